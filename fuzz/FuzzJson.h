@@ -11,8 +11,7 @@ void expectJsonErrorOnly(Read read)
     try {
         read();
     } catch (const nlohmann::json::exception&) {
-    } catch (const TallikRest::JsonTypeError&) {
-    }
+    } catch (const TallikRest::JsonTypeError&) {}
 }
 
 } // namespace Fuzz

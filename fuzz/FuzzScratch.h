@@ -14,8 +14,7 @@ inline const std::filesystem::path& scratchDir(const char* prefix)
 {
     static const std::filesystem::path root = [prefix] {
         std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
+        if (!::mkdtemp(pattern.data())) std::abort();
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(scratchDir(""), ec);

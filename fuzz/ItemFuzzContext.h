@@ -40,15 +40,33 @@ inline tkd_EString stdStringVal(void* str) noexcept
     std::string* s = &stringOf(str);
     return {s->data(), int32_t(s->size()), 0};
 }
-inline void* nicCreate(void*, void*) noexcept { return nullptr; }
+inline void* nicCreate(void*, void*) noexcept
+{
+    return nullptr;
+}
 inline void nicSetLink(void*, const tkd_nic_Link*) noexcept {}
 inline void nicSetRefId(void*, int32_t) noexcept {}
-inline int32_t nicGetRefId(void*) noexcept { return -1; }
-inline tkd_nic_Data nicData(void*) noexcept { return {}; }
+inline int32_t nicGetRefId(void*) noexcept
+{
+    return -1;
+}
+inline tkd_nic_Data nicData(void*) noexcept
+{
+    return {};
+}
 inline void nicVoid(void*) noexcept {}
-inline void* vmpRequest(uint64_t) noexcept { return nullptr; }
-inline void* dnlCreate(void*) noexcept { return nullptr; }
-inline tkd_EString webURL() noexcept { return {"https://tallik.test", 19, 0}; }
+inline void* vmpRequest(uint64_t) noexcept
+{
+    return nullptr;
+}
+inline void* dnlCreate(void*) noexcept
+{
+    return nullptr;
+}
+inline tkd_EString webURL() noexcept
+{
+    return {"https://tallik.test", 19, 0};
+}
 
 inline void* itemResolve(const char* name)
 {

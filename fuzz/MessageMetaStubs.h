@@ -9,9 +9,18 @@
 namespace FuzzStubs {
 
 inline void logLine(const char*, int32_t) noexcept {}
-inline tkd_EString recordingURL() noexcept { return {"https://rec.test/r", 18, 0}; }
-inline tkd_zaz_CallMsg callMsg(void*) noexcept { return {3, 3725}; }
-inline void* noObject(void*) noexcept { return nullptr; }
+inline tkd_EString recordingURL() noexcept
+{
+    return {"https://rec.test/r", 18, 0};
+}
+inline tkd_zaz_CallMsg callMsg(void*) noexcept
+{
+    return {3, 3725};
+}
+inline void* noObject(void*) noexcept
+{
+    return nullptr;
+}
 
 // A message record of the kind picked by pick (bit 7: a type of its own, else 3) whose meta and
 // application meta are rest split at its first NUL byte. The views point into rest.

@@ -29,7 +29,10 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const QString& text) { throw Failure(text.toStdString()); }
+[[noreturn]] void fail(const QString& text)
+{
+    throw Failure(text.toStdString());
+}
 
 QByteArray readFile(const QString& path)
 {
@@ -106,8 +109,8 @@ Glyph glyph(const QString& src, const QString& icon, const QString& colour, cons
     if (!QRegularExpression("^(outline|filled)/[a-z0-9-]+$").match(icon).hasMatch()) fail("not an icon: " + icon);
     QString svg = QString::fromUtf8(readFile(src + "/node_modules/@tabler/icons/icons/" + icon + ".svg"));
     svg.replace("currentColor", colour);
-    const auto m = QRegularExpression("<svg([^>]*)>(.*)</svg>", QRegularExpression::DotMatchesEverythingOption)
-                       .match(svg);
+    const auto m =
+        QRegularExpression("<svg([^>]*)>(.*)</svg>", QRegularExpression::DotMatchesEverythingOption).match(svg);
     if (!m.hasMatch()) fail("no <svg> element in " + icon);
     Glyph g;
     static const QRegularExpression attr("([a-z-]+)=\"([^\"]*)\"");
@@ -134,7 +137,8 @@ QString group(const Glyph& g, double x, double y, double scale)
 
 QString svgOf(int w, int h, const QString& content)
 {
-    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")
+    return QString(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")
         .arg(w)
         .arg(h)
         .arg(content);
@@ -158,12 +162,14 @@ QByteArray drawing(const QString& src, const QStringList& w)
         const QString ground = colourOf(w[3]);
         const QString shape = w[4];
         if (shape == "circle")
-            return svgOf(24, 24, QString("  <circle cx=\"12\" cy=\"12\" r=\"12\" fill=\"%1\"/>\n").arg(ground) +
-                                     group(g, 4.8, 4.8, 0.6))
+            return svgOf(24, 24,
+                         QString("  <circle cx=\"12\" cy=\"12\" r=\"12\" fill=\"%1\"/>\n").arg(ground) +
+                             group(g, 4.8, 4.8, 0.6))
                 .toUtf8();
         if (shape == "square")
-            return svgOf(24, 24, QString("  <rect width=\"24\" height=\"24\" rx=\"5\" fill=\"%1\"/>\n").arg(ground) +
-                                     group(g, 4.8, 4.8, 0.6))
+            return svgOf(24, 24,
+                         QString("  <rect width=\"24\" height=\"24\" rx=\"5\" fill=\"%1\"/>\n").arg(ground) +
+                             group(g, 4.8, 4.8, 0.6))
                 .toUtf8();
         if (shape == "scene") {
             const QString ink = colourOf(w[2]);
@@ -171,8 +177,10 @@ QByteArray drawing(const QString& src, const QStringList& w)
             s += QString("  <circle cx=\"5\" cy=\"7\" r=\"2\" fill=\"%1\" fill-opacity=\"0.35\"/>\n").arg(ink);
             s += QString("  <circle cx=\"35\" cy=\"26\" r=\"1.6\" fill=\"%1\" fill-opacity=\"0.5\"/>\n").arg(ink);
             s += QString("  <circle cx=\"34\" cy=\"5\" r=\"1\" fill=\"%1\" fill-opacity=\"0.6\"/>\n").arg(ink);
-            s += QString("  <rect x=\"8\" y=\"29.5\" width=\"24\" height=\"1\" rx=\"0.5\" fill=\"%1\" fill-opacity=\"0.25\"/>\n")
-                     .arg(ink);
+            s +=
+                QString(
+                    "  <rect x=\"8\" y=\"29.5\" width=\"24\" height=\"1\" rx=\"0.5\" fill=\"%1\" fill-opacity=\"0.25\"/>\n")
+                    .arg(ink);
             return svgOf(40, 32, s + group(g, 11, 7, 0.75)).toUtf8();
         }
         fail("unknown badge shape " + shape);
@@ -180,8 +188,7 @@ QByteArray drawing(const QString& src, const QStringList& w)
     if (kind == "strip" && w.size() >= 3 && w.size() % 2 == 1) {
         QString s;
         const int cells = int(w.size() / 2);
-        for (int i = 0; i < cells; ++i)
-            s += group(glyph(src, w[1 + 2 * i], colourOf(w[2 + 2 * i])), 0, 24.0 * i, 1);
+        for (int i = 0; i < cells; ++i) s += group(glyph(src, w[1 + 2 * i], colourOf(w[2 + 2 * i])), 0, 24.0 * i, 1);
         return svgOf(24, 24 * cells, s).toUtf8();
     }
     if (kind == "art" && w.size() == 2) {

@@ -20,17 +20,16 @@
 namespace {
 
 const char* const kNames[] = {
-    "plus", "alert-circle", "check", "chevron-down", "chevron-right", "trash", "dots-vertical", "close",
-    "search", "copy", "pencil", "eye", "info", "calendar", "link", "upload",
-    "phone", "mail", "settings", "users", "send", "smile", "camera", "wallet",
+    "plus",   "alert-circle", "check",    "chevron-down", "chevron-right", "trash",    "dots-vertical", "close",
+    "search", "copy",         "pencil",   "eye",          "info",          "calendar", "link",          "upload",
+    "phone",  "mail",         "settings", "users",        "send",          "smile",    "camera",        "wallet",
 };
 constexpr QSize kSize(20, 20);
 const QColor kTint = QColor::fromRgba(0xFF3740F2);
 
 struct Scene {
-    std::unique_ptr<TKD::UiContext> ctx =
-        std::make_unique<TKD::UiContext>(1, [](const char*) -> void* { return nullptr; },
-                                         std::make_unique<TKD::ManualScheduler>());
+    std::unique_ptr<TKD::UiContext> ctx = std::make_unique<TKD::UiContext>(
+        1, [](const char*) -> void* { return nullptr; }, std::make_unique<TKD::ManualScheduler>());
     Tallik::Style::AssetStore& store = Tallik::Style::AssetStore::of(*ctx);
     QImage canvas = QImage(24 * 24, 24, QImage::Format_ARGB32_Premultiplied);
     std::vector<QString> names;
@@ -104,8 +103,9 @@ int main(int argc, char** argv)
         return 1;
     }
     return BenchSupport::runRounds(argc, argv, 5, [](int rounds) {
-        BenchSupport::registerRounds("TintedIcons24", {{"store", store}, {"QIcon", iconPerPaint}, {"keptQIcon", keptIcons}},
-                                     rounds, [](benchmark::internal::Benchmark* b) {
+        BenchSupport::registerRounds("TintedIcons24",
+                                     {{"store", store}, {"QIcon", iconPerPaint}, {"keptQIcon", keptIcons}}, rounds,
+                                     [](benchmark::internal::Benchmark* b) {
                                          b->MinTime(0.2)->UseRealTime()->Unit(benchmark::kMicrosecond);
                                      });
     });

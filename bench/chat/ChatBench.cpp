@@ -68,7 +68,8 @@ public:
         m_dir = tmpl;
         if (!TestSupport::startQuietChat(m_server, m_chat, m_dir)) throw std::runtime_error("CA not accepted");
         const pthread_t io = m_server->call([] { return ::pthread_self(); });
-        if (::pthread_getcpuclockid(io, &m_serverClock) != 0) throw std::runtime_error("no clock of the service thread");
+        if (::pthread_getcpuclockid(io, &m_serverClock) != 0)
+            throw std::runtime_error("no clock of the service thread");
         const auto& demo = m_chat->demoUsers();
         open(alice, demo.at(0));
         open(bob, demo.at(1));
@@ -82,7 +83,8 @@ public:
             if (!s->client) continue;
             ZAZ::ClientImpl* impl = s->client->impl();
             s->client->disconnect();
-            pumpUntil(loop, [&] { return impl->state() == ZAZ::Disconnected; }, kLimit);
+            pumpUntil(
+                loop, [&] { return impl->state() == ZAZ::Disconnected; }, kLimit);
             s->client.reset();
         }
         TestSupport::drain(loop);
@@ -98,9 +100,12 @@ public:
     {
         const uint64_t b = bob.listener->received, a = alice.listener->received;
         alice.chat->sendMessage(ask);
-        if (!pumpUntil(loop, [&] { return bob.listener->received > b; }, kLimit)) return false;
+        if (!pumpUntil(
+                loop, [&] { return bob.listener->received > b; }, kLimit))
+            return false;
         bob.chat->sendMessage(answer);
-        return pumpUntil(loop, [&] { return alice.listener->received > a; }, kLimit);
+        return pumpUntil(
+            loop, [&] { return alice.listener->received > a; }, kLimit);
     }
 
     // Connects count more sessions of the third demo user, which no message reaches.
@@ -109,7 +114,8 @@ public:
         const auto& carol = m_chat->demoUsers().at(2);
         m_idle.resize(count);
         for (Side& s : m_idle) open(s, carol, false);
-        if (!pumpUntil(loop, [&] { return m_chat->sessionCount(carol.id) == count; }, std::chrono::milliseconds(60000)))
+        if (!pumpUntil(
+                loop, [&] { return m_chat->sessionCount(carol.id) == count; }, std::chrono::milliseconds(60000)))
             throw std::runtime_error("idle sessions not established");
     }
 
@@ -118,7 +124,8 @@ public:
     {
         const uint64_t b = bob.listener->received;
         for (size_t i = 0; i < count; ++i) alice.chat->sendMessage(m);
-        return pumpUntil(loop, [&] { return bob.listener->received >= b + count; }, kLimit);
+        return pumpUntil(
+            loop, [&] { return bob.listener->received >= b + count; }, kLimit);
     }
 
     // CPU time the service's I/O thread has used so far.
@@ -144,7 +151,8 @@ private:
         i.token = d.token;
         ZAZ::ClientImpl* impl = s.client->impl();
         s.client->connect(i);
-        if (wait && !pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; }, kLimit))
+        if (wait && !pumpUntil(
+                        loop, [&] { return impl->state() == ZAZ::Established; }, kLimit))
             throw std::runtime_error("session not established");
     }
 
@@ -156,7 +164,8 @@ public:
         for (Side* s : {&alice, &bob}) {
             const uint64_t before = s->listener->progress;
             s->client->loadChat(0, id, 0);
-            if (!pumpUntil(loop, [&] { return s->listener->progress > before; }, kLimit))
+            if (!pumpUntil(
+                    loop, [&] { return s->listener->progress > before; }, kLimit))
                 throw std::runtime_error("chat not loaded");
             s->chat = s->client->getChat({id, s->id});
             if (!s->chat) throw std::runtime_error("no chat");
@@ -186,8 +195,8 @@ void BM_ChatRoundTrip(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["round_trips_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChatRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -62,7 +62,10 @@ struct Connected {
         w.ui.run([&] { client.reset(); });
         w.io.stop();
     }
-    bool ready() { return w.ui.waitFor([&] { return client->saw("ready"); }); }
+    bool ready()
+    {
+        return w.ui.waitFor([&] { return client->saw("ready"); });
+    }
 
     World w;
     std::unique_ptr<RecordingClient> client;
@@ -105,8 +108,8 @@ void BM_HundredUsersToUI(benchmark::State& state)
         if (!c.w.ui.waitFor([&] { return done.load(); })) state.SkipWithError("users not delivered");
         requests += s.chat->receivedCount(UCP::PKT::ResolveRequest::kType) - before;
     }
-    state.counters["users_per_s"] = benchmark::Counter(100.0 * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["users_per_s"] =
+        benchmark::Counter(100.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["resolves_per_batch"] =
         static_cast<double>(requests) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }

@@ -63,7 +63,9 @@ void channelQueue(benchmark::State& state)
     });
     for (auto _ : state) {
         std::atomic<uint64_t> ran{0};
-        std::thread producers([&] { produce([&] { queue->post([&ran] { ran.fetch_add(1, std::memory_order_relaxed); }); }); });
+        std::thread producers([&] {
+            produce([&] { queue->post([&ran] { ran.fetch_add(1, std::memory_order_relaxed); }); });
+        });
         runUntil(ran);
         producers.join();
     }
@@ -78,8 +80,8 @@ void invokeMethod(benchmark::State& state)
         std::atomic<uint64_t> ran{0};
         std::thread producers([&] {
             produce([&] {
-                QMetaObject::invokeMethod(&receiver, [&ran] { ran.fetch_add(1, std::memory_order_relaxed); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &receiver, [&ran] { ran.fetch_add(1, std::memory_order_relaxed); }, Qt::QueuedConnection);
             });
         });
         runUntil(ran);

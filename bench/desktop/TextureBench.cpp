@@ -39,8 +39,8 @@ void texture(benchmark::State& state)
 void swscale(benchmark::State& state)
 {
     static Frame frame;
-    SwsContext* ctx = sws_getContext(kW, kH, AV_PIX_FMT_YUV420P, kW, kH, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr,
-                                     nullptr);
+    SwsContext* ctx =
+        sws_getContext(kW, kH, AV_PIX_FMT_YUV420P, kW, kH, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     std::vector<uint8_t> out(size_t(kW) * kH * 4);
     const uint8_t* src[] = {frame.y.data(), frame.u.data(), frame.v.data()};
     const int srcStride[] = {kW, kW / 2, kW / 2};

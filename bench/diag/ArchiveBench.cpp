@@ -35,9 +35,8 @@ void writeLog()
                               "[2024-01-15 12:%02llu:%02llu.%03llu] [  ENGINE] [INF] [Request.cpp:%3llu] "
                               "request %llu to /api/v4/sessions done in %llu ms, %llu bytes\n",
                               (unsigned long long)(i / 60000 % 60), (unsigned long long)(i / 1000 % 60),
-                              (unsigned long long)(i % 1000), (unsigned long long)(i * 7 % 500),
-                              (unsigned long long)i, (unsigned long long)(i * 13 % 997),
-                              (unsigned long long)(i * 31 % 65536));
+                              (unsigned long long)(i % 1000), (unsigned long long)(i * 7 % 500), (unsigned long long)i,
+                              (unsigned long long)(i * 13 % 997), (unsigned long long)(i * 31 % 65536));
         size_t take = std::min(static_cast<size_t>(n), kLogBytes - written);
         out.write(line, static_cast<std::streamsize>(take));
         written += take;
@@ -48,8 +47,7 @@ void BM_ArchiveCompress(benchmark::State& state)
 {
     std::filesystem::path zip = g_dir / "ours.zip";
     for (auto _ : state) {
-        if (!TKE::Archive::compress(logFile(), zip, false))
-            state.SkipWithError("compress failed");
+        if (!TKE::Archive::compress(logFile(), zip, false)) state.SkipWithError("compress failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLogBytes));
     state.counters["zip_bytes"] = static_cast<double>(std::filesystem::file_size(zip));
@@ -60,8 +58,7 @@ void BM_InfoZip6(benchmark::State& state)
     std::filesystem::path zip = g_dir / "infozip.zip";
     std::string command = "cd '" + g_dir.string() + "' && rm -f infozip.zip && zip -q -6 infozip.zip tallik-app.log";
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("zip failed");
+        if (std::system(command.c_str()) != 0) state.SkipWithError("zip failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLogBytes));
     state.counters["zip_bytes"] = static_cast<double>(std::filesystem::file_size(zip));
@@ -77,8 +74,7 @@ int main(int argc, char** argv)
     // The archive's log lines stay out of the figures.
     Log::Logger::instance();
     std::string pattern = (std::filesystem::temp_directory_path() / "tk-bench-zip-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return 1;
+    if (!::mkdtemp(pattern.data())) return 1;
     g_dir = pattern;
     writeLog();
     benchmark::Initialize(&argc, argv);

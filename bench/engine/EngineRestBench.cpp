@@ -57,8 +57,8 @@ void BM_PreImageDigest(benchmark::State& state)
         benchmark::DoNotOptimize(digest);
         benchmark::ClobberMemory();
     }
-    state.counters["hashes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["hashes_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = static_cast<double>(preImage.size());
 }
 BENCHMARK(BM_PreImageDigest);
@@ -69,8 +69,8 @@ void BM_PreImageHex(benchmark::State& state)
 {
     const std::string preImage = preImage80();
     for (auto _ : state) benchmark::DoNotOptimize(TKE::REST::sha256Hex(preImage));
-    state.counters["hashes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["hashes_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = static_cast<double>(preImage.size());
 }
 BENCHMARK(BM_PreImageHex);
@@ -102,8 +102,8 @@ void BM_SignedRequests(benchmark::State& state)
             env.pump([&] { return rec->done(); });
             failures += rec->failed;
         }
-        state.counters["requests_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                                   benchmark::Counter::kIsRate);
+        state.counters["requests_per_second"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["failures"] = static_cast<double>(failures);
     }
     server.stop();

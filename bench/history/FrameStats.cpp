@@ -51,7 +51,13 @@ size_t statusField(const char* name)
 
 } // namespace
 
-size_t residentBytes() { return statusField("VmRSS"); }
-size_t peakResidentBytes() { return statusField("VmHWM"); }
+size_t residentBytes()
+{
+    return statusField("VmRSS");
+}
+size_t peakResidentBytes()
+{
+    return statusField("VmHWM");
+}
 
 } // namespace HistoryBench

@@ -118,10 +118,15 @@ public:
     void open() override
     {
         m_controller = std::make_unique<ChatHistoryScrollController>();
-        MsgHistoryModel::Deps deps{m_chat, m_controller.get(), [this] { m_view->requestLayout(); }, m_ctx.scheduler(),
-                                   [this](MsgHandle h) { return makeItem(h); }, {}};
-        m_model = std::make_unique<ChatMsgHistoryModel>(
-            deps, ChatMsgHistoryModel::ChatDeps{[] { return double(kHeight); }, {}});
+        MsgHistoryModel::Deps deps{m_chat,
+                                   m_controller.get(),
+                                   [this] { m_view->requestLayout(); },
+                                   m_ctx.scheduler(),
+                                   [this](MsgHandle h) { return makeItem(h); },
+                                   {}};
+        m_model =
+            std::make_unique<ChatMsgHistoryModel>(deps,
+                                                  ChatMsgHistoryModel::ChatDeps{[] { return double(kHeight); }, {}});
         m_chat.scrollTo = m_model->scrollToMsgCallback();
         m_model->loadStartHistoryWithUnreadMark();
         m_view->setModel(m_model.get(), m_controller.get());
@@ -186,8 +191,8 @@ private:
         auto it = m_owners.find(&item);
         std::shared_ptr<HistoryItem> owner = it == m_owners.end() ? nullptr : it->second.lock();
         if (!owner) return nullptr;
-        return std::shared_ptr<Tallik::Chat::Elements::Element>(
-            owner, &static_cast<UIMessage&>(item).getWidget4Render());
+        return std::shared_ptr<Tallik::Chat::Elements::Element>(owner,
+                                                                &static_cast<UIMessage&>(item).getWidget4Render());
     }
 
     TKD::UiContext& m_ctx;
@@ -251,7 +256,10 @@ void wheelUp(QWidget& viewport)
     QCoreApplication::sendEvent(&viewport, &e);
 }
 
-void print(const char* key, double value) { std::printf("%s=%.6g\n", key, value); }
+void print(const char* key, double value)
+{
+    std::printf("%s=%.6g\n", key, value);
+}
 
 void printStats(const std::string& phase, const FrameStats& s)
 {
@@ -281,8 +289,10 @@ int runContender(const std::string& which, int messages, int resizes)
         const size_t rssShared = residentBytes();
 
         std::unique_ptr<Screen> screen;
-        if (which == "history") screen = std::make_unique<HistoryScreen>(ctx, clock, chat);
-        else screen = std::make_unique<ListScreen>(chat);
+        if (which == "history")
+            screen = std::make_unique<HistoryScreen>(ctx, clock, chat);
+        else
+            screen = std::make_unique<ListScreen>(chat);
 
         auto start = Clock::now();
         screen->open();
@@ -361,10 +371,25 @@ int runBoth(const char* self, int messages, int resizes)
     std::printf("%d messages, %d x %d offscreen\n", messages, kWidth, kHeight);
     auto h = runChild(self, "history", messages, resizes);
     auto l = runChild(self, "list", messages, resizes);
-    const char* keys[] = {"open_ms", "wheel.median_ms", "wheel.p99_ms", "wheel.max_ms", "wheel.messages_passed",
-                          "jump_ms", "jump.frames", "resize.frames", "resize.median_ms", "resize.p99_ms", "resize.max_ms",
-                          "heap_per_message_bytes", "heap_end_per_message_bytes", "rss_open_mib", "rss_end_mib",
-                          "rss_peak_mib", "open.shows_newest", "jump.shows_target", "resize.shows_target"};
+    const char* keys[] = {"open_ms",
+                          "wheel.median_ms",
+                          "wheel.p99_ms",
+                          "wheel.max_ms",
+                          "wheel.messages_passed",
+                          "jump_ms",
+                          "jump.frames",
+                          "resize.frames",
+                          "resize.median_ms",
+                          "resize.p99_ms",
+                          "resize.max_ms",
+                          "heap_per_message_bytes",
+                          "heap_end_per_message_bytes",
+                          "rss_open_mib",
+                          "rss_end_mib",
+                          "rss_peak_mib",
+                          "open.shows_newest",
+                          "jump.shows_target",
+                          "resize.shows_target"};
     std::printf("%-28s %14s %14s %10s\n", "", "HistoryView", "QListView", "list/view");
     for (const char* k : keys) {
         const double a = h[k], b = l[k];
@@ -385,9 +410,12 @@ int main(int argc, char** argv)
     int resizes = 1000;
     std::string which;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--messages=", 11) == 0) messages = std::max(1000, std::atoi(argv[i] + 11));
-        else if (std::strncmp(argv[i], "--resizes=", 10) == 0) resizes = std::max(1, std::atoi(argv[i] + 10));
-        else which = argv[i];
+        if (std::strncmp(argv[i], "--messages=", 11) == 0)
+            messages = std::max(1000, std::atoi(argv[i] + 11));
+        else if (std::strncmp(argv[i], "--resizes=", 10) == 0)
+            resizes = std::max(1, std::atoi(argv[i] + 10));
+        else
+            which = argv[i];
     }
     if (which.empty()) return HistoryBench::runBoth(argv[0], messages, resizes);
     if (which != "history" && which != "list") {

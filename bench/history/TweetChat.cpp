@@ -65,10 +65,12 @@ TweetChat::TweetChat(TKD::UiContext& ctx, const QString& tweetsFile, int count) 
     TKD_FAKE_ON(tkd_zaz_chat_myUID, [](void*) { return kMe; });
     TKD_FAKE_ON(tkd_zaz_chat_isSMS, [](void*) { return int32_t(0); });
     TKD_FAKE_ON(tkd_zaz_chat_type, [](void*) { return int32_t(2); });
-    TKD_FAKE_ON(tkd_zaz_chat_getLRMMembers,
-                [](void*, uint64_t) { return tkd_zaz_UserIDVector{nullptr, nullptr, 0, 0}; });
-    TKD_FAKE_ON(tkd_zaz_chat_getReadedMembers,
-                [](void*, uint64_t) { return tkd_zaz_UserIDVector{nullptr, nullptr, 0, 0}; });
+    TKD_FAKE_ON(tkd_zaz_chat_getLRMMembers, [](void*, uint64_t) {
+        return tkd_zaz_UserIDVector{nullptr, nullptr, 0, 0};
+    });
+    TKD_FAKE_ON(tkd_zaz_chat_getReadedMembers, [](void*, uint64_t) {
+        return tkd_zaz_UserIDVector{nullptr, nullptr, 0, 0};
+    });
     TKD_FAKE_ON(tkd_zaz_msg_peerName, [](void*) {
         static const std::string name = "Peer Name";
         return tkd_EString{name.data(), int32_t(name.size()), 0};
@@ -82,10 +84,10 @@ TweetChat::TweetChat(TKD::UiContext& ctx, const QString& tweetsFile, int count) 
     };
 
     void* chatHandle = TKDFake::Core::instance().make<TKDFake::Chat>().handle();
-    m_context = std::make_shared<Tallik::Chat::Messages::ChatMessageContext>(
-        TKD::Zaz::ZazChat::create(ctx, chatHandle), [this](uint64_t target, uint64_t asking) {
-            if (scrollTo) scrollTo(target, asking);
-        });
+    m_context = std::make_shared<Tallik::Chat::Messages::ChatMessageContext>(TKD::Zaz::ZazChat::create(ctx, chatHandle),
+                                                                             [this](uint64_t target, uint64_t asking) {
+                                                                                 if (scrollTo) scrollTo(target, asking);
+                                                                             });
 
     m_messages.reserve(size_t(count));
     m_index.reserve(size_t(count));
@@ -150,7 +152,10 @@ uint64_t TweetChat::ts(MsgHandle message) const
     return i < 0 ? 0 : m_messages[size_t(i)]->ts;
 }
 
-TweetChat::MsgHandle TweetChat::newestMessage() const { return handleAt(size() - 1); }
+TweetChat::MsgHandle TweetChat::newestMessage() const
+{
+    return handleAt(size() - 1);
+}
 
 TweetChat::MsgHandle TweetChat::findMessage(uint64_t ts) const
 {

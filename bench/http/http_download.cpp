@@ -58,11 +58,13 @@ struct Setup {
             std::string block(1 << 20, '\0');
             for (auto& c : block) c = static_cast<char>(gen());
             std::ofstream f(dir + "/www/big.bin", std::ios::binary);
-            for (uint64_t i = 0; i < kFileSize / block.size(); ++i) f.write(block.data(), static_cast<std::streamsize>(block.size()));
+            for (uint64_t i = 0; i < kFileSize / block.size(); ++i)
+                f.write(block.data(), static_cast<std::streamsize>(block.size()));
         }
         std::ofstream(dir + "/ext.cnf") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n";
         const std::string cmd =
-            "cd '" + dir + "' && "
+            "cd '" + dir +
+            "' && "
             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.pem "
             "-days 2 -subj /CN=TallikBenchCA >/dev/null 2>&1 && "
             "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key -out server.csr "
@@ -139,7 +141,8 @@ void ours(benchmark::State& state, uint32_t readChunk)
         d->start(s.url, s.outFile);
         auto& ctx = loop.ioContext();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (d->downloadState != ASIO::HTTPDownloader::Complete && d->downloadState != ASIO::HTTPDownloader::DownloadFailed &&
+        while (d->downloadState != ASIO::HTTPDownloader::Complete &&
+               d->downloadState != ASIO::HTTPDownloader::DownloadFailed &&
                std::chrono::steady_clock::now() < deadline) {
             if (ctx.stopped()) ctx.restart();
             ctx.run_one_for(std::chrono::milliseconds(50));

@@ -22,13 +22,11 @@ std::atomic<int64_t> g_peak{0};
 
 void added(void* p)
 {
-    if (!p || !g_on.load(std::memory_order_relaxed))
-        return;
-    int64_t now = g_inUse.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed) +
-                  int64_t(malloc_usable_size(p));
+    if (!p || !g_on.load(std::memory_order_relaxed)) return;
+    int64_t now =
+        g_inUse.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed) + int64_t(malloc_usable_size(p));
     int64_t peak = g_peak.load(std::memory_order_relaxed);
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
 }
 
 void removed(void* p)
@@ -85,8 +83,7 @@ void* aligned_alloc(size_t align, size_t n)
 int posix_memalign(void** out, size_t align, size_t n)
 {
     void* p = memalign(align, n);
-    if (!p)
-        return 12; // ENOMEM
+    if (!p) return 12; // ENOMEM
     *out = p;
     return 0;
 }

@@ -38,16 +38,14 @@ std::string readSample(const char* name)
     std::ifstream in(std::string(TK_TESTDATA_DIR "/json/") + name + ".json", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    if (ss.str().empty())
-        throw std::runtime_error(std::string("sample file missing: ") + name);
+    if (ss.str().empty()) throw std::runtime_error(std::string("sample file missing: ") + name);
     return ss.str();
 }
 
 const std::string& sample(int which)
 {
     static std::string texts[kDocCount];
-    if (texts[which].empty())
-        texts[which] = readSample(kDocs[which]);
+    if (texts[which].empty()) texts[which] = readSample(kDocs[which]);
     return texts[which];
 }
 
@@ -80,8 +78,7 @@ double peakMB(const std::string& key, const std::function<void()>& parse)
 {
     static std::map<std::string, double> peaks;
     auto it = peaks.find(key);
-    if (it == peaks.end())
-        it = peaks.emplace(key, double(HeapPeak::measure(parse)) / 1e6).first;
+    if (it == peaks.end()) it = peaks.emplace(key, double(HeapPeak::measure(parse)) / 1e6).first;
     return it->second;
 }
 
@@ -119,8 +116,7 @@ void parseRapidJSON(benchmark::State& state, const std::string& text, const std:
     for (auto _ : state) {
         rapidjson::Document d;
         d.Parse<flags>(text.data(), text.size());
-        if (d.HasParseError())
-            state.SkipWithError("parse error");
+        if (d.HasParseError()) state.SkipWithError("parse error");
         benchmark::DoNotOptimize(d.IsObject());
     }
     state.counters["peak_MB"] = peakMB("rapidjson " + std::to_string(flags) + " " + key, [&] {
@@ -167,8 +163,7 @@ void Parse_Simdjson(benchmark::State& state)
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element doc;
-        if (parser.parse(padded).get(doc))
-            state.SkipWithError("parse error");
+        if (parser.parse(padded).get(doc)) state.SkipWithError("parse error");
         benchmark::DoNotOptimize(doc);
     }
     // A first parse: the padded copy of the text and the parser's buffers.
@@ -246,8 +241,7 @@ void Write_Simdjson(benchmark::State& state)
 
 void everyDoc(benchmark::internal::Benchmark* b)
 {
-    for (int i = 0; i < kDocCount; ++i)
-        b->Arg(i);
+    for (int i = 0; i < kDocCount; ++i) b->Arg(i);
 }
 
 } // namespace

@@ -132,8 +132,8 @@ struct Bench {
     {
         auto d = makeRef<KVC4D::SCDownloader>(loop, settings);
         d->start(target, sid);
-        return runUntil(loop, [&] { return d->transferState >= KVC4D::Done; }) &&
-               d->transferState == KVC4D::Done && fileSize(target) == kDownloadSize;
+        return runUntil(loop, [&] { return d->transferState >= KVC4D::Done; }) && d->transferState == KVC4D::Done &&
+               fileSize(target) == kDownloadSize;
     }
 };
 

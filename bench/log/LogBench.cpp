@@ -65,8 +65,8 @@ struct SpdLogger {
 
     SpdLogger(const std::string& path, spdlog::level::level_enum level)
     {
-        pool = std::make_shared<spdlog::details::thread_pool>(
-            kSpdQueue, 1, [] { Utils::setThreadPriority(pthread_self(), 1); });
+        pool = std::make_shared<spdlog::details::thread_pool>(kSpdQueue, 1,
+                                                              [] { Utils::setThreadPriority(pthread_self(), 1); });
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
         logger = std::make_shared<spdlog::async_logger>("bench", sink, pool, spdlog::async_overflow_policy::block);
         logger->set_pattern(kSpdPattern);

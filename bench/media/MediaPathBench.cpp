@@ -37,8 +37,8 @@ double threadCpuSeconds()
 // temporary WAV file that lives as long as the object.
 struct BabbleFile {
     explicit BabbleFile(uint32_t seed)
-        : path((std::filesystem::temp_directory_path()
-                / ("tk-bench-babble-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + ".wav"))
+        : path((std::filesystem::temp_directory_path() /
+                ("tk-bench-babble-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + ".wav"))
                    .string())
     {
         std::mt19937 random(seed);
@@ -71,10 +71,8 @@ void CallAudioPath(benchmark::State& state)
         for (int block = 0; block < 100; ++block) {
             a.adm->runCapture(1);
             b.adm->runCapture(1);
-            for (const auto& p : aToB.rtp)
-                b.deliver(p.bytes);
-            for (const auto& p : bToA.rtp)
-                a.deliver(p.bytes);
+            for (const auto& p : aToB.rtp) b.deliver(p.bytes);
+            for (const auto& p : bToA.rtp) a.deliver(p.bytes);
             aToB.rtp.clear();
             bToA.rtp.clear();
             a.adm->runPlayout(1);
@@ -84,10 +82,9 @@ void CallAudioPath(benchmark::State& state)
             clock.now += 10;
         }
     };
-    second();  // playout under way
+    second(); // playout under way
     const double cpuBefore = threadCpuSeconds();
-    for (auto _ : state)
-        second();
+    for (auto _ : state) second();
     const double cpu = threadCpuSeconds() - cpuBefore;
     // Two ends ran; a client runs one.
     state.counters["core_%"] = 100.0 * cpu / 2.0 / double(state.iterations());
@@ -107,8 +104,7 @@ void Mix100ReceiveStreams(benchmark::State& state)
     wire.rtp.clear();
 
     End receiver(clock, {.toneAmplitude = 0}, true);
-    for (int s = 0; s < kStreams; ++s)
-        receiver.receiveG722(uint32_t(0x1000 + s), kSsrcB, &rtcp);
+    for (int s = 0; s < kStreams; ++s) receiver.receiveG722(uint32_t(0x1000 + s), kSsrcB, &rtcp);
     uint32_t sent = 0;
     std::vector<uint8_t> bytes;
     auto second = [&] {
@@ -138,8 +134,7 @@ void Mix100ReceiveStreams(benchmark::State& state)
     };
     second();
     const double cpuBefore = threadCpuSeconds();
-    for (auto _ : state)
-        second();
+    for (auto _ : state) second();
     state.counters["core_%"] = 100.0 * (threadCpuSeconds() - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(Mix100ReceiveStreams)->Unit(benchmark::kMillisecond);
@@ -147,8 +142,8 @@ BENCHMARK(Mix100ReceiveStreams)->Unit(benchmark::kMillisecond);
 void Latency(benchmark::State& state)
 {
     // The microphone: 1 s of silence, then a 1 kHz burst of 200 ms, then silence.
-    const auto path = (std::filesystem::temp_directory_path()
-                       / ("tk-bench-latency-" + std::to_string(::getpid()) + ".wav")).string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("tk-bench-latency-" + std::to_string(::getpid()) + ".wav")).string();
     Pcm burst{48000, std::vector<int16_t>(48000 * 3, 0)};
     for (int i = 0; i < 48000 / 5; ++i)
         burst.samples[size_t(48000 + i)] = int16_t(std::lround(8000.0 * std::sin(2.0 * M_PI * 1000.0 * i / 48000.0)));
@@ -164,8 +159,7 @@ void Latency(benchmark::State& state)
         std::vector<int16_t> played;
         for (int block = 0; block < 200; ++block) {
             a.adm->runCapture(1);
-            for (const auto& p : wire.rtp)
-                b.deliver(p.bytes);
+            for (const auto& p : wire.rtp) b.deliver(p.bytes);
             wire.rtp.clear();
             b.adm->runPlayout(1);
             const auto out = b.adm->takePlayed(480);
@@ -175,8 +169,7 @@ void Latency(benchmark::State& state)
         // The burst's first played sample: the first above a quarter of the loudest (processing
         // shapes the burst's level, not its timing).
         int peak = 0;
-        for (auto v : played)
-            peak = std::max(peak, std::abs(int(v)));
+        for (auto v : played) peak = std::max(peak, std::abs(int(v)));
         size_t first = played.size();
         for (size_t i = 48000; peak > 0 && i < played.size(); ++i) {
             if (std::abs(int(played[i])) * 4 > peak) {
@@ -191,6 +184,6 @@ void Latency(benchmark::State& state)
 }
 BENCHMARK(Latency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -28,10 +28,7 @@ public:
         int64_t sentMs;
         std::vector<uint8_t> bytes;
     };
-    explicit RecordingTransport(const SimClock& clock)
-        : m_clock(clock)
-    {
-    }
+    explicit RecordingTransport(const SimClock& clock) : m_clock(clock) {}
     bool SendRtp(const uint8_t* packet, size_t length, const Media::Streams::PacketOptions&) override
     {
         rtp.push_back({m_clock.now, {packet, packet + length}});
@@ -62,8 +59,8 @@ struct End {
             processing->noiseSuppression()->setLevel(Media::Audio::Processing::NoiseSuppression::kHigh);
             processing->noiseSuppression()->enable(true);
         }
-        state = makeRef<Media::Audio::AudioState>(
-            Media::Audio::AudioState::Config{makeRef<Media::Audio::Mixer::AudioMixer>(), processing, adm});
+        state = makeRef<Media::Audio::AudioState>(Media::Audio::AudioState::Config{
+            makeRef<Media::Audio::Mixer::AudioMixer>(), processing, adm});
         call = Media::Streams::Call::Create({{}, &clock, state});
     }
 
@@ -93,8 +90,7 @@ struct End {
 
     void deliver(const std::vector<uint8_t>& bytes)
     {
-        call->Receiver()->DeliverPacket(Media::Streams::MediaType::AUDIO, bytes.data(), bytes.size(),
-                                        clock.now * 1000);
+        call->Receiver()->DeliverPacket(Media::Streams::MediaType::AUDIO, bytes.data(), bytes.size(), clock.now * 1000);
     }
 
     SimClock& clock;
@@ -103,4 +99,4 @@ struct End {
     std::unique_ptr<Media::Streams::Call> call;
 };
 
-}  // namespace MediaBench
+} // namespace MediaBench

@@ -40,21 +40,19 @@ using namespace MediaBench;
 namespace {
 
 constexpr uint32_t kSsrc = 0x1234abcd;
-constexpr int kPeerLatencyMs = 200;  // rtpjitterbuffer's default
+constexpr int kPeerLatencyMs = 200; // rtpjitterbuffer's default
 
 pid_t spawn(const std::vector<std::string>& args, const std::string& output)
 {
     std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -64,8 +62,7 @@ int finish(pid_t pid, int limitMs)
 {
     int status = 0;
     for (int waited = 0; waited < limitMs; waited += 10) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(pid, SIGKILL);
@@ -80,7 +77,7 @@ bool run(const std::vector<std::string>& args, const std::string& log)
 }
 
 struct Arrival {
-    int64_t atMs;  // after the first packet was sent
+    int64_t atMs; // after the first packet was sent
     const std::vector<uint8_t>* bytes;
 };
 
@@ -93,8 +90,7 @@ std::vector<Arrival> schedule(const std::vector<RecordingTransport::Packet>& sen
     for (const auto& p : sent) {
         const bool lost = roll(random) < loss;
         const int delay = jitter(random);
-        if (!lost)
-            out.push_back({p.sentMs - sent.front().sentMs + delay, &p.bytes});
+        if (!lost) out.push_back({p.sentMs - sent.front().sentMs + delay, &p.bytes});
     }
     std::stable_sort(out.begin(), out.end(), [](const Arrival& a, const Arrival& b) { return a.atMs < b.atMs; });
     return out;
@@ -113,16 +109,14 @@ std::vector<int16_t> receiveOurs(const std::vector<Arrival>& arrivals, int rate,
     size_t next = 0;
     uint64_t jitterSum = 0, reads = 0;
     for (int64_t t = 0; out.size() < samples; t += 10) {
-        while (next < arrivals.size() && arrivals[next].atMs <= t)
-            receiver.deliver(*arrivals[next++].bytes);
+        while (next < arrivals.size() && arrivals[next].atMs <= t) receiver.deliver(*arrivals[next++].bytes);
         receiver.adm->runPlayout(1);
         Media::Audio::Frame in, down;
         static_cast<void>(in.reset(48000, 1));
         static_cast<void>(down.reset(rate, 1));
         const auto played = receiver.adm->takePlayed(480);
         std::copy(played.begin(), played.end(), in.samples().begin());
-        if (!resampler.convert(in, down))
-            break;
+        if (!resampler.convert(in, down)) break;
         out.insert(out.end(), down.samples().begin(), down.samples().end());
         if (t > 1000) {
             jitterSum += stream->GetStats().jitter_buffer_ms;
@@ -142,23 +136,44 @@ bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, c
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(probe);
         return false;
     }
     const int port = ntohs(address.sin_port);
     ::close(probe);
-    const pid_t pid = spawn({"gst-launch-1.0", "-q", "-e", "udpsrc", "address=127.0.0.1", "port=" + std::to_string(port),
-                             "caps=application/x-rtp,media=audio,clock-rate=8000,encoding-name=G722,payload=9", "!",
-                             "rtpjitterbuffer", "latency=" + std::to_string(kPeerLatencyMs), "do-lost=true", "!",
-                             "rtpg722depay", "!", "avdec_g722", "!", "audiorate", "!", "audioconvert", "!",
-                             "audioresample", "!", "audio/x-raw,format=S16LE,rate=16000,channels=1", "!", "wavenc",
-                             "!", "filesink", "location=" + wav},
+    const pid_t pid = spawn({"gst-launch-1.0",
+                             "-q",
+                             "-e",
+                             "udpsrc",
+                             "address=127.0.0.1",
+                             "port=" + std::to_string(port),
+                             "caps=application/x-rtp,media=audio,clock-rate=8000,encoding-name=G722,payload=9",
+                             "!",
+                             "rtpjitterbuffer",
+                             "latency=" + std::to_string(kPeerLatencyMs),
+                             "do-lost=true",
+                             "!",
+                             "rtpg722depay",
+                             "!",
+                             "avdec_g722",
+                             "!",
+                             "audiorate",
+                             "!",
+                             "audioconvert",
+                             "!",
+                             "audioresample",
+                             "!",
+                             "audio/x-raw,format=S16LE,rate=16000,channels=1",
+                             "!",
+                             "wavenc",
+                             "!",
+                             "filesink",
+                             "location=" + wav},
                             log);
-    if (pid <= 0)
-        return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the pipeline's start, not a measure
+    if (pid <= 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the pipeline's start, not a measure
     const int sock = ::socket(AF_INET, SOCK_DGRAM, 0);
     const auto start = std::chrono::steady_clock::now();
     for (const auto& a : arrivals) {
@@ -167,11 +182,11 @@ bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, c
     }
     ::close(sock);
     std::this_thread::sleep_for(std::chrono::milliseconds(kPeerLatencyMs + 500));
-    ::kill(pid, SIGINT);  // -e: end of stream, the WAV header is finished
+    ::kill(pid, SIGINT); // -e: end of stream, the WAV header is finished
     return finish(pid, 10000) == 0;
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -181,10 +196,9 @@ int main()
     const std::string text =
         "The quick brown fox jumps over the lazy dog. Please call me back at your earliest convenience, "
         "we need to talk about the quarterly numbers before the meeting on Thursday afternoon.";
-    if (!run({"espeak-ng", "-v", "en-us", "-s", "160", "-w", path("espeak.wav"), text}, path("espeak.log"))
-        || !run({"sox", path("espeak.wav"), "-r", "16000", "-c", "1", "-b", "16", path("speech.wav"), "pad", "0.5",
-                 "1.5"},
-                path("sox.log"))) {
+    if (!run({"espeak-ng", "-v", "en-us", "-s", "160", "-w", path("espeak.wav"), text}, path("espeak.log")) ||
+        !run({"sox", path("espeak.wav"), "-r", "16000", "-c", "1", "-b", "16", path("speech.wav"), "pad", "0.5", "1.5"},
+             path("sox.log"))) {
         std::printf("speech quality: skipped (espeak-ng and sox are needed)\n");
         std::filesystem::remove_all(dir);
         return 0;
@@ -218,18 +232,18 @@ int main()
         const auto ours = receiveOurs(arrivals, 16000, speech.samples.size() + 16000, jitterBufferMs);
         const auto oursScore = scoreSpeech(speech.samples, ours, 16000, 600);
         Pcm peer;
-        const bool peerRan = receivePeer(arrivals, path("peer.wav"), path("gst.log")) && readWav(path("peer.wav"), peer);
+        const bool peerRan =
+            receivePeer(arrivals, path("peer.wav"), path("gst.log")) && readWav(path("peer.wav"), peer);
         const auto peerScore = peerRan ? scoreSpeech(speech.samples, peer.samples, 16000, 3000) : SpeechScore{};
         std::printf("%4.0f %% | %8.2f %6.2f %6.0f ms (jb %3u) | %8.2f %6.2f %s | %+6.2f\n", loss * 100,
                     oursScore.fwSegSnrDb, oursScore.segSnrDb, oursScore.delayMs, jitterBufferMs, peerScore.fwSegSnrDb,
-                    peerScore.segSnrDb, peerRan ? "          " : "(no peer)", oursScore.fwSegSnrDb - peerScore.fwSegSnrDb);
-        if (!peerRan)
-            rc = 1;
+                    peerScore.segSnrDb, peerRan ? "          " : "(no peer)",
+                    oursScore.fwSegSnrDb - peerScore.fwSegSnrDb);
+        if (!peerRan) rc = 1;
     }
     std::printf("delay: ours is measured from the microphone to the speaker; the peer's jitter buffer adds its "
                 "configured %d ms (its default) to the network delay\n",
                 kPeerLatencyMs);
-    if (!std::getenv("TK_BENCH_KEEP"))
-        std::filesystem::remove_all(dir);
+    if (!std::getenv("TK_BENCH_KEEP")) std::filesystem::remove_all(dir);
     return rc;
 }

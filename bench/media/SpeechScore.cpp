@@ -15,11 +15,9 @@ void fft(std::vector<Complex>& a)
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
+        for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
+        if (i < j) std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
         const double angle = -2.0 * M_PI / double(len);
@@ -42,7 +40,7 @@ double bark(double hz)
     return 13.0 * std::atan(0.00076 * hz) + 3.5 * std::atan((hz / 7500.0) * (hz / 7500.0));
 }
 
-}  // namespace
+} // namespace
 
 SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector<int16_t>& degraded, int rate,
                         int maxDelayMs)
@@ -57,8 +55,7 @@ SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector
         std::vector<double> out(pcm.size() / kStep);
         for (size_t i = 0; i < out.size(); ++i) {
             double sum = 0;
-            for (long k = 0; k < kStep; ++k)
-                sum += pcm[i * kStep + size_t(k)];
+            for (long k = 0; k < kStep; ++k) sum += pcm[i * kStep + size_t(k)];
             out[i] = sum;
         }
         return out;
@@ -70,8 +67,7 @@ SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector
             double sum = 0;
             const long from = std::max(0L, -lag);
             const long to = std::min(long(a.size()), long(b.size()) - lag);
-            for (long i = from; i < to; ++i)
-                sum += double(a[size_t(i)]) * double(b[size_t(i + lag)]);
+            for (long i = from; i < to; ++i) sum += double(a[size_t(i)]) * double(b[size_t(i + lag)]);
             if (sum > best) {
                 best = sum;
                 bestLag = lag;
@@ -87,24 +83,20 @@ SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector
     for (long i = 0; i < n; ++i) {
         ref[size_t(i)] = reference[size_t(i)];
         const long j = i + bestLag;
-        if (j >= 0 && j < long(degraded.size()))
-            deg[size_t(i)] = degraded[size_t(j)];
+        if (j >= 0 && j < long(degraded.size())) deg[size_t(i)] = degraded[size_t(j)];
         rr += ref[size_t(i)] * ref[size_t(i)];
         dd += deg[size_t(i)] * deg[size_t(i)];
         rd += ref[size_t(i)] * deg[size_t(i)];
     }
-    if (rr <= 0 || dd <= 0)
-        return score;
+    if (rr <= 0 || dd <= 0) return score;
     score.correlation = rd / std::sqrt(rr * dd);
     const double gain = std::sqrt(rr / dd);
-    for (auto& v : deg)
-        v *= gain;
+    for (auto& v : deg) v *= gain;
 
     const size_t frame = size_t(rate) * 30 / 1000;
     const size_t hop = frame / 4;
     size_t fftSize = 1;
-    while (fftSize < frame)
-        fftSize <<= 1;
+    while (fftSize < frame) fftSize <<= 1;
     // Bark band of each FFT bin up to the Nyquist frequency.
     const int bands = int(std::ceil(bark(rate / 2.0)));
     std::vector<int> bandOf(fftSize / 2 + 1);
@@ -112,25 +104,21 @@ SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector
         bandOf[k] = std::min(bands - 1, int(bark(double(k) * rate / double(fftSize))));
 
     std::vector<double> window(frame);
-    for (size_t i = 0; i < frame; ++i)
-        window[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(frame - 1));
+    for (size_t i = 0; i < frame; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(frame - 1));
     std::vector<double> energies;
     for (size_t at = 0; at + frame <= size_t(n); at += hop) {
         double e = 0;
-        for (size_t i = 0; i < frame; ++i)
-            e += ref[at + i] * ref[at + i];
+        for (size_t i = 0; i < frame; ++i) e += ref[at + i] * ref[at + i];
         energies.push_back(e);
     }
-    if (energies.empty())
-        return score;
+    if (energies.empty()) return score;
     const double loudest = *std::max_element(energies.begin(), energies.end());
     double segSum = 0, fwSum = 0;
     int frames = 0;
     std::vector<Complex> x(fftSize), y(fftSize);
     std::vector<double> bx(static_cast<size_t>(bands)), by(static_cast<size_t>(bands));
     for (size_t f = 0, at = 0; f < energies.size(); ++f, at += hop) {
-        if (energies[f] < loudest * 1e-4)
-            continue;
+        if (energies[f] < loudest * 1e-4) continue;
         double signal = 0, noise = 0;
         for (size_t i = 0; i < frame; ++i) {
             signal += ref[at + i] * ref[at + i];
@@ -170,4 +158,4 @@ SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector
     return score;
 }
 
-}  // namespace MediaBench
+} // namespace MediaBench

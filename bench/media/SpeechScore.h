@@ -11,7 +11,7 @@
 namespace MediaBench {
 
 struct SpeechScore {
-    double delayMs = 0;     // the degraded signal lags the reference by this much
+    double delayMs = 0; // the degraded signal lags the reference by this much
     double segSnrDb = 0;
     double fwSegSnrDb = 0;
     double correlation = 0; // of the aligned signals, 0..1
@@ -20,4 +20,4 @@ struct SpeechScore {
 SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector<int16_t>& degraded, int rate,
                         int maxDelayMs);
 
-}  // namespace MediaBench
+} // namespace MediaBench

@@ -19,8 +19,7 @@ struct Pcm {
 inline bool writeWav(const std::string& path, const Pcm& pcm)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     const uint32_t data = uint32_t(pcm.samples.size() * 2);
     auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
     auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
@@ -43,8 +42,7 @@ inline bool writeWav(const std::string& path, const Pcm& pcm)
 inline bool readWav(const std::string& path, Pcm& pcm)
 {
     Media::Audio::Mixer::WavReader reader;
-    if (!reader.open(path))
-        return false;
+    if (!reader.open(path)) return false;
     std::vector<int16_t> all(reader.totalSamples());
     all.resize(reader.readSamples(all));
     pcm.rate = reader.sampleRate();
@@ -52,11 +50,10 @@ inline bool readWav(const std::string& path, Pcm& pcm)
     const int channels = reader.channels();
     for (size_t i = 0; i + size_t(channels) <= all.size(); i += size_t(channels)) {
         int sum = 0;
-        for (int c = 0; c < channels; ++c)
-            sum += all[i + size_t(c)];
+        for (int c = 0; c < channels; ++c) sum += all[i + size_t(c)];
         pcm.samples.push_back(int16_t(sum / channels));
     }
     return true;
 }
 
-}  // namespace MediaBench
+} // namespace MediaBench

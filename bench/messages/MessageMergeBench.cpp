@@ -59,7 +59,8 @@ void run(benchmark::State& state, uint32_t pageFirst)
     const auto page = messages(pageFirst, kPage);
     for (auto _ : state) {
         state.PauseTiming();
-        auto chat = RefObj::Ptr<ZAZ::UI::AChat>::adopt(new ZAZ::UI::AChat(ZAZ::UserChatID(ZAZ::ChatID(kOwner, kPeer), kOwner)));
+        auto chat =
+            RefObj::Ptr<ZAZ::UI::AChat>::adopt(new ZAZ::UI::AChat(ZAZ::UserChatID(ZAZ::ChatID(kOwner, kPeer), kOwner)));
         merge(*chat, history);
         state.ResumeTiming();
         merge(*chat, page);
@@ -67,7 +68,8 @@ void run(benchmark::State& state, uint32_t pageFirst)
         chat = nullptr;
         state.ResumeTiming();
     }
-    state.counters["messages/s"] = benchmark::Counter(double(kPage) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["messages/s"] =
+        benchmark::Counter(double(kPage) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_MergeOlderPage(benchmark::State& state)

@@ -44,8 +44,7 @@ const std::vector<size_t>& order()
 {
     static const std::vector<size_t> o = [] {
         std::vector<size_t> v(kUrls);
-        for (size_t i = 0; i < kUrls; ++i)
-            v[i] = i;
+        for (size_t i = 0; i < kUrls; ++i) v[i] = i;
         std::shuffle(v.begin(), v.end(), std::mt19937(42));
         return v;
     }();
@@ -97,8 +96,7 @@ struct MapEntry {
 struct MapWorld {
     MapWorld()
     {
-        for (const std::string& url : urls())
-            map.emplace(url, std::make_shared<MapEntry>());
+        for (const std::string& url : urls()) map.emplace(url, std::make_shared<MapEntry>());
     }
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<MapEntry>> map;
@@ -125,7 +123,8 @@ void cacheHits(benchmark::State& state)
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["hits_per_second"] =
-        benchmark::Counter(static_cast<double>(kUrls) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(kUrls) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
 void mapHits(benchmark::State& state)
@@ -139,8 +138,7 @@ void mapHits(benchmark::State& state)
             {
                 std::lock_guard<std::mutex> lock(world.mutex);
                 auto it = world.map.find(url);
-                if (it != world.map.end())
-                    handle->entry = it->second;
+                if (it != world.map.end()) handle->entry = it->second;
             }
             handle->entry->readers.fetch_add(1, std::memory_order_acq_rel);
             bytes += handle->entry->bytes.size();
@@ -150,7 +148,8 @@ void mapHits(benchmark::State& state)
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["hits_per_second"] =
-        benchmark::Counter(static_cast<double>(kUrls) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(kUrls) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -87,9 +87,12 @@ void onStart(void* user, const xmlChar* name, const xmlChar** attrs)
     if (!equalsNoCase(name, "meta") || !attrs) return;
     const xmlChar *property = nullptr, *nameAttr = nullptr, *content = nullptr;
     for (const xmlChar** a = attrs; a[0]; a += 2) {
-        if (equalsNoCase(a[0], "property")) property = a[1];
-        else if (equalsNoCase(a[0], "name") && !nameAttr) nameAttr = a[1];
-        else if (equalsNoCase(a[0], "content") && !content) content = a[1];
+        if (equalsNoCase(a[0], "property"))
+            property = a[1];
+        else if (equalsNoCase(a[0], "name") && !nameAttr)
+            nameAttr = a[1];
+        else if (equalsNoCase(a[0], "content") && !content)
+            content = a[1];
     }
     const xmlChar* key = property ? property : nameAttr;
     if (!key || !content) return;
@@ -165,7 +168,8 @@ void OGScan_Libxml2(benchmark::State& state)
 [[maybe_unused]] const bool g_checked = [] {
     for (const char* path : {"/og/property-first", "/og/content-first", "/og/repeated-image", "/og/after-body"}) {
         const std::string& page = DevService::Pages::Catalog::find(path)->body;
-        if (!(scanOurs(page) == scanLibxml2(page))) std::fprintf(stderr, "bench_preview: results differ for %s\n", path);
+        if (!(scanOurs(page) == scanLibxml2(page)))
+            std::fprintf(stderr, "bench_preview: results differ for %s\n", path);
     }
     return true;
 }();

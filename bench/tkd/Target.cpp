@@ -6,4 +6,7 @@ uint64_t ticks = 0;
 
 } // namespace
 
-__attribute__((noinline)) uint64_t benchAppTime() noexcept { return ++ticks; }
+__attribute__((noinline)) uint64_t benchAppTime() noexcept
+{
+    return ++ticks;
+}

@@ -76,7 +76,8 @@ void invokeMethod(benchmark::State& state)
     for (auto _ : state) {
         const uint64_t target = model->sum + uint64_t(kEvents * (kEvents - 1) / 2);
         for (int64_t i = 0; i < kEvents; ++i)
-            QMetaObject::invokeMethod(&receiver, [m = model.get(), i] { m->onEvent(uint64_t(i)); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &receiver, [m = model.get(), i] { m->onEvent(uint64_t(i)); }, Qt::QueuedConnection);
         while (model->sum != target) QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
@@ -113,8 +114,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
     return BenchSupport::runRounds(argc, argv, 5, [](int rounds) {
-        BenchSupport::registerRounds("Callbacks100k", {{"context", contextDrain}, {"invokeMethod", invokeMethod}}, rounds,
-                                     [](benchmark::internal::Benchmark* b) {
+        BenchSupport::registerRounds("Callbacks100k", {{"context", contextDrain}, {"invokeMethod", invokeMethod}},
+                                     rounds, [](benchmark::internal::Benchmark* b) {
                                          b->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
                                      });
         BenchSupport::registerRounds("Call1M", {{"bound", boundCall}, {"direct", directCall}}, rounds,

@@ -41,7 +41,10 @@ QByteArray encode(int w, int h, const char* format)
     return out;
 }
 
-QSize avatarTarget(QSize source) { return TKD::Nic::NICImage::targetSize(source, {QSizeF(40, 40)}, 2.0); }
+QSize avatarTarget(QSize source)
+{
+    return TKD::Nic::NICImage::targetSize(source, {QSizeF(40, 40)}, 2.0);
+}
 
 void ours(benchmark::State& state, const QByteArray& bytes)
 {
@@ -85,13 +88,12 @@ int main(int argc, char** argv)
     return BenchSupport::runRounds(argc, argv, 5, [](int rounds) {
         for (const Source& s : sources) {
             const QByteArray* bytes = &s.bytes;
-            BenchSupport::registerRounds(
-                "NicDecode" + s.name,
-                {{"tallik", [bytes](benchmark::State& st) { ours(st, *bytes); }},
-                 {"scaled", [bytes](benchmark::State& st) { fullThenScaled(st, *bytes); }}},
-                rounds, [](benchmark::internal::Benchmark* b) {
-                    b->Unit(benchmark::kMicrosecond)->MinTime(0.3)->UseRealTime();
-                });
+            BenchSupport::registerRounds("NicDecode" + s.name,
+                                         {{"tallik", [bytes](benchmark::State& st) { ours(st, *bytes); }},
+                                          {"scaled", [bytes](benchmark::State& st) { fullThenScaled(st, *bytes); }}},
+                                         rounds, [](benchmark::internal::Benchmark* b) {
+                                             b->Unit(benchmark::kMicrosecond)->MinTime(0.3)->UseRealTime();
+                                         });
         }
     });
 }

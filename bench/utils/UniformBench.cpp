@@ -39,8 +39,7 @@ const Inputs& inputs()
         for (const auto& region : regions) {
             for (auto type : {PhoneNumberUtil::MOBILE, PhoneNumberUtil::FIXED_LINE}) {
                 PhoneNumber number;
-                if (!lib.GetExampleNumberForType(region, type, &number))
-                    continue;
+                if (!lib.GetExampleNumberForType(region, type, &number)) continue;
                 for (auto format : {PhoneNumberUtil::INTERNATIONAL, PhoneNumberUtil::NATIONAL, PhoneNumberUtil::E164}) {
                     std::string s;
                     lib.Format(number, format, &s);
@@ -53,8 +52,7 @@ const Inputs& inputs()
         out.texts.reserve(kNumbers);
         for (size_t i = 0; i < kNumbers; ++i) {
             std::string s = samples[i % samples.size()];
-            if (i % 8 == 7)
-                s += " ext. 123";
+            if (i % 8 == 7) s += " ext. 123";
             out.utf8.push_back(s);
             out.texts.push_back(QString::fromStdString(s));
         }
@@ -68,8 +66,7 @@ void ours(benchmark::State& state)
     const auto& in = inputs().texts;
     for (auto _ : state) {
         size_t total = 0;
-        for (const QString& t : in)
-            total += static_cast<size_t>(TallikUtils::PhoneNumberUtils::uniform(t).size());
+        for (const QString& t : in) total += static_cast<size_t>(TallikUtils::PhoneNumberUtils::uniform(t).size());
         benchmark::DoNotOptimize(total);
     }
 }
@@ -95,8 +92,7 @@ void regexStrip(benchmark::State& state)
     const auto& in = inputs().texts;
     for (auto _ : state) {
         size_t total = 0;
-        for (const QString& t : in)
-            total += static_cast<size_t>(QString(t).remove(nonDigits).size());
+        for (const QString& t : in) total += static_cast<size_t>(QString(t).remove(nonDigits).size());
         benchmark::DoNotOptimize(total);
     }
 }
@@ -107,12 +103,10 @@ int main(int argc, char** argv)
 {
     inputs();
     return BenchSupport::runRounds(argc, argv, 5, [](int rounds) {
-        BenchSupport::registerRounds("Uniform1M",
-                                     {{"tallik", ours},
-                                      {"NormalizeDigitsOnly", normalizeDigitsOnly},
-                                      {"QRegularExpression", regexStrip}},
-                                     rounds, [](benchmark::internal::Benchmark* b) {
-                                         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-                                     });
+        BenchSupport::registerRounds(
+            "Uniform1M",
+            {{"tallik", ours}, {"NormalizeDigitsOnly", normalizeDigitsOnly}, {"QRegularExpression", regexStrip}},
+            rounds,
+            [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime(); });
     });
 }

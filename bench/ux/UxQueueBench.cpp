@@ -35,8 +35,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             batch.swap(m_tasks);
         }
-        for (Task& t : batch)
-            t();
+        for (Task& t : batch) t();
     }
 
 private:
@@ -47,7 +46,10 @@ private:
 // boost::lockfree::queue holds trivially copyable items: a heap task per post.
 class LockfreeQueue {
 public:
-    void post(Task task) { while (!m_queue.push(new Task(std::move(task)))) { } }
+    void post(Task task)
+    {
+        while (!m_queue.push(new Task(std::move(task)))) {}
+    }
     void runAll()
     {
         Task* t = nullptr;
@@ -77,16 +79,13 @@ void postAndDrain(benchmark::State& state, int producers)
         std::vector<std::thread> threads;
         for (int p = 0; p < producers; ++p) {
             threads.emplace_back([&] {
-                while (!go.load(std::memory_order_acquire)) { }
-                for (uint64_t i = 0; i < kTasks / static_cast<uint64_t>(producers); ++i)
-                    q.post([&ran] { ++ran; });
+                while (!go.load(std::memory_order_acquire)) {}
+                for (uint64_t i = 0; i < kTasks / static_cast<uint64_t>(producers); ++i) q.post([&ran] { ++ran; });
             });
         }
         go.store(true, std::memory_order_release);
-        while (ran < kTasks)
-            q.runAll();
-        for (auto& t : threads)
-            t.join();
+        while (ran < kTasks) q.runAll();
+        for (auto& t : threads) t.join();
         benchmark::DoNotOptimize(ran);
     }
     state.counters["tasks_per_second"] =

@@ -11,8 +11,8 @@ MemoryException::MemoryException(size_t n)
 
 MemoryException::MemoryException(size_t oldSize, size_t newSize)
 {
-    Utils::appendFormat(message, "Cannot reallocate memmory from %i to %i bytes)",
-                        static_cast<int>(oldSize), static_cast<int>(newSize));
+    Utils::appendFormat(message, "Cannot reallocate memmory from %i to %i bytes)", static_cast<int>(oldSize),
+                        static_cast<int>(newSize));
 }
 
 void throwException(const std::string& text)

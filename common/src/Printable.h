@@ -8,4 +8,7 @@ public:
     virtual ~Printable() = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Printable& p) { return p.print(out); }
+inline std::ostream& operator<<(std::ostream& out, const Printable& p)
+{
+    return p.print(out);
+}

@@ -34,16 +34,33 @@ public:
         Ptr() noexcept = default;
         Ptr(std::nullptr_t) noexcept {}
         // Takes a new reference: use adopt() for an object fresh from new.
-        explicit Ptr(T* p) noexcept : m_p(p) { if (m_p) m_p->addRef(); }
-        Ptr(const Ptr& o) noexcept : m_p(o.m_p) { if (m_p) m_p->addRef(); }
+        explicit Ptr(T* p) noexcept : m_p(p)
+        {
+            if (m_p) m_p->addRef();
+        }
+        Ptr(const Ptr& o) noexcept : m_p(o.m_p)
+        {
+            if (m_p) m_p->addRef();
+        }
         Ptr(Ptr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
         template <class U>
-        Ptr(const Ptr<U>& o) noexcept : m_p(o.get()) { if (m_p) m_p->addRef(); }
+        Ptr(const Ptr<U>& o) noexcept : m_p(o.get())
+        {
+            if (m_p) m_p->addRef();
+        }
         template <class U>
-        Ptr(Ptr<U>&& o) noexcept : m_p(o.detach()) {}
-        ~Ptr() { if (m_p) m_p->release(); }
+        Ptr(Ptr<U>&& o) noexcept : m_p(o.detach())
+        {}
+        ~Ptr()
+        {
+            if (m_p) m_p->release();
+        }
 
-        Ptr& operator=(const Ptr& o) noexcept { reset(o.m_p); return *this; }
+        Ptr& operator=(const Ptr& o) noexcept
+        {
+            reset(o.m_p);
+            return *this;
+        }
         Ptr& operator=(Ptr&& o) noexcept
         {
             if (this != &o) {
@@ -52,10 +69,19 @@ public:
             }
             return *this;
         }
-        Ptr& operator=(std::nullptr_t) noexcept { reset(); return *this; }
+        Ptr& operator=(std::nullptr_t) noexcept
+        {
+            reset();
+            return *this;
+        }
 
         // Wraps an object whose first reference the caller hands over (count already counted).
-        static Ptr adopt(T* p) noexcept { Ptr r; r.m_p = p; return r; }
+        static Ptr adopt(T* p) noexcept
+        {
+            Ptr r;
+            r.m_p = p;
+            return r;
+        }
 
         void reset(T* p = nullptr) noexcept
         {
@@ -72,7 +98,10 @@ public:
         explicit operator bool() const noexcept { return m_p != nullptr; }
 
         template <class U>
-        bool operator==(const Ptr<U>& o) const noexcept { return m_p == o.get(); }
+        bool operator==(const Ptr<U>& o) const noexcept
+        {
+            return m_p == o.get();
+        }
         bool operator==(const T* p) const noexcept { return m_p == p; }
         bool operator==(std::nullptr_t) const noexcept { return m_p == nullptr; }
 

@@ -37,7 +37,13 @@ QIcon draw(bool unread)
 
 namespace AppIcons {
 
-QIcon normal() { return draw(false); }
-QIcon unread() { return draw(true); }
+QIcon normal()
+{
+    return draw(false);
+}
+QIcon unread()
+{
+    return draw(true);
+}
 
 } // namespace AppIcons

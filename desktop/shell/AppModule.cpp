@@ -29,7 +29,8 @@ std::shared_ptr<AppModule> AppModule::load(const std::string& path, std::string&
     }
     Entry e;
     if (!bind(handle, TKAPP_CREATE, e.create, error) || !bind(handle, TKAPP_ON_METHOD, e.onMethod, error) ||
-        !bind(handle, TKAPP_ON_TEXTURE_FRAME, e.onTextureFrame, error) || !bind(handle, TKAPP_DESTROY, e.destroy, error)) {
+        !bind(handle, TKAPP_ON_TEXTURE_FRAME, e.onTextureFrame, error) ||
+        !bind(handle, TKAPP_DESTROY, e.destroy, error)) {
         ::dlclose(handle);
         return nullptr;
     }

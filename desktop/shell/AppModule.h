@@ -29,7 +29,8 @@ public:
 
 private:
     AppModule(std::string path, void* handle, const Entry& entry)
-        : m_path(std::move(path)), m_handle(handle), m_entry(entry) {}
+        : m_path(std::move(path)), m_handle(handle), m_entry(entry)
+    {}
 
     std::string m_path;
     void* m_handle = nullptr;

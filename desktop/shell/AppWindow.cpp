@@ -152,17 +152,14 @@ bool AppWindow::HandleEvent(QEvent* event)
         event->ignore();
         return true;
     case QEvent::Move:
-    case QEvent::Resize:
-        storePlacement();
-        break;
+    case QEvent::Resize: storePlacement(); break;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (id() == 1)
             if (WindowHost* app = WindowHost::current())
                 app->windowActivated(id(), event->type() == QEvent::WindowActivate);
         break;
-    default:
-        break;
+    default: break;
     }
     return HostWindow::HandleEvent(event);
 }

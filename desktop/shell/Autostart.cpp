@@ -11,8 +11,7 @@
 
 Autostart::Autostart(std::string configHome, std::string exePath)
     : m_entry(std::move(configHome) + "/autostart/tallik.desktop"), m_exe(std::move(exePath))
-{
-}
+{}
 
 std::string Autostart::defaultConfigHome()
 {
@@ -97,8 +96,7 @@ bool Autostart::set(bool on) const
     const std::string tmp = m_entry + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" << exec
-            << "\nX-GNOME-Autostart-enabled=true\n";
+        out << "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" << exec << "\nX-GNOME-Autostart-enabled=true\n";
         out.flush();
         if (!out) {
             LOG_PNC("Failed to write start up entry [%s]", tmp.c_str());

@@ -4,8 +4,8 @@
 #include <QRegion>
 
 BorderOnlyWindow::BorderOnlyWindow(const QRect& rect)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+                           Qt::WindowDoesNotAcceptFocus)
 {
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -4,9 +4,15 @@
 
 const QEvent::Type CommandWindow::kDrainEvent = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 1));
 
-CommandWindow::CommandWindow(Drain drain) : m_drain(std::move(drain)) { setObjectName("TallikCMDWindow"); }
+CommandWindow::CommandWindow(Drain drain) : m_drain(std::move(drain))
+{
+    setObjectName("TallikCMDWindow");
+}
 
-void CommandWindow::postDrain() { QCoreApplication::postEvent(this, new QEvent(kDrainEvent)); }
+void CommandWindow::postDrain()
+{
+    QCoreApplication::postEvent(this, new QEvent(kDrainEvent));
+}
 
 bool CommandWindow::event(QEvent* e)
 {

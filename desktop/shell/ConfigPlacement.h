@@ -4,11 +4,12 @@
 // meanwhile.
 #include "WindowPlacement.h"
 
-namespace TKE { class AppConfig; }
+namespace TKE {
+class AppConfig;
+}
 
 class ConfigPlacement : public WindowPlacement {
 public:
-
     QRect load(uint32_t windowId) override;
     void save(uint32_t windowId, const QRect& rect) override;
 };

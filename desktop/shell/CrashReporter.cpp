@@ -103,7 +103,10 @@ void installHandlers()
 }
 
 // A key or value that would break the handler's line format.
-bool plainText(const std::string& s) { return s.find('\n') == std::string::npos; }
+bool plainText(const std::string& s)
+{
+    return s.find('\n') == std::string::npos;
+}
 
 bool sendAnnotations(int fd, const std::vector<std::pair<std::string, std::string>>& annotations)
 {
@@ -154,7 +157,10 @@ std::string defaultCrashUploadUrl()
     return host.empty() ? std::string() : "https://" + host + ":6098";
 }
 
-std::string defaultCrashUploadToken() { return TK_CRASH_TOKEN; }
+std::string defaultCrashUploadToken()
+{
+    return TK_CRASH_TOKEN;
+}
 
 bool prepareCrashpadDirectories(const std::string& base, std::string& dbPath)
 {
@@ -176,8 +182,9 @@ bool startCrashpad(const CrashStartParameters& p)
 {
     if (g_installed.load()) return true; // a second start keeps the first handler
     std::string url = !p.upload ? std::string() : p.url.empty() ? defaultCrashUploadUrl() : p.url;
-    std::vector<std::pair<std::string, std::string>> annotations{
-        {"token", p.token}, {"app_name", p.appName}, {"app_version", p.appVersion}};
+    std::vector<std::pair<std::string, std::string>> annotations{{"token", p.token},
+                                                                 {"app_name", p.appName},
+                                                                 {"app_version", p.appVersion}};
     if (!p.installationId.empty()) annotations.emplace_back("installation_id", p.installationId);
     if (!p.subscriptionId.empty()) annotations.emplace_back("subscription_id", p.subscriptionId);
 

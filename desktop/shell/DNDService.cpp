@@ -23,14 +23,20 @@ uint8_t overWhite(uint8_t c, uint8_t a)
 
 } // namespace
 
-DNDService::DNDService(std::string dropFolder) : m_dropFolder(std::move(dropFolder)) { g_service = this; }
+DNDService::DNDService(std::string dropFolder) : m_dropFolder(std::move(dropFolder))
+{
+    g_service = this;
+}
 
 DNDService::~DNDService()
 {
     if (g_service == this) g_service = nullptr;
 }
 
-DNDService* DNDService::instance() { return g_service; }
+DNDService* DNDService::instance()
+{
+    return g_service;
+}
 
 void DNDService::setDragImage(const uint8_t* pixels, int32_t width, int32_t height)
 {

@@ -70,8 +70,7 @@ Utils::Version readOsVersion()
 DesktopApplication::DesktopApplication()
     : TKD::UxApplication(WinChannel::Ptr::adopt(new WinChannel(1, *this))),
       m_placement(std::make_unique<ConfigPlacement>())
-{
-}
+{}
 
 DesktopApplication::~DesktopApplication()
 {
@@ -128,8 +127,9 @@ bool DesktopApplication::init(const std::vector<std::string>& args)
     if (m_guard->startListening(handOverQueueKey(kUniqueName, appDir))) return true;
     m_handedOver = m_guard->sendMessage(m_commandLine);
     if (!m_handedOver)
-        std::fprintf(stderr, "Another instance runs but did not take the command line (its hand-over socket [%s] "
-                             "does not answer)\n",
+        std::fprintf(stderr,
+                     "Another instance runs but did not take the command line (its hand-over socket [%s] "
+                     "does not answer)\n",
                      m_guard->queuePath(handOverQueueKey(kUniqueName, appDir)).c_str());
     return false;
 }
@@ -199,11 +199,15 @@ bool DesktopApplication::run()
     return !m_main->isFailed();
 }
 
-void DesktopApplication::setTrayIcon(std::unique_ptr<TallikTrayIcon> tray) { m_tray = std::move(tray); }
+void DesktopApplication::setTrayIcon(std::unique_ptr<TallikTrayIcon> tray)
+{
+    m_tray = std::move(tray);
+}
 
 void DesktopApplication::createTrayIcon()
 {
-    if (!m_tray) m_tray = std::make_unique<TallikTrayIcon>(std::make_unique<QtTrayBackend>(), std::make_unique<DBusNotifier>());
+    if (!m_tray)
+        m_tray = std::make_unique<TallikTrayIcon>(std::make_unique<QtTrayBackend>(), std::make_unique<DBusNotifier>());
     TallikTrayIcon::Actions actions;
     actions.showMain = [this] {
         if (m_main) m_main->bridge()->show();
@@ -293,9 +297,10 @@ void DesktopApplication::postToMain(TKE::UIQueue::Task task)
 
 std::unique_ptr<TKE::AppConfig> DesktopApplication::createConfig()
 {
-    return std::make_unique<WinAppConfig>(appDir, [this](const std::string& deviceId, const std::string& subscriptionId) {
-        startCrashReporter(deviceId, subscriptionId);
-    });
+    return std::make_unique<WinAppConfig>(appDir,
+                                          [this](const std::string& deviceId, const std::string& subscriptionId) {
+                                              startCrashReporter(deviceId, subscriptionId);
+                                          });
 }
 
 void DesktopApplication::startCrashReporter(const std::string& deviceId, const std::string& subscriptionId)
@@ -319,8 +324,10 @@ void DesktopApplication::startCrashReporter(const std::string& deviceId, const s
             m_crashConsent = nullptr;
             if (!isRunning()) return;
             auto* config = dynamic_cast<WinAppConfig*>(TKE::AppConfig::instance());
-            if (config && a == CrashConsentDialog::Answer::Send) config->setCrashUpload(CrashReportsSection::Upload::Send);
-            if (config && a == CrashConsentDialog::Answer::DontSend) config->setCrashUpload(CrashReportsSection::Upload::Off);
+            if (config && a == CrashConsentDialog::Answer::Send)
+                config->setCrashUpload(CrashReportsSection::Upload::Send);
+            if (config && a == CrashConsentDialog::Answer::DontSend)
+                config->setCrashUpload(CrashReportsSection::Upload::Off);
             LOG_INF("[crashpad] Crash report answer: %s", a == CrashConsentDialog::Answer::Send       ? "send"
                                                           : a == CrashConsentDialog::Answer::DontSend ? "don't send"
                                                                                                       : "none");
@@ -334,7 +341,8 @@ void DesktopApplication::startCrashReporter(const std::string& deviceId, const s
     launchCrashReporter(deviceId, subscriptionId, upload == CrashReportsSection::Upload::Send);
 }
 
-void DesktopApplication::launchCrashReporter(const std::string& deviceId, const std::string& subscriptionId, bool upload)
+void DesktopApplication::launchCrashReporter(const std::string& deviceId, const std::string& subscriptionId,
+                                             bool upload)
 {
     CrashStartParameters p;
     p.upload = upload;
@@ -381,9 +389,8 @@ void DesktopApplication::showReportProblemDialog()
 {
     if (m_report) return;
     ReportProblemDialog::Hooks hooks;
-    hooks.send = [this](const std::string& contact, const std::string& description, const std::string& image, bool logs) {
-        reportProblem(contact, description, image, logs);
-    };
+    hooks.send = [this](const std::string& contact, const std::string& description, const std::string& image,
+                        bool logs) { reportProblem(contact, description, image, logs); };
     hooks.closed = [this] { postToMain([this] { closeReportDialog(); }); };
     hooks.tmpDir = appDir + "/tmp";
     m_report = new ReportProblemDialog(std::move(hooks));
@@ -407,7 +414,10 @@ void DesktopApplication::closeReportDialog()
     m_report = nullptr;
 }
 
-ReportProblemDialog* DesktopApplication::reportDialog() const { return m_report; }
+ReportProblemDialog* DesktopApplication::reportDialog() const
+{
+    return m_report;
+}
 
 void DesktopApplication::setBadgeCount(int count)
 {
@@ -448,7 +458,10 @@ void DesktopApplication::openFile(const std::string& path)
     if (!error.empty()) LOG_WRN("Can't open [%s]: %s", path.c_str(), error.c_str());
 }
 
-void DesktopApplication::quit() { QCoreApplication::exit(0); }
+void DesktopApplication::quit()
+{
+    QCoreApplication::exit(0);
+}
 
 void DesktopApplication::setDragImage(const uint8_t* pixels, int32_t width, int32_t height)
 {
@@ -474,7 +487,10 @@ void DesktopApplication::startDragAttachment(const std::string& path, const std:
     if (m_dnd) m_dnd->startDrag(path, name, downloadKey, index);
 }
 
-void DesktopApplication::setPlacement(std::unique_ptr<WindowPlacement> placement) { m_placement = std::move(placement); }
+void DesktopApplication::setPlacement(std::unique_ptr<WindowPlacement> placement)
+{
+    m_placement = std::move(placement);
+}
 
 void DesktopApplication::windowActivated(uint32_t id, bool active)
 {
@@ -511,8 +527,9 @@ void DesktopApplication::showTrayHintOnce()
     LOG_INF("Closed to the tray: hint shown");
     // Without a tray host a later start is the way back.
     m_tray->showBalloon("Tallik is still running",
-                        m_tray->isAdded() ? "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it."
-                                          : "It keeps running. Start it again to open its window.",
+                        m_tray->isAdded()
+                            ? "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it."
+                            : "It keeps running. Start it again to open its window.",
                         "", false);
 }
 

@@ -19,8 +19,12 @@
 #include <string>
 #include <vector>
 
-namespace NIC { class ImageCache; }
-namespace TKD { class VirtualBackgroundLoader; }
+namespace NIC {
+class ImageCache;
+}
+namespace TKD {
+class VirtualBackgroundLoader;
+}
 
 class AppWindow;
 class ClipboardImage;

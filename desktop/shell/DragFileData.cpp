@@ -62,9 +62,15 @@ std::string DragFileData::sanitisedName(const std::string& name)
     return out.empty() ? "file" : out;
 }
 
-QStringList DragFileData::formats() const { return {kUriList}; }
+QStringList DragFileData::formats() const
+{
+    return {kUriList};
+}
 
-bool DragFileData::hasFormat(const QString& mimeType) const { return mimeType == kUriList; }
+bool DragFileData::hasFormat(const QString& mimeType) const
+{
+    return mimeType == kUriList;
+}
 
 QVariant DragFileData::retrieveData(const QString& mimeType, QMetaType) const
 {

@@ -10,7 +10,10 @@
 
 #include <filesystem>
 
-DropTarget::DropTarget() { LOG_DBG("DropTarget[%p]::DropTarget()", static_cast<void*>(this)); }
+DropTarget::DropTarget()
+{
+    LOG_DBG("DropTarget[%p]::DropTarget()", static_cast<void*>(this));
+}
 
 DropTarget::~DropTarget()
 {
@@ -52,12 +55,8 @@ bool DropTarget::handleEvent(QEvent* event)
         e->accept();
         return true;
     }
-    case QEvent::DragMove:
-        static_cast<QDragMoveEvent*>(event)->accept();
-        return true;
-    case QEvent::DragLeave:
-        LOG_DBG("DragLeave...");
-        return true;
+    case QEvent::DragMove: static_cast<QDragMoveEvent*>(event)->accept(); return true;
+    case QEvent::DragLeave: LOG_DBG("DragLeave..."); return true;
     case QEvent::Drop: {
         LOG_DBG("Drop...");
         auto* e = static_cast<QDropEvent*>(event);
@@ -67,8 +66,7 @@ bool DropTarget::handleEvent(QEvent* event)
         e->accept();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -109,13 +109,15 @@ void ReportProblemDialog::doInsertFromClipboard()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QImage image = data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
     if (image.isNull()) {
-        LOG_DBG("ReportProblemDialog::doInsertFromClipboard %i, %i, %i - not have a image", data && data->hasImage() ? 1 : 0,
-                data && data->hasFormat("image/bmp") ? 1 : 0, data && data->hasFormat("image/png") ? 1 : 0);
+        LOG_DBG("ReportProblemDialog::doInsertFromClipboard %i, %i, %i - not have a image",
+                data && data->hasImage() ? 1 : 0, data && data->hasFormat("image/bmp") ? 1 : 0,
+                data && data->hasFormat("image/png") ? 1 : 0);
         return;
     }
     const std::string path = m_hooks.tmpDir + "/tallik_report_clipboard.png";
     if (!image.save(QString::fromStdString(path), "PNG")) {
-        LOG_FLT("ReportProblemDialog::doInsertFromClipboard Failed save image to [%s] from the clipboard", path.c_str());
+        LOG_FLT("ReportProblemDialog::doInsertFromClipboard Failed save image to [%s] from the clipboard",
+                path.c_str());
         return;
     }
     select(path, image);
@@ -134,7 +136,8 @@ void ReportProblemDialog::doSelectImage()
                                                                           "Image files (*.jpg *.jpeg *.png)");
     if (path.isEmpty()) return;
     lastFolder() = QFileInfo(path).absolutePath();
-    if (!selectImage(path)) LOG_PNC("ReportProblemDialog[%p]::doSelectImage - unhandled error", static_cast<void*>(this));
+    if (!selectImage(path))
+        LOG_PNC("ReportProblemDialog[%p]::doSelectImage - unhandled error", static_cast<void*>(this));
 }
 
 bool ReportProblemDialog::selectImage(const QString& path)
@@ -163,7 +166,8 @@ void ReportProblemDialog::removeImage()
 
 void ReportProblemDialog::updateLayout()
 {
-    m_selected->setText(QString("Selected file: %1").arg(m_image.empty() ? QString("none") : QString::fromStdString(m_image)));
+    m_selected->setText(
+        QString("Selected file: %1").arg(m_image.empty() ? QString("none") : QString::fromStdString(m_image)));
     const bool image = !m_image.empty();
     if (image != m_shifted) {
         const int d = image ? kShift : -kShift;

@@ -11,8 +11,7 @@
 
 SchemeRegistration::SchemeRegistration(std::string dataHome, std::string exePath)
     : m_entry(std::move(dataHome) + "/applications/" + kFileName), m_exe(std::move(exePath))
-{
-}
+{}
 
 std::string SchemeRegistration::defaultDataHome()
 {

@@ -4,13 +4,16 @@
 
 TallikTrayIcon::TallikTrayIcon(std::unique_ptr<TrayBackend> backend, std::unique_ptr<Notifier> notifier)
     : TrayIcon(std::move(backend), std::move(notifier))
-{
-}
+{}
 
 bool TallikTrayIcon::create(const QString& tooltip, Actions actions)
 {
     m_actions = std::move(actions);
-    auto run = [](const std::function<void()>& f) { return [f](uint32_t) { if (f) f(); }; };
+    auto run = [](const std::function<void()>& f) {
+        return [f](uint32_t) {
+            if (f) f();
+        };
+    };
     m_menu.append("Show window", kShowWindow, run(m_actions.showMain));
     m_menu.append("Hide window", kHideWindow, run(m_actions.hideMain));
     m_menu.appendSeparator();

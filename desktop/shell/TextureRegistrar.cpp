@@ -3,8 +3,7 @@
 #include "WinTexture.h"
 
 TextureRegistrar::TextureRegistrar(FrameSink frames, Poster post) : m_frames(std::move(frames)), m_post(std::move(post))
-{
-}
+{}
 
 TextureRegistrar::~TextureRegistrar()
 {

@@ -15,7 +15,8 @@ std::vector<std::string> ThemeFileIcons::defaultRoots()
 {
     std::vector<std::string> roots;
     if (const char* home = std::getenv("HOME")) roots.push_back(std::string(home) + "/.local/share/icons");
-    for (const char* theme : {"Adwaita", "hicolor", "gnome", "breeze"}) roots.push_back(std::string("/usr/share/icons/") + theme);
+    for (const char* theme : {"Adwaita", "hicolor", "gnome", "breeze"})
+        roots.push_back(std::string("/usr/share/icons/") + theme);
     return roots;
 }
 

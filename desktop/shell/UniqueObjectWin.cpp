@@ -40,8 +40,7 @@ std::string UniqueObjectWin::lockDir(const std::string& dataDir)
     return {};
 }
 
-UniqueObjectWin::UniqueObjectWin(const std::string& name, const std::string& dataDir)
-    : UniqueObject(name)
+UniqueObjectWin::UniqueObjectWin(const std::string& name, const std::string& dataDir) : UniqueObject(name)
 {
     const std::string dir = lockDir(dataDir);
     if (dir.empty()) return;

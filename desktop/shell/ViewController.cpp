@@ -33,9 +33,10 @@ ViewController::ViewController(std::shared_ptr<AppModule> module, QWidget* paren
     QPointer<ViewController> self(this);
     m_textures = std::make_shared<TextureRegistrar>(
         [self](int64_t id) {
-            if (self) self->queue([self, id] {
-                if (self) self->notifyTextureFrame(id);
-            });
+            if (self)
+                self->queue([self, id] {
+                    if (self) self->notifyTextureFrame(id);
+                });
         },
         [self](std::function<void()> task) {
             if (self) self->queue(std::move(task));
@@ -131,8 +132,8 @@ void ViewController::setReceiver(const std::string& channel, Receiver receiver)
         m_receivers.erase(channel);
 }
 
-void ViewController::hostSend(void* host, const char* channel, const uint8_t* data, int32_t size,
-                              tkapp_ReplyFn reply, void* replyContext)
+void ViewController::hostSend(void* host, const char* channel, const uint8_t* data, int32_t size, tkapp_ReplyFn reply,
+                              void* replyContext)
 {
     auto* self = static_cast<ViewController*>(host);
     if (!self || !channel) return;

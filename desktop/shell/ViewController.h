@@ -46,8 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static void hostSend(void* host, const char* channel, const uint8_t* data, int32_t size,
-                         tkapp_ReplyFn reply, void* replyContext);
+    static void hostSend(void* host, const char* channel, const uint8_t* data, int32_t size, tkapp_ReplyFn reply,
+                         void* replyContext);
     static void moduleReplied(void* context, const uint8_t* data, int32_t size);
     static int32_t hostCopyTexture(void* host, int64_t id, tkapp_Pixels* pixels);
     static void hostReleaseTexture(void* host, int64_t id);

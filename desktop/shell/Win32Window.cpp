@@ -39,7 +39,10 @@ Win32Window::~Win32Window()
     m_window = nullptr;
 }
 
-int Win32Window::liveCount() { return g_liveCount; }
+int Win32Window::liveCount()
+{
+    return g_liveCount;
+}
 
 bool Win32Window::Create(const std::string& title, QPoint origin, QSize size)
 {
@@ -72,7 +75,10 @@ void Win32Window::SetChildContent(QWidget* child)
     child->setFocus();
 }
 
-QRect Win32Window::ClientRect() const { return m_window ? m_window->rect() : QRect(); }
+QRect Win32Window::ClientRect() const
+{
+    return m_window ? m_window->rect() : QRect();
+}
 
 bool Win32Window::HandleEvent(QEvent* event)
 {

@@ -56,17 +56,10 @@ void WinAudioPlayer::connectSignals()
     // Events are handled on the main thread; after main_destroy none arrives.
     QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, ctx, [this](QMediaPlayer::MediaStatus s) {
         switch (s) {
-        case QMediaPlayer::LoadedMedia:
-            setState(CanPlay);
-            break;
-        case QMediaPlayer::EndOfMedia:
-            setState(Ended);
-            break;
-        case QMediaPlayer::InvalidMedia:
-            setState(Failed);
-            break;
-        default:
-            break;
+        case QMediaPlayer::LoadedMedia: setState(CanPlay); break;
+        case QMediaPlayer::EndOfMedia: setState(Ended); break;
+        case QMediaPlayer::InvalidMedia: setState(Failed); break;
+        default: break;
         }
     });
     QObject::connect(m_player, &QMediaPlayer::playbackStateChanged, ctx, [this](QMediaPlayer::PlaybackState s) {

@@ -17,7 +17,10 @@ WinDisplayCaptureService::~WinDisplayCaptureService()
     if (g_border) destroyBorder();
 }
 
-BorderOnlyWindow* WinDisplayCaptureService::border() { return g_border; }
+BorderOnlyWindow* WinDisplayCaptureService::border()
+{
+    return g_border;
+}
 
 void WinDisplayCaptureService::startPresenting()
 {

@@ -2,10 +2,12 @@
 
 WinMediaSettings::WinMediaSettings(Target target, ASIO::EventLoop& engine, DevicesMonitor* voice, DevicesMonitor* video)
     : m_target(std::move(target)), m_engine(engine), m_voice(voice), m_video(video)
-{
-}
+{}
 
-WinMediaSettings::~WinMediaSettings() { stopDeviceMonitoring(); }
+WinMediaSettings::~WinMediaSettings()
+{
+    stopDeviceMonitoring();
+}
 
 void WinMediaSettings::startDeviceMonitoring()
 {

@@ -27,8 +27,7 @@ void WinTexture::Conversion::fit(uint32_t w, uint32_t h)
 
 WinTexture::WinTexture(RegistrarSource source, std::shared_ptr<TextureRegistrar> registrar)
     : m_given(std::move(registrar)), m_source(std::move(source))
-{
-}
+{}
 
 WinTexture::~WinTexture() = default;
 

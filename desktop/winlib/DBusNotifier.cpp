@@ -81,4 +81,7 @@ void DBusNotifier::onActionInvoked(uint id, const QString& action)
     clicked();
 }
 
-void DBusNotifier::onClosed(uint id, uint) { m_open.erase(id); }
+void DBusNotifier::onClosed(uint id, uint)
+{
+    m_open.erase(id);
+}

@@ -12,7 +12,10 @@ void Menu::append(const QString& text, uint32_t id, Handler handler)
     m_handlers[id] = std::move(handler);
 }
 
-void Menu::appendSeparator() { m_menu->addSeparator(); }
+void Menu::appendSeparator()
+{
+    m_menu->addSeparator();
+}
 
 bool Menu::handleCommand(uint32_t id)
 {

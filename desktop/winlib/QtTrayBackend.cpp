@@ -17,7 +17,10 @@ bool QtTrayBackend::add(const QIcon& icon, const QString& tooltip, QMenu* menu, 
     return true;
 }
 
-void QtTrayBackend::remove() { m_icon.reset(); }
+void QtTrayBackend::remove()
+{
+    m_icon.reset();
+}
 
 void QtTrayBackend::setIcon(const QIcon& icon)
 {

@@ -4,8 +4,7 @@
 
 TrayIcon::TrayIcon(std::unique_ptr<TrayBackend> backend, std::unique_ptr<Notifier> notifier)
     : m_backend(std::move(backend)), m_notifier(std::move(notifier))
-{
-}
+{}
 
 TrayIcon::~TrayIcon()
 {
@@ -39,8 +38,9 @@ void TrayIcon::showBalloon(const std::string& title, const std::string& text, co
 {
     m_payload = payload;
     if (!m_notifier) return;
-    m_notifier->notify(QString::fromStdString(cutText(title, kTitleLimit)), QString::fromStdString(cutText(text, kTextLimit)),
-                       !sound, kBalloonTimeoutMs, [this] { open(); });
+    m_notifier->notify(QString::fromStdString(cutText(title, kTitleLimit)),
+                       QString::fromStdString(cutText(text, kTextLimit)), !sound, kBalloonTimeoutMs,
+                       [this] { open(); });
 }
 
 void TrayIcon::removeAllBalloons()

@@ -24,6 +24,12 @@ WinApp::~WinApp()
     if (g_instance == this) g_instance = nullptr;
 }
 
-WinApp* WinApp::instance() { return g_instance; }
+WinApp* WinApp::instance()
+{
+    return g_instance;
+}
 
-int WinApp::run() { return QApplication::exec(); }
+int WinApp::run()
+{
+    return QApplication::exec();
+}

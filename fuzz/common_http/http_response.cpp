@@ -47,16 +47,13 @@ public:
     {
         ++m_heads;
         switch (m_listener) {
-        case RefuseFirst:
-            return m_heads > 1;
+        case RefuseFirst: return m_heads > 1;
         case RestartFirst:
             if (m_heads > 1) return true;
             restart(false);
             return false;
-        case RefuseErrors:
-            return responseHeader->status < 400;
-        default:
-            return true;
+        case RefuseErrors: return responseHeader->status < 400;
+        default: return true;
         }
     }
     void onBodyData(uint32_t size) override

@@ -35,10 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             try {
                 Protocols::HTTP::URL r(target);
                 (void)r;
-            } catch (const Exception&) {
-            }
+            } catch (const Exception&) {}
         }
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return 0;
 }

@@ -82,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Record r;
     try {
         JSON::PathMap::parse(recordMap(), &r, text, true);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return 0;
 }

@@ -36,8 +36,7 @@ class StandInEngine : public SSLTransport {
 public:
     StandInEngine(ASIO::EventLoop& loop, Protocols::IProtocol* upper, const char* name, bool accept)
         : SSLTransport(loop, upper, name), m_accept(accept)
-    {
-    }
+    {}
 
     uint32_t decodeData(uint8_t* data, uint32_t size) override
     {
@@ -47,8 +46,7 @@ public:
             const uint32_t len = WinSSLTransport::recordLength(rec, size - consumed);
             if (len == 0) break; // incomplete: kept for later
             consumed += len;
-            if (len < 5 || rec[0] < 20 || rec[0] > 24 || rec[1] != 3)
-                throwException("StandInEngine - not a record");
+            if (len < 5 || rec[0] < 20 || rec[0] > 24 || rec[1] != 3) throwException("StandInEngine - not a record");
             if (rec[0] == 21) throwException("StandInEngine - alert");
             if (!handshakeDone()) {
                 if (rec[0] == 22 && len > 5 && rec[5] == 20) {
@@ -142,8 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t setup = data[1];
     data += 2;
     size -= 2;
-    auto* upper = new Upper(kAreaSizes[(setup >> 2) & 7],
-                            (setup & 2) ? ASIO::IOStream::ReadExact : ASIO::IOStream::ReadSome);
+    auto* upper =
+        new Upper(kAreaSizes[(setup >> 2) & 7], (setup & 2) ? ASIO::IOStream::ReadExact : ASIO::IOStream::ReadSome);
     auto* transport = new StandInEngine(loop(), upper, (judge & 1) ? "" : "fuzz.example", (judge & 0x10) != 0);
     if (judge & 2) {
         std::string pin = (judge & 4) ? kPeerPrint : "FFEEDDCCBBAA99887766554433221100FFEEDDCC";

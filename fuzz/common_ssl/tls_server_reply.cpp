@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         bottom->onConnected();
         while (size > 0 && bottom->area && bottom->state() == ASIO::IOStream::Connected) {
-            uint32_t n = std::min<uint32_t>({chunk, bottom->areaSize, static_cast<uint32_t>(std::min<size_t>(size, UINT32_MAX))});
+            uint32_t n = std::min<uint32_t>({chunk, bottom->areaSize,
+                                             static_cast<uint32_t>(std::min<size_t>(size, UINT32_MAX))});
             uint8_t* area = bottom->area;
             bottom->area = nullptr;
             if (n) std::memcpy(area, data, n);

@@ -123,8 +123,7 @@ public:
         if (!bytes.empty()) BIO_write(m_in, bytes.data(), static_cast<int>(bytes.size()));
         if (!SSL_is_init_finished(m_ssl)) SSL_do_handshake(m_ssl);
         char buf[4096];
-        while (SSL_read(m_ssl, buf, sizeof buf) > 0) {
-        }
+        while (SSL_read(m_ssl, buf, sizeof buf) > 0) {}
         ERR_clear_error();
     }
     void write(const uint8_t* data, size_t n)
@@ -215,7 +214,8 @@ public:
     {
         upper = new Upper(areaSize, mode);
         const bool named = judgement < PinOnly || judgement > NoNameNoPin;
-        transport = new WinSSLTransport(SSLEngine::instance(), loop, upper, named ? (judgement == WrongName ? "other.example" : kHost) : "");
+        transport = new WinSSLTransport(SSLEngine::instance(), loop, upper,
+                                        named ? (judgement == WrongName ? "other.example" : kHost) : "");
         const std::string& right = identity(true).fingerprint;
         if (judgement == PinOnly || judgement == NameAndPin) transport->setPinnedFingerprint(right);
         if (judgement == WrongPinOnly || judgement == NameWrongPin)
@@ -310,8 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     data += 2;
     size -= 2;
     Session s((setup & 1) != 0, kAreaSizes[(setup >> 2) & 7],
-              (setup & 2) ? ASIO::IOStream::ReadExact : ASIO::IOStream::ReadSome, kChunks[(setup >> 5) & 7],
-              judgement);
+              (setup & 2) ? ASIO::IOStream::ReadExact : ASIO::IOStream::ReadSome, kChunks[(setup >> 5) & 7], judgement);
     try {
         s.bottom->onConnected();
     } catch (const std::exception&) {
@@ -343,15 +342,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s.toClient(reinterpret_cast<const uint8_t*>(rec.data()), rec.size());
             break;
         }
-        case 3:
-            s.server.closeNotify();
-            break;
-        case 4:
-            s.server.keyUpdate();
-            break;
-        case 5:
-            s.server.renegotiate();
-            break;
+        case 3: s.server.closeNotify(); break;
+        case 4: s.server.keyUpdate(); break;
+        case 5: s.server.renegotiate(); break;
         case 6: { // data from the client, as one record or as a plain buffer cut into records
             if (!takeBytes(data, size, bytes, n)) break;
             Utils::Buffer* b = (op & 0x10) ? new Utils::Buffer(static_cast<uint32_t>(n), nullptr, 0)
@@ -361,12 +354,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s.transport->sendBuffer(b);
             break;
         }
-        case 7:
-            s.upper->toggle(s.transport);
-            break;
-        default:
-            s.poll();
-            break;
+        case 7: s.upper->toggle(s.transport); break;
+        default: s.poll(); break;
         }
         s.pump();
     }

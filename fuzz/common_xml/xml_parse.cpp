@@ -74,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (size && (data[0] & 1)) parser.stack().deliverFirstStart = true;
         try {
             parser.parseBuffer(data, static_cast<uint32_t>(size), &root);
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) {}
     }
     return 0;
 }

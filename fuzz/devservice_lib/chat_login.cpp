@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const DevService::Chat::Module::LoginRequest r = DevService::Chat::Module::readLogin(bytes);
         if (r.login.size() > size || r.token.size() > size || r.seenUserData.size() > size / 4) std::abort();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return 0;
 }

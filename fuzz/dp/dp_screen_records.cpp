@@ -39,7 +39,8 @@ public:
     bool onDataReceived(ASIO::IOStream*, uint8_t*&, uint32_t&) override { return false; }
 };
 
-template <class T> T take(const uint8_t*& p, size_t& n)
+template <class T>
+T take(const uint8_t*& p, size_t& n)
 {
     T v{};
     if (n < sizeof(T)) {

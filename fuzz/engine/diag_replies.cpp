@@ -18,11 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)TKE::ReportProblem::Attachment::uploadToken(body);
     try {
         (void)TKE::ReportProblem::ReportRequest::issueIdOf(body);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         (void)TKE::EventTracker::EventRequest::retcodeOf(body);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return 0;
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string url = TKE::SchemeHandler::configURL(link.value);
         const std::string_view base = "/api/v4/shared_configs/";
         const size_t at = url.find(base);
-        if (!url.empty() && (at == std::string::npos || url.find_first_of("/?#", at + base.size()) != std::string::npos))
+        if (!url.empty() &&
+            (at == std::string::npos || url.find_first_of("/?#", at + base.size()) != std::string::npos))
             std::abort();
     }
     return 0;

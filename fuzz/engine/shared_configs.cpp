@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TKE::SharedConfig config =
             TKE::SharedConfig::parse(Utils::StrSlice(text.data(), static_cast<int32_t>(text.size())));
         (void)TKE::SchemeHandler::taskFor(config);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return 0;
 }

@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (a.version.empty()) {
             if (!a.installer.empty() || !a.link.empty() || !a.sha256.empty()) std::abort();
         } else {
-            if (a.link.empty() || !TKE::UpdateService::isBareFileName(a.installer) || a.sha256.size() != 64) std::abort();
+            if (a.link.empty() || !TKE::UpdateService::isBareFileName(a.installer) || a.sha256.size() != 64)
+                std::abort();
             for (char c : a.sha256)
                 if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) std::abort();
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return 0;
 }

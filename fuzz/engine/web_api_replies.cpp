@@ -21,8 +21,7 @@ void readOne(Utils::StrSlice body)
     Reply reply;
     try {
         reply.readBody(body);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 } // namespace

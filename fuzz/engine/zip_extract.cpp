@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Whatever was written stays below out: nothing else appears beside it.
     for (const auto& entry : std::filesystem::directory_iterator(root)) {
         std::string name = entry.path().filename().string();
-        if (name != "in.zip" && name != "out")
-            std::abort();
+        if (name != "in.zip" && name != "out") std::abort();
     }
     std::filesystem::remove_all(out, ec);
     return 0;

@@ -30,11 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)buffer.Insert(std::move(p), now);
         for (int pulls = r[7] & 7; pulls > 0; --pulls) {
             const auto out = buffer.Pop();
-            if (out.kind == JitterBuffer::Output::Kind::Packet && out.packet.payload.size() > 200)
-                std::abort();
+            if (out.kind == JitterBuffer::Output::Kind::Packet && out.packet.payload.size() > 200) std::abort();
         }
-        if (buffer.GetStats().packets > 20)
-            std::abort();
+        if (buffer.GetStats().packets > 20) std::abort();
     }
     return 0;
 }

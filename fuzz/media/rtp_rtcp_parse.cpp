@@ -33,12 +33,11 @@ void deliver(const uint8_t* data, size_t size, uint32_t ssrc)
     for (int i = 0; i < 2; ++i) {
         call->Receiver()->DeliverPacket(MediaType::AUDIO, data, size, int64_t(i) * 20000);
         Media::Audio::Frame frame;
-        for (int f = 0; f < 4; ++f)
-            stream->getAudioFrame(48000, frame);
+        for (int f = 0; f < 4; ++f) stream->getAudioFrame(48000, frame);
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -48,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (RtpPacket::parse(data, size, rtp) == ParseError::None) {
         const auto wire = rtp.serialize();
         RtpPacket again;
-        if (RtpPacket::parse(wire.data(), wire.size(), again) != ParseError::None || again.payload != rtp.payload
-            || again.csrcs != rtp.csrcs || again.extension != rtp.extension)
+        if (RtpPacket::parse(wire.data(), wire.size(), again) != ParseError::None || again.payload != rtp.payload ||
+            again.csrcs != rtp.csrcs || again.extension != rtp.extension)
             std::abort();
         TelephoneEvent event;
         (void)TelephoneEvent::parse(rtp.payload.data(), rtp.payload.size(), event);
@@ -59,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (RtcpPacket::parse(data, size, rtcp) == ParseError::None) {
         const auto wire = rtcp.serialize();
         RtcpPacket again;
-        if (RtcpPacket::parse(wire.data(), wire.size(), again) != ParseError::None
-            || again.senderSsrc != rtcp.senderSsrc)
+        if (RtcpPacket::parse(wire.data(), wire.size(), again) != ParseError::None ||
+            again.senderSsrc != rtcp.senderSsrc)
             std::abort();
         deliver(data, size, rtcp.senderSsrc);
     }

@@ -27,14 +27,20 @@ namespace {
 
 namespace H = Tallik::Chat::History;
 
-TKD::UiContext& context() { return Fuzz::itemContext("fuzz_chat_text_spans"); }
+TKD::UiContext& context()
+{
+    return Fuzz::itemContext("fuzz_chat_text_spans");
+}
 
 bool finite(QRectF r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()) &&
            r.width() >= 0 && r.height() >= 0;
 }
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool finite(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 void within(int v, int length)
 {
@@ -44,7 +50,10 @@ void within(int v, int length)
 } // namespace
 
 // The system's font configuration keeps its caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

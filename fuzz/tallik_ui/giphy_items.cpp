@@ -56,7 +56,10 @@ std::string_view cut(std::string_view& rest)
 } // namespace
 
 // The system's font configuration keeps its caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -82,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TKL::Giphy::GiphyRecord record;
     try {
         record = TKL::Giphy::GiphyClient::readRecord(QString::fromUtf8(answer.data(), qsizetype(answer.size())));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     record.id = id;
     // Every record is at hand, so that nothing is asked of the service.
     auto& store = ctx.single<M::GiphyStore>();

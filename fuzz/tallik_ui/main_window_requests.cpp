@@ -34,17 +34,14 @@ void readers(const QString& text)
     if (n.number != c.uid || n.myNumber != c.myUid || n.myUid != c.myNumber || n.text != c.text) __builtin_trap();
     try {
         (void)MainWindowIPC::parseHoldAndAccept(text);
-    } catch (const IPCPayloadError&) {
-    }
+    } catch (const IPCPayloadError&) {}
     try {
         (void)MainWindowIPC::parseGetMeetingAttendeesData(text);
-    } catch (const IPCPayloadError&) {
-    }
+    } catch (const IPCPayloadError&) {}
     try {
         const auto items = MainWindowIPC::parseRecentsData(text);
         if (MainWindowIPC::parseRecentsData(MainWindowIPC::serializeRecentsData(items)) != items) __builtin_trap();
-    } catch (const IPCPayloadError&) {
-    }
+    } catch (const IPCPayloadError&) {}
 }
 
 } // namespace

@@ -26,12 +26,18 @@ namespace {
 using namespace TKD::Zaz;
 namespace M = Tallik::Chat::Messages;
 
-TKD::UiContext& context() { return Fuzz::itemContext("fuzz_message_items"); }
+TKD::UiContext& context()
+{
+    return Fuzz::itemContext("fuzz_message_items");
+}
 
 } // namespace
 
 // The system's font configuration keeps its caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -31,8 +31,14 @@ namespace M = Tallik::Chat::Messages;
 
 tkd_zaz_PollResults g_results{};
 
-tkd_zaz_PollResults pollResults(void*, uint64_t) noexcept { return g_results; }
-int32_t voted(void*, uint64_t) noexcept { return g_results.choices != 0 ? 1 : 0; }
+tkd_zaz_PollResults pollResults(void*, uint64_t) noexcept
+{
+    return g_results;
+}
+int32_t voted(void*, uint64_t) noexcept
+{
+    return g_results.choices != 0 ? 1 : 0;
+}
 
 void* resolve(const char* name)
 {
@@ -42,7 +48,10 @@ void* resolve(const char* name)
     return FuzzStubs::itemResolve(name);
 }
 
-TKD::UiContext& context() { return Fuzz::itemContext("fuzz_poll_payment_meta", &resolve); }
+TKD::UiContext& context()
+{
+    return Fuzz::itemContext("fuzz_poll_payment_meta", &resolve);
+}
 
 void layOut(M::UIMessage& item)
 {
@@ -55,7 +64,10 @@ void layOut(M::UIMessage& item)
 } // namespace
 
 // The system's font configuration keeps its caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -77,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int nativeMessage = 0;
     auto msg = std::make_shared<ZazMessage>(ctx, reinterpret_cast<tkd_zaz_msg*>(&nativeMessage));
     ZazMessageMeta::decodeMeta(info, *msg);
-    if (msg->type != ZazMsgType::poll && msg->type != ZazMsgType::stripePayment && msg->type != ZazMsgType::stripeInvoice)
+    if (msg->type != ZazMsgType::poll && msg->type != ZazMsgType::stripePayment &&
+        msg->type != ZazMsgType::stripeInvoice)
         return 0;
     msg->fromUid = state & 3;
     msg->time = 1'700'000'000u;

@@ -29,7 +29,10 @@ namespace M = Tallik::Chat::Messages;
 } // namespace
 
 // The system's font configuration keeps its caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString breaks = text;
         breaks.replace("\r\n", "\n").replace('\r', '\n');
         if (Tallik::Utils::VCard::unescape(escaped) != breaks) __builtin_trap();
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     return 0;
 }

@@ -16,12 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString digits = TallikUtils::PhoneNumberUtils::uniform(text);
     QString all;
     for (QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            all += c;
+        if (c >= u'0' && c <= u'9') all += c;
     }
     // Compared as views: a null and an empty text are both "".
-    if (digits.size() > all.size() || QStringView(all).left(digits.size()) != QStringView(digits))
-        std::abort();
+    if (digits.size() > all.size() || QStringView(all).left(digits.size()) != QStringView(digits)) std::abort();
     TallikUtils::PhoneNumberUtils::resolveCallingCodeEntry(text);
     return 0;
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         again.push_back(a.toJson());
     }
     QString error2;
-    const QList<TKD::TkdAvatarInfo> back = TKD::TkdAvatarInfo::fromJsonArray(QString::fromStdString(again.dump()), &error2);
+    const QList<TKD::TkdAvatarInfo> back =
+        TKD::TkdAvatarInfo::fromJsonArray(QString::fromStdString(again.dump()), &error2);
     if (!error2.isEmpty() || back != out) std::abort();
     return 0;
 }

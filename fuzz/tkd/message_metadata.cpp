@@ -34,11 +34,13 @@ bool consistent(const ZazMessage& m)
     case ZazMsgType::voicemail: return m.metaAs<ZazVoicemailInfo>();
     case ZazMsgType::chatInvite: return m.metaAs<QString>();
     case ZazMsgType::poll: return m.metaAs<ZazPollInfo>();
-    case ZazMsgType::contacts: return std::holds_alternative<std::monostate>(m.meta) && m.contactsInfo && m.contactsInfo->shared;
+    case ZazMsgType::contacts:
+        return std::holds_alternative<std::monostate>(m.meta) && m.contactsInfo && m.contactsInfo->shared;
     case ZazMsgType::nda: return m.metaAs<ZazNdaInfo>();
     case ZazMsgType::dropBoxSign: return m.metaAs<ZazDropBoxSignInfo>();
-    default: return !std::holds_alternative<std::monostate>(m.meta) || m.type == ZazMsgType::join ||
-                    m.type == ZazMsgType::leave || m.type == ZazMsgType::shareHistory;
+    default:
+        return !std::holds_alternative<std::monostate>(m.meta) || m.type == ZazMsgType::join ||
+               m.type == ZazMsgType::leave || m.type == ZazMsgType::shareHistory;
     }
 }
 
@@ -67,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (const auto* d = msg->metaAs<ZazDropBoxSignInfo>()) (void)d->signersStatLabel();
     if (const auto* a = msg->metaAs<ZazMsgAttachment>())
-        for (const auto& i : a->items)
-            (void)ZazMsgAttachmentItem::getFileSize(i.size);
+        for (const auto& i : a->items) (void)ZazMsgAttachmentItem::getFileSize(i.size);
     return 0;
 }

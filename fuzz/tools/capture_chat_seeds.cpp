@@ -101,7 +101,8 @@ public:
         for (Session* s : {&alice, &bob}) {
             if (!s->client) continue;
             s->client->disconnect();
-            pumpUntil(loop, [&] { return s->impl->state() == ZAZ::Disconnected; }, kLimit);
+            pumpUntil(
+                loop, [&] { return s->impl->state() == ZAZ::Disconnected; }, kLimit);
             s->client.reset();
         }
         TestSupport::drain(loop);

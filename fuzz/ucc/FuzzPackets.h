@@ -10,7 +10,8 @@ namespace FuzzSupport {
 
 // A received packet of that class over the bytes (fixed part, then entries); null when the
 // bytes are too short for the fixed part.
-template <class P> UCP::PKT::Ptr<P> packetOf(const uint8_t* data, size_t size)
+template <class P>
+UCP::PKT::Ptr<P> packetOf(const uint8_t* data, size_t size)
 {
     if (size + 16 < P::kMinLength || size > (1u << 16)) return {};
     const uint32_t length = static_cast<uint32_t>(size + 16);

@@ -42,7 +42,10 @@ inline volatile uint64_t g_sink;
 // Feeds what it is handed into the sink so the reads are not optimised away.
 class SinkListener : public TestSupport::NullClientListener {
 public:
-    void zazUserData(uint32_t, uint64_t, const uint8_t* b, uint32_t n) override { g_sink = g_sink + (n ? b[n - 1] : 0); }
+    void zazUserData(uint32_t, uint64_t, const uint8_t* b, uint32_t n) override
+    {
+        g_sink = g_sink + (n ? b[n - 1] : 0);
+    }
     bool zazRosterGroup(uint32_t, uint64_t group, UCP::PKT::KVCursor& c) override
     {
         if (group & 1) return false;
@@ -65,7 +68,8 @@ inline constexpr uint64_t kPeer = 77;
 // The chats every session starts with: the private chat of the two users, a group, a channel and
 // a conference room.
 inline const ZAZ::ChatID kChats[4] = {ZAZ::ChatID::privateChat(kMe, kPeer), ZAZ::ChatID(0x1000000000000501ull, 0x11),
-                                      ZAZ::ChatID(0x2000000000000502ull, 0x22), ZAZ::ChatID(0x3000000000000503ull, 0x33)};
+                                      ZAZ::ChatID(0x2000000000000502ull, 0x22),
+                                      ZAZ::ChatID(0x3000000000000503ull, 0x33)};
 
 // A fresh session per input, so that a finding reproduces from its file alone.
 struct Session {
@@ -117,7 +121,8 @@ struct Session {
 };
 
 // Calls fn(data, size) for each packet of the input, the separators left out.
-template <class Fn> void forEachPacket(const uint8_t* data, size_t size, Fn fn)
+template <class Fn>
+void forEachPacket(const uint8_t* data, size_t size, Fn fn)
 {
     static const uint8_t kSeparator[4] = {'#', 'P', 'K', '#'};
     const uint8_t* end = data + size;

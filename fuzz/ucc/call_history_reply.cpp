@@ -14,12 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         auto task = RefObj::Ptr<ZAZ::UI::RecentCallsTask>::adopt(new ZAZ::UI::RecentCallsTask());
         task->readResponse(packet.get());
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     try {
         auto task = RefObj::Ptr<ZAZ::UI::RecentCallsTask>::adopt(new ZAZ::UI::RecentCallsTask());
         task->readPacket(packet.get());
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return 0;
 }

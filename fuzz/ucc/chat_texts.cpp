@@ -34,14 +34,17 @@ void roundTrips(const uint8_t* data, size_t size)
     const ChatNotificationText call = ChatNotificationText::read(ChatNotificationText::callState(value, small % 6), 0);
     require(call.callId == value && call.state == (small % 6 >= 1 && small % 6 <= 4 ? small % 6 : 0));
     // Texts the JSON reader refuses (bytes that are not UTF-8) give None; any other reads back.
-    const ChatNotificationText transfer = ChatNotificationText::read(ChatNotificationText::transferCall(value, text), 0);
-    if (transfer.kind != ChatNotificationText::Kind::None) require(transfer.callId == value && transfer.target == text.str());
+    const ChatNotificationText transfer =
+        ChatNotificationText::read(ChatNotificationText::transferCall(value, text), 0);
+    if (transfer.kind != ChatNotificationText::Kind::None)
+        require(transfer.callId == value && transfer.target == text.str());
     const ChatNotificationText upload = ChatNotificationText::read(ChatNotificationText::upload(text, small & 1), 0);
     if (upload.kind != ChatNotificationText::Kind::None)
-        require(upload.uuid == text.str() &&
-                upload.status == ((small & 1) ? ChatNotificationText::UploadCompleted : ChatNotificationText::UploadFailed));
+        require(upload.uuid == text.str() && upload.status == ((small & 1) ? ChatNotificationText::UploadCompleted
+                                                                           : ChatNotificationText::UploadFailed));
     MessageUserDataText::Number number;
-    require(MessageUserDataText::readNumberChanged(MessageUserDataText::numberChanged(std::nullopt, {value, bool(small & 1)}),
+    require(MessageUserDataText::readNumberChanged(MessageUserDataText::numberChanged(std::nullopt,
+                                                                                      {value, bool(small & 1)}),
                                                    number, nullptr) == MessageUserDataText::Result::Ok);
     require(number.number == value && number.ott == bool(small & 1));
 }
@@ -71,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)MessageUserDataText::readNumberChanged(text, number, &error);
         break;
     }
-    default:
-        roundTrips(data + 1, size - 1);
+    default: roundTrips(data + 1, size - 1);
     }
     return 0;
 }

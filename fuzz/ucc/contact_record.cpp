@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto record = ZAZ::UI::ContactInfo::Ptr::adopt(new ZAZ::UI::ContactInfo());
         record->read(c, true);
         g_sink = g_sink + record->phoneNumbers.size() + record->socialIds.size() + record->userId;
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     try {
         // The same bytes as a group-info reply body.
         const uint32_t length = n + 48;
@@ -42,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZAZ::UI::ZAZGroupInfoRequest::readReply(static_cast<const UCP::PKT::KVPacket&>(*packet), record, owner,
                                                 hasOwner);
         g_sink = g_sink + owner + record.userId;
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return 0;
 }

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         UCP::PKT::KVCursor c(data, static_cast<uint32_t>(size));
         suggested->readEntries(c);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     auto task = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(0, 0, true));
     try {
         UCP::PKT::KVCursor c(data, static_cast<uint32_t>(size));

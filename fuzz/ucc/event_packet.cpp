@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         ZAZ::UI::EventTask::Values v;
         if (ZAZ::UI::EventTask::read(event, v)) g_sink = g_sink + v.version + v.meetingId + v.peer;
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     if (ZAZ::UI::ResolvTask* task = ZAZ::UI::EventTask::make(event)) task->release();
     return 0;
 }

@@ -18,11 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<ZAZ::UI::AMeeting::Attendee> attendees;
         uint64_t version = 0;
         ZAZ::UI::MMLoadMeetingAttendeesRequest::readReply(*packet, attendees, version);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     try {
         (void)ZAZ::UI::MMInviteAttendeeRequest::readReply(*packet, "skip 0x%08X");
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return 0;
 }

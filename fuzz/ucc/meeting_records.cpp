@@ -15,16 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!packet) return 0;
     try {
         (void)ZAZ::UI::MMLoadMeetingsRequest::readList(*packet);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     try {
         (void)ZAZ::UI::MMCreateMeetingRequest::readRecord(*packet);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     ZAZ::UI::MeetingActiveInfo info;
     try {
         (void)ZAZ::UI::MMTask::readActivation(*packet, info);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return 0;
 }

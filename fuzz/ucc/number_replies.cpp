@@ -15,12 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         ZAZ::UI::PNMRequest::Reply reply;
         ZAZ::UI::PNMRequest::readReply(*packet, reply);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     try {
         ZAZ::UI::UCCNLRequest::Result result;
         ZAZ::UI::UCCNLRequest::readReply(*packet, result);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return 0;
 }

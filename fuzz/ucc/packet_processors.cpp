@@ -31,8 +31,7 @@ void answerHistory(ZAZ::ClientImpl& client, uint8_t kind, UCP::PKT::BasePacket* 
             request->onOkPacket(static_cast<UCP::PKT::KVPacket*>(answer));
         else
             request->onStreamPacket(answer);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     request->release();
 }
 
@@ -54,8 +53,7 @@ void feed(Session& s, const uint8_t* data, size_t size)
     } else {
         try {
             ZAZ::processPacket(nullptr, *s.client, packet);
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) {}
     }
     packet->release();
 }

@@ -106,8 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             held.emplace_back(manager->startCall(p, arg & 2 ? 0 : arg));
             break;
         }
-        case 2: if (call) call->hungup(); break;
-        case 3: if (call) call->accept(arg & 1); break;
+        case 2:
+            if (call) call->hungup();
+            break;
+        case 3:
+            if (call) call->accept(arg & 1);
+            break;
         case 4: {
             ZAZ::UI::PhoneCall* other = pick(*manager, arg >> 3);
             if (other) held.emplace_back(other);
@@ -125,7 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 8: manager->onCallEnded(arg); break;
-        default: if (call) call->addMember(ZAZ::UI::PhoneCallParams()); break;
+        default:
+            if (call) call->addMember(ZAZ::UI::PhoneCallParams());
+            break;
         }
         manager->drain();
         checkManager(*manager);

@@ -62,10 +62,22 @@ ZAZ::BaseRequest* request(ZAZ::ClientImpl* client, uint32_t kind, uint8_t channe
         launch->orChannel(channel);
         return new ZAZ::ChatLoadRequest(client, launch, 1);
     }
-    case 3: p = new RoomLaunch(Utils::StrSlice("subject"), 72); r = new ZAZ::StartRoomRequest(client, p, 1); break;
-    case 4: p = new RoomJoin(room, 2, 2000, 0xFFFFFFFF); r = new ZAZ::JoinRequest(client, p, 1); break;
-    case 5: p = new RoomKick(room, 2, kPeer, 0xFFFFFFFF); r = new ZAZ::KickRequest(client, p, 1); break;
-    case 6: p = new RoomLeave(kChats[2], 3); r = new ZAZ::LeaveRequest(client, p, 1); break;
+    case 3:
+        p = new RoomLaunch(Utils::StrSlice("subject"), 72);
+        r = new ZAZ::StartRoomRequest(client, p, 1);
+        break;
+    case 4:
+        p = new RoomJoin(room, 2, 2000, 0xFFFFFFFF);
+        r = new ZAZ::JoinRequest(client, p, 1);
+        break;
+    case 5:
+        p = new RoomKick(room, 2, kPeer, 0xFFFFFFFF);
+        r = new ZAZ::KickRequest(client, p, 1);
+        break;
+    case 6:
+        p = new RoomLeave(kChats[2], 3);
+        r = new ZAZ::LeaveRequest(client, p, 1);
+        break;
     case 7: {
         auto* update = new RoomUpdate(room, 2, 16);
         update->addString(14, "subject");
@@ -73,7 +85,10 @@ ZAZ::BaseRequest* request(ZAZ::ClientImpl* client, uint32_t kind, uint8_t channe
         r = new ZAZ::SetRoomSubjectRequest(client, p, 1);
         break;
     }
-    case 8: p = new ShareHistory(room, 2, kPeer); r = new ZAZ::ShareHistoryRequest(client, p, 1); break;
+    case 8:
+        p = new ShareHistory(room, 2, kPeer);
+        r = new ZAZ::ShareHistoryRequest(client, p, 1);
+        break;
     case 9: {
         UCP::ChatMessageInfo info;
         info.text = "hello";
@@ -81,8 +96,14 @@ ZAZ::BaseRequest* request(ZAZ::ClientImpl* client, uint32_t kind, uint8_t channe
         r = new ZAZ::ChatMessageRequest(client, p, 1);
         break;
     }
-    case 10: p = new CnfInvite(room, 2, 72); r = new ZAZ::ConfInviteRequest(client, p, 1); break;
-    default: p = new MessageUserData(kChats[0], 1, Utils::StrSlice("x")); r = new ZAZ::ListenerCallRequest(client, p, 1); break;
+    case 10:
+        p = new CnfInvite(room, 2, 72);
+        r = new ZAZ::ConfInviteRequest(client, p, 1);
+        break;
+    default:
+        p = new MessageUserData(kChats[0], 1, Utils::StrSlice("x"));
+        r = new ZAZ::ListenerCallRequest(client, p, 1);
+        break;
     }
     p->orChannel(channel);
     return r;

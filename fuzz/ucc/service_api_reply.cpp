@@ -9,13 +9,13 @@
 
 namespace {
 
-template <class Data> void readAs(const UCP::PKT::KVPacket& packet)
+template <class Data>
+void readAs(const UCP::PKT::KVPacket& packet)
 {
     try {
         Data data;
         data.read(packet);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
 }
 
 } // namespace

@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZAZ::UI::TokenReply r = ZAZ::UI::TokenReply::read(status, body);
     if (r.outcome != ZAZ::UI::TokenReply::Tokens && (!r.accessToken.empty() || !r.refreshToken.empty()))
         __builtin_trap();
-    if (r.outcome == ZAZ::UI::TokenReply::Tokens && (r.accessToken.empty() || r.refreshToken.empty()))
-        __builtin_trap();
+    if (r.outcome == ZAZ::UI::TokenReply::Tokens && (r.accessToken.empty() || r.refreshToken.empty())) __builtin_trap();
     return 0;
 }

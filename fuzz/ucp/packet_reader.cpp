@@ -49,8 +49,7 @@ void walk(KVCursor c, int depth)
                 KVCursor g = c;
                 try {
                     g_sink = g_sink + GuestInfo::readList(g, 2).size();
-                } catch (const Exception&) {
-                }
+                } catch (const Exception&) {}
             }
             break;
         case KVPacket::S32: g_sink = g_sink + static_cast<uint32_t>(c.getS32()); break;
@@ -67,8 +66,7 @@ void walk(KVCursor c, int depth)
                 MeetingInfo info;
                 try {
                     info.read(m, true);
-                } catch (const Exception&) {
-                }
+                } catch (const Exception&) {}
             }
             break;
         default: break;
@@ -87,8 +85,7 @@ void readAll(BasePacket* p)
     auto guarded = [](auto&& f) {
         try {
             f();
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) {}
     };
     guarded([&] { walk(KVCursor(*kv), 0); });
     guarded([&] { g_sink = g_sink + kv->getString(15).len + kv->getU64(11, 0); });
@@ -130,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Raw entry bytes, no packet around them.
     try {
         walk(KVCursor(data, static_cast<uint32_t>(size)), 0);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
 
     if (size < 16 || size > 0x800000) return 0;
     registerPacketFactories();

@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> urls;
     TKD::FavIconFinder::parse(Utils::StrSlice(page.data(), static_cast<int32_t>(page.size())), base, urls);
     for (const std::string& url : urls)
-        if (!url.starts_with("http://") && !url.starts_with("https://"))
-            std::abort();
+        if (!url.starts_with("http://") && !url.starts_with("https://")) std::abort();
     return 0;
 }

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         (void)NIC::ImageCache::readMeta(Utils::StrSlice(text));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     if (size < 1) return 0;
     const size_t split = (size - 1) * data[0] / 255;
     const std::string url = text.substr(1, split);

@@ -14,12 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::logToNull();
     std::string_view value(reinterpret_cast<const char*>(data), size);
     std::string_view ext = NIC::ImageLoader::extensionOf(value);
-    if (ext.empty())
-        return 0;
-    if (!NIC::ImageLoader::isExtension(ext) || std::string("image/").append(ext) != value)
-        std::abort();
+    if (ext.empty()) return 0;
+    if (!NIC::ImageLoader::isExtension(ext) || std::string("image/").append(ext) != value) std::abort();
     for (char c : ext)
-        if (c == '/' || c == '.' || c == '\\')
-            std::abort();
+        if (c == '/' || c == '.' || c == '\\') std::abort();
     return 0;
 }

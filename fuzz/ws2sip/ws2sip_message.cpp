@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string& doc : {"<frame id=\"1\" ack=\"0\">" + input + "</frame>", input}) {
         try {
             parse(session, doc);
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) {}
     }
 
     std::string expected = input.substr(0, input.find('\0'));

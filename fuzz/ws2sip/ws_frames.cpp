@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ws->wanted = 2;
         }
         stream->feed(data + 1, size - 1, chunk);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     stream->close();
     stream->io.poll();
     return 0;

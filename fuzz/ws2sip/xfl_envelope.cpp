@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             session.parser().reset();
             XML::Parser parser;
             parser.parseBuffer(p, static_cast<uint32_t>(q - p), &session.parser());
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) {}
         uint32_t count = 0;
         uint32_t bytes = 0;
         for (const XFL::OutFrame* f = session.queueFront(); f; f = f->next) {

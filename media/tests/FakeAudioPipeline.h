@@ -18,12 +18,12 @@ struct FakeAudioPipeline {
         adm->init();
         auto processing = Media::Audio::Processing::AudioProcessingBuilder().create();
         processing->applyConfig(config);
-        state = makeRef<Media::Audio::AudioState>(
-            Media::Audio::AudioState::Config{makeRef<Media::Audio::Mixer::AudioMixer>(), processing, adm});
+        state = makeRef<Media::Audio::AudioState>(Media::Audio::AudioState::Config{
+            makeRef<Media::Audio::Mixer::AudioMixer>(), processing, adm});
     }
 
     RefObj::Ptr<Media::Audio::Devices::FakeAudioDeviceModule> adm;
     RefObj::Ptr<Media::Audio::AudioState> state;
 };
 
-}  // namespace MediaTest
+} // namespace MediaTest

@@ -35,8 +35,7 @@ inline Media::Audio::Frame toneFrame(double hz, int rate, size_t from, double am
 // on a bin; about 0 where the frequency is absent).
 inline double toneShare(const int16_t* pcm, size_t samples, int rate, double hz)
 {
-    if (samples == 0)
-        return 0.0;
+    if (samples == 0) return 0.0;
     goertzel_descriptor_t desc;
     make_goertzel_descriptor(&desc, float(hz * 8000.0 / rate), int(samples));
     goertzel_state_t state;
@@ -44,10 +43,8 @@ inline double toneShare(const int16_t* pcm, size_t samples, int rate, double hz)
     goertzel_update(&state, pcm, int(samples));
     const double power = goertzel_result(&state);
     double energy = 0.0;
-    for (size_t i = 0; i < samples; ++i)
-        energy += double(pcm[i]) * pcm[i];
-    if (energy <= 0.0)
-        return 0.0;
+    for (size_t i = 0; i < samples; ++i) energy += double(pcm[i]) * pcm[i];
+    if (energy <= 0.0) return 0.0;
     // For a sine of amplitude A over N samples the Goertzel power is (A N / 2)^2 and the energy A^2 N / 2.
     return 2.0 * power / (double(samples) * energy);
 }
@@ -57,4 +54,4 @@ inline double toneShare(const std::vector<int16_t>& pcm, int rate, double hz)
     return toneShare(pcm.data(), pcm.size(), rate, hz);
 }
 
-}  // namespace MediaTest
+} // namespace MediaTest

@@ -20,8 +20,7 @@ extern "C" __attribute__((visibility("default"))) int tkdProbe(const char* names
     int found = 0;
     std::string name;
     while (std::getline(in, name)) {
-        if (name.empty())
-            continue;
+        if (name.empty()) continue;
         if (::dlsym(RTLD_DEFAULT, name.c_str())) {
             ++found;
         } else {
@@ -33,8 +32,7 @@ extern "C" __attribute__((visibility("default"))) int tkdProbe(const char* names
     auto setSize = reinterpret_cast<decltype(&tkd_stdStringSetSize)>(::dlsym(RTLD_DEFAULT, "tkd_stdStringSetSize"));
     auto val = reinterpret_cast<decltype(&tkd_stdStringVal)>(::dlsym(RTLD_DEFAULT, "tkd_stdStringVal"));
     auto destroy = reinterpret_cast<decltype(&tkd_destroyStdString)>(::dlsym(RTLD_DEFAULT, "tkd_destroyStdString"));
-    if (!create || !setSize || !val || !destroy)
-        return failures + 1;
+    if (!create || !setSize || !val || !destroy) return failures + 1;
     tkd_stdString s = create(0);
     char* bytes = setSize(s.handle, 5);
     std::memcpy(bytes, "probe", 5);

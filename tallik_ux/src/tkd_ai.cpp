@@ -26,16 +26,14 @@ tkd_ai* tkd_ai_create(tkd_string* path, tkd_queue* queue, const tkd_ai_Link* lin
 void tkd_ai_freeImageBuffer(tkd_ai* loader) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (loader)
-            iconOf(loader)->freeImageBuffer();
+        if (loader) iconOf(loader)->freeImageBuffer();
     });
 }
 
 void tkd_ai_destroy(tkd_ai* loader) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (loader)
-            iconOf(loader)->destroy();
+        if (loader) iconOf(loader)->destroy();
     });
 }
 
@@ -57,7 +55,6 @@ int32_t tkd_ai_getRefId(tkd_ai* loader) noexcept
 void tkd_ai_setRefId(tkd_ai* loader, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (loader)
-            iconOf(loader)->setRefId(refId);
+        if (loader) iconOf(loader)->setRefId(refId);
     });
 }

@@ -14,8 +14,7 @@ namespace {
 
 UxAppConfigBridge* bridgeOf(tkd_cfg* handle)
 {
-    if (!handle)
-        throw std::invalid_argument("null configuration bridge");
+    if (!handle) throw std::invalid_argument("null configuration bridge");
     return TKD::objectOrNull<UxAppConfigBridge>(handle);
 }
 
@@ -39,37 +38,37 @@ TKD::LobbySection& lobby(tkd_cfg* b)
 } // namespace
 
 // One getter and one setter per value: a text, a flag or a number of a section's copy.
-#define TKD_CFG_TEXT(section, Name, field)                                                             \
-    tkd_EString tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                     \
-    {                                                                                                  \
-        return guarded<tkd_EString>(__func__, [&] { return TKD::view(section(b).field); });          \
-    }                                                                                                  \
-    void tkd_cfg_##section##_set##Name(tkd_cfg* b, tkd_string* text) noexcept                          \
-    {                                                                                                  \
-        guarded<void>(__func__, [&] { section(b).field = TKD::textOf(text); });                       \
+#define TKD_CFG_TEXT(section, Name, field)                                                                             \
+    tkd_EString tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                                     \
+    {                                                                                                                  \
+        return guarded<tkd_EString>(__func__, [&] { return TKD::view(section(b).field); });                            \
+    }                                                                                                                  \
+    void tkd_cfg_##section##_set##Name(tkd_cfg* b, tkd_string* text) noexcept                                          \
+    {                                                                                                                  \
+        guarded<void>(__func__, [&] { section(b).field = TKD::textOf(text); });                                        \
     }
-#define TKD_CFG_FLAG(section, Name, field)                                                             \
-    int32_t tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                         \
-    {                                                                                                  \
-        return guarded<int32_t>(__func__, [&] { return section(b).field ? 1 : 0; });                  \
-    }                                                                                                  \
-    void tkd_cfg_##section##_set##Name(tkd_cfg* b, int32_t flag) noexcept                              \
-    {                                                                                                  \
-        guarded<void>(__func__, [&] { section(b).field = flag != 0; });                               \
+#define TKD_CFG_FLAG(section, Name, field)                                                                             \
+    int32_t tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                                         \
+    {                                                                                                                  \
+        return guarded<int32_t>(__func__, [&] { return section(b).field ? 1 : 0; });                                   \
+    }                                                                                                                  \
+    void tkd_cfg_##section##_set##Name(tkd_cfg* b, int32_t flag) noexcept                                              \
+    {                                                                                                                  \
+        guarded<void>(__func__, [&] { section(b).field = flag != 0; });                                                \
     }
-#define TKD_CFG_NUMBER(section, Name, field, Type)                                                     \
-    Type tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                            \
-    {                                                                                                  \
-        return guarded<Type>(__func__, [&] { return section(b).field; });                             \
-    }                                                                                                  \
-    void tkd_cfg_##section##_set##Name(tkd_cfg* b, Type value) noexcept                                \
-    {                                                                                                  \
-        guarded<void>(__func__, [&] { section(b).field = value; });                                   \
+#define TKD_CFG_NUMBER(section, Name, field, Type)                                                                     \
+    Type tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                                            \
+    {                                                                                                                  \
+        return guarded<Type>(__func__, [&] { return section(b).field; });                                              \
+    }                                                                                                                  \
+    void tkd_cfg_##section##_set##Name(tkd_cfg* b, Type value) noexcept                                                \
+    {                                                                                                                  \
+        guarded<void>(__func__, [&] { section(b).field = value; });                                                    \
     }
-#define TKD_CFG_FLUSH(section)                                                                         \
-    void tkd_cfg_##section##_flush(tkd_cfg* b) noexcept                                                \
-    {                                                                                                  \
-        guarded<void>(__func__, [&] { bridgeOf(b)->flush(section(b)); });                             \
+#define TKD_CFG_FLUSH(section)                                                                                         \
+    void tkd_cfg_##section##_flush(tkd_cfg* b) noexcept                                                                \
+    {                                                                                                                  \
+        guarded<void>(__func__, [&] { bridgeOf(b)->flush(section(b)); });                                              \
     }
 
 tkd_cfg* tkd_cfg_create(tkd_queue* queue, const tkd_cfg_Link* link) noexcept
@@ -150,7 +149,6 @@ int32_t tkd_cfg_sw_config_getStartupEnabled(void) noexcept
 void tkd_cfg_sw_config_setStartupEnabled(int32_t flag) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (TKD::UxApplication* app = TKD::UxApplication::instance())
-            app->setRunOnStartUp(flag > 0);
+        if (TKD::UxApplication* app = TKD::UxApplication::instance()) app->setRunOnStartUp(flag > 0);
     });
 }

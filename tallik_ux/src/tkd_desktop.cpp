@@ -34,10 +34,8 @@ UxApplication* app()
 void logLine(uint32_t level, const char* text, int32_t length)
 {
     Log::Logger* logger = Log::Logger::current();
-    if (!logger || !(logger->mask() & level))
-        return;
-    if (!text || length < 0)
-        length = 0;
+    if (!logger || !(logger->mask() & level)) return;
+    if (!text || length < 0) length = 0;
     logger->log(level, "ux code", 0, Utils::StrSlice(text ? text : "", length));
 }
 
@@ -50,8 +48,7 @@ void postToTracker(std::function<void(TKE::EventTracker::Tracker&)> step)
         return;
     }
     engine->post([step = std::move(step)] {
-        if (TKE::EventTracker::Tracker* tracker = TKE::EventTracker::Tracker::instance())
-            step(*tracker);
+        if (TKE::EventTracker::Tracker* tracker = TKE::EventTracker::Tracker::instance()) step(*tracker);
     });
 }
 
@@ -64,8 +61,7 @@ void tkd_showNotification(tkd_string* title, tkd_string* body, tkd_string* tag) 
         LOG_DBG("Show notification: title %s, body %s, tag [%s]", Log::textSize(t).c_str(), Log::textSize(b).c_str(),
                 Log::outsideText(g, 64).c_str());
         postMain([t, b, g] {
-            if (UxApplication* a = app())
-                a->main_showNotification(t, b, g);
+            if (UxApplication* a = app()) a->main_showNotification(t, b, g);
         });
     });
 }
@@ -74,8 +70,7 @@ void tkd_removeAllNotifications(void) noexcept
 {
     guarded<void>(__func__, [] {
         postMain([] {
-            if (UxApplication* a = app())
-                a->main_removeAllNotifications();
+            if (UxApplication* a = app()) a->main_removeAllNotifications();
         });
     });
 }
@@ -84,8 +79,7 @@ void tkd_setBadgeCount(int32_t count) noexcept
 {
     guarded<void>(__func__, [&] {
         postMain([count] {
-            if (UxApplication* a = app())
-                a->main_setBadgeCount(count);
+            if (UxApplication* a = app()) a->main_setBadgeCount(count);
         });
     });
 }
@@ -95,8 +89,7 @@ void tkd_setDragImage(tkd_buffer* buffer, int32_t width, int32_t height) noexcep
     guarded<void>(__func__, [&] {
         // Taken over here; the task frees it whether or not it is used.
         std::shared_ptr<Utils::Buffer> image(TKD::objectOrNull<Utils::Buffer>(buffer));
-        if (!image)
-            return;
+        if (!image) return;
         if (width < 0 || height < 0 ||
             static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > image->size()) {
             LOG_PNC("tkd_setDragImage: %ix%i does not fit %u bytes", width, height, image->size());
@@ -104,8 +97,7 @@ void tkd_setDragImage(tkd_buffer* buffer, int32_t width, int32_t height) noexcep
         }
         postMain([image, width, height] {
             UxApplication* a = app();
-            if (a && TKE::Application::isRunning())
-                a->setDragImage(image->data(), width, height);
+            if (a && TKE::Application::isRunning()) a->setDragImage(image->data(), width, height);
         });
     });
 }
@@ -126,8 +118,7 @@ void tkd_openUrl(tkd_string* url) noexcept
             LOG_WRN("tkd_openUrl: refused a URL of another scheme (%zu bytes)", u.size());
             return;
         }
-        if (UxApplication* a = app())
-            a->openUrl(u);
+        if (UxApplication* a = app()) a->openUrl(u);
     });
 }
 
@@ -141,20 +132,17 @@ void tkd_openFile(tkd_string* path) noexcept
         }
         if (d.action == TKD::OpenPolicy::FileAction::ShowFolder)
             LOG_WRN("tkd_openFile: refused, its folder shown instead: %s", d.why);
-        if (UxApplication* a = app())
-            a->openFile(d.path);
+        if (UxApplication* a = app()) a->openFile(d.path);
     });
 }
 
 void tkd_restartApplication(void) noexcept
 {
     guarded<void>(__func__, [] {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         postMain([] {
             UxApplication* a = app();
-            if (!a || !TKE::Application::isRunning())
-                return;
+            if (!a || !TKE::Application::isRunning()) return;
             a->restartRequested = true;
             a->quit();
         });
@@ -165,8 +153,7 @@ void tkd_showReportProblem(void) noexcept
 {
     guarded<void>(__func__, [] {
         postMain([] {
-            if (UxApplication* a = app())
-                a->showReportProblemDialog();
+            if (UxApplication* a = app()) a->showReportProblemDialog();
         });
     });
 }
@@ -207,8 +194,7 @@ tkd_EString tkd_genUUID(tkd_string* str) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         std::array<uint8_t, 16> bytes{};
-        if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-            throw std::runtime_error("no random bytes");
+        if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes");
         return TKD::writeInto(str, TKE::EventTracker::Tracker::formatUuid(bytes));
     });
 }
@@ -246,8 +232,7 @@ void tkd_log_panic(const char* text, int32_t length) noexcept
 void tkd_log_setThreadName(const char* text, int32_t length) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (text && length >= 0)
-            Log::Logger::setThreadName(Utils::StrSlice(text, length));
+        if (text && length >= 0) Log::Logger::setThreadName(Utils::StrSlice(text, length));
     });
 }
 
@@ -277,15 +262,13 @@ void tkd_onUserSessionStopped(void) noexcept
 void tkd_onIDLEStateChanged(int32_t idle) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (idle == 0)
-            postToTracker([](TKE::EventTracker::Tracker& t) { t.onIdleStateChanged(); });
+        if (idle == 0) postToTracker([](TKE::EventTracker::Tracker& t) { t.onIdleStateChanged(); });
     });
 }
 
 void tkd_testCall1(void) noexcept
 {
     guarded<void>(__func__, [] {
-        if (UxApplication* a = app())
-            a->testCall();
+        if (UxApplication* a = app()) a->testCall();
     });
 }

@@ -29,16 +29,14 @@ tkd_dnl* tkd_dnl_create(tkd_queue* queue) noexcept
 void tkd_dnl_setLink(tkd_dnl* handle, const tkd_dnl_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle && link)
-            downloader(handle)->setLink(*link);
+        if (handle && link) downloader(handle)->setLink(*link);
     });
 }
 
 void tkd_dnl_setRefId(tkd_dnl* handle, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            downloader(handle)->setRefId(refId);
+        if (handle) downloader(handle)->setRefId(refId);
     });
 }
 
@@ -50,24 +48,21 @@ int32_t tkd_dnl_refId(tkd_dnl* handle) noexcept
 void tkd_dnl_start(tkd_dnl* handle, tkd_string* url) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            downloader(handle)->start(TKD::textOf(url));
+        if (handle) downloader(handle)->start(TKD::textOf(url));
     });
 }
 
 void tkd_dnl_setMaxSize(tkd_dnl* handle, uint64_t bytes) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            downloader(handle)->setMaxSize(bytes);
+        if (handle) downloader(handle)->setMaxSize(bytes);
     });
 }
 
 tkd_EString tkd_dnl_dstPath(tkd_dnl* handle) noexcept
 {
-    return guarded<tkd_EString>(__func__, [&] {
-        return handle ? TKD::view(downloader(handle)->dstPath()) : tkd_EString{};
-    });
+    return guarded<tkd_EString>(__func__,
+                                [&] { return handle ? TKD::view(downloader(handle)->dstPath()) : tkd_EString{}; });
 }
 
 tkd_dnl_Status tkd_dnl_status(tkd_dnl* handle) noexcept
@@ -78,7 +73,6 @@ tkd_dnl_Status tkd_dnl_status(tkd_dnl* handle) noexcept
 void tkd_dnl_destroy(tkd_dnl* handle) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            downloader(handle)->destroy();
+        if (handle) downloader(handle)->destroy();
     });
 }

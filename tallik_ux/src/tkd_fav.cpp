@@ -25,8 +25,7 @@ tkd_fav* tkd_fav_create(void) noexcept
 void tkd_fav_start(tkd_fav* finder, tkd_string* url) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (finder)
-            finderOf(finder)->start(TKD::textOf(url));
+        if (finder) finderOf(finder)->start(TKD::textOf(url));
     });
 }
 
@@ -37,16 +36,14 @@ int32_t tkd_fav_getState(tkd_fav* finder) noexcept
 
 uint32_t tkd_fav_getImagesSize(tkd_fav* finder) noexcept
 {
-    return guarded<uint32_t>(__func__, [&] {
-        return finder ? static_cast<uint32_t>(finderOf(finder)->urls().size()) : 0u;
-    });
+    return guarded<uint32_t>(__func__,
+                             [&] { return finder ? static_cast<uint32_t>(finderOf(finder)->urls().size()) : 0u; });
 }
 
 tkd_EString tkd_fav_getImageUrlByIndex(tkd_fav* finder, uint32_t index) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
-        if (!finder || index >= finderOf(finder)->urls().size())
-            return tkd_EString{};
+        if (!finder || index >= finderOf(finder)->urls().size()) return tkd_EString{};
         return TKD::view(finderOf(finder)->urls()[index]);
     });
 }

@@ -42,16 +42,14 @@ tkd_nic* tkd_nic_create(tkd_string* url, tkd_queue* queue) noexcept
 void tkd_nic_setLink(tkd_nic* bridge, const tkd_nic_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (bridge && link)
-            bridgeOf(bridge)->setLink(link);
+        if (bridge && link) bridgeOf(bridge)->setLink(link);
     });
 }
 
 void tkd_nic_setRefId(tkd_nic* bridge, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (bridge)
-            bridgeOf(bridge)->setRefId(refId);
+        if (bridge) bridgeOf(bridge)->setRefId(refId);
     });
 }
 
@@ -73,16 +71,14 @@ int32_t tkd_nic_failed(tkd_nic* bridge) noexcept
 void tkd_nic_unlockData(tkd_nic* bridge) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (bridge)
-            bridgeOf(bridge)->unlockData();
+        if (bridge) bridgeOf(bridge)->unlockData();
     });
 }
 
 void tkd_nic_destroy(tkd_nic* bridge) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (bridge)
-            bridgeOf(bridge)->destroy();
+        if (bridge) bridgeOf(bridge)->destroy();
     });
 }
 
@@ -94,8 +90,7 @@ tkd_nic_stats* tkd_nic_createStats(void) noexcept
 void tkd_nic_statsRefresh(tkd_nic_stats* stats) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (stats)
-            statsOf(stats)->refresh();
+        if (stats) statsOf(stats)->refresh();
     });
 }
 
@@ -107,7 +102,6 @@ tkd_nic_Stats tkd_nic_getStats(tkd_nic_stats* stats) noexcept
 void tkd_nic_destroyStats(tkd_nic_stats* stats) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (stats)
-            TKD::release(statsOf(stats));
+        if (stats) TKD::release(statsOf(stats));
     });
 }

@@ -26,16 +26,14 @@ namespace {
 
 R::ClientRequest* requestOf(tkd_rest* handle)
 {
-    if (!handle)
-        throw std::invalid_argument("null request");
+    if (!handle) throw std::invalid_argument("null request");
     return TKD::objectOrNull<R::ClientRequest>(handle);
 }
 
 REST::UxDelegate& delegateOf(tkd_rest* handle)
 {
     auto* d = dynamic_cast<REST::UxDelegate*>(requestOf(handle)->delegate.get());
-    if (!d)
-        throw std::logic_error("request without a UI delegate");
+    if (!d) throw std::logic_error("request without a UI delegate");
     return *d;
 }
 
@@ -44,8 +42,7 @@ template <class T>
 T& as(tkd_rest* handle)
 {
     auto* r = dynamic_cast<T*>(requestOf(handle));
-    if (!r)
-        throw std::invalid_argument(std::string("request is not a ") + typeid(T).name());
+    if (!r) throw std::invalid_argument(std::string("request is not a ") + typeid(T).name());
     return *r;
 }
 
@@ -61,8 +58,7 @@ const T* completed(tkd_rest* handle)
 template <class T, class... Args>
 void* create(void* queue, Args&&... args)
 {
-    if (!queue)
-        throw std::invalid_argument("null UI queue");
+    if (!queue) throw std::invalid_argument("null UI queue");
     auto delegate = makeRef<REST::UxDelegate>(TKE::UIQueue::Ptr(static_cast<TKE::UIQueue*>(queue)));
     R::ClientRequest* request = new T(R::UIDelegate::Ptr(delegate), std::forward<Args>(args)...);
     return request;
@@ -95,8 +91,7 @@ R::SubscriptionRequest& subscriptionRequest(tkd_rest* handle)
 template <class List>
 List* listOf(void* handle)
 {
-    if (!handle)
-        throw std::invalid_argument("null list");
+    if (!handle) throw std::invalid_argument("null list");
     return static_cast<List*>(handle);
 }
 
@@ -107,8 +102,7 @@ List* listOf(void* handle)
 void tkd_rest_setLink(tkd_rest* request, const tkd_rest_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (!link)
-            throw std::invalid_argument("null link");
+        if (!link) throw std::invalid_argument("null link");
         delegateOf(request).setLink(*link);
     });
 }
@@ -127,8 +121,7 @@ void tkd_rest_destroy(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] {
         R::ClientRequest* r = requestOf(request);
-        if (auto* d = dynamic_cast<REST::UxDelegate*>(r->delegate.get()))
-            d->resetLink();
+        if (auto* d = dynamic_cast<REST::UxDelegate*>(r->delegate.get())) d->resetLink();
         r->cancel();
         r->release();
     });
@@ -151,8 +144,7 @@ tkd_rest_AuthChannelsInfo tkd_rest_gac_info(tkd_rest* request) noexcept
     return guarded<tkd_rest_AuthChannelsInfo>(__func__, [&] {
         tkd_rest_AuthChannelsInfo info{};
         const auto* r = completed<R::GetAuthChannelsRequest>(request);
-        if (!r)
-            return info;
+        if (!r) return info;
         const auto& ch = r->reply.channels;
         const auto& cap = r->reply.captchaChannels;
         info.channel0 = ch.size() > 0 ? ch[0] : 0;
@@ -168,7 +160,8 @@ tkd_rest* tkd_rest_rvc_create(tkd_queue* queue) noexcept
     return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::RequestVerificationCode>(queue); }));
 }
 
-void tkd_rest_rvc_start(tkd_rest* request, int32_t channelType, tkd_string* countryCode, tkd_string* phoneNumber, tkd_string* captcha) noexcept
+void tkd_rest_rvc_start(tkd_rest* request, int32_t channelType, tkd_string* countryCode, tkd_string* phoneNumber,
+                        tkd_string* captcha) noexcept
 {
     guarded<void>(__func__, [&] {
         as<R::RequestVerificationCode>(request).start(channelType, textOf(countryCode), textOf(phoneNumber),
@@ -177,13 +170,13 @@ void tkd_rest_rvc_start(tkd_rest* request, int32_t channelType, tkd_string* coun
 }
 
 // One text of the code request's second answer.
-#define TKD_RVC_TEXT(Name, field)                                                                      \
-    tkd_EString tkd_rest_rvc_##Name(tkd_rest* request) noexcept                                        \
-    {                                                                                                  \
-        return guarded<tkd_EString>(__func__, [&] {                                                    \
-            const auto* r = completed<R::RequestVerificationCode>(request);                            \
-            return r ? view(r->step2.field) : tkd_EString{};                                           \
-        });                                                                                            \
+#define TKD_RVC_TEXT(Name, field)                                                                                      \
+    tkd_EString tkd_rest_rvc_##Name(tkd_rest* request) noexcept                                                        \
+    {                                                                                                                  \
+        return guarded<tkd_EString>(__func__, [&] {                                                                    \
+            const auto* r = completed<R::RequestVerificationCode>(request);                                            \
+            return r ? view(r->step2.field) : tkd_EString{};                                                           \
+        });                                                                                                            \
     }
 TKD_RVC_TEXT(challengeCode, authCode)
 TKD_RVC_TEXT(challengeSession, challengeSessionId)
@@ -233,8 +226,8 @@ tkd_rest* tkd_rest_signup_create(tkd_queue* queue) noexcept
     return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::SignupRequest>(queue); }));
 }
 
-void tkd_rest_signup_start(tkd_rest* request, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp, tkd_string* timeZone,
-                           tkd_string* firstName, tkd_string* bio, int32_t flag) noexcept
+void tkd_rest_signup_start(tkd_rest* request, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp,
+                           tkd_string* timeZone, tkd_string* firstName, tkd_string* bio, int32_t flag) noexcept
 {
     guarded<void>(__func__, [&] {
         // A non-zero flag lets others find the account by name ("deny_search_by_name" off).
@@ -317,7 +310,9 @@ uint64_t tkd_rest_cn_phoneNumberId(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_su_create(tkd_queue* queue, uint64_t subscriptionId) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::SubscriptionUpdateRequest>(queue, subscriptionId); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<R::SubscriptionUpdateRequest>(queue, subscriptionId);
+    }));
 }
 
 void tkd_rest_su_start(tkd_rest* request) noexcept
@@ -327,7 +322,9 @@ void tkd_rest_su_start(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_spu_create(tkd_queue* queue, uint64_t subscriptionId) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::ProfileUpdateRequest>(queue, subscriptionId); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<R::ProfileUpdateRequest>(queue, subscriptionId);
+    }));
 }
 
 void tkd_rest_spu_start(tkd_rest* request) noexcept
@@ -335,10 +332,12 @@ void tkd_rest_spu_start(tkd_rest* request) noexcept
     guarded<void>(__func__, [&] { as<R::ProfileUpdateRequest>(request).start(); });
 }
 
-tkd_rest* tkd_rest_spnu_create(tkd_queue* queue, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp) noexcept
+tkd_rest* tkd_rest_spnu_create(tkd_queue* queue, tkd_string* phoneNumber, tkd_string* signature,
+                               uint64_t timestamp) noexcept
 {
     return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
-        return create<R::SubscriptionPhoneNumberUpdateRequest>(queue, textOf(phoneNumber), textOf(signature), timestamp);
+        return create<R::SubscriptionPhoneNumberUpdateRequest>(queue, textOf(phoneNumber), textOf(signature),
+                                                               timestamp);
     }));
 }
 
@@ -357,7 +356,9 @@ tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_srr_create(tkd_queue* queue, uint64_t widgetId) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::SubscriptionRemoveRequest>(queue, widgetId); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<R::SubscriptionRemoveRequest>(queue, widgetId);
+    }));
 }
 
 void tkd_rest_srr_start(tkd_rest* request) noexcept
@@ -374,7 +375,8 @@ void tkd_rest_srr_setSubscriptionList(tkd_rest* request, tkd_sl* list) noexcept
 
 tkd_rest* tkd_rest_wcr_create(tkd_queue* queue, int32_t templateId) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::WidgetCreateRequest>(queue, templateId); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__,
+                                                  [&] { return create<R::WidgetCreateRequest>(queue, templateId); }));
 }
 
 void tkd_rest_wcr_start(tkd_rest* request) noexcept
@@ -384,7 +386,9 @@ void tkd_rest_wcr_start(tkd_rest* request) noexcept
 
 tkd_rest* tkd_rest_wuc_create(tkd_queue* queue, uint64_t widgetId) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::WidgetUpdateConfigurationRequest>(queue, widgetId); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<R::WidgetUpdateConfigurationRequest>(queue, widgetId);
+    }));
 }
 
 void tkd_rest_wuc_start(tkd_rest* request) noexcept
@@ -399,8 +403,8 @@ void tkd_rest_wuc_swapConfiguration(tkd_rest* request, tkd_string* configuration
     });
 }
 
-void tkd_rest_subr_swapInfo(tkd_rest* request, tkd_string* firstName, tkd_string* lastName, tkd_string* bio, tkd_string* email, tkd_string* avatarUrl,
-                            int32_t denySearchByName) noexcept
+void tkd_rest_subr_swapInfo(tkd_rest* request, tkd_string* firstName, tkd_string* lastName, tkd_string* bio,
+                            tkd_string* email, tkd_string* avatarUrl, int32_t denySearchByName) noexcept
 {
     guarded<void>(__func__, [&] {
         R::SubscriptionInfo& data = subscriptionRequest(request).data;
@@ -418,11 +422,12 @@ void tkd_rest_subr_setCountryId(tkd_rest* request, tkd_string* countryId) noexce
     guarded<void>(__func__, [&] { TKD::swapField(subscriptionRequest(request).data.countryId, countryId); });
 }
 
-void tkd_rest_subr_addSocialId(tkd_rest* request, tkd_string* protocol, tkd_string* label, tkd_string* identifier) noexcept
+void tkd_rest_subr_addSocialId(tkd_rest* request, tkd_string* protocol, tkd_string* label,
+                               tkd_string* identifier) noexcept
 {
     guarded<void>(__func__, [&] {
-        subscriptionRequest(request).data.messengers.push_back(
-            R::SocialId{textOf(protocol), textOf(label), textOf(identifier)});
+        subscriptionRequest(request).data.messengers.push_back(R::SocialId{textOf(protocol), textOf(label),
+                                                                           textOf(identifier)});
     });
 }
 
@@ -435,7 +440,9 @@ void tkd_rest_subr_setSubscriptionList(tkd_rest* request, tkd_sl* list) noexcept
 
 tkd_rest* tkd_rest_dsrr_create(tkd_queue* queue, uint32_t sessionId) noexcept
 {
-    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::DeviceSessionRemoveRequest>(queue, sessionId); }));
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
+        return create<R::DeviceSessionRemoveRequest>(queue, sessionId);
+    }));
 }
 
 void tkd_rest_dsrr_start(tkd_rest* request) noexcept

@@ -21,30 +21,26 @@ namespace {
 
 UxUserSession& sessionOf(tkd_us* handle)
 {
-    if (!handle)
-        throw std::invalid_argument("null user session");
+    if (!handle) throw std::invalid_argument("null user session");
     return *TKD::objectOrNull<UxUserSession>(handle);
 }
 
 UxSubscriptionList& subscriptionsOf(tkd_sl* handle)
 {
-    if (!handle)
-        throw std::invalid_argument("null subscription list");
+    if (!handle) throw std::invalid_argument("null subscription list");
     return *TKD::objectOrNull<UxSubscriptionList>(handle);
 }
 
 UxDeviceSessionList& deviceSessionsOf(tkd_dsl* handle)
 {
-    if (!handle)
-        throw std::invalid_argument("null device-session list");
+    if (!handle) throw std::invalid_argument("null device-session list");
     return *TKD::objectOrNull<UxDeviceSessionList>(handle);
 }
 
 // The entry at index, or null for an index outside the list.
 const TKE::UI::SubscriptionList::Entry* entryAt(const UxSubscriptionList& list, int32_t index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= list.size())
-        return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
     return &list.at(static_cast<size_t>(index));
 }
 
@@ -115,17 +111,21 @@ int32_t tkd_us_manualOnlineStatus(tkd_us* session) noexcept
 tkd_zaz_cli* tkd_us_ucClient(tkd_us* session) noexcept
 {
     // The session's client is always its ZAZ::UxClient, the type the client exports take.
-    return TKD::handleOf<tkd_zaz_cli>(guarded<void*>(__func__, [&]() -> void* { return static_cast<ZAZ::UxClient*>(sessionOf(session).client()); }));
+    return TKD::handleOf<tkd_zaz_cli>(guarded<void*>(__func__, [&]() -> void* {
+        return static_cast<ZAZ::UxClient*>(sessionOf(session).client());
+    }));
 }
 
 tkd_sl* tkd_us_subscriptions(tkd_us* session) noexcept
 {
-    return TKD::handleOf<tkd_sl>(guarded<void*>(__func__, [&]() -> void* { return sessionOf(session).uxSubscriptions(); }));
+    return TKD::handleOf<tkd_sl>(guarded<void*>(__func__,
+                                                [&]() -> void* { return sessionOf(session).uxSubscriptions(); }));
 }
 
 tkd_dsl* tkd_us_deviceSessions(tkd_us* session) noexcept
 {
-    return TKD::handleOf<tkd_dsl>(guarded<void*>(__func__, [&]() -> void* { return sessionOf(session).uxDeviceSessions(); }));
+    return TKD::handleOf<tkd_dsl>(guarded<void*>(__func__,
+                                                 [&]() -> void* { return sessionOf(session).uxDeviceSessions(); }));
 }
 
 int32_t tkd_isHavePersonas(void) noexcept
@@ -162,8 +162,8 @@ tkd_SubscriptionInfo tkd_sl_at(tkd_sl* list, int32_t index) noexcept
 tkd_PhoneNumberInfo tkd_sl_atNumber(tkd_sl* list, int32_t index, int32_t numberIndex) noexcept
 {
     return guarded<tkd_PhoneNumberInfo>(__func__, [&] {
-        const auto* number = itemAt(subscriptionsOf(list), index, numberIndex,
-                                    &TKE::REST::SubscriptionInfo::softphoneNumbers, "number");
+        const auto* number =
+            itemAt(subscriptionsOf(list), index, numberIndex, &TKE::REST::SubscriptionInfo::softphoneNumbers, "number");
         return number ? TKD::numberRecord(*number) : tkd_PhoneNumberInfo{};
     });
 }
@@ -171,8 +171,8 @@ tkd_PhoneNumberInfo tkd_sl_atNumber(tkd_sl* list, int32_t index, int32_t numberI
 tkd_SocialIdInfo tkd_sl_atSocialId(tkd_sl* list, int32_t index, int32_t idIndex) noexcept
 {
     return guarded<tkd_SocialIdInfo>(__func__, [&] {
-        const auto* id = itemAt(subscriptionsOf(list), index, idIndex, &TKE::REST::SubscriptionInfo::messengers,
-                                "messenger id");
+        const auto* id =
+            itemAt(subscriptionsOf(list), index, idIndex, &TKE::REST::SubscriptionInfo::messengers, "messenger id");
         return id ? TKD::socialIdRecord(*id) : tkd_SocialIdInfo{};
     });
 }
@@ -225,8 +225,7 @@ tkd_DeviceSession tkd_dsl_at(tkd_dsl* list, int32_t index) noexcept
 {
     return guarded<tkd_DeviceSession>(__func__, [&] {
         const auto& sessions = deviceSessionsOf(list).sessions;
-        if (index < 0 || static_cast<size_t>(index) >= sessions.size())
-            return tkd_DeviceSession{};
+        if (index < 0 || static_cast<size_t>(index) >= sessions.size()) return tkd_DeviceSession{};
         return TKD::deviceSessionRecord(sessions[static_cast<size_t>(index)]);
     });
 }
@@ -247,8 +246,7 @@ void tkd_us_getNewVersion(tkd_string* str) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string* out = TKD::nativeString(str);
-        if (!out)
-            throw std::invalid_argument("null string");
+        if (!out) throw std::invalid_argument("null string");
         if (TKE::UpdateService* u = updates())
             u->getNewVersion(*out);
         else
@@ -283,23 +281,20 @@ int32_t tkd_us_progress(void) noexcept
 void tkd_us_refresh(void) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (TKE::UpdateService* u = updates())
-            u->refresh();
+        if (TKE::UpdateService* u = updates()) u->refresh();
     });
 }
 
 void tkd_us_startUpdate(void) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (TKE::UpdateService* u = updates())
-            u->startUpdate();
+        if (TKE::UpdateService* u = updates()) u->startUpdate();
     });
 }
 
 void tkd_us_startUpdateStable(void) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (TKE::UpdateService* u = updates())
-            u->startUpdateStable();
+        if (TKE::UpdateService* u = updates()) u->startUpdateStable();
     });
 }

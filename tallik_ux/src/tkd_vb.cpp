@@ -20,16 +20,14 @@ VirtualBackgroundLoader* loader()
 void tkd_vbl_startLoad(void) noexcept
 {
     guarded<void>(__func__, [] {
-        if (VirtualBackgroundLoader* l = loader())
-            l->postStart(false);
+        if (VirtualBackgroundLoader* l = loader()) l->postStart(false);
     });
 }
 
 void tkd_vbl_cancelLoading(void) noexcept
 {
     guarded<void>(__func__, [] {
-        if (VirtualBackgroundLoader* l = loader())
-            l->postCancel();
+        if (VirtualBackgroundLoader* l = loader()) l->postCancel();
     });
 }
 

@@ -21,7 +21,8 @@ UxVMPlayer* player(tkd_vmp* handle)
 
 tkd_vmp* tkd_vmp_request(uint64_t messageId) noexcept
 {
-    return TKD::handleOf<tkd_vmp>(guarded<void*>(__func__, [&]() -> void* { return UxVMPlayer::request(messageId).detach(); }));
+    return TKD::handleOf<tkd_vmp>(guarded<void*>(__func__,
+                                                 [&]() -> void* { return UxVMPlayer::request(messageId).detach(); }));
 }
 
 uint32_t tkd_vmp_release(tkd_vmp* handle) noexcept
@@ -32,24 +33,21 @@ uint32_t tkd_vmp_release(tkd_vmp* handle) noexcept
 void tkd_vmp_play(tkd_vmp* handle, tkd_string* url) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            player(handle)->play(TKD::textOf(url));
+        if (handle) player(handle)->play(TKD::textOf(url));
     });
 }
 
 void tkd_vmp_pause(tkd_vmp* handle) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            player(handle)->pause();
+        if (handle) player(handle)->pause();
     });
 }
 
 void tkd_vmp_seek(tkd_vmp* handle, uint32_t positionMs) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            player(handle)->seek(positionMs);
+        if (handle) player(handle)->seek(positionMs);
     });
 }
 
@@ -61,8 +59,7 @@ tkd_vmp_Info tkd_vmp_info(tkd_vmp* handle) noexcept
 void tkd_vmp_loadTranscript(tkd_vmp* handle, tkd_string* url) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (handle)
-            player(handle)->loadTranscript(TKD::textOf(url));
+        if (handle) player(handle)->loadTranscript(TKD::textOf(url));
     });
 }
 

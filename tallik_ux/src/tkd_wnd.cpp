@@ -28,8 +28,7 @@ tkd_window* tkd_getWindow(int32_t windowId) noexcept
 void tkd_destroyWindown(tkd_window* window) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (!window)
-            return;
+        if (!window) return;
         // The caller's reference moves into the task.
         auto w = UxWindow::Ptr::adopt(TKD::objectOrNull<UxWindow>(window));
         postMain([w] { w->destroy(); });
@@ -39,18 +38,15 @@ void tkd_destroyWindown(tkd_window* window) noexcept
 void tkd_wnd_setLink(uint32_t windowId, const tkd_wnd_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (!link)
-            return;
-        if (UxWindow::Ptr w = UxWindow::find(windowId))
-            w->setLink(*link);
+        if (!link) return;
+        if (UxWindow::Ptr w = UxWindow::find(windowId)) w->setLink(*link);
     });
 }
 
 void tkd_wnd_resetLink(uint32_t windowId) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (UxWindow::Ptr w = UxWindow::find(windowId))
-            w->resetLink();
+        if (UxWindow::Ptr w = UxWindow::find(windowId)) w->resetLink();
     });
 }
 
@@ -63,8 +59,7 @@ void tkd_wnd_show(uint32_t windowId, int32_t bringToFront) noexcept
             return;
         }
         w->postShow();
-        if (bringToFront != 0)
-            w->postBringToFront();
+        if (bringToFront != 0) w->postBringToFront();
     });
 }
 
@@ -84,8 +79,7 @@ void tkd_wnd_move(uint32_t windowId, int32_t dx, int32_t dy) noexcept
 {
     guarded<void>(__func__, [&] {
         postMain([windowId, dx, dy] {
-            if (UxWindow::Ptr w = UxWindow::find(windowId))
-                w->move(dx, dy);
+            if (UxWindow::Ptr w = UxWindow::find(windowId)) w->move(dx, dy);
         });
     });
 }

@@ -46,8 +46,7 @@ APIRequest* request(tkd_zaz_api* h)
 UxZAZDelegate& delegateOf(tkd_zaz_api* h)
 {
     auto* d = dynamic_cast<UxZAZDelegate*>(request(h)->delegate());
-    if (!d)
-        throw std::invalid_argument("not a request of the UI");
+    if (!d) throw std::invalid_argument("not a request of the UI");
     return *d;
 }
 
@@ -107,7 +106,7 @@ tkd_zaz_api* tkd_zaz_api_gii_create(tkd_zaz_net* netClient, tkd_queue* queue) no
 {
     return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APIGetInviteInfo>(netClient, queue,
-                                                  new UCP::PKT::APIRequest(GetInviteInfo, kParamsCapacity));
+                                                 new UCP::PKT::APIRequest(GetInviteInfo, kParamsCapacity));
     }));
 }
 
@@ -137,7 +136,7 @@ tkd_zaz_api* tkd_zaz_api_wsat_create(tkd_zaz_net* netClient, tkd_queue* queue, u
 {
     return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APIWalletSetAutoTopUp>(netClient, queue,
-                                                       ZAZ::UI::APIWalletSetAutoTopUp::makePacket(amount));
+                                                      ZAZ::UI::APIWalletSetAutoTopUp::makePacket(amount));
     }));
 }
 
@@ -159,7 +158,7 @@ tkd_zaz_api* tkd_zaz_api_chn_create(tkd_zaz_net* netClient, tkd_queue* queue) no
 {
     return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::PNMGetAvailableNumbers>(netClient, queue,
-                                                        new UCP::PKT::PNMPacket(AvailableNumbers, kParamsCapacity));
+                                                       new UCP::PKT::PNMPacket(AvailableNumbers, kParamsCapacity));
     }));
 }
 
@@ -181,13 +180,11 @@ void tkd_zaz_api_gii_setParams(tkd_zaz_api* h, uint64_t ownerId, tkd_string* hos
 {
     guarded<void>(__func__, [&] {
         UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::APIGetInviteInfo>(h);
-        if (!p)
-            return;
+        if (!p) return;
         p->addU64(65, ownerId);
         p->addU64(37, callId);
         const std::string host = TKD::textOf(hostNumber);
-        if (!host.empty())
-            p->addString(92, Utils::StrSlice(host));
+        if (!host.empty()) p->addString(92, Utils::StrSlice(host));
     });
 }
 
@@ -203,8 +200,7 @@ void tkd_zaz_api_chn_setParams(tkd_zaz_api* h, tkd_string* country, tkd_string* 
 {
     guarded<void>(__func__, [&] {
         UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::PNMGetAvailableNumbers>(h);
-        if (!p)
-            return;
+        if (!p) return;
         p->addU32(160, numberType);
         p->addString(97, Utils::StrSlice(TKD::textOf(country)));
         p->addString(159, Utils::StrSlice(TKD::textOf(filter)));
@@ -214,8 +210,7 @@ void tkd_zaz_api_chn_setParams(tkd_zaz_api* h, tkd_string* country, tkd_string* 
 void tkd_zaz_api_setLink(tkd_zaz_api* h, const tkd_zaz_api_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (link)
-            delegateOf(h).link.assign(link);
+        if (link) delegateOf(h).link.assign(link);
     });
 }
 
@@ -238,8 +233,7 @@ void tkd_zaz_api_destroy(tkd_zaz_api* h) noexcept
 {
     guarded<void>(__func__, [&] {
         APIRequest* r = request(h);
-        if (auto* d = dynamic_cast<UxZAZDelegate*>(r->delegate()))
-            d->link = UxZAZDelegate::Link{};
+        if (auto* d = dynamic_cast<UxZAZDelegate*>(r->delegate())) d->link = UxZAZDelegate::Link{};
         r->close();
         r->release();
     });
@@ -280,8 +274,7 @@ tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(tkd_zaz_api* h, uint32_t index) n
 {
     return guarded<tkd_zaz_PhoneNumberInfo>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIGetInviteInfo>(h);
-        if (!d || index >= d->numbers.size())
-            return tkd_zaz_PhoneNumberInfo{};
+        if (!d || index >= d->numbers.size()) return tkd_zaz_PhoneNumberInfo{};
         return ZAZ::UxContactRecords::phoneNumber(d->numbers[index]);
     });
 }
@@ -298,8 +291,7 @@ tkd_zaz_WalletState tkd_zaz_api_wl_state(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_zaz_WalletState>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIWalletLoad>(h);
-        if (!d)
-            return tkd_zaz_WalletState{};
+        if (!d) return tkd_zaz_WalletState{};
         return tkd_zaz_WalletState{d->balance, static_cast<int32_t>(d->autoTopUpLimit),
                                    static_cast<int32_t>(d->autoTopUpAmount)};
     });
@@ -309,8 +301,7 @@ tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_zaz_CreditCardInfo>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIWalletLoad>(h);
-        if (!d)
-            return tkd_zaz_CreditCardInfo{};
+        if (!d) return tkd_zaz_CreditCardInfo{};
         return tkd_zaz_CreditCardInfo{TKD::view(d->card.type), TKD::view(d->card.name), TKD::view(d->card.text163)};
     });
 }
@@ -343,10 +334,9 @@ tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(tkd_zaz_api* h, uint3
 {
     return guarded<tkd_zaz_PNMAvailableNumber>(__func__, [&] {
         const auto* d = result<ZAZ::UI::PNMGetAvailableNumbers>(h);
-        if (!d || index >= d->numbers.size())
-            return tkd_zaz_PNMAvailableNumber{};
+        if (!d || index >= d->numbers.size()) return tkd_zaz_PNMAvailableNumber{};
         const auto& n = d->numbers[index];
-        return tkd_zaz_PNMAvailableNumber{TKD::view(n.country), TKD::view(n.international), TKD::view(n.local),
-                                          n.value142, n.flags, 0};
+        return tkd_zaz_PNMAvailableNumber{
+            TKD::view(n.country), TKD::view(n.international), TKD::view(n.local), n.value142, n.flags, 0};
     });
 }

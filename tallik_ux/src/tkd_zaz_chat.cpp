@@ -36,8 +36,7 @@ UxChat& chatOf(tkd_zaz_chat* chat)
 
 const ZAZ::UI::AChatInfo& infoOf(const UxChat& chat)
 {
-    if (!chat.chatInfo())
-        throw std::logic_error("chat without chat info");
+    if (!chat.chatInfo()) throw std::logic_error("chat without chat info");
     return *chat.chatInfo();
 }
 
@@ -149,8 +148,7 @@ uint64_t tkd_zaz_chat_peerUID(tkd_zaz_chat* chat) noexcept
 
 uint32_t tkd_zaz_chat_membersCount(tkd_zaz_chat* chat) noexcept
 {
-    return guarded<uint32_t>(__func__,
-                             [&] { return static_cast<uint32_t>(infoOf(chatOf(chat)).data.members.size()); });
+    return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(infoOf(chatOf(chat)).data.members.size()); });
 }
 
 uint32_t tkd_zaz_chat_position(tkd_zaz_chat* chat) noexcept
@@ -170,22 +168,29 @@ uint32_t tkd_zaz_chat_calcUnreadMessages(tkd_zaz_chat* chat) noexcept
 
 tkd_zaz_msg* tkd_zaz_chat_firstMessage(tkd_zaz_chat* chat) noexcept
 {
-    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().firstMessage(); }));
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
+        return chatOf(chat).messages().firstMessage();
+    }));
 }
 
 tkd_zaz_msg* tkd_zaz_chat_lastMessage(tkd_zaz_chat* chat) noexcept
 {
-    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().lastMessage(); }));
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__,
+                                                     [&]() -> void* { return chatOf(chat).messages().lastMessage(); }));
 }
 
 tkd_zaz_msg* tkd_zaz_chat_firstUnreadMessage(tkd_zaz_chat* chat) noexcept
 {
-    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().firstUnreadMessage(); }));
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
+        return chatOf(chat).messages().firstUnreadMessage();
+    }));
 }
 
 tkd_zaz_msg* tkd_zaz_chat_findMessage(tkd_zaz_chat* chat, uint64_t ts) noexcept
 {
-    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().history().findByTS(ts); }));
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
+        return chatOf(chat).messages().history().findByTS(ts);
+    }));
 }
 
 tkd_zaz_msg* tkd_zaz_chat_message_by_TS(tkd_zaz_chat* chat, uint64_t ts) noexcept
@@ -261,8 +266,7 @@ int32_t tkd_zaz_chat_isTypingUsersExist(tkd_zaz_chat* chat) noexcept
 int32_t tkd_zaz_chat_isJoinedInChatCall(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
-        if (!chat)
-            return 0;
+        if (!chat) return 0;
         ZAZ::UI::MRXCallInfo* call = chatOf(chat).call();
         return flag(call && call->callState == kCallJoined);
     });

@@ -38,8 +38,7 @@ std::set<uint64_t>& setOf(tkd_zaz_uidset* set)
 void tkd_zaz_chl_setLink(tkd_zaz_chl* list, const tkd_zaz_ChatsListLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (link)
-            listOf(list).setLink(*link);
+        if (link) listOf(list).setLink(*link);
     });
 }
 
@@ -70,9 +69,8 @@ int32_t tkd_zaz_chl_isHaveloadRequest(tkd_zaz_chl* list) noexcept
 
 tkd_zaz_chat* tkd_zaz_chl_assistantChat(tkd_zaz_chl* list) noexcept
 {
-    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* {
-        return listOf(list).assistantChat();
-    }));
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__,
+                                                      [&]() -> void* { return listOf(list).assistantChat(); }));
 }
 
 int32_t tkd_zaz_chl_chatWithId(tkd_zaz_chl* list, tkd_string* chatId) noexcept
@@ -82,18 +80,21 @@ int32_t tkd_zaz_chl_chatWithId(tkd_zaz_chl* list, tkd_string* chatId) noexcept
 
 tkd_zaz_chat* tkd_zaz_chl_startPrivateChat(tkd_zaz_chl* list, uint64_t userId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* { return listOf(list).privateChat(userId); }));
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__,
+                                                      [&]() -> void* { return listOf(list).privateChat(userId); }));
 }
 
 tkd_zaz_chat* tkd_zaz_chl_startGroupChat(tkd_zaz_chl* list, tkd_zaz_chatci* createInfo) noexcept
 {
-    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__,
-                          [&]() -> void* { return listOf(list).startGroupChat(createInfoOf(createInfo).toModel()); }));
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* {
+        return listOf(list).startGroupChat(createInfoOf(createInfo).toModel());
+    }));
 }
 
 tkd_zaz_chatci* tkd_zaz_chatci_create(void) noexcept
 {
-    return TKD::handleOf<tkd_zaz_chatci>(guarded<void*>(__func__, []() -> void* { return new ZAZ::UxChatCreateInfo(); }));
+    return TKD::handleOf<tkd_zaz_chatci>(guarded<void*>(__func__,
+                                                        []() -> void* { return new ZAZ::UxChatCreateInfo(); }));
 }
 
 void tkd_zaz_chatci_destroy(tkd_zaz_chatci* createInfo) noexcept
@@ -108,7 +109,8 @@ void tkd_zaz_chatci_addUID(tkd_zaz_chatci* createInfo, uint64_t userId) noexcept
 
 void tkd_zaz_chatci_setBasePrivateChat(tkd_zaz_chatci* createInfo, tkd_zaz_chat* chat) noexcept
 {
-    guarded<void>(__func__, [&] { createInfoOf(createInfo).basePrivateChat = TKD::objectOrNull<ZAZ::UI::AChat>(chat); });
+    guarded<void>(__func__,
+                  [&] { createInfoOf(createInfo).basePrivateChat = TKD::objectOrNull<ZAZ::UI::AChat>(chat); });
 }
 
 void tkd_zaz_chatci_setBroadcastChannelType(tkd_zaz_chatci* createInfo) noexcept

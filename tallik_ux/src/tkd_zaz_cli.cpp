@@ -50,8 +50,7 @@ tkd_zaz_cli* tkd_zaz_cli_create(const tkd_zaz_ClientLink* link, tkd_us* session)
 {
     return TKD::handleOf<tkd_zaz_cli>(guarded<void*>(__func__, [&]() -> void* {
         auto client = std::make_unique<UxClient>(TKD::objectOrNull<TKE::UI::UserSession>(session));
-        if (link)
-            client->setLink(*link);
+        if (link) client->setLink(*link);
         client->init(0);
         return client.release();
     }));
@@ -60,8 +59,7 @@ tkd_zaz_cli* tkd_zaz_cli_create(const tkd_zaz_ClientLink* link, tkd_us* session)
 void tkd_zaz_cli_destroy(tkd_zaz_cli* client) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (!client)
-            return;
+        if (!client) return;
         UxClient* c = TKD::objectOrNull<UxClient>(client);
         c->clearSession();
         c->shutdown();
@@ -72,14 +70,14 @@ void tkd_zaz_cli_destroy(tkd_zaz_cli* client) noexcept
 void tkd_zaz_cli_setLink(tkd_zaz_cli* client, const tkd_zaz_ClientLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (link)
-            clientOf(client).setLink(*link);
+        if (link) clientOf(client).setLink(*link);
     });
 }
 
 void tkd_zaz_cli_connect(tkd_zaz_cli* client, tkd_zaz_cci* connectInfo) noexcept
 {
-    guarded<void>(__func__, [&] { clientOf(client).connectWith(TKD::objectOrNull<ZAZ::ClientConnectInfo>(connectInfo)); });
+    guarded<void>(__func__,
+                  [&] { clientOf(client).connectWith(TKD::objectOrNull<ZAZ::ClientConnectInfo>(connectInfo)); });
 }
 
 void tkd_zaz_cli_disconnect(tkd_zaz_cli* client) noexcept
@@ -109,12 +107,14 @@ uint64_t tkd_zaz_cli_myUID(tkd_zaz_cli* client) noexcept
 
 tkd_zaz_net* tkd_zaz_cli_netClient(tkd_zaz_cli* client) noexcept
 {
-    return TKD::handleOf<tkd_zaz_net>(guarded<void*>(__func__, [&]() -> void* { return clientOf(client).netClient(); }));
+    return TKD::handleOf<tkd_zaz_net>(guarded<void*>(__func__,
+                                                     [&]() -> void* { return clientOf(client).netClient(); }));
 }
 
 tkd_zaz_per* tkd_zaz_cli_persona(tkd_zaz_cli* client, uint64_t userId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_per>(guarded<void*>(__func__, [&]() -> void* { return clientOf(client).persona(userId); }));
+    return TKD::handleOf<tkd_zaz_per>(guarded<void*>(__func__,
+                                                     [&]() -> void* { return clientOf(client).persona(userId); }));
 }
 
 tkd_zaz_pnm* tkd_zaz_cli_pnm(tkd_zaz_cli* client) noexcept
@@ -139,8 +139,7 @@ tkd_zaz_NLCEntry tkd_zaz_cli_getNLCEntry(tkd_zaz_cli* client, tkd_string* number
 {
     return guarded<tkd_zaz_NLCEntry>(__func__, [&]() -> tkd_zaz_NLCEntry {
         ZAZ::UI::ANLCache* cache = clientOf(client).nlCache();
-        if (!cache)
-            return tkd_zaz_NLCEntry{};
+        if (!cache) return tkd_zaz_NLCEntry{};
         const std::string text = TKD::textOf(number);
         ZAZ::UI::NLCEntry* entry = cache->getEntry(Utils::StrSlice(text.data(), text.size()));
         return entry ? ZAZ::UxNLCache::record(*entry) : tkd_zaz_NLCEntry{};
@@ -149,18 +148,22 @@ tkd_zaz_NLCEntry tkd_zaz_cli_getNLCEntry(tkd_zaz_cli* client, tkd_string* number
 
 tkd_zaz_chat* tkd_zaz_cli_privateChat(tkd_zaz_cli* client, uint64_t personaId, uint64_t userId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* { return clientOf(client).privateChat(personaId, userId); }));
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* {
+        return clientOf(client).privateChat(personaId, userId);
+    }));
 }
 
 tkd_zaz_chat* tkd_zaz_cli_findUserChat(tkd_zaz_cli* client, tkd_string* chatId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* { return clientOf(client).findUserChat(TKD::textOf(chatId)); }));
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* {
+        return clientOf(client).findUserChat(TKD::textOf(chatId));
+    }));
 }
 
 tkd_zaz_DownloaderInfo tkd_zaz_cli_downloaderInfo(tkd_zaz_cli* client, tkd_zaz_msg* message, int32_t index) noexcept
 {
-    return guarded<tkd_zaz_DownloaderInfo>(
-        __func__, [&] { return clientOf(client).downloaderInfo(messageOf(message), index); });
+    return guarded<tkd_zaz_DownloaderInfo>(__func__,
+                                           [&] { return clientOf(client).downloaderInfo(messageOf(message), index); });
 }
 
 tkd_zaz_UploaderInfo tkd_zaz_cli_uploaderInfo(tkd_zaz_cli* client, tkd_zaz_msg* message, int32_t index) noexcept
@@ -200,7 +203,8 @@ tkd_zaz_cnl* tkd_zaz_cli2_contacts(tkd_zaz_cli2* client2, uint64_t userId) noexc
 
 tkd_zaz_net* tkd_zaz_cli2_netClient(tkd_zaz_cli2* client2) noexcept
 {
-    return TKD::handleOf<tkd_zaz_net>(guarded<void*>(__func__, [&]() -> void* { return client2Of(client2).netClient(); }));
+    return TKD::handleOf<tkd_zaz_net>(guarded<void*>(__func__,
+                                                     [&]() -> void* { return client2Of(client2).netClient(); }));
 }
 
 tkd_zaz_cci* tkd_zaz_cci_create(void) noexcept

@@ -22,8 +22,7 @@ UxContactsFilter* filterOf(tkd_zaz_cnf* filter)
 void tkd_zaz_cnf_setLink(tkd_zaz_cnf* filter, const tkd_zaz_ContactsFilterLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (link)
-            filterOf(filter)->setLink(*link);
+        if (link) filterOf(filter)->setLink(*link);
     });
 }
 

@@ -11,9 +11,9 @@
 
 using TKD::guarded;
 using TKD::swapField;
+using ZAZ::PhoneNumberInfo;
 using ZAZ::UxContactRecords;
 using ZAZ::UI::ContactInfo;
-using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::SocialIdInfo;
 
 namespace {
@@ -37,8 +37,7 @@ SocialIdInfo* socialIdOf(tkd_zaz_sid* socialId) noexcept
 template <class T>
 const T* entryAt(const std::vector<T>& list, uint32_t index, const char* what)
 {
-    if (index < list.size())
-        return &list[index];
+    if (index < list.size()) return &list[index];
     LOG_PNC("TKD:: try get %s %u but contact info has %u", what, index, static_cast<uint32_t>(list.size()));
     return nullptr;
 }
@@ -104,22 +103,21 @@ void tkd_zaz_cni_swapBIO(tkd_zaz_cni* info, tkd_string* str) noexcept
 void tkd_zaz_cni_addPhoneNumber(tkd_zaz_cni* info, tkd_zaz_pni* number) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (number)
-            infoOf(info)->phoneNumbers.push_back(*numberOf(number));
+        if (number) infoOf(info)->phoneNumbers.push_back(*numberOf(number));
     });
 }
 
 void tkd_zaz_cni_addSocialId(tkd_zaz_cni* info, tkd_zaz_sid* socialId) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (socialId)
-            infoOf(info)->socialIds.push_back(*socialIdOf(socialId));
+        if (socialId) infoOf(info)->socialIds.push_back(*socialIdOf(socialId));
     });
 }
 
 tkd_zaz_pni* tkd_zaz_pni_create(void) noexcept
 {
-    return TKD::handleOf<tkd_zaz_pni>(guarded<void*>(__func__, [] { return static_cast<void*>(new PhoneNumberInfo()); }));
+    return TKD::handleOf<tkd_zaz_pni>(guarded<void*>(__func__,
+                                                     [] { return static_cast<void*>(new PhoneNumberInfo()); }));
 }
 
 void tkd_zaz_pni_delete(tkd_zaz_pni* number) noexcept

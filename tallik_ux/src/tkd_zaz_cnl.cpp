@@ -27,8 +27,7 @@ AContactsList* listOf(tkd_zaz_cnl* list)
 UxContactsList* adapterOf(tkd_zaz_cnl* list, const char* what)
 {
     auto* ux = dynamic_cast<UxContactsList*>(listOf(list));
-    if (!ux && list)
-        LOG_PNC("TKD:: %s on a contacts list without link", what);
+    if (!ux && list) LOG_PNC("TKD:: %s on a contacts list without link", what);
     return ux;
 }
 
@@ -37,16 +36,14 @@ UxContactsList* adapterOf(tkd_zaz_cnl* list, const char* what)
 void tkd_zaz_cnl_setLink(tkd_zaz_cnl* list, const tkd_zaz_ContactsListLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (UxContactsList* ux = adapterOf(list, __func__); ux && link)
-            ux->setLink(*link);
+        if (UxContactsList* ux = adapterOf(list, __func__); ux && link) ux->setLink(*link);
     });
 }
 
 void tkd_zaz_cnl_setRefId(tkd_zaz_cnl* list, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (UxContactsList* ux = adapterOf(list, __func__))
-            ux->setRefId(refId);
+        if (UxContactsList* ux = adapterOf(list, __func__)) ux->setRefId(refId);
     });
 }
 
@@ -75,7 +72,9 @@ uint64_t tkd_zaz_cnl_ownerUID(tkd_zaz_cnl* list) noexcept
 
 tkd_zaz_cnt* tkd_zaz_cnl_findByUID(tkd_zaz_cnl* list, uint64_t userId, int32_t matchPhone) noexcept
 {
-    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->findByUID(userId, matchPhone != 0)); }));
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(listOf(list)->findByUID(userId, matchPhone != 0));
+    }));
 }
 
 tkd_zaz_cnt* tkd_zaz_cnl_findForPhoneNumber(tkd_zaz_cnl* list, tkd_string* number) noexcept
@@ -88,14 +87,15 @@ tkd_zaz_cnt* tkd_zaz_cnl_findForPhoneNumber(tkd_zaz_cnl* list, tkd_string* numbe
 
 tkd_zaz_cnt* tkd_zaz_cnl_needForUser(tkd_zaz_cnl* list, uint64_t userId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->needForUser(userId)); }));
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(listOf(list)->needForUser(userId));
+    }));
 }
 
 tkd_zaz_cnt* tkd_zaz_cnl_createContact(tkd_zaz_cnl* list, tkd_zaz_cni* info) noexcept
 {
     return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&]() -> void* {
-        if (!info)
-            return nullptr;
+        if (!info) return nullptr;
         return listOf(list)->createContact(*TKD::objectOrNull<ContactInfo>(info));
     }));
 }
@@ -116,8 +116,7 @@ void tkd_zaz_cnl_removeFromAdressBook(tkd_zaz_cnl* list, uint64_t contactId) noe
 void tkd_zaz_cnl_saveContact(tkd_zaz_cnl* list, uint64_t contactId, tkd_zaz_cni* info) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (info)
-            listOf(list)->saveContact(contactId, *TKD::objectOrNull<ContactInfo>(info));
+        if (info) listOf(list)->saveContact(contactId, *TKD::objectOrNull<ContactInfo>(info));
     });
 }
 
@@ -129,8 +128,7 @@ void tkd_zaz_cnl_setFavorite(tkd_zaz_cnl* list, uint64_t contactId, int32_t favo
 tkd_zaz_cnt* tkd_zaz_cnl_requestToConnect(tkd_zaz_cnl* list, tkd_zaz_cnt* contact) noexcept
 {
     return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&]() -> void* {
-        if (!contact)
-            return nullptr;
+        if (!contact) return nullptr;
         return listOf(list)->requestToConnect(TKD::objectOrNull<AContact>(contact));
     }));
 }
@@ -138,8 +136,7 @@ tkd_zaz_cnt* tkd_zaz_cnl_requestToConnect(tkd_zaz_cnl* list, tkd_zaz_cnt* contac
 void tkd_zaz_cnl_applyConnectRequest(tkd_zaz_cnl* list, tkd_zaz_cnt* contact, int32_t accept) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (contact)
-            listOf(list)->applyConnectRequest(TKD::objectOrNull<AContact>(contact), accept != 0);
+        if (contact) listOf(list)->applyConnectRequest(TKD::objectOrNull<AContact>(contact), accept != 0);
     });
 }
 

@@ -50,7 +50,7 @@ tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(tkd_zaz_cnt* contact, tkd_zaz_cli* clie
 tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<tkd_zaz_ContactInfo>(__func__,
-                                         [&] { return UxContactRecords::contactInfo(contactOf(contact)->abInfo); });
+                                        [&] { return UxContactRecords::contactInfo(contactOf(contact)->abInfo); });
 }
 
 tkd_EString tkd_zaz_cnt_chatHexStr(tkd_zaz_cnt* contact, tkd_string* str) noexcept
@@ -89,5 +89,6 @@ int32_t tkd_zaz_cnt_isResolved(tkd_zaz_cnt* contact) noexcept
 
 tkd_zaz_user* tkd_zaz_cnt_user(tkd_zaz_cnt* contact) noexcept
 {
-    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__, [&] { return static_cast<void*>(contactOf(contact)->user()); }));
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__,
+                                                      [&] { return static_cast<void*>(contactOf(contact)->user()); }));
 }

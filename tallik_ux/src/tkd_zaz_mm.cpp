@@ -61,8 +61,8 @@ void tkd_zaz_mm_setLink(tkd_zaz_mm* h, const tkd_zaz_mm_Link* link) noexcept
     });
 }
 
-tkd_zaz_mo* tkd_zaz_mm_createNewMeeting(tkd_zaz_mm* h, tkd_string* title, tkd_string* description, uint32_t startTime, uint32_t repeatKind,
-                                  uint32_t repeatDays) noexcept
+tkd_zaz_mo* tkd_zaz_mm_createNewMeeting(tkd_zaz_mm* h, tkd_string* title, tkd_string* description, uint32_t startTime,
+                                        uint32_t repeatKind, uint32_t repeatDays) noexcept
 {
     return TKD::handleOf<tkd_zaz_mo>(guarded<void*>(__func__, [&] {
         AMeetingsManager* m = manager(h);
@@ -73,7 +73,9 @@ tkd_zaz_mo* tkd_zaz_mm_createNewMeeting(tkd_zaz_mm* h, tkd_string* title, tkd_st
 
 tkd_zaz_mo* tkd_zaz_mm_needMeeting(tkd_zaz_mm* h, uint64_t meetingId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_mo>(guarded<void*>(__func__, [&] { return static_cast<void*>(manager(h)->needMeeting(meetingId)); }));
+    return TKD::handleOf<tkd_zaz_mo>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(manager(h)->needMeeting(meetingId));
+    }));
 }
 
 void tkd_zaz_mm_destroyTmpMeeting(tkd_zaz_mm* h, tkd_zaz_mo* m) noexcept
@@ -148,8 +150,8 @@ int32_t tkd_zaz_mo_seconds2start(tkd_zaz_mo* m) noexcept
     return guarded<int32_t>(__func__, [&] { return meeting(m)->seconds2start(); });
 }
 
-void tkd_zaz_mo_updateInfo(tkd_zaz_mo* m, tkd_string* title, tkd_string* description, uint32_t startTime, uint32_t repeatKind,
-                           uint32_t repeatDays) noexcept
+void tkd_zaz_mo_updateInfo(tkd_zaz_mo* m, tkd_string* title, tkd_string* description, uint32_t startTime,
+                           uint32_t repeatKind, uint32_t repeatDays) noexcept
 {
     guarded<void>(__func__, [&] {
         AMeeting* mo = meeting(m);
@@ -197,7 +199,6 @@ void tkd_zaz_mo_resetError(tkd_zaz_mo* m) noexcept
     guarded<void>(__func__, [&] {
         AMeeting* mo = meeting(m);
         mo->resetError();
-        if (ZAZ::UxMeetingsManager* manager = uxManagerOf(*mo))
-            manager->dropErrorObject(*mo);
+        if (ZAZ::UxMeetingsManager* manager = uxManagerOf(*mo)) manager->dropErrorObject(*mo);
     });
 }

@@ -13,12 +13,12 @@
 
 using TKD::guarded;
 using TKD::view;
-using ZAZ::UxHandles::messageOf;
 using ZAZ::UxMessage;
 using ZAZ::UI::AMessage;
 using ZAZ::UI::AttachmentItem;
 using ZAZ::UI::AttachmentMessage;
 using ZAZ::UI::UploaderAppData;
+using ZAZ::UxHandles::messageOf;
 
 namespace {
 
@@ -98,12 +98,16 @@ uint32_t tkd_zaz_msg_release(tkd_zaz_msg* message) noexcept
 
 tkd_zaz_msg* tkd_zaz_msg_next(tkd_zaz_msg* message) noexcept
 {
-    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->next : nullptr; }));
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
+        return message ? messageOf(message)->next : nullptr;
+    }));
 }
 
 tkd_zaz_msg* tkd_zaz_msg_prev(tkd_zaz_msg* message) noexcept
 {
-    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->prev : nullptr; }));
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
+        return message ? messageOf(message)->prev : nullptr;
+    }));
 }
 
 int32_t tkd_zaz_msg_isWipe(tkd_zaz_msg* message) noexcept
@@ -137,8 +141,9 @@ tkd_EString tkd_zaz_msg_userData(tkd_zaz_msg* message) noexcept
 
 tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(tkd_zaz_msg* message) noexcept
 {
-    return guarded<tkd_zaz_CallMsg>(__func__,
-                                     [&] { return message ? UxMessage::callEventOf(*messageOf(message)) : tkd_zaz_CallMsg{}; });
+    return guarded<tkd_zaz_CallMsg>(__func__, [&] {
+        return message ? UxMessage::callEventOf(*messageOf(message)) : tkd_zaz_CallMsg{};
+    });
 }
 
 tkd_zaz_PollResults tkd_zaz_msg_pollResults(tkd_zaz_msg* message, uint64_t userId) noexcept
@@ -150,7 +155,8 @@ tkd_zaz_PollResults tkd_zaz_msg_pollResults(tkd_zaz_msg* message, uint64_t userI
 
 int32_t tkd_zaz_msg_isUserVoteInPollMsg(tkd_zaz_msg* message, uint64_t userId) noexcept
 {
-    return guarded<int32_t>(__func__, [&] { return message && UxMessage::hasVoteOf(*messageOf(message), userId) ? 1 : 0; });
+    return guarded<int32_t>(__func__,
+                            [&] { return message && UxMessage::hasVoteOf(*messageOf(message), userId) ? 1 : 0; });
 }
 
 tkd_zaz_uad* tkd_zaz_msg_uad(tkd_zaz_msg* message) noexcept
@@ -173,7 +179,9 @@ tkd_EString tkd_zaz_uad_previewPath(tkd_zaz_uad* appData, int32_t index) noexcep
 
 tkd_zaz_atm* tkd_zaz_atm_create(tkd_zaz_msg* message) noexcept
 {
-    return TKD::handleOf<tkd_zaz_atm>(guarded<void*>(__func__, [&]() -> void* { return message ? new AttachmentMessage(*messageOf(message)) : nullptr; }));
+    return TKD::handleOf<tkd_zaz_atm>(guarded<void*>(__func__, [&]() -> void* {
+        return message ? new AttachmentMessage(*messageOf(message)) : nullptr;
+    }));
 }
 
 void tkd_zaz_atm_destroy(tkd_zaz_atm* attachments) noexcept
@@ -216,6 +224,7 @@ uint32_t tkd_zaz_atm_status(tkd_zaz_atm* attachments) noexcept
 
 int32_t tkd_zaz_chat_getVmTranscriptRemoved(tkd_zaz_msg* message) noexcept
 {
-    return guarded<int32_t>(__func__,
-                            [&] { return message && UxMessage::vmTranscriptRemoved(messageOf(message)->userData) ? 1 : 0; });
+    return guarded<int32_t>(__func__, [&] {
+        return message && UxMessage::vmTranscriptRemoved(messageOf(message)->userData) ? 1 : 0;
+    });
 }

@@ -117,7 +117,9 @@ void tkd_zaz_sr_setRefId(tkd_zaz_sr* result, int32_t refId) noexcept
 
 tkd_zaz_msg* tkd_zaz_sr_foundMessage(tkd_zaz_sr* result) noexcept
 {
-    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return result ? res(result)->found() : nullptr; }));
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
+        return result ? res(result)->found() : nullptr;
+    }));
 }
 
 uint64_t tkd_zaz_sr_foundMessageTS(tkd_zaz_sr* result) noexcept

@@ -31,27 +31,36 @@ uint64_t tkd_zaz_per_uid(tkd_zaz_per* persona) noexcept
 
 tkd_zaz_user* tkd_zaz_per_user(tkd_zaz_per* persona) noexcept
 {
-    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__, [&] { return static_cast<void*>(personaOf(persona)->user()); }));
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__,
+                                                      [&] { return static_cast<void*>(personaOf(persona)->user()); }));
 }
 
 tkd_zaz_ul* tkd_zaz_per_usersList(tkd_zaz_per* persona) noexcept
 {
-    return TKD::handleOf<tkd_zaz_ul>(guarded<void*>(__func__, [&] { return static_cast<void*>(personaOf(persona)->usersList()); }));
+    return TKD::handleOf<tkd_zaz_ul>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(personaOf(persona)->usersList());
+    }));
 }
 
 tkd_zaz_cnl* tkd_zaz_per_contacts(tkd_zaz_per* persona) noexcept
 {
-    return TKD::handleOf<tkd_zaz_cnl>(guarded<void*>(__func__, [&] { return static_cast<void*>(personaOf(persona)->contactsList()); }));
+    return TKD::handleOf<tkd_zaz_cnl>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(personaOf(persona)->contactsList());
+    }));
 }
 
 tkd_zaz_ph* tkd_zaz_per_phoneHistory(tkd_zaz_per* persona) noexcept
 {
-    return TKD::handleOf<tkd_zaz_ph>(guarded<void*>(__func__, [&] { return static_cast<void*>(personaOf(persona)->callHistory()); }));
+    return TKD::handleOf<tkd_zaz_ph>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(personaOf(persona)->callHistory());
+    }));
 }
 
 tkd_zaz_mm* tkd_zaz_per_meetings(tkd_zaz_per* persona) noexcept
 {
-    return TKD::handleOf<tkd_zaz_mm>(guarded<void*>(__func__, [&] { return static_cast<void*>(personaOf(persona)->meetingsManager()); }));
+    return TKD::handleOf<tkd_zaz_mm>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(personaOf(persona)->meetingsManager());
+    }));
 }
 
 tkd_zaz_chl* tkd_zaz_per_chatsList(tkd_zaz_per* persona) noexcept

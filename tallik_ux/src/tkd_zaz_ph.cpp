@@ -52,7 +52,8 @@ uint32_t tkd_zaz_ph_size(tkd_zaz_ph* h) noexcept
 
 tkd_zaz_phg* tkd_zaz_ph_group(tkd_zaz_ph* h, uint32_t index) noexcept
 {
-    return TKD::handleOf<tkd_zaz_phg>(guarded<void*>(__func__, [&] { return static_cast<void*>(history(h)->group(index)); }));
+    return TKD::handleOf<tkd_zaz_phg>(guarded<void*>(__func__,
+                                                     [&] { return static_cast<void*>(history(h)->group(index)); }));
 }
 
 tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(tkd_zaz_phg* group) noexcept
@@ -89,9 +90,8 @@ int32_t tkd_zaz_ph_isHavePendingClearAlert(tkd_zaz_ph* h) noexcept
 
 int32_t tkd_zaz_ph_isInAddressBook(tkd_zaz_cnl* contacts, uint64_t userId) noexcept
 {
-    return guarded<int32_t>(__func__, [&] {
-        return contactsList(contacts)->findByUID(userId, true) != nullptr ? 1 : 0;
-    });
+    return guarded<int32_t>(__func__,
+                            [&] { return contactsList(contacts)->findByUID(userId, true) != nullptr ? 1 : 0; });
 }
 
 int32_t tkd_zaz_ph_isInMyGroups(tkd_zaz_cnl* contacts, uint64_t userId) noexcept

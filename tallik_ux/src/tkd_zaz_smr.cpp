@@ -14,10 +14,10 @@
 
 using TKD::guarded;
 using TKD::textOf;
-using ZAZ::UxHandles::chatOf;
-using ZAZ::UxHandles::messageOf;
 using ZAZ::UxMessage;
 using ZAZ::UI::SendMessageRequest;
+using ZAZ::UxHandles::chatOf;
+using ZAZ::UxHandles::messageOf;
 
 namespace {
 
@@ -73,8 +73,8 @@ void tkd_zaz_smr_setQuoted(tkd_zaz_smr* request, tkd_zaz_msg* message, tkd_strin
     });
 }
 
-void tkd_zaz_smr_addAttachment(tkd_zaz_smr* request, tkd_string* path, uint32_t width, uint32_t height, tkd_string* previewPath,
-                               uint32_t previewWidth, uint32_t previewHeight) noexcept
+void tkd_zaz_smr_addAttachment(tkd_zaz_smr* request, tkd_string* path, uint32_t width, uint32_t height,
+                               tkd_string* previewPath, uint32_t previewWidth, uint32_t previewHeight) noexcept
 {
     guarded<void>(__func__, [&] {
         if (request)
@@ -83,8 +83,8 @@ void tkd_zaz_smr_addAttachment(tkd_zaz_smr* request, tkd_string* path, uint32_t 
     });
 }
 
-void tkd_zaz_smr_addExternalFile(tkd_zaz_smr* request, tkd_string* url, tkd_string* name, uint64_t size, int32_t image, uint32_t width,
-                                 uint32_t height) noexcept
+void tkd_zaz_smr_addExternalFile(tkd_zaz_smr* request, tkd_string* url, tkd_string* name, uint64_t size, int32_t image,
+                                 uint32_t width, uint32_t height) noexcept
 {
     guarded<void>(__func__, [&] {
         if (request)

@@ -30,8 +30,7 @@ void tkd_zaz_ul_setLink(tkd_zaz_ul* list, const tkd_zaz_UsersListLink* link) noe
             LOG_PNC("TKD:: %s on a users list without link", __func__);
             return;
         }
-        if (link)
-            ux->setLink(*link);
+        if (link) ux->setLink(*link);
     });
 }
 
@@ -45,7 +44,8 @@ int32_t tkd_zaz_ul_refId(tkd_zaz_ul* list) noexcept
 
 tkd_zaz_user* tkd_zaz_ul_me(tkd_zaz_ul* list) noexcept
 {
-    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->me()); }));
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__,
+                                                      [&] { return static_cast<void*>(listOf(list)->me()); }));
 }
 
 uint64_t tkd_zaz_ul_myUID(tkd_zaz_ul* list) noexcept
@@ -58,14 +58,16 @@ uint64_t tkd_zaz_ul_myUID(tkd_zaz_ul* list) noexcept
 
 tkd_zaz_user* tkd_zaz_ul_findUser(tkd_zaz_ul* list, uint64_t userId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__,
-                          [&] { return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Known)); }));
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Known));
+    }));
 }
 
 tkd_zaz_user* tkd_zaz_ul_needUser(tkd_zaz_ul* list, uint64_t userId) noexcept
 {
-    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__,
-                          [&] { return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Create)); }));
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__, [&] {
+        return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Create));
+    }));
 }
 
 tkd_zaz_cnt* tkd_zaz_ul_groupInfo(tkd_zaz_ul* list, uint64_t groupId) noexcept

@@ -37,8 +37,7 @@ uint32_t tkd_zaz_user_onlineStatus(tkd_zaz_user* user) noexcept
 
 uint32_t tkd_zaz_user_groupsCount(tkd_zaz_user* user) noexcept
 {
-    return guarded<uint32_t>(__func__,
-                             [&] { return static_cast<uint32_t>(userOf(user)->info().groupIds.size()); });
+    return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(userOf(user)->info().groupIds.size()); });
 }
 
 uint64_t tkd_zaz_user_groupId(tkd_zaz_user* user, uint32_t index) noexcept

@@ -35,7 +35,10 @@ uint32_t g_proxyPort = 0;
 using Protocols::HTTP::view;
 namespace TP = Protocols::HTTP::TextParts;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // HTTP/<digit>.<digit> SP <three digits> [SP reason], the reason without control characters but
 // the tab.
@@ -422,9 +425,15 @@ BaseHTTPLoader::ResponseHdr* BaseHTTPLoader::newResponseHeader()
 void BaseHTTPLoader::watchResponseHeader() {}
 void BaseHTTPLoader::onStatusLine(Utils::StrSlice, uint32_t, Utils::StrSlice) {}
 void BaseHTTPLoader::onHeader(Utils::StrSlice, Utils::StrSlice) {}
-bool BaseHTTPLoader::acceptResponse() { return true; }
+bool BaseHTTPLoader::acceptResponse()
+{
+    return true;
+}
 void BaseHTTPLoader::onBodyData(uint32_t) {}
-bool BaseHTTPLoader::followRedirect() { return true; }
+bool BaseHTTPLoader::followRedirect()
+{
+    return true;
+}
 void BaseHTTPLoader::onRedirectURL(const Protocols::HTTP::URL&, const Protocols::HTTP::URL&) {}
 
 void BaseHTTPLoader::onStateChanged()
@@ -710,7 +719,8 @@ bool BaseHTTPLoader::decodeChunks(uint32_t n)
         if (!parseChunkSize(start, lf, size)) {
             ptrdiff_t shown = std::min<ptrdiff_t>(lf - start - (lf > start && lf[-1] == '\r' ? 1 : 0), 32);
             fail(ProtocolError, status,
-                 Utils::format("Bad chunk size line [%.*s]", static_cast<int>(shown), reinterpret_cast<const char*>(start)));
+                 Utils::format("Bad chunk size line [%.*s]", static_cast<int>(shown),
+                               reinterpret_cast<const char*>(start)));
             return true;
         }
         chunkHeaderPending = 0;

@@ -46,7 +46,17 @@ public:
         Cancelled = 103,
     };
     enum ErrorKind : uint32_t { TransportError = 1, ProtocolError = 2 };
-    enum Method : uint32_t { GET = 1, POST = 2, HEAD = 3, PUT = 4, DELETE = 5, CONNECT = 6, OPTIONS = 7, TRACE = 8, PATCH = 9 };
+    enum Method : uint32_t {
+        GET = 1,
+        POST = 2,
+        HEAD = 3,
+        PUT = 4,
+        DELETE = 5,
+        CONNECT = 6,
+        OPTIONS = 7,
+        TRACE = 8,
+        PATCH = 9
+    };
 
     // The response head: status, reason and the fields the loader needs.
     class ResponseHdr : public Protocols::HTTP::Response {
@@ -78,9 +88,9 @@ public:
     BaseHTTPLoader(EventLoop& loop, uint32_t readChunk);
     ~BaseHTTPLoader() override;
 
-    using RefObj::release;
     using Protocols::IProtocol::close;
     using Protocols::IProtocol::fail;
+    using RefObj::release;
 
     // Throws "Malformed URL '%s'".
     void setURL(const std::string& text);

@@ -11,8 +11,7 @@ namespace ASIO {
 
 BaseIOStream::BaseIOStream(boost::asio::io_context& context, const char* name, Protocols::IProtocol* protocol)
     : IOStream(name, protocol), m_context(context), m_ioTimer(context)
-{
-}
+{}
 
 BaseIOStream::~BaseIOStream()
 {

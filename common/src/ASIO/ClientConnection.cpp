@@ -13,13 +13,11 @@ namespace ASIO {
 
 ClientConnection::ClientConnection(EventLoop& loop, Protocols::IProtocol* protocol, const char* name)
     : ClientConnection(loop.ioContext(), protocol, name)
-{
-}
+{}
 
 ClientConnection::ClientConnection(boost::asio::io_context& context, Protocols::IProtocol* protocol, const char* name)
     : Connection(context, protocol, name), m_resolver(context), m_connectTimer(context)
-{
-}
+{}
 
 ClientConnection::~ClientConnection()
 {
@@ -152,8 +150,7 @@ void ClientConnection::tryConnect()
     std::advance(it, static_cast<std::ptrdiff_t>(m_index));
     const boost::asio::ip::tcp::endpoint ep = it->endpoint();
     LOG_DBG("%s[%p]::tryConnect() to %s", m_name, static_cast<void*>(this), endpointText(ep).c_str());
-    if (!(m_options & TryAllEndpoints))
-        m_options &= ~static_cast<uint32_t>(ep.address().is_v4() ? TryIPv4 : TryIPv6);
+    if (!(m_options & TryAllEndpoints)) m_options &= ~static_cast<uint32_t>(ep.address().is_v4() ? TryIPv4 : TryIPv6);
     setupConnectionTimeout();
     if (!m_socket.is_open()) m_socket.open(ep.protocol());
     std::shared_ptr<ClientConnection> me = self();
@@ -186,7 +183,8 @@ void ClientConnection::onConnectCompleted(const boost::system::error_code& ec)
     }
     boost::system::error_code lec;
     auto local = m_socket.local_endpoint(lec);
-    LOG_DBG("%s[%p] connected from local port %u", m_name, static_cast<void*>(this), static_cast<unsigned>(local.port()));
+    LOG_DBG("%s[%p] connected from local port %u", m_name, static_cast<void*>(this),
+            static_cast<unsigned>(local.port()));
     boost::system::error_code ignored;
     m_connectTimer.cancel(ignored);
     if (m_options & NoDelayOnConnect) Connection::setNoDelay(true);

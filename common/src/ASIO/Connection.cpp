@@ -98,7 +98,8 @@ void Connection::requestData(uint8_t* data, uint32_t size)
     if (c > 0) {
         LOG_IO2("%s[%p]::requestData re-read %u returned bytes ...", m_name, static_cast<void*>(this), c);
         if (c == size || readMode == ReadSome) {
-            boost::asio::post(m_context, [self, this, data, c] { onReadComplete(data, boost::system::error_code(), c); });
+            boost::asio::post(m_context,
+                              [self, this, data, c] { onReadComplete(data, boost::system::error_code(), c); });
             return;
         }
         // NOTE: an exact read completes with the whole requested area: the returned bytes are
@@ -181,7 +182,9 @@ bool Connection::startWrite()
     if (flags & Utils::IBuffer::NoDelay) setNoDelay(true);
     std::shared_ptr<IOStream> self = shared_from_this();
     boost::asio::async_write(m_socket, m_queue.inFlight(),
-                             [self, this](const boost::system::error_code& ec, std::size_t n) { iosWriteComplete(ec, n); });
+                             [self, this](const boost::system::error_code& ec, std::size_t n) {
+                                 iosWriteComplete(ec, n);
+                             });
     return true;
 }
 

@@ -35,10 +35,16 @@ public:
 
     // Queues fn to run later on the loop thread, in order.
     template <class F>
-    void post(F&& fn) { boost::asio::post(m_ioService, std::forward<F>(fn)); }
+    void post(F&& fn)
+    {
+        boost::asio::post(m_ioService, std::forward<F>(fn));
+    }
     // Runs fn now when called on the loop thread, else posts it.
     template <class F>
-    void dispatch(F&& fn) { boost::asio::dispatch(m_ioService, std::forward<F>(fn)); }
+    void dispatch(F&& fn)
+    {
+        boost::asio::dispatch(m_ioService, std::forward<F>(fn));
+    }
 
     // Idle-holder period; tests may shorten it.
     std::chrono::milliseconds idleHolderPeriod{60000};

@@ -183,8 +183,8 @@ void HTTPDownloader::onStateChanged()
         const uint32_t status = responseHeader->status;
         if (m_rangeRequested && written) {
             const bool sameVersion = !m_fileETag.empty() ? m_answerETag == m_fileETag
-                                     : m_fileLastModified.empty() || m_answerLastModified.empty() ||
-                                           m_answerLastModified == m_fileLastModified;
+                                                         : m_fileLastModified.empty() || m_answerLastModified.empty() ||
+                                                               m_answerLastModified == m_fileLastModified;
             if (status == 206 && m_hasContentRange && m_rangeStart == written && sameVersion) {
                 // The server continues where the file ends.
             } else if (status == 206 && !sameVersion) {
@@ -198,7 +198,8 @@ void HTTPDownloader::onStateChanged()
                 if (restartFile()) close(); // the retry goes out without a Range
                 return;
             } else {
-                LOG_WRN("HTTPDownloader[%p] range ignored (status %u): restart from 0", static_cast<void*>(this), status);
+                LOG_WRN("HTTPDownloader[%p] range ignored (status %u): restart from 0", static_cast<void*>(this),
+                        status);
                 if (!restartFile()) return;
             }
         } else if (status == 206) {
@@ -253,8 +254,8 @@ void HTTPDownloader::onStateChanged()
     m_wroteThisAttempt = false;
     if (wroteData && acceptsRanges && !cancelled && retries < maxRetries) {
         LOG_DBG("HTTPDownloader[%p] try continue download", static_cast<void*>(this));
-        uint64_t delay = std::min<uint64_t>(static_cast<uint64_t>(retryDelayMs) << std::min(retries, 10u),
-                                            maxRetryDelayMs);
+        uint64_t delay =
+            std::min<uint64_t>(static_cast<uint64_t>(retryDelayMs) << std::min(retries, 10u), maxRetryDelayMs);
         ++retries;
         RefObj::Ptr<HTTPDownloader> self(this);
         if (delay == 0) {

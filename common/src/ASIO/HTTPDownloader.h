@@ -19,7 +19,14 @@ namespace ASIO {
 
 class HTTPDownloader : public BaseHTTPLoader {
 public:
-    enum DownloadState : uint32_t { Created = 0, Opening = 1, Requesting = 2, Receiving = 3, Complete = 200, DownloadFailed = 500 };
+    enum DownloadState : uint32_t {
+        Created = 0,
+        Opening = 1,
+        Requesting = 2,
+        Receiving = 3,
+        Complete = 200,
+        DownloadFailed = 500
+    };
     enum DownloadError : uint32_t { FileOpenError = 1, FileWriteError = 2, NetworkError = 3, BadFileSize = 4 };
 
     HTTPDownloader(EventLoop& loop, uint32_t readChunk);

@@ -14,17 +14,17 @@ bool isPublicV4(const boost::asio::ip::address_v4& a) noexcept
 {
     const uint32_t v = a.to_uint();
     auto in = [v](uint32_t net, unsigned bits) { return (v >> (32 - bits)) == (net >> (32 - bits)); };
-    return !(in(0x00000000, 8)       // "this" network
-             || in(0x0A000000, 8)    // 10/8
-             || in(0x64400000, 10)   // 100.64/10 shared
-             || in(0x7F000000, 8)    // loopback
-             || in(0xA9FE0000, 16)   // link-local
-             || in(0xAC100000, 12)   // 172.16/12
-             || in(0xC0000000, 24)   // 192.0.0/24 protocol assignments
-             || in(0xC0A80000, 16)   // 192.168/16
-             || in(0xC6120000, 15)   // 198.18/15 benchmarking
-             || in(0xE0000000, 4)    // multicast
-             || in(0xF0000000, 4));  // reserved and broadcast
+    return !(in(0x00000000, 8)      // "this" network
+             || in(0x0A000000, 8)   // 10/8
+             || in(0x64400000, 10)  // 100.64/10 shared
+             || in(0x7F000000, 8)   // loopback
+             || in(0xA9FE0000, 16)  // link-local
+             || in(0xAC100000, 12)  // 172.16/12
+             || in(0xC0000000, 24)  // 192.0.0/24 protocol assignments
+             || in(0xC0A80000, 16)  // 192.168/16
+             || in(0xC6120000, 15)  // 198.18/15 benchmarking
+             || in(0xE0000000, 4)   // multicast
+             || in(0xF0000000, 4)); // reserved and broadcast
 }
 
 } // namespace
@@ -69,10 +69,10 @@ bool HTTPPeerPolicy::isPublicAddress(const boost::asio::ip::address& address) no
     bool translated = true;
     for (int i = 0; i < 12; ++i) translated = translated && b[i] == nat64[i];
     if (translated) return isPublicV4(boost::asio::ip::address_v4({b[12], b[13], b[14], b[15]}));
-    if ((b[0] & 0xFE) == 0xFC) return false;                  // fc00::/7 unique local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;  // fe80::/10 link-local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;  // fec0::/10 old site-local
-    if (b[0] == 0xFF) return false;                           // multicast
+    if ((b[0] & 0xFE) == 0xFC) return false;                 // fc00::/7 unique local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false; // fe80::/10 link-local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false; // fec0::/10 old site-local
+    if (b[0] == 0xFF) return false;                          // multicast
     return true;
 }
 

@@ -60,8 +60,7 @@ std::string maskedForLog(const uint8_t* data, uint32_t size)
 
 HTTPProxyTransport::HTTPProxyTransport(EventLoop& loop, Protocols::IProtocol* upperProtocol)
     : IOTransport(loop, "HTTPProxyTransport", upperProtocol), m_headReader(kResponseBuffer)
-{
-}
+{}
 
 HTTPProxyTransport::~HTTPProxyTransport() = default;
 
@@ -119,8 +118,7 @@ bool HTTPProxyTransport::onDataReceived(IOStream* stream, uint8_t*& data, uint32
         response.parse(reinterpret_cast<const char*>(m_response.data()), head);
         if (response.status != 200)
             throw Exception("HTTP Proxy decline connection to [" + targetHost + ":" + std::to_string(targetPort) +
-                            "] with status " + std::to_string(response.status) +
-                            ", reason: " + response.reason.str());
+                            "] with status " + std::to_string(response.status) + ", reason: " + response.reason.str());
         if (used > head) stream->returnData(m_response.data() + head, used - head);
         auto self = std::static_pointer_cast<HTTPProxyTransport>(ptr());
         auto lower = stream->ptr();
@@ -140,8 +138,8 @@ void HTTPProxyTransport::completeProxyConnection(const std::shared_ptr<HTTPProxy
                                                  const std::shared_ptr<IOStream>& stream)
 {
     if (transport->state() == Closed || stream->state() == Closed) {
-        LOG_DBG("completeProxyConnection(%p, %p) - stream or/and transport was closed", static_cast<void*>(stream.get()),
-                static_cast<void*>(transport.get()));
+        LOG_DBG("completeProxyConnection(%p, %p) - stream or/and transport was closed",
+                static_cast<void*>(stream.get()), static_cast<void*>(transport.get()));
         return;
     }
     Protocols::IProtocol* upper = transport->protocol();

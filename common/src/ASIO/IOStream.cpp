@@ -233,8 +233,7 @@ void IOStream::postClose(bool closingNow)
     std::shared_ptr<IOStream> self = shared_from_this();
     if (closingNow) {
         uint32_t expected = s;
-        while (expected != Closed && !m_state.compare_exchange_weak(expected, Closing)) {
-        }
+        while (expected != Closed && !m_state.compare_exchange_weak(expected, Closing)) {}
     }
     boost::asio::post(ioContext(), [self] { self->close(); });
 }

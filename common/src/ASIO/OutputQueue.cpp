@@ -23,7 +23,8 @@ bool OutputQueue::push(Utils::IBuffer* buffer)
 uint32_t OutputQueue::pumpQueue()
 {
     if (!m_inFlight.empty())
-        LOG_PNC("OutputQueue::pumpQueue() sending buffer is not empty! Size = %u", static_cast<unsigned>(m_inFlight.size()));
+        LOG_PNC("OutputQueue::pumpQueue() sending buffer is not empty! Size = %u",
+                static_cast<unsigned>(m_inFlight.size()));
     uint32_t flags = 0;
     // NOTE: entries already in flight stay; only the buffers behind them are added.
     std::size_t skip = m_inFlight.size();
@@ -58,7 +59,8 @@ uint32_t OutputQueue::iosWriteComplete()
             m_xSendQueue.pop_front();
             b->release();
             m_inFlight.clear();
-            throwExceptionf("OutputQueue::iosWriteComplete() - first buffer size is %i but transfered %i bytes", have, sent);
+            throwExceptionf("OutputQueue::iosWriteComplete() - first buffer size is %i but transfered %i bytes", have,
+                            sent);
         }
         m_xSendQueue.pop_front();
         flags |= b->sendFlags;

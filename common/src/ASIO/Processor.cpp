@@ -87,8 +87,7 @@ void Processor::run()
     }
 
     LOG_INF("Process remain tasks");
-    while (poll(true)) {
-    }
+    while (poll(true)) {}
     LOG_INF("Processor::run - FINISHED.");
 }
 

@@ -14,7 +14,9 @@
 namespace ASIO {
 
 TCPAcceptor::TCPAcceptor(IConnectionFactory* factory, boost::asio::io_context& context)
-    : m_factory(factory), m_endpoint(boost::asio::ip::address_v4::any(), 0), m_acceptor(context),
+    : m_factory(factory),
+      m_endpoint(boost::asio::ip::address_v4::any(), 0),
+      m_acceptor(context),
       m_retry(makeRef<Timer>(context))
 {
     liveCount.fetch_add(1);

@@ -46,8 +46,7 @@ bool isLarge(size_t size)
 Arena* Arena::create()
 {
     void* mem = std::malloc(kFirstChunk);
-    if (!mem)
-        throw MemoryException(kFirstChunk);
+    if (!mem) throw MemoryException(kFirstChunk);
     auto* chunk = static_cast<Chunk*>(mem);
     chunk->next = nullptr;
     chunk->size = 0;
@@ -62,8 +61,7 @@ Arena* Arena::create()
 
 void Arena::destroy(Arena* arena) noexcept
 {
-    if (!arena)
-        return;
+    if (!arena) return;
     for (Large* l = arena->m_large; l;) {
         Large* next = l->next;
         std::free(l);
@@ -90,8 +88,7 @@ void* Arena::allocSlow(size_t n)
     if (n > m_nextChunk / 4) {
         // A large piece gets a chunk of its own; the current chunk stays in use.
         void* mem = std::malloc(head + n);
-        if (!mem)
-            throw MemoryException(head + n);
+        if (!mem) throw MemoryException(head + n);
         auto* chunk = static_cast<Chunk*>(mem);
         chunk->size = 0;
         chunk->next = m_chunks->next;
@@ -106,11 +103,9 @@ void* Arena::allocSlow(size_t n)
         --t_cache.count;
     } else {
         mem = std::malloc(size);
-        if (!mem)
-            throw MemoryException(size);
+        if (!mem) throw MemoryException(size);
     }
-    if (m_nextChunk < kMaxChunk)
-        m_nextChunk *= 2;
+    if (m_nextChunk < kMaxChunk) m_nextChunk *= 2;
     auto* chunk = static_cast<Chunk*>(mem);
     chunk->size = size;
     chunk->next = m_chunks;
@@ -125,8 +120,7 @@ void* Arena::allocSlow(size_t n)
 char* Arena::copyTextSlow(const char* p, size_t n)
 {
     char* d = static_cast<char*>(allocSlow((n + 8) & ~size_t(7)));
-    if (n)
-        std::memcpy(d, p, n);
+    if (n) std::memcpy(d, p, n);
     d[n] = 0;
     return d;
 }
@@ -135,8 +129,7 @@ void Arena::linkLarge(Large* l) noexcept
 {
     l->prev = nullptr;
     l->next = m_large;
-    if (m_large)
-        m_large->prev = l;
+    if (m_large) m_large->prev = l;
     m_large = l;
 }
 
@@ -146,15 +139,13 @@ void Arena::unlinkLarge(Large* l) noexcept
         l->prev->next = l->next;
     else
         m_large = l->next;
-    if (l->next)
-        l->next->prev = l->prev;
+    if (l->next) l->next->prev = l->prev;
 }
 
 void* Arena::allocLarge(size_t size)
 {
     auto* l = static_cast<Large*>(std::malloc(sizeof(Large) + size));
-    if (!l)
-        throw MemoryException(sizeof(Large) + size);
+    if (!l) throw MemoryException(sizeof(Large) + size);
     linkLarge(l);
     return l + 1;
 }
@@ -175,8 +166,7 @@ void* Arena::growBlock(void* block, size_t size, size_t used, size_t n, size_t& 
         return grown + 1;
     }
     void* b = allocBlock(n, newSize);
-    if (used)
-        std::memcpy(b, block, used);
+    if (used) std::memcpy(b, block, used);
     freeBlock(block, size);
     return b;
 }
@@ -185,8 +175,7 @@ void* Arena::allocBlock(size_t n, size_t& size)
 {
     unsigned cls = sizeClass(n);
     size = size_t(1) << cls;
-    if (size >= kLargeBlock)
-        return allocLarge(size);
+    if (size >= kLargeBlock) return allocLarge(size);
     if (cls < sizeof(m_free) / sizeof(m_free[0]) && m_free[cls]) {
         void* b = m_free[cls];
         m_free[cls] = *static_cast<void**>(b);
@@ -197,8 +186,7 @@ void* Arena::allocBlock(size_t n, size_t& size)
 
 void Arena::freeBlock(void* block, size_t size) noexcept
 {
-    if (!block)
-        return;
+    if (!block) return;
     if (isLarge(size)) {
         Large* l = static_cast<Large*>(block) - 1;
         unlinkLarge(l);
@@ -206,8 +194,7 @@ void Arena::freeBlock(void* block, size_t size) noexcept
         return;
     }
     unsigned cls = sizeClass(size);
-    if (cls >= sizeof(m_free) / sizeof(m_free[0]))
-        return;
+    if (cls >= sizeof(m_free) / sizeof(m_free[0])) return;
     *static_cast<void**>(block) = m_free[cls];
     m_free[cls] = block;
 }

@@ -23,20 +23,17 @@ public:
         n = (n + 7) & ~size_t(7);
         uintptr_t p = (reinterpret_cast<uintptr_t>(m_cur) + 7) & ~uintptr_t(7);
         uintptr_t e = reinterpret_cast<uintptr_t>(m_end);
-        if (p > e || e - p < n)
-            return allocSlow(n);
+        if (p > e || e - p < n) return allocSlow(n);
         m_cur = reinterpret_cast<char*>(p + n);
         return reinterpret_cast<void*>(p);
     }
     // A zero-terminated copy of n bytes.
     char* copyText(const char* p, size_t n)
     {
-        if (size_t(m_end - m_cur) <= n)
-            return copyTextSlow(p, n);
+        if (size_t(m_end - m_cur) <= n) return copyTextSlow(p, n);
         char* d = m_cur;
         m_cur += n + 1;
-        if (n)
-            __builtin_memcpy(d, p, n);
+        if (n) __builtin_memcpy(d, p, n);
         d[n] = 0;
         return d;
     }

@@ -33,8 +33,7 @@ Array& Array::dummy()
 Array::~Array()
 {
     if (m_size && !(m_arena && m_arena->foreign == 0)) {
-        for (uint32_t i = 0; i < m_size; ++i)
-            destroy(m_items[i]);
+        for (uint32_t i = 0; i < m_size; ++i) destroy(m_items[i]);
     }
     if (m_flags & kOwnsArena)
         Arena::destroy(m_arena);
@@ -51,8 +50,7 @@ Arena& Array::createArena()
 
 bool Array::refuse()
 {
-    if (!(m_flags & kDummy))
-        return false;
+    if (!(m_flags & kDummy)) return false;
     LOG_PNC("Try add element to dummy array");
     return true;
 }
@@ -96,8 +94,7 @@ Parser::Listener* Array::onObject(const Utils::StrSlice*)
 bool Array::onEnd()
 {
     // The shared dummy keeps no parse state of its own.
-    if (m_flags & kDummy)
-        return true;
+    if (m_flags & kDummy) return true;
     return Listener::onEnd();
 }
 
@@ -149,21 +146,18 @@ void Array::writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const
 
 void Array::copyElements(const Array& from, Arena& a)
 {
-    if (!from.m_size)
-        return;
+    if (!from.m_size) return;
     size_t got;
     m_items = static_cast<Entry**>(a.allocBlock(from.m_size * sizeof(Entry*), got));
     m_capacity = uint32_t(got / sizeof(Entry*));
-    for (Entry* e : from)
-        m_items[m_size++] = cloneInto(*e, a);
+    for (Entry* e : from) m_items[m_size++] = cloneInto(*e, a);
 }
 
 Entry* Array::clone() const
 {
     auto* c = new Array();
     try {
-        if (m_size)
-            c->copyElements(*this, c->arena());
+        if (m_size) c->copyElements(*this, c->arena());
     } catch (...) {
         delete c;
         throw;

@@ -11,8 +11,7 @@ namespace JSON {
 
 void Entry::destroy(Entry* entry) noexcept
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     if (entry->m_flags & kInArena)
         entry->~Entry();
     else
@@ -34,8 +33,7 @@ Entry* Entry::cloneInto(const Entry& entry, Arena& arena)
         a->copyElements(static_cast<const Array&>(entry), arena);
         return a;
     }
-    default:
-        return Value::make(arena, entry.kind(), static_cast<const Value&>(entry).text().slice());
+    default: return Value::make(arena, entry.kind(), static_cast<const Value&>(entry).text().slice());
     }
 }
 

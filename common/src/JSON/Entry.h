@@ -42,10 +42,10 @@ protected:
     static Entry* cloneInto(const Entry& entry, Arena& arena);
 
     enum Flags : uint8_t {
-        kInArena = 1,   // placed in an arena: destroyed in place, never freed by itself
-        kOwnsArena = 2, // an object or array that created (and frees) its arena
-        kHeapText = 4,  // a value whose text is its own heap copy
-        kDummy = 8,     // a shared dummy, which refuses new content
+        kInArena = 1,     // placed in an arena: destroyed in place, never freed by itself
+        kOwnsArena = 2,   // an object or array that created (and frees) its arena
+        kHeapText = 4,    // a value whose text is its own heap copy
+        kDummy = 8,       // a shared dummy, which refuses new content
         kInlineText = 16, // a value whose text (short) is held in the node itself
     };
 

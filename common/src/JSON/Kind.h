@@ -11,8 +11,8 @@ enum class Kind : int32_t {
     Null = 4,    // "null"
     Object = 5,
     Array = 6,
-    Word = 7,    // any other bare word the reader accepted
-    Raw = 8,     // text the writer copies verbatim
+    Word = 7, // any other bare word the reader accepted
+    Raw = 8,  // text the writer copies verbatim
 };
 
 } // namespace JSON

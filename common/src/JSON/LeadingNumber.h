@@ -16,8 +16,7 @@ T leadingNumber(Utils::StrSlice t, bool allowSign) noexcept
         ++p;
     }
     T v = 0;
-    for (; p != e && *p >= '0' && *p <= '9'; ++p)
-        v = T(v * 10 + T(*p - '0'));
+    for (; p != e && *p >= '0' && *p <= '9'; ++p) v = T(v * 10 + T(*p - '0'));
     return neg ? T(T(0) - v) : v;
 }
 

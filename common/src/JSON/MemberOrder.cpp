@@ -29,8 +29,7 @@ inline int compareRest(const char* a, uint32_t an, const char* b, uint32_t bn) n
 {
     if (an > 8 && bn > 8) {
         int c = std::memcmp(a + 8, b + 8, std::min(an, bn) - 8);
-        if (c)
-            return c;
+        if (c) return c;
     }
     return an < bn ? -1 : (an > bn ? 1 : 0);
 }
@@ -98,33 +97,28 @@ void sortItems(SortItem* items, SortItem* other, uint32_t n, unsigned byte, bool
                 for (SortItem* i = cur + 1; i < cur + n; ++i) {
                     SortItem x = *i;
                     SortItem* j = i;
-                    for (; j > cur && less(x, j[-1]); --j)
-                        *j = j[-1];
+                    for (; j > cur && less(x, j[-1]); --j) *j = j[-1];
                     *j = x;
                 }
             } else {
                 std::stable_sort(cur, cur + n, less);
             }
-            if (!inFinal)
-                std::memcpy(static_cast<void*>(items), other, size_t(n) * sizeof(SortItem));
+            if (!inFinal) std::memcpy(static_cast<void*>(items), other, size_t(n) * sizeof(SortItem));
             return;
         }
         const unsigned shift = 56 - 8 * byte;
         uint32_t starts[257] = {};
-        for (uint32_t i = 0; i < n; ++i)
-            ++starts[((cur[i].prefix >> shift) & 0xFF) + 1];
+        for (uint32_t i = 0; i < n; ++i) ++starts[((cur[i].prefix >> shift) & 0xFF) + 1];
         // A byte all keys share needs no pass.
         if (starts[((cur[0].prefix >> shift) & 0xFF) + 1] == n) {
             ++byte;
             continue;
         }
-        for (unsigned b = 0; b < 256; ++b)
-            starts[b + 1] += starts[b];
+        for (unsigned b = 0; b < 256; ++b) starts[b + 1] += starts[b];
         uint32_t next[256];
         std::memcpy(next, starts, sizeof(next));
         SortItem* to = inFinal ? other : items;
-        for (uint32_t i = 0; i < n; ++i)
-            to[next[(cur[i].prefix >> shift) & 0xFF]++] = cur[i];
+        for (uint32_t i = 0; i < n; ++i) to[next[(cur[i].prefix >> shift) & 0xFF]++] = cur[i];
         for (unsigned b = 0; b < 256; ++b) {
             uint32_t size = starts[b + 1] - starts[b];
             if (size == 1 && inFinal)
@@ -140,8 +134,7 @@ void sortItems(SortItem* items, SortItem* other, uint32_t n, unsigned byte, bool
 
 bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
 {
-    if (head >= size)
-        return false;
+    if (head >= size) return false;
     uint32_t tail = size - head;
     const Member* t = m + head;
     bool radix = tail >= kRadixFrom;
@@ -180,8 +173,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     auto* tmp = reinterpret_cast<SortItem*>(buf + itemBytes + outBytes);
     bool equalKeys = false;
     auto less = [&equalKeys](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
         int c = compareRest(a.member.name, a.member.nameLength, b.member.name, b.member.nameLength);
         equalKeys |= c == 0;
         return c < 0;
@@ -196,17 +188,14 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         }
         for (unsigned b = 0; b < 256; ++b) {
             uint32_t n = starts[b + 1] - starts[b];
-            if (n > 1)
-                sortItems(items + starts[b], tmp, n, byte + 1, true, less);
+            if (n > 1) sortItems(items + starts[b], tmp, n, byte + 1, true, less);
         }
     } else {
-        for (uint32_t i = 0; i < tail; ++i)
-            items[i] = SortItem{prefixOf(t[i].name, t[i].nameLength), t[i]};
+        for (uint32_t i = 0; i < tail; ++i) items[i] = SortItem{prefixOf(t[i].name, t[i].nameLength), t[i]};
         sortItems(items, tmp, tail, 8, true, less);
     }
     if (!head) {
-        for (uint32_t i = 0; i < tail; ++i)
-            m[i] = items[i].member;
+        for (uint32_t i = 0; i < tail; ++i) m[i] = items[i].member;
         t_scratch.trim();
         return equalKeys;
     }
@@ -226,14 +215,11 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
             out[o++] = items[k++].member;
         } else {
             out[o++] = m[h++];
-            if (h < head)
-                headPrefix = prefixOf(m[h].name, m[h].nameLength);
+            if (h < head) headPrefix = prefixOf(m[h].name, m[h].nameLength);
         }
     }
-    while (h < head)
-        out[o++] = m[h++];
-    while (k < tail)
-        out[o++] = items[k++].member;
+    while (h < head) out[o++] = m[h++];
+    while (k < tail) out[o++] = items[k++].member;
     std::memcpy(static_cast<void*>(m), out, size_t(size) * sizeof(Member));
     t_scratch.trim();
     return equalKeys;

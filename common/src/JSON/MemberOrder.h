@@ -20,11 +20,9 @@ inline int compareKeys(const char* a, uint32_t an, const char* b, uint32_t bn) n
     uint32_t n = an < bn ? an : bn;
     if (n) {
         // Most keys differ in their first byte.
-        if (a[0] != b[0])
-            return uint8_t(a[0]) < uint8_t(b[0]) ? -1 : 1;
+        if (a[0] != b[0]) return uint8_t(a[0]) < uint8_t(b[0]) ? -1 : 1;
         int c = std::memcmp(a, b, n);
-        if (c)
-            return c;
+        if (c) return c;
     }
     return an < bn ? -1 : (an > bn ? 1 : 0);
 }

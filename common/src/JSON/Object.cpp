@@ -51,8 +51,7 @@ Object::~Object()
     // Nodes of an arena without heap-owned pieces hold nothing to free.
     if (m_size && !(m_arena && m_arena->foreign == 0)) {
         for (uint32_t i = 0; i < m_size; ++i) {
-            if (m_members[i].heapName)
-                std::free(const_cast<char*>(m_members[i].name));
+            if (m_members[i].heapName) std::free(const_cast<char*>(m_members[i].name));
             destroy(m_members[i].entry);
         }
     }
@@ -85,11 +84,9 @@ void Object::mergeTail() const noexcept
     Member* last = m_members + m_size;
     Member* out = first;
     for (Member* m = first; m != last; ++m) {
-        if (m + 1 != last && m->nameLength == m[1].nameLength &&
-            std::memcmp(m->name, m[1].name, m->nameLength) == 0) {
+        if (m + 1 != last && m->nameLength == m[1].nameLength && std::memcmp(m->name, m[1].name, m->nameLength) == 0) {
             LOG_PNC("JSON::Object key [%s] already defined", m->name);
-            if (m->heapName)
-                std::free(const_cast<char*>(m->name));
+            if (m->heapName) std::free(const_cast<char*>(m->name));
             destroy(m->entry);
             continue;
         }
@@ -103,12 +100,10 @@ uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
 {
     sorted();
     found = false;
-    if (!m_size)
-        return 0;
+    if (!m_size) return 0;
     // Texts often list their keys in order already.
     int last = compareKey(m_members[m_size - 1], key);
-    if (last < 0)
-        return m_size;
+    if (last < 0) return m_size;
     if (last == 0) {
         found = true;
         return m_size - 1;
@@ -150,24 +145,20 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
             }
             inOrder = c < 0;
         }
-        if (m_size == m_capacity)
-            grow();
+        if (m_size == m_capacity) grow();
         size_t n = size_t(key.size());
         char* name;
         if (heapKey) {
             name = static_cast<char*>(std::malloc(n + 1));
-            if (!name)
-                throw MemoryException(n + 1);
-            if (n)
-                std::memcpy(name, key.data(), n);
+            if (!name) throw MemoryException(n + 1);
+            if (n) std::memcpy(name, key.data(), n);
             name[n] = 0;
             ++m_arena->foreign;
         } else {
             name = m_arena->copyText(key.data(), n);
         }
         m_members[m_size++] = Member{name, uint32_t(n), heapKey ? 1u : 0u, entry};
-        if (inOrder)
-            ++m_sortedCount;
+        if (inOrder) ++m_sortedCount;
     } catch (...) {
         destroy(entry);
         throw;
@@ -176,18 +167,15 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
 
 void Object::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name)
 {
-    if (!name || name->isNull())
-        throwException("NULL key for JSON::Object value");
-    if (refuse(*name))
-        return;
+    if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
+    if (refuse(*name)) return;
     Arena& a = arena();
     insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
 }
 
 Parser::Listener* Object::onObject(const Utils::StrSlice* name)
 {
-    if (!name || name->isNull())
-        throwException("NULL key for JSON::Object value");
+    if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
     if (refuse(*name)) {
         return new Swallow();
     }
@@ -201,16 +189,14 @@ Parser::Listener* Object::onObject(const Utils::StrSlice* name)
 bool Object::onEnd()
 {
     // The shared dummy keeps no parse state of its own.
-    if (m_flags & kDummy)
-        return true;
+    if (m_flags & kDummy) return true;
     sorted();
     return Listener::onEnd();
 }
 
 Parser::Listener* Object::onArray(const Utils::StrSlice* name)
 {
-    if (!name || name->isNull())
-        throwException("NULL key for JSON::Object value");
+    if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
     if (refuse(*name)) {
         return new Swallow();
     }
@@ -223,8 +209,7 @@ Parser::Listener* Object::onArray(const Utils::StrSlice* name)
 
 void Object::add(Utils::StrSlice key, Entry* entry)
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     if (key.isNull()) {
         destroy(entry);
         throwException("NULL key for JSON::Object value");
@@ -240,8 +225,7 @@ void Object::add(Utils::StrSlice key, Entry* entry)
         destroy(entry);
         throw;
     }
-    if (!(entry->m_flags & kInArena))
-        ++a->foreign;
+    if (!(entry->m_flags & kInArena)) ++a->foreign;
     insert(key, entry, true);
 }
 
@@ -275,14 +259,12 @@ void Object::remove(Utils::StrSlice key)
 {
     bool found;
     uint32_t i = locate(key, found);
-    if (!found)
-        return;
+    if (!found) return;
     Member m = m_members[i];
     std::memmove(static_cast<void*>(m_members + i), m_members + i + 1, (m_size - i - 1) * sizeof(Member));
     --m_size;
     m_sortedCount = m_size;
-    if (m.heapName)
-        std::free(const_cast<char*>(m.name));
+    if (m.heapName) std::free(const_cast<char*>(m.name));
     destroy(m.entry);
 }
 
@@ -308,8 +290,7 @@ Array* Object::findArray(Utils::StrSlice key) const noexcept
 Value* Object::findValue(Utils::StrSlice key) const noexcept
 {
     Entry* e = findEntry(key);
-    if (!e)
-        return nullptr;
+    if (!e) return nullptr;
     Kind k = e->kind();
     return k == Kind::String || k == Kind::Number || k == Kind::Boolean || k == Kind::Null ? static_cast<Value*>(e)
                                                                                            : nullptr;
@@ -347,8 +328,7 @@ bool Object::getBool(Utils::StrSlice key, bool def) const noexcept
 
 Object& Object::safeObject(Utils::StrSlice key)
 {
-    if (Object* o = findObject(key))
-        return *o;
+    if (Object* o = findObject(key)) return *o;
     LOG_PNC("JSON object with key [%s] not found, return dummy", key.str().c_str());
     return dummy();
 }
@@ -360,10 +340,8 @@ const Object& Object::safeObject(Utils::StrSlice key) const
 
 Array& Object::safeArray(Utils::StrSlice key, bool logMissing)
 {
-    if (Array* a = findArray(key))
-        return *a;
-    if (logMissing)
-        LOG_PNC("JSON array with key [%s] not found, return dummy", key.str().c_str());
+    if (Array* a = findArray(key)) return *a;
+    if (logMissing) LOG_PNC("JSON array with key [%s] not found, return dummy", key.str().c_str());
     return Array::dummy();
 }
 
@@ -395,8 +373,7 @@ void Object::writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const
 void Object::copyMembers(const Object& from, Arena& a)
 {
     from.sorted();
-    if (!from.m_size)
-        return;
+    if (!from.m_size) return;
     size_t got;
     m_members = static_cast<Member*>(a.allocBlock(from.m_size * sizeof(Member), got));
     m_capacity = uint32_t(got / sizeof(Member));
@@ -412,8 +389,7 @@ Entry* Object::clone() const
 {
     auto* c = new Object();
     try {
-        if (m_size)
-            c->copyMembers(*this, c->arena());
+        if (m_size) c->copyMembers(*this, c->arena());
     } catch (...) {
         delete c;
         throw;

@@ -18,9 +18,9 @@ class Object : public Entry {
 public:
     struct Member {
         Text key() const noexcept { return Text(name, nameLength); }
-        const char* name;    // zero-terminated
+        const char* name; // zero-terminated
         uint32_t nameLength;
-        uint32_t heapName;   // 1 when name is a heap copy of its own
+        uint32_t heapName; // 1 when name is a heap copy of its own
         Entry* entry;
     };
 
@@ -91,8 +91,7 @@ private:
     // object's text, or at the next lookup) instead of shifting on every insert.
     const Object& sorted() const noexcept
     {
-        if (m_sortedCount != m_size)
-            mergeTail();
+        if (m_sortedCount != m_size) mergeTail();
         return *this;
     }
     void mergeTail() const noexcept;

@@ -21,41 +21,36 @@ constexpr struct ByteClasses {
     constexpr ByteClasses()
     {
         c[uint8_t(' ')] = c[uint8_t('\t')] = c[uint8_t('\n')] = c[uint8_t('\r')] = kWs;
-        for (int i = 'A'; i <= 'Z'; ++i)
-            c[i] = kWordStart | kWordChar;
-        for (int i = 'a'; i <= 'z'; ++i)
-            c[i] = kWordStart | kWordChar;
+        for (int i = 'A'; i <= 'Z'; ++i) c[i] = kWordStart | kWordChar;
+        for (int i = 'a'; i <= 'z'; ++i) c[i] = kWordStart | kWordChar;
         c[uint8_t('_')] = kWordStart | kWordChar;
-        for (int i = '0'; i <= '9'; ++i)
-            c[i] = kWordChar | kDigit;
+        for (int i = '0'; i <= '9'; ++i) c[i] = kWordChar | kDigit;
     }
 } kClasses;
 
-inline bool is(char ch, uint8_t cls) { return kClasses.c[uint8_t(ch)] & cls; }
+inline bool is(char ch, uint8_t cls)
+{
+    return kClasses.c[uint8_t(ch)] & cls;
+}
 
 inline const char* skipWs(const char* p, const char* e)
 {
-    if (p == e || !is(*p, kWs))
-        return p;
+    if (p == e || !is(*p, kWs)) return p;
     ++p;
-    if (p == e || !is(*p, kWs))
-        return p;
+    if (p == e || !is(*p, kWs)) return p;
 #if defined(__SSE2__)
     // Indentation runs are long in pretty-printed texts.
     while (e - p >= 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-                                  _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        __m128i ws =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
         unsigned m = ~static_cast<unsigned>(_mm_movemask_epi8(ws)) & 0xFFFFu;
-        if (m)
-            return p + __builtin_ctz(m);
+        if (m) return p + __builtin_ctz(m);
         p += 16;
     }
 #endif
-    while (p != e && is(*p, kWs))
-        ++p;
+    while (p != e && is(*p, kWs)) ++p;
     return p;
 }
 
@@ -65,16 +60,13 @@ inline const char* scanString(const char* p, const char* e)
 #if defined(__SSE2__)
     while (e - p >= 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
         unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        if (m)
-            return p + __builtin_ctz(m);
+        if (m) return p + __builtin_ctz(m);
         p += 16;
     }
 #endif
-    while (p != e && *p != '"' && *p != '\\')
-        ++p;
+    while (p != e && *p != '"' && *p != '\\') ++p;
     return p;
 }
 
@@ -85,28 +77,23 @@ inline const char* scanNumber(const char* p, const char* e)
     while (e - p >= 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         // Signed compares: bytes from 0x80 are below '0'.
-        __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
         __m128i part = _mm_or_si128(digit, _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
         unsigned m = ~static_cast<unsigned>(_mm_movemask_epi8(part)) & 0xFFFFu;
-        if (m)
-            return p + __builtin_ctz(m);
+        if (m) return p + __builtin_ctz(m);
         p += 16;
     }
 #endif
-    while (p != e && (is(*p, kDigit) || *p == '.'))
-        ++p;
+    while (p != e && (is(*p, kDigit) || *p == '.')) ++p;
     return p;
 }
 
 inline int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -191,16 +178,14 @@ Parser::~Parser()
 // inline functions are inlined across calls.
 inline void Parser::push(Listener* listener) noexcept
 {
-    if (!listener)
-        return;
+    if (!listener) return;
     listener->stackLink = m_top;
     m_top = listener;
 }
 
 inline Parser::Listener* Parser::top()
 {
-    if (!m_top)
-        throwException("Parser::onValue() - empty listener");
+    if (!m_top) throwException("Parser::onValue() - empty listener");
     return m_top;
 }
 
@@ -221,24 +206,19 @@ bool Parser::parse(Utils::StrSlice text)
     m_end = m_begin + m_length;
     m_level = 0;
     m_cur = skipWs(m_begin, m_end);
-    if (m_cur == m_end)
-        return false;
+    if (m_cur == m_end) return false;
     const char* first = m_cur++;
     m_cur = skipWs(m_cur, m_end);
-    if (*first != '{' && *first != '[')
-        failBadChar(first);
-    if (++m_level > m_maxDepth)
-        failTooDeep(first);
+    if (*first != '{' && *first != '[') failBadChar(first);
+    if (++m_level > m_maxDepth) failTooDeep(first);
     if (*first == '{')
         parseObjectBody();
     else
         parseArrayBody();
     --m_level;
     m_cur = skipWs(m_cur, m_end);
-    if (m_cur != m_end)
-        failBadChar(m_cur);
-    if (m_top)
-        throwException("Listeners remain after JSON was parsed");
+    if (m_cur != m_end) failBadChar(m_cur);
+    if (m_top) throwException("Listeners remain after JSON was parsed");
     return true;
 }
 
@@ -247,16 +227,13 @@ void Parser::parseObjectBody()
     bool first = true;
     for (;;) {
         m_cur = skipWs(m_cur, m_end);
-        if (m_cur == m_end)
-            failIncomplete();
+        if (m_cur == m_end) failIncomplete();
         const char* at = m_cur++;
         if (*at == '"') {
             parseString(m_name, m_nameBuf);
         } else if (is(*at, kWordStart)) {
-            while (m_cur != m_end && is(*m_cur, kWordChar))
-                ++m_cur;
-            if (m_cur == m_end)
-                failIncomplete();
+            while (m_cur != m_end && is(*m_cur, kWordChar)) ++m_cur;
+            if (m_cur == m_end) failIncomplete();
             m_name = slice(at, m_cur);
         } else if (*at == '}' && first) {
             end();
@@ -265,22 +242,18 @@ void Parser::parseObjectBody()
             failBadChar(at);
         }
         m_cur = skipWs(m_cur, m_end);
-        if (m_cur == m_end)
-            failIncomplete();
-        if (*m_cur != ':')
-            failExpected(m_cur, ':');
+        if (m_cur == m_end) failIncomplete();
+        if (*m_cur != ':') failExpected(m_cur, ':');
         m_cur = skipWs(m_cur + 1, m_end);
         parseValue(&m_name);
         m_cur = skipWs(m_cur, m_end);
-        if (m_cur == m_end)
-            failIncomplete();
+        if (m_cur == m_end) failIncomplete();
         at = m_cur++;
         if (*at == '}') {
             end();
             return;
         }
-        if (*at != ',')
-            failBadChar(at);
+        if (*at != ',') failBadChar(at);
         first = false;
     }
 }
@@ -290,8 +263,7 @@ void Parser::parseArrayBody()
     bool first = true;
     for (;;) {
         m_cur = skipWs(m_cur, m_end);
-        if (m_cur == m_end)
-            failIncomplete();
+        if (m_cur == m_end) failIncomplete();
         if (*m_cur == ']' && first) {
             ++m_cur;
             end();
@@ -299,23 +271,20 @@ void Parser::parseArrayBody()
         }
         parseValue(m_elementName);
         m_cur = skipWs(m_cur, m_end);
-        if (m_cur == m_end)
-            failIncomplete();
+        if (m_cur == m_end) failIncomplete();
         const char* at = m_cur++;
         if (*at == ']') {
             end();
             return;
         }
-        if (*at != ',')
-            failBadChar(at);
+        if (*at != ',') failBadChar(at);
         first = false;
     }
 }
 
 void Parser::parseValue(const Utils::StrSlice* name)
 {
-    if (m_cur == m_end)
-        failIncomplete();
+    if (m_cur == m_end) failIncomplete();
     const char* at = m_cur;
     char c = *m_cur++;
     if (c == '"') {
@@ -328,25 +297,18 @@ void Parser::parseValue(const Utils::StrSlice* name)
         if (p != m_end && (*p == 'e' || *p == 'E') &&
             (c != '-' || std::find_if(m_cur, p, [](char d) { return is(d, kDigit); }) != p)) {
             ++p;
-            if (p != m_end && (*p == '+' || *p == '-'))
-                ++p;
-            if (p == m_end)
-                failIncomplete();
-            if (!is(*p, kDigit))
-                failBadChar(p);
-            while (p != m_end && is(*p, kDigit))
-                ++p;
+            if (p != m_end && (*p == '+' || *p == '-')) ++p;
+            if (p == m_end) failIncomplete();
+            if (!is(*p, kDigit)) failBadChar(p);
+            while (p != m_end && is(*p, kDigit)) ++p;
         }
-        if (p == m_end)
-            failIncomplete();
+        if (p == m_end) failIncomplete();
         m_cur = p;
         m_value = slice(at, p);
         top()->onValue(&m_value, Kind::Number, name);
     } else if (is(c, kWordStart)) {
-        while (m_cur != m_end && is(*m_cur, kWordChar))
-            ++m_cur;
-        if (m_cur == m_end)
-            failIncomplete();
+        while (m_cur != m_end && is(*m_cur, kWordChar)) ++m_cur;
+        if (m_cur == m_end) failIncomplete();
         m_value = slice(at, m_cur);
         size_t n = size_t(m_cur - at);
         Kind kind = Kind::Word;
@@ -356,8 +318,7 @@ void Parser::parseValue(const Utils::StrSlice* name)
             kind = Kind::Boolean;
         top()->onValue(&m_value, kind, name);
     } else if (c == '{' || c == '[') {
-        if (++m_level > m_maxDepth)
-            failTooDeep(at);
+        if (++m_level > m_maxDepth) failTooDeep(at);
         Listener* t = top();
         push(c == '{' ? t->onObject(name) : t->onArray(name));
         if (c == '{')
@@ -374,8 +335,7 @@ void Parser::parseString(Utils::StrSlice& out, std::string& buf)
 {
     const char* start = m_cur;
     const char* p = scanString(start, m_end);
-    if (p == m_end)
-        failIncomplete();
+    if (p == m_end) failIncomplete();
     if (*p == '"') {
         out = slice(start, p);
     } else if (decodeEscapes) {
@@ -394,13 +354,10 @@ void Parser::parseString(Utils::StrSlice& out, std::string& buf)
 const char* Parser::skipEscapes(const char* p)
 {
     for (;;) {
-        if (m_end - p < 2)
-            failIncomplete();
+        if (m_end - p < 2) failIncomplete();
         p = scanString(p + 2, m_end);
-        if (p == m_end)
-            failIncomplete();
-        if (*p == '"')
-            return p;
+        if (p == m_end) failIncomplete();
+        if (*p == '"') return p;
     }
 }
 
@@ -408,8 +365,7 @@ const char* Parser::skipEscapes(const char* p)
 const char* Parser::decodeEscapesInto(const char* p, std::string& buf)
 {
     for (;;) {
-        if (m_end - p < 2)
-            failIncomplete();
+        if (m_end - p < 2) failIncomplete();
         char e = p[1];
         p += 2;
         char plain = e;
@@ -425,19 +381,14 @@ const char* Parser::decodeEscapesInto(const char* p, std::string& buf)
             p = parseHex4(p, unit);
             uint32_t cp = unit;
             if (unit >= 0xD800 && unit <= 0xDBFF) {
-                if (p == m_end)
-                    failIncomplete();
-                if (*p != '\\')
-                    failExpected(p, '\\');
-                if (p + 1 == m_end)
-                    failIncomplete();
-                if (p[1] != 'u')
-                    failExpected(p + 1, 'u');
+                if (p == m_end) failIncomplete();
+                if (*p != '\\') failExpected(p, '\\');
+                if (p + 1 == m_end) failIncomplete();
+                if (p[1] != 'u') failExpected(p + 1, 'u');
                 const char* lowAt = p + 2;
                 uint32_t low;
                 p = parseHex4(lowAt, low);
-                if (low < 0xDC00 || low > 0xDFFF)
-                    failBadChar(lowAt);
+                if (low < 0xDC00 || low > 0xDFFF) failBadChar(lowAt);
                 cp = 0x10000 + (((unit & 0x3FF) << 10) | (low & 0x3FF));
             } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 failBadChar(digitsAt);
@@ -447,14 +398,11 @@ const char* Parser::decodeEscapesInto(const char* p, std::string& buf)
         }
         default: break;
         }
-        if (e != 'u')
-            buf.push_back(plain);
+        if (e != 'u') buf.push_back(plain);
         const char* q = scanString(p, m_end);
-        if (q == m_end)
-            failIncomplete();
+        if (q == m_end) failIncomplete();
         buf.append(p, size_t(q - p));
-        if (*q == '"')
-            return q;
+        if (*q == '"') return q;
         p = q;
     }
 }
@@ -463,11 +411,9 @@ const char* Parser::parseHex4(const char* p, uint32_t& unit)
 {
     unit = 0;
     for (int i = 0; i < 4; ++i) {
-        if (p + i == m_end)
-            failIncomplete();
+        if (p + i == m_end) failIncomplete();
         int h = hexValue(p[i]);
-        if (h < 0)
-            failBadChar(p + i);
+        if (h < 0) failBadChar(p + i);
         unit = (unit << 4) | uint32_t(h);
     }
     return p + 4;
@@ -478,8 +424,8 @@ const char* Parser::parseHex4(const char* p, uint32_t& unit)
 void Parser::failIncomplete() const
 {
     uint32_t n = m_length < 16 ? m_length : 16;
-    throwExceptionf("JSON error: incomplete document, more chars required at position %u [%.*s]", m_length,
-                    int(n), m_end - n);
+    throwExceptionf("JSON error: incomplete document, more chars required at position %u [%.*s]", m_length, int(n),
+                    m_end - n);
 }
 
 namespace {
@@ -506,8 +452,7 @@ void Parser::failBadChar(const char* at) const
 void Parser::failExpected(const char* at, char expected) const
 {
     Excerpt x = excerptAt(m_begin, m_length, at);
-    throwExceptionf("JSON error: bad char '%c' at pos %u [%.*s], expected '%c'", *at, x.pos, x.len, x.from,
-                    expected);
+    throwExceptionf("JSON error: bad char '%c' at pos %u [%.*s], expected '%c'", *at, x.pos, x.len, x.from, expected);
 }
 
 void Parser::failTooDeep(const char* at) const

@@ -42,8 +42,7 @@ public:
 
     // root becomes the only listener on the stack; elementName is passed as the name of values,
     // objects and arrays inside arrays (may be null).
-    explicit Parser(Listener* root, const Utils::StrSlice* elementName = nullptr,
-                    uint32_t maxDepth = kDefaultMaxDepth);
+    explicit Parser(Listener* root, const Utils::StrSlice* elementName = nullptr, uint32_t maxDepth = kDefaultMaxDepth);
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
     // Releases every listener still on the stack.

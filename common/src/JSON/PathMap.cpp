@@ -57,8 +57,7 @@ PathMap::PathMap(std::initializer_list<Binding> bindings) : PathMap(bindings.beg
 
 PathMap::PathMap(const Binding* bindings, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-        add(bindings[i]);
+    for (size_t i = 0; i < count; ++i) add(bindings[i]);
 }
 
 PathMap::~PathMap() = default;
@@ -67,14 +66,10 @@ void* PathMap::paramFor(const Binding& b)
 {
     uint32_t len = b.text ? uint32_t(std::strlen(b.text)) : 0;
     switch (b.param) {
-    case Binding::Param::Text:
-        return &m_textParams.emplace_back(TextParam{b.text, len, b.a});
-    case Binding::Param::PairText:
-        return &m_pairTextParams.emplace_back(PairTextParam{b.text, len, b.b, b.a});
-    case Binding::Param::Pair:
-        return &m_pairParams.emplace_back(PairParam{b.b, b.a});
-    case Binding::Param::None:
-        break;
+    case Binding::Param::Text: return &m_textParams.emplace_back(TextParam{b.text, len, b.a});
+    case Binding::Param::PairText: return &m_pairTextParams.emplace_back(PairTextParam{b.text, len, b.b, b.a});
+    case Binding::Param::Pair: return &m_pairParams.emplace_back(PairParam{b.b, b.a});
+    case Binding::Param::None: break;
     }
     return b.data;
 }
@@ -83,8 +78,7 @@ PathMap::Node* PathMap::child(Node* parent, Utils::StrSlice name, char kind)
 {
     Node* last = nullptr;
     for (Node* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->name == name.view())
-            return c;
+        if (c->name == name.view()) return c;
         last = c;
     }
     auto node = std::make_unique<Node>();
@@ -132,8 +126,7 @@ void PathMap::add(const Binding& binding)
             if (is(next, "{")) {
                 // Each object element of the array above; a "{" piece that is not the leaf
                 // only repeats that.
-                if (i + 2 < n)
-                    ++i;
+                if (i + 2 < n) ++i;
             } else {
                 kind = '[';
             }
@@ -148,8 +141,7 @@ void PathMap::add(const Binding& binding)
             kind = '[';
         } else {
             name = piece;
-            if (piece[piece.size() - 1] == '{')
-                name = piece.sub(0, piece.size() - 1);
+            if (piece[piece.size() - 1] == '{') name = piece.sub(0, piece.size() - 1);
         }
         node = child(node, name, kind);
     }
@@ -217,26 +209,22 @@ void PathMap::parse(const PathMap& map, void* target, Utils::StrSlice text, bool
 
 void PathMap::setBool(void* target, void* data, Kind kind, Utils::StrSlice value)
 {
-    if (kind != Kind::Null)
-        field<bool>(target, data) = value.view() == "true";
+    if (kind != Kind::Null) field<bool>(target, data) = value.view() == "true";
 }
 
 void PathMap::setInt(void* target, void* data, Kind kind, Utils::StrSlice value)
 {
-    if (kind != Kind::Null)
-        field<int32_t>(target, data) = int32_t(leadingNumber<uint32_t>(value, true));
+    if (kind != Kind::Null) field<int32_t>(target, data) = int32_t(leadingNumber<uint32_t>(value, true));
 }
 
 void PathMap::setUInt(void* target, void* data, Kind kind, Utils::StrSlice value)
 {
-    if (kind != Kind::Null)
-        field<uint32_t>(target, data) = leadingNumber<uint32_t>(value, false);
+    if (kind != Kind::Null) field<uint32_t>(target, data) = leadingNumber<uint32_t>(value, false);
 }
 
 void PathMap::setUInt64(void* target, void* data, Kind kind, Utils::StrSlice value)
 {
-    if (kind != Kind::Null)
-        field<uint64_t>(target, data) = leadingNumber<uint64_t>(value, false);
+    if (kind != Kind::Null) field<uint64_t>(target, data) = leadingNumber<uint64_t>(value, false);
 }
 
 void PathMap::setString(void* target, void* data, Kind kind, Utils::StrSlice value)

@@ -73,11 +73,13 @@ public:
     // One entry of the map's list: a path, its callback and the callback's data.
     struct Binding {
         Binding(const char* path, Callback callback, void* data = nullptr) noexcept
-            : path(path), callback(callback), data(data) {}
+            : path(path), callback(callback), data(data)
+        {}
         // data is a field's byte offset in the record.
         template <typename Offset, typename = std::enable_if_t<std::is_integral_v<Offset>>>
         Binding(const char* path, Callback callback, Offset fieldOffset) noexcept
-            : path(path), callback(callback), data(reinterpret_cast<void*>(static_cast<uintptr_t>(fieldOffset))) {}
+            : path(path), callback(callback), data(reinterpret_cast<void*>(static_cast<uintptr_t>(fieldOffset)))
+        {}
 
         // The data becomes a TextParam {text, its length, value}.
         static Binding withText(const char* path, Callback callback, int64_t value, const char* text);

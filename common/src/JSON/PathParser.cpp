@@ -5,8 +5,7 @@ namespace JSON {
 void PathParser::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name)
 {
     static const Utils::StrSlice kNoName("", 0);
-    if (!name)
-        name = &kNoName;
+    if (!name) name = &kNoName;
     for (const PathMap::ValueCall* c = m_node->values; c; c = c->next) {
         if (c->name.empty()) {
             c->callback(m_target, const_cast<Utils::StrSlice*>(name), kind, *value);
@@ -24,8 +23,7 @@ Parser::Listener* PathParser::enter(const Utils::StrSlice* name, char kind)
     std::string_view n = name ? name->view() : std::string_view();
     const PathMap::Node* child = m_node->firstChild;
     for (; child; child = child->nextSibling) {
-        if (child->kind == kind && (child->name.empty() || child->name == n))
-            break;
+        if (child->kind == kind && (child->name.empty() || child->name == n)) break;
     }
     if (!child) {
         m_dummy.depth = 1;
@@ -37,8 +35,7 @@ Parser::Listener* PathParser::enter(const Utils::StrSlice* name, char kind)
         } else {
             Parser::Listener* slot = this;
             child->open(m_target, &slot, name);
-            if (slot && slot != this)
-                return slot;
+            if (slot && slot != this) return slot;
         }
     }
     ++depth;

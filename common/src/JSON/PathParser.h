@@ -12,7 +12,8 @@ namespace JSON {
 class PathParser : public Parser::Listener {
 public:
     PathParser(const PathMap& map, void* target, Parser* parser = nullptr) noexcept
-        : m_node(&map.root()), m_target(target), m_parser(parser) {}
+        : m_node(&map.root()), m_target(target), m_parser(parser)
+    {}
 
     void release() override {}
     void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name) override;

@@ -26,8 +26,7 @@ inline void copy(char* d, const char* p, size_t n) noexcept
     else if (n >= 4 && n < 8)
         copyTwo<4>(d, p, n);
     else if (n < 4)
-        for (size_t i = 0; i < n; ++i)
-            d[i] = p[i];
+        for (size_t i = 0; i < n; ++i) d[i] = p[i];
     else
         std::memcpy(d, p, n);
 }

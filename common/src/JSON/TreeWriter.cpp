@@ -23,8 +23,7 @@ TreeWriter::TreeWriter(std::string& target) noexcept : m_target(target) {}
 
 TreeWriter::~TreeWriter()
 {
-    if (m_p)
-        m_target.resize(size_t(m_p - m_target.data()));
+    if (m_p) m_target.resize(size_t(m_p - m_target.data()));
 }
 
 void TreeWriter::grow(size_t n)
@@ -33,8 +32,7 @@ void TreeWriter::grow(size_t n)
     size_t want = used + n;
     // The storage doubles (without touching it); the room made in it, which the string zeroes,
     // stays a short way ahead of the text.
-    if (want > m_target.capacity())
-        m_target.reserve(want > m_target.capacity() * 2 ? want : m_target.capacity() * 2);
+    if (want > m_target.capacity()) m_target.reserve(want > m_target.capacity() * 2 ? want : m_target.capacity() * 2);
     size_t ahead = want + kAhead < m_target.capacity() ? want + kAhead : m_target.capacity();
     m_target.resize(ahead > want ? ahead : want);
     m_p = m_target.data() + used;
@@ -56,8 +54,7 @@ void TreeWriter::string(const char* p, size_t n)
     for (;;) {
         const char* q = Escape::scanPlain(p, e);
         put(p, size_t(q - p));
-        if (q == e)
-            break;
+        if (q == e) break;
         char esc = Escape::kTable.c[uint8_t(*q)];
         room(size_t(e - q) + 6);
         *m_p++ = '\\';
@@ -81,8 +78,7 @@ void TreeWriter::object(const Object& o)
     bool first = true;
     for (const Object::Member& m : o) {
         room(m.nameLength + 3);
-        if (!first)
-            put(',');
+        if (!first) put(',');
         first = false;
         string(m.name, m.nameLength);
         room(1);
@@ -113,12 +109,8 @@ void TreeWriter::array(const Array& a)
 void TreeWriter::entry(const Entry& e)
 {
     switch (e.kind()) {
-    case Kind::Object:
-        object(static_cast<const Object&>(e));
-        return;
-    case Kind::Array:
-        array(static_cast<const Array&>(e));
-        return;
+    case Kind::Object: object(static_cast<const Object&>(e)); return;
+    case Kind::Array: array(static_cast<const Array&>(e)); return;
     case Kind::String: {
         Text t = static_cast<const Value&>(e).text();
         string(t.data(), t.size());

@@ -40,8 +40,8 @@ private:
     void string(const char* p, size_t n);
 
     std::string& m_target;
-    char* m_p = nullptr;    // the next byte to write
-    char* m_end = nullptr;  // the end of the room
+    char* m_p = nullptr;   // the next byte to write
+    char* m_end = nullptr; // the end of the room
 };
 
 } // namespace JSON

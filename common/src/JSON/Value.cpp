@@ -29,16 +29,14 @@ inline void copyTerminated(char* d, const char* p, size_t n) noexcept
 Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind), m_text("")
 {
     uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
-    if (!n)
-        return;
+    if (!n) return;
     if (n < kInlineFrom) {
         setInline(text.data(), n);
         setLength(n);
         return;
     }
     auto* mem = static_cast<char*>(std::malloc(textBytes(n)));
-    if (!mem)
-        throw MemoryException(textBytes(n));
+    if (!mem) throw MemoryException(textBytes(n));
     char* t = textSlot(mem, n);
     copyTerminated(t, text.data(), n);
     m_text = t;

@@ -42,16 +42,14 @@ private:
     void setInline(const char* text, uint32_t n) noexcept
     {
         char b[kInlineFrom] = {};
-        for (uint32_t i = 0; i < n; ++i)
-            b[i] = text[i];
+        for (uint32_t i = 0; i < n; ++i) b[i] = text[i];
         std::memcpy(m_inline, b, sizeof(b));
         m_flags |= kInlineText;
     }
     // Where text of n bytes goes in a block that starts at mem: the length first when it is long.
     static char* textSlot(char* mem, uint32_t n) noexcept
     {
-        if (n < kLongTextFrom)
-            return mem;
+        if (n < kLongTextFrom) return mem;
         std::memcpy(mem, &n, sizeof(n));
         return mem + sizeof(n);
     }
@@ -61,8 +59,8 @@ private:
     void writeText(std::string& target) const;
 
     union {
-        const char* m_text;            // zero-terminated
-        char m_inline[kInlineFrom];    // with kInlineText: the text and a zero
+        const char* m_text;         // zero-terminated
+        char m_inline[kInlineFrom]; // with kInlineText: the text and a zero
     };
 };
 

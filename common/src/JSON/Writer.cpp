@@ -13,16 +13,13 @@ void appendEscaped(std::string& target, Utils::StrSlice text)
 {
     const char* p = text.data();
     size_t n = text.size() > 0 ? size_t(text.size()) : 0;
-    if (target.capacity() - target.size() < n + 2)
-        target.reserve(target.size() + n + 2);
+    if (target.capacity() - target.size() < n + 2) target.reserve(target.size() + n + 2);
     const char* e = p + n;
     const char* run = p;
     for (; (p = scanPlain(p, e)) != e; ++p) {
         char esc = kTable.c[uint8_t(*p)];
-        if (!esc)
-            continue;
-        if (p != run)
-            target.append(run, size_t(p - run));
+        if (!esc) continue;
+        if (p != run) target.append(run, size_t(p - run));
         run = p + 1;
         if (esc == 'u') {
             static const char hex[] = "0123456789abcdef";
@@ -33,8 +30,7 @@ void appendEscaped(std::string& target, Utils::StrSlice text)
             target.append(two, 2);
         }
     }
-    if (p != run)
-        target.append(run, size_t(p - run));
+    if (p != run) target.append(run, size_t(p - run));
 }
 
 void ObjectBuilder::key(Utils::StrSlice name)
@@ -57,8 +53,7 @@ void ObjectBuilder::rawKey(Utils::StrSlice name)
     } else {
         target->append(",\"", 2);
     }
-    if (name.size() > 0)
-        target->append(name.data(), size_t(name.size()));
+    if (name.size() > 0) target->append(name.data(), size_t(name.size()));
     target->append("\":", 2);
 }
 

@@ -18,8 +18,7 @@ namespace Log {
 
 AsyncFileHandler::AsyncFileHandler(AsyncThread* thread, const char* path, size_t maxPending)
     : AsyncHandler(std::string("AFILE: ") + (path ? path : ""), thread, maxPending), m_path(path ? path : "")
-{
-}
+{}
 
 AsyncFileHandler::~AsyncFileHandler()
 {
@@ -79,8 +78,8 @@ void AsyncFileHandler::noteLoss(const char* data, size_t size, int error)
     uint64_t lines = static_cast<uint64_t>(std::count(data, data + size, '\n'));
     if (size && data[size - 1] != '\n') ++lines;
     if (m_lostLines == 0)
-        std::fprintf(stderr, "Failed write logs to '%s': %s; dropping lines until it works again\n",
-                     m_path.c_str(), error ? std::strerror(error) : "nothing written");
+        std::fprintf(stderr, "Failed write logs to '%s': %s; dropping lines until it works again\n", m_path.c_str(),
+                     error ? std::strerror(error) : "nothing written");
     m_lostLines += lines;
 }
 

@@ -16,8 +16,7 @@ constexpr size_t kKeepCapacity = size_t(4) << 20;
 
 AsyncHandler::AsyncHandler(std::string name, AsyncThread* thread, size_t maxPending)
     : Handler(std::move(name)), m_thread(thread), m_maxPending(maxPending)
-{
-}
+{}
 
 void AsyncHandler::queue()
 {
@@ -69,8 +68,10 @@ void AsyncHandler::writeTaken(bool reopenAsked)
         std::string& s;
         ~Clear()
         {
-            if (s.capacity() > kKeepCapacity) std::string().swap(s);
-            else s.clear();
+            if (s.capacity() > kKeepCapacity)
+                std::string().swap(s);
+            else
+                s.clear();
         }
     } clear{m_writing};
     if (!m_writing.empty()) writeData(m_writing);

@@ -7,8 +7,7 @@
 namespace Log {
 
 // Formats the text and hands it to the process logger; call it only after the call-site test.
-void print(uint32_t level, const char* file, int line, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void print(uint32_t level, const char* file, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 inline bool enabled(uint32_t level) noexcept
 {
@@ -18,11 +17,10 @@ inline bool enabled(uint32_t level) noexcept
 
 } // namespace Log
 
-#define TK_LOG(level, ...)                                                   \
-    do {                                                                     \
-        ::Log::Logger* tkLogger_ = ::Log::Logger::current();                 \
-        if (tkLogger_ && (tkLogger_->mask() & (level)))                      \
-            ::Log::print((level), __FILE__, __LINE__, __VA_ARGS__);          \
+#define TK_LOG(level, ...)                                                                                             \
+    do {                                                                                                               \
+        ::Log::Logger* tkLogger_ = ::Log::Logger::current();                                                           \
+        if (tkLogger_ && (tkLogger_->mask() & (level))) ::Log::print((level), __FILE__, __LINE__, __VA_ARGS__);        \
     } while (0)
 
 #define LOG_PNC(...) TK_LOG(::Log::PNC, __VA_ARGS__)

@@ -74,7 +74,10 @@ std::string outsideText(std::string_view text, size_t maxBytes)
     return out;
 }
 
-std::string textSize(std::string_view text) { return "<" + std::to_string(text.size()) + " bytes>"; }
+std::string textSize(std::string_view text)
+{
+    return "<" + std::to_string(text.size()) + " bytes>";
+}
 
 std::string maskedNumber(std::string_view number)
 {

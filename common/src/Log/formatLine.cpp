@@ -86,8 +86,7 @@ const char* levelTag(uint32_t level) noexcept
 
 namespace {
 
-void formatLineWith(ThreadSlot& s, std::string& out, uint32_t level, const char* file, int line,
-                    Utils::StrSlice text)
+void formatLineWith(ThreadSlot& s, std::string& out, uint32_t level, const char* file, int line, Utils::StrSlice text)
 {
     if (!s.fieldReady) buildField(s);
 
@@ -97,8 +96,8 @@ void formatLineWith(ThreadSlot& s, std::string& out, uint32_t level, const char*
         tm t;
         time_t sec = ts.tv_sec;
         localtime_r(&sec, &t);
-        int n = std::snprintf(s.stamp, sizeof(s.stamp), "[%i-%02i-%02i %02i:%02i:%02i.", t.tm_year + 1900,
-                              t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+        int n = std::snprintf(s.stamp, sizeof(s.stamp), "[%i-%02i-%02i %02i:%02i:%02i.", t.tm_year + 1900, t.tm_mon + 1,
+                              t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
         s.stampLen = n > 0 ? static_cast<size_t>(n) : 0;
         s.stampSec = ts.tv_sec;
     }

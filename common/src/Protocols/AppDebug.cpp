@@ -75,8 +75,7 @@ void AppDebug::IPlugin::markAsync(ASIO::IOStream* stream)
 
 AppDebug::RepeatCMD::RepeatCMD(AppDebug* session, std::shared_ptr<ASIO::IOStream> stream, int32_t periodSec)
     : m_session(session), m_stream(std::move(stream)), m_timer(m_stream->ioContext()), m_period(periodSec)
-{
-}
+{}
 
 AppDebug::RepeatCMD::~RepeatCMD() = default;
 
@@ -197,7 +196,8 @@ void AppDebug::memstat()
     sendTextf("  ASIO::TCPAcceptor in use: %d\r\n", static_cast<int>(ASIO::TCPAcceptor::liveCount.load()));
     sendTextf("  ASIO::Connections in use: %d\r\n", static_cast<int>(ASIO::Connection::liveCount.load()));
     sendTextf("  Utils::IBuffers   in use: %d\r\n", static_cast<int>(Utils::IBuffer::liveCount.load()));
-    sendTextf("  Utils::Buffers used size: %llu\r\n", static_cast<unsigned long long>(Utils::Buffer::totalBytes.load()));
+    sendTextf("  Utils::Buffers used size: %llu\r\n",
+              static_cast<unsigned long long>(Utils::Buffer::totalBytes.load()));
     sendTextf("  AppDebug sessions in use: %d\r\n", static_cast<int>(sessions.load()));
 }
 

@@ -55,8 +55,8 @@ bool LPProtocol::onDataReceived(ASIO::IOStream*, uint8_t*& data, uint32_t& size)
             uint32_t have = p->size();
             m_pending = nullptr;
             p->release();
-            failf("LPProtocol::onDataReceived() - packet buffer (%u bytes) is shorter than the packet (%u bytes)",
-                  have, n);
+            failf("LPProtocol::onDataReceived() - packet buffer (%u bytes) is shorter than the packet (%u bytes)", have,
+                  n);
             return false;
         }
         if (n > headerSize) {

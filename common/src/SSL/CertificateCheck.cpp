@@ -42,45 +42,33 @@ const char* statusName(uint32_t status)
 uint32_t statusFromVerifyError(int error)
 {
     switch (error) {
-    case X509_V_OK:
-        return OK;
+    case X509_V_OK: return OK;
     case X509_V_ERR_CERT_HAS_EXPIRED:
     case X509_V_ERR_CERT_NOT_YET_VALID:
     case X509_V_ERR_ERROR_IN_CERT_NOT_BEFORE_FIELD:
-    case X509_V_ERR_ERROR_IN_CERT_NOT_AFTER_FIELD:
-        return CERT_E_EXPIRED;
+    case X509_V_ERR_ERROR_IN_CERT_NOT_AFTER_FIELD: return CERT_E_EXPIRED;
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
     case X509_V_ERR_CERT_UNTRUSTED:
-    case X509_V_ERR_CERT_REJECTED:
-        return CERT_E_UNTRUSTEDROOT;
+    case X509_V_ERR_CERT_REJECTED: return CERT_E_UNTRUSTEDROOT;
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
     case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
-    case X509_V_ERR_CERT_CHAIN_TOO_LONG:
-        return CERT_E_CHAINING;
+    case X509_V_ERR_CERT_CHAIN_TOO_LONG: return CERT_E_CHAINING;
     case X509_V_ERR_SUBJECT_ISSUER_MISMATCH:
     case X509_V_ERR_AKID_SKID_MISMATCH:
-    case X509_V_ERR_AKID_ISSUER_SERIAL_MISMATCH:
-        return CERT_E_ISSUERCHAINING;
-    case X509_V_ERR_CERT_REVOKED:
-        return CERT_E_REVOKED;
+    case X509_V_ERR_AKID_ISSUER_SERIAL_MISMATCH: return CERT_E_ISSUERCHAINING;
+    case X509_V_ERR_CERT_REVOKED: return CERT_E_REVOKED;
     case X509_V_ERR_INVALID_PURPOSE:
-    case X509_V_ERR_KEYUSAGE_NO_CERTSIGN:
-        return CERT_E_WRONG_USAGE;
+    case X509_V_ERR_KEYUSAGE_NO_CERTSIGN: return CERT_E_WRONG_USAGE;
     case X509_V_ERR_INVALID_CA:
-    case X509_V_ERR_INVALID_NON_CA:
-        return CERT_E_ROLE;
-    case X509_V_ERR_PATH_LENGTH_EXCEEDED:
-        return CERT_E_PATHLENCONST;
-    case X509_V_ERR_UNHANDLED_CRITICAL_EXTENSION:
-        return CERT_E_CRITICAL;
+    case X509_V_ERR_INVALID_NON_CA: return CERT_E_ROLE;
+    case X509_V_ERR_PATH_LENGTH_EXCEEDED: return CERT_E_PATHLENCONST;
+    case X509_V_ERR_UNHANDLED_CRITICAL_EXTENSION: return CERT_E_CRITICAL;
     case X509_V_ERR_INVALID_EXTENSION:
-    case X509_V_ERR_UNABLE_TO_DECODE_ISSUER_PUBLIC_KEY:
-        return CERT_E_MALFORMED;
+    case X509_V_ERR_UNABLE_TO_DECODE_ISSUER_PUBLIC_KEY: return CERT_E_MALFORMED;
     case X509_V_ERR_HOSTNAME_MISMATCH:
-    case X509_V_ERR_IP_ADDRESS_MISMATCH:
-        return CERT_E_CN_NO_MATCH;
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return CERT_E_CN_NO_MATCH;
     default:
         // Signature failures and anything not named above: a plain trust failure.
         return TRUST_E_FAIL;
@@ -90,9 +78,9 @@ uint32_t statusFromVerifyError(int error)
 uint32_t reportedStatus(const int* errors, size_t count)
 {
     static const uint32_t kOrder[] = {
-        TRUST_E_FAIL,    CERT_E_MALFORMED,   CERT_E_UNTRUSTEDROOT, CERT_E_CHAINING,
-        CERT_E_ISSUERCHAINING, CERT_E_REVOKED, CERT_E_WRONG_USAGE, CERT_E_ROLE,
-        CERT_E_PATHLENCONST, CERT_E_CRITICAL, CERT_E_EXPIRED,     CERT_E_CN_NO_MATCH,
+        TRUST_E_FAIL,          CERT_E_MALFORMED, CERT_E_UNTRUSTEDROOT, CERT_E_CHAINING,
+        CERT_E_ISSUERCHAINING, CERT_E_REVOKED,   CERT_E_WRONG_USAGE,   CERT_E_ROLE,
+        CERT_E_PATHLENCONST,   CERT_E_CRITICAL,  CERT_E_EXPIRED,       CERT_E_CN_NO_MATCH,
     };
     uint32_t best = OK;
     size_t bestRank = sizeof(kOrder) / sizeof(kOrder[0]);
@@ -152,7 +140,7 @@ struct StoreCtxFree {
 
 } // namespace
 
-Result verify(X509* leaf, STACK_OF(X509)* untrusted, X509_STORE* store, const std::string& serverName)
+Result verify(X509* leaf, STACK_OF(X509) * untrusted, X509_STORE* store, const std::string& serverName)
 {
     Result result;
     std::unique_ptr<X509_STORE_CTX, StoreCtxFree> ctx(X509_STORE_CTX_new());

@@ -49,15 +49,15 @@ bool isIPLiteral(const std::string& host);
 std::string stripBrackets(const std::string& host);
 
 struct Result {
-    bool ran = false;         // false: the chain could not be built or checked at all
+    bool ran = false; // false: the chain could not be built or checked at all
     uint32_t status = OK;
-    std::string detail;       // OpenSSL's text of the reported error, for the log
+    std::string detail; // OpenSSL's text of the reported error, for the log
 };
 
 // Builds and verifies the chain of leaf (with the untrusted certificates the server sent) against
 // store, at the current time, for TLS server use, with serverName matched against the leaf.
 // Throws std::invalid_argument when serverName cannot be used as a host name or address.
-Result verify(X509* leaf, STACK_OF(X509)* untrusted, X509_STORE* store, const std::string& serverName);
+Result verify(X509* leaf, STACK_OF(X509) * untrusted, X509_STORE* store, const std::string& serverName);
 
 // Upper-case hexadecimal SHA-1 of the certificate's DER bytes (40 digits); empty on failure.
 std::string sha1Fingerprint(X509* cert);

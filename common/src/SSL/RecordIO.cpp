@@ -11,10 +11,11 @@ BIO_METHOD* RecordIO::method()
     std::call_once(once, [] {
         BIO_METHOD* made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "record io");
         if (!made) return;
-        if (BIO_meth_set_create(made, [](BIO* bio) {
-                BIO_set_init(bio, 1);
-                return 1;
-            }) != 1 ||
+        if (BIO_meth_set_create(made,
+                                [](BIO* bio) {
+                                    BIO_set_init(bio, 1);
+                                    return 1;
+                                }) != 1 ||
             BIO_meth_set_read(made, &RecordIO::read) != 1 || BIO_meth_set_write(made, &RecordIO::write) != 1 ||
             BIO_meth_set_ctrl(made, &RecordIO::control) != 1) {
             BIO_meth_free(made);
@@ -62,13 +63,9 @@ long RecordIO::control(BIO* bio, int cmd, long, void*)
 {
     auto* io = static_cast<RecordIO*>(BIO_get_data(bio));
     switch (cmd) {
-    case BIO_CTRL_PENDING:
-        return io ? static_cast<long>(io->m_windowSize) : 0;
-    case BIO_CTRL_WPENDING:
-        return io ? static_cast<long>(io->m_output.size()) : 0;
-    case BIO_CTRL_FLUSH:
-        return 1;
-    default:
-        return 0;
+    case BIO_CTRL_PENDING: return io ? static_cast<long>(io->m_windowSize) : 0;
+    case BIO_CTRL_WPENDING: return io ? static_cast<long>(io->m_output.size()) : 0;
+    case BIO_CTRL_FLUSH: return 1;
+    default: return 0;
     }
 }

@@ -56,9 +56,7 @@ bool SSLEngine::hasHashedEntries(const std::string& dir)
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         // <8 hex digits>.<n>, as the subject-hash lookup names them
-        if (name.size() >= 10 && name[8] == '.' &&
-            name.find_first_not_of("0123456789abcdef") == 8)
-            return true;
+        if (name.size() >= 10 && name[8] == '.' && name.find_first_not_of("0123456789abcdef") == 8) return true;
     }
     return false;
 }

@@ -11,8 +11,10 @@
 #include <exception>
 
 SSLTransport::SSLTransport(ASIO::EventLoop& loop, Protocols::IProtocol* upperProtocol, const char* serverName)
-    : ASIO::IOTransport(loop, "SSLTransport", upperProtocol), m_input(4096),
-      m_serverName(serverName ? serverName : ""), m_reader(this)
+    : ASIO::IOTransport(loop, "SSLTransport", upperProtocol),
+      m_input(4096),
+      m_serverName(serverName ? serverName : ""),
+      m_reader(this)
 {
     m_input.resize(0);
 }

@@ -35,10 +35,10 @@ unsigned long lastError()
 // ---- OutBuffer ----------------------------------------------------------------------------------
 
 WinSSLTransport::OutBuffer::OutBuffer(uint32_t size, uint32_t headerSize, uint32_t trailerSize, uint32_t flags)
-    : Utils::Buffer(size ? headerSize + size + trailerSize : 0, nullptr, flags), m_header(headerSize),
+    : Utils::Buffer(size ? headerSize + size + trailerSize : 0, nullptr, flags),
+      m_header(headerSize),
       m_trailer(trailerSize)
-{
-}
+{}
 
 const uint8_t* WinSSLTransport::OutBuffer::data() const
 {
@@ -282,8 +282,8 @@ void WinSSLTransport::readRecord(uint8_t* record, uint32_t size)
         unsigned long e = lastError();
         flushToken("decodeData");
         if (err == SSL_ERROR_ZERO_RETURN)
-            throw StreamEndException(
-                Utils::format("WinSSLTransport[%p]::decodeData() - context expired.", static_cast<void*>(this)));
+            throw StreamEndException(Utils::format("WinSSLTransport[%p]::decodeData() - context expired.",
+                                                   static_cast<void*>(this)));
         if (m_renegotiate)
             throwExceptionf("WinSSLTransport[%p]::decodeData() - RENEGOTIATE is not supported.",
                             static_cast<void*>(this));
@@ -392,7 +392,9 @@ namespace {
 std::string calcCertificateFingerprint(SSL* ssl, uint32_t attribute)
 {
     X509* cert = nullptr;
-    if (ssl) cert = attribute == WinSSLTransport::kRemoteCertContext ? SSL_get0_peer_certificate(ssl) : SSL_get_certificate(ssl);
+    if (ssl)
+        cert = attribute == WinSSLTransport::kRemoteCertContext ? SSL_get0_peer_certificate(ssl)
+                                                                : SSL_get_certificate(ssl);
     if (!cert) {
         LOG_FLT("calcCertificateFingerprint[%u] - error 0x%x querying certificate", attribute, unsigned(lastError()));
         return {};

@@ -12,8 +12,7 @@ public:
     FunctionSOMHandler(uint32_t createPriority, uint32_t destroyPriority, std::function<void()> onCreate,
                        std::function<void()> onDestroy = {})
         : SOM::Handler(createPriority, destroyPriority), m_create(std::move(onCreate)), m_destroy(std::move(onDestroy))
-    {
-    }
+    {}
 
     void create() override
     {

@@ -28,8 +28,8 @@ public:
 // A buffer whose bytes and used size may be changed.
 class IMutableBuffer : public IBuffer {
 public:
-    using IBuffer::IBuffer;
     using IBuffer::data;
+    using IBuffer::IBuffer;
     using IBuffer::size;
     virtual uint8_t* data() = 0;
     virtual uint32_t size() = 0;

@@ -15,7 +15,8 @@ public:
     class Handler {
     public:
         Handler(uint32_t createPriority, uint32_t destroyPriority) noexcept
-            : createPriority(createPriority), destroyPriority(destroyPriority) {}
+            : createPriority(createPriority), destroyPriority(destroyPriority)
+        {}
         Handler(const Handler&) = delete;
         Handler& operator=(const Handler&) = delete;
         virtual ~Handler() = default;

@@ -67,7 +67,9 @@ template <class T>
 T uncheckedDigits(const char* p, int32_t n) noexcept
 {
     T v = 0;
-    for (int32_t i = 0; i < n; ++i) v = static_cast<T>(v * 10u + static_cast<T>(static_cast<T>(static_cast<unsigned char>(p[i])) - static_cast<T>('0')));
+    for (int32_t i = 0; i < n; ++i)
+        v = static_cast<T>(v * 10u +
+                           static_cast<T>(static_cast<T>(static_cast<unsigned char>(p[i])) - static_cast<T>('0')));
     return v;
 }
 
@@ -308,8 +310,14 @@ uint64_t StrSlice::readUInt64() noexcept
     return v;
 }
 
-uint32_t StrSlice::toUInt() const noexcept { return leadingDecimal<uint32_t>(ptr, len, nullptr); }
-uint64_t StrSlice::toUInt64() const noexcept { return leadingDecimal<uint64_t>(ptr, len, nullptr); }
+uint32_t StrSlice::toUInt() const noexcept
+{
+    return leadingDecimal<uint32_t>(ptr, len, nullptr);
+}
+uint64_t StrSlice::toUInt64() const noexcept
+{
+    return leadingDecimal<uint64_t>(ptr, len, nullptr);
+}
 
 int32_t StrSlice::toInt() const noexcept
 {
@@ -317,8 +325,14 @@ int32_t StrSlice::toInt() const noexcept
     return static_cast<int32_t>(toUInt());
 }
 
-uint32_t StrSlice::hexToUInt() const noexcept { return leadingHex<uint32_t>(ptr, len); }
-uint64_t StrSlice::hexToUInt64() const noexcept { return leadingHex<uint64_t>(ptr, len); }
+uint32_t StrSlice::hexToUInt() const noexcept
+{
+    return leadingHex<uint32_t>(ptr, len);
+}
+uint64_t StrSlice::hexToUInt64() const noexcept
+{
+    return leadingHex<uint64_t>(ptr, len);
+}
 
 uint64_t StrSlice::digitsOnlyToUInt64() const noexcept
 {
@@ -328,8 +342,14 @@ uint64_t StrSlice::digitsOnlyToUInt64() const noexcept
     return v;
 }
 
-uint32_t StrSlice::digitsToUInt() const noexcept { return uncheckedDigits<uint32_t>(ptr, len); }
-uint64_t StrSlice::digitsToUInt64() const noexcept { return uncheckedDigits<uint64_t>(ptr, len); }
+uint32_t StrSlice::digitsToUInt() const noexcept
+{
+    return uncheckedDigits<uint32_t>(ptr, len);
+}
+uint64_t StrSlice::digitsToUInt64() const noexcept
+{
+    return uncheckedDigits<uint64_t>(ptr, len);
+}
 
 int32_t StrSlice::digitsToInt() const noexcept
 {

@@ -44,19 +44,22 @@ public:
     bool equalsNoCase(StrSlice other) const noexcept;
 
     // Searching.
-    int32_t findChar(char c) const noexcept;                        // index of the first c, or -1
-    int32_t findAny(const char* set, int32_t setLen = 0) const noexcept; // setLen 0: zero-terminated
+    int32_t findChar(char c) const noexcept;                              // index of the first c, or -1
+    int32_t findAny(const char* set, int32_t setLen = 0) const noexcept;  // setLen 0: zero-terminated
     bool contains(const char* text, int32_t textLen = -1) const noexcept; // empty text: true
     bool contains(StrSlice text) const noexcept { return contains(text.ptr ? text.ptr : "", text.len); }
 
     // Prefixes and suffixes.
-    bool startsWith(const char* prefix) const noexcept;         // false for an empty slice
-    bool startsWithNoCase(const char* prefix) const noexcept;   // ASCII letters without case
+    bool startsWith(const char* prefix) const noexcept;       // false for an empty slice
+    bool startsWithNoCase(const char* prefix) const noexcept; // ASCII letters without case
     bool startsWithBytes(const void* bytes, int32_t count) const noexcept;
     bool skipPrefix(const char* prefix) noexcept;               // advances past it on success
     bool skipBytes(const void* bytes, int32_t count) noexcept;  // advances past them on success
     bool skipSuffix(const void* bytes, int32_t count) noexcept; // drops them on success
-    bool skipSuffix(const char* suffix) noexcept { return skipSuffix(suffix, static_cast<int32_t>(std::strlen(suffix))); }
+    bool skipSuffix(const char* suffix) noexcept
+    {
+        return skipSuffix(suffix, static_cast<int32_t>(std::strlen(suffix)));
+    }
     bool truncateAt(char c) noexcept; // cuts before the first c when present
 
     // Trimming of spaces, tabs, CR and LF; the slice itself changes.
@@ -64,12 +67,12 @@ public:
     StrSlice& trimRight() noexcept;
 
     // Parts.
-    StrSlice baseName() const noexcept;           // after the last '/' or '\\' (whole slice if none or trailing)
-    StrSlice after(char c) const noexcept;        // after the first c; null when absent
-    StrSlice afterLast(char c) const noexcept;    // after the last c; null when absent
-    StrSlice before(char c) const noexcept;       // before the first c; null when absent or at 0
-    StrSlice beforeLast(char c) const noexcept;   // before the last c (may be empty); null when absent
-    StrSlice afterText(const char* text, int32_t textLen = -1) const noexcept;  // null when absent
+    StrSlice baseName() const noexcept;         // after the last '/' or '\\' (whole slice if none or trailing)
+    StrSlice after(char c) const noexcept;      // after the first c; null when absent
+    StrSlice afterLast(char c) const noexcept;  // after the last c; null when absent
+    StrSlice before(char c) const noexcept;     // before the first c; null when absent or at 0
+    StrSlice beforeLast(char c) const noexcept; // before the last c (may be empty); null when absent
+    StrSlice afterText(const char* text, int32_t textLen = -1) const noexcept; // null when absent
     StrSlice afterText(StrSlice text) const noexcept { return afterText(text.ptr ? text.ptr : "", text.len); }
     StrSlice beforeText(const char* text, int32_t textLen = -1) const noexcept; // null when absent
     StrSlice beforeText(StrSlice text) const noexcept { return beforeText(text.ptr ? text.ptr : "", text.len); }
@@ -84,11 +87,11 @@ public:
     int32_t splitArgs(std::vector<StrSlice>& words) const;
 
     // Numbers; all wrap silently on overflow.
-    uint32_t readUInt() noexcept;     // leading decimal digits, advancing past them; 0 if none
+    uint32_t readUInt() noexcept; // leading decimal digits, advancing past them; 0 if none
     uint64_t readUInt64() noexcept;
     uint32_t toUInt() const noexcept; // leading decimal digits, no advance
     uint64_t toUInt64() const noexcept;
-    int32_t toInt() const noexcept;   // optional leading '-', then as toUInt
+    int32_t toInt() const noexcept;      // optional leading '-', then as toUInt
     uint32_t hexToUInt() const noexcept; // leading hex digits (either case)
     uint64_t hexToUInt64() const noexcept;
     uint64_t digitsOnlyToUInt64() const noexcept; // every decimal digit, other bytes skipped

@@ -7,7 +7,7 @@ namespace Utils {
 
 struct TimezoneInfo {
     enum DaylightType : uint8_t {
-        Unsupported = 0,  // the offset differs only on 1 May
+        Unsupported = 0, // the offset differs only on 1 May
         NoDaylight = 1,
         European = 2,     // daylight time starts between 23 March and 2 April
         NorthAmerican = 3 // daylight time has started by 23 March

@@ -33,10 +33,17 @@ inline bool urlSafe(uint8_t c) noexcept
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     switch (c) {
-    case '!': case '$': case '(': case ')': case '*': case ',': case '-': case '.': case '/': case '_':
-        return true;
-    default:
-        return false;
+    case '!':
+    case '$':
+    case '(':
+    case ')':
+    case '*':
+    case ',':
+    case '-':
+    case '.':
+    case '/':
+    case '_': return true;
+    default: return false;
     }
 }
 
@@ -93,8 +100,9 @@ void appendPath(std::string& out, StrSlice segment)
 
 char* ipv4ToString(char* buf, size_t bufSize, uint32_t address) noexcept
 {
-    std::snprintf(buf, bufSize, "%i.%i.%i.%i", static_cast<int>(address >> 24), static_cast<int>((address >> 16) & 0xFF),
-                  static_cast<int>((address >> 8) & 0xFF), static_cast<int>(address & 0xFF));
+    std::snprintf(buf, bufSize, "%i.%i.%i.%i", static_cast<int>(address >> 24),
+                  static_cast<int>((address >> 16) & 0xFF), static_cast<int>((address >> 8) & 0xFF),
+                  static_cast<int>(address & 0xFF));
     return buf;
 }
 

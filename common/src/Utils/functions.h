@@ -39,7 +39,10 @@ char* ipv4ToString(char* buf, size_t bufSize, uint32_t address) noexcept;
 // (first group highest); a group without digits counts as 0; no other check.
 uint32_t parseIPv4(const char* text) noexcept;
 uint32_t parseIPv4(const char* text, int32_t length) noexcept;
-inline uint32_t parseIPv4Text(const char* text, int32_t length) noexcept { return parseIPv4(text, length); }
+inline uint32_t parseIPv4Text(const char* text, int32_t length) noexcept
+{
+    return parseIPv4(text, length);
+}
 // RFC 5952 text of a 16-byte address into buf (at least 40 bytes). Returns buf.
 char* ipv6ToString(char* buf, const uint8_t address[16]) noexcept;
 
@@ -61,8 +64,7 @@ bool renameFileUtf8(const char* newPath, const char* existingPath);
 // Deletes the file; true on success (a missing file is reported as failure with ENOENT).
 bool removeFileUtf8(const char* path);
 // Opens the stream for output; on failure sets failbit (which throws when the stream asks).
-void openOutputStreamUtf8(std::ofstream& stream, const char* path,
-                          std::ios_base::openmode mode = std::ios_base::out);
+void openOutputStreamUtf8(std::ofstream& stream, const char* path, std::ios_base::openmode mode = std::ios_base::out);
 // 1 = lowest, 2 = normal, 3 = highest scheduling priority; other levels change nothing.
 void setThreadPriority(pthread_t thread, int level);
 

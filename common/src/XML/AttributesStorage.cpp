@@ -80,8 +80,7 @@ uint32_t AttributesStorage::getUIntOr(const std::string& name, uint32_t def) con
     return has(name) ? getUInt(name) : def;
 }
 
-bool AttributesStorage::getChoice(const std::string& name, const std::string& a,
-                                  const std::string& b) const
+bool AttributesStorage::getChoice(const std::string& name, const std::string& a, const std::string& b) const
 {
     const std::string& v = getRequired(name);
     if (v == a) return true;
@@ -89,8 +88,7 @@ bool AttributesStorage::getChoice(const std::string& name, const std::string& a,
     fail("Bad value: `" + v + "', for attribute:`" + name + "'. Must be `" + a + "' or `" + b + "'.");
 }
 
-bool AttributesStorage::getChoiceOr(const std::string& name, const std::string& a,
-                                    const std::string& b, bool def) const
+bool AttributesStorage::getChoiceOr(const std::string& name, const std::string& a, const std::string& b, bool def) const
 {
     return has(name) ? getChoice(name, a, b) : def;
 }

@@ -26,8 +26,7 @@ public:
     uint32_t getUIntOr(const std::string& name, uint32_t def) const;
     // true for a value equal to a, false for one equal to b; anything else throws.
     bool getChoice(const std::string& name, const std::string& a, const std::string& b) const;
-    bool getChoiceOr(const std::string& name, const std::string& a, const std::string& b,
-                     bool def) const;
+    bool getChoiceOr(const std::string& name, const std::string& a, const std::string& b, bool def) const;
 
     std::map<std::string, std::string> values;
     int32_t line = -1;

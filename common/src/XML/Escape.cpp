@@ -57,8 +57,11 @@ void decodeEntities(std::string& target, std::string_view text)
         std::string_view name;
         char c;
     };
-    static constexpr Entity kEntities[] = {
-        {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
+    static constexpr Entity kEntities[] = {{"&amp;", '&'},
+                                           {"&quot;", '"'},
+                                           {"&apos;", '\''},
+                                           {"&lt;", '<'},
+                                           {"&gt;", '>'}};
 
     target.reserve(target.size() + text.size());
     size_t i = 0;

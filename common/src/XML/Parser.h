@@ -22,8 +22,7 @@ public:
     class TagPlugin {
     public:
         virtual ~TagPlugin() = default;
-        virtual bool onStartTag(const std::string& name, const AttributesStorage& attributes,
-                                Parser& parser) = 0;
+        virtual bool onStartTag(const std::string& name, const AttributesStorage& attributes, Parser& parser) = 0;
         virtual bool onEndTag(const std::string& name, Parser& parser) = 0;
         virtual void detach(Parser& parser) = 0;
     };

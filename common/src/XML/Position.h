@@ -8,9 +8,9 @@ namespace XML {
 struct Position {
     static constexpr uint32_t None = 0xFFFFFFFFu;
 
-    uint32_t line = 1;         // from 1
-    uint32_t linePos = None;   // position in the line, from 0
-    uint32_t absPos = None;    // position in the input, from 0
+    uint32_t line = 1;       // from 1
+    uint32_t linePos = None; // position in the line, from 0
+    uint32_t absPos = None;  // position in the input, from 0
 };
 
 } // namespace XML

@@ -56,8 +56,7 @@ void SAXStack::startTag(const std::string& name, const AttributesStorage& attrib
 void SAXStack::endTag(const std::string& name)
 {
     if (m_names.empty()) throwExceptionf("XML:: end tag [%s] found, but SAX stack is empty", name.c_str());
-    if (name != m_names.back())
-        fail("Try close tag '" + name + "' but open tag '" + m_names.back() + "'");
+    if (name != m_names.back()) fail("Try close tag '" + name + "' but open tag '" + m_names.back() + "'");
     m_names.pop_back();
     if (preProcessor && preProcessor->onEndTag(name)) return;
     if (m_listeners.empty()) fail("Handler stack is Empty!");

@@ -14,7 +14,8 @@ public:
     // format, when given, is a printf format with one %s for the child's name; the default line
     // is "Skip tag '<child>' in '<name>'".
     SkipOneTag(std::string name, uint32_t logLevel, std::string format = {})
-        : name(std::move(name)), format(std::move(format)), logLevel(logLevel) {}
+        : name(std::move(name)), format(std::move(format)), logLevel(logLevel)
+    {}
 
     Listener* onChildTag(const std::string& child, const AttributesStorage& attributes) override;
     bool onEndTag(const std::string& tag) override;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using TestSupport::TestStream;
 using TestSupport::pumpUntil;
+using TestSupport::TestStream;
 
 // A parser driven by the test: `consume` decides how much of each call it takes.
 class Parser : public Protocols::BufferedStream {

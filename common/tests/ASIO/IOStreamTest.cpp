@@ -10,9 +10,9 @@
 
 namespace {
 
+using TestSupport::pumpUntil;
 using TestSupport::RecordingProtocol;
 using TestSupport::TestStream;
-using TestSupport::pumpUntil;
 using Counters = RecordingProtocol::Counters;
 using namespace std::chrono_literals;
 
@@ -221,7 +221,8 @@ TEST(IOStreamTest, SilenceForTheWholeTimeoutIsAnIOTimeout)
     f.connect();
     f.stream->setIOTimeOut(1, 4);
     EXPECT_EQ(f.stream->getIOTimeOutSec(), 1u);
-    ASSERT_TRUE(pumpUntil(f.ctx, [&] { return f.c->disconnected == 1; }, 5000ms));
+    ASSERT_TRUE(pumpUntil(
+        f.ctx, [&] { return f.c->disconnected == 1; }, 5000ms));
     ASSERT_EQ(f.c->errors.size(), 1u);
     EXPECT_EQ(f.c->errors[0].op, ASIO::IOStream::READ);
     EXPECT_EQ(f.c->errors[0].code, 138);
@@ -235,7 +236,8 @@ TEST(IOStreamTest, ProtocolAnsweringTheTimerKeepsTheStreamAlive)
     f.protocol->keepAlive = true;
     f.connect();
     f.stream->setIOTimeOut(1, 10); // a tick every 100 ms
-    ASSERT_TRUE(pumpUntil(f.ctx, [&] { return f.c->timerTicks >= 12; }, 5000ms));
+    ASSERT_TRUE(pumpUntil(
+        f.ctx, [&] { return f.c->timerTicks >= 12; }, 5000ms));
     EXPECT_EQ(f.c->disconnected, 0);
     f.stream->setIOTimeOut(0, 4); // off
     f.stream->close();
@@ -246,7 +248,8 @@ TEST(IOStreamTest, ZeroPeriodReportsOverrunsAndTimesOutAtOnce)
     Fixture f;
     f.connect();
     f.stream->setIOTimeOut(1, 2000); // 1000 / 2000 = 0 ms per tick
-    ASSERT_TRUE(pumpUntil(f.ctx, [&] { return f.c->disconnected == 1; }, 5000ms));
+    ASSERT_TRUE(pumpUntil(
+        f.ctx, [&] { return f.c->disconnected == 1; }, 5000ms));
     ASSERT_EQ(f.c->errors.size(), 1u);
     EXPECT_EQ(f.c->errors[0].code, 138);
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
+using TestSupport::pumpUntil;
 using TestSupport::RecordingProtocol;
 using TestSupport::TestStream;
-using TestSupport::pumpUntil;
 using Counters = RecordingProtocol::Counters;
 
 // A layer that passes bytes through unchanged, delivering upwards through a ReadBuffer.
@@ -24,8 +24,7 @@ class PassTransport : public ASIO::IOTransport {
 public:
     PassTransport(ASIO::EventLoop& loop, Protocols::IProtocol* upper, int* destroyed)
         : IOTransport(loop, "PassTransport", upper), m_destroyed(destroyed)
-    {
-    }
+    {}
     ~PassTransport() override { ++*m_destroyed; }
 
     void requestData(uint8_t* data, uint32_t size) override { readBuffer.requestData(data, size); }
@@ -197,7 +196,8 @@ TEST(ReadBufferTest, ExactReadsCollectAcrossDeliveriesAndSomeReadsTakeWhatCame)
         c.connect();
         c.transport->readMode = k.mode; // the recording protocol sets its own mode on connect
         for (const auto& p : k.parts) {
-            c.transport->readBuffer.onNewData(reinterpret_cast<const uint8_t*>(p.data()), static_cast<uint32_t>(p.size()));
+            c.transport->readBuffer.onNewData(reinterpret_cast<const uint8_t*>(p.data()),
+                                              static_cast<uint32_t>(p.size()));
             TestSupport::drain(c.loop.ioContext());
         }
         EXPECT_EQ(c.top->received, k.expect);
@@ -219,10 +219,14 @@ TEST(ReadBufferTest, DirectWritesGoUpWhenTheAreaIsFullOrFlushed)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"some: partial writes wait for the flush", ASIO::IOStream::ReadSome, 6,
+        {"some: partial writes wait for the flush",
+         ASIO::IOStream::ReadSome,
+         6,
          {{"ab", false, ""}, {"cd", false, ""}, {"", true, "abcd"}, {"ef", true, "abcdef"}}},
         {"some: a full area goes at once", ASIO::IOStream::ReadSome, 4, {{"abcd", false, "abcd"}}},
-        {"exact: a flush does not end the read", ASIO::IOStream::ReadExact, 4,
+        {"exact: a flush does not end the read",
+         ASIO::IOStream::ReadExact,
+         4,
          {{"ab", true, ""}, {"cd", false, "abcd"}}},
     };
     for (const Case& k : cases) {

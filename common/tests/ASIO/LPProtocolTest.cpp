@@ -10,8 +10,8 @@
 
 namespace {
 
-using TestSupport::TestStream;
 using TestSupport::pumpUntil;
+using TestSupport::TestStream;
 
 // An 8-byte header: length (u32 LE) and type (u32 LE).
 std::string packet(uint32_t type, const std::string& body, int64_t lengthOverride = -1)
@@ -105,8 +105,8 @@ TEST(LPProtocolTest, LengthOutsideHeaderSizeAndLimitIsAProtocolError)
         {"at the limit", limit, nullptr},
         {"one above", limit + 1, "LPProtocol::onDataReceived() - Package too large (65 bytes)"},
         {"huge", 0xFFFFFFFF, "LPProtocol::onDataReceived() - Package too large (4294967295 bytes)"},
-        {"shorter than a header",
-         7, "LPProtocol::onDataReceived() - Package size (7 bytes) less then packet header size (8 bytes)"},
+        {"shorter than a header", 7,
+         "LPProtocol::onDataReceived() - Package size (7 bytes) less then packet header size (8 bytes)"},
         {"zero", 0, "LPProtocol::onDataReceived() - Package size (0 bytes) less then packet header size (8 bytes)"},
     };
     for (const Case& k : cases) {

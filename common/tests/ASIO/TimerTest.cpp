@@ -44,7 +44,8 @@ TEST(TimerTest, RepeatingRunsUntilStoppedFromItsCallback)
     ASSERT_TRUE(pumpUntil(ctx, [&] { return runs == 3; }));
     EXPECT_FALSE(t->isActive());
     EXPECT_EQ(t->interval(), 0u);
-    EXPECT_FALSE(pumpUntil(ctx, [&] { return runs > 3; }, 30ms));
+    EXPECT_FALSE(pumpUntil(
+        ctx, [&] { return runs > 3; }, 30ms));
 }
 
 TEST(TimerTest, FixedRateRepeatingStopsFromItsCallbackToo)
@@ -58,7 +59,8 @@ TEST(TimerTest, FixedRateRepeatingStopsFromItsCallbackToo)
         if (++runs == 2) t->stop();
     });
     ASSERT_TRUE(pumpUntil(ctx, [&] { return runs == 2; }));
-    EXPECT_FALSE(pumpUntil(ctx, [&] { return runs > 2; }, 30ms));
+    EXPECT_FALSE(pumpUntil(
+        ctx, [&] { return runs > 2; }, 30ms));
     EXPECT_FALSE(t->isActive());
 }
 
@@ -70,7 +72,8 @@ TEST(TimerTest, RestartingAnActiveTimerRunsOnlyTheNewCallbackOnce)
     t->start(1, [&] { ran.push_back('a'); });
     t->start(2, [&] { ran.push_back('b'); });
     ASSERT_TRUE(pumpUntil(ctx, [&] { return !ran.empty(); }));
-    EXPECT_FALSE(pumpUntil(ctx, [&] { return ran.size() > 1; }, 30ms));
+    EXPECT_FALSE(pumpUntil(
+        ctx, [&] { return ran.size() > 1; }, 30ms));
     EXPECT_EQ(ran, std::vector<char>{'b'});
 }
 
@@ -153,7 +156,8 @@ TEST(TimerTest, StopOfAnActiveTimerCancelsItsCallback)
     t->stop();
     EXPECT_FALSE(t->isActive());
     TestSupport::drain(ctx);
-    EXPECT_FALSE(pumpUntil(ctx, [&] { return runs > 0; }, 20ms));
+    EXPECT_FALSE(pumpUntil(
+        ctx, [&] { return runs > 0; }, 20ms));
     EXPECT_EQ(t->refCount(), 1);
 }
 

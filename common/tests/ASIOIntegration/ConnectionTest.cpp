@@ -21,8 +21,8 @@
 
 namespace {
 
-using TestSupport::RecordingProtocol;
 using TestSupport::pumpUntil;
+using TestSupport::RecordingProtocol;
 using Counters = RecordingProtocol::Counters;
 using tcp = boost::asio::ip::tcp;
 using namespace std::chrono_literals;
@@ -32,8 +32,7 @@ class Factory : public ASIO::IConnectionFactory {
 public:
     Factory(boost::asio::io_context& ctx, uint32_t readSize = 1, uint32_t readMode = 1)
         : m_ctx(ctx), m_readSize(readSize), m_readMode(readMode)
-    {
-    }
+    {}
     ASIO::Connection* createConnection(void*) override
     {
         ++created;
@@ -65,7 +64,8 @@ struct Fixture {
     std::shared_ptr<ASIO::TCPAcceptor> acceptor;
     uint16_t port = 0;
 
-    explicit Fixture(uint32_t serverRead = 1, uint32_t serverMode = 1) : factory(loop.ioContext(), serverRead, serverMode)
+    explicit Fixture(uint32_t serverRead = 1, uint32_t serverMode = 1)
+        : factory(loop.ioContext(), serverRead, serverMode)
     {
         acceptor = std::make_shared<ASIO::TCPAcceptor>(&factory, ctx);
         acceptor->setEndpoint("127.0.0.1", 0);
@@ -158,7 +158,8 @@ TEST(ConnectionTest, ConnectTimeOutIsReportedOnce)
     auto c = std::make_shared<Counters>();
     auto client = std::make_shared<ASIO::ClientConnection>(loop, new RecordingProtocol(c), "ClientConnection");
     client->connect("127.0.0.1", port, 1);
-    ASSERT_TRUE(pumpUntil(loop.ioContext(), [&] { return c->disconnected == 1 || c->connected == 1; }, 10000ms));
+    ASSERT_TRUE(pumpUntil(
+        loop.ioContext(), [&] { return c->disconnected == 1 || c->connected == 1; }, 10000ms));
     if (c->connected == 1) GTEST_SKIP() << "this kernel accepted the connection";
     TestSupport::drain(loop.ioContext());
     ASSERT_EQ(c->errors.size(), 1u);
@@ -201,8 +202,8 @@ TEST(ConnectionTest, NoDelayOptionBeforeConnect)
 }
 
 // Connects a client with protocol p to a fresh fixture and waits for both ends.
-#define CONNECT_CLIENT(f, client, counters)                                                        \
-    client->connect("127.0.0.1", f.port, 5);                                                     \
+#define CONNECT_CLIENT(f, client, counters)                                                                            \
+    client->connect("127.0.0.1", f.port, 5);                                                                           \
     ASSERT_TRUE(pumpUntil(f.ctx, [&] { return counters->connected == 1 && f.serverConnected(); }))
 
 TEST(ConnectionTest, QueuedBuffersGoOutInOrderAndBeforeConnectToo)
@@ -313,8 +314,7 @@ class ReturningProtocol : public RecordingProtocol {
 public:
     ReturningProtocol(std::shared_ptr<Counters> c, std::string returned, uint32_t ask, uint32_t mode)
         : RecordingProtocol(std::move(c)), m_returned(std::move(returned)), m_ask(ask), m_mode(mode), m_area(ask + 1)
-    {
-    }
+    {}
     void onConnected(ASIO::IOStream* s) override
     {
         RecordingProtocol::onConnected(s);
@@ -350,8 +350,12 @@ TEST(ConnectionTest, PushedBackBytesAreReadFirst)
         std::vector<std::string> deliveries;
     };
     const Case cases[] = {
-        {"exact read: returned part plus socket part, one delivery of the whole area", "abcd", 10,
-         ASIO::IOStream::ReadExact, "efghij", {"abcdefghij"}},
+        {"exact read: returned part plus socket part, one delivery of the whole area",
+         "abcd",
+         10,
+         ASIO::IOStream::ReadExact,
+         "efghij",
+         {"abcdefghij"}},
         {"returned bytes cover the request", "abcd", 4, ASIO::IOStream::ReadExact, "", {"abcd"}},
         {"read some: the returned bytes alone", "abcd", 10, ASIO::IOStream::ReadSome, "efgh", {"abcd"}},
     };
@@ -567,8 +571,8 @@ TEST(ConnectionTest, PostCloseFromAnotherThreadClosesOnTheLoop)
     ASIO::Processor proc("NETTEST");
     proc.start();
     std::atomic<int> connected{0}, disconnected{0};
-    auto client = std::make_shared<ASIO::ClientConnection>(proc, new AtomicProtocol(connected, disconnected),
-                                                           "ClientConnection");
+    auto client =
+        std::make_shared<ASIO::ClientConnection>(proc, new AtomicProtocol(connected, disconnected), "ClientConnection");
     proc.post([client, port] { client->connect("127.0.0.1", port, 5); });
     tcp::socket peer(side);
     server.accept(peer); // blocking accept on the test thread; the connect runs on the processor

@@ -9,16 +9,15 @@
 
 namespace {
 
-using TestSupport::TestStream;
 using TestSupport::pumpUntil;
+using TestSupport::TestStream;
 
 // Collects lines; refuses "wait" (kept and offered again) and "drop" (dropped with the stop flag).
 class Lines : public Protocols::TxtProtocol {
 public:
     Lines(uint32_t size, std::vector<std::string>& out, std::vector<std::string>& errs)
         : TxtProtocol(size), lines(out), errors(errs)
-    {
-    }
+    {}
     bool applyLine(char* line, int length) override
     {
         std::string s(line, static_cast<size_t>(length));
@@ -54,7 +53,10 @@ TEST(TxtProtocolTest, ReadsBecomeLines)
         {"empty lines", 64, {"\r\n\r\n"}, {"", ""}, nullptr},
         {"a line over three reads", 64, {"ab", "cd", "ef\r\n"}, {"abcdef"}, nullptr},
         {"a partial line moves to the start", 8, {"ab\ncdefg", "h\n"}, {"ab", "cdefgh"}, nullptr},
-        {"exactly full then the end", 8, {"1234567\n", "12345678", "\n"}, {"1234567"},
+        {"exactly full then the end",
+         8,
+         {"1234567\n", "12345678", "\n"},
+         {"1234567"},
          "TxtProtocol::onDataReceive() - command to large (max size is: 8 bytes)"},
         {"too long", 8, {"123456789"}, {}, "TxtProtocol::onDataReceive() - command to large (max size is: 8 bytes)"},
         {"a refused line is offered again, extended", 64, {"wait\nmore\n"}, {"wait\nmore"}, nullptr},

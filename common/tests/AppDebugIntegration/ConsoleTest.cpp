@@ -50,7 +50,8 @@ public:
     void write(const std::string& s) { boost::asio::write(m_socket, boost::asio::buffer(s)); }
     bool waitFor(const std::string& needle, std::chrono::milliseconds limit = 5000ms)
     {
-        return pumpUntil(m_ctx, [&] { return text.find(needle) != std::string::npos; }, limit);
+        return pumpUntil(
+            m_ctx, [&] { return text.find(needle) != std::string::npos; }, limit);
     }
     // Sends a line and returns everything up to and including the next prompt.
     std::string command(const std::string& line, const std::string& prompt = "cmd> ")
@@ -64,7 +65,10 @@ public:
     {
         return text.size() >= s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0;
     }
-    bool waitClosed() { return pumpUntil(m_ctx, [&] { return closed; }); }
+    bool waitClosed()
+    {
+        return pumpUntil(m_ctx, [&] { return closed; });
+    }
 
     std::string text;
     bool closed = false;
@@ -104,7 +108,8 @@ public:
     bool onCommand(ASIO::IOStream* s, const Utils::StrSlice& cmd, const Protocols::AppDebug::Args& args) override
     {
         if (cmd == Utils::StrSlice("ping")) {
-            ASIO::IOStream::sendFormat(s, "pong%s%s\r\n", args.empty() ? "" : " ", args.empty() ? "" : args[0].str().c_str());
+            ASIO::IOStream::sendFormat(s, "pong%s%s\r\n", args.empty() ? "" : " ",
+                                       args.empty() ? "" : args[0].str().c_str());
             return true;
         }
         if (cmd == Utils::StrSlice("boom")) throw std::runtime_error("boom");
@@ -152,8 +157,10 @@ TEST(ConsoleTest, PromptHelpAndPluginHelp)
     EXPECT_EQ(c.text, "cmd> ");
     std::string help = c.command("help");
     EXPECT_EQ(help.rfind(kBuiltinHelp, 0), 0u) << help;
-    EXPECT_NE(help.find("  log_list - show log handlers\r\n  log_setmask <id> <mask> - set mask for specific log handler\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        help.find(
+            "  log_list - show log handlers\r\n  log_setmask <id> <mask> - set mask for specific log handler\r\n"),
+        std::string::npos);
     EXPECT_NE(help.find("  ping - answer pong\r\n"), std::string::npos);
     EXPECT_EQ(f.plugin.connects, 1);
 }
@@ -191,9 +198,9 @@ TEST(ConsoleTest, MemstatListsTheCountsAndThePlugins)
     Client c(f.ctx, f.console.port());
     ASSERT_TRUE(c.waitFor("cmd> "));
     std::string r = c.command("memstat");
-    for (const char* line : {"  ASIO::TCPAcceptor in use: ", "  ASIO::Connections in use: ", "  Utils::IBuffers   in use: ",
-                             "  Utils::Buffers used size: ", "  AppDebug sessions in use: 1\r\n",
-                             "  FakePlugin objects: 3\r\n"})
+    for (const char* line :
+         {"  ASIO::TCPAcceptor in use: ", "  ASIO::Connections in use: ", "  Utils::IBuffers   in use: ",
+          "  Utils::Buffers used size: ", "  AppDebug sessions in use: 1\r\n", "  FakePlugin objects: 3\r\n"})
         EXPECT_NE(r.find(line), std::string::npos) << line << " in " << r;
 }
 
@@ -321,7 +328,8 @@ TEST(ConsoleTest, LogPluginListsHandlersAndSetsMasks)
     std::string list = c.command("log_list");
     EXPECT_NE(list.find(line), std::string::npos) << list;
     std::snprintf(line, sizeof line, "Total mask %08X\r\ncmd> ", total);
-    EXPECT_TRUE(list.size() >= std::strlen(line) && list.compare(list.size() - std::strlen(line), std::string::npos, line) == 0)
+    EXPECT_TRUE(list.size() >= std::strlen(line) &&
+                list.compare(list.size() - std::strlen(line), std::string::npos, line) == 0)
         << list;
 
     std::snprintf(line, sizeof line, "Total mask changed from %08X to %08X\r\ncmd> ", total, total);

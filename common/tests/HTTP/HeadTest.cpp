@@ -19,7 +19,10 @@ namespace HTTP = Protocols::HTTP;
 namespace {
 
 struct Recorder : HTTP::Response {
-    void onHeader(Utils::StrSlice name, Utils::StrSlice value) override { headers.emplace_back(name.str(), value.str()); }
+    void onHeader(Utils::StrSlice name, Utils::StrSlice value) override
+    {
+        headers.emplace_back(name.str(), value.str());
+    }
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
@@ -31,9 +34,10 @@ TEST(HeadTest, HeadLengthFindsTheBlankLine)
         std::string data;
         uint32_t length;
     } cases[] = {
-        {"A\r\n\r\n", 5},       {"A\n\n", 3},           {"A\r\n\r", 4},     {"A\r\n", 0},
-        {"A\n\r\n\r", 5},       {"A\r\rB", 3},          {"", 0},            {"A", 0},
-        {"A\r\nB: c\r\n\r\nbody", 11}, {"A\r\nB\r\n", 0}, {"\r\n\r\n", 4},  {"A\n\nX", 3},
+        {"A\r\n\r\n", 5},  {"A\n\n", 3},     {"A\r\n\r", 4},
+        {"A\r\n", 0},      {"A\n\r\n\r", 5}, {"A\r\rB", 3},
+        {"", 0},           {"A", 0},         {"A\r\nB: c\r\n\r\nbody", 11},
+        {"A\r\nB\r\n", 0}, {"\r\n\r\n", 4},  {"A\n\nX", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
@@ -49,9 +53,10 @@ TEST(HeadTest, HeadReaderFindsTheEndAcrossPieces)
         std::string data;
         uint32_t length;
     } cases[] = {
-        {"A\r\n\r\nbody", 5},     {"A\n\nX", 3},          {"A\r\n\r\n", 5},      {"A\r\n\r\n\r\n", 5},
-        {"A\r\rB", 3},             {"A\r\nB: c\r\n\r\nx", 11}, {"\r\n\r\n", 4},     {"A\rB\n\r\n", 6},
-        {"A\r\nB\r\n", 0},        {"HTTP/1.1 200 OK", 0},  {"A\r\n\rX", 4},
+        {"A\r\n\r\nbody", 5},   {"A\n\nX", 3},     {"A\r\n\r\n", 5},
+        {"A\r\n\r\n\r\n", 5},   {"A\r\rB", 3},     {"A\r\nB: c\r\n\r\nx", 11},
+        {"\r\n\r\n", 4},        {"A\rB\n\r\n", 6}, {"A\r\nB\r\n", 0},
+        {"HTTP/1.1 200 OK", 0}, {"A\r\n\rX", 4},
     };
     for (const auto& c : cases) {
         for (uint32_t step = 1; step <= c.data.size(); ++step) {
@@ -161,8 +166,11 @@ TEST(HeadTest, RequestHeads)
     const struct {
         const char* line;
         uint32_t method;
-    } methods[] = {{"GET / HTTP/1.1", 1}, {"POST / HTTP/1.1", 2}, {"DELETE / HTTP/1.1", 3},
-                   {"HEAD / HTTP/1.1", 4}, {"PATCH / HTTP/1.1", 5}};
+    } methods[] = {{"GET / HTTP/1.1", 1},
+                   {"POST / HTTP/1.1", 2},
+                   {"DELETE / HTTP/1.1", 3},
+                   {"HEAD / HTTP/1.1", 4},
+                   {"PATCH / HTTP/1.1", 5}};
     for (const auto& m : methods) {
         HTTP::Request q;
         q.onLine(Utils::StrSlice(m.line));
@@ -259,7 +267,7 @@ TEST(HeadTest, CursorReaders64DoNotWrap)
         size_t used;
     } cases[] = {
         {"ffffffffffffffff;", true, true, 0xFFFFFFFFFFFFFFFFull, 16},
-        {"10000000000000000", true, false, 0, 16}, // 17 digits: the last one does not fit
+        {"10000000000000000", true, false, 0, 16},  // 17 digits: the last one does not fit
         {"0000000000000000001", true, true, 1, 19}, // leading zeros are no overflow
         {"18446744073709551615", false, true, 18446744073709551615ull, 20},
         {"18446744073709551616", false, false, 0, 19},
@@ -271,7 +279,8 @@ TEST(HeadTest, CursorReaders64DoNotWrap)
         std::string t = c.text;
         const char* p = t.data();
         uint64_t v = 0;
-        bool ok = c.hex ? Utils::consumeHex64(p, t.data() + t.size(), v) : Utils::consumeDecimal64(p, t.data() + t.size(), v);
+        bool ok =
+            c.hex ? Utils::consumeHex64(p, t.data() + t.size(), v) : Utils::consumeDecimal64(p, t.data() + t.size(), v);
         EXPECT_EQ(ok, c.ok);
         if (ok) {
             EXPECT_EQ(v, c.value);

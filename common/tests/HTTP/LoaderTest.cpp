@@ -22,8 +22,7 @@ class Driven : public Base {
 public:
     template <class... A>
     explicit Driven(A&&... a) : Base(std::forward<A>(a)...)
-    {
-    }
+    {}
 
     void begin(MemStream& s)
     {
@@ -72,8 +71,7 @@ const std::vector<BodyCase>& bodyCases()
 {
     static const std::vector<BodyCase> cases = {
         {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello"},
-        {"chunked",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
          "hello world"},
         {"chunked-hex", "HTTP/1.1 200 OK\r\ntransfer-encoding: Chunked\r\n\r\nA\r\n0123456789\r\n0\r\n", "0123456789"},
         {"chunked-bare-lf", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5 ;a=b\nhello\n0\n\n", "hello"},
@@ -178,7 +176,8 @@ TEST_F(LoaderTest, RequestHeads)
         l->setURL("https://h/x?y");
         auto s = std::make_shared<MemStream>();
         l->begin(*s);
-        EXPECT_EQ(s->sent, "GET /x?y HTTP/1.1\r\nHost: h\r\n" + fixed + "Authorization: Bearer t\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(s->sent,
+                  "GET /x?y HTTP/1.1\r\nHost: h\r\n" + fixed + "Authorization: Bearer t\r\nConnection: close\r\n\r\n");
     }
     {
         auto l = makeRef<Loader>(loop, 64u);
@@ -207,7 +206,7 @@ TEST_F(LoaderTest, RedirectsAreFollowedWithinBounds)
     const struct {
         const char* from;
         const char* location;
-        const char* to;       // null: refused
+        const char* to; // null: refused
         const char* error;
     } cases[] = {
         {"http://h/a/b", "c#frag", "http://h/a/c", nullptr},
@@ -262,8 +261,8 @@ TEST_F(LoaderTest, PluginStaysOnlyWithTheSameOrigin)
         const char* location;
         bool dropped;
     } cases[] = {
-        {"/same", false},         {"http://H/x", false},      {"http://h:80/x", false}, {"http://h:81/x", true},
-        {"https://h/a", true},    {"http://other/x", true},   {"//evil/x", true},
+        {"/same", false},      {"http://H/x", false},    {"http://h:80/x", false}, {"http://h:81/x", true},
+        {"https://h/a", true}, {"http://other/x", true}, {"//evil/x", true},
     };
     // A redirected loader lives on in its posted restart until the fixture's loop goes: its
     // plug-in's flag must outlive the test body.

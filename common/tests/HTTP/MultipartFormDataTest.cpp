@@ -54,13 +54,14 @@ TEST(MultipartFormDataTest, TwoPartsWithFileAndEncodedNames)
     m.addFile("file", path, "", "");
     int64_t n = m.prepare();
     const std::string& b = m.getBoundary();
-    std::string want = "--" + b +
-                       "\r\nContent-Disposition: form-data; name=\"my%20field\"\r\nContent-Type: application/json\r\n\r\n"
-                       "{\"k\":1}\r\n--" +
-                       b +
-                       "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a%20b.txt\"\r\n"
-                       "Content-Type: application/octet-stream\r\n\r\nfile-bytes\r\n--" +
-                       b + "--";
+    std::string want =
+        "--" + b +
+        "\r\nContent-Disposition: form-data; name=\"my%20field\"\r\nContent-Type: application/json\r\n\r\n"
+        "{\"k\":1}\r\n--" +
+        b +
+        "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a%20b.txt\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\nfile-bytes\r\n--" +
+        b + "--";
     EXPECT_EQ(drain(m), want);
     EXPECT_EQ(n, static_cast<int64_t>(want.size()));
 }

@@ -37,7 +37,10 @@ const UrlCase kGood[] = {
     {"http://127.0.0.1:1/", "http", "127.0.0.1", "1", "/", 1, "Host: 127.0.0.1:1\r\n", "127.0.0.1"},
 };
 
-std::string str(const Utils::StrSlice& s) { return s.str(); }
+std::string str(const Utils::StrSlice& s)
+{
+    return s.str();
+}
 
 } // namespace
 
@@ -61,29 +64,29 @@ TEST(URLTest, ParsesPartsPortsAndHostLines)
 TEST(URLTest, RefusesMalformedText)
 {
     const char* bad[] = {
-        "h:80/x",           // no "//"
-        ":x",               // colon first
-        "http:",            // nothing after the colon
-        "noscheme",         //
-        "http://",          // no host
-        "http:///x",        // empty host
-        "http://h:/x",      // empty port
-        "http://h:0/",      // port 0
-        "http://h:65536/",  // port too large
-        "http://h:80a/",    // not a number
-        "http://h:123456/", //
-        "http://h x/",      // blank
-        "http://h/a b",     //
+        "h:80/x",                      // no "//"
+        ":x",                          // colon first
+        "http:",                       // nothing after the colon
+        "noscheme",                    //
+        "http://",                     // no host
+        "http:///x",                   // empty host
+        "http://h:/x",                 // empty port
+        "http://h:0/",                 // port 0
+        "http://h:65536/",             // port too large
+        "http://h:80a/",               // not a number
+        "http://h:123456/",            //
+        "http://h x/",                 // blank
+        "http://h/a b",                //
         "http://h/x\r\nX-Injected: 1", // line break into the head
-        "http://h/\x7f",    //
-        "http://h\t/",      //
-        "http://[::1/",     // unterminated literal
-        "http://[zz::1]/",  // not an address
-        "http://[::1]x/",   // junk after the literal
-        "http://a]b/",      //
-        "http://user@h/",   // user information is not supported
-        "1ttp://h/",        // scheme must start with a letter
-        "ht_tp://h/",       //
+        "http://h/\x7f",               //
+        "http://h\t/",                 //
+        "http://[::1/",                // unterminated literal
+        "http://[zz::1]/",             // not an address
+        "http://[::1]x/",              // junk after the literal
+        "http://a]b/",                 //
+        "http://user@h/",              // user information is not supported
+        "1ttp://h/",                   // scheme must start with a letter
+        "ht_tp://h/",                  //
     };
     for (const char* t : bad) {
         SCOPED_TRACE(t);

@@ -64,7 +64,8 @@ protected:
         auto d = makeRef<Download>(loop);
         if (setup) setup(*d);
         d->start(url, path);
-        EXPECT_TRUE(pumpUntil(loop, [&] { return d->finished(); }, std::chrono::seconds(60)));
+        EXPECT_TRUE(pumpUntil(
+            loop, [&] { return d->finished(); }, std::chrono::seconds(60)));
         return d;
     }
 

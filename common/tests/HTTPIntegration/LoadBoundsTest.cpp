@@ -27,8 +27,7 @@ public:
               peer.write(bytes);
               r.wait();
           })
-    {
-    }
+    {}
     ~StallingOrigin() { release.set_value(); }
 
     std::promise<void> release;
@@ -60,7 +59,8 @@ TEST_F(ScriptedOriginTest, DeadlinesEndRequestsThatTrickle)
         l->setDeadline(c.requestMs);
         l->setURL(stall.origin.url("/slow"));
         l->run();
-        ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(pumpUntil(
+            loop, [&] { return l->finalState != 0; }, std::chrono::seconds(20)));
         EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Failed);
         EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::TransportError);
         EXPECT_EQ(l->errCode, ASIO::Error::kIOTimeout);
@@ -131,8 +131,8 @@ std::string version(char base)
 
 std::string whole(const std::string& content, const char* etag)
 {
-    return std::string("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nAccept-Ranges: bytes\r\nETag: ") + etag + "\r\n\r\n" +
-           content;
+    return std::string("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nAccept-Ranges: bytes\r\nETag: ") + etag +
+           "\r\n\r\n" + content;
 }
 
 std::string rest(const std::string& content, const char* etag, size_t from)
@@ -182,7 +182,8 @@ TEST_F(ScriptedOriginTest, PeerPolicyRefusesPrivateAddressesAndPlainSchemes)
 {
     const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
     ScriptedOrigin inner(always(ok));
-    const std::string toInner = "HTTP/1.1 302 Found\r\nLocation: " + inner.url("/secret") + "\r\nContent-Length: 0\r\n\r\n";
+    const std::string toInner =
+        "HTTP/1.1 302 Found\r\nLocation: " + inner.url("/secret") + "\r\nContent-Length: 0\r\n\r\n";
     const struct {
         const char* name;
         std::string response;
@@ -194,11 +195,30 @@ TEST_F(ScriptedOriginTest, PeerPolicyRefusesPrivateAddressesAndPlainSchemes)
         size_t innerRequests;
     } cases[] = {
         {"trusted host", ok, false, {"localhost"}, ASIO::BaseHTTPLoader::Done, 0, 1, 0},
-        {"redirect to 127.0.0.1", toInner, false, {"localhost"}, ASIO::BaseHTTPLoader::Failed,
-         ASIO::BaseHTTPLoader::TransportError, 1, 0},
-        {"loopback host not trusted", ok, false, {}, ASIO::BaseHTTPLoader::Failed, ASIO::BaseHTTPLoader::TransportError,
-         0, 0},
-        {"plain http", ok, true, {"localhost"}, ASIO::BaseHTTPLoader::Failed, ASIO::BaseHTTPLoader::ProtocolError, 0, 0},
+        {"redirect to 127.0.0.1",
+         toInner,
+         false,
+         {"localhost"},
+         ASIO::BaseHTTPLoader::Failed,
+         ASIO::BaseHTTPLoader::TransportError,
+         1,
+         0},
+        {"loopback host not trusted",
+         ok,
+         false,
+         {},
+         ASIO::BaseHTTPLoader::Failed,
+         ASIO::BaseHTTPLoader::TransportError,
+         0,
+         0},
+        {"plain http",
+         ok,
+         true,
+         {"localhost"},
+         ASIO::BaseHTTPLoader::Failed,
+         ASIO::BaseHTTPLoader::ProtocolError,
+         0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

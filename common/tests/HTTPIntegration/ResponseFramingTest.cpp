@@ -41,7 +41,8 @@ const std::vector<Broken>& brokenResponses()
         {"101 is not interim", "HTTP/1.1 101 Switching Protocols\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
          "Bad HTTP response status 101"},
         {"head without end", "HTTP/1.1 200 OK\r\n" + std::string(200 * 1024, 'h'), "Response head too large"},
-        {"status of four digits", "HTTP/1.1 200x OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line [HTTP/1.1 200x OK]"},
+        {"status of four digits", "HTTP/1.1 200x OK\r\nContent-Length: 2\r\n\r\nok",
+         "Bad status line [HTTP/1.1 200x OK]"},
         {"status of two digits", "HTTP/1.1 20 OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line"},
         {"not HTTP", "FOO 200 OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line [FOO 200 OK]"},
         {"lower-case version", "http/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line"},
@@ -90,7 +91,8 @@ TEST_F(ScriptedOriginTest, BrokenFramingNeverCompletesADownload)
 
 TEST_F(ScriptedOriginTest, HeadBoundIsAParameter)
 {
-    const std::string response = "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(100, 'p') + "\r\nContent-Length: 2\r\n\r\nok";
+    const std::string response =
+        "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(100, 'p') + "\r\nContent-Length: 2\r\n\r\nok";
     for (uint32_t bound : {64u, 4096u}) {
         SCOPED_TRACE(bound);
         ScriptedOrigin origin(always(response));

@@ -81,15 +81,27 @@ TEST_F(ScriptedOriginTest, ResumesOnlyFromTheRightRange)
         std::vector<const char*> ranges; // the Range of each request ("" = none)
     } cases[] = {
         {"206 from the right offset",
-         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : partial(400); }, 2, {"", "bytes=400-"}},
+         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : partial(400); },
+         2,
+         {"", "bytes=400-"}},
         {"206 from a wrong offset restarts at 0",
-         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : i == 1 ? partial(300) : whole(true); },
-         3, {"", "bytes=400-", ""}},
+         [](unsigned i, const std::string&) { return i == 0   ? firstPart(true)
+                                                     : i == 1 ? partial(300)
+                                                              : whole(true); },
+         3,
+         {"", "bytes=400-", ""}},
         {"range ignored: the whole body again",
-         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : whole(true); }, 2, {"", "bytes=400-"}},
-        {"two breaks", [](unsigned i, const std::string&) {
-             return i == 0 ? firstPart(true, 100) : i == 1 ? partial(100).substr(0, partial(100).size() - 500) : partial(500);
-         }, 3, {"", "bytes=100-", "bytes=500-"}},
+         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : whole(true); },
+         2,
+         {"", "bytes=400-"}},
+        {"two breaks",
+         [](unsigned i, const std::string&) {
+             return i == 0   ? firstPart(true, 100)
+                    : i == 1 ? partial(100).substr(0, partial(100).size() - 500)
+                             : partial(500);
+         },
+         3,
+         {"", "bytes=100-", "bytes=500-"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +178,9 @@ TEST_F(ScriptedOriginTest, SecretsAndBodiesStayOutOfTheRequestLog)
             return false;
         }
     };
-    ScriptedOrigin origin([](unsigned, const std::string&) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
+    ScriptedOrigin origin([](unsigned, const std::string&) {
+        return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    });
     auto l = makeRef<Collector>(loop);
     l->setPlugin(new Bearer, false);
     l->setMethod(ASIO::BaseHTTPLoader::POST);
@@ -183,14 +197,17 @@ TEST_F(ScriptedOriginTest, SecretsAndBodiesStayOutOfTheRequestLog)
     auto reqs = origin.requests();
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_NE(reqs[0].find("Authorization: Bearer SECRET-TOKEN"), std::string::npos);
-    for (const char* secret : {"SECRET-TOKEN", "SECRET-COOKIE", "BODY-SECRET"}) EXPECT_EQ(log.find(secret), std::string::npos);
+    for (const char* secret : {"SECRET-TOKEN", "SECRET-COOKIE", "BODY-SECRET"})
+        EXPECT_EQ(log.find(secret), std::string::npos);
 }
 
 TEST_F(ScriptedOriginTest, ProxiedRequests)
 {
     {
         SCOPED_TRACE("plain URL: absolute request line to the proxy");
-        ScriptedOrigin proxy([](unsigned, const std::string&) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
+        ScriptedOrigin proxy([](unsigned, const std::string&) {
+            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        });
         auto l = makeRef<Collector>(loop);
         l->setProxy("127.0.0.1", proxy.port);
         l->setURL("http://origin.invalid:8080/p?q=1");
@@ -199,7 +216,8 @@ TEST_F(ScriptedOriginTest, ProxiedRequests)
         EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Done) << l->errText;
         auto reqs = proxy.requests();
         ASSERT_EQ(reqs.size(), 1u);
-        EXPECT_EQ(reqs[0].rfind("GET http://origin.invalid:8080/p?q=1 HTTP/1.1\r\nHost: origin.invalid:8080\r\n", 0), 0u)
+        EXPECT_EQ(reqs[0].rfind("GET http://origin.invalid:8080/p?q=1 HTTP/1.1\r\nHost: origin.invalid:8080\r\n", 0),
+                  0u)
             << reqs[0];
     }
     {
@@ -233,7 +251,8 @@ TEST_F(ScriptedOriginTest, SilentServerTimesOut)
     l->setIOTimeout(1);
     l->setURL(origin.url("/slow"));
     l->run();
-    EXPECT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(pumpUntil(
+        loop, [&] { return l->finalState != 0; }, std::chrono::seconds(20)));
     release.set_value();
     EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Failed);
     EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::TransportError);

@@ -34,7 +34,8 @@ TestCA::TestCA(const TempDir& dir)
                          "extendedKeyUsage=serverAuth\n");
     const std::string d = dir.path;
     const std::string cmd =
-        "cd '" + d + "' && "
+        "cd '" + d +
+        "' && "
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.pem "
         "-days 2 -subj /CN=TallikTestCA >/dev/null 2>&1 && "
         "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key -out server.csr "
@@ -59,7 +60,8 @@ Nginx::Nginx(const TempDir& dir, const TestCA* ca)
          << "  client_body_temp_path " << t << "/body;\n  proxy_temp_path " << t << "/proxy;\n"
          << "  fastcgi_temp_path " << t << "/fcgi;\n  uwsgi_temp_path " << t << "/uwsgi;\n"
          << "  scgi_temp_path " << t << "/scgi;\n";
-    std::string locations = "    root " + root + ";\n"
+    std::string locations = "    root " + root +
+                            ";\n"
                             "    location /ssi/ { ssi on; ssi_types *; }\n"
                             "    location /close/ { ssi on; ssi_types *; chunked_transfer_encoding off; }\n"
                             "    location = /moved/rel { return 302 ../files/small.txt; }\n"
@@ -209,7 +211,6 @@ ScriptedOrigin::ScriptedOrigin(Script script)
           if (head.empty()) return;
           peer.write(script(peer.connection, head));
       })
-{
-}
+{}
 
 } // namespace TestHTTP

@@ -32,31 +32,39 @@ TEST(LogTextTest, TreeAndPathMapLogWhatTheyRefuse)
     };
     const Case cases[] = {
         {"repeated key", [&] { o.putString("k", "2"); }, {"JSON::Object key [k] already defined"}},
-        {"repeated key in text", [] { JSON::Object x; JSON::parseInto(&x, R"({"d":1,"d":2})"); },
+        {"repeated key in text",
+         [] {
+             JSON::Object x;
+             JSON::parseInto(&x, R"({"d":1,"d":2})");
+         },
          {"JSON::Object key [d] already defined"}},
-        {"add to dummy", [&] { o.safeObject("k").putString("new", "v"); },
+        {"add to dummy",
+         [&] { o.safeObject("k").putString("new", "v"); },
          {"JSON object with key [k] not found, return dummy", "Try add entry [new] to dummy object"}},
         {"missing array", [&] { o.safeArray("none"); }, {"JSON array with key [none] not found, return dummy"}},
         {"missing array, quiet", [&] { o.safeArray("none", false); }, {}},
-        {"found or plain lookups", [&] { o.safeArray("a").safeObjectTry(1); o.getString("zz", ""); o.findObject("zz"); }, {}},
-        {"index out of range", [&] { o.safeArray("a").safeObjectTry(5); },
+        {"found or plain lookups",
+         [&] {
+             o.safeArray("a").safeObjectTry(1);
+             o.getString("zz", "");
+             o.findObject("zz");
+         },
+         {}},
+        {"index out of range",
+         [&] { o.safeArray("a").safeObjectTry(5); },
          {"JSON::Array::safeObjectTry(5) return dummy object, array size is 2"}},
-        {"element not an object", [&] { o.safeArray("a").safeObjectTry(0); },
+        {"element not an object",
+         [&] { o.safeArray("a").safeObjectTry(0); },
          {"JSON::Array::safeObjectTry(0) return dummy object, element type 2"}},
-        {"path map", [] {
+        {"path map",
+         [] {
              JSON::PathMap m{
-                 {"", &noop},
-                 {"x:y", &noop},
-                 {"x:y", &noop},
-                 {"x:[", &noopOpen},
-                 {"x:{", &noopOpen},
-                 {"x:]", &noopClose},
-                 {"x:}", &noopClose},
-                 {"x:*", &noop},
+                 {"", &noop},        {"x:y", &noop},      {"x:y", &noop},      {"x:[", &noopOpen},
+                 {"x:{", &noopOpen}, {"x:]", &noopClose}, {"x:}", &noopClose}, {"x:*", &noop},
              };
          },
-         {"Invalid JSON path []", "JSON path [x:y] value call already exists", "JSON path [x:{] open call already defined",
-          "JSON path [x:}] close call already defined"}},
+         {"Invalid JSON path []", "JSON path [x:y] value call already exists",
+          "JSON path [x:{] open call already defined", "JSON path [x:}] close call already defined"}},
     };
     TestSupport::LogCapture captured(Log::PNC);
     for (const Case& c : cases) {

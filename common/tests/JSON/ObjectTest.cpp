@@ -80,10 +80,10 @@ TEST(ObjectTest, WritesTheDocumentedExamples)
         {R"({"m":[1,{}]})", R"({"m":[1,{}]})"},
         {R"({"m":[{},[],{}]})", R"({"m":[{},[],{}]})"},
         {" {\n \"n\" : -0.50 ,\"e\":6.02E23, \"w\": NaN}\n", R"({"e":6.02E23,"n":-0.50,"w":NaN})"},
-        {R"({"s":"q\" b\\ n\n t\t u\u0001 x\u001f sol\/ e\u00e9"})", R"({"s":"q\" b\\ n\n t\t u\u0001 x\u001f sol/ eé"})"},
+        {R"({"s":"q\" b\\ n\n t\t u\u0001 x\u001f sol\/ e\u00e9"})",
+         R"({"s":"q\" b\\ n\n t\t u\u0001 x\u001f sol/ eé"})"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(roundTrip(c.text), c.written) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(roundTrip(c.text), c.written) << c.text;
 }
 
 TEST(ObjectTest, PutsNumbersRawTextAndArrayCopies)
@@ -96,7 +96,8 @@ TEST(ObjectTest, PutsNumbersRawTextAndArrayCopies)
     JSON::Array arr;
     JSON::parseInto(&arr, "[1,\"two\",{\"x\":null}]");
     o.putArray("copy", arr);
-    EXPECT_EQ(written(o), R"({"bad":{{ not json,"copy":[1,"two",{"x":null}],"max":18446744073709551615,"raw":[1,2],"zero":0})");
+    EXPECT_EQ(written(o),
+              R"({"bad":{{ not json,"copy":[1,"two",{"x":null}],"max":18446744073709551615,"raw":[1,2],"zero":0})");
     EXPECT_NE(o.findArray("copy"), &arr);
     EXPECT_EQ(o.findEntry("raw")->kind(), Kind::Raw);
 }
@@ -111,9 +112,9 @@ TEST(ObjectTest, FindersCheckTheKind)
         bool entry, object, array, value;
     };
     const Case cases[] = {
-        {"s", true, false, false, true}, {"n", true, false, false, true}, {"b", true, false, false, true},
-        {"z", true, false, false, true}, {"w", true, false, false, false}, {"r", true, false, false, false},
-        {"o", true, true, false, false}, {"a", true, false, true, false}, {"missing", false, false, false, false},
+        {"s", true, false, false, true},   {"n", true, false, false, true},  {"b", true, false, false, true},
+        {"z", true, false, false, true},   {"w", true, false, false, false}, {"r", true, false, false, false},
+        {"o", true, true, false, false},   {"a", true, false, true, false},  {"missing", false, false, false, false},
         {"S", false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -233,7 +234,8 @@ TEST(ObjectTest, EditsMixWithParsedContent)
     o.safeObject("a").putUInt64("w", 5);
     o.remove("a");
     EXPECT_EQ(written(o), R"({"b":"replaced","c":{"r":1}})");
-    EXPECT_EQ(written(*static_cast<JSON::Object*>(c.get())), R"({"a":{"y":[1,2],"z":"new"},"b":"replaced","c":{"r":1}})");
+    EXPECT_EQ(written(*static_cast<JSON::Object*>(c.get())),
+              R"({"a":{"y":[1,2],"z":"new"},"b":"replaced","c":{"r":1}})");
 }
 
 TEST(ObjectTest, CloneIsDeepAndIndependent)
@@ -257,8 +259,7 @@ TEST(ObjectTest, LargeObjectsInAnyOrderStaySortedAndUnique)
 {
     // Keys in descending order with repeats: the later value of a key wins.
     std::string text = "{";
-    for (int i = 3000; i >= 0; --i)
-        text += "\"k" + std::to_string(10000 + i) + "\":" + std::to_string(i) + ",";
+    for (int i = 3000; i >= 0; --i) text += "\"k" + std::to_string(10000 + i) + "\":" + std::to_string(i) + ",";
     text += "\"k10007\":\"late\",\"k13000\":{\"x\":1},\"a\":0}";
     JSON::Object o;
     JSON::parseInto(&o, text);
@@ -298,16 +299,29 @@ TEST(ObjectTest, LargeObjectsInAnyOrderStaySortedAndUnique)
 TEST(ObjectTest, KeysThatShareLongPrefixesOrDifferInLengthKeepByteOrder)
 {
     const std::vector<std::string> keys = {
-        "", "a", std::string("a\0", 2), std::string("a\0\0", 3), "abcdefg", "abcdefgh",
-        std::string("abcdefgh\0", 9), "abcdefghi", "abcdefgh\xFF", "abcdefghij", "abcdefgi", "b", "\xFF",
-        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01", "k0000000001", "k0000000002", "k00000000010",
+        "",
+        "a",
+        std::string("a\0", 2),
+        std::string("a\0\0", 3),
+        "abcdefg",
+        "abcdefgh",
+        std::string("abcdefgh\0", 9),
+        "abcdefghi",
+        "abcdefgh\xFF",
+        "abcdefghij",
+        "abcdefgi",
+        "b",
+        "\xFF",
+        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01",
+        "k0000000001",
+        "k0000000002",
+        "k00000000010",
     };
     std::mt19937 rng(7);
     for (int round = 0; round < 40; ++round) {
         // Every key once or twice in a shuffled order; the later value of a key wins.
         std::vector<std::string> order = keys;
-        for (int i = 0; i < 6; ++i)
-            order.push_back(keys[rng() % keys.size()]);
+        for (int i = 0; i < 6; ++i) order.push_back(keys[rng() % keys.size()]);
         std::shuffle(order.begin(), order.end(), rng);
         std::map<std::string, int> expected; // std::string compares like memcmp
         JSON::Object api;
@@ -350,12 +364,10 @@ TEST(ObjectTest, ThousandsOfMembersInAnyOrderKeepByteOrderAndTheLastValue)
     std::vector<std::string> order;
     for (int i = 0; i < 9000; ++i) {
         std::string k(rng() % 13, 'a');
-        for (char& c : k)
-            c = alphabet[rng() % sizeof(alphabet)];
+        for (char& c : k) c = alphabet[rng() % sizeof(alphabet)];
         order.push_back(k);
     }
-    for (int i = 0; i < 500; ++i)
-        order.push_back(order[rng() % order.size()]);
+    for (int i = 0; i < 500; ++i) order.push_back(order[rng() % order.size()]);
     std::map<std::string, uint32_t> expected;
     JSON::Object api;
     std::string text = "{";
@@ -426,8 +438,7 @@ TEST(ObjectTest, LargeChildrenGrowAndGoWhileTheirTreeLives)
 {
     // Children large enough for blocks of their own, removed, replaced and copied.
     std::string big = "[";
-    for (int i = 0; i < 40000; ++i)
-        big += (i ? "," : "") + std::to_string(i);
+    for (int i = 0; i < 40000; ++i) big += (i ? "," : "") + std::to_string(i);
     big += "]";
     JSON::Object o;
     JSON::parseInto(&o, "{\"a\":" + big + ",\"b\":" + big + ",\"c\":" + big + "}");
@@ -447,8 +458,7 @@ TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
     // Around the lengths where the copy and the length's place change.
     for (size_t n : {0, 1, 3, 4, 7, 8, 15, 16, 17, 32, 33, 65534, 65535, 65536, 100000}) {
         std::string text(n, 'x');
-        for (size_t i = 0; i < n; ++i)
-            text[i] = char('a' + i % 26);
+        for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
         std::string number = "1." + std::string(n % 40, '7');
         JSON::Object parsed;
         JSON::parseInto(&parsed, "{\"s\":\"" + text + "\",\"n\":" + number + "}");
@@ -471,8 +481,7 @@ TEST(ObjectTest, IteratesMembersInKeyOrder)
     JSON::Object o;
     JSON::parseInto(&o, R"({"c":1,"a":2,"b":3})");
     std::string keys;
-    for (const JSON::Object::Member& m : o)
-        keys += m.key().str();
+    for (const JSON::Object::Member& m : o) keys += m.key().str();
     EXPECT_EQ(keys, "abc");
 }
 

@@ -25,8 +25,7 @@ struct Recorder : JSON::Parser::Listener {
     void release() override {}
     void add(const std::string& s)
     {
-        if (!log.empty())
-            log += ' ';
+        if (!log.empty()) log += ' ';
         log += s;
     }
     void onValue(const StrSlice* value, Kind kind, const StrSlice* name) override
@@ -94,8 +93,7 @@ TEST(ParserTest, ReportsEventsOfWellFormedTexts)
          "~=2:0 ~=2:-0 ~=2:1.5 ~=2:-0.50 ~=2:-12.25e+10 ~=2:3E-2 ~=2:1e5 ~=2:6.02E23 ~=2:1E+0 E"},
         {"{\"n\":-1e-7}", "n=2:-1e-7 E"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(events(c.text), c.events) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(events(c.text), c.events) << c.text;
 }
 
 TEST(ParserTest, DecodesEscapes)
@@ -117,8 +115,7 @@ TEST(ParserTest, DecodesEscapes)
         {R"(["a long text before the escape, longer than sixteen bytes\u0021 and after it"])",
          "a long text before the escape, longer than sixteen bytes! and after it"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(events(c.text), "~=1:" + c.value + " E") << c.text;
+    for (const Case& c : cases) EXPECT_EQ(events(c.text), "~=1:" + c.value + " E") << c.text;
 }
 
 TEST(ParserTest, KeepsEscapesAsTheyStandWhenNotDecoding)
@@ -136,8 +133,7 @@ TEST(ParserTest, KeepsEscapesAsTheyStandWhenNotDecoding)
         {R"(["\u"])", R"(~=1:\u E)"},
         {R"({"k\u12":"\"\\"})", R"(k\u12=1:\"\\ E)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(events(c.text, false), c.events) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(events(c.text, false), c.events) << c.text;
     // The text must not end inside a string or after a backslash.
     for (const char* text : {R"(["\"])", R"(["a\)", R"(["\u12)"}) {
         Recorder r;
@@ -203,7 +199,8 @@ TEST(ParserTest, MalformedTextsFailWithPositionAndExcerpt)
         {"[1234567890,+234567890]", "JSON error: bad char '+' at pos 13 [34567890,+234567]"},
         // Incomplete documents: the position is the length, the excerpt the last 16 bytes.
         {"[1,2", "JSON error: incomplete document, more chars required at position 4 [[1,2]"},
-        {"[1,2,3,4,5,6,7,8,9,10", "JSON error: incomplete document, more chars required at position 21 [3,4,5,6,7,8,9,10]"},
+        {"[1,2,3,4,5,6,7,8,9,10",
+         "JSON error: incomplete document, more chars required at position 21 [3,4,5,6,7,8,9,10]"},
         {"[", "JSON error: incomplete document, more chars required at position 1 [[]"},
         {"{ ", "JSON error: incomplete document, more chars required at position 2 [{ ]"},
         {"{\"a\"", "JSON error: incomplete document, more chars required at position 4 [{\"a\"]"},
@@ -217,14 +214,14 @@ TEST(ParserTest, MalformedTextsFailWithPositionAndExcerpt)
         {"[\"\\u12", "JSON error: incomplete document, more chars required at position 6 [[\"\\u12]"},
         {"[\"\\uD83D", "JSON error: incomplete document, more chars required at position 8 [[\"\\uD83D]"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(errorOf(c.text), c.error) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), c.error) << c.text;
 }
 
 TEST(ParserTest, NestingDepthIsBounded)
 {
     EXPECT_EQ(errorOf("[[[[1]]]]", 3), "JSON error: nesting deeper than 3 levels at pos 4 [[[[[1]]]]]");
-    EXPECT_EQ(errorOf("{\"a\":{\"b\":{}}}", 2), "JSON error: nesting deeper than 2 levels at pos 11 [\"a\":{\"b\":{}}}]");
+    EXPECT_EQ(errorOf("{\"a\":{\"b\":{}}}", 2),
+              "JSON error: nesting deeper than 2 levels at pos 11 [\"a\":{\"b\":{}}}]");
     EXPECT_EQ(errorOf("[[[1]]]", 3), "no error");
 
     const uint32_t limit = JSON::Parser::kDefaultMaxDepth;
@@ -251,14 +248,16 @@ struct Counted : JSON::Parser::Listener {
         ++released;
         delete this;
     }
-    void onValue(const StrSlice* value, Kind, const StrSlice* name) override { log->add("sub." + show(name) + "=" + value->str()); }
+    void onValue(const StrSlice* value, Kind, const StrSlice* name) override
+    {
+        log->add("sub." + show(name) + "=" + value->str());
+    }
 };
 
 struct Delegating : Recorder {
     Listener* onObject(const StrSlice* name) override
     {
-        if (name && name->view() == "sub")
-            return new Counted(this);
+        if (name && name->view() == "sub") return new Counted(this);
         return Recorder::onObject(name);
     }
 };

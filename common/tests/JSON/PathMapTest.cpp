@@ -200,11 +200,11 @@ TEST(PathMapTest, FaultyBindingsAreDroppedAndTheFirstBindingWins)
         int32_t b = 0;
     };
     PathMap map{
-        {"", &PathMap::setInt, offsetof(Pair, a)},          // empty path
+        {"", &PathMap::setInt, offsetof(Pair, a)}, // empty path
         {"v", &PathMap::setInt, offsetof(Pair, a)},
-        {"v", &PathMap::setInt, offsetof(Pair, b)},         // same value path again
-        {"o:{", &PathMap::setInt, offsetof(Pair, b)},       // a value callback on an open leaf
-        {"o:}", &onBlobOpen},                              // an open callback on a close leaf
+        {"v", &PathMap::setInt, offsetof(Pair, b)},   // same value path again
+        {"o:{", &PathMap::setInt, offsetof(Pair, b)}, // a value callback on an open leaf
+        {"o:}", &onBlobOpen},                         // an open callback on a close leaf
     };
     Pair p;
     PathMap::parse(map, &p, R"({"v":3,"o":{}})", true);
@@ -222,13 +222,8 @@ TEST(PathMapTest, PathsBuildTheDocumentShape)
 {
     auto noop = [](void*, void*, Kind, StrSlice) {};
     PathMap map{
-        {"a:b:c", +noop},
-        {"a:d", +noop},
-        {"list[:*", +noop},
-        {"grid:[:*", +noop},
-        {"items:[:{:id", +noop},
-        {"obj{:x", +noop},
-        {"*:y", +noop},
+        {"a:b:c", +noop},        {"a:d", +noop},    {"list[:*", +noop}, {"grid:[:*", +noop},
+        {"items:[:{:id", +noop}, {"obj{:x", +noop}, {"*:y", +noop},
     };
     struct Shape {
         const PathMap::Node* node;
@@ -248,9 +243,15 @@ TEST(PathMapTest, PathsBuildTheDocumentShape)
     const PathMap::Node* any = obj->nextSibling;
     ASSERT_NE(any, nullptr);
     const Shape shapes[] = {
-        {a, "a", '{'}, {a->firstChild, "b", '{'}, {list, "list", '['}, {grid, "grid", '['},
-        {grid->firstChild, "", '['}, {items, "items", '['}, {items->firstChild, "", '{'},
-        {obj, "obj", '{'}, {any, "", '{'},
+        {a, "a", '{'},
+        {a->firstChild, "b", '{'},
+        {list, "list", '['},
+        {grid, "grid", '['},
+        {grid->firstChild, "", '['},
+        {items, "items", '['},
+        {items->firstChild, "", '{'},
+        {obj, "obj", '{'},
+        {any, "", '{'},
     };
     for (const Shape& s : shapes) {
         ASSERT_NE(s.node, nullptr) << s.name;
@@ -271,13 +272,13 @@ TEST(PathMapTest, ParameterBindingsCarryTheirRecords)
     };
     auto text = [](void* target, void* data, Kind, StrSlice value) {
         auto* p = static_cast<PathMap::TextParam*>(data);
-        static_cast<Seen*>(target)->log.push_back(std::string(p->text, p->length) + "/" +
-                                                  std::to_string(p->value) + "/" + value.str());
+        static_cast<Seen*>(target)->log.push_back(std::string(p->text, p->length) + "/" + std::to_string(p->value) +
+                                                  "/" + value.str());
     };
     auto pairText = [](void* target, void* data, Kind, StrSlice) {
         auto* p = static_cast<PathMap::PairTextParam*>(data);
-        static_cast<Seen*>(target)->log.push_back(std::string(p->text, p->length) + "/" + std::to_string(p->a) +
-                                                  "/" + std::to_string(p->b));
+        static_cast<Seen*>(target)->log.push_back(std::string(p->text, p->length) + "/" + std::to_string(p->a) + "/" +
+                                                  std::to_string(p->b));
     };
     auto pair = [](void* target, void* data, Kind, StrSlice) {
         auto* p = static_cast<PathMap::PairParam*>(data);

@@ -46,8 +46,7 @@ Tokens tokensOf(const std::string& t)
             ++i;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             size_t j = i + 1;
-            while (j < t.size() && std::strchr("0123456789.eE+-", t[j]))
-                ++j;
+            while (j < t.size() && std::strchr("0123456789.eE+-", t[j])) ++j;
             out.numbers.push_back(t.substr(i, j - i));
             i = j;
         } else {
@@ -68,13 +67,11 @@ std::string withoutNumbers(const std::string& t)
         char c = t[i];
         if (c == '"') {
             size_t j = i + 1;
-            while (j < t.size() && t[j] != '"')
-                j += t[j] == '\\' ? 2 : 1;
+            while (j < t.size() && t[j] != '"') j += t[j] == '\\' ? 2 : 1;
             out.append(t, i, j + 1 - i);
             i = j + 1;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
-            while (i < t.size() && std::strchr("0123456789.eE+-", t[i]))
-                ++i;
+            while (i < t.size() && std::strchr("0123456789.eE+-", t[i])) ++i;
             out.push_back('0');
         } else {
             out.push_back(c);
@@ -103,8 +100,7 @@ size_t checkKeyOrder(const JSON::Entry& e)
             objects += checkKeyOrder(*m.entry);
         }
     } else if (e.kind() == JSON::Kind::Array) {
-        for (const JSON::Entry* el : static_cast<const JSON::Array&>(e))
-            objects += checkKeyOrder(*el);
+        for (const JSON::Entry* el : static_cast<const JSON::Array&>(e)) objects += checkKeyOrder(*el);
     }
     return objects;
 }
@@ -129,9 +125,9 @@ TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
     std::string canonical = withoutNumbers(nlohmann::json::parse(original).dump(-1, ' ', false));
     std::string shape = withoutNumbers(written);
     EXPECT_EQ(shape.size(), canonical.size());
-    EXPECT_TRUE(shape == canonical) << "first difference at byte "
-                                    << std::mismatch(shape.begin(), shape.end(), canonical.begin(),
-                                                     canonical.end()).first - shape.begin();
+    EXPECT_TRUE(shape == canonical)
+        << "first difference at byte "
+        << std::mismatch(shape.begin(), shape.end(), canonical.begin(), canonical.end()).first - shape.begin();
 
     // Keys in byte order everywhere.
     EXPECT_GE(checkKeyOrder(root.entry()), GetParam().minObjects);
@@ -150,8 +146,7 @@ TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
 
 INSTANTIATE_TEST_SUITE_P(Samples, RoundTripTest,
                          ::testing::Values(Sample{"twitter.json", 100}, Sample{"citm_catalog.json", 100},
-                                           Sample{"canada.json", 4}, Sample{"mesh.json", 3},
-                                           Sample{"numbers.json", 0}),
+                                           Sample{"canada.json", 4}, Sample{"mesh.json", 3}, Sample{"numbers.json", 0}),
                          [](const ::testing::TestParamInfo<Sample>& info) {
                              return std::string(info.param.file).substr(0, std::strlen(info.param.file) - 5);
                          });

@@ -69,8 +69,7 @@ TEST(WriterTest, RunsOfEveryLengthWithEscapesAnywhereAreWrittenAlikeByEveryWrite
     std::vector<std::string> texts;
     for (size_t n = 0; n <= 70; ++n) {
         std::string plain(n, 'x');
-        for (size_t i = 0; i < n; ++i)
-            plain[i] = char(i % 3 == 0 ? '\xC3' : 'a' + i % 26);
+        for (size_t i = 0; i < n; ++i) plain[i] = char(i % 3 == 0 ? '\xC3' : 'a' + i % 26);
         texts.push_back(plain);
         for (size_t at = 0; at < n; ++at) {
             std::string t = plain;

@@ -69,8 +69,8 @@ TEST_F(AsyncFileHandlerTest, TruncateEmptiesAndAppendKeepsTheOldContents)
         const char* before;
     };
     int n = 0;
-    for (const Case& c : {Case{true, true, ""}, Case{false, true, "old line\n"}, Case{true, false, ""},
-                          Case{false, false, ""}}) {
+    for (const Case& c :
+         {Case{true, true, ""}, Case{false, true, "old line\n"}, Case{true, false, ""}, Case{false, false, ""}}) {
         logger = std::make_unique<Log::Logger>();
         std::string path = dir.file(("t" + std::to_string(n++) + ".log").c_str());
         if (c.existing) LogTest::writeFile(path, "old line\n");

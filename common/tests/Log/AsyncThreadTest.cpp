@@ -27,7 +27,8 @@ struct AsyncThreadTest : ::testing::Test {
 
     GatedHandler* addHandler(size_t maxPending = Log::AsyncHandler::kDefaultMaxPending)
     {
-        handlers.push_back(std::make_unique<GatedHandler>(gate, static_cast<int>(handlers.size()), &thread, maxPending));
+        handlers.push_back(std::make_unique<GatedHandler>(gate, static_cast<int>(handlers.size()), &thread,
+                                                          maxPending));
         return handlers.back().get();
     }
     void log(Log::AsyncHandler* h, const std::string& text)
@@ -152,7 +153,9 @@ TEST_F(AsyncThreadTest, StopWritesWhatIsPendingAndIsHarmlessTwice)
 // Throws from writeData as given, once.
 class ThrowingHandler : public Log::AsyncHandler {
 public:
-    ThrowingHandler(Log::AsyncThread* t, std::function<void()> thrower) : AsyncHandler("THROW", t), m_thrower(std::move(thrower)) {}
+    ThrowingHandler(Log::AsyncThread* t, std::function<void()> thrower)
+        : AsyncHandler("THROW", t), m_thrower(std::move(thrower))
+    {}
     void writeData(const std::string& text) override
     {
         std::lock_guard<std::mutex> lk(gate.m);

@@ -63,7 +63,8 @@ struct ParsedLine {
 
 inline ParsedLine parseLine(const std::string& line)
 {
-    static const std::regex re(R"(^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\] \[( *[^ \]][^\]]*)\] \[([A-Z0-9]{3}|\d+)\] \[(.{15})\] (.*)$)");
+    static const std::regex re(
+        R"(^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\] \[( *[^ \]][^\]]*)\] \[([A-Z0-9]{3}|\d+)\] \[(.{15})\] (.*)$)");
     ParsedLine p;
     std::smatch m;
     if (!std::regex_match(line, m, re)) return p;
@@ -84,8 +85,8 @@ inline std::string localStampNow()
     tm t;
     localtime_r(&ts.tv_sec, &t);
     char buf[64];
-    std::snprintf(buf, sizeof(buf), "%04i-%02i-%02i %02i:%02i:%02i.%03i", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(ts.tv_nsec / 1000000));
+    std::snprintf(buf, sizeof(buf), "%04i-%02i-%02i %02i:%02i:%02i.%03i", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(ts.tv_nsec / 1000000));
     return buf;
 }
 
@@ -116,11 +117,12 @@ struct GateLog {
     std::mutex m;
     std::condition_variable cv;
     bool open = true;
-    int blocked = 0; // writes waiting at the closed gate
+    int blocked = 0;                                 // writes waiting at the closed gate
     std::vector<std::pair<int, std::string>> writes; // handler tag and block
     std::vector<int> reopens;
 
-    template <class Pred> bool waitFor(Pred pred)
+    template <class Pred>
+    bool waitFor(Pred pred)
     {
         std::unique_lock<std::mutex> lk(m);
         return cv.wait_for(lk, kWaitLimit, pred);
@@ -137,8 +139,7 @@ class GatedHandler : public Log::AsyncHandler {
 public:
     GatedHandler(GateLog& log, int tag, Log::AsyncThread* thread, size_t maxPending = kDefaultMaxPending)
         : AsyncHandler("GATE", thread, maxPending), m_log(log), m_tag(tag)
-    {
-    }
+    {}
     void writeData(const std::string& text) override
     {
         std::unique_lock<std::mutex> lk(m_log.m);

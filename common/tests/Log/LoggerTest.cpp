@@ -258,9 +258,9 @@ TEST_F(LoggerTest, PluginHooksFollowLoggerLifetime)
 {
     PluginProbe::events.clear();
     Log::Logger::setPluginHooks(&PluginProbe::attach, &PluginProbe::detach); // attaches to the live logger
-    logger.reset();                                                         // detaches 1
-    logger = std::make_unique<Log::Logger>();                               // attaches 2
-    Log::Logger::setPluginHooks(nullptr, nullptr);                          // detaches 2
+    logger.reset();                                                          // detaches 1
+    logger = std::make_unique<Log::Logger>();                                // attaches 2
+    Log::Logger::setPluginHooks(nullptr, nullptr);                           // detaches 2
     logger.reset();
     logger = std::make_unique<Log::Logger>();
     EXPECT_EQ(PluginProbe::events, (std::vector<std::string>{"attach", "detach 1", "attach", "detach 2"}));

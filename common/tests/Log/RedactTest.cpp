@@ -18,7 +18,10 @@ TEST(RedactTest, OutsideTextIsCutAndEscapedToOneLine)
         {"line\n[2026-01-01 00:00:00.000] [    MAIN] [FLT] forged", 200,
          "line\\n[2026-01-01 00:00:00.000] [    MAIN] [FLT] forged"},
         {"cr\r tab\t back\\slash", 200, "cr\\r tab\\t back\\\\slash"},
-        {std::string("nul\0bel\x07" "del\x7F", 12), 200, "nul\\x00bel\\x07del\\x7F"},
+        {std::string("nul\0bel\x07"
+                     "del\x7F",
+                     12),
+         200, "nul\\x00bel\\x07del\\x7F"},
         {"nel\xC2\x85 ls\xE2\x80\xA8 ps\xE2\x80\xA9", 200, "nel\\xC2\\x85 ls\\u2028 ps\\u2029"},
         {"stray \xFF byte", 200, "stray \\xFF byte"},
         {"gr\xC3\xBC\xC3\x9F \xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80", 200,

@@ -39,10 +39,10 @@ TEST(formatLineTest, SourceFieldHoldsBaseNameAndLineInFifteenColumns)
     };
     const Case cases[] = {
         {"common/src/Utils/Buffer.cpp", 105, "Buffer.cpp :105] "}, // 10-character name
-        {"src/ABCDEFGHIJKLMNOP.cpp", 141, "ABCDEFGHIJK:141] "},     // 20-character name
-        {"Util.cpp", 68, "Util.cpp    :68] "},                      // 8-character name
-        {"Util.cpp", 0, "Util.cpp      :] "},                       // line 0: the colon only
-        {"C:\\src\\Log\\Logger.cpp", 7, "Logger.cpp   :7] "},    // backslash paths
+        {"src/ABCDEFGHIJKLMNOP.cpp", 141, "ABCDEFGHIJK:141] "},    // 20-character name
+        {"Util.cpp", 68, "Util.cpp    :68] "},                     // 8-character name
+        {"Util.cpp", 0, "Util.cpp      :] "},                      // line 0: the colon only
+        {"C:\\src\\Log\\Logger.cpp", 7, "Logger.cpp   :7] "},      // backslash paths
         {"/work/main/common/src/Log/AsyncThread.cpp", 12, "AsyncThread.:12] "},
         {"ExactlyFifteen1", 3, "ExactlyFiftee:3] "},
         {"a.cpp", 1234567890, "a.cp:1234567890] "},
@@ -64,10 +64,25 @@ TEST(formatLineTest, LevelPartHasTagOrDecimal)
         const char* part;
     };
     const Case cases[] = {
-        {0x1, "PNC"},      {0x2, "FLT"},       {0x4, "WRN"},       {0x8, "INF"},       {0x10, "EVT"},
-        {0x10000, "DBG"},  {0x20000, "MA1"},   {0x40000, "IO1"},   {0x100000, "DG2"},  {0x200000, "MA2"},
-        {0x400000, "IO2"}, {0x1000000, "DG3"}, {0x2000000, "MA3"}, {0x4000000, "IO3"}, {0x80, "128"},
-        {0, "0"},          {0x3, "3"},         {0x20, "32"},       {0x80000000, "2147483648"},
+        {0x1, "PNC"},
+        {0x2, "FLT"},
+        {0x4, "WRN"},
+        {0x8, "INF"},
+        {0x10, "EVT"},
+        {0x10000, "DBG"},
+        {0x20000, "MA1"},
+        {0x40000, "IO1"},
+        {0x100000, "DG2"},
+        {0x200000, "MA2"},
+        {0x400000, "IO2"},
+        {0x1000000, "DG3"},
+        {0x2000000, "MA3"},
+        {0x4000000, "IO3"},
+        {0x80, "128"},
+        {0, "0"},
+        {0x3, "3"},
+        {0x20, "32"},
+        {0x80000000, "2147483648"},
     };
     for (const Case& c : cases) {
         std::string line = lineOf(c.level, "f.cpp", 1, "t");

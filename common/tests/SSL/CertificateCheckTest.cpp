@@ -17,7 +17,7 @@ namespace {
 
 struct Chain {
     X509* leaf = nullptr;
-    STACK_OF(X509)* all = sk_X509_new_null();
+    STACK_OF(X509) * all = sk_X509_new_null();
     ~Chain()
     {
         sk_X509_pop_free(all, X509_free);
@@ -153,7 +153,7 @@ TEST(CertificateCheck, IPLiterals)
     struct {
         const char* text;
         bool ip;
-    } cases[] = {{"127.0.0.1", true}, {"::1", true}, {"[::1]", true}, {"[fe80::1]", true}, {"localhost", false},
+    } cases[] = {{"127.0.0.1", true}, {"::1", true}, {"[::1]", true}, {"[fe80::1]", true},   {"localhost", false},
                  {"1.2.3", false},    {"", false},   {"[]", false},   {"example.com", false}};
     for (const auto& c : cases) EXPECT_EQ(CertificateCheck::isIPLiteral(c.text), c.ip) << c.text;
 }

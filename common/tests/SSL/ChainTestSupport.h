@@ -41,7 +41,9 @@ public:
         bool released = false;
     };
 
-    explicit RecordingProtocol(std::shared_ptr<Log> log, uint32_t readSize = 1024) : m_log(std::move(log)), m_buf(readSize) {}
+    explicit RecordingProtocol(std::shared_ptr<Log> log, uint32_t readSize = 1024)
+        : m_log(std::move(log)), m_buf(readSize)
+    {}
     ~RecordingProtocol() override { m_log->released = true; }
 
     void onConnected(ASIO::IOStream* stream) override

@@ -19,10 +19,7 @@ namespace {
 
 class HTTPProxyTransportTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        TestUtil::closeAndDrain(ctx(), mem);
-    }
+    void TearDown() override { TestUtil::closeAndDrain(ctx(), mem); }
 
     boost::asio::io_context& ctx() { return loop.ioContext(); }
 
@@ -173,7 +170,8 @@ TEST_F(HTTPProxyTransportTest, ClosedBeforeTheCompletionRunsConnectsNothing)
     // Deliver the reply, then close before the posted completion runs.
     ASSERT_TRUE(TestUtil::pumpUntil(ctx(), [this] { return mem->reads == 1; }));
     mem->close();
-    TestUtil::pumpUntil(ctx(), [] { return false; }, std::chrono::milliseconds(50));
+    TestUtil::pumpUntil(
+        ctx(), [] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(rec->connected, 0);
 }
 
@@ -201,21 +199,16 @@ TEST_P(TargetTest, OnlyASafeTargetGoesOnTheConnectLine)
     EXPECT_EQ(mem->sent, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, TargetTest,
-                         ::testing::Values(TargetCase{"example.com", 443, "example.com:443"},
-                                           TargetCase{"127.0.0.1", 8443, "127.0.0.1:8443"},
-                                           TargetCase{"::1", 443, "[::1]:443"},
-                                           TargetCase{"[2001:db8::5]", 5061, "[2001:db8::5]:5061"},
-                                           TargetCase{"a.example", 65535, "a.example:65535"},
-                                           TargetCase{"", 443, nullptr},
-                                           TargetCase{"evil.example\r\nX-Injected: 1", 443, nullptr},
-                                           TargetCase{"evil.example\n", 443, nullptr},
-                                           TargetCase{"two words", 443, nullptr},
-                                           TargetCase{"tab\there", 443, nullptr},
-                                           TargetCase{"host:80", 443, nullptr},
-                                           TargetCase{"user@host", 443, nullptr},
-                                           TargetCase{"[not-an-ip]", 443, nullptr},
-                                           TargetCase{"a.example", 0, nullptr},
-                                           TargetCase{"a.example", 65536, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TargetTest,
+    ::testing::Values(TargetCase{"example.com", 443, "example.com:443"},
+                      TargetCase{"127.0.0.1", 8443, "127.0.0.1:8443"}, TargetCase{"::1", 443, "[::1]:443"},
+                      TargetCase{"[2001:db8::5]", 5061, "[2001:db8::5]:5061"},
+                      TargetCase{"a.example", 65535, "a.example:65535"}, TargetCase{"", 443, nullptr},
+                      TargetCase{"evil.example\r\nX-Injected: 1", 443, nullptr},
+                      TargetCase{"evil.example\n", 443, nullptr}, TargetCase{"two words", 443, nullptr},
+                      TargetCase{"tab\there", 443, nullptr}, TargetCase{"host:80", 443, nullptr},
+                      TargetCase{"user@host", 443, nullptr}, TargetCase{"[not-an-ip]", 443, nullptr},
+                      TargetCase{"a.example", 0, nullptr}, TargetCase{"a.example", 65536, nullptr}));
 
 } // namespace

@@ -63,17 +63,17 @@ TEST_P(LoaderChainTest, BuildsTheLayersTheURLAndTheProxyRuleAskFor)
     EXPECT_TRUE(log->released);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, LoaderChainTest,
-    ::testing::Values(ChainCase{"https://h.example/x", false, false, "tls top", ""},
-                      ChainCase{"https://h.example:8443/x", true, false, "proxy tls top", "h.example:8443"},
-                      ChainCase{"https://[::1]/x", true, false, "proxy tls top", "[::1]:443"},
-                      ChainCase{"http://h.example/x", false, false, "top", ""},
-                      // A loader sends a plain request to the proxy itself.
-                      ChainCase{"http://h.example/x", true, false, "top", ""},
-                      // A session upgrading its connection is tunnelled whatever the scheme.
-                      ChainCase{"ws://h.example:81/x", true, true, "proxy top", "h.example:81"},
-                      ChainCase{"wss://h.example/x", true, true, "proxy tls top", "h.example:443"},
-                      ChainCase{"ws://h.example/x", false, true, "top", ""}));
+INSTANTIATE_TEST_SUITE_P(Rules, LoaderChainTest,
+                         ::testing::Values(ChainCase{"https://h.example/x", false, false, "tls top", ""},
+                                           ChainCase{"https://h.example:8443/x", true, false, "proxy tls top",
+                                                     "h.example:8443"},
+                                           ChainCase{"https://[::1]/x", true, false, "proxy tls top", "[::1]:443"},
+                                           ChainCase{"http://h.example/x", false, false, "top", ""},
+                                           // A loader sends a plain request to the proxy itself.
+                                           ChainCase{"http://h.example/x", true, false, "top", ""},
+                                           // A session upgrading its connection is tunnelled whatever the scheme.
+                                           ChainCase{"ws://h.example:81/x", true, true, "proxy top", "h.example:81"},
+                                           ChainCase{"wss://h.example/x", true, true, "proxy tls top", "h.example:443"},
+                                           ChainCase{"ws://h.example/x", false, true, "top", ""}));
 
 } // namespace

@@ -50,7 +50,10 @@ uint32_t verifyGoodLeaf(X509_STORE* store)
 
 class SystemRoots : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(TestCerts::get().dir.empty()) << "openssl could not make the test certificates"; }
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestCerts::get().dir.empty()) << "openssl could not make the test certificates";
+    }
     TestSupport::TempDir hashed{"tk-roots"};
     TestSupport::TempDir plain{"tk-roots"};
 };
@@ -92,8 +95,8 @@ TEST(SystemRootsNames, OnlySubjectHashNamesCount)
     struct Case {
         const char* name;
         bool hashed;
-    } cases[] = {{"1a2b3c4d.0", true}, {"1a2b3c4d.12", true}, {"1A2B3C4D.0", false}, {"1a2b3c4.0", false},
-                 {"ca-certificates.crt", false}, {"1a2b3c4dx0", false}};
+    } cases[] = {{"1a2b3c4d.0", true}, {"1a2b3c4d.12", true},          {"1A2B3C4D.0", false},
+                 {"1a2b3c4.0", false}, {"ca-certificates.crt", false}, {"1a2b3c4dx0", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::TempDir dir{"tk-roots"};

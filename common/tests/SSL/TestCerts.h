@@ -59,7 +59,8 @@ inline std::string makeAll()
           "basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\nsubjectKeyIdentifier=hash\n");
     auto leafExt = [&](const std::string& name, const std::string& san) {
         write(dir + "/" + name + ".ext", "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\n"
-                                         "extendedKeyUsage=serverAuth\nsubjectAltName=" + san + "\n");
+                                         "extendedKeyUsage=serverAuth\nsubjectAltName=" +
+                                             san + "\n");
     };
     leafExt("good", "DNS:localhost,IP:127.0.0.1");
     leafExt("wrongname", "DNS:other.example");
@@ -70,12 +71,14 @@ inline std::string makeAll()
     write(dir + "/serial", "1000\n");
 
     auto makeCA = [&](const std::string& name, const std::string& cn) {
-        return run(dir, "openssl req -x509 " + ec + " -keyout " + name + ".key -out " + name + ".pem -days 3650 -subj '/CN=" +
-                            cn + "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
+        return run(dir,
+                   "openssl req -x509 " + ec + " -keyout " + name + ".key -out " + name +
+                       ".pem -days 3650 -subj '/CN=" + cn +
+                       "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
     };
     auto makeLeaf = [&](const std::string& name, const std::string& ca, const std::string& dates) {
-        return run(dir, "openssl req -new " + ec + " -keyout " + name + ".key -out " + name + ".csr -subj '/CN=" + name +
-                            "'") &&
+        return run(dir, "openssl req -new " + ec + " -keyout " + name + ".key -out " + name +
+                            ".csr -subj '/CN=" + name + "'") &&
                run(dir, "openssl ca -batch -notext -config ca.cnf -cert " + ca + ".pem -keyfile " + ca + ".key -in " +
                             name + ".csr -out " + name + ".pem -extfile " + name + ".ext " + dates) &&
                concat(dir + "/" + name + "-chain.pem", dir + "/" + name + ".pem", dir + "/" + ca + ".pem");
@@ -99,7 +102,10 @@ inline const Files& get()
         f.caCert = f.dir + "/ca.pem";
         if (!f.dir.empty()) {
             static std::string dir = f.dir;
-            std::atexit([] { std::error_code ec; std::filesystem::remove_all(dir, ec); });
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            });
         }
         return f;
     }();

@@ -62,15 +62,9 @@ public:
 
 class WinSSLTransportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TestCerts::requireTrustedCA();
-    }
+    void SetUp() override { TestCerts::requireTrustedCA(); }
 
-    void TearDown() override
-    {
-        TestUtil::closeAndDrain(ctx(), mem);
-    }
+    void TearDown() override { TestUtil::closeAndDrain(ctx(), mem); }
 
     boost::asio::io_context& ctx() { return loop.ioContext(); }
 
@@ -99,8 +93,15 @@ protected:
         mem->inject(server->takeOutput());
     }
 
-    bool connected() { return TestUtil::pumpUntil(ctx(), [this] { return rec->connected > 0 || !rec->errors.empty(); }) && rec->connected > 0; }
-    bool failed() { return TestUtil::pumpUntil(ctx(), [this] { return !rec->errors.empty(); }); }
+    bool connected()
+    {
+        return TestUtil::pumpUntil(ctx(), [this] { return rec->connected > 0 || !rec->errors.empty(); }) &&
+               rec->connected > 0;
+    }
+    bool failed()
+    {
+        return TestUtil::pumpUntil(ctx(), [this] { return !rec->errors.empty(); });
+    }
     std::string firstError() const { return rec->errors.empty() ? std::string() : rec->errors[0].second; }
 
     ASIO::EventLoop loop{false};
@@ -140,8 +141,7 @@ TEST_P(HandshakeTest, ConnectsUpwardsOnlyAfterHandshakeAndCarriesDataBothWays)
 INSTANTIATE_TEST_SUITE_P(Flights, HandshakeTest,
                          ::testing::Values(HandshakeCase{0, 0}, HandshakeCase{TLS1_2_VERSION, 0},
                                            // The server's first flight one byte at a time.
-                                           HandshakeCase{0, 1}, HandshakeCase{TLS1_2_VERSION, 1},
-                                           HandshakeCase{0, 7}));
+                                           HandshakeCase{0, 1}, HandshakeCase{TLS1_2_VERSION, 1}, HandshakeCase{0, 7}));
 
 TEST_F(WinSSLTransportTest, ServerNameGoesIntoSNIExceptForIPLiterals)
 {
@@ -298,11 +298,10 @@ TEST_P(PinTest, TransportWithoutServerNameNeedsTheRightPinnedFingerprint)
     EXPECT_TRUE(contains(firstError(), GetParam().error)) << firstError();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pins, PinTest,
-                         ::testing::Values(PinCase{"good", true, ""},
-                                           PinCase{"", false, "no server name and no pinned certificate"},
-                                           PinCase{"0123456789ABCDEF0123456789ABCDEF01234567", false,
-                                                   "is not the pinned one"}));
+INSTANTIATE_TEST_SUITE_P(
+    Pins, PinTest,
+    ::testing::Values(PinCase{"good", true, ""}, PinCase{"", false, "no server name and no pinned certificate"},
+                      PinCase{"0123456789ABCDEF0123456789ABCDEF01234567", false, "is not the pinned one"}));
 
 TEST_F(WinSSLTransportTest, PinnedFingerprintMustBeFortyHexDigits)
 {

@@ -81,7 +81,8 @@ public:
                     if (match(line)) return line;
                 }
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || m_out < 0) return {};
             pollfd p{m_out, POLLIN, 0};
             if (poll(&p, 1, int(left.count())) <= 0) return {};
@@ -110,7 +111,8 @@ inline uint16_t freeLoopbackPort()
     a.sin_port = 0;
     socklen_t len = sizeof a;
     uint16_t port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
         port = ntohs(a.sin_port);
     close(s);
     return port;

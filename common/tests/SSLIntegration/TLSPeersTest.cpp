@@ -37,8 +37,8 @@ public:
     {
         const auto& c = TestCerts::get();
         std::string issuer = leaf == "rogueleaf" ? c.dir + "/rogue.pem" : c.caCert;
-        std::vector<std::string> args = {"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", c.cert(leaf),
-                                         "-key", c.key(leaf)};
+        std::vector<std::string> args = {"openssl", "s_server",   "-accept", "127.0.0.1:0",
+                                         "-cert",   c.cert(leaf), "-key",    c.key(leaf)};
         if (web)
             args.push_back("-www");
         else
@@ -61,14 +61,12 @@ private:
 
 class TLSPeersTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TestCerts::requireTrustedCA();
-    }
+    void SetUp() override { TestCerts::requireTrustedCA(); }
     void TearDown() override
     {
         if (conn) conn->close();
-        TestUtil::pumpUntil(ctx(), [] { return false; }, std::chrono::milliseconds(200));
+        TestUtil::pumpUntil(
+            ctx(), [] { return false; }, std::chrono::milliseconds(200));
         conn.reset();
     }
 
@@ -87,7 +85,8 @@ protected:
     // Waits until the exchange ended: the peer's page arrived and the stream closed, or an error.
     bool finished()
     {
-        return TestUtil::pumpUntil(ctx(), [this] { return rec->disconnected > 0; }, std::chrono::seconds(15));
+        return TestUtil::pumpUntil(
+            ctx(), [this] { return rec->disconnected > 0; }, std::chrono::seconds(15));
     }
     std::string errorsText() const
     {
@@ -193,7 +192,8 @@ TEST_F(TLSPeersTest, CloseRightAfterSendingStillDeliversEverythingQueued)
     ASSERT_TRUE(finished()) << errorsText();
     EXPECT_EQ(rec->connected, 1) << errorsText() << peer.process().output();
     std::string end = peer.process().waitForLine([](const std::string& l) { return l == "END-OF-DATA"; });
-    EXPECT_EQ(end, "END-OF-DATA") << peer.process().output().size() << " bytes: " << peer.process().output().substr(0, 300) << errorsText();
+    EXPECT_EQ(end, "END-OF-DATA") << peer.process().output().size()
+                                  << " bytes: " << peer.process().output().substr(0, 300) << errorsText();
     EXPECT_NE(peer.process().output().find(std::string(300000, 'a')), std::string::npos);
 }
 
@@ -202,16 +202,19 @@ class StandInProxy {
 public:
     StandInProxy(boost::asio::io_context& ctx, std::string reply)
         : m_acceptor(ctx, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)),
-          m_socket(ctx), m_reply(std::move(reply))
+          m_socket(ctx),
+          m_reply(std::move(reply))
     {
         m_acceptor.async_accept(m_socket, [this](const boost::system::error_code& ec) {
             if (ec) return;
-            boost::asio::async_read_until(m_socket, m_in, "\r\n\r\n", [this](const boost::system::error_code& e, size_t n) {
-                if (e) return;
-                request.assign(boost::asio::buffers_begin(m_in.data()), boost::asio::buffers_begin(m_in.data()) + n);
-                boost::asio::async_write(m_socket, boost::asio::buffer(m_reply),
-                                         [](const boost::system::error_code&, size_t) {});
-            });
+            boost::asio::async_read_until(m_socket, m_in, "\r\n\r\n",
+                                          [this](const boost::system::error_code& e, size_t n) {
+                                              if (e) return;
+                                              request.assign(boost::asio::buffers_begin(m_in.data()),
+                                                             boost::asio::buffers_begin(m_in.data()) + n);
+                                              boost::asio::async_write(m_socket, boost::asio::buffer(m_reply),
+                                                                       [](const boost::system::error_code&, size_t) {});
+                                          });
         });
     }
     uint16_t port() const { return m_acceptor.local_endpoint().port(); }
@@ -239,8 +242,9 @@ TEST_F(TLSPeersTest, ProxyAskingForAuthenticationFailsWithItsStatusAndReason)
     EXPECT_EQ(rec->connected, 0);
     ASSERT_FALSE(rec->errors.empty());
     EXPECT_EQ(rec->errors[0].first, ASIO::IOStream::READ);
-    EXPECT_EQ(rec->errors[0].second,
-              "HTTP Proxy decline connection to [chat.example:443] with status 407, reason: Proxy Authentication Required");
+    EXPECT_EQ(
+        rec->errors[0].second,
+        "HTTP Proxy decline connection to [chat.example:443] with status 407, reason: Proxy Authentication Required");
 }
 
 } // namespace

@@ -29,7 +29,10 @@ TEST(BufferTest, EmptyBufferHoldsNothingAndFirstAppendAllocatesOneStep)
 
 TEST(BufferTest, GrowthIsAtLeastOneStepOrExactlyTheRequest)
 {
-    struct Case { uint32_t ask; uint32_t expect; };
+    struct Case {
+        uint32_t ask;
+        uint32_t expect;
+    };
     for (Case c : {Case{130, 164}, Case{300, 300}, Case{100, 100}, Case{164, 164}, Case{101, 164}}) {
         Buffer b(100);
         b.ensureCapacity(c.ask);

@@ -67,8 +67,10 @@ TEST(FunctionsTest, AppendPath)
         const char* seg;
         const char* out;
     } cases[] = {
-        {"/api/", "/x", "/api/x"}, {"/api/", "x", "/api/x"}, {"/api", "/x", "/api/x"}, {"/api", "x", "/api/x"},
-        {"", "x", "/x"},           {"", "/x", "/x"},         {"/api", "", "/api"},      {"https://h", "token", "https://h/token"},
+        {"/api/", "/x", "/api/x"}, {"/api/", "x", "/api/x"},
+        {"/api", "/x", "/api/x"},  {"/api", "x", "/api/x"},
+        {"", "x", "/x"},           {"", "/x", "/x"},
+        {"/api", "", "/api"},      {"https://h", "token", "https://h/token"},
     };
     for (const Case& c : cases) {
         std::string s = c.base;
@@ -86,7 +88,7 @@ TEST(FunctionsTest, IPv4)
         const char* text;
         uint32_t addr;
     } cases[] = {
-        {"127.0.0.1", 0x7F000001u}, {"10.1.2.3", 0x0A010203u}, {"1.2", 0x01020000u}, {"", 0u},
+        {"127.0.0.1", 0x7F000001u},      {"10.1.2.3", 0x0A010203u}, {"1.2", 0x01020000u}, {"", 0u},
         {"192.168.0.1:80", 0xC0A80001u}, {"1..4", 0x01000400u},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::parseIPv4(c.text), c.addr) << c.text;
@@ -132,7 +134,7 @@ TEST(FunctionsTest, Hex2Bin)
     EXPECT_EQ(hex2bin("12345", odd), 2u);
     EXPECT_EQ(odd[0], 0x12);
     EXPECT_EQ(odd[1], 0x34);
-    EXPECT_EQ(odd[2], 0);      // the odd digit writes nothing
+    EXPECT_EQ(odd[2], 0); // the odd digit writes nothing
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.records()[0].level, Log::PNC);
     EXPECT_EQ(log.records()[0].text, "hex2bin remain 1 chars");
@@ -203,7 +205,7 @@ TEST_F(FilesTest, StdioAndDescriptorsOnUtf8Paths)
     char buf[16] = {};
     EXPECT_EQ(Utils::readFull(fd, buf, sizeof(buf)), 5); // stops at end of file
     EXPECT_STREQ(buf, "hello");
-    EXPECT_LT(Utils::writeFull(fd, "x", 1), 0);         // read-only descriptor
+    EXPECT_LT(Utils::writeFull(fd, "x", 1), 0); // read-only descriptor
     ::close(fd);
     EXPECT_EQ(Utils::readFull(fd, buf, 1), -EBADF);
 

@@ -108,7 +108,8 @@ TEST_F(SOMTest, FunctionHandlersAndEmptyFunctions)
 {
     SOM som;
     int created = 0, destroyed = 0;
-    som.addHandler(new Utils::FunctionSOMHandler(10, 10, [&] { ++created; }, [&] { ++destroyed; }));
+    som.addHandler(new Utils::FunctionSOMHandler(
+        10, 10, [&] { ++created; }, [&] { ++destroyed; }));
     som.addHandler(new Utils::FunctionSOMHandler(10, 10, {}, {}));
     som.createAll();
     EXPECT_EQ(created, 1);

@@ -68,7 +68,7 @@ TEST(StrSliceTest, ContainsTestsTheLastPosition)
         const char* text;
         bool found;
     } cases[] = {
-        {"hello", "lo", true}, {"hello", "hello", true}, {"hello", "he", true},  {"hello", "", true},
+        {"hello", "lo", true}, {"hello", "hello", true},   {"hello", "he", true},  {"hello", "", true},
         {"", "", true},        {"hello", "hellox", false}, {"hello", "ol", false}, {"aab", "ab", true},
     };
     for (const Case& c : cases) EXPECT_EQ(StrSlice(c.slice).contains(c.text), c.found) << c.slice << " / " << c.text;
@@ -133,16 +133,25 @@ TEST(StrSliceTest, PartsAroundCharacters)
         char c;
         const char* want; // null: a null slice
     } cases[] = {
-        {"before", ":x", ':', nullptr},  {"before", "a:x", ':', "a"},     {"before", "ax", ':', nullptr},
-        {"after", "a:b:c", ':', "b:c"},  {"after", "a:", ':', ""},        {"after", "abc", ':', nullptr},
-        {"afterLast", "a:b:c", ':', "c"}, {"afterLast", "abc", ':', nullptr},
-        {"beforeLast", "a:b:c", ':', "a:b"}, {"beforeLast", ":c", ':', ""}, {"beforeLast", "abc", ':', nullptr},
+        {"before", ":x", ':', nullptr},
+        {"before", "a:x", ':', "a"},
+        {"before", "ax", ':', nullptr},
+        {"after", "a:b:c", ':', "b:c"},
+        {"after", "a:", ':', ""},
+        {"after", "abc", ':', nullptr},
+        {"afterLast", "a:b:c", ':', "c"},
+        {"afterLast", "abc", ':', nullptr},
+        {"beforeLast", "a:b:c", ':', "a:b"},
+        {"beforeLast", ":c", ':', ""},
+        {"beforeLast", "abc", ':', nullptr},
     };
     for (const Case& c : cases) {
         StrSlice s(c.in);
         std::string op = c.op;
-        StrSlice got = op == "before" ? s.before(c.c) : op == "after" ? s.after(c.c)
-                     : op == "afterLast" ? s.afterLast(c.c) : s.beforeLast(c.c);
+        StrSlice got = op == "before"      ? s.before(c.c)
+                       : op == "after"     ? s.after(c.c)
+                       : op == "afterLast" ? s.afterLast(c.c)
+                                           : s.beforeLast(c.c);
         expectSlice(got, c.want, op + "(" + c.in + ")");
     }
 }
@@ -160,16 +169,13 @@ TEST(StrSliceTest, AfterAndBeforeTextFindATextAtTheEnd)
     struct Case {
         const char* in;
         const char* text;
-        const char* after;  // null: null slice
+        const char* after; // null: null slice
         const char* before;
     } cases[] = {
-        {"key=z", "=", "z", "key"},
-        {"key=", "=", "", "key"},      // the text ends the slice
-        {"==", "==", "", ""},          // the text is the whole slice
-        {"a=b=c", "=", "b=c", "a"},
-        {"a-->b-->", "-->", "b-->", "a"},
-        {"abc", "x", nullptr, nullptr},
-        {"ab", "abc", nullptr, nullptr},
+        {"key=z", "=", "z", "key"},     {"key=", "=", "", "key"}, // the text ends the slice
+        {"==", "==", "", ""},                                     // the text is the whole slice
+        {"a=b=c", "=", "b=c", "a"},     {"a-->b-->", "-->", "b-->", "a"},
+        {"abc", "x", nullptr, nullptr}, {"ab", "abc", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         StrSlice s(c.in);
@@ -219,7 +225,7 @@ TEST(StrSliceTest, SplitArgs)
         {"a b\tc", {"a", "b", "c"}},
         {"  lead  trail  ", {"lead", "trail"}},
         {"say \"hello world\" 'x y'", {"say", "hello world", "x y"}},
-        {"\"a \\\" b\" c", {"a \\\" b", "c"}},   // backslash keeps the quote inside, and stays
+        {"\"a \\\" b\" c", {"a \\\" b", "c"}}, // backslash keeps the quote inside, and stays
         {"'unterminated word", {"unterminated word"}},
         {"\"\" x", {"", "x"}},
         {"\"ab\"cd", {"ab", "cd"}},
@@ -252,7 +258,7 @@ TEST(StrSliceTest, NumberConversions)
 {
     EXPECT_EQ(StrSlice("42abc").toUInt(), 42u);
     EXPECT_EQ(StrSlice("abc").toUInt(), 0u);
-    EXPECT_EQ(StrSlice("4294967296").toUInt(), 0u);           // wraps modulo 2^32
+    EXPECT_EQ(StrSlice("4294967296").toUInt(), 0u); // wraps modulo 2^32
     EXPECT_EQ(StrSlice("4294967297").toUInt(), 1u);
     EXPECT_EQ(StrSlice("12345678901").toUInt64(), 12345678901ull);
     EXPECT_EQ(StrSlice("-12ab").toInt(), -12);

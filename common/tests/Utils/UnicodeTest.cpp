@@ -52,7 +52,11 @@ TEST(UnicodeTest, MalformedInputGivesQuestionMarkAndLogs)
         {"\xc3", "", "Not enought data for UTF8 char (need 1, have 0)"},
         {"\xf0\x9f\x98", "", "Not enought data for UTF8 char (need 3, have 2)"},
         {"\x80zz", "zz", "Bad UTF8 first char 0x80 [\x80zz]"},
-        {"\xfe" "abcdefghijkl", "abcdefghijkl", "Bad UTF8 first char 0xfe [\xfe" "abcdefghi]"},
+        {"\xfe"
+         "abcdefghijkl",
+         "abcdefghijkl",
+         "Bad UTF8 first char 0xfe [\xfe"
+         "abcdefghi]"},
         {"\xffz", "z", "Bad UTF8 first char 0xff [\xffz]"},
         {"\xe2\x41\x82z", "z", "Bad UTF8 tail char 0x41 [\xe2\x41\x82z]"},
     };
@@ -121,13 +125,13 @@ TEST(UnicodeTest, LowerAndUpperMembership)
         bool lower, upper;
         uint32_t toUpper;
     } cases[] = {
-        {'a', true, false, 'A'},        {'z', true, false, 'Z'},         {'A', false, true, 'A'},
-        {'0', false, false, '0'},       {0xE9, true, false, 0xC9},       {0xC9, false, true, 0xC9},
-        {0xF7, false, false, 0xF7},     {0xFF, true, false, 0x178},      {0x178, false, true, 0x178},
-        {0xB5, false, true, 0xB5},      {0x101, true, false, 0x100},     {0x100, false, true, 0x100},
-        {0x3B1, true, false, 0x391},    {0x391, false, true, 0x391},     {0x430, true, false, 0x410},
-        {0x44F, true, false, 0x42F},    {0x10D0, true, false, 0x1C90},   {0x16E60, true, false, 0x16E40},
-        {0x16E7F, true, false, 0x16E5F}, {0x1E922, true, false, 0x1E900}, {0x4E2D, false, false, 0x4E2D},
+        {'a', true, false, 'A'},          {'z', true, false, 'Z'},         {'A', false, true, 'A'},
+        {'0', false, false, '0'},         {0xE9, true, false, 0xC9},       {0xC9, false, true, 0xC9},
+        {0xF7, false, false, 0xF7},       {0xFF, true, false, 0x178},      {0x178, false, true, 0x178},
+        {0xB5, false, true, 0xB5},        {0x101, true, false, 0x100},     {0x100, false, true, 0x100},
+        {0x3B1, true, false, 0x391},      {0x391, false, true, 0x391},     {0x430, true, false, 0x410},
+        {0x44F, true, false, 0x42F},      {0x10D0, true, false, 0x1C90},   {0x16E60, true, false, 0x16E40},
+        {0x16E7F, true, false, 0x16E5F},  {0x1E922, true, false, 0x1E900}, {0x4E2D, false, false, 0x4E2D},
         {0x1F600, false, false, 0x1F600}, {0xDF, false, false, 0xDF},
     };
     for (const Case& c : cases) {
@@ -144,13 +148,20 @@ TEST(UnicodeTest, AppendUpper)
         std::string out;
     } cases[] = {
         {"hello, World 42", "HELLO, WORLD 42"},
-        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89"},                                   // été
-        {"\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xd0\x9f\xd0\xa0\xd0\x98\xd0\x92\xd0\x95\xd0\xa2"}, // привет
-        {"\xc3\xbf", "\xc5\xb8"},                                                      // ÿ -> Ÿ, 2 bytes each
-        {"\xe1\x83\x90", "\xe1\xb2\x90"},                                              // Georgian
-        {"stra\xc3\x9f" "e", "STRA\xc3\x9f" "E"},                                      // ß has no simple upper case
+        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89"}, // été
+        {"\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",
+         "\xd0\x9f\xd0\xa0\xd0\x98\xd0\x92\xd0\x95\xd0\xa2"}, // привет
+        {"\xc3\xbf", "\xc5\xb8"},                             // ÿ -> Ÿ, 2 bytes each
+        {"\xe1\x83\x90", "\xe1\xb2\x90"},                     // Georgian
+        {"stra\xc3\x9f"
+         "e",
+         "STRA\xc3\x9f"
+         "E"}, // ß has no simple upper case
         {"\xe4\xb8\xad\xf0\x9f\x98\x80x", "\xe4\xb8\xad\xf0\x9f\x98\x80X"},
-        {"a\x80" "b\xc3", "A\x80" "B\xc3"},                                            // bad bytes copied as they were
+        {"a\x80"
+         "b\xc3",
+         "A\x80"
+         "B\xc3"}, // bad bytes copied as they were
     };
     for (const Case& c : cases) {
         std::string out = ">";
@@ -168,9 +179,9 @@ TEST(UnicodeTest, Utf8ToWide)
         {"", L""},
         {"abc", L"abc"},
         {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", std::wstring{wchar_t(0xE9), wchar_t(0x20AC), wchar_t(0x1F600)}},
-        {"ab\xc3", L""},             // truncated
-        {"\xc0\xaf", L""},           // overlong
-        {"\xed\xa0\x80", L""},       // surrogate
+        {"ab\xc3", L""},               // truncated
+        {"\xc0\xaf", L""},             // overlong
+        {"\xed\xa0\x80", L""},         // surrogate
         {"\xf8\x88\x80\x80\x80", L""}, // beyond U+10FFFF
         {"\x80", L""},
     };

@@ -50,16 +50,12 @@ TEST(VersionTest, IsNewerThanComparesBuildsForEqualityOnly)
         Version a, b;
         bool newer;
     } cases[] = {
-        {{2, 0, 0}, {1, 9, 9}, true},
-        {{1, 9, 9}, {2, 0, 0}, false},
-        {{1, 2, 3}, {1, 2, 4}, true},  // a different build counts as newer in either direction
-        {{1, 2, 4}, {1, 2, 3}, true},
-        {{1, 2, 3}, {1, 2, 3}, false},
-        {{1, 1, 9}, {1, 2, 0}, false},
-        {{1, 3, 0}, {1, 2, 9}, true},
+        {{2, 0, 0}, {1, 9, 9}, true},  {{1, 9, 9}, {2, 0, 0}, false},
+        {{1, 2, 3}, {1, 2, 4}, true}, // a different build counts as newer in either direction
+        {{1, 2, 4}, {1, 2, 3}, true},  {{1, 2, 3}, {1, 2, 3}, false},
+        {{1, 1, 9}, {1, 2, 0}, false}, {{1, 3, 0}, {1, 2, 9}, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.a.isNewerThan(c.b), c.newer) << c.a.toString() << " vs " << c.b.toString();
+    for (const Case& c : cases) EXPECT_EQ(c.a.isNewerThan(c.b), c.newer) << c.a.toString() << " vs " << c.b.toString();
 }
 
 } // namespace

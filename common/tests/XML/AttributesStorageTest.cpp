@@ -33,8 +33,7 @@ TEST(AttributesStorage, SignedNumbers)
     struct Case {
         std::string value;
         int32_t result;
-    } ok[] = {{"12", 12}, {" \t-7", -7}, {"+3", 3}, {"007", 7},
-              {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}};
+    } ok[] = {{"12", 12}, {" \t-7", -7}, {"+3", 3}, {"007", 7}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}};
     for (const Case& c : ok) EXPECT_EQ(storage(c.value).getInt("n"), c.result) << c.value;
 
     for (const char* bad : {"12x", "", " ", "-", "1 ", "2147483648", "-2147483649", "0x10"}) {

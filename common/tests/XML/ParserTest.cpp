@@ -34,8 +34,7 @@ TEST_P(ParserDocs, DeliversEvents)
 INSTANTIATE_TEST_SUITE_P(
     Docs, ParserDocs,
     ::testing::Values(
-        Doc{"TextStaysUndecodedAttributesDecoded",
-            R"(<a x="1" y="&amp;&lt;&#38;&bogus;">hi &amp; bye</a>)",
+        Doc{"TextStaysUndecodedAttributesDecoded", R"(<a x="1" y="&amp;&lt;&#38;&bogus;">hi &amp; bye</a>)",
             "r.child(a{x=1;y=&<&#38;&bogus;}) r.end(a)[hi &amp; bye] r.release"},
         Doc{"NestedChildrenKeptByRoot", "<a><b>x</b><c/></a>",
             "r.child(a) r.child(b) r.end(b)[x] r.child(c) r.end(c)[] r.end(a)[] r.release"},
@@ -53,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         Doc{"CarriageReturnsDropped", "<a>x\r\ny\r</a>\r\n", "r.child(a) r.end(a)[x\ny] r.release"},
         Doc{"ZeroByteIsText", std::string("<a>x\0y</a>", 10), std::string("r.child(a) r.end(a)[x\0y] r.release", 34)},
         Doc{"BlanksAroundDocumentElement", " \n\t<a/> \n\t ", "r.child(a) r.end(a)[] r.release"},
-        Doc{"EmptyInput", "", "r.release"},
-        Doc{"CommentOnly", "<!-- x -->", "r.release"}),
+        Doc{"EmptyInput", "", "r.release"}, Doc{"CommentOnly", "<!-- x -->", "r.release"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Bad {
@@ -87,8 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"SingleQuotedValue", "<a x='1'/>", "[XML Data] Bad char ''' at line:1 linePos:5 absPos:5"},
         Bad{"PositionOnLineThree", "<root>\nabcdefghijklmnopqrstuvwxy\n  <b c=x",
             "[XML Data] Bad char 'x' at line:3 linePos:7 absPos:40"},
-        Bad{"CrLfCountsOneLineAndAdvancesAbsPos", "<a>\r\n\r\n<?", "[XML Data] Bad char '?' at line:3 linePos:1 absPos:8"},
-        Bad{"MismatchedEndTag", "<a></b>", "[XML Data] Try close tag 'b' but open tag 'a' at line:1 linePos:6 absPos:6"},
+        Bad{"CrLfCountsOneLineAndAdvancesAbsPos", "<a>\r\n\r\n<?",
+            "[XML Data] Bad char '?' at line:3 linePos:1 absPos:8"},
+        Bad{"MismatchedEndTag", "<a></b>",
+            "[XML Data] Try close tag 'b' but open tag 'a' at line:1 linePos:6 absPos:6"},
         Bad{"EndsInsideElement", "<a>text", "[XML Data] Handler stack not clean! at line:1 linePos:6 absPos:6"},
         Bad{"EndsInsideChildListener", "<a><push>", "[XML Data] Handler stack not clean! at line:1 linePos:8 absPos:8"},
         Bad{"EndsInsideTag", "<a x=\"1", "[XML Data] end of input at line:1 linePos:6 absPos:6"},

@@ -16,12 +16,10 @@ struct Trace {
 // returns a new heap listener named after the child. A root (heap = false) is never deleted.
 class RecordingListener : public XML::Listener {
 public:
-    RecordingListener(Trace& trace, std::string id, std::set<std::string> pushFor = {},
-                      bool heap = false, bool replaced = false)
-        : m_trace(trace), m_id(std::move(id)), m_pushFor(std::move(pushFor)), m_heap(heap),
-          m_replaced(replaced)
-    {
-    }
+    RecordingListener(Trace& trace, std::string id, std::set<std::string> pushFor = {}, bool heap = false,
+                      bool replaced = false)
+        : m_trace(trace), m_id(std::move(id)), m_pushFor(std::move(pushFor)), m_heap(heap), m_replaced(replaced)
+    {}
 
     static std::string describe(const std::string& name, const XML::AttributesStorage& a)
     {

@@ -83,7 +83,7 @@ TEST(SAXStack, DispatchErrors)
             }
         },
         XML::XMLException);
-    EXPECT_THROW(stack.endTag("b"), XML::XMLException);  // open element is a
+    EXPECT_THROW(stack.endTag("b"), XML::XMLException); // open element is a
     EXPECT_THROW(
         {
             try {

@@ -43,8 +43,7 @@ public:
 
     explicit RecordingProtocol(std::shared_ptr<Counters> c, uint32_t readSize = 0, uint32_t readMode = 1)
         : counters(std::move(c)), m_readSize(readSize), m_readMode(readMode), m_area(readSize ? readSize : 1)
-    {
-    }
+    {}
 
     void onConnected(ASIO::IOStream* stream) override
     {
@@ -96,8 +95,7 @@ class TestStream : public ASIO::BaseIOStream {
 public:
     TestStream(boost::asio::io_context& ctx, Protocols::IProtocol* protocol, const char* name = "TestStream")
         : BaseIOStream(ctx, name, protocol)
-    {
-    }
+    {}
 
     // 1-based number of the read request, write or connect that fails (0: none).
     uint32_t failReadAt = 0;

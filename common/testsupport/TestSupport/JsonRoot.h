@@ -33,8 +33,7 @@ struct JsonRoot {
         }
         out.push_back('[');
         JSON::ArrayBuilder b(out);
-        for (const JSON::Entry* e : array)
-            e->write(b);
+        for (const JSON::Entry* e : array) e->write(b);
         b.close();
         return out;
     }

@@ -25,8 +25,7 @@ class MemStream : public StubStream {
 public:
     MemStream(boost::asio::io_context& context, Protocols::IProtocol* protocol)
         : StubStream("MemStream", protocol, &context), m_context(context)
-    {
-    }
+    {}
     // On its own context, for a protocol driven through feed(target, …) without being the stream's.
     MemStream() : StubStream("MemStream"), m_context(io) {}
 

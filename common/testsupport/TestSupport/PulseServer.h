@@ -25,14 +25,20 @@ namespace TestSupport {
 
 class PulseServer {
 public:
-    explicit PulseServer(const std::string& prefix = "tk-pulse")
-        : m_dir(prefix)
+    explicit PulseServer(const std::string& prefix = "tk-pulse") : m_dir(prefix)
     {
         const std::string socket = m_dir.path + "/native";
-        std::vector<std::string> argv{"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                      "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr",
-                                      "-L", "module-null-sink",
-                                      "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
+        std::vector<std::string> argv{"/usr/bin/pulseaudio",
+                                      "-n",
+                                      "--daemonize=no",
+                                      "--exit-idle-time=-1",
+                                      "--use-pid-file=no",
+                                      "--disable-shm=yes",
+                                      "--log-target=stderr",
+                                      "-L",
+                                      "module-null-sink",
+                                      "-L",
+                                      "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
         std::vector<std::string> envText{"HOME=" + m_dir.path, "XDG_RUNTIME_DIR=" + m_dir.path,
                                          "XDG_CONFIG_HOME=" + m_dir.path};
         for (char** e = environ; *e; ++e) {
@@ -54,8 +60,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-            m_pid = -1;
+        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (m_pid > 0 && !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline) {
@@ -90,12 +95,10 @@ public:
         std::string out;
         if (FILE* f = ::popen(cmd.c_str(), "r")) {
             char buf[256];
-            if (std::fgets(buf, sizeof buf, f))
-                out = buf;
+            if (std::fgets(buf, sizeof buf, f)) out = buf;
             ::pclose(f);
         }
-        while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-            out.pop_back();
+        while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
         return out;
     }
 

@@ -20,8 +20,7 @@ public:
     explicit StubStream(const char* name = "StubStream", Protocols::IProtocol* protocol = nullptr,
                         boost::asio::io_context* context = nullptr)
         : IOStream(name, protocol), m_context(context ? context : &io)
-    {
-    }
+    {}
 
     std::string localAddress() override { return "127.0.0.1:1"; }
     std::string remoteAddress() override { return "127.0.0.1:2"; }

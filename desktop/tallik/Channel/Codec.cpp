@@ -265,8 +265,7 @@ std::optional<Reply> decodeReply(std::span<const uint8_t> in)
     } else if (tag == ReplyError) {
         reply.kind = Reply::Kind::Error;
         Value code, message;
-        if (!r.value(code, 0) || !code.get<std::string>() || !r.value(message, 0) ||
-            !r.value(reply.details, 0))
+        if (!r.value(code, 0) || !code.get<std::string>() || !r.value(message, 0) || !r.value(reply.details, 0))
             return std::nullopt;
         if (!message.isNull() && !message.get<std::string>()) return std::nullopt;
         reply.code = std::move(*code.get<std::string>());

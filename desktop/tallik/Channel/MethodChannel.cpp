@@ -9,7 +9,10 @@ MethodChannel::MethodChannel(Messenger& messenger, std::string name) : m_messeng
     m_messenger.setReceiver(m_name, [this](const Messenger::Message& m) { return receive(m); });
 }
 
-MethodChannel::~MethodChannel() { m_messenger.setReceiver(m_name, nullptr); }
+MethodChannel::~MethodChannel()
+{
+    m_messenger.setReceiver(m_name, nullptr);
+}
 
 void MethodChannel::invoke(const std::string& method, Value args, OnReply onReply)
 {

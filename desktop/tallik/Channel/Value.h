@@ -41,9 +41,15 @@ public:
     Type type() const { return static_cast<Type>(data.index()); }
     bool isNull() const { return type() == Type::Null; }
     template <class T>
-    const T* get() const { return std::get_if<T>(&data); }
+    const T* get() const
+    {
+        return std::get_if<T>(&data);
+    }
     template <class T>
-    T* get() { return std::get_if<T>(&data); }
+    T* get()
+    {
+        return std::get_if<T>(&data);
+    }
     // The value of the map entry whose key is the string key; null when this is no map or the
     // key is missing.
     const Value* find(const std::string& key) const;
@@ -79,6 +85,9 @@ inline const Value* Value::find(const std::string& key) const
     return nullptr;
 }
 
-inline bool Value::operator==(const Value& other) const { return data == other.data; }
+inline bool Value::operator==(const Value& other) const
+{
+    return data == other.data;
+}
 
 } // namespace Channel

@@ -195,7 +195,8 @@ protected:
         f.setPointSize(20);
         p.setFont(f);
         std::string kind = m_instance.args.empty() ? "main" : m_instance.args[0];
-        QString text = QString("Tallik test UI\nwindow %1 (%2)").arg(m_instance.host.windowId).arg(QString::fromStdString(kind));
+        QString text =
+            QString("Tallik test UI\nwindow %1 (%2)").arg(m_instance.host.windowId).arg(QString::fromStdString(kind));
         p.drawText(rect(), Qt::AlignCenter, text);
         if (!m_painted) {
             m_painted = true;
@@ -218,8 +219,9 @@ struct SendContext {
 void onSendReply(void* context, const uint8_t* data, int32_t size)
 {
     std::unique_ptr<SendContext> ctx(static_cast<SendContext*>(context));
-    std::optional<Channel::Reply> reply = Channel::Codec::decodeReply(std::span<const uint8_t>(data, size > 0 ? size : 0));
-    const char* kind = !reply ? "undecodable"
+    std::optional<Channel::Reply> reply =
+        Channel::Codec::decodeReply(std::span<const uint8_t>(data, size > 0 ? size : 0));
+    const char* kind = !reply                                         ? "undecodable"
                        : reply->kind == Channel::Reply::Kind::Success ? "success"
                        : reply->kind == Channel::Reply::Kind::Error   ? "error"
                                                                       : "notImplemented";
@@ -260,10 +262,10 @@ void onLinkRequest(uint32_t code, uint32_t requestId, uint32_t senderId, const c
         QTimer::singleShot(0, instance->frame, [instance] { instance->runSteps(); });
     }
     instance->record({{"event", "request"},
-                        {"code", code},
-                        {"requestId", requestId},
-                        {"sender", senderId},
-                        {"payload", std::string(payload ? payload : "", payload && length > 0 ? size_t(length) : 0)}});
+                      {"code", code},
+                      {"requestId", requestId},
+                      {"sender", senderId},
+                      {"payload", std::string(payload ? payload : "", payload && length > 0 ? size_t(length) : 0)}});
 }
 
 } // namespace
@@ -361,7 +363,8 @@ void tkapp_Instance::runSteps()
         }
         if (step.contains("waitForRequest")) {
             const int code = step["waitForRequest"].get<int>();
-            if (std::find(requestCodes.begin(), requestCodes.end(), static_cast<uint32_t>(code)) == requestCodes.end()) {
+            if (std::find(requestCodes.begin(), requestCodes.end(), static_cast<uint32_t>(code)) ==
+                requestCodes.end()) {
                 --nextStep; // again when that request arrives
                 waitingCode = code;
                 return;
@@ -423,7 +426,8 @@ void tkapp_Instance::runSteps()
         }
         if (step.contains("grabScreen")) {
             QScreen* screen = QGuiApplication::primaryScreen();
-            bool saved = screen && screen->grabWindow(0).save(QString::fromStdString(step["grabScreen"].get<std::string>()));
+            bool saved =
+                screen && screen->grabWindow(0).save(QString::fromStdString(step["grabScreen"].get<std::string>()));
             record({{"event", "grabScreen"}, {"saved", saved}});
             continue;
         }
@@ -502,7 +506,8 @@ void tkapp_Instance::awaitReportResult()
         QTimer::singleShot(20, frame, [this] { awaitReportResult(); });
         return;
     }
-    record({{"event", "reportResult"}, {"text", result->findChild<QWidget*>("1007")->property("text").toString().toStdString()}});
+    record({{"event", "reportResult"},
+            {"text", result->findChild<QWidget*>("1007")->property("text").toString().toStdString()}});
     runSteps();
 }
 

@@ -82,10 +82,7 @@ protected:
     struct Run {
         int status = 0;
         std::vector<std::string> lines;
-        bool has(const std::string& line) const
-        {
-            return std::find(lines.begin(), lines.end(), line) != lines.end();
-        }
+        bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     };
     // Runs the child to its end, then waits for the handler it left behind.
     Run run(const std::string& mode, const std::string& token = kToken, const std::string& subscription = {},
@@ -101,8 +98,7 @@ protected:
             r.status = child.wait();
         }
         int st;
-        while (::waitpid(-1, &st, 0) > 0) {
-        }
+        while (::waitpid(-1, &st, 0) > 0) {}
         return r;
     }
     std::string pending() const { return dataDir + "/crashpad/db/pending"; }
@@ -228,7 +224,8 @@ TEST(CrashDatabase, AnAttachmentKeepsOnlyTheLastLinesThatFit)
         fs::create_directories(dir + "/report/attachments");
         std::ofstream(dir + "/app.log", std::ios::binary | std::ios::trunc) << c.log;
         std::string error;
-        ASSERT_TRUE(Crash::Database::addAttachment(dir + "/report", "app.log", dir + "/app.log", error, c.max)) << error;
+        ASSERT_TRUE(Crash::Database::addAttachment(dir + "/report", "app.log", dir + "/app.log", error, c.max))
+            << error;
         EXPECT_EQ(DesktopTest::readFile(dir + "/report/attachments/app.log"), c.kept);
     }
     std::error_code ec;

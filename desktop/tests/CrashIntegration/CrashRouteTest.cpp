@@ -26,7 +26,10 @@ public:
     explicit Get(ASIO::EventLoop& l) : HTTPLoader(l, nullptr, 4096) {}
     void onStateChanged() override { finished = isFinished(); }
     void onError(uint32_t, int32_t code, const std::string&) override { errorCode = code; }
-    std::string text() const { return std::string(reinterpret_cast<const char*>(readBuffer.data()), readBuffer.size()); }
+    std::string text() const
+    {
+        return std::string(reinterpret_cast<const char*>(readBuffer.data()), readBuffer.size());
+    }
     bool finished = false;
     int32_t errorCode = 0;
 };
@@ -55,7 +58,8 @@ protected:
         std::ofstream(reportDir + "/minidump.tkd") << "TKDUMP01 body";
         std::ofstream(reportDir + "/attachments/tallik-app.log") << "log text\n";
         std::string error;
-        ASSERT_TRUE(Crash::Database::writeAnnotations(reportDir, {{"app_name", "Tallik"}, {"token", "not kept"}}, error));
+        ASSERT_TRUE(Crash::Database::writeAnnotations(reportDir, {{"app_name", "Tallik"}, {"token", "not kept"}},
+                                                      error));
     }
     void TearDown() override
     {
@@ -109,8 +113,9 @@ TEST_F(CrashRoute, StoresThePartsAndShowsThemInTheTestView)
     EXPECT_EQ(get("/crash/reports/report-1/tallik-app.log" + token), "log text\n");
     EXPECT_EQ(get("/crash/reports/report-1/upload_file_minidump" + token), "TKDUMP01 body");
     EXPECT_EQ(get("/crash/reports/report-1/token" + token), "error 404");
-    for (const std::string& path : {std::string("/crash/reports"), std::string("/crash/reports/report-1/tallik-app.log"),
-                                    "/crash/reports?token=" + std::string(64, 'f')})
+    for (const std::string& path :
+         {std::string("/crash/reports"), std::string("/crash/reports/report-1/tallik-app.log"),
+          "/crash/reports?token=" + std::string(64, 'f')})
         EXPECT_EQ(get(path), "error 403") << path;
     // Reports are read from disk: a new service on the same folder lists them and numbers on.
     crash.reset();

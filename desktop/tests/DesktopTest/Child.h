@@ -79,6 +79,9 @@ private:
 };
 
 // The folder of the test helper programs (the build's desktop folder).
-inline std::string helperPath(const char* name) { return std::string(TK_BINARY_DIR) + "/desktop/" + name; }
+inline std::string helperPath(const char* name)
+{
+    return std::string(TK_BINARY_DIR) + "/desktop/" + name;
+}
 
 } // namespace DesktopTest

@@ -27,7 +27,9 @@ inline size_t countEntries(const std::string& dir)
 {
     std::error_code ec;
     size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator(); ++it) ++n;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         ++it)
+        ++n;
     return n;
 }
 

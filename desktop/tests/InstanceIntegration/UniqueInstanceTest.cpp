@@ -39,7 +39,8 @@ protected:
     {
         std::vector<std::string> argv{DesktopTest::helperPath("desktop_instance_helper"), dir, name};
         argv.insert(argv.end(), args.begin(), args.end());
-        return std::make_unique<Child>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + (runtimeDir == "*" ? dir : runtimeDir)});
+        return std::make_unique<Child>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" +
+                                                                      (runtimeDir == "*" ? dir : runtimeDir)});
     }
     std::string socketPath() const { return dir + "/" + TKE::IPC::UniqueInstance::queueName(name); }
     static mode_t modeOf(const std::string& path)
@@ -92,9 +93,14 @@ TEST_F(InstanceGuard, WhatLiesAtTheRendezvousDoesNotStopTheStart)
         const char* what;
         std::function<int()> plant; // a descriptor to close at the end, or -1
     } cases[] = {
-        {"a file", [&] { std::ofstream(socketPath()) << "x"; return -1; }},
+        {"a file",
+         [&] {
+             std::ofstream(socketPath()) << "x";
+             return -1;
+         }},
         {"a folder", [&] { return ::mkdir(socketPath().c_str(), 0777) == 0 ? -1 : -2; }},
-        {"a socket that listens", [&] {
+        {"a socket that listens",
+         [&] {
              int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
              sockaddr_un a{};
              a.sun_family = AF_UNIX;
@@ -102,7 +108,8 @@ TEST_F(InstanceGuard, WhatLiesAtTheRendezvousDoesNotStopTheStart)
              if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 5) != 0) return -2;
              return fd;
          }},
-        {"a queue in /dev/shm", [&] {
+        {"a queue in /dev/shm",
+         [&] {
              std::ofstream(shmName) << "x";
              ::chmod(shmName.c_str(), 0666);
              return -1;

@@ -6,9 +6,11 @@
 
 TEST(DeploymentEnv, SetVariablesReplaceTheBuildsValuesAndUnsetOnesKeepThem)
 {
-    const std::map<std::string, std::string> env{
-        {"TK_WEB_HOST", "127.0.0.1:9443"}, {"TK_TRACKER_URL", "https://127.0.0.1:9444"},
-        {"TK_CRASH_URL", "https://127.0.0.1:6098"}, {"TK_CRASH_TOKEN", "t0k"}, {"TK_TRACKER_KEY", ""}};
+    const std::map<std::string, std::string> env{{"TK_WEB_HOST", "127.0.0.1:9443"},
+                                                 {"TK_TRACKER_URL", "https://127.0.0.1:9444"},
+                                                 {"TK_CRASH_URL", "https://127.0.0.1:6098"},
+                                                 {"TK_CRASH_TOKEN", "t0k"},
+                                                 {"TK_TRACKER_KEY", ""}};
     auto lookup = [&](const char* name) -> const char* {
         auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();

@@ -37,8 +37,9 @@ TEST(HostSettings, AnswersTheSitesHostsAndPrefixesButNoCredential)
 
 TEST(HostSettings, OutsideServicesComeFromTheEnvironmentOnly)
 {
-    const char* names[] = {"TK_DROPBOX_API_HOST", "TK_DROPBOX_CONTENT_HOST", "TK_SIGN_API_HOST",
-                           "TK_SIGN_WEB_URL",     "TK_MAPS_HOST",            "TK_MAPS_KEY",
+    const char* names[] = {"TK_DROPBOX_API_HOST", "TK_DROPBOX_CONTENT_HOST",
+                           "TK_SIGN_API_HOST",    "TK_SIGN_WEB_URL",
+                           "TK_MAPS_HOST",        "TK_MAPS_KEY",
                            "TK_GIPHY_HOST"};
     std::map<std::string, std::string> env;
     for (const char* n : names) env[n] = std::string("v-") + n;

@@ -22,9 +22,9 @@ TEST(ThemeFileIcons, TheIconOfTheContentTypeOrItsGenericTypeIsReadFromTheTheme)
         const char* path;
         std::string png;
     } cases[] = {
-        {"/tmp/notes.txt", "PNG-text"},        // its own type
-        {"/tmp/photo.webp", "PNG-image"},      // the generic image icon
-        {"/tmp/archive.7z", ""},               // the theme has none
+        {"/tmp/notes.txt", "PNG-text"},   // its own type
+        {"/tmp/photo.webp", "PNG-image"}, // the generic image icon
+        {"/tmp/archive.7z", ""},          // the theme has none
     };
     for (const auto& c : cases) {
         const std::vector<uint8_t> bytes = icons.iconPng(c.path);

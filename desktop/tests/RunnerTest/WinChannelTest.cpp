@@ -56,7 +56,9 @@ protected:
     }
 
     std::deque<Channel::QueuedMessenger::Task> tasks;
-    Channel::QueuedMessenger::Poster poster = [this](Channel::QueuedMessenger::Task t) { tasks.push_back(std::move(t)); };
+    Channel::QueuedMessenger::Poster poster = [this](Channel::QueuedMessenger::Task t) {
+        tasks.push_back(std::move(t));
+    };
     Channel::QueuedMessenger host{poster};
     Channel::QueuedMessenger ui{poster};
     Channel::MethodChannel uiChannel{ui, "tallik"};
@@ -84,10 +86,14 @@ TEST_F(ChannelPair, RequestsOfTheUiActOnTheChannelsWindow)
     } cases[] = {
         {"hideWindow", {}, Channel::Reply::Kind::Success, {"hide 5"}},
         {"closeWindow", {}, Channel::Reply::Kind::Success, {"close 5"}},
-        {"createWindow", map({{"name", "conf"}, {"params", "{\"id\":7}"}}), Channel::Reply::Kind::Success,
+        {"createWindow",
+         map({{"name", "conf"}, {"params", "{\"id\":7}"}}),
+         Channel::Reply::Kind::Success,
          {"create [conf] [{\"id\":7}]"}},
         {"createWindow", map({{"params", "p"}}), Channel::Reply::Kind::Success, {"create [] [p]"}},
-        {"createWindow", map({{"name", int32_t(3)}, {"params", Channel::Value()}}), Channel::Reply::Kind::Success,
+        {"createWindow",
+         map({{"name", int32_t(3)}, {"params", Channel::Value()}}),
+         Channel::Reply::Kind::Success,
          {"create [] []"}},
         {"createWindow", {}, Channel::Reply::Kind::Success, {}},
         {"createWindow", Channel::Value(Channel::List{"conf"}), Channel::Reply::Kind::Success, {}},

@@ -21,16 +21,16 @@ struct TestTexture : WinTexture {
 struct Registrar {
     std::vector<int64_t> frames;
     std::deque<std::function<void()>> later;
-    std::shared_ptr<TextureRegistrar> registrar = std::make_shared<TextureRegistrar>(
-        [this](int64_t id) { frames.push_back(id); }, [this](std::function<void()> f) { later.push_back(std::move(f)); });
+    std::shared_ptr<TextureRegistrar> registrar =
+        std::make_shared<TextureRegistrar>([this](int64_t id) { frames.push_back(id); },
+                                           [this](std::function<void()> f) { later.push_back(std::move(f)); });
 };
 
 // A uniform I420 frame.
 struct I420Frame {
     I420Frame(uint32_t w, uint32_t h, uint8_t y, uint8_t u, uint8_t v)
         : width(w), height(h), Y(size_t(w) * h, y), U(size_t((w + 1) / 2) * ((h + 1) / 2), u), V(U.size(), v)
-    {
-    }
+    {}
     void into(TKE::UI::Texture& t) const
     {
         t.i420.write(width, height, Y.data(), width, U.data(), (width + 1) / 2, V.data(), (width + 1) / 2);

@@ -38,8 +38,8 @@ struct LoggingHost : BridgedWindow {
 };
 
 struct OpenTexture : WinTexture {
-    using WinTexture::WinTexture;
     using WinTexture::registerTexture;
+    using WinTexture::WinTexture;
 };
 
 } // namespace

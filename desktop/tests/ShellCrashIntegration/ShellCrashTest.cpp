@@ -62,8 +62,7 @@ protected:
             status = app.wait();
         }
         int st;
-        while (::waitpid(-1, &st, 0) > 0) {
-        }
+        while (::waitpid(-1, &st, 0) > 0) {}
         return status;
     }
     std::string data() const { return dir + "/home/.tk"; }
@@ -158,7 +157,8 @@ TEST_F(ShellCrash, ReportsOlderThanThirtyDaysAreDeleted)
     const std::string completed = data() + "/crashpad/db/completed";
     // A pending report that old was never allowed to leave: it goes too (a recent one is sent).
     fs::create_directories(pending() + "/stale/attachments");
-    fs::last_write_time(pending() + "/stale/attachments", fs::file_time_type::clock::now() - std::chrono::hours(31 * 24));
+    fs::last_write_time(pending() + "/stale/attachments",
+                        fs::file_time_type::clock::now() - std::chrono::hours(31 * 24));
     fs::last_write_time(pending() + "/stale", fs::file_time_type::clock::now() - std::chrono::hours(31 * 24));
     const auto now = fs::file_time_type::clock::now();
     const struct {
@@ -186,6 +186,7 @@ TEST_F(ShellCrash, WithoutTheHandlerTheProgramSaysSoAndRunsOn)
     int status = run({{"1", {{{"send", "closeWindow"}}}}}, layout);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(readFile(data() + "/tallik-app.log").find("[crashpad] Couldn't find crashpad handler"), std::string::npos);
+    EXPECT_NE(readFile(data() + "/tallik-app.log").find("[crashpad] Couldn't find crashpad handler"),
+              std::string::npos);
     EXPECT_TRUE(crash->reports().empty());
 }

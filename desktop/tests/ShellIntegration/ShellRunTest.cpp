@@ -45,7 +45,10 @@ protected:
         vars.insert(vars.end(), env.begin(), env.end());
         return std::make_unique<Child>(argv, vars);
     }
-    json trace(int window) { return json::parse(readFile(dir + "/trace/window-" + std::to_string(window) + ".json"), nullptr, false); }
+    json trace(int window)
+    {
+        return json::parse(readFile(dir + "/trace/window-" + std::to_string(window) + ".json"), nullptr, false);
+    }
     std::string logPath() const { return dir + "/home/.tk/tallik-app.log"; }
     static std::vector<std::string> events(const json& t)
     {
@@ -59,7 +62,10 @@ protected:
         }
         return out;
     }
-    static bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+    static bool has(const std::vector<std::string>& v, const std::string& s)
+    {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    }
 
     std::string dir;
 };

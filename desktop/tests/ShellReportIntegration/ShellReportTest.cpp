@@ -18,7 +18,8 @@ using nlohmann::json;
 
 TEST(ShellReport, TheDialogsReportReachesTheTrackerAndItsIssueIdIsShown)
 {
-    const std::string serviceDir = DesktopTest::makeTempDir("desktop-shellreport"), dir = DesktopTest::makeTempDir("desktop-shellreport");
+    const std::string serviceDir = DesktopTest::makeTempDir("desktop-shellreport"),
+                      dir = DesktopTest::makeTempDir("desktop-shellreport");
     for (const char* sub : {"/home", "/run", "/trace"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
     DevService::Server::Options o;
     o.dataDir = serviceDir;
@@ -52,7 +53,7 @@ TEST(ShellReport, TheDialogsReportReachesTheTrackerAndItsIssueIdIsShown)
     EXPECT_NE(issues[0].body.find("The list froze"), std::string::npos) << issues[0].body;
     EXPECT_NE(issues[0].body.find("alice@example.com"), std::string::npos) << issues[0].body;
 
-    server->stop();  // before the module its I/O thread may still call
+    server->stop(); // before the module its I/O thread may still call
     tracker.reset();
     server.reset();
     std::error_code ec;

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
-using TestSupport::pumpQtUntil;
 using DesktopTest::writeWav;
+using TestSupport::pumpQtUntil;
 
 namespace {
 

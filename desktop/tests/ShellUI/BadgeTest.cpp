@@ -16,7 +16,7 @@ TEST(Badge, DiscsForCountsAreRedWithWhiteTextAndNoneForZero)
         QImage disc = Badge::disc(count);
         ASSERT_EQ(disc.size(), QSize(48, 48));
         EXPECT_TRUE(disc.save(QString::fromStdString(out + "/badge-" + std::to_string(count) + ".png")));
-        EXPECT_EQ(qAlpha(disc.pixel(0, 0)), 0);                 // outside the disc
+        EXPECT_EQ(qAlpha(disc.pixel(0, 0)), 0);                        // outside the disc
         EXPECT_EQ(disc.pixel(24, 4), QColor(0xff, 0x4d, 0x4d).rgba()); // the disc's colour
         int white = 0;
         for (int y = 0; y < 48; ++y)

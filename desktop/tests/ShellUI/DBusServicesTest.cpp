@@ -27,12 +27,18 @@ public:
     {
         std::lock_guard<std::mutex> g(lock);
         calls.push_back(m);
-        if (m.member() == "Notify" && hold) held.push_back(m.createReply(QVariant::fromValue(uint(++lastId))));
-        else if (m.member() == "Notify") bus.send(m.createReply(QVariant::fromValue(uint(++lastId))));
-        else if (m.member() == "GetCapabilities") bus.send(m.createReply(QVariant::fromValue(capabilities)));
-        else if (m.member() == "Inhibit") bus.send(m.createReply(QVariant::fromValue(uint(77))));
-        else if (m.member() == "UnInhibit") bus.send(m.createReply());
-        else return false;
+        if (m.member() == "Notify" && hold)
+            held.push_back(m.createReply(QVariant::fromValue(uint(++lastId))));
+        else if (m.member() == "Notify")
+            bus.send(m.createReply(QVariant::fromValue(uint(++lastId))));
+        else if (m.member() == "GetCapabilities")
+            bus.send(m.createReply(QVariant::fromValue(capabilities)));
+        else if (m.member() == "Inhibit")
+            bus.send(m.createReply(QVariant::fromValue(uint(77))));
+        else if (m.member() == "UnInhibit")
+            bus.send(m.createReply());
+        else
+            return false;
         return true;
     }
     // The calls of one member (all when empty).
@@ -72,20 +78,23 @@ protected:
         ASSERT_FALSE(address.isEmpty());
         serviceThread.start();
         fake.moveToThread(&serviceThread);
-        QMetaObject::invokeMethod(&fake, [this] {
-            QDBusConnection service = QDBusConnection::connectToBus(address, "fake-desktop");
-            service.registerService("org.freedesktop.Notifications");
-            service.registerService("org.freedesktop.ScreenSaver");
-            service.registerVirtualObject("/org/freedesktop/Notifications", &fake);
-            service.registerVirtualObject("/org/freedesktop/ScreenSaver", &fake);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &fake,
+            [this] {
+                QDBusConnection service = QDBusConnection::connectToBus(address, "fake-desktop");
+                service.registerService("org.freedesktop.Notifications");
+                service.registerService("org.freedesktop.ScreenSaver");
+                service.registerVirtualObject("/org/freedesktop/Notifications", &fake);
+                service.registerVirtualObject("/org/freedesktop/ScreenSaver", &fake);
+            },
+            Qt::BlockingQueuedConnection);
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "client"));
         ASSERT_TRUE(client->isConnected());
     }
     void TearDown() override
     {
-        QMetaObject::invokeMethod(&fake, [] { QDBusConnection::disconnectFromBus("fake-desktop"); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &fake, [] { QDBusConnection::disconnectFromBus("fake-desktop"); }, Qt::BlockingQueuedConnection);
         serviceThread.quit();
         serviceThread.wait();
         client.reset();
@@ -95,11 +104,15 @@ protected:
     // The fake's connection emits a signal to every listener.
     void emitSignal(const char* name, const QVariantList& args)
     {
-        QMetaObject::invokeMethod(&fake, [name, args] {
-            QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", name);
-            s.setArguments(args);
-            QDBusConnection("fake-desktop").send(s);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &fake,
+            [name, args] {
+                QDBusMessage s =
+                    QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", name);
+                s.setArguments(args);
+                QDBusConnection("fake-desktop").send(s);
+            },
+            Qt::BlockingQueuedConnection);
     }
 
     std::unique_ptr<DesktopTest::Child> daemon;
@@ -194,7 +207,8 @@ TEST_F(PrivateBus, NotifyReturnsBeforeTheServerAnswers)
     notifier.notify("Ann", "Hello", false, 10000, [&] { ++clicks; });
     EXPECT_EQ(notifier.openCount(), 0u);
     ASSERT_TRUE(pumpQtUntil([&] { return fake.snapshot("Notify").size() == 1; }));
-    QMetaObject::invokeMethod(&fake, [this] { fake.release(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &fake, [this] { fake.release(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(pumpQtUntil([&] { return notifier.openCount() == 1; }));
     emitSignal("ActionInvoked", {uint(41), QString("default")});
     ASSERT_TRUE(pumpQtUntil([&] { return clicks == 1; }));
@@ -207,7 +221,8 @@ TEST_F(PrivateBus, NotifyReturnsBeforeTheServerAnswers)
     notifier.notify("Bob", "Hi", false, 10000, [] {});
     ASSERT_TRUE(pumpQtUntil([&] { return fake.snapshot("Notify").size() == 2; }));
     notifier.closeAll();
-    QMetaObject::invokeMethod(&fake, [this] { fake.release(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &fake, [this] { fake.release(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(pumpQtUntil([&] {
         for (const QDBusMessage& m : fake.snapshot("CloseNotification"))
             if (m.arguments()[0].toUInt() == 42) return true;

@@ -22,7 +22,10 @@ struct DropFolder {
         std::ofstream(root / "first.txt") << "1";
         std::ofstream(root / "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82.pdf") << "2";
     }
-    QUrl url(const std::string& name) const { return QUrl::fromLocalFile(QString::fromStdString((root / name).string())); }
+    QUrl url(const std::string& name) const
+    {
+        return QUrl::fromLocalFile(QString::fromStdString((root / name).string()));
+    }
     TestSupport::TempDir dir{"tk-drop"};
     fs::path root{dir.path};
 };
@@ -54,8 +57,9 @@ TEST(DropTarget, TwoFilesAndAFolderDeliverTheTwoFilesInDropOrder)
     const std::vector<std::string> delivered = drop(widget, target, &data);
 
     // A path that is not there is kept; the folder is not; names arrive as UTF-8.
-    EXPECT_EQ(delivered, (std::vector<std::string>{(files.root / cyrillic).string(), (files.root / "first.txt").string(),
-                                                   (files.root / "gone.txt").string()}));
+    EXPECT_EQ(delivered,
+              (std::vector<std::string>{(files.root / cyrillic).string(), (files.root / "first.txt").string(),
+                                        (files.root / "gone.txt").string()}));
     EXPECT_EQ(target.revokeWindow(), 0);
     EXPECT_FALSE(widget.acceptDrops());
 }

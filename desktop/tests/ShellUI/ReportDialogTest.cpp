@@ -142,7 +142,8 @@ TEST(ReportResult, CopyPutsTheWholeResultOnTheClipboardAndCloses)
     auto* result = new ReportProblemResultDialog("The issue has been reported. Issue ID: 57");
     QPointer<ReportProblemResultDialog> alive(result);
     result->show();
-    EXPECT_EQ(result->bind<QLabel>(ReportProblemResultDialog::Text)->text(), "The issue has been reported. Issue ID: 57");
+    EXPECT_EQ(result->bind<QLabel>(ReportProblemResultDialog::Text)->text(),
+              "The issue has been reported. Issue ID: 57");
     const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(result->grab().save(QString::fromStdString(out + "/report-result.png")));

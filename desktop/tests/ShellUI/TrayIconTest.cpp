@@ -74,8 +74,20 @@ TEST(TrayText, TitlesAndTextsAreCutAtACharacterBoundary)
         {std::string(64, 'a'), 64, std::string(60, 'a') + "..."},
         {std::string(300, 'b'), 256, std::string(252, 'b') + "..."},
         // The 61st byte is inside a three-byte character: the cut backs off before it.
-        {"a" + [] { std::string s; for (int i = 0; i < 30; ++i) s += "\xE2\x82\xAC"; return s; }(), 64,
-         "a" + [] { std::string s; for (int i = 0; i < 19; ++i) s += "\xE2\x82\xAC"; return s; }() + "..."},
+        {"a" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 30; ++i) s += "\xE2\x82\xAC";
+                 return s;
+             }(),
+         64,
+         "a" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 19; ++i) s += "\xE2\x82\xAC";
+                 return s;
+             }() +
+             "..."},
         {"", 64, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(TrayIcon::cutText(c.in, c.limit), c.out);
@@ -85,8 +97,7 @@ TEST_F(Tray, MenuItemsRunTheirActionsByCommandId)
 {
     ASSERT_TRUE(icon->create("Tallik 6.0.1", actions));
     EXPECT_EQ(fake->tooltip, "Tallik 6.0.1");
-    const std::pair<uint32_t, const char*> items[] = {
-        {1058, "show"}, {1059, "hide"}, {1060, "report"}, {1061, "quit"}};
+    const std::pair<uint32_t, const char*> items[] = {{1058, "show"}, {1059, "hide"}, {1060, "report"}, {1061, "quit"}};
     for (auto [id, expected] : items) {
         log.clear();
         QAction* a = item(id);

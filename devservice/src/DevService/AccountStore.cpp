@@ -20,11 +20,10 @@ std::optional<Account> AccountStore::byChatToken(const std::string& subscription
 {
     auto id = decimal(subscriptionId);
     if (!id || *id > static_cast<uint64_t>(INT64_MAX) || chatToken.empty() || !hasWebApi()) return std::nullopt;
-    auto rows = m_store.query(
-        "SELECT s.id, s.first_name, s.last_name, s.phone, s.email FROM webapi_sessions w "
-        "JOIN webapi_subscriptions s ON s.id = w.subscription_id "
-        "WHERE w.subscription_id = ? AND w.ws_hash = ? AND w.state = 'active'",
-        {static_cast<int64_t>(*id), WebApi::sha256Hex(chatToken)});
+    auto rows = m_store.query("SELECT s.id, s.first_name, s.last_name, s.phone, s.email FROM webapi_sessions w "
+                              "JOIN webapi_subscriptions s ON s.id = w.subscription_id "
+                              "WHERE w.subscription_id = ? AND w.ws_hash = ? AND w.state = 'active'",
+                              {static_cast<int64_t>(*id), WebApi::sha256Hex(chatToken)});
     if (rows.empty()) return std::nullopt;
     Account a;
     a.subscriptionId = Store::integer(rows[0][0]);

@@ -34,7 +34,7 @@ using File = std::unique_ptr<FILE, Free>;
 
 bool exists(const std::string& p)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
 }
 
@@ -83,7 +83,8 @@ Cert makeCert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuerKey, 
     X509_gmtime_adj(X509_getm_notAfter(c.get()), days * 24 * 3600);
     X509_set_pubkey(c.get(), key);
     X509_NAME* name = X509_get_subject_name(c.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Tallik devservice"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Tallik devservice"), -1,
+                               -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
     X509* iss = issuer ? issuer : c.get();
     X509_set_issuer_name(c.get(), X509_get_subject_name(iss));
@@ -124,7 +125,8 @@ void writeCert(const std::string& path, X509* cert)
     File f(std::fopen(path.c_str(), "wb"));
     if (!f) fileError("create certificate file", path, errno);
     errno = 0;
-    if (PEM_write_X509(f.get(), cert) <= 0 || std::fflush(f.get()) != 0) fileError("write certificate file", path, errno);
+    if (PEM_write_X509(f.get(), cert) <= 0 || std::fflush(f.get()) != 0)
+        fileError("write certificate file", path, errno);
 }
 
 Key readKey(const std::string& path)
@@ -156,8 +158,10 @@ bool stillValid(const std::string& path)
 } // namespace
 
 CertAuthority::CertAuthority(const std::string& dir)
-    : m_caCert(dir + "/ca.pem"), m_caKey(dir + "/ca.key"),
-      m_serverCert(dir + "/server.pem"), m_serverKey(dir + "/server.key")
+    : m_caCert(dir + "/ca.pem"),
+      m_caKey(dir + "/ca.key"),
+      m_serverCert(dir + "/server.pem"),
+      m_serverKey(dir + "/server.key")
 {
     privateFolder(dir);
     Key caKey;

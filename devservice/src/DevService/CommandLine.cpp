@@ -18,8 +18,7 @@ std::optional<uint16_t> parsePort(const std::string& text)
 std::string shellWord(const std::string& text)
 {
     bool plain = !text.empty();
-    for (unsigned char c : text)
-        plain = plain && (std::isalnum(c) || std::strchr("/._-+:,=@%", c));
+    for (unsigned char c : text) plain = plain && (std::isalnum(c) || std::strchr("/._-+:,=@%", c));
     if (plain) return text;
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);

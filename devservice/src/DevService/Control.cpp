@@ -36,11 +36,15 @@ bool samePeerUser(Local::socket& socket)
 
 } // namespace
 
-std::string Control::socketPath(const std::string& dataDir) { return dataDir + "/control.sock"; }
-
-Control::Control(Server& server) : m_server(server), m_path(socketPath(server.options().dataDir)), m_acceptor(server.io())
+std::string Control::socketPath(const std::string& dataDir)
 {
-    struct stat st{};
+    return dataDir + "/control.sock";
+}
+
+Control::Control(Server& server)
+    : m_server(server), m_path(socketPath(server.options().dataDir)), m_acceptor(server.io())
+{
+    struct stat st {};
     if (::lstat(m_path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(m_path.c_str());
     if (m_path.size() >= sizeof(sockaddr_un::sun_path))
         throw std::runtime_error(m_path + ": the control socket's path is too long");
@@ -58,7 +62,10 @@ Control::~Control()
     ::unlink(m_path.c_str());
 }
 
-void Control::add(const std::string& name, Command command) { m_commands[name] = std::move(command); }
+void Control::add(const std::string& name, Command command)
+{
+    m_commands[name] = std::move(command);
+}
 
 void Control::accept()
 {

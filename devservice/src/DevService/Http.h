@@ -15,14 +15,14 @@ namespace DevService {
 
 struct HttpRequest {
     std::string method;
-    std::string target;                       // as sent: path and query
-    std::string path;                         // percent-decoded path
-    std::string rawPath;                      // path as sent; routes split it before decoding
-    std::map<std::string, std::string> query; // decoded query parameters
+    std::string target;                         // as sent: path and query
+    std::string path;                           // percent-decoded path
+    std::string rawPath;                        // path as sent; routes split it before decoding
+    std::map<std::string, std::string> query;   // decoded query parameters
     std::map<std::string, std::string> headers; // lower-case names
     std::string body;
-    std::string bodyFile;                     // set instead of body when the listener spooled it to a file
-    std::vector<std::string> params;          // the path segments matched by '*' in the route
+    std::string bodyFile;            // set instead of body when the listener spooled it to a file
+    std::vector<std::string> params; // the path segments matched by '*' in the route
     // A large JSON body, already parsed off the I/O thread (possibly discarded), for whoever reads
     // the body instead of parsing the text again.
     std::shared_ptr<const nlohmann::json> json;
@@ -40,14 +40,18 @@ struct HttpResponse {
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    uint32_t delayMs = 0;   // answer after this long
-    bool silent = false;    // never answer; the connection stays open until the client closes it
-    bool close = false;     // close the connection after the answer
-    bool drop = false;      // close the connection without an answer
+    uint32_t delayMs = 0; // answer after this long
+    bool silent = false;  // never answer; the connection stays open until the client closes it
+    bool close = false;   // close the connection after the answer
+    bool drop = false;    // close the connection without an answer
     // Set by a handler that answers later: the session takes no idle limit meanwhile and hands
     // this function the Answer to call once the reply is known.
     std::function<void(Answer)> later;
-    void json(int st, std::string text) { status = st; body = std::move(text); }
+    void json(int st, std::string text)
+    {
+        status = st;
+        body = std::move(text);
+    }
 };
 
 using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;

@@ -75,10 +75,11 @@ HttpRequest toRequest(http::request<http::string_body>& msg)
 }
 
 HttpSession::HttpSession(Server& server, tcp::socket socket)
-    : m_server(server), m_stream(std::move(socket), server.tls()), m_timer(server.io()),
+    : m_server(server),
+      m_stream(std::move(socket), server.tls()),
+      m_timer(server.io()),
       m_idle(server.io().get_executor())
-{
-}
+{}
 
 void HttpSession::start()
 {
@@ -247,7 +248,8 @@ void HttpSession::upgrade(const UpgradeHandler& handler, HttpRequest req)
     std::string key = req.header("sec-websocket-key");
     auto head = std::make_shared<std::string>(
         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-        "Sec-WebSocket-Accept: " + websocketAccept(key) + "\r\n\r\n");
+        "Sec-WebSocket-Accept: " +
+        websocketAccept(key) + "\r\n\r\n");
     m_idle.touch();
     auto self = shared_from_this();
     asio::async_write(m_stream, asio::buffer(*head),

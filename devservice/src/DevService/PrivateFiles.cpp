@@ -14,7 +14,7 @@ std::string privateFolder(const std::string& dir)
 {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         throw std::runtime_error("cannot create folder " + dir + ": " + std::strerror(errno));
-    struct stat st{};
+    struct stat st {};
     errno = 0;
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw std::runtime_error("cannot use folder " + dir + ": " + std::strerror(errno ? errno : ENOTDIR));

@@ -67,8 +67,7 @@ Server::Server(Options options)
       m_tls(asio::ssl::context::tls_server)
 {
     m_tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                      asio::ssl::context::no_tlsv1_1);
+                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
     beast::error_code ec;
     m_tls.use_certificate_chain_file(m_certs.serverCertPath(), ec);
     if (ec) throw std::runtime_error("cannot use certificate " + m_certs.serverCertPath() + ": " + ec.message());
@@ -109,9 +108,16 @@ const Server::Route* Server::match(HttpRequest& req) const
                 i = segs.size();
                 break;
             }
-            if (i >= segs.size()) { ok = false; break; }
-            if (p == "*") params.push_back(segs[i]);
-            else if (p != segs[i]) { ok = false; break; }
+            if (i >= segs.size()) {
+                ok = false;
+                break;
+            }
+            if (p == "*")
+                params.push_back(segs[i]);
+            else if (p != segs[i]) {
+                ok = false;
+                break;
+            }
         }
         if (!ok || (i != segs.size() && (r.segments.empty() || r.segments.back() != "**"))) continue;
         if (i < segs.size()) continue;

@@ -16,10 +16,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-const char* const kKinds[] = {"text",          "quote",       "forward",    "file",      "picture",    "contact",
-                              "voicemail",     "poll",        "payment",    "invoice",   "nda",        "podcast",
-                              "spcRecording",  "confRecording", "email",    "meetingInfo", "chatInvite", "smsInvite",
-                              "dropBoxSign",   "giphy",       "call"};
+const char* const kKinds[] = {"text",         "quote",         "forward", "file",        "picture",    "contact",
+                              "voicemail",    "poll",          "payment", "invoice",     "nda",        "podcast",
+                              "spcRecording", "confRecording", "email",   "meetingInfo", "chatInvite", "smsInvite",
+                              "dropBoxSign",  "giphy",         "call"};
 constexpr size_t kPerSender = sizeof kKinds / sizeof kKinds[0];
 
 struct Stored {
@@ -28,7 +28,10 @@ struct Stored {
     Json meta, appMeta;
 };
 
-Json parsed(const std::string& text) { return text.empty() ? Json() : Json::parse(text); }
+Json parsed(const std::string& text)
+{
+    return text.empty() ? Json() : Json::parse(text);
+}
 
 class GalleryChat : public ::testing::Test {
 protected:

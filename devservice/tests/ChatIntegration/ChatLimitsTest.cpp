@@ -27,8 +27,7 @@ struct ChatLoginLimit : ::testing::Test {
 // True when the server ends the connection (nothing is read meanwhile but what it sends).
 bool ends(ChatClient& c)
 {
-    while (c.next(10s)) {
-    }
+    while (c.next(10s)) {}
     return c.ended;
 }
 

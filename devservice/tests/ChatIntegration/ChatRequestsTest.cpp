@@ -192,10 +192,14 @@ TEST(ChatServer, RoomHistoryReplaysMembershipEventsBetweenTheMessages)
     const std::string j = "join " + std::to_string(carol), l = "leave " + std::to_string(carol);
     const Case cases[] = {
         {"newest page", 1, Body().chat(22, r1, r2).u32(21, 10).b, {"m1", j, "m2", l, "m3"}},
-        {"full older page: the events after its first message", 1,
-         Body().chat(22, r1, r2).u64(19, stamps[1]).u32(21, 1).b, {"m1", j}},
-        {"full newer page: the events up to its last message", 1,
-         Body().chat(22, r1, r2).u64(19, stamps[0]).u32(21, 1).s32(41, 1).b, {j, "m2"}},
+        {"full older page: the events after its first message",
+         1,
+         Body().chat(22, r1, r2).u64(19, stamps[1]).u32(21, 1).b,
+         {"m1", j}},
+        {"full newer page: the events up to its last message",
+         1,
+         Body().chat(22, r1, r2).u64(19, stamps[0]).u32(21, 1).s32(41, 1).b,
+         {j, "m2"}},
         {"sync of the room since m2", 3, Body().chat(22, r1, r2).u64(19, stamps[1]).b, {l, "m3"}},
         {"sync of every chat", 3, Body().u64(19, 0).b, {"m1", j, "m2", l, "m3"}},
     };
@@ -265,8 +269,9 @@ TEST(ChatServer, WipeReadStatusSyncAndSearch)
     EXPECT_EQ(get64(*wiped, 56), stamps[2]);
 
     // Read status goes to the other member with the reader's id.
-    a.write(packet(25, 0, 0, le64(alice) + le64(bob) + le32(0xFFFFFFFF) + std::string(4, '\0') + std::string(16, '\0') +
-                                 le64(stamps[1]) + le64(0)));
+    a.write(packet(25, 0, 0,
+                   le64(alice) + le64(bob) + le32(0xFFFFFFFF) + std::string(4, '\0') + std::string(16, '\0') +
+                       le64(stamps[1]) + le64(0)));
     auto mrs = b.take(25);
     ASSERT_TRUE(mrs);
     EXPECT_EQ(get64(*mrs, 40), alice);
@@ -281,7 +286,10 @@ TEST(ChatServer, WipeReadStatusSyncAndSearch)
     const Case cases[] = {
         {"sync since the first", 3, Body().chat(22, alice, bob).u64(19, stamps[0]).b, {"second NOTE"}},
         {"sync of every chat", 3, Body().u64(19, 0).b, {"first note", "second NOTE"}},
-        {"search ignores case", 6, Body().chat(22, alice, bob).str(15, "note").u32(21, 10).b, {"first note", "second NOTE"}},
+        {"search ignores case",
+         6,
+         Body().chat(22, alice, bob).str(15, "note").u32(21, 10).b,
+         {"first note", "second NOTE"}},
         {"search with wildcards is literal", 6, Body().chat(22, alice, bob).str(15, "%").u32(21, 10).b, {}},
         {"older page", 1, Body().chat(22, alice, bob).u64(19, stamps[1]).u32(21, 5).b, {"first note"}},
         {"newer page", 1, Body().chat(22, alice, bob).u64(19, stamps[0]).u32(21, 5).s32(41, 1).b, {"second NOTE"}},
@@ -323,10 +331,11 @@ TEST(ChatServer, MessageFormsAreStoredAndEchoedAsChatMessages)
         std::string meta;
     };
     const Case cases[] = {
-        {"long text takes the four-byte length", packet(18, 0, 1, chat + std::string(60, '\0') + Body().str(15, longText).b),
-         longText, 0, ""},
-        {"peer flag and metadata kept", packet(18, 0x20000, 2, chat + std::string(60, '\0') + Body().str(15, "p").str(64, "{\"type\":\"x\"}").b),
-         "p", 0x20000, "{\"type\":\"x\"}"},
+        {"long text takes the four-byte length",
+         packet(18, 0, 1, chat + std::string(60, '\0') + Body().str(15, longText).b), longText, 0, ""},
+        {"peer flag and metadata kept",
+         packet(18, 0x20000, 2, chat + std::string(60, '\0') + Body().str(15, "p").str(64, "{\"type\":\"x\"}").b), "p",
+         0x20000, "{\"type\":\"x\"}"},
         {"transaction echoes its first record",
          packet(22, 0x40000, 3, chat + std::string(60, '\0') + Body().str(15, "pay").raw(le32(0)).str(15, "second").b),
          "pay", 0, ""},

@@ -26,8 +26,14 @@ using DevServiceTest::TempDir;
 
 // --- hand-written packet bytes --------------------------------------------------------------------
 
-inline std::string le32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-inline std::string le64(uint64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
+inline std::string le32(uint32_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+inline std::string le64(uint64_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 8);
+}
 inline uint32_t get32(const std::string& b, size_t off)
 {
     uint32_t v = 0;
@@ -45,16 +51,21 @@ struct Body {
     std::string b;
     Body& zeros(size_t n) { return b.append(n, '\0'), *this; }
     Body& raw(const std::string& s) { return b += s, *this; }
-    Body& open(uint32_t id) { return b += le32(id), *this; }  // a group opener
-    Body& close() { return b += le32(0), *this; }             // the key 0
+    Body& open(uint32_t id) { return b += le32(id), *this; } // a group opener
+    Body& close() { return b += le32(0), *this; }            // the key 0
     Body& u32(uint32_t id, uint32_t v) { return b += le32(id | 3u << 24) + le32(v), *this; }
     Body& s32(uint32_t id, int32_t v) { return b += le32(id | 4u << 24) + le32(static_cast<uint32_t>(v)), *this; }
     Body& u64(uint32_t id, uint64_t v) { return b += le32(id | 5u << 24) + le64(v), *this; }
-    Body& chat(uint32_t id, uint64_t first, uint64_t second) { return b += le32(id | 6u << 24) + le64(first) + le64(second), *this; }
+    Body& chat(uint32_t id, uint64_t first, uint64_t second)
+    {
+        return b += le32(id | 6u << 24) + le64(first) + le64(second), *this;
+    }
     Body& str(uint32_t id, const std::string& s)
     {
-        if (s.size() <= 254) b += le32(id | 1u << 24) + std::string(1, static_cast<char>(s.size()));
-        else b += le32(id | 2u << 24) + le32(static_cast<uint32_t>(s.size()));
+        if (s.size() <= 254)
+            b += le32(id | 1u << 24) + std::string(1, static_cast<char>(s.size()));
+        else
+            b += le32(id | 2u << 24) + le32(static_cast<uint32_t>(s.size()));
         return b += s, *this;
     }
 };
@@ -64,9 +75,18 @@ inline std::string packet(uint32_t type, uint32_t flagsWord, uint32_t rid, const
     return le32(static_cast<uint32_t>(16 + body.size())) + le32(flagsWord) + le32(type) + le32(rid) + body;
 }
 
-inline uint32_t typeOf(const std::string& p) { return get32(p, 8); }
-inline uint32_t flagsOf(const std::string& p) { return get32(p, 4) & 0xFFFFFF; }
-inline uint32_t ridOf(const std::string& p) { return get32(p, 12); }
+inline uint32_t typeOf(const std::string& p)
+{
+    return get32(p, 8);
+}
+inline uint32_t flagsOf(const std::string& p)
+{
+    return get32(p, 4) & 0xFFFFFF;
+}
+inline uint32_t ridOf(const std::string& p)
+{
+    return get32(p, 12);
+}
 
 struct Entry {
     uint32_t key = 0;
@@ -87,10 +107,18 @@ inline std::vector<Entry> entries(const std::string& p, size_t offset)
         size_t n = 0;
         switch (e.type()) {
         case 0: n = 0; break;
-        case 1: n = static_cast<uint8_t>(p.at(at)); at += 1; break;
-        case 2: n = get32(p, at); at += 4; break;
-        case 3: case 4: n = 4; break;
-        case 5: case 8: n = 8; break;
+        case 1:
+            n = static_cast<uint8_t>(p.at(at));
+            at += 1;
+            break;
+        case 2:
+            n = get32(p, at);
+            at += 4;
+            break;
+        case 3:
+        case 4: n = 4; break;
+        case 5:
+        case 8: n = 8; break;
         case 6: n = 16; break;
         case 7: n = 12; break;
         default: ADD_FAILURE() << "bad entry type " << e.type(); return out;
@@ -181,7 +209,8 @@ struct ChatClient {
 
     std::string upgrade(const std::string& path)
     {
-        write("GET " + path + " HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nHost: localhost\r\n"
+        write("GET " + path +
+              " HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nHost: localhost\r\n"
               "Pragma: no-cache\r\nCache-Control: no-cache\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
               "Sec-WebSocket-Version: 13\r\n\r\n");
         size_t end;
@@ -267,6 +296,9 @@ struct Service {
     std::shared_ptr<Module> chat;
 };
 
-inline uint64_t nowHigh() { return static_cast<uint64_t>(std::time(nullptr)); }
+inline uint64_t nowHigh()
+{
+    return static_cast<uint64_t>(std::time(nullptr));
+}
 
 } // namespace ChatTest

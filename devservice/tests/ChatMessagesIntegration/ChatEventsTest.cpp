@@ -14,7 +14,8 @@ using ChatEvents = ChatFixture;
 TEST_F(ChatEvents, ReadMarkReachesEveryMemberSessionTheReaderIncluded)
 {
     const uint64_t stamp = send("read me");
-    a->write(packet(25, 0, 0, le64(alice) + le64(bob) + le32(0xFFFFFFFF) + std::string(20, '\0') + le64(stamp) + le64(0)));
+    a->write(packet(25, 0, 0,
+                    le64(alice) + le64(bob) + le32(0xFFFFFFFF) + std::string(20, '\0') + le64(stamp) + le64(0)));
     for (ChatClient* c : {a.get(), a2.get(), b.get()}) {
         auto mrs = c->take(25);
         ASSERT_TRUE(mrs);
@@ -85,10 +86,8 @@ TEST_F(ChatEvents, ConferenceSubscriptionsAreAnsweredWithTheCallId)
         std::vector<uint64_t> joined;
     };
     const Case cases[] = {
-        {"alice joins", a.get(), 1, call, 0, {alice}},
-        {"bob joins", b.get(), 1, call, 0, {alice, bob}},
-        {"alice leaves", a2.get(), 0, call, 0, {bob}},
-        {"no call id", b.get(), 1, 0, 400, {bob}},
+        {"alice joins", a.get(), 1, call, 0, {alice}},    {"bob joins", b.get(), 1, call, 0, {alice, bob}},
+        {"alice leaves", a2.get(), 0, call, 0, {bob}},    {"no call id", b.get(), 1, 0, 400, {bob}},
         {"bad join value", b.get(), 2, call, 400, {bob}},
     };
     for (const Case& k : cases) {

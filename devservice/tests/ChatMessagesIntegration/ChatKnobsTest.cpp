@@ -24,14 +24,14 @@ TEST_F(ChatKnobs, ReactionsAreKeptPerUserAndMessageAndComeWithHistory)
     const uint64_t first = send("first");
     const uint64_t second = send("second");
     auto react = [&](ChatClient& c, uint64_t from, uint64_t to, uint64_t stamp, uint32_t code) {
-        const std::string note = R"({"type":"msg_emoji", "msg_ts": )" + std::to_string(stamp) + R"(, "code":)" +
-                                 std::to_string(code) + "}";
+        const std::string note =
+            R"({"type":"msg_emoji", "msg_ts": )" + std::to_string(stamp) + R"(, "code":)" + std::to_string(code) + "}";
         c.write(record(19, 0, ++rid, from, to, 0, Body().str(15, note).b));
         EXPECT_EQ(typeOf(answer(c, rid).last), 1u);
     };
     react(*a, alice, bob, first, 3);
     react(*b, alice, bob, first, 5);
-    react(*a, alice, bob, first, 4);  // alice changes hers
+    react(*a, alice, bob, first, 4); // alice changes hers
     react(*b, alice, bob, second, 2);
     react(*b, alice, bob, second, 0); // and bob takes his back
     // Not JSON, another type, an unknown message: nothing kept.

@@ -44,7 +44,8 @@ TEST_F(MessageRecords, AFileIsRevokedWithTheLastMessageThatNamesIt)
     const std::string sidA(32, 'a'), sidB(32, 'b');
     auto meta = [](const std::vector<std::string>& sids) {
         std::string files;
-        for (const auto& sid : sids) files += std::string(files.empty() ? "" : ",") + R"({"name":"p.png","sid":")" + sid + "\"}";
+        for (const auto& sid : sids)
+            files += std::string(files.empty() ? "" : ",") + R"({"name":"p.png","sid":")" + sid + "\"}";
         return R"({"type":"attachment","files":[)" + files + "]}";
     };
     const uint64_t first = send("pictures", meta({sidA, sidB}));
@@ -102,7 +103,8 @@ TEST_F(MessageRecords, CommittingTransactionReplacesTheFallbackRecord)
     EXPECT_EQ(text(page.items[0], 16), kFailed) << "stored as it must read if never committed";
 
     // The commit names the message: its record replaces the fallback for good.
-    const uint64_t version = post(record(22, 0x40000, ++rid, alice, bob, stamp, Body().str(15, "file").str(16, kDone).b), 11);
+    const uint64_t version =
+        post(record(22, 0x40000, ++rid, alice, bob, stamp, Body().str(15, "file").str(16, kDone).b), 11);
     EXPECT_GT(version, stamp);
     auto committed = b->take(18);
     ASSERT_TRUE(committed);

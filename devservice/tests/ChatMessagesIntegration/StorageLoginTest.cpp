@@ -60,7 +60,8 @@ int storageRequest(const DevService::Server& server, const std::string& base, co
     tcp::resolver r(io);
     asio::connect(s.next_layer(), r.resolve("127.0.0.1", port));
     s.handshake(asio::ssl::stream_base::client);
-    std::string req = method + " " + base.substr(slash) + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    std::string req =
+        method + " " + base.substr(slash) + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     if (!bearer.empty()) req += "Authorization: Bearer " + bearer + "\r\n";
     if (!contentType.empty()) req += "Content-Type: " + contentType + "\r\n";
     req += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -79,13 +80,17 @@ int storageRequest(const DevService::Server& server, const std::string& base, co
 int upload(const DevService::Server& server, const Announced& as, const std::string& container)
 {
     const std::string boundary = "tkboundary";
-    const std::string object = R"({"name":"a.txt","container_sid":")" + container +
-                               R"(","lifecycle_action":"delete","lifecycle_ttl":86400})";
-    const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"data\"; filename=\"a.txt\"\r\n"
-                             "Content-Type: application/octet-stream\r\n\r\nhello\r\n--" + boundary +
-                             "\r\nContent-Disposition: form-data; name=\"file_object\"\r\nContent-Type: application/json\r\n\r\n" +
-                             object + "\r\n--" + boundary + "--\r\n";
-    return storageRequest(server, as.base, "POST", "/files", as.bearer, body, "multipart/form-data; boundary=" + boundary);
+    const std::string object =
+        R"({"name":"a.txt","container_sid":")" + container + R"(","lifecycle_action":"delete","lifecycle_ttl":86400})";
+    const std::string body =
+        "--" + boundary +
+        "\r\nContent-Disposition: form-data; name=\"data\"; filename=\"a.txt\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\nhello\r\n--" +
+        boundary +
+        "\r\nContent-Disposition: form-data; name=\"file_object\"\r\nContent-Type: application/json\r\n\r\n" + object +
+        "\r\n--" + boundary + "--\r\n";
+    return storageRequest(server, as.base, "POST", "/files", as.bearer, body,
+                          "multipart/form-data; boundary=" + boundary);
 }
 
 TEST(StorageLogin, EachUserGetsItsContainerAndANewBearerPerLogin)
@@ -168,7 +173,8 @@ TEST(StorageLifetime, AFileOutlivingItsLifetimeIsNoLongerServedAndIsDeleted)
     const size_t link = stored.publishUri.rfind("/p/");
     auto statuses = [&] {
         const auto creds = storage->credentials("bob");
-        return std::make_pair(storageRequest(server, creds.baseUrl, "GET", "/files/" + stored.sid + "/data", creds.bearer),
+        return std::make_pair(storageRequest(server, creds.baseUrl, "GET", "/files/" + stored.sid + "/data",
+                                             creds.bearer),
                               storageRequest(server, stored.publishUri.substr(0, link + 2), "GET",
                                              stored.publishUri.substr(link + 2), ""));
     };
@@ -208,8 +214,9 @@ TEST(StorageLifetime, ABearerExpiresAfterItsLifetimeAndIsDeleted)
     const auto creds = storage->credentials("alice");
     const std::string missing = "/files/" + std::string(32, '0') + "/data";
     auto tokens = [&] {
-        return DevService::Store::integer(
-            server.call([&] { return server.store().query("SELECT COUNT(*) FROM storage_tokens"); })[0][0]);
+        return DevService::Store::integer(server.call([&] {
+            return server.store().query("SELECT COUNT(*) FROM storage_tokens");
+        })[0][0]);
     };
     EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", missing, creds.bearer), 404);
     storage->advanceClock(6 * 24 * 3600);
@@ -229,12 +236,16 @@ std::map<std::string, uintmax_t> spooled(const std::string& dataDir)
     std::map<std::string, uintmax_t> out;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dataDir + "/storage", ec))
-        if (e.path().filename().string().rfind(".incoming-", 0) == 0) out[e.path().filename().string()] = e.file_size(ec);
+        if (e.path().filename().string().rfind(".incoming-", 0) == 0)
+            out[e.path().filename().string()] = e.file_size(ec);
     return out;
 }
 
 // Bounded wait on a condition of the file system.
-bool within(const std::function<bool()>& done) { return TestSupport::waitFor(done, std::chrono::seconds(10)); }
+bool within(const std::function<bool()>& done)
+{
+    return TestSupport::waitFor(done, std::chrono::seconds(10));
+}
 
 TEST(StorageUpload, ABodyIsWrittenToDiskAsItArrivesAndRemovedWithItsConnection)
 {
@@ -256,9 +267,10 @@ TEST(StorageUpload, ABodyIsWrittenToDiskAsItArrivesAndRemovedWithItsConnection)
     asio::connect(s->next_layer(), r.resolve("127.0.0.1", base.substr(colon + 1, slash - colon - 1)));
     s->handshake(asio::ssl::stream_base::client);
     const size_t sent = 256 * 1024;
-    std::string req = "POST " + base.substr(slash) + "/files HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                      creds.bearer + "\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: " +
-                      std::to_string(4 * sent) + "\r\n\r\n" + std::string(sent, 'x');
+    std::string req =
+        "POST " + base.substr(slash) + "/files HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + creds.bearer +
+        "\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: " + std::to_string(4 * sent) +
+        "\r\n\r\n" + std::string(sent, 'x');
     asio::write(*s, asio::buffer(req));
     // A quarter of the body is in: it is on disk, not waiting in memory for the rest.
     EXPECT_TRUE(within([&] {
@@ -270,10 +282,11 @@ TEST(StorageUpload, ABodyIsWrittenToDiskAsItArrivesAndRemovedWithItsConnection)
     // A whole upload is parsed and stored from its spooled body, which goes too.
     const std::string object = R"({"name":"a.txt","container_sid":")" + creds.containerSid +
                                R"(","lifecycle_action":"delete","lifecycle_ttl":86400})";
-    const std::string body = "--b\r\nContent-Disposition: form-data; name=\"data\"; filename=\"a.txt\"\r\n\r\n" +
-                             std::string(100000, 'd') + "\r\n--b\r\nContent-Disposition: form-data; name=\"file_object\"\r\n\r\n" +
-                             object + "\r\n--b--\r\n";
-    EXPECT_EQ(storageRequest(server, base, "POST", "/files", creds.bearer, body, "multipart/form-data; boundary=b"), 200);
+    const std::string body =
+        "--b\r\nContent-Disposition: form-data; name=\"data\"; filename=\"a.txt\"\r\n\r\n" + std::string(100000, 'd') +
+        "\r\n--b\r\nContent-Disposition: form-data; name=\"file_object\"\r\n\r\n" + object + "\r\n--b--\r\n";
+    EXPECT_EQ(storageRequest(server, base, "POST", "/files", creds.bearer, body, "multipart/form-data; boundary=b"),
+              200);
     EXPECT_TRUE(within([&] { return spooled(dir.path).empty(); }));
     const auto rows = server.call([&] { return server.store().query("SELECT sid, size FROM storage_files"); });
     ASSERT_EQ(rows.size(), 1u);

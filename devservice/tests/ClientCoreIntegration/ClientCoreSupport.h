@@ -14,7 +14,10 @@ namespace ClientCoreTest {
 using namespace ChatTest;
 using DevService::Chat::RosterGroup;
 
-inline std::string le16(uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+inline std::string le16(uint16_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 2);
+}
 
 // An ObjectInfo request: kind and command, the object id, zeros after it; on a channel.
 inline std::string objectInfo(uint32_t rid, uint16_t kind, uint16_t command, uint64_t id, uint32_t channel = 0)
@@ -59,7 +62,14 @@ struct ClientCore : ::testing::Test {
     // Group 7's record entries as roster packets and group info answers write them.
     static std::string salesRecord()
     {
-        return Body().u32(56, 0).u64(65, 0).str(8, "Sales").str(9, "").str(89, "Team").str(90, "https://a.example/s.png").b;
+        return Body()
+            .u32(56, 0)
+            .u64(65, 0)
+            .str(8, "Sales")
+            .str(9, "")
+            .str(89, "Team")
+            .str(90, "https://a.example/s.png")
+            .b;
     }
 
     std::unique_ptr<ChatClient> session(const std::string& login)

@@ -79,8 +79,7 @@ TEST_F(AccountLogin, ABlockedAccountLosesItsSessionAndLoginsGetTheReasonUntilLif
         chat->blockAccount(sub, reason);
         EXPECT_EQ(login(std::to_string(sub), tokens.wsToken), packet(2, 0x3, 1, Body().u32(1, 8).str(2, reason).b));
     }
-    while (live.next()) {
-    } // until the connection ends
+    while (live.next()) {} // until the connection ends
     EXPECT_EQ(chat->sessionCount(user), 0u) << "the session established before the block ended";
     const auto other = api->issueTokens(api->createAccount("+15551239010", "Ola"), "dev-2");
     EXPECT_EQ(typeOf(login(std::to_string(other.subscriptionId), other.wsToken)), 1u) << "only that account";

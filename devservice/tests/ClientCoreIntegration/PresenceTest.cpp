@@ -13,7 +13,8 @@ std::string statusPacket(uint32_t priority, uint32_t type, const std::string& na
 std::string forwarded(uint64_t user, uint32_t location, uint32_t priority, uint32_t type, const std::string& name)
 {
     return packet(6, 0, 0,
-                  le64(user) + le32(0) + le32(location) + le32(priority) + le32(type) + le32(0) + Body().str(3, name).b);
+                  le64(user) + le32(0) + le32(location) + le32(priority) + le32(type) + le32(0) +
+                      Body().str(3, name).b);
 }
 
 std::string clientOff(uint64_t user, uint32_t location)

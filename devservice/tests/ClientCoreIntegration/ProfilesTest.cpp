@@ -17,9 +17,16 @@ TEST_F(ClientCore, ProfileChangesReachTheSubscribersOnly)
     EXPECT_EQ(a->next(), packet(36, 0, 0,
                                 le32(1 | 3u << 16) + le32(0) + le64(bob) + std::string(16, '\0') +
                                     Body()
-                                        .str(3, "Robert Demo").str(8, "Robert").str(9, "Demo").str(10, "bob@example.com")
-                                        .str(72, "+15550102").str(67, R"({"wall":"new"})").u64(117, 0).u32(129, 0)
-                                        .u32(130, 0).b));
+                                        .str(3, "Robert Demo")
+                                        .str(8, "Robert")
+                                        .str(9, "Demo")
+                                        .str(10, "bob@example.com")
+                                        .str(72, "+15550102")
+                                        .str(67, R"({"wall":"new"})")
+                                        .u64(117, 0)
+                                        .u32(129, 0)
+                                        .u32(130, 0)
+                                        .b));
 
     a->write(objectInfo(5, 1, 4, bob));
     EXPECT_EQ(a->next(), packet(1, 0x3, 5, ""));
@@ -35,9 +42,19 @@ TEST_F(ClientCore, ProfileChangesOfRosterMembersComeAsRosterItems)
     DevService::Chat::User u{bob, "", "Robert Demo", "Robert", "Demo", "+15550102", "bob@example.com"};
     svc.chat->profiles().update(u, {R"({"wall":"new"})", 5, 0, 0});
     EXPECT_EQ(a->next(), packet(10, 0, 0,
-                                Body().u64(76, 7).close().u64(4, bob).u32(5, 0).str(3, "Robert Demo").str(8, "Robert")
-                                    .str(9, "Demo").str(10, "bob@example.com").str(67, R"({"wall":"new"})").u64(117, 5)
-                                    .close().b));
+                                Body()
+                                    .u64(76, 7)
+                                    .close()
+                                    .u64(4, bob)
+                                    .u32(5, 0)
+                                    .str(3, "Robert Demo")
+                                    .str(8, "Robert")
+                                    .str(9, "Demo")
+                                    .str(10, "bob@example.com")
+                                    .str(67, R"({"wall":"new"})")
+                                    .u64(117, 5)
+                                    .close()
+                                    .b));
 }
 
 TEST_F(ClientCore, PersonalInvitesAndRawPacketsArePushedOnTheUsersChannel)

@@ -18,12 +18,25 @@ struct Resolving : ClientCore {
         a->write(messagePacket(1, chat.first, chat.second, "hello"));
         ASSERT_TRUE(a->take(1));
     }
-    std::string request(uint32_t rid, const std::string& groups) { return packet(26, 0, rid, std::string(32, '\0') + groups); }
+    std::string request(uint32_t rid, const std::string& groups)
+    {
+        return packet(26, 0, rid, std::string(32, '\0') + groups);
+    }
     std::string bobEntry() const
     {
         return Body()
-            .u64(65, bob).str(3, "Bob Demo").str(8, "Bob").str(9, "Demo").str(10, "bob@example.com").str(72, "+15550102")
-            .str(67, R"({"wall":"hi"})").u64(117, 0x10000).u32(129, 2).u32(130, 1).close().b;
+            .u64(65, bob)
+            .str(3, "Bob Demo")
+            .str(8, "Bob")
+            .str(9, "Demo")
+            .str(10, "bob@example.com")
+            .str(72, "+15550102")
+            .str(67, R"({"wall":"hi"})")
+            .u64(117, 0x10000)
+            .u32(129, 2)
+            .u32(130, 1)
+            .close()
+            .b;
     }
     std::unique_ptr<ChatClient> a;
     UCP::ChatID chat;
@@ -32,7 +45,8 @@ struct Resolving : ClientCore {
 TEST_F(Resolving, UsersUnknownIdsAndGroupsAnswerInTheOrderAsked)
 {
     a->write(request(3, Body().u64(65, bob).close().u64(65, 999).close().u64(65, 7).close().b));
-    const std::string group = Body().u64(65, 7).str(3, "Sales").str(8, "Sales").str(9, "").u64(76, 7).u32(110, 3).close().b;
+    const std::string group =
+        Body().u64(65, 7).str(3, "Sales").str(8, "Sales").str(9, "").u64(76, 7).u32(110, 3).close().b;
     EXPECT_EQ(a->next(), packet(1, 0x3, 3, bobEntry() + Body().u64(65, 999).close().b + group));
 
     auto c = session("carol");
@@ -59,11 +73,31 @@ TEST_F(Resolving, ChatsCarryTheirValuesMembersGuestsAndHubId)
     auto es = entries(*p, 16);
     std::vector<uint32_t> keys;
     for (const Entry& e : es) keys.push_back(e.key);
-    const std::vector<uint32_t> expected = {
-        22 | 6u << 24, 83 | 5u << 24, 11 | 5u << 24, 13 | 5u << 24, 14 | 1u << 24, 40 | 1u << 24, 64 | 1u << 24,
-        24 | 5u << 24, 51 | 5u << 24, 78 | 5u << 24, 94 | 3u << 24, 79 | 3u << 24, 111 | 3u << 24, 143 | 1u << 24,
-        30 | 3u << 24, 4 | 5u << 24, 26 | 1u << 24, 3 | 1u << 24, 65 | 5u << 24, 66 | 5u << 24, 0, 0,
-        114 | 1u << 24, 115 | 1u << 24, 0};
+    const std::vector<uint32_t> expected = {22 | 6u << 24,
+                                            83 | 5u << 24,
+                                            11 | 5u << 24,
+                                            13 | 5u << 24,
+                                            14 | 1u << 24,
+                                            40 | 1u << 24,
+                                            64 | 1u << 24,
+                                            24 | 5u << 24,
+                                            51 | 5u << 24,
+                                            78 | 5u << 24,
+                                            94 | 3u << 24,
+                                            79 | 3u << 24,
+                                            111 | 3u << 24,
+                                            143 | 1u << 24,
+                                            30 | 3u << 24,
+                                            4 | 5u << 24,
+                                            26 | 1u << 24,
+                                            3 | 1u << 24,
+                                            65 | 5u << 24,
+                                            66 | 5u << 24,
+                                            0,
+                                            0,
+                                            114 | 1u << 24,
+                                            115 | 1u << 24,
+                                            0};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(find(es, 83)->num(), alice) << "the owner is the caller";
     EXPECT_NE(find(es, 11)->num(), 0u);
@@ -119,7 +153,8 @@ TEST_F(Resolving, KnobsLeaveObjectsOutOrRefuseAndABadRequestIsRefused)
 {
     const UCP::ChatID other = Module::privateChatId(bob, carol); // alice is no member
     svc.chat->resolver().leaveOut({bob}, {});
-    a->write(request(5, Body().u64(65, bob).close().u64(65, 999).close().chat(22, other.first, other.second).close().b));
+    a->write(request(5,
+                     Body().u64(65, bob).close().u64(65, 999).close().chat(22, other.first, other.second).close().b));
     EXPECT_EQ(a->next(), packet(1, 0x3, 5, Body().u64(65, 999).close().b)) << "left out, and a chat of others";
     svc.chat->resolver().leaveOut({}, {chat});
     a->write(request(6, Body().chat(22, chat.first, chat.second).close().u64(65, bob).close().b));

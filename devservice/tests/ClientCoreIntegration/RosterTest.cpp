@@ -36,8 +36,9 @@ TEST_F(ClientCore, MembershipChangesArePushedToTheMembers)
 
     svc.chat->roster().addMember(7, bob);
     EXPECT_EQ(a->next(), packet(10, 0, 0, head + bobRecord())) << "the others get the new member";
-    EXPECT_EQ(b->next(), packet(10, 0, 0, Body().u64(76, 7).u64(83, alice).raw(salesRecord()).close().b +
-                                             aliceRecord() + bobRecord()))
+    EXPECT_EQ(b->next(),
+              packet(10, 0, 0,
+                     Body().u64(76, 7).u64(83, alice).raw(salesRecord()).close().b + aliceRecord() + bobRecord()))
         << "the new member gets the whole group";
 
     svc.chat->roster().removeMember(7, bob);

@@ -6,8 +6,9 @@ namespace {
 
 std::string subChannel(uint8_t channel, uint8_t command, uint64_t user, const std::string& entries)
 {
-    return packet(37, 0, 0, std::string{static_cast<char>(channel), static_cast<char>(command), '\0', '\0'} + le64(user) +
-                                std::string(16, '\0') + entries);
+    return packet(37, 0, 0,
+                  std::string{static_cast<char>(channel), static_cast<char>(command), '\0', '\0'} + le64(user) +
+                      std::string(16, '\0') + entries);
 }
 
 std::string sessionReady(uint64_t user, uint32_t channel)

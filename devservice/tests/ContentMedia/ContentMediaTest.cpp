@@ -83,7 +83,7 @@ TEST(ContentMedia, SigningKeyMadeOnceKeptPrivateAndItsPublicKeyBesideThePackage)
         EXPECT_EQ(first.size(), 64u);
         EXPECT_EQ(readFile(plugins->publicKeyPath()), first + "\n");
         EXPECT_EQ(readFile(dir.path + "/plugins/plugins_win.zip"), plugins->package(Plugins::Fault::None));
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat((dir.path + "/plugins/signing.key").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
     }

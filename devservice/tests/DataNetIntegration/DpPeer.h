@@ -40,14 +40,17 @@ struct Frame {
     std::string bytes;
     PacketPtr packet;
     uint32_t type() const { return packet ? packet->type() : 0; }
-    template <class Packet> const Packet& as() const { return static_cast<const Packet&>(*packet); }
+    template <class Packet>
+    const Packet& as() const
+    {
+        return static_cast<const Packet&>(*packet);
+    }
 };
 
 class DpPeer {
 public:
     using Factory = P::BasePacket* (*)(uint32_t, uint32_t);
-    explicit DpPeer(uint16_t port, Factory factory = &P::makeControlPacket)
-        : m_socket(m_io), m_factory(factory)
+    explicit DpPeer(uint16_t port, Factory factory = &P::makeControlPacket) : m_socket(m_io), m_factory(factory)
     {
         m_socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     }
@@ -73,8 +76,10 @@ public:
     void send(const P::BasePacket& p) { sendRaw(std::string(reinterpret_cast<const char*>(p.data()), p.size())); }
     void sendRaw(const std::string& bytes)
     {
-        if (m_tls) asio::write(*m_tls, asio::buffer(bytes));
-        else asio::write(m_socket, asio::buffer(bytes));
+        if (m_tls)
+            asio::write(*m_tls, asio::buffer(bytes));
+        else
+            asio::write(m_socket, asio::buffer(bytes));
     }
 
     // The next frame within limit; none on time-out or when the link ended.
@@ -103,7 +108,8 @@ public:
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
-            auto f = next(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+            auto f =
+                next(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
             if (!f) return std::nullopt;
             if (f->type() == type) return f;
         }
@@ -121,9 +127,12 @@ public:
                 ec = e;
                 done = true;
             };
-            if (m_tls) m_tls->async_read_some(asio::buffer(&byte, 1), handler);
-            else m_socket.async_read_some(asio::buffer(&byte, 1), handler);
-            if (!run(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()), done))
+            if (m_tls)
+                m_tls->async_read_some(asio::buffer(&byte, 1), handler);
+            else
+                m_socket.async_read_some(asio::buffer(&byte, 1), handler);
+            if (!run(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()),
+                     done))
                 return false;
             if (ec) return true;
         }
@@ -139,8 +148,10 @@ private:
             ec = e;
             done = true;
         };
-        if (m_tls) asio::async_read(*m_tls, asio::buffer(to, n), handler);
-        else asio::async_read(m_socket, asio::buffer(to, n), handler);
+        if (m_tls)
+            asio::async_read(*m_tls, asio::buffer(to, n), handler);
+        else
+            asio::async_read(m_socket, asio::buffer(to, n), handler);
         return run(limit, done) && !ec;
     }
     bool run(std::chrono::milliseconds limit, bool& done)

@@ -68,8 +68,7 @@ class PeerHost : public DP::P2PHost {
 public:
     PeerHost(uint32_t did, uint32_t key, std::map<uint32_t, std::pair<uint32_t, uint32_t>> nodes)
         : did(did), key(key), nodes(std::move(nodes))
-    {
-    }
+    {}
     bool isRunning() override { return true; }
     uint32_t myDid() override { return did; }
     uint32_t myKey() override { return key; }

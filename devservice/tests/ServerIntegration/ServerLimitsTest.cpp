@@ -34,9 +34,8 @@ DevService::Server::Options smallLimits(const std::string& dir, std::chrono::mil
 struct LimitsTest : ::testing::Test {
     explicit LimitsTest(std::chrono::milliseconds idle = 60s) : server(smallLimits(dir.path, idle))
     {
-        server.route("GET", "/time", [](const DevService::HttpRequest&, DevService::HttpResponse& r) {
-            r.json(200, "{\"time\":1}");
-        });
+        server.route("GET", "/time",
+                     [](const DevService::HttpRequest&, DevService::HttpResponse& r) { r.json(200, "{\"time\":1}"); });
         server.route("POST", "/echo", [](const DevService::HttpRequest& q, DevService::HttpResponse& r) {
             auto body = DevService::WebApi::bodyObject(q, r);
             if (body) r.json(200, DevService::WebApi::textOf(*body, "name") + (q.json ? " parsed aside" : " inline"));
@@ -116,7 +115,8 @@ TEST_F(LimitsTest, LargeJsonBodiesAreParsedAsideAndSmallOnesInline)
     auto small = client.request(http::verb::post, "/echo", "{\"name\":\"a\"}");
     EXPECT_EQ(small.body(), "a inline");
     // Beside the parse the handler still sees the text.
-    auto large = client.request(http::verb::post, "/echo", "{\"name\":\"b\",\"pad\":\"" + std::string(200, 'x') + "\"}");
+    auto large =
+        client.request(http::verb::post, "/echo", "{\"name\":\"b\",\"pad\":\"" + std::string(200, 'x') + "\"}");
     EXPECT_EQ(large.body(), "b inline"); // no JSON content type: parsed by the handler
     http::request<http::string_body> req(http::verb::post, "/echo", 11);
     req.set(http::field::host, "localhost");
@@ -210,7 +210,8 @@ struct SideListenersTest : ::testing::Test {
         settings.printCodes = false;
         api = DevService::WebApi::install(server, settings);
         storage = DevService::Storage::install(server);
-        outside = std::make_unique<DevService::WebApi::OutsideHost>(server, *api, DevService::WebApi::OutsideHost::Settings{});
+        outside = std::make_unique<DevService::WebApi::OutsideHost>(server, *api,
+                                                                    DevService::WebApi::OutsideHost::Settings{});
         server.start();
     }
     ~SideListenersTest() override
@@ -262,7 +263,8 @@ TEST_F(SideListenersTest, QuietConnectionsAreClosedAfterTheServersIdleLimit)
 {
     for (const Side& side : sides()) {
         for (Client::Stage stage : {Client::Connected, Client::Secured}) {
-            SCOPED_TRACE(std::string(side.name) + (stage == Client::Connected ? ", raw TCP" : ", TLS without a request"));
+            SCOPED_TRACE(std::string(side.name) +
+                         (stage == Client::Connected ? ", raw TCP" : ", TLS without a request"));
             auto c = clientOf(side, stage);
             ASSERT_NE(c->port, server.port());
             if (stage == Client::Connected)

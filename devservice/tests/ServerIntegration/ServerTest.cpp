@@ -23,11 +23,11 @@ TEST(DevServiceServer, RoutesMatchSegmentsAndAnswerOverVerifiedTls)
 {
     TempDir dir;
     DevService::Server s({dir.path});
-    s.route("GET", "/time", [](const DevService::HttpRequest&, DevService::HttpResponse& r) {
-        r.json(200, "{\"time\":1}");
-    });
+    s.route("GET", "/time",
+            [](const DevService::HttpRequest&, DevService::HttpResponse& r) { r.json(200, "{\"time\":1}"); });
     s.route("PATCH", "/tallik/subscriptions/*", [](const DevService::HttpRequest& q, DevService::HttpResponse& r) {
-        r.json(200, "{\"id\":\"" + q.params.at(0) + "\",\"body\":\"" + q.body + "\",\"a\":\"" + q.query.at("a") + "\"}");
+        r.json(200,
+               "{\"id\":\"" + q.params.at(0) + "\",\"body\":\"" + q.body + "\",\"a\":\"" + q.query.at("a") + "\"}");
     });
     s.start();
     Client c(s);
@@ -73,7 +73,7 @@ TEST(DevServiceServer, CertificatesAreKeptAcrossRestarts)
         DevService::CertAuthority ca(dir.path);
         EXPECT_TRUE(ca.created());
         for (const char* key : {"/ca.key", "/server.key"}) {
-            struct stat st{};
+            struct stat st {};
             ASSERT_EQ(::stat((dir.path + key).c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0600u) << key;
         }

@@ -100,7 +100,7 @@ TEST(DevServiceCommandLine, CommandsRunOrApproveAQrSession)
 
 mode_t modeOf(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 0777;
 }
@@ -142,7 +142,7 @@ TEST(DevServiceStartup, ErrorsNameTheFileAndTheReason)
     struct Case {
         const char* name;
         void (*prepare)(const std::string& data);
-        const char* file;   // relative to the data folder
+        const char* file; // relative to the data folder
         const char* reason;
     };
     const Case cases[] = {
@@ -152,14 +152,18 @@ TEST(DevServiceStartup, ErrorsNameTheFileAndTheReason)
          "Not a directory"},
         {"CA key unreadable",
          [](const std::string& d) {
-             { DevService::CertAuthority ca(d + "/tls"); }
+             {
+                 DevService::CertAuthority ca(d + "/tls");
+             }
              ::unlink((d + "/tls/ca.key").c_str());
              ::mkdir((d + "/tls/ca.key").c_str(), 0700);
          },
          "/tls/ca.key", "read key file"},
         {"CA key garbage",
          [](const std::string& d) {
-             { DevService::CertAuthority ca(d + "/tls"); }
+             {
+                 DevService::CertAuthority ca(d + "/tls");
+             }
              ::truncate((d + "/tls/ca.key").c_str(), 10);
          },
          "/tls/ca.key", "read key file"},

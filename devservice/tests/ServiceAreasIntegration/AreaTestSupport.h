@@ -26,7 +26,10 @@ struct Request {
         fixed.replace(packetOffset - 16, bytes.size(), bytes);
         return *this;
     }
-    std::string bytes(uint32_t rid, uint32_t flagsWord = 0) const { return packet(type, flagsWord, rid, fixed + body.b); }
+    std::string bytes(uint32_t rid, uint32_t flagsWord = 0) const
+    {
+        return packet(type, flagsWord, rid, fixed + body.b);
+    }
 };
 
 // Every packet answering request id rid, up to the one with the final bit (others kept).
@@ -70,6 +73,9 @@ inline size_t groups(const std::vector<Entry>& es, uint32_t id)
     return n;
 }
 
-inline std::string str(const Entry* e) { return e ? e->value : std::string(); }
+inline std::string str(const Entry* e)
+{
+    return e ? e->value : std::string();
+}
 
 } // namespace AreaTest

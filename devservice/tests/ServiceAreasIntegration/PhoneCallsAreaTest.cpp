@@ -19,7 +19,10 @@ std::string phoneCall(uint32_t rid, uint16_t command, uint64_t callId, uint64_t 
     return r.bytes(rid);
 }
 
-uint16_t commandOf(const std::string& p) { return static_cast<uint16_t>(get32(p, 16)); }
+uint16_t commandOf(const std::string& p)
+{
+    return static_cast<uint16_t>(get32(p, 16));
+}
 
 TEST(PhoneCallsArea, AStartIsAnsweredByStartInfoAndRingingThenAcceptAndHangupRunTheCall)
 {
@@ -90,9 +93,11 @@ TEST(PhoneCallsArea, TestCallsSendTheServiceCommandsOfAnIncomingCall)
     calls.price(id, 250);
     calls.moved(id, 1, 0xB);
     calls.close(id);
-    const std::vector<std::pair<uint16_t, uint64_t>> expected = {
-        {PhoneCalls::Member, 9}, {PhoneCalls::Member, 0}, {PhoneCalls::Price, 250},
-        {PhoneCalls::Moved, 1},  {PhoneCalls::Close, 0}};
+    const std::vector<std::pair<uint16_t, uint64_t>> expected = {{PhoneCalls::Member, 9},
+                                                                 {PhoneCalls::Member, 0},
+                                                                 {PhoneCalls::Price, 250},
+                                                                 {PhoneCalls::Moved, 1},
+                                                                 {PhoneCalls::Close, 0}};
     for (const auto& [command, value] : expected) {
         auto p = a.take(kPhoneCall);
         ASSERT_TRUE(p);

@@ -231,15 +231,17 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
     }
     for (Member* m : {&viewer, &late}) {
         std::vector<std::string> got;
-        ASSERT_TRUE(pumpUntil(loop, [&] {
-            RefObj::Ptr<DP::Stream> s = m->session->cnfManager().findStream(m->listener.cnf, sid);
-            auto* sdm = s ? dynamic_cast<DP::CTestSDM*>(s->sdm()) : nullptr;
-            while (DP::Packets::P2PStrmData* p = sdm ? sdm->pop() : nullptr) {
-                got.emplace_back(reinterpret_cast<const char*>(p->payload()), p->payloadSize());
-                p->release();
-            }
-            return got.size() >= kCount;
-        })) << m->name << " got " << got.size();
+        ASSERT_TRUE(pumpUntil(loop,
+                              [&] {
+                                  RefObj::Ptr<DP::Stream> s = m->session->cnfManager().findStream(m->listener.cnf, sid);
+                                  auto* sdm = s ? dynamic_cast<DP::CTestSDM*>(s->sdm()) : nullptr;
+                                  while (DP::Packets::P2PStrmData* p = sdm ? sdm->pop() : nullptr) {
+                                      got.emplace_back(reinterpret_cast<const char*>(p->payload()), p->payloadSize());
+                                      p->release();
+                                  }
+                                  return got.size() >= kCount;
+                              }))
+            << m->name << " got " << got.size();
         ASSERT_EQ(got.size(), kCount) << m->name;
         for (uint32_t i = 1; i <= kCount; ++i) EXPECT_EQ(got[i - 1], "frame " + std::to_string(i)) << m->name;
     }
@@ -310,6 +312,8 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
 // Through the proxy (true) the host now and then never links to the system proxy, so the proxy
 // never subscribes and the viewers get no seeder: left out until that is found.
 INSTANTIATE_TEST_SUITE_P(Networks, ThreeSessions, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "ThroughTheProxy" : "SameNetwork"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "ThroughTheProxy" : "SameNetwork";
+                         });
 
 } // namespace

@@ -38,10 +38,8 @@ struct IssueTrackerTest : ::testing::Test {
         client.stream.handshake(boost::asio::ssl::stream_base::client);
         http::request<http::string_body> req(http::verb::post, target, 11);
         req.set(http::field::host, "localhost");
-        if (!type.empty())
-            req.set(http::field::content_type, type);
-        if (!authorization.empty())
-            req.set(http::field::authorization, authorization);
+        if (!type.empty()) req.set(http::field::content_type, type);
+        if (!authorization.empty()) req.set(http::field::authorization, authorization);
         req.body() = std::move(body);
         if (chunked)
             req.chunked(true);
@@ -49,8 +47,7 @@ struct IssueTrackerTest : ::testing::Test {
             req.prepare_payload();
         http::write(client.stream, req);
         auto res = client.response();
-        if (res)
-            return *res;
+        if (res) return *res;
         // No whole response: status 0.
         http::response<http::string_body> none;
         none.result(0u);
@@ -67,9 +64,14 @@ struct IssueTrackerTest : ::testing::Test {
         Json uploads = Json::array();
         for (const auto& t : tokens)
             uploads.push_back({{"token", t}, {"filename", "Logs.zip"}, {"content_type", "application/octet-stream"}});
-        return Json{{"issue", {{"subject", "User report"}, {"tracker_id", 1}, {"status_id", 1},
-                               {"assigned_to_id", assignedTo}, {"priority_id", 2}, {"project_id", 1},
-                               {"uploads", uploads}}}}
+        return Json{{"issue",
+                     {{"subject", "User report"},
+                      {"tracker_id", 1},
+                      {"status_id", 1},
+                      {"assigned_to_id", assignedTo},
+                      {"priority_id", 2},
+                      {"project_id", 1},
+                      {"uploads", uploads}}}}
             .dump();
     }
 

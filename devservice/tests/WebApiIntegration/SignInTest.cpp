@@ -93,7 +93,8 @@ TEST_F(SignIn, QrPullIsHeldUntilAPhoneApprovesThenSignsInOnce)
 TEST_F(WebApi, QrPullAnswersAtOnceForUnknownExpiredAndRenamedSessions)
 {
     auto create = [&] {
-        return send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + signedQuery(serverTime()), {{"client_id", api->settings().clientId}})
+        return send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + signedQuery(serverTime()),
+                    {{"client_id", api->settings().clientId}})
             .json()["qr_auth_session"]["id"]
             .get<std::string>();
     };
@@ -187,8 +188,8 @@ TEST_F(WebApi, CodeRequestAndCheckKnobsAnswerTheirErrorsOnce)
         const char* what;
         std::function<void()> arm;
         int retcode;
-        const char* numberError;   // "errors"."phone_number", when one
-        const char* description;   // "error_description", when checked
+        const char* numberError; // "errors"."phone_number", when one
+        const char* description; // "error_description", when checked
     };
     const Case cases[] = {
         {"number of the service", [&] { api->rejectNextNumber("tallik_number"); }, 1, "tallik_number", nullptr},
@@ -235,7 +236,8 @@ TEST_F(WebApi, ACountryWithoutChannelsOffersNoneWhileOthersKeepTheirs)
     api->setCountryChannels("AQ", {});
     api->setCountryChannels("DE", {"pstn"}, {"pstn"});
     auto channels = [&](const char* iso) {
-        return get(std::string("/api/v4/phone_number_auth/channels?country_code=") + iso + "&" + signedQuery(serverTime()))
+        return get(std::string("/api/v4/phone_number_auth/channels?country_code=") + iso + "&" +
+                   signedQuery(serverTime()))
             .json();
     };
     EXPECT_EQ(channels("AQ")["channels"], Json::array());

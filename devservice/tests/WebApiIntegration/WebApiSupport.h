@@ -128,9 +128,13 @@ struct WebApi : ::testing::Test {
             ++w;
             psig = sha256Hex(st.clientId + nonce + std::to_string(w) + st.clientSecret);
         } while (psig.find_first_not_of('0') < d);
-        std::string query = "psig=" + psig + "&nonce=" + nonce + "&w=" + std::to_string(w) + "&client_id=" + st.clientId;
+        std::string query =
+            "psig=" + psig + "&nonce=" + nonce + "&w=" + std::to_string(w) + "&client_id=" + st.clientId;
         if (tamper) query = tamper(nonce, w);
-        Json body{{"channels", {channel}}, {"country_code", "US"}, {"phone_number", phone}, {"platform", "win"},
+        Json body{{"channels", {channel}},
+                  {"country_code", "US"},
+                  {"phone_number", phone},
+                  {"platform", "win"},
                   {"device_id", "dev-1"}};
         if (extra.is_object()) body.update(extra);
         return send(http::verb::post, "/api/v4/phone_number_auth/smart?" + query, body);
@@ -142,14 +146,24 @@ struct WebApi : ::testing::Test {
         auto code = api->verificationCode(phone);
         EXPECT_TRUE(code);
         Json v = send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()),
-                      {{"phone_number", phone}, {"code", code.value_or("")}, {"client_id", api->settings().clientId},
-                       {"device_id", "dev-1"}, {"device_name", "Laptop"}, {"platform", "win"}})
+                      {{"phone_number", phone},
+                       {"code", code.value_or("")},
+                       {"client_id", api->settings().clientId},
+                       {"device_id", "dev-1"},
+                       {"device_name", "Laptop"},
+                       {"platform", "win"}})
                      .json();
         EXPECT_EQ(v["retcode"], 0);
         Json s = send(http::verb::post, "/api/v4/tallik/subscriptions?" + signedQuery(serverTime()),
-                      {{"phone_number", phone}, {"signature", v["signature"]}, {"timestamp", v["timestamp"]},
-                       {"client_id", api->settings().clientId}, {"device_id", "dev-1"}, {"device_name", "Laptop"},
-                       {"platform", "win"}, {"first_name", "Ann"}, {"customizations", {{"deny_search_by_name", "off"}}}})
+                      {{"phone_number", phone},
+                       {"signature", v["signature"]},
+                       {"timestamp", v["timestamp"]},
+                       {"client_id", api->settings().clientId},
+                       {"device_id", "dev-1"},
+                       {"device_name", "Laptop"},
+                       {"platform", "win"},
+                       {"first_name", "Ann"},
+                       {"customizations", {{"deny_search_by_name", "off"}}}})
                      .json();
         EXPECT_EQ(s["retcode"], 0) << s.dump();
         return s;

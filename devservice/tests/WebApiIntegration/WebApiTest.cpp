@@ -48,7 +48,8 @@ TEST_F(WebApi, SignedCallsAreCheckedForSignatureClientAndTime)
     // A signature seen on one route is refused on another.
     const std::string seen = signedQuery(t);
     EXPECT_EQ(get(path + seen).status, 200);
-    EXPECT_EQ(send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + seen, {{"client_id", api->settings().clientId}})
+    EXPECT_EQ(send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + seen,
+                   {{"client_id", api->settings().clientId}})
                   .json()["error"],
               "invalid_signature");
     // The skewed clock: the server time jumps an hour, the old time is refused, the new one taken.
@@ -75,15 +76,19 @@ TEST_F(WebApi, ProofOfWorkIsCheckedAtTheIssuedDifficulty)
         {"valid proof", {}, 200},
         // A correctly hashed counter whose digest lacks the zeros (w - 1 never qualifies: w is the first).
         {"below the difficulty", [&](const std::string& n, uint32_t w) { return proof(n, w - 1); }, 400},
-        {"digest of another counter", [&](const std::string& n, uint32_t w) {
+        {"digest of another counter",
+         [&](const std::string& n, uint32_t w) {
              std::string q = proof(n, w);
              return q.replace(q.find("&w=") + 3, std::to_string(w).size(), std::to_string(w + 1));
-         }, 400},
+         },
+         400},
         {"unknown nonce", [&](const std::string&, uint32_t w) { return proof("00000000deadbeef", w); }, 400},
-        {"other client", [&](const std::string& n, uint32_t w) {
+        {"other client",
+         [&](const std::string& n, uint32_t w) {
              std::string q = proof(n, w);
              return q.replace(q.find("client_id=") + 10, 16, "0000000000000000");
-         }, 401},
+         },
+         401},
     };
     for (const auto& c : cases) {
         auto r = smart("+15551230001", "sms", c.tamper);
@@ -95,8 +100,7 @@ TEST_F(WebApi, ProofOfWorkIsCheckedAtTheIssuedDifficulty)
     std::string nonce = step1["error_description"]["signature"]["nonce"];
     EXPECT_EQ(step1["error_description"]["signature"]["hash_difficulty"], 3);
     uint32_t w = 0;
-    while (sha256Hex(st.clientId + nonce + std::to_string(++w) + st.clientSecret).compare(0, 3, "000") != 0) {
-    }
+    while (sha256Hex(st.clientId + nonce + std::to_string(++w) + st.clientSecret).compare(0, 3, "000") != 0) {}
     Json body{{"channels", {"sms"}}, {"country_code", "US"}, {"phone_number", "+15551230002"}};
     EXPECT_EQ(send(http::verb::post, "/api/v4/phone_number_auth/smart?" + proof(nonce, w), body).status, 200);
     EXPECT_EQ(send(http::verb::post, "/api/v4/phone_number_auth/smart?" + proof(nonce, w), body).status, 400);
@@ -113,7 +117,9 @@ TEST_F(WebApi, NumberErrorsAndChallengeChannel)
     std::string session = ch["pstn_challenge"]["session_id"];
     EXPECT_FALSE(ch["pstn_challenge"]["auth_code"].get<std::string>().empty());
     Json vb{{"session_id", session}, {"client_id", api->settings().clientId}, {"device_id", "d2"}};
-    EXPECT_EQ(send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()), vb).json()["retcode"], 3);
+    EXPECT_EQ(
+        send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()), vb).json()["retcode"],
+        3);
     api->completeChallenge(session);
     Json v = send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()), vb).json();
     EXPECT_EQ(v["retcode"], 0);
@@ -254,7 +260,8 @@ TEST_F(WebApi, UploadIsStoredWholeAndPolledUntilItHasAUrl)
         std::string body, query;
         int status, retcode;
     } bad[] = {
-        {"no closing delimiter", "--XyZ12\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\nabc", "resource_type=avatar", 400, 400},
+        {"no closing delimiter", "--XyZ12\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\nabc",
+         "resource_type=avatar", 400, 400},
         {"no data part", multipart("XyZ12", "file", "abc"), "resource_type=avatar", 400, 400},
         {"unknown resource type", multipart("XyZ12", "data", "abc"), "resource_type=../x", 200, 1},
     };
@@ -381,7 +388,8 @@ TEST_F(WebApi, DroppedDownloadEndsMidBodyAndTheRestResumes)
     EXPECT_NE(got.find("Content-Length: 50000"), std::string::npos);
     EXPECT_EQ(got.size() - headEnd - 4, 1234u);
 
-    auto rest = request(*server, http::verb::get, "/desktopApp/app/TK_installer.exe", {}, {{"Range", "bytes=1234-"}}, port);
+    auto rest =
+        request(*server, http::verb::get, "/desktopApp/app/TK_installer.exe", {}, {{"Range", "bytes=1234-"}}, port);
     EXPECT_EQ(rest.status, 206);
     EXPECT_EQ(rest.body.size(), 50000u - 1234u);
 }
@@ -409,8 +417,11 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
     const std::string widgets = "/api/v4/tallik/subscription/widgets";
 
     Json created = send(http::verb::post, widgets,
-                        {{"configuration_template_id", "-5"}, {"name", "Sales line"}, {"bio", "b"},
-                         {"messengers", Json::array({{{"protocol", "tg"}, {"type", "home"}, {"label", "l"}, {"identifier", "i"}}})},
+                        {{"configuration_template_id", "-5"},
+                         {"name", "Sales line"},
+                         {"bio", "b"},
+                         {"messengers",
+                          Json::array({{{"protocol", "tg"}, {"type", "home"}, {"label", "l"}, {"identifier", "i"}}})},
                          {"deny_search_by_name", "on"}},
                         tk.accessToken)
                        .json();
@@ -435,8 +446,9 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
     Json got = get(widgets + "/" + std::to_string(wid), tk.accessToken).json()["widget"];
     EXPECT_EQ(got["configuration"], large);
     EXPECT_EQ(got["category"], "flow");
-    EXPECT_EQ(send(http::verb::put, widgets + "/" + std::to_string(wid), {{"configuration", "text"}}, tk.accessToken).status,
-              400);
+    EXPECT_EQ(
+        send(http::verb::put, widgets + "/" + std::to_string(wid), {{"configuration", "text"}}, tk.accessToken).status,
+        400);
 
     // Another account sees none of it.
     struct Case {
@@ -451,11 +463,14 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
         {http::verb::delete_, "/api/v4/sessions/" + std::to_string(tk2.sessionId), nullptr},
     };
     for (const auto& c : foreignCalls) {
-        auto r = c.body.is_null() ? request(*server, c.v, c.target, {}, auth(foreign)) : send(c.v, c.target, c.body, foreign);
+        auto r = c.body.is_null() ? request(*server, c.v, c.target, {}, auth(foreign))
+                                  : send(c.v, c.target, c.body, foreign);
         EXPECT_EQ(r.json()["retcode"], 1) << c.target;
     }
 
-    Json profile{{"first_name", "Dana"}, {"last_name", "Q"}, {"email", "d@example.invalid"},
+    Json profile{{"first_name", "Dana"},
+                 {"last_name", "Q"},
+                 {"email", "d@example.invalid"},
                  {"customizations", {{"deny_search_by_name", "on"}}}};
     EXPECT_EQ(send(http::verb::patch, "/api/v4/tallik/subscriptions/" + std::to_string(demo), profile, tk.accessToken)
                   .json()["retcode"],
@@ -554,8 +569,8 @@ TEST_F(WebApi, ConvertedNumberJoinsTheAccountAndPhoneNumberChangeRotatesTokens)
     auto tk = api->issueTokens(api->demoSubscriptionId(), "dev-c");
     ASSERT_EQ(smart("+15551230050").json()["retcode"], 0);
     std::string code = api->verificationCode("+15551230050").value();
-    Json conv = send(http::verb::post, "/api/v4/rented_phone_numbers/convert", {{"phone_number", "+15551230050"}, {"code", code}},
-                     tk.accessToken)
+    Json conv = send(http::verb::post, "/api/v4/rented_phone_numbers/convert",
+                     {{"phone_number", "+15551230050"}, {"code", code}}, tk.accessToken)
                     .json();
     ASSERT_EQ(conv["retcode"], 0) << conv.dump();
     int64_t rented = conv["rented_phone_number"]["id"];
@@ -564,7 +579,8 @@ TEST_F(WebApi, ConvertedNumberJoinsTheAccountAndPhoneNumberChangeRotatesTokens)
     EXPECT_EQ(numbers[0]["id"], rented);
     EXPECT_EQ(numbers[0]["international_format"], "+15551230050");
     EXPECT_EQ(smart("+15551230050").json()["errors"]["phone_number"], Json({"tallik_number"}));
-    EXPECT_EQ(send(http::verb::post, "/api/v4/rented_phone_numbers/convert", {{"phone_number", "+15551230050"}, {"code", code}})
+    EXPECT_EQ(send(http::verb::post, "/api/v4/rented_phone_numbers/convert",
+                   {{"phone_number", "+15551230050"}, {"code", code}})
                   .json()["error"],
               "invalid_token");
 
@@ -575,11 +591,14 @@ TEST_F(WebApi, ConvertedNumberJoinsTheAccountAndPhoneNumberChangeRotatesTokens)
                   {{"phone_number", "+15551230051"}, {"code", api->verificationCode("+15551230051").value()}})
                  .json();
     ASSERT_TRUE(v.contains("signature"));
-    Json body{{"phone_number", "+15551230051"}, {"signature", v["signature"]},
+    Json body{{"phone_number", "+15551230051"},
+              {"signature", v["signature"]},
               {"timestamp", std::to_string(v["timestamp"].get<uint64_t>())}};
     Json forged = body;
     forged["phone_number"] = "+15551230052";
-    EXPECT_EQ(send(http::verb::post, "/api/v4/tallik/subscription/phone_number", forged, tk.accessToken).json()["retcode"], 1);
+    EXPECT_EQ(
+        send(http::verb::post, "/api/v4/tallik/subscription/phone_number", forged, tk.accessToken).json()["retcode"],
+        1);
     Json changed = send(http::verb::post, "/api/v4/tallik/subscription/phone_number", body, tk.accessToken).json();
     ASSERT_EQ(changed["retcode"], 0) << changed.dump();
     EXPECT_EQ(changed["subscription"]["id"], api->demoSubscriptionId());
@@ -616,7 +635,8 @@ TEST_F(WebApi, ExpiredAccessTokensAreRefusedAndTheirRefreshTokensStillRenewThem)
     const int64_t other = api->createAccount("+15551230077", "Oz");
     const auto c = api->issueTokens(other, "dev-z");
     EXPECT_EQ(api->expireAccessTokens(demo), 2);
-    for (const auto* tk : {&a, &b}) EXPECT_EQ(get("/api/v4/subscription", tk->accessToken).json()["error"], "invalid_token");
+    for (const auto* tk : {&a, &b})
+        EXPECT_EQ(get("/api/v4/subscription", tk->accessToken).json()["error"], "invalid_token");
     EXPECT_EQ(get("/api/v4/subscription", c.accessToken).status, 200) << "another account keeps its tokens";
 
     const auto& st = api->settings();

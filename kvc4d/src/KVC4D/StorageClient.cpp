@@ -11,12 +11,9 @@ namespace KVC4D {
 uint32_t mapLoaderError(uint32_t loaderKind)
 {
     switch (loaderKind) {
-    case ASIO::BaseHTTPLoader::TransportError:
-        return NetworkError;
-    case ASIO::BaseHTTPLoader::ProtocolError:
-        return HTTPError;
-    default:
-        return OtherError;
+    case ASIO::BaseHTTPLoader::TransportError: return NetworkError;
+    case ASIO::BaseHTTPLoader::ProtocolError: return HTTPError;
+    default: return OtherError;
     }
 }
 
@@ -34,16 +31,14 @@ bool splitBasicAuth(std::string_view authString, std::string& user, std::string&
 ASIO::HTTPLoader::Plugin* createAuthPlugin(const StorageSettings& settings)
 {
     switch (settings.authType) {
-    case StorageSettings::Bearer:
-        return new Auth::BearerHTTP(settings.authString);
+    case StorageSettings::Bearer: return new Auth::BearerHTTP(settings.authString);
     case StorageSettings::Basic: {
         std::string user, password;
         if (splitBasicAuth(settings.authString, user, password)) return new Auth::BaseHTTP(user, password);
         LOG_PNC("KVC4D:: bad authString [%s] for basic AUTH", std::string(settings.authString.size(), '*').c_str());
         return new Auth::BaseHTTP(settings.authString, std::string());
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

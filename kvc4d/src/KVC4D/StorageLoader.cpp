@@ -4,15 +4,16 @@
 
 namespace KVC4D {
 
-StorageLoader::StorageLoader(ASIO::EventLoop& l, const StorageSettings& s) : ASIO::HTTPLoader(l, nullptr, 4096), settings(s)
-{
-}
+StorageLoader::StorageLoader(ASIO::EventLoop& l, const StorageSettings& s)
+    : ASIO::HTTPLoader(l, nullptr, 4096), settings(s)
+{}
 
 StorageLoader::~StorageLoader() = default;
 
 void StorageLoader::acceptStart(const char* className)
 {
-    if (transferState != TransferState::Idle) throwExceptionf("%s[%p] already started", className, static_cast<void*>(this));
+    if (transferState != TransferState::Idle)
+        throwExceptionf("%s[%p] already started", className, static_cast<void*>(this));
     transferState = TransferState::Started;
     m_refusal.clear();
 }

@@ -44,12 +44,13 @@ TEST(UploadReply, Cases)
 {
     struct Case {
         const char* reply;
-        const char* sid;  // null: the parse throws
+        const char* sid; // null: the parse throws
         const char* uri;
         const char* error;
     } cases[] = {
         {R"({"file_sid":"abc","publish_uri":"https://x/p/1"})", "abc", "https://x/p/1", nullptr},
-        {R"({"publish_uri":"https://x/p/1","file_sid":"abc","other":{"file_sid":"no"}})", "abc", "https://x/p/1", nullptr},
+        {R"({"publish_uri":"https://x/p/1","file_sid":"abc","other":{"file_sid":"no"}})", "abc", "https://x/p/1",
+         nullptr},
         {R"({"file_sid":"abc"})", "abc", "", nullptr},
         {R"({"file_sid":12345})", "12345", "", nullptr},
         {R"({"x":[{"file_sid":"no"}],"file_sid":"yes"})", "yes", "", nullptr},

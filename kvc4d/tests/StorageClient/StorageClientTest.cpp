@@ -112,12 +112,8 @@ TEST(FileSID, OnePathSegment)
         const char* sid;
         const char* segment;
     } cases[] = {
-        {"0123abcdEF", "0123abcdEF"},
-        {"../x", "..%2Fx"},
-        {"a/b/c", "a%2Fb%2Fc"},
-        {"a?b#c d", "a%3Fb%23c%20d"},
-        {"%2e", "%252e"},
-        {"/", "%2F"},
+        {"0123abcdEF", "0123abcdEF"}, {"../x", "..%2Fx"}, {"a/b/c", "a%2Fb%2Fc"},
+        {"a?b#c d", "a%3Fb%23c%20d"}, {"%2e", "%252e"},   {"/", "%2F"},
     };
     for (const Case& c : cases) {
         std::string out;

@@ -23,8 +23,8 @@ constexpr size_t kCut = 3000;
 std::string answer(const std::string& statusLine, const std::string& fields, const std::string& body,
                    size_t cut = std::string::npos)
 {
-    return "HTTP/1.1 " + statusLine + "\r\n" + fields + "Content-Length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + body.substr(0, cut);
+    return "HTTP/1.1 " + statusLine + "\r\n" + fields + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+           body.substr(0, cut);
 }
 
 std::string rangeOf(const std::string& file, size_t from, const std::string& validator)
@@ -49,7 +49,7 @@ TEST(SCDownloaderResume, AFileThatChangedBeforeTheResumeIsWrittenWholeInItsNewVe
     const struct {
         const char* name;
         std::string firstValidator;
-        std::string ifRange;                 // the line the resumed request must carry
+        std::string ifRange;                        // the line the resumed request must carry
         std::function<std::string(unsigned)> later; // answers from the resumed request on
         const std::string* expected;
         size_t requests;
@@ -62,8 +62,7 @@ TEST(SCDownloaderResume, AFileThatChangedBeforeTheResumeIsWrittenWholeInItsNewVe
          [&](unsigned i) { return i == 1 ? rangeOf(v2, kCut, etag2) : answer("200 OK", etag2, v2); }, &v2, 3},
         {"a range without the ETag starts over", etag1, "If-Range: \"v1\"",
          [&](unsigned i) { return i == 1 ? rangeOf(v2, kCut, "") : answer("200 OK", etag2, v2); }, &v2, 3},
-        {"Last-Modified only: a range of another date starts over", lm1,
-         "If-Range: Sat, 26 Dec 2026 10:00:00 GMT",
+        {"Last-Modified only: a range of another date starts over", lm1, "If-Range: Sat, 26 Dec 2026 10:00:00 GMT",
          [&](unsigned i) { return i == 1 ? rangeOf(v2, kCut, lm2) : answer("200 OK", lm2, v2); }, &v2, 3},
     };
     for (const auto& c : cases) {
@@ -104,7 +103,8 @@ TEST(SCDownloaderResume, PartOfAFileAnsweredToAWholeRequestFails)
     ASIO::EventLoop loop{false};
     TestSupport::TempDir dir;
     const std::string v1 = pattern(5000, 3);
-    TestSupport::LoopOrigin origin(loop.ioContext(), [&](unsigned, const std::string&) { return rangeOf(v1, 100, ""); });
+    TestSupport::LoopOrigin origin(loop.ioContext(),
+                                   [&](unsigned, const std::string&) { return rangeOf(v1, 100, ""); });
     auto d = makeRef<KvcTest::Downloader>(loop, KVC4D::StorageSettings{});
     const std::string target = dir.path + "/target.bin";
     d->startURL(target, origin.url("/f"));

@@ -78,22 +78,24 @@ protected:
     {
         auto up = makeRef<Uploader>(loop, settings);
         up->start(path, name);
-        EXPECT_TRUE(TestSupport::pumpUntil(loop, [&] { return up->finished(); }, std::chrono::seconds(60)));
+        EXPECT_TRUE(TestSupport::pumpUntil(
+            loop, [&] { return up->finished(); }, std::chrono::seconds(60)));
         return up;
     }
     RefObj::Ptr<Downloader> downloadSID(const std::string& sid, const std::string& target)
     {
         auto d = makeRef<Downloader>(loop, settings);
         d->start(target, sid);
-        EXPECT_TRUE(TestSupport::pumpUntil(loop, [&] { return d->finished(); }, std::chrono::seconds(60)));
+        EXPECT_TRUE(TestSupport::pumpUntil(
+            loop, [&] { return d->finished(); }, std::chrono::seconds(60)));
         return d;
     }
     void resumeToEnd(Downloader& d)
     {
         const size_t before = d.seen.states.size();
         d.resume();
-        EXPECT_TRUE(TestSupport::pumpUntil(loop, [&] { return d.seen.states.size() > before && d.finished(); },
-                                           std::chrono::seconds(60)));
+        EXPECT_TRUE(TestSupport::pumpUntil(
+            loop, [&] { return d.seen.states.size() > before && d.finished(); }, std::chrono::seconds(60)));
     }
 
     static std::string s_dir;

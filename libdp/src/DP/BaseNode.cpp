@@ -52,8 +52,7 @@ void BaseNode::applyEntry(const Packets::KVPacket::Iterator& it)
     case 11:
         if (type == K::KVT_HWADDR) m_hwAddr = it.getHWAddr();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

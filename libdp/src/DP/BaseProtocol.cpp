@@ -115,17 +115,13 @@ void BaseProtocol::applyPacket(BasePacket* p)
         LOG_INF("Receive BYE packet, close connection ...");
         if (m_stream) m_stream->close();
         return;
-    case Type::KeepAlive:
-        return;
-    case Type::Ping:
-        send(new Pong(static_cast<Ping*>(p)->clock()));
-        return;
+    case Type::KeepAlive: return;
+    case Type::Ping: send(new Pong(static_cast<Ping*>(p)->clock())); return;
     case Type::Pong:
         if (outstandingPings) --outstandingPings;
         onRTT(now() - static_cast<Pong*>(p)->clock());
         return;
-    default:
-        throwExceptionf("%s: Unknown how to apply packet %u (0x%08x)", m_name, p->type(), p->type());
+    default: throwExceptionf("%s: Unknown how to apply packet %u (0x%08x)", m_name, p->type(), p->type());
     }
 }
 

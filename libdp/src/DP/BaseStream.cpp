@@ -32,7 +32,11 @@ P2PBaseProtocol* linkOf(ASIO::IOStream* connection)
 } // namespace
 
 BaseStream::BaseStream(uint32_t conferenceId, uint32_t streamId, uint32_t type, std::string name, BaseNode* n0)
-    : m_conferenceId(conferenceId), m_streamId(streamId), m_type(type), m_name(std::move(name)), m_n0(n0),
+    : m_conferenceId(conferenceId),
+      m_streamId(streamId),
+      m_type(type),
+      m_name(std::move(name)),
+      m_n0(n0),
       m_n0Id(n0 ? n0->nodeId() : 0)
 {
     if (m_n0) {
@@ -257,8 +261,8 @@ void BaseStream::onPong(P2PStrmPong* pong, ASIO::IOStream* connection)
 void BaseStream::onStat(P2PStrmStat* stat, ASIO::IOStream* connection)
 {
     if (!connection || connection->serial != m_seederConnectionId) {
-        LOG_WRN("BaseStream::onStat() - receive stat from %p but current seeder is %llu", static_cast<void*>(connection),
-                static_cast<unsigned long long>(m_seederConnectionId));
+        LOG_WRN("BaseStream::onStat() - receive stat from %p but current seeder is %llu",
+                static_cast<void*>(connection), static_cast<unsigned long long>(m_seederConnectionId));
         return;
     }
     const uint32_t d = stat->delay();

@@ -100,7 +100,8 @@ void CSProtocol::applyPacket(BasePacket* p)
                 j->streamId(), j->sn(), j->ln(), static_cast<uint32_t>(j->level()), j->delay());
         switch (m_host.onStrmJoined(*j)) {
         case CSHost::Lookup::NoStream:
-            LOG_PNC("CSProtocol::onStrmJoined() stream %u not found in conference %u", j->streamId(), j->conferenceId());
+            LOG_PNC("CSProtocol::onStrmJoined() stream %u not found in conference %u", j->streamId(),
+                    j->conferenceId());
             break;
         case CSHost::Lookup::NoConference:
             LOG_PNC("CSProtocol::onStrmJoined() conference %u not found", j->conferenceId());

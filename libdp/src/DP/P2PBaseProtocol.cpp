@@ -76,8 +76,7 @@ void P2PBaseProtocol::applyPacket(BasePacket* p)
             if (s->rdm()) s->rdm()->onDataAckReceived(a);
         return;
     }
-    default:
-        BaseProtocol::applyPacket(p);
+    default: BaseProtocol::applyPacket(p);
     }
 }
 

@@ -86,8 +86,8 @@ bool P2PProtocol::peerIsAnnounced(uint32_t did, uint32_t key, const char* where)
         return false;
     }
     if (announcedKey != key) {
-        LOG_WRN("P2PProtocol::%s - node %u sent KEY 0x%08X but was announced with another one, refuse the link",
-                where, did, key);
+        LOG_WRN("P2PProtocol::%s - node %u sent KEY 0x%08X but was announced with another one, refuse the link", where,
+                did, key);
         return false;
     }
     if (!(flags & P2PHost::kSystemProxyFlag) && !m_host.linksToOrdinaryNodes()) {
@@ -214,7 +214,8 @@ void P2PProtocol::onWelcome(const BasePacket* packet)
         return;
     }
     // The node that answers must be the one dialled, with the KEY the server announced.
-    if (w->srcDid() != m_peerDid || w->srcKey() != m_peerKey || !peerIsAnnounced(w->srcDid(), w->srcKey(), "onWelcome()")) {
+    if (w->srcDid() != m_peerDid || w->srcKey() != m_peerKey ||
+        !peerIsAnnounced(w->srcDid(), w->srcKey(), "onWelcome()")) {
         LOG_FLT("Receive WELCOME from node %u KEY 0x%08X but dialled %u", w->srcDid(), w->srcKey(), m_peerDid);
         sendBye();
         return;

@@ -29,10 +29,11 @@ std::string QVDMStat::text()
 {
     const Counters& c = counters;
     std::string t;
-    Utils::appendFormat(t,
-                        "Receive stats:\r\n  Old 'block'  packets: %llu\r\n  New 'blockS' packets: %llu\r\n"
-                        "  Screen blocks  count: %llu\r\n  Screen blocks   size: %llu\r\n  EndOfFrame     count: %llu\r\n",
-                        v(c.rxOldBlock), v(c.rxNewBlocks), v(c.rxBlocksCount), v(c.rxBlocksSize), v(c.rxEndOfFrame));
+    Utils::appendFormat(
+        t,
+        "Receive stats:\r\n  Old 'block'  packets: %llu\r\n  New 'blockS' packets: %llu\r\n"
+        "  Screen blocks  count: %llu\r\n  Screen blocks   size: %llu\r\n  EndOfFrame     count: %llu\r\n",
+        v(c.rxOldBlock), v(c.rxNewBlocks), v(c.rxBlocksCount), v(c.rxBlocksSize), v(c.rxEndOfFrame));
     Utils::appendFormat(t,
                         "Send stats:\r\n  Splited 'BLOCKS' packets: %llu\r\n  Merged  'BLOCKS' packets: %llu\r\n"
                         "  Old 'block'      packets: %llu\r\n  New 'blockS'     packets: %llu\r\n"

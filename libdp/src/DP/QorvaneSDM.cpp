@@ -124,9 +124,7 @@ bool QorvaneSDM::addData(P2PStrmData* p)
     switch (p->kind()) {
     case META: return setMetaPacket(p);
     case BLOCK: return addBlock(p);
-    case BLOCK_EOF:
-        p->receiveTime = now();
-        return addBlock(p);
+    case BLOCK_EOF: p->receiveTime = now(); return addBlock(p);
     case APP_DATA: {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         Slot& s = m_ring[m_ringPos];
@@ -153,7 +151,8 @@ bool QorvaneSDM::addData(P2PStrmData* p)
         auto it = m_keyed.find(key);
         if (it == m_keyed.end()) {
             if (m_keyed.size() >= kMaxKeys) {
-                LOG_PNC("QorvaneSDM[%u:%u]::addData() - %u property keys kept, refuse key %u", cnf, strm, kMaxKeys, key);
+                LOG_PNC("QorvaneSDM[%u:%u]::addData() - %u property keys kept, refuse key %u", cnf, strm, kMaxKeys,
+                        key);
                 p->release();
                 return false;
             }
@@ -164,9 +163,7 @@ bool QorvaneSDM::addData(P2PStrmData* p)
         return true;
     }
     case BLOCKS: return addBlocks(p);
-    case BLOCKS_EOF:
-        p->receiveTime = now();
-        return addBlocks(p);
+    case BLOCKS_EOF: p->receiveTime = now(); return addBlocks(p);
     default:
         LOG_PNC("QorvaneSDM::addData() - unknown data type 0x%08X", p->u32At(16));
         p->release();
@@ -196,8 +193,8 @@ bool QorvaneSDM::setMetaPacket(P2PStrmData* p)
     Geometry g;
     const char* why = nullptr;
     if (!readMeta(*p, g, why)) {
-        LOG_PNC("QorvaneSDM[%u:%u]::setMetaPacket() - refuse META (W: %u, H: %u, S: %u, C: %u): %s", cnf, strm,
-                g.width, g.height, g.blockSize, g.colorBits, why);
+        LOG_PNC("QorvaneSDM[%u:%u]::setMetaPacket() - refuse META (W: %u, H: %u, S: %u, C: %u): %s", cnf, strm, g.width,
+                g.height, g.blockSize, g.colorBits, why);
         p->release();
         return false;
     }
@@ -359,8 +356,7 @@ P2PStrmData* QorvaneSDM::buildMerged(Slot* s, Slot*& last)
     for (; s && s->kind == Slot::Block; s = s->next) {
         const uint32_t size = s->screenBlock->size();
         if (b.payloadSize() > 0 && b.payloadSize() + size + 4 >= QVBlocks::kPayloadTarget) break;
-        b.add(static_cast<uint16_t>(s->screenBlock->blockNumber), static_cast<uint16_t>(size),
-              s->screenBlock->data());
+        b.add(static_cast<uint16_t>(s->screenBlock->blockNumber), static_cast<uint16_t>(size), s->screenBlock->data());
         last = s;
     }
     P2PStrmData* p = b.finish(false);
@@ -449,8 +445,8 @@ bool QorvaneSDM::sendToSubscriber(Subscriber* subscriber, P2PStrmData* p)
         }
         sub->lastEofFrame = m_frames;
         sub->ready = sub->connection->isSendQueueEmpty();
-        sub->connection->sendBuffer(
-            new Packets::P2PStrmPing(m_stream.conferenceId(), m_stream.streamId(), p->receiveTime));
+        sub->connection->sendBuffer(new Packets::P2PStrmPing(m_stream.conferenceId(), m_stream.streamId(),
+                                                             p->receiveTime));
         ++m_pings;
         S::add(S::counters.txEndOfFrame);
     }
@@ -581,8 +577,8 @@ void QorvaneSDM::dump(std::string& text)
     Utils::appendFormat(text, "  Have %i of %i blocks in last frame\r\n", static_cast<int>(present),
                         static_cast<int>(m_geometry.totalBlocks));
     if (m_frameEnded) Utils::appendFormat(text, "  Current EOF Block IDX: %i\r\n", static_cast<int>(m_lastEofIndex));
-    Utils::appendFormat(text, "  Screen size statistic: Min: %u, Avg: %u, Max: %u;  Last: %u bytes\r\n", m_bytesStat.min,
-                        m_bytesStat.avg(), m_bytesStat.max, m_bytesStat.last);
+    Utils::appendFormat(text, "  Screen size statistic: Min: %u, Avg: %u, Max: %u;  Last: %u bytes\r\n",
+                        m_bytesStat.min, m_bytesStat.avg(), m_bytesStat.max, m_bytesStat.last);
     Utils::appendFormat(text, "  Screen size statistic: Min: %u, Avg: %u, Max: %u;  Last: %u blocks\r\n",
                         m_blocksStat.min, m_blocksStat.avg(), m_blocksStat.max, m_blocksStat.last);
     Utils::appendFormat(text, "  Received %u frames in %u msec\r\n", m_frames, now() - m_created);

@@ -65,8 +65,14 @@ TEST(P2PHandshake, EachEndRefusesAPeerThatDoesNotMatchTheServersAnnouncement)
     };
     const Case cases[] = {
         {"the dialling node is unknown to the accepted side", [](Pair& p) { p.b.nodes.clear(); }},
-        {"the dialling node's KEY differs from its announced KEY", [](Pair& p) { p.b.nodes[kDidA] = {0x5555, 0}; }},
-        {"the answering node's KEY differs from its announced KEY", [](Pair& p) { p.a.nodes[kDidB] = {0x6666, 0}; }},
+        {"the dialling node's KEY differs from its announced KEY",
+         [](Pair& p) {
+             p.b.nodes[kDidA] = {0x5555, 0};
+         }},
+        {"the answering node's KEY differs from its announced KEY",
+         [](Pair& p) {
+             p.a.nodes[kDidB] = {0x6666, 0};
+         }},
         {"links to ordinary nodes are switched off", [](Pair& p) { p.b.ordinaryLinks = false; }},
         {"the connection manager refuses the link", [](Pair& p) { p.b.acceptLinks = false; }},
     };

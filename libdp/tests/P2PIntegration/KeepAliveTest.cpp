@@ -23,9 +23,8 @@ TEST(DPKeepAlive, ASilentPeerGetsKeepAlivesAndTimesOut)
     raw.connect(tcp::endpoint(boost::asio::ip::address_v4::loopback(), lb.acceptor->localPort()));
     std::vector<uint8_t> got(8);
     bool read = false;
-    boost::asio::async_read(raw, boost::asio::buffer(got), [&](const boost::system::error_code& ec, size_t) {
-        read = !ec;
-    });
+    boost::asio::async_read(raw, boost::asio::buffer(got),
+                            [&](const boost::system::error_code& ec, size_t) { read = !ec; });
     ASSERT_TRUE(lb.pump([&] { return read; }));
     EXPECT_EQ(TestSupport::toHex(got), TestSupport::toHex(TestSupport::hex("08000000 01000000")));
     ASSERT_TRUE(lb.pump([&] { return !lb.acceptedErrors.empty(); }));

@@ -92,9 +92,9 @@ public:
 // A peer protocol that keeps the texts of its errors.
 class RecordedP2P : public DP::P2PProtocol {
 public:
-    RecordedP2P(DP::P2PHost& host, Role role, std::vector<std::string>& errors) : P2PProtocol(host, role), m_errors(errors)
-    {
-    }
+    RecordedP2P(DP::P2PHost& host, Role role, std::vector<std::string>& errors)
+        : P2PProtocol(host, role), m_errors(errors)
+    {}
     void onIOError(ASIO::IOStream* s, uint32_t op, const ASIO::Error& e) override
     {
         m_errors.push_back(e.message);
@@ -119,7 +119,8 @@ public:
     std::function<void(RecordedP2P*)> tune;
 
     // tune adjusts every link before it starts (the first accepted one is made at once).
-    explicit Loopback(TestHost& host, std::function<void(RecordedP2P*)> tune = {}) : acceptedHost(host), tune(std::move(tune))
+    explicit Loopback(TestHost& host, std::function<void(RecordedP2P*)> tune = {})
+        : acceptedHost(host), tune(std::move(tune))
     {
         acceptor = std::make_shared<ASIO::TCPAcceptor>(this, ctx);
         acceptor->setEndpoint("127.0.0.1", 0);

@@ -55,7 +55,8 @@ public:
     std::vector<std::string> delivered;
 };
 
-template <class M> class WithRDM : public DPTest::Stream {
+template <class M>
+class WithRDM : public DPTest::Stream {
 public:
     WithRDM(DP::BaseNode* n0) : Stream(1, 2, 1, "rdata", n0) {}
     DP::RDataManager* createRDM(uint32_t) override { return new M; }

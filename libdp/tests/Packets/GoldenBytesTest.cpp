@@ -70,8 +70,8 @@ const Golden kGolden[] = {
     {"CnfKicked", ControlF, [] { return new CnfKicked(3); }, "0C000000 08000000 03000000", 0},
     {"HelloDeclined", ControlF, [] { return new HelloDeclined("no"); }, "0F000000 0D000000 0D000001 6E6F00",
      Utils::IBuffer::CloseAfterSend},
-    {"CnfDeclined", ControlF, [] { return new CnfDeclined("c", "r"); },
-     "14000000 0E000000 01000001 6300 0D000001 7200", 0},
+    {"CnfDeclined", ControlF, [] { return new CnfDeclined("c", "r"); }, "14000000 0E000000 01000001 6300 0D000001 7200",
+     0},
     {"StrmStart", ControlF, [] { return new StrmStart(3, 2, "s"); }, "12000000 01010000 03000000 02000000 7300", 0},
     {"StrmStarted", ControlF, [] { return new StrmStarted(5, 3, 2, 9, "s"); },
      "1A000000 02010000 05000000 03000000 02000000 09000000 7300", 0},
@@ -107,8 +107,8 @@ const Golden kGolden[] = {
      "1C000000 06100000 03000000 05000000 FFFFFFFF 02000000 3C000000", Utils::IBuffer::NoDelay},
     {"P2PStrmDataAck", P2PF, [] { return new P2PStrmDataAck(3, 5, 12); },
      "14000000 07100000 03000000 05000000 0C000000", Utils::IBuffer::NoDelay},
-    {"P2PStrmDecline", P2PF, [] { return new P2PStrmDecline(3, 5, 2); },
-     "14000000 08100000 03000000 05000000 02000000", 0},
+    {"P2PStrmDecline", P2PF, [] { return new P2PStrmDecline(3, 5, 2); }, "14000000 08100000 03000000 05000000 02000000",
+     0},
     {"P2PStrmPing", P2PF, [] { return new P2PStrmPing(3, 5, 1000); }, "14000000 09100000 03000000 05000000 E8030000",
      Utils::IBuffer::NoDelay},
     {"P2PStrmPong", P2PF, [] { return new P2PStrmPong(3, 5, 1000); }, "14000000 0A100000 03000000 05000000 E8030000",
@@ -124,8 +124,7 @@ const Golden kGolden[] = {
     {"P2PNodeData", P2PF, [] { return new P2PNodeData(3, 7, 9, "xy", 2); },
      "1A000000 0D100000 03000000 07000000 09000000 00000000 7879", Utils::IBuffer::NoDelay},
     {"P2PDCNodeData", P2PF, [] { return new P2PDCNodeData(3, "a", "b", "xyz", 3); },
-     "23000000 0E100000 03000000 | 10000001 6100 | 11000001 6200 | 12000006 03000000 78797A",
-     Utils::IBuffer::NoDelay},
+     "23000000 0E100000 03000000 | 10000001 6100 | 11000001 6200 | 12000006 03000000 78797A", Utils::IBuffer::NoDelay},
     {"P2PStrmRData", P2PF,
      [] {
          auto* p = new P2PStrmRData(0x77, 0x1FFFFFFF, "p", 1);
@@ -205,7 +204,8 @@ TEST(GoldenBytes, ReceivedFieldsReadFromTheirOffsets)
         EXPECT_STREQ(h->attribute(), "ab");
     }
     {
-        Held p(DPTest::receive(ctl, hex("22000000 01080000 09000000 0B000000 FEFFFFFF 0100 0A000000 14000000 FFFFFFFF")));
+        Held p(DPTest::receive(ctl,
+                               hex("22000000 01080000 09000000 0B000000 FEFFFFFF 0100 0A000000 14000000 FFFFFFFF")));
         auto* n = static_cast<N2NInfo*>(p.get());
         EXPECT_EQ(n->reporter(), 9u);
         EXPECT_EQ(n->peer(), 11u);
@@ -270,7 +270,8 @@ TEST(GoldenBytes, TheSixValueKindsWalkInOrder)
     EXPECT_EQ(e.delay, 30u);
 
     auto p2p = [](uint32_t t, uint32_t b) { return makeP2PPacket(t, b); };
-    Held d(DPTest::receive(p2p, hex("23000000 0E100000 03000000 10000001 6100 11000001 6200 12000006 03000000 78797A")));
+    Held d(DPTest::receive(p2p,
+                           hex("23000000 0E100000 03000000 10000001 6100 11000001 6200 12000006 03000000 78797A")));
     KVPacket::Iterator di(*static_cast<KVPacket*>(d.get()));
     ASSERT_TRUE(di.next() && di.next() && di.next());
     uint32_t n = 0;

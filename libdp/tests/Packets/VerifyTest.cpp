@@ -48,7 +48,8 @@ TEST(Verify, MalformedBodiesAreRefusedWithTheirText)
          "KVPacket::Iterator::testCString() can't found end of CString for 0x01000001"},
         // CString key with nothing after it.
         {"0C000000 0E000000 01000001", "KVPacket::Iterator::testCString() can't found end of CString for 0x01000001"},
-        {"0D000000 0E000000 07000003 01", "KVPacket::Iterator::nextPair() data for 0x03000007 (UINT16) less then 2 bytes 1"},
+        {"0D000000 0E000000 07000003 01",
+         "KVPacket::Iterator::nextPair() data for 0x03000007 (UINT16) less then 2 bytes 1"},
         {"14000000 0E000000 09000004 00000000 00000000",
          "KVPacket::Iterator::nextPair() data for 0x04000009 (SNM_ENTRY) less then 16 bytes 8"},
         {"11000000 0E000000 0B000005 0102030405",
@@ -66,7 +67,8 @@ TEST(Verify, MalformedBodiesAreRefusedWithTheirText)
         {"1A000000 02010000 05000000 03000000 02000000 09000000 7341",
          "StrmStarted::verifyPacket() - last byte must be 0x00"},
         // Below the minimum body.
-        {"08000000 03000000", "BasePacket verification failed for packet 3. Packet body size is 0, but must be 1 or more."},
+        {"08000000 03000000",
+         "BasePacket verification failed for packet 3. Packet body size is 0, but must be 1 or more."},
         {"10000000 06000000 03000000 10000000",
          "BasePacket verification failed for packet 6. Packet body size is 8, but must be 9 or more."},
         {"14000000 02000000 02000100 00000000 00000000",
@@ -156,6 +158,5 @@ TEST(Verify, TypedGettersRefuseAnotherKind)
     EXPECT_EQ(thrown([&] { it.getBinary(n, bytes); }),
               "KVPacket::Iterator::getBinary() - current element (0x02000005) is not a KVT_BIN");
     EXPECT_FALSE(it.next());
-    EXPECT_EQ(thrown([&] { it.name(); }),
-              "KVPacket::Iterator::name() - try access to out of range element (m_size=0)");
+    EXPECT_EQ(thrown([&] { it.name(); }), "KVPacket::Iterator::name() - try access to out of range element (m_size=0)");
 }

@@ -24,7 +24,8 @@ inline Bytes bytesOf(const DP::Packets::BasePacket& p)
 }
 
 // A received, verified packet; throws what the factory or the verification throws.
-template <class Factory> DP::Packets::BasePacket* receive(Factory factory, const Bytes& wire)
+template <class Factory>
+DP::Packets::BasePacket* receive(Factory factory, const Bytes& wire)
 {
     if (wire.size() < 8) throw std::invalid_argument("short wire bytes");
     const uint32_t len = DP::Packets::BasePacket::headerLength(wire.data());

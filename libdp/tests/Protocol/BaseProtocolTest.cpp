@@ -22,12 +22,15 @@ TEST(BaseProtocol, MalformedFramesEndTheConnectionWithTheirText)
 {
     const Malformed cases[] = {
         {"01000800 01000000", "LPProtocol::onDataReceived() - Package too large (524289 bytes)"},
-        {"04000000 01000000", "LPProtocol::onDataReceived() - Package size (4 bytes) less then packet header size (8 bytes)"},
+        {"04000000 01000000",
+         "LPProtocol::onDataReceived() - Package size (4 bytes) less then packet header size (8 bytes)"},
         {"08000000 77000000", "DP::ControlProtocol: Can't create packet with size 8 and type 119 (0x00000077)"},
-        {"0E000000 020A0000 0100A8C0 B013", "DP::ControlProtocol: Can't create packet with size 14 and type 2562 (0x00000a02)"},
+        {"0E000000 020A0000 0100A8C0 B013",
+         "DP::ControlProtocol: Can't create packet with size 14 and type 2562 (0x00000a02)"},
         {"1C000000 01100000 02000100 07000000 A1000000 09000000 B2000000",
          "DP::ControlProtocol: Can't create packet with size 28 and type 4097 (0x00001001)"},
-        {"0C000000 01000000 00000000", "DP::ControlProtocol: Size of created packet is 8 (type 0x00000001) but requested 12"},
+        {"0C000000 01000000 00000000",
+         "DP::ControlProtocol: Size of created packet is 8 (type 0x00000001) but requested 12"},
         {"10000000 05000000 07000000 D4C3B2A1",
          "DP::ControlProtocol: Size of created packet is 20 (type 0x00000005) but requested 16"},
         {"0F000000 03000000 564F49505F3741",

@@ -37,7 +37,10 @@ public:
     }
     bool onCnfLeave(uint32_t, uint32_t) override { return false; }
     void onCnfKicked(uint32_t id) override { seen.push_back("kicked " + std::to_string(id)); }
-    void onCnfDeclined(const std::string& n, const std::string& r) override { seen.push_back("cnf declined " + n + ": " + r); }
+    void onCnfDeclined(const std::string& n, const std::string& r) override
+    {
+        seen.push_back("cnf declined " + n + ": " + r);
+    }
     bool onStrmStarted(const DP::Packets::StrmStarted&) override { return true; }
     Lookup onStrmJoined(const DP::Packets::StrmJoined&) override { return Lookup::NoStream; }
     bool onStrmStoped(uint32_t, uint32_t) override { return true; }
@@ -84,16 +87,16 @@ TEST(CSProtocol, ServerMessagesReachTheSession)
     TestSupport::LogCapture log;
     Host h;
     OnStream<DP::CSProtocol> s(h);
-    s.feed("14000000 05000000 07000000 D4C3B2A1 0100000A"); // Welcome
-    s.feed("12000000 06000000 03000000 10000000 6300");     // CnfJoined
-    s.feed("0C000000 08000000 03000000");                   // CnfKicked
+    s.feed("14000000 05000000 07000000 D4C3B2A1 0100000A");  // Welcome
+    s.feed("12000000 06000000 03000000 10000000 6300");      // CnfJoined
+    s.feed("0C000000 08000000 03000000");                    // CnfKicked
     s.feed("14000000 0E000000 01000001 6300 0D000001 7200"); // CnfDeclined
     s.feed("14000000 06010000 01000001 7300 0D000001 7200"); // StrmDeclined without entry 14
     s.feed("22000000 01080000 09000000 0B000000 FEFFFFFF 0100 0A000000 14000000 FFFFFFFF");
-    s.feed("10000000 07000000 04000000 09000000");          // CnfLeave of an unknown conference
-    s.feed("10000000 04000000 09000000 04000000");          // NodeInfo of an unknown conference
+    s.feed("10000000 07000000 04000000 09000000"); // CnfLeave of an unknown conference
+    s.feed("10000000 04000000 09000000 04000000"); // NodeInfo of an unknown conference
     s.feed("20000000 03010000 05000000 03000000 09000000 00000000 01000000 28000000");
-    s.feed("0F000000 0D000000 0D000001 6E6F00");            // HelloDeclined
+    s.feed("0F000000 0D000000 0D000001 6E6F00"); // HelloDeclined
     EXPECT_TRUE(s.errors.empty());
     EXPECT_EQ(h.seen, (std::vector<std::string>{"welcome 7 2712847316 167772161", "joined 3 c 16", "kicked 3",
                                                 "cnf declined c: r", "strm declined 0 s: r", "n2n 11"}));
@@ -109,9 +112,10 @@ TEST(CSProtocol, ServerSideAndUnknownPacketsEndTheLink)
     OnStream<DP::CSProtocol> s(h);
     s.feed("0C000000 010A0000 0100007F"); // ClientIP is not applied by the client
     ASSERT_EQ(s.errors.size(), 1u);
-    EXPECT_EQ(s.errors[0],
-              "Exception in DP::ControlProtocol::onGetPacket(0x0A01) - DP::ControlProtocol: Unknown how to apply packet "
-              "2561 (0x00000a01)");
+    EXPECT_EQ(
+        s.errors[0],
+        "Exception in DP::ControlProtocol::onGetPacket(0x0A01) - DP::ControlProtocol: Unknown how to apply packet "
+        "2561 (0x00000a01)");
 }
 
 TEST(CSProtocol, PacketsAfterTheSessionStoppedAreIgnored)

@@ -9,12 +9,12 @@
 
 namespace DPTest {
 
-template <class P> class Recorded : public P {
+template <class P>
+class Recorded : public P {
 public:
     template <class... A>
     explicit Recorded(std::vector<std::string>& errors, A&&... args) : P(std::forward<A>(args)...), m_errors(errors)
-    {
-    }
+    {}
     void onIOError(ASIO::IOStream* s, uint32_t op, const ASIO::Error& e) override
     {
         m_errors.push_back(e.message);
@@ -26,13 +26,15 @@ private:
 };
 
 // One protocol of type P on a connected TestStream.
-template <class P> struct OnStream {
+template <class P>
+struct OnStream {
     boost::asio::io_context ctx;
     std::vector<std::string> errors;
     P* protocol;
     std::shared_ptr<TestSupport::TestStream> stream;
 
-    template <class... A> explicit OnStream(A&&... args)
+    template <class... A>
+    explicit OnStream(A&&... args)
     {
         protocol = new Recorded<P>(errors, std::forward<A>(args)...);
         stream = TestSupport::TestStream::create(ctx, protocol);

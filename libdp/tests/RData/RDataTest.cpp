@@ -95,9 +95,9 @@ TEST(RDataIndex, AGapThatOutlastsItsTimeOutIsLoggedAsLossAndResynchronises)
     DP::RDataIndex ix;
     ix.gapTimeoutMs = 1000;
     EXPECT_TRUE(accepts(ix, 1, 0));
-    EXPECT_FALSE(accepts(ix, 3, 100));  // 2 may still be resent
+    EXPECT_FALSE(accepts(ix, 3, 100)); // 2 may still be resent
     EXPECT_FALSE(accepts(ix, 4, 1099));
-    EXPECT_TRUE(accepts(ix, 5, 1100));  // 2 to 4 are given up
+    EXPECT_TRUE(accepts(ix, 5, 1100)); // 2 to 4 are given up
     EXPECT_EQ(ix.expected(), 6u);
     EXPECT_EQ(log.count("DP RData from 7 lost 3 packet(s) before idx 5, resynchronise"), 1u);
     // A gap filled in time never resynchronises.

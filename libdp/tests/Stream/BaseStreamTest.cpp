@@ -64,9 +64,10 @@ TEST(BaseStream, SeederDataOutOfOrderIsReportedAsLostOrIgnored)
     f.data(5);
     f.data(7);
     f.data(7);
-    EXPECT_EQ(log.texts(Log::WRN), (std::vector<std::string>{
-                                       "AbstractSDM::onDataLost(0, 5)", "AbstractSDM::onDataLost(5, 7)",
-                                       "AbstractSDM::onIgnorePacket() - ignore packet (packet IDX: 7, last received IDX: 7)"}));
+    EXPECT_EQ(log.texts(Log::WRN),
+              (std::vector<std::string>{
+                  "AbstractSDM::onDataLost(0, 5)", "AbstractSDM::onDataLost(5, 7)",
+                  "AbstractSDM::onIgnorePacket() - ignore packet (packet IDX: 7, last received IDX: 7)"}));
     EXPECT_EQ(f.stream->lastIndex(), 7u);
 }
 
@@ -132,7 +133,9 @@ TEST(BaseStream, StatsFromTheSeederAreReportedOnTheFirstSampleAndOnLargeChanges)
 namespace {
 
 struct DstLog : DP::RDataManager {
-    explicit DstLog(std::vector<std::string>& log, std::string name) : RDataManager("RDataSender"), log(log), who(std::move(name)) {}
+    explicit DstLog(std::vector<std::string>& log, std::string name)
+        : RDataManager("RDataSender"), log(log), who(std::move(name))
+    {}
     void onDstConnectionChanged(ASIO::IOStream* o, ASIO::IOStream* n) override
     {
         log.push_back(who + (o ? ":old" : ":none") + (n ? "->new" : "->none"));
@@ -144,8 +147,7 @@ struct DstLog : DP::RDataManager {
 struct Published : DPTest::Stream {
     Published(std::vector<std::string>& log, uint32_t id, DP::BaseNode* n0)
         : Stream(1, id, 1, "s" + std::to_string(id), n0), log(log)
-    {
-    }
+    {}
     DP::RDataManager* createRDM(uint32_t) override { return new DstLog(log, name()); }
     std::vector<std::string>& log;
 };

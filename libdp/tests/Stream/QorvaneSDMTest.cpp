@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-using DPTest::Frame;
-using DPTest::blocks;
-using DPTest::block;
-using DPTest::meta;
 using DP::QorvaneSDM;
+using DPTest::block;
+using DPTest::blocks;
+using DPTest::Frame;
+using DPTest::meta;
 
 namespace {
 
@@ -36,7 +36,8 @@ std::string kinds(const std::vector<Frame>& frames)
     for (const Frame& f : frames) {
         if (!out.empty()) out += ' ';
         if (f.type == DP::Packets::Type::P2PStrmData)
-            out += std::to_string(f.kind) + "@" + std::to_string(f.index) + (f.count ? "x" + std::to_string(f.count) : "");
+            out +=
+                std::to_string(f.kind) + "@" + std::to_string(f.index) + (f.count ? "x" + std::to_string(f.count) : "");
         else if (f.type == DP::Packets::Type::P2PStrmSubscribed)
             out += "subscribed";
         else if (f.type == DP::Packets::Type::P2PStrmPing)
@@ -269,5 +270,9 @@ TEST(QorvaneSDM, TheConsoleCountersFollowWhatWasReceivedAndSent)
     EXPECT_NE(text.find("  Droped frames      count: "), std::string::npos);
     std::string dump;
     s.sdm().dump(dump);
-    EXPECT_EQ(dump.rfind("  Meta packet IDX: 1 (W: 96, H: 32)\r\n  Have 2 of 3 blocks in last frame\r\n  Current EOF Block IDX: 3\r\n", 0), 0u);
+    EXPECT_EQ(
+        dump.rfind(
+            "  Meta packet IDX: 1 (W: 96, H: 32)\r\n  Have 2 of 3 blocks in last frame\r\n  Current EOF Block IDX: 3\r\n",
+            0),
+        0u);
 }

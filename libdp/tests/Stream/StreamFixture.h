@@ -36,8 +36,14 @@ public:
         p->release();
     }
     void send2Seeder(DP::Packets::BasePacket* p) override { p->release(); }
-    void onGoodStat(int32_t v, int32_t d) override { scores.push_back("good(" + std::to_string(v) + "," + std::to_string(d) + ")"); }
-    void onBadStat(int32_t v, int32_t d) override { scores.push_back("bad(" + std::to_string(v) + "," + std::to_string(d) + ")"); }
+    void onGoodStat(int32_t v, int32_t d) override
+    {
+        scores.push_back("good(" + std::to_string(v) + "," + std::to_string(d) + ")");
+    }
+    void onBadStat(int32_t v, int32_t d) override
+    {
+        scores.push_back("bad(" + std::to_string(v) + "," + std::to_string(d) + ")");
+    }
 
     std::vector<uint32_t> toServer;
     std::vector<std::pair<int32_t, uint32_t>> joined;
@@ -99,7 +105,8 @@ inline DP::Packets::P2PStrmData* meta(uint32_t index, uint16_t w, uint16_t h, ui
 }
 
 // A BLOCKS packet (kind 8, or 9 ending a frame) whose last block has index `index`.
-inline DP::Packets::P2PStrmData* blocks(uint32_t index, bool eof, const std::vector<std::pair<uint16_t, std::string>>& b)
+inline DP::Packets::P2PStrmData* blocks(uint32_t index, bool eof,
+                                        const std::vector<std::pair<uint16_t, std::string>>& b)
 {
     std::string payload;
     for (auto& [number, bytes] : b) {
@@ -108,7 +115,8 @@ inline DP::Packets::P2PStrmData* blocks(uint32_t index, bool eof, const std::vec
         payload.append(reinterpret_cast<const char*>(&size), 2);
         payload += bytes;
     }
-    auto* p = new DP::Packets::P2PStrmData(1, 2, eof ? 9 : 8, index, payload.data(), static_cast<uint32_t>(payload.size()));
+    auto* p =
+        new DP::Packets::P2PStrmData(1, 2, eof ? 9 : 8, index, payload.data(), static_cast<uint32_t>(payload.size()));
     p->setBlockCount(static_cast<uint16_t>(b.size()));
     return p;
 }
@@ -119,7 +127,8 @@ inline DP::Packets::P2PStrmData* block(uint32_t index, bool eof, uint16_t number
     std::string payload = bytes;
     const uint32_t n = number;
     payload.append(reinterpret_cast<const char*>(&n), 4);
-    return new DP::Packets::P2PStrmData(1, 2, eof ? 3 : 2, index, payload.data(), static_cast<uint32_t>(payload.size()));
+    return new DP::Packets::P2PStrmData(1, 2, eof ? 3 : 2, index, payload.data(),
+                                        static_cast<uint32_t>(payload.size()));
 }
 
 } // namespace DPTest

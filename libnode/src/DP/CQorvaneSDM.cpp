@@ -11,8 +11,7 @@
 namespace DP {
 
 CQorvaneSDM::CQorvaneSDM(SessionImpl& session, Stream& stream)
-    : QorvaneSDM(stream), m_session(session), m_owner(stream),
-      m_own(stream.n0Id() == session.client().getMyNodeId())
+    : QorvaneSDM(stream), m_session(session), m_owner(stream), m_own(stream.n0Id() == session.client().getMyNodeId())
 {
     if (m_own) m_session.limits().take(kOwnStreamCost);
 }

@@ -24,7 +24,8 @@ void CTestSDM::onStrmData(Packets::P2PStrmData* packet)
         while (m_queue.size() > kMaxQueued) {
             m_queue.front()->release();
             m_queue.pop_front();
-            LOG_WRN("CTestSDM::onStrmData() drop incomming data packet, because not processing data list is too long ...");
+            LOG_WRN(
+                "CTestSDM::onStrmData() drop incomming data packet, because not processing data list is too long ...");
         }
     }
     TestSDM::onStrmData(packet);

@@ -84,8 +84,9 @@ void Client::doConnectToServer(const std::string& host, uint32_t port, uint32_t 
     }
     LOG_DBG("RUrevi::doConnectToServer %s:%i ...", host.c_str(), static_cast<int>(port));
     if (!m_session.isStarted()) return;
-    std::shared_ptr<ASIO::IOStream> c = m_session.openConnection(
-        host, port, std::string(), std::string(), options, NetworkManager::Server, new CSSessionProtocol(m_session), 0);
+    std::shared_ptr<ASIO::IOStream> c =
+        m_session.openConnection(host, port, std::string(), std::string(), options, NetworkManager::Server,
+                                 new CSSessionProtocol(m_session), 0);
     setSrvConnection(std::move(c));
 }
 

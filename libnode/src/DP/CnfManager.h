@@ -28,8 +28,7 @@ public:
     RefObj::Ptr<Stream> findStream(uint32_t conferenceId, uint32_t streamId) const;
     void collectStreams(std::vector<RefObj::Ptr<Stream>>& out) const;
     // A system proxy's link changed: the reliable-data senders of the streams follow it.
-    void onSystemProxyConnectionChanged(uint32_t nodeId, ASIO::IOStream* oldConnection,
-                                        ASIO::IOStream* newConnection);
+    void onSystemProxyConnectionChanged(uint32_t nodeId, ASIO::IOStream* oldConnection, ASIO::IOStream* newConnection);
     void clearAll();
     size_t size() const;
     void dump(std::string& text) const;

@@ -12,7 +12,11 @@
 namespace DP {
 
 Conference::Conference(SessionImpl& session, uint32_t id, std::string name, uint32_t mySeedPriority)
-    : m_session(session), m_id(id), m_name(std::move(name)), m_mySeedPriority(mySeedPriority), m_nodes(session),
+    : m_session(session),
+      m_id(id),
+      m_name(std::move(name)),
+      m_mySeedPriority(mySeedPriority),
+      m_nodes(session),
       m_streams(session)
 {
     liveCount.fetch_add(1);
@@ -48,8 +52,7 @@ bool Conference::onNodeLeave(uint32_t nodeId)
 {
     CnfNode rec = m_nodes.remove(nodeId);
     if (!rec.node) {
-        LOG_WRN("DP::Conference::onNodeLeave() - node %u not found in conference %u: %s", nodeId, m_id,
-                m_name.c_str());
+        LOG_WRN("DP::Conference::onNodeLeave() - node %u not found in conference %u: %s", nodeId, m_id, m_name.c_str());
         return false;
     }
     rec.node->decUse();

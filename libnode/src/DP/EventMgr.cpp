@@ -55,12 +55,12 @@ void EventMgr::finishDetach(IEventListener* old)
     int32_t own = 0;
     for (const EventMgr* m : t_delivering)
         if (m == this) ++own;
-    while (m_busy.load() > own)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (m_busy.load() > own) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (old) old->detstroyEventListener();
 }
 
-template <class F> void EventMgr::deliver(F&& call)
+template <class F>
+void EventMgr::deliver(F&& call)
 {
     // Keeps the count and this thread's delivery mark right whatever the listener throws.
     struct Scope {

@@ -49,7 +49,8 @@ public:
     void onStrmDeclined(uint32_t cnfId, const char* strmName, const char* reason);
 
 private:
-    template <class F> void deliver(F&& call);
+    template <class F>
+    void deliver(F&& call);
     // Waits until no delivery runs, then calls the old listener's detstroyEventListener.
     void finishDetach(IEventListener* old);
 

@@ -19,19 +19,20 @@ namespace {
 
 using Args = Protocols::AppDebug::Args;
 
-constexpr const char* kHelp = "  --- LibNode plugin commands ---\r\n"
-                              "  nodelist a|i - list all ACTIVE or INACTIVE nodes\r\n"
-                              "  nodeinfo <did> - show information about node with dynamic ID <did>\r\n"
-                              "  myinfo - show information about my(self) node\r\n"
-                              "  nodemsg <cnfDid> <nodeDid> <message> - send debug message <message> to node <did> "
-                              "(P2PNodeData)\r\n"
-                              "  cnflist - list all joined conferences\r\n"
-                              "  cnfinfo <did> - show information about conference with dynamic id <did>\r\n"
-                              "  cnfleave <did> - leave from conference <did>\r\n"
-                              "  cnfjoin <uid> - join to conference with UID/Name <uid>\r\n"
-                              "  strminfo <cnfDid> <strmDid> - show information about stream\r\n"
-                              "  fixstrm <cnfDid> <strmDid> - launch PathFinder::fixUpStream with full debug for stream\r\n"
-                              "  CloseP2PConnection <did> - close peer 2 peer connection with node <did>\r\n";
+constexpr const char* kHelp =
+    "  --- LibNode plugin commands ---\r\n"
+    "  nodelist a|i - list all ACTIVE or INACTIVE nodes\r\n"
+    "  nodeinfo <did> - show information about node with dynamic ID <did>\r\n"
+    "  myinfo - show information about my(self) node\r\n"
+    "  nodemsg <cnfDid> <nodeDid> <message> - send debug message <message> to node <did> "
+    "(P2PNodeData)\r\n"
+    "  cnflist - list all joined conferences\r\n"
+    "  cnfinfo <did> - show information about conference with dynamic id <did>\r\n"
+    "  cnfleave <did> - leave from conference <did>\r\n"
+    "  cnfjoin <uid> - join to conference with UID/Name <uid>\r\n"
+    "  strminfo <cnfDid> <strmDid> - show information about stream\r\n"
+    "  fixstrm <cnfDid> <strmDid> - launch PathFinder::fixUpStream with full debug for stream\r\n"
+    "  CloseP2PConnection <did> - close peer 2 peer connection with node <did>\r\n";
 
 // Reads argument i as an id, writing the error when it is missing or not a number.
 bool argId(const Args& args, int32_t i, const char* missing, uint32_t& out, std::string& text)
@@ -80,9 +81,10 @@ void LibNodeDbg::answer(ASIO::IOStream* stream, std::function<void(std::string&)
 void LibNodeDbg::memstat(ASIO::IOStream* stream, const Args&)
 {
     PathFinder& pf = m_session.pathFinder();
-    std::string text = Utils::format("  --- LibNode ---\r\n  Node              in use: %d (active: %i, inactive: %i)\r\n",
-                                     BaseNode::liveCount.load(), static_cast<int>(pf.getUsedNodes().size()),
-                                     static_cast<int>(pf.getUnusedNodes().size()));
+    std::string text =
+        Utils::format("  --- LibNode ---\r\n  Node              in use: %d (active: %i, inactive: %i)\r\n",
+                      BaseNode::liveCount.load(), static_cast<int>(pf.getUsedNodes().size()),
+                      static_cast<int>(pf.getUnusedNodes().size()));
     Utils::appendFormat(text, "  Conference        in use: %d\r\n", Conference::liveCount.load());
     Utils::appendFormat(text, "  Streams           in use: %d\r\n", BaseStream::liveCount.load());
     Utils::appendFormat(text, "  Limits balance          : %d\r\n", m_session.limits().value());
@@ -177,8 +179,8 @@ bool LibNodeDbg::onCommand(ASIO::IOStream* stream, const Utils::StrSlice& comman
             if (!c) return;
             RefObj::Ptr<Node> n = findNode(nodeId, t);
             if (!n) return;
-            const bool sent =
-                c->sendData2Node(*n, reinterpret_cast<const uint8_t*>(message.data()), static_cast<uint32_t>(message.size()));
+            const bool sent = c->sendData2Node(*n, reinterpret_cast<const uint8_t*>(message.data()),
+                                               static_cast<uint32_t>(message.size()));
             t += sent ? "SENT\r\n" : "ERROR: can't send data to this node (check logs)\r\n";
         });
         return true;

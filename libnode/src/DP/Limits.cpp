@@ -4,8 +4,7 @@
 
 namespace DP {
 
-Limits::Limits(int32_t start, std::function<void(int32_t)> announce)
-    : balance(start), m_announce(std::move(announce))
+Limits::Limits(int32_t start, std::function<void(int32_t)> announce) : balance(start), m_announce(std::move(announce))
 {
     LOG_MA1("Limits::Limits()");
 }

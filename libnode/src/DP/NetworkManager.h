@@ -29,9 +29,8 @@ public:
     // empty; for a peer they are its certificate fingerprint and its second text.
     virtual std::shared_ptr<ASIO::IOStream> createConnection(const std::string& host, uint32_t port,
                                                              const std::string& fingerprint,
-                                                             const std::string& secondText, uint32_t options,
-                                                             Kind kind, ASIO::EventLoop& loop,
-                                                             Protocols::IProtocol* protocol) = 0;
+                                                             const std::string& secondText, uint32_t options, Kind kind,
+                                                             ASIO::EventLoop& loop, Protocols::IProtocol* protocol) = 0;
 };
 
 } // namespace DP

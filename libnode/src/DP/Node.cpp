@@ -30,11 +30,11 @@ P2PProtocol* linkOf(ASIO::IOStream* connection)
 } // namespace
 
 Node::Node(SessionImpl& session, uint32_t nodeId)
-    : BaseNode(nodeId, 0), m_session(session),
+    : BaseNode(nodeId, 0),
+      m_session(session),
       m_connectTimer(ASIO::Timer::Ptr::adopt(new ASIO::Timer(session.loop().ioContext()))),
       m_statTimer(ASIO::Timer::Ptr::adopt(new ASIO::Timer(session.loop().ioContext())))
-{
-}
+{}
 
 Node::~Node()
 {
@@ -65,9 +65,7 @@ void Node::applyEntry(const Packets::KVPacket::Iterator& it)
     case 19:
         if (type == K::KVT_CSTRING) m_secondText = it.getCStr();
         break;
-    default:
-        BaseNode::applyEntry(it);
-        break;
+    default: BaseNode::applyEntry(it); break;
     }
 }
 
@@ -167,8 +165,8 @@ bool Node::sendN2NInfo()
         if (RefObj::Ptr<Node> self = m_session.pathFinder().getNode(me, false))
             self->n2n().update(m_nodeId, m_vbBalance, linked, minRtt, avgRtt, maxRtt);
     }
-    return m_session.client().send2Server(
-        new Packets::N2NInfo(me, m_nodeId, m_vbBalance, linked, minRtt, avgRtt, maxRtt));
+    return m_session.client().send2Server(new Packets::N2NInfo(me, m_nodeId, m_vbBalance, linked, minRtt, avgRtt,
+                                                               maxRtt));
 }
 
 void Node::stopTimers()
@@ -210,8 +208,7 @@ void Node::onStatTimer()
     if (again) {
         RefObj::Ptr<Node> self(this);
         m_statTimer->start(SeederStanding::kRecoverMs, [self] { self->onStatTimer(); });
-    }
-    else
+    } else
         m_session.pathFinder().onNodeP2PConnectionUpdated(*this);
 }
 
@@ -245,8 +242,8 @@ void Node::dump(std::string& text)
             ++count;
             const CnfNode r = cnf ? cnf->nodes().find(id, add) : CnfNode{};
             if (r.node)
-                Utils::appendFormat(leeches, "   --> %u '%s' with level %i SP: %u\r\n", id, r.node->name().c_str(), level,
-                                    r.seedPriority);
+                Utils::appendFormat(leeches, "   --> %u '%s' with level %i SP: %u\r\n", id, r.node->name().c_str(),
+                                    level, r.seedPriority);
             else
                 Utils::appendFormat(leeches, "   --> %u with level %i\r\n", id, level);
         }

@@ -17,10 +17,11 @@ namespace DP {
 using boost::asio::ip::tcp;
 
 P2PListener::P2PListener(SessionImpl& session, ProtocolFactory makeProtocol, std::string address)
-    : m_session(session), m_makeProtocol(std::move(makeProtocol)), m_address(std::move(address)),
+    : m_session(session),
+      m_makeProtocol(std::move(makeProtocol)),
+      m_address(std::move(address)),
       m_acceptor(session.loop().ioContext())
-{
-}
+{}
 
 P2PListener::~P2PListener()
 {
@@ -91,8 +92,8 @@ void P2PListener::accept()
 {
     // Throws bad_weak_ptr while the listener is being destroyed.
     std::shared_ptr<P2PListener> self = shared_from_this();
-    auto connection = std::make_shared<ASIO::Connection>(m_session.loop().ioContext(), m_makeProtocol(),
-                                                         "P2PConnectionS");
+    auto connection =
+        std::make_shared<ASIO::Connection>(m_session.loop().ioContext(), m_makeProtocol(), "P2PConnectionS");
     m_acceptor.async_accept(connection->socket(), [self, connection](const boost::system::error_code& ec) {
         self->iosAccepted(connection, ec);
     });

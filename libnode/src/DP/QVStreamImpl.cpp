@@ -21,7 +21,9 @@
 namespace DP {
 
 QVStreamImpl::QVStreamImpl(SessionImpl& session, Stream& stream)
-    : QVStream(stream.conferenceId(), stream.streamId(), stream.n0Id()), m_session(session), m_stream(&stream),
+    : QVStream(stream.conferenceId(), stream.streamId(), stream.n0Id()),
+      m_session(session),
+      m_stream(&stream),
       m_sdm(dynamic_cast<CQorvaneSDM*>(stream.sdm()))
 {
     m_session.addRef();
@@ -95,8 +97,7 @@ void QVStreamImpl::closeBlocks(uint16_t kind)
 
 void QVStreamImpl::sendBlock(uint16_t index, const uint8_t* data, uint32_t size)
 {
-    if (m_blocksOpen && m_blocks.payloadSize() + size + 4 >= QVBlocks::kPayloadTarget)
-        closeBlocks(QorvaneSDM::BLOCKS);
+    if (m_blocksOpen && m_blocks.payloadSize() + size + 4 >= QVBlocks::kPayloadTarget) closeBlocks(QorvaneSDM::BLOCKS);
     m_blocks.add(index, static_cast<uint16_t>(size), data);
     m_blocksOpen = true;
 }

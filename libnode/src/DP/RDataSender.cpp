@@ -15,7 +15,10 @@
 namespace DP {
 
 RDataSender::RDataSender(SessionImpl& session, Stream& stream)
-    : RDataManager("RDataSender"), m_session(session), m_stream(stream), m_myId(session.client().getMyNodeId()),
+    : RDataManager("RDataSender"),
+      m_session(session),
+      m_stream(stream),
+      m_myId(session.client().getMyNodeId()),
       m_resendTimer(ASIO::Timer::Ptr::adopt(new ASIO::Timer(session.loop().ioContext())))
 {
     useSystemProxy(0);

@@ -47,12 +47,9 @@ uint32_t SeederRank::declineSeconds(uint32_t reason) noexcept
 {
     switch (reason) {
     case 1:
-    case 3:
-        return 5;
-    case 2:
-        return 120;
-    default:
-        return 30;
+    case 3: return 5;
+    case 2: return 120;
+    default: return 30;
     }
 }
 

@@ -10,7 +10,7 @@ class SeederRank {
 public:
     // What is known of one possible seeder for one stream.
     struct Candidate {
-        bool present = false;   // a node exists and has a P2P connection
+        bool present = false; // a node exists and has a P2P connection
         uint32_t nodeId = 0;
         bool sysProxy = false;
         int32_t level = -1;     // its level in the stream's node map; -1 without an entry

@@ -46,8 +46,11 @@ ASIO::Timer::Ptr makeTimer(SessionImpl& s)
 
 Stream::Stream(SessionImpl& session, uint32_t conferenceId, uint32_t streamId, uint32_t type, std::string name,
                BaseNode* n0)
-    : BaseStream(conferenceId, streamId, type, std::move(name), n0), m_session(session), m_createdAt(nowMs()),
-      m_hadSubscribersTimer(makeTimer(session)), m_updateSeederTimer(makeTimer(session)),
+    : BaseStream(conferenceId, streamId, type, std::move(name), n0),
+      m_session(session),
+      m_createdAt(nowMs()),
+      m_hadSubscribersTimer(makeTimer(session)),
+      m_updateSeederTimer(makeTimer(session)),
       m_declineTimer(makeTimer(session))
 {
     m_session.addRef();
@@ -176,8 +179,8 @@ void Stream::publish(Packets::P2PStrmData* packet)
 
 void Stream::onStreamData(Packets::P2PStrmData* packet, uint32_t peerDid, ASIO::IOStream* connection)
 {
-    const bool fromSeeder = m_current.node && m_current.node->nodeId() == peerDid &&
-                            serialOf(connection) == m_currentConnection;
+    const bool fromSeeder =
+        m_current.node && m_current.node->nodeId() == peerDid && serialOf(connection) == m_currentConnection;
     if (!fromSeeder) {
         if (P2PProtocol* link = linkOf(connection)) link->sendUnSubscribe(m_conferenceId, m_streamId);
         ++m_foreign;
@@ -369,7 +372,8 @@ void Stream::updateSeeder(bool preferred)
         doUpdateSeeder();
         return;
     }
-    LOG_DBG("Will subscribe to %s in %u msec ...", m_selected.node->isSystemProxy() ? "sysProxy" : "this seeder", delay);
+    LOG_DBG("Will subscribe to %s in %u msec ...", m_selected.node->isSystemProxy() ? "sysProxy" : "this seeder",
+            delay);
     RefObj::Ptr<Stream> self(this);
     m_updateSeederTimer->start(delay, [self] {
         if (!self->m_closed) self->doUpdateSeeder();

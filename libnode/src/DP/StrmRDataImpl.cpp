@@ -7,8 +7,7 @@
 
 namespace DP {
 
-StrmRDataImpl::StrmRDataImpl(SessionImpl& session, Packets::P2PStrmRData* packet)
-    : m_session(session), m_packet(packet)
+StrmRDataImpl::StrmRDataImpl(SessionImpl& session, Packets::P2PStrmRData* packet) : m_session(session), m_packet(packet)
 {
     m_session.addRef();
 }

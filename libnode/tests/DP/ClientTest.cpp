@@ -103,10 +103,17 @@ TEST_F(ClientTest, AJoinWithMembersDeclinesAKickAndTheEnd)
     ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::Bye) && hasEvent("srv 4"); }));
     EXPECT_FALSE(session->isConnected());
     EXPECT_EQ(session->getMyNodeId(), 0u);
-    const std::vector<std::string> want = {
-        "srv 1",          "srv 2",        "srv 3",           "cnfJoined 11", "addNode 22 11",
-        "nodeInfo 22 11", "nodeLeave 22 11", "cnfDeclined VOIP_2 full", "strmDeclined 11 screen budget",
-        "cnfKicked 11",   "srv 4"};
+    const std::vector<std::string> want = {"srv 1",
+                                           "srv 2",
+                                           "srv 3",
+                                           "cnfJoined 11",
+                                           "addNode 22 11",
+                                           "nodeInfo 22 11",
+                                           "nodeLeave 22 11",
+                                           "cnfDeclined VOIP_2 full",
+                                           "strmDeclined 11 screen budget",
+                                           "cnfKicked 11",
+                                           "srv 4"};
     EXPECT_EQ(listener.events(), want);
 }
 

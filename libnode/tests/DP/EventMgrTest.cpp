@@ -45,11 +45,22 @@ TEST(EventMgrTest, ForwardsEveryEventInTheOrderRaised)
     mgr.onNodeLeave(11, 7);
     mgr.onCnfKicked(7);
     mgr.onCnfDeclined("VOIP_1", "full");
-    const std::vector<std::string> want = {
-        "srv 1", "srv 3", "cnfJoined 7", "addNode 11 7", "nodeInfo 11 7", "strmStarted 7 2",
-        "strmJoined 7 2", "strmData 7 2", "strmRData 7 2", "nodeData 11 none", "dcNodeData bob hi",
-        "strmStoped 7 2", "strmDeclined 7 screen budget", "nodeLeave 11 7", "cnfKicked 7",
-        "cnfDeclined VOIP_1 full"};
+    const std::vector<std::string> want = {"srv 1",
+                                           "srv 3",
+                                           "cnfJoined 7",
+                                           "addNode 11 7",
+                                           "nodeInfo 11 7",
+                                           "strmStarted 7 2",
+                                           "strmJoined 7 2",
+                                           "strmData 7 2",
+                                           "strmRData 7 2",
+                                           "nodeData 11 none",
+                                           "dcNodeData bob hi",
+                                           "strmStoped 7 2",
+                                           "strmDeclined 7 screen budget",
+                                           "nodeLeave 11 7",
+                                           "cnfKicked 7",
+                                           "cnfDeclined VOIP_1 full"};
     EXPECT_EQ(l.events(), want);
 }
 

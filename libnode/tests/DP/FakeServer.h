@@ -91,21 +91,20 @@ private:
     }
     void readBody()
     {
-        boost::asio::async_read(m_socket, boost::asio::buffer(m_body), [this, alive = m_alive](
-                                                                             const boost::system::error_code& ec,
-                                                                             std::size_t) {
-            if (!*alive) return;
-            if (ec) {
-                closed = true;
-                return;
-            }
-            Frame f;
-            std::memcpy(&f.type, m_header + 4, 4);
-            f.bytes.assign(reinterpret_cast<const char*>(m_header), 8);
-            f.bytes += m_body;
-            frames.push_back(std::move(f));
-            readHeader();
-        });
+        boost::asio::async_read(m_socket, boost::asio::buffer(m_body),
+                                [this, alive = m_alive](const boost::system::error_code& ec, std::size_t) {
+                                    if (!*alive) return;
+                                    if (ec) {
+                                        closed = true;
+                                        return;
+                                    }
+                                    Frame f;
+                                    std::memcpy(&f.type, m_header + 4, 4);
+                                    f.bytes.assign(reinterpret_cast<const char*>(m_header), 8);
+                                    f.bytes += m_body;
+                                    frames.push_back(std::move(f));
+                                    readHeader();
+                                });
     }
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -99,8 +99,8 @@ TEST_F(LibNodeDbgTest, OtherCommandsAreLeftToTheNextPlugin)
 TEST(LibNodeDbgParseTest, NumbersAreDecimalDigitsWithinU32)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"0", true}, {"4294967295", true}, {"4294967296", false}, {"", false}, {"+1", false}, {"1 ", false},
-        {"00000000001", false},
+        {"0", true},   {"4294967295", true}, {"4294967296", false},  {"", false},
+        {"+1", false}, {"1 ", false},        {"00000000001", false},
     };
     for (const auto& [text, ok] : cases) {
         uint32_t v = 0;

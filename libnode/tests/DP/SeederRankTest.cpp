@@ -121,9 +121,8 @@ TEST(SeederRankTest, CandidatesOfTheNodeMap)
         bool want;
     };
     const std::vector<Case> cases = {
-        {true, false, 1, true},  {true, false, 2, false}, {true, true, 0, false},
-        {false, true, 0, true},  {false, true, 3, true},  {false, true, -1, false},
-        {false, false, 1, false}, // another network, even with a better priority
+        {true, false, 1, true}, {true, false, 2, false},  {true, true, 0, false},   {false, true, 0, true},
+        {false, true, 3, true}, {false, true, -1, false}, {false, false, 1, false}, // another network, even with a better priority
     };
     for (const auto& c : cases)
         EXPECT_EQ(SeederRank::isCandidate(c.proxy, c.sameNet, c.level), c.want)

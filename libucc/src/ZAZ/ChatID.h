@@ -10,12 +10,12 @@
 
 // Log form of a chat key: "%c:%llX:%llX@%llu" with ZAZ_CHAT_ARGS(key).
 #define ZAZ_CHAT_FMT "%c:%llX:%llX@%llu"
-#define ZAZ_CHAT_ARGS(key)                                                                                   \
-    (key).chatId.logKind(), static_cast<unsigned long long>((key).chatId.first),                             \
+#define ZAZ_CHAT_ARGS(key)                                                                                             \
+    (key).chatId.logKind(), static_cast<unsigned long long>((key).chatId.first),                                       \
         static_cast<unsigned long long>((key).chatId.second), static_cast<unsigned long long>((key).user)
 // Log form of a chat id without its owner: "%c:%llX:%llX" with ZAZ_CHATID_ARGS(id).
 #define ZAZ_CHATID_FMT "%c:%llX:%llX"
-#define ZAZ_CHATID_ARGS(id)                                                                                  \
+#define ZAZ_CHATID_ARGS(id)                                                                                            \
     (id).logKind(), static_cast<unsigned long long>((id).first), static_cast<unsigned long long>((id).second)
 
 namespace ZAZ {

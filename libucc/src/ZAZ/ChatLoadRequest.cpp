@@ -35,8 +35,7 @@ uint32_t ClientImpl::loadChat(uint8_t channel, const UCP::ChatID& chatId, uint64
 
 ChatLoadRequest::ChatLoadRequest(ClientImpl* client, UCP::PKT::KVPacket* packet, uint32_t cookie)
     : BaseRequest("ChatLoadRequest", client, packet), m_cookie(cookie)
-{
-}
+{}
 
 void ChatLoadRequest::onProgress(ProgressStatus* result)
 {
@@ -58,8 +57,7 @@ void ChatLoadRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
     // Only a private-chat load has a launch answer, and only a PChatLaunch is read as one (the
     // factory of a type builds its class, so the type names the class and its length minimum).
     if (m_packet->type() != UCP::PKT::PChatLaunch::kType || packet->type() != UCP::PKT::PChatLaunch::kType) {
-        LOG_PNC("ZAZ::ChatLoadRequest[%p] ignore packet %u for chat launch", static_cast<void*>(this),
-                packet->type());
+        LOG_PNC("ZAZ::ChatLoadRequest[%p] ignore packet %u for chat launch", static_cast<void*>(this), packet->type());
         return;
     }
     const auto* launch = static_cast<const UCP::PKT::PChatLaunch*>(packet);
@@ -70,8 +68,9 @@ void ChatLoadRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
     result.objectOwner = m_client->uidForChannel(channel);
     result.value = launch->chatIndex();
     result.timeStamp = launch->historyPosition();
-    RefObj::Ptr<PrivateChatImpl> chat = m_client->chatManager().needPrivateChat(
-        UserChatID(result.objectId, result.objectOwner), channel, launch->chatIndex());
+    RefObj::Ptr<PrivateChatImpl> chat =
+        m_client->chatManager().needPrivateChat(UserChatID(result.objectId, result.objectOwner), channel,
+                                                launch->chatIndex());
     if (chat) chat->applyLaunch(*launch);
     m_client->listener().loadChatProgress(channel, m_cookie, &result);
 }

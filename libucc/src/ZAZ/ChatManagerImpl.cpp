@@ -36,7 +36,7 @@ RefObj::Ptr<GroupChatImpl> ChatManagerImpl::findGroupChat(const UserChatID& key)
 }
 
 RefObj::Ptr<PrivateChatImpl> ChatManagerImpl::needPrivateChat(const UserChatID& key, uint32_t channelIndex,
-                                                               uint32_t chatIndex)
+                                                              uint32_t chatIndex)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_chats.find(key);
@@ -47,7 +47,7 @@ RefObj::Ptr<PrivateChatImpl> ChatManagerImpl::needPrivateChat(const UserChatID& 
 }
 
 RefObj::Ptr<GroupChatImpl> ChatManagerImpl::needGroupChat(const UserChatID& key, uint32_t channelIndex,
-                                                           uint32_t chatIndex)
+                                                          uint32_t chatIndex)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_chats.find(key);
@@ -100,8 +100,8 @@ void ChatManagerImpl::onLeaveFromGroupChat(BaseChatImpl* chat)
         }
     }
     if (erased) return;
-    LOG_PNC("ZAZ::ChatManagerImpl::onLeaveFromGroupChat(%p) chat " ZAZ_CHAT_FMT " not found",
-            static_cast<void*>(chat), ZAZ_CHAT_ARGS(chat->key()));
+    LOG_PNC("ZAZ::ChatManagerImpl::onLeaveFromGroupChat(%p) chat " ZAZ_CHAT_FMT " not found", static_cast<void*>(chat),
+            ZAZ_CHAT_ARGS(chat->key()));
 }
 
 size_t ChatManagerImpl::size() const

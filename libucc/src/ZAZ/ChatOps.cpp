@@ -29,7 +29,8 @@ namespace ZAZ {
 
 namespace {
 
-template <class Request> uint32_t sendWith(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
+template <class Request>
+uint32_t sendWith(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
 {
     auto* request = new Request(client, packet, cookie);
     request->send();
@@ -132,7 +133,8 @@ uint32_t GroupChatImpl::setSubject(const std::string& subject, const std::option
     const uint32_t cookie = m_client->nextCookie();
     uint32_t extra = static_cast<uint32_t>(subject.size()) + 8;
     if (info) extra += static_cast<uint32_t>(info->size()) + 8;
-    auto packet = UCP::PKT::Ptr<UCP::PKT::RoomUpdate>::adopt(new UCP::PKT::RoomUpdate(m_key.chatId, chatIndex(), extra));
+    auto packet =
+        UCP::PKT::Ptr<UCP::PKT::RoomUpdate>::adopt(new UCP::PKT::RoomUpdate(m_key.chatId, chatIndex(), extra));
     packet->addString(14, subject);
     if (info) packet->addString(64, *info);
     stamp(*packet);
@@ -161,8 +163,7 @@ uint32_t ClientImpl::startRoom(uint8_t channel, const RoomStartParams& params)
     std::sort(members.begin(), members.end());
     members.erase(std::unique(members.begin(), members.end()), members.end());
     const uint32_t count = static_cast<uint32_t>(members.size());
-    auto* p = new UCP::PKT::RoomLaunch(params.subject,
-                                       static_cast<uint32_t>(params.roomText.size()) + 24 * count + 72);
+    auto* p = new UCP::PKT::RoomLaunch(params.subject, static_cast<uint32_t>(params.roomText.size()) + 24 * count + 72);
     p->orChannel(channel);
     uint8_t* records = p->reserveString(75, 24 * count);
     for (uint32_t i = 0; i < count; ++i) {

@@ -11,8 +11,7 @@ namespace ZAZ {
 
 ChatRequest::ChatRequest(const char* name, ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : BaseRequest(name, client, packet), m_cookie(cookie)
-{
-}
+{}
 
 uint32_t ChatRequest::channel() const
 {
@@ -23,8 +22,7 @@ uint32_t ChatRequest::channel() const
 
 ChatMessageRequest::ChatMessageRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : ChatRequest("ChatMessageRequest", client, packet, cookie)
-{
-}
+{}
 
 void ChatMessageRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 {
@@ -55,8 +53,7 @@ void ChatMessageRequest::onError(ProgressStatus* result)
 
 ConfInviteRequest::ConfInviteRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : ChatRequest("ConfInviteRequest", client, packet, cookie)
-{
-}
+{}
 
 void ConfInviteRequest::onSuccess(ProgressStatus* result)
 {
@@ -75,8 +72,7 @@ void ConfInviteRequest::onError(ProgressStatus* result)
 
 ListenerCallRequest::ListenerCallRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : ChatRequest("ListenerCallRequest", client, packet, cookie)
-{
-}
+{}
 
 void ListenerCallRequest::onSuccess(ProgressStatus* result)
 {
@@ -98,8 +94,7 @@ void ListenerCallRequest::onError(ProgressStatus* result)
 RoomRequest::RoomRequest(const char* name, Event event, ClientImpl* client, UCP::PKT::BasePacket* packet,
                          uint32_t cookie)
     : ChatRequest(name, client, packet, cookie), m_event(event)
-{
-}
+{}
 
 void RoomRequest::report(ProgressStatus* result)
 {
@@ -127,28 +122,23 @@ void RoomRequest::onError(ProgressStatus* result)
 
 StartRoomRequest::StartRoomRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : RoomRequest("StartRoomRequest", StartRoom, client, packet, cookie)
-{
-}
+{}
 
 JoinRequest::JoinRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : RoomRequest("JoinRequest", Join, client, packet, cookie)
-{
-}
+{}
 
 KickRequest::KickRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : RoomRequest("KickRequest", Kick, client, packet, cookie)
-{
-}
+{}
 
 LeaveRequest::LeaveRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : RoomRequest("LeaveRequest", Leave, client, packet, cookie)
-{
-}
+{}
 
 SetRoomSubjectRequest::SetRoomSubjectRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : RoomRequest("SetRoomSubjectRequest", Subject, client, packet, cookie)
-{
-}
+{}
 
 void SetRoomSubjectRequest::onError(ProgressStatus* result)
 {
@@ -159,7 +149,6 @@ void SetRoomSubjectRequest::onError(ProgressStatus* result)
 
 ShareHistoryRequest::ShareHistoryRequest(ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
     : RoomRequest("ShareHistoryRequest", ShareHistory, client, packet, cookie)
-{
-}
+{}
 
 } // namespace ZAZ

@@ -28,8 +28,7 @@ UCP::PKT::ObjectInfo* objectInfo(uint16_t kind, uint16_t command, uint64_t id, u
 
 Client::Client(ASIO::EventLoop& loop, Listener* listener, const std::string& version)
     : m_impl(new ClientImpl(loop, listener, version))
-{
-}
+{}
 
 Client::~Client()
 {

@@ -196,8 +196,7 @@ void ClientImpl::clearServerTime()
 void ClientImpl::sendClientStatus()
 {
     const ContactStatus& st = *m_myStatus;
-    auto* p = new UCP::PKT::ClientStatus(
-        static_cast<uint32_t>(st.typeName.size() + st.text.size() + 16));
+    auto* p = new UCP::PKT::ClientStatus(static_cast<uint32_t>(st.typeName.size() + st.text.size() + 16));
     p->setPriority(st.priority);
     p->setStatusType(st.type);
     p->setExtraValue(st.extraValue);

@@ -98,8 +98,7 @@ public:
     virtual void zazOnPhoneNumberLookupResponse(const PhoneNumberLookupRecord* lookup) = 0;
     virtual void zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t historyKind,
                                     ProgressStatus* result) = 0;
-    virtual void zazRecentChatsProgress(uint32_t channel, uint32_t cookie, ProgressStatus* result,
-                                        uint32_t value) = 0;
+    virtual void zazRecentChatsProgress(uint32_t channel, uint32_t cookie, ProgressStatus* result, uint32_t value) = 0;
     virtual void zazCallMessage(uint32_t channel, UCP::PKT::KVPacket* packet);
     virtual void zazPhoneCall(uint32_t channel, UCP::PKT::KVPacket* packet);
     virtual void zazMeetingEvent(uint32_t channel, UCP::PKT::KVPacket* packet);

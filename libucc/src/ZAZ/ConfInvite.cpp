@@ -10,9 +10,21 @@ ConfInvite::ConfInvite()
 }
 
 ConfInvite::ConfInvite(const ConfInvite& o)
-    : RefObj(), key(o.key), inviterId(o.inviterId), textOne(o.textOne), textTwo(o.textTwo), textThree(o.textThree),
-      textFour(o.textFour), confValueOne(o.confValueOne), value(o.value), confValueTwo(o.confValueTwo),
-      referencedChat(o.referencedChat), stateMark(o.stateMark), own(o.own), thirdMark(o.thirdMark), mark(o.mark)
+    : RefObj(),
+      key(o.key),
+      inviterId(o.inviterId),
+      textOne(o.textOne),
+      textTwo(o.textTwo),
+      textThree(o.textThree),
+      textFour(o.textFour),
+      confValueOne(o.confValueOne),
+      value(o.value),
+      confValueTwo(o.confValueTwo),
+      referencedChat(o.referencedChat),
+      stateMark(o.stateMark),
+      own(o.own),
+      thirdMark(o.thirdMark),
+      mark(o.mark)
 {
     LOG_MA1("ZAZ::ConfInvite[%p]::ConfInvite()", static_cast<void*>(this));
 }

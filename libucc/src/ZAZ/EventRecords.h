@@ -53,10 +53,10 @@ struct DeliveryStatusRecord {
 };
 
 struct PersonalInviteRecord {
-    uint64_t valueOne = 0; // offset 16
-    uint64_t valueTwo = 0; // offset 32
-    std::string textOne;   // 40
-    std::string textTwo;   // 48
+    uint64_t valueOne = 0;  // offset 16
+    uint64_t valueTwo = 0;  // offset 32
+    std::string textOne;    // 40
+    std::string textTwo;    // 48
     uint32_t numberOne = 0; // 47
     uint32_t numberTwo = 0; // 49
 };

@@ -14,8 +14,7 @@ using LogValues::ull;
 
 GroupChatImpl::GroupChatImpl(const UserChatID& key, uint32_t channelIndex, uint32_t chatIndex, ClientImpl* client)
     : BaseChatImpl(key, channelIndex, chatIndex, client)
-{
-}
+{}
 
 bool GroupChatImpl::applyLaunch(const UCP::PKT::RoomLaunch& packet)
 {

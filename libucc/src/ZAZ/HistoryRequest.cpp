@@ -131,12 +131,12 @@ uint32_t ClientImpl::searchHistory(uint8_t channel, const UCP::ChatID& chatId, c
 
 // ---- HistoryRequest ----
 
-HistoryRequest::HistoryRequest(ClientImpl* client, UCP::PKT::HistoryRequest* packet, uint32_t cookie,
-                               uint32_t chatType)
-    : BaseRequest("HistoryRequest", client, packet), m_cookie(cookie), m_chatType(chatType),
+HistoryRequest::HistoryRequest(ClientImpl* client, UCP::PKT::HistoryRequest* packet, uint32_t cookie, uint32_t chatType)
+    : BaseRequest("HistoryRequest", client, packet),
+      m_cookie(cookie),
+      m_chatType(chatType),
       m_historyLoad(packet->kind() == Sync)
-{
-}
+{}
 
 uint32_t HistoryRequest::kind() const
 {
@@ -145,7 +145,8 @@ uint32_t HistoryRequest::kind() const
 
 void HistoryRequest::onSuccess(ProgressStatus* result)
 {
-    if (kind() == FlushTime) m_client->listener().zazFlushTime(&result->timeStamp, static_cast<UCP::PKT::KVPacket*>(m_packet));
+    if (kind() == FlushTime)
+        m_client->listener().zazFlushTime(&result->timeStamp, static_cast<UCP::PKT::KVPacket*>(m_packet));
     m_client->listener().zazHistoryProgress(m_packet->channel(), m_cookie, kind(), result);
 }
 

@@ -29,7 +29,8 @@ public:
     }
 
     // Reads one record of type T from the group opener at the cursor, without moving the cursor.
-    template <class T> static T readNested(const UCP::PKT::KVCursor& cursor)
+    template <class T>
+    static T readNested(const UCP::PKT::KVCursor& cursor)
     {
         needGroup(cursor);
         UCP::PKT::KVCursor inner = cursor;

@@ -38,8 +38,7 @@ void readStorageConfig(UCP::PKT::KVCursor& c, StorageConfig& config)
 
 } // namespace
 
-LoginRequest::LoginRequest(ClientImpl* client, const Record& r)
-    : BaseRequest("LoginRequest", client, newLoginPacket(r))
+LoginRequest::LoginRequest(ClientImpl* client, const Record& r) : BaseRequest("LoginRequest", client, newLoginPacket(r))
 {
     UCP::PKT::KVPacket* p = loginPacket();
     p->addU32(77, r.loginValue);

@@ -55,7 +55,8 @@ namespace {
 
 using namespace UCP::PKT;
 
-template <class T> T& as(BasePacket* p)
+template <class T>
+T& as(BasePacket* p)
 {
     return *static_cast<T*>(p);
 }
@@ -105,7 +106,8 @@ void onClientOff(ClientImpl& client, ClientOff& p)
 
 void onRoomLaunch(ClientImpl& client, RoomLaunch& p)
 {
-    RefObj::Ptr<GroupChatImpl> chat = client.chatManager().needGroupChat(chatKey(client, p), p.channel(), p.chatIndex());
+    RefObj::Ptr<GroupChatImpl> chat =
+        client.chatManager().needGroupChat(chatKey(client, p), p.channel(), p.chatIndex());
     if (!chat || !chat->applyLaunch(p)) return;
     RoomUpdateRecord update;
     update.chat = chat->key();
@@ -356,7 +358,8 @@ void registered(UCP::BaseProtocol* protocol, BasePacket* packet)
     processPacket(protocol, *client, packet);
 }
 
-template <class... T> void storeFactories()
+template <class... T>
+void storeFactories()
 {
     ((UCP::BaseProtocol::factories[T::kType] = &T::create), ...);
 }

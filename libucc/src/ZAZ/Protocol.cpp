@@ -93,8 +93,8 @@ bool Protocol::onHandshakeData(ASIO::IOStream* stream, uint32_t size)
                     static_cast<void*>(stream), used);
             return true;
         }
-        LOG_FLT("ZAZ:: %s[%p] WS response too large (%u bytes):\r\n%.*s", stream->name(),
-                static_cast<void*>(stream), used, static_cast<int>(used), bytes);
+        LOG_FLT("ZAZ:: %s[%p] WS response too large (%u bytes):\r\n%.*s", stream->name(), static_cast<void*>(stream),
+                used, static_cast<int>(used), bytes);
         // NOTE: reported like a refused upgrade, so the owner learns why the connection ends.
         m_client->transport().onError(3, 0x10000, "WS response too large");
         stream->postClose(false);
@@ -105,8 +105,7 @@ bool Protocol::onHandshakeData(ASIO::IOStream* stream, uint32_t size)
     Protocols::HTTP::Response response;
     response.parse(bytes, head);
     if (response.status != 101) {
-        LOG_FLT("ZAZ:: %s[%p] bad WS response status %u", stream->name(), static_cast<void*>(stream),
-                response.status);
+        LOG_FLT("ZAZ:: %s[%p] bad WS response status %u", stream->name(), static_cast<void*>(stream), response.status);
         m_client->transport().onError(3, 0x10000, "Bad WS response code");
         stream->postClose(false);
         return false;

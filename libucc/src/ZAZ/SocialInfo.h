@@ -42,11 +42,11 @@ public:
 
     std::string nameOne;
     std::string nameTwo;
-    std::string wall;         // "wall"
-    std::string virtualPhone; // "virtual_phone"
-    std::string bio;          // "bio"
-    std::string avatar;       // "avatar"
-    bool verified = false;    // "verified"
+    std::string wall;                // "wall"
+    std::string virtualPhone;        // "virtual_phone"
+    std::string bio;                 // "bio"
+    std::string avatar;              // "avatar"
+    bool verified = false;           // "verified"
     std::vector<Phone> phones;       // "phone_numbers"
     std::vector<SocialId> socialIds; // "social_ids"
 };

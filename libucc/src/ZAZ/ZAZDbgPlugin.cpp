@@ -206,98 +206,98 @@ bool ZAZDbgPlugin::onCommand(ASIO::IOStream* stream, const Utils::StrSlice& comm
         select(stream, args);
     } else if (is("zaz_info")) {
         runAsync(stream, Task([](DbgClient& c, std::string& text, const End& end) {
-            c.dump(text);
-            if (!c.hasUIClient()) return end(text);
-            RefObj::Ptr<DbgClient> ref(&c);
-            c.postToUI([ref, text, end]() mutable {
-                ref->dumpUIClient(text);
-                end(text);
-            });
-        }));
+                     c.dump(text);
+                     if (!c.hasUIClient()) return end(text);
+                     RefObj::Ptr<DbgClient> ref(&c);
+                     c.postToUI([ref, text, end]() mutable {
+                         ref->dumpUIClient(text);
+                         end(text);
+                     });
+                 }));
     } else if (is("zaz_resolver_info")) {
         runAsync(stream, Task([](DbgClient& c, std::string& text, const End& end) {
-            bool first = true;
-            for (DbgResolver* r : c.resolvers()) {
-                if (!first) text += "\r\n-----------------------------------------------------\r\n\r\n";
-                first = false;
-                r->dump(text);
-            }
-            end(text);
-        }));
+                     bool first = true;
+                     for (DbgResolver* r : c.resolvers()) {
+                         if (!first) text += "\r\n-----------------------------------------------------\r\n\r\n";
+                         first = false;
+                         r->dump(text);
+                     }
+                     end(text);
+                 }));
     } else if (is("zaz_resolver_user")) {
         const uint64_t uid = args.at(0).digitsToUInt64();
         runAsync(stream, Task([uid](DbgClient& c, std::string& text, const End& end) {
-            for (DbgResolver* r : c.resolvers()) r->dumpUser(uid, text);
-            end(text);
-        }));
+                     for (DbgResolver* r : c.resolvers()) r->dumpUser(uid, text);
+                     end(text);
+                 }));
     } else if (is("zaz_resolver_group")) {
         const uint64_t gid = args.at(0).digitsToUInt64();
         runAsync(stream, Task([gid](DbgClient& c, std::string& text, const End& end) {
-            for (DbgResolver* r : c.resolvers()) r->dumpGroup(gid, text);
-            end(text);
-        }));
+                     for (DbgResolver* r : c.resolvers()) r->dumpGroup(gid, text);
+                     end(text);
+                 }));
     } else if (is("zaz_persona_list")) {
         runAsync(stream, Task([](DbgClient& c, std::string& text, const End& end) {
-            for (DbgResolver* r : c.resolvers()) r->dumpSummary(text);
-            end(text);
-        }));
+                     for (DbgResolver* r : c.resolvers()) r->dumpSummary(text);
+                     end(text);
+                 }));
     } else if (is("zaz_persona_info")) {
         const uint64_t uid = args.at(0).toUInt64();
         runAsync(stream, Task([uid](DbgClient& c, std::string& text, const End& end) {
-            if (DbgResolver* r = resolverOf(c, uid)) r->dump(text);
-            if (!c.hasUIClient()) return end(text);
-            RefObj::Ptr<DbgClient> ref(&c);
-            c.postToUI([ref, uid, text, end]() mutable {
-                text += "\r\n  -----------------------------------------\r\n\r\n";
-                ref->dumpPersona(uid, text);
-                end(text);
-            });
-        }));
+                     if (DbgResolver* r = resolverOf(c, uid)) r->dump(text);
+                     if (!c.hasUIClient()) return end(text);
+                     RefObj::Ptr<DbgClient> ref(&c);
+                     c.postToUI([ref, uid, text, end]() mutable {
+                         text += "\r\n  -----------------------------------------\r\n\r\n";
+                         ref->dumpPersona(uid, text);
+                         end(text);
+                     });
+                 }));
     } else if (is("zaz_chat_info")) {
         const UCP::ChatID chat = parseChatId(args.at(0));
         runAsync(stream, Task([chat](DbgClient& c, std::string& text, const End& end) {
-            const UserChatID key(chat, c.signedInUser());
-            for (DbgResolver* r : c.resolvers()) {
-                if (DbgChatInfo* info = r->findChatInfo(key)) {
-                    Utils::appendFormat(text, "Resolver %llu", static_cast<unsigned long long>(r->ownerId()));
-                    info->describe(text);
-                }
-            }
-            if (!c.hasUIClient()) return end(text);
-            RefObj::Ptr<DbgClient> ref(&c);
-            c.postToUI([ref, key, text, end]() mutable {
-                text += "\r\n";
-                std::string chatText;
-                if (ref->describeUIChat(key, chatText))
-                    text += "UIClient " + chatText;
-                else
-                    text += "Chat " + chatLogForm(key.chatId, key.user) + " not found in UI client\r\n";
-                end(text);
-            });
-        }));
+                     const UserChatID key(chat, c.signedInUser());
+                     for (DbgResolver* r : c.resolvers()) {
+                         if (DbgChatInfo* info = r->findChatInfo(key)) {
+                             Utils::appendFormat(text, "Resolver %llu", static_cast<unsigned long long>(r->ownerId()));
+                             info->describe(text);
+                         }
+                     }
+                     if (!c.hasUIClient()) return end(text);
+                     RefObj::Ptr<DbgClient> ref(&c);
+                     c.postToUI([ref, key, text, end]() mutable {
+                         text += "\r\n";
+                         std::string chatText;
+                         if (ref->describeUIChat(key, chatText))
+                             text += "UIClient " + chatText;
+                         else
+                             text += "Chat " + chatLogForm(key.chatId, key.user) + " not found in UI client\r\n";
+                         end(text);
+                     });
+                 }));
     } else if (is("zaz_chat_invalidate")) {
         const Utils::StrSlice arg = args.at(0);
         const int32_t at = arg.findChar('@');
         const UCP::ChatID chat = at < 0 ? UCP::ChatID() : parseChatId(arg.sub(0, at));
         const uint64_t owner = at < 0 ? 0 : arg.sub(at + 1).toUInt64();
         runAsync(stream, Task([chat, owner](DbgClient& c, std::string&, const End& end) {
-            if (DbgResolver* r = resolverOf(c, owner))
-                if (DbgChatInfo* info = r->findChatInfo(UserChatID(chat, owner))) r->invalidateChat(info);
-            end(std::string());
-        }));
+                     if (DbgResolver* r = resolverOf(c, owner))
+                         if (DbgChatInfo* info = r->findChatInfo(UserChatID(chat, owner))) r->invalidateChat(info);
+                     end(std::string());
+                 }));
     } else if (is("zaz_chat_test01")) {
         runAsync(stream, Task([](DbgClient& c, std::string&, const End& end) {
-            std::vector<DbgResolver*> all = c.resolvers();
-            if (!all.empty()) all.front()->reset();
-            end(std::string());
-        }));
+                     std::vector<DbgResolver*> all = c.resolvers();
+                     if (!all.empty()) all.front()->reset();
+                     end(std::string());
+                 }));
     } else if (is("zaz_cup_info")) {
         cupInfo(stream);
     } else if (is("zaz_force_ac_refresh")) {
         runAsync(stream, Task([](DbgClient& c, std::string&, const End& end) {
-            c.forceTokenRefresh();
-            end("DONE\r\n");
-        }));
+                     c.forceTokenRefresh();
+                     end("DONE\r\n");
+                 }));
     } else {
         return false;
     }

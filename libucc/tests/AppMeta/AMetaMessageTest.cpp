@@ -50,8 +50,9 @@ TEST(AMetaMessage, WriteTypeQuotesTheFirstThreeCodes)
         int32_t type;
         const char* json;
     } cases[] = {
-        {1, R"({"type":"MRX"})"},        {2, R"({"type":"attachment"})"}, {3, R"({"type":"quote"})"},
-        {4, R"({"type":4})"},            {5, R"({"type":5})"},            {0, R"({"type":0})"},
+        {1, R"({"type":"MRX"})"},   {2, R"({"type":"attachment"})"},
+        {3, R"({"type":"quote"})"}, {4, R"({"type":4})"},
+        {5, R"({"type":5})"},       {0, R"({"type":0})"},
         {-3, R"({"type":-3})"},
     };
     for (const Case& c : cases) {

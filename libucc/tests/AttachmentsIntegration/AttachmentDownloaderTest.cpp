@@ -330,8 +330,8 @@ TEST_F(AttachmentDownload, QuotedIndexAddressesTheQuotedList)
 {
     const std::string content = pattern(500, 20);
     auto [sid, uri] = store(content);
-    auto d = make({{"own", "", "own", "", 1}}, {{"q0", "", "q0", "", 1}, {"q1", "", "q1", "", 1},
-                                                {sid, "", "q2", "", content.size()}});
+    auto d = make({{"own", "", "own", "", 1}},
+                  {{"q0", "", "q0", "", 1}, {"q1", "", "q1", "", 1}, {sid, "", "q2", "", content.size()}});
     const std::string target = work + "/q2.tmp";
     save(d, target, AttachmentDownloader::kQuotedBase + 2);
     ASSERT_TRUE(ended(d));
@@ -375,7 +375,7 @@ TEST(AttachmentDownloaderNames, SafeFileNamesAndPublicLinks)
         const char* in;
         const char* out;
     } names[] = {
-        {"report.pdf", "report.pdf"}, {"../../x", ".._.._x"}, {"a/b\\c", "a_b_c"}, {"..", "_"}, {".", "_"},
+        {"report.pdf", "report.pdf"}, {"../../x", ".._.._x"},    {"a/b\\c", "a_b_c"},    {"..", "_"},      {".", "_"},
         {"", "attachment"},           {"tab\there", "tab_here"}, {"nl\nx\x7f", "nl_x_"}, {"a..b", "a..b"},
     };
     for (const Name& n : names) EXPECT_EQ(AttachmentDownloader::safeFileName(n.in), n.out) << n.in;
@@ -389,8 +389,20 @@ TEST(AttachmentDownloaderNames, SafeFileNamesAndPublicLinks)
         {std::string(296, 'a') + ".pdf", std::string(251, 'a') + ".pdf"},
         {std::string(4995, 'b') + ".docx", std::string(250, 'b') + ".docx"},
         {std::string(300, 'c'), std::string(255, 'c')},
-        {"xx" + [&] { std::string r; for (int i = 0; i < 200; ++i) r += e; return r; }() + ".txt",
-         "xx" + [&] { std::string r; for (int i = 0; i < 124; ++i) r += e; return r; }() + ".txt"},
+        {"xx" +
+             [&] {
+                 std::string r;
+                 for (int i = 0; i < 200; ++i) r += e;
+                 return r;
+             }() +
+             ".txt",
+         "xx" +
+             [&] {
+                 std::string r;
+                 for (int i = 0; i < 124; ++i) r += e;
+                 return r;
+             }() +
+             ".txt"},
         {std::string(290, 'd') + "." + std::string(20, 'e'), std::string(255, 'd')},
         {std::string(300, 'f') + "/../" + std::string(10, 'g') + ".png", std::string(251, 'f') + ".png"},
     };
@@ -407,8 +419,12 @@ TEST(AttachmentDownloaderNames, SafeFileNamesAndPublicLinks)
         bool plain;
         bool allowed;
     } uris[] = {
-        {"https://h/x", false, true}, {"HTTPS://h/x", false, true}, {"http://h/x", false, false},
-        {"http://h/x", true, true},   {"ftp://h/x", true, false},   {"file:///etc/passwd", true, false},
+        {"https://h/x", false, true},
+        {"HTTPS://h/x", false, true},
+        {"http://h/x", false, false},
+        {"http://h/x", true, true},
+        {"ftp://h/x", true, false},
+        {"file:///etc/passwd", true, false},
         {"", true, false},
     };
     for (const Uri& u : uris)

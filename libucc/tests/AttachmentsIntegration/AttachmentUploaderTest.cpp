@@ -25,7 +25,10 @@ using Attachment = ZAZ::UI::SendMessageRequest::Attachment;
 
 // A chat without a list, on the test's client.
 struct WiredChat : ZAZ::UI::AChat {
-    explicit WiredChat(ZAZ::UI::NetClient* nc) : AChat(ZAZ::UserChatID{}) { m_netClient = RefObj::Ptr<ZAZ::UI::NetClient>(nc); }
+    explicit WiredChat(ZAZ::UI::NetClient* nc) : AChat(ZAZ::UserChatID{})
+    {
+        m_netClient = RefObj::Ptr<ZAZ::UI::NetClient>(nc);
+    }
 };
 
 class AttachmentUpload : public TransferTest::TransferFixture {
@@ -103,8 +106,8 @@ TEST_F(AttachmentUpload, TwoFilesOneWithPreviewMakeThreePostsInOrder)
     EXPECT_EQ(items[0].previewWidth, 64u);
     EXPECT_EQ(items[1].name, "b \"quoted\".bin");
     // Preview, then file, then the second file: the stored blobs in that order.
-    for (auto [sid, content] : {std::pair{items[0].previewSid, &preview}, std::pair{items[0].sid, &a},
-                                std::pair{items[1].sid, &b}}) {
+    for (auto [sid, content] :
+         {std::pair{items[0].previewSid, &preview}, std::pair{items[0].sid, &a}, std::pair{items[1].sid, &b}}) {
         ASSERT_FALSE(sid.empty());
         auto blob = s_storage->blobPath(sid);
         ASSERT_TRUE(blob);
@@ -206,9 +209,9 @@ TEST(QBUploaderProgress, BodyBytesBecomeContentBytes)
         int64_t body;
         uint64_t reported;
     } cases[] = {
-        {100, 1000, 1300, 0},  {300, 1000, 1300, 0},   {301, 1000, 1300, 1},
+        {100, 1000, 1300, 0},   {300, 1000, 1300, 0},     {301, 1000, 1300, 1},
         {800, 1000, 1300, 500}, {1300, 1000, 1300, 1000}, {1400, 1000, 1300, 1000},
-        {50, 1000, 900, 50},   {0, 0, 200, 0},         {10, 0, 200, 0},
+        {50, 1000, 900, 50},    {0, 0, 200, 0},           {10, 0, 200, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QBAttachmentUploader::QBUploader::contentBytes(c.sent, c.expected, c.body), c.reported)

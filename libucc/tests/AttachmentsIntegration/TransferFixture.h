@@ -77,8 +77,8 @@ public:
 // A plain storage upload on the test's loop, to put a file in place.
 class SeedUpload : public KVC4D::SCUploader {
 public:
-    using SCUploader::SCUploader;
     using SCUploader::onStateChanged;
+    using SCUploader::SCUploader;
     void onStateChanged(uint32_t) override
     {
         if (transferState == KVC4D::Done || transferState == KVC4D::Failed) ended.set_value();

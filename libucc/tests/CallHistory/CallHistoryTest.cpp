@@ -26,7 +26,7 @@ class RecordingHistory : public ACallHistory {
 public:
     RecordingHistory() : ACallHistory(nullptr) {}
 
-    std::vector<std::string> sent;   // "page ts count", "group peer:kind ts count", "sync ...", "clear peer ts"
+    std::vector<std::string> sent; // "page ts count", "group peer:kind ts count", "sync ...", "clear peer ts"
     std::vector<std::string> events;
     std::vector<std::string> wire;
 
@@ -213,8 +213,8 @@ TEST(CallHistory, PagingAndNewGroups)
     h.applyRecord(call(7, 10), false);
     h.onLoadDone(3, 10);
     EXPECT_EQ(h.sent, (std::vector<std::string>{"page 0 40", "group 7 0 20", "group 8 0 20"}));
-    EXPECT_EQ(h.events, (std::vector<std::string>{"priority 7 1030", "added 7 30", "added 8 20", "changed 7 10",
-                                                  "loaded 3 10"}));
+    EXPECT_EQ(h.events,
+              (std::vector<std::string>{"priority 7 1030", "added 7 30", "added 8 20", "changed 7 10", "loaded 3 10"}));
     EXPECT_TRUE(h.allLoaded()) << "3 of 40";
     EXPECT_EQ(h.lastLoadedTs(), 10u);
     EXPECT_EQ(groupPeers(h), (std::vector<uint64_t>{7, 8}));
@@ -351,7 +351,8 @@ TEST(CallHistory, AlertsClearedOnceAndOnlyWhenOnline)
     LogCapture log;
     RecordingHistory other;
     other.clearAlert(g);
-    EXPECT_TRUE(log.has(Utils::format("ZAZ::UI call history group %p not found for clear alret", static_cast<void*>(g))));
+    EXPECT_TRUE(log.has(Utils::format("ZAZ::UI call history group %p not found for clear alret",
+                                      static_cast<void*>(g))));
 }
 
 TEST(CallHistory, TaskAppliesPagesAndDropsUnknownGroups)

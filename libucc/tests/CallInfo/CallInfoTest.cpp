@@ -45,7 +45,9 @@ struct Sent {
 TEST(CallInfo, ConferenceDetailsWithTheirFallbacks)
 {
     auto full = makeRef<MRXCallInfo>(invite("room-1", R"({"ciid":"C","mrx_id":"M","online_id":"O","access_code":"1",
-        "pin":"2","token":"T","conf_did":"+1555","conf_sbc":"sbc.example"})", 5, 6).get());
+        "pin":"2","token":"T","conf_did":"+1555","conf_sbc":"sbc.example"})",
+                                            5, 6)
+                                         .get());
     EXPECT_EQ(full->ciid, "C");
     EXPECT_EQ(full->mrxId, "M");
     EXPECT_EQ(full->onlineId, "O");
@@ -56,7 +58,8 @@ TEST(CallInfo, ConferenceDetailsWithTheirFallbacks)
     EXPECT_EQ(full->confSbc, "sbc.example");
     EXPECT_TRUE(full->synced);
 
-    auto fallback = makeRef<MRXCallInfo>(invite("room-2", R"({"access_code":"","conf_ac":"77","conf_pin":"88"})", 5, 6).get());
+    auto fallback =
+        makeRef<MRXCallInfo>(invite("room-2", R"({"access_code":"","conf_ac":"77","conf_pin":"88"})", 5, 6).get());
     EXPECT_EQ(fallback->accessCode, "77");
     EXPECT_EQ(fallback->pin, "88");
     EXPECT_EQ(fallback->ciid, "room-2");

@@ -232,8 +232,7 @@ TEST_F(ChatActionsWire, TransactionSendsTheFallbackUntilCommittedAndWaitsWithNot
         EXPECT_EQ(message->meta, R"({"files":[{"status":4}]})");
         action->commit("{}", false);
         EXPECT_EQ(message->meta, R"({"files":[{"status":4}]})") << "a second commit changes nothing";
-        while (server->takePacket()) {
-        }
+        while (server->takePacket()) {}
     }
 }
 

@@ -71,8 +71,7 @@ protected:
     static std::vector<std::string> actionNames(AChat* chat)
     {
         std::vector<std::string> out;
-        for (ChatAction* a = chat->firstAction(); a; a = a->next)
-            out.emplace_back(a->name());
+        for (ChatAction* a = chat->firstAction(); a; a = a->next) out.emplace_back(a->name());
         return out;
     }
 

@@ -98,8 +98,10 @@ TEST(ChatNotificationTexts, WritersGiveTheExactTexts)
         const char* expected;
     } cases[] = {
         {ChatNotificationText::typing(10), "{\"type\":\"typing\", \"timeout\":10}"},
-        {ChatNotificationText::upload("5f0c-11", true), "{\"type\":\"upload\", \"uuid\": \"5f0c-11\", \"status\": \"completed\"}"},
-        {ChatNotificationText::upload("5f0c-11", false), "{\"type\":\"upload\", \"uuid\": \"5f0c-11\", \"status\": \"failed\"}"},
+        {ChatNotificationText::upload("5f0c-11", true),
+         "{\"type\":\"upload\", \"uuid\": \"5f0c-11\", \"status\": \"completed\"}"},
+        {ChatNotificationText::upload("5f0c-11", false),
+         "{\"type\":\"upload\", \"uuid\": \"5f0c-11\", \"status\": \"failed\"}"},
         {ChatNotificationText::callState(18446744073709551615ull, 2),
          "{\"type\":\"call_state\", \"call_id\":18446744073709551615, \"state\":\"JOINED\"}"},
         {ChatNotificationText::callState(7, 1), "{\"type\":\"call_state\", \"call_id\":7, \"state\":\"DECLINED\"}"},
@@ -108,7 +110,8 @@ TEST(ChatNotificationTexts, WritersGiveTheExactTexts)
         {ChatNotificationText::callState(7, 9), "{\"type\":\"call_state\", \"call_id\":7, \"state\":\"UNKNOWN\"}"},
         {ChatNotificationText::msgEmoji(0x6500000100000002ull, 0x1F44D),
          "{\"type\":\"msg_emoji\", \"msg_ts\": 7277817002125688834, \"code\":128077}"},
-        {ChatNotificationText::transferCall(99, "dev-1"), "{\"type\":\"transfer_call\", \"call\": 99, \"target\": \"dev-1\"}"},
+        {ChatNotificationText::transferCall(99, "dev-1"),
+         "{\"type\":\"transfer_call\", \"call\": 99, \"target\": \"dev-1\"}"},
         // A quote in a value stays inside its string.
         {ChatNotificationText::transferCall(99, "a\",\"call\":1"),
          "{\"type\":\"transfer_call\", \"call\": 99, \"target\": \"a\\\",\\\"call\\\":1\"}"},
@@ -139,7 +142,8 @@ TEST(ChatNotificationTexts, ReaderTakesMembersWithTheirDefaults)
         {"{\"type\":\"msg_emoji\", \"msg_ts\": 7277817002125688834, \"code\":128077}", Kind::MsgEmoji, 0, 0, 0,
          7277817002125688834ull, 128077},
         {"{\"type\":\"msg_emoji\"}", Kind::MsgEmoji},
-        {"{\"type\":\"transfer_call\", \"call\": 99, \"target\": \"dev-1\"}", Kind::TransferCall, 0, 99, 0, 0, 0, "dev-1"},
+        {"{\"type\":\"transfer_call\", \"call\": 99, \"target\": \"dev-1\"}", Kind::TransferCall, 0, 99, 0, 0, 0,
+         "dev-1"},
         {"{\"type\":\"transfer_call\"}", Kind::TransferCall},
         {"{\"type\":\"Typing\", \"timeout\":10}", Kind::None},
         {"{\"timeout\":10}", Kind::None},
@@ -167,10 +171,8 @@ TEST(ChatNotificationTexts, UploadStatusesAndTheirRefusal)
         const char* status;
         uint32_t number;
     } cases[] = {
-        {"pending", ChatNotificationText::UploadPending},
-        {"completed", ChatNotificationText::UploadCompleted},
-        {"failed", ChatNotificationText::UploadFailed},
-        {"uploading", ChatNotificationText::UploadUnknown},
+        {"pending", ChatNotificationText::UploadPending}, {"completed", ChatNotificationText::UploadCompleted},
+        {"failed", ChatNotificationText::UploadFailed},   {"uploading", ChatNotificationText::UploadUnknown},
         {"Pending", ChatNotificationText::UploadUnknown},
     };
     for (const Case& c : cases) {
@@ -198,17 +200,25 @@ TEST(ChatNotificationTexts, UploadStatusesAndTheirRefusal)
 
 TEST(ChatNotificationTexts, TextsThatAreNotOneObjectAreLoggedAndGiveNone)
 {
-    const char* texts[] = {"", "typing", "{\"type\":\"typing\"", "{\"type\":\"typing\",}", "[\"typing\"]", "\"x\"",
-                           "{\"type\":\"typing\"} {", "\xff\xfe{"};
+    const char* texts[] = {"",
+                           "typing",
+                           "{\"type\":\"typing\"",
+                           "{\"type\":\"typing\",}",
+                           "[\"typing\"]",
+                           "\"x\"",
+                           "{\"type\":\"typing\"} {",
+                           "\xff\xfe{"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         TestSupport::LogCapture log;
         EXPECT_EQ(ChatNotificationText::read(text, 0).kind, Kind::None);
         bool logged = false;
         for (const std::string& line : log.texts())
-            logged = logged ||
-                     line.rfind("Fail to parse notification: <" + std::to_string(std::strlen(text)) + " bytes>, error: ", 0) == 0 ||
-                     line.rfind("Unknown notification type", 0) == 0;
+            logged =
+                logged ||
+                line.rfind("Fail to parse notification: <" + std::to_string(std::strlen(text)) + " bytes>, error: ",
+                           0) == 0 ||
+                line.rfind("Unknown notification type", 0) == 0;
         EXPECT_TRUE(logged) << log.lines();
     }
     // A slice that ends before the text's zero byte is read only up to its end.
@@ -258,13 +268,14 @@ TEST(MessageUserDataTexts, ReadersOfCallStateAndNumberChange)
     EXPECT_TRUE(parseLogged) << log.lines();
 
     MessageUserDataText::Number n;
-    EXPECT_EQ(MessageUserDataText::readNumberChanged(
-                  MessageUserDataText::numberChanged(std::nullopt, {15550199, true}), n, nullptr),
+    EXPECT_EQ(MessageUserDataText::readNumberChanged(MessageUserDataText::numberChanged(std::nullopt, {15550199, true}),
+                                                     n, nullptr),
               Result::Ok);
     EXPECT_EQ(n.number, 15550199u);
     EXPECT_TRUE(n.ott);
     EXPECT_EQ(MessageUserDataText::readNumberChanged("{\"type\":\"user-number-changed\",\"new\":{\"number\":\"12\","
-                                                     "\"type\":\"OTT\"}}", n, nullptr),
+                                                     "\"type\":\"OTT\"}}",
+                                                     n, nullptr),
               Result::Ok);
     EXPECT_EQ(n.number, 12u);
     EXPECT_FALSE(n.ott);

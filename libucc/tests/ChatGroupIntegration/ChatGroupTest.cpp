@@ -40,7 +40,10 @@ protected:
         }
         return -1;
     }
-    bool actionsDone(AChat* c) { return a.until([&] { return c->firstAction() == nullptr; }); }
+    bool actionsDone(AChat* c)
+    {
+        return a.until([&] { return c->firstAction() == nullptr; });
+    }
 
     // A group "Plans" alice started with bob, known to both under its id; queued runs on the new
     // chat right after the start, before the service gave the id.

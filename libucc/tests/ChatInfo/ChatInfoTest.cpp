@@ -35,8 +35,8 @@ TEST_F(ChatInfoTest, PrivateChatStartsWithBothUsersSelfChatWithNone)
         ChatID id;
         std::vector<uint64_t> members;
     };
-    for (const Case& c : {Case{ChatID(5, 10), {5, 10}}, Case{ChatID(0, 0), {}}, Case{ChatID(0, 7), {7}},
-                          Case{ChatID(kGroup, 3), {}}}) {
+    for (const Case& c :
+         {Case{ChatID(5, 10), {5, 10}}, Case{ChatID(0, 0), {}}, Case{ChatID(0, 7), {7}}, Case{ChatID(kGroup, 3), {}}}) {
         auto info = make(UserChatID(c.id, 10), false);
         std::set<uint64_t> ids;
         info->collectMemberIds(ids);
@@ -66,13 +66,12 @@ TEST_F(ChatInfoTest, ReadMarksMoveForwardEqualMarkKeepsTheEarlierTime)
         uint64_t wantMark, wantTime;
     };
     const Step steps[] = {
-        {5, {100, 50}, 100, 50},  // higher: taken
-        {5, {90, 10}, 100, 50},   // lower: ignored
-        {5, {100, 60}, 100, 50},  // same mark, later time: ignored
-        {5, {100, 40}, 100, 40},  // same mark, earlier time: taken
-        {5, {200, 70}, 200, 70},
-        {77, {300, 1}, 200, 70},  // neither member nor owner: ignored
-        {0, {400, 1}, 200, 70},   // user 0: ignored
+        {5, {100, 50}, 100, 50},                          // higher: taken
+        {5, {90, 10}, 100, 50},                           // lower: ignored
+        {5, {100, 60}, 100, 50},                          // same mark, later time: ignored
+        {5, {100, 40}, 100, 40},                          // same mark, earlier time: taken
+        {5, {200, 70}, 200, 70}, {77, {300, 1}, 200, 70}, // neither member nor owner: ignored
+        {0, {400, 1}, 200, 70},                           // user 0: ignored
     };
     for (const Step& s : steps) {
         info->applyMRS(s.user, s.got, *resolver);
@@ -108,7 +107,7 @@ TEST_F(ChatInfoTest, JoinedValueOnlyMovesBack)
     info->updateJoined(7, 100);
     EXPECT_EQ(info->data.members.at(7).joined, 100u);
     EXPECT_TRUE(info->hasFlag(AObjectInfo::UICopyCurrent)); // not a published change
-    info->updateJoined(8, 1);                                 // not a member: nothing
+    info->updateJoined(8, 1);                               // not a member: nothing
     EXPECT_FALSE(info->data.members.contains(8));
 }
 
@@ -215,8 +214,8 @@ TEST(ChatProfileTest, DescriptionLivesInTheAppMeta)
         const char* appMeta;
         const char* description;
     };
-    for (const Case& c : {Case{"", ""}, Case{R"({"description":"D","k":"v"})", "D"}, Case{R"({"k":1})", ""},
-                          Case{"not json", ""}}) {
+    for (const Case& c :
+         {Case{"", ""}, Case{R"({"description":"D","k":"v"})", "D"}, Case{R"({"k":1})", ""}, Case{"not json", ""}}) {
         ChatProfile p{"T", "stale", c.appMeta};
         p.parse();
         EXPECT_EQ(p.description, c.description) << c.appMeta;

@@ -100,10 +100,7 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    void startServer()
-    {
-        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir));
-    }
+    void startServer() { ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir)); }
     void stopServer()
     {
         if (server) server->stop();
@@ -140,14 +137,18 @@ protected:
         i.login = d.login;
         i.token = d.token;
         s.client->connect(i);
-        ASSERT_TRUE(pumpUntil(loop, [&] { return s.impl->state() == ZAZ::Established; }, kLimit)) << s.login;
-        ASSERT_TRUE(pumpUntil(loop, [&] { return chat->sessionCount(s.id) >= 1; }, kLimit));
+        ASSERT_TRUE(pumpUntil(
+            loop, [&] { return s.impl->state() == ZAZ::Established; }, kLimit))
+            << s.login;
+        ASSERT_TRUE(pumpUntil(
+            loop, [&] { return chat->sessionCount(s.id) >= 1; }, kLimit));
     }
     void disconnect(Session& s)
     {
         if (!s.client) return;
         s.client->disconnect();
-        pumpUntil(loop, [&] { return s.impl->state() == ZAZ::Disconnected; }, kLimit);
+        pumpUntil(
+            loop, [&] { return s.impl->state() == ZAZ::Disconnected; }, kLimit);
         s.client.reset();
         s.impl = nullptr;
         drain(loop);
@@ -159,7 +160,11 @@ protected:
         connect(s);
     }
     // Runs until the request's progress arrives.
-    bool waitResult(Session& s, uint32_t cookie) { return pumpUntil(loop, [&] { return s.has(cookie); }, kLimit); }
+    bool waitResult(Session& s, uint32_t cookie)
+    {
+        return pumpUntil(
+            loop, [&] { return s.has(cookie); }, kLimit);
+    }
 
     // The private chat with the peer, loaded into the session's chat manager.
     std::unique_ptr<ZAZ::BaseChat> privateChat(Session& s, const Session& peer)
@@ -173,7 +178,12 @@ protected:
     // The room once the session knows it.
     std::unique_ptr<ZAZ::BaseChat> room(Session& s, const UCP::ChatID& id)
     {
-        EXPECT_TRUE(pumpUntil(loop, [&] { return s.impl->chatManager().findGroupChat({id, s.id}) != nullptr; }, kLimit));
+        EXPECT_TRUE(pumpUntil(
+            loop,
+            [&] {
+                return s.impl->chatManager().findGroupChat({id, s.id}) != nullptr;
+            },
+            kLimit));
         return s.client->getChat({id, s.id});
     }
     uint32_t say(ZAZ::BaseChat& c, const std::string& text)

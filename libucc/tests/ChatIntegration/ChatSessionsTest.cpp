@@ -33,7 +33,9 @@ protected:
         const uint32_t m3 = say(*a, "how are you?");
         ASSERT_TRUE(waitResult(*alice, m3));
         for (Session* s : {alice, bob})
-            ASSERT_TRUE(pumpUntil(loop, [&] { return heard(*s, privateId).size() == 3; }, kLimit)) << s->login;
+            ASSERT_TRUE(pumpUntil(
+                loop, [&] { return heard(*s, privateId).size() == 3; }, kLimit))
+                << s->login;
 
         ZAZ::RoomStartParams params;
         params.members = {bob->id};
@@ -58,7 +60,9 @@ protected:
         const uint32_t r3 = say(*ra, "welcome carol");
         ASSERT_TRUE(waitResult(*alice, r3));
         for (Session* s : {alice, bob})
-            ASSERT_TRUE(pumpUntil(loop, [&] { return heard(*s, roomId).size() == 3; }, kLimit)) << s->login;
+            ASSERT_TRUE(pumpUntil(
+                loop, [&] { return heard(*s, roomId).size() == 3; }, kLimit))
+                << s->login;
     }
 
     std::vector<std::string> privateLines() const
@@ -70,8 +74,8 @@ protected:
     std::vector<std::string> roomHistory() const
     {
         const std::string a = " from " + std::to_string(alice->id), b = " from " + std::to_string(bob->id);
-        return {"room opened" + a, "bob here" + b,
-                "join " + std::to_string(carol) + " by " + std::to_string(alice->id), "welcome carol" + a};
+        return {"room opened" + a, "bob here" + b, "join " + std::to_string(carol) + " by " + std::to_string(alice->id),
+                "welcome carol" + a};
     }
 
     // Loads a history page (or synchronises, with sync) of the chat into the session and gives
@@ -145,7 +149,8 @@ TEST_F(Conversation, HistoriesSurviveAReconnectAndARestartOfTheService)
     };
     const Step steps[] = {
         {"reconnect", [&] { reconnect(*bob); }},
-        {"restart", [&] {
+        {"restart",
+         [&] {
              for (auto& s : sessions) disconnect(*s);
              stopServer();
              startServer();
@@ -174,11 +179,14 @@ TEST_F(ChatSessions, PendingRequestsAreAbortedInOrderWhenTheServiceDropsTheConne
     chat->clearReceived();
     const uint32_t first = alice.client->loadHistory(0, id, 0, 10, 0);
     const uint32_t second = alice.client->syncHistory(0, 0, id);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return chat->receivedCount(kHistoryRequestType) == 2; }, kLimit));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return alice.impl->transport().pendingCount() == 2; }, kLimit));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return chat->receivedCount(kHistoryRequestType) == 2; }, kLimit));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return alice.impl->transport().pendingCount() == 2; }, kLimit));
     const size_t mark = alice.events.size();
     chat->dropAll();
-    ASSERT_TRUE(pumpUntil(loop, [&] { return alice.impl->state() == ZAZ::Disconnected; }, kLimit));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return alice.impl->state() == ZAZ::Disconnected; }, kLimit));
     std::vector<std::string> progress;
     for (size_t i = mark; i < alice.events.size(); ++i)
         if (alice.events[i].rfind("history ", 0) == 0) progress.push_back(alice.events[i]);

@@ -287,7 +287,7 @@ TEST_F(AssistantChat, PrivateChatWithUserZeroIsTheUnplacedAssistant)
         AChat* assistant = list->assistantChat();
         ASSERT_NE(assistant, nullptr);
         EXPECT_EQ(assistant->peerUID(), 0u);
-        EXPECT_EQ(list->assistantChat(), assistant); // made once
+        EXPECT_EQ(list->assistantChat(), assistant);        // made once
         EXPECT_EQ(list->order(), std::vector<uint64_t>{1}); // not in the order
         list->reposition(assistant);
         EXPECT_EQ(list->order(), std::vector<uint64_t>{1});

@@ -53,7 +53,8 @@ TEST_F(ChatMessages, CommittingTransactionReplacesTheFallbackRecord)
     ASSERT_TRUE(waitResult(alice, sent));
     ASSERT_EQ(alice.result(sent).code, ZAZ::ProgressStatus::Ok) << alice.result(sent).text;
     const uint64_t stamp = alice.result(sent).timeStamp;
-    EXPECT_TRUE(pumpUntil(loop, [&] { return heardMeta(bob, stamp, kUploading) != nullptr; }, kLimit))
+    EXPECT_TRUE(pumpUntil(
+        loop, [&] { return heardMeta(bob, stamp, kUploading) != nullptr; }, kLimit))
         << "members see the uploads running";
 
     auto done = makeRef<ZAZ::ChatMessage>(), none = makeRef<ZAZ::ChatMessage>();
@@ -64,7 +65,8 @@ TEST_F(ChatMessages, CommittingTransactionReplacesTheFallbackRecord)
     ASSERT_EQ(alice.result(commit).code, ZAZ::ProgressStatus::Ok);
     const uint64_t version = alice.result(commit).timeStamp;
     EXPECT_GT(version, stamp);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return heardMeta(bob, stamp, kDone) != nullptr; }, kLimit));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return heardMeta(bob, stamp, kDone) != nullptr; }, kLimit));
     EXPECT_EQ(heardMeta(bob, stamp, kDone)->secondTimeStamp, version) << "the edit stamp is the commit's";
 
     const UCP::ChatID id = DevService::Chat::Module::privateChatId(alice.id, bob.id);
@@ -80,8 +82,9 @@ TEST_F(ChatMessages, SearchByKindFindsLinksAndFiles)
     Session& bob = open("bob");
     auto chat = privateChat(alice, bob);
     ASSERT_TRUE(chat);
-    const std::pair<std::string, std::string> sent[] = {
-        {"see www.example.org", ""}, {"plain words", ""}, {"report", kDone}};
+    const std::pair<std::string, std::string> sent[] = {{"see www.example.org", ""},
+                                                        {"plain words", ""},
+                                                        {"report", kDone}};
     for (const auto& [text, meta] : sent) {
         auto m = makeRef<ZAZ::ChatMessage>();
         m->text = text;
@@ -109,16 +112,19 @@ TEST_F(ChatMessages, FavouritesSaveWithTheMergedVersionOnly)
     Session& two = open("alice");
     const std::string list(16, '\x01');
     const uint32_t first = one.client->sendUserData(1, 0, reinterpret_cast<const uint8_t*>(list.data()), 16);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return userDataResult(one, first).has_value(); }, kLimit));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return userDataResult(one, first).has_value(); }, kLimit));
     const auto saved = *userDataResult(one, first);
     EXPECT_EQ(saved[0], ZAZ::ProgressStatus::Ok);
     const uint64_t version = saved[2];
     EXPECT_NE(version, 0u) << "the stored version comes back";
     const std::string pushed = "userdata 1 " + std::to_string(version) + " " + list;
-    EXPECT_TRUE(pumpUntil(loop, [&] { return std::count(two.events.begin(), two.events.end(), pushed) == 1; }, kLimit));
+    EXPECT_TRUE(pumpUntil(
+        loop, [&] { return std::count(two.events.begin(), two.events.end(), pushed) == 1; }, kLimit));
 
     const uint32_t stale = two.client->sendUserData(1, 0, reinterpret_cast<const uint8_t*>(list.data()), 0);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return userDataResult(two, stale).has_value(); }, kLimit));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return userDataResult(two, stale).has_value(); }, kLimit));
     const auto refused = *userDataResult(two, stale);
     EXPECT_EQ(refused[0], ZAZ::ProgressStatus::Failed);
     EXPECT_EQ(refused[1], 409u | ZAZ::ProgressStatus::kServerCode);
@@ -138,11 +144,15 @@ TEST_F(ChatMessages, ReadMarkComesBackToTheReader)
     aliceChat->sendReadStatus(stamp);
     const std::string mark = " " + std::to_string(alice.id) + " " + std::to_string(stamp) + " ";
     for (Session* s : {&alice, &bob}) {
-        EXPECT_TRUE(pumpUntil(loop, [&] {
-            return std::any_of(s->events.begin(), s->events.end(), [&](const std::string& e) {
-                return e.rfind("mrs ", 0) == 0 && e.find(mark) != std::string::npos;
-            });
-        }, kLimit)) << s->login;
+        EXPECT_TRUE(pumpUntil(
+            loop,
+            [&] {
+                return std::any_of(s->events.begin(), s->events.end(), [&](const std::string& e) {
+                    return e.rfind("mrs ", 0) == 0 && e.find(mark) != std::string::npos;
+                });
+            },
+            kLimit))
+            << s->login;
     }
 }
 

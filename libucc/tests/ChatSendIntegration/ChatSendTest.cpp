@@ -55,8 +55,7 @@ protected:
         const ZAZ::UI::AMessage* m = ours->messages().firstMessage();
         for (size_t i = 0; i < mine.size(); ++i, m = m->next) {
             if (!m) return ::testing::AssertionFailure() << "message " << i << " is missing";
-            if (m != mine[i].get())
-                return ::testing::AssertionFailure() << "message " << i << " is not the one sent";
+            if (m != mine[i].get()) return ::testing::AssertionFailure() << "message " << i << " is not the one sent";
             if (m->text != sent[i] || m->isPending())
                 return ::testing::AssertionFailure() << "message " << i << " reads [" << m->text << "]";
         }
@@ -256,8 +255,8 @@ TEST_F(ChatSendFiles, TwoFilesOneWithPreviewAreStoredAndReachBobCommitted)
         EXPECT_TRUE(r.authorization);
     }
     ASSERT_EQ(items.size(), 2u);
-    for (auto [sid, content] : {std::pair{items[0].previewSid, &preview}, std::pair{items[0].sid, &one},
-                                std::pair{items[1].sid, &two}}) {
+    for (auto [sid, content] :
+         {std::pair{items[0].previewSid, &preview}, std::pair{items[0].sid, &one}, std::pair{items[1].sid, &two}}) {
         ASSERT_FALSE(sid.empty());
         auto blob = storage->blobPath(sid);
         ASSERT_TRUE(blob);

@@ -66,8 +66,10 @@ TEST_F(ChatTaskStepsTest, NumberChangeTakenFromLiveMessagesOnly)
         bool ott;
     };
     const Case cases[] = {
-        {sms, R"({"type":"user-number-changed","new":{"number":"15550001","type":"ott"}})", false, true, 15550001, true},
-        {sms, R"({"type":"user-number-changed","new":{"number":"15550002","type":"vip"}})", false, true, 15550002, false},
+        {sms, R"({"type":"user-number-changed","new":{"number":"15550001","type":"ott"}})", false, true, 15550001,
+         true},
+        {sms, R"({"type":"user-number-changed","new":{"number":"15550002","type":"vip"}})", false, true, 15550002,
+         false},
         {sms, R"({"type":"user-number-changed","new":{"number":"15550003"}})", true, true, 0, false},
         {sms, R"({"type":"user-number-changed","new":{"number":"12a"}})", false, true, 0, false},
         {sms, R"({"type":"user-number-changed","new":{"number":"99999999999999999999999"}})", false, true, 0, false},
@@ -75,7 +77,8 @@ TEST_F(ChatTaskStepsTest, NumberChangeTakenFromLiveMessagesOnly)
         {sms, R"({"type":"other"})", false, false, 0, false},
         {sms, R"({"type":"user-number-changed",)", false, false, 0, false}, // broken JSON: logged only
         {sms, "[1,2]", false, false, 0, false},
-        {UserChatID(ChatID(5, 10), 10), R"({"type":"user-number-changed","new":{"number":"1"}})", false, false, 0, false},
+        {UserChatID(ChatID(5, 10), 10), R"({"type":"user-number-changed","new":{"number":"1"}})", false, false, 0,
+         false},
     };
     for (const Case& c : cases) {
         auto message = RefObj::Ptr<ZAZ::ChatMessage>::adopt(new ZAZ::ChatMessage());
@@ -114,16 +117,16 @@ TEST_F(ChatTaskStepsTest, MembersFollowLiveAndSyncedEventsNotLoadedPages)
     for (const Case& c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false}}) {
         auto info = resolvedInfo(group, 100);
         info->data.members[8] = {};
-        auto join = RefObj::Ptr<WithInfo<JoinTask>>::adopt(
-            new WithInfo<JoinTask>(membership(group, 7, 200, c.history, c.loaded, 8)));
+        auto join = RefObj::Ptr<WithInfo<JoinTask>>::adopt(new WithInfo<JoinTask>(membership(group, 7, 200, c.history,
+                                                                                             c.loaded, 8)));
         join->give(info.get());
         join->requestObjects(*resolver);
         EXPECT_EQ(info->data.members.contains(7), c.changes);
         EXPECT_EQ(info->data.members.contains(8), !c.changes); // the replaced member leaves
         EXPECT_EQ(info->activityTime, 200u);                   // touched in every case
 
-        auto leave = RefObj::Ptr<WithInfo<LeaveTask>>::adopt(
-            new WithInfo<LeaveTask>(membership(group, 7, 300, c.history, c.loaded)));
+        auto leave = RefObj::Ptr<WithInfo<LeaveTask>>::adopt(new WithInfo<LeaveTask>(membership(group, 7, 300,
+                                                                                                c.history, c.loaded)));
         leave->give(info.get());
         leave->requestObjects(*resolver);
         EXPECT_FALSE(info->data.members.contains(7));
@@ -154,8 +157,8 @@ TEST_F(ChatTaskStepsTest, SharedHistoryLowersJoinedRoomUpdateNeedsANewerVersion)
     auto info = resolvedInfo(group, 100);
     info->data.members[7].joined = 500;
     for (bool loadedPage : {true, false}) {
-        auto share = RefObj::Ptr<WithInfo<ShareHistoryTask>>::adopt(
-            new WithInfo<ShareHistoryTask>(group, 3, 7, 600, 50, loadedPage, false));
+        auto share = RefObj::Ptr<WithInfo<ShareHistoryTask>>::adopt(new WithInfo<ShareHistoryTask>(group, 3, 7, 600, 50,
+                                                                                                   loadedPage, false));
         share->give(info.get());
         share->requestObjects(*resolver);
         EXPECT_EQ(info->data.members.at(7).joined, loadedPage ? 500u : 50u);

@@ -72,9 +72,8 @@ TEST(ChatTasks, MessageActivityPeer)
         bool guest;
         uint64_t peer;
     };
-    for (const Case& c : {Case{5, 10, 10, 5, false, 5}, Case{10, 20, 10, 20, false, 20},
-                          Case{5, 10, 10, 10, false, 0}, Case{5, 10, 10, 5, true, 0},
-                          Case{0x1000000000000000ull, 10, 10, 5, false, 0}}) {
+    for (const Case& c : {Case{5, 10, 10, 5, false, 5}, Case{10, 20, 10, 20, false, 20}, Case{5, 10, 10, 10, false, 0},
+                          Case{5, 10, 10, 5, true, 0}, Case{0x1000000000000000ull, 10, 10, 5, false, 0}}) {
         auto message = RefObj::Ptr<ZAZ::ChatMessage>::adopt(new ZAZ::ChatMessage());
         message->key = UserChatID(ChatID(c.first, c.second), c.owner);
         message->senderId = c.sender;

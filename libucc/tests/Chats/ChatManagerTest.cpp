@@ -79,8 +79,7 @@ TEST_F(Chats, LeavingRoomClosesItAndUnknownRoomIsLogged)
     EXPECT_EQ(g->chatIndex(), 0xFFFFFFFFu);
     manager().onLeaveFromGroupChat(g.get());
     EXPECT_TRUE(log.has("ZAZ::ChatManagerImpl::onLeaveFromGroupChat(" +
-                        Utils::format("%p", static_cast<void*>(g.get())) +
-                        ") chat G:2000000000000001:2@42 not found"));
+                        Utils::format("%p", static_cast<void*>(g.get())) + ") chat G:2000000000000001:2@42 not found"));
 }
 
 TEST_F(Chats, PrivateChatLaunchAppliesMembersGuestsAndValues)
@@ -153,10 +152,14 @@ TEST_F(Chats, MemberPositionsOnlyMoveForward)
         {"(3, 5) is equal", 50, hex("0500000000000000 0300000000000000 0500000000000000"), {3, 5, 10}},
         {"(4, 0) is newer", 50, hex("0500000000000000 0400000000000000 0000000000000000"), {4, 0, 10}},
         {"(3, 6) is newer", 50, hex("0500000000000000 0300000000000000 0600000000000000"), {3, 6, 10}},
-        {"third value takes the smaller", 143,
-         hex("0500000000000000 0100000000000000 0000000000000000 0400000000000000"), {3, 5, 4}},
-        {"third value stays smaller", 143,
-         hex("0500000000000000 0900000000000000 0000000000000000 0B00000000000000"), {9, 0, 10}},
+        {"third value takes the smaller",
+         143,
+         hex("0500000000000000 0100000000000000 0000000000000000 0400000000000000"),
+         {3, 5, 4}},
+        {"third value stays smaller",
+         143,
+         hex("0500000000000000 0900000000000000 0000000000000000 0B00000000000000"),
+         {9, 0, 10}},
     };
     for (const Case& c : cases) {
         manager().closeAll();
@@ -167,7 +170,8 @@ TEST_F(Chats, MemberPositionsOnlyMoveForward)
                                 .eBytes(143, hex("0500000000000000 0300000000000000 0500000000000000 0A00000000000000"))
                                 .bytes());
         ASSERT_TRUE(g->applyLaunch(*static_cast<UCP::PKT::RoomLaunch*>(seed.get())));
-        auto update = receive(Wire(13, 0, 48).chatAt(16, kRoom, 2).at(40, uint64_t(2)).eBytes(c.entry, c.record).bytes());
+        auto update =
+            receive(Wire(13, 0, 48).chatAt(16, kRoom, 2).at(40, uint64_t(2)).eBytes(c.entry, c.record).bytes());
         ASSERT_TRUE(g->applyLaunch(*static_cast<UCP::PKT::RoomLaunch*>(update.get()))) << c.name;
         EXPECT_EQ(g->members().at(5), c.after) << c.name;
     }

@@ -215,7 +215,8 @@ TEST_F(ChatRequests, AnswersBecomeProgressEvents)
     client->disconnect();
     ASSERT_TRUE(pumpUntil(loop, [&] { return impl->state() == ZAZ::Disconnected; }));
     bool aborted = false;
-    for (const std::string& e : events) aborted |= e == "leaveprogress 1 " + leave + " 4/10004/0/0:0/0/0/0/0/0/Command aborted";
+    for (const std::string& e : events)
+        aborted |= e == "leaveprogress 1 " + leave + " 4/10004/0/0:0/0/0/0/0/0/Command aborted";
     EXPECT_TRUE(aborted) << "pending at the disconnection";
     EXPECT_EQ(room->chatIndex(), 0xFFFFFFFFu) << "closed with the session";
 }

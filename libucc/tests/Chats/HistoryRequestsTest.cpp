@@ -48,10 +48,15 @@ TEST_F(History, PacketsOfEveryKind)
         {"flush time", [&] { return client->requestFlushTime(); },
          "20000000 00000000 18000000 00000000 | 04000000 00000000 00000000 00000000"},
         {"drop a chat of the signed-in user: channel 0",
-         [&] { return client->dropChat({ZAZ::ChatID(kRoom, 2), 42}, 0, true); },
+         [&] {
+             return client->dropChat({ZAZ::ChatID(kRoom, 2), 42}, 0, true);
+         },
          "48000000 00000000 18000000 00000000 | 05000000 00000000 00000000 00000000 |"
          "16000006 0100000000000010 0200000000000000 | 14000005 0000000000000000 | 2B000003 01000000"},
-        {"drop a chat of a persona: its channel", [&] { return client->dropChat({ZAZ::ChatID(kRoom, 2), 77}, 3, false); },
+        {"drop a chat of a persona: its channel",
+         [&] {
+             return client->dropChat({ZAZ::ChatID(kRoom, 2), 77}, 3, false);
+         },
          "40000000 00000001 18000000 00000000 | 05000000 00000000 00000000 00000000 |"
          "16000006 0100000000000010 0200000000000000 | 14000005 0300000000000000"},
         {"search with only text", [&] { return client->searchHistory(0, ZAZ::ChatID(kRoom, 2), "hi", "", "", 0, 30); },
@@ -79,7 +84,11 @@ TEST_F(History, AnswerStreamDeliversMessagesThenOneProgress)
     const uint32_t cookie = client->loadHistory(1, ZAZ::ChatID(5, 77), 0, 30, 0);
     const uint32_t id = requestIdOf(next());
     for (int i = 0; i < 3; ++i)
-        server->write(Wire(18, 0x01000009, 80, id).chatAt(16, 5, 77).at(48, uint64_t(5)).eStr(15, "m" + std::to_string(i)).bytes());
+        server->write(Wire(18, 0x01000009, 80, id)
+                          .chatAt(16, 5, 77)
+                          .at(48, uint64_t(5))
+                          .eStr(15, "m" + std::to_string(i))
+                          .bytes());
     answer(ok(id, 1).eU64(11, 77).bytes(), 4);
     const std::string c = std::to_string(cookie);
     EXPECT_EQ(events, (std::vector<std::string>{"message 1 P:5:4D@77 [m0] cookie " + c + " load 0",
@@ -124,10 +133,10 @@ TEST_F(History, AnswerStreamDeliversRoomEventsAndSharedHistories)
         server->write(asAnswer(*p));
     answer(ok(id).bytes(), 5);
     const std::string k = "G:1000000000000001:2@42";
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "joined 0 " + k + " v3 h1 l1 m77 a42 x0 0", "kick 0 " + k + " v4 h1 l1 m77 a42 x0 0",
-                          "kick 0 " + k + " v5 h1 l1 m42 a42 x0 0", "sharehistory 0 1 1",
-                          "history 0 " + std::to_string(cookie) + " k3 3/0/0/0:0/0/0/0/0/0/"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"joined 0 " + k + " v3 h1 l1 m77 a42 x0 0",
+                                                "kick 0 " + k + " v4 h1 l1 m77 a42 x0 0",
+                                                "kick 0 " + k + " v5 h1 l1 m42 a42 x0 0", "sharehistory 0 1 1",
+                                                "history 0 " + std::to_string(cookie) + " k3 3/0/0/0:0/0/0/0/0/0/"}));
     EXPECT_FALSE(log.has("ZAZ:: Unsuported packet 29 as history response"));
 }
 
@@ -165,13 +174,14 @@ TEST_F(History, FlushTimeErrorsAndAborts)
 {
     const uint32_t flush = client->requestFlushTime();
     answer(ok(requestIdOf(next())).eU64(13, 555).bytes(), 2);
-    EXPECT_EQ(events, (std::vector<std::string>{"flush 555", "history 0 " + std::to_string(flush) +
-                                                                  " k4 3/0/0/0:0/0/555/0/0/0/"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"flush 555",
+                                                "history 0 " + std::to_string(flush) + " k4 3/0/0/0:0/0/555/0/0/0/"}));
 
     events.clear();
     const uint32_t page = client->loadHistory(0, ZAZ::ChatID(5, 42), 0, 1, 0);
     answer(Wire(2, 0x3, 0, requestIdOf(next())).eU32(1, 5).eStr(2, "no").bytes(), 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"history 0 " + std::to_string(page) + " k1 4/800005/0/0:0/0/0/0/0/0/no"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"history 0 " + std::to_string(page) + " k1 4/800005/0/0:0/0/0/0/0/0/no"}));
 
     // A persona without channel: aborted, never sent on the main channel.
     events.clear();

@@ -48,7 +48,8 @@ public:
     void write(const Bytes& b)
     {
         auto buf = std::make_shared<Bytes>(b);
-        boost::asio::async_write(m_socket, boost::asio::buffer(*buf), [buf](const boost::system::error_code&, size_t) {});
+        boost::asio::async_write(m_socket, boost::asio::buffer(*buf),
+                                 [buf](const boost::system::error_code&, size_t) {});
     }
     void write(const std::string& s) { write(Bytes(s.begin(), s.end())); }
     bool headDone() const
@@ -121,7 +122,8 @@ protected:
         client->connect(info);
         ASSERT_TRUE(pumpUntil(loop, [&] { return server->headDone(); }));
         server->takeHead();
-        server->write(std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"));
+        server->write(
+            std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"));
         Bytes login = next();
         server->write(Wire(1, 0x3, 0, requestIdOf(login)).eU64(4, 42).end().bytes());
         ASSERT_TRUE(pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; }));
@@ -133,7 +135,8 @@ protected:
     void TearDown() override
     {
         client->disconnect();
-        pumpUntil(loop, [&] { return impl->state() == ZAZ::Disconnected; }, std::chrono::milliseconds(2000));
+        pumpUntil(
+            loop, [&] { return impl->state() == ZAZ::Disconnected; }, std::chrono::milliseconds(2000));
         server.reset();
         client = nullptr;
         drain(loop);

@@ -16,8 +16,7 @@ class RecordingApiRequest : public APIRequest {
 public:
     RecordingApiRequest(NetClient* nc, std::vector<std::string>& log, const char* tag)
         : APIRequest("TestAPIRequest", nc, new UCP::PKT::APIRequest(1, 0)), m_log(log), m_tag(tag)
-    {
-    }
+    {}
     void onCompleted(int32_t code, const std::string&) override
     {
         m_log.push_back(std::string(m_tag) + " completed " + std::to_string(code));

@@ -87,8 +87,8 @@ TEST_F(ClientFixture, AuthenticationRefusalsAskForARefreshOnlyForCredentialCodes
         uint32_t first, detail;
         bool refresh;
     } cases[] = {
-        {2, 0x800000 | 2, true}, {2, 0x800000 | 6, true}, {2, 0x800000 | 10, true},
-        {2, 0x800000 | 14, false}, {2, 6, false}, {3, 0x800000 | 6, false},
+        {2, 0x800000 | 2, true},   {2, 0x800000 | 6, true}, {2, 0x800000 | 10, true},
+        {2, 0x800000 | 14, false}, {2, 6, false},           {3, 0x800000 | 6, false},
     };
     for (const Case& c : cases) {
         bool pending = false;
@@ -145,8 +145,11 @@ TEST_F(ClientFixture, FlushRequestsAtTenAndTwentySecondsThenEveryFortyFive)
     for (auto& arm : w.clock->arms())
         if (arm.second == 10000 || arm.second == 45000) flush.push_back(arm);
     // Each arm waits for the next request; the loss stops them.
-    EXPECT_EQ(flush, (std::vector<std::pair<uint64_t, uint32_t>>{
-                         {0, 10000}, {10000, 10000}, {20000, 45000}, {65000, 45000}, {110000, 45000}}));
+    EXPECT_EQ(flush, (std::vector<std::pair<uint64_t, uint32_t>>{{0, 10000},
+                                                                 {10000, 10000},
+                                                                 {20000, 45000},
+                                                                 {65000, 45000},
+                                                                 {110000, 45000}}));
 }
 
 TEST_F(ClientFixture, RefusedConnectionsRetryWithGrowingDelays)
@@ -193,7 +196,7 @@ TEST_F(ClientFixture, ALossBeforeThePendingReadyStepCancelsIt)
     bool ready = true;
     w.ui.run([&] {
         client->checkAllReady(client->mainPersona()); // posts a ready step behind the resolver's tasks
-        client->onDisconnected();                      // a loss before it runs
+        client->onDisconnected();                     // a loss before it runs
     });
     w.settle();
     w.ui.run([&] { ready = client->isReady(); });

@@ -35,13 +35,10 @@ TEST(EventTaskTest, ValuesByCode)
         bool kind;
         const char* taskName;
     } cases[] = {
-        {100, 5, 9, 0, 0, false, "MeetingEvent"},
-        {102, 5, 9, 0, 0, false, "MeetingEvent"},
+        {100, 5, 9, 0, 0, false, "MeetingEvent"},    {102, 5, 9, 0, 0, false, "MeetingEvent"},
         {103, 5, 0, 0, 0, false, "MeetingEvent"}, // 103 ignores the version
-        {104, 0, 9, 0, 0, false, "ChatRemoveEvent"},
-        {105, 0, 0, 77, 123, true, "CHIAlertClearEvent"},
-        {106, 0, 9, 0, 0, false, "ftask"},
-        {107, 0, 0, 0, 0, false, "ftask"},
+        {104, 0, 9, 0, 0, false, "ChatRemoveEvent"}, {105, 0, 0, 77, 123, true, "CHIAlertClearEvent"},
+        {106, 0, 9, 0, 0, false, "ftask"},           {107, 0, 0, 0, 0, false, "ftask"},
     };
     for (const Case& c : cases) {
         auto p = RefObj::Ptr<UCP::PKT::EventPacket>::adopt(event(c.code));

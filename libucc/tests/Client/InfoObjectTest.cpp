@@ -40,8 +40,8 @@ TEST(UCPUserInfoTest, ReplyKeepsEmptyTextsPushTakesThem)
         uint64_t want117;
         uint32_t want129;
     } cases[] = {
-        {false, "", 3, 7, "Bob", 3, 7},  // reply: an empty text keeps the old one
-        {true, "", 3, 7, "", 3, 7},      // push: an empty text is taken
+        {false, "", 3, 7, "Bob", 3, 7},    // reply: an empty text keeps the old one
+        {true, "", 3, 7, "", 3, 7},        // push: an empty text is taken
         {false, "Bob", 0, 0, "Bob", 0, 7}, // 117 = 0 replaces, 129 = 0 never does
     };
     for (const Case& c : cases) {

@@ -61,7 +61,8 @@ TEST(RequestTrackersMapTest, ProgressAndClearAndUnsignedCookies)
     RequestTrackersMap map;
     int items = 0;
     map.add(new F1RequestTracker(1, [](ZAZ::ProgressStatus&) {}));
-    map.add(new F2RequestTracker(0xFFFFFFFF, [](ZAZ::ProgressStatus&) {}, [&](ZAZ::ProgressStatus&) { ++items; }));
+    map.add(new F2RequestTracker(
+        0xFFFFFFFF, [](ZAZ::ProgressStatus&) {}, [&](ZAZ::ProgressStatus&) { ++items; }));
     auto item = status(2);
     EXPECT_FALSE(map.onProgress(1, item)) << "a one-result tracker leaves the item to the chat";
     EXPECT_TRUE(map.onProgress(0xFFFFFFFF, item));

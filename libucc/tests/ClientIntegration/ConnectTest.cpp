@@ -271,13 +271,15 @@ TEST_F(ConnectTest, SubChannelPersonaComesAndGoes)
     const std::string added = "personaAdded " + std::to_string(bob.id);
     ASSERT_TRUE(until([&] { return client->saw(added); }, 10));
     int32_t channel = -1;
-    ASSERT_TRUE(until([&] {
-        w.ui.run([&] {
-            auto* p = client->findPersona(bob.id);
-            channel = p ? p->channel() : -1;
-        });
-        return channel == 3;
-    }, 10));
+    ASSERT_TRUE(until(
+        [&] {
+            w.ui.run([&] {
+                auto* p = client->findPersona(bob.id);
+                channel = p ? p->channel() : -1;
+            });
+            return channel == 3;
+        },
+        10));
     bool onThree = false;
     for (const auto& r : chat->received()) onThree |= r.channel == 3;
     EXPECT_TRUE(onThree) << "the persona's requests carry channel 3";

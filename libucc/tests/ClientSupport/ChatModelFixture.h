@@ -114,8 +114,8 @@ protected:
     // A resolved chat info of a group chat (second word id) with members and a last-activity time.
     RefObj::Ptr<ZAZ::UI::AChatInfo> groupInfo(uint64_t id, uint64_t activity, std::vector<uint64_t> members = {})
     {
-        auto info = RefObj::Ptr<ZAZ::UI::AChatInfo>::adopt(
-            list->createChatInfo(ZAZ::ChatID(0x1000000000000000ull, id), 0));
+        auto info =
+            RefObj::Ptr<ZAZ::UI::AChatInfo>::adopt(list->createChatInfo(ZAZ::ChatID(0x1000000000000000ull, id), 0));
         info->touch(activity);
         for (uint64_t uid : members) info->data.members[uid];
         info->setResolved(true);

@@ -255,8 +255,7 @@ private:
             lock.unlock();
             try {
                 fn();
-            } catch (...) {
-            }
+            } catch (...) {}
             lock.lock();
             m_running = false;
             ++m_executed;
@@ -287,8 +286,7 @@ class RecordingClient : public ZAZ::UI::AClient {
 public:
     RecordingClient(ASIO::EventLoop& loop, TestUiQueue& ui, ZAZ::UI::LoopClock::Ptr clock, uint32_t flags = 3)
         : AClient(loop, flags, "TEST_1.0.0", std::move(clock)), m_ui(ui)
-    {
-    }
+    {}
 
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new TestPersona(netClient(), uid); }
     ZAZ::UI::AConfChatsList* createConfChatsList(ZAZ::UI::NetClient* nc) override

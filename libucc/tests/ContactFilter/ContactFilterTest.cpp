@@ -69,7 +69,7 @@ TEST(ContactFilter, NumberRecognition)
         bool like;
         const char* number;
     } cases[] = {
-        {"+1 (2) 3", true, true, "123"}, {"2-3", false, true, "23"},  {"23a", false, false, ""},
+        {"+1 (2) 3", true, true, "123"}, {"2-3", false, true, "23"},        {"23a", false, false, ""},
         {"+", true, false, ""},          {" \t+4.5\r\n", true, true, "45"}, {"1\xC3\xA9", false, false, ""},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,7 @@ TEST(ContactSources, RegularsOrderByCallsAndMessagesThenByWhatTheContactHas)
 
     const uint32_t now = w.clock->wallSeconds();
     w.io.run([&] {
-        w.manager->addActivity(600, now);                         // a message with Rita: 2
+        w.manager->addActivity(600, now);                        // a message with Rita: 2
         w.manager->addCall(ZAZ::phoneToUID("15551234523"), now); // a call to Nick's number: 5
     });
     w.io.sync();

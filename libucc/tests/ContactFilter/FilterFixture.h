@@ -27,8 +27,7 @@ class RecordingFilter : public AContactsFilter {
 public:
     RecordingFilter(RecordingList* list, ZAZ::UI::CntUserPriorityManager* manager)
         : AContactsFilter(nullptr, 0, kPersona), m_list(list), m_manager(manager)
-    {
-    }
+    {}
 
     void onContactAdded(AContact* c) override { events.push_back("added " + name(c)); }
     void onContactChanged(AContact* c) override { events.push_back("changed " + name(c)); }

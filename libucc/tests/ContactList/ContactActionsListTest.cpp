@@ -49,9 +49,10 @@ TEST(ContactActionsList, FavouriteOnThenOffDuringASaveSendsOneClear)
     f.list->saveContact(3, edit);
     auto* save = dynamic_cast<ZAZ::UI::CntSaveAction*>(f.contact->firstAction());
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(packetHex(save, 4), toHex(hex("59000000 00000004 26000000 00000000 | 09000000 00000000 0300000000000000 "
-                                            Z16 " | 38000003 00000000 | 41000005 0000000000000000 | 08000001 01 41 |"
-                                            "09000001 00 | 59000001 00 | 5A000001 00")));
+    EXPECT_EQ(packetHex(save, 4),
+              toHex(hex("59000000 00000004 26000000 00000000 | 09000000 00000000 0300000000000000 " Z16
+                        " | 38000003 00000000 | 41000005 0000000000000000 | 08000001 01 41 |"
+                        "09000001 00 | 59000001 00 | 5A000001 00")));
 
     f.list->setFavorite(3, true);
     EXPECT_TRUE(f.contact->hasFlag(AContact::Favorite)); // shown at once
@@ -64,7 +65,8 @@ TEST(ContactActionsList, FavouriteOnThenOffDuringASaveSendsOneClear)
     AContactAction::Ptr held(save);
     save->onReply();
     EXPECT_EQ(f.contact->firstAction(), fav);
-    EXPECT_EQ(packetHex(fav), toHex(hex("30000000 00000000 26000000 00000000 | 06000000 00000000 0300000000000000 " Z16)));
+    EXPECT_EQ(packetHex(fav),
+              toHex(hex("30000000 00000000 26000000 00000000 | 06000000 00000000 0300000000000000 " Z16)));
     fav->onReply();
     EXPECT_EQ(f.contact->firstAction(), nullptr);
     EXPECT_EQ(f.list->events.back(), "changed 3/0"); // the emptied queue is reported
@@ -117,15 +119,19 @@ TEST(ContactActionsList, RefusedChangesResyncTheWholeBook)
     const Case cases[] = {
         {"delete", [](RecordingList& l) { l.removeFromAdressBook(3); }, true},
         {"favourite", [](RecordingList& l) { l.setFavorite(3, true); }, true},
-        {"save", [](RecordingList& l) {
+        {"save",
+         [](RecordingList& l) {
              ZAZ::UI::ContactInfo r;
              r.firstName = "Z";
              l.saveContact(3, r);
-         }, true},
-        {"connect", [](RecordingList& l) {
+         },
+         true},
+        {"connect",
+         [](RecordingList& l) {
              task(record(3, 800, 'A'), false)->apply(l);
              l.requestToConnect(l.findById(3));
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -153,7 +159,8 @@ TEST(ContactActionsList, DeleteAbsorbsLaterActionsAndRemovesOnReply)
     ASSERT_NE(dynamic_cast<ZAZ::UI::CntDelAction*>(del), nullptr);
     f.list->setFavorite(3, true);
     EXPECT_EQ(del->next, nullptr); // dropped behind the waiting delete
-    EXPECT_EQ(packetHex(del), toHex(hex("30000000 00000000 26000000 00000000 | 08000000 00000000 0300000000000000 " Z16)));
+    EXPECT_EQ(packetHex(del),
+              toHex(hex("30000000 00000000 26000000 00000000 | 08000000 00000000 0300000000000000 " Z16)));
 
     AContactAction::Ptr first(f.contact->firstAction());
     AContactAction::Ptr heldDel(del);
@@ -174,9 +181,8 @@ TEST(ContactActionsList, ApplyConnectRequestCarriesTheUserId)
     for (bool accept : {true, false}) {
         auto action = RefObj::Ptr<ZAZ::UI::CntApplyConnectRequestAction>::adopt(
             new ZAZ::UI::CntApplyConnectRequestAction(f.contact, f.list.get(), nullptr, 0, accept));
-        EXPECT_EQ(packetHex(action.get()),
-                  toHex(hex(std::string("30000000 00000000 26000000 00000000 | 0B00") + (accept ? "0100" : "0000") +
-                            " 00000000 0201000000000000 " Z16)));
+        EXPECT_EQ(packetHex(action.get()), toHex(hex(std::string("30000000 00000000 26000000 00000000 | 0B00") +
+                                                     (accept ? "0100" : "0000") + " 00000000 0201000000000000 " Z16)));
     }
 }
 
@@ -201,8 +207,12 @@ TEST(ContactActionsTable, RowsKeepTheirCommands)
         const char* row;
         uint16_t command;
     } expected[] = {
-        {"CntFavoriteAction", 5}, {"CntFavoriteAction", 6},         {"CntAddAction", 7},
-        {"CntDelAction", 8},      {"CntSaveAction", 9},              {"CntRequestToConnectAction", 10},
+        {"CntFavoriteAction", 5},
+        {"CntFavoriteAction", 6},
+        {"CntAddAction", 7},
+        {"CntDelAction", 8},
+        {"CntSaveAction", 9},
+        {"CntRequestToConnectAction", 10},
         {"CntApplyConnectRequestAction", 11},
     };
     ASSERT_EQ(std::size(kContactActions), std::size(expected));
@@ -225,7 +235,9 @@ TEST(ContactActionsTable, EachRowSendsItsCommandUnderItsName)
             auto record = ContactInfo::Ptr::adopt(new ContactInfo());
             return new CntSaveAction(f.contact, f.list.get(), nullptr, 0, record.get());
         },
-        [](Fixture& f) -> AContactAction* { return new CntRequestToConnectAction(f.contact, f.list.get(), nullptr, 0); },
+        [](Fixture& f) -> AContactAction* {
+            return new CntRequestToConnectAction(f.contact, f.list.get(), nullptr, 0);
+        },
         [](Fixture& f) -> AContactAction* {
             return new CntApplyConnectRequestAction(f.contact, f.list.get(), nullptr, 0, true);
         },

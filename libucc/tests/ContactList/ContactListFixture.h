@@ -19,8 +19,7 @@ class RecordingList : public ZAZ::UI::AContactsList {
 public:
     explicit RecordingList(uint32_t mode = 0)
         : AContactsList(nullptr, 0, mode), users(ZAZ::UI::AUsersList::Ptr::adopt(new ZAZ::UI::AUsersList(nullptr, 0)))
-    {
-    }
+    {}
 
     void onContactAdded(ZAZ::UI::AContact* c) override { events.push_back("added " + label(c)); }
     void onContactChanged(ZAZ::UI::AContact* c) override { events.push_back("changed " + label(c)); }
@@ -68,8 +67,14 @@ inline std::string record(uint64_t id, uint64_t uid, char name)
     std::snprintf(n, sizeof n, "%02X", static_cast<unsigned>(static_cast<unsigned char>(name)));
     return "5D000000 | 1A000005 " + le64(id) + " | 41000005 " + le64(uid) + " | 08000001 01 " + n + " | 00000000 ";
 }
-inline std::string version(uint64_t v) { return "0D000005 " + le64(v) + " "; }
-inline std::string removed(uint64_t id) { return "68000005 " + le64(id) + " "; }
+inline std::string version(uint64_t v)
+{
+    return "0D000005 " + le64(v) + " ";
+}
+inline std::string removed(uint64_t id)
+{
+    return "68000005 " + le64(id) + " ";
+}
 inline const char* const kFull = "67000003 01000000 ";
 
 // A task read from the entry bytes.

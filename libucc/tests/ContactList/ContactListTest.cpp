@@ -222,8 +222,8 @@ TEST(ContactList, SynchronisesByMode)
         size_t sends;
         bool mirror;
     };
-    for (const Case& c : {Case{0, true, 1, false}, Case{2, true, 1, true}, Case{1, true, 0, false},
-                          Case{0, false, 0, false}}) {
+    for (const Case& c :
+         {Case{0, true, 1, false}, Case{2, true, 1, true}, Case{1, true, 0, false}, Case{0, false, 0, false}}) {
         auto list = makeList(c.mode);
         list->roster = c.roster;
         list->onClientReady();

@@ -68,9 +68,9 @@ TEST(SuggestedList, ReadsVersionAndIdsAndReachesTheList)
     LogCapture log;
     // A suggested-list push: version 0x0102 in the id field; two ids, then an unknown entry and a
     // string that is not a whole number of ids.
-    const TestSupport::Bytes b =
-        hex("5B000000 00000000 26000000 00000000 | 00000000 00000000 0201000000000000 00000000 00000000 00000000 00000000 |"
-            "98000001 10 0500000000000000 0600000000000000 | 05000003 01000000 | 98000001 09 070000000000000001");
+    const TestSupport::Bytes b = hex(
+        "5B000000 00000000 26000000 00000000 | 00000000 00000000 0201000000000000 00000000 00000000 00000000 00000000 |"
+        "98000001 10 0500000000000000 0600000000000000 | 05000003 01000000 | 98000001 09 070000000000000001");
     auto packet = UCP::PKT::Ptr<UCP::PKT::BasePacket>::adopt(UCP::PKT::ContactCmd::create(b.data()));
     ASSERT_TRUE(packet);
     std::memcpy(packet->data(), b.data(), b.size());

@@ -19,15 +19,16 @@ using TestSupport::Bytes;
 using TestSupport::hex;
 using TestSupport::LogCapture;
 using TestSupport::toHex;
+using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::AContact;
 using ZAZ::UI::ContactInfo;
-using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::SocialIdInfo;
 
 namespace {
 
 // The entry bytes a writer appended to an empty object-info packet.
-template <class Record> Bytes written(const Record& r)
+template <class Record>
+Bytes written(const Record& r)
 {
     UCP::PKT::ObjectInfo p(5, 1, 0);
     const uint32_t start = p.entryOffset();
@@ -289,7 +290,8 @@ TEST(ContactObject, NumberSearch)
 
 TEST(GroupInfo, RequestPacketBytes)
 {
-    auto p = UCP::PKT::Ptr<UCP::PKT::BasePacket>::adopt(ZAZ::UI::ZAZGroupInfoRequest::makePacket(0x0102030405060708ull));
+    auto p =
+        UCP::PKT::Ptr<UCP::PKT::BasePacket>::adopt(ZAZ::UI::ZAZGroupInfoRequest::makePacket(0x0102030405060708ull));
     const Bytes b(p->data(), p->data() + p->length());
     EXPECT_EQ(toHex(b), toHex(hex("30000000 00000000 24000000 00000000 | 0500 0100 00000000 0807060504030201 |"
                                   "0000000000000000 0000000000000000")));

@@ -173,8 +173,8 @@ TEST_F(ContactsDevService, ASyncInThreeAnswersAppliesEachAndAFullSyncRemovesAMis
     events = s.eventsFrom(mark);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().rfind("removed 7", 0), 0u) << "contact 7 goes only when the last answer is applied";
-    const auto removals = std::count_if(events.begin(), events.end(),
-                                        [](const std::string& e) { return e.rfind("removed", 0) == 0; });
+    const auto removals =
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("removed", 0) == 0; });
     EXPECT_EQ(removals, 1);
     s.w.ui.run([&] {
         EXPECT_EQ(s.list()->findById(7), nullptr);
@@ -191,9 +191,9 @@ TEST_F(ContactsDevService, APushRemovesAndRecreatesAContactWithoutTouchingTheVer
     const size_t mark = s.eventCount();
     chat->contacts().pushRecords(alice.id, {record(5, "Again"), record(8, "Eight")}, {5}, 999);
     ASSERT_TRUE(s.until([&] { return s.list()->findById(8) != nullptr; }));
-    EXPECT_EQ(s.eventsFrom(mark), (std::vector<std::string>{"removed 5 v" + std::to_string(version),
-                                                            "added 5 v" + std::to_string(version),
-                                                            "added 8 v" + std::to_string(version)}));
+    EXPECT_EQ(s.eventsFrom(mark),
+              (std::vector<std::string>{"removed 5 v" + std::to_string(version), "added 5 v" + std::to_string(version),
+                                        "added 8 v" + std::to_string(version)}));
     s.w.ui.run([&] {
         EXPECT_EQ(s.list()->version(), version) << "a push never ends a sync";
         EXPECT_EQ(s.list()->findById(5)->abInfo.firstName, "Again");
@@ -316,8 +316,9 @@ TEST_F(ContactsDevService, TheSecondClientsListGetsTheMirroredReplies)
     ASSERT_TRUE(s.until([&] { return second->readyCount.load() > 0; }));
     chat->contacts().put(alice.id, record(4, "Four"));
     s.w.ui.run([&] { s.list()->resyncAll(); });
-    ASSERT_TRUE(s.until([&] { return secondHas(*second, ui2, {3, 4}); }))
-        << "both contacts reach the second client's list";
+    ASSERT_TRUE(s.until([&] {
+        return secondHas(*second, ui2, {3, 4});
+    })) << "both contacts reach the second client's list";
     ui2.run([&] {
         EXPECT_EQ(second->mainPersona()->contactsList()->mode(), ZAZ::UI::AContactsList::NoSync);
         second.reset();

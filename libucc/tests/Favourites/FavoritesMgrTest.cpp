@@ -127,7 +127,7 @@ TEST_F(FavoritesTest, RefusedSaveAsksForTheListMergesThenSavesOnce)
     fav.reply(ZAZ::ProgressStatus::Failed); // stale version
     EXPECT_EQ(fav.listRequests, 1);
     EXPECT_EQ(fav.saves.size(), 1u); // not sent again with the same version
-    fav.doAddChat(C);                 // changes meanwhile wait too
+    fav.doAddChat(C);                // changes meanwhile wait too
     EXPECT_EQ(fav.saves.size(), 1u);
 
     fav.onUserData(9, {B, A}, 32); // the current list

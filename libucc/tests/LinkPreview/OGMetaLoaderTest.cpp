@@ -37,21 +37,27 @@ TEST(OGScanner, TagsAndAttributesInAnyOrderAndCase)
         {"property first", "<meta property=\"og:title\" content=\"T\">", {"", "T", "", ""}},
         {"content first", "<meta content=\"T\" property=\"og:title\">", {"", "T", "", ""}},
         {"name gives the key", "<meta name=\"og:description\" content=\"D\">", {"", "", "D", ""}},
-        {"property wins over an earlier name", "<meta name=\"og:title\" property=\"og:image\" content=\"I\">",
+        {"property wins over an earlier name",
+         "<meta name=\"og:title\" property=\"og:image\" content=\"I\">",
          {"", "", "", "I"}},
-        {"property wins over a later name", "<meta property=\"og:image\" name=\"og:title\" content=\"I\">",
+        {"property wins over a later name",
+         "<meta property=\"og:image\" name=\"og:title\" content=\"I\">",
          {"", "", "", "I"}},
         {"upper case everywhere", "<META PROPERTY=\"OG:TITLE\" CONTENT=\"T\">", {"", "T", "", ""}},
         {"single quotes and blanks around =", "<meta property = 'og:title'\tcontent =\n'It''s'>", {"", "It", "", ""}},
-        {"unquoted values keep their slashes", "<meta property=og:image content=https://img.test/a/b.png>",
+        {"unquoted values keep their slashes",
+         "<meta property=og:image content=https://img.test/a/b.png>",
          {"", "", "", "https://img.test/a/b.png"}},
-        {"self-closing tag", "<meta property=\"og:title\" content=\"T\"/><meta property=\"og:image\" content=\"I\" />",
+        {"self-closing tag",
+         "<meta property=\"og:title\" content=\"T\"/><meta property=\"og:image\" content=\"I\" />",
          {"", "T", "", "I"}},
         {"blank after <", "< meta property=\"og:title\" content=\"T\">", {"", "T", "", ""}},
-        {"other keys ignored", "<meta property=\"og:type\" content=\"x\"><meta name=\"description\" content=\"y\">",
+        {"other keys ignored",
+         "<meta property=\"og:type\" content=\"x\"><meta name=\"description\" content=\"y\">",
          {"", "", "", ""}},
         {"no key", "<meta content=\"T\">", {"", "", "", ""}},
-        {"key without content", "<meta property=\"og:title\"><meta property=\"og:title\" content=\"Second\">",
+        {"key without content",
+         "<meta property=\"og:title\"><meta property=\"og:title\" content=\"Second\">",
          {"", "Second", "", ""}},
         {"meta-like tag names are not meta", "<metadata property=\"og:title\" content=\"T\">", {"", "", "", ""}},
         {"title element", "<head><title lang=\"en\">\n  A  page \n</title></head>", {"A  page", "", "", ""}},
@@ -138,8 +144,8 @@ TEST(OGScanner, TextThatIsNotStrictUtf8IsDroppedAndLogged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::LogCapture log;
-        const Scan s = scan(std::string("<title>") + c.text + "</title><meta property=\"og:title\" content=\"" +
-                            c.text + "\">");
+        const Scan s =
+            scan(std::string("<title>") + c.text + "</title><meta property=\"og:title\" content=\"" + c.text + "\">");
         EXPECT_EQ(s.title, c.kept ? c.text : "");
         EXPECT_EQ(s.ogTitle, c.kept ? c.text : "");
         EXPECT_EQ(log.has("OGMetaLoader not UTF8 title in [https://pages.test]"), !c.kept);

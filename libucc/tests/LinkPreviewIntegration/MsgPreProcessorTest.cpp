@@ -28,7 +28,10 @@ using ZAZ::UI::MsgPreProcessor;
 
 // A chat without a list, on the test's client.
 struct WiredChat : ZAZ::UI::AChat {
-    explicit WiredChat(ZAZ::UI::NetClient* nc) : AChat(ZAZ::UserChatID{}) { m_netClient = RefObj::Ptr<ZAZ::UI::NetClient>(nc); }
+    explicit WiredChat(ZAZ::UI::NetClient* nc) : AChat(ZAZ::UserChatID{})
+    {
+        m_netClient = RefObj::Ptr<ZAZ::UI::NetClient>(nc);
+    }
 };
 
 class PreProcess : public ::testing::Test {
@@ -233,8 +236,8 @@ TEST_F(PreProcess, ThroughTheManagerTooManyLinksOrBytesSkipPreviewsAndALaterMess
     AMessage* waiting = nullptr;
     AMessage* behind = nullptr;
     w.ui.run([&] {
-        four = chat->sendMessage(url("/og/a") + " " + url("/og/b") + " " + url("/og/c") + " " + url("/og/d"),
-                                 nullptr, {});
+        four =
+            chat->sendMessage(url("/og/a") + " " + url("/og/b") + " " + url("/og/c") + " " + url("/og/d"), nullptr, {});
         big = chat->sendMessage(url("/og/entities") + " " + std::string(4097, 'x'), nullptr, {});
         waiting = chat->sendMessage("see " + url("/og/stalled"), nullptr, {});
         behind = chat->sendMessage("plain words", nullptr, {});

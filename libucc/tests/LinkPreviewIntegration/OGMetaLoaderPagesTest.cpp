@@ -158,7 +158,8 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
         {"/og/property-and-name", true, "Property wins", "Property wins again", "https://img.test/by-name.png"},
         {"/og/repeated-image", true, "Gallery", "", "https://img.test/first.png"},
         {"/og/entities", true, "Fish & Chips <b> \xE2\x80\x93 ABC",
-         "\"Q\" 'A' \xE2\x82\xAC" "5 \xC2\xA9\xC2\xAE &lt; \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD &#65 &bogus;",
+         "\"Q\" 'A' \xE2\x82\xAC"
+         "5 \xC2\xA9\xC2\xAE &lt; \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD &#65 &bogus;",
          "https://img.test/e.png?a=1&b=2"},
         {"/og/long", true, "Long page before the cut", "", ""},
         {"/og/redirect", true, "Property first", "Tags with property before content",
@@ -264,9 +265,12 @@ TEST_F(PageOrigin, LinksToAddressesThatAreNotPublicAreNeverAsked)
         return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n" + fields + "\r\n" + body;
     };
     // The target of the redirects: a second loopback address, which no trusted name covers.
-    TestSupport::LoopOrigin inside(loop.ioContext(), [&](unsigned, const std::string&) {
-        return page("Content-Length: " + std::to_string(head.size()) + "\r\n", head);
-    }, "127.0.0.2");
+    TestSupport::LoopOrigin inside(
+        loop.ioContext(),
+        [&](unsigned, const std::string&) {
+            return page("Content-Length: " + std::to_string(head.size()) + "\r\n", head);
+        },
+        "127.0.0.2");
     TestSupport::LoopOrigin first(loop.ioContext(), [&](unsigned, const std::string& request) {
         const std::string target = request.substr(4, request.find(' ', 4) - 4);
         if (target == "/to-inside") return "HTTP/1.1 302 Found\r\nLocation: " + inside.url("/page") + "\r\n\r\n";

@@ -65,13 +65,13 @@ TEST_F(MeetingsOnAClient, OtherRequests)
         uint32_t kind;
         std::string bytes;
     } cases[] = {
-        {AMeetingsManager::InviteOne, std::string("2C000000 00000000 ") + head +
-                                          "0500 0000 00000000 0A00000000000000 | 41000005 0201000000000000"},
+        {AMeetingsManager::InviteOne,
+         std::string("2C000000 00000000 ") + head + "0500 0000 00000000 0A00000000000000 | 41000005 0201000000000000"},
         {AMeetingsManager::InviteMany, std::string("35000000 00000000 ") + head +
                                            "0500 0000 00000000 0A00000000000000 | 98000001 10 1100000000000000 "
                                            "2200000000000000"},
-        {AMeetingsManager::RemoveOne, std::string("2C000000 00000000 ") + head +
-                                          "0700 0000 00000000 0A00000000000000 | 41000005 0201000000000000"},
+        {AMeetingsManager::RemoveOne,
+         std::string("2C000000 00000000 ") + head + "0700 0000 00000000 0A00000000000000 | 41000005 0201000000000000"},
         {AMeetingsManager::RemoveMany, std::string("2D000000 00000000 ") + head +
                                            "0700 0000 00000000 0A00000000000000 | 98000001 08 3300000000000000"},
         {AMeetingsManager::Cancel, std::string("20000000 00000000 ") + head + "0A00 0000 00000000 0A00000000000000"},
@@ -163,8 +163,8 @@ TEST(MeetingEvents, ActivationPackets)
 {
     LogCapture log;
     ZAZ::UI::MeetingActiveInfo a;
-    auto on = meetingPacket(11, 0x0A,
-                            meetingWire().eU64(153, 0x0B).eU64(154, 0x0C).eU64(83, 0x64).eU32(49, 2).eU32(7, 1));
+    auto on =
+        meetingPacket(11, 0x0A, meetingWire().eU64(153, 0x0B).eU64(154, 0x0C).eU64(83, 0x64).eU32(49, 2).eU32(7, 1));
     ASSERT_TRUE(ZAZ::UI::MMTask::readActivation(*on, a));
     EXPECT_TRUE(a.active);
     EXPECT_EQ(a.meetingId, 0x0Au);

@@ -17,10 +17,10 @@ TEST(MeetingRequests, RowsKeepTheirNamesAndCommands)
         const char* name;
         uint16_t command;
     } expected[] = {
-        {"MMCreateMeetingRequest", 1},  {"MMLoadMeetingInfoRequest", 2},      {"MMLoadMeetingsRequest", 3},
-        {"MMUpdateMeetingRequest", 4},  {"MMInviteAttendeeRequest", 5},       {"MMLoadMeetingAttendeesRequest", 6},
-        {"MMRemoveAttendeeRequest", 7}, {"MMCancelRequest", 10},              {"MMInviteAttendeesRequest", 5},
-        {"MMRemoveAttendeesRequest", 7}, {"MMAcceptInvite", 8},               {"MMRejectInvite", 9},
+        {"MMCreateMeetingRequest", 1},   {"MMLoadMeetingInfoRequest", 2}, {"MMLoadMeetingsRequest", 3},
+        {"MMUpdateMeetingRequest", 4},   {"MMInviteAttendeeRequest", 5},  {"MMLoadMeetingAttendeesRequest", 6},
+        {"MMRemoveAttendeeRequest", 7},  {"MMCancelRequest", 10},         {"MMInviteAttendeesRequest", 5},
+        {"MMRemoveAttendeesRequest", 7}, {"MMAcceptInvite", 8},           {"MMRejectInvite", 9},
     };
     ASSERT_EQ(std::size(kMeetingRequests), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

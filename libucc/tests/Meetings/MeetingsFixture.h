@@ -76,10 +76,7 @@ protected:
         delays.push_back(ms);
         retries.push_back(std::move(fn));
     }
-    uint64_t localTimeZone() const override
-    {
-        return useLocalZone ? AMeetingsManager::localTimeZone() : timeZone;
-    }
+    uint64_t localTimeZone() const override { return useLocalZone ? AMeetingsManager::localTimeZone() : timeZone; }
 };
 
 class Persona : public ZAZ::UI::BasePersona {

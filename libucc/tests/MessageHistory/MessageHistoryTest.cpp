@@ -141,7 +141,7 @@ TEST_F(MessageHistory, HistoryEchoBeforeTheReplyApprovesOnce)
     EXPECT_EQ(result, p) << "the echo is the pending message";
     EXPECT_EQ(p->sentTS, ts(700));
     EXPECT_EQ(chat->messages().count(), 1u);
-    chat->messages().approveMessage(p, ts(700)); // the reply
+    chat->messages().approveMessage(p, ts(700));                   // the reply
     add(*chat, *chatMessage(ts(700), kOwner, "ping"), true, true); // and a second sync
     EXPECT_EQ(chat->messages().count(), 1u);
     EXPECT_EQ(std::count_if(chat->events.begin(), chat->events.end(),

@@ -163,7 +163,8 @@ TEST(AttachmentMeta, UnreadableMetaGivesNoItems)
 TEST(QuoteMeta, QuoteOfAQuoteKeepsTheInnerFilesButNotTheInnerQuote)
 {
     RefObj::Ptr<AMessage> inner = received(
-        "files", R"({"type":"quote","sentTS":3,"fromUID":9,"fromName":"X","quoted":{"meta":{}},"files":[{"sid":"F"}]})");
+        "files",
+        R"({"type":"quote","sentTS":3,"fromUID":9,"fromName":"X","quoted":{"meta":{}},"files":[{"sid":"F"}]})");
     inner->peerName = "Bob";
     std::string meta;
     ZAZ::UI::QuoteMessage(meta, *inner, nullptr);
@@ -217,8 +218,8 @@ TEST(CallRecord, RecordsReadTheirStateParticipantsAndRecordings)
     } cases[] = {
         {"version 1", R"({"type":"MRX","status":"finished"})", "", 2, 0, 0, false},
         {"missed", R"({"type":"MRX","version":2,"status":"live","end_reason":"UNANSWERED"})", "", 4, 2, 4, true},
-        {"joined", R"({"type":"MRX","version":2,"status":"moved"})", R"({"type":"call_state","state":"JOINED"})", 3,
-         0, 2, false},
+        {"joined", R"({"type":"MRX","version":2,"status":"moved"})", R"({"type":"call_state","state":"JOINED"})", 3, 0,
+         2, false},
         {"bad user data", R"({"type":"MRX","version":2,"end_reason":"REJECTED"})", "{", 1, 1, 4, true},
     };
     for (const Case& c : cases) {
@@ -232,16 +233,16 @@ TEST(CallRecord, RecordsReadTheirStateParticipantsAndRecordings)
     }
 
     RefObj::Ptr<AMessage> m =
-        received("", R"({"type":"MRX","conf_number":62,"conf_parts":[{"id":61,"rec":true},7,{"id":1,"rec":"https://p/x"},)"
-                     R"({"id":2,"rec":3}]})");
+        received("",
+                 R"({"type":"MRX","conf_number":62,"conf_parts":[{"id":61,"rec":true},7,{"id":1,"rec":"https://p/x"},)"
+                 R"({"id":2,"rec":3}]})");
     m->editTS = m->sentTS + (uint64_t(75) << 32);
     MRXCallMessage r;
     ASSERT_TRUE(r.parse(m.get(), "https://files/rec", "https://player/"));
     ASSERT_EQ(r.participants.size(), 2u) << "a non-object and a numeric rec are skipped";
     EXPECT_EQ(r.participants[0].id, 61u);
     EXPECT_EQ(r.participants[0].recordingFile, "https://files/rec/10/z");
-    EXPECT_EQ(r.participants[0].recordingPlayer,
-              "https://player/?audioRecordingUrl=https%3A//files/rec%2F10%2Fz");
+    EXPECT_EQ(r.participants[0].recordingPlayer, "https://player/?audioRecordingUrl=https%3A//files/rec%2F10%2Fz");
     EXPECT_EQ(r.participants[1].recordingPlayer, "https://p/x");
     EXPECT_EQ(r.duration(), 75u);
 }

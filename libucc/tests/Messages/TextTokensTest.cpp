@@ -28,7 +28,7 @@ TEST(TextTokens, WordsAndLinks)
         const char* expected;
     } cases[] = {
         {"", ""},
-        {"www.a.b", "www.a.b|"},                       // at most 8 bytes: one plain token
+        {"www.a.b", "www.a.b|"}, // at most 8 bytes: one plain token
         {"https://", "https://|"},
         {"see https://example.com now", "see |<https://example.com>| now|"},
         {"(http://example.com/x) and more", "(|<http://example.com/x>|) and more|"},

@@ -26,7 +26,8 @@ std::string bytesOf(const UCP::PKT::BasePacket& p)
     return toHex(Bytes(p.data(), p.data() + p.length()));
 }
 
-template <class T> UCP::PKT::Ptr<T> received(const Bytes& wire)
+template <class T>
+UCP::PKT::Ptr<T> received(const Bytes& wire)
 {
     UCP::registerPacketFactories();
     auto p = receive(wire);
@@ -96,39 +97,40 @@ TEST(PhoneNumbers, RequestPackets)
     auto wire = [&](const char* code, const std::string& length, const std::string& rest) {
         return std::string(code) + " " + toHex(hex(length + h + rest));
     };
-    EXPECT_EQ(m.sent, (std::vector<std::string>{
-                          wire("1", "18000000", "0100000000000000"),
-                          wire("3", "24000000", "0300000000000000 1A000005 0500000000000000"),
-                          wire("2", "37000000",
-                               "0200000000000000 1A000005 0500000000000000 41000005 0900000000000000 03000001 02 6162"),
-                          wire("5", "32000000",
-                               "0600000000000000 47000001 09 2B3135353531323334 41000005 0000000000000000"),
-                          wire("6", "24000000", "0700000000000000 1A000005 0700000000000000"),
-                          wire("4", "18000000", "0400000000000000"),
-                      }));}
+    EXPECT_EQ(m.sent,
+              (std::vector<std::string>{
+                  wire("1", "18000000", "0100000000000000"),
+                  wire("3", "24000000", "0300000000000000 1A000005 0500000000000000"),
+                  wire("2", "37000000",
+                       "0200000000000000 1A000005 0500000000000000 41000005 0900000000000000 03000001 02 6162"),
+                  wire("5", "32000000", "0600000000000000 47000001 09 2B3135353531323334 41000005 0000000000000000"),
+                  wire("6", "24000000", "0700000000000000 1A000005 0700000000000000"),
+                  wire("4", "18000000", "0400000000000000"),
+              }));
+}
 
 TEST(PhoneNumbers, ReplyReader)
 {
     auto ok = received<UCP::PKT::KVPacket>(Wire(1, 3, 0)
-                                                .eS32(158, -1)
-                                                .eU64(13, 0x77)
-                                                .key(71, 0)
-                                                .eU64(26, 5)
-                                                .eStr(3, "main")
-                                                .eStr(97, "US")
-                                                .eStr(98, "+1 555")
-                                                .eStr(99, "555")
-                                                .eU64(65, 42)
-                                                .eU32(102, 2)
-                                                .eU32(49, 1)
-                                                .eU32(29, 8)
-                                                .eU32(300, 1)
-                                                .end()
-                                                .eU32(400, 2)
-                                                .key(71, 0)
-                                                .eU64(26, 6)
-                                                .end()
-                                                .bytes());
+                                               .eS32(158, -1)
+                                               .eU64(13, 0x77)
+                                               .key(71, 0)
+                                               .eU64(26, 5)
+                                               .eStr(3, "main")
+                                               .eStr(97, "US")
+                                               .eStr(98, "+1 555")
+                                               .eStr(99, "555")
+                                               .eU64(65, 42)
+                                               .eU32(102, 2)
+                                               .eU32(49, 1)
+                                               .eU32(29, 8)
+                                               .eU32(300, 1)
+                                               .end()
+                                               .eU32(400, 2)
+                                               .key(71, 0)
+                                               .eU64(26, 6)
+                                               .end()
+                                               .bytes());
     LogCapture log;
     PNMRequest::Reply reply;
     PNMRequest::readReply(*ok, reply);

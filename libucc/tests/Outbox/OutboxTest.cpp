@@ -89,7 +89,7 @@ TEST_F(OutboxStore, EntriesAreReadBackInANewRunUnboundAndPrivate)
     expectSame(entries[1], plain);
     EXPECT_EQ(entries[0].serial, 0u) << "a former run's message is bound only when sent again";
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -124,12 +124,12 @@ TEST_F(OutboxStore, DamagedFileKeepsEverySoundLine)
     const std::string good1 = Outbox::lineOf(fullEntry("id-1", 0));
     const std::string good2 = Outbox::lineOf(fullEntry("id-2", 0));
     const std::vector<std::string> damaged{
-        good1.substr(0, good1.size() / 2),                                     // cut short
-        "\x01\x02 not json",                                                   // garbage
-        R"({"id":"x","chat":"00","text":"t"})",                                // chat id too short
-        R"({"id":"x","chat":")" + std::string(48, '0') + R"(","text":"t"})",   // zero chat
-        R"({"chat":")" + chatKey(1).toString() + R"(","text":"t"})",           // no id
-        R"({"id":"x","chat":")" + chatKey(1).toString() + R"("})",             // no text
+        good1.substr(0, good1.size() / 2),                                                    // cut short
+        "\x01\x02 not json",                                                                  // garbage
+        R"({"id":"x","chat":"00","text":"t"})",                                               // chat id too short
+        R"({"id":"x","chat":")" + std::string(48, '0') + R"(","text":"t"})",                  // zero chat
+        R"({"chat":")" + chatKey(1).toString() + R"(","text":"t"})",                          // no id
+        R"({"id":"x","chat":")" + chatKey(1).toString() + R"("})",                            // no text
         R"({"id":"x","chat":")" + chatKey(1).toString() + R"(","text":"t","mentions":"zz"})", // bad mentions
     };
     {

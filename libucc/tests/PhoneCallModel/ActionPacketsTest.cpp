@@ -69,11 +69,10 @@ TEST(PhoneCallActionPackets, MatchHandWrittenBytes)
              return bound(a);
          },
          head("57", "0300", "0100", kCallLE) + "1100000000000000" + kZero8 +
-             "53000005 2a00000000000000"                      // 83: chat owner
-             "16000006 a100000000000000 b200000000000000"     // 22: chat id
-             "83000001 02 3737"},                             // 131: "77"
-        {"add",
-         [] { return bound(new AddPhoneCallAction("+1", "+3", 2)); },
+             "53000005 2a00000000000000"                  // 83: chat owner
+             "16000006 a100000000000000 b200000000000000" // 22: chat id
+             "83000001 02 3737"},                         // 131: "77"
+        {"add", [] { return bound(new AddPhoneCallAction("+1", "+3", 2)); },
          head("46", "0700", "0000", kCallLE) + kZero8 + kZero8 +
              "79000003 02000000"  // 121: intent
              "78000001 02 2b31"   // 120: from
@@ -124,9 +123,9 @@ TEST(PhoneCallActionPackets, TableKeepsNamesAndCommands)
         const char* name;
         uint16_t command;
     } expected[] = {
-        {"AcceptPhoneCallAction", "AcceptPhoneCall", 3}, {"AddPhoneCallAction", "AddPhoneCall", 7},
-        {"DropMemberPhoneCallAction", "DropMember", 10}, {"HungupPhoneCallAction", "HungupPhoneCall", 5},
-        {"StartPhoneCallAction", "StartPhoneCall", 7},   {"TransferPhoneCallAction", "TransferPhoneCall", 14},
+        {"AcceptPhoneCallAction", "AcceptPhoneCall", 3},    {"AddPhoneCallAction", "AddPhoneCall", 7},
+        {"DropMemberPhoneCallAction", "DropMember", 10},    {"HungupPhoneCallAction", "HungupPhoneCall", 5},
+        {"StartPhoneCallAction", "StartPhoneCall", 7},      {"TransferPhoneCallAction", "TransferPhoneCall", 14},
         {"UpgradePhoneCallAction", "UpgradePhoneCall", 11},
     };
     ASSERT_EQ(std::size(kPhoneCallActions), std::size(expected));

@@ -221,8 +221,8 @@ TEST_F(PhoneCallManagerTest, MoveRemovesEveryMemberAndPriceTellsOnlyAChange)
     EXPECT_EQ(manager->findCall(1)->info()->sbc, "sbc2");
     receive(packet(PC_PRICE, 1, 10));
     receive(packet(PC_PRICE, 1, 10));
-    const std::vector<std::string> expected = {"changed 1 record 1 state 3", "member removed 1 5",
-                                               "member removed 1 6", "changed 1 record 1 state 3"};
+    const std::vector<std::string> expected = {"changed 1 record 1 state 3", "member removed 1 5", "member removed 1 6",
+                                               "changed 1 record 1 state 3"};
     EXPECT_EQ(manager->take(), expected);
 }
 
@@ -248,12 +248,9 @@ TEST_F(PhoneCallManagerTest, MergeDecisions)
         const char* kept; // "a", "b" or "" (nothing merged)
     };
     const Row rows[] = {
-        {"two group calls", 2, 3, 2, 3, false, ""},
-        {"b is the group call", 0, 3, 2, 3, false, "b"},
-        {"a is the group call", 2, 3, 0, 3, false, "a"},
-        {"swap for the established call", 0, 2, 0, 3, false, "b"},
-        {"both established", 0, 3, 0, 3, false, "a"},
-        {"neither established", 0, 2, 0, 2, false, "a"},
+        {"two group calls", 2, 3, 2, 3, false, ""},      {"b is the group call", 0, 3, 2, 3, false, "b"},
+        {"a is the group call", 2, 3, 0, 3, false, "a"}, {"swap for the established call", 0, 2, 0, 3, false, "b"},
+        {"both established", 0, 3, 0, 3, false, "a"},    {"neither established", 0, 2, 0, 2, false, "a"},
         {"a call with itself", 0, 3, 0, 3, true, "a"},
     };
     uint64_t next = 100;

@@ -49,7 +49,11 @@ public:
 private:
     static unsigned long long id(PhoneCall* c) { return c->callId(); }
     static unsigned long long mid(PCMember* m) { return m->memberId(); }
-    template <class... A> void add(const char* f, A... a) { lines.push_back(Utils::format(f, a...)); }
+    template <class... A>
+    void add(const char* f, A... a)
+    {
+        lines.push_back(Utils::format(f, a...));
+    }
 };
 
 } // namespace PhoneCallModelTest

@@ -25,7 +25,8 @@ public:
     void post(Task task) override { task(); }
     void onCallInfo(PhoneCallInfo* r, uint32_t status) override
     {
-        add("info %llu persona %llu status %u peer %s", ull(r->callId), ull(r->personaId), status, r->peerNumber.c_str());
+        add("info %llu persona %llu status %u peer %s", ull(r->callId), ull(r->personaId), status,
+            r->peerNumber.c_str());
     }
     void onCallClose(uint64_t id, bool report) override { add("close %llu %d", ull(id), report); }
     void onCallConnected(uint64_t id) override { add("connected %llu", ull(id)); }
@@ -39,7 +40,10 @@ public:
     }
     void onMemberClosed(uint64_t id, uint64_t m) override { add("member closed %llu %llu", ull(id), ull(m)); }
     void onFlushMembers(uint64_t id) override { add("flush %llu", ull(id)); }
-    void onCallMoved(PhoneCallMoveInfo* m) override { add("moved %llu type %u sbc %s", ull(m->callId), m->type, m->sbc.c_str()); }
+    void onCallMoved(PhoneCallMoveInfo* m) override
+    {
+        add("moved %llu type %u sbc %s", ull(m->callId), m->type, m->sbc.c_str());
+    }
     void onPersonaReady(uint64_t p) override { add("ready %llu", ull(p)); }
     void onReset() override { add("reset"); }
     void onStartFailed(uint32_t n) override { add("start failed %u", n); }
@@ -48,7 +52,11 @@ public:
 
 private:
     static unsigned long long ull(uint64_t v) { return static_cast<unsigned long long>(v); }
-    template <class... A> void add(const char* f, A... a) { calls.push_back(Utils::format(f, a...)); }
+    template <class... A>
+    void add(const char* f, A... a)
+    {
+        calls.push_back(Utils::format(f, a...));
+    }
 };
 
 using Packet = UCP::PKT::Ptr<UCP::PKT::PhoneCall>;
@@ -211,10 +219,10 @@ TEST(NetPCMTest, CommandTable)
     r.pcm.onPhoneCallCommand(*packet(PC_PRICE, 7, 25));
     r.pcm.onPhoneCallCommand(*packet(PC_HUNGUP, 7));
     r.pcm.startFailed(4);
-    EXPECT_EQ(r.calls(), (std::vector<std::string>{"info 7 persona 42 status 4 peer +1555", "started 7 0", "started 8 12",
-                                                   "started 8 0", "member 7 3 user 11 [Bob] 2", "flush 7",
-                                                   "member closed 7 3", "moved 7 type 2 sbc s", "price 7 25",
-                                                   "disconnected 7", "start failed 4"}));
+    EXPECT_EQ(r.calls(),
+              (std::vector<std::string>{"info 7 persona 42 status 4 peer +1555", "started 7 0", "started 8 12",
+                                        "started 8 0", "member 7 3 user 11 [Bob] 2", "flush 7", "member closed 7 3",
+                                        "moved 7 type 2 sbc s", "price 7 25", "disconnected 7", "start failed 4"}));
 }
 
 TEST(NetPCMTest, UnsupportedAndMalformedCommandsAreDroppedWithOneLine)

@@ -109,9 +109,8 @@ TEST_F(ScriptedCalls, AnOutgoingCallRunsFromStartToClose)
     chat->phoneCalls().connected(id); // connected here already: nothing to tell
     chat->phoneCalls().close(id);
     ASSERT_TRUE(s.until([&] { return call->state() == 5; }));
-    EXPECT_EQ(s.client->manager->slots(),
-              (std::vector<std::string>{slot("record", id, 0), slot("member added", id, 0), slot("changed", id, 3),
-                                        slot("closed", id, 5)}));
+    EXPECT_EQ(s.client->manager->slots(), (std::vector<std::string>{slot("record", id, 0), slot("member added", id, 0),
+                                                                    slot("changed", id, 3), slot("closed", id, 5)}));
     EXPECT_EQ(find(s, id), nullptr);
 }
 
@@ -196,11 +195,26 @@ TEST_F(ScriptedCalls, MergeDecisionsAsATable)
     };
     const std::vector<Case> cases = {
         {"a call with itself", 3, 3, false, false, true, {{PhoneCalls::Accept, 'a', 0}, {PhoneCalls::Upgrade, 'a', 0}}},
-        {"keep the established first call", 3, 2, false, false, false,
+        {"keep the established first call",
+         3,
+         2,
+         false,
+         false,
+         false,
          {{PhoneCalls::Accept, 'a', 0}, {PhoneCalls::Upgrade, 'a', 0}, {PhoneCalls::Accept, 'b', 'a'}}},
-        {"swap for an established second call", 2, 3, false, false, false,
+        {"swap for an established second call",
+         2,
+         3,
+         false,
+         false,
+         false,
          {{PhoneCalls::Accept, 'b', 0}, {PhoneCalls::Upgrade, 'b', 0}, {PhoneCalls::Accept, 'a', 'b'}}},
-        {"swap for a group second call", 3, 3, false, true, false,
+        {"swap for a group second call",
+         3,
+         3,
+         false,
+         true,
+         false,
          {{PhoneCalls::Accept, 'b', 0}, {PhoneCalls::Accept, 'a', 'b'}}},
         {"two group calls are not merged", 3, 3, true, true, false, {}},
     };

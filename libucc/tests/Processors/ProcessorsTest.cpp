@@ -51,78 +51,193 @@ TEST_F(Processors, EventPacketsBecomeListenerEvents)
 {
     const Case cases[] = {
         {"contact status",
-         Wire(6, kCh1, 28).at(16, uint64_t(5)).at(28, 3u).at(32, 70u).at(36, 2u).at(40, 9u).eStr(3, "chat").eStr(2, "hi").bytes(),
-         {"status 1 5 3 70 2 9 [chat] [hi]"}, nullptr},
-        {"own contact status is dropped", Wire(6, 0, 28).at(16, uint64_t(42)).bytes(), {}, "Skip self contact status ..."},
+         Wire(6, kCh1, 28)
+             .at(16, uint64_t(5))
+             .at(28, 3u)
+             .at(32, 70u)
+             .at(36, 2u)
+             .at(40, 9u)
+             .eStr(3, "chat")
+             .eStr(2, "hi")
+             .bytes(),
+         {"status 1 5 3 70 2 9 [chat] [hi]"},
+         nullptr},
+        {"own contact status is dropped",
+         Wire(6, 0, 28).at(16, uint64_t(42)).bytes(),
+         {},
+         "Skip self contact status ..."},
         {"client off", Wire(7, 0, 16).at(16, uint64_t(5)).at(28, 3u).bytes(), {"offline 0 5 3"}, nullptr},
         {"own client off is dropped", Wire(7, 0, 16).at(16, uint64_t(42)).bytes(), {}, "Skip self ClientOff ..."},
-        {"ping asking for an answer", Wire(3, 0, 32).at(16, uint64_t(0x100000002ull)).at(24, 1u).bytes(),
-         {"time 4294967298"}, "Ping time: 1.2"},
+        {"ping asking for an answer",
+         Wire(3, 0, 32).at(16, uint64_t(0x100000002ull)).at(24, 1u).bytes(),
+         {"time 4294967298"},
+         "Ping time: 1.2"},
         {"ping answer", Wire(3, 0, 32).at(16, uint64_t(7)).at(24, 2u).bytes(), {"time 7"}, nullptr},
-        {"read status", Wire(25, 0, 56).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(56, uint64_t(8)).at(64, uint64_t(9)).bytes(),
-         {"mrs 0 G:1000000000000001:2@42 5 8 9"}, nullptr},
-        {"delivery status", Wire(34, 0, 40).chatAt(16, kRoom, 2).at(32, uint64_t(3)).at(40, uint64_t(4)).eStr(69, "five").eStr(70, "six").eU32(9, 1).bytes(),
-         {"mds 0 G:1000000000000001:2@42 3 4 [five] [six]"}, "Unknown entry 0x03000009 in MDS"},
-        {"chat config in mode 3 (bits 0-1 of 7)", Wire(30, 0, 48).chatAt(16, kRoom, 2).at(40, 7u).at(44, 1u).bytes(),
-         {"chatconfig 0 G:1000000000000001:2@42 1"}, nullptr},
-        {"chat config in mode 2 is dropped", Wire(30, 0, 48).chatAt(16, kRoom, 2).at(40, 2u).bytes(), {},
-         "Unsuported CF mode 2 in ChatConfig packet"},
-        {"chat info", Wire(33, kCh1, 32).chatAt(16, kRoom, 2).at(32, 3u).bytes(), {"chatinfo 1 G:1000000000000001:2@77 3"},
+        {"read status",
+         Wire(25, 0, 56).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(56, uint64_t(8)).at(64, uint64_t(9)).bytes(),
+         {"mrs 0 G:1000000000000001:2@42 5 8 9"},
          nullptr},
-        {"user data keeps the stamp", Wire(27, 0, 24).at(20, 6u).at(24, uint64_t(99)).raw("abc", 3).bytes(),
-         {"userdata 6 99 abc"}, nullptr},
-        {"message user data", Wire(28, 0, 80).chatAt(16, kRoom, 2).at(56, uint64_t(12)).eStr(17, "ud").bytes(),
-         {"mud 0 G:1000000000000001:2@42 12 [ud]"}, nullptr},
+        {"delivery status",
+         Wire(34, 0, 40)
+             .chatAt(16, kRoom, 2)
+             .at(32, uint64_t(3))
+             .at(40, uint64_t(4))
+             .eStr(69, "five")
+             .eStr(70, "six")
+             .eU32(9, 1)
+             .bytes(),
+         {"mds 0 G:1000000000000001:2@42 3 4 [five] [six]"},
+         "Unknown entry 0x03000009 in MDS"},
+        {"chat config in mode 3 (bits 0-1 of 7)",
+         Wire(30, 0, 48).chatAt(16, kRoom, 2).at(40, 7u).at(44, 1u).bytes(),
+         {"chatconfig 0 G:1000000000000001:2@42 1"},
+         nullptr},
+        {"chat config in mode 2 is dropped",
+         Wire(30, 0, 48).chatAt(16, kRoom, 2).at(40, 2u).bytes(),
+         {},
+         "Unsuported CF mode 2 in ChatConfig packet"},
+        {"chat info",
+         Wire(33, kCh1, 32).chatAt(16, kRoom, 2).at(32, 3u).bytes(),
+         {"chatinfo 1 G:1000000000000001:2@77 3"},
+         nullptr},
+        {"user data keeps the stamp",
+         Wire(27, 0, 24).at(20, 6u).at(24, uint64_t(99)).raw("abc", 3).bytes(),
+         {"userdata 6 99 abc"},
+         nullptr},
+        {"message user data",
+         Wire(28, 0, 80).chatAt(16, kRoom, 2).at(56, uint64_t(12)).eStr(17, "ud").bytes(),
+         {"mud 0 G:1000000000000001:2@42 12 [ud]"},
+         nullptr},
         {"personal invite",
-         Wire(29, 0, 40).at(16, uint64_t(1)).at(32, uint64_t(2)).at(44, 1u).eStr(40, "a").eU32(49, 9).eU32(47, 8).eStr(48, "b").eU32(50, 0).bytes(),
-         {"invite 1 2 a b 8 9"}, "ZAZ skip KV entry 0x03000032 in PersonalNotification (invite)"},
-        {"personal notification of another type", Wire(29, 0, 40).at(44, 2u).bytes(), {},
+         Wire(29, 0, 40)
+             .at(16, uint64_t(1))
+             .at(32, uint64_t(2))
+             .at(44, 1u)
+             .eStr(40, "a")
+             .eU32(49, 9)
+             .eU32(47, 8)
+             .eStr(48, "b")
+             .eU32(50, 0)
+             .bytes(),
+         {"invite 1 2 a b 8 9"},
+         "ZAZ skip KV entry 0x03000032 in PersonalNotification (invite)"},
+        {"personal notification of another type",
+         Wire(29, 0, 40).at(44, 2u).bytes(),
+         {},
          "ZAZ::Protocol unsuported personal notification type 2"},
-        {"lookup answer", Wire(35, 0, 16).eU64(65, 5).eStr(71, "a").eStr(72, "b").eStr(73, "c").eStr(74, "d").eU32(9, 0).bytes(),
-         {"lookup a b c d 5"}, "ZAZ:: unknown entry 0x03000009 in LookupRequest"},
-        {"session object", Wire(36, kCh1, 32).at(16, uint16_t(2)).at(18, uint16_t(5)).bytes(), {"session 1 77"}, nullptr},
-        {"session object, other command", Wire(36, 0, 32).at(16, uint16_t(2)).at(18, uint16_t(6)).bytes(), {},
+        {"lookup answer",
+         Wire(35, 0, 16).eU64(65, 5).eStr(71, "a").eStr(72, "b").eStr(73, "c").eStr(74, "d").eU32(9, 0).bytes(),
+         {"lookup a b c d 5"},
+         "ZAZ:: unknown entry 0x03000009 in LookupRequest"},
+        {"session object",
+         Wire(36, kCh1, 32).at(16, uint16_t(2)).at(18, uint16_t(5)).bytes(),
+         {"session 1 77"},
+         nullptr},
+        {"session object, other command",
+         Wire(36, 0, 32).at(16, uint16_t(2)).at(18, uint16_t(6)).bytes(),
+         {},
          "ZAZ:: ignore session object command 6"},
-        {"chat object closed", Wire(36, 0, 32).at(16, uint16_t(4)).at(18, uint16_t(4)).chatAt(24, 5, 6).bytes(),
-         {"closechat 0 42 5:6"}, nullptr},
-        {"subscription object", Wire(36, 0, 32).at(16, uint16_t(7)).at(18, uint16_t(3)).at(24, uint64_t(3)).at(40, uint64_t(4)).bytes(),
-         {"subscription 3 4"}, nullptr},
-        {"another user's information", Wire(36, 0, 32).at(16, uint16_t(1)).at(18, uint16_t(3)).at(24, uint64_t(5)).bytes(),
-         {"userinfo 0 5"}, nullptr},
+        {"chat object closed",
+         Wire(36, 0, 32).at(16, uint16_t(4)).at(18, uint16_t(4)).chatAt(24, 5, 6).bytes(),
+         {"closechat 0 42 5:6"},
+         nullptr},
+        {"subscription object",
+         Wire(36, 0, 32).at(16, uint16_t(7)).at(18, uint16_t(3)).at(24, uint64_t(3)).at(40, uint64_t(4)).bytes(),
+         {"subscription 3 4"},
+         nullptr},
+        {"another user's information",
+         Wire(36, 0, 32).at(16, uint16_t(1)).at(18, uint16_t(3)).at(24, uint64_t(5)).bytes(),
+         {"userinfo 0 5"},
+         nullptr},
         {"own information",
-         Wire(36, 0, 32).at(16, uint16_t(1)).at(18, uint16_t(3)).at(24, uint64_t(42)).eU64(78, 555).eU32(79, 3).eU32(80, 0).bytes(),
-         {"self 555 1"}, "ZAZ:: skip entry 03000050 in object info"},
-        {"unknown object kind", Wire(36, 0, 32).at(16, uint16_t(9)).bytes(), {}, "ZAZ:: ignore object info for object type 9"},
-        {"sub-channel assigned", Wire(37, 0, 28).at(16, uint8_t(2)).at(17, uint8_t(1)).at(20, uint64_t(88)).eStr(106, "T").bytes(),
-         {"subchannel 2 88 T"}, nullptr},
-        {"sub-channel released", Wire(37, 0, 28).at(16, uint8_t(1)).at(17, uint8_t(2)).at(20, uint64_t(77)).bytes(),
-         {"subchannel 0 77 "}, nullptr},
-        {"sub-channel 0 refused", Wire(37, 0, 28).at(16, uint8_t(0)).at(17, uint8_t(1)).at(20, uint64_t(88)).bytes(), {},
+         Wire(36, 0, 32)
+             .at(16, uint16_t(1))
+             .at(18, uint16_t(3))
+             .at(24, uint64_t(42))
+             .eU64(78, 555)
+             .eU32(79, 3)
+             .eU32(80, 0)
+             .bytes(),
+         {"self 555 1"},
+         "ZAZ:: skip entry 03000050 in object info"},
+        {"unknown object kind",
+         Wire(36, 0, 32).at(16, uint16_t(9)).bytes(),
+         {},
+         "ZAZ:: ignore object info for object type 9"},
+        {"sub-channel assigned",
+         Wire(37, 0, 28).at(16, uint8_t(2)).at(17, uint8_t(1)).at(20, uint64_t(88)).eStr(106, "T").bytes(),
+         {"subchannel 2 88 T"},
+         nullptr},
+        {"sub-channel released",
+         Wire(37, 0, 28).at(16, uint8_t(1)).at(17, uint8_t(2)).at(20, uint64_t(77)).bytes(),
+         {"subchannel 0 77 "},
+         nullptr},
+        {"sub-channel 0 refused",
+         Wire(37, 0, 28).at(16, uint8_t(0)).at(17, uint8_t(1)).at(20, uint64_t(88)).bytes(),
+         {},
          "ZAZ:: bad channel id 0 for uid 88"},
-        {"sub-channel command 3", Wire(37, 0, 28).at(17, uint8_t(3)).bytes(), {}, "ZAZ:: SubChannel command 3 not supported"},
+        {"sub-channel command 3",
+         Wire(37, 0, 28).at(17, uint8_t(3)).bytes(),
+         {},
+         "ZAZ:: SubChannel command 3 not supported"},
         {"contact info", Wire(38, 0, 32).at(16, uint16_t(4)).bytes(), {"contactinfo 0"}, nullptr},
         {"suggested list", Wire(38, 0, 32).at(16, uint16_t(12)).bytes(), {"suggested 0"}, nullptr},
-        {"other contact command", Wire(38, 0, 32).at(16, uint16_t(5)).bytes(), {}, "ZAZ:: unsuported contact command 5"},
+        {"other contact command",
+         Wire(38, 0, 32).at(16, uint16_t(5)).bytes(),
+         {},
+         "ZAZ:: unsuported contact command 5"},
         {"call message", Wire(39, 0, 48).at(16, uint16_t(5)).bytes(), {"callmessage 0"}, nullptr},
         {"other call message", Wire(39, 0, 48).at(16, uint16_t(6)).bytes(), {}, "ZAZ:: unsuported call message 6"},
         {"phone call", Wire(40, kCh1, 32).bytes(), {"phonecall 1"}, nullptr},
         {"meeting", Wire(43, 0, 16).bytes(), {"meeting 0"}, nullptr},
         {"event", Wire(44, 0, 32).bytes(), {"event 0"}, nullptr},
         {"shared history", Wire(42, 0, 72).bytes(), {"sharehistory 0 0 0"}, nullptr},
-        {"room update of an unknown room", Wire(17, 0, 48).chatAt(16, kRoom, 2).at(40, uint64_t(3)).at(48, uint64_t(4)).eStr(14, "S").eStr(64, "I").bytes(),
-         {"roomupdated 0 G:1000000000000001:2@42 [S] [I] 3 4"}, nullptr},
-        {"guest joined", Wire(23, 0, 48).chatAt(16, kRoom, 2).at(40, uint64_t(9)).at(56, uint64_t(4)).eStr(26, "g1").eStr(3, "g2").bytes(),
-         {"guestjoined 0 G:1000000000000001:2@42 9 [g1] [g2] 4 h0"}, nullptr},
-        {"guest left from history", Wire(23, 0xC, 48).chatAt(16, kRoom, 2).at(40, uint64_t(9)).bytes(),
-         {"guestleft 0 G:1000000000000001:2@42 9 [] [] 0 h1"}, nullptr},
-        {"room leave has the member as actor", Wire(16, 0, 48).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(56, uint64_t(3)).bytes(),
-         {"kick 0 G:1000000000000001:2@42 v3 h0 l0 m5 a5 x0 0"}, nullptr},
-        {"room kick", Wire(15, 0x8, 64).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(56, uint64_t(6)).at(72, uint64_t(3)).bytes(),
-         {"kick 0 G:1000000000000001:2@42 v3 h1 l0 m5 a6 x0 0"}, nullptr},
-        {"room join of 80 bytes", Wire(14, 0, 64).chatAt(16, kRoom, 2).at(36, 4u).at(40, uint64_t(5)).at(56, uint64_t(6)).at(72, uint64_t(3)).bytes(),
-         {"joined 0 G:1000000000000001:2@42 v3 h0 l0 m5 a6 x0 4"}, nullptr},
-        {"room join of 96 bytes", Wire(14, 0, 80).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(72, uint64_t(3)).at(88, uint64_t(8)).bytes(),
-         {"joined 0 G:1000000000000001:2@42 v3 h0 l0 m5 a0 x8 0"}, nullptr},
+        {"room update of an unknown room",
+         Wire(17, 0, 48)
+             .chatAt(16, kRoom, 2)
+             .at(40, uint64_t(3))
+             .at(48, uint64_t(4))
+             .eStr(14, "S")
+             .eStr(64, "I")
+             .bytes(),
+         {"roomupdated 0 G:1000000000000001:2@42 [S] [I] 3 4"},
+         nullptr},
+        {"guest joined",
+         Wire(23, 0, 48)
+             .chatAt(16, kRoom, 2)
+             .at(40, uint64_t(9))
+             .at(56, uint64_t(4))
+             .eStr(26, "g1")
+             .eStr(3, "g2")
+             .bytes(),
+         {"guestjoined 0 G:1000000000000001:2@42 9 [g1] [g2] 4 h0"},
+         nullptr},
+        {"guest left from history",
+         Wire(23, 0xC, 48).chatAt(16, kRoom, 2).at(40, uint64_t(9)).bytes(),
+         {"guestleft 0 G:1000000000000001:2@42 9 [] [] 0 h1"},
+         nullptr},
+        {"room leave has the member as actor",
+         Wire(16, 0, 48).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(56, uint64_t(3)).bytes(),
+         {"kick 0 G:1000000000000001:2@42 v3 h0 l0 m5 a5 x0 0"},
+         nullptr},
+        {"room kick",
+         Wire(15, 0x8, 64).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(56, uint64_t(6)).at(72, uint64_t(3)).bytes(),
+         {"kick 0 G:1000000000000001:2@42 v3 h1 l0 m5 a6 x0 0"},
+         nullptr},
+        {"room join of 80 bytes",
+         Wire(14, 0, 64)
+             .chatAt(16, kRoom, 2)
+             .at(36, 4u)
+             .at(40, uint64_t(5))
+             .at(56, uint64_t(6))
+             .at(72, uint64_t(3))
+             .bytes(),
+         {"joined 0 G:1000000000000001:2@42 v3 h0 l0 m5 a6 x0 4"},
+         nullptr},
+        {"room join of 96 bytes",
+         Wire(14, 0, 80).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(72, uint64_t(3)).at(88, uint64_t(8)).bytes(),
+         {"joined 0 G:1000000000000001:2@42 v3 h0 l0 m5 a0 x8 0"},
+         nullptr},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -244,15 +359,24 @@ TEST_F(Processors, RosterItemsWalkGroupsAndContacts)
         std::vector<std::string> events;
     };
     const RosterCase cases[] = {
-        {"contacts without group", false, 0,
+        {"contacts without group",
+         false,
+         0,
          Wire(10, 0, 0).eU64(4, 5).eStr(3, "a").end().eU64(4, 6).end().bytes(),
          {"roster 0 5 g0 a 0", "roster 0 6 g0  0"}},
-        {"a declined group's information is skipped up to its type-0 entry", false, 0,
+        {"a declined group's information is skipped up to its type-0 entry",
+         false,
+         0,
          Wire(10, 0, 0).eU64(76, 9).eStr(3, "info").eU32(5, 1).end().eU64(4, 5).end().bytes(),
          {"group 0 9", "roster 0 5 g9  0"}},
-        {"a consumed group", true, 0, Wire(10, 0, 0).eU64(76, 9).eStr(3, "info").end().eU64(4, 5).end().bytes(),
+        {"a consumed group",
+         true,
+         0,
+         Wire(10, 0, 0).eU64(76, 9).eStr(3, "info").end().eU64(4, 5).end().bytes(),
          {"group 0 9", "roster 0 5 g9  0"}},
-        {"a group without information", false, 0,
+        {"a group without information",
+         false,
+         0,
          Wire(10, 0, 0).eU64(76, 9).end().eU64(4, 5).end().eU64(76, 3).end().eU64(4, 6).end().bytes(),
          {"roster 0 5 g9  0", "roster 0 6 g3  0"}},
         {"removal", false, 0x4, Wire(10, 0x4, 0).eU64(4, 5).end().eU64(4, 0).end().bytes(), {"rosterremoved 0 5 g0"}},
@@ -335,7 +459,8 @@ TEST_F(Processors, ShortAndMalformedPacketsThrowWithoutEvents)
         {"truncated entry", Wire(6, 0, 28).at(16, uint64_t(5)).key(3, 5).u32(1).bytes(),
          "Bad entry in KVPacket for key 0x05000003, remain size is 8 but need 12"},
         {"type mismatch", Wire(35, 0, 16).eU32(65, 1).bytes(), "KV Entry 0x03000041 type mismatch, need U64"},
-        {"type mismatch in a message", Wire(18, 0, 80).eU32(15, 1).bytes(), "KV Entry 0x0300000F type mismatch, need String"},
+        {"type mismatch in a message", Wire(18, 0, 80).eU32(15, 1).bytes(),
+         "KV Entry 0x0300000F type mismatch, need String"},
         {"unknown entry type in the roster", Wire(10, 0, 0).key(4, 9).u64(1).bytes(),
          "Bad entry in KVPacket unknown type for key 0x09000004"},
         {"three bytes left", Wire(29, 0, 40).at(44, 1u).raw("abc", 3).bytes(),
@@ -386,11 +511,14 @@ TEST_F(Processors, HistoryAnswerPacketsGoToTheDeliveriesWithTheRequestFlags)
         std::vector<std::string> events;
     };
     const StreamCase cases[] = {
-        {3, Wire(14, 0x9, 64).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(72, uint64_t(3)).bytes(),
+        {3,
+         Wire(14, 0x9, 64).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(72, uint64_t(3)).bytes(),
          {"joined 0 G:1000000000000001:2@42 v3 h1 l1 m5 a0 x0 0"}},
-        {1, Wire(15, 0x9, 64).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(72, uint64_t(3)).bytes(),
+        {1,
+         Wire(15, 0x9, 64).chatAt(16, kRoom, 2).at(40, uint64_t(5)).at(72, uint64_t(3)).bytes(),
          {"kick 0 G:1000000000000001:2@42 v3 h1 l0 m5 a0 x0 0"}},
-        {3, Wire(16, 0x1, 48).chatAt(16, kRoom, 2).at(40, uint64_t(5)).bytes(),
+        {3,
+         Wire(16, 0x1, 48).chatAt(16, kRoom, 2).at(40, uint64_t(5)).bytes(),
          {"kick 0 G:1000000000000001:2@42 v0 h0 l1 m5 a5 x0 0"}},
         {3, Wire(42, 0x1, 72).bytes(), {"sharehistory 0 1 1"}},
         {6, Wire(42, 0x1, 72).bytes(), {"sharehistory 0 1 0"}},

@@ -26,10 +26,22 @@ struct FakeChat : ZAZ::DbgChatInfo {
 struct FakeResolver : ZAZ::DbgResolver {
     explicit FakeResolver(uint64_t o) : owner(o) {}
     uint64_t ownerId() const override { return owner; }
-    void dump(std::string& t) override { t += Utils::format("Resolver dump %llu\r\nline 2\r\n", (unsigned long long)owner); }
-    void dumpSummary(std::string& t) override { t += Utils::format("Resolver dump %llu\r\n", (unsigned long long)owner); }
-    void dumpUser(uint64_t u, std::string& t) override { t += Utils::format("User %llu not found\r\n", (unsigned long long)u); }
-    void dumpGroup(uint64_t g, std::string& t) override { t += Utils::format("Group %llu not found\r\n", (unsigned long long)g); }
+    void dump(std::string& t) override
+    {
+        t += Utils::format("Resolver dump %llu\r\nline 2\r\n", (unsigned long long)owner);
+    }
+    void dumpSummary(std::string& t) override
+    {
+        t += Utils::format("Resolver dump %llu\r\n", (unsigned long long)owner);
+    }
+    void dumpUser(uint64_t u, std::string& t) override
+    {
+        t += Utils::format("User %llu not found\r\n", (unsigned long long)u);
+    }
+    void dumpGroup(uint64_t g, std::string& t) override
+    {
+        t += Utils::format("Group %llu not found\r\n", (unsigned long long)g);
+    }
     ZAZ::DbgChatInfo* findChatInfo(const ZAZ::UserChatID& key) override
     {
         lookups.push_back(key);
@@ -57,7 +69,10 @@ public:
     uint64_t signedInUser() const override { return 42; }
     void postToNetwork(std::function<void()> task) override { boost::asio::post(m_ctx, std::move(task)); }
     uint32_t cupEntryCount() override { return 2; }
-    void cupDump(std::string& t) override { t += "Entry 1 priority 5, calls: 1, messages: 2\r\nEntry 2 priority 1, calls: 0, messages: 0\r\n"; }
+    void cupDump(std::string& t) override
+    {
+        t += "Entry 1 priority 5, calls: 1, messages: 2\r\nEntry 2 priority 1, calls: 0, messages: 0\r\n";
+    }
     void dump(std::string& t) override { t += Utils::format("ZAZ::UI::NetClient id #%u\r\n", m_id); }
     bool hasUIClient() const override { return ui; }
     std::vector<ZAZ::DbgResolver*> resolvers() override
@@ -154,7 +169,8 @@ TEST_F(DbgCommands, SelectionAndListing)
     EXPECT_EQ(run("zaz_cup_info"), "ERROR: ZAZ client not selected\r\n");
     const auto* lo = std::min(one.get(), two.get());
     const auto* hi = std::max(one.get(), two.get());
-    EXPECT_EQ(run("zaz_list"), Utils::format("Client #%u %p\r\nClient #%u %p\r\n", lo->id(), (void*)lo, hi->id(), (void*)hi));
+    EXPECT_EQ(run("zaz_list"),
+              Utils::format("Client #%u %p\r\nClient #%u %p\r\n", lo->id(), (void*)lo, hi->id(), (void*)hi));
     EXPECT_EQ(run("zaz_select 2"), "Client 2 selected\r\n");
     EXPECT_EQ(ZAZ::ZAZDbgPlugin::selected().get(), two.get());
     EXPECT_EQ(run("zaz_select 0"), "");
@@ -177,7 +193,8 @@ TEST_F(DbgCommands, SelectionAndListing)
 TEST_F(DbgCommands, InfoAndResolverCommands)
 {
     run("zaz_select 1");
-    EXPECT_EQ(run("zaz_info"), "ZAZ::UI::NetClient id #1\r\nConnection url: [wss://x], login: [alice], passowrd: [********]\r\n");
+    EXPECT_EQ(run("zaz_info"),
+              "ZAZ::UI::NetClient id #1\r\nConnection url: [wss://x], login: [alice], passowrd: [********]\r\n");
     one->needResolver(7);
     one->needResolver(8);
     EXPECT_EQ(run("zaz_resolver_info"), "Resolver dump 42\r\nline 2\r\n"
@@ -188,9 +205,11 @@ TEST_F(DbgCommands, InfoAndResolverCommands)
     EXPECT_EQ(run("zaz_persona_list"), "Resolver dump 42\r\nResolver dump 7\r\nResolver dump 8\r\n");
     EXPECT_EQ(run("zaz_resolver_user 12"), "User 12 not found\r\nUser 12 not found\r\nUser 12 not found\r\n");
     EXPECT_EQ(run("zaz_resolver_group"), "ERROR: Requested vector element 0 but size is 0\r\n");
-    EXPECT_EQ(run("zaz_persona_info 42x"), "Resolver dump 42\r\nline 2\r\n\r\n  -----------------------------------------\r\n\r\n"
-                                           "Persona 42 chats: 0, roster size: 0, tmp users: 0, contacts: 0\r\n");
-    EXPECT_EQ(run("zaz_persona_info 9"), "Resolver dump 9\r\nline 2\r\n\r\n  -----------------------------------------\r\n\r\n");
+    EXPECT_EQ(run("zaz_persona_info 42x"),
+              "Resolver dump 42\r\nline 2\r\n\r\n  -----------------------------------------\r\n\r\n"
+              "Persona 42 chats: 0, roster size: 0, tmp users: 0, contacts: 0\r\n");
+    EXPECT_EQ(run("zaz_persona_info 9"),
+              "Resolver dump 9\r\nline 2\r\n\r\n  -----------------------------------------\r\n\r\n");
     EXPECT_EQ(one->resolverList.size(), 4u) << "created for the persona";
     EXPECT_EQ(run("zaz_chat_test01"), "");
     EXPECT_EQ(one->resolverList[0]->resets, 1);
@@ -247,7 +266,9 @@ TEST(DbgChatId, Forms)
         {"P:5:A", 5, 10},
         {"P:5", 0, 0},
         {"G:zz:1", 0, 1},
-        {"0100000000000010" "0200000000000000", 0x1000000000000001ull, 2},
+        {"0100000000000010"
+         "0200000000000000",
+         0x1000000000000001ull, 2},
         {"01000000-0000-0010-0200-000000000000", 0x1000000000000001ull, 2},
         {"01000000-000-00010-0200-000000000000", 0, 0},
         {"0100000000000010020000000000000", 0, 0},
@@ -263,7 +284,8 @@ TEST(DbgChatId, Forms)
 TEST(DbgHelp, HelpTextInOnePiece)
 {
     boost::asio::io_context ctx;
-    auto stream = TestStream::create(ctx, new TestSupport::RecordingProtocol(std::make_shared<TestSupport::RecordingProtocol::Counters>()));
+    auto stream = TestStream::create(
+        ctx, new TestSupport::RecordingProtocol(std::make_shared<TestSupport::RecordingProtocol::Counters>()));
     stream->connect();
     ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return stream->state() == ASIO::IOStream::Connected; }));
     ZAZ::ZAZDbgPlugin plugin;

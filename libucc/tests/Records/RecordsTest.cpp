@@ -15,17 +15,20 @@
 
 #include <gtest/gtest.h>
 
+using TestSupport::LogCapture;
 using ZAZ::ChatID;
 using ZAZ::UserChatID;
-using TestSupport::LogCapture;
 
 TEST(ChatIDText, HexFormIsMemoryOrderAndParsesBack)
 {
     const ChatID id(5, 10);
-    EXPECT_EQ(id.toString(), "0500000000000000" "0A00000000000000");
+    EXPECT_EQ(id.toString(), "0500000000000000"
+                             "0A00000000000000");
     EXPECT_EQ(ChatID::fromString(id.toString()), id);
     const UserChatID key(ChatID(0x1000000000000001ull, 0xABCDEF), 7);
-    EXPECT_EQ(key.toString(), "0100000000000010" "EFCDAB0000000000" "0700000000000000");
+    EXPECT_EQ(key.toString(), "0100000000000010"
+                              "EFCDAB0000000000"
+                              "0700000000000000");
     EXPECT_EQ(UserChatID::fromString(key.toString()), key);
     EXPECT_EQ(UserChatID::fromString("0100000000000010efcdab00000000000700000000000000"), key);
 }
@@ -66,9 +69,9 @@ TEST(PhoneUID, ConvertsDigitsBothWays)
     EXPECT_EQ(ZAZ::phoneToUID("+1 (555) 010-99"), 0x0100000000000000ull | 155501099ull);
     EXPECT_TRUE(log.texts().empty());
     EXPECT_EQ(ZAZ::phoneToUID("abc"), 0x0100000000000000ull);
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Bad char in phone number []", "Bad char in phone number []",
-                                                     "Bad char in phone number []",
-                                                     "Convert phone number [] to zero UID"}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"Bad char in phone number []", "Bad char in phone number []",
+                                        "Bad char in phone number []", "Convert phone number [] to zero UID"}));
     // A number in a log line shows its last two digits only.
     log.clear();
     EXPECT_EQ(ZAZ::phoneToUID("+1 555 0199 x"), 0x0100000000000000ull | 15550199ull);
@@ -110,8 +113,8 @@ TEST(PhoneNumberInfo, TypeFromStringIsExact)
         const char* text;
         uint32_t code;
     };
-    const Case cases[] = {{"mobile", 1}, {"home", 2}, {"work", 3}, {"Mobile", 0}, {"mobil", 0},
-                          {"mobile ", 0}, {"", 0},     {"fax", 0}};
+    const Case cases[] = {{"mobile", 1}, {"home", 2},    {"work", 3}, {"Mobile", 0},
+                          {"mobil", 0},  {"mobile ", 0}, {"", 0},     {"fax", 0}};
     for (const Case& c : cases) EXPECT_EQ(ZAZ::PhoneNumberInfo::typeFromString(c.text), c.code) << c.text;
 }
 
@@ -122,8 +125,8 @@ TEST(ContactStatus, NamesAndPriorities)
         const char* name;
         uint32_t priority;
     };
-    const Case cases[] = {{1, "", 50}, {2, "chat", 70}, {3, "away", 30}, {4, "xa", 20},
-                          {5, "dnd", 90}, {7, "S7", 50}, {0, "S0", 50}};
+    const Case cases[] = {{1, "", 50},    {2, "chat", 70}, {3, "away", 30}, {4, "xa", 20},
+                          {5, "dnd", 90}, {7, "S7", 50},   {0, "S0", 50}};
     for (const Case& c : cases) {
         ZAZ::ContactStatus s(c.type, "t");
         EXPECT_EQ(s.typeName, c.name) << c.type;
@@ -277,8 +280,9 @@ TEST(SocialInfo, WritesTheProfileInMemberOrder)
     p.country = "US";
     p.e164 = "1555";
     s.phones.push_back(p);
-    EXPECT_EQ(ZAZ::SocialInfo::toJSON(s),
-              R"({"bio":"line\n\"x\"","avatar":"a","verified":false,"phone_numbers":[{"country":"US","e164":"1555","global":"","local":"","name":""}]})");
+    EXPECT_EQ(
+        ZAZ::SocialInfo::toJSON(s),
+        R"({"bio":"line\n\"x\"","avatar":"a","verified":false,"phone_numbers":[{"country":"US","e164":"1555","global":"","local":"","name":""}]})");
     s.phones.clear();
     s.verified = true;
     EXPECT_EQ(ZAZ::SocialInfo::toJSON(s), R"({"bio":"line\n\"x\"","avatar":"a","verified":true,"phone_numbers":[]})");

@@ -58,7 +58,8 @@ public:
         return *this;
     }
     // Fixed-part fields by packet offset.
-    template <class T> Wire& at(size_t off, T v)
+    template <class T>
+    Wire& at(size_t off, T v)
     {
         std::memcpy(m_b.data() + off, &v, sizeof v);
         return *this;
@@ -166,8 +167,8 @@ public:
     }
     void zazContactStatus(uint32_t ch, uint64_t user, uint32_t loc, RefObj::Ptr<ZAZ::ContactStatus>& s) override
     {
-        add("status " + str(ch) + " " + str(user) + " " + str(loc) + " " + str(s->priority) + " " + str(s->type) +
-            " " + str(s->extraValue) + " [" + s->typeName + "] [" + s->text + "]");
+        add("status " + str(ch) + " " + str(user) + " " + str(loc) + " " + str(s->priority) + " " + str(s->type) + " " +
+            str(s->extraValue) + " [" + s->typeName + "] [" + s->text + "]");
     }
     void zazContactOffline(uint32_t ch, uint64_t user, uint32_t loc) override
     {
@@ -284,8 +285,7 @@ public:
     }
     void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* l) override
     {
-        add("lookup " + l->textOne + " " + l->textTwo + " " + l->textThree + " " + l->textFour + " " +
-            str(l->userId));
+        add("lookup " + l->textOne + " " + l->textTwo + " " + l->textThree + " " + l->textFour + " " + str(l->userId));
     }
     void zazHistoryProgress(uint32_t ch, uint32_t cookie, uint32_t kind, ZAZ::ProgressStatus* r) override
     {
@@ -313,9 +313,9 @@ private:
     }
     void membership(const char* name, uint32_t ch, const ZAZ::MembershipRecord* m)
     {
-        add(std::string(name) + " " + str(ch) + " " + key(m->chat) + " v" + str(m->timeStamp) + " h" +
-            str(m->history) + " l" + str(m->historyLoad) + " m" + str(m->member) + " a" + str(m->actor) + " x" +
-            str(m->extraValue) + " " + str(m->extraNumber));
+        add(std::string(name) + " " + str(ch) + " " + key(m->chat) + " v" + str(m->timeStamp) + " h" + str(m->history) +
+            " l" + str(m->historyLoad) + " m" + str(m->member) + " a" + str(m->actor) + " x" + str(m->extraValue) +
+            " " + str(m->extraNumber));
     }
     void guest(const char* name, uint32_t ch, const ZAZ::GuestRecord* g)
     {

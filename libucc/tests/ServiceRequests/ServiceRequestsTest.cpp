@@ -56,7 +56,8 @@ TEST(ServiceRequests, PacketsOfTheTypes)
         {"wallet load", APIWalletLoad::makePacket(), "18000000 00000000 29000000 00000000 | 0300 0000 00000000"},
         {"top-up charged", APIWalletTopUp::makePacket(500, true),
          "24000000 00000000 29000000 00000000 | 0400 0100 00000000 | A7000005 F401000000000000"},
-        {"top-up page", APIWalletTopUp::makePacket(0, false), "18000000 00000000 29000000 00000000 | 0400 0000 00000000"},
+        {"top-up page", APIWalletTopUp::makePacket(0, false),
+         "18000000 00000000 29000000 00000000 | 0400 0000 00000000"},
         {"auto top-up", APIWalletSetAutoTopUp::makePacket(700),
          "24000000 00000000 29000000 00000000 | 0500 0000 00000000 | A7000005 BC02000000000000"},
         {"auto top-up off", APIWalletSetAutoTopUp::makePacket(0),
@@ -84,9 +85,12 @@ TEST(ServiceRequests, CallTableKeepsNamesAndCommands)
         const char* name;
         uint16_t command;
     } expected[] = {
-        {"APIGetInviteInfo", "GetInviteInfo", 1}, {"APILookupUser", "LookupUser", 2},
-        {"APIWalletLoad", "WalletLoad", 3},       {"APIWalletTopUp", "WalletTopUp", 4},
-        {"APIWalletSetAutoTopUp", "WalletSetAutoTopUp", 5}, {"APICreditCardAdd", "CreditCardAdd", 6},
+        {"APIGetInviteInfo", "GetInviteInfo", 1},
+        {"APILookupUser", "LookupUser", 2},
+        {"APIWalletLoad", "WalletLoad", 3},
+        {"APIWalletTopUp", "WalletTopUp", 4},
+        {"APIWalletSetAutoTopUp", "WalletSetAutoTopUp", 5},
+        {"APICreditCardAdd", "CreditCardAdd", 6},
         {"APICreditCardDel", "CreditCardDel", 7},
     };
     ASSERT_EQ(std::size(kAPICalls), std::size(expected));
@@ -206,10 +210,7 @@ class ServiceRequestLife : public ClientTest::ClientFixture {
 protected:
     using Wallet = GenericAPIRequest<APIWalletLoad>;
 
-    Wallet* make()
-    {
-        return new Wallet(nc, APIWalletLoad::makePacket(), new RecordingDelegate(w.ui, outcomes));
-    }
+    Wallet* make() { return new Wallet(nc, APIWalletLoad::makePacket(), new RecordingDelegate(w.ui, outcomes)); }
     Bytes errorWire(uint32_t flags, uint32_t code, const char* text)
     {
         return Wire(2, flags, 0).eU32(1, code).eStr(2, text).bytes();
@@ -274,7 +275,12 @@ TEST_F(ServiceRequestLife, FailureKindsAndABadReply)
     auto plain = okPacket(errorWire(3, 7, "busy"));
     auto bad = okPacket(Wire(1, 3, 0).eStr(165, "x").bytes());
     const Case cases[] = {
-        {"not sent", [](APIRequest* r) { auto s = ZAZ::ProgressStatus::aborted(); s.text = "Command aborted"; r->onError(&s); },
+        {"not sent",
+         [](APIRequest* r) {
+             auto s = ZAZ::ProgressStatus::aborted();
+             s.text = "Command aborted";
+             r->onError(&s);
+         },
          "failed WalletLoad 1 -1 Command aborted"},
         {"error flagged", [&](APIRequest* r) { r->onErrorPacket(flagged.get()); }, "failed WalletLoad 4 1 denied"},
         {"error plain", [&](APIRequest* r) { r->onErrorPacket(plain.get()); }, "failed WalletLoad 5 7 busy"},

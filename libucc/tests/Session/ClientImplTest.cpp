@@ -172,10 +172,17 @@ TEST(OkResult, WalksTheResultEntries)
         {"stamp11", [](KV& p) { p.addU64(11, 5); }, status(0, {}, 0, 5, 0), nullptr},
         {"stamp13", [](KV& p) { p.addU64(13, 6); }, status(0, {}, 0, 6, 0), nullptr},
         {"id_u64", [](KV& p) { p.addU64(4, 9); }, status(0, {9, 0}, 0, 0, 0), nullptr},
-        {"id_chat", [](KV& p) { p.addChatID(4, {1, 2}); }, status(0, {1, 2}, 77, 0, 0), nullptr},
+        {"id_chat",
+         [](KV& p) {
+             p.addChatID(4, {1, 2});
+         },
+         status(0, {1, 2}, 77, 0, 0), nullptr},
         {"id_text", [](KV& p) { p.addString(4, "x"); }, status(0, {}, 0, 0, 0),
          "ZAZ:: Unsuported Object ID type in OK packet (0x01000004)"},
-        {"chat22", [](KV& p) { p.addChatID(22, {0x3000000000000001ull, 2}); },
+        {"chat22",
+         [](KV& p) {
+             p.addChatID(22, {0x3000000000000001ull, 2});
+         },
          status(4, {0x3000000000000001ull, 2}, 77, 0, 0), nullptr},
         {"value_u32", [](KV& p) { p.addU32(1, 7); }, status(0, {}, 0, 0, 7), nullptr},
         {"value_u64", [](KV& p) { p.addU64(1, 1ull << 40); }, status(0, {}, 0, 0, 1ull << 40), nullptr},

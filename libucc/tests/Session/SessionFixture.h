@@ -29,8 +29,8 @@
 
 namespace SessionTest {
 
-using TestSupport::LogCapture;
 using TestSupport::drain;
+using TestSupport::LogCapture;
 using TestSupport::pumpUntil;
 
 
@@ -86,8 +86,7 @@ class Peer {
 public:
     explicit Peer(ASIO::EventLoop& loop)
         : m_loop(loop),
-          m_acceptor(loop.ioContext(),
-                     boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)),
+          m_acceptor(loop.ioContext(), boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)),
           m_socket(loop.ioContext())
     {
         m_acceptor.async_accept(m_socket, [this](const boost::system::error_code& ec) {
@@ -113,7 +112,8 @@ public:
     void write(const void* data, size_t n)
     {
         auto buf = std::make_shared<std::string>(static_cast<const char*>(data), n);
-        boost::asio::async_write(m_socket, boost::asio::buffer(*buf), [buf](const boost::system::error_code&, size_t) {});
+        boost::asio::async_write(m_socket, boost::asio::buffer(*buf),
+                                 [buf](const boost::system::error_code&, size_t) {});
     }
     void write(const std::string& s) { write(s.data(), s.size()); }
     void write(const UCP::PKT::BasePacket& p) { write(p.data(), p.size()); }

@@ -52,8 +52,7 @@ class TestRequest : public ZAZ::BaseRequest {
 public:
     TestRequest(ZAZ::ClientImpl* client, std::vector<std::string>& events)
         : BaseRequest("TestRequest", client, new UCP::PKT::SessionAttr("x")), m_events(events)
-    {
-    }
+    {}
     void onSuccess(ZAZ::ProgressStatus* r) override
     {
         m_events.push_back("req:" + std::to_string(requestId()) + ":ok:" + std::to_string(r->value));
@@ -79,7 +78,8 @@ protected:
     {
         if (client) {
             client->disconnect();
-            pumpUntil(loop, [&] { return impl->state() == ZAZ::Disconnected; }, std::chrono::milliseconds(2000));
+            pumpUntil(
+                loop, [&] { return impl->state() == ZAZ::Disconnected; }, std::chrono::milliseconds(2000));
         }
         peer.reset();
         peer2.reset();
@@ -153,8 +153,9 @@ TEST_F(SessionFixture, UpgradeRequestCarriesExactlyTheHandshakeHeaders)
     ASSERT_TRUE(pumpUntil(loop, [&] { return !peer->head().empty(); }));
     const std::string head = peer->head();
     const std::string port = std::to_string(peer->port());
-    const std::string start = "GET /chat/ws?t=1 HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nHost: 127.0.0.1:" +
-                              port + "\r\nPragma: no-cache\r\nCache-Control: no-cache\r\nSec-WebSocket-Key: ";
+    const std::string start =
+        "GET /chat/ws?t=1 HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nHost: 127.0.0.1:" + port +
+        "\r\nPragma: no-cache\r\nCache-Control: no-cache\r\nSec-WebSocket-Key: ";
     ASSERT_EQ(head.substr(0, start.size()), start);
     const std::string rest = head.substr(start.size());
     ASSERT_EQ(rest.size(), 24 + 2 + std::string("Sec-WebSocket-Version: 13\r\n\r\n").size());
@@ -187,7 +188,8 @@ TEST_P(UpgradeReply, AcceptsTheReplyAndReadsThePacketAfterItsHead)
     for (size_t i = 0; i + 1 < c.pieces.size(); ++i) {
         const size_t before = log.countContaining("WS response not completed");
         peer->write(c.pieces[i]);
-        ASSERT_TRUE(pumpUntil(loop, [&] { return log.countContaining("WS response not completed") > before; })) << c.name;
+        ASSERT_TRUE(pumpUntil(loop, [&] { return log.countContaining("WS response not completed") > before; }))
+            << c.name;
     }
     peer->write(c.pieces.back() + okBytes(loginOk(1, true)));
     ASSERT_TRUE(pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; })) << c.name;
@@ -352,9 +354,9 @@ TEST_F(SessionFixture, RefusedLoginReportsAuthenticationFailedAndSaysBye)
     refusal.addFlags(BasePacket::Response | BasePacket::Final);
     peer->write(refusal);
     ASSERT_TRUE(pumpUntil(loop, [&] { return has("state:0"); }));
-    EXPECT_EQ(events, (std::vector<std::string>{"state:1", "state:3", "sent:1",
-                                                "error:2:Authentication failed.:8388615:bad token", "done:1",
-                                                "state:0"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"state:1", "state:3", "sent:1",
+                                        "error:2:Authentication failed.:8388615:bad token", "done:1", "state:0"}));
     ASSERT_TRUE(pumpUntil(loop, [&] { return peer->eof; }));
     EXPECT_EQ(nextPacket(*peer).type(), 8u); // Bye
     EXPECT_FALSE(peer->takePacket().has_value());
@@ -388,8 +390,7 @@ TEST_F(SessionFixture, ServerSilentAfterItsUpgradeReplyGetsPingsThenTimesOut)
     EXPECT_EQ(pings, 3);
     // The login is still pending: its state names the error, and it ends aborted.
     EXPECT_EQ(events, (std::vector<std::string>{"state:1", "state:3", "sent:1",
-                                                "error:2:Authentication failed.:138:IO Timeout", "state:0",
-                                                "done:1"}));
+                                                "error:2:Authentication failed.:138:IO Timeout", "state:0", "done:1"}));
 }
 
 TEST_F(SessionFixture, ServerAnsweringEveryPingKeepsTheConnection)
@@ -407,7 +408,8 @@ TEST_F(SessionFixture, ServerAnsweringEveryPingKeepsTheConnection)
         peer->write(p->bytes.data(), p->bytes.size());
     }
     auto answers = [&] {
-        return std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("time:", 0) == 0; });
+        return std::count_if(events.begin(), events.end(),
+                             [](const std::string& e) { return e.rfind("time:", 0) == 0; });
     };
     EXPECT_TRUE(pumpUntil(loop, [&] { return answers() == 8; }));
     EXPECT_EQ(impl->state(), ZAZ::Established);
@@ -489,9 +491,7 @@ TEST_F(SessionFixture, ErrorThenFinalOkAndResponsesForUnknownIds)
     done->addU32(1, 7);
     peer->write(*done);
     peer->write(*okFor(99, true));
-    ASSERT_TRUE(pumpUntil(loop, [&] {
-        return log.countContaining("ZAZ:: Request 99 not found") == 1;
-    }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return log.countContaining("ZAZ:: Request 99 not found") == 1; }));
     const std::string req = "req:" + std::to_string(id);
     EXPECT_EQ(events, (std::vector<std::string>{req + ":error:partial:8388613", req + ":other:3", req + ":ok:7",
                                                 "done:" + std::to_string(id)}));

@@ -35,7 +35,8 @@ protected:
     {
         if (client) {
             client->disconnect();
-            pumpUntil(loop, [&] { return impl->state() == ZAZ::Disconnected; }, std::chrono::milliseconds(3000));
+            pumpUntil(
+                loop, [&] { return impl->state() == ZAZ::Disconnected; }, std::chrono::milliseconds(3000));
             client.reset();
             drain(loop);
         }
@@ -102,9 +103,8 @@ TEST_F(DevServiceSession, RefusedLoginReportsAuthenticationFailedAndSaysBye)
     client->connect(info(user.token));
     ASSERT_TRUE(pumpUntil(loop, [&] { return has("state:0"); }));
     EXPECT_EQ(states(), (std::vector<std::string>{"state:1", "state:3", "state:0"}));
-    const auto err = std::find_if(events.begin(), events.end(), [](const std::string& e) {
-        return e.rfind("error:", 0) == 0;
-    });
+    const auto err =
+        std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("error:", 0) == 0; });
     ASSERT_NE(err, events.end());
     EXPECT_EQ(err->rfind("error:2:Authentication failed.:", 0), 0u) << *err;
     EXPECT_TRUE(chat->waitReceived(8, 1, std::chrono::milliseconds(3000))); // the Bye

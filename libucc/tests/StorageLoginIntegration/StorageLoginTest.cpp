@@ -19,8 +19,7 @@ class StorageListener : public RecordingListener {
 public:
     StorageListener(std::vector<std::string>& events, std::optional<ZAZ::StorageConfig>& config)
         : RecordingListener(events), m_config(config)
-    {
-    }
+    {}
     void zazStorageInfo(const ZAZ::StorageConfig& c) override { m_config = c; }
 
 private:

@@ -18,7 +18,10 @@ namespace {
 // Records the notification slots.
 class RecordingList : public AUsersList {
 public:
-    RecordingList() : AUsersList(nullptr, 0) { nowSeconds = [this] { return now; }; }
+    RecordingList() : AUsersList(nullptr, 0)
+    {
+        nowSeconds = [this] { return now; };
+    }
     void onUserAdded(AUser* u) override { events.push_back("added " + std::to_string(u->userId())); }
     void onUserChanged(AUser* u) override { events.push_back("changed " + std::to_string(u->userId())); }
     void onTmpUserAdded(AUser* u) override { events.push_back("tmp " + std::to_string(u->userId())); }
@@ -197,8 +200,8 @@ TEST(UserEntryApply, ForceTakesEmptyTextsAndZeroOnlyWhereAllowed)
         uint32_t want129;
         uint64_t want117;
     };
-    for (const Case& c : {Case{false, "", 0, 0, "Ann", 4, 0}, Case{true, "", 0, 0, "", 4, 0},
-                          Case{false, "Bob", 9, 5, "Bob", 9, 5}}) {
+    for (const Case& c :
+         {Case{false, "", 0, 0, "Ann", 4, 0}, Case{true, "", 0, 0, "", 4, 0}, Case{false, "Bob", 9, 5, "Bob", 9, 5}}) {
         auto u = RefObj::Ptr<UCPUserInfo>::adopt(new UCPUserInfo(5, nullptr, nullptr));
         u->firstName = "Ann";
         u->source = 4;

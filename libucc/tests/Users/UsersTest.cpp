@@ -213,8 +213,8 @@ TEST(UserPriority, ScoresCallsAndSpacedMessages)
     ASIO::EventLoop loop(false);
     const uint32_t now = 2000000000;
     auto clock = RefObj::Ptr<FakeClock>::adopt(new FakeClock(loop, now));
-    auto m = CntUserPriorityManager::Ptr::adopt(
-        new CntUserPriorityManager(loop, clock, CntUserPriorityManager::Delays()));
+    auto m =
+        CntUserPriorityManager::Ptr::adopt(new CntUserPriorityManager(loop, clock, CntUserPriorityManager::Delays()));
     const uint32_t day = 86400;
     m->addCall(1, now - 15 * day);
     m->addCall(2, now - 13 * day);
@@ -240,8 +240,8 @@ TEST(UserPriority, FirstRefreshAfterFiveSecondsThenOnePerBurst)
 {
     ASIO::EventLoop loop(false);
     auto clock = RefObj::Ptr<FakeClock>::adopt(new FakeClock(loop, 2000000000));
-    auto m = CntUserPriorityManager::Ptr::adopt(
-        new CntUserPriorityManager(loop, clock, CntUserPriorityManager::Delays()));
+    auto m =
+        CntUserPriorityManager::Ptr::adopt(new CntUserPriorityManager(loop, clock, CntUserPriorityManager::Delays()));
     m->addActivity(1, clock->wall);
     m->addActivity(2, clock->wall);
     EXPECT_EQ(clock->delays, (std::vector<uint32_t>{5000}));
@@ -268,8 +268,8 @@ TEST(UserPriority, RegisterSourceFromAnotherThreadReturnsOnceInserted)
     auto work = boost::asio::make_work_guard(loop.ioContext());
     std::thread runner([&loop] { loop.ioContext().run(); });
     auto m = CntUserPriorityManager::Ptr::adopt(new CntUserPriorityManager(loop));
-    auto source = RefObj::Ptr<MyRegularsContactsSource>::adopt(
-        new MyRegularsContactsSource(nullptr, nullptr, 1, 0, m.get()));
+    auto source =
+        RefObj::Ptr<MyRegularsContactsSource>::adopt(new MyRegularsContactsSource(nullptr, nullptr, 1, 0, m.get()));
     m->registerSource(source.get());
     m->unregisterSource(source.get());
     m->addCall(7, static_cast<uint32_t>(std::time(nullptr)));

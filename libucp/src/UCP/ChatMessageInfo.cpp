@@ -17,12 +17,10 @@ struct TextEntry {
 
 // In the order they are written.
 constexpr TextEntry kTexts[] = {
-    {15, &ChatMessageInfo::text},           {57, &ChatMessageInfo::text2},
-    {16, &ChatMessageInfo::text3},          {31, &ChatMessageInfo::senderText1},
-    {32, &ChatMessageInfo::senderText2},    {33, &ChatMessageInfo::recipientText1},
-    {34, &ChatMessageInfo::recipientText2}, {17, &ChatMessageInfo::text4},
-    {64, &ChatMessageInfo::appMeta},        {69, &ChatMessageInfo::text5},
-    {70, &ChatMessageInfo::text6},          {58, &ChatMessageInfo::list12},
+    {15, &ChatMessageInfo::text},           {57, &ChatMessageInfo::text2},       {16, &ChatMessageInfo::text3},
+    {31, &ChatMessageInfo::senderText1},    {32, &ChatMessageInfo::senderText2}, {33, &ChatMessageInfo::recipientText1},
+    {34, &ChatMessageInfo::recipientText2}, {17, &ChatMessageInfo::text4},       {64, &ChatMessageInfo::appMeta},
+    {69, &ChatMessageInfo::text5},          {70, &ChatMessageInfo::text6},       {58, &ChatMessageInfo::list12},
     {105, &ChatMessageInfo::list16},
 };
 

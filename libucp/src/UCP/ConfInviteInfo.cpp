@@ -26,28 +26,14 @@ void ConfInviteInfo::read(const PKT::KVPacket& p)
 {
     for (PKT::KVCursor c(p); c.hasEntry(); c.next()) {
         switch (c.id()) {
-        case 3:
-            c.copyString(textOne);
-            break;
-        case 14:
-            c.copyString(textTwo);
-            break;
-        case 2:
-            c.copyString(textThree);
-            break;
-        case 15:
-            c.copyString(textFour);
-            break;
-        case 38:
-            chat = c.getChatID();
-            break;
-        case 44:
-            value = c.getU64();
-            break;
-        case 39:
-            break;
-        default:
-            LOG_PNC("Ignore KV Entry 0x%08X in ConfInvite", c.key());
+        case 3: c.copyString(textOne); break;
+        case 14: c.copyString(textTwo); break;
+        case 2: c.copyString(textThree); break;
+        case 15: c.copyString(textFour); break;
+        case 38: chat = c.getChatID(); break;
+        case 44: value = c.getU64(); break;
+        case 39: break;
+        default: LOG_PNC("Ignore KV Entry 0x%08X in ConfInvite", c.key());
         }
     }
 }

@@ -12,27 +12,16 @@ namespace {
 bool readField(GuestInfo& g, const PKT::KVCursor& c)
 {
     switch (c.id()) {
-    case 4:
-        g.guestId = c.getU64();
-        return true;
+    case 4: g.guestId = c.getU64(); return true;
     case 26:
     case 31:
-    case 33:
-        c.copyString(g.textOne);
-        return true;
+    case 33: c.copyString(g.textOne); return true;
     case 3:
     case 32:
-    case 34:
-        c.copyString(g.textTwo);
-        return true;
-    case 65:
-        g.valueOne = c.getU64();
-        return true;
-    case 66:
-        g.valueTwo = c.getU64();
-        return true;
-    default:
-        return false;
+    case 34: c.copyString(g.textTwo); return true;
+    case 65: g.valueOne = c.getU64(); return true;
+    case 66: g.valueTwo = c.getU64(); return true;
+    default: return false;
     }
 }
 

@@ -30,41 +30,18 @@ void MeetingInfo::read(PKT::KVCursor& c, bool nested)
             return;
         }
         switch (c.id()) {
-        case 14:
-            c.copyString(textOne);
-            break;
-        case 146:
-            c.copyString(textTwo);
-            break;
-        case 147:
-            numberOne = c.getU32();
-            break;
-        case 157:
-            numberTwo = c.getU32();
-            break;
-        case 156:
-            valueOne = c.getU64();
-            break;
-        case 155:
-            valueTwo = c.getU64();
-            break;
-        case Key::Owner:
-            valueThree = c.getU64();
-            break;
-        case 141:
-            c.copyString(textThree);
-            break;
-        case Key::Url:
-            c.copyString(textFour);
-            break;
-        case Key::Version:
-            valueFour = c.getU64();
-            break;
-        case Key::AttendeesVersion:
-            valueFive = c.getU64();
-            break;
-        default:
-            LOG_PNC("Ignore entry 0x%08X in meeting info", c.key());
+        case 14: c.copyString(textOne); break;
+        case 146: c.copyString(textTwo); break;
+        case 147: numberOne = c.getU32(); break;
+        case 157: numberTwo = c.getU32(); break;
+        case 156: valueOne = c.getU64(); break;
+        case 155: valueTwo = c.getU64(); break;
+        case Key::Owner: valueThree = c.getU64(); break;
+        case 141: c.copyString(textThree); break;
+        case Key::Url: c.copyString(textFour); break;
+        case Key::Version: valueFour = c.getU64(); break;
+        case Key::AttendeesVersion: valueFive = c.getU64(); break;
+        default: LOG_PNC("Ignore entry 0x%08X in meeting info", c.key());
         }
     }
 }

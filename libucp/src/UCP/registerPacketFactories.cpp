@@ -36,7 +36,8 @@ namespace UCP {
 
 namespace {
 
-template <class... T> void store()
+template <class... T>
+void store()
 {
     ((BaseProtocol::factories[T::kType] = &T::create), ...);
 }
@@ -49,9 +50,9 @@ void registerPacketFactories()
     std::call_once(once, [] {
         using namespace PKT;
         store<Ok, Error, Ping, ClientStatus, PChatLaunch, RoomLaunch, RoomJoin, RoomKick, RoomLeave, RoomUpdate,
-              ChatMessage, NotifyMessage, CnfInvite, MessageReadStatus, UserData, MessageUserData,
-              PersonalNotification, ChatConfig, MessageDeliveryStatus, LookupRequest, SubChannel, ContactCmd,
-              CallMessage, PhoneCall, APIRequest, ShareHistory, MeetingPacket, EventPacket, PNMPacket>();
+              ChatMessage, NotifyMessage, CnfInvite, MessageReadStatus, UserData, MessageUserData, PersonalNotification,
+              ChatConfig, MessageDeliveryStatus, LookupRequest, SubChannel, ContactCmd, CallMessage, PhoneCall,
+              APIRequest, ShareHistory, MeetingPacket, EventPacket, PNMPacket>();
     });
 }
 

@@ -27,7 +27,8 @@ inline Bytes bytesOf(const UCP::PKT::BasePacket& p)
 }
 
 // A received packet: the factory sees only the 16 header bytes; the rest is copied behind them.
-template <class Factory> UCP::PKT::BasePacket* receive(Factory factory, const Bytes& wire)
+template <class Factory>
+UCP::PKT::BasePacket* receive(Factory factory, const Bytes& wire)
 {
     if (wire.size() < 16) throw std::invalid_argument("short wire bytes");
     UCP::PKT::BasePacket* p = factory(wire.data());

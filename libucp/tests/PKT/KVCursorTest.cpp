@@ -35,8 +35,7 @@ TEST(KVCursor, MalformedEntriesAreRefusedWithTheirTexts)
          "Bad entry in KVPacket for key 0x0500000B, remain size is 11 but need 12"},
         {"unknown type 9", "01000009 00000000", "Bad entry in KVPacket unknown type for key 0x09000001"},
         {"type 255", "010000FF", "Bad entry in KVPacket unknown type for key 0xFF000001"},
-        {"short string header", "01000001",
-         "Bad entry in KVPacket, too small bytes for String 4 (less then 5 bytes)"},
+        {"short string header", "01000001", "Bad entry in KVPacket, too small bytes for String 4 (less then 5 bytes)"},
         {"long string header", "01000002 0100",
          "Bad entry in KVPacket, too small bytes for String 6 (less then 5 bytes)"},
         {"short string past end", "01000001 05 6162",
@@ -93,13 +92,13 @@ TEST(KVCursor, GettersCheckTheEntryType)
 
 TEST(KVCursor, ReadsEveryValueType)
 {
-    const auto b = hex("01000003 78563412"                    // U32
-                       "02000004 FEFFFFFF"                    // S32 -2
-                       "03000005 EFCDAB8967452301"            // U64
-                       "04000008 FFFFFFFFFFFFFFFF"            // S64 -1
+    const auto b = hex("01000003 78563412"                          // U32
+                       "02000004 FEFFFFFF"                          // S32 -2
+                       "03000005 EFCDAB8967452301"                  // U64
+                       "04000008 FFFFFFFFFFFFFFFF"                  // S64 -1
                        "05000006 0100000000000010 0200000000000000" // chat id
-                       "06000001 02 6869"                     // "hi"
-                       "07000002 03000000 616263");           // "abc", long form
+                       "06000001 02 6869"                           // "hi"
+                       "07000002 03000000 616263");                 // "abc", long form
     KVCursor c(b.data(), static_cast<uint32_t>(b.size()));
     ASSERT_TRUE(c.hasEntry());
     EXPECT_EQ(c.id(), 1u);
@@ -125,12 +124,12 @@ TEST(KVCursor, ReadsEveryValueType)
 
 TEST(KVCursor, NextEntersAGroupAndNextSiblingSkipsItWhole)
 {
-    const auto b = hex("0A000000"          // group 10
-                       "01000003 01000000" // 1: inside
-                       "0B000000"          // group 11 nested
-                       "02000003 02000000" // 2: nested
-                       "00000000"          // group 11 closes
-                       "00000000"          // group 10 closes
+    const auto b = hex("0A000000"            // group 10
+                       "01000003 01000000"   // 1: inside
+                       "0B000000"            // group 11 nested
+                       "02000003 02000000"   // 2: nested
+                       "00000000"            // group 11 closes
+                       "00000000"            // group 10 closes
                        "03000003 03000000"); // 3: after the group
     KVCursor a(b.data(), static_cast<uint32_t>(b.size()));
     ASSERT_TRUE(a.hasEntry());

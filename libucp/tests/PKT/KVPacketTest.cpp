@@ -32,17 +32,16 @@ TEST(KVPacket, EveryEntryTypeIsWrittenAsTheWireTableSays)
     p.addChatID(22, ChatID{5, 10});
     p.addPair(42, 1, 0x10);
 
-    const auto expected = hex(
-        "68000000 00000000 09000000 00000000" // length 104, flags 0, type 9, request 0
-        "00000000 00000000"                   // fixed part
-        "54000000"                            // group 84 opens
-        "06000001 03 626F62"                  // 6: "bob", short form
-        "00000000"                            // group closes
-        "4D000003 05000000"                   // 77: U32 5
-        "02000004 FEFFFFFF"                   // 2: S32 -2
-        "0B000005 0807060504030201"           // 11: U64
-        "16000006 0500000000000000 0A00000000000000" // 22: chat id {5, 10}
-        "2A000007 01000000 1000000000000000"); // 42: pair (1, 0x10)
+    const auto expected = hex("68000000 00000000 09000000 00000000"        // length 104, flags 0, type 9, request 0
+                              "00000000 00000000"                          // fixed part
+                              "54000000"                                   // group 84 opens
+                              "06000001 03 626F62"                         // 6: "bob", short form
+                              "00000000"                                   // group closes
+                              "4D000003 05000000"                          // 77: U32 5
+                              "02000004 FEFFFFFF"                          // 2: S32 -2
+                              "0B000005 0807060504030201"                  // 11: U64
+                              "16000006 0500000000000000 0A00000000000000" // 22: chat id {5, 10}
+                              "2A000007 01000000 1000000000000000");       // 42: pair (1, 0x10)
     EXPECT_BYTES(expected, UCPTest::bytesOf(p));
     EXPECT_EQ(p.length(), p.size());
 }
@@ -113,7 +112,7 @@ TEST(KVPacket, GrowsPastTheGivenCapacity)
 TEST(KVPacket, LookupsFindTheFirstMatchIncludingGroupContents)
 {
     KVPacket p(9, 0, 0);
-    p.addU32(11, 3);       // same id, wrong type: not a U64
+    p.addU32(11, 3); // same id, wrong type: not a U64
     p.beginGroup(84);
     p.addString(85, "inner");
     p.addU64(11, 42);

@@ -66,7 +66,8 @@ const ChatID kPrivate{5, 10};
 #define PRIV "0500000000000000 0A00000000000000"
 #define Z8 "0000000000000000"
 
-template <class T> Ptr<BasePacket> own(T* p)
+template <class T>
+Ptr<BasePacket> own(T* p)
 {
     return Ptr<BasePacket>::adopt(p);
 }
@@ -148,11 +149,11 @@ const Case kCases[] = {
          p->setPhoneFlag(1);
          return own(p);
      },
-     "60000000 00000000 0E000000 00000000 | " ROOM " | 04000000 00000000 | 7700000000000000 | FFFFFFFF 00000000 | " Z8
-     Z8 Z8 " | 0100000000000000 " Z8},
+     "60000000 00000000 0E000000 00000000 | " ROOM
+     " | 04000000 00000000 | 7700000000000000 | FFFFFFFF 00000000 | " Z8 Z8 Z8 " | 0100000000000000 " Z8},
     {"RoomKick", [] { return own(new RoomKick(kRoom, 4, 0x77, 0xFFFFFFFF)); },
-     "50000000 00000000 0F000000 00000000 | " ROOM " | 04000000 00000000 | 7700000000000000 | FFFFFFFF 00000000 | " Z8
-     Z8 Z8},
+     "50000000 00000000 0F000000 00000000 | " ROOM
+     " | 04000000 00000000 | 7700000000000000 | FFFFFFFF 00000000 | " Z8 Z8 Z8},
     {"RoomLeave", [] { return own(new RoomLeave(kRoom, 4)); },
      "40000000 00000000 10000000 00000000 | " ROOM " | 04000000 00000000 " Z8 Z8 Z8},
     {"RoomUpdate",
@@ -182,8 +183,7 @@ const Case kCases[] = {
          p->setTimestamp(7);
          return own(p);
      },
-     "60000000 00000800 12000000 00000000 | " PRIV " | 03000000 00000000 | " Z8 Z8 " 0700000000000000 | " Z8 Z8 Z8
-     Z8},
+     "60000000 00000800 12000000 00000000 | " PRIV " | 03000000 00000000 | " Z8 Z8 " 0700000000000000 | " Z8 Z8 Z8 Z8},
     {"ChatTransaction with two records",
      [] {
          ChatMessageInfo a, b;
@@ -216,8 +216,8 @@ const Case kCases[] = {
          i.write(*p);
          return own(p);
      },
-     "6C000000 00000000 14000000 00000000 | " PRIV " | 03000000 00000000 | " Z8 Z8
-     " 1000000000000000 | " Z8 Z8 Z8 Z8 " | 03000001 01 61 | 0F000001 01 64"},
+     "6C000000 00000000 14000000 00000000 | " PRIV " | 03000000 00000000 | " Z8 Z8 " 1000000000000000 | " Z8 Z8 Z8 Z8
+     " | 03000001 01 61 | 0F000001 01 64"},
     {"CnfSubscription", [] { return own(new CnfSubscription(kRoom, 4, 0x99, 0x101)); },
      "30000000 00000000 15000000 00000000 | " ROOM " | 04000000 01000000 | 9900000000000000"},
     {"HistoryRequest kind 1",

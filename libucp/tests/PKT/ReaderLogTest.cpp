@@ -69,26 +69,47 @@ TEST_F(ReaderLog, UnknownEntriesAreLoggedWithTheirReadersTexts)
         uint32_t type; // packet type to build, with a fixed part large enough for all readers
     };
     const Case cases[] = {
-        {"guest list", [](const KVPacket& p) { KVCursor c(p); GuestInfo g; g.readListItem(c); }, Log::PNC,
-         "ZAZ:: Skip KV attribute 03000063 in guest info", 23},
-        {"guest joined", [](const KVPacket& p) { GuestInfo g; g.read(p); }, Log::PNC,
-         "Ignore KV Entry 0x03000063 in guest info", 23},
-        {"chat message", [](const KVPacket& p) { ChatMessageInfo m; m.read(static_cast<const AMessage&>(p)); },
+        {"guest list",
+         [](const KVPacket& p) {
+             KVCursor c(p);
+             GuestInfo g;
+             g.readListItem(c);
+         },
+         Log::PNC, "ZAZ:: Skip KV attribute 03000063 in guest info", 23},
+        {"guest joined",
+         [](const KVPacket& p) {
+             GuestInfo g;
+             g.read(p);
+         },
+         Log::PNC, "Ignore KV Entry 0x03000063 in guest info", 23},
+        {"chat message",
+         [](const KVPacket& p) {
+             ChatMessageInfo m;
+             m.read(static_cast<const AMessage&>(p));
+         },
          Log::PNC, "Ignore KV Entry 0x03000063 in chat message info", 18},
-        {"conference invite", [](const KVPacket& p) { ConfInviteInfo i; i.read(p); }, Log::PNC,
-         "Ignore KV Entry 0x03000063 in ConfInvite", 20},
+        {"conference invite",
+         [](const KVPacket& p) {
+             ConfInviteInfo i;
+             i.read(p);
+         },
+         Log::PNC, "Ignore KV Entry 0x03000063 in ConfInvite", 20},
         {"error", [](const KVPacket& p) { (void)static_cast<const PKT::Error&>(p).read(); }, Log::PNC,
          "Ignore KV Entry 0x03000063 in error packet", 2},
         {"client status", [](const KVPacket& p) { (void)static_cast<const ClientStatus&>(p).read(); }, Log::PNC,
          "Ignore KV Entry 0x03000063 in ClientStatus packet", 6},
         {"room update", [](const KVPacket& p) { (void)static_cast<const RoomUpdate&>(p).read(); }, Log::PNC,
          "Ignore KV Entry 0x03000063 in RoomUpdate packet", 17},
-        {"message user data", [](const KVPacket& p) { (void)static_cast<const MessageUserData&>(p).read(); },
-         Log::PNC, "UCP:: skip entry 0x03000063 in MessageUserData", 28},
+        {"message user data", [](const KVPacket& p) { (void)static_cast<const MessageUserData&>(p).read(); }, Log::PNC,
+         "UCP:: skip entry 0x03000063 in MessageUserData", 28},
         {"delivery status", [](const KVPacket& p) { (void)static_cast<const MessageDeliveryStatus&>(p).read(); },
          Log::PNC, "Unknown entry 0x03000063 in MDS", 34},
-        {"meeting", [](const KVPacket& p) { MeetingInfo m; m.readPacket(p); }, Log::PNC,
-         "Ignore entry 0x03000063 in meeting info", 43},
+        {"meeting",
+         [](const KVPacket& p) {
+             MeetingInfo m;
+             m.readPacket(p);
+         },
+         Log::PNC, "Ignore entry 0x03000063 in meeting info", 43},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,7 +60,8 @@ namespace {
 #define Z8 "0000000000000000"
 
 // Through the process-wide factory table, as the protocol does it.
-template <class T = BasePacket> Ptr<T> received(const char* bytes)
+template <class T = BasePacket>
+Ptr<T> received(const char* bytes)
 {
     registerPacketFactories();
     const auto wire = hex(bytes);
@@ -110,16 +111,16 @@ TEST(ReceivedPackets, HeaderFieldsAreReadInPlace)
 TEST(ReceivedPackets, LoginOkWithTheOwnContactBlock)
 {
     auto p = received<Ok>("63000000 03000000 01000000 03000000"
-                          "04000005 0700000000000000" // 4: user id 7
-                          "05000003 02000000"         // 5: U32 2
-                          "03000001 03 426F62"        // 3: "Bob"
-                          "00000000"                  // end of the contact
-                          "54000000"                  // 84: storage group
-                          "55000001 02 7333"          //   85: "s3"
-                          "58000003 100E0000"         //   88: 3600
-                          "00000000"                  // group closes
-                          "12000003 01000000"         // 18: roster type 1
-                          "1D000003 3C000000"         // 29: time-out 60
+                          "04000005 0700000000000000"   // 4: user id 7
+                          "05000003 02000000"           // 5: U32 2
+                          "03000001 03 426F62"          // 3: "Bob"
+                          "00000000"                    // end of the contact
+                          "54000000"                    // 84: storage group
+                          "55000001 02 7333"            //   85: "s3"
+                          "58000003 100E0000"           //   88: 3600
+                          "00000000"                    // group closes
+                          "12000003 01000000"           // 18: roster type 1
+                          "1D000003 3C000000"           // 29: time-out 60
                           "0B000005 9A78563412000000"); // 11: server time
 
     KVCursor c(*p);
@@ -192,12 +193,13 @@ TEST(ReceivedPackets, HistoryAnswerIsMessagesThenAFinalOk)
 
 TEST(ReceivedPackets, RecentChatsAnswerIsRunsClosedByTypeZeroKeys)
 {
-    auto p = received<Ok>("78000000 03000000 01000000 04000000"
-                          "0B000005 1000000000000000 | 16000006 " PRIV " | 19000003 01000000 | 33000005 0200000000000000"
-                          "00000000"
-                          "16000006 " ROOM " | 00000000"
-                          "00000000"
-                          "01000003 02000000 | 0B000005 2000000000000000");
+    auto p =
+        received<Ok>("78000000 03000000 01000000 04000000"
+                     "0B000005 1000000000000000 | 16000006 " PRIV " | 19000003 01000000 | 33000005 0200000000000000"
+                     "00000000"
+                     "16000006 " ROOM " | 00000000"
+                     "00000000"
+                     "01000003 02000000 | 0B000005 2000000000000000");
     struct Item {
         ChatID chat;
         uint64_t stamp = 0, value = 0;
@@ -240,16 +242,15 @@ TEST(ReceivedPackets, RoomLaunchWithGuestsAndMemberRecords)
 {
     auto p = received<RoomLaunch>(
         "DB000000 00000000 0D000000 00000000 | BC0A000000000010 5500000000000000 | 03000000 00000000"
-        "0700000000000000 " Z8 Z8
-        "03000001 04 5465616D"                       // 3: "Team"
-        "1E000003 01000000"                          // 30: one guest
-        "04000005 8403000000000000 | 1A000001 01 67" //   guest 900, text one "g"
-        "05000003 00000000 | 00000000"               //   5 passed silently; record ends
-        "38000003 00000000 | 38000003 00000000"      // two entries passed after the list
-        "32000001 32"                                // 50: 50 bytes = two 24-byte records + 2
+        "0700000000000000 " Z8 Z8 "03000001 04 5465616D" // 3: "Team"
+        "1E000003 01000000"                              // 30: one guest
+        "04000005 8403000000000000 | 1A000001 01 67"     //   guest 900, text one "g"
+        "05000003 00000000 | 00000000"                   //   5 passed silently; record ends
+        "38000003 00000000 | 38000003 00000000"          // two entries passed after the list
+        "32000001 32"                                    // 50: 50 bytes = two 24-byte records + 2
         "0100000000000000 0200000000000000 0300000000000000"
         "0400000000000000 0500000000000000 0600000000000000 FFFF"
-        "8F000001 20"                                // 143: one 32-byte record
+        "8F000001 20" // 143: one 32-byte record
         "0700000000000000 0800000000000000 0900000000000000 0A00000000000000");
     EXPECT_EQ(p->chatID(), (ChatID{0x1000000000000ABCull, 0x55}));
     EXPECT_EQ(p->chatIndex(), 3u);
@@ -262,9 +263,7 @@ TEST(ReceivedPackets, RoomLaunchWithGuestsAndMemberRecords)
     while (c.hasEntry()) {
         switch (c.id()) {
         case 3: c.copyString(subject); break;
-        case 30:
-            guests = GuestInfo::readList(c, 2);
-            continue; // the list leaves the cursor on the next entry
+        case 30: guests = GuestInfo::readList(c, 2); continue; // the list leaves the cursor on the next entry
         case 50: members = MemberRecord::readList(c.getString(), MemberRecord::kShortSize); break;
         case 143: members32 = MemberRecord::readList(c.getString(), MemberRecord::kLongSize); break;
         default: ADD_FAILURE() << std::hex << c.key();
@@ -312,7 +311,8 @@ TEST(ReceivedPackets, ChatTransactionReadsBothRecords)
 {
     auto wire = hex("70000000 00000000 16000000 00000000 | " PRIV " | 03000000 00000000 | " Z8 Z8 Z8 Z8 Z8 Z8 Z8
                     " | 0F000001 01 61 | 00000000 | 0F000001 01 62");
-    BasePacket* raw = UCPTest::receive([](const uint8_t* h) -> BasePacket* { return new ChatMessage(fromHeader, h); }, wire);
+    BasePacket* raw =
+        UCPTest::receive([](const uint8_t* h) -> BasePacket* { return new ChatMessage(fromHeader, h); }, wire);
     auto p = Ptr<ChatMessage>::adopt(static_cast<ChatMessage*>(raw));
     ChatMessageInfo a, b;
     ChatMessageInfo::readTransaction(*p, a, b);
@@ -322,14 +322,15 @@ TEST(ReceivedPackets, ChatTransactionReadsBothRecords)
 
 TEST(ReceivedPackets, ChatMessageRecordReadsEveryField)
 {
-    auto p = received<ChatMessage>(
-        "CA000000 00000300 12000000 00000000 | " PRIV " | 02000000 00000000 | 0100000000000000 0200000000000000"
-        "0300000000000000 0400000000000000 | " Z8 Z8 Z8
-        "0F000001 01 41 | 39000001 01 42 | 10000001 01 43 | 1F000001 01 44 | 20000001 01 45"
-        "21000001 01 46 | 22000001 01 47 | 11000001 01 48 | 40000001 02 7B7D | 45000001 01 49"
-        "46000001 01 4A | 3A000001 0C 010000000200000000000000 | 69000001 01 4B"
-        "23000003 00000000"   // 35: skipped
-        "63000003 00000000"); // 99: unknown, skipped
+    auto p =
+        received<ChatMessage>("CA000000 00000300 12000000 00000000 | " PRIV
+                              " | 02000000 00000000 | 0100000000000000 0200000000000000"
+                              "0300000000000000 0400000000000000 | " Z8 Z8 Z8
+                              "0F000001 01 41 | 39000001 01 42 | 10000001 01 43 | 1F000001 01 44 | 20000001 01 45"
+                              "21000001 01 46 | 22000001 01 47 | 11000001 01 48 | 40000001 02 7B7D | 45000001 01 49"
+                              "46000001 01 4A | 3A000001 0C 010000000200000000000000 | 69000001 01 4B"
+                              "23000003 00000000"   // 35: skipped
+                              "63000003 00000000"); // 99: unknown, skipped
     ChatMessageInfo m;
     m.read(*p);
     EXPECT_TRUE(m.senderMarker);
@@ -379,14 +380,15 @@ TEST(ReceivedPackets, TypedReadersTakeTheirEntries)
         EXPECT_EQ(t.info, "I");
     }
     {
-        auto p = received<MessageUserData>("66000000 00000000 1C000000 00000000 | " PRIV " | 03000000 00000000 | " Z8
-                                           Z8 " 0700000000000000 " Z8 Z8 Z8 Z8 " | 11000001 01 75");
+        auto p = received<MessageUserData>("66000000 00000000 1C000000 00000000 | " PRIV " | 03000000 00000000 | " Z8 Z8
+                                           " 0700000000000000 " Z8 Z8 Z8 Z8 " | 11000001 01 75");
         EXPECT_EQ(p->timestamp(), 7u);
         EXPECT_EQ(p->read(), "u");
     }
     {
         auto p = received<MessageDeliveryStatus>("44000000 00000000 22000000 00000000 | " PRIV
-                                                 " | 0100000000000000 0200000000000000 " Z8 " | 45000001 01 35 | 46000001 01 36");
+                                                 " | 0100000000000000 0200000000000000 " Z8
+                                                 " | 45000001 01 35 | 46000001 01 36");
         EXPECT_EQ(p->timestampOne(), 1u);
         EXPECT_EQ(p->timestampTwo(), 2u);
         const auto t = p->read();
@@ -395,8 +397,8 @@ TEST(ReceivedPackets, TypedReadersTakeTheirEntries)
     }
     {
         auto p = received<CnfInvite>("82000000 04000000 14000000 00000000 | " PRIV " | 03000000 0100 0000 | " Z8
-                                     " 0800000000000000 0900000000000000 " Z8 Z8 Z8 Z8
-                                     "03000001 01 61 | 26000006 " ROOM " | 27000003 00000000");
+                                     " 0800000000000000 0900000000000000 " Z8 Z8 Z8 Z8 "03000001 01 61 | 26000006 " ROOM
+                                     " | 27000003 00000000");
         EXPECT_TRUE(p->hasFlag(CnfInvite::kStateMark));
         EXPECT_EQ(p->mark(), 1u);
         EXPECT_EQ(p->inviterId(), 8u);
@@ -554,8 +556,9 @@ TEST(ReceivedPackets, FixedFieldsOfTheEventPackets)
         EXPECT_EQ(p->chatIDAt(24), (ChatID{5, 10}));
     }
     {
-        auto p = received<PChatLaunch>("40000000 03000000 0C000000 02000000 | 2200000000000000 FFFFFFFF 00000000 | " PRIV
-                                       " | 07000000 00000000 | 0900000000000000");
+        auto p =
+            received<PChatLaunch>("40000000 03000000 0C000000 02000000 | 2200000000000000 FFFFFFFF 00000000 | " PRIV
+                                  " | 07000000 00000000 | 0900000000000000");
         EXPECT_EQ(p->chatID(), (ChatID{5, 10}));
         EXPECT_EQ(p->chatIndex(), 7u);
         EXPECT_EQ(p->historyPosition(), 9u);

@@ -192,8 +192,7 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
     if (flags & Failed) return 0;
     switch (readState) {
     case ReadRequest:
-    case ReadResponse:
-        return readHandshake(data, size);
+    case ReadResponse: return readHandshake(data, size);
     case ReadHeader: {
         if (size < 2) return 0;
         if (const char* fault = headerFault(data)) {
@@ -385,8 +384,7 @@ void WEBSocket::onFrame(const uint8_t* data, uint32_t size)
         case Upgrading:
             if (m_stream) m_stream->postClose(true);
             break;
-        default:
-            break;
+        default: break;
         }
     } else if (opcode == Ping && connState == Open) {
         sendFrame(true, Pong, data, size);
@@ -412,8 +410,7 @@ void WEBSocket::close(ASIO::IOStream* stream)
     case Upgrading:
         if (ASIO::IOStream* s = stream ? stream : m_stream) s->postClose(true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -431,8 +428,8 @@ void WEBSocket::sendFrame(bool finBit, uint32_t op, const void* data, uint32_t s
         return;
     }
     if (!m_stream) {
-        LOG_PNC("WSProtocol::sendFrame(%i, %u, %p, %u) - try send frame but current stream is NULL", finBit ? 1 : 0,
-                op, data, size);
+        LOG_PNC("WSProtocol::sendFrame(%i, %u, %p, %u) - try send frame but current stream is NULL", finBit ? 1 : 0, op,
+                data, size);
         return;
     }
     Utils::Buffer* buffer = m_stream->newBuffer(0, 0);
@@ -445,8 +442,7 @@ void WEBSocket::sendFrame(bool finBit, uint32_t op, const void* data, uint32_t s
     m_stream->sendBuffer(buffer);
 }
 
-void WEBSocket::encodeFrame(Utils::Buffer& buffer, bool finBit, uint32_t op, bool mask, const void* data,
-                            uint32_t size)
+void WEBSocket::encodeFrame(Utils::Buffer& buffer, bool finBit, uint32_t op, bool mask, const void* data, uint32_t size)
 {
     uint32_t header = size < 126 ? 2 : size <= 0xFFFF ? 4 : 10;
     uint32_t total = header + (mask ? 4 : 0) + size;

@@ -44,13 +44,11 @@ void WSResponse::onFirstLine(Utils::StrSlice line)
 void WSResponse::onHeader(Utils::StrSlice name, Utils::StrSlice value)
 {
     if (name.equalsNoCase("UPGRADE")) {
-        if (!value.equalsNoCase("WEBSOCKET"))
-            throwException("Bad UPGRADE method [" + value.str() + "] in WS Response");
+        if (!value.equalsNoCase("WEBSOCKET")) throwException("Bad UPGRADE method [" + value.str() + "] in WS Response");
         upgradeSeen = true;
     } else if (name.equalsNoCase("CONNECTION")) {
         // A token list: "keep-alive, Upgrade" is an upgrade too.
-        if (!hasToken(value, "UPGRADE"))
-            throwException("Bad CONNECTION method [" + value.str() + "] in WS Response");
+        if (!hasToken(value, "UPGRADE")) throwException("Bad CONNECTION method [" + value.str() + "] in WS Response");
         connectionSeen = true;
     } else if (name.equalsNoCase("SEC-WEBSOCKET-ACCEPT")) {
         acceptSeen = true;
@@ -69,8 +67,7 @@ void WSResponse::verify(const std::string& handshakeKey) const
         throwException(statusText("WSResponse::verify() - Bad HTTP Response status (redirect) ", status, reason));
     if (!upgradeSeen) throwException("WSResponse::verify() - Bad HTTP Response, [Upgrade] not found");
     if (!connectionSeen) throwException("WSResponse::verify() - Bad HTTP Response, [Connection] not found");
-    if (!acceptSeen)
-        throwException("WSResponse::verify() - Bad HTTP Response, [Sec-WebSocket-Accept] not found");
+    if (!acceptSeen) throwException("WSResponse::verify() - Bad HTTP Response, [Sec-WebSocket-Accept] not found");
     if (accept != WEBSocket::acceptValue(handshakeKey))
         throwException("WSResponse::verify() - Bad HTTP Response, [Sec-WebSocket-Accept] value [" + accept +
                        "] does not match the key");

@@ -11,8 +11,7 @@ namespace WS2SIP {
 
 FrameParser::FrameParser(Session& session, FrameParserListener& listener)
     : BaseFrameParser(session), listener(listener), m_ws2sip(session)
-{
-}
+{}
 
 namespace {
 

@@ -23,7 +23,7 @@ struct Hello {
     std::string userToken;  // empty = not sent
     std::string ua;
     bool rtp = true;
-    uint32_t chat = 0;      // 1 "on", 2 "off", 3 other/absent when read, 0 not sent
+    uint32_t chat = 0; // 1 "on", 2 "off", 3 other/absent when read, 0 not sent
 };
 
 struct Welcome {

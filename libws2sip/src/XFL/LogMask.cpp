@@ -11,8 +11,7 @@ constexpr std::string_view kMask = "********";
 
 bool endsKey(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '|' || c == ';' || c == '<' ||
-           c == '&' || c == '"';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '|' || c == ';' || c == '<' || c == '&' || c == '"';
 }
 
 bool isSpace(char c)

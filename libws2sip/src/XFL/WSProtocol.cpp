@@ -32,8 +32,8 @@ void WSProtocol::onFrameData(uint32_t op, const uint8_t* data, uint32_t size)
             std::string shown = maskSecrets(text, size);
             LOG_FLT("XFL::WSSession[%p] received frame data, but session not assigned. Type %u (%u bytes) from "
                     "[%p]:%.*s",
-                    static_cast<void*>(session), op, size, static_cast<void*>(m_stream),
-                    static_cast<int>(shown.size()), shown.data());
+                    static_cast<void*>(session), op, size, static_cast<void*>(m_stream), static_cast<int>(shown.size()),
+                    shown.data());
         }
         return;
     }

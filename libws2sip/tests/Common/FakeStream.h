@@ -24,7 +24,11 @@ public:
     }
 
     std::string sentText(size_t i) const { return std::string(sent.at(i).begin(), sent.at(i).end()); }
-    void poll() { io.restart(); io.poll(); }
+    void poll()
+    {
+        io.restart();
+        io.poll();
+    }
 
     void sendBuffer(Utils::IBuffer* b) override
     {

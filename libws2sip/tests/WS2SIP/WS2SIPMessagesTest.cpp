@@ -25,9 +25,9 @@ public:
     }
     void onWelcome(const WS2SIP::Welcome& w) override
     {
-        add("welcome v=" + std::to_string(w.version) + " sid=" + std::to_string(w.sid) + " key=" +
-            std::to_string(w.key) + " rtpKey=" + std::to_string(w.rtpKey) + " sbc=" + w.sbcUrl + " gw=" + w.gwUrl +
-            " vqr=" + w.vqr + " stun=" + w.stun);
+        add("welcome v=" + std::to_string(w.version) + " sid=" + std::to_string(w.sid) +
+            " key=" + std::to_string(w.key) + " rtpKey=" + std::to_string(w.rtpKey) + " sbc=" + w.sbcUrl +
+            " gw=" + w.gwUrl + " vqr=" + w.vqr + " stun=" + w.stun);
     }
     void onInvite(const std::string& sdp) override { add("invite " + sdp); }
     void onResponse(int32_t status, const std::string& body) override
@@ -49,7 +49,10 @@ public:
     {
         add("video-cfg " + std::to_string(v) + " " + streams + " " + slots);
     }
-    void onVideoCmd(uint32_t v, const std::string& slots) override { add("video-cmd " + std::to_string(v) + " " + slots); }
+    void onVideoCmd(uint32_t v, const std::string& slots) override
+    {
+        add("video-cmd " + std::to_string(v) + " " + slots);
+    }
 
     void add(std::string s) { calls.push_back(std::move(s)); }
     std::vector<std::string> calls;
@@ -243,7 +246,7 @@ TEST(WS2SIPRoundTrip, WrittenHelloReadsBack)
     w.session.frameWriter().writeHello(old);
     Fixture r;
     r.parse(r.frame(w.written()));
-    EXPECT_EQ(r.rec.calls,
-              std::vector<std::string>{"hello v=65543 to=555 name=Bob & Co address=777 userNumber= token= ua=ua rtp=1 chat=3"});
+    EXPECT_EQ(r.rec.calls, std::vector<std::string>{
+                               "hello v=65543 to=555 name=Bob & Co address=777 userNumber= token= ua=ua rtp=1 chat=3"});
     EXPECT_EQ(r.session.peerVersion, 65543u);
 }

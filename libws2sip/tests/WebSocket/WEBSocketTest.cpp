@@ -304,13 +304,17 @@ TEST(WEBSocketClient, ResponseChecks)
 {
     struct Case {
         const char* name;
-        std::string head; // %A% is replaced by the right accept value
+        std::string head;  // %A% is replaced by the right accept value
         std::string error; // empty: accepted
     } cases[] = {
-        {"good", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                 "Sec-WebSocket-Accept: %A%\r\n\r\n", ""},
-        {"token list", "HTTP/1.1 101 OK\r\nupgrade: WebSocket\r\nconnection: keep-alive, Upgrade\r\n"
-                       "sec-websocket-accept: %A%\r\n\r\n", ""},
+        {"good",
+         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+         "Sec-WebSocket-Accept: %A%\r\n\r\n",
+         ""},
+        {"token list",
+         "HTTP/1.1 101 OK\r\nupgrade: WebSocket\r\nconnection: keep-alive, Upgrade\r\n"
+         "sec-websocket-accept: %A%\r\n\r\n",
+         ""},
         {"keep-alive only", "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: keep-alive\r\n\r\n",
          "Bad CONNECTION method [keep-alive] in WS Response"},
         {"bad upgrade", "HTTP/1.1 101 OK\r\nUpgrade: h2c\r\n\r\n", "Bad UPGRADE method [h2c] in WS Response"},
@@ -323,8 +327,9 @@ TEST(WEBSocketClient, ResponseChecks)
          "WSResponse::verify() - Bad HTTP Response, [Connection] not found"},
         {"no accept", "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n",
          "WSResponse::verify() - Bad HTTP Response, [Sec-WebSocket-Accept] not found"},
-        {"wrong accept", "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
+        {"wrong accept",
+         "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
          "[Sec-WebSocket-Accept] value"},
     };
     for (const Case& cs : cases) {

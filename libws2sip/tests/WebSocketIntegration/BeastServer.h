@@ -92,7 +92,7 @@ public:
     std::atomic<int> closesReceived{0};
     std::atomic<int> readEnded{0};
     std::atomic<int> closesCompleted{0}; // own closing handshakes completed
-    std::string expectedPong; // server thread
+    std::string expectedPong;            // server thread
 
 private:
     void doAccept();
@@ -113,8 +113,7 @@ class BeastConnImpl : public BeastConn, public std::enable_shared_from_this<Beas
 public:
     template <class... Args>
     BeastConnImpl(BeastServer& server, Args&&... args) : m_server(server), m_ws(std::forward<Args>(args)...)
-    {
-    }
+    {}
 
     void start() override
     {

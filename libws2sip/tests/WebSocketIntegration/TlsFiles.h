@@ -27,7 +27,9 @@ inline const TlsFiles& tlsFiles()
         std::string cmd = "cd '" + dir + "' && (openssl req -x509 " + ec +
                           " -keyout ca.key -out ca.pem -days 30 -subj '/CN=WS Test CA'"
                           " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign"
-                          " && openssl req -new " + ec + " -keyout leaf.key -out leaf.csr -subj /CN=localhost"
+                          " && openssl req -new " +
+                          ec +
+                          " -keyout leaf.key -out leaf.csr -subj /CN=localhost"
                           " && openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 30"
                           " -extfile leaf.ext -out leaf.pem && cat leaf.pem ca.pem > chain.pem)";
         if (std::system((cmd + " >gen.log 2>&1").c_str()) != 0) return f;

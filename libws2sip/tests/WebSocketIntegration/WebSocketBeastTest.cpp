@@ -284,7 +284,8 @@ TEST_F(WebSocketBeast, FrameLengthOfTheReadSentinelFailsTheConnection)
     ws = new ClientSocket(c, "127.0.0.1:" + std::to_string(port));
     conn = std::make_shared<ASIO::ClientConnection>(loop, ws, "ClientConnection");
     conn->connect("127.0.0.1", port, 5);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return c.errors > 0 || c.disconnected > 0; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return c.errors > 0 || c.disconnected > 0; }, std::chrono::seconds(10)));
     EXPECT_EQ(c.opened, 1);
     EXPECT_EQ(c.errors, 1);
     EXPECT_TRUE(c.frames.empty());
@@ -297,8 +298,10 @@ namespace {
 class RawPeer {
 public:
     RawPeer(ASIO::EventLoop& loop, std::string extraHeaders, std::string frames)
-        : m_acceptor(loop.ioContext(), {boost::asio::ip::make_address("127.0.0.1"), 0}), m_peer(loop.ioContext()),
-          m_extra(std::move(extraHeaders)), m_frames(std::move(frames))
+        : m_acceptor(loop.ioContext(), {boost::asio::ip::make_address("127.0.0.1"), 0}),
+          m_peer(loop.ioContext()),
+          m_extra(std::move(extraHeaders)),
+          m_frames(std::move(frames))
     {
         namespace net = boost::asio;
         m_acceptor.async_accept(m_peer, [this](const boost::system::error_code& ec) {
@@ -390,7 +393,10 @@ TEST_F(WebSocketBeast, HostilePeerFramesFailTheConnection)
         {"text ending inside a character", "", wire({0x81, 0x01, 0xC3}), 1007, {}},
         {"bad byte in a first fragment, no more follow", "", wire({0x01, 0x02, 'a', 0xFF}), 1007, {}},
         {"a character broken across fragments", "", wire({0x01, 0x01, 0xC3, 0x80, 0x01, 0x28}), 1007, {}},
-        {"a character split across fragments", "", wire({0x01, 0x01, 0xC3, 0x80, 0x01, 0xA9}) + bye, 0,
+        {"a character split across fragments",
+         "",
+         wire({0x01, 0x01, 0xC3, 0x80, 0x01, 0xA9}) + bye,
+         0,
          {{1, "\xC3\xA9"}, {8, "\x03\xE8"}}},
         {"RSV1 without an extension", "", wire({0xC1, 0x01, 'a'}), 1002, {}},
         {"RSV2", "", wire({0xA2, 0x01, 'a'}), 1002, {}},
@@ -404,10 +410,16 @@ TEST_F(WebSocketBeast, HostilePeerFramesFailTheConnection)
         {"close reason not UTF-8", "", wire({0x88, 0x04, 0x03, 0xE8, 0xC0, 0xAF}), 1007, {}},
         {"continuation without a message", "", wire({0x80, 0x01, 'a'}), 1002, {}},
         {"new message inside a fragmented one", "", wire({0x01, 0x01, 'a', 0x81, 0x01, 'b'}), 1002, {}},
-        {"valid frames before the fault are kept", "", wire({0x82, 0x01, 'b', 0x81, 0x01, 'c', 0xC2, 0x00}), 1002,
+        {"valid frames before the fault are kept",
+         "",
+         wire({0x82, 0x01, 'b', 0x81, 0x01, 'c', 0xC2, 0x00}),
+         1002,
          {{2, "b"}, {1, "c"}}},
-        {"unrequested permessage-deflate", "Sec-WebSocket-Extensions: permessage-deflate\r\n", wire({0x81, 0x01, 'a'}),
-         -1, {}},
+        {"unrequested permessage-deflate",
+         "Sec-WebSocket-Extensions: permessage-deflate\r\n",
+         wire({0x81, 0x01, 'a'}),
+         -1,
+         {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

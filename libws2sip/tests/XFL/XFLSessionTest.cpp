@@ -64,8 +64,7 @@ public:
 };
 
 struct Fixture {
-    explicit Fixture(bool client)
-        : session(client)
+    explicit Fixture(bool client) : session(client)
     {
         parser = new RecordingParser(session);
         session.setParser(parser);
@@ -312,7 +311,8 @@ TEST(XFLLogMask, SecretsMasked)
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"<hello to=\"1\" userToken=\"sekrit&amp;x\" ua=\"u\" />", "<hello to=\"1\" userToken=\"********\" ua=\"u\" />"},
+        {"<hello to=\"1\" userToken=\"sekrit&amp;x\" ua=\"u\" />",
+         "<hello to=\"1\" userToken=\"********\" ua=\"u\" />"},
         {"<hello userToken='sekrit' />", "<hello userToken='********' />"},
         {"<hello userToken = \"sekrit\" />", "<hello userToken = \"********\" />"},
         {"<hello userTokenX=\"keep\" userToken=\n'sekrit'/>", "<hello userTokenX=\"keep\" userToken=\n'********'/>"},

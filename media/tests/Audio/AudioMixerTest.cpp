@@ -19,18 +19,17 @@ using namespace Media::Audio::Mixer;
 class TestSource final : public AudioMixer::Source {
 public:
     TestSource(int rate, int channels, int16_t value, double hz = 0)
-        : m_rate(rate), m_channels(channels), m_value(value), m_hz(hz) {}
+        : m_rate(rate), m_channels(channels), m_value(value), m_hz(hz)
+    {}
 
     FrameKind getAudioFrame(int sampleRate, Frame& frame) override
     {
         asked = sampleRate;
-        if (!frame.reset(m_rate, m_channels))
-            return FrameKind::Error;
+        if (!frame.reset(m_rate, m_channels)) return FrameKind::Error;
         auto s = frame.samples();
         for (size_t i = 0; i < frame.samplesPerChannel(); ++i, ++m_n) {
             int16_t v = m_hz > 0 ? int16_t(m_value * std::sin(2 * M_PI * m_hz * double(m_n) / m_rate)) : m_value;
-            for (int c = 0; c < m_channels; ++c)
-                s[i * size_t(m_channels) + size_t(c)] = v;
+            for (int c = 0; c < m_channels; ++c) s[i * size_t(m_channels) + size_t(c)] = v;
         }
         return muted ? FrameKind::Muted : FrameKind::Normal;
     }
@@ -50,8 +49,7 @@ private:
 int16_t lastSample(AudioMixer& mixer)
 {
     Frame out;
-    for (int i = 0; i < 5; ++i)
-        mixer.mix(out);
+    for (int i = 0; i < 5; ++i) mixer.mix(out);
     EXPECT_EQ(out.sampleRate(), 48000);
     EXPECT_EQ(out.channels(), 1);
     return out.samples()[out.sampleCount() - 1];
@@ -59,7 +57,11 @@ int16_t lastSample(AudioMixer& mixer)
 
 TEST(AudioMixerTest, AddsSourcesWithSaturation)
 {
-    struct Case { int16_t a; int16_t b; int16_t mixed; };
+    struct Case {
+        int16_t a;
+        int16_t b;
+        int16_t mixed;
+    };
     const Case cases[] = {{1000, 2000, 3000}, {30000, 30000, 32767}, {-30000, -30000, -32768}, {-5, 5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "+" << c.b);
@@ -93,8 +95,7 @@ TEST(AudioMixerTest, SourcesAtOtherRatesAreAskedAtTheirRateAndResampled)
         TestSource tone(rate, 1, 10000, 1000);
         mixer->addSource(&tone);
         Frame out;
-        for (int i = 0; i < 10; ++i)
-            mixer->mix(out);
+        for (int i = 0; i < 10; ++i) mixer->mix(out);
         EXPECT_EQ(tone.asked, rate);
         // 10 ms of 1 kHz: ten cycles, twenty sign changes, and the tone's level.
         int changes = 0;
@@ -153,8 +154,7 @@ TEST_F(WavFileSourceTest, LoopsWithOneMutedBlockBetweenRepetitions)
     using Kind = AudioMixer::Source::FrameKind;
     std::vector<Kind> kinds;
     Frame f;
-    for (int i = 0; i < 7; ++i)
-        kinds.push_back(source.getAudioFrame(8000, f));
+    for (int i = 0; i < 7; ++i) kinds.push_back(source.getAudioFrame(8000, f));
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Normal, Kind::Normal, Kind::Muted, Kind::Normal, Kind::Normal,
                                         Kind::Muted, Kind::Normal}));
     EXPECT_FALSE(source.finished());

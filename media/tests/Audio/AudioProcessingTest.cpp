@@ -16,16 +16,14 @@ Frame tone(int rate, double amplitude, long& n, double hz = 1000)
 {
     Frame f;
     EXPECT_TRUE(f.reset(rate, 1));
-    for (int16_t& s : f.samples())
-        s = int16_t(amplitude * std::sin(2 * M_PI * hz * double(n++) / rate));
+    for (int16_t& s : f.samples()) s = int16_t(amplitude * std::sin(2 * M_PI * hz * double(n++) / rate));
     return f;
 }
 
 double energy(const Frame& f)
 {
     double e = 0;
-    for (int16_t s : f.samples())
-        e += double(s) * s;
+    for (int16_t s : f.samples()) e += double(s) * s;
     return e;
 }
 
@@ -64,7 +62,10 @@ TEST(AudioProcessingTest, RefusesRatesTheLibraryDoesNotProcess)
 
 TEST(AudioProcessingTest, LevelEstimateIsTheOutputRmsInDbfs)
 {
-    struct Case { double amplitude; int dbfs; };
+    struct Case {
+        double amplitude;
+        int dbfs;
+    };
     // A sine's RMS is 3 dB under its peak.
     const Case cases[] = {{32767, -3}, {3277, -23}, {328, -43}};
     for (const Case& c : cases) {
@@ -88,7 +89,10 @@ TEST(AudioProcessingTest, LevelEstimateIsTheOutputRmsInDbfs)
 
 TEST(AudioProcessingTest, AnalogGainControlMovesTheMicrophoneLevelTowardsTheTarget)
 {
-    struct Case { double amplitude; bool raises; };
+    struct Case {
+        double amplitude;
+        bool raises;
+    };
     const Case cases[] = {{1000, true}, {30000, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amplitude);
@@ -102,7 +106,8 @@ TEST(AudioProcessingTest, AnalogGainControlMovesTheMicrophoneLevelTowardsTheTarg
         for (int i = 0; i < 1000; ++i) {
             Frame f = tone(16000, c.amplitude, n, 440);
             for (size_t k = 0; k < f.samples().size(); ++k)
-                f.samples()[k] = int16_t(f.samples()[k] * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * double(n + long(k)) / 16000)));
+                f.samples()[k] =
+                    int16_t(f.samples()[k] * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * double(n + long(k)) / 16000)));
             if (i % 10 == 0) {
                 ASSERT_EQ(apm->gainControl()->setStreamAnalogLevel(level), kNoError);
             }
@@ -131,14 +136,11 @@ TEST(AudioProcessingTest, NoiseSuppressionAndHighPassFilterTakeWhatTheyShould)
     for (int i = 0; i < 200; ++i) {
         Frame f;
         ASSERT_TRUE(f.reset(16000, 1));
-        for (int16_t& s : f.samples())
-            s = int16_t(noise(gen));
+        for (int16_t& s : f.samples()) s = int16_t(noise(gen));
         Frame dc;
         ASSERT_TRUE(dc.reset(16000, 1));
-        for (int16_t& s : dc.samples())
-            s = 4000;
-        if (i >= 100)
-            noiseIn += energy(f);
+        for (int16_t& s : dc.samples()) s = 4000;
+        if (i >= 100) noiseIn += energy(f);
         ASSERT_EQ(ns->processStream(f), kNoError);
         ASSERT_EQ(hpf->processStream(dc), kNoError);
         if (i >= 100) {

@@ -47,8 +47,7 @@ private:
 int signChanges(std::span<const int16_t> s)
 {
     int n = 0;
-    for (size_t i = 1; i < s.size(); ++i)
-        n += (s[i - 1] < 0) != (s[i] < 0);
+    for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
     return n;
 }
 
@@ -119,10 +118,8 @@ double residualEchoDb(bool canceller)
         std::vector<int16_t> played = p.adm->takePlayed(480);
         p.adm->runCapture(1);
         if (block >= 400) {
-            for (int16_t s : played)
-                echo += double(s) * s / 9;
-            for (int16_t s : sink.frames.back().samples())
-                out += double(s) * s;
+            for (int16_t s : played) echo += double(s) * s / 9;
+            for (int16_t s : sink.frames.back().samples()) out += double(s) * s;
         }
     }
     return 10 * std::log10(echo / std::max(out, 1.0));
@@ -142,9 +139,11 @@ TEST(AudioStateTest, AnalogGainControlMovesTheDeviceMicrophoneVolume)
     MediaTest::WavSpec wav;
     wav.rate = 48000;
     for (int i = 0; i < 48000; ++i)
-        wav.samples.push_back(int16_t(30000 * std::sin(2 * M_PI * 440 * i / 48000.0) * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * i / 48000.0))));
+        wav.samples.push_back(int16_t(30000 * std::sin(2 * M_PI * 440 * i / 48000.0) *
+                                      (0.6 + 0.4 * std::sin(2 * M_PI * 3 * i / 48000.0))));
     std::vector<uint8_t> bytes = MediaTest::wavBytes(wav);
-    std::ofstream(dir.file("loud.wav"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(dir.file("loud.wav"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     FakeAudioDeviceModule::Options options;
     options.wavPath = dir.file("loud.wav");
     Pipeline p(options);

@@ -17,11 +17,7 @@ using namespace Media::Audio::Processing;
 // A far-end 1 kHz tone with a little noise, a room that returns it 40 ms later at a third of its
 // level into the microphone, and the processing module between the microphone and the sender.
 struct EchoPath {
-    explicit EchoPath(int rate)
-        : rate(rate)
-        , delayBlocks(4)
-    {
-    }
+    explicit EchoPath(int rate) : rate(rate), delayBlocks(4) {}
 
     // Runs seconds of audio; returns the energies of the microphone and of the processed capture
     // over the last second.
@@ -44,8 +40,7 @@ struct EchoPath {
             EXPECT_TRUE(mic.reset(rate, 1));
             if (room.size() > delayBlocks) {
                 const Frame& echo = room.front();
-                for (size_t i = 0; i < fs.size(); ++i)
-                    mic.samples()[i] = int16_t(echo.samples()[i] / 3);
+                for (size_t i = 0; i < fs.size(); ++i) mic.samples()[i] = int16_t(echo.samples()[i] / 3);
                 room.pop_front();
             }
             Frame heard = mic;
@@ -69,8 +64,7 @@ struct EchoPath {
 double energy(const Frame& f)
 {
     double e = 0;
-    for (int16_t s : f.samples())
-        e += double(s) * s;
+    for (int16_t s : f.samples()) e += double(s) * s;
     return e;
 }
 
@@ -123,8 +117,7 @@ TEST(EchoCancellerTest, RenderAtAnotherRateIsConvertedForTheCanceller)
         Frame heard;
         ASSERT_TRUE(heard.reset(16000, 1));
         ASSERT_TRUE(room.convert(far, heard));
-        for (int16_t& s : heard.samples())
-            s = int16_t(s / 3);
+        for (int16_t& s : heard.samples()) s = int16_t(s / 3);
         delayed.push_back(heard);
         Frame mic;
         ASSERT_TRUE(mic.reset(16000, 1));

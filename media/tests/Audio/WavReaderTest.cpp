@@ -11,8 +11,8 @@
 namespace {
 
 using Media::Audio::Mixer::WavReader;
-using MediaTest::WavSpec;
 using MediaTest::wavBytes;
+using MediaTest::WavSpec;
 
 WavSpec spec(void (*edit)(WavSpec&))
 {
@@ -24,11 +24,24 @@ WavSpec spec(void (*edit)(WavSpec&))
 
 TEST(WavReaderTest, HeaderTable)
 {
-    struct Case { const char* name; WavSpec spec; bool ok; int rate; int channels; uint64_t bytes; };
+    struct Case {
+        const char* name;
+        WavSpec spec;
+        bool ok;
+        int rate;
+        int channels;
+        uint64_t bytes;
+    };
     const Case cases[] = {
         {"pcm mono", spec([](WavSpec&) {}), true, 16000, 1, 8},
-        {"extensible stereo 48k", spec([](WavSpec& s) { s.tag = 0xFFFE; s.channels = 2; s.rate = 48000; }), true, 48000, 2, 8},
-        {"odd chunk before fmt is skipped with its pad", spec([](WavSpec& s) { s.extraChunk = "LISTabc"; }), true, 16000, 1, 8},
+        {"extensible stereo 48k", spec([](WavSpec& s) {
+             s.tag = 0xFFFE;
+             s.channels = 2;
+             s.rate = 48000;
+         }),
+         true, 48000, 2, 8},
+        {"odd chunk before fmt is skipped with its pad", spec([](WavSpec& s) { s.extraChunk = "LISTabc"; }), true,
+         16000, 1, 8},
         {"data size past the file is cut", spec([](WavSpec& s) { s.dataSize = 0xFFFFFFFF; }), true, 16000, 1, 8},
         {"odd data size keeps whole samples", spec([](WavSpec& s) { s.dataSize = 7; }), true, 16000, 1, 6},
         {"data before fmt", spec([](WavSpec& s) { s.dataFirst = true; }), false, 0, 0, 0},
@@ -68,7 +81,10 @@ TEST(WavReaderTest, TruncatedHeadersAreRefusedAtEveryLength)
     }
     EXPECT_TRUE(WavReader::parseHeader(bytes, bytes.size()).has_value());
     // A chunk size that points past the bytes given is refused, not followed.
-    bytes[16] = 0xFF; bytes[17] = 0xFF; bytes[18] = 0xFF; bytes[19] = 0x7F;
+    bytes[16] = 0xFF;
+    bytes[17] = 0xFF;
+    bytes[18] = 0xFF;
+    bytes[19] = 0x7F;
     EXPECT_FALSE(WavReader::parseHeader(bytes, bytes.size()).has_value());
 }
 
@@ -77,8 +93,7 @@ TEST(WavReaderTest, ReadsTheSamplesOfAFileAndRewinds)
     TestSupport::TempDir dir;
     WavSpec s;
     s.extraChunk = "LISTx";
-    for (int i = 0; i < 1000; ++i)
-        s.samples.push_back(int16_t(i - 500));
+    for (int i = 0; i < 1000; ++i) s.samples.push_back(int16_t(i - 500));
     std::vector<uint8_t> bytes = wavBytes(s);
     {
         std::ofstream f(dir.file("a.wav"), std::ios::binary);

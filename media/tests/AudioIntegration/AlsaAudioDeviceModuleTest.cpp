@@ -17,8 +17,7 @@ public:
     {
         newMicLevel = 0;
         std::lock_guard<std::mutex> lock(m);
-        if (samplesPerChannel == 480 && rate == 48000)
-            ++captured;
+        if (samplesPerChannel == 480 && rate == 48000) ++captured;
         cv.notify_all();
         return 0;
     }
@@ -56,16 +55,15 @@ TEST(AlsaAudioDeviceModuleTest, ListsPcmsAndRunsBothDirectionsOnTheNullPcm)
         for (int i = 0; i < n; ++i) {
             std::string name, guid;
             EXPECT_EQ(playout ? adm->playoutDeviceName(uint16_t(i), name, guid)
-                              : adm->recordingDeviceName(uint16_t(i), name, guid), 0);
-            if (guid == "null")
-                return i;
+                              : adm->recordingDeviceName(uint16_t(i), name, guid),
+                      0);
+            if (guid == "null") return i;
         }
         return -1;
     };
     const int out = find(true);
     const int in = find(false);
-    if (out < 0 || in < 0)
-        GTEST_SKIP() << "no ALSA null PCM listed";
+    if (out < 0 || in < 0) GTEST_SKIP() << "no ALSA null PCM listed";
     ASSERT_EQ(adm->setPlayoutDevice(uint16_t(out)), 0);
     ASSERT_EQ(adm->setRecordingDevice(uint16_t(in)), 0);
     BlockCounter counter;

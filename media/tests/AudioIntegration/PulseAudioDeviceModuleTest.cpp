@@ -47,7 +47,9 @@ std::vector<std::string> guids(AudioDeviceModule& adm, bool playout)
     const int n = playout ? adm.playoutDevices() : adm.recordingDevices();
     for (int i = 0; i < n; ++i) {
         std::string name, guid;
-        EXPECT_EQ(playout ? adm.playoutDeviceName(uint16_t(i), name, guid) : adm.recordingDeviceName(uint16_t(i), name, guid), 0);
+        EXPECT_EQ(playout ? adm.playoutDeviceName(uint16_t(i), name, guid)
+                          : adm.recordingDeviceName(uint16_t(i), name, guid),
+                  0);
         out.push_back(guid);
     }
     return out;
@@ -131,18 +133,16 @@ TEST_F(PulseAudioDeviceModuleTest, LoadingAndUnloadingASinkGivesOneEventEach)
 class ToneLoop final : public AudioTransport {
 public:
     int32_t recordedDataAvailable(const int16_t* samples, size_t samplesPerChannel, size_t, size_t channels,
-                                  uint32_t rate, uint32_t, int32_t, uint32_t currentMicLevel, bool, uint32_t& newMicLevel) override
+                                  uint32_t rate, uint32_t, int32_t, uint32_t currentMicLevel, bool,
+                                  uint32_t& newMicLevel) override
     {
         std::lock_guard<std::mutex> lock(m);
         levels.push_back(currentMicLevel);
         newMicLevel = askLevel;
-        if (rate != 48000 || channels != 1 || samplesPerChannel != 480)
-            ++badBlocks;
+        if (rate != 48000 || channels != 1 || samplesPerChannel != 480) ++badBlocks;
         int peak = 0;
-        for (size_t i = 0; i < samplesPerChannel; ++i)
-            peak = std::max(peak, std::abs(int(samples[i])));
-        if (peak > 4000)
-            ++loudBlocks;
+        for (size_t i = 0; i < samplesPerChannel; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+        if (peak > 4000) ++loudBlocks;
         cv.notify_all();
         return 0;
     }

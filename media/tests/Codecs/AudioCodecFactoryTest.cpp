@@ -12,8 +12,7 @@ TEST(AudioCodecFactory, OffersTheCodecsInOrderWithTheirSpecs)
 {
     const auto specs = AudioCodecFactory::GetSupportedEncoders();
     std::vector<std::string> names;
-    for (const auto& s : specs)
-        names.push_back(s.format.name);
+    for (const auto& s : specs) names.push_back(s.format.name);
 #ifdef TK_MEDIA_OPUS
     ASSERT_EQ(names, (std::vector<std::string>{"opus", "G722", "PCMU", "PCMA"}));
     EXPECT_EQ(specs[0].format, (SdpAudioFormat{"opus", 48000, 2, {{"minptime", "10"}, {"useinbandfec", "1"}}}));
@@ -36,18 +35,11 @@ TEST(AudioCodecFactory, MapsNamesToPayloadTypes)
         int payloadType;
     };
     const std::vector<Case> cases = {
-        {{"opus", 48000, 2, {}}, 120},
-        {{"ISAC", 16000, 1, {}}, 103},
-        {{"ISAC", 32000, 1, {}}, 104},
-        {{"ISAC", 48000, 1, {}}, -1},
-        {{"G722", 8000, 1, {}}, 9},
-        {{"PCMA", 8000, 1, {}}, 8},
-        {{"PCMU", 8000, 1, {}}, 0},
-        {{"pcmu", 8000, 1, {}}, -1},
-        {{"telephone-event", 8000, 1, {}}, -1},
+        {{"opus", 48000, 2, {}}, 120}, {{"ISAC", 16000, 1, {}}, 103}, {{"ISAC", 32000, 1, {}}, 104},
+        {{"ISAC", 48000, 1, {}}, -1},  {{"G722", 8000, 1, {}}, 9},    {{"PCMA", 8000, 1, {}}, 8},
+        {{"PCMU", 8000, 1, {}}, 0},    {{"pcmu", 8000, 1, {}}, -1},   {{"telephone-event", 8000, 1, {}}, -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AudioCodecFactory::PayloadTypeFor(c.format), c.payloadType) << c.format.name;
+    for (const Case& c : cases) EXPECT_EQ(AudioCodecFactory::PayloadTypeFor(c.format), c.payloadType) << c.format.name;
 }
 
 TEST(AudioCodecFactory, MakesOnlyWhatItOffers)
@@ -77,7 +69,7 @@ TEST(AudioCodecs, RoundTripKeepsA1kHzTone)
             const auto pcm = MediaTest::tone(1000, rate, size_t(rate / 50), 8000, size_t(packet * rate / 50));
             std::vector<uint8_t> payload;
             encoder->Encode(pcm.data(), pcm.size(), payload);
-            EXPECT_EQ(payload.size(), 160u) << name;  // 20 ms at 64 kbit/s
+            EXPECT_EQ(payload.size(), 160u) << name; // 20 ms at 64 kbit/s
             EXPECT_EQ(decoder->SamplesPerPayload(payload.size()), pcm.size()) << name;
             ASSERT_TRUE(decoder->Decode(payload.data(), payload.size(), decoded)) << name;
         }
@@ -103,11 +95,11 @@ TEST(AudioCodecs, ConcealmentContinuesTheToneThenFades)
             decoder->Decode(payload.data(), payload.size(), decoded);
         }
         std::vector<int16_t> concealed;
-        decoder->Conceal(size_t(rate / 50), concealed);  // one packet lost
+        decoder->Conceal(size_t(rate / 50), concealed); // one packet lost
         ASSERT_EQ(concealed.size(), size_t(rate / 50)) << name;
         EXPECT_GT(MediaTest::toneShare(concealed, rate, 1000), 0.5) << name;
         std::vector<int16_t> later;
-        decoder->Conceal(size_t(rate / 2), later);  // half a second more: silence
+        decoder->Conceal(size_t(rate / 2), later); // half a second more: silence
         int peak = 0;
         for (size_t i = later.size() - size_t(rate / 10); i < later.size(); ++i)
             peak = std::max(peak, std::abs(int(later[i])));

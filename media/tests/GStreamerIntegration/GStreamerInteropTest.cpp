@@ -46,8 +46,7 @@ private:
 // Sends our RTP to a UDP port on 127.0.0.1; RTCP goes nowhere (the peer pipeline takes RTP only).
 class UdpTransport final : public Transport {
 public:
-    UdpTransport(const UdpSocket& socket, uint16_t port)
-        : m_socket(socket)
+    UdpTransport(const UdpSocket& socket, uint16_t port) : m_socket(socket)
     {
         m_to.sin_family = AF_INET;
         m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -56,7 +55,8 @@ public:
     bool SendRtp(const uint8_t* packet, size_t length, const PacketOptions&) override
     {
         ++sent;
-        return ::sendto(m_socket.fd(), packet, length, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to) == ssize_t(length);
+        return ::sendto(m_socket.fd(), packet, length, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&m_to),
+                        sizeof m_to) == ssize_t(length);
     }
     bool SendRtcp(const uint8_t*, size_t) override { return true; }
     int sent = 0;
@@ -93,7 +93,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GStreamerInterop, GStreamerDecodesOurG722Packets)
 {
@@ -105,10 +105,11 @@ TEST_F(GStreamerInterop, GStreamerDecodesOurG722Packets)
         UdpSocket probe;
         port = probe.port;
     }
-    MediaTest::GstProcess gst("udpsrc address=127.0.0.1 port=" + std::to_string(port)
-                              + " num-buffers=100 caps=application/x-rtp,media=audio,clock-rate=8000,encoding-name=G722,payload=9"
-                              + " ! rtpg722depay ! avdec_g722 ! audioconvert ! audio/x-raw,format=S16LE,channels=1,rate=16000"
-                              + " ! filesink location=" + out);
+    MediaTest::GstProcess gst(
+        "udpsrc address=127.0.0.1 port=" + std::to_string(port) +
+        " num-buffers=100 caps=application/x-rtp,media=audio,clock-rate=8000,encoding-name=G722,payload=9" +
+        " ! rtpg722depay ! avdec_g722 ! audioconvert ! audio/x-raw,format=S16LE,channels=1,rate=16000" +
+        " ! filesink location=" + out);
     ASSERT_TRUE(gst.started());
 
     UdpSocket socket;
@@ -134,7 +135,7 @@ TEST_F(GStreamerInterop, GStreamerDecodesOurG722Packets)
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<int16_t> pcm(bytes.size() / 2);
     std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
-    ASSERT_GE(pcm.size(), 100u * 320 * 9 / 10) << "decoded samples";  // 100 packets of 20 ms at 16 kHz
+    ASSERT_GE(pcm.size(), 100u * 320 * 9 / 10) << "decoded samples"; // 100 packets of 20 ms at 16 kHz
     int blocks = 0;
     EXPECT_GT(toneBlocks(pcm, 16000, &blocks), 0.95);
     EXPECT_GE(blocks, 15);
@@ -152,8 +153,9 @@ TEST_F(GStreamerInterop, OurReceiveStreamDecodesGStreamerG722)
     receive->Start();
 
     MediaTest::GstProcess gst("audiotestsrc is-live=true freq=1000 num-buffers=150 samplesperbuffer=320"
-                              " ! audio/x-raw,rate=16000,channels=1,format=S16LE ! avenc_g722 ! rtpg722pay pt=9 ssrc="
-                              + std::to_string(kGstSsrc) + " ! udpsink host=127.0.0.1 port=" + std::to_string(socket.port));
+                              " ! audio/x-raw,rate=16000,channels=1,format=S16LE ! avenc_g722 ! rtpg722pay pt=9 ssrc=" +
+                              std::to_string(kGstSsrc) +
+                              " ! udpsink host=127.0.0.1 port=" + std::to_string(socket.port));
     ASSERT_TRUE(gst.started());
     // Packets are taken as they come; 10 ms frames are pulled as the playout clock says.
     std::vector<int16_t> playout;
@@ -181,8 +183,7 @@ TEST_F(GStreamerInterop, OurReceiveStreamDecodesGStreamerG722)
             playout.insert(playout.end(), frame.samples().begin(), frame.samples().end());
         }
         gst.poll(0);
-        if ((gst.exited() && now - quietSince > std::chrono::milliseconds(500)) || now > limit)
-            break;
+        if ((gst.exited() && now - quietSince > std::chrono::milliseconds(500)) || now > limit) break;
     }
     EXPECT_EQ(gst.exitCode(), 0) << gst.output();
     EXPECT_EQ(errors, 0);

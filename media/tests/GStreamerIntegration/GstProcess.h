@@ -19,8 +19,7 @@ inline bool gstLaunchInstalled()
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "");
     for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (!dir.empty() && ::access((dir + "/gst-launch-1.0").c_str(), X_OK) == 0)
-            return true;
+        if (!dir.empty() && ::access((dir + "/gst-launch-1.0").c_str(), X_OK) == 0) return true;
     }
     return false;
 }
@@ -31,11 +30,9 @@ public:
     {
         std::vector<std::string> argv = {"gst-launch-1.0", "-q", "-e"};
         std::stringstream words(pipeline);
-        for (std::string word; words >> word;)
-            argv.push_back(word);
+        for (std::string word; words >> word;) argv.push_back(word);
         int fds[2];
-        if (::pipe(fds) != 0)
-            return;
+        if (::pipe(fds) != 0) return;
         m_pid = ::fork();
         if (m_pid == 0) {
             ::dup2(fds[1], 1);
@@ -43,8 +40,7 @@ public:
             ::close(fds[0]);
             ::close(fds[1]);
             std::vector<char*> args;
-            for (auto& a : argv)
-                args.push_back(a.data());
+            for (auto& a : argv) args.push_back(a.data());
             args.push_back(nullptr);
             ::execvp(args[0], args.data());
             ::_exit(127);
@@ -59,8 +55,7 @@ public:
             int status = 0;
             ::waitpid(m_pid, &status, 0);
         }
-        if (m_out >= 0)
-            ::close(m_out);
+        if (m_out >= 0) ::close(m_out);
     }
     GstProcess(const GstProcess&) = delete;
     GstProcess& operator=(const GstProcess&) = delete;
@@ -73,14 +68,12 @@ public:
     // Waits up to timeoutMs for output or the exit; true once the process has exited.
     bool poll(int timeoutMs)
     {
-        if (m_exited)
-            return true;
+        if (m_exited) return true;
         pollfd p{m_out, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) > 0) {
             char buffer[512];
             const ssize_t n = ::read(m_out, buffer, sizeof buffer);
-            if (n > 0)
-                m_text.append(buffer, size_t(n));
+            if (n > 0) m_text.append(buffer, size_t(n));
         }
         int status = 0;
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
@@ -98,4 +91,4 @@ private:
     std::string m_text;
 };
 
-}  // namespace MediaTest
+} // namespace MediaTest

@@ -28,13 +28,10 @@ JitterPacket packet(uint16_t seq, uint32_t ssrc = 7, uint32_t ts0 = 1000)
 struct Player {
     JitterBuffer& buffer;
     int64_t queuedTs = 0;
-    std::vector<int> played;  // sequence numbers; -1 for a concealed packet time
+    std::vector<int> played; // sequence numbers; -1 for a concealed packet time
     int nothing = 0;
 
-    explicit Player(JitterBuffer& b)
-        : buffer(b)
-    {
-    }
+    explicit Player(JitterBuffer& b) : buffer(b) {}
 
     void tick()
     {
@@ -51,7 +48,7 @@ struct Player {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(JitterBuffer, AbsorbsReorderingAndDropsDuplicatesAndLatePackets)
 {
@@ -59,13 +56,12 @@ TEST(JitterBuffer, AbsorbsReorderingAndDropsDuplicatesAndLatePackets)
     Player player{buffer};
     // Arrival order over time (one slot = 20 ms): 101 and 102 swapped, 104 twice, 106 missing,
     // 103 once more far too late.
-    const std::vector<std::vector<uint16_t>> slots = {{100}, {102}, {101}, {103}, {104, 104}, {105}, {},
-                                                      {107}, {108}, {103}, {109}, {110}, {}, {}, {}};
+    const std::vector<std::vector<uint16_t>> slots = {{100}, {102}, {101}, {103}, {104, 104}, {105}, {}, {107},
+                                                      {108}, {103}, {109}, {110}, {},         {},    {}};
     std::vector<Result> results;
     int64_t now = 0;
     for (const auto& slot : slots) {
-        for (uint16_t seq : slot)
-            results.push_back(buffer.Insert(packet(seq), now));
+        for (uint16_t seq : slot) results.push_back(buffer.Insert(packet(seq), now));
         now += 20;
         player.tick();
         player.tick();
@@ -114,8 +110,7 @@ TEST(JitterBuffer, TargetDelayFollowsMeasuredJitter)
     EXPECT_EQ(buffer.GetStats().targetDelayMs, 40);
     // Once the target has grown, the jittery packets mostly make it in time.
     int lost = 0;
-    for (int s : player.played)
-        lost += s < 0;
+    for (int s : player.played) lost += s < 0;
     EXPECT_LT(lost, 40);
 }
 
@@ -149,8 +144,7 @@ TEST(JitterBuffer, ResynchronisesOnASequenceJumpOrANewSsrcConfirmedByTheNextPack
         third.timestamp += 160;
         EXPECT_EQ(buffer.Insert(third, 2250), Result::Accepted) << c.what;
         player.played.clear();
-        for (int i = 0; i < 10; ++i)
-            player.tick();
+        for (int i = 0; i < 10; ++i) player.tick();
         ASSERT_FALSE(player.played.empty()) << c.what;
         EXPECT_EQ(player.played.front(), int(c.second.sequenceNumber)) << c.what;
         EXPECT_EQ(buffer.GetStats().resyncs, 1u) << c.what;
@@ -165,8 +159,7 @@ TEST(JitterBuffer, MemoryStaysBoundedWhateverArrives)
     std::mt19937 random(1);
     for (int i = 0; i < 20000; ++i) {
         JitterPacket p = packet(uint16_t(random()), 7, random());
-        if (i % 3)
-            p = packet(uint16_t(i));
+        if (i % 3) p = packet(uint16_t(i));
         p.payload.resize(random() % 2000);
         (void)buffer.Insert(std::move(p), i);
         ASSERT_LE(buffer.GetStats().packets, 50u);
@@ -176,7 +169,7 @@ TEST(JitterBuffer, MemoryStaysBoundedWhateverArrives)
 
 TEST(JitterBuffer, ClockDriftKeepsTheDelayNearTheTarget)
 {
-    for (int ppm : {-20000, 20000}) {  // the sender's clock 2 % slow or fast
+    for (int ppm : {-20000, 20000}) { // the sender's clock 2 % slow or fast
         JitterBuffer buffer({});
         Player player{buffer};
         uint16_t seq = 100;
@@ -188,8 +181,7 @@ TEST(JitterBuffer, ClockDriftKeepsTheDelayNearTheTarget)
                 nextSendUs += 20000 * 1000000LL / (1000000 + ppm);
             }
             player.tick();
-            if (nowMs > 1000)
-                maxBuffered = std::max(maxBuffered, buffer.GetStats().bufferedMs);
+            if (nowMs > 1000) maxBuffered = std::max(maxBuffered, buffer.GetStats().bufferedMs);
         }
         const auto stats = buffer.GetStats();
         EXPECT_LE(maxBuffered, stats.targetDelayMs + 60) << ppm;

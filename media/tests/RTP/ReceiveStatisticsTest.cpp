@@ -15,8 +15,7 @@ TEST(ReceiveStatistics, CountsLossAcrossWrapsJumpsAndDuplicates)
     };
     std::vector<uint16_t> tenth;
     for (uint16_t s = 0; s < 100; ++s) {
-        if (s % 10 != 5)
-            tenth.push_back(s);
+        if (s % 10 != 5) tenth.push_back(s);
     }
     const std::vector<Case> cases = {
         {"every tenth lost", tenth, 10, 99, 90},
@@ -44,8 +43,7 @@ TEST(ReceiveStatistics, ReportBlockCarriesIntervalLossAndJitter)
 {
     ReceiveStatistics stats(8000);
     for (uint16_t s = 0; s < 100; ++s) {
-        if (s % 10 != 5)
-            stats.Update(s, s * 160u, s * 20 + (s % 2) * 5);  // every other packet 5 ms late
+        if (s % 10 != 5) stats.Update(s, s * 160u, s * 20 + (s % 2) * 5); // every other packet 5 ms late
     }
     auto block = stats.MakeReportBlock(42);
     EXPECT_EQ(block.ssrc, 42u);
@@ -54,9 +52,8 @@ TEST(ReceiveStatistics, ReportBlockCarriesIntervalLossAndJitter)
     EXPECT_EQ(block.extendedHighestSequence, 99u);
     // |D| is 40 units (5 ms) for almost every pair: the estimate settles near 40.
     EXPECT_NEAR(double(block.jitter), 40.0, 6.0);
-    for (uint16_t s = 100; s < 200; ++s)
-        stats.Update(s, s * 160u, s * 20);
+    for (uint16_t s = 100; s < 200; ++s) stats.Update(s, s * 160u, s * 20);
     block = stats.MakeReportBlock(42);
-    EXPECT_EQ(block.fractionLost, 0);  // nothing lost in this interval
+    EXPECT_EQ(block.fractionLost, 0); // nothing lost in this interval
     EXPECT_EQ(block.cumulativeLost, 10);
 }

@@ -12,8 +12,7 @@ namespace {
 std::vector<uint8_t> bytes(std::initializer_list<int> list)
 {
     std::vector<uint8_t> out;
-    for (int b : list)
-        out.push_back(uint8_t(b));
+    for (int b : list) out.push_back(uint8_t(b));
     return out;
 }
 
@@ -34,7 +33,7 @@ RtpPacket full()
     return p;
 }
 
-}  // namespace
+} // namespace
 
 TEST(RtpPacket, RoundTripKeepsEveryField)
 {
@@ -69,10 +68,8 @@ TEST(RtpPacket, MalformedPacketsAreRefused)
     auto with = [&](std::initializer_list<int> first, std::initializer_list<int> tail) {
         std::vector<uint8_t> w = header;
         size_t i = 0;
-        for (int b : first)
-            w[i++] = uint8_t(b);
-        for (int b : tail)
-            w.push_back(uint8_t(b));
+        for (int b : first) w[i++] = uint8_t(b);
+        for (int b : tail) w.push_back(uint8_t(b));
         return w;
     };
     const std::vector<Case> cases = {
@@ -93,7 +90,7 @@ TEST(RtpPacket, MalformedPacketsAreRefused)
         RtpPacket p;
         p.payload = {42};
         EXPECT_EQ(RtpPacket::parse(c.wire.data(), c.wire.size(), p), c.error) << c.what;
-        EXPECT_EQ(p.payload, std::vector<uint8_t> {42}) << c.what << ": output touched";
+        EXPECT_EQ(p.payload, std::vector<uint8_t>{42}) << c.what << ": output touched";
     }
 }
 
@@ -119,7 +116,7 @@ TEST(RtcpPacket, SenderReportWithCnameAndByeRoundTrips)
 {
     RtcpPacket r;
     r.senderSsrc = 0x11223344;
-    r.senderInfo = SenderInfo {0x0102030405060708ull, 16000, 250, 40000};
+    r.senderInfo = SenderInfo{0x0102030405060708ull, 16000, 250, 40000};
     r.reportBlocks.push_back({0xaabbccdd, 12, -3, 0x10005, 77, 0x03040506, 65536});
     r.reportBlocks.push_back({5, 255, 0x7fffff, 1, 2, 3, 4});
     r.cname = "user@host";
@@ -152,7 +149,7 @@ TEST(RtcpPacket, ReceiverReportWithoutBlocksRoundTrips)
 {
     RtcpPacket r;
     r.senderSsrc = 9;
-    r.cname = "abc";  // 4 + 2 + 3 + null = 10, padded to 12
+    r.cname = "abc"; // 4 + 2 + 3 + null = 10, padded to 12
     const auto wire = r.serialize();
     EXPECT_EQ(wire.size(), 8u + 4 + 12);
     RtcpPacket q;
@@ -172,8 +169,7 @@ TEST(RtcpPacket, MalformedCompoundsAreRefused)
     const std::vector<uint8_t> rr = bytes({0x80, 201, 0, 1, 0, 0, 0, 9});
     auto rrThen = [&](std::initializer_list<int> tail) {
         std::vector<uint8_t> w = rr;
-        for (int b : tail)
-            w.push_back(uint8_t(b));
+        for (int b : tail) w.push_back(uint8_t(b));
         return w;
     };
     const std::vector<Case> cases = {
@@ -214,7 +210,7 @@ TEST(RtcpPacket, UnknownPacketTypesAreSkipped)
 
 TEST(TelephoneEvent, RoundTripAndShortPayload)
 {
-    TelephoneEvent e {11, true, 10, 1280};
+    TelephoneEvent e{11, true, 10, 1280};
     const auto wire = e.serialize();
     EXPECT_EQ(wire, bytes({11, 0x8a, 0x05, 0x00}));
     TelephoneEvent q;

@@ -30,12 +30,8 @@ public:
 class Pipe final : public Transport {
 public:
     Pipe(SimClock& clock, double dropShare, double reorderShare, uint32_t seed)
-        : m_clock(clock)
-        , m_drop(dropShare)
-        , m_reorder(reorderShare)
-        , m_random(seed)
-    {
-    }
+        : m_clock(clock), m_drop(dropShare), m_reorder(reorderShare), m_random(seed)
+    {}
 
     void connect(Call* to) { m_to = to; }
     // The RTP pipe of the other direction, whose deliveries the reports here speak of.
@@ -81,15 +77,13 @@ public:
             auto bytes = std::move(m_queue.front());
             m_queue.pop_front();
             RtpPacket p;
-            if (!Media::RTP::isRtcp(bytes.data(), bytes.size())
-                && RtpPacket::parse(bytes.data(), bytes.size(), p) == Media::RTP::ParseError::None) {
-                if (!firstSeq)
-                    firstSeq = p.sequenceNumber;  // a receiver counts from the first packet it sees
+            if (!Media::RTP::isRtcp(bytes.data(), bytes.size()) &&
+                RtpPacket::parse(bytes.data(), bytes.size(), p) == Media::RTP::ParseError::None) {
+                if (!firstSeq) firstSeq = p.sequenceNumber; // a receiver counts from the first packet it sees
                 delivered.insert(p.sequenceNumber);
                 if (p.payloadType != 101) {
                     const double transit = double(m_clock.now) * 8.0 - double(p.timestamp);
-                    if (m_haveTransit)
-                        jitter += (std::fabs(transit - m_lastTransit) - jitter) / 16.0;
+                    if (m_haveTransit) jitter += (std::fabs(transit - m_lastTransit) - jitter) / 16.0;
                     m_haveTransit = true;
                     m_lastTransit = transit;
                 }
@@ -102,7 +96,7 @@ public:
     struct Rtcp {
         int64_t atMs;
         RtcpPacket packet;
-        int64_t undelivered;  // RTP packets the pipe had not delivered, counted as a receiver must
+        int64_t undelivered; // RTP packets the pipe had not delivered, counted as a receiver must
     };
 
     std::vector<RtpPacket> sent;
@@ -111,16 +105,14 @@ public:
     std::vector<Rtcp> rtcp;
     int dropped = 0;
     int reordered = 0;
-    double jitter = 0.0;  // RFC 3550 estimate over the deliveries, in timestamp units
+    double jitter = 0.0; // RFC 3550 estimate over the deliveries, in timestamp units
 
     int64_t unDelivered() const
     {
-        if (!firstSeq || delivered.empty())
-            return 0;
+        if (!firstSeq || delivered.empty()) return 0;
         uint16_t highest = *firstSeq;
         for (uint16_t s : delivered) {
-            if (int16_t(uint16_t(s - highest)) > 0)
-                highest = s;
+            if (int16_t(uint16_t(s - highest)) > 0) highest = s;
         }
         // RFC 3550 A.3: expected from the first packet received to the highest, less all received
         // (a packet older than the first one counts as received too).
@@ -130,7 +122,6 @@ public:
     }
 
 private:
-
     SimClock& m_clock;
     double m_drop;
     double m_reorder;
@@ -148,10 +139,7 @@ constexpr uint32_t kReceiverSsrc = 0x55667788;
 
 // One end's audio: the fake devices (a 1 kHz microphone, a speaker ring) with a high-pass filter.
 struct Device : MediaTest::FakeAudioPipeline {
-    Device()
-        : FakeAudioPipeline({}, highPass())
-    {
-    }
+    Device() : FakeAudioPipeline({}, highPass()) {}
     static Media::Audio::Processing::AudioProcessing::Config highPass()
     {
         Media::Audio::Processing::AudioProcessing::Config config;
@@ -174,11 +162,9 @@ struct Loopback {
     AudioSendStream* send = nullptr;
     AudioReceiveStream* receive = nullptr;
     std::vector<std::pair<int, int>> events;
-    std::vector<int16_t> playout;  // the receiver's speaker, at 48 kHz
+    std::vector<int16_t> playout; // the receiver's speaker, at 48 kHz
 
-    Loopback(double drop, double reorder)
-        : forward(clock, drop, reorder, 11)
-        , backward(clock, 0.0, 0.0, 12)
+    Loopback(double drop, double reorder) : forward(clock, drop, reorder, 11), backward(clock, 0.0, 0.0, 12)
     {
         sendingCall = Call::Create({{}, &clock, sender.state});
         receivingCall = Call::Create({{}, &clock, receiver.state});
@@ -216,7 +202,7 @@ struct Loopback {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(CallLoopback, ToneSurvivesLossAndReorderingAndReportsMatchThePipe)
 {
@@ -235,8 +221,7 @@ TEST(CallLoopback, ToneSurvivesLossAndReorderingAndReportsMatchThePipe)
     // delivered, and its jitter what the deliveries show.
     std::vector<Pipe::Rtcp> rrs;
     for (const auto& r : call.backward.rtcp) {
-        if (!r.packet.senderInfo)
-            rrs.push_back(r);
+        if (!r.packet.senderInfo) rrs.push_back(r);
     }
     ASSERT_GE(rrs.size(), 3u);
     for (const auto& rr : rrs) {
@@ -259,7 +244,7 @@ TEST(CallLoopback, ToneSurvivesLossAndReorderingAndReportsMatchThePipe)
     const auto receiveStats = call.receive->GetStats();
     EXPECT_NEAR(double(receiveStats.jitter_ms) * 8.0, call.forward.jitter, 8.0);
     EXPECT_NEAR(double(last.jitter), call.forward.jitter, 40.0);
-    EXPECT_GT(call.forward.jitter, 2.0);  // the reordering shows as jitter
+    EXPECT_GT(call.forward.jitter, 2.0); // the reordering shows as jitter
     EXPECT_GT(receiveStats.concealed_samples, 0u);
     EXPECT_GT(receiveStats.audio_level, 4000);
 
@@ -281,7 +266,7 @@ TEST(CallLoopback, PacketsCarrySequenceTimestampMarkerAndSsrc)
     Loopback call(0.0, 0.0);
     call.run(200);
     const auto& sent = call.forward.sent;
-    ASSERT_EQ(sent.size(), 10u);  // 20 ms packets from 10 ms frames
+    ASSERT_EQ(sent.size(), 10u); // 20 ms packets from 10 ms frames
     for (size_t i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(sent[i].payloadType, 9);
         EXPECT_EQ(sent[i].ssrc, kSenderSsrc);
@@ -289,7 +274,7 @@ TEST(CallLoopback, PacketsCarrySequenceTimestampMarkerAndSsrc)
         EXPECT_EQ(sent[i].payload.size(), 160u);
         if (i) {
             EXPECT_EQ(uint16_t(sent[i].sequenceNumber - sent[i - 1].sequenceNumber), 1);
-            EXPECT_EQ(sent[i].timestamp - sent[i - 1].timestamp, 160u);  // 8000 Hz clock for G.722
+            EXPECT_EQ(sent[i].timestamp - sent[i - 1].timestamp, 160u); // 8000 Hz clock for G.722
         }
     }
     EXPECT_GT(call.send->GetStats().audio_level, 7000);
@@ -317,8 +302,7 @@ TEST(CallLoopback, TelephoneEventsAreSentAndRecognised)
 {
     Loopback call(0.0, 0.0);
     call.run(100);
-    for (int event : {1, 11, 0, 10})
-        ASSERT_TRUE(call.send->SendTelephoneEvent(101, 8000, event, 160));
+    for (int event : {1, 11, 0, 10}) ASSERT_TRUE(call.send->SendTelephoneEvent(101, 8000, event, 160));
     EXPECT_FALSE(call.send->SendTelephoneEvent(101, 8000, 16, 160));
     call.run(1500);
     EXPECT_EQ(call.events, (std::vector<std::pair<int, int>>{{1, 160}, {11, 160}, {0, 160}, {10, 160}}));
@@ -339,16 +323,14 @@ TEST(CallLoopback, TelephoneEventsAreSentAndRecognised)
             byTimestamp[p.timestamp].push_back(e);
             inEvent = true;
         } else {
-            if (inEvent)
-                markerAfter = p.marker;
+            if (inEvent) markerAfter = p.marker;
             inEvent = false;
         }
     }
     ASSERT_EQ(byTimestamp.size(), 4u);
     for (const auto& [ts, packets] : byTimestamp) {
-        ASSERT_EQ(packets.size(), 10u);  // 7 updates, 3 ends
-        for (size_t i = 0; i < packets.size(); ++i)
-            EXPECT_EQ(packets[i].end, i >= 7);
+        ASSERT_EQ(packets.size(), 10u); // 7 updates, 3 ends
+        for (size_t i = 0; i < packets.size(); ++i) EXPECT_EQ(packets[i].end, i >= 7);
         EXPECT_EQ(packets.back().duration, 1280);
         EXPECT_EQ(packets[0].duration, 160);
     }
@@ -380,7 +362,8 @@ TEST(CallLoopback, ReceiverAnswersUnknownSsrcAndDropsMalformedPackets)
     other.ssrc = 999;
     other.payload.assign(160, 0);
     auto wire = other.serialize();
-    EXPECT_EQ(receiver->DeliverPacket(MediaType::AUDIO, wire.data(), wire.size(), -1), PacketReceiver::DELIVERY_UNKNOWN_SSRC);
+    EXPECT_EQ(receiver->DeliverPacket(MediaType::AUDIO, wire.data(), wire.size(), -1),
+              PacketReceiver::DELIVERY_UNKNOWN_SSRC);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;

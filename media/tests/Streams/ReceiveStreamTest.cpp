@@ -18,7 +18,7 @@ public:
 
 constexpr uint32_t kRemote = 0xabcdef01;
 
-}  // namespace
+} // namespace
 
 // Comfort noise (13), telephone events (101) and payload types without a decoder are not decoded
 // as speech: CN and events hold their time as silence, unknown types are counted and dropped.
@@ -64,8 +64,7 @@ TEST(AudioReceiveStream, ComfortNoiseEventsAndUnknownPayloadsAreNotSpeech)
     }
     // Noise-like bytes that G.722 would turn into loud noise if they were decoded.
     std::vector<uint8_t> garbage(160);
-    for (size_t i = 0; i < garbage.size(); ++i)
-        garbage[i] = uint8_t(i * 37 + 11);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 37 + 11);
     const size_t from = playout.size();
     for (int i = 0; i < 50; ++i) {
         packet(i % 2 ? 13 : 101, i % 2 ? std::vector<uint8_t>{40} : std::vector<uint8_t>{5, 10, 0, 160});
@@ -74,7 +73,7 @@ TEST(AudioReceiveStream, ComfortNoiseEventsAndUnknownPayloadsAreNotSpeech)
     packet(96, garbage);
     pull(20);
     int peak = 0;
-    for (size_t i = from + 16000 / 5; i < playout.size(); ++i)  // after the tone's tail has played
+    for (size_t i = from + 16000 / 5; i < playout.size(); ++i) // after the tone's tail has played
         peak = std::max(peak, std::abs(int(playout[i])));
     EXPECT_LT(peak, 100);
     const auto stats = receive->GetStats();

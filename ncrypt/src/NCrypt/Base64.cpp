@@ -27,8 +27,7 @@ constexpr std::array<int8_t, 256> kDecode = makeDecodeTable();
 uint32_t sextet(const char* text, size_t i)
 {
     int8_t v = kDecode[static_cast<unsigned char>(text[i])];
-    if (v == kBad)
-        throwExceptionf("BASE64 bad char 0x%02X at %zu", static_cast<unsigned char>(text[i]), i);
+    if (v == kBad) throwExceptionf("BASE64 bad char 0x%02X at %zu", static_cast<unsigned char>(text[i]), i);
     return static_cast<uint32_t>(v);
 }
 
@@ -68,8 +67,7 @@ size_t base64Decode(const char* text, size_t count, uint8_t* out)
     uint8_t* o = out;
     size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        uint32_t v = sextet(text, i) << 18 | sextet(text, i + 1) << 12 | sextet(text, i + 2) << 6 |
-                     sextet(text, i + 3);
+        uint32_t v = sextet(text, i) << 18 | sextet(text, i + 1) << 12 | sextet(text, i + 2) << 6 | sextet(text, i + 3);
         *o++ = static_cast<uint8_t>(v >> 16);
         *o++ = static_cast<uint8_t>(v >> 8);
         *o++ = static_cast<uint8_t>(v);

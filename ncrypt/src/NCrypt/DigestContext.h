@@ -29,7 +29,7 @@ private:
 
     const EVP_MD* m_md;
     EVP_MD_CTX* m_ctx = nullptr;
-    bool m_ready = false;          // a digest is started and not yet finished
+    bool m_ready = false; // a digest is started and not yet finished
     uint32_t m_algId;
     uint32_t m_size;
 };

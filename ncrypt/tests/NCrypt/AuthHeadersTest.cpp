@@ -44,8 +44,8 @@ TEST(AuthHeaders, BearerHeaderCarriesToken)
 TEST(AuthHeaders, BearerTokenThatWouldSplitTheHeadIsLeftOut)
 {
     TestSupport::LogCapture captured;
-    for (std::string token : {std::string("t\r\nX-Injected: 1"), std::string("t\n"), std::string("t\r"),
-                              std::string("t\0u", 3)}) {
+    for (std::string token :
+         {std::string("t\r\nX-Injected: 1"), std::string("t\n"), std::string("t\r"), std::string("t\0u", 3)}) {
         Auth::BearerHTTP plugin(token);
         std::string out = "Host: h\r\n";
         EXPECT_FALSE(plugin.addHeaders(out));

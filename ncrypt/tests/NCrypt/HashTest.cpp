@@ -48,8 +48,7 @@ const Vector kVectors[] = {
     {&kMD5, "abc", "900150983cd24fb0d6963f7d28e17f72"},
     {&kMD5, "message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
     {&kMD5, "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-    {&kMD5, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-     "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {&kMD5, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
     {&kMD5, "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
      "57edf4a22be3c955ac49da2e2107b67a"},
 };
@@ -91,11 +90,11 @@ TEST(Hash, NewObjectIsReadyAndResetStartsIndependentDigest)
         h->update("abc", 3);
         std::string first = digestOf(*h, a->size);
         h->reset();
-        EXPECT_EQ(digestOf(*h, a->size), empty);   // nothing of "abc" is left after final + reset
+        EXPECT_EQ(digestOf(*h, a->size), empty); // nothing of "abc" is left after final + reset
 
         h->reset();
         h->update("xyz", 3);
-        h->reset();   // reset mid-digest drops what was added
+        h->reset(); // reset mid-digest drops what was added
         h->update("abc", 3);
         EXPECT_EQ(digestOf(*h, a->size), first);
     }
@@ -136,9 +135,8 @@ TEST(Hash, FailedCreationIsLoggedAndFinalFails)
     broken.update("x", 1);
     uint8_t out[32];
     EXPECT_FALSE(broken.final(out));
-    EXPECT_EQ(captured.lines(),
-              "Fail create WIN32 crypto hash 0x0000800C, error: 0x00000000\n"
-              "Fail update WIN32 crypto hash error: 0x00000000\n");
+    EXPECT_EQ(captured.lines(), "Fail create WIN32 crypto hash 0x0000800C, error: 0x00000000\n"
+                                "Fail update WIN32 crypto hash error: 0x00000000\n");
 }
 
 } // namespace

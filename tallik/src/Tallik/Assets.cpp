@@ -18,7 +18,10 @@ QWidget* icon(TKD::UiContext& ctx, const char* name, int height, int width, std:
     return new Style::IconView(ctx, QString("assets/img/") + name, QSize(width, height), tint, parent);
 }
 
-QColor argb(QRgb c) { return QColor::fromRgba(c); }
+QColor argb(QRgb c)
+{
+    return QColor::fromRgba(c);
+}
 
 struct CardRow {
     const char* brand;

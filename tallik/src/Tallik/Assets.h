@@ -24,7 +24,8 @@ public:
     static QWidget* alert(TKD::UiContext& ctx, QWidget* parent = nullptr);
     static QWidget* check(TKD::UiContext& ctx, int height, int width, QWidget* parent = nullptr);
     static QWidget* chevronDown(TKD::UiContext& ctx, int height, int width,
-                                QColor color = QColor::fromRgba(Widgets::KitColors::darkText), QWidget* parent = nullptr);
+                                QColor color = QColor::fromRgba(Widgets::KitColors::darkText),
+                                QWidget* parent = nullptr);
     static QWidget* chevronDownBold(TKD::UiContext& ctx, QWidget* parent = nullptr);
     static QWidget* chevronRight(TKD::UiContext& ctx, QWidget* parent = nullptr);
     // The kit's "delete" icon (a trash can).

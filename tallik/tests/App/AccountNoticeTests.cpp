@@ -30,10 +30,10 @@ protected:
 TEST_F(AccountNotices, BlockReasonAndFlagChooseTheContentAndItsBanner)
 {
     struct Case {
-        const char* reason;  // block reason, "" for none
-        const char* flag;    // account flag, "" for none
+        const char* reason; // block reason, "" for none
+        const char* flag;   // account flag, "" for none
         Kind kind;
-        const char* shown;   // object name of the content
+        const char* shown;                // object name of the content
         std::vector<std::string> banners; // sent from the signed-in layout on
     };
     const std::vector<Case> cases = {
@@ -94,7 +94,8 @@ TEST_F(AccountNotices, TheSuspendedNoticeNamesTheAccountAndGrabs)
     turn();
     grab("notice_account_suspended");
     const QString texts = labels(content().shown());
-    EXPECT_TRUE(texts.contains("Your account (s77) has been suspended due to suspicious activity")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains("Your account (s77) has been suspended due to suspicious activity"))
+        << texts.toStdString();
     EXPECT_TRUE(texts.contains("If you believe this was done in error, please contact "));
     EXPECT_TRUE(texts.contains("href=\"mailto:support@site.test\"")) << texts.toStdString();
     EXPECT_NE(find("termsLink"), nullptr);

@@ -22,7 +22,7 @@ protected:
     void stallRevocation()
     {
         TKD::Zaz::ZazModelHooks::of(*ctx).revokeDevice = [this](TKD::TkdDeviceSessionList&, const QString& deviceId,
-                                                                  std::function<void()> done) {
+                                                                std::function<void()> done) {
             revokedDevice = deviceId.toStdString();
             answer = std::move(done);
         };
@@ -107,7 +107,7 @@ TEST_F(AppSession, OnlyPresentAttendeesGoToTheConferenceWindow)
     std::vector<uint64_t> got;
     uint64_t gotPersona = 0, gotBridge = 0;
     Tallik::Mw::ConfWindowIPC::of(*ctx).sendMeetingAttendees = [&](uint64_t persona, uint64_t bridge,
-                                                                    const std::vector<uint64_t>& ids) {
+                                                                   const std::vector<uint64_t>& ids) {
         gotPersona = persona;
         gotBridge = bridge;
         got = ids;

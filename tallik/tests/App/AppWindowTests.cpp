@@ -49,10 +49,9 @@ TEST_F(AppWindowTest, TwoShowNoticesKeepItShownAndHideAlwaysLogs)
     AppWindow::onZeroIPCCall(*ctx, "hide");
     AppWindow::onZeroIPCCall(*ctx, "hide");
     EXPECT_FALSE(AppWindow::isShown(*ctx));
-    EXPECT_EQ(lines("event"), (std::vector<std::string>{"Window shown, start fixup timer",
-                                                        "Window shown, start fixup timer",
-                                                        "Window hide, stop fixup timer",
-                                                        "Window hide, stop fixup timer"}));
+    EXPECT_EQ(lines("event"),
+              (std::vector<std::string>{"Window shown, start fixup timer", "Window shown, start fixup timer",
+                                        "Window hide, stop fixup timer", "Window hide, stop fixup timer"}));
 }
 
 TEST_F(AppWindowTest, TheFirstDefaultNodeTakesTheFocusOnTheNextTurn)

@@ -33,12 +33,8 @@ protected:
             const Step& s = steps[i];
             SCOPED_TRACE("step " + std::to_string(i));
             switch (s.kind) {
-            case Step::state:
-                clientState(s.value);
-                break;
-            case Step::wait:
-                advance(s.value);
-                break;
+            case Step::state: clientState(s.value); break;
+            case Step::wait: advance(s.value); break;
             case Step::click:
                 ASSERT_NE(bar()->reconnectLink(), nullptr);
                 QTest::mouseClick(bar()->reconnectLink(), Qt::LeftButton);

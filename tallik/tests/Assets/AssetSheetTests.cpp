@@ -36,7 +36,8 @@ TEST_F(AssetSheetTest, EveryPictureAndFaceOnOneSheet)
             p.fillRect(dark, QColor(0x17, 0x2B, 0x4D));
             const QSize size = store().naturalSize(name).scaled(icon, icon, Qt::KeepAspectRatio);
             for (const QRect& half : {light, dark})
-                store().paint(p, QRect(half.center().x() - size.width() / 2, half.top() + 10, size.width(), size.height()),
+                store().paint(p,
+                              QRect(half.center().x() - size.width() / 2, half.top() + 10, size.width(), size.height()),
                               name, tint);
             p.fillRect(QRect(box.left() + 2, box.bottom() - 26, cell - 4, 24), Qt::white);
             p.setPen(QColor(0x17, 0x2B, 0x4D));

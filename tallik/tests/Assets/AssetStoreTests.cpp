@@ -17,7 +17,10 @@ namespace {
 
 using AssetStoreTest = AssetFixture;
 
-QImage imageOf(const QPixmap& pm) { return pm.toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage imageOf(const QPixmap& pm)
+{
+    return pm.toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 // Colours of a picture: of every pixel with at least minAlpha coverage, without alpha.
 std::set<QRgb> coloursOf(const QImage& image, int minAlpha)
@@ -105,16 +108,11 @@ TEST_F(AssetStoreTest, TintReplacesTheColoursAndNoTintKeepsThem)
         std::optional<QRgb> tint;
         QRgb expected; // of every well-covered pixel
     } cases[] = {
-        {"assets/img/plus.svg", 0xFFFF5F5F, 0xFFFF5F5F},
-        {"assets/img/plus.svg", std::nullopt, 0xFFFFFFFF},
-        {"assets/img/home.svg", 0xFF3740F2, 0xFF3740F2},
-        {"assets/img/home.svg", std::nullopt, 0xFF8993A4},
-        {"assets/img/home-on.svg", std::nullopt, 0xFF3740F2},
-        {"assets/img/trash.svg", std::nullopt, 0xFFFF5F5F},
-        {"assets/img/chevron-down.svg", 0xFF172B4D, 0xFF172B4D},
-        {"assets/img/cc/visa.svg", 0xFF1434CB, 0xFF1434CB},
-        {"assets/img/flags/de.svg", 0xFFFFFFFF, 0xFFFFFFFF},
-        {"assets/img/krisp-k.png", 0xFF38A727, 0xFF38A727},
+        {"assets/img/plus.svg", 0xFFFF5F5F, 0xFFFF5F5F},         {"assets/img/plus.svg", std::nullopt, 0xFFFFFFFF},
+        {"assets/img/home.svg", 0xFF3740F2, 0xFF3740F2},         {"assets/img/home.svg", std::nullopt, 0xFF8993A4},
+        {"assets/img/home-on.svg", std::nullopt, 0xFF3740F2},    {"assets/img/trash.svg", std::nullopt, 0xFFFF5F5F},
+        {"assets/img/chevron-down.svg", 0xFF172B4D, 0xFF172B4D}, {"assets/img/cc/visa.svg", 0xFF1434CB, 0xFF1434CB},
+        {"assets/img/flags/de.svg", 0xFFFFFFFF, 0xFFFFFFFF},     {"assets/img/krisp-k.png", 0xFF38A727, 0xFF38A727},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.tint ? " tinted" : ""));

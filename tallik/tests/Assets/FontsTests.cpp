@@ -70,7 +70,9 @@ TEST_F(FontsTest, EmojiAndCJKTextIsDrawnByTheFallbackFaces)
     struct Case {
         const char* text;
         const char* family;
-    } cases[] = {{"\xF0\x9F\x98\x80", "Noto Color Emoji"}, {"\xE4\xBD\xA0\xE5\xA5\xBD", "Noto Sans CJK"}, {"Hello", "Source Sans Pro"}};
+    } cases[] = {{"\xF0\x9F\x98\x80", "Noto Color Emoji"},
+                 {"\xE4\xBD\xA0\xE5\xA5\xBD", "Noto Sans CJK"},
+                 {"Hello", "Source Sans Pro"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QTextLayout layout(QString::fromUtf8(c.text), Fonts::font(Fonts::Face::Regular, 16));
@@ -81,8 +83,7 @@ TEST_F(FontsTest, EmojiAndCJKTextIsDrawnByTheFallbackFaces)
         ASSERT_FALSE(runs.isEmpty());
         for (const QGlyphRun& run : runs) {
             EXPECT_TRUE(run.rawFont().familyName().startsWith(c.family)) << run.rawFont().familyName().toStdString();
-            for (quint32 index : run.glyphIndexes())
-                EXPECT_NE(index, 0u); // glyph 0 is the missing-glyph box
+            for (quint32 index : run.glyphIndexes()) EXPECT_NE(index, 0u); // glyph 0 is the missing-glyph box
         }
     }
 }

@@ -85,8 +85,9 @@ TEST_F(Gallery, EveryTileStatusAndBadgeAtBothRatios)
         std::vector<std::function<void(QPainter&)>> cells;
         // Default pictures: every gradient, initials and icon.
         for (int i = 0; i < 7; ++i)
-            cells.push_back(
-                [&, i](QPainter& p) { Avatar2::paintDefault(ctx(), p, {0, 0}, info("AL", false, i), 56, 56); });
+            cells.push_back([&, i](QPainter& p) {
+                Avatar2::paintDefault(ctx(), p, {0, 0}, info("AL", false, i), 56, 56);
+            });
         cells.push_back([&](QPainter& p) { Avatar2::paintDefault(ctx(), p, {0, 0}, info("", false, 2), 56, 56); });
         // Border kinds for a service user and another, radius 4 and 16.
         for (AvatarBorderType b : {AvatarBorderType::none, AvatarBorderType::single, AvatarBorderType::dual})
@@ -125,8 +126,7 @@ TEST_F(Gallery, EveryTileStatusAndBadgeAtBothRatios)
                 StatusDot::paint(p, QRectF(20, 0, 24, 24), UserStatus::statusColor(ctx(), *u));
             });
         // Unread pills.
-        for (int n : {0, 7, 42, 100, 101})
-            cells.push_back([n](QPainter& p) { UnreadBadge::paint(p, {0, 0}, n); });
+        for (int n : {0, 7, 42, 100, 101}) cells.push_back([n](QPainter& p) { UnreadBadge::paint(p, {0, 0}, n); });
         // A tile with its status dot, as the chat rows draw it.
         cells.push_back([&](QPainter& p) {
             Avatar2::Style s;
@@ -174,8 +174,7 @@ TEST_F(Gallery, WidgetFormsAtBothRatios)
     {
         Avatar2::Style s;
         s.border = AvatarBorderType::dual;
-        add(Avatar2::buildWidget(ctx(), info("EV", true, 4), 48, 48, s,
-                                 UserStatus::buildIndicator(ctx(), *userOf(5))));
+        add(Avatar2::buildWidget(ctx(), info("EV", true, 4), 48, 48, s, UserStatus::buildIndicator(ctx(), *userOf(5))));
     }
     // Picture avatars: default, initials, ring, status, picked file, assistant, fill, file tile.
     add(new Avatar(ctx(), 48, 48));

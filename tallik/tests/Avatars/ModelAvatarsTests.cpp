@@ -59,13 +59,13 @@ TEST_F(ModelAvatars, ConferenceRule)
         uint64_t me;
         const char* entries;
     } cases[] = {
-        {"*a", 100, "AX MS"},             // me and one other: the other, then me
+        {"*a", 100, "AX MS"}, // me and one other: the other, then me
         {"a*", 100, "AX MS"},
-        {"abcd*", 100, "AX BX CX +2"},    // me last among four others: three and +2
-        {"*abcd", 100, "AX BX CX DX"},    // me first: the fourth is the last participant
-        {"abcde*", 100, "AX BX CX +3"},   // five others: +3 counts me among the hidden
+        {"abcd*", 100, "AX BX CX +2"},  // me last among four others: three and +2
+        {"*abcd", 100, "AX BX CX DX"},  // me first: the fourth is the last participant
+        {"abcde*", 100, "AX BX CX +3"}, // five others: +3 counts me among the hidden
         {"abc*", 100, "AX BX CX MS"},
-        {"abcd*", 0, "AX BX CX +2"},      // own id unknown: everyone is another
+        {"abcd*", 0, "AX BX CX +2"}, // own id unknown: everyone is another
         {"*a", 0, "MS AX"},
         {"", 100, ""},
     };

@@ -65,9 +65,15 @@ TEST_F(PictureAvatar, NetworkAddressesMustBeHttpsWithAHost)
     struct Case {
         const char* url;
         bool network;
-    } cases[] = {{"https://cdn.example/a.png", true}, {"HTTPS://cdn.example/a", true}, {"http://cdn.example/a", false},
-                 {"file:///etc/passwd", false},       {"https://", false},            {"javascript:alert(1)", false},
-                 {"//cdn.example/a.png", false},      {"", false},                    {"ftp://cdn.example/a", false}};
+    } cases[] = {{"https://cdn.example/a.png", true},
+                 {"HTTPS://cdn.example/a", true},
+                 {"http://cdn.example/a", false},
+                 {"file:///etc/passwd", false},
+                 {"https://", false},
+                 {"javascript:alert(1)", false},
+                 {"//cdn.example/a.png", false},
+                 {"", false},
+                 {"ftp://cdn.example/a", false}};
     for (const Case& c : cases) EXPECT_EQ(PictureSources::isNetworkAddress(c.url), c.network) << c.url;
 }
 
@@ -84,7 +90,7 @@ TEST_F(PictureAvatar, FileAddressShowsOnlyAFilePickedInThisWindow)
     };
     EXPECT_TRUE(shown(fileUrl(red)));
     EXPECT_TRUE(shown(fileUrl(dir.path() + "/./red.png"))); // the same file by another spelling
-    EXPECT_FALSE(shown(fileUrl(other)));                     // never picked: the default picture
+    EXPECT_FALSE(shown(fileUrl(other)));                    // never picked: the default picture
     EXPECT_FALSE(shown("file:///etc/hostname"));
     EXPECT_FALSE(shown("file://%zz"));
     // Another window knows nothing of this window's picks.
@@ -136,8 +142,10 @@ TEST_F(PictureAvatar, AddressesGoToTheRightSource)
     struct Case {
         const char* url;
         const char* part;
-    } cases[] = {{"https://cdn.example/a.png", "avatarPicture"}, {"http://cdn.example/a.png", "avatarBox"},
-                 {"", "avatarBox"}, {"file:///nowhere.png", "avatarBox"}};
+    } cases[] = {{"https://cdn.example/a.png", "avatarPicture"},
+                 {"http://cdn.example/a.png", "avatarBox"},
+                 {"", "avatarBox"},
+                 {"file:///nowhere.png", "avatarBox"}};
     for (const Case& c : cases) {
         Tallik::Widgets::AvatarOptions o;
         o.url = c.url;
@@ -158,8 +166,8 @@ TEST_F(PictureAvatar, RingWidthByWidthTallikAndNoBorder)
         bool noBorder;
         double ring;
     } cases[] = {
-        {16, true, false, false, 1}, {19, true, false, false, 1},  {20, true, false, false, 2},
-        {40, true, false, true, 0},  {40, false, true, false, 0},  {40, std::nullopt, true, false, 2},
+        {16, true, false, false, 1},         {19, true, false, false, 1}, {20, true, false, false, 2},
+        {40, true, false, true, 0},          {40, false, true, false, 0}, {40, std::nullopt, true, false, 2},
         {40, std::nullopt, false, false, 0},
     };
     for (const Case& c : cases) {

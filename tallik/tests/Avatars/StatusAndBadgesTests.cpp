@@ -41,11 +41,11 @@ TEST_F(StatusAndBadges, StatusTableKeepsCodeTwoGreyAndFourAmber)
         QRgb colour;
         const char* text;
     } cases[] = {
-        {false, 1, KitColors::grey, "Disconnected"},   {false, 5, KitColors::grey, "Disconnected"},
-        {true, 0, KitColors::grey, "Appear offline"},  {true, 1, KitColors::green, "Active"},
-        {true, 2, KitColors::grey, "Disconnected"},    {true, 3, KitColors::amber, "Away"},
-        {true, 4, KitColors::amber, "Away"},           {true, 5, KitColors::red, "Do not disturb"},
-        {true, 6, KitColors::grey, "Disconnected"},    {true, uint32_t(-1), KitColors::grey, "Disconnected"},
+        {false, 1, KitColors::grey, "Disconnected"},  {false, 5, KitColors::grey, "Disconnected"},
+        {true, 0, KitColors::grey, "Appear offline"}, {true, 1, KitColors::green, "Active"},
+        {true, 2, KitColors::grey, "Disconnected"},   {true, 3, KitColors::amber, "Away"},
+        {true, 4, KitColors::amber, "Away"},          {true, 5, KitColors::red, "Do not disturb"},
+        {true, 6, KitColors::grey, "Disconnected"},   {true, uint32_t(-1), KitColors::grey, "Disconnected"},
     };
     for (const Case& c : cases) {
         const UserStatus::Look look = UserStatus::lookOf(c.connected, c.code);
@@ -85,7 +85,8 @@ TEST_F(StatusAndBadges, DotWithTapShowsTooltipChevronAndRunsTheAction)
     users[7] = FakeUser{1, "Ann", "", 3};
     startClient();
     int taps = 0;
-    UserStatus status(ctx(), userOf(7), [&] { ++taps; }, 16);
+    UserStatus status(
+        ctx(), userOf(7), [&] { ++taps; }, 16);
     status.show();
     EXPECT_EQ(status.toolTip(), "Away");
     EXPECT_EQ(status.cursor().shape(), Qt::PointingHandCursor);
@@ -136,8 +137,8 @@ TEST_F(StatusAndBadges, UnreadCountTextAndPillSize)
         int alerts;
         const char* text;
         bool wide; // wider than 16
-    } cases[] = {{0, "", false}, {1, "1", false}, {9, "9", false}, {100, "100", true}, {101, "100+", true},
-                 {5000, "100+", true}};
+    } cases[] = {{0, "", false},     {1, "1", false},     {9, "9", false},
+                 {100, "100", true}, {101, "100+", true}, {5000, "100+", true}};
     for (const Case& c : cases) {
         UnreadBadge badge(c.alerts);
         EXPECT_EQ(UnreadBadge::text(c.alerts), c.text) << c.alerts;

@@ -35,7 +35,10 @@ Avatar2::Style style(AvatarBorderType border, double radius = 4)
     return s;
 }
 
-QRgb stopColour(const QLinearGradient& g, int stop) { return g.stops().at(stop).second.rgba(); }
+QRgb stopColour(const QLinearGradient& g, int stop)
+{
+    return g.stops().at(stop).second.rgba();
+}
 
 } // namespace
 
@@ -90,14 +93,14 @@ TEST_F(TileRenderer, DualGrowsByThreeForEveryoneSingleKeepsTheSize)
         bool tallik;
         QSize size;
     } cases[] = {
-        {AvatarBorderType::none, true, {40, 32}},   {AvatarBorderType::single, true, {40, 32}},
+        {AvatarBorderType::none, true, {40, 32}},    {AvatarBorderType::single, true, {40, 32}},
         {AvatarBorderType::single, false, {40, 32}}, {AvatarBorderType::dual, true, {43, 35}},
         {AvatarBorderType::dual, false, {43, 35}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QWidget> def(Avatar2::buildWidget(ctx(), info("", "AB", c.tallik, 1), 32, 40, style(c.border)));
-        std::unique_ptr<QWidget> pic(
-            Avatar2::buildWidget(ctx(), info("https://a.example/p", "", c.tallik, 1), 32, 40, style(c.border)));
+        std::unique_ptr<QWidget> pic(Avatar2::buildWidget(ctx(), info("https://a.example/p", "", c.tallik, 1), 32, 40,
+                                                          style(c.border)));
         EXPECT_EQ(def->size(), c.size) << int(c.border) << c.tallik;
         EXPECT_EQ(pic->size(), c.size) << int(c.border) << c.tallik;
     }
@@ -108,7 +111,7 @@ TEST_F(TileRenderer, GradientRowIsTheNonNegativeRemainderOfSeven)
     struct Case {
         int64_t index;
         QRgb bottom, top;
-    } cases[] = {{0, 0xFF588F, 0xFA9ABA}, {9, 0x3B7CFF, 0x49B9FF}, {-1, 0xF5A760, 0xFFC796},
+    } cases[] = {{0, 0xFF588F, 0xFA9ABA}, {9, 0x3B7CFF, 0x49B9FF},  {-1, 0xF5A760, 0xFFC796},
                  {6, 0xF5A760, 0xFFC796}, {-8, 0xF5A760, 0xFFC796}, {7, 0xFF588F, 0xFA9ABA}};
     for (const Case& c : cases) {
         const QLinearGradient g = Avatar2::bgColor(c.index);
@@ -131,9 +134,9 @@ TEST_F(TileRenderer, RingsAndFramesByBorderKind)
         int x;
         QRgb colour; // 0: transparent
     } cases[] = {
-        {AvatarBorderType::single, true, 0, ring},   {AvatarBorderType::single, false, 0, 0xFF3B9AFF},
-        {AvatarBorderType::dual, true, 0, ring},     {AvatarBorderType::dual, true, 2, 0xFFFFFFFF},
-        {AvatarBorderType::dual, true, 5, 0xFF3B9AFF}, {AvatarBorderType::dual, false, 0, 0},
+        {AvatarBorderType::single, true, 0, ring},      {AvatarBorderType::single, false, 0, 0xFF3B9AFF},
+        {AvatarBorderType::dual, true, 0, ring},        {AvatarBorderType::dual, true, 2, 0xFFFFFFFF},
+        {AvatarBorderType::dual, true, 5, 0xFF3B9AFF},  {AvatarBorderType::dual, false, 0, 0},
         {AvatarBorderType::dual, false, 3, 0xFF3B9AFF}, {AvatarBorderType::none, true, 0, 0xFF3B9AFF},
     };
     for (const Case& c : cases) {
@@ -144,8 +147,10 @@ TEST_F(TileRenderer, RingsAndFramesByBorderKind)
         });
         const QRgb px = image.pixel(c.x, image.height() / 2);
         SCOPED_TRACE(std::to_string(int(c.border)) + (c.tallik ? " service x=" : " other x=") + std::to_string(c.x));
-        if (c.colour == 0) EXPECT_LT(qAlpha(px), 40) << std::hex << px;
-        else EXPECT_TRUE(near(px, c.colour, 40)) << std::hex << px;
+        if (c.colour == 0)
+            EXPECT_LT(qAlpha(px), 40) << std::hex << px;
+        else
+            EXPECT_TRUE(near(px, c.colour, 40)) << std::hex << px;
     }
 }
 
@@ -191,8 +196,8 @@ TEST_F(TileRenderer, GridOfThreeRoundsTheTopRowAndOnlyTheThirdTilesBottom)
 {
     std::vector<QWidget*> tiles;
     for (int i = 0; i < 3; ++i)
-        tiles.push_back(
-            Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19, style(AvatarBorderType::none, 0)));
+        tiles.push_back(Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19,
+                                                    style(AvatarBorderType::none, 0)));
     std::unique_ptr<QWidget> grid(Avatar2::buildGridWidget(tiles, 8, AvatarBorderType::none, 39, 39));
     const QImage image = shot(grid.get());
     EXPECT_LT(qAlpha(image.pixel(0, 0)), 60);  // top row: top-left
@@ -202,8 +207,8 @@ TEST_F(TileRenderer, GridOfThreeRoundsTheTopRowAndOnlyTheThirdTilesBottom)
     const QRect third = tiles[2]->geometry();
     EXPECT_EQ(third.left(), 10); // centred under the row
     EXPECT_EQ(third.top(), 20);
-    EXPECT_EQ(qAlpha(image.pixel(third.left(), third.top())), 255);          // square top
-    EXPECT_LT(qAlpha(image.pixel(third.left(), third.bottom())), 60);        // rounded bottom
+    EXPECT_EQ(qAlpha(image.pixel(third.left(), third.top())), 255);   // square top
+    EXPECT_LT(qAlpha(image.pixel(third.left(), third.bottom())), 60); // rounded bottom
     save(image, "grid-3-r8-dpr1");
 }
 
@@ -211,8 +216,8 @@ TEST_F(TileRenderer, GridOfFourFillsTheBoxAndDualInsetsIt)
 {
     std::vector<QWidget*> tiles;
     for (int i = 0; i < 4; ++i)
-        tiles.push_back(
-            Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19, style(AvatarBorderType::none, 0)));
+        tiles.push_back(Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19,
+                                                    style(AvatarBorderType::none, 0)));
     std::unique_ptr<QWidget> grid(Avatar2::buildGridWidget(tiles, 4, AvatarBorderType::dual, 39, 39));
     EXPECT_EQ(grid->size(), QSize(42, 42));
     EXPECT_EQ(tiles[0]->pos(), QPoint(2, 2));

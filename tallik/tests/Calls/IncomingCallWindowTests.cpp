@@ -24,7 +24,8 @@ protected:
     {
         std::vector<std::string> out;
         for (const TKDFake::Call& c : fake().calls())
-            if (c.name == "tkd_wnd_sendRequest" && c.args.at(0) == "3") out.push_back(c.args.at(1) + " " + c.args.at(4));
+            if (c.name == "tkd_wnd_sendRequest" && c.args.at(0) == "3")
+                out.push_back(c.args.at(1) + " " + c.args.at(4));
         return out;
     }
 };
@@ -70,7 +71,8 @@ TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)
     call.peerName = "Ann Lee";
     world->fireNewCall(call);
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller")->shownLines().join("\n"), "Ann Lee");
+    EXPECT_EQ(screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller")->shownLines().join("\n"),
+              "Ann Lee");
     grab(*window, "incoming-call-with-active");
     grab2x(*window, "incoming-call-with-active");
     QTest::mouseClick(screen()->holdAndAcceptButton(), Qt::LeftButton);
@@ -176,7 +178,8 @@ TEST_F(IncomingCallWindowTest, RequestsOtherThanShowAndHideChangeNothingAndAreAn
     for (uint32_t code : {1u, 2u, 5u, 22u}) {
         SCOPED_TRACE(code);
         TKD::TkdWindowChannel::__onRequest(*three, code, 40 + code, 1, other.data(), int32_t(other.size()));
-        EXPECT_EQ(fake().last("tkd_wnd_sendResponse")->args, (std::vector<std::string>{std::to_string(40 + code), "1", "\"\""}));
+        EXPECT_EQ(fake().last("tkd_wnd_sendResponse")->args,
+                  (std::vector<std::string>{std::to_string(40 + code), "1", "\"\""}));
         EXPECT_TRUE(AppWindow::isShown(*three));
         EXPECT_EQ(shownCall(), "none");
     }

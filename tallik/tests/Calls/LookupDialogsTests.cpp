@@ -67,7 +67,10 @@ protected:
         QTest::keyPress(target, Qt::Key_Escape);
         QTest::keyRelease(target, Qt::Key_Escape);
     }
-    bool warningShown() { return root->findChild<TallikWarningDialog*>("warningDialog") != nullptr && OverlayLayer::hasItem(*ctx); }
+    bool warningShown()
+    {
+        return root->findChild<TallikWarningDialog*>("warningDialog") != nullptr && OverlayLayer::hasItem(*ctx);
+    }
 
     struct {
         std::string number = "15550077";
@@ -218,14 +221,24 @@ TEST_F(LookupDialogs, TheProgramsHooksDialAndOpenOrWriteToTheChatOfANumber)
         std::string log = "";
     };
     const Row rows[] = {
-        {14, "+1 555 0077::100", Lookup::known, {"privateChat 100:41"}, "debug Try open chat for number [*******0077] my uid = 100"},
+        {14,
+         "+1 555 0077::100",
+         Lookup::known,
+         {"privateChat 100:41"},
+         "debug Try open chat for number [*******0077] my uid = 100"},
         {14, "+15550077::", Lookup::waits, {"privateChat 100:41"}},
         {14, "+15550077::100", Lookup::noUser, {}},
-        {15, "+15550077::100:on my way", Lookup::known, {"privateChat 100:41", "sendMessage on my way"},
+        {15,
+         "+15550077::100:on my way",
+         Lookup::known,
+         {"privateChat 100:41", "sendMessage on my way"},
          "debug Try to send message for number [*****0077] myUid = 100"},
         {15, "+15550077:::later", Lookup::waits, {"privateChat 100:41", "sendMessage later"}},
         {15, "+15550077::100:hello", Lookup::noUser, {}},
-        {15, "+15550077::me:hello", Lookup::known, {},
+        {15,
+         "+15550077::me:hello",
+         Lookup::known,
+         {},
          "panic [ZONE GUARD] Unhandled Ux exception: main window IPC call 15: persona uid is not a decimal number StackTrace="},
     };
     for (const Row& r : rows) {
@@ -239,8 +252,9 @@ TEST_F(LookupDialogs, TheProgramsHooksDialAndOpenOrWriteToTheChatOfANumber)
         if (r.lookup == Lookup::waits) {
             frame();
             const auto waits = root->findChildren<NLWaitDialog*>();
-            EXPECT_TRUE(std::any_of(waits.begin(), waits.end(), [this](NLWaitDialog* d) { return OverlayLayer::isShown(*ctx, d); }))
-                << "the wait dialog is up";
+            EXPECT_TRUE(std::any_of(waits.begin(), waits.end(), [this](NLWaitDialog* d) {
+                return OverlayLayer::isShown(*ctx, d);
+            })) << "the wait dialog is up";
             EXPECT_TRUE(seen.empty());
             answer("15550077", 41);
         }

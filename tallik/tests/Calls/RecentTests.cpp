@@ -66,7 +66,14 @@ protected:
 TEST(RecentText, DurationTexts)
 {
     const std::pair<int64_t, const char*> cases[] = {
-        {-5, "-"}, {0, "-"}, {1, "1 sec"}, {59, "59 sec"}, {60, "1 min"}, {61, "1 min 1 sec"}, {3599, "59 min 59 sec"}, {3600, "60 min"},
+        {-5, "-"},
+        {0, "-"},
+        {1, "1 sec"},
+        {59, "59 sec"},
+        {60, "1 min"},
+        {61, "1 min 1 sec"},
+        {3599, "59 min 59 sec"},
+        {3600, "60 min"},
     };
     for (const auto& [s, text] : cases) EXPECT_EQ(Recent::sec2str(s), text) << s;
 }
@@ -74,9 +81,18 @@ TEST(RecentText, DurationTexts)
 TEST(RecentText, CostTextsRoundToCentsWithHalvesAwayFromZero)
 {
     const std::pair<int64_t, const char*> cases[] = {
-        {31500, "- $0.32"}, {12345, "- $0.12"},    {5000, "- $0.05"},  {100000, "- $1"},
-        {-250000, "+ $2.50"}, {499, "- $0"},       {500, "- $0.01"},   {-500, "+ $0.01"},
-        {-499, "+ $0"},     {1234567, "- $12.35"}, {INT64_MIN, "+ $92233720368547.76"}, {0, "- $0"},
+        {31500, "- $0.32"},
+        {12345, "- $0.12"},
+        {5000, "- $0.05"},
+        {100000, "- $1"},
+        {-250000, "+ $2.50"},
+        {499, "- $0"},
+        {500, "- $0.01"},
+        {-500, "+ $0.01"},
+        {-499, "+ $0"},
+        {1234567, "- $12.35"},
+        {INT64_MIN, "+ $92233720368547.76"},
+        {0, "- $0"},
     };
     for (const auto& [c, text] : cases) EXPECT_EQ(Recent::costText(c), text) << c;
 }
@@ -86,8 +102,10 @@ TEST_F(RecentTest, TheCostPillIsBlueForAChargeAndGreenForACredit)
     std::unique_ptr<QWidget> charge(Recent::buldCost(12345)), credit(Recent::buldCost(-250000));
     EXPECT_EQ(static_cast<RoundBox*>(charge.get())->fill(), QColor::fromRgba(0xFFECF2FF));
     EXPECT_EQ(static_cast<RoundBox*>(credit.get())->fill(), QColor::fromRgba(0xFFEDF9F3));
-    EXPECT_EQ(charge->findChild<QLabel*>("recentCostText")->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF6897F0));
-    EXPECT_EQ(credit->findChild<QLabel*>("recentCostText")->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF38A727));
+    EXPECT_EQ(charge->findChild<QLabel*>("recentCostText")->palette().color(QPalette::WindowText),
+              QColor::fromRgba(0xFF6897F0));
+    EXPECT_EQ(credit->findChild<QLabel*>("recentCostText")->palette().color(QPalette::WindowText),
+              QColor::fromRgba(0xFF38A727));
     EXPECT_EQ(charge->height(), 20);
 }
 
@@ -98,7 +116,8 @@ TEST_F(RecentTest, TitlesOfServiceUsersAndNumbers)
         std::string name;
         const char* title;
     } cases[] = {
-        {1, "", "Anonymous"}, {1, "Ann", "Ann"}, {0, "", "+15550041"}, {0, "Ann", "+15550041 (Ann)"}, {8, "", "+15550041"},
+        {1, "", "Anonymous"},          {1, "Ann", "Ann"},    {0, "", "+15550041"},
+        {0, "Ann", "+15550041 (Ann)"}, {8, "", "+15550041"},
     };
     for (const Case& c : cases) {
         Group g{.peer = 41, .flags = c.flags, .name = c.name, .number = "+15550041", .first = {100, 60, 0, 1, 0}};

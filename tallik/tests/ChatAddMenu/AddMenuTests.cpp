@@ -178,9 +178,10 @@ TEST_F(AddMenuTest, AnInvoiceIsSentPastTheDraft)
     ASSERT_TRUE(report);
     report(1250, "Consulting");
     EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"Invoice\""});
-    EXPECT_EQ(callsOf("tkd_zaz_smr_setAppMeta"),
-              std::vector<std::string>{
-                  R"("{"type":"ex:invoice","amount":1250,"currency":"USD","description":"Consulting","text_provided":false}")"});
+    EXPECT_EQ(
+        callsOf("tkd_zaz_smr_setAppMeta"),
+        std::vector<std::string>{
+            R"("{"type":"ex:invoice","amount":1250,"currency":"USD","description":"Consulting","text_provided":false}")"});
     EXPECT_EQ(field()->text(), "keep me");
     EXPECT_EQ(editor->draft()->attachments.size(), 1u);
 }

@@ -44,7 +44,8 @@ TEST_P(SizeTextTable, TruncatesToBytesKilobytesOrMegabytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SizeTextTable,
-                         ::testing::Values(std::pair<int64_t, const char*>{0, "0 B"}, std::pair<int64_t, const char*>{2047, "2047 B"},
+                         ::testing::Values(std::pair<int64_t, const char*>{0, "0 B"},
+                                           std::pair<int64_t, const char*>{2047, "2047 B"},
                                            std::pair<int64_t, const char*>{2048, "2 KB"},
                                            std::pair<int64_t, const char*>{1048575, "1023 KB"},
                                            std::pair<int64_t, const char*>{2097151, "2047 KB"},

@@ -68,7 +68,8 @@ protected:
     static TKDFake::Core& fake() { return TKDFake::Core::instance(); }
     void turn() { clock().advance(0); }
 
-    static ZazMsgAttachmentItem file(QString name, int64_t size, QString url = "https://files.example.org/f/abc?sig=s3cret")
+    static ZazMsgAttachmentItem file(QString name, int64_t size,
+                                     QString url = "https://files.example.org/f/abc?sig=s3cret")
     {
         ZazMsgAttachmentItem i;
         i.name = std::move(name);
@@ -77,7 +78,8 @@ protected:
         i.publishUri = std::move(url);
         return i;
     }
-    static ZazMsgAttachmentItem picture(int64_t w, int64_t h, QString url = "https://files.example.org/p/1.png?sig=s3cret")
+    static ZazMsgAttachmentItem picture(int64_t w, int64_t h,
+                                        QString url = "https://files.example.org/p/1.png?sig=s3cret")
     {
         ZazMsgAttachmentItem i = file("photo.png", 120000, std::move(url));
         i.width = w;

@@ -258,7 +258,8 @@ TEST_F(Voicemails, RemoveTranscriptHidesItAndLeavesTheMenu)
 
     auto found = item(voicemail("https://vm.example.org/a.mp3", 1), true);
     removed = 0;
-    for (const auto& e : static_cast<VoicemailMessage&>(*found).contextMenuItems()) EXPECT_NE(e.text, "Remove transcript");
+    for (const auto& e : static_cast<VoicemailMessage&>(*found).contextMenuItems())
+        EXPECT_NE(e.text, "Remove transcript");
 }
 
 TEST_F(Voicemails, SaveAsSuggestsADatedNameWithoutColonsOrBlanks)

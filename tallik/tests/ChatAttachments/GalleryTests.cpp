@@ -23,7 +23,8 @@ protected:
         TKD_FAKE_ON(tkd_vmp_request, [this](uint64_t) -> void* { return m_player; });
         TKD_FAKE_ON(tkd_vmp_info, [this](void*) { return info; });
         TKD_FAKE_ON(tkd_vmp_getTranscript, [](void*) {
-            static const std::string t = "Hi, this is Ann. The parcel arrives on Thursday; call me back about the invoice.";
+            static const std::string t =
+                "Hi, this is Ann. The parcel arrives on Thursday; call me back about the invoice.";
             return tkd_EString{t.c_str(), int32_t(t.size()), 0};
         });
     }
@@ -67,7 +68,8 @@ TEST_F(AttachmentGallery, PeerAndOwnPicturesAndFiles)
                                        2, "Photos from the site visit")));
     auto one = attachmentMsg({localPicture("d.png", 1200, 700, QColor(0xFF9B6CF0), true)}, 1);
     items.push_back(item(one));
-    auto files = attachmentMsg({file("Quarterly report.pdf", 2400000), file("logs.zip", 13000), file("notes.txt", 900)}, 2);
+    auto files =
+        attachmentMsg({file("Quarterly report.pdf", 2400000), file("logs.zip", 13000), file("notes.txt", 900)}, 2);
     downloads[{files->impl, 0}] = {960000, 2, 0};
     items.push_back(item(files));
     auto own = attachmentMsg({file("Invoice 2026-03.xlsx", 48000)}, 1, "Here is the invoice");
@@ -81,9 +83,10 @@ TEST_F(AttachmentGallery, PeerAndOwnPicturesAndFiles)
 TEST_F(AttachmentGallery, UploadsFailuresAndRemovedFiles)
 {
     std::vector<std::unique_ptr<UIMessage>> items;
-    auto sending = attachmentMsg({localPicture("e.png", 700, 500, QColor(0xFF3EB6C9), false),
-                                  localPicture("f.png", 500, 700, QColor(0xFFFF8A5F), false), file("draft.docx", 30000, "")},
-                                 1);
+    auto sending =
+        attachmentMsg({localPicture("e.png", 700, 500, QColor(0xFF3EB6C9), false),
+                       localPicture("f.png", 500, 700, QColor(0xFFFF8A5F), false), file("draft.docx", 30000, "")},
+                      1);
     sending->time = ZazMessage::kPendingTime;
     uploads[{sending->impl, 0}] = {300, 1000};
     uploads[{sending->impl, 1}] = {900, 1000};

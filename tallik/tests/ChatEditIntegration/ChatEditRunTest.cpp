@@ -20,7 +20,7 @@ using namespace ChatRun;
 constexpr QRgb kOwnBubble = 0xFFECF2FF;
 constexpr QRgb kPeerBubble = 0xFFF3F4F6;
 constexpr QRgb kGrey = 0xFF8993A4;   // the pencil beside an edited text, the removed note
-constexpr QRgb kAccent = 0xFF3740F2;     // the quote's border and its arrow
+constexpr QRgb kAccent = 0xFF3740F2; // the quote's border and its arrow
 
 // The pixels of that colour inside the row's band of a grab: their count and bounding box.
 struct Pixels {
@@ -46,14 +46,16 @@ Pixels pixelsIn(const std::string& grabPath, const Row& row, QRgb colour)
 std::optional<Row> rowExactly(const AppSide& side, const std::string& text, std::chrono::seconds limit = kShort)
 {
     std::optional<Row> found;
-    side.waitUntil([&] {
-        for (const Row& r : ChatRun::historyRows(side))
-            if (r.text == text) {
-                found = r;
-                return true;
-            }
-        return false;
-    }, limit);
+    side.waitUntil(
+        [&] {
+            for (const Row& r : ChatRun::historyRows(side))
+                if (r.text == text) {
+                    found = r;
+                    return true;
+                }
+            return false;
+        },
+        limit);
     return found;
 }
 
@@ -88,12 +90,14 @@ uint64_t send(ChatRun::Run& run, AppSide& side, const UCP::ChatID& chat, const s
     side.type(text);
     side.xdotool({"key", "Return"});
     uint64_t stamp = 0;
-    side.waitUntil([&] {
-        const auto h = run.chat->control().history(chat, 400);
-        if (h.size() <= before || h.back().body != text) return false;
-        stamp = h.back().stamp;
-        return true;
-    }, kShort);
+    side.waitUntil(
+        [&] {
+            const auto h = run.chat->control().history(chat, 400);
+            if (h.size() <= before || h.back().body != text) return false;
+            stamp = h.back().stamp;
+            return true;
+        },
+        kShort);
     return stamp;
 }
 
@@ -101,14 +105,17 @@ uint64_t send(ChatRun::Run& run, AppSide& side, const UCP::ChatID& chat, const s
 // that row, and chooses the menu entry.
 bool chooseFromMenu(AppSide& side, const Row& row, QRgb bubble, const std::string& entry, const std::string& grabName)
 {
-    const bool clicked = clickRow(side, row.ts, [&](const Row& now) {
-        // The bubble is the row's lowest part: a header or the unread bar (of the peer bubble's
-        // grey) may stand above it.
-        Row lower = now;
-        lower.y = now.y + now.h / 2;
-        lower.h = now.h - now.h / 2;
-        return colourIn(side.grab(grabName), lower, bubble);
-    }, 3);
+    const bool clicked = clickRow(
+        side, row.ts,
+        [&](const Row& now) {
+            // The bubble is the row's lowest part: a header or the unread bar (of the peer bubble's
+            // grey) may stand above it.
+            Row lower = now;
+            lower.y = now.y + now.h / 2;
+            lower.h = now.h - now.h / 2;
+            return colourIn(side.grab(grabName), lower, bubble);
+        },
+        3);
     if (!clicked) return false;
     const auto item = shownWithText(side, "menuText", entry);
     if (!item) return false;
@@ -168,10 +175,14 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     a.type("First draft");
     a.xdotool({"key", "Return"});
     std::optional<DevService::Chat::Message> edited;
-    ASSERT_TRUE(a.waitUntil([&] {
-        edited = storedAt(run, run.privateChat(), typo);
-        return edited && edited->body == "First draft";
-    }, kShort)) << "the service kept no edit\n" << a.log();
+    ASSERT_TRUE(a.waitUntil(
+        [&] {
+            edited = storedAt(run, run.privateChat(), typo);
+            return edited && edited->body == "First draft";
+        },
+        kShort))
+        << "the service kept no edit\n"
+        << a.log();
     EXPECT_GT(edited->stamp2, edited->stamp) << "an edit carries its own, later time";
     const auto editedAtB = rowExactly(b, "First draft");
     ASSERT_TRUE(editedAtB) << probeOf(b);
@@ -199,20 +210,26 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     a.grab("e2e_chat_53_confirm_a");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confirmYes"));
     std::optional<DevService::Chat::Message> emptied;
-    ASSERT_TRUE(a.waitUntil([&] {
-        emptied = storedAt(run, run.privateChat(), doomed);
-        return !emptied || emptied->body.empty();
-    }, kShort)) << "the service still has the text\n" << a.log();
+    ASSERT_TRUE(a.waitUntil(
+        [&] {
+            emptied = storedAt(run, run.privateChat(), doomed);
+            return !emptied || emptied->body.empty();
+        },
+        kShort))
+        << "the service still has the text\n"
+        << a.log();
     ASSERT_TRUE(emptied) << "the service keeps the removed message";
     EXPECT_TRUE(ChatRun::infoOf(*emptied).text3.empty());
     // The row whose time stamp is the removed message's, once its text is gone.
     const auto removedRow = [](const AppSide& side, uint64_t ts) {
         std::optional<Row> found;
-        side.waitUntil([&] {
-            for (const Row& r : ChatRun::historyRows(side))
-                if (r.ts == ts && r.text.empty()) found = r;
-            return found.has_value();
-        }, kShort);
+        side.waitUntil(
+            [&] {
+                for (const Row& r : ChatRun::historyRows(side))
+                    if (r.ts == ts && r.text.empty()) found = r;
+                return found.has_value();
+            },
+            kShort);
         return found;
     };
     const auto removedAtB = removedRow(b, doomedAtB->ts);
@@ -236,15 +253,18 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     const auto dialog = shown(a, "messageForwardDialog");
     ASSERT_STEP(dialog, "the forward dialog", a);
     std::optional<Control> target;
-    a.waitUntil([&] {
-        for (const Control& c : a.controls())
-            if (c.name.rfind("chatsListView.row", 0) == 0 && c.text.find("Team room") != std::string::npos &&
-                c.x >= dialog->x && c.y >= dialog->y && c.x < dialog->x + dialog->w && c.y < dialog->y + dialog->h) {
-                target = c;
-                return true;
-            }
-        return false;
-    }, kShort);
+    a.waitUntil(
+        [&] {
+            for (const Control& c : a.controls())
+                if (c.name.rfind("chatsListView.row", 0) == 0 && c.text.find("Team room") != std::string::npos &&
+                    c.x >= dialog->x && c.y >= dialog->y && c.x < dialog->x + dialog->w &&
+                    c.y < dialog->y + dialog->h) {
+                    target = c;
+                    return true;
+                }
+            return false;
+        },
+        kShort);
     run.grabBoth("55_forward_dialog");
     ASSERT_STEP(target, "the room among the forward dialog's chats", a);
     a.click(*target);
@@ -256,12 +276,16 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     EXPECT_FALSE(a.find("MessageFieldFocusNode")) << probeOf(a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MsgEditorSend"));
     std::optional<DevService::Chat::Message> forwarded;
-    ASSERT_TRUE(a.waitUntil([&] {
-        const auto h = control.history(room);
-        if (h.empty() || h.back().sender != run.demoUser) return false;
-        forwarded = h.back();
-        return true;
-    }, kShort)) << "nothing was forwarded into the room\n" << a.log();
+    ASSERT_TRUE(a.waitUntil(
+        [&] {
+            const auto h = control.history(room);
+            if (h.empty() || h.back().sender != run.demoUser) return false;
+            forwarded = h.back();
+            return true;
+        },
+        kShort))
+        << "nothing was forwarded into the room\n"
+        << a.log();
     const UCP::ChatMessageInfo info = ChatRun::infoOf(*forwarded);
     EXPECT_EQ(info.text, "First draft");
     const nlohmann::json meta = nlohmann::json::parse(info.text3, nullptr, false);
@@ -309,12 +333,16 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
     b.type("About the first");
     b.xdotool({"key", "Return"});
     std::optional<DevService::Chat::Message> reply;
-    ASSERT_TRUE(b.waitUntil([&] {
-        const auto h = run.chat->control().history(run.privateChat(), 400);
-        if (h.empty() || h.back().sender != run.bobUser) return false;
-        reply = h.back();
-        return true;
-    }, kShort)) << "no reply reached the service\n" << b.log();
+    ASSERT_TRUE(b.waitUntil(
+        [&] {
+            const auto h = run.chat->control().history(run.privateChat(), 400);
+            if (h.empty() || h.back().sender != run.bobUser) return false;
+            reply = h.back();
+            return true;
+        },
+        kShort))
+        << "no reply reached the service\n"
+        << b.log();
     const UCP::ChatMessageInfo info = ChatRun::infoOf(*reply);
     const nlohmann::json meta = nlohmann::json::parse(info.text3, nullptr, false);
     EXPECT_TRUE(meta.is_object() && meta.value("type", std::string()) == "quote") << info.text3;
@@ -358,8 +386,8 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
     const int reloaded = int((window->h - 200) * 0.85);
     std::cerr << "quoted row y " << place->y << " h " << place->h << "; quote row y " << quoteAt.y << "; history y "
               << view->y << " h " << view->h << "; window h " << window->h << ": top " << topBelowQuote
-              << " px below the quote's top, " << topAboveEnd << " px above the history's end (reloaded: "
-              << reloaded << ")\n";
+              << " px below the quote's top, " << topAboveEnd << " px above the history's end (reloaded: " << reloaded
+              << ")\n";
     EXPECT_TRUE(std::abs(topBelowQuote - 26) <= 1 || std::abs(topAboveEnd - reloaded) <= 1)
         << "top " << topBelowQuote << " px below the quote's top, " << topAboveEnd << " px above the history's end";
 }

@@ -135,10 +135,7 @@ protected:
             if (auto* t = dynamic_cast<T*>(w); t && w->isVisibleTo(root)) return t;
         return nullptr;
     }
-    bool visible(const char* name) const
-    {
-        return shownChild<QWidget>(editor, name) != nullptr;
-    }
+    bool visible(const char* name) const { return shownChild<QWidget>(editor, name) != nullptr; }
 
     std::deque<FakeChat> fakes;
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> models;

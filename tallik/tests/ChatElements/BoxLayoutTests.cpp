@@ -17,7 +17,10 @@ namespace {
 class RowLayout : public UiSupport::UiFixture {};
 class StackLayout : public UiSupport::UiFixture {};
 
-std::unique_ptr<FixedBox> fixed(double w, double h) { return std::make_unique<FixedBox>(QSizeF(w, h)); }
+std::unique_ptr<FixedBox> fixed(double w, double h)
+{
+    return std::make_unique<FixedBox>(QSizeF(w, h));
+}
 
 struct ColumnCase {
     const char* name;
@@ -47,12 +50,13 @@ TEST_P(ColumnLayout, PlacesChildrenInsideThePaddingWithSpacing)
     EXPECT_EQ(col.children()[1]->pos(), QPointF(c.xOfNarrow, 5 + 30 + 4)) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ColumnLayout,
-                         ::testing::Values(ColumnCase{"start", CrossAlign::start, false, 500, {130, 56}, 10, 10},
-                                           ColumnCase{"center", CrossAlign::center, false, 500, {130, 56}, 10, 40},
-                                           ColumnCase{"end", CrossAlign::end, false, 500, {130, 56}, 10, 70},
-                                           ColumnCase{"fill end", CrossAlign::end, true, 500, {500, 56}, 380, 440},
-                                           ColumnCase{"narrower than a child", CrossAlign::start, false, 80, {80, 56}, 10, 10}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColumnLayout,
+    ::testing::Values(ColumnCase{"start", CrossAlign::start, false, 500, {130, 56}, 10, 10},
+                      ColumnCase{"center", CrossAlign::center, false, 500, {130, 56}, 10, 40},
+                      ColumnCase{"end", CrossAlign::end, false, 500, {130, 56}, 10, 70},
+                      ColumnCase{"fill end", CrossAlign::end, true, 500, {500, 56}, 380, 440},
+                      ColumnCase{"narrower than a child", CrossAlign::start, false, 80, {80, 56}, 10, 10}));
 
 TEST_F(RowLayout, ASpacerPushesTheLastChildToTheRightEdge)
 {
@@ -128,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageFit,
                          ::testing::Values(ImageCase{"small stays", {100, 50}, {300, 300}, 500, {100, 50}},
                                            ImageCase{"wide to max width", {1200, 600}, {300, 400}, 500, {300, 150}},
                                            ImageCase{"tall to max height", {600, 1200}, {300, 300}, 500, {150, 300}},
-                                           ImageCase{"width narrower than max", {1200, 600}, {300, 300}, 120, {120, 60}},
+                                           ImageCase{
+                                               "width narrower than max", {1200, 600}, {300, 300}, 120, {120, 60}},
                                            ImageCase{"no metadata", {0, 0}, {300, 300}, 500, {0, 0}}));
 
 } // namespace

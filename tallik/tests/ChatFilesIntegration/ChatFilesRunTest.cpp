@@ -79,7 +79,8 @@ int whiteAround(const QImage& image, QPoint at, int radius)
     int n = 0;
     for (int y = at.y() - radius; y <= at.y() + radius; ++y)
         for (int x = at.x() - radius; x <= at.x() + radius; ++x)
-            if (image.rect().contains(x, y) && (x - at.x()) * (x - at.x()) + (y - at.y()) * (y - at.y()) <= radius * radius &&
+            if (image.rect().contains(x, y) &&
+                (x - at.x()) * (x - at.x()) + (y - at.y()) * (y - at.y()) <= radius * radius &&
                 near(image.pixel(x, y), 0xFFFFFFFF))
                 ++n;
     return n;
@@ -101,25 +102,31 @@ std::string bytesOf(const std::string& path)
 }
 
 // The first history row, top to bottom, of a message not among those shown before, once one shows.
-std::optional<Row> newRow(const AppSide& side, const std::map<uint64_t, int>& before, std::chrono::seconds limit = kShort)
+std::optional<Row> newRow(const AppSide& side, const std::map<uint64_t, int>& before,
+                          std::chrono::seconds limit = kShort)
 {
     std::optional<Row> found;
-    side.waitUntil([&] {
-        for (const Row& r : ChatRun::historyRows(side))
-            if (!before.count(r.ts)) {
-                found = r;
-                return true;
-            }
-        return false;
-    }, limit);
+    side.waitUntil(
+        [&] {
+            for (const Row& r : ChatRun::historyRows(side))
+                if (!before.count(r.ts)) {
+                    found = r;
+                    return true;
+                }
+            return false;
+        },
+        limit);
     return found;
 }
 
 // A top-level window of that exact title (a file dialog) shows.
 bool windowShown(const AppSide& side, const std::string& title)
 {
-    return side.waitUntil([&] { return side.xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}) == 0; },
-                          kShort, std::chrono::milliseconds(200));
+    return side.waitUntil(
+        [&] {
+            return side.xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}) == 0;
+        },
+        kShort, std::chrono::milliseconds(200));
 }
 
 // The keyboard focus to the program's main window, as a window manager gives it back when a
@@ -143,8 +150,10 @@ void answerFileDialog(const AppSide& side, const std::string& title, const std::
 {
     ASSERT_TRUE(windowShown(side, title)) << "no \"" << title << "\" dialog\n" << side.log();
     side.xdotool({"search", "--onlyvisible", "--name", "^" + title + "$", "windowfocus", "--sync"});
-    if (replace) side.xdotool({"key", "ctrl+a"});
-    else side.xdotool({"key", "Home"});
+    if (replace)
+        side.xdotool({"key", "ctrl+a"});
+    else
+        side.xdotool({"key", "Home"});
     side.type(text);
     side.xdotool({"key", "Return"});
     // The name field's completer may take the first Return.
@@ -198,16 +207,19 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     // B pastes a picture: a second tile.
     const std::string picture = writePicture(b.dir + "/paste.png");
     {
-        DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", picture},
+        DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
+                                      picture},
                                      {"DISPLAY=" + b.display});
         ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
         b.waitForChange(std::chrono::milliseconds(300));
         b.xdotool({"key", "ctrl+v"});
-        const bool two = b.waitUntil([&] {
-            int tiles = 0;
-            for (const Control& c : b.controls()) tiles += c.name == "AttachmentTile";
-            return tiles == 2;
-        }, kShort);
+        const bool two = b.waitUntil(
+            [&] {
+                int tiles = 0;
+                for (const Control& c : b.controls()) tiles += c.name == "AttachmentTile";
+                return tiles == 2;
+            },
+            kShort);
         clipboard.stop();
         settle(b);
         run.grabBoth("34_pasted");
@@ -232,15 +244,17 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     // A ring shows as white pixels about the middle of what it covers: the file's icon, then the
     // picture, in the middle of which stands the ring's dark badge.
     const auto ringShown = [&](const std::string& grabName, QRgb under, std::optional<QPoint>& at) {
-        const bool shown = b.waitUntil([&] {
-            const std::string grabbed = b.grab(grabName);
-            const QImage image(QString::fromStdString(grabbed));
-            at = colourIn(grabbed, *pending, under);
-            if (!at) return false;
-            const int white = whiteAround(image, *at, 16);
-            std::cerr << grabName << ": " << white << " white pixels about " << at->x() << "," << at->y() << "\n";
-            return white > kRingPixels && (under != kPictureColour || near(image.pixel(*at), kRingBadge));
-        }, kShort, std::chrono::milliseconds(200));
+        const bool shown = b.waitUntil(
+            [&] {
+                const std::string grabbed = b.grab(grabName);
+                const QImage image(QString::fromStdString(grabbed));
+                at = colourIn(grabbed, *pending, under);
+                if (!at) return false;
+                const int white = whiteAround(image, *at, 16);
+                std::cerr << grabName << ": " << white << " white pixels about " << at->x() << "," << at->y() << "\n";
+                return white > kRingPixels && (under != kPictureColour || near(image.pixel(*at), kRingBadge));
+            },
+            kShort, std::chrono::milliseconds(200));
         a.grab(grabName.substr(0, grabName.size() - 1) + "a");
         return shown;
     };
@@ -255,12 +269,14 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     // The service keeps the message's fallback record until B commits it with the stored files:
     // then it holds both attachments, each file's bytes as B's.
     Json meta;
-    const bool committed = b.waitUntil([&] {
-        const auto history = run.chat->control().history(run.privateChat());
-        if (history.size() < 2) return false;
-        meta = Json::parse(ChatRun::infoOf(history.back()).text3, nullptr, false);
-        return meta.is_object() && meta.value("status", std::string()) == "ready";
-    }, kShort);
+    const bool committed = b.waitUntil(
+        [&] {
+            const auto history = run.chat->control().history(run.privateChat());
+            if (history.size() < 2) return false;
+            meta = Json::parse(ChatRun::infoOf(history.back()).text3, nullptr, false);
+            return meta.is_object() && meta.value("status", std::string()) == "ready";
+        },
+        kShort);
     std::cerr << "stored attachment metadata: " << meta.dump() << "\n";
     ASSERT_TRUE(committed) << meta.dump();
     // The first item is the metadata object itself, the others its "items".
@@ -269,11 +285,13 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     for (const Json& item : meta.value("items", Json::array())) items.push_back(item);
     ASSERT_EQ(items.size(), 2u) << meta.dump();
     const auto named = [&](const std::string& name) {
-        const auto it = std::find_if(items.begin(), items.end(), [&](const Json& i) { return i.value("name", "") == name; });
+        const auto it =
+            std::find_if(items.begin(), items.end(), [&](const Json& i) { return i.value("name", "") == name; });
         return it == items.end() ? Json() : *it;
     };
     const Json file = named(fileName);
-    const Json image = named(items[0].value("name", "") == fileName ? items[1].value("name", "") : items[0].value("name", ""));
+    const Json image =
+        named(items[0].value("name", "") == fileName ? items[1].value("name", "") : items[0].value("name", ""));
     ASSERT_TRUE(file.is_object()) << meta.dump();
     EXPECT_EQ(file.value("size", uint64_t(0)), uint64_t(std::filesystem::file_size(filePath)));
     EXPECT_EQ(image.value("width", 0), 120);
@@ -291,16 +309,18 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     // B's rings are gone once the files are up and the message committed.
     ASSERT_TRUE(b.waitGone("AttachmentTile")) << probeOf(b);
     settle(a);
-    const bool ringsGone = b.waitUntil([&] {
-        const std::string grabbed = b.grab("e2e_chat_36_sent_b");
-        const QImage image(QString::fromStdString(grabbed));
-        const auto row = newRow(b, bBefore);
-        if (!row) return false;
-        const auto picture = colourIn(grabbed, *row, kPictureColour);
-        const auto icon = colourIn(grabbed, *row, kFileIconColour);
-        return picture && icon && near(image.pixel(*picture), kPictureColour) &&
-               whiteAround(image, *icon, 16) < kRingPixels;
-    }, kShort, std::chrono::milliseconds(200));
+    const bool ringsGone = b.waitUntil(
+        [&] {
+            const std::string grabbed = b.grab("e2e_chat_36_sent_b");
+            const QImage image(QString::fromStdString(grabbed));
+            const auto row = newRow(b, bBefore);
+            if (!row) return false;
+            const auto picture = colourIn(grabbed, *row, kPictureColour);
+            const auto icon = colourIn(grabbed, *row, kFileIconColour);
+            return picture && icon && near(image.pixel(*picture), kPictureColour) &&
+                   whiteAround(image, *icon, 16) < kRingPixels;
+        },
+        kShort, std::chrono::milliseconds(200));
     a.grab("e2e_chat_36_sent_a");
     EXPECT_TRUE(ringsGone) << "B's sent picture and file without rings";
 
@@ -308,15 +328,17 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     const auto received = newRow(a, aBefore);
     ASSERT_TRUE(received) << probeOf(a);
     std::optional<QPoint> pictureAt, fileAt;
-    a.waitUntil([&] {
-        const auto rows = ChatRun::historyRows(a);
-        const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.ts == received->ts; });
-        if (it == rows.end()) return false;
-        const std::string grabbed = a.grab("e2e_chat_37_received_a");
-        pictureAt = colourIn(grabbed, *it, kPictureColour);
-        fileAt = colourIn(grabbed, *it, kFileIconColour);
-        return pictureAt && fileAt;
-    }, kShort);
+    a.waitUntil(
+        [&] {
+            const auto rows = ChatRun::historyRows(a);
+            const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.ts == received->ts; });
+            if (it == rows.end()) return false;
+            const std::string grabbed = a.grab("e2e_chat_37_received_a");
+            pictureAt = colourIn(grabbed, *it, kPictureColour);
+            fileAt = colourIn(grabbed, *it, kFileIconColour);
+            return pictureAt && fileAt;
+        },
+        kShort);
     b.grab("e2e_chat_37_received_b");
     EXPECT_TRUE(pictureAt) << "A's mosaic with B's picture\n" << probeOf(a);
     ASSERT_TRUE(fileAt) << "A's file row\n" << probeOf(a);
@@ -349,24 +371,27 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(a, "Save As", folder + "/", false));
     const std::string saved = folder + "/" + fileName;
     EXPECT_TRUE(a.waitUntil([&] { return bytesOf(saved) == bytesOf(filePath); }, kShort))
-        << "saved files: " << DesktopTest::countEntries(folder) << "\n" << a.log();
+        << "saved files: " << DesktopTest::countEntries(folder) << "\n"
+        << a.log();
     settle(a);
     run.grabBoth("39_saved");
 
     // B sends a link within a sentence; A clicks it: the opener gets the address exactly as
     // written, without the sentence's comma.
     const std::map<uint64_t, int> aBeforeLink = ChatRun::rowPlaces(a);
-    run.chat->control().inject(
-        ChatRun::injection(run.bobUser, run.demoUser, "All the pictures: https://example.org/gallery, have a look"));
+    run.chat->control().inject(ChatRun::injection(run.bobUser, run.demoUser,
+                                                  "All the pictures: https://example.org/gallery, have a look"));
     const auto linkRow = newRow(a, aBeforeLink);
     ASSERT_TRUE(linkRow) << probeOf(a);
     settle(a);
     std::optional<QPoint> linkAt;
-    a.waitUntil([&] {
-        for (const Row& r : ChatRun::historyRows(a))
-            if (r.ts == linkRow->ts) linkAt = colourIn(a.grab("e2e_chat_40_link_a"), r, kLinkColour);
-        return bool(linkAt);
-    }, kShort);
+    a.waitUntil(
+        [&] {
+            for (const Row& r : ChatRun::historyRows(a))
+                if (r.ts == linkRow->ts) linkAt = colourIn(a.grab("e2e_chat_40_link_a"), r, kLinkColour);
+            return bool(linkAt);
+        },
+        kShort);
     ASSERT_TRUE(linkAt) << "the link's text in A's row\n" << probeOf(a);
     const size_t openedBefore = linesOf(opened).size();
     a.xdotool({"mousemove", std::to_string(linkAt->x()), std::to_string(linkAt->y()), "click", "1"});

@@ -54,9 +54,14 @@ protected:
         view = std::make_unique<HistoryView>(ctx(), [this](HistoryItem& item, double) { return rowOf(item); });
         view->resize(W, H);
         view->show();
-        MsgHistoryModel::Deps deps{*chain, controller.get(), [this] { view->requestLayout(); }, ctx().scheduler(),
-                                   [](MsgHandle h) { return std::make_shared<FakeItem>(h); }, {}};
-        model = std::make_unique<ChatMsgHistoryModel>(deps, ChatMsgHistoryModel::ChatDeps{[H] { return double(H); }, {}});
+        MsgHistoryModel::Deps deps{*chain,
+                                   controller.get(),
+                                   [this] { view->requestLayout(); },
+                                   ctx().scheduler(),
+                                   [](MsgHandle h) { return std::make_shared<FakeItem>(h); },
+                                   {}};
+        model =
+            std::make_unique<ChatMsgHistoryModel>(deps, ChatMsgHistoryModel::ChatDeps{[H] { return double(H); }, {}});
         model->loadStartHistoryWithUnreadMark();
         view->setModel(model.get(), controller.get());
         settle();
@@ -77,9 +82,12 @@ protected:
     {
         for (int i = 0; i < maxSteps; ++i) {
             clock().advance(0);
-            if (view->layoutPending()) view->layoutNow();
-            else if (clock().active() > baseTimers) clock().advance(10);
-            else return;
+            if (view->layoutPending())
+                view->layoutNow();
+            else if (clock().active() > baseTimers)
+                clock().advance(10);
+            else
+                return;
         }
         ADD_FAILURE() << "the history did not settle: timers " << clock().active() << " layout "
                       << view->layoutPending() << " message mode " << model->messageMode() << " offset "

@@ -167,8 +167,9 @@ TEST_F(HistoryViewTest, PointerHoverClickDragAndMenuReachTheElementUnderIt)
     EXPECT_EQ(box->clicks, 1);
     // A press that travels 30 px drags instead of clicking.
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onButton);
-    QMouseEvent move(QEvent::MouseMove, QPointF(onButton + QPoint(18, -24)), view->viewport()->mapToGlobal(QPointF(onButton + QPoint(18, -24))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(onButton + QPoint(18, -24)),
+                     view->viewport()->mapToGlobal(QPointF(onButton + QPoint(18, -24))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &move);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onButton + QPoint(18, -24));
     EXPECT_EQ(box->drags, 1);

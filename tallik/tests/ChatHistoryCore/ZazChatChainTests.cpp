@@ -24,8 +24,7 @@ public:
     uint64_t ts() const override { return m_ts; }
     void init(HistoryItem*, MsgHandle mark) override
     {
-        if (m_handle && m_handle == mark)
-            setFlag(unreadMarker);
+        if (m_handle && m_handle == mark) setFlag(unreadMarker);
     }
     void dropCache() override {}
 

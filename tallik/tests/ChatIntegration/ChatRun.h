@@ -153,7 +153,7 @@ public:
     }
 
     static constexpr const char* kBobPhone = "+12025550177";
-    int64_t demoId = 0, bobId = 0;     // the accounts (subscriptions)
+    int64_t demoId = 0, bobId = 0;      // the accounts (subscriptions)
     uint64_t demoUser = 0, bobUser = 0; // their chat users
     AppSide a, b;
 };

@@ -64,19 +64,24 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     a.xdotool({"key", "Return"});
     // The service stored the text with the mention as UTF-8 bytes of it.
     DevService::Chat::Message sent;
-    ASSERT_TRUE(a.waitUntil([&] {
-        const auto history = run.chat->control().history(run.privateChat());
-        if (history.empty()) return false;
-        sent = history.back();
-        return true;
-    }, kShort)) << "no message reached the service\n" << a.log();
+    ASSERT_TRUE(a.waitUntil(
+        [&] {
+            const auto history = run.chat->control().history(run.privateChat());
+            if (history.empty()) return false;
+            sent = history.back();
+            return true;
+        },
+        kShort))
+        << "no message reached the service\n"
+        << a.log();
     const UCP::ChatMessageInfo info = ChatRun::infoOf(sent);
     EXPECT_EQ(info.text, "Hi Bob \xC3\xBC \xF0\x9F\x98\x80");
     const auto mentions = ChatRun::mentionsOf(info);
     ASSERT_EQ(mentions.size(), 1u) << info.text;
     EXPECT_EQ(mentions[0].userId, run.bobUser);
     ASSERT_LE(size_t(mentions[0].start) + mentions[0].length, info.text.size());
-    EXPECT_EQ(info.text.substr(mentions[0].start, mentions[0].length), "Bob") << mentions[0].start << "+" << mentions[0].length;
+    EXPECT_EQ(info.text.substr(mentions[0].start, mentions[0].length), "Bob")
+        << mentions[0].start << "+" << mentions[0].length;
     const auto sentRow = rowWithText(a, "Hi Bob");
     run.grabBoth("04_sent");
     ASSERT_TRUE(sentRow) << probeOf(a);
@@ -88,7 +93,8 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     b.click(*top);
     const auto first = rowWithText(b, "Hi Bob");
     ASSERT_STEP(first, "B's history of the chat", b);
-    EXPECT_TRUE(first->flags & 16) << "the unread bar stands above the first unread message (flags " << first->flags << ")";
+    EXPECT_TRUE(first->flags & 16) << "the unread bar stands above the first unread message (flags " << first->flags
+                                   << ")";
     settle(a);
     run.grabBoth("06_b_opened_a_read");
 
@@ -121,7 +127,8 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
 
     // B pastes a picture: a tile in the editor, then a picture message at A.
     const std::string picture = writePicture(b.dir + "/paste.png");
-    DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", picture},
+    DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
+                                  picture},
                                  {"DISPLAY=" + b.display});
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
     b.xdotool({"key", "ctrl+v"});
@@ -172,8 +179,7 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
         const std::map<uint64_t, int> was = ChatRun::rowPlaces(a);
         a.xdotool({"click", "4"});
         ++steps;
-        if (!a.waitUntil([&] { return ChatRun::rowPlaces(a) != was; }, kShort,
-                         std::chrono::milliseconds(100)))
+        if (!a.waitUntil([&] { return ChatRun::rowPlaces(a) != was; }, kShort, std::chrono::milliseconds(100)))
             break; // at the top, or stuck: the oldest check below says which
         if (steps % 10 != 0) continue;
         settle(a);

@@ -24,7 +24,10 @@ using SignInRun::Control;
 // (a loaded machine takes seconds where an idle one takes milliseconds).
 inline constexpr auto kShort = std::chrono::seconds(60);
 
-inline std::string probeOf(const AppSide& side) { return DesktopTest::readFile(side.probeFile()); }
+inline std::string probeOf(const AppSide& side)
+{
+    return DesktopTest::readFile(side.probeFile());
+}
 
 // The control once it shows; nullopt when it did not within the limit.
 inline std::optional<Control> shown(const AppSide& side, const std::string& name, std::chrono::seconds limit = kShort)
@@ -34,17 +37,19 @@ inline std::optional<Control> shown(const AppSide& side, const std::string& name
 
 // The first control of that name whose text holds text, once one shows.
 inline std::optional<Control> shownWithText(const AppSide& side, const std::string& prefix, const std::string& text,
-                                     std::chrono::seconds limit = kShort)
+                                            std::chrono::seconds limit = kShort)
 {
     std::optional<Control> found;
-    side.waitUntil([&] {
-        for (const Control& c : side.controls())
-            if (c.name.rfind(prefix, 0) == 0 && c.text.find(text) != std::string::npos) {
-                found = c;
-                return true;
-            }
-        return false;
-    }, limit);
+    side.waitUntil(
+        [&] {
+            for (const Control& c : side.controls())
+                if (c.name.rfind(prefix, 0) == 0 && c.text.find(text) != std::string::npos) {
+                    found = c;
+                    return true;
+                }
+            return false;
+        },
+        limit);
     return found;
 }
 
@@ -52,14 +57,16 @@ inline std::optional<Control> shownWithText(const AppSide& side, const std::stri
 inline std::optional<Row> rowWithText(const AppSide& side, const std::string& text, std::chrono::seconds limit = kShort)
 {
     std::optional<Row> found;
-    side.waitUntil([&] {
-        for (const Row& r : ChatRun::historyRows(side))
-            if (r.text.find(text) != std::string::npos) {
-                found = r;
-                return true;
-            }
-        return false;
-    }, limit);
+    side.waitUntil(
+        [&] {
+            for (const Row& r : ChatRun::historyRows(side))
+                if (r.text.find(text) != std::string::npos) {
+                    found = r;
+                    return true;
+                }
+            return false;
+        },
+        limit);
     return found;
 }
 
@@ -101,15 +108,17 @@ inline std::optional<Row> rowAtRest(const AppSide& side, const std::function<boo
                                     std::chrono::seconds limit = kShort)
 {
     std::optional<Row> found;
-    side.waitUntil([&] {
-        if (!historySettled(side) || !settle(side) || !historySettled(side)) return false;
-        for (const Row& r : ChatRun::historyRows(side))
-            if (pick(r)) {
-                found = r;
-                return true;
-            }
-        return false;
-    }, limit);
+    side.waitUntil(
+        [&] {
+            if (!historySettled(side) || !settle(side) || !historySettled(side)) return false;
+            for (const Row& r : ChatRun::historyRows(side))
+                if (pick(r)) {
+                    found = r;
+                    return true;
+                }
+            return false;
+        },
+        limit);
     return found;
 }
 
@@ -143,10 +152,12 @@ inline bool clickRow(const AppSide& side, uint64_t ts, const std::function<std::
         if (!at) return false;
         side.xdotool({"mousemove", std::to_string(at->x()), std::to_string(at->y())});
         std::optional<Pointer> seen;
-        side.waitUntil([&] {
-            seen = pointerOf(side);
-            return seen && seen->x == at->x() && seen->y == at->y();
-        }, kShort, std::chrono::milliseconds(100));
+        side.waitUntil(
+            [&] {
+                seen = pointerOf(side);
+                return seen && seen->x == at->x() && seen->y == at->y();
+            },
+            kShort, std::chrono::milliseconds(100));
         // The hover may change the row's look: at rest again before the check.
         settle(side);
         seen = pointerOf(side);
@@ -204,11 +215,10 @@ protected:
 };
 
 // Fails the test when the step's screen does not show, both screens grabbed as they are.
-#define ASSERT_STEP(cond, step, side)                                                                    \
-    if (!(cond)) {                                                                                       \
-        run.grabBoth(std::string("99_failed_") +                                                         \
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());                 \
-        FAIL() << "step \"" << step << "\" did not happen\n" << ::ChatRun::probeOf(side);                 \
+#define ASSERT_STEP(cond, step, side)                                                                                  \
+    if (!(cond)) {                                                                                                     \
+        run.grabBoth(std::string("99_failed_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());     \
+        FAIL() << "step \"" << step << "\" did not happen\n" << ::ChatRun::probeOf(side);                              \
     }
 
 } // namespace ChatRun

@@ -36,7 +36,10 @@ std::vector<QRgb> grounds(Element& row)
         if (b->groundColor()) out.push_back(b->groundColor()->rgba());
     return out;
 }
-bool has(const std::vector<QRgb>& v, QRgb c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+bool has(const std::vector<QRgb>& v, QRgb c)
+{
+    return std::find(v.begin(), v.end(), c) != v.end();
+}
 std::vector<QString> titles(const std::vector<Tallik::Widgets::CMItem>& items)
 {
     std::vector<QString> out;
@@ -174,7 +177,8 @@ TEST_F(ItemBubbles, DeleteAsksFirstAndActsOnTheItemsChat)
 TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
 {
     std::vector<std::pair<uint64_t, uint64_t>> scrolls;
-    auto context = chatContext(makeChat(), [&](uint64_t target, uint64_t asking) { scrolls.emplace_back(target, asking); });
+    auto context =
+        chatContext(makeChat(), [&](uint64_t target, uint64_t asking) { scrolls.emplace_back(target, asking); });
     auto m = msg(ZazMsgType::quote, 1'700'000'000, 2, "my answer");
     TKD::Zaz::ZazMsgQuote q;
     q.sentTS = 0x1234'0000'0001ull;

@@ -39,9 +39,11 @@ TEST_F(ItemGallery, ABusyDay)
     const auto add = [&](std::shared_ptr<ZazMessage> m) { items.push_back(UIMessage::create(m, context)); };
 
     add(msg(ZazMsgType::regular, t, 2, "Morning! Did the build pass overnight?"));
-    add(msg(ZazMsgType::regular, t + 60, 2, "The flaky test is still red on my side, the one that waits for the socket."));
+    add(msg(ZazMsgType::regular, t + 60, 2,
+            "The flaky test is still red on my side, the one that waits for the socket."));
     add(msg(ZazMsgType::regular, t + 300, 1, "Yes, all green here."));
-    auto reacted = msg(ZazMsgType::regular, t + 330, 1, "I pinned the port to an ephemeral one, so it should stay green.");
+    auto reacted =
+        msg(ZazMsgType::regular, t + 330, 1, "I pinned the port to an ephemeral one, so it should stay green.");
     reacted->emojis = {{2, 0}, {3, 0}, {4, 0}, {2, 1}};
     add(reacted);
     auto join = msg(ZazMsgType::join, t + 400, 3, "");
@@ -88,8 +90,10 @@ TEST_F(ItemGallery, SearchResultsAndTheFoundMessage)
     auto chat = makeChat({.me = 1});
     auto context = std::make_shared<SearchMessageContext>(chat);
     std::vector<std::unique_ptr<UIMessage>> items;
-    items.push_back(UIMessage::create(msg(ZazMsgType::regular, at(2026, 3, 5, 9, 30, 0), 2, "A poll about lunch?"), context));
-    items.push_back(UIMessage::create(msg(ZazMsgType::regular, at(2026, 3, 6, 12, 0, 0), 1, "The poll closes at noon."), context));
+    items.push_back(UIMessage::create(msg(ZazMsgType::regular, at(2026, 3, 5, 9, 30, 0), 2, "A poll about lunch?"),
+                                      context));
+    items.push_back(UIMessage::create(msg(ZazMsgType::regular, at(2026, 3, 6, 12, 0, 0), 1, "The poll closes at noon."),
+                                      context));
     for (auto& i : items) i->initAsSearchResponse();
     items[1]->setFlag(H::foundMessage);
     RowHost host(760);
@@ -114,13 +118,12 @@ TEST_F(ItemGallery, EveryKindOwnAndPeer)
 {
     auto chat = makeChat({.me = 1});
     auto context = chatContext(chat);
-    const ZazMsgType kinds[] = {ZazMsgType::regular,     ZazMsgType::attachment, ZazMsgType::join,
-                                ZazMsgType::quote,       ZazMsgType::giphy,      ZazMsgType::spcRecording,
-                                ZazMsgType::call,        ZazMsgType::voicemail,  ZazMsgType::smsInvite,
-                                ZazMsgType::chatInvite,  ZazMsgType::stripePayment, ZazMsgType::contacts,
-                                ZazMsgType::nda,         ZazMsgType::dropBoxSign, ZazMsgType::poll,
-                                ZazMsgType::meetingInfo, ZazMsgType::podcast,    ZazMsgType::email,
-                                ZazMsgType::mentionNotify};
+    const ZazMsgType kinds[] = {
+        ZazMsgType::regular,   ZazMsgType::attachment,   ZazMsgType::join,          ZazMsgType::quote,
+        ZazMsgType::giphy,     ZazMsgType::spcRecording, ZazMsgType::call,          ZazMsgType::voicemail,
+        ZazMsgType::smsInvite, ZazMsgType::chatInvite,   ZazMsgType::stripePayment, ZazMsgType::contacts,
+        ZazMsgType::nda,       ZazMsgType::dropBoxSign,  ZazMsgType::poll,          ZazMsgType::meetingInfo,
+        ZazMsgType::podcast,   ZazMsgType::email,        ZazMsgType::mentionNotify};
     std::vector<std::unique_ptr<UIMessage>> items;
     int64_t t = at(2026, 3, 5, 9, 0, 0);
     for (ZazMsgType type : kinds)

@@ -13,8 +13,7 @@ protected:
     static int avatarCount(Element& row)
     {
         int n = 0;
-        for (auto* e : all<Tallik::Chat::Messages::PaintElement>(row))
-            n += e->layout(0) == QSizeF(20, 20) ? 1 : 0;
+        for (auto* e : all<Tallik::Chat::Messages::PaintElement>(row)) n += e->layout(0) == QSizeF(20, 20) ? 1 : 0;
         return n;
     }
 };

@@ -215,7 +215,8 @@ protected:
     std::shared_ptr<ZazMessage> msg(ZazMsgType type, int64_t seconds, uint64_t from, QString text = "Hello",
                                     bool nil = false)
     {
-        tkd_zaz_msg* h = nil ? nullptr : static_cast<tkd_zaz_msg*>(TKDFake::Core::instance().make<TKDFake::Message>().handle());
+        tkd_zaz_msg* h =
+            nil ? nullptr : static_cast<tkd_zaz_msg*>(TKDFake::Core::instance().make<TKDFake::Message>().handle());
         auto m = std::make_shared<ZazMessage>(ctx(), h);
         m->type = type;
         m->time = uint32_t(seconds);

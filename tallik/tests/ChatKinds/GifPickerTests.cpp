@@ -19,7 +19,10 @@ using Tallik::Chat::GifPicker;
 
 namespace {
 
-QString param(const QUrl& u, const char* name) { return QUrlQuery(u).queryItemValue(name); }
+QString param(const QUrl& u, const char* name)
+{
+    return QUrlQuery(u).queryItemValue(name);
+}
 
 } // namespace
 
@@ -167,8 +170,8 @@ TEST_F(EditorGifTest, AChosenGifShowsItsPreviewAndSendsGiphyWithItsMetadata)
     EXPECT_EQ(preview->size(), QSize(200, record.height.toInt())) << "the record at hand, no spinner";
     EXPECT_TRUE(preview->gif().hasPicture());
     grab("kinds-editor-gif-preview");
-    const std::string json = R"({"type":"giphy","giphy":{"id":")" + record.id.toStdString() + R"(","width":"200","height":")" +
-                             record.height.toStdString() + R"("}})";
+    const std::string json = R"({"type":"giphy","giphy":{"id":")" + record.id.toStdString() +
+                             R"(","width":"200","height":")" + record.height.toStdString() + R"("}})";
     QTest::mouseClick(shownChild<QWidget>(editor, "MsgEditorSend"), Qt::LeftButton);
     EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"Giphy\""});
     ASSERT_EQ(callsOf("tkd_zaz_smr_setAppMeta").size(), 1u);

@@ -78,7 +78,8 @@ TEST_F(KindsTest, ADocumentCountsItsSignersAndItsLinkFollowsTheUsersSignature)
         const char* link;
         const char* url;
     } cases[] = {
-        {"one of two signed, the user not yet", nda({{"7", {"https://sign.example/me", false}}, {"8", {"https://sign.example/8", true}}}),
+        {"one of two signed, the user not yet",
+         nda({{"7", {"https://sign.example/me", false}}, {"8", {"https://sign.example/8", true}}}),
          "Supplier NDA (1/2)", "Review and sign", "https://sign.example/me"},
         {"the user signed, a document", nda({{"7", {"https://sign.example/me", true}}}, "https://sign.example/doc"),
          "Supplier NDA (1/1)", "View doc", "https://sign.example/doc"},
@@ -130,8 +131,8 @@ TEST_F(KindsTest, ADocumentRowShowsItsBadgeByStatusAndOpensItsLinkThroughTheChec
 
 TEST_F(KindsTest, APodcastReadsItsDurationInMinutesAndTwoDigitSeconds)
 {
-    const std::pair<int64_t, const char*> cases[] = {
-        {59, "0:59 min"}, {61, "1:01 min"}, {0, "0:00 min"}, {125, "2:05 min"}, {600, "10:00 min"}, {-5, "0:00 min"}};
+    const std::pair<int64_t, const char*> cases[] = {{59, "0:59 min"},  {61, "1:01 min"},   {0, "0:00 min"},
+                                                     {125, "2:05 min"}, {600, "10:00 min"}, {-5, "0:00 min"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(PodcastMessage::durationText(seconds), text) << seconds;
 
     TKD::Zaz::ZazPodcastEpisodeInfo info;
@@ -206,7 +207,8 @@ TEST_F(KindsTest, AnEmailShowsWhatItHasAndOpensOnlyAPlainMailtoAddress)
     info.subject = "Quarterly numbers";
     auto mail = item(ZazMsgType::email, info);
     Element& row = mail->getWidget4Render();
-    for (const char* t : {"From: ", "Subject: ", "Quarterly numbers", "Please have a look."}) EXPECT_TRUE(hasText(row, t)) << t;
+    for (const char* t : {"From: ", "Subject: ", "Quarterly numbers", "Please have a look."})
+        EXPECT_TRUE(hasText(row, t)) << t;
     const auto* from = spanNamed(row, "ann@mail.example");
     ASSERT_NE(from, nullptr);
     ASSERT_TRUE(from->isLink());
@@ -215,7 +217,8 @@ TEST_F(KindsTest, AnEmailShowsWhatItHasAndOpensOnlyAPlainMailtoAddress)
     ASSERT_EQ(TKDFake::Core::instance().count("tkd_openUrl"), 1u);
     bool seen = false;
     for (const auto& c : calls)
-        if (c.name == "tkd_openUrl" && !c.args.empty() && c.args[0].find("mailto:ann@mail.example") != std::string::npos)
+        if (c.name == "tkd_openUrl" && !c.args.empty() &&
+            c.args[0].find("mailto:ann@mail.example") != std::string::npos)
             seen = true;
     EXPECT_TRUE(seen);
 
@@ -247,7 +250,8 @@ TEST_F(KindsTest, AChatInvitationShowsTheFailureIconUnlessSentWithoutAnErrorCode
 TEST_F(KindsTest, AnSmsInvitationNamesTheTimeOfItsMessage)
 {
     auto invite = item(ZazMsgType::smsInvite, {}, 1);
-    const QString when = TallikUtils::DateTimeUtils::formatTime(QDateTime::fromSecsSinceEpoch(at(2026, 3, 5, 9, 41, 0)));
+    const QString when =
+        TallikUtils::DateTimeUtils::formatTime(QDateTime::fromSecsSinceEpoch(at(2026, 3, 5, 9, 41, 0)));
     EXPECT_EQ(static_cast<SmsInviteMessage&>(*invite).text(), "Invitation to Tallik was sent " + when);
     EXPECT_TRUE(hasText(invite->getWidget4Render(), "Invitation to Tallik was sent " + when));
 }

@@ -222,7 +222,10 @@ protected:
         p.link.callbacks.onChatPlaced(int32_t(p.link.context), TKDFake::Handle{&c}, int32_t(c.position), -1);
         return c;
     }
-    std::shared_ptr<TKD::Zaz::ZazChat> model(FakeChat& c) { return TKD::Zaz::ZazChat::byImpl(ctx(), TKDFake::Handle{&c}); }
+    std::shared_ptr<TKD::Zaz::ZazChat> model(FakeChat& c)
+    {
+        return TKD::Zaz::ZazChat::byImpl(ctx(), TKDFake::Handle{&c});
+    }
     FakeMessage& message(std::string text, uint32_t seconds)
     {
         return messages.emplace_back(FakeMessage{uint64_t(seconds) << 32, std::move(text)});

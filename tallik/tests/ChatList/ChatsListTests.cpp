@@ -197,10 +197,8 @@ TEST_F(ChatsList, SecondLineShowsTypingThenDraftThenTheLastMessage)
 {
     startClient();
     const LookCase cases[] = {
-        {"typing beats draft", true, true, false, "Hi", "Typing"},
-        {"draft", false, true, false, "Hi", "<draft>"},
-        {"selected hides draft", false, true, true, "Hi", "Hi"},
-        {"last message", false, false, false, "Hi", "Hi"},
+        {"typing beats draft", true, true, false, "Hi", "Typing"}, {"draft", false, true, false, "Hi", "<draft>"},
+        {"selected hides draft", false, true, true, "Hi", "Hi"},   {"last message", false, false, false, "Hi", "Hi"},
         {"no messages", false, false, false, "", "No messages"},
     };
     for (const LookCase& c : cases) {
@@ -342,8 +340,9 @@ TEST_F(ChatsListRows, GroupsOfTheUserJoinTheSearchOnceAndOnlyWithAChat)
     struct Group {
         std::string name, chat;
     };
-    std::map<uint64_t, Group> groups = {
-        {5, {"Design team", "c5"}}, {6, {"Design crew", "c6"}}, {7, {"Design void", ""}}};
+    std::map<uint64_t, Group> groups = {{5, {"Design team", "c5"}},
+                                        {6, {"Design crew", "c6"}},
+                                        {7, {"Design void", ""}}};
     const std::vector<uint64_t> ids = {0, 5, 6, 7};
     int user = 0;
     TKD_FAKE_ON(tkd_zaz_per_user, [&](void*) -> void* { return &user; });
@@ -365,8 +364,9 @@ TEST_F(ChatsListRows, GroupsOfTheUserJoinTheSearchOnceAndOnlyWithAChat)
     TKD_FAKE_ON(tkd_zaz_chl_chatWithId, [&](void*, void*) { return crewChat.refId; });
 
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
-    ChatsListWidget list(ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); },
-                         nullptr, nullptr, true);
+    ChatsListWidget list(
+        ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); }, nullptr, nullptr,
+        true);
     list.search()->field()->setText("design");
     ChatsListModel& m = list.model();
     ASSERT_EQ(m.foundCount(), 2);
@@ -387,8 +387,9 @@ TEST_F(ChatsListRows, ASuggestedServiceUserOpensThePrivateChatWithThem)
     TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [&](void*, uint64_t) -> void* { return &zed; });
 
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
-    ChatsListWidget list(ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); },
-                         nullptr, nullptr, true);
+    ChatsListWidget list(
+        ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); }, nullptr, nullptr,
+        true);
     list.search()->field()->setText("zulu");
     ASSERT_EQ(list.model().rowCount(), 1);
     list.tapRow(0);
@@ -471,9 +472,8 @@ TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
     FakeChat& bob = addChat({.name = "Bob"});
     ChatsListModel m(ctx(), persona());
     std::vector<int> changed;
-    QObject::connect(&m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex&) {
-        changed.push_back(a.row());
-    });
+    QObject::connect(&m, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex&) { changed.push_back(a.row()); });
     FakeMessage& msg = message("new", 1700000000);
     auto chat = model(bob);
     chat->onNewMessage(TKDFake::Handle{&msg}, TKD::Zaz::ZazChat::kFlagLive);
@@ -579,9 +579,8 @@ TEST_F(ChatsListVerified, AVerifiedPeersMarkShowsItsTooltipUnderThePointer)
     auto& verified = fake().make<TKDFake::Contact>();
     verified.info.userId = 31;
     verified.info.flags = TKD::Zaz::ZazContact::kVerified;
-    TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [&](void*, uint64_t uid) -> void* {
-        return uid == 31 ? verified.handle() : TKDFake::Handle{};
-    });
+    TKD_FAKE_ON(tkd_zaz_cnl_needForUser,
+                [&](void*, uint64_t uid) -> void* { return uid == 31 ? verified.handle() : TKDFake::Handle{}; });
     FakeChat& peer = addChat({.type = 1, .peer = 31, .name = "Vera Verified"});
     addChat({.type = 1, .peer = 32, .name = "Plain Peer"});
     addChat({.type = 1, .peer = 31, .sms = 1, .name = "+15550031"});

@@ -60,7 +60,8 @@ TEST_F(ForwardDialog, ClosingWithoutAChoiceLeavesEveryDraftAlone)
     FakeChat& target = addChat({.name = "Target"});
     FakeMessage& text = message("x", 1700000000);
     MessageForwardDialog* dialog =
-        MessageForwardDialog::show(ctx(), std::make_shared<TKD::Zaz::ZazMessage>(ctx(), TKDFake::Handle{&text}), model(target));
+        MessageForwardDialog::show(ctx(), std::make_shared<TKD::Zaz::ZazMessage>(ctx(), TKDFake::Handle{&text}),
+                                   model(target));
     Tallik::Widgets::OverlayLayer::closeDialog(ctx(), dialog);
     turn();
     EXPECT_EQ(model(target)->editorState(), nullptr);

@@ -93,7 +93,8 @@ protected:
         scriptContacts();
         TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
-        m_stack = std::make_unique<Tallik::Utils::ViewController>(ctx(), std::make_shared<Tallik::App::MWStandInPage>("chat"));
+        m_stack = std::make_unique<Tallik::Utils::ViewController>(ctx(),
+                                                                  std::make_shared<Tallik::App::MWStandInPage>("chat"));
         m_area = new PageArea(*m_stack, root());
         m_area->setGeometry(0, 0, 900, 700);
         onWhite(*m_area);
@@ -135,8 +136,10 @@ protected:
             FakeMemberNode& node = m_nodes.emplace_back();
             node.uid = uid;
             node.user = userFor(uid);
-            if (prev) prev->next = &node;
-            else data.firstMember = &node;
+            if (prev)
+                prev->next = &node;
+            else
+                data.firstMember = &node;
             prev = &node;
         }
         if (data.lastSeconds) {
@@ -146,7 +149,8 @@ protected:
         }
         data.position = static_cast<uint32_t>(chats.size());
         chats[obj.handle()] = data;
-        m_link.callbacks.onChatPlaced(static_cast<int32_t>(m_link.context), obj.handle(), static_cast<int32_t>(data.position), -1);
+        m_link.callbacks.onChatPlaced(static_cast<int32_t>(m_link.context), obj.handle(),
+                                      static_cast<int32_t>(data.position), -1);
         return TKD::Zaz::ZazChat::byImpl(ctx(), obj.handle());
     }
     // The chat the native list makes for the next start call.
@@ -244,7 +248,8 @@ private:
         TKD_FAKE_ON(tkd_zaz_chat_description, [this, data](void* c) {
             return data(c) ? fake().make<TKDFake::Other>().view(data(c)->description) : tkd_EString{};
         });
-        TKD_FAKE_ON(tkd_zaz_chat_firstMember, [data](void* c) -> void* { return data(c) ? data(c)->firstMember : nullptr; });
+        TKD_FAKE_ON(tkd_zaz_chat_firstMember,
+                    [data](void* c) -> void* { return data(c) ? data(c)->firstMember : nullptr; });
         TKD_FAKE_ON(tkd_zaz_chm_next, [](void* m) -> void* { return static_cast<FakeMemberNode*>(m)->next; });
         TKD_FAKE_ON(tkd_zaz_chm_info, [](void* m) {
             auto* n = static_cast<FakeMemberNode*>(m);

@@ -41,7 +41,8 @@ protected:
     static std::vector<std::string> texts(const std::vector<CMItem>& items)
     {
         std::vector<std::string> out;
-        for (const auto& i : items) out.push_back(i.text.toStdString() + (i.state == MIState::disabled ? " (off)" : ""));
+        for (const auto& i : items)
+            out.push_back(i.text.toStdString() + (i.state == MIState::disabled ? " (off)" : ""));
         return out;
     }
     static const CMItem& item(const std::vector<CMItem>& items, const char* text)
@@ -69,8 +70,8 @@ TEST_F(GroupChatInfo, ListsEveryMemberAndTheSearchFindsAnyPartOfANameInAnyCase)
         std::vector<std::string> shown;
     };
     for (const Case& c : {Case{"bob", {"Bob Stone", "Robert Bobson"}}, Case{"KING", {"Carol King"}},
-                          Case{QString::fromUtf8("\u200Ebo\u202Eb"), {"Bob Stone", "Robert Bobson"}},
-                          Case{"xyz", {}}, Case{"", {"User 1", "Bob Stone", "Carol King", "Robert Bobson"}}}) {
+                          Case{QString::fromUtf8("\u200Ebo\u202Eb"), {"Bob Stone", "Robert Bobson"}}, Case{"xyz", {}},
+                          Case{"", {"User 1", "Bob Stone", "Carol King", "Robert Bobson"}}}) {
         page->setSearchText(c.search);
         EXPECT_EQ(names(page->shownMembers()), c.shown) << c.search.toStdString();
         EXPECT_EQ(page->memberRows().size(), c.shown.size());
@@ -133,7 +134,8 @@ TEST_F(GroupChatInfo, ShowContactPushesTheContactPageAndCallNeedsASession)
 TEST_F(GroupChatInfo, ThePageMenuFlipsMuteAndOpensTheEditorAndAddMembers)
 {
     auto page = open();
-    EXPECT_EQ(texts(page->pageMenu()), (std::vector<std::string>{"Edit chat profile", "Add member", "Mute chat", "Leave chat"}));
+    EXPECT_EQ(texts(page->pageMenu()),
+              (std::vector<std::string>{"Edit chat profile", "Add member", "Mute chat", "Leave chat"}));
     item(page->pageMenu(), "Mute chat").action();
     ASSERT_NE(fake().last("tkd_zaz_chat_mute"), nullptr);
     EXPECT_EQ(fake().last("tkd_zaz_chat_mute")->args[1], "1");

@@ -37,7 +37,8 @@ protected:
     }
     void type(const QString& text)
     {
-        auto* picker = static_cast<Tallik::Chat::CompactContactPicker*>(area().findChild<QWidget*>("compactContactPicker"));
+        auto* picker =
+            static_cast<Tallik::Chat::CompactContactPicker*>(area().findChild<QWidget*>("compactContactPicker"));
         ASSERT_NE(picker, nullptr);
         picker->field()->setText(text);
         Q_EMIT picker->field()->textEdited(text);

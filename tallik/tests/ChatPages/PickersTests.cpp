@@ -27,8 +27,8 @@ public:
 TEST_F(Pickers, ModeLabels)
 {
     using Tallik::Chat::ContactsPickerModeSelector;
-    const std::pair<uint32_t, const char*> cases[] = {{1, "All "}, {2, "Address book "}, {3, "Tallik users "},
-                                                       {4, "Favorites "}, {0, "All "}, {7, "All "}};
+    const std::pair<uint32_t, const char*> cases[] = {{1, "All "},       {2, "Address book "}, {3, "Tallik users "},
+                                                      {4, "Favorites "}, {0, "All "},          {7, "All "}};
     for (const auto& [mode, text] : cases) EXPECT_EQ(ContactsPickerModeSelector::label(mode), text) << mode;
 }
 
@@ -49,8 +49,10 @@ TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)
     addPerson({30, "Bonnie"});
     addPerson({40, "Carol"});
     auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
-    auto* picker = new Tallik::Chat::CompactContactPicker(ctx(), model, {.withSuggestions = true, .withFrame = true, .autofocus = false},
-                                                          root());
+    auto* picker =
+        new Tallik::Chat::CompactContactPicker(ctx(), model,
+                                               {.withSuggestions = true, .withFrame = true, .autofocus = false},
+                                               root());
     picker->setGeometry(30, 100, 400, 40);
     picker->show();
     ASSERT_NE(picker->filter(), nullptr);

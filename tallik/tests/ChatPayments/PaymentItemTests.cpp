@@ -22,7 +22,10 @@ std::vector<QRgb> grounds(Element& row)
         if (b->groundColor()) out.push_back(b->groundColor()->rgba());
     return out;
 }
-bool has(const std::vector<QRgb>& v, QRgb c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+bool has(const std::vector<QRgb>& v, QRgb c)
+{
+    return std::find(v.begin(), v.end(), c) != v.end();
+}
 
 } // namespace
 
@@ -52,12 +55,23 @@ TEST(PaymentAmounts, DollarsWholeOrWithTwoDecimalsAndNoSeparator)
         int64_t cents;
         const char* text;
     } cases[] = {
-        {1200, "$12"},   {1250, "$12.50"}, {250, "$2.50"},         {5, "$0.05"},         {0, "$0"},
-        {100, "$1"},     {99, "$0.99"},    {123456789, "$1234567.89"}, {100000000, "$1000000"},
-        {-1200, "$-12"}, {-1250, "$-12.50"}, {-5, "$-0.05"},
-        {INT64_MAX, "$92233720368547758.07"}, {INT64_MIN, "$-92233720368547758.08"},
+        {1200, "$12"},
+        {1250, "$12.50"},
+        {250, "$2.50"},
+        {5, "$0.05"},
+        {0, "$0"},
+        {100, "$1"},
+        {99, "$0.99"},
+        {123456789, "$1234567.89"},
+        {100000000, "$1000000"},
+        {-1200, "$-12"},
+        {-1250, "$-12.50"},
+        {-5, "$-0.05"},
+        {INT64_MAX, "$92233720368547758.07"},
+        {INT64_MIN, "$-92233720368547758.08"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ChatStripePaymentMessage::_formatCurrency(c.cents), QString(c.text)) << c.cents;
+    for (const Case& c : cases)
+        EXPECT_EQ(ChatStripePaymentMessage::_formatCurrency(c.cents), QString(c.text)) << c.cents;
 }
 
 TEST_F(PaymentItems, TheTileSaysSentOrReceivedOnlyWhenThePayerOrTheAssistantPostedIt)
@@ -174,7 +188,8 @@ TEST_F(PaymentItems, ReviewAndPayOpensTheCheckoutAddressOfTheMessage)
     ASSERT_EQ(http().sent.size(), 1u);
     const QString url = http().sent[0]->request.url;
     EXPECT_TRUE(url.contains("tallik/stripe/connect/checkout")) << url.toStdString();
-    EXPECT_TRUE(http().sent[0]->request.body.contains("\"message_id\":\"" + QByteArray::number(qulonglong(m->ts)) + "\""))
+    EXPECT_TRUE(http().sent[0]->request.body.contains("\"message_id\":\"" + QByteArray::number(qulonglong(m->ts)) +
+                                                      "\""))
         << http().sent[0]->request.body.toStdString();
     http().sent[0]->answer(200, R"({"url":"https://checkout.stripe.test/pay/cs_1"})");
     clock().advance(0);

@@ -143,10 +143,12 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
     // The bubble is the row's last 40 px (above it the day, the unread bar, the name).
     a.xdotool({"mousemove", std::to_string(aLunch->x + 110), std::to_string(aLunch->y + aLunch->h - 20)});
     std::optional<QRect> buttons;
-    a.waitUntil([&] {
-        buttons = changedIn(still, a.grab("e2e_chat_41_hover_a"), *aLunch);
-        return buttons && buttons->width() >= 30;
-    }, kShort, std::chrono::milliseconds(200));
+    a.waitUntil(
+        [&] {
+            buttons = changedIn(still, a.grab("e2e_chat_41_hover_a"), *aLunch);
+            return buttons && buttons->width() >= 30;
+        },
+        kShort, std::chrono::milliseconds(200));
     run.grabBoth("41_hover");
     ASSERT_TRUE(buttons) << "the hover buttons beside Bob's bubble\n" << probeOf(a);
     EXPECT_GE(buttons->width(), 30) << "two buttons of 20 px each";
@@ -188,11 +190,14 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
     for (size_t i = 0; i < 2; ++i) {
         a.click(options[i]);
         a.type(texts[i]);
-        ASSERT_TRUE(a.waitUntil([&] {
-            for (const Control& c : a.controls())
-                if (c.name == "pollOption" && c.y == options[i].y) return c.text == texts[i];
-            return false;
-        }, kShort)) << probeOf(a);
+        ASSERT_TRUE(a.waitUntil(
+            [&] {
+                for (const Control& c : a.controls())
+                    if (c.name == "pollOption" && c.y == options[i].y) return c.text == texts[i];
+                return false;
+            },
+            kShort))
+            << probeOf(a);
     }
     run.grabBoth("45_new_poll");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("pollCreate"));
@@ -225,9 +230,9 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
 
     // Bob votes for tea (one tap in a single-answer poll): his results show at once; A, not yet
     // voted, still offers the choice.
-    ASSERT_TRUE(voteForFirstOption(b, "[poll Tea; Coffee]", "e2e_chat_47_poll_b",
-                                   [&] { return !storedReactions(run, pollMessage.stamp).empty(); }))
-        << b.log();
+    ASSERT_TRUE(voteForFirstOption(b, "[poll Tea; Coffee]", "e2e_chat_47_poll_b", [&] {
+        return !storedReactions(run, pollMessage.stamp).empty();
+    })) << b.log();
     EXPECT_EQ(storedReactions(run, pollMessage.stamp), (std::vector<std::pair<uint64_t, uint32_t>>{{run.bobUser, 1}}))
         << "the vote is the mask of the chosen options";
     const auto bVoted = rowWithText(b, "[poll Tea 100%; Coffee 0%; 1 Vote]");

@@ -41,7 +41,9 @@ protected:
             auto it = results.find({m, uid});
             return it != results.end() && it->second.choices != 0 ? 1 : 0;
         });
-        TKD_FAKE_ON(tkd_zaz_chat_setMsgEmoji, [this](void* c, void* m, uint32_t code) { votes.push_back({c, m, code}); });
+        TKD_FAKE_ON(tkd_zaz_chat_setMsgEmoji, [this](void* c, void* m, uint32_t code) {
+            votes.push_back({c, m, code});
+        });
     }
 
     std::shared_ptr<ZazMessage> poll(QStringList options, bool multiple, uint64_t from = 2,

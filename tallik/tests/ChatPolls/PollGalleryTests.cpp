@@ -12,7 +12,8 @@ TEST_F(PollGallery, ChoosingSendingAndResults)
     std::vector<std::unique_ptr<PollMessage>> items;
 
     // Choosing: a peer's single-answer poll and an own multiple-answer poll with two ticks.
-    items.push_back(item(poll({"Pizza", "Sushi", "A very long option text that cannot fit on one line of the poll"}, false),
+    items.push_back(item(poll({"Pizza", "Sushi", "A very long option text that cannot fit on one line of the poll"},
+                              false),
                          context));
     auto multiple = poll({"Monday", "Tuesday", "Wednesday"}, true, 1, "Which days suit you?");
     items.push_back(item(multiple, context));
@@ -31,7 +32,8 @@ TEST_F(PollGallery, ChoosingSendingAndResults)
 
     std::vector<UIMessage*> raw;
     for (auto& i : items) raw.push_back(i.get());
-    for (size_t i = 0; i < items.size(); ++i) items[i]->init(i + 1 < items.size() ? items[i + 1].get() : nullptr, nullptr);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->init(i + 1 < items.size() ? items[i + 1].get() : nullptr, nullptr);
     RowHost host(760);
     UiSupport::UiFixture::onWhite(host);
     host.setItems(raw);

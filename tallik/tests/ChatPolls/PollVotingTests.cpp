@@ -15,7 +15,10 @@ std::vector<QString> titles(const std::vector<Tallik::Widgets::CMItem>& items)
     for (const auto& i : items) out.push_back(i.text);
     return out;
 }
-bool contains(const std::vector<QString>& v, const QString& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool contains(const std::vector<QString>& v, const QString& s)
+{
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 } // namespace
 
@@ -27,9 +30,9 @@ TEST(PollResultsText, PercentagesOfVotersWithOneDecimalOrNone)
         uint32_t counter, voters;
         const char* text;
     } cases[] = {
-        {1, 3, "33.3%"}, {2, 3, "66.7%"}, {1, 2, "50%"},    {3, 3, "100%"},  {0, 3, "0%"},
-        {1, 8, "12.5%"}, {1, 6, "16.7%"}, {2, 7, "28.6%"},  {1, 40, "2.5%"}, {1, 2000, "0.1%"},
-        {1, 200, "0.5%"}, {0, 0, "0%"},   {199, 200, "99.5%"}, {1999, 2000, "100%"},
+        {1, 3, "33.3%"},  {2, 3, "66.7%"}, {1, 2, "50%"},       {3, 3, "100%"},       {0, 3, "0%"},
+        {1, 8, "12.5%"},  {1, 6, "16.7%"}, {2, 7, "28.6%"},     {1, 40, "2.5%"},      {1, 2000, "0.1%"},
+        {1, 200, "0.5%"}, {0, 0, "0%"},    {199, 200, "99.5%"}, {1999, 2000, "100%"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UIPollState::percentText(c.counter, c.voters), QString(c.text)) << c.counter << "/" << c.voters;

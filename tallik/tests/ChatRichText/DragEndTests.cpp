@@ -32,9 +32,9 @@ TEST(PointerDragEnd, TheReleaseOfADragEndsItAtTheRegionThatStartedIt)
         QPointF to;
         int started, ended, clicked;
     } cases[] = {
-        {{10, 10}, 0, 0, 1},  // no drag: a click on the inner region
-        {{10, 39}, 0, 0, 1},  // 29 px: still a click
-        {{10, 40}, 1, 1, 0},  // 30 px: a drag of the outer region, ended on release
+        {{10, 10}, 0, 0, 1}, // no drag: a click on the inner region
+        {{10, 39}, 0, 0, 1}, // 29 px: still a click
+        {{10, 40}, 1, 1, 0}, // 30 px: a drag of the outer region, ended on release
         {{150, 150}, 1, 1, 0},
     };
     for (const Case& c : cases) {

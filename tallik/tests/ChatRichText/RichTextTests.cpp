@@ -52,8 +52,9 @@ protected:
             item->initAsSearchResponse();
             return item;
         }
-        return UIMessage::create(m, std::make_shared<Tallik::Chat::Messages::ChatMessageContext>(
-                                        chat, [](uint64_t, uint64_t) {}));
+        return UIMessage::create(m,
+                                 std::make_shared<Tallik::Chat::Messages::ChatMessageContext>(chat, [](uint64_t,
+                                                                                                       uint64_t) {}));
     }
     static const ChatTextSpan& span(UIMessage& item, const QString& text)
     {
@@ -127,9 +128,8 @@ TEST_F(RichText, AMentionTapOpensTheContactPageButNotFromASearchResult)
 
 TEST_F(RichText, ALinkTapGoesThroughTheUrlCheckAndARefusedOneIsLoggedByItsHostOnly)
 {
-    auto it = item(message({{"see ", kPlain, 0},
-                            {"www.example.com/private?x=1", kLink, 0},
-                            {"javascript:alert(1)//secret", kLink, 0}}));
+    auto it = item(message(
+        {{"see ", kPlain, 0}, {"www.example.com/private?x=1", kLink, 0}, {"javascript:alert(1)//secret", kLink, 0}}));
     span(*it, "www.example.com/private?x=1").onTap();
     ASSERT_EQ(fake().count("tkd_openUrl"), 1u);
     EXPECT_TRUE(logged("event", "Try open url [https://www.example.com]"));
@@ -144,7 +144,8 @@ TEST_F(RichText, AUserLinkInTheTextPerformsItsActionAndACardLinkItsCardsAction)
 {
     ZazContactsInfo cards;
     cards.contacts = {{"https://tallik.test/u/777", 77, "meet", "Ann"}};
-    auto m = message({{"https://tallik.test/u/4242/chat", kLink, 0}, {" ", kPlain, 0},
+    auto m = message({{"https://tallik.test/u/4242/chat", kLink, 0},
+                      {" ", kPlain, 0},
                       {"https://tallik.test/u/777", kLink, 0}});
     m->contactsInfo = cards;
     auto it = item(m);
@@ -202,7 +203,8 @@ TEST_F(RichText, SearchResultLinksAreInertButTheirMentionsStillTap)
     contacts[42] = {.userId = 42, .name = "Bob Stone", .callNumber = ""};
     ZazContactsInfo cards;
     cards.contacts = {{"https://tallik.test/u/42/call", 42, "", "Bob"}};
-    auto m = message({{"https://example.com", kLink, 0}, {"https://tallik.test/u/42/call", kLink, 0},
+    auto m = message({{"https://example.com", kLink, 0},
+                      {"https://tallik.test/u/42/call", kLink, 0},
                       {"@Bob", kMention, 42}});
     m->contactsInfo = cards;
     auto it = item(m, true);
@@ -258,8 +260,8 @@ TEST_F(RichText, BubblesWithLinksMentionsAndPreviews)
     contacts[42] = {.userId = 42, .name = "Bob Stone", .callNumber = ""};
     ZazContactsInfo cards;
     cards.contacts = {{"https://tallik.test/u/42/call", 42, "", ""}};
-    auto a = message({{"Hi ", kPlain, 0}, {"@Bob", kMention, 42}, {", see ", kPlain, 0},
-                      {"https://example.com/docs", kLink, 0}});
+    auto a = message(
+        {{"Hi ", kPlain, 0}, {"@Bob", kMention, 42}, {", see ", kPlain, 0}, {"https://example.com/docs", kLink, 0}});
     a->urls = {{"https://example.com/docs", "Example documentation", ""}};
     auto b = message({{"Ring me: ", kPlain, 0}, {"https://tallik.test/u/42/call", kLink, 0}}, 1);
     b->contactsInfo = cards;

@@ -62,12 +62,16 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListAndScrollsItsHistory)
     // Wheel steps up: older messages come in from the top, the rows that stay move down.
     const auto history = run.find("ChatHistoryFocusNode");
     ASSERT_TRUE(history);
-    run.xdotool({"mousemove", std::to_string(history->x + history->w / 2), std::to_string(history->y + history->h / 2)});
+    run.xdotool({"mousemove", std::to_string(history->x + history->w / 2),
+                 std::to_string(history->y + history->h / 2)});
     for (int i = 0; i < 15; ++i) run.xdotool({"click", "4"});
-    ASSERT_TRUE(run.waitUntil([&] {
-        const auto now = ChatRun::rowPlaces(run);
-        return !now.empty() && now.begin()->first < opened.begin()->first;
-    }, ChatRun::kShort)) << probeOf(run);
+    ASSERT_TRUE(run.waitUntil(
+        [&] {
+            const auto now = ChatRun::rowPlaces(run);
+            return !now.empty() && now.begin()->first < opened.begin()->first;
+        },
+        ChatRun::kShort))
+        << probeOf(run);
     ChatRun::settle(run);
     run.grab("chat-run-3-scrolled");
     for (const auto& [ts, y] : ChatRun::rowPlaces(run)) {
@@ -79,11 +83,14 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListAndScrollsItsHistory)
 
     // The scroll-to-start button brings the newest message, the gallery's last, to the bottom.
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "scrollToStartButton"));
-    ASSERT_TRUE(run.waitUntil([&] {
-        for (const ChatRun::Row& r : ChatRun::historyRows(run))
-            if (r.ts == gallery.back()) return true;
-        return false;
-    }, ChatRun::kShort)) << probeOf(run);
+    ASSERT_TRUE(run.waitUntil(
+        [&] {
+            for (const ChatRun::Row& r : ChatRun::historyRows(run))
+                if (r.ts == gallery.back()) return true;
+            return false;
+        },
+        ChatRun::kShort))
+        << probeOf(run);
     ChatRun::settle(run);
     run.grab("chat-run-4-newest");
     const std::vector<ChatRun::Row> newest = ChatRun::historyRows(run);

@@ -56,7 +56,8 @@ protected:
         TKD_FAKE_ON(tkd_zaz_per_usersList, [this](void*) -> void* { return &m_users; });
         TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [this](void*, uint64_t uid) -> void* {
             // A user without a scripted contact gets a plain one.
-            if (!contacts.count(uid)) contacts[uid] = PeerContact{.userId = uid, .name = "", .display = "", .callNumber = ""};
+            if (!contacts.count(uid))
+                contacts[uid] = PeerContact{.userId = uid, .name = "", .display = "", .callNumber = ""};
             return contactHandle(uid);
         });
         TKD_FAKE_ON(tkd_zaz_chat_type, [this](void* c) { return facts(c).type; });

@@ -176,12 +176,26 @@ TEST_F(ChatScreen, TheHeaderNamesThePeerOrTheParticipants)
     const HeaderCase cases[] = {
         {"private", {.type = 1, .peer = 2, .name = "Ann Smith"}, {.userId = 2, .flags = 2, .callNumber = ""}, "", true},
         {"group", {.type = 2, .peer = 0, .members = 5, .name = "Team"}, {}, "5 participants", false},
-        {"group_call", {.type = 2, .peer = 0, .members = 5, .hasCall = 1, .name = "Team"}, {}, "Meeting is ongoing...", false},
-        {"group_left_call", {.type = 2, .peer = 0, .members = 5, .member = 0, .hasCall = 1, .name = "Team"}, {}, "5 participants", false},
-        {"sms", {.type = 1, .sms = 1, .peer = (1ull << 56) + 15550100, .name = "Ann Smith"},
-         {.userId = (1ull << 56) + 15550100, .display = "+1 555 0100", .callNumber = ""}, "+1 555 0100", false},
-        {"sms_same_as_title", {.type = 1, .sms = 1, .peer = (1ull << 56) + 15550100, .name = "+1 555 0100"},
-         {.userId = (1ull << 56) + 15550100, .display = "+1 555 0100", .callNumber = ""}, "", false},
+        {"group_call",
+         {.type = 2, .peer = 0, .members = 5, .hasCall = 1, .name = "Team"},
+         {},
+         "Meeting is ongoing...",
+         false},
+        {"group_left_call",
+         {.type = 2, .peer = 0, .members = 5, .member = 0, .hasCall = 1, .name = "Team"},
+         {},
+         "5 participants",
+         false},
+        {"sms",
+         {.type = 1, .sms = 1, .peer = (1ull << 56) + 15550100, .name = "Ann Smith"},
+         {.userId = (1ull << 56) + 15550100, .display = "+1 555 0100", .callNumber = ""},
+         "+1 555 0100",
+         false},
+        {"sms_same_as_title",
+         {.type = 1, .sms = 1, .peer = (1ull << 56) + 15550100, .name = "+1 555 0100"},
+         {.userId = (1ull << 56) + 15550100, .display = "+1 555 0100", .callNumber = ""},
+         "",
+         false},
     };
     for (const HeaderCase& c : cases) {
         contacts.clear();
@@ -389,7 +403,8 @@ TEST_F(ChatScreen, ABlockedPeerShowsBlockedAndTheMenuAsksBeforeUnblocking)
     Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
     ASSERT_FALSE(http().sent.empty());
     http().sent.back()->answer(
-        200, R"({"retcode":0,"contacts":[{"id":"c1","avatar":{},"display_name":"Ann Smith","subscription":{"id":"42","avatar":{}}}]})");
+        200,
+        R"({"retcode":0,"contacts":[{"id":"c1","avatar":{},"display_name":"Ann Smith","subscription":{"id":"42","avatar":{}}}]})");
     ASSERT_NE(w.header()->blockedButton(), nullptr) << "the block list's change rebuilds a private chat's header";
     w.resize(900, 640);
     UiSupport::UiFixture::onWhite(w);
@@ -408,7 +423,7 @@ TEST_F(ChatScreen, PriceAndTypingLines)
         const char* name;
         int32_t callPrice, msgPrice;
         uint32_t typing;
-        const char* price;   // "" for none
+        const char* price; // "" for none
         const char* typingText;
     };
     const Case cases[] = {

@@ -42,8 +42,7 @@ TEST(UrlCheck, OnlyWebAddressesPassAndABareHostGetsHttps)
         {"https://example.com/\nx", UrlCheck::Kind::web, std::nullopt},
         {"//example.com", UrlCheck::Kind::web, std::nullopt},
     };
-    for (const UrlCase& c : cases)
-        EXPECT_EQ(UrlCheck::checked(c.address, c.kind), c.opened) << c.address;
+    for (const UrlCase& c : cases) EXPECT_EQ(UrlCheck::checked(c.address, c.kind), c.opened) << c.address;
 }
 
 TEST(UrlCheck, LogsShowSchemeAndHostOnly)
@@ -120,8 +119,11 @@ TEST(LinkEntries, CardLinksFollowTheirContactCards)
 TEST(LinkEntries, ACardLinkReadsAsItsActionAndName)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"call", "Bob", "Call to Bob"},  {"chat", "Bob", "Text to Bob"}, {"meet", "Bob", "Meeting with Bob"},
-        {"wave", "Bob", "Bob"},          {"call", "", "https://tallik.test/u/42/call"},
+        {"call", "Bob", "Call to Bob"},
+        {"chat", "Bob", "Text to Bob"},
+        {"meet", "Bob", "Meeting with Bob"},
+        {"wave", "Bob", "Bob"},
+        {"call", "", "https://tallik.test/u/42/call"},
     };
     for (const auto& [action, name, text] : cases)
         EXPECT_EQ(LinkEntries::tallikUrlText(action, name, "https://tallik.test/u/42/call"), text) << action << name;

@@ -105,7 +105,8 @@ TEST_F(ChatScreenWiring, TheHistorysTextsAreSelectableAndTheEditorCopiesTheirSel
     // The editor's copy with an empty field takes the history's selection.
     editor()->field()->setFocus();
     QTest::keySequence(editor()->field(), QKeySequence::Copy);
-    EXPECT_TRUE(QApplication::clipboard()->text().contains("message 3")) << QApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("message 3"))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 TEST_F(ChatScreenWiring, TheAddMenusPollEntryOpensTheNewPollDialog)

@@ -20,10 +20,10 @@
 
 namespace ChatSearchTest {
 
+using ChatItems::ZazChat;
 using Tallik::Chat::ChatSearchRequestWidget;
 using Tallik::Chat::ChatSearchResultWidget;
 using Tallik::Chat::ChatSearchState;
-using ChatItems::ZazChat;
 
 class SearchFixture : public ChatItems::ItemsFixture {
 protected:
@@ -168,9 +168,12 @@ protected:
     {
         for (int i = 0; i < 2000; ++i) {
             clock().advance(0);
-            if (r->view()->layoutPending()) r->view()->layoutNow();
-            else if (clock().active() > baseTimers + (state->active() ? 1 : 0)) clock().advance(16);
-            else return;
+            if (r->view()->layoutPending())
+                r->view()->layoutNow();
+            else if (clock().active() > baseTimers + (state->active() ? 1 : 0))
+                clock().advance(16);
+            else
+                return;
         }
         ADD_FAILURE() << "the result view did not settle";
     }

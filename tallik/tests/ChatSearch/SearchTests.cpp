@@ -100,8 +100,7 @@ TEST_F(Search, ThePopupWaitsThenListsTheFoundMessagesAndPagesIn)
     EXPECT_GE(TKDFake::Core::instance().count("tkd_zaz_msr_loadMore"), 1u);
     EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_msr_loadMore")->args[1], "20");
     // Rows are search-response items.
-    for (ChatSearchItemRow* row : p->rows())
-        EXPECT_TRUE(row->item().hasFlag(Tallik::Chat::History::searchResponse));
+    for (ChatSearchItemRow* row : p->rows()) EXPECT_TRUE(row->item().hasFlag(Tallik::Chat::History::searchResponse));
     EXPECT_GE(p->height(), ChatSearchRequestWidget::kMinHeight + ChatSearchRequestWidget::kBorderHeight);
     EXPECT_LE(p->boxHeight(), std::max(200, int(H / 2.2)));
     grab(*host, "chat_search_popup");

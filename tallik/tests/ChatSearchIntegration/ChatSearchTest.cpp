@@ -55,14 +55,16 @@ protected:
     std::optional<Row> foundRow(const AppSide& side, const std::string& text) const
     {
         std::optional<Row> found;
-        side.waitUntil([&] {
-            for (const Row& r : ChatRun::historyRows(side))
-                if ((r.flags & 64) && r.text.find(text) != std::string::npos) {
-                    found = r;
-                    return true;
-                }
-            return false;
-        }, kShort);
+        side.waitUntil(
+            [&] {
+                for (const Row& r : ChatRun::historyRows(side))
+                    if ((r.flags & 64) && r.text.find(text) != std::string::npos) {
+                        found = r;
+                        return true;
+                    }
+                return false;
+            },
+            kShort);
         return found;
     }
     // The found row placed as the result view places it. Opened while its result still loads, the
@@ -80,9 +82,10 @@ protected:
         const int waitGap = view->h - (std::max(0, (view->h - waitHeight) / 2) + waitHeight);
         const double readyGap = (window->h - 160) / 2.0;
         EXPECT_TRUE(std::abs(gap - waitGap) <= 1 || std::abs(gap - readyGap) <= 1)
-            << "the found message's bottom " << gap << " px above the view's bottom; where the wait view had it: "
-            << waitGap << ", on a ready result: " << readyGap << " (view " << view->y << "+" << view->h << ", row "
-            << row.y << "+" << row.h << ", window " << window->h << ")";
+            << "the found message's bottom " << gap
+            << " px above the view's bottom; where the wait view had it: " << waitGap
+            << ", on a ready result: " << readyGap << " (view " << view->y << "+" << view->h << ", row " << row.y << "+"
+            << row.h << ", window " << window->h << ")";
         std::cerr << "found message placed " << gap << " px above the view's bottom ("
                   << (std::abs(gap - waitGap) <= 1 ? "after the wait view" : "on a ready result") << ")\n";
     }
@@ -131,11 +134,14 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     ASSERT_TRUE(b.find("chatHeader.closeSearch")) << probeOf(b);
     run.chat->recordPackets(size_t(4) << 20);
     b.type("poll");
-    ASSERT_TRUE(b.waitUntil([&] {
-        for (const Control& c : b.controls())
-            if (c.name == "SearchFocusNode" && c.text == "poll") return true;
-        return false;
-    }, kShort)) << probeOf(b);
+    ASSERT_TRUE(b.waitUntil(
+        [&] {
+            for (const Control& c : b.controls())
+                if (c.name == "SearchFocusNode" && c.text == "poll") return true;
+            return false;
+        },
+        kShort))
+        << probeOf(b);
 
     // The query goes out once the typing paused: one search, for the whole text; the popup lists
     // the three matches.
@@ -196,7 +202,8 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     const Control& forward = step > 0 ? *next : *previous;
     const Control& backward = step > 0 ? *previous : *next;
     EXPECT_EQ(chevron(navGrab, forward), kNavEnabled);
-    EXPECT_EQ(chevron(navGrab, backward), farUp - step >= 0 && farUp - step < int(rows.size()) ? kNavEnabled : kNavDisabled);
+    EXPECT_EQ(chevron(navGrab, backward),
+              farUp - step >= 0 && farUp - step < int(rows.size()) ? kNavEnabled : kNavDisabled);
     const Control& neighbourRow = rows[size_t(farUp + step)];
     const std::string neighbour = neighbourRow.text;
     b.click(forward);
@@ -219,10 +226,13 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
         b.xdotool({"mousemove", std::to_string(port->x + port->w / 2), std::to_string(port->y + port->h / 2)});
         for (int i = 0; i < 8; ++i) b.xdotool({"click", "4"});
     }
-    ASSERT_TRUE(b.waitUntil([&] {
-        const auto button = b.find("moveToFoundButton");
-        return button && button->w == 40 && button->h == 40;
-    }, kShort)) << probeOf(b);
+    ASSERT_TRUE(b.waitUntil(
+        [&] {
+            const auto button = b.find("moveToFoundButton");
+            return button && button->w == 40 && button->h == 40;
+        },
+        kShort))
+        << probeOf(b);
     settle(b);
     run.grabBoth("67_b_moved_away");
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("moveToFoundButton"));

@@ -19,10 +19,10 @@
 namespace ChatSelectionTest {
 
 using namespace Tallik::Chat::History;
-using Tallik::Chat::Messages::ChatMessageContext;
 using ChatItems::UIMessage;
 using ChatItems::ZazChat;
 using ChatItems::ZazMsgType;
+using Tallik::Chat::Messages::ChatMessageContext;
 
 class SelectionFixture : public ChatItems::ItemsFixture {
 protected:
@@ -74,8 +74,7 @@ protected:
             ctx(),
             [this](HistoryItem& item, double) -> std::shared_ptr<Tallik::Chat::Elements::Element> {
                 for (const auto& held : model->items())
-                    if (held.get() == &item)
-                        return {held, &static_cast<UIMessage&>(item).getWidget4Render()};
+                    if (held.get() == &item) return {held, &static_cast<UIMessage&>(item).getWidget4Render()};
                 return nullptr;
             },
             host.get());
@@ -83,13 +82,17 @@ protected:
         view->setFocusPolicy(Qt::ClickFocus);
         region = std::make_unique<ChatSelectableRegion>(ctx(), *view);
         context->selectionRegistrar = region.get();
-        MsgHistoryModel::Deps deps{chain, controller.get(), [this] { view->requestLayout(); }, ctx().scheduler(),
+        MsgHistoryModel::Deps deps{chain,
+                                   controller.get(),
+                                   [this] { view->requestLayout(); },
+                                   ctx().scheduler(),
                                    [this](MsgHandle h) -> std::shared_ptr<HistoryItem> {
                                        auto m = h ? chain.messageOf(h) : msg(ZazMsgType::regular, 0, 0, "", true);
                                        return std::shared_ptr<HistoryItem>(UIMessage::create(m, context));
                                    },
                                    {}};
-        model = std::make_unique<ChatMsgHistoryModel>(deps, ChatMsgHistoryModel::ChatDeps{[] { return double(H); }, {}});
+        model =
+            std::make_unique<ChatMsgHistoryModel>(deps, ChatMsgHistoryModel::ChatDeps{[] { return double(H); }, {}});
         model->loadStartHistoryWithUnreadMark();
         view->setModel(model.get(), controller.get());
         host->show();
@@ -101,9 +104,12 @@ protected:
     {
         for (int i = 0; i < 2000; ++i) {
             clock().advance(0);
-            if (view->layoutPending()) view->layoutNow();
-            else if (clock().active() > baseTimers) clock().advance(16);
-            else return;
+            if (view->layoutPending())
+                view->layoutNow();
+            else if (clock().active() > baseTimers)
+                clock().advance(16);
+            else
+                return;
         }
         ADD_FAILURE() << "the history did not settle";
     }

@@ -51,10 +51,11 @@ TEST_F(Selection, DraggingAcrossMessagesCopiesEachTextsPieceTopToBottom)
     const DragCase cases[] = {
         {"inside one text", kFirst, 0, kFirst, 5, "Build"},
         {"backwards inside one text", kFirst, 12, kFirst, 6, "passed"},
-        {"into the quote", kFirst, 6, kQuoteText, 4, "passed overnight\n" + kQuoteHeader + "> Ann:\n> Build passed\n> overnight\nThen"},
-        {"over the quote and the day divider",
-         kFirst, 13, kThird, 6,
-         "overnight\n" + kQuoteHeader + "> Ann:\n> Build passed\n> overnight\nThen we merge\n" + kThirdHeader + "Merged"},
+        {"into the quote", kFirst, 6, kQuoteText, 4,
+         "passed overnight\n" + kQuoteHeader + "> Ann:\n> Build passed\n> overnight\nThen"},
+        {"over the quote and the day divider", kFirst, 13, kThird, 6,
+         "overnight\n" + kQuoteHeader + "> Ann:\n> Build passed\n> overnight\nThen we merge\n" + kThirdHeader +
+             "Merged"},
         {"upwards over all three", kThird, 14, kFirst, 0,
          "Build passed overnight\n" + kQuoteHeader + "> Ann:\n> Build passed\n> overnight\nThen we merge\n" +
              kThirdHeader + "Merged at nine"},
@@ -107,10 +108,10 @@ TEST_F(Selection, SelectAllTakesEveryBuiltTextAndForgetsTheOthers)
     view->setFocus();
     key(Qt::Key_A, Qt::ControlModifier);
     const QString all = content();
-    EXPECT_EQ(all.toStdString(), ("\n[November 14, 2023, 8:20 AM] Peer Name:\nBuild passed overnight\n" + kQuoteHeader +
-                                  "> Ann:\n> Build passed\n> overnight\nThen we merge\n" + kThirdHeader +
-                                  "Merged at nine\n")
-                                     .toStdString());
+    EXPECT_EQ(all.toStdString(),
+              ("\n[November 14, 2023, 8:20 AM] Peer Name:\nBuild passed overnight\n" + kQuoteHeader +
+               "> Ann:\n> Build passed\n> overnight\nThen we merge\n" + kThirdHeader + "Merged at nine\n")
+                  .toStdString());
     EXPECT_FALSE(memory.getInfo({999, SelectionKey::kMainText}, 10));
 }
 
@@ -130,9 +131,11 @@ TEST_F(Selection, ShiftedKeysExtendAWordSelection)
         {"the moving edge stays until a clear", {{Qt::Key_Left, shift}, {Qt::Key_Right, shift}}, "passed\n"},
         {"a word forward", {{Qt::Key_Right, ctrlShift}}, "passed overnight\n"},
         {"to the line's end", {{Qt::Key_End, shift}}, "passed overnight\n"},
-        {"past the text's end into the next one", {{Qt::Key_End, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}},
+        {"past the text's end into the next one",
+         {{Qt::Key_End, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}},
          "passed overnight\n"},
-        {"to the end of the history", {{Qt::Key_End, ctrlShift}},
+        {"to the end of the history",
+         {{Qt::Key_End, ctrlShift}},
          "passed overnight\n" + kQuoteHeader + "> Ann:\n> Build passed\n> overnight\nThen we merge\n" + kThirdHeader +
              "Merged at nine\n"},
         {"a line down lands in the next text", {{Qt::Key_Down, shift}}, "passed overnight\n"},

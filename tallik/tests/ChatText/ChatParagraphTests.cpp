@@ -23,7 +23,8 @@ protected:
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QRgb p = img.pixel(x, y);
-                if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+                if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+                    std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
                     std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
                     ++n;
             }
@@ -46,8 +47,7 @@ TEST_F(ChatParagraphTest, SoftWrapBreaksAtWordsAndTheSizeShrinksToTheText)
     auto p = make("alpha beta gamma delta", 90);
     EXPECT_GT(p->shownLines(), 1);
     EXPECT_LE(p->size().width(), 90);
-    for (const auto& line : p->lineMetrics())
-        EXPECT_LE(line.width, 90);
+    for (const auto& line : p->lineMetrics()) EXPECT_LE(line.width, 90);
     auto shortText = make("hi", 300);
     EXPECT_LT(shortText->size().width(), 30);
     EXPECT_FALSE(shortText->clips());
@@ -80,23 +80,23 @@ TEST_P(ParagraphOverflow, ClipsFadesOrElidesWhatDoesNotFit)
     EXPECT_EQ(p->elided(), c.elided) << c.name;
     if (c.fades) {
         const double ellipsis = QFontMetricsF(style().font).horizontalAdvance(QChar(0x2026));
-        const QLineF expected = c.fadeAcross
-                                    ? QLineF(p->size().width() - ellipsis, 0, p->size().width(), 0)
-                                    : QLineF(0, p->size().height() - QFontMetricsF(style().font).height() / 2, 0,
-                                             p->size().height());
+        const QLineF expected = c.fadeAcross ? QLineF(p->size().width() - ellipsis, 0, p->size().width(), 0)
+                                             : QLineF(0, p->size().height() - QFontMetricsF(style().font).height() / 2,
+                                                      0, p->size().height());
         EXPECT_EQ(p->fadeLine(), expected) << c.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParagraphOverflow,
-    ::testing::Values(OverflowCase{"clip one line", ChatTextOverflow::clip, false, 0, true, false, false, false},
-                      OverflowCase{"visible", ChatTextOverflow::visible, false, 0, false, false, false, false},
-                      OverflowCase{"fade across", ChatTextOverflow::fade, false, 0, true, true, true, false},
-                      OverflowCase{"fade down", ChatTextOverflow::fade, true, 2, true, false, true, false},
-                      OverflowCase{"ellipsis without wrap", ChatTextOverflow::ellipsis, false, 0, true, false, false, true},
-                      OverflowCase{"ellipsis at max lines", ChatTextOverflow::ellipsis, true, 2, true, false, false, true},
-                      OverflowCase{"wrapped fits", ChatTextOverflow::fade, true, 0, false, false, false, false}));
+    ::testing::Values(
+        OverflowCase{"clip one line", ChatTextOverflow::clip, false, 0, true, false, false, false},
+        OverflowCase{"visible", ChatTextOverflow::visible, false, 0, false, false, false, false},
+        OverflowCase{"fade across", ChatTextOverflow::fade, false, 0, true, true, true, false},
+        OverflowCase{"fade down", ChatTextOverflow::fade, true, 2, true, false, true, false},
+        OverflowCase{"ellipsis without wrap", ChatTextOverflow::ellipsis, false, 0, true, false, false, true},
+        OverflowCase{"ellipsis at max lines", ChatTextOverflow::ellipsis, true, 2, true, false, false, true},
+        OverflowCase{"wrapped fits", ChatTextOverflow::fade, true, 0, false, false, false, false}));
 
 TEST_F(ChatParagraphTest, AFadingEndFadesIntoTheColourBeneath)
 {
@@ -112,8 +112,7 @@ TEST_F(ChatParagraphTest, AFadingEndFadesIntoTheColourBeneath)
     EXPECT_EQ(countColour(img.copy(lastColumn, 0, 1, img.height()), bubble, 12), img.height())
         << "the right edge is bubble";
     int inked = 0;
-    for (int y = 0; y < img.height(); ++y)
-        inked += img.pixel(5, y) != bubble;
+    for (int y = 0; y < img.height(); ++y) inked += img.pixel(5, y) != bubble;
     EXPECT_GT(inked, 0) << "the start is not faded";
 }
 
@@ -148,7 +147,8 @@ TEST_F(ChatParagraphTest, LinkSpansAreHitRegionsOverTheirTextInTheAccentColour)
     std::vector<bool> hovers;
     ChatText t;
     t.spans = {ChatTextSpan::plain("see ", style()),
-               ChatTextSpan::link("example.com", style(), [&] { ++taps; }, [&](bool in) { hovers.push_back(in); }),
+               ChatTextSpan::link(
+                   "example.com", style(), [&] { ++taps; }, [&](bool in) { hovers.push_back(in); }),
                ChatTextSpan::plain(" and @Bob", style())};
     t.spans[2].text = " and ";
     t.spans.push_back(ChatTextSpan::link("@Bob", style(), [&] { taps += 10; }));

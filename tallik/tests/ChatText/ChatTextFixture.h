@@ -41,7 +41,10 @@ public:
 
 class ChatTextFixture : public UiSupport::UiFixture {
 protected:
-    static ChatTextStyle style(int px = 16) { return {Tallik::Widgets::KitFont::regular(px), QColor::fromRgba(Tallik::Widgets::KitColors::darkText)}; }
+    static ChatTextStyle style(int px = 16)
+    {
+        return {Tallik::Widgets::KitFont::regular(px), QColor::fromRgba(Tallik::Widgets::KitColors::darkText)};
+    }
 
     // A paragraph of text under the test host, laid out at width.
     std::unique_ptr<ChatParagraph> make(const QString& text, double width = 300, ChatTextKey key = {},

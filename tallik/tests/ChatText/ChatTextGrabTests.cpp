@@ -40,8 +40,7 @@ protected:
         w->resize(320, 10);
         w->setRoot(std::move(col));
         w->show();
-        if (before)
-            before(paragraphs);
+        if (before) before(paragraphs);
         widgets.push_back(std::move(w));
         return grab(*widgets.back(), name);
     }
@@ -56,7 +55,8 @@ TEST_F(ChatTextGrab, PlainLinksMentionFadeAndSelectedTexts)
 
     ChatText rich;
     rich.spans = {ChatTextSpan::plain("Hi ", style()), ChatTextSpan::link("@Bob", style(), [] {}),
-                  ChatTextSpan::plain(", see ", style()), ChatTextSpan::link("https://example.com/page", style(), [] {}),
+                  ChatTextSpan::plain(", see ", style()),
+                  ChatTextSpan::link("https://example.com/page", style(), [] {}),
                   ChatTextSpan::plain(" \u00fc \U0001F600", style())};
     bubble(KitColors::lightAccent, {rich}, "chat_text_links");
 
@@ -73,17 +73,17 @@ TEST_F(ChatTextGrab, PlainLinksMentionFadeAndSelectedTexts)
     elided.overflow = ChatTextOverflow::ellipsis;
     bubble(KitColors::lightGreyFill, {faded, twoLines, elided}, "chat_text_fade");
 
-    const QString path = bubble(KitColors::lightGreyFill,
-                                {ChatText::text("Select a few words of this text, then copy them.", style())},
-                                "chat_text_selected", [this](std::vector<ChatParagraph*>& ps) {
-                                    ChatParagraph& p = *ps[0];
-                                    const QPointF origin = *p.localToGlobal({0, 0});
-                                    p.selectable()->dispatchSelectionEvent(
-                                        ChatTextSelectionEvent::edge(false, origin + p.getOffsetForCaret({7}) + QPointF(0.5, 4)));
-                                    p.selectable()->dispatchSelectionEvent(
-                                        ChatTextSelectionEvent::edge(true, origin + p.getOffsetForCaret({22}) + QPointF(0.5, 4)));
-                                    EXPECT_EQ(p.selectable()->getSelectedContent(), "a few words of ");
-                                });
+    const QString path =
+        bubble(KitColors::lightGreyFill, {ChatText::text("Select a few words of this text, then copy them.", style())},
+               "chat_text_selected", [this](std::vector<ChatParagraph*>& ps) {
+                   ChatParagraph& p = *ps[0];
+                   const QPointF origin = *p.localToGlobal({0, 0});
+                   p.selectable()->dispatchSelectionEvent(
+                       ChatTextSelectionEvent::edge(false, origin + p.getOffsetForCaret({7}) + QPointF(0.5, 4)));
+                   p.selectable()->dispatchSelectionEvent(
+                       ChatTextSelectionEvent::edge(true, origin + p.getOffsetForCaret({22}) + QPointF(0.5, 4)));
+                   EXPECT_EQ(p.selectable()->getSelectedContent(), "a few words of ");
+               });
     EXPECT_FALSE(path.isEmpty());
 }
 

@@ -31,7 +31,8 @@ TEST_F(ChatTextSelectionTest, ADragSelectsFromThePressToThePointerAndAnswersWher
     ChatTextSelection& s = *p->selectable();
     const QPointF atB = global(p->getOffsetForCaret({6}) + QPointF(0.5, 4));
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::edge(false, atB)), Result::end);
-    EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, global(p->getOffsetForCaret({11}) + QPointF(0.5, 4)))),
+    EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, global(p->getOffsetForCaret({11}) +
+                                                                                 QPointF(0.5, 4)))),
               Result::end);
     EXPECT_EQ(content(*p), "brave");
     EXPECT_EQ(s.geometry().status, ChatTextSelectionStatus::uncollapsed);
@@ -39,7 +40,8 @@ TEST_F(ChatTextSelectionTest, ADragSelectsFromThePressToThePointerAndAnswersWher
 
     const QRectF rect = s.boundingRect();
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, global(rect.bottomLeft() + QPointF(10, 30)))),
-              Result::next) << "below: the selection goes on in later texts";
+              Result::next)
+        << "below: the selection goes on in later texts";
     EXPECT_EQ(content(*p), "brave new world\n");
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, global(rect.topLeft() - QPointF(0, 30)))),
               Result::previous);
@@ -117,7 +119,8 @@ TEST_F(ChatTextSelectionTest, LineMovesFollowTheHorizontalPositionAndLeaveAtTheE
     EXPECT_LE(s.selectionEnd()->offset, 14);
     s.dispatchSelectionEvent(ChatTextSelectionEvent::directional(ChatTextDirection::nextLine, x, true));
     EXPECT_EQ(s.dispatchSelectionEvent(ChatTextSelectionEvent::directional(ChatTextDirection::nextLine, x, true)),
-              Result::next) << "down from the last line: the end of the text";
+              Result::next)
+        << "down from the last line: the end of the text";
     EXPECT_EQ(s.selectionEnd()->offset, 28);
 }
 

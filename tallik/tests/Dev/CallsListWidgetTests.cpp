@@ -16,7 +16,10 @@ using TKDFake::CallBridge::FakeCall;
 
 namespace {
 
-TKDFake::Core& fake() { return TKDFake::Core::instance(); }
+TKDFake::Core& fake()
+{
+    return TKDFake::Core::instance();
+}
 
 // A main-window context over the fake core, with a client whose main persona has a meetings
 // manager (its link kept) and fake call bridges.
@@ -112,13 +115,12 @@ TEST_F(CallsListView, ListsTheCallsAndTheSelectedCallsDetails)
     EXPECT_EQ(view->lines(), (QStringList{"Call #11 [Bob] [] [] : TkdCSCollectionType.phone",
                                           "Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby"}));
     button("Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby")->click();
-    EXPECT_EQ(view->lines(), (QStringList{"Call #11 [Bob] [] [] : TkdCSCollectionType.phone",
-                                          "Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby",
-                                          "Call #8 status: 1, group: true",
-                                          "Session id: 12, phone cll id: 0, meeting: 0, bridge: 0",
-                                          "Peer: 0 [Ann] [] []", "Local: 0 [] [] []",
-                                          "[Carl] [] [] user: [0] url: [], spcall: [44], voipSID: [3], reaction: [2]",
-                                          "Set unread counter"}));
+    EXPECT_EQ(view->lines(),
+              (QStringList{
+                  "Call #11 [Bob] [] [] : TkdCSCollectionType.phone",
+                  "Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby", "Call #8 status: 1, group: true",
+                  "Session id: 12, phone cll id: 0, meeting: 0, bridge: 0", "Peer: 0 [Ann] [] []", "Local: 0 [] [] []",
+                  "[Carl] [] [] user: [0] url: [], spcall: [44], voipSID: [3], reaction: [2]", "Set unread counter"}));
     TestSupport::TempDir temp("tk-calls-list");
     const QByteArray gallery = qgetenv("TK_GALLERY_DIR");
     const QString dir = gallery.isEmpty() ? QString::fromStdString(temp.path) : QString::fromLocal8Bit(gallery);
@@ -145,8 +147,8 @@ TEST_F(CallsListView, EachPressSendsTheNextUnreadCountToTheSelectedCall)
     for (const TKDFake::Call& c : fake().calls())
         if (c.name == "tkd_csb_setUnreadMessages") sent.push_back(c.args);
     EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{fake().describe(a.handle()), "1"},
-                                                            {fake().describe(a.handle()), "2"},
-                                                            {fake().describe(b.handle()), "3"}}));
+                                                           {fake().describe(a.handle()), "2"},
+                                                           {fake().describe(b.handle()), "3"}}));
 }
 
 TEST_F(CallsListView, ASelectedCallThatEndsLosesItsSelectionAtTheNextRedraw)

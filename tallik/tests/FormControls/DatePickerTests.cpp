@@ -70,8 +70,7 @@ TEST_F(DatePickerTest, TheGridShowsSixWeeksFromTheWeekStart)
         for (int i = 0; i < DatePicker::kDays; ++i) {
             const QDate d = p->cellDate(i);
             EXPECT_EQ(grey(p->dayButton(i)), d.month() != c.date.month()) << i;
-            EXPECT_EQ(p->dayButton(i)->styleSheet().contains(KitColors::css(KitColors::lightAccent)), d == c.date)
-                << i;
+            EXPECT_EQ(p->dayButton(i)->styleSheet().contains(KitColors::css(KitColors::lightAccent)), d == c.date) << i;
         }
     }
 }

@@ -33,9 +33,15 @@ std::unique_ptr<QWidget> sheet(QWidget* w, int margin = 8)
     return page;
 }
 
-QRgb pixelAt(QWidget& w, QPoint p) { return w.grab().toImage().pixel(p); }
+QRgb pixelAt(QWidget& w, QPoint p)
+{
+    return w.grab().toImage().pixel(p);
+}
 
-void grab2x(QWidget& w, const QString& name) { FormControlsFixture::grab2x(w, name, Qt::white); }
+void grab2x(QWidget& w, const QString& name)
+{
+    FormControlsFixture::grab2x(w, name, Qt::white);
+}
 
 } // namespace
 
@@ -56,7 +62,8 @@ TEST_F(Gallery, SwitchesOnOffAndDimmed)
         {false, false, "switch-off-disabled", 0},
     };
     for (const auto& c : cases) {
-        auto* sw = TallikSwitch::build(c.value, [](bool) {}, c.enabled);
+        auto* sw = TallikSwitch::build(
+            c.value, [](bool) {}, c.enabled);
         auto page = sheet(sw);
         EXPECT_TRUE(QFileInfo::exists(grab(*page, QString("form-") + c.name)));
         const QPoint trackPoint = sw->mapTo(page.get(), QPoint(c.value ? 8 : 36, 14)); // beside the knob
@@ -69,10 +76,18 @@ TEST_F(Gallery, SwitchesOnOffAndDimmed)
     auto rows = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(rows.get());
     column->setSpacing(24);
-    column->addWidget(TallikSwitch::buildWithInfo("Appear in search results", [](bool) {}, true,
-                                                  TallikSwitch::Info{.enabled = true, .hint = "People can find you by your name", .hintFirst = false, .hintStyle = std::nullopt}));
-    column->addWidget(TallikSwitch::buildWithInfo("Do not disturb", [](bool) {}, false,
-                                                  TallikSwitch::Info{.enabled = false, .hint = "Only while you are in a call", .hintFirst = true, .hintStyle = std::nullopt}));
+    column->addWidget(TallikSwitch::buildWithInfo(
+        "Appear in search results", [](bool) {}, true,
+        TallikSwitch::Info{.enabled = true,
+                           .hint = "People can find you by your name",
+                           .hintFirst = false,
+                           .hintStyle = std::nullopt}));
+    column->addWidget(TallikSwitch::buildWithInfo(
+        "Do not disturb", [](bool) {}, false,
+        TallikSwitch::Info{.enabled = false,
+                           .hint = "Only while you are in a call",
+                           .hintFirst = true,
+                           .hintStyle = std::nullopt}));
     rows->setFixedWidth(360);
     auto page = sheet(rows.release());
     grab(*page, "form-switch-rows");
@@ -89,10 +104,18 @@ TEST_F(Gallery, TogglesAndCheckBoxes)
     layout->setSpacing(12);
     layout->addWidget(CheckBox::build(ctx(), true, [](bool) {}), 0, 0);
     layout->addWidget(CheckBox::build(ctx(), false, [](bool) {}), 0, 1);
-    layout->addWidget(CheckBox::build(ctx(), true, [](bool) {}, CheckBoxShape::squire), 1, 0);
-    layout->addWidget(CheckBox::build(ctx(), false, [](bool) {}, CheckBoxShape::squire), 1, 1);
-    layout->addWidget(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"), 2, 0, 1, 3);
-    layout->addWidget(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, false, [](bool) {}, "Send a copy"), 3, 0, 1, 3);
+    layout->addWidget(CheckBox::build(
+                          ctx(), true, [](bool) {}, CheckBoxShape::squire),
+                      1, 0);
+    layout->addWidget(CheckBox::build(
+                          ctx(), false, [](bool) {}, CheckBoxShape::squire),
+                      1, 1);
+    layout->addWidget(CheckBox::withRightLabel(
+                          ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"),
+                      2, 0, 1, 3);
+    layout->addWidget(CheckBox::withRightLabel(
+                          ctx(), Qt::AlignLeft, false, [](bool) {}, "Send a copy"),
+                      3, 0, 1, 3);
     auto page = sheet(grid);
     grab(*page, "form-checkboxes");
 
@@ -130,8 +153,8 @@ TEST_F(Gallery, ScrollBoxAndPageDots)
         auto* tile = new QLabel(QString::number(i + 1));
         tile->setAlignment(Qt::AlignCenter);
         tile->setFixedSize(140, 115);
-        tile->setStyleSheet(QStringLiteral("background: %1; margin-right: 10px;")
-                                .arg(KitColors::css(KitColors::lightAccent)));
+        tile->setStyleSheet(
+            QStringLiteral("background: %1; margin-right: 10px;").arg(KitColors::css(KitColors::lightAccent)));
         return static_cast<QWidget*>(tile);
     };
     auto* box = new HorizontalScrollBox(ctx(), controller, c);
@@ -162,12 +185,15 @@ TEST_F(Gallery, EveryControlAtDoubleDensity)
     auto* layout = new QVBoxLayout(column);
     layout->setSpacing(12);
     for (bool enabled : {true, false})
-        for (bool value : {true, false}) layout->addWidget(TallikSwitch::build(value, [](bool) {}, enabled));
+        for (bool value : {true, false})
+            layout->addWidget(TallikSwitch::build(
+                value, [](bool) {}, enabled));
     layout->addWidget(Toggle::buildLabeled(false, [](bool) {}));
     layout->addWidget(Toggle::buildLabeled(true, [](bool) {}));
     layout->addWidget(CheckBox::build(ctx(), true, [](bool) {}));
     layout->addWidget(CheckBox::build(ctx(), false, [](bool) {}));
-    layout->addWidget(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"));
+    layout->addWidget(CheckBox::withRightLabel(
+        ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"));
     auto* slider = new Slider2(0.4);
     slider->setVal2(0.7);
     slider->setFixedWidth(200);

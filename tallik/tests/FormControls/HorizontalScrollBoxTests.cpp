@@ -22,8 +22,8 @@ TEST(HorizontalScrollBoxTargets, ButtonsStepAViewportSnappedToItems)
         double offset, viewport, item, max;
         double target;
     } cases[] = {
-        {Side::right, 0, 800, 390, 2000, 390},   // 800 - 97.5 = 702.5, down to 390
-        {Side::left, 780, 800, 390, 2000, 0},    // -20, hence 0
+        {Side::right, 0, 800, 390, 2000, 390},    // 800 - 97.5 = 702.5, down to 390
+        {Side::left, 780, 800, 390, 2000, 0},     // -20, hence 0
         {Side::left, 1500, 800, 390, 2000, 1170}, // 700 + 487.5 = 1187.5, down to 1170
         {Side::right, 1500, 800, 390, 2000, 2000},
         {Side::right, 100, 500, 390, 2000, 600}, // not wider than 1.5 items: exactly one viewport
@@ -68,10 +68,7 @@ protected:
         e.setTimestamp(timestamp);
         QCoreApplication::sendEvent(viewport, &e);
     }
-    std::pair<bool, bool> buttons() const
-    {
-        return {box->leftButton()->isVisible(), box->rightButton()->isVisible()};
-    }
+    std::pair<bool, bool> buttons() const { return {box->leftButton()->isVisible(), box->rightButton()->isVisible()}; }
 
     std::unique_ptr<RowScrollController> controller;
     std::unique_ptr<HorizontalScrollBox> box;

@@ -40,9 +40,8 @@ TEST(DotPainter, TheActiveDotInTheWindowOfDots)
         size_t count;
         int active;
     } cases[] = {
-        {2, 0, true, 2, 0},   {2, 1, true, 2, 1},  {3, 1, true, 3, 1},  {10, 5, true, 4, 2},
-        {10, 5, false, 4, 1}, {10, 9, true, 4, 3}, {10, 0, false, 4, 0}, {10, 0, true, 4, 0},
-        {10, 8, false, 4, 2}, {4, 3, false, 4, 3},
+        {2, 0, true, 2, 0},  {2, 1, true, 2, 1},   {3, 1, true, 3, 1},  {10, 5, true, 4, 2},  {10, 5, false, 4, 1},
+        {10, 9, true, 4, 3}, {10, 0, false, 4, 0}, {10, 0, true, 4, 0}, {10, 8, false, 4, 2}, {4, 3, false, 4, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pages << " pages at " << c.page << (c.forward ? " fwd" : " back"));

@@ -93,7 +93,7 @@ TEST_F(SliderTest, TheLevelBarSpansItsShareOfTheTrack)
     EXPECT_EQ(slider->trackRect(), QRectF(3, 3, 200, 4));
     slider->setVal1(1);
     EXPECT_EQ(slider->thumbRect(), QRectF(200, 0, 10, 10)); // the whole thumb inside the control
-    EXPECT_TRUE(reports.empty()); // the owner's value is not reported back
+    EXPECT_TRUE(reports.empty());                           // the owner's value is not reported back
 }
 
 TEST_F(SliderTest, SettingTheCurrentValueDoesNotRedraw)

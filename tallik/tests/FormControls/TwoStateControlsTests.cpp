@@ -46,17 +46,15 @@ TEST_F(SwitchTest, AClickReportsTheOppositeValueOnlyWithACallback)
         std::optional<bool> reported;
         Qt::CursorShape cursor;
     } cases[] = {
-        {false, true, true, true, Qt::PointingHandCursor},
-        {true, true, true, false, Qt::PointingHandCursor},
+        {false, true, true, true, Qt::PointingHandCursor},   {true, true, true, false, Qt::PointingHandCursor},
         {true, true, false, false, Qt::PointingHandCursor}, // a dimmed switch still reports
-        {false, false, true, std::nullopt, Qt::ArrowCursor},
-        {true, false, false, std::nullopt, Qt::ArrowCursor},
+        {false, false, true, std::nullopt, Qt::ArrowCursor}, {true, false, false, std::nullopt, Qt::ArrowCursor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << c.withCallback << c.enabled);
         Reports r;
-        std::unique_ptr<TallikSwitch> sw(
-            TallikSwitch::build(c.value, c.withCallback ? r.callback() : nullptr, c.enabled));
+        std::unique_ptr<TallikSwitch> sw(TallikSwitch::build(c.value, c.withCallback ? r.callback() : nullptr,
+                                                             c.enabled));
         sw->show();
         QTest::mouseClick(sw.get(), Qt::LeftButton);
         EXPECT_EQ(r.values.empty() ? std::nullopt : std::optional<bool>(r.values.front()), c.reported);
@@ -109,7 +107,8 @@ TEST_F(SwitchTest, ANewValueSlidesTheKnobAndFadesTheTrackOver250Ms)
 TEST_F(SwitchTest, TheDimmedTrackIsHalfTransparentGreyWhateverTheValue)
 {
     for (bool value : {false, true}) {
-        std::unique_ptr<TallikSwitch> sw(TallikSwitch::build(value, [](bool) {}, false));
+        std::unique_ptr<TallikSwitch> sw(TallikSwitch::build(
+            value, [](bool) {}, false));
         EXPECT_EQ(sw->trackColor().rgba(), 0x80C4C9D1u);
     }
 }
@@ -128,8 +127,12 @@ TEST_F(SwitchTest, TheLabelledRowPutsTheHintAboveOrBelow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hint.toStdString() + (c.hintFirst ? " first" : " last"));
-        std::unique_ptr<QWidget> row(TallikSwitch::buildWithInfo("Appear in search results", [](bool) {}, true,
-                                                                 TallikSwitch::Info{.enabled = c.enabled, .hint = c.hint, .hintFirst = c.hintFirst, .hintStyle = std::nullopt}));
+        std::unique_ptr<QWidget> row(TallikSwitch::buildWithInfo(
+            "Appear in search results", [](bool) {}, true,
+            TallikSwitch::Info{.enabled = c.enabled,
+                               .hint = c.hint,
+                               .hintFirst = c.hintFirst,
+                               .hintStyle = std::nullopt}));
         row->resize(400, row->sizeHint().height());
         row->show();
         std::vector<std::pair<int, QString>> found;

@@ -94,8 +94,9 @@ TEST_F(ComboBoxTest, TheFieldIsA44HighBorderedBoxWithTheChoiceAndADarkChevron)
 
 TEST_F(ComboBoxTest, WithoutAnItemsCallbackTheFieldShowsAndAClickOpensNothing)
 {
-    auto* combo = new ComboBox(ctx(), "Speaker", nullptr, [this](const QString& k) { chosen.push_back(k.toStdString()); },
-                               StyleText::regular16(), root());
+    auto* combo = new ComboBox(
+        ctx(), "Speaker", nullptr, [this](const QString& k) { chosen.push_back(k.toStdString()); },
+        StyleText::regular16(), root());
     combo->setGeometry(40, 100, 300, 44);
     combo->show();
     open(combo);

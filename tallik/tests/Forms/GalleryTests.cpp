@@ -74,8 +74,8 @@ TEST_F(FormsGallery, Icons)
     for (const auto& make : icons) grid->addWidget(make(), 0, column++, Qt::AlignCenter);
     grid->addWidget(Assets::notFound(ctx()), 1, 0, 1, 6, Qt::AlignLeft);
     column = 0;
-    for (const char* brand : {"Visa Card", "Master Card", "American Express", "Discover Card", "Diners Club", "JCB",
-                              "Union Pay"})
+    for (const char* brand :
+         {"Visa Card", "Master Card", "American Express", "Discover Card", "Diners Club", "JCB", "Union Pay"})
         grid->addWidget(Assets::creditCard(ctx(), brand), 2, column++, Qt::AlignCenter);
     host.show();
     host.adjustSize();
@@ -105,16 +105,16 @@ TEST_F(FormsGallery, ComboBox)
 TEST_F(FormsGallery, InputDialog)
 {
     onWhite(*root());
-    TallikInputDialog::present(ctx(), "Add new menu", [](const QString&) {}, "Name the new menu of this call flow",
-                               "Add new menu");
+    TallikInputDialog::present(
+        ctx(), "Add new menu", [](const QString&) {}, "Name the new menu of this call flow", "Add new menu");
     page("input-empty");
     auto* dialog = root()->findChild<TallikInputDialog*>("inputDialog");
     ASSERT_NE(dialog, nullptr);
     dialog->field()->setText("Main menu");
     page("input-filled");
-    TallikInputDialog::present(ctx(), "Set name", [](const QString&) {},
-                               "A longer message that runs\nover two lines", "Set name of the greeting played first",
-                               QString("Greeting"));
+    TallikInputDialog::present(
+        ctx(), "Set name", [](const QString&) {}, "A longer message that runs\nover two lines",
+        "Set name of the greeting played first", QString("Greeting"));
     settle();
     page("input-value");
 }

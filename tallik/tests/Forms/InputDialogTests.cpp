@@ -167,7 +167,8 @@ TEST_F(InputDialogTest, TheCardIs350WideWithItsTextsFieldAndButtonInTheirStyles)
 TEST_F(InputDialogTest, ALongMessageWrapsWithinTheCardAndKeepsItsEnd)
 {
     const QString message = "Name the new menu the way your callers will hear it announced before the options";
-    TallikInputDialog::present(ctx(), "Add new menu", [](const QString&) {}, message, "Add new menu", std::nullopt);
+    TallikInputDialog::present(
+        ctx(), "Add new menu", [](const QString&) {}, message, "Add new menu", std::nullopt);
     turn();
     ASSERT_NE(dialog(), nullptr);
     auto* label = dynamic_cast<LinesLabel*>(dialog()->findChild<QWidget*>("inputMessage"));

@@ -116,7 +116,8 @@ TEST_F(UploadProgressTest, AFailureAnswersNothingOnlyOnceItsWarningIsClosed)
     } cases[] = {
         {"button", 1, 0, "Nerwork error", "Upload failed",
          "It appears you are not connected to the Internet,\nplease check the connection and try again."},
-        {"close", 3, 500, "Error", "Upload failed", "We are experiencing technical difficulties,\nplease try again later."},
+        {"close", 3, 500, "Error", "Upload failed",
+         "We are experiencing technical difficulties,\nplease try again later."},
         {"escape", 4, 99, "Upload failed", "<none>", "Something went wrong"},
     };
     for (const Case& c : cases) {

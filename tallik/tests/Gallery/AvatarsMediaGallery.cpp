@@ -115,7 +115,9 @@ TEST_F(AvatarGallery, EveryCountryFlag)
     std::vector<std::function<void(QPainter&)>> line;
     for (qsizetype i = 0; i < isos.size(); ++i) {
         const QString iso = isos[i];
-        line.push_back([this, iso](QPainter& p) { Tallik::Pnv::CountryFlag::paint(ctx(), p, QRectF(0, 0, 28, 20), iso); });
+        line.push_back([this, iso](QPainter& p) {
+            Tallik::Pnv::CountryFlag::paint(ctx(), p, QRectF(0, 0, 28, 20), iso);
+        });
         if (line.size() == kPerRow || i + 1 == isos.size()) {
             column->addWidget(new PaintedRow(std::move(line), 36, 28));
             line.clear();
@@ -158,7 +160,8 @@ TEST_F(AudioGallery, PlayerStates)
         {"audio_player_error", failed, false},
     };
     for (const Shot& s : shots) {
-        std::unique_ptr<QWidget> row(AudioPlayer::build(ctx(), [] {}, [](double) {}, s.state, 240));
+        std::unique_ptr<QWidget> row(AudioPlayer::build(
+            ctx(), [] {}, [](double) {}, s.state, 240));
         onWhite(*row);
         row->adjustSize();
         row->show();

@@ -90,7 +90,8 @@ TEST_F(EditorGallery, EmptyTextAndTheBars)
 TEST_F(EditorGallery, AttachmentsMentionsAndTheAddMenu)
 {
     make(a);
-    editor->attachmentsList().tryAddElement(Gallery::pictureFile(m_dir.filePath("site.png"), 640, 420, QColor(0xFF6897F0)));
+    editor->attachmentsList().tryAddElement(Gallery::pictureFile(m_dir.filePath("site.png"), 640, 420,
+                                                                 QColor(0xFF6897F0)));
     QFile notes(m_dir.filePath("notes.txt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write(QByteArray(4700, 'n'));

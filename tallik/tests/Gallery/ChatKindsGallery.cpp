@@ -64,7 +64,8 @@ protected:
         TKD_FAKE_ON(tkd_vmp_request, [this](uint64_t) -> void* { return m_player; });
         TKD_FAKE_ON(tkd_vmp_info, [this](void*) { return player; });
         TKD_FAKE_ON(tkd_vmp_getTranscript, [](void*) {
-            static const std::string t = "Hi, this is Ann. The parcel arrives on Thursday; call me back about the invoice.";
+            static const std::string t =
+                "Hi, this is Ann. The parcel arrives on Thursday; call me back about the invoice.";
             return tkd_EString{t.c_str(), int32_t(t.size()), 0};
         });
         // The persona's users, so that headers, notices and avatars name the senders.
@@ -94,7 +95,10 @@ protected:
         m->ts = (uint64_t(m->time) << 32) | (m->ts & 0xFFFF);
         return m;
     }
-    MessagePtr text(uint64_t from, int minutes, QString text) { return message(ZazMsgType::regular, from, minutes, std::move(text)); }
+    MessagePtr text(uint64_t from, int minutes, QString text)
+    {
+        return message(ZazMsgType::regular, from, minutes, std::move(text));
+    }
 
     // The messages as one stretch of the history (oldest first), painted and written as
     // chat_<kind>_<own|peer>; what must change after the first layout (hover buttons) goes in after.
@@ -105,7 +109,8 @@ protected:
         for (const auto& m : messages) items.push_back(UIMessage::create(m, chatContext(m_chat)));
         auto before = UIMessage::create(msg(ZazMsgType::regular, 0, 0, "", true), chatContext(m_chat));
         before->init(items.front().get(), nullptr);
-        for (size_t i = 0; i < items.size(); ++i) items[i]->init(i + 1 < items.size() ? items[i + 1].get() : nullptr, unread);
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i]->init(i + 1 < items.size() ? items[i + 1].get() : nullptr, unread);
         std::vector<UIMessage*> raw;
         for (auto& i : items) raw.push_back(i.get());
         RowHost host(640);
@@ -216,7 +221,9 @@ TEST_F(KindsGallery, MentionsLinksAndPreviews)
 {
     shootBoth("links", [&](uint64_t from) {
         auto a = text(from, 0, "");
-        a->textEntries = {{"Hi ", kPlain, 0}, {"@Bob Stone", kMention, kBob}, {", see ", kPlain, 0},
+        a->textEntries = {{"Hi ", kPlain, 0},
+                          {"@Bob Stone", kMention, kBob},
+                          {", see ", kPlain, 0},
                           {"https://example.com/docs", kLink, 0}};
         a->urls = {{"https://example.com/docs", "Example documentation", ""}};
         auto b = text(from, 1, "");
@@ -262,7 +269,8 @@ TEST_F(KindsGallery, AttachmentsPicturesAndFiles)
     shootBoth("attachment_files", [&](uint64_t from) {
         auto files = attachments({file("Quarterly report.pdf", 2400000), file("logs.zip", 13000)}, from, 0);
         downloads[{files->impl, 0}] = {960000, 2, 0};
-        return std::vector<MessagePtr>{files, attachments({file("Invoice 2025-03.xlsx", 48000)}, from, 1, "Here is the invoice")};
+        return std::vector<MessagePtr>{
+            files, attachments({file("Invoice 2025-03.xlsx", 48000)}, from, 1, "Here is the invoice")};
     });
     // A download that failed and a picture that could not be loaded.
     for (uint64_t from : {kMe, kAnn}) {
@@ -273,7 +281,8 @@ TEST_F(KindsGallery, AttachmentsPicturesAndFiles)
             items[1]->dropCache();
         });
     }
-    auto sending = attachmentMsg({localPicture("e.png", 700, 500, QColor(0xFF3EB6C9), false), file("draft.docx", 30000, "")}, kMe);
+    auto sending =
+        attachmentMsg({localPicture("e.png", 700, 500, QColor(0xFF3EB6C9), false), file("draft.docx", 30000, "")}, kMe);
     sending->time = ZazMessage::kPendingTime;
     uploads[{sending->impl, 0}] = {300, 1000};
     uploads[{sending->impl, 1}] = {700, 1000};
@@ -344,9 +353,8 @@ TEST_F(KindsGallery, PaymentsAndInvoices)
         if (paid) info.receiptUrl = "https://pay.stripe.test/r/1";
         return message(ZazMsgType::stripeInvoice, sender, minutes, "Invoice", info);
     };
-    shootBoth("payment", [&](uint64_t from) {
-        return std::vector<MessagePtr>{payment(from, from, 1200, "Dinner on Friday", 0)};
-    });
+    shootBoth("payment",
+              [&](uint64_t from) { return std::vector<MessagePtr>{payment(from, from, 1200, "Dinner on Friday", 0)}; });
     // A payment tile that a member other than the payer sends reads as its plain text; the
     // assistant's (user 0) reads as a tile.
     shoot("payment_forged", kAnn, {payment(kAnn, kMe, 50000, "", 0), payment(0, kMe, 500, "Tallik Payment", 5)});

@@ -47,7 +47,8 @@ protected:
 TEST_F(ListGallery, EveryKindOfRow)
 {
     startClient();
-    addChat({.type = 1, .peer = 21, .pinned = 1, .name = "Dan Pinned", .last = &last("The pinned chat stays on top", 50)});
+    addChat(
+        {.type = 1, .peer = 21, .pinned = 1, .name = "Dan Pinned", .last = &last("The pinned chat stays on top", 50)});
     addChat({.type = 1, .unread = 3, .peer = 22, .name = "Bob Stone", .last = &last("Are you there?", 48)});
     addChat({.type = 1, .unread = 1200, .peer = 26, .name = "Busy Bee", .last = &last("Over a thousand unread", 47)});
     auto& drafted = addChat({.type = 1, .peer = 23, .name = "Carol King", .last = &last("ok", 45)});

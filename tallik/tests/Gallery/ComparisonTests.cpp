@@ -17,8 +17,8 @@ TEST(GoldenComparison, ToleranceAndShareOfDifferingPixelsDecide)
 {
     struct Case {
         const char* what;
-        int changed;   // pixels of the 100 x 100 picture changed
-        int by;        // in the green channel
+        int changed; // pixels of the 100 x 100 picture changed
+        int by;      // in the green channel
         bool passes;
         int differing; // counted beyond the tolerance
     };
@@ -55,7 +55,8 @@ TEST(GoldenComparison, ASizeChangeFailsWithoutADiff)
 
 TEST(GoldenComparison, TransparencyCountsAsAChannel)
 {
-    const Gallery::Comparison r = Gallery::compare(plain(10, 10, qRgba(0, 0, 0, 0)), plain(10, 10, qRgba(0, 0, 0, 255)));
+    const Gallery::Comparison r =
+        Gallery::compare(plain(10, 10, qRgba(0, 0, 0, 0)), plain(10, 10, qRgba(0, 0, 0, 255)));
     EXPECT_EQ(r.differing, 100);
 }
 

@@ -26,7 +26,8 @@ public:
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         ::setenv("LC_ALL", "C.UTF-8", 1);
-        for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING"})
+        for (const char* name :
+             {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING"})
             ::unsetenv(name);
         const QByteArray platform =
             "offscreen:configfile=" + QByteArray(TK_SOURCE_DIR) + "/tallik/tests/Gallery/offscreen.json";
@@ -80,9 +81,18 @@ Comparison compare(const QImage& actual, const QImage& expected, int tolerance)
     return c;
 }
 
-QString grabDir() { return QStringLiteral(TK_BINARY_DIR) + "/grabs/gallery"; }
-QString goldenDir() { return QStringLiteral(TK_SOURCE_DIR) + "/tallik/tests/Gallery/goldens"; }
-bool updatingGoldens() { return qgetenv("TK_UPDATE_GOLDENS") == "1"; }
+QString grabDir()
+{
+    return QStringLiteral(TK_BINARY_DIR) + "/grabs/gallery";
+}
+QString goldenDir()
+{
+    return QStringLiteral(TK_SOURCE_DIR) + "/tallik/tests/Gallery/goldens";
+}
+bool updatingGoldens()
+{
+    return qgetenv("TK_UPDATE_GOLDENS") == "1";
+}
 
 QImage render(QWidget& w, int dpr, QColor fill)
 {
@@ -104,7 +114,10 @@ QImage shoot(QWidget& w, const QString& name, QColor fill)
     return one;
 }
 
-void golden(QWidget& w, const QString& name, QColor fill) { matchGolden(shoot(w, name, fill), name); }
+void golden(QWidget& w, const QString& name, QColor fill)
+{
+    matchGolden(shoot(w, name, fill), name);
+}
 
 void matchGolden(const QImage& shot, const QString& name)
 {
@@ -123,12 +136,11 @@ void matchGolden(const QImage& shot, const QString& name)
     save(shot, actualPath);
     if (!c.diff.isNull()) save(c.diff, diffPath);
     ADD_FAILURE() << name.toStdString() << " differs from its golden " << path.toStdString() << ": "
-                  << (c.sameSize ? std::to_string(c.differing) + " of " + std::to_string(c.total) +
-                                       " pixels beyond " + std::to_string(kTolerance) + " (largest " +
-                                       std::to_string(c.largest) + ")"
-                                 : "size " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) +
-                                       " against " + std::to_string(expected.width()) + "x" +
-                                       std::to_string(expected.height()))
+                  << (c.sameSize
+                          ? std::to_string(c.differing) + " of " + std::to_string(c.total) + " pixels beyond " +
+                                std::to_string(kTolerance) + " (largest " + std::to_string(c.largest) + ")"
+                          : "size " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) + " against " +
+                                std::to_string(expected.width()) + "x" + std::to_string(expected.height()))
                   << "; actual " << actualPath.toStdString() << ", diff " << diffPath.toStdString();
 }
 

@@ -15,8 +15,8 @@ struct Comparison {
     bool sameSize = false;
     int differing = 0; // pixels whose largest channel difference exceeds the tolerance
     int total = 0;
-    int largest = 0;   // the largest channel difference seen
-    QImage diff;       // the reference faded, differing pixels red (empty when the sizes differ)
+    int largest = 0; // the largest channel difference seen
+    QImage diff;     // the reference faded, differing pixels red (empty when the sizes differ)
 
     bool within(double fraction) const { return sameSize && differing <= fraction * total; }
 };

@@ -74,11 +74,13 @@ protected:
 
 TEST_F(KitGallery, Dialogs)
 {
-    TallikWarningDialog::show(ctx(), "It appears you are not connected to the Internet,\nplease check the connection and try again.",
-                              "Nerwork error", {"OK", nullptr, "Saving the profile"});
+    TallikWarningDialog::show(
+        ctx(), "It appears you are not connected to the Internet,\nplease check the connection and try again.",
+        "Nerwork error", {"OK", nullptr, "Saving the profile"});
     golden("kit_warning_dialog");
     OverlayLayer::removeTopItem(ctx());
-    TallikConfirmDialog::push(ctx(), [] {}, "Would you like to block Ann Smith?", "Block user", {nullptr, "Cancel", "Block"});
+    TallikConfirmDialog::push(ctx(), [] {}, "Would you like to block Ann Smith?", "Block user",
+                              {nullptr, "Cancel", "Block"});
     shoot("kit_confirm_dialog");
     OverlayLayer::removeTopItem(ctx());
     TallikProgressDialog::show(ctx(), {"Complete captcha in web browser", [] {}, nullptr});
@@ -90,14 +92,15 @@ TEST_F(KitGallery, Dialogs)
 TEST_F(KitGallery, ContextMenu)
 {
     using D = MIDecoration;
-    ContextMenu::showAt(ctx(),
-                        {{"Reply", [] {}, "assets/img/corner-up-left.svg", MIState::enabled, MIStyle::normal, {D::iconBackground}},
-                         {"Pinned", [] {}, "assets/img/pin.svg", MIState::active},
-                         {"Sort by name", [] {}, "", MIState::enabled, MIStyle::normal, {D::withChevron}, true},
-                         {""},
-                         {"Forward", nullptr, "assets/img/share2.svg", MIState::disabled},
-                         {"Delete", [] {}, "assets/img/trash.svg", MIState::enabled, MIStyle::destructive, {D::iconBackground}}},
-                        {200, 100});
+    ContextMenu::showAt(
+        ctx(),
+        {{"Reply", [] {}, "assets/img/corner-up-left.svg", MIState::enabled, MIStyle::normal, {D::iconBackground}},
+         {"Pinned", [] {}, "assets/img/pin.svg", MIState::active},
+         {"Sort by name", [] {}, "", MIState::enabled, MIStyle::normal, {D::withChevron}, true},
+         {""},
+         {"Forward", nullptr, "assets/img/share2.svg", MIState::disabled},
+         {"Delete", [] {}, "assets/img/trash.svg", MIState::enabled, MIStyle::destructive, {D::iconBackground}}},
+        {200, 100});
     golden("kit_context_menu");
 }
 
@@ -129,11 +132,21 @@ TEST_F(KitGallery, Buttons)
     grid->addWidget(Button::decline(ctx(), true, [] {}), 1, 1);
     grid->addWidget(new ButtonWidget("Next", false, 120, 40, 8, [] {}), 1, 2);
     grid->addWidget(new ButtonWidget("Dimmed", true, 120, 40, 8, [] {}), 1, 3);
-    grid->addWidget(Button2::smallText(ctx(), [] {}, "Confirm", ButtonType::confirmEmpty, true, nullptr), 2, 0);
-    grid->addWidget(Button2::bigText(ctx(), [] {}, "Info", false), 2, 1);
+    grid->addWidget(Button2::smallText(
+                        ctx(), [] {}, "Confirm", ButtonType::confirmEmpty, true, nullptr),
+                    2, 0);
+    grid->addWidget(Button2::bigText(
+                        ctx(), [] {}, "Info", false),
+                    2, 1);
     grid->addWidget(Button::roundClose(ctx(), [] {}), 2, 2);
-    grid->addWidget(Button::roundNext(ctx(), [] {}, true), 2, 3);
-    grid->addWidget(TextTabs::create({TextTabs::button(true, [] {}, "All"), TextTabs::button(false, [] {}, "Missed")}), 3, 0, 1, 2);
+    grid->addWidget(Button::roundNext(
+                        ctx(), [] {}, true),
+                    2, 3);
+    grid->addWidget(TextTabs::create({TextTabs::button(
+                                          true, [] {}, "All"),
+                                      TextTabs::button(
+                                          false, [] {}, "Missed")}),
+                    3, 0, 1, 2);
     clock().advance(300); // the pending button's spinner under way
     shoot("kit_buttons");
 }
@@ -141,16 +154,28 @@ TEST_F(KitGallery, Buttons)
 TEST_F(KitGallery, TwoStateControlsAndSliders)
 {
     QGridLayout* grid = sheet();
-    grid->addWidget(TallikSwitch::build(true, [](bool) {}, true), 0, 0);
-    grid->addWidget(TallikSwitch::build(false, [](bool) {}, true), 0, 1);
-    grid->addWidget(TallikSwitch::build(true, [](bool) {}, false), 0, 2);
-    grid->addWidget(TallikSwitch::build(false, [](bool) {}, false), 0, 3);
+    grid->addWidget(TallikSwitch::build(
+                        true, [](bool) {}, true),
+                    0, 0);
+    grid->addWidget(TallikSwitch::build(
+                        false, [](bool) {}, true),
+                    0, 1);
+    grid->addWidget(TallikSwitch::build(
+                        true, [](bool) {}, false),
+                    0, 2);
+    grid->addWidget(TallikSwitch::build(
+                        false, [](bool) {}, false),
+                    0, 3);
     grid->addWidget(Toggle::buildLabeled(false, [](bool) {}), 1, 0);
     grid->addWidget(Toggle::buildLabeled(true, [](bool) {}), 1, 1);
     grid->addWidget(CheckBox::build(ctx(), true, [](bool) {}), 2, 0);
     grid->addWidget(CheckBox::build(ctx(), false, [](bool) {}), 2, 1);
-    grid->addWidget(CheckBox::build(ctx(), true, [](bool) {}, CheckBoxShape::squire), 2, 2);
-    grid->addWidget(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"), 2, 3);
+    grid->addWidget(CheckBox::build(
+                        ctx(), true, [](bool) {}, CheckBoxShape::squire),
+                    2, 2);
+    grid->addWidget(CheckBox::withRightLabel(
+                        ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"),
+                    2, 3);
     int row = 3;
     for (const auto& v : {std::pair{0.75, 0.0}, std::pair{0.5, 0.3}, std::pair{1.0, 0.6}}) {
         auto* s = new Slider2(v.first);
@@ -163,7 +188,8 @@ TEST_F(KitGallery, TwoStateControlsAndSliders)
 
 TEST_F(KitGallery, DatePicker)
 {
-    auto* picker = new Tallik::Widgets::DatePicker(ctx(), QDate(2026, 3, 18), [](const QDate&) {}, root());
+    auto* picker = new Tallik::Widgets::DatePicker(
+        ctx(), QDate(2026, 3, 18), [](const QDate&) {}, root());
     picker->move(24, 24);
     picker->show();
     shoot("kit_date_picker");

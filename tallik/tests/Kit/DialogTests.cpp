@@ -140,12 +140,14 @@ TEST_F(DialogTest, KnownErrorsGetTheirStandardTextsAndOthersTheGenericOne)
         const ZazError zaz(c.plain.type, c.plain.code, c.plain.mess.value_or(""));
         const TKD::TallikError& error = c.zaz ? static_cast<const TKD::TallikError&>(zaz) : c.plain;
         int closed = 0;
-        const bool shown = TallikWarningDialog::showStandardError(ctx(), error, [&] { ++closed; }, "Saving");
+        const bool shown = TallikWarningDialog::showStandardError(
+            ctx(), error, [&] { ++closed; }, "Saving");
         EXPECT_EQ(shown, c.title != nullptr);
         if (shown) {
             turn();
             EXPECT_EQ(shownText("warningTitle"), c.title);
-            EXPECT_TRUE(shownText("warningMessage").startsWith(c.messageStart)) << shownText("warningMessage").toStdString();
+            EXPECT_TRUE(shownText("warningMessage").startsWith(c.messageStart))
+                << shownText("warningMessage").toStdString();
             EXPECT_EQ(find<LinesLabel>("warningSubTitle") != nullptr, c.subTitle);
             clickOn(find<TallikWarningDialog>("warningDialog")->actionButton());
             EXPECT_EQ(closed, 1);
@@ -209,7 +211,8 @@ TEST_F(DialogTest, ConfirmationCallsYesOrDeclineAfterClosingAndNeitherOnEscape)
             called = what;
             stillShownWhenCalled = OverlayLayer::hasItem(ctx());
         };
-        TallikConfirmDialog::push(ctx(), [&] { record("yes"); }, "Sure?", "Delete", {[&] { record("no"); }, "No", "Yes"});
+        TallikConfirmDialog::push(ctx(), [&] { record("yes"); }, "Sure?", "Delete",
+                                  {[&] { record("no"); }, "No", "Yes"});
         turn();
         auto* dialog = find<TallikConfirmDialog>("confirmDialog");
         ASSERT_NE(dialog, nullptr);
@@ -217,7 +220,8 @@ TEST_F(DialogTest, ConfirmationCallsYesOrDeclineAfterClosingAndNeitherOnEscape)
         ASSERT_TRUE(TallikConfirmDialog::pending(ctx()).has_value());
         if (c.action == 0) clickOn(dialog->yesButton());
         if (c.action == 1) clickOn(dialog->noButton());
-        if (c.action == 2) clickOn(dynamic_cast<DialogWidget*>(dialog->findChild<QWidget*>("dialogWidget"))->closeButton());
+        if (c.action == 2)
+            clickOn(dynamic_cast<DialogWidget*>(dialog->findChild<QWidget*>("dialogWidget"))->closeButton());
         if (c.action == 3) key(Qt::Key_Escape, true, true);
         EXPECT_EQ(called, c.called);
         if (!called.empty()) {
@@ -266,7 +270,8 @@ TEST_F(DialogTest, ProgressDialogIsOneAboveTheOverlayAndIgnoresTapsBesideIt)
 TEST_F(DialogTest, ProgressCancelOnlyCallsBack)
 {
     int cancels = 0;
-    TallikProgressDialog::show(ctx(), {"Working", [&] {
+    TallikProgressDialog::show(ctx(), {"Working",
+                                       [&] {
                                            ++cancels;
                                            TallikProgressDialog::hide(ctx());
                                        },

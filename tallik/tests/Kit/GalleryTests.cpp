@@ -50,21 +50,24 @@ protected:
         // The popup is drawn: some pixel differs from the page background.
         bool drawn = false;
         for (int y = 60; y < img.height() && !drawn; y += 4)
-            for (int x = 0; x < img.width() && !drawn; x += 4) drawn = img.pixel(x, y) != img.pixel(0, img.height() - 1);
+            for (int x = 0; x < img.width() && !drawn; x += 4)
+                drawn = img.pixel(x, y) != img.pixel(0, img.height() - 1);
         EXPECT_TRUE(drawn) << name.toStdString();
     }
 };
 
 TEST_F(Gallery, WarningDialog)
 {
-    TallikWarningDialog::show(ctx(), "It appears you are not connected to the Internet,\nplease check the connection and try again.",
-                              "Nerwork error", {"OK", nullptr, "Saving the profile"});
+    TallikWarningDialog::show(
+        ctx(), "It appears you are not connected to the Internet,\nplease check the connection and try again.",
+        "Nerwork error", {"OK", nullptr, "Saving the profile"});
     grab("warning_dialog");
 }
 
 TEST_F(Gallery, ConfirmDialog)
 {
-    TallikConfirmDialog::push(ctx(), [] {}, "Would you like to block Ann Smith?", "Block user", {nullptr, "Cancel", "Block"});
+    TallikConfirmDialog::push(ctx(), [] {}, "Would you like to block Ann Smith?", "Block user",
+                              {nullptr, "Cancel", "Block"});
     grab("confirm_dialog");
 }
 
@@ -114,15 +117,16 @@ TEST_F(Gallery, TooltipsBelowAndAbove)
 TEST_F(Gallery, ContextMenu)
 {
     using D = MIDecoration;
-    ContextMenu::showAt(ctx(),
-                        {{"Reply", [] {}, "assets/img/arrow-back-up.svg", MIState::enabled, MIStyle::normal, {D::iconBackground}},
-                         {"Pinned", [] {}, "assets/img/pin.svg", MIState::active},
-                         {"Sort by name", [] {}, "", MIState::enabled, MIStyle::normal, {D::withChevron}, true},
-                         {"More", [] {}, "", MIState::enabled, MIStyle::normal, {D::withChevron}},
-                         {""},
-                         {"Forward", nullptr, "assets/img/share.svg", MIState::disabled},
-                         {"Delete", [] {}, "assets/img/trash.svg", MIState::enabled, MIStyle::destructive, {D::iconBackground}}},
-                        {200, 100});
+    ContextMenu::showAt(
+        ctx(),
+        {{"Reply", [] {}, "assets/img/arrow-back-up.svg", MIState::enabled, MIStyle::normal, {D::iconBackground}},
+         {"Pinned", [] {}, "assets/img/pin.svg", MIState::active},
+         {"Sort by name", [] {}, "", MIState::enabled, MIStyle::normal, {D::withChevron}, true},
+         {"More", [] {}, "", MIState::enabled, MIStyle::normal, {D::withChevron}},
+         {""},
+         {"Forward", nullptr, "assets/img/share.svg", MIState::disabled},
+         {"Delete", [] {}, "assets/img/trash.svg", MIState::enabled, MIStyle::destructive, {D::iconBackground}}},
+        {200, 100});
     grab("context_menu");
     OverlayLayer::removeTopItem(ctx());
     ContextMenu::showAt(ctx(), {{"Copy"}, {"Delete", [] {}, "", MIState::enabled, MIStyle::destructive}}, {790, 590});
@@ -154,15 +158,31 @@ TEST_F(Gallery, Controls)
     grid->addWidget(new ButtonWidget("Dimmed", true, 120, 40, 8, [] {}), 1, 3);
     Button2TextOptions more;
     more.showMore = [] {};
-    grid->addWidget(Button2::text(ctx(), [] {}, "Call", more), 2, 0);
-    grid->addWidget(Button2::smallText(ctx(), [] {}, "Confirm", ButtonType::confirmEmpty, true, nullptr), 2, 1);
-    grid->addWidget(Button2::bigText(ctx(), [] {}, "Info", false), 2, 2);
-    grid->addWidget(Button2::smallText(ctx(), [] {}, "Light", ButtonType::confirmLight, true, [] {}), 2, 3);
+    grid->addWidget(Button2::text(
+                        ctx(), [] {}, "Call", more),
+                    2, 0);
+    grid->addWidget(Button2::smallText(
+                        ctx(), [] {}, "Confirm", ButtonType::confirmEmpty, true, nullptr),
+                    2, 1);
+    grid->addWidget(Button2::bigText(
+                        ctx(), [] {}, "Info", false),
+                    2, 2);
+    grid->addWidget(Button2::smallText(
+                        ctx(), [] {}, "Light", ButtonType::confirmLight, true, [] {}),
+                    2, 3);
     grid->addWidget(Button::roundClose(ctx(), [] {}), 3, 0);
-    grid->addWidget(Button::roundNext(ctx(), [] {}, true), 3, 1);
+    grid->addWidget(Button::roundNext(
+                        ctx(), [] {}, true),
+                    3, 1);
     grid->addWidget(Button::roundNext(ctx(), nullptr), 3, 2);
-    grid->addWidget(Button::contactAction(ctx(), "assets/img/phone.svg", [] {}, "Call"), 3, 3);
-    grid->addWidget(TextTabs::create({TextTabs::button(true, [] {}, "All"), TextTabs::button(false, [] {}, "Missed")}), 4, 0, 1, 2);
+    grid->addWidget(Button::contactAction(
+                        ctx(), "assets/img/phone.svg", [] {}, "Call"),
+                    3, 3);
+    grid->addWidget(TextTabs::create({TextTabs::button(
+                                          true, [] {}, "All"),
+                                      TextTabs::button(
+                                          false, [] {}, "Missed")}),
+                    4, 0, 1, 2);
     grid->addWidget(new FileWidget(ctx(), "Contract.pdf", QString("sign document")), 4, 2);
     grid->addWidget(new ProgressOverlay(ctx(), new FileWidget(ctx(), "Report.docx", QString("uploading")), 35), 4, 3);
     sheet->show();

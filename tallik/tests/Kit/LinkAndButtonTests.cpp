@@ -81,8 +81,10 @@ TEST_F(LinkTest, WithAPointerStateTheTapGoesThroughTheMouseListener)
 
 TEST_F(LinkTest, HoverBackgroundShowsOnlyWhileThePointerIsInside)
 {
-    HoverBg plain(Kit::box(20, 20), {rgba(KitColors::lightGreyFill), std::nullopt, 8, QMargins(4, 4, 4, 4), nullptr, nullptr});
-    HoverBg withNormal(Kit::box(20, 20), {rgba(KitColors::lightGreyFill), QColor(Qt::white), std::nullopt, {}, nullptr, nullptr});
+    HoverBg plain(Kit::box(20, 20),
+                  {rgba(KitColors::lightGreyFill), std::nullopt, 8, QMargins(4, 4, 4, 4), nullptr, nullptr});
+    HoverBg withNormal(Kit::box(20, 20),
+                       {rgba(KitColors::lightGreyFill), QColor(Qt::white), std::nullopt, {}, nullptr, nullptr});
     EXPECT_EQ(plain.fill(), std::nullopt) << "nothing but the padding until hovered";
     EXPECT_EQ(plain.sizeHint(), QSize(28, 28));
     EXPECT_EQ(withNormal.fill(), QColor(Qt::white));
@@ -105,10 +107,15 @@ TEST_F(LinkTest, TextButtonsDimWithoutATapAndIgnoreItsAbsence)
         bool disabled;
     } cases[] = {
         {"solid", [] { return Button::solidWithText([] {}, "Go"); }, rgba(KitColors::accent), std::nullopt, false},
-        {"solid without a tap", [] { return Button::solidWithText(nullptr, "Go"); }, rgba(KitColors::accent, 0.4), std::nullopt, true},
-        {"light ignores bgColor", [] { return Button::withText([] {}, "Go", {0, QColor(Qt::red), {}, 45, 350, {}, false}); },
+        {"solid without a tap", [] { return Button::solidWithText(nullptr, "Go"); }, rgba(KitColors::accent, 0.4),
+         std::nullopt, true},
+        {"light ignores bgColor",
+         [] {
+             return Button::withText([] {}, "Go", {0, QColor(Qt::red), {}, 45, 350, {}, false});
+         },
          rgba(KitColors::lightGreyFill), std::nullopt, false},
-        {"outlined without a tap", [] { return Button::outlinedWithText(nullptr, "Go"); }, QColor(Qt::white), rgba(KitColors::grey), true},
+        {"outlined without a tap", [] { return Button::outlinedWithText(nullptr, "Go"); }, QColor(Qt::white),
+         rgba(KitColors::grey), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +150,8 @@ TEST_F(LinkTest, RoundButtonsWithoutATapFadeOnlyWhereTheyAreMeantTo)
     std::unique_ptr<RoundLink> next(Button::roundNext(ctx(), nullptr));
     EXPECT_TRUE(next->disabled());
     EXPECT_EQ(next->background(), rgba(KitColors::accent, 0.2));
-    std::unique_ptr<RoundLink> large(Button::roundNext(ctx(), [] {}, true));
+    std::unique_ptr<RoundLink> large(Button::roundNext(
+        ctx(), [] {}, true));
     EXPECT_EQ(large->size(), QSize(60, 60));
     EXPECT_FALSE(large->disabled());
     std::unique_ptr<RoundLink> action(Button::roundAction(ctx(), "assets/img/x.svg", nullptr));
@@ -176,7 +184,8 @@ TEST_F(LinkTest, TheChevronRunsShowMoreAndNotTheMainTap)
     int taps = 0, more = 0;
     Button2TextOptions o;
     o.showMore = [&] { ++more; };
-    QWidget* b = Button2::text(ctx(), [&] { ++taps; }, "Call", o);
+    QWidget* b = Button2::text(
+        ctx(), [&] { ++taps; }, "Call", o);
     b->setParent(root());
     b->move(10, 10);
     b->show();
@@ -190,7 +199,8 @@ TEST_F(LinkTest, TheChevronRunsShowMoreAndNotTheMainTap)
     Button2TextOptions off;
     off.enabled = false;
     off.showMore = [&] { ++more; };
-    QWidget* d = Button2::text(ctx(), [&] { ++taps; }, "Call", off);
+    QWidget* d = Button2::text(
+        ctx(), [&] { ++taps; }, "Call", off);
     d->setParent(root());
     d->show();
     clickOn(d);
@@ -203,11 +213,13 @@ TEST_F(LinkTest, TheChevronRunsShowMoreAndNotTheMainTap)
 TEST_F(LinkTest, DimmedAndReducedButtonsStillTap)
 {
     int taps = 0;
-    ButtonWidget dimmed("Next", true, 100, 40, 8, [&] { ++taps; }, root());
+    ButtonWidget dimmed(
+        "Next", true, 100, 40, 8, [&] { ++taps; }, root());
     dimmed.show();
     EXPECT_EQ(dimmed.fill(), rgba(KitColors::dimmedAccent));
     clickOn(&dimmed);
-    Plain::OvalLink reduced(std::nullopt, 36, Qt::white, nullptr, [&] { ++taps; }, true, root());
+    Plain::OvalLink reduced(
+        std::nullopt, 36, Qt::white, nullptr, [&] { ++taps; }, true, root());
     reduced.resize(100, 36); // as wide as its place
     reduced.show();
     clickOn(&reduced);
@@ -216,7 +228,10 @@ TEST_F(LinkTest, DimmedAndReducedButtonsStillTap)
 
 TEST_F(LinkTest, AnUnselectedTabIsGreyWithAThinLineGreyUnderline)
 {
-    std::unique_ptr<QWidget> tabs(TextTabs::create({TextTabs::button(true, [] {}, "All"), TextTabs::button(false, [] {}, "Missed")}));
+    std::unique_ptr<QWidget> tabs(TextTabs::create({TextTabs::button(
+                                                        true, [] {}, "All"),
+                                                    TextTabs::button(
+                                                        false, [] {}, "Missed")}));
     QWidget* off = tabs->findChild<QWidget*>("tab");
     ASSERT_NE(off, nullptr);
     EXPECT_EQ(off->findChild<QLabel*>()->palette().color(QPalette::WindowText), rgba(KitColors::grey));

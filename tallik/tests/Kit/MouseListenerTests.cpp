@@ -40,16 +40,17 @@ TEST_F(MouseListenerTest, AMoveOfMoreThanThirtyIsADragAndDeliversNoClick)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         std::vector<std::string> got;
-        MouseListener* l = MouseListener::attach(ctx(), w, {[&] { got.push_back("click"); }, nullptr,
-                                                            [&] { got.push_back("dragStart"); },
-                                                            [&] { got.push_back("dragEnd"); }});
+        MouseListener* l =
+            MouseListener::attach(ctx(), w,
+                                  {[&] { got.push_back("click"); }, nullptr, [&] { got.push_back("dragStart"); },
+                                   [&] { got.push_back("dragEnd"); }});
         const QPoint from(150, 150), to = from + QPoint(c.dx, c.dy);
         send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         send(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         if (c.drag) send(w, QEvent::MouseMove, to + QPoint(5, 5), Qt::NoButton, Qt::LeftButton); // no second start
         send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        const std::vector<std::string> want = c.drag ? std::vector<std::string>{"dragStart", "dragEnd"}
-                                                     : std::vector<std::string>{"click"};
+        const std::vector<std::string> want =
+            c.drag ? std::vector<std::string>{"dragStart", "dragEnd"} : std::vector<std::string>{"click"};
         EXPECT_EQ(got, want);
         EXPECT_EQ(l->state().buttons, 0);
         delete l;

@@ -166,8 +166,9 @@ TEST_F(OverlayLayerTest, PositionedSlotWaitsForTheListAndClosesOnAnOutsideClickN
 
 TEST_F(OverlayLayerTest, RemoveTopItemLeavesTheTooltipAlone)
 {
-    OverlayLayer::showTooltip(ctx(), std::make_unique<OverlayItem>(OverlayLayer::nextId(ctx()), Kit::box(10, 10),
-                                                                   OverlayItem::Flags{false, false, true, true}, nullptr));
+    OverlayLayer::showTooltip(ctx(),
+                              std::make_unique<OverlayItem>(OverlayLayer::nextId(ctx()), Kit::box(10, 10),
+                                                            OverlayItem::Flags{false, false, true, true}, nullptr));
     OverlayLayer::removeTopItem(ctx());
     turn();
     EXPECT_NE(OverlayLayer::tooltip(ctx()), nullptr);
@@ -200,16 +201,42 @@ TEST_F(OverlayLayerTest, AnchoredItemsArePlacedByTheirRules)
         QSize size;
         QRect expected;
     } cases[] = {
-        {"showAt near the top-left stays", [&](QWidget* w) { OverlayLayer::showAt(ctx(), {0, 0}, w); }, {100, 50}, {0, 0, 100, 50}},
+        {"showAt near the top-left stays",
+         [&](QWidget* w) {
+             OverlayLayer::showAt(ctx(), {0, 0}, w);
+         },
+         {100, 50},
+         {0, 0, 100, 50}},
         {"showUnder", [&](QWidget* w) { OverlayLayer::showUnder(ctx(), a, w); }, {50, 30}, {100, 230, 50, 30}},
-        {"showUnderRight", [&](QWidget* w) { OverlayLayer::showUnderRight(ctx(), a, w, 4); }, {50, 30}, {134, 224, 50, 30}},
-        {"showUnderCenter", [&](QWidget* w) { OverlayLayer::showUnderCenter(ctx(), 0, a, nullptr, w); }, {40, 30}, {120, 230, 40, 30}},
-        {"showUnderWithSameWidth", [&](QWidget* w) { OverlayLayer::showUnderWithSameWidth(ctx(), a, w); }, {40, 30}, {100, 222, 80, 30}},
-        {"showUnder at the bottom-right corner moves in", [&](QWidget* w) { OverlayLayer::showUnder(ctx(), right, w); }, {100, 50}, {690, 540, 100, 50}},
-        {"showAboveRight keeps 5 from the right edge", [&](QWidget* w) { OverlayLayer::showAboveRight(ctx(), right, nullptr, w); }, {100, 50}, {695, 520, 100, 50}},
-        {"showLeftOf", [&](QWidget* w) { OverlayLayer::showLeftOf(ctx(), a, nullptr, w); }, {60, 30}, {40, 200, 60, 30}},
+        {"showUnderRight",
+         [&](QWidget* w) { OverlayLayer::showUnderRight(ctx(), a, w, 4); },
+         {50, 30},
+         {134, 224, 50, 30}},
+        {"showUnderCenter",
+         [&](QWidget* w) { OverlayLayer::showUnderCenter(ctx(), 0, a, nullptr, w); },
+         {40, 30},
+         {120, 230, 40, 30}},
+        {"showUnderWithSameWidth",
+         [&](QWidget* w) { OverlayLayer::showUnderWithSameWidth(ctx(), a, w); },
+         {40, 30},
+         {100, 222, 80, 30}},
+        {"showUnder at the bottom-right corner moves in",
+         [&](QWidget* w) { OverlayLayer::showUnder(ctx(), right, w); },
+         {100, 50},
+         {690, 540, 100, 50}},
+        {"showAboveRight keeps 5 from the right edge",
+         [&](QWidget* w) { OverlayLayer::showAboveRight(ctx(), right, nullptr, w); },
+         {100, 50},
+         {695, 520, 100, 50}},
+        {"showLeftOf",
+         [&](QWidget* w) { OverlayLayer::showLeftOf(ctx(), a, nullptr, w); },
+         {60, 30},
+         {40, 200, 60, 30}},
         {"showAboveLeft", [&](QWidget* w) { OverlayLayer::showAboveLeft(ctx(), a, w); }, {60, 30}, {100, 170, 60, 30}},
-        {"showAtCenterOf", [&](QWidget* w) { OverlayLayer::showAtCenterOf(ctx(), a, w); }, {60, 30}, {140, 210, 60, 30}},
+        {"showAtCenterOf",
+         [&](QWidget* w) { OverlayLayer::showAtCenterOf(ctx(), a, w); },
+         {60, 30},
+         {140, 210, 60, 30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,7 +273,8 @@ TEST_F(OverlayLayerTest, SlotOperationsWithoutAnAnchorShowNothingAndLogThePanic)
     OverlayLayer::showAtCenterOf(ctx(), nullptr, Kit::box(5, 5));
     OverlayLayer::showAboveLeft(ctx(), nullptr, Kit::box(5, 5));
     EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
-    EXPECT_NE(allLogs().find("showAtCenterOf: Fail get render box for control, or context not valid"), std::string::npos);
+    EXPECT_NE(allLogs().find("showAtCenterOf: Fail get render box for control, or context not valid"),
+              std::string::npos);
     EXPECT_NE(allLogs().find("Fail get render box for control"), std::string::npos);
 }
 

@@ -20,7 +20,8 @@ protected:
         w->show();
         return w;
     }
-    TooltipOwner* attach(QWidget* w, QSize content = {100, 30}, TooltipOwner::Direction d = TooltipOwner::Direction::vertical)
+    TooltipOwner* attach(QWidget* w, QSize content = {100, 30},
+                         TooltipOwner::Direction d = TooltipOwner::Direction::vertical)
     {
         TooltipOwner::Options o;
         o.content = [content] { return Kit::box(content.width(), content.height(), "tip"); };
@@ -112,9 +113,17 @@ TEST_F(TooltipTest, PlacementFollowsTheOwnersPlaceInTheWindow)
         // Box 100 x 30 content + 8 padding each side + 10 arrow: 116 x 56.
         {"below", {100, 100, 40, 20}, TooltipOwner::Direction::vertical, false, {90, 123, 116, 56}},
         {"above, lower than 60 %", {100, 400, 40, 20}, TooltipOwner::Direction::vertical, true, {90, 341, 116, 56}},
-        {"moved left to end 10 inside", {740, 100, 40, 20}, TooltipOwner::Direction::vertical, false, {674, 123, 116, 56}},
+        {"moved left to end 10 inside",
+         {740, 100, 40, 20},
+         TooltipOwner::Direction::vertical,
+         false,
+         {674, 123, 116, 56}},
         {"right of the owner", {100, 100, 40, 20}, TooltipOwner::Direction::horizontal, false, {143, 90, 126, 46}},
-        {"moved up near the bottom", {100, 560, 40, 20}, TooltipOwner::Direction::horizontal, false, {143, 544, 126, 46}},
+        {"moved up near the bottom",
+         {100, 560, 40, 20},
+         TooltipOwner::Direction::horizontal,
+         false,
+         {143, 544, 126, 46}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

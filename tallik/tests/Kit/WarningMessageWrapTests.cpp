@@ -37,8 +37,7 @@ TEST_F(WarningMessageWrap, LongMessagesBreakAtWordsWithinTheCardAndLoseNothing)
         int lines;
     } cases[] = {
         {"short", "Something went wrong", 1},
-        {"one long line",
-         "Please enter a valid mobile phone number. Landline and VoIP numbers may not be used.", 2},
+        {"one long line", "Please enter a valid mobile phone number. Landline and VoIP numbers may not be used.", 2},
         {"line breaks kept", "The number seems to be invalid,\nplease check the number and try again.", 2},
         {"a word wider than the card", word40, 2},
         {"two long lines",

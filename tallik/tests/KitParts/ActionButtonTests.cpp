@@ -132,9 +132,11 @@ TEST_F(ActionButtons, GrabsOfTheActionButtons)
     row->setContentsMargins(12, 12, 12, 12);
     auto* copy = new ConfirmedActionButton(ctx(), {});
     auto* copied = new ConfirmedActionButton(ctx(), {});
-    auto* bare = new ConfirmedActionButton(
-        ctx(), {.size = 16, .iconWidth = 16, .iconHeight = 16, .iconColor = QColor::fromRgba(KitColors::accent),
-                .round = false});
+    auto* bare = new ConfirmedActionButton(ctx(), {.size = 16,
+                                                   .iconWidth = 16,
+                                                   .iconHeight = 16,
+                                                   .iconColor = QColor::fromRgba(KitColors::accent),
+                                                   .round = false});
     row->addWidget(copy);
     row->addWidget(copied);
     row->addWidget(bare);

@@ -43,4 +43,7 @@ private:
 };
 
 // Writes w rendered at device pixel ratio 2 to <build>/grabs/<name>@2x.png.
-inline void grab2x(QWidget& w, const QString& name) { KitFixture::grab2x(w, name); }
+inline void grab2x(QWidget& w, const QString& name)
+{
+    KitFixture::grab2x(w, name);
+}

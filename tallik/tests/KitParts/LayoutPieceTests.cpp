@@ -28,8 +28,8 @@ protected:
     {
         KitFixture::SetUp();
         TKD::TkdAppConfig::of(ctx()).init();
-#define KEEP_SIZE(Page)                                                                                            \
-    TKD_FAKE_ON(tkd_cfg_ui_getSplitter##Page, [this](void*) { return stored[#Page]; });                            \
+#define KEEP_SIZE(Page)                                                                                                \
+    TKD_FAKE_ON(tkd_cfg_ui_getSplitter##Page, [this](void*) { return stored[#Page]; });                                \
     TKD_FAKE_ON(tkd_cfg_ui_setSplitter##Page, [this](void*, uint32_t v) { stored[#Page] = v; })
         KEEP_SIZE(PhoneTab);
         KEEP_SIZE(ChatTab);
@@ -38,7 +38,10 @@ protected:
         KEEP_SIZE(ConfAttendee);
 #undef KEEP_SIZE
     }
-    TKD::TkdUIConfig& ui() { return TKD::TkdAppConfig::of(ctx()).ui; }
+    TKD::TkdUIConfig& ui()
+    {
+        return TKD::TkdAppConfig::of(ctx()).ui;
+    }
     std::map<std::string, uint32_t> stored;
     // Drags the handle of s by dx, starting at its middle.
     static void drag(HorizontalSplitter& s, int dx)
@@ -215,8 +218,8 @@ TEST(DialogHeight, FractionOfTheWindowWithAFloorOfTheGivenHeight)
         double flex;
         double frame;
     } cases[] = {
-        {800, 520, 0.7, 520}, {500, 520, 0.7, 420}, {1080, 520, 0.7, 700},
-        {800, std::nullopt, 0.5, 360}, {60, 520, 0.7, 0}, {60, std::nullopt, 0.7, 0},
+        {800, 520, 0.7, 520},          {500, 520, 0.7, 420}, {1080, 520, 0.7, 700},
+        {800, std::nullopt, 0.5, 360}, {60, 520, 0.7, 0},    {60, std::nullopt, 0.7, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);

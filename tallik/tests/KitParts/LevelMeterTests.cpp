@@ -28,7 +28,10 @@ QImage paintVoice(double level)
     return img;
 }
 
-bool isColour(QRgb px, QRgb want) { return qRed(px) == qRed(want) && qGreen(px) == qGreen(want) && qBlue(px) == qBlue(want); }
+bool isColour(QRgb px, QRgb want)
+{
+    return qRed(px) == qRed(want) && qGreen(px) == qGreen(want) && qBlue(px) == qBlue(want);
+}
 
 } // namespace
 
@@ -158,12 +161,8 @@ TEST(ProgressRing, ValuesGiveTheirArcs)
         std::optional<double> value;
         double sweep;
     } cases[] = {
-        {0.0, 0.05 * full},
-        {0.5, 0.525 * full},
-        {1.0, full},
-        {1.7, full},
-        {-0.5, 0.05 * full},
-        {std::numeric_limits<double>::quiet_NaN(), full},
+        {0.0, 0.05 * full}, {0.5, 0.525 * full}, {1.0, full},
+        {1.7, full},        {-0.5, 0.05 * full}, {std::numeric_limits<double>::quiet_NaN(), full},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? *c.value : -99);
@@ -251,8 +250,8 @@ TEST_F(LevelMeter, GrabsOfTheMetersAndRings)
     silent->move(48, 0);
     auto* mic = new MicLevelWidget(ctx(), as, QSize(8, 14), &page);
     mic->move(76, 3);
-    auto* spinner = new GrowingCircularProgressIndicator(ctx(), 20, std::nullopt,
-                                                         QColor::fromRgba(KitColors::darkText), &page);
+    auto* spinner =
+        new GrowingCircularProgressIndicator(ctx(), 20, std::nullopt, QColor::fromRgba(KitColors::darkText), &page);
     spinner->move(96, 0);
     auto* half = new GrowingCircularProgressIndicator(ctx(), 20, 0.5, QColor::fromRgba(KitColors::darkText), &page);
     half->move(124, 0);

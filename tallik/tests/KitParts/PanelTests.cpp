@@ -108,8 +108,8 @@ TEST_F(Panels, NoTitleChildPaddingAndCaptionMargins)
 
     // A caption with top margin 0: the caption row first, the card 8 under it, the card's own top
     // margin 0.
-    std::unique_ptr<QWidget> captioned(
-        Panel::navSection(ctx(), {.caption = "Account", .name = "Plan", .topMargin = 0}));
+    std::unique_ptr<QWidget> captioned(Panel::navSection(ctx(),
+                                                         {.caption = "Account", .name = "Plan", .topMargin = 0}));
     captioned->resize(400, 200);
     captioned->show();
     auto* caption = part<QLabel>(captioned.get(), "caption");
@@ -165,12 +165,16 @@ TEST_F(Panels, GrabsOfPanels)
     auto* column = new QVBoxLayout(&page);
     column->setContentsMargins(24, 16, 24, 16);
     column->addWidget(Panel::groupTitle("Settings"));
-    column->addWidget(Panel::navSection(ctx(), {.icon = "user.svg", .name = "Profile", .text = "Name, bio and picture"}));
-    column->addWidget(Panel::navSection(ctx(), {.icon = "phone.svg", .name = "Calls", .text = "Who can call you",
-                                         .titleType = PanelTitleType::withChevronRight}));
-    column->addWidget(Panel::navSection(ctx(), {.caption = "Account", .name = "A rather long panel name that fades out at its end"}));
-    column->addWidget(Panel::navSection(ctx(), 
-        {.child = Panel::lr(new QLabel("Ring volume"), new QLabel("80 %")), .titleType = PanelTitleType::noTitle}));
+    column->addWidget(Panel::navSection(ctx(),
+                                        {.icon = "user.svg", .name = "Profile", .text = "Name, bio and picture"}));
+    column->addWidget(Panel::navSection(ctx(), {.icon = "phone.svg",
+                                                .name = "Calls",
+                                                .text = "Who can call you",
+                                                .titleType = PanelTitleType::withChevronRight}));
+    column->addWidget(Panel::navSection(ctx(), {.caption = "Account",
+                                                .name = "A rather long panel name that fades out at its end"}));
+    column->addWidget(Panel::navSection(ctx(), {.child = Panel::lr(new QLabel("Ring volume"), new QLabel("80 %")),
+                                                .titleType = PanelTitleType::noTitle}));
     column->addStretch(1);
     page.resize(360, 480);
     page.show();

@@ -130,8 +130,9 @@ TEST_F(SearchField, StandardFieldLinesLengthAndDigits)
     delete multi;
 
     std::vector<QString> heard;
-    auto* digits = StyleText::lineInput({.maxLength = 4, .numbersOnly = true,
-                                         .onChanged = [&](const QString& t) { heard.push_back(t); }});
+    auto* digits = StyleText::lineInput({.maxLength = 4, .numbersOnly = true, .onChanged = [&](const QString& t) {
+                                             heard.push_back(t);
+                                         }});
     QTest::keyClicks(digits, "1a2b345");
     EXPECT_EQ(digits->text(), "1234");
     EXPECT_EQ(digits->maxLength(), 4);
@@ -139,8 +140,10 @@ TEST_F(SearchField, StandardFieldLinesLengthAndDigits)
     delete digits;
 
     heard.clear();
-    auto* area = qobject_cast<QPlainTextEdit*>(StyleText::input(
-        {.maxLength = 3, .maxLines = 2, .numbersOnly = true, .onChanged = [&](const QString& t) { heard.push_back(t); }}));
+    auto* area = qobject_cast<QPlainTextEdit*>(
+        StyleText::input({.maxLength = 3, .maxLines = 2, .numbersOnly = true, .onChanged = [&](const QString& t) {
+                              heard.push_back(t);
+                          }}));
     ASSERT_NE(area, nullptr);
     QTest::keyClicks(area, "9x876");
     EXPECT_EQ(area->toPlainText(), "987");

@@ -100,8 +100,8 @@ TEST_F(TickingText, GrabsOfWritingTextAndTimer)
     typing->setGeometry(8, 8, 160, 20);
     auto* dots = new WritingText(ctx(), "", {14, QFont::Normal, KitColors::darkText}, std::nullopt, false, &page);
     dots->setGeometry(8, 30, 48, 20);
-    auto* timer = new TimerWidget(ctx(), 250, [] { return QString("03:07"); }, {16, QFont::Normal, KitColors::darkText},
-                                  &page);
+    auto* timer = new TimerWidget(
+        ctx(), 250, [] { return QString("03:07"); }, {16, QFont::Normal, KitColors::darkText}, &page);
     timer->setGeometry(8, 50, 80, 20);
     page.show();
     clock().advance(330);

@@ -110,7 +110,8 @@ protected:
         image.fill(Qt::white);
         for (int y = 0; y < h; y += 8)
             for (int x = (y / 8) % 2 * 8; x < w; x += 16)
-                for (int k = 0; k < 64; ++k) image.setPixelColor(std::min(w - 1, x + k % 8), std::min(h - 1, y + k / 8), colour);
+                for (int k = 0; k < 64; ++k)
+                    image.setPixelColor(std::min(w - 1, x + k % 8), std::min(h - 1, y + k / 8), colour);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -161,8 +162,8 @@ private:
     }
     void keepIdentity()
     {
-#define LOGIN_KEEP(name, key)                                                                                         \
-    keepText<decltype(&::tkd_cfg_identity_get##name), decltype(&::tkd_cfg_identity_set##name)>(                      \
+#define LOGIN_KEEP(name, key)                                                                                          \
+    keepText<decltype(&::tkd_cfg_identity_get##name), decltype(&::tkd_cfg_identity_set##name)>(                        \
         "tkd_cfg_identity_get" #name, "tkd_cfg_identity_set" #name, key)
         LOGIN_KEEP(SubscriptionId, "subscriptionId");
         LOGIN_KEEP(WSToken, "wsToken");
@@ -170,7 +171,8 @@ private:
         LOGIN_KEEP(RefreshToken, "refreshToken");
         LOGIN_KEEP(TokenType, "tokenType");
 #undef LOGIN_KEEP
-        TKD_FAKE_ON(tkd_cfg_identity_setExpiresAt, [this](void*, uint64_t v) { stored["expiresAt"] = std::to_string(v); });
+        TKD_FAKE_ON(tkd_cfg_identity_setExpiresAt,
+                    [this](void*, uint64_t v) { stored["expiresAt"] = std::to_string(v); });
         TKD_FAKE_ON(tkd_cfg_identity_flush, [this](void*) { ++flushes; });
     }
     QWidget* m_root = nullptr;

@@ -180,7 +180,10 @@ protected:
         if (!verify()) GTEST_SKIP() << "the verification state does not send its check yet";
         clock().advance(2 * kFade);
     }
-    SignupInfo ann(bool withPicture) { return {"Ann", "Hi", withPicture ? std::optional<QString>(picture) : std::nullopt, true}; }
+    SignupInfo ann(bool withPicture)
+    {
+        return {"Ann", "Hi", withPicture ? std::optional<QString>(picture) : std::nullopt, true};
+    }
 
     QTemporaryDir dir;
     QString picture;
@@ -230,7 +233,8 @@ TEST_F(SignupRoad, WithAPictureTheUploadAndTheAvatarChangeComeBeforeTheSession)
     const auto& patch = *http().sent[1];
     EXPECT_EQ(patch.request.method, "PATCH");
     EXPECT_EQ(patch.request.url, QString(Login::kApi) + "tallik/subscriptions/9");
-    EXPECT_NE(patch.request.body.indexOf("\"avatar_url\":\"https://cdn.test/f1\""), -1) << patch.request.body.toStdString();
+    EXPECT_NE(patch.request.body.indexOf("\"avatar_url\":\"https://cdn.test/f1\""), -1)
+        << patch.request.body.toStdString();
     EXPECT_EQ(session(), nullptr);
     http().sent[1]->answer(200, R"({"retcode":0,"subscription":{"id":"9","first_name":"Ann"}})");
     turn();

@@ -25,7 +25,8 @@ protected:
     LoginWithPhoneWidget* open()
     {
         delete page;
-        page = new LoginWithPhoneWidget(ctx(), [this](LoginPage p) { asked.push_back(p); }, *state, root());
+        page = new LoginWithPhoneWidget(
+            ctx(), [this](LoginPage p) { asked.push_back(p); }, *state, root());
         page->setGeometry(root()->rect());
         page->show();
         return page;

@@ -29,7 +29,8 @@ protected:
     }
     LoginWithQRWidget* open()
     {
-        page = new LoginWithQRWidget(ctx(), [this](LoginPage p) { asked.push_back(p); }, *state, root());
+        page = new LoginWithQRWidget(
+            ctx(), [this](LoginPage p) { asked.push_back(p); }, *state, root());
         page->setGeometry(root()->rect());
         page->show();
         turn();
@@ -77,9 +78,8 @@ TEST_F(QRPage, FailureTextsByErrorAndTheirWordsStartOver)
         const char* grab;
     } cases[] = {
         {4, 1, true, "Are you still there?\nClick here to start over.", "here", "login_qr_expired"},
-        {1, 0, false,
-         "It appears you are not connected to the Internet,\nplease check the conenction and try again", "try again",
-         "login_qr_offline"},
+        {1, 0, false, "It appears you are not connected to the Internet,\nplease check the conenction and try again",
+         "try again", "login_qr_offline"},
         {3, 500, false, "We are experiencing technical difficulties,\nplease try again later", "try again",
          "login_qr_failed"},
     };

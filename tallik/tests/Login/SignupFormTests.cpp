@@ -25,7 +25,8 @@ protected:
             ASSERT_TRUE(image.save(dir.filePath(name)));
         }
         ctx().single<Tallik::Utils::ImagePicker>().picker = [this](auto done) { done(next); };
-        form = new SignupWidget(ctx(), [this](const SignupInfo& i) { handed.push_back(i); }, root());
+        form = new SignupWidget(
+            ctx(), [this](const SignupInfo& i) { handed.push_back(i); }, root());
         form->setGeometry(root()->rect());
         form->show();
     }

@@ -197,7 +197,8 @@ TEST_F(Wizard, EveryPictureShowsWholeInsideItsPage)
             ASSERT_NE(page, nullptr);
             page->resize(size);
             const QRectF r = page->pictureRect();
-            SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()));
             EXPECT_FALSE(r.isEmpty());
             EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(r)) << "nothing cut off";
         }

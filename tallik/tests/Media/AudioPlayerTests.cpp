@@ -30,10 +30,11 @@ protected:
         s.duration = duration;
         return s;
     }
-    std::unique_ptr<AudioPlayerRow> row(const TkdAudioPlayerState& s, AudioPlayer::Options options = {}, int width = 200)
+    std::unique_ptr<AudioPlayerRow> row(const TkdAudioPlayerState& s, AudioPlayer::Options options = {},
+                                        int width = 200)
     {
-        auto* w = AudioPlayer::build(ctx(), [this] { ++plays; }, [this](double f) { seeks.push_back(f); }, s, width,
-                                     std::move(options));
+        auto* w = AudioPlayer::build(
+            ctx(), [this] { ++plays; }, [this](double f) { seeks.push_back(f); }, s, width, std::move(options));
         auto r = std::unique_ptr<AudioPlayerRow>(static_cast<AudioPlayerRow*>(w));
         onWhite(*r);
         return r;
@@ -53,7 +54,11 @@ bool near(QRgb a, QRgb b, int tolerance = 24)
 
 TEST(AudioPlayerText, DurationIsMinutesAndSecondsWithTwoDigitsEach)
 {
-    const std::pair<int, const char*> cases[] = {{65, "01:05"}, {0, "00:00"}, {6000, "100:00"}, {59, "00:59"}, {600, "10:00"}};
+    const std::pair<int, const char*> cases[] = {{65, "01:05"},
+                                                 {0, "00:00"},
+                                                 {6000, "100:00"},
+                                                 {59, "00:59"},
+                                                 {600, "10:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(AudioPlayer::durationText(seconds), QString(text)) << seconds;
 }
 
@@ -65,7 +70,7 @@ TEST_F(AudioPlayerTest, PlayButtonShowsPauseWhileRequestedOrPlayingAndARingWhile
         bool pause;
         std::optional<double> ring;
     } cases[] = {
-        {1, 0.0, true, 0.0}, {0, 0.5, false, 0.5}, {3, 1.0, true, std::nullopt},
+        {1, 0.0, true, 0.0},           {0, 0.5, false, 0.5},          {3, 1.0, true, std::nullopt},
         {2, 1.0, false, std::nullopt}, {4, 0.0, false, std::nullopt}, {6, 0.0, false, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -38,8 +38,8 @@ protected:
         auto editor = std::make_unique<TallikPrompt>(
             ctx(), [this](const IvrPrompt& p) { told.push_back("prompt " + p.prefer.toStdString()), reported = p; },
             [this](std::optional<QString> f) { told.push_back(f ? "recorded " + f->toStdString() : "recorded none"); },
-            [this](std::optional<QString> f) { told.push_back(f ? "file " + f->toStdString() : "file none"); },
-            options, prompt, labels);
+            [this](std::optional<QString> f) { told.push_back(f ? "file " + f->toStdString() : "file none"); }, options,
+            prompt, labels);
         editor->resize(600, 700);
         onWhite(*editor);
         editor->show();
@@ -62,8 +62,7 @@ protected:
     size_t speechRequests()
     {
         size_t n = 0;
-        for (const auto& s : http().sent)
-            n += s->request.url.endsWith("/text_to_speech");
+        for (const auto& s : http().sent) n += s->request.url.endsWith("/text_to_speech");
         return n;
     }
     void answerSpeech(const std::string& body) { http().sent.back()->answer(200, body); }
@@ -123,7 +122,8 @@ TEST_F(TallikPromptTest, FieldsKeepOnlyTheAllowedCharactersAndAtMost1024)
 
     editor->customField()->setPlainText(QString(1025, 'a'));
     EXPECT_EQ(reported.text.size(), 1024);
-    for (QChar c : QString("aZ09 \n@\"!#%&$*()_;':,.?+,-./:;<=")) EXPECT_TRUE(PromptTextField::allowed(c)) << int(c.unicode());
+    for (QChar c : QString("aZ09 \n@\"!#%&$*()_;':,.?+,-./:;<="))
+        EXPECT_TRUE(PromptTextField::allowed(c)) << int(c.unicode());
     for (QChar c : QString("[]{}~`^|\\>\t")) EXPECT_FALSE(PromptTextField::allowed(c)) << int(c.unicode());
     EXPECT_TRUE(editor->autoField()->isReadOnly());
     EXPECT_FALSE(editor->customField()->isReadOnly());
@@ -281,7 +281,8 @@ TEST_F(TallikPromptTest, ChosenFileSelectsTheAudioKindAndSurvivesATextChoice)
     EXPECT_TRUE(editor->pickedFileName()) << "kept";
     told.clear();
     tap(editor->kindLabel("url"));
-    EXPECT_EQ(told, (std::vector<std::string>{"file none", "recorded none", "file /home/ann/greeting.mp3", "prompt url"}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"file none", "recorded none", "file /home/ann/greeting.mp3", "prompt url"}));
 
     told.clear();
     tap(editor->deleteFileButton());

@@ -156,9 +156,8 @@ private:
         TKD_FAKE_ON(tkd_zaz_per_meetings, [this, persona](void* p) -> void* {
             return persona(p) == 100 ? &manager100 : persona(p) == 200 ? &manager200 : nullptr;
         });
-        TKD_FAKE_ON(tkd_zaz_per_contacts, [this, persona](void* p) -> void* {
-            return persona(p) == 100 ? &contacts100 : nullptr;
-        });
+        TKD_FAKE_ON(tkd_zaz_per_contacts,
+                    [this, persona](void* p) -> void* { return persona(p) == 100 ? &contacts100 : nullptr; });
         TKD_FAKE_ON(tkd_zaz_mm_setLink, [this](void* h, const tkd_zaz_mm_Link* l) { managerLinks[h] = *l; });
         TKD_FAKE_ON(tkd_zaz_ph_size, [this](void* h) -> uint32_t {
             return h == &history100 ? static_cast<uint32_t>(history.size()) : 0;
@@ -219,7 +218,8 @@ private:
             say(std::string("contactInfo ") + (c && c->handle() ? "native" : "empty"));
         };
         h.onFraudDetectedStatus = [say](const QString& s) { say("fraud " + s.toStdString()); };
-        h.showWarningDialog = [say](const QString& m, const QString& t, const QString& a, std::function<void()> closed) {
+        h.showWarningDialog = [say](const QString& m, const QString& t, const QString& a,
+                                    std::function<void()> closed) {
             say("dialog " + m.toStdString() + "|" + t.toStdString() + "|" + a.toStdString());
             closed();
         };
@@ -234,9 +234,15 @@ private:
         ctx->single<TKD::Zaz::ZazMeetingsHooks>().sendAttendeesToConfWindow = [say](const TKD::Zaz::ZazMeeting& m) {
             say("attendees " + std::to_string(m.meetingId()));
         };
-        h.setAutoAcceptGroupId = [say](std::optional<int64_t> g) { say("autoAccept " + (g ? std::to_string(*g) : "none")); };
-        h.acceptGroup = [say](int64_t g, int64_t m) { say("acceptGroup " + std::to_string(g) + " " + std::to_string(m)); };
-        h.acceptCallById = [say](int64_t c, int64_t t) { say("acceptCall " + std::to_string(c) + " " + std::to_string(t)); };
+        h.setAutoAcceptGroupId = [say](std::optional<int64_t> g) {
+            say("autoAccept " + (g ? std::to_string(*g) : "none"));
+        };
+        h.acceptGroup = [say](int64_t g, int64_t m) {
+            say("acceptGroup " + std::to_string(g) + " " + std::to_string(m));
+        };
+        h.acceptCallById = [say](int64_t c, int64_t t) {
+            say("acceptCall " + std::to_string(c) + " " + std::to_string(t));
+        };
     }
 };
 

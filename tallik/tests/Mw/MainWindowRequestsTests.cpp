@@ -12,9 +12,9 @@ namespace {
 struct Case {
     int32_t code;
     const char* payload;
-    std::string reply;              // what window 2's callback got
-    std::vector<std::string> seen;  // what the hooks, calls and the session were told, in order
-    std::string log = "";           // a line ("level text") the request wrote
+    std::string reply;             // what window 2's callback got
+    std::vector<std::string> seen; // what the hooks, calls and the session were told, in order
+    std::string log = "";          // a line ("level text") the request wrote
 };
 
 } // namespace
@@ -28,7 +28,9 @@ TEST_F(MainWindowRequests, CodesMinusOneTo23OverTwoContexts)
         {-1, "x", "", {}, "panic Unsuported main window IPC call -1"},
         {0, "show", "", {"zero show"}},
         {1, "7:8", "", {"active 7 on", "active 7 on", "accept 7"}},
-        {2, "chat-1", R"([{"url":"https://a/1.png","initials":"AB","isTallik":true,"defaultIndex":2,"plus":0}])",
+        {2,
+         "chat-1",
+         R"([{"url":"https://a/1.png","initials":"AB","isTallik":true,"defaultIndex":2,"plus":0}])",
          {"avatars chat-1"}},
         {3, "41", "", {"needForUser 41", "contactInfo native"}},
         {4, "", "", {}, "panic Unsuported main window IPC call 4"},
@@ -57,7 +59,8 @@ TEST_F(MainWindowRequests, CodesMinusOneTo23OverTwoContexts)
         {18, "200:901", "", {}, "debug Meeting for call bridge 901 not found or you not a host for 6"},
         {18, "200:999", "", {}, "debug Meeting for call bridge 999 not found or you not a host for null"},
         {18, "300:900", "", {}, "panic Persona 300 not found for get meeting attendees"},
-        {19, "100",
+        {19,
+         "100",
          R"({"items":[{"uid":41,"name":"Ann","number":"+15550041","time":100,"duration":60,"cost":-5,"type":1},)"
          R"({"uid":43,"name":"Bob","number":"+15550043","time":300,"duration":5,"cost":70,"type":2}]})",
          {}},
@@ -124,13 +127,15 @@ TEST(MainWindowPayloads, IntegerFieldsThatDoNotParseOrAreMissingThrow)
 
 TEST(MainWindowPayloads, RecentsReplyNeedsEveryKeyWithItsType)
 {
-    const QList<Tallik::Mw::RecentItemInfo> items{{1, "A", "+1", 2, 3, -4, 1}, {(int64_t(1) << 56) | 5, "B", "", 0, 0, 0, 9}};
+    const QList<Tallik::Mw::RecentItemInfo> items{{1, "A", "+1", 2, 3, -4, 1},
+                                                  {(int64_t(1) << 56) | 5, "B", "", 0, 0, 0, 9}};
     EXPECT_EQ(MainWindowIPC::parseRecentsData(MainWindowIPC::serializeRecentsData(items)), items);
-    for (const char* bad : {"", "[]", R"({"items":{}})", R"({"list":[]})",
-                            R"({"items":[{"uid":1,"name":"A","number":"+1","time":2,"duration":3,"cost":-4}]})",
-                            R"({"items":[{"uid":"1","name":"A","number":"+1","time":2,"duration":3,"cost":-4,"type":1}]})",
-                            R"({"items":[{"uid":1,"name":5,"number":"+1","time":2,"duration":3,"cost":-4,"type":1}]})",
-                            R"({"items":[{"uid":1.5,"name":"A","number":"+1","time":2,"duration":3,"cost":-4,"type":1}]})"}) {
+    for (const char* bad :
+         {"", "[]", R"({"items":{}})", R"({"list":[]})",
+          R"({"items":[{"uid":1,"name":"A","number":"+1","time":2,"duration":3,"cost":-4}]})",
+          R"({"items":[{"uid":"1","name":"A","number":"+1","time":2,"duration":3,"cost":-4,"type":1}]})",
+          R"({"items":[{"uid":1,"name":5,"number":"+1","time":2,"duration":3,"cost":-4,"type":1}]})",
+          R"({"items":[{"uid":1.5,"name":"A","number":"+1","time":2,"duration":3,"cost":-4,"type":1}]})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(MainWindowIPC::parseRecentsData(bad), Tallik::Mw::IPCPayloadError);
     }
@@ -151,10 +156,13 @@ TEST_F(MainWindowRequests, SendersAddressWindowOneWithTheirPayloads)
         {[](auto& c) { MainWindowIPC::setCallActive(c, "8"); }, "6", "8", false},
         {[](auto& c) { MainWindowIPC::openChatByUID(c, "41", "100"); }, "12", "41:100:", false},
         {[](auto& c) { MainWindowIPC::openChatByUID(c, "41", "100", "+15550001"); }, "12", "41:100:+15550001", false},
-        {[](auto& c) { MainWindowIPC::sendMessageToUid(c, "41", "Call you later", "100"); }, "13", "41:100::Call you later", false},
+        {[](auto& c) { MainWindowIPC::sendMessageToUid(c, "41", "Call you later", "100"); }, "13",
+         "41:100::Call you later", false},
         {[](auto& c) { MainWindowIPC::openChatByNumber(c, "+15550077", "100"); }, "14", "+15550077::100", false},
-        {[](auto& c) { MainWindowIPC::openChatByNumber(c, "+15550077", "100", "+15550001"); }, "14", "+15550077:+15550001:100", false},
-        {[](auto& c) { MainWindowIPC::sendMessageToNumber(c, "+15550077", "Busy", "100"); }, "15", "+15550077::100:Busy", false},
+        {[](auto& c) { MainWindowIPC::openChatByNumber(c, "+15550077", "100", "+15550001"); }, "14",
+         "+15550077:+15550001:100", false},
+        {[](auto& c) { MainWindowIPC::sendMessageToNumber(c, "+15550077", "Busy", "100"); }, "15",
+         "+15550077::100:Busy", false},
         {[&](auto& c) { MainWindowIPC::getMeetingTitle(c, 5, ignore); }, "16", "5", true},
         {[](auto& c) { MainWindowIPC::getMeetingAttendees(c, 100, 900); }, "18", "100:900", false},
         {[](auto& c) { MainWindowIPC::getRecents(c, nullptr, 100); }, "19", "100", true},
@@ -181,8 +189,10 @@ TEST_F(MainWindowRequests, RecentsReachTheSenderAsItemsAndAnUnknownPersonaGivesN
     history.push_back({.peer = 41, .kind = 1, .name = "Ann", .number = "+15550041", .first = {100, 60, 0, 3, 7}});
     history.push_back({.peer = 42, .kind = 2, .name = "Group", .first = {200, 0, 0, 1, 0}});
     std::vector<QList<Tallik::Mw::RecentItemInfo>> got;
-    MainWindowIPC::getRecents(*two, [&](const auto& items) { got.push_back(items); }, 100);
-    MainWindowIPC::getRecents(*two, [&](const auto& items) { got.push_back(items); }, 999);
+    MainWindowIPC::getRecents(
+        *two, [&](const auto& items) { got.push_back(items); }, 100);
+    MainWindowIPC::getRecents(
+        *two, [&](const auto& items) { got.push_back(items); }, 999);
     fake().deliverWakes();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], (QList<Tallik::Mw::RecentItemInfo>{{41, "Ann", "+15550041", 100, 60, 7, 3}}));
@@ -198,7 +208,9 @@ TEST_F(MainWindowRequests, AFailingRequestIsLoggedAndStillAnsweredWhenAReplyWasA
         EXPECT_TRUE(seen.empty());
         const std::vector<std::string> panics = fake().logTexts("panic");
         ASSERT_FALSE(panics.empty());
-        EXPECT_EQ(panics.back().rfind("[ZONE GUARD] Unhandled Ux exception: main window IPC call " + std::to_string(code), 0), 0u)
+        EXPECT_EQ(
+            panics.back().rfind("[ZONE GUARD] Unhandled Ux exception: main window IPC call " + std::to_string(code), 0),
+            0u)
             << panics.back();
     }
     EXPECT_EQ(ask(20, "twelve"), "");
@@ -229,7 +241,8 @@ TEST_F(MainWindowRequests, WithoutASessionCallAndLobbyCodesDoNothingAndTheRevoke
     Tallik::Mw::MainWindowIPCImplementation::of(*ctx).install();
     ASSERT_EQ(TKD::TkdUserSession::current(*ctx), nullptr);
     seen.clear();
-    for (auto [code, payload] : std::vector<std::pair<int32_t, const char*>>{{1, "7:0"}, {6, "7"}, {20, "1"}, {21, "1:0"}, {22, "1:2"}})
+    for (auto [code, payload] :
+         std::vector<std::pair<int32_t, const char*>>{{1, "7:0"}, {6, "7"}, {20, "1"}, {21, "1:0"}, {22, "1:2"}})
         EXPECT_EQ(ask(code, payload), "");
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(ask(9, ""), "");

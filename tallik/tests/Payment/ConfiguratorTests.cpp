@@ -63,7 +63,7 @@ TEST(ConfiguratorMath, RecommendedAmountIsTheRoundedHalfRange)
 {
     const struct {
         int64_t min, max, rec;
-    } cases[] = {{500, 10000, 5500}, {500, 1000, 1000}, {500, 500, 500}, {500, 1500, 1000},
+    } cases[] = {{500, 10000, 5500},  {500, 1000, 1000}, {500, 500, 500},     {500, 1500, 1000},
                  {1000, 10000, 5500}, {500, 2500, 1500}, {9500, 10000, 10000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
@@ -111,7 +111,7 @@ TEST_F(Configurator, FixedFieldReportsItsCentsAndNoneWhenEmpty)
 TEST_F(Configurator, ChipRowsFollowTheRangeAndAChoiceRecomputesTheRecommendation)
 {
     auto w = open(PaymentData{2, std::nullopt, 1000, 3000, std::nullopt});
-    EXPECT_EQ(amounts(w->row(Row::Minimum)), steps(500, 3000));  // ends at the maximum
+    EXPECT_EQ(amounts(w->row(Row::Minimum)), steps(500, 3000));   // ends at the maximum
     EXPECT_EQ(amounts(w->row(Row::Maximum)), steps(1000, 10000)); // starts at the minimum
     EXPECT_EQ(amounts(w->row(Row::Recommended)), steps(1000, 3000));
     EXPECT_EQ(selectedOf(w->row(Row::Recommended)), 2000);
@@ -176,15 +176,15 @@ TEST_F(Configurator, ClosingBeforeTheNextTurnReportsNothing)
 TEST_F(Configurator, ChipShowsItsPriceAndReportsItsAmount)
 {
     std::vector<int64_t> picked;
-    std::unique_ptr<PriceChip> chip(
-        PaymentWidgetUtil::priceItem(1500, true, TallikPaymentStyle(), [&](int64_t c) { picked.push_back(c); }));
+    std::unique_ptr<PriceChip> chip(PaymentWidgetUtil::priceItem(1500, true, TallikPaymentStyle(),
+                                                                 [&](int64_t c) { picked.push_back(c); }));
     EXPECT_EQ(chip->text(), "$15.00");
     EXPECT_EQ(chip->size(), QSize(90, 44));
     QTest::mouseClick(chip.get(), Qt::LeftButton, {}, QPoint(3, 40));
     EXPECT_EQ(picked, std::vector<int64_t>{1500});
     RowScrollController scroll(ctx());
-    std::unique_ptr<PriceChipRow> empty(
-        PaymentWidgetUtil::spinnerSelector(500, 400, 500, nullptr, scroll, TallikPaymentStyle()));
+    std::unique_ptr<PriceChipRow> empty(PaymentWidgetUtil::spinnerSelector(500, 400, 500, nullptr, scroll,
+                                                                           TallikPaymentStyle()));
     EXPECT_TRUE(empty->chips().empty());
     EXPECT_EQ(empty->height(), 44);
     EXPECT_EQ(scroll.area(), empty->scrollArea());

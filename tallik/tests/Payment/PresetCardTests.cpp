@@ -63,14 +63,16 @@ TEST(PresetItem, CaptionsDescriptionsAndIconsOfTheKinds)
 TEST_F(PresetCard, ATapAnywhereHandsOverThePreset)
 {
     std::vector<QString> taps;
-    CallFlow card(ctx(), preset("forward"), [&](const IvrPreset& p) { taps.push_back(p.id); }, true, false);
+    CallFlow card(
+        ctx(), preset("forward"), [&](const IvrPreset& p) { taps.push_back(p.id); }, true, false);
     card.resize(450, card.sizeHint().height());
     card.show();
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(card.item()->caption(), Qt::LeftButton);
     EXPECT_EQ(taps, (std::vector<QString>{"forward", "forward"}));
     EXPECT_TRUE(card.item()->chevron());
-    EXPECT_EQ(descriptionText(card.item()), "Incoming calls will be redirected to another number. Standard rates apply.");
+    EXPECT_EQ(descriptionText(card.item()),
+              "Incoming calls will be redirected to another number. Standard rates apply.");
 
     CallFlow quiet(ctx(), preset("forward"), nullptr, false, true);
     QTest::mouseClick(&quiet, Qt::LeftButton);

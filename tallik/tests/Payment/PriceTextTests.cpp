@@ -15,9 +15,9 @@ TEST(PriceText, PricesAtAndBelowOneCent)
         double dollars;
         const char* text;
     } cases[] = {
-        {55.0, "$55.00"},       {5, "$5.00"},          {1, "$1.00"},         {0.01, "$0.01"},
-        {0.29, "$0.29"},        {1.005, "$1.01"},      {2.675, "$2.68"},     {1234.5, "$1234.50"},
-        {0.005, "$0.005"},      {0.00999, "$0.0099"},  {0.0012345, "$0.0012"}, {0.0001, "$0.0001"},
+        {55.0, "$55.00"},  {5, "$5.00"},         {1, "$1.00"},           {0.01, "$0.01"},
+        {0.29, "$0.29"},   {1.005, "$1.01"},     {2.675, "$2.68"},       {1234.5, "$1234.50"},
+        {0.005, "$0.005"}, {0.00999, "$0.0099"}, {0.0012345, "$0.0012"}, {0.0001, "$0.0001"},
         {0, "$0"},
     };
     for (const auto& c : cases) {
@@ -36,8 +36,8 @@ std::vector<QString> typeKeys(const AmountInputFormatter& f, QString text, const
     for (const QChar k : keys) {
         const QString next = text + k;
         const int n = int(next.size());
-        text = f.edit(TextEditingValue::atEnd(text), Tallik::Widgets::AmountLineEdit::digitsOnly({next, n, n}))
-                   .value.text;
+        text =
+            f.edit(TextEditingValue::atEnd(text), Tallik::Widgets::AmountLineEdit::digitsOnly({next, n, n})).value.text;
         shown.push_back(text);
     }
     return shown;
@@ -67,11 +67,11 @@ TEST(PriceText, EditStepKeepsCentsAndTheCap)
         const char* text;
         std::optional<int64_t> cents;
     } cases[] = {
-        {&free, {"", 0, 0}, "", std::nullopt},       // an emptied field stays empty
+        {&free, {"", 0, 0}, "", std::nullopt}, // an emptied field stays empty
         {&free, {"1234", 4, 4}, "$12.34", 1234},
-        {&free, {"000", 0, 0}, "$0.00", 0},          // a delete at the start is formatted too
-        {&rate, {"05", 0, 0}, "0.05", 5},            // it read as 5 dollars before
-        {&rate, {"99999", 0, 0}, "1", 100},          // the cap holds at the start as well
+        {&free, {"000", 0, 0}, "$0.00", 0}, // a delete at the start is formatted too
+        {&rate, {"05", 0, 0}, "0.05", 5},   // it read as 5 dollars before
+        {&rate, {"99999", 0, 0}, "1", 100}, // the cap holds at the start as well
         {&free, {"99999999999999999999999", 23, 23}, "$1,000,000,000,000.00", AmountInputFormatter::kMaxCents},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,8 @@ class RateFieldTest : public PaymentFixture {
 protected:
     std::unique_ptr<RateField> make(double value)
     {
-        auto f = std::make_unique<RateField>(value, [this](double r) { rates.push_back(r); }, TallikRateFieldStyle());
+        auto f = std::make_unique<RateField>(
+            value, [this](double r) { rates.push_back(r); }, TallikRateFieldStyle());
         f->resize(300, f->height());
         f->show();
         return f;

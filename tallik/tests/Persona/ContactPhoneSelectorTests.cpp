@@ -35,10 +35,11 @@ protected:
         f.abInfo = info;
         return ZazContact::synthetic(*ctx, f);
     }
-    ContactPhoneSelector* open(std::shared_ptr<ZazContact> c, ContactPhoneSelector::Options o = ContactPhoneSelector::Options())
+    ContactPhoneSelector* open(std::shared_ptr<ZazContact> c,
+                               ContactPhoneSelector::Options o = ContactPhoneSelector::Options())
     {
-        auto* d = ContactPhoneSelector::show(*ctx, std::move(c),
-                                             [this](std::optional<QString> n) { results.push_back(n); }, o);
+        auto* d = ContactPhoneSelector::show(
+            *ctx, std::move(c), [this](std::optional<QString> n) { results.push_back(n); }, o);
         turn();
         return d;
     }

@@ -215,7 +215,7 @@ protected:
     std::map<uint64_t, std::vector<FakeNumber>> details;
     std::map<std::string, FakeLookup> lookups;
     std::map<uint64_t, int> contactLists, ownContacts;
-    std::map<uint64_t, bool> subscriptions; // id -> details loaded
+    std::map<uint64_t, bool> subscriptions;    // id -> details loaded
     std::map<uint64_t, uint32_t> contactFlags; // the own contacts' flags (2: verified)
     std::map<std::string, std::string> lookupKeys;
     std::vector<int32_t> statuses;

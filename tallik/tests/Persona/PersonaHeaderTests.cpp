@@ -222,7 +222,9 @@ TEST_F(PersonaHeaderTest, AvatarTapOpensOnlyALoadedSubscription)
     subscriptions = {{100, false}, {200, true}};
     start();
     std::vector<uint64_t> opened;
-    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription& s) { opened.push_back(s.subscriptionId); };
+    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription& s) {
+        opened.push_back(s.subscriptionId);
+    };
     clickOn(find(header(), "personaAvatarLink"));
     EXPECT_TRUE(opened.empty()) << "details not loaded yet";
     subscriptions[100] = true;

@@ -134,7 +134,9 @@ TEST_F(PersonaSelectorTest, ArrowOpensALoadedSubscriptionAndCloses)
     subscriptions = {{200, true}};
     start();
     std::vector<uint64_t> opened;
-    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription& s) { opened.push_back(s.subscriptionId); };
+    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription& s) {
+        opened.push_back(s.subscriptionId);
+    };
     clickOn(find(openPopup(), "personaArrow_200"));
     EXPECT_EQ(opened, std::vector<uint64_t>{200});
     EXPECT_EQ(items(), 0u);

@@ -23,7 +23,10 @@ using TallikUtils::CallingCodesEntry;
 
 namespace {
 
-QString nameOf(const CallingCodesEntry& e) { return TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(e.countryIsoCode()); }
+QString nameOf(const CallingCodesEntry& e)
+{
+    return TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(e.countryIsoCode());
+}
 
 class CountriesTest : public PnvFixture {
 protected:
@@ -35,7 +38,8 @@ protected:
     }
     PNVCountriesScreen* open(std::optional<int64_t> start = std::nullopt)
     {
-        auto* screen = PNVCountriesScreen::show(ctx(), [this](std::optional<int64_t> id) { reports.push_back(id); }, start);
+        auto* screen = PNVCountriesScreen::show(
+            ctx(), [this](std::optional<int64_t> id) { reports.push_back(id); }, start);
         turn();
         return screen;
     }
@@ -120,8 +124,8 @@ TEST_F(CountriesTest, CloseAndEscapeReportNone)
 TEST_F(CountriesTest, ChoosingARowReportsItsIdOnceAndTheSelectorHandsOverTheEntry)
 {
     std::vector<CallingCodesEntry> changes;
-    auto* selector = new PNVCountrySelector(ctx(), std::nullopt, [&](const CallingCodesEntry& e) { changes.push_back(e); },
-                                            {}, root());
+    auto* selector = new PNVCountrySelector(
+        ctx(), std::nullopt, [&](const CallingCodesEntry& e) { changes.push_back(e); }, {}, root());
     selector->show();
     EXPECT_EQ(selector->shownText(), "Select your country");
     click(selector);
@@ -146,8 +150,8 @@ TEST_F(CountriesTest, TheSelectorNamesTheCountryOrWhyThereIsNone)
         bool invalid;
         QString text;
     };
-    for (const Case& c : {Case{std::nullopt, false, "Select your country"}, Case{std::nullopt, true, "Invalid country code"},
-                          Case{QString("FR"), true, "France"}}) {
+    for (const Case& c : {Case{std::nullopt, false, "Select your country"},
+                          Case{std::nullopt, true, "Invalid country code"}, Case{QString("FR"), true, "France"}}) {
         std::optional<CallingCodesEntry> entry;
         if (c.iso) entry = CallingCodes::instance().findEntriesByCountryIsoCode(*c.iso).front();
         PNVCountrySelector selector(ctx(), entry, {}, {.invalid = c.invalid});

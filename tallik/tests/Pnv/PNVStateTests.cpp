@@ -113,7 +113,8 @@ TEST_F(PNVStateTest, ACountryWithoutANumberRuleTakesOneToFifteenDigits)
         QString number;
         bool able;
     };
-    for (const Case& c : {Case{"", false}, Case{"5", true}, Case{"123456789012345", true}, Case{"1234567890123456", false}}) {
+    for (const Case& c :
+         {Case{"", false}, Case{"5", true}, Case{"123456789012345", true}, Case{"1234567890123456", false}}) {
         state->setPhoneNumber(c.number);
         EXPECT_EQ(state->isAbleStart(), c.able) << c.number.toStdString();
     }
@@ -278,17 +279,20 @@ TEST_P(PNVStateNumberErrorTest, ShowsTheDialogOfTheFailureAndDropsWhatItShould)
 INSTANTIATE_TEST_SUITE_P(
     Failures, PNVStateNumberErrorTest,
     ::testing::Values(
-        NumberErrorCase{2, 4, 3,
-                        "Wrong number | The number you entered is already used in Tallik. Please enter a new one. | Enter new number",
-                        true, false},
-        NumberErrorCase{3, 4, 3,
-                        "Invalid number | Please enter a valid mobile phone number. Landline and VoIP numbers may not be "
-                        "used. | Enter new number",
-                        true, false},
-        NumberErrorCase{9, 4, 3,
-                        "Invalid number | The number seems to be invalid, please check the number and try again. | Enter "
-                        "new number",
-                        true, false},
+        NumberErrorCase{
+            2, 4, 3,
+            "Wrong number | The number you entered is already used in Tallik. Please enter a new one. | Enter new number",
+            true, false},
+        NumberErrorCase{
+            3, 4, 3,
+            "Invalid number | Please enter a valid mobile phone number. Landline and VoIP numbers may not be "
+            "used. | Enter new number",
+            true, false},
+        NumberErrorCase{
+            9, 4, 3,
+            "Invalid number | The number seems to be invalid, please check the number and try again. | Enter "
+            "new number",
+            true, false},
         NumberErrorCase{0, 4, 11, "VPN Detected | Please disconnect any VPN and try again. | OK", false, false},
         NumberErrorCase{0, 4, 424242, "", false, true}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -312,7 +316,8 @@ TEST_F(PNVStateTest, ACancelledCaptchaShowsItsFailureAndSendsNothing)
     turn();
     EXPECT_EQ(count("tkd_rest_rvc_start"), 0u);
     ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings().front(), "Verification failed | Captcha verification failed, please try again later. | Continue");
+    EXPECT_EQ(warnings().front(),
+              "Verification failed | Captcha verification failed, please try again later. | Continue");
 }
 
 TEST_F(PNVStateTest, ACaptchaAnswerAfterDisposeIsDropped)
@@ -410,8 +415,9 @@ TEST_F(PNVStateTest, AddingANumberThatIsInUseOffersToStartOver)
     EXPECT_EQ(argsOf("tkd_rest_cn_start").at(3), quoted("654321"));
     fail(last(kCn), 4, 5);
     ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings().front(),
-              "Wrong number | The number you entered is already used in Tallik. Please enter a new one. | Enter new number");
+    EXPECT_EQ(
+        warnings().front(),
+        "Wrong number | The number you entered is already used in Tallik. Please enter a new one. | Enter new number");
     EXPECT_FALSE(state->phoneNumber().isEmpty());
     pressWarning();
     EXPECT_TRUE(state->phoneNumber().isEmpty());

@@ -151,9 +151,10 @@ TEST_F(CodeStepTest, ResendButtonsFollowTheOfferedChannels)
         std::vector<int32_t> offered;
         std::vector<std::string> buttons;
     };
-    for (const Case& c : {Case{1, {1}, {"Send the code again"}}, Case{1, {1, 2}, {"Call me instead", "Send the code again"}},
-                          Case{2, {1, 2}, {"Send the code instead", "Call me again"}},
-                          Case{2, {2, 1}, {"Send the code instead", "Call me again"}}}) {
+    for (const Case& c :
+         {Case{1, {1}, {"Send the code again"}}, Case{1, {1, 2}, {"Call me instead", "Send the code again"}},
+          Case{2, {1, 2}, {"Send the code instead", "Call me again"}},
+          Case{2, {2, 1}, {"Send the code instead", "Call me again"}}}) {
         delete widget;
         widget = nullptr;
         if (state) state->dispose();
@@ -171,8 +172,9 @@ TEST_F(CodeStepTest, AWrongCodeShowsForTwoSecondsThenTheFieldIsEmptyAgain)
         int code;
         std::string text;
     };
-    for (const Case& c : {Case{4, 10, "Invalid code"}, Case{4, 3, "Failed to verify the phone number. Please try again later."},
-                          Case{1, 0, "Failed to verify the phone number. Please try again later."}}) {
+    for (const Case& c :
+         {Case{4, 10, "Invalid code"}, Case{4, 3, "Failed to verify the phone number. Please try again later."},
+          Case{1, 0, "Failed to verify the phone number. Please try again later."}}) {
         SCOPED_TRACE(c.text);
         delete widget;
         widget = nullptr;

@@ -55,7 +55,11 @@ protected:
         QTest::keyClicks(field, text);
         redraw();
     }
-    void pressContinue() { click(named(widget, "continueButton")); redraw(); }
+    void pressContinue()
+    {
+        click(named(widget, "continueButton"));
+        redraw();
+    }
 
     std::unique_ptr<PNVStateLogin> state;
     PNVWidget* widget = nullptr;

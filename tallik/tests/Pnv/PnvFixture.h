@@ -74,8 +74,7 @@ protected:
             if (!d->isVisibleTo(m_root)) continue;
             std::string line;
             for (const char* name : {"warningTitle", "warningMessage"})
-                if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(d->findChild<QWidget*>(name)))
-                {
+                if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(d->findChild<QWidget*>(name))) {
                     // Whole lines, whatever the width the dialog gave them.
                     const bool fades = l->fades();
                     l->setFade(true);
@@ -113,7 +112,8 @@ protected:
     {
         void* found = nullptr;
         for (size_t i = 0; i < m_order.size(); ++i)
-            if (m_order[i] == create && m_twins.count(const_cast<int*>(&m_handles[i]))) found = const_cast<int*>(&m_handles[i]);
+            if (m_order[i] == create && m_twins.count(const_cast<int*>(&m_handles[i])))
+                found = const_cast<int*>(&m_handles[i]);
         return found;
     }
     bool live(void* h) const { return h && m_twins.count(h); }

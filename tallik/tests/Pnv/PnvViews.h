@@ -16,7 +16,10 @@
 namespace PnvSupport {
 
 // Drops the widgets that were taken away (they hide first, then go at the next event turn).
-inline void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Every text on show under w: labels, paragraphs of runs, fitted lines.
 inline std::vector<std::string> texts(QWidget* w)
@@ -25,9 +28,12 @@ inline std::vector<std::string> texts(QWidget* w)
     for (QWidget* c : w->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(w)) continue;
         QString t;
-        if (auto* l = qobject_cast<QLabel*>(c)) t = l->text();
-        else if (auto* s = dynamic_cast<Tallik::Pnv::SpanText*>(c)) t = s->text();
-        else if (auto* f = dynamic_cast<Tallik::Pnv::FittedText*>(c)) t = f->text();
+        if (auto* l = qobject_cast<QLabel*>(c))
+            t = l->text();
+        else if (auto* s = dynamic_cast<Tallik::Pnv::SpanText*>(c))
+            t = s->text();
+        else if (auto* f = dynamic_cast<Tallik::Pnv::FittedText*>(c))
+            t = f->text();
         if (!t.isEmpty()) out.push_back(t.toStdString());
     }
     return out;

@@ -64,8 +64,7 @@ ZazPhoneNumberInfo number(const QString& raw, uint32_t kind)
 
 class ProfileEditorTest : public ProfileSupport::ProfileFixture {
 protected:
-    std::shared_ptr<EditorPage> open(int sections, bool strict, ProfileEditModel model = {},
-                                     QString deleteLabel = {})
+    std::shared_ptr<EditorPage> open(int sections, bool strict, ProfileEditModel model = {}, QString deleteLabel = {})
     {
         page = std::make_shared<EditorPage>(ctx(), sections, strict);
         page->editor.model = std::move(model);
@@ -133,10 +132,14 @@ TEST_F(ProfileEditorTest, NameRulesOfTheStrictAndTheLenientPages)
         bool saveEnabled;
         bool message;
     } cases[] = {
-        {"123 (45) +6.7", true, false, true},  {"123 (45) +6.7", false, true, false},
-        {"   ", true, false, true},            {"   ", false, false, false},
-        {"", false, false, false},             {"Ann 2", true, true, false},
-        {"Ann 2", false, true, false},         {"\xc3\x89mile", true, true, false},
+        {"123 (45) +6.7", true, false, true},
+        {"123 (45) +6.7", false, true, false},
+        {"   ", true, false, true},
+        {"   ", false, false, false},
+        {"", false, false, false},
+        {"Ann 2", true, true, false},
+        {"Ann 2", false, true, false},
+        {"\xc3\x89mile", true, true, false},
     };
     for (const Case& c : cases) {
         ProfileEditModel model;
@@ -235,7 +238,9 @@ TEST_F(ProfileEditorTest, TheSocialLinkGoesAtFourRowsAndRemovingTakesTheFirstOfA
 {
     ProfileEditModel model;
     model.name = "Ann";
-    model.socialIds = {{2, "twitter", "", "a"}, {2, "twitter", "", "b"}, {2, "facebook", "", "c"},
+    model.socialIds = {{2, "twitter", "", "a"},
+                       {2, "twitter", "", "b"},
+                       {2, "facebook", "", "c"},
                        {2, "linkedin", "", "d"}};
     open(ProfileEditor::kDefaultSections, true, model);
     EXPECT_EQ(find("addSocial"), nullptr);

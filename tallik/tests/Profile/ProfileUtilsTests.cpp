@@ -9,10 +9,10 @@
 #include <map>
 
 using namespace Tallik::Utils;
-using TallikRest::Account::SubscriptionType;
 using Tallik::Widgets::TallikConfirmDialog;
 using Tallik::Widgets::TallikProgressDialog;
 using Tallik::Widgets::TallikWarningDialog;
+using TallikRest::Account::SubscriptionType;
 
 namespace {
 
@@ -36,8 +36,8 @@ protected:
     {
         static const char text[] = "no";
         const tkd_EString view{text, 2, 0};
-        links.at(&handles.back()).onFailed(static_cast<int32_t>(links.at(&handles.back()).refId), type, code, view,
-                                           view);
+        links.at(&handles.back())
+            .onFailed(static_cast<int32_t>(links.at(&handles.back()).refId), type, code, view, view);
     }
 
     std::deque<int> handles;
@@ -113,10 +113,7 @@ protected:
             return info;
         });
     }
-    static tkd_EString view(const std::string& text)
-    {
-        return {text.data(), static_cast<int32_t>(text.size()), 0};
-    }
+    static tkd_EString view(const std::string& text) { return {text.data(), static_cast<int32_t>(text.size()), 0}; }
 
     int client = 0, persona = 0, contacts = 0, contact = 0;
     std::string callNumber;

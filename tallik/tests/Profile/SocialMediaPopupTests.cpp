@@ -23,7 +23,8 @@ protected:
     }
     void open(const std::set<QString>& offered, std::vector<QStringList>* calls)
     {
-        SocialMediaPopup::show(ctx(), [calls](const QStringList& s) { calls->push_back(s); }, offered);
+        SocialMediaPopup::show(
+            ctx(), [calls](const QStringList& s) { calls->push_back(s); }, offered);
         settle(); // the overlay lays its items out on the next turn
     }
     QWidget* popup() const { return const_cast<SocialPicker*>(this)->dialog(); }

@@ -28,7 +28,10 @@ protected:
         list().loadBlockedContacts();
         answerLast(R"({"retcode":0,"contacts":)" + contacts + "}");
     }
-    std::string url(size_t i) const { return const_cast<BlockListTest*>(this)->http().sent.at(i)->request.url.toStdString(); }
+    std::string url(size_t i) const
+    {
+        return const_cast<BlockListTest*>(this)->http().sent.at(i)->request.url.toStdString();
+    }
 
     int told = 0;
 };
@@ -56,7 +59,7 @@ TEST_F(BlockListTest, ContactsAreFoundUnderUserIdAndNumberDigitsFirstListedWins)
         {42, "c1"},
         {15550100100ull | kPstnBit, "c1"}, // shared with c2: the first listed wins
         {44207946ull | kPstnBit, "c2"},
-        {15550100100ull, nullptr}, // digits without the telephone bit are a user id
+        {15550100100ull, nullptr},     // digits without the telephone bit are a user id
         {1555ull | kPstnBit, nullptr}, // c3 has no E.164 text
     };
     for (const auto& c : cases) {
@@ -66,7 +69,8 @@ TEST_F(BlockListTest, ContactsAreFoundUnderUserIdAndNumberDigitsFirstListedWins)
         else
             EXPECT_TRUE(found && found->id == c.id) << c.key;
     }
-    EXPECT_EQ(list().findBlockedByUserId(TKD::Zaz::ZazUser::makePstnUID("+44 20 7946")), list().findBlockedByUserId(44207946ull | kPstnBit));
+    EXPECT_EQ(list().findBlockedByUserId(TKD::Zaz::ZazUser::makePstnUID("+44 20 7946")),
+              list().findBlockedByUserId(44207946ull | kPstnBit));
 }
 
 TEST_F(BlockListTest, FailedLoadKeepsTheListAndTellsNobody)

@@ -36,7 +36,8 @@ protected:
     void started(const char* url = "https://captcha.test/s1")
     {
         ASSERT_TRUE(manager().passCaptchaWith(record()));
-        http().sent.back()->answer(200, std::string(R"({"retcode":0,"captcha_session":{"id":"s1","url":")") + url + R"("}})");
+        http().sent.back()->answer(200, std::string(R"({"retcode":0,"captcha_session":{"id":"s1","url":")") + url +
+                                            R"("}})");
     }
     static constexpr const char* kPending = R"({"retcode":0,"captcha_session":{"id":"s1"}})";
     size_t opened() const { return TKDFake::Core::instance().count("tkd_openUrl"); }
@@ -162,7 +163,8 @@ TEST_F(CaptchaManagerTest, TheWaitSaysWhatToDoAndItsCancelEndsTheFlow)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->shownLines().join(" "), "Complete captcha in web browser");
     for (const QString& line : caption->shownLines())
-        EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(line), caption->width()) << "not faded: " << line.toStdString();
+        EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(line), caption->width())
+            << "not faded: " << line.toStdString();
     ASSERT_NE(dialog->cancelButton(), nullptr);
     UiSupport::UiFixture::grab(root, "captcha_wait");
     clock().advance(5000);

@@ -38,8 +38,7 @@ struct Control {
 
 class AppSide {
 public:
-    explicit AppSide(DesktopTest::LocalService& service, const std::string& prefix = "tk-signin")
-        : m_service(service)
+    explicit AppSide(DesktopTest::LocalService& service, const std::string& prefix = "tk-signin") : m_service(service)
     {
         dir = DesktopTest::makeTempDir(prefix);
         for (const char* sub : {"/home", "/run", "/probe"}) ::mkdir((dir + sub).c_str(), 0700);
@@ -74,8 +73,9 @@ public:
                                      "TK_API_CLIENT_ID=" + webApi->settings().clientId,
                                      "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret};
         all.insert(all.end(), env.begin(), env.end());
-        app = std::make_unique<DesktopTest::Child>(
-            std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/tallik", "--separate-instance"}, all);
+        app = std::make_unique<DesktopTest::Child>(std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/tallik",
+                                                                            "--separate-instance"},
+                                                   all);
     }
     // Ends the program and any program its restart started, each by its own id.
     void stop()
@@ -145,25 +145,33 @@ public:
     bool waitForText(const std::string& name, const std::string& text, int window = 1,
                      std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
-        return waitUntil([&] {
-            const auto c = find(name, window);
-            return c && c->text.find(text) != std::string::npos;
-        }, limit);
+        return waitUntil(
+            [&] {
+                const auto c = find(name, window);
+                return c && c->text.find(text) != std::string::npos;
+            },
+            limit);
     }
     // Waits until some shown control's text holds text.
-    bool waitForAnyText(const std::string& text, int window = 1, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    bool waitForAnyText(const std::string& text, int window = 1,
+                        std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
-        return waitUntil([&] {
-            for (const Control& c : controls(window))
-                if (c.text.find(text) != std::string::npos) return true;
-            return false;
-        }, limit);
+        return waitUntil(
+            [&] {
+                for (const Control& c : controls(window))
+                    if (c.text.find(text) != std::string::npos) return true;
+                return false;
+            },
+            limit);
     }
     // Waits until no shown top-level window's title matches the pattern.
     bool waitGoneWindow(const std::string& pattern, std::chrono::seconds limit = std::chrono::seconds(30)) const
     {
-        return waitUntil([&] { return xdotool({"search", "--onlyvisible", "--name", pattern}) != 0; }, limit,
-                         std::chrono::milliseconds(200));
+        return waitUntil(
+            [&] {
+                return xdotool({"search", "--onlyvisible", "--name", pattern}) != 0;
+            },
+            limit, std::chrono::milliseconds(200));
     }
     // Waits until no control of that name shows.
     bool waitGone(const std::string& name, int window = 1, std::chrono::seconds limit = std::chrono::seconds(60)) const
@@ -217,7 +225,8 @@ public:
         bool approved = false;
         for (int i = 0; i < 50 && !approved; ++i) {
             const std::string id = decodeQr(grab(grabName ? grabName : "e2e-qr"), *image);
-            if (!id.empty() && m_service.webApi->approveQrSession(id, subscriptionId)) approved = true;
+            if (!id.empty() && m_service.webApi->approveQrSession(id, subscriptionId))
+                approved = true;
             else {
                 if (!id.empty()) misread.push_back(id);
                 waitForChange(std::chrono::milliseconds(200));
@@ -225,7 +234,8 @@ public:
         }
         ASSERT_TRUE(approved) << "no QR code of a live session could be read off the screen; read: "
                               << ::testing::PrintToString(misread);
-        if (!misread.empty()) std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
+        if (!misread.empty())
+            std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
         ASSERT_TRUE(waitFor("signedIn")) << log();
     }
 

@@ -17,8 +17,8 @@
 namespace {
 
 using SignInRun::AppRun;
-using SignInRun::Control;
 using SignInRun::clickWhenShown;
+using SignInRun::Control;
 using SignInRun::signInByQr;
 
 constexpr const char* kNewNumber = "2025550143";
@@ -98,7 +98,8 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "pinCodeField"));
     run.type(*code);
 
-    ASSERT_TRUE(run.waitFor("signup", 1, std::chrono::seconds(20))) << "a number without an account signs up\n" << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitFor("signup", 1, std::chrono::seconds(20))) << "a number without an account signs up\n"
+                                                                    << DesktopTest::readFile(run.probeFile());
     EXPECT_EQ(run.log().find(*code), std::string::npos) << "the code never reaches the log";
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "signupName"));
     run.type("Ann");
@@ -227,7 +228,8 @@ TEST(SignInRun, ARevokedDeviceIsLoggedOutAndTheRestartedProgramAsksToSignIn)
     const pid_t first = run.probedProcess();
     run.webApi->revokeSessions(run.webApi->demoSubscriptionId());
     run.chat->dropAll();
-    ASSERT_TRUE(run.waitForAnyText("You've been logged out from this device")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitForAnyText("You've been logged out from this device"))
+        << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-12-logged-out");
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "warningAction"));
     // The program restarts with the identity cleared: the new process shows the sign-in screen.
@@ -313,7 +315,8 @@ TEST(SignInRun, ACaptchaChannelOpensThePuzzleInTheBrowserAndTheSolvedAnswerGetsT
     ASSERT_TRUE(run.waitForText("phoneNumberField", kNewNumber));
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "continueButton"));
     ASSERT_TRUE(DesktopTest::waitForText(opened, "https://", std::chrono::seconds(60)))
-        << "the puzzle's page was opened\n" << DesktopTest::readFile(run.probeFile());
+        << "the puzzle's page was opened\n"
+        << DesktopTest::readFile(run.probeFile());
     const std::string url = DesktopTest::readFile(opened);
     run.grab("e2e-16-captcha-waiting");
     EXPECT_FALSE(run.webApi->verificationCode(kNewNumberE164)) << "no code before the puzzle is solved";

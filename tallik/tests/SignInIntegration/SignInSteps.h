@@ -12,7 +12,10 @@
 namespace SignInRun {
 
 // Clicks the control of that name once it shows.
-inline void clickWhenShown(AppRun& run, const std::string& name) { run.clickWhenShown(name); }
+inline void clickWhenShown(AppRun& run, const std::string& name)
+{
+    run.clickWhenShown(name);
+}
 
 // From the first start to the signed-in main window of the demo account, by a scanned QR code.
 inline void signInByQr(AppRun& run, const char* grabName = nullptr)

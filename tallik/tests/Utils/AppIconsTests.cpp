@@ -125,8 +125,8 @@ TEST_F(FaviconTest, PageIconsBeforeIcoAndTheSiteIconFirstAmongIco)
 {
     urls = {"https://site.test/a/icon.ico", "https://site.test/a/touch.png"};
     std::optional<std::optional<LinkFaviconLoader>> got;
-    LinkFaviconLoader::load(ctx(), "https://site.test:8443/a/page?x=1")->then(
-        [&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });
+    LinkFaviconLoader::load(ctx(), "https://site.test:8443/a/page?x=1")
+        ->then([&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });
     ASSERT_EQ(http().sent.size(), 1u);
     EXPECT_EQ(http().sent[0]->request.url, "https://site.test:8443/favicon.ico");
     EXPECT_TRUE(http().sent[0]->request.peerAddress);
@@ -142,7 +142,8 @@ TEST_F(FaviconTest, PageIconsBeforeIcoAndTheSiteIconFirstAmongIco)
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].url, "https://site.test/a/touch.png");
     EXPECT_EQ(f[0].format, "png");
-    EXPECT_EQ(f[1].toString(), "LinkFavicon{url: https://site.test:8443/favicon.ico, width: 0, height: 0, format: ico}");
+    EXPECT_EQ(f[1].toString(),
+              "LinkFavicon{url: https://site.test:8443/favicon.ico, width: 0, height: 0, format: ico}");
     EXPECT_EQ(f[2].url, "https://site.test/a/icon.ico");
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_fav_release"), 1u);
 }
@@ -154,15 +155,18 @@ TEST_F(FaviconTest, NoHostStillWaitsForTheFinderAndBadAddressGivesNone)
     std::optional<std::optional<LinkFaviconLoader>> got;
     for (const char* page : {"mailto:ann@x.test", "http://x.test/page"}) {
         got.reset();
-        LinkFaviconLoader::load(ctx(), page)->then(
-            [&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });
+        LinkFaviconLoader::load(ctx(), page)->then([&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) {
+            got = *r;
+        });
         EXPECT_TRUE(http().sent.empty()) << page;
         ASSERT_TRUE(got.has_value() && got->has_value()) << page;
         EXPECT_EQ((*got)->favicons.size(), 1u) << page;
     }
 
     got.reset();
-    LinkFaviconLoader::load(ctx(), "")->then([&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });
+    LinkFaviconLoader::load(ctx(), "")->then([&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) {
+        got = *r;
+    });
     ASSERT_TRUE(got.has_value());
     EXPECT_FALSE(got->has_value());
 }

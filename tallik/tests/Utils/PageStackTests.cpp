@@ -24,7 +24,10 @@ template <int Kind>
 class Recording : public ViewPage {
 public:
     explicit Recording(std::string n, bool padding = false) : ViewPage(padding), name(std::move(n)) {}
-    QWidget* createWidget(ViewController&, QWidget* parent) override { return new QLabel(QString::fromStdString(name), parent); }
+    QWidget* createWidget(ViewController&, QWidget* parent) override
+    {
+        return new QLabel(QString::fromStdString(name), parent);
+    }
     QString title() const override { return QString::fromStdString(name); }
     void onPageActivated() override { g_events->push_back(name + " activated"); }
     void onPageDeactivated() override { g_events->push_back(name + " deactivated"); }

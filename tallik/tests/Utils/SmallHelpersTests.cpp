@@ -128,7 +128,9 @@ TEST_F(SmallHelpers, SaveAsCleansTheNameAndClosesTheVeilOnEveryPath)
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(veils, 0);
 
-    d.picker = [](const QString&, std::function<void(std::optional<QString>)>) { throw std::runtime_error("no display"); };
+    d.picker = [](const QString&, std::function<void(std::optional<QString>)>) {
+        throw std::runtime_error("no display");
+    };
     OpenFileDialog::saveAs(ctx(), "y z", [&](const QString&) { ++actions; });
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(veils, 0);
@@ -188,13 +190,13 @@ TEST(SearchNumber, ALocalNumberOfTheUsersCountryBecomesInternationalAndTheRestSt
         {"12025550123", "2015550188", "+12015550188"},
         {"+12025550123", "(201) 555-0188", "+12015550188"},
         {"12025550123", " 201.555.0188 ", "+12015550188"},
-        {"12025550123", "555-0188", "555-0188"},         // a part of a number: matched as typed
-        {"12025550123", "12015550188", "12015550188"},   // the calling code typed already
+        {"12025550123", "555-0188", "555-0188"},       // a part of a number: matched as typed
+        {"12025550123", "12015550188", "12015550188"}, // the calling code typed already
         {"12025550123", "+442071838750", "+442071838750"},
         {"12025550123", "Ann 2015550188", "Ann 2015550188"},
         {"12025550123", "Ann", "Ann"},
-        {"", "2015550188", "2015550188"},                // no own number: no country
-        {"447700900123", "07700 900456", "+447700900456"},  // the trunk 0 of a national number
+        {"", "2015550188", "2015550188"},                  // no own number: no country
+        {"447700900123", "07700 900456", "+447700900456"}, // the trunk 0 of a national number
         {"447700900123", "7700900456", "+447700900456"},
     };
     for (const Case& c : cases)

@@ -64,7 +64,8 @@ TEST_F(StripeServicesTest, StatusIsFreshForThirtySeconds)
 TEST_F(StripeServicesTest, OneRequestPerSubscriptionAndOnlyTheFirstCallerHears)
 {
     int first = 0, second = 0;
-    manager().statusForSubId(9, false, [&](const auto&) { ++first; }, true);
+    manager().statusForSubId(
+        9, false, [&](const auto&) { ++first; }, true);
     manager().statusForSubId(9, true, [&](const auto&) { ++second; });
     EXPECT_EQ(http().sent.size(), 1u);
     EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));

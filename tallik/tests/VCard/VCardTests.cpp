@@ -63,8 +63,9 @@ protected:
         EXPECT_TRUE(r->done());
         std::optional<QString> file = r->value() ? *r->value() : std::nullopt;
         if (file) {
-            made << *file << QFileInfo(*file).path() + "/" +
-                                 QFileInfo(*file).fileName().replace("vcard_", "vcard_photo_").replace(".vcf", ".jpg");
+            made << *file
+                 << QFileInfo(*file).path() + "/" +
+                        QFileInfo(*file).fileName().replace("vcard_", "vcard_photo_").replace(".vcf", ".jpg");
         }
         return file;
     }
@@ -165,7 +166,7 @@ TEST_F(VCardTest, EscapesAreUndoneAndNameSplitsOnlyAtPlainSemicolons)
         QString plain;
     };
     const Case cases[] = {
-        {"a\\;b", "a;b"}, {"a\\,b", "a,b"}, {"a\\\\b", "a\\b"}, {"a\\nb", "a\nb"},
+        {"a\\;b", "a;b"},  {"a\\,b", "a,b"},       {"a\\\\b", "a\\b"}, {"a\\nb", "a\nb"},
         {"a\\Nb", "a\nb"}, {"trail\\", "trail\\"}, {"plain", "plain"}, {"a\\\\;b", "a\\;b"},
     };
     for (const auto& c : cases) EXPECT_EQ(VCard::unescape(c.escaped), c.plain) << c.escaped.toStdString();
@@ -237,12 +238,12 @@ TEST_F(VCardTest, WrittenCardRoundTripsWithEscapes)
     ASSERT_EQ(lines.takeLast(), "");
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.takeAt(lines.size() - 2).startsWith("REV:"));
-    EXPECT_EQ(lines, (QStringList{"BEGIN:VCARD", "VERSION:3.0", "FN:Ann\\; B\\, C\\\\D", "N:;Ann\\; B\\, C\\\\D;;;",
-                                  "UID:142", "TEL;TYPE=CELL:+1 555 0101", "TEL;TYPE=CELL:+1 555 0105",
-                                  "TEL;TYPE=HOME,VOICE:+1 555 0102", "TEL;TYPE=WORK,VOICE:+1 555 0103",
-                                  "TEL;TYPE=OTHER:+1 555 0104", "NOTE:line one\\nEND:VCARD\\nline\\; three",
-                                  "X-SOCIALPROFILE;TYPE=twitter:jdoe", "X-SOCIALPROFILE;TYPE=facebook:ann\\,b",
-                                  "END:VCARD"}));
+    EXPECT_EQ(lines,
+              (QStringList{"BEGIN:VCARD", "VERSION:3.0", "FN:Ann\\; B\\, C\\\\D", "N:;Ann\\; B\\, C\\\\D;;;", "UID:142",
+                           "TEL;TYPE=CELL:+1 555 0101", "TEL;TYPE=CELL:+1 555 0105", "TEL;TYPE=HOME,VOICE:+1 555 0102",
+                           "TEL;TYPE=WORK,VOICE:+1 555 0103", "TEL;TYPE=OTHER:+1 555 0104",
+                           "NOTE:line one\\nEND:VCARD\\nline\\; three", "X-SOCIALPROFILE;TYPE=twitter:jdoe",
+                           "X-SOCIALPROFILE;TYPE=facebook:ann\\,b", "END:VCARD"}));
 
     const auto c = import(*file);
     ASSERT_TRUE(c);
@@ -285,7 +286,8 @@ TEST_F(VCardTest, ContactIsWrittenFromItsInfoAndUidNamesGroupOrUser)
     const QString text = read(**r->value());
     EXPECT_TRUE(text.contains("\r\nUID:qa277\r\n"));
     EXPECT_TRUE(text.contains("\r\nTEL;TYPE=CELL:+1 555 0100\r\nTEL;TYPE=OTHER:15550199\r\n"));
-    EXPECT_TRUE(text.contains("\r\nNOTE:bio\r\nX-SOCIALPROFILE;TYPE=twitter:new\r\nX-SOCIALPROFILE;TYPE=instagram:ig\r\n"));
+    EXPECT_TRUE(
+        text.contains("\r\nNOTE:bio\r\nX-SOCIALPROFILE;TYPE=twitter:new\r\nX-SOCIALPROFILE;TYPE=instagram:ig\r\n"));
 }
 
 TEST_F(VCardTest, NoAvatarWritesNoPhotoAndReusedFilesKeepTheirNames)
@@ -368,8 +370,8 @@ TEST_F(VCardTest, PhotoComesOnlyFromOwnFilesOrAnImageOverHttp)
 TEST_F(VCardTest, ImportedPhotoIsNamedByAHashOfTheCardPath)
 {
     const QByteArray image = png();
-    const QString path = cardFile("BEGIN:VCARD\nVERSION:3.0\nN:;Ann;;;\nPHOTO;ENCODING=b;TYPE=JPG:" +
-                                  image.toBase64() + "\nEND:VCARD\n");
+    const QString path = cardFile("BEGIN:VCARD\nVERSION:3.0\nN:;Ann;;;\nPHOTO;ENCODING=b;TYPE=JPG:" + image.toBase64() +
+                                  "\nEND:VCARD\n");
     const QString photo = ContactTransfer::importedPhotoPath(path);
     made << photo;
     QFile::remove(photo);

@@ -42,8 +42,7 @@ void ApiRequest::sendRequest()
     std::string token = REST::accessToken();
     m_bearerField.clear();
     if (!token.empty() && REST::isApiOrigin(url.get()) && !REST::appendBearerField(m_bearerField, token)) {
-        LOG_WRN("TKE::%s[%p] access token holds a control character, request not sent", name,
-                static_cast<void*>(this));
+        LOG_WRN("TKE::%s[%p] access token holds a control character, request not sent", name, static_cast<void*>(this));
         fail(ProtocolError, -1, "Access token can't be sent in a header");
         return;
     }
@@ -61,7 +60,8 @@ void ApiRequest::onStateChanged()
     if (!isFinished()) return;
     RefObj::Ptr<ApiRequest> keep(this);
     if (state == Done && responseHeader && responseHeader->status >= 200 && responseHeader->status <= 299) {
-        Utils::StrSlice reply(reinterpret_cast<const char*>(readBuffer.data()), static_cast<int32_t>(readBuffer.size()));
+        Utils::StrSlice reply(reinterpret_cast<const char*>(readBuffer.data()),
+                              static_cast<int32_t>(readBuffer.size()));
         try {
             onResponse(reply);
         } catch (const std::exception& e) {

@@ -43,8 +43,7 @@ AppConfig::~AppConfig()
         m_delayedSave->stop();
         m_delayedSave = nullptr;
     }
-    for (UI::AppCfgBridge* bridge : m_listeners)
-        bridge->release();
+    for (UI::AppCfgBridge* bridge : m_listeners) bridge->release();
     m_listeners.clear();
 }
 
@@ -63,14 +62,12 @@ void AppConfig::registerSection(ConfigSection* section)
 
 void AppConfig::loadAll(const JSON::Object& root)
 {
-    for (ConfigSection* section : m_sections)
-        section->load(root);
+    for (ConfigSection* section : m_sections) section->load(root);
 }
 
 void AppConfig::saveAll(ConfigWriter& writer)
 {
-    for (ConfigSection* section : m_sections)
-        section->save(writer);
+    for (ConfigSection* section : m_sections) section->save(writer);
 }
 
 void AppConfig::loadDocument(const JSON::Object& root)
@@ -82,16 +79,14 @@ void AppConfig::loadDocument(const JSON::Object& root)
 ConfigSection* AppConfig::find(const ConfigSection& section) const noexcept
 {
     for (ConfigSection* s : m_sections) {
-        if (s->sameName(section))
-            return s;
+        if (s->sameName(section)) return s;
     }
     return nullptr;
 }
 
 ASIO::EventLoop* AppConfig::stepLoop() const noexcept
 {
-    if (loop)
-        return loop;
+    if (loop) return loop;
     return EngineThread::instance();
 }
 
@@ -122,8 +117,7 @@ void AppConfig::saveSection(const ConfigSection& section, uint32_t delaySeconds)
         m_flags |= kChanged;
     }
     ASIO::EventLoop* l = stepLoop();
-    if (!l)
-        return; // marked only: the next save writes it
+    if (!l) return; // marked only: the next save writes it
     Utils::StrSlice n = stored->name();
     l->post([this, name = n.ptr, len = static_cast<uint32_t>(n.len), delaySeconds] {
         onSectionSaved(name, len, delaySeconds);
@@ -132,12 +126,10 @@ void AppConfig::saveSection(const ConfigSection& section, uint32_t delaySeconds)
 
 void AppConfig::onSectionSaved(const char* name, uint32_t nameLength, uint32_t delaySeconds)
 {
-    if (!Application::isRunning())
-        return;
+    if (!Application::isRunning()) return;
     for (UI::AppCfgBridge* bridge : m_listeners) {
         const UIQueue::Ptr& queue = bridge->queue();
-        if (!queue)
-            continue;
+        if (!queue) continue;
         UI::AppCfgBridge::Ptr ref(bridge);
         queue->post([ref, name, nameLength] {
             ref->onSectionChanged(Utils::StrSlice(name, static_cast<int32_t>(nameLength)));
@@ -149,19 +141,16 @@ void AppConfig::onSectionSaved(const char* name, uint32_t nameLength, uint32_t d
     }
     ASIO::EventLoop* l = stepLoop();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_delayedSave || !l)
-        return; // the armed timer's save writes this change too
+    if (m_delayedSave || !l) return; // the armed timer's save writes this change too
     auto timer = makeRef<ASIO::Timer>(l->ioContext());
     ASIO::Timer* raw = timer.get();
     m_delayedSave = timer;
     raw->start(delaySeconds * delayUnitMs, [this, raw] {
         {
             std::lock_guard<std::mutex> guard(m_mutex);
-            if (m_delayedSave.get() != raw)
-                return; // cancelled by a save meanwhile
+            if (m_delayedSave.get() != raw) return; // cancelled by a save meanwhile
         }
-        if (Application::isRunning())
-            save();
+        if (Application::isRunning()) save();
     });
 }
 
@@ -173,8 +162,7 @@ void AppConfig::cancelDelayedSave()
         timer = std::move(m_delayedSave);
         m_delayedSave = nullptr;
     }
-    if (!timer)
-        return;
+    if (!timer) return;
     // The timer belongs to the engine loop: stop it there.
     if (ASIO::EventLoop* l = stepLoop())
         l->post([timer] { timer->stop(); });
@@ -244,8 +232,7 @@ void AppConfig::waitForSave()
         ++round;
         lock.unlock();
         LOG_WRN("TKE:: wait for save config task ...");
-        if (onWaitRound)
-            onWaitRound(round);
+        if (onWaitRound) onWaitRound(round);
         lock.lock();
         m_idle.wait_for(lock, waitRoundTime, [&] { return !busy(); });
     }
@@ -265,8 +252,7 @@ bool AppConfig::hasDelayedSave() const
 
 void AppConfig::addListener(UI::AppCfgBridge* bridge)
 {
-    if (!bridge)
-        return;
+    if (!bridge) return;
     bridge->addRef();
     m_listeners.push_back(bridge);
 }
@@ -274,8 +260,7 @@ void AppConfig::addListener(UI::AppCfgBridge* bridge)
 void AppConfig::removeListener(UI::AppCfgBridge* bridge)
 {
     auto it = std::find(m_listeners.begin(), m_listeners.end(), bridge);
-    if (it == m_listeners.end())
-        return;
+    if (it == m_listeners.end()) return;
     *it = m_listeners.back();
     m_listeners.pop_back();
     bridge->release();
@@ -284,8 +269,7 @@ void AppConfig::removeListener(UI::AppCfgBridge* bridge)
 void AppConfig::storeHardwareSection()
 {
     Hooks::MediaSettings* media = Hooks::MediaSettings::instance();
-    if (!media)
-        return;
+    if (!media) return;
     HardwareSection hardware;
     media->current(hardware);
     saveSection(hardware, 0);
@@ -295,8 +279,7 @@ void AppConfig::applyHardwareSection()
 {
     HardwareSection hardware;
     loadSection(hardware);
-    if (Hooks::MediaSettings* media = Hooks::MediaSettings::instance())
-        media->apply(hardware);
+    if (Hooks::MediaSettings* media = Hooks::MediaSettings::instance()) media->apply(hardware);
 }
 
 std::string AppConfig::generateDeviceId()
@@ -313,10 +296,8 @@ std::string AppConfig::generateDeviceId()
     b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
     b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
     char out[37];
-    std::snprintf(out, sizeof(out),
-                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                  b[14], b[15]);
+    std::snprintf(out, sizeof(out), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return std::string(out, 36);
 }
 

@@ -18,12 +18,19 @@
 #include <string>
 #include <vector>
 
-namespace ASIO { class EventLoop; class Timer; }
-namespace JSON { class Object; }
+namespace ASIO {
+class EventLoop;
+class Timer;
+}
+namespace JSON {
+class Object;
+}
 
 namespace TKE {
 
-namespace UI { class AppCfgBridge; }
+namespace UI {
+class AppCfgBridge;
+}
 
 class AppConfig {
 public:

@@ -12,11 +12,15 @@
 #include <functional>
 #include <string>
 
-namespace ASIO { class EventLoop; }
+namespace ASIO {
+class EventLoop;
+}
 
 namespace TKE {
 
-namespace ReportProblem { class Attachment; }
+namespace ReportProblem {
+class Attachment;
+}
 
 class HardwareSection;
 

@@ -42,11 +42,9 @@ bool isHexDigit(char c) noexcept
 // A user chat identifier: 48 hexadecimal digits.
 bool isChatId(const std::string& text) noexcept
 {
-    if (text.size() != 48)
-        return false;
+    if (text.size() != 48) return false;
     for (char c : text) {
-        if (!isHexDigit(c))
-            return false;
+        if (!isHexDigit(c)) return false;
     }
     return true;
 }
@@ -62,8 +60,7 @@ bool makeDir(const std::string& path)
 
 void flushLog()
 {
-    if (Log::Logger* logger = Log::Logger::current())
-        logger->flushHandlers();
+    if (Log::Logger* logger = Log::Logger::current()) logger->flushHandlers();
 }
 
 } // namespace
@@ -78,8 +75,7 @@ Application::~Application()
 {
     Application* self = this;
     g_app.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
-    if (m_voipStart.joinable())
-        m_voipStart.join();
+    if (m_voipStart.joinable()) m_voipStart.join();
     if (m_engine) {
         // Destroyed without stop(): end the loop thread before its object goes.
         m_engine->stop(true);
@@ -87,8 +83,7 @@ Application::~Application()
     }
     userSession = nullptr;
     pendingSessionTasks.clear();
-    if (UIQueue* queue = g_mainQueue.exchange(nullptr, std::memory_order_acq_rel))
-        queue->release();
+    if (UIQueue* queue = g_mainQueue.exchange(nullptr, std::memory_order_acq_rel)) queue->release();
     m_config.reset();
     Utils::SOM::instance().destroyAll();
 }
@@ -135,16 +130,14 @@ void Application::start()
     }
 
     UIQueue::Ptr queue = createUIQueue();
-    if (UIQueue* old = g_mainQueue.exchange(queue.detach(), std::memory_order_acq_rel))
-        old->release();
+    if (UIQueue* old = g_mainQueue.exchange(queue.detach(), std::memory_order_acq_rel)) old->release();
 
     m_mediaSettings = createMediaSettings();
     Hooks::MediaSettings::setInstance(m_mediaSettings.get());
 
     m_displayCapture = createDisplayCapture();
     m_captureThread = createCaptureThread(40);
-    if (m_captureThread)
-        m_captureThread->start();
+    if (m_captureThread) m_captureThread->start();
 
     m_engine = std::make_unique<EngineThread>();
     m_engine->start();
@@ -154,8 +147,7 @@ void Application::start()
     launchVoipStart();
 
     m_fileRotation = createFileRotation();
-    if (m_fileRotation)
-        m_fileRotation->start();
+    if (m_fileRotation) m_fileRotation->start();
 
     const Settings& settings = Settings::current();
     m_tracker = createTracker();
@@ -166,19 +158,17 @@ void Application::start()
 
     m_reporter = createReporter();
     if (m_reporter) {
-        m_reporter->configure(
-            Hooks::Reporter::Settings{settings.trackerURL, settings.trackerUser, settings.trackerKey, ""});
+        m_reporter->configure(Hooks::Reporter::Settings{settings.trackerURL, settings.trackerUser, settings.trackerKey,
+                                                        ""});
         m_reporter->start();
     }
 
-    if (m_config)
-        m_config->save();
+    if (m_config) m_config->save();
 }
 
 void Application::launchVoipStart()
 {
-    if (!voipService())
-        return;
+    if (!voipService()) return;
     m_voipStart = std::thread([this] { startVoipService(); });
 }
 
@@ -187,8 +177,7 @@ void Application::startVoipService()
     Log::Logger::setThreadName("VOPSTART");
     LOG_DBG("Start VOIP service ...");
     Hooks::VoipService* voip = voipService();
-    if (!voip || !m_engine)
-        return;
+    if (!voip || !m_engine) return;
     std::string root = exeDir + "/data/" + uiAssetFolder() + "/assets";
     voip->setAudioCodec(2);
     voip->start(*m_engine, root);
@@ -198,10 +187,8 @@ void Application::startVoipService()
 
 void Application::applyHardwareOnStart()
 {
-    if (Hooks::MediaSettings* media = Hooks::MediaSettings::instance())
-        media->refreshDevices();
-    if (m_config)
-        m_config->applyHardwareSection();
+    if (Hooks::MediaSettings* media = Hooks::MediaSettings::instance()) media->refreshDevices();
+    if (m_config) m_config->applyHardwareSection();
     if (Hooks::CallSessions* sessions = callSessions()) {
         sessions->syncVoipLegs();
         sessions->updateActiveCallState();
@@ -217,18 +204,13 @@ void Application::stop()
         m_config->waitForSave();
     }
 
-    if (m_reporter)
-        m_reporter->stop();
-    if (m_tracker)
-        m_tracker->stop();
-    if (m_fileRotation)
-        m_fileRotation->stop();
-    if (m_updateService)
-        m_updateService->stop();
+    if (m_reporter) m_reporter->stop();
+    if (m_tracker) m_tracker->stop();
+    if (m_fileRotation) m_fileRotation->stop();
+    if (m_updateService) m_updateService->stop();
 
     // The start thread touches the engine thread: it must have ended before that stops.
-    if (m_voipStart.joinable())
-        m_voipStart.join();
+    if (m_voipStart.joinable()) m_voipStart.join();
     Hooks::VoipService* voip = voipService();
     if (voip && voip->isStarted() && m_engine) {
         // The rendezvous is shared: the engine side may still be inside it when this side returns.
@@ -248,8 +230,7 @@ void Application::stop()
         m_engine->join();
     }
 
-    if (Hooks::DataNetwork* network = dataNetwork())
-        network->clearFreeList();
+    if (Hooks::DataNetwork* network = dataNetwork()) network->clearFreeList();
 
     Hooks::MediaSettings::setInstance(nullptr);
     m_mediaSettings.reset();
@@ -302,8 +283,8 @@ std::string Application::userAgent()
 {
     std::string os = osVersion().toString();
     char buf[160];
-    int n = std::snprintf(buf, sizeof(buf), "Tallik %i.%i.%i on %s-%s", version.major, version.minor,
-                          version.build, "win", os.c_str());
+    int n = std::snprintf(buf, sizeof(buf), "Tallik %i.%i.%i on %s-%s", version.major, version.minor, version.build,
+                          "win", os.c_str());
     return std::string(buf, n > 0 ? std::min<size_t>(size_t(n), sizeof(buf) - 1) : 0);
 }
 
@@ -314,16 +295,13 @@ std::string Application::deviceName()
 
 void Application::setUserSession(const UI::UserSessionBase::Ptr& session)
 {
-    if (session == userSession)
-        return;
+    if (session == userSession) return;
     userSession = session;
     LOG_INF("TKE:: set current user session to %p", static_cast<void*>(session.get()));
-    if (!userSession)
-        return;
+    if (!userSession) return;
     auto tasks = std::move(pendingSessionTasks);
     pendingSessionTasks.clear();
-    for (auto& task : tasks)
-        task.release()->schedule(userSession);
+    for (auto& task : tasks) task.release()->schedule(userSession);
 }
 
 void Application::unsetUserSession(UI::UserSessionBase* session)
@@ -339,8 +317,7 @@ void Application::unsetUserSession(UI::UserSessionBase* session)
 
 void Application::runUserSessionTask(std::unique_ptr<UI::UserSessionTask> task)
 {
-    if (!task)
-        return;
+    if (!task) return;
     if (userSession)
         task.release()->schedule(userSession);
     else
@@ -350,18 +327,14 @@ void Application::runUserSessionTask(std::unique_ptr<UI::UserSessionTask> task)
 void Application::openChatById(const std::string& ucid)
 {
     EngineThread* engine = EngineThread::instance();
-    if (!engine)
-        return;
+    if (!engine) return;
     engine->post([this, ucid] {
-        if (!isRunning() || !userSession)
-            return;
+        if (!isRunning() || !userSession) return;
         UIQueue* queue = mainQueue();
-        if (!queue)
-            return;
+        if (!queue) return;
         UI::UserSessionBase::Ptr session = userSession;
         queue->post([session, ucid] {
-            if (!session->hasClient())
-                return;
+            if (!session->hasClient()) return;
             if (!isChatId(ucid)) {
                 LOG_WRN("TKE:: bad chat identifier [%.*s]", int(std::min<size_t>(ucid.size(), 64)), ucid.c_str());
                 return;
@@ -433,19 +406,17 @@ void Application::setSleepGuard(bool)
     LOG_PNC("Not implemented");
 }
 
-void Application::reportProblem(const std::string& contact, const std::string& description,
-                                const std::string& filePath, bool attachLogs)
+void Application::reportProblem(const std::string& contact, const std::string& description, const std::string& filePath,
+                                bool attachLogs)
 {
     std::string who = contact;
-    if (who.empty() && userSession)
-        who = userSession->ownDisplayName() + " " + userSession->ownEmail();
+    if (who.empty() && userSession) who = userSession->ownDisplayName() + " " + userSession->ownEmail();
     if (!m_reporter) {
         LOG_WRN("TKE:: problem reporter is off, report dropped");
         postToMain([this] { showReportProblemResult(ReportProblem::Reporter::kNotConfigured); });
         return;
     }
-    if (attachLogs)
-        m_reporter->addAttachment(makeRef<ReportProblem::LogsAttachment>(std::filesystem::path(logDir)));
+    if (attachLogs) m_reporter->addAttachment(makeRef<ReportProblem::LogsAttachment>(std::filesystem::path(logDir)));
     if (!filePath.empty())
         m_reporter->addAttachment(makeRef<ReportProblem::FileAttachment>(std::filesystem::path(filePath)));
     m_reporter->report(who, description);
@@ -485,14 +456,13 @@ bool Application::isAnyCallActive()
 std::unique_ptr<Hooks::FileRotation> Application::createFileRotation()
 {
     std::unique_ptr<Hooks::FileRotation> rotation = newFileRotation();
-    if (!rotation)
-        return nullptr;
+    if (!rotation) return nullptr;
     rotation->init(600000);
-    rotation->addRule(logDir, logFileName, 604800, 104857600, [] { flushLog(); },
-                      [](bool flush) {
-                          if (flush)
-                              flushLog();
-                      });
+    rotation->addRule(
+        logDir, logFileName, 604800, 104857600, [] { flushLog(); },
+        [](bool flush) {
+            if (flush) flushLog();
+        });
     std::string tmp = appDir + "/tmp";
     rotation->addRule(tmp, "", 86400, 0, nullptr, nullptr);
     rotation->addRule(tmp + "/attachments", "", 2592000, 0, nullptr, nullptr);
@@ -516,8 +486,7 @@ std::string Application::defaultDataDir()
 {
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
-        if (const passwd* pw = ::getpwuid(::getuid()))
-            home = pw->pw_dir;
+        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
     }
     return std::string(home && *home ? home : ".") + "/.tk";
 }

@@ -73,8 +73,8 @@ public:
     // logDir + "/" + logFileName.
     virtual std::string logFilePath();
     virtual void setSleepGuard(bool on);
-    virtual void reportProblem(const std::string& contact, const std::string& description,
-                               const std::string& filePath, bool attachLogs);
+    virtual void reportProblem(const std::string& contact, const std::string& description, const std::string& filePath,
+                               bool attachLogs);
     virtual void showReportProblemDialog();
     virtual void showReportProblemResult(const std::string& text);
 

@@ -30,8 +30,7 @@ voidpf openFile(voidpf, const void* filename, int mode)
         how = "r+b";
     else if (mode & ZLIB_FILEFUNC_MODE_CREATE)
         how = "wb";
-    if (!how || !filename)
-        return nullptr;
+    if (!how || !filename) return nullptr;
     return Utils::fopenUtf8(static_cast<const char*>(filename), how);
 }
 
@@ -88,10 +87,8 @@ bool addFile(zipFile zip, const std::filesystem::path& source, const std::string
             break;
         }
     }
-    if (!ok)
-        LOG_FLT("[Archive] Failed to write file %s in zip", entry.c_str());
-    if (zipCloseFileInZip(zip) != ZIP_OK)
-        ok = false;
+    if (!ok) LOG_FLT("[Archive] Failed to write file %s in zip", entry.c_str());
+    if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
     std::fclose(in);
     return ok;
 }
@@ -115,18 +112,16 @@ bool addFolder(zipFile zip, const std::filesystem::path& folder, const std::stri
     }
     for (const auto& child : std::filesystem::directory_iterator(folder)) {
         std::string childName = base + "/" + utf8(child.path().filename());
-        bool ok = child.is_directory() ? addFolder(zip, child.path(), childName)
-                                       : addFile(zip, child.path(), childName);
-        if (!ok)
-            return false;
+        bool ok =
+            child.is_directory() ? addFolder(zip, child.path(), childName) : addFile(zip, child.path(), childName);
+        if (!ok) return false;
     }
     return true;
 }
 
 bool createDirectory(const std::filesystem::path& path)
 {
-    if (std::filesystem::exists(path))
-        return true;
+    if (std::filesystem::exists(path)) return true;
     std::error_code ec;
     if (!std::filesystem::create_directory(path, ec) && ec) {
         LOG_FLT("[Archive] Cannot create directory: %s error = %s", utf8(path).c_str(), ec.message().c_str());
@@ -150,8 +145,7 @@ bool extractFile(unzFile unzip, const std::filesystem::path& out)
         std::vector<char> buffer(kChunk);
         for (;;) {
             int n = unzReadCurrentFile(unzip, buffer.data(), static_cast<unsigned>(buffer.size()));
-            if (n == 0)
-                break;
+            if (n == 0) break;
             if (n < 0) {
                 LOG_FLT("[Archive] Error unzReadCurrentFile: %d", n);
                 ok = false;
@@ -183,8 +177,7 @@ bool extractAll(unzFile unzip, const std::filesystem::path& destination)
         LOG_FLT("[Archive] Could not read file global info");
         return false;
     }
-    if (global.number_entry == 0)
-        return true;
+    if (global.number_entry == 0) return true;
     if (unzGoToFirstFile(unzip) != UNZ_OK) {
         LOG_FLT("[Archive] Could not read file info");
         return false;
@@ -202,27 +195,23 @@ bool extractAll(unzFile unzip, const std::filesystem::path& destination)
         }
         std::string entry(name, info.size_filename);
         if (!Archive::isSafeEntryName(entry)) {
-            LOG_FLT("[Archive] Refused entry outside the destination: %s",
-                    entry.substr(0, entry.find('\0')).c_str());
+            LOG_FLT("[Archive] Refused entry outside the destination: %s", entry.substr(0, entry.find('\0')).c_str());
             return false;
         }
         std::filesystem::path out = destination;
         std::string part;
         for (char c : entry) {
             if (c == '/' || c == '\\') {
-                if (!part.empty())
-                    out /= part;
+                if (!part.empty()) out /= part;
                 part.clear();
             } else {
                 part.push_back(c);
             }
         }
         bool isFolder = part.empty();
-        if (!isFolder)
-            out /= part;
+        if (!isFolder) out /= part;
         bool ok = isFolder ? createDirectory(out) : extractFile(unzip, out);
-        if (!ok)
-            return false;
+        if (!ok) return false;
         if (i + 1 < global.number_entry && unzGoToNextFile(unzip) != UNZ_OK) {
             LOG_FLT("[Archive] Could not read next file");
             return false;
@@ -249,13 +238,11 @@ bool extractAndClose(unzFile unzip, const std::filesystem::path& destination)
 bool isEmptyPackage(const std::filesystem::path& package)
 {
     FILE* file = Utils::fopenUtf8(utf8(package).c_str(), "rb");
-    if (!file)
-        return false;
+    if (!file) return false;
     unsigned char record[23];
     size_t n = std::fread(record, 1, sizeof(record), file);
     std::fclose(file);
-    if (n < 22 || std::memcmp(record, "PK\x05\x06", 4) != 0)
-        return false;
+    if (n < 22 || std::memcmp(record, "PK\x05\x06", 4) != 0) return false;
     size_t commentLength = size_t(record[20]) | size_t(record[21]) << 8;
     bool noEntries = std::all_of(record + 4, record + 20, [](unsigned char c) { return c == 0; });
     return noEntries && n == 22 && commentLength == 0;
@@ -269,8 +256,7 @@ struct MemoryStream {
 
 voidpf openMemory(voidpf opaque, const void*, int mode)
 {
-    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
-        return nullptr;
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
     return new MemoryStream{static_cast<const std::string*>(opaque)};
 }
 
@@ -304,8 +290,7 @@ long seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
         base = m->bytes->size();
     else if (origin != ZLIB_FILEFUNC_SEEK_SET)
         return -1;
-    if (offset > m->bytes->size() || base + offset > m->bytes->size())
-        return -1;
+    if (offset > m->bytes->size() || base + offset > m->bytes->size()) return -1;
     m->pos = base + offset;
     return 0;
 }
@@ -339,8 +324,7 @@ bool Archive::extractBytes(const std::string& package, const std::filesystem::pa
     if (!unzip) {
         const bool empty = package.size() == 22 && package.compare(0, 4, "PK\x05\x06", 4) == 0 &&
                            std::all_of(package.begin() + 4, package.end(), [](char c) { return c == 0; });
-        if (empty)
-            return createDirectory(destination);
+        if (empty) return createDirectory(destination);
         LOG_FLT("[Archive] Not a package: %zu bytes", package.size());
         return false;
     }
@@ -349,29 +333,24 @@ bool Archive::extractBytes(const std::string& package, const std::filesystem::pa
 
 bool Archive::isSafeEntryName(const std::string& name)
 {
-    if (name.empty() || name.size() > kMaxNameBytes)
-        return false;
-    if (name.front() == '/' || name.front() == '\\')
-        return false;
+    if (name.empty() || name.size() > kMaxNameBytes) return false;
+    if (name.front() == '/' || name.front() == '\\') return false;
     std::vector<std::string> parts(1);
     for (char c : name) {
-        if (c == '\0')
-            return false;
+        if (c == '\0') return false;
         if (c == '/' || c == '\\')
             parts.emplace_back();
         else
             parts.back().push_back(c);
     }
     // A folder entry ends with one separator.
-    if (parts.size() > 1 && parts.back().empty())
-        parts.pop_back();
+    if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
     const std::string& first = parts.front();
     if (first.size() >= 2 && first[1] == ':' &&
         ((first[0] >= 'A' && first[0] <= 'Z') || (first[0] >= 'a' && first[0] <= 'z')))
         return false;
     for (const auto& part : parts) {
-        if (part.empty() || part == "." || part == "..")
-            return false;
+        if (part.empty() || part == "." || part == "..") return false;
     }
     return true;
 }
@@ -396,10 +375,8 @@ bool Archive::compress(const std::filesystem::path& source, const std::filesyste
         throw;
     }
     bool closed = zipClose(zip, nullptr) == ZIP_OK;
-    if (!closed)
-        LOG_FLT("[Archive] Failed to close zip: %s", utf8(package).c_str());
-    if (!added && closed)
-        std::filesystem::remove(package);
+    if (!closed) LOG_FLT("[Archive] Failed to close zip: %s", utf8(package).c_str());
+    if (!added && closed) std::filesystem::remove(package);
     return added && closed;
 }
 
@@ -409,8 +386,7 @@ bool Archive::extract(const std::filesystem::path& package, const std::filesyste
     zlib_filefunc64_def table = fileFunctions();
     unzFile unzip = unzOpen2_64(utf8(package).c_str(), &table);
     if (!unzip) {
-        if (isEmptyPackage(package))
-            return createDirectory(destination);
+        if (isEmptyPackage(package)) return createDirectory(destination);
         LOG_FLT("[Archive] Package not found: %s", utf8(package).c_str());
         return false;
     }

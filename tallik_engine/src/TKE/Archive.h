@@ -13,8 +13,7 @@ public:
     // Packs source (a file under its own name, or a folder with everything below it) into package,
     // adding to an existing package when append is set, else replacing it. A failed packing deletes
     // the package. True when everything was packed.
-    static bool compress(const std::filesystem::path& source, const std::filesystem::path& package,
-                         bool append);
+    static bool compress(const std::filesystem::path& source, const std::filesystem::path& package, bool append);
     // Unpacks every entry of package below destination (created when missing, its parent must
     // exist). Files already written stay when a later entry fails. True when every entry was unpacked.
     static bool extract(const std::filesystem::path& package, const std::filesystem::path& destination);

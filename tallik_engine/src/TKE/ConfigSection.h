@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-namespace JSON { class Object; }
+namespace JSON {
+class Object;
+}
 
 namespace TKE {
 

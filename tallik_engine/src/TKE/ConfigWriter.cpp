@@ -7,8 +7,7 @@ namespace TKE {
 void ConfigWriter::key(Utils::StrSlice name)
 {
     std::string& out = *m_target;
-    if (!m_first)
-        out.append(",\r\n");
+    if (!m_first) out.append(",\r\n");
     m_first = false;
     out.append(m_indent);
     out.append("    \"");

@@ -27,14 +27,11 @@ bool isAsciiAlpha(char c)
 
 bool DesktopOpener::isUrl(const std::string& target) noexcept
 {
-    if (target.empty() || !isAsciiAlpha(target[0]))
-        return false;
+    if (target.empty() || !isAsciiAlpha(target[0])) return false;
     for (size_t i = 1; i < target.size(); ++i) {
         const char c = target[i];
-        if (c == ':')
-            return true;
-        if (!isAsciiAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
-            return false;
+        if (c == ':') return true;
+        if (!isAsciiAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
     }
     return false;
 }
@@ -74,12 +71,10 @@ pid_t DesktopOpener::spawn(const std::string& target, std::string& errorText, co
 void DesktopOpener::open(const std::string& target, std::string& errorText)
 {
     pid_t pid = spawn(target, errorText);
-    if (pid <= 0)
-        return;
+    if (pid <= 0) return;
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
 }
 

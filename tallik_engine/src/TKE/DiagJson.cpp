@@ -6,8 +6,7 @@ namespace TKE::DiagJson {
 
 void addIfSet(JSON::ObjectBuilder& object, const char* name, const std::string& value)
 {
-    if (!value.empty())
-        object.add(name, value);
+    if (!value.empty()) object.add(name, value);
 }
 
 void addNumber(JSON::ObjectBuilder& object, const char* name, uint64_t value)

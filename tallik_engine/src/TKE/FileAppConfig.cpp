@@ -35,8 +35,7 @@ public:
     bool onEnd() override
     {
         bool own = m_target->onEnd();
-        if (own)
-            *m_ended = true;
+        if (own) *m_ended = true;
         return own;
     }
 
@@ -69,8 +68,7 @@ public:
     // Drops the member whose reading did not end.
     void dropIncomplete()
     {
-        if (!m_ended)
-            root.remove(m_pending);
+        if (!m_ended) root.remove(m_pending);
         m_ended = true;
     }
 
@@ -91,12 +89,10 @@ private:
 bool readWhole(const std::string& path, std::string& out)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad())
-        return false;
+    if (in.bad()) return false;
     out = std::move(ss).str();
     return true;
 }
@@ -117,8 +113,7 @@ FileAppConfig::~FileAppConfig()
         m_quit = true;
     }
     m_jobsReady.notify_all();
-    if (m_writer.joinable())
-        m_writer.join();
+    if (m_writer.joinable()) m_writer.join();
 }
 
 bool FileAppConfig::fileExists()
@@ -138,18 +133,16 @@ void FileAppConfig::load()
         {
             JSON::Parser parser(&top);
             try {
-                if (!parser.parse(text))
-                    LOG_WRN("TKE:: config file [%s] is empty", m_path.c_str());
+                if (!parser.parse(text)) LOG_WRN("TKE:: config file [%s] is empty", m_path.c_str());
             } catch (const std::exception&) {
                 // The parser's message quotes the text, which may hold tokens: log the offset only.
-                LOG_FLT("TKE:: config file [%s] is damaged near byte %u, the sections read before stay",
-                        m_path.c_str(), parser.position());
+                LOG_FLT("TKE:: config file [%s] is damaged near byte %u, the sections read before stay", m_path.c_str(),
+                        parser.position());
                 damaged = true;
             }
         }
         // Only once the parser released its listeners.
-        if (damaged)
-            top.dropIncomplete();
+        if (damaged) top.dropIncomplete();
         loadDocument(top.root);
     }
     if (m_tokens) {
@@ -174,8 +167,7 @@ void FileAppConfig::onTextGenerated(const std::string& text)
 {
     (void)text;
     m_pendingStore = m_tokens != nullptr;
-    if (!m_pendingStore)
-        return;
+    if (!m_pendingStore) return;
     IdentitySection& id = storedIdentity();
     m_pendingTokens = Tokens{id.ws_token, id.access_token, id.refresh_token};
     id.ws_token.clear();
@@ -200,8 +192,7 @@ void FileAppConfig::write(std::string text)
     {
         std::lock_guard<std::mutex> lock(m_jobsMutex);
         m_jobs.push_back(std::move(job));
-        if (!m_writer.joinable())
-            m_writer = std::thread([this] { writerLoop(); });
+        if (!m_writer.joinable()) m_writer = std::thread([this] { writerLoop(); });
     }
     m_jobsReady.notify_one();
 }
@@ -214,8 +205,7 @@ void FileAppConfig::writerLoop()
         {
             std::unique_lock<std::mutex> lock(m_jobsMutex);
             m_jobsReady.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
-            if (m_jobs.empty())
-                return;
+            if (m_jobs.empty()) return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }

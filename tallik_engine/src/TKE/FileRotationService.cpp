@@ -25,8 +25,7 @@ std::string quoted(const std::filesystem::path& path)
 {
     std::string out = "\"";
     for (char c : path.string()) {
-        if (c == '"' || c == '&')
-            out.push_back('&');
+        if (c == '"' || c == '&') out.push_back('&');
         out.push_back(c);
     }
     out.push_back('"');
@@ -70,15 +69,12 @@ void FileRotationService::init(uint32_t checkIntervalMs)
 {
     m_dayStart = now();
     m_interval = checkIntervalMs;
-    if (!m_loop)
-        m_loop = EngineThread::instance();
-    if (!m_timer && m_loop)
-        m_timer = makeRef<ASIO::Timer>(m_loop->ioContext());
+    if (!m_loop) m_loop = EngineThread::instance();
+    if (!m_timer && m_loop) m_timer = makeRef<ASIO::Timer>(m_loop->ioContext());
 }
 
-void FileRotationService::addRule(const std::string& directory, const std::string& fileName,
-                                  uint64_t maxAgeSeconds, uint64_t sizeLimit, std::function<void()> hook,
-                                  std::function<void(bool)> flushHook)
+void FileRotationService::addRule(const std::string& directory, const std::string& fileName, uint64_t maxAgeSeconds,
+                                  uint64_t sizeLimit, std::function<void()> hook, std::function<void(bool)> flushHook)
 {
     addRule(Rule{directory, fileName, maxAgeSeconds, sizeLimit, std::move(hook), std::move(flushHook)});
 }
@@ -92,15 +88,13 @@ void FileRotationService::addRule(Rule rule)
 
 void FileRotationService::start()
 {
-    if (!m_loop || !m_timer)
-        return;
+    if (!m_loop || !m_timer) return;
     m_stopped = false;
     ASIO::Timer::Ptr timer = m_timer;
     m_loop->post([timer] { timer->stop(); });
     m_loop->post([this, timer] {
         checkAll();
-        if (m_interval)
-            timer->startRepeating(m_interval, [this] { checkAll(); });
+        if (m_interval) timer->startRepeating(m_interval, [this] { checkAll(); });
     });
 }
 
@@ -118,15 +112,13 @@ void FileRotationService::joinCleanups()
 {
     std::lock_guard<std::mutex> lock(m_workersLock);
     for (auto& entry : m_entries) {
-        if (entry->worker.joinable())
-            entry->worker.join();
+        if (entry->worker.joinable()) entry->worker.join();
     }
 }
 
 void FileRotationService::checkAll()
 {
-    for (auto& entry : m_entries)
-        entry->counter = checkRule(*entry);
+    for (auto& entry : m_entries) entry->counter = checkRule(*entry);
 }
 
 int32_t FileRotationService::checkRule(Entry& entry)
@@ -139,8 +131,7 @@ int32_t FileRotationService::checkRule(Entry& entry)
     std::error_code ec;
     if (!rule.fileName.empty()) {
         std::filesystem::path file = rule.folder / rule.fileName;
-        if (std::filesystem::is_regular_file(file, ec))
-            size = std::filesystem::file_size(file, ec);
+        if (std::filesystem::is_regular_file(file, ec)) size = std::filesystem::file_size(file, ec);
         if (ec) {
             LOG_FLT("%s", ec.message().c_str());
             size = 0;
@@ -188,8 +179,7 @@ std::string FileRotationService::rotatedName(const Rule& rule, int32_t counter, 
         return std::string();
     }
     std::string name = rule.fileName.stem().string() + "_" + date;
-    if (counter != 0)
-        name += "_" + std::to_string(counter);
+    if (counter != 0) name += "_" + std::to_string(counter);
     return name + rule.fileName.extension().string();
 }
 
@@ -210,8 +200,7 @@ int32_t FileRotationService::rotate(const Rule& rule, int32_t counter, int64_t d
             }
             candidate = rule.folder / name;
             ++counter;
-            if (!std::filesystem::exists(candidate))
-                break;
+            if (!std::filesystem::exists(candidate)) break;
         }
     } catch (const std::filesystem::filesystem_error& e) {
         LOG_FLT("%s", e.what());
@@ -225,16 +214,14 @@ int32_t FileRotationService::rotate(const Rule& rule, int32_t counter, int64_t d
         return counter;
     }
     LOG_INF("Log has been rotated to %s", quoted(candidate).c_str());
-    if (rule.rotationHook)
-        rule.rotationHook();
+    if (rule.rotationHook) rule.rotationHook();
     return counter;
 }
 
 void FileRotationService::startCleanup(Entry& entry)
 {
     std::lock_guard<std::mutex> lock(m_workersLock);
-    if (m_stopped)
-        return;
+    if (m_stopped) return;
     if (entry.worker.joinable()) {
         if (!entry.workerDone->load(std::memory_order_acquire)) {
             LOG_EVT("FileRotationService: clean-up of %s still runs", entry.rule.folder.c_str());
@@ -269,20 +256,15 @@ void FileRotationService::cleanup(const Rule& rule, const std::function<int64_t(
         for (const auto& entry : std::filesystem::directory_iterator(rule.folder)) {
             const bool folder = rule.folders && !entry.is_symlink() && entry.is_directory();
             if (folder) {
-                if (double(t - lastWriteSeconds(entry)) < double(rule.ageLimit))
-                    continue;
+                if (double(t - lastWriteSeconds(entry)) < double(rule.ageLimit)) continue;
                 LOG_INF("Deleting obsolete folder: %s", quoted(entry.path()).c_str());
                 std::filesystem::remove_all(entry.path());
                 continue;
             }
-            if (!entry.is_regular_file())
-                continue;
-            if (!rule.fileName.empty() && entry.path().extension() != rule.fileName.extension())
-                continue;
-            if (double(t - lastWriteSeconds(entry)) < double(rule.ageLimit))
-                continue;
-            if (!rule.fileName.empty() && entry.path() == current)
-                removedCurrent = true;
+            if (!entry.is_regular_file()) continue;
+            if (!rule.fileName.empty() && entry.path().extension() != rule.fileName.extension()) continue;
+            if (double(t - lastWriteSeconds(entry)) < double(rule.ageLimit)) continue;
+            if (!rule.fileName.empty() && entry.path() == current) removedCurrent = true;
             LOG_INF("Deleting obsolete file: %s", quoted(entry.path()).c_str());
             std::filesystem::remove(entry.path());
         }
@@ -290,8 +272,7 @@ void FileRotationService::cleanup(const Rule& rule, const std::function<int64_t(
         LOG_FLT("%s", e.what());
         return;
     }
-    if (rule.cleanupHook)
-        rule.cleanupHook(removedCurrent);
+    if (rule.cleanupHook) rule.cleanupHook(removedCurrent);
 }
 
 } // namespace TKE

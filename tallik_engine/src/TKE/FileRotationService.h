@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
-namespace ASIO { class EventLoop; }
+namespace ASIO {
+class EventLoop;
+}
 
 namespace TKE {
 
@@ -52,8 +54,8 @@ public:
     FileRotationService& operator=(const FileRotationService&) = delete;
 
     void init(uint32_t checkIntervalMs) override;
-    void addRule(const std::string& directory, const std::string& fileName, uint64_t maxAgeSeconds,
-                 uint64_t sizeLimit, std::function<void()> hook, std::function<void(bool)> flushHook) override;
+    void addRule(const std::string& directory, const std::string& fileName, uint64_t maxAgeSeconds, uint64_t sizeLimit,
+                 std::function<void()> hook, std::function<void(bool)> flushHook) override;
     void addRule(Rule rule);
     // Posts: stop the timer; check every rule and repeat every interval.
     void start() override;

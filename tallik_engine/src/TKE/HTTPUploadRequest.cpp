@@ -32,8 +32,7 @@ void HTTPUploadRequest::start()
 
 void HTTPUploadRequest::openAndRun()
 {
-    if (m_uploadState >= 200)
-        return;
+    if (m_uploadState >= 200) return;
     m_uploadState = Opening;
     errno = 0;
     if (!m_data.open()) {
@@ -62,10 +61,8 @@ void HTTPUploadRequest::buildRequest(std::string& out, int64_t)
 
 void HTTPUploadRequest::onAllDataSent(ASIO::IOStream* stream)
 {
-    if (m_uploadState >= 200 || getState() != WaitingHead)
-        return;
-    if (m_data.atEnd())
-        return;
+    if (m_uploadState >= 200 || getState() != WaitingHead) return;
+    if (m_data.atEnd()) return;
     Utils::Buffer* chunk = m_data.readChunk();
     if (!chunk) {
         // The file shrank or could not be read: the announced length can't be sent.
@@ -73,18 +70,15 @@ void HTTPUploadRequest::onAllDataSent(ASIO::IOStream* stream)
         return;
     }
     stream->sendBuffer(chunk);
-    if (m_delegate)
-        m_delegate->onProgress(this, m_data.position(), m_data.size());
+    if (m_delegate) m_delegate->onProgress(this, m_data.position(), m_data.size());
 }
 
 void HTTPUploadRequest::onStateChanged()
 {
-    if (!DiagJson::endedWith2xx(*this))
-        return;
+    if (!DiagJson::endedWith2xx(*this)) return;
     m_data.close();
     onUploaded();
-    if (m_delegate)
-        m_delegate->onSuccess(this);
+    if (m_delegate) m_delegate->onSuccess(this);
 }
 
 void HTTPUploadRequest::onLoadFailed(const std::string& text)
@@ -95,11 +89,9 @@ void HTTPUploadRequest::onLoadFailed(const std::string& text)
 void HTTPUploadRequest::failUpload(const std::string& text, int32_t code)
 {
     m_data.close();
-    if (code < 0)
-        code = responseHeader && responseHeader->status ? static_cast<int32_t>(responseHeader->status) : -1;
+    if (code < 0) code = responseHeader && responseHeader->status ? static_cast<int32_t>(responseHeader->status) : -1;
     onUploadFailed(text, code);
-    if (m_delegate)
-        m_delegate->onError(this, text, code);
+    if (m_delegate) m_delegate->onError(this, text, code);
 }
 
 void HTTPUploadRequest::onUploadFailed(const std::string&, int32_t) {}

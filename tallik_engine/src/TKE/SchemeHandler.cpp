@@ -32,18 +32,15 @@ constexpr size_t kQuestionText = 100;
 
 bool skipPrefix(std::string_view& text, std::string_view prefix) noexcept
 {
-    if (text.substr(0, prefix.size()) != prefix)
-        return false;
+    if (text.substr(0, prefix.size()) != prefix) return false;
     text.remove_prefix(prefix.size());
     return true;
 }
 
 void trimSlashes(std::string_view& text, bool trailing) noexcept
 {
-    while (!text.empty() && text.front() == '/')
-        text.remove_prefix(1);
-    while (trailing && !text.empty() && text.back() == '/')
-        text.remove_suffix(1);
+    while (!text.empty() && text.front() == '/') text.remove_prefix(1);
+    while (trailing && !text.empty() && text.back() == '/') text.remove_suffix(1);
 }
 
 } // namespace
@@ -60,8 +57,7 @@ SchemeHandler::SharedConfigRequest::~SharedConfigRequest() = default;
 
 void SchemeHandler::SharedConfigRequest::onStateChanged()
 {
-    if (getState() < Failed || !handler)
-        return;
+    if (getState() < Failed || !handler) return;
     handler->onFetchEnded(this);
 }
 
@@ -75,15 +71,13 @@ SchemeHandler::SchemeHandler(ASIO::EventLoop* loop) : m_loop(loop)
 SchemeHandler::~SchemeHandler()
 {
     LOG_MA1("TKE::SchemeHandler[%p]::~SchemeHandler()", static_cast<void*>(this));
-    if (m_request)
-        m_request->handler = nullptr;
+    if (m_request) m_request->handler = nullptr;
 }
 
 std::shared_ptr<SchemeHandler> SchemeHandler::bindInstance(ASIO::EventLoop* loop)
 {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance = std::make_shared<SchemeHandler>(loop);
+    if (!g_instance) g_instance = std::make_shared<SchemeHandler>(loop);
     return g_instance;
 }
 
@@ -100,8 +94,7 @@ void SchemeHandler::releaseInstance()
         std::lock_guard<std::mutex> lock(g_instanceMutex);
         handler = std::move(g_instance);
     }
-    if (handler)
-        handler->emptySlot();
+    if (handler) handler->emptySlot();
 }
 
 ASIO::EventLoop* SchemeHandler::eventLoop() const
@@ -113,28 +106,23 @@ void SchemeHandler::processCommandLine(const std::string& text)
 {
     LOG_DBG("TKE:: SchemeHandler process command line %s ...", Log::textSize(text).c_str());
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop || !Application::isRunning())
-        return;
+    if (!loop || !Application::isRunning()) return;
     loop->post([self = shared_from_this(), text] {
-        if (Application::isRunning())
-            self->handle(text);
+        if (Application::isRunning()) self->handle(text);
     });
 }
 
 void SchemeHandler::stop()
 {
-    if (ASIO::EventLoop* loop = eventLoop())
-        loop->post([self = shared_from_this()] { self->emptySlot(); });
+    if (ASIO::EventLoop* loop = eventLoop()) loop->post([self = shared_from_this()] { self->emptySlot(); });
 }
 
 void SchemeHandler::emptySlot()
 {
-    if (!m_request)
-        return;
+    if (!m_request) return;
     RefObj::Ptr<SharedConfigRequest> request = std::move(m_request);
     request->handler = nullptr;
-    if (!request->isFinished())
-        request->close();
+    if (!request->isFinished()) request->close();
 }
 
 void SchemeHandler::setConfirm(Confirm confirm)
@@ -163,8 +151,7 @@ SchemeHandler::Link SchemeHandler::parseLink(std::string_view text)
 
 std::string SchemeHandler::configURL(std::string_view id)
 {
-    if (id.empty() || id == "." || id == "..")
-        return {};
+    if (id.empty() || id == "." || id == "..") return {};
     std::string url = Settings::current().webOrigin() + "/api/v4/shared_configs/";
     REST::appendPathSegment(url, id);
     return url;
@@ -177,12 +164,9 @@ std::unique_ptr<UI::UserSessionTask> SchemeHandler::taskFor(const SharedConfig& 
     const std::string& action = config.phoneAction;
     if (action == "call" || action == "videocall")
         return std::make_unique<UI::StartCallTask>(config.phone, target, false);
-    if (action == "meet")
-        return std::make_unique<UI::StartCallTask>(config.phone, target, true);
-    if (action == "chat")
-        return std::make_unique<UI::StartPrivateChatTask>(config.subscriptionId);
-    if (action == "show_user_card")
-        return std::make_unique<UI::OpenUserCard>(config.targetSubscriptionId);
+    if (action == "meet") return std::make_unique<UI::StartCallTask>(config.phone, target, true);
+    if (action == "chat") return std::make_unique<UI::StartPrivateChatTask>(config.subscriptionId);
+    if (action == "show_user_card") return std::make_unique<UI::OpenUserCard>(config.targetSubscriptionId);
     return nullptr;
 }
 
@@ -190,14 +174,10 @@ std::string SchemeHandler::confirmationFor(const SharedConfig& config)
 {
     const std::string& action = config.phoneAction;
     std::string what = config.phone.substr(0, kQuestionText);
-    if (what.empty())
-        what = "this contact";
-    if (action == "call")
-        return "Call " + what + "?";
-    if (action == "videocall")
-        return "Start a video call with " + what + "?";
-    if (action == "meet")
-        return "Join the meeting call " + what + "?";
+    if (what.empty()) what = "this contact";
+    if (action == "call") return "Call " + what + "?";
+    if (action == "videocall") return "Start a video call with " + what + "?";
+    if (action == "meet") return "Join the meeting call " + what + "?";
     return {};
 }
 
@@ -209,8 +189,7 @@ void SchemeHandler::runConfirmed(std::unique_ptr<UI::UserSessionTask> task, cons
         confirm = m_confirm;
     }
     if (question.empty() || !confirm) {
-        if (Application* app = Application::instance())
-            app->runUserSessionTask(std::move(task));
+        if (Application* app = Application::instance()) app->runUserSessionTask(std::move(task));
         return;
     }
     // The answer may come on any thread, or never (the program quits first).
@@ -223,12 +202,10 @@ void SchemeHandler::runConfirmed(std::unique_ptr<UI::UserSessionTask> task, cons
             return;
         }
         ASIO::EventLoop* loop = self->eventLoop();
-        if (!loop)
-            return;
+        if (!loop) return;
         loop->post([held] {
             Application* app = Application::instance();
-            if (app && Application::isRunning() && *held)
-                app->runUserSessionTask(std::move(*held));
+            if (app && Application::isRunning() && *held) app->runUserSessionTask(std::move(*held));
         });
     });
 }
@@ -237,16 +214,13 @@ void SchemeHandler::handle(std::string_view text)
 {
     Link link = parseLink(text);
     switch (link.kind) {
-    case Link::Config:
-        fetch(link.value);
-        break;
+    case Link::Config: fetch(link.value); break;
     case Link::Tel:
         LOG_INF("TKE: tel scheme found [%s]", Log::maskedNumber(link.value).c_str());
         if (Application* app = Application::instance())
             app->runUserSessionTask(std::make_unique<UI::OpenPhonetabWithNumber>(std::move(link.value)));
         break;
-    case Link::None:
-        break;
+    case Link::None: break;
     }
 }
 
@@ -262,8 +236,7 @@ void SchemeHandler::fetch(const std::string& id)
         return;
     }
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop)
-        return;
+    if (!loop) return;
     auto request = makeRef<SharedConfigRequest>(this, *loop);
     try {
         request->setURL(url);
@@ -273,24 +246,22 @@ void SchemeHandler::fetch(const std::string& id)
     } catch (const Exception& e) {
         LOG_FLT("TKE:: shared config request failed: %s", e.what());
         request->handler = nullptr;
-        if (m_request == request)
-            m_request = nullptr;
+        if (m_request == request) m_request = nullptr;
     }
 }
 
 void SchemeHandler::onFetchEnded(SharedConfigRequest* request)
 {
-    if (request != m_request.get())
-        return;
+    if (request != m_request.get()) return;
     // Keeps the request alive through its own callback once the slot lets go of it.
     RefObj::Ptr<SharedConfigRequest> held = m_request;
     const Utils::Buffer& buffer = held->getReadBuffer();
-    const std::string text = buffer.data() ? std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size())
-                                           : std::string();
+    const std::string text =
+        buffer.data() ? std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size()) : std::string();
     const Utils::StrSlice body(text);
     const ASIO::BaseHTTPLoader::ResponseHdr* head = held->getResponseHeader();
-    const bool ok = held->getState() == ASIO::BaseHTTPLoader::Done && head && head->status >= 200 &&
-                    head->status <= 299;
+    const bool ok =
+        held->getState() == ASIO::BaseHTTPLoader::Done && head && head->status >= 200 && head->status <= 299;
     emptySlot();
     if (!ok) {
         LOG_FLT("TKE:: check shared config failed: %s", Log::outsideText(body.view()).c_str());
@@ -306,8 +277,7 @@ void SchemeHandler::onFetchEnded(SharedConfigRequest* request)
         return;
     }
     std::unique_ptr<UI::UserSessionTask> task = taskFor(config);
-    if (!task)
-        return;
+    if (!task) return;
     runConfirmed(std::move(task), confirmationFor(config));
 }
 

@@ -16,23 +16,28 @@ constexpr int kBusTimeoutMs = 1000;
 
 const SecretSchema* schema()
 {
-    static const SecretSchema s = {
-        "net.tallik.Tokens",
-        SECRET_SCHEMA_NONE,
-        {
-            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema s = {"net.tallik.Tokens",
+                                   SECRET_SCHEMA_NONE,
+                                   {
+                                       {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                   },
+                                   0,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr};
     return &s;
 }
 
 void logError(const char* what, GError* error)
 {
     LOG_WRN("TKE:: secret service %s failed: %s", what, error ? error->message : "unknown");
-    if (error)
-        g_error_free(error);
+    if (error) g_error_free(error);
 }
 
 // Whether the session bus is reachable and the secret service's name has an owner (no activation).
@@ -49,14 +54,13 @@ bool serviceOwned()
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
-        if (error)
-            g_error_free(error);
+        if (error) g_error_free(error);
         return false;
     }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-        kBusTimeoutMs, nullptr, &error);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                    G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kBusTimeoutMs, nullptr, &error);
     bool owned = false;
     if (reply) {
         gboolean value = FALSE;
@@ -82,8 +86,8 @@ bool storeOne(const std::string& account, const char* kind, const std::string& v
         return true;
     }
     std::string label = std::string("Tallik ") + kind;
-    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
-                                             nullptr, &error, "account", account.c_str(), "kind", kind, nullptr);
+    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
+                                             &error, "account", account.c_str(), "kind", kind, nullptr);
     if (!ok) {
         logError("store", error);
         return false;
@@ -94,8 +98,8 @@ bool storeOne(const std::string& account, const char* kind, const std::string& v
 bool lookupOne(const std::string& account, const char* kind, std::string& out, bool& found)
 {
     GError* error = nullptr;
-    gchar* value = secret_password_lookup_sync(schema(), nullptr, &error, "account", account.c_str(), "kind", kind,
-                                               nullptr);
+    gchar* value =
+        secret_password_lookup_sync(schema(), nullptr, &error, "account", account.c_str(), "kind", kind, nullptr);
     if (error) {
         logError("lookup", error);
         return false;
@@ -114,23 +118,21 @@ bool lookupOne(const std::string& account, const char* kind, std::string& out, b
 
 bool SecretServiceStore::available()
 {
-    if (!serviceOwned())
-        return false;
+    if (!serviceOwned()) return false;
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(
-        static_cast<SecretServiceFlags>(SECRET_SERVICE_OPEN_SESSION | SECRET_SERVICE_LOAD_COLLECTIONS), nullptr, &error);
+    SecretService* service = secret_service_get_sync(static_cast<SecretServiceFlags>(SECRET_SERVICE_OPEN_SESSION |
+                                                                                     SECRET_SERVICE_LOAD_COLLECTIONS),
+                                                     nullptr, &error);
     if (!service) {
         logError("connect", error);
         return false;
     }
     // A locked default collection would ask the user: treat it as not available.
-    SecretCollection* collection = secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT,
-                                                                    SECRET_COLLECTION_NONE, nullptr, &error);
+    SecretCollection* collection =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
     bool usable = collection && !secret_collection_get_locked(collection);
-    if (collection)
-        g_object_unref(collection);
-    if (error)
-        g_error_free(error);
+    if (collection) g_object_unref(collection);
+    if (error) g_error_free(error);
     g_object_unref(service);
     return usable;
 }
@@ -139,18 +141,18 @@ bool SecretServiceStore::load(const std::string& account, Tokens& out)
 {
     bool found = false;
     Tokens t;
-    if (!lookupOne(account, "ws_token", t.wsToken, found) || !lookupOne(account, "access_token", t.accessToken, found)
-        || !lookupOne(account, "refresh_token", t.refreshToken, found))
+    if (!lookupOne(account, "ws_token", t.wsToken, found) ||
+        !lookupOne(account, "access_token", t.accessToken, found) ||
+        !lookupOne(account, "refresh_token", t.refreshToken, found))
         return false;
-    if (found)
-        out = std::move(t);
+    if (found) out = std::move(t);
     return found;
 }
 
 bool SecretServiceStore::store(const std::string& account, const Tokens& tokens)
 {
-    return storeOne(account, "ws_token", tokens.wsToken) && storeOne(account, "access_token", tokens.accessToken)
-           && storeOne(account, "refresh_token", tokens.refreshToken);
+    return storeOne(account, "ws_token", tokens.wsToken) && storeOne(account, "access_token", tokens.accessToken) &&
+           storeOne(account, "refresh_token", tokens.refreshToken);
 }
 
 } // namespace TKE

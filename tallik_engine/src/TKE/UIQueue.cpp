@@ -19,33 +19,27 @@ UIQueue::~UIQueue()
 
 void UIQueue::post(Task task)
 {
-    if (m_fifo.append(std::move(task)))
-        wakeUp();
+    if (m_fifo.append(std::move(task))) wakeUp();
 }
 
 void UIQueue::postInit(Task task)
 {
-    if (m_fifo.append(std::move(task)))
-        wakeUpInit();
+    if (m_fifo.append(std::move(task))) wakeUpInit();
 }
 
 void UIQueue::postSync(Task task)
 {
-    if (m_fifo.append(std::move(task)))
-        wakeUpSync();
+    if (m_fifo.append(std::move(task))) wakeUpSync();
 }
 
 void UIQueue::postDelayed(const Ptr& queue, uint32_t delayMs, Task task)
 {
     EngineThread* engine = EngineThread::instance();
-    if (!engine || !queue)
-        return;
+    if (!engine || !queue) return;
     ASIO::Timer::schedule(engine->ioContext(), delayMs, [queue, task = std::move(task)]() mutable {
-        if (!Application::isRunning())
-            return;
+        if (!Application::isRunning()) return;
         queue->post([task = std::move(task)]() {
-            if (Application::isRunning())
-                task();
+            if (Application::isRunning()) task();
         });
     });
 }

@@ -29,8 +29,7 @@ class InfoLock {
 public:
     explicit InfoLock(std::atomic<uint32_t>& word) : m_word(word)
     {
-        while (m_word.exchange(1, std::memory_order_acquire) != 0) {
-        }
+        while (m_word.exchange(1, std::memory_order_acquire) != 0) {}
     }
     ~InfoLock() { m_word.store(0, std::memory_order_release); }
 
@@ -40,11 +39,9 @@ private:
 
 bool isSha256Hex(const std::string& text)
 {
-    if (text.size() != 64)
-        return false;
+    if (text.size() != 64) return false;
     for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-            return false;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
     }
     return true;
 }
@@ -52,8 +49,7 @@ bool isSha256Hex(const std::string& text)
 std::string lower(std::string text)
 {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     }
     return text;
 }
@@ -64,13 +60,11 @@ std::string lower(std::string text)
 
 UpdateService::CheckUpdateRequest::CheckUpdateRequest(UpdateService* s, ASIO::EventLoop& l)
     : BaseHTTPLoader(l, 4096), service(s)
-{
-}
+{}
 
 void UpdateService::CheckUpdateRequest::onStateChanged()
 {
-    if (!isFinished() || !service)
-        return;
+    if (!isFinished() || !service) return;
     service->onCheckDone(this);
 }
 
@@ -80,50 +74,34 @@ UpdateService::Downloader::Downloader(UpdateService* s, ASIO::EventLoop& l) : HT
 
 void UpdateService::Downloader::onProgress(uint64_t bytes)
 {
-    if (service)
-        service->m_done = static_cast<int64_t>(bytes);
+    if (service) service->m_done = static_cast<int64_t>(bytes);
 }
 
 void UpdateService::Downloader::onDownloadStateChanged(uint32_t)
 {
-    if (!service)
-        return;
+    if (!service) return;
     switch (downloadState) {
     case Receiving:
         // The whole file's size, also when the transfer resumed with a range.
         service->m_total = static_cast<int64_t>(expectedSize);
         break;
-    case Complete:
-        service->onDownloadComplete(this);
-        break;
-    case DownloadFailed:
-        service->resetDownload();
-        break;
-    default:
-        break;
+    case Complete: service->onDownloadComplete(this); break;
+    case DownloadFailed: service->resetDownload(); break;
+    default: break;
     }
 }
 
 void UpdateService::Downloader::onDownloadError(uint32_t kind, int32_t code, const std::string& text)
 {
     LOG_FLT("UpdateService::Downloader::onDownloadError(%u, %i, %s)", kind, code, text.c_str());
-    if (!service)
-        return;
+    if (!service) return;
     const char* message;
     switch (kind) {
     case FileOpenError:
-    case FileWriteError:
-        message = "Fail save update on disk, please check disk free space and try again.";
-        break;
-    case NetworkError:
-        message = "Fail download update, check internet connection and try again";
-        break;
-    case BadFileSize:
-        message = "Fail download update, try again later";
-        break;
-    default:
-        message = "Something went wrong, please try again later";
-        break;
+    case FileWriteError: message = "Fail save update on disk, please check disk free space and try again."; break;
+    case NetworkError: message = "Fail download update, check internet connection and try again"; break;
+    case BadFileSize: message = "Fail download update, try again later"; break;
+    default: message = "Something went wrong, please try again later"; break;
     }
     service->raiseError("Update failed", message);
 }
@@ -135,10 +113,8 @@ UpdateService::UpdateService() : UpdateService(Options()) {}
 UpdateService::UpdateService(Options options) : m_options(std::move(options))
 {
     const Settings& settings = Settings::current();
-    if (m_options.configURL.empty())
-        m_options.configURL = settings.configEndpoint();
-    if (m_options.webSiteURL.empty())
-        m_options.webSiteURL = settings.webSiteURL;
+    if (m_options.configURL.empty()) m_options.configURL = settings.configEndpoint();
+    if (m_options.webSiteURL.empty()) m_options.webSiteURL = settings.webSiteURL;
     m_stableLink = m_options.webSiteURL + "/desktopApp/app/" + m_options.stableInstaller;
     g_instance.store(this);
     LOG_MA1("TKE::UpdateService[%p]::UpdateService()", static_cast<void*>(this));
@@ -166,23 +142,20 @@ UpdateService* UpdateService::instance() noexcept
 
 ASIO::EventLoop* UpdateService::loop() const
 {
-    if (m_options.loop)
-        return m_options.loop;
+    if (m_options.loop) return m_options.loop;
     return EngineThread::instance();
 }
 
 void UpdateService::refresh()
 {
-    if (ASIO::EventLoop* l = loop())
-        l->post([this] { check(); });
+    if (ASIO::EventLoop* l = loop()) l->post([this] { check(); });
 }
 
 void UpdateService::startUpdate()
 {
     if (ASIO::EventLoop* l = loop()) {
         l->post([this] {
-            if (Application::isRunning())
-                startDownload(false);
+            if (Application::isRunning()) startDownload(false);
         });
     }
 }
@@ -191,8 +164,7 @@ void UpdateService::startUpdateStable()
 {
     if (ASIO::EventLoop* l = loop()) {
         l->post([this] {
-            if (Application::isRunning())
-                startDownload(true);
+            if (Application::isRunning()) startDownload(true);
         });
     }
 }
@@ -201,8 +173,7 @@ void UpdateService::stop()
 {
     if (ASIO::EventLoop* l = loop()) {
         l->post([this] {
-            if (!m_check)
-                return;
+            if (!m_check) return;
             RefObj::Ptr<CheckUpdateRequest> request = std::move(m_check);
             m_checkPending = false;
             request->service = nullptr;
@@ -219,14 +190,11 @@ void UpdateService::getNewVersion(std::string& out) const
 
 int32_t UpdateService::progress() const noexcept
 {
-    if (!m_hasDownloader.load())
-        return -1;
+    if (!m_hasDownloader.load()) return -1;
     int64_t total = m_total.load();
-    if (total <= 0)
-        return 0;
+    if (total <= 0) return 0;
     int64_t done = m_done.load();
-    if (done >= total)
-        return 100;
+    if (done >= total) return 100;
     return static_cast<int32_t>(done * 100 / total);
 }
 
@@ -237,8 +205,7 @@ void UpdateService::check()
         return;
     }
     ASIO::EventLoop* l = loop();
-    if (!l)
-        return;
+    if (!l) return;
     Application* app = Application::instance();
     std::string systemVersion = Application::osVersion().toString();
     std::string buildVersion = app ? app->version.toString() : Utils::Version().toString();
@@ -265,8 +232,7 @@ void UpdateService::check()
 
 void UpdateService::releaseCheck()
 {
-    if (m_check)
-        m_check->service = nullptr;
+    if (m_check) m_check->service = nullptr;
     m_checkPending = false;
     // The loader may be inside its own state change: drop the reference after it returns.
     if (ASIO::EventLoop* l = loop())
@@ -287,16 +253,11 @@ UpdateService::CheckAnswer UpdateService::readCheckAnswer(Utils::StrSlice body)
         answer.installer = package.getString("installer", "").str();
         answer.link = package.getString("installer_url", "").str();
         std::string sha = package.getString("sha256", "").str();
-        if (answer.version.empty())
-            throwException("version not found");
-        if (answer.installer.empty())
-            throwException("installer APP not found");
-        if (answer.link.empty())
-            throwException("installer URL not found");
-        if (!isBareFileName(answer.installer))
-            throwExceptionf("bad installer name [%s]", answer.installer.c_str());
-        if (!isSha256Hex(sha))
-            throwException("installer checksum not found");
+        if (answer.version.empty()) throwException("version not found");
+        if (answer.installer.empty()) throwException("installer APP not found");
+        if (answer.link.empty()) throwException("installer URL not found");
+        if (!isBareFileName(answer.installer)) throwExceptionf("bad installer name [%s]", answer.installer.c_str());
+        if (!isSha256Hex(sha)) throwException("installer checksum not found");
         answer.sha256 = lower(sha);
     } else if (action != "no_update") {
         throwExceptionf("unexpected action [%s]", action.c_str());
@@ -306,8 +267,7 @@ UpdateService::CheckAnswer UpdateService::readCheckAnswer(Utils::StrSlice body)
 
 void UpdateService::onCheckDone(CheckUpdateRequest* request)
 {
-    if (request != m_check.get())
-        return;
+    if (request != m_check.get()) return;
     const Utils::Buffer& in = request->getReadBuffer();
     const char* data = reinterpret_cast<const char*>(in.data());
     int size = static_cast<int>(in.size());
@@ -319,8 +279,7 @@ void UpdateService::onCheckDone(CheckUpdateRequest* request)
     }
     try {
         CheckAnswer answer = readCheckAnswer(Utils::StrSlice(data, size));
-        if (answer.version.empty())
-            LOG_EVT("TKE:: update not available");
+        if (answer.version.empty()) LOG_EVT("TKE:: update not available");
         setUpdateInfo(answer.version, answer.installer, answer.link, answer.sha256);
     } catch (const std::exception& e) {
         LOG_FLT("TKE:: check update failed, fail parse response: %s\r\n%.*s", e.what(), size, data ? data : "");
@@ -367,8 +326,7 @@ void UpdateService::startDownload(bool stable)
         return;
     }
     ASIO::EventLoop* l = loop();
-    if (!l)
-        return;
+    if (!l) return;
     std::string dir = m_options.downloadDir;
     if (dir.empty()) {
         Application* app = Application::instance();
@@ -381,8 +339,7 @@ void UpdateService::startDownload(bool stable)
     m_done = 0;
     m_updating = !stable;
     m_updatingStable = stable;
-    if (m_downloader)
-        m_downloader->service = nullptr;
+    if (m_downloader) m_downloader->service = nullptr;
     m_downloader = makeRef<Downloader>(this, *l);
     m_downloader->setIOTimeout(m_options.downloadTimeoutSec);
     m_downloader->retryDelayMs = m_options.downloadRetryDelayMs;
@@ -433,8 +390,7 @@ void UpdateService::resetDownload()
     m_updating = false;
     m_updatingStable = false;
     m_hasDownloader = false;
-    if (!m_downloader)
-        return;
+    if (!m_downloader) return;
     m_downloader->service = nullptr;
     // Called from inside the downloader: release it once that call has returned.
     if (ASIO::EventLoop* l = loop())
@@ -445,14 +401,12 @@ void UpdateService::resetDownload()
 
 void UpdateService::raiseError(const std::string& description, const std::string& message)
 {
-    if (Application* app = Application::instance())
-        app->raiseError(description, message);
+    if (Application* app = Application::instance()) app->raiseError(description, message);
 }
 
 bool UpdateService::isBareFileName(const std::string& text)
 {
-    if (text.empty() || text == "." || text == "..")
-        return false;
+    if (text.empty() || text == "." || text == "..") return false;
     for (char c : text) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
               c == '-'))
@@ -464,18 +418,15 @@ bool UpdateService::isBareFileName(const std::string& text)
 std::string UpdateService::fileSha256(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return {};
+    if (!f) return {};
     NCrypt::SHA256Hash hash;
     std::string buffer(65536, '\0');
     size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
-        hash.update(buffer.data(), n);
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) hash.update(buffer.data(), n);
     bool readError = std::ferror(f) != 0;
     std::fclose(f);
     uint8_t digest[NCrypt::SHA256Hash::DigestSize];
-    if (readError || !hash.final(digest))
-        return {};
+    if (readError || !hash.final(digest)) return {};
     return Utils::bytesToHex(digest, sizeof digest);
 }
 

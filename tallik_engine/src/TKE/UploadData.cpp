@@ -16,11 +16,9 @@ bool UploadData::open()
 {
     close();
     m_file = Utils::fopenUtf8(m_path.c_str(), "rb");
-    if (!m_file)
-        return false;
+    if (!m_file) return false;
     off_t end = -1;
-    if (::fseeko(m_file, 0, SEEK_END) == 0)
-        end = ::ftello(m_file);
+    if (::fseeko(m_file, 0, SEEK_END) == 0) end = ::ftello(m_file);
     if (end < 0 || ::fseeko(m_file, 0, SEEK_SET) != 0) {
         close();
         return false;
@@ -34,8 +32,7 @@ bool UploadData::open()
 bool UploadData::close()
 {
     bool wasOpen = m_file != nullptr;
-    if (m_file)
-        std::fclose(m_file);
+    if (m_file) std::fclose(m_file);
     m_file = nullptr;
     m_size = 0;
     m_position = 0;
@@ -44,15 +41,13 @@ bool UploadData::close()
 
 Utils::Buffer* UploadData::readChunk()
 {
-    if (!m_file || m_position >= m_size)
-        return nullptr;
+    if (!m_file || m_position >= m_size) return nullptr;
     uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(kChunkSize, m_size - m_position));
     auto* buffer = new Utils::Buffer(kChunkSize);
     uint32_t got = 0;
     while (got < want) {
         size_t n = std::fread(buffer->data() + got, 1, want - got, m_file);
-        if (n == 0)
-            break;
+        if (n == 0) break;
         got += static_cast<uint32_t>(n);
     }
     if (got == 0) {

@@ -38,8 +38,7 @@ public:
     {
         std::vector<std::string> out;
         for (const auto& e : events()) {
-            if (e.rfind(prefix, 0) == 0)
-                out.push_back(e);
+            if (e.rfind(prefix, 0) == 0) out.push_back(e);
         }
         return out;
     }
@@ -174,8 +173,7 @@ public:
     void updateActiveCallState() override
     {
         m_j.add("calls.state");
-        if (!signalled.exchange(true))
-            hardwareApplied.set_value();
+        if (!signalled.exchange(true)) hardwareApplied.set_value();
     }
     // Set by the last step of applyHardwareOnStart.
     std::promise<void> hardwareApplied;
@@ -191,7 +189,8 @@ public:
     void clearFreeList() override
     {
         m_j.add(std::string("dp.clear ") + (TKE::EngineThread::instance() && TKE::EngineThread::instance()->isRunning()
-                                                 ? "engine running" : "engine ended"));
+                                                ? "engine running"
+                                                : "engine ended"));
     }
 
 private:
@@ -243,15 +242,11 @@ public:
     {
         return std::make_unique<RecService>(j, "display");
     }
-    std::unique_ptr<TKE::Hooks::MediaSettings> createMediaSettings() override
-    {
-        return std::make_unique<RecMedia>(j);
-    }
+    std::unique_ptr<TKE::Hooks::MediaSettings> createMediaSettings() override { return std::make_unique<RecMedia>(j); }
     std::unique_ptr<TKE::Hooks::Tracker> createTracker() override { return std::make_unique<RecTracker>(j); }
     std::unique_ptr<TKE::Hooks::Reporter> createReporter() override
     {
-        if (realReporter)
-            return TKE::Application::createReporter();
+        if (realReporter) return TKE::Application::createReporter();
         return std::make_unique<RecReporter>(j);
     }
     void postToMain(TKE::UIQueue::Task task) override { task(); }
@@ -336,26 +331,38 @@ TEST_F(ApplicationTest, StartsAndStopsServicesInOrder)
                                      }),
                       started.end());
         const std::vector<std::string> expectedStart = {
-            "config.create", "config.load", "queue.create", "media.create", "display.create", "capture40.create",
-            "capture40.start", "engine ready", "update.create", "rotation.create", "rotation.init 600000",
-            "rotation.start", "tracker.create", "tracker.configure https://api.test/api/v4/track_events 7200 desktop",
-            "tracker.start", "reporter.create", "reporter.configure https://tracker.test tk k3yk3yk3y0 []", "reporter.start",
+            "config.create",
+            "config.load",
+            "queue.create",
+            "media.create",
+            "display.create",
+            "capture40.create",
+            "capture40.start",
+            "engine ready",
+            "update.create",
+            "rotation.create",
+            "rotation.init 600000",
+            "rotation.start",
+            "tracker.create",
+            "tracker.configure https://api.test/api/v4/track_events 7200 desktop",
+            "tracker.start",
+            "reporter.create",
+            "reporter.configure https://tracker.test tk k3yk3yk3y0 []",
+            "reporter.start",
             "config.write",
         };
         EXPECT_EQ(started, expectedStart);
 
-        const std::vector<std::string> expectedVoip = {
-            "voip.codec 2", "voip.start engine /opt/tallik/data/app/assets", "voip.folders krisp sounds"};
+        const std::vector<std::string> expectedVoip = {"voip.codec 2", "voip.start engine /opt/tallik/data/app/assets",
+                                                       "voip.folders krisp sounds"};
         EXPECT_EQ(app.j.with("voip."), expectedVoip);
         EXPECT_EQ(app.j.with("media.r"), std::vector<std::string>{"media.refresh"});
         EXPECT_EQ(app.j.with("media.apply"), std::vector<std::string>{"media.apply  nr"});
         EXPECT_EQ(app.j.with("calls."), (std::vector<std::string>{"calls.sync", "calls.state"}));
 
         const std::vector<std::string> expectedRules = {
-            dir.path + "|tallik-app.log|604800|104857600|hf",
-            dir.path + "/tmp||86400|0|--",
-            dir.path + "/tmp/attachments||2592000|0|--",
-            dir.path + "/tmp/vm||5184000|0|--",
+            dir.path + "|tallik-app.log|604800|104857600|hf", dir.path + "/tmp||86400|0|--",
+            dir.path + "/tmp/attachments||2592000|0|--",      dir.path + "/tmp/vm||5184000|0|--",
             dir.path + "/tmp/avatars||1209600|0|--",
         };
         ASSERT_NE(app.rotation, nullptr);
@@ -368,9 +375,9 @@ TEST_F(ApplicationTest, StartsAndStopsServicesInOrder)
         std::vector<std::string> stopped(all.begin() + static_cast<long>(mark), all.end());
         stopped.erase(std::remove(stopped.begin(), stopped.end(), "config.write"), stopped.end());
         const std::vector<std::string> expectedStop = {
-            "reporter.stop", "tracker.stop", "rotation.stop", "update.stop", "voip.stop on engine",
-            "dp.clear engine ended", "media.destroy", "capture40.stop", "capture40.destroy", "display.destroy",
-            "rotation.destroy", "update.destroy", "tracker.destroy", "reporter.destroy",
+            "reporter.stop",         "tracker.stop",   "rotation.stop",   "update.stop",       "voip.stop on engine",
+            "dp.clear engine ended", "media.destroy",  "capture40.stop",  "capture40.destroy", "display.destroy",
+            "rotation.destroy",      "update.destroy", "tracker.destroy", "reporter.destroy",
         };
         EXPECT_EQ(stopped, expectedStop);
         EXPECT_EQ(TKE::EngineThread::instance(), nullptr);
@@ -463,7 +470,8 @@ public:
 class NoteTask : public TKE::UI::UserSessionTask {
 public:
     NoteTask(std::vector<std::string>& out, std::string name, std::shared_ptr<int> alive)
-        : m_out(out), m_name(std::move(name)), m_alive(std::move(alive)) {}
+        : m_out(out), m_name(std::move(name)), m_alive(std::move(alive))
+    {}
     void run() override { m_out.push_back(m_name); }
 
 private:
@@ -567,10 +575,8 @@ TEST_F(ApplicationTest, ReportProblemFillsTheContact)
     app.reportProblem("", "with session", dir.path + "/shot.png", true);
     app.reportProblem("given@x.test", "given", "", false);
     const std::vector<std::string> expected = {
-        "reporter.report [] no session",
-        "reporter.logs " + dir.path,
-        "reporter.file " + dir.path + "/shot.png",
-        "reporter.report [Ann Lee ann@example.test] with session",
+        "reporter.report [] no session",           "reporter.logs " + dir.path,
+        "reporter.file " + dir.path + "/shot.png", "reporter.report [Ann Lee ann@example.test] with session",
         "reporter.report [given@x.test] given",
     };
     auto got = app.j.with("reporter.");
@@ -633,12 +639,13 @@ TEST_F(ApplicationTest, PlainOperations)
         {"", L""},
         {"abc", L"abc"},
         {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", L"\u00e9\u20ac\U0001F600"},
-        {"a\xff" "b", L"a\uFFFDb"},
+        {"a\xff"
+         "b",
+         L"a\uFFFDb"},
         {"\xe2\x82", L"\uFFFD\uFFFD"},
         {"\xc0\xaf", L"\uFFFD\uFFFD"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(app.toWide(c.utf8), c.wide) << c.utf8;
+    for (const Case& c : cases) EXPECT_EQ(app.toWide(c.utf8), c.wide) << c.utf8;
 
     app.raiseError("download failed", "disk full");
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "::AppError(1, -1, download failed, disk full)"));

@@ -96,8 +96,7 @@ public:
     void write(std::string text) override
     {
         writes.push_back(std::move(text));
-        if (!holdWrites)
-            saveTaskCompleted();
+        if (!holdWrites) saveTaskCompleted();
     }
     void completeWrite() { saveTaskCompleted(); }
     // Stores a copy of the defaults so that the next save writes.

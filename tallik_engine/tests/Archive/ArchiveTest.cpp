@@ -13,10 +13,10 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using TestUtil::LogCapture;
-using TestUtil::TempDir;
 using DiagTest::readFile;
 using DiagTest::writeFile;
+using TestUtil::LogCapture;
+using TestUtil::TempDir;
 
 namespace {
 
@@ -31,8 +31,7 @@ void craft(const fs::path& package, const std::vector<std::pair<std::string, std
                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                                           nullptr, 0, 0, 0, 0),
                   ZIP_OK);
-        if (!data.empty())
-            zipWriteInFileInZip(z, data.data(), static_cast<unsigned>(data.size()));
+        if (!data.empty()) zipWriteInFileInZip(z, data.data(), static_cast<unsigned>(data.size()));
         zipCloseFileInZip(z);
     }
     zipClose(z, nullptr);
@@ -43,12 +42,10 @@ std::string infoZipList(const fs::path& package)
 {
     std::string command = "unzip -l '" + package.string() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return std::string();
+    if (!pipe) return std::string();
     std::string out;
     char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof(buffer), pipe))
-        out.append(buffer, n);
+    while (size_t n = std::fread(buffer, 1, sizeof(buffer), pipe)) out.append(buffer, n);
     ::pclose(pipe);
     return out;
 }
@@ -158,13 +155,21 @@ TEST_F(ArchiveTest, NamesOutsideTheDestinationAreRefused)
 TEST_F(ArchiveTest, EntryNameRules)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"a.txt", true},     {"a/", true},        {"a/b/c.txt", true}, {"a\\b.txt", true},
-        {"", false},         {"/", false},        {"a/../b", false},   {"./a", false},
-        {"c:/x", false},     {"ab:c", true},      {std::string("a\0b", 3), false},
-        {std::string(511, 'n'), true},           {std::string(512, 'n'), false},
+        {"a.txt", true},
+        {"a/", true},
+        {"a/b/c.txt", true},
+        {"a\\b.txt", true},
+        {"", false},
+        {"/", false},
+        {"a/../b", false},
+        {"./a", false},
+        {"c:/x", false},
+        {"ab:c", true},
+        {std::string("a\0b", 3), false},
+        {std::string(511, 'n'), true},
+        {std::string(512, 'n'), false},
     };
-    for (const auto& [name, safe] : cases)
-        EXPECT_EQ(TKE::Archive::isSafeEntryName(name), safe) << name.substr(0, 20);
+    for (const auto& [name, safe] : cases) EXPECT_EQ(TKE::Archive::isSafeEntryName(name), safe) << name.substr(0, 20);
 }
 
 TEST_F(ArchiveTest, AnEmptyPackageOnlyCreatesTheDestination)
@@ -178,13 +183,11 @@ TEST_F(ArchiveTest, AnEmptyPackageOnlyCreatesTheDestination)
 TEST_F(ArchiveTest, ACorruptedStreamFails)
 {
     std::string data;
-    for (int i = 0; i < 20000; ++i)
-        data += std::to_string(i * 7919 % 10007) + ",";
+    for (int i = 0; i < 20000; ++i) data += std::to_string(i * 7919 % 10007) + ",";
     craft(root() / "p.zip", {{"data.txt", data}});
     std::string bytes = readFile(root() / "p.zip");
     // The compressed data starts after the 30-byte local header and the name.
-    for (size_t i = 30 + 8 + 20; i < 30 + 8 + 120; ++i)
-        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    for (size_t i = 30 + 8 + 20; i < 30 + 8 + 120; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
     writeFile(root() / "p.zip", bytes);
     EXPECT_FALSE(TKE::Archive::extract(root() / "p.zip", root() / "out"));
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "[Archive] Error unzReadCurrentFile"));

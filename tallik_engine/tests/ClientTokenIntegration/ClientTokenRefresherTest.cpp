@@ -40,7 +40,9 @@ public:
 // and its token hooks end in the refresher.
 class Client : public ZAZ::UI::AClient {
 public:
-    Client(ASIO::EventLoop& loop, TKE::UIQueue& queue) : AClient(loop, 1, "TEST_1.0.0"), m_queue(queue), refresher(*this) {}
+    Client(ASIO::EventLoop& loop, TKE::UIQueue& queue)
+        : AClient(loop, 1, "TEST_1.0.0"), m_queue(queue), refresher(*this)
+    {}
 
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new Persona(netClient(), uid); }
     ZAZ::UI::AConfChatsList* createConfChatsList(ZAZ::UI::NetClient* nc) override

@@ -15,34 +15,33 @@ using TestUtil::MemConfig;
 namespace {
 
 // Every field at its default, as the file is written.
-const char* const kDefaultText =
-    "{\r\n"
-    "    \"identity\": {\r\n"
-    "        \"subscription_id\": \"\",\r\n"
-    "        \"ws_token\": \"\",\r\n"
-    "        \"access_token\": {\r\n"
-    "            \"access_token\": \"\",\r\n"
-    "            \"token_type\": \"\",\r\n"
-    "            \"expires_at\": 0,\r\n"
-    "            \"refresh_token\": \"\",\r\n"
-    "            \"is_ws_token\": false\r\n"
-    "        },\r\n"
-    "        \"device_id\": \"\",\r\n"
-    "        \"selected_persona\": \"\",\r\n"
-    "        \"selected_number\": \"\"\r\n"
-    "    },\r\n"
-    "    \"hardware\": {\r\n"
-    "        \"audio_input_device\": \"\",\r\n"
-    "        \"audio_output_device\": \"\",\r\n"
-    "        \"video_input_device\": \"\",\r\n"
-    "        \"virtual_background_effect\": \"\",\r\n"
-    "        \"noise_reduction\": true\r\n"
-    "    },\r\n"
-    "    \"notifications\": {\r\n"
-    "        \"ring_on_incoming_call_enabled\": true,\r\n"
-    "        \"chat_notifications_enabled\": true\r\n"
-    "    }\r\n"
-    "}";
+const char* const kDefaultText = "{\r\n"
+                                 "    \"identity\": {\r\n"
+                                 "        \"subscription_id\": \"\",\r\n"
+                                 "        \"ws_token\": \"\",\r\n"
+                                 "        \"access_token\": {\r\n"
+                                 "            \"access_token\": \"\",\r\n"
+                                 "            \"token_type\": \"\",\r\n"
+                                 "            \"expires_at\": 0,\r\n"
+                                 "            \"refresh_token\": \"\",\r\n"
+                                 "            \"is_ws_token\": false\r\n"
+                                 "        },\r\n"
+                                 "        \"device_id\": \"\",\r\n"
+                                 "        \"selected_persona\": \"\",\r\n"
+                                 "        \"selected_number\": \"\"\r\n"
+                                 "    },\r\n"
+                                 "    \"hardware\": {\r\n"
+                                 "        \"audio_input_device\": \"\",\r\n"
+                                 "        \"audio_output_device\": \"\",\r\n"
+                                 "        \"video_input_device\": \"\",\r\n"
+                                 "        \"virtual_background_effect\": \"\",\r\n"
+                                 "        \"noise_reduction\": true\r\n"
+                                 "    },\r\n"
+                                 "    \"notifications\": {\r\n"
+                                 "        \"ring_on_incoming_call_enabled\": true,\r\n"
+                                 "        \"chat_notifications_enabled\": true\r\n"
+                                 "    }\r\n"
+                                 "}";
 
 // A platform section after the engine's three.
 class UiSection : public TKE::ConfigSection {
@@ -167,8 +166,7 @@ TEST_F(AppConfigLoopTest, TwoDelayedStoresMakeOneTimerAndOneWrite)
     EXPECT_TRUE(config.writes.empty());
 
     // The timer's expiry is the only handler left: run until it wrote.
-    for (int i = 0; i < 100 && config.writes.empty(); ++i)
-        loop.runOne(true);
+    for (int i = 0; i < 100 && config.writes.empty(); ++i) loop.runOne(true);
     ASSERT_EQ(config.writes.size(), 1u);
     EXPECT_NE(config.writes[0].find("\"audio_input_device\": \"mic-1\""), std::string::npos);
     EXPECT_NE(config.writes[0].find("\"selected_number\": \"+15550100\""), std::string::npos);
@@ -284,8 +282,8 @@ TEST_F(AppConfigTest, WaitForSaveRounds)
 {
     struct Case {
         const char* name;
-        bool pending;         // a write is running when the wait starts
-        uint32_t completeAt;  // round whose hook completes the write (0: never)
+        bool pending;        // a write is running when the wait starts
+        uint32_t completeAt; // round whose hook completes the write (0: never)
         uint32_t roundsSeen;
         bool tooSlow;
     };
@@ -306,8 +304,7 @@ TEST_F(AppConfigTest, WaitForSaveRounds)
         uint32_t seen = 0;
         config.onWaitRound = [&](uint32_t round) {
             seen = round;
-            if (round == c.completeAt)
-                config.completeWrite();
+            if (round == c.completeAt) config.completeWrite();
         };
         config.waitForSave();
         EXPECT_EQ(seen, c.roundsSeen) << c.name;

@@ -40,8 +40,7 @@ mode_t fileMode(const std::string& path)
 size_t entryCount(const std::string& dir)
 {
     size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator(dir); it != std::filesystem::directory_iterator(); ++it)
-        ++n;
+    for (auto it = std::filesystem::directory_iterator(dir); it != std::filesystem::directory_iterator(); ++it) ++n;
     return n;
 }
 
@@ -53,16 +52,14 @@ public:
     bool load(const std::string& account, TKE::Tokens& out) override
     {
         auto it = items->find(account);
-        if (it == items->end())
-            return false;
+        if (it == items->end()) return false;
         out = it->second;
         return true;
     }
     bool store(const std::string& account, const TKE::Tokens& tokens) override
     {
         ++stores;
-        if (failStore)
-            return false;
+        if (failStore) return false;
         (*items)[account] = tokens;
         return true;
     }
@@ -189,8 +186,7 @@ class FileAppConfigLoadTest : public FileAppConfigTest, public ::testing::WithPa
 TEST_P(FileAppConfigLoadTest, KeepsWhatItCanRead)
 {
     const LoadCase& c = GetParam();
-    if (c.text)
-        writeFile(dir.file("Tallik.json"), c.text);
+    if (c.text) writeFile(dir.file("Tallik.json"), c.text);
     TKE::FileAppConfig config(dir.path);
     config.load();
     TKE::IdentitySection id;
@@ -211,14 +207,13 @@ TEST_P(FileAppConfigLoadTest, KeepsWhatItCanRead)
 INSTANTIATE_TEST_SUITE_P(
     Table, FileAppConfigLoadTest,
     ::testing::Values(
-        LoadCase{"missing", nullptr, "", "", 0, "", true, true},
-        LoadCase{"empty", "", "", "", 0, "", true, true},
+        LoadCase{"missing", nullptr, "", "", 0, "", true, true}, LoadCase{"empty", "", "", "", 0, "", true, true},
         LoadCase{"blank", " \r\n ", "", "", 0, "", true, true},
         LoadCase{"not_json", "this is not json", "", "", 0, "", true, true},
         LoadCase{"array", "[1, 2]", "", "", 0, "", true, true},
         LoadCase{"truncated_after_identity",
-                 "{\"identity\": {\"subscription_id\": \"42\"}, \"hardware\": {\"audio_input_device\": \"mic\"",
-                 "42", "", 0, "", true, true},
+                 "{\"identity\": {\"subscription_id\": \"42\"}, \"hardware\": {\"audio_input_device\": \"mic\"", "42",
+                 "", 0, "", true, true},
         LoadCase{"bad_section_among_good",
                  "{\"identity\": {\"subscription_id\": \"7\"}, \"hardware\": 5,"
                  " \"notifications\": {\"chat_notifications_enabled\": false}}",
@@ -239,10 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                  true, true},
         LoadCase{"broken_in_a_value_after_a_good_section",
                  "{\"identity\": {\"subscription_id\": \"8\"}, \"hardware\": \"ab", "8", "", 0, "", true, true},
-        LoadCase{"broken_deep_inside_identity",
-                 "{\"notifications\": {\"chat_notifications_enabled\": false}, \"identity\": {\"subscription_id\": \"3\","
-                 " \"access_token\": {\"access_token\": \"x\", ",
-                 "", "", 0, "", true, false},
+        LoadCase{
+            "broken_deep_inside_identity",
+            "{\"notifications\": {\"chat_notifications_enabled\": false}, \"identity\": {\"subscription_id\": \"3\","
+            " \"access_token\": {\"access_token\": \"x\", ",
+            "", "", 0, "", true, false},
         LoadCase{"broken_inside_last_section",
                  "{\"identity\": {\"subscription_id\": \"9\"}, \"notifications\": {\"chat_notifications_enabled\": fal",
                  "9", "", 0, "", true, true}),
@@ -341,8 +337,7 @@ TEST_F(FileAppConfigTest, NoAnsweringStoreMeansTheFile)
 TEST_F(FileAppConfigTest, SecretServiceRoundTripWhenOneRuns)
 {
     TKE::SecretServiceStore store;
-    if (!store.available())
-        GTEST_SKIP() << "no secret service answers on a session bus";
+    if (!store.available()) GTEST_SKIP() << "no secret service answers on a session bus";
     std::string account = dir.file("Tallik.json");
     TKE::Tokens tokens{"ws", "access", "refresh"};
     ASSERT_TRUE(store.store(account, tokens));

@@ -25,8 +25,7 @@ bool onPath(const char* program)
     std::stringstream dirs(path ? path : "");
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
     }
     return false;
 }
@@ -40,8 +39,7 @@ public:
     {
         // dbus-daemon writes its address to fd 3 once it listens.
         int addr[2];
-        if (::pipe(addr) != 0)
-            return false;
+        if (::pipe(addr) != 0) return false;
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addclose(&fa, addr[0]);
@@ -57,39 +55,33 @@ public:
         }
         std::string address;
         char c;
-        while (::read(addr[0], &c, 1) == 1 && c != '\n')
-            address.push_back(c);
+        while (::read(addr[0], &c, 1) == 1 && c != '\n') address.push_back(c);
         ::close(addr[0]);
-        if (address.empty())
-            return false;
+        if (address.empty()) return false;
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 
         GError* error = nullptr;
         m_bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
         if (!m_bus) {
-            if (error)
-                g_error_free(error);
+            if (error) g_error_free(error);
             return false;
         }
         g_dbus_connection_set_exit_on_close(m_bus, FALSE);
 
         // The keyring reads its unlock password from stdin; HOME and the runtime folder are ours.
         int in[2];
-        if (::pipe(in) != 0)
-            return false;
+        if (::pipe(in) != 0) return false;
         std::vector<std::string> envText = {"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
                                             "XDG_DATA_HOME=" + home + "/share", "DBUS_SESSION_BUS_ADDRESS=" + address,
                                             "PATH=/usr/bin:/bin"};
         std::vector<char*> env;
-        for (auto& e : envText)
-            env.push_back(e.data());
+        for (auto& e : envText) env.push_back(e.data());
         env.push_back(nullptr);
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addclose(&fa, in[1]);
         posix_spawn_file_actions_adddup2(&fa, in[0], 0);
         const char* keyArgs[] = {"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets", nullptr};
-        rc = posix_spawnp(&m_keyringPid, "gnome-keyring-daemon", &fa, nullptr, const_cast<char**>(keyArgs),
-                          env.data());
+        rc = posix_spawnp(&m_keyringPid, "gnome-keyring-daemon", &fa, nullptr, const_cast<char**>(keyArgs), env.data());
         posix_spawn_file_actions_destroy(&fa);
         ::close(in[0]);
         if (rc != 0) {
@@ -125,10 +117,10 @@ private:
 
     bool nameOwned()
     {
-        GVariant* reply = g_dbus_connection_call_sync(
-            m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-            g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-            nullptr, nullptr);
+        GVariant* reply =
+            g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                        "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                        G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
         gboolean owned = FALSE;
         if (reply) {
             g_variant_get(reply, "(b)", &owned);
@@ -152,8 +144,7 @@ private:
                 const gchar* oldOwner;
                 const gchar* newOwner;
                 g_variant_get(params, "(&s&s&s)", &name, &oldOwner, &newOwner);
-                if (newOwner && *newOwner)
-                    static_cast<Wait*>(data)->owned = true;
+                if (newOwner && *newOwner) static_cast<Wait*>(data)->owned = true;
             },
             &state, nullptr);
         GSource* timeout = g_timeout_source_new(limitMs);
@@ -166,8 +157,7 @@ private:
             &state, nullptr);
         g_source_attach(timeout, ctx);
         state.owned = nameOwned(); // it may have registered before the subscription
-        while (!state.owned && !state.timedOut)
-            g_main_context_iteration(ctx, TRUE);
+        while (!state.owned && !state.timedOut) g_main_context_iteration(ctx, TRUE);
         g_source_destroy(timeout);
         g_source_unref(timeout);
         g_dbus_connection_signal_unsubscribe(m_bus, sub);

@@ -19,8 +19,8 @@ std::string issueBody(const TKE::ReportProblem::Report& report)
 
 TEST(GoldenBytes, AnIssueWithoutUploads)
 {
-    TKE::ReportProblem::Report report("Ann \"A\" <a@x.test>", "line one\nline\ttwo\x01", "",
-                                      Utils::Version(6, 2, 17), Utils::Version(10, 0, 19045));
+    TKE::ReportProblem::Report report("Ann \"A\" <a@x.test>", "line one\nline\ttwo\x01", "", Utils::Version(6, 2, 17),
+                                      Utils::Version(10, 0, 19045));
     EXPECT_EQ(issueBody(report),
               R"({"issue":{"subject":"User report: Tallik 6.2.17 win-10.0.19045",)"
               R"("description":"Contact: Ann \"A\" <a@x.test>\r\nInstallation ID: \r\nline one\nline\ttwo\u0001",)"

@@ -36,8 +36,7 @@ inline std::vector<std::string> zipEntries(const std::filesystem::path& package)
 {
     std::vector<std::string> names;
     unzFile z = unzOpen64(package.c_str());
-    if (!z)
-        return names;
+    if (!z) return names;
     for (int rc = unzGoToFirstFile(z); rc == UNZ_OK; rc = unzGoToNextFile(z)) {
         char name[1024];
         unz_file_info64 info;

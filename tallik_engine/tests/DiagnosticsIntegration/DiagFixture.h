@@ -51,8 +51,7 @@ public:
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (results.size() < n) {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_cv.wait_until(lock, deadline, [&] { return !m_tasks.empty(); }))
-                return false;
+            if (!m_cv.wait_until(lock, deadline, [&] { return !m_tasks.empty(); })) return false;
             auto task = std::move(m_tasks.front());
             m_tasks.pop_front();
             lock.unlock();

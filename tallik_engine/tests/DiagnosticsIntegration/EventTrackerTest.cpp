@@ -52,15 +52,11 @@ struct EventTrackerTest : DiagTest::DiagFixture {
     {
         EXPECT_TRUE(waitFor([&] { return events->posted().size() >= n + 1; }));
         auto posted = events->posted();
-        if (posted.size() <= n)
-            return nlohmann::json::array();
+        if (posted.size() <= n) return nlohmann::json::array();
         return nlohmann::json::parse(posted[n].body)["events"];
     }
     // Runs a step on the engine thread after everything posted before it.
-    void drainEngine()
-    {
-        ASSERT_TRUE(TestUtil::drain(*TKE::EngineThread::instance()));
-    }
+    void drainEngine() { ASSERT_TRUE(TestUtil::drain(*TKE::EngineThread::instance())); }
 
     std::unique_ptr<DiagTest::MainThreadApp> app;
     TKE::EventTracker::Tracker* tracker = nullptr;

@@ -40,8 +40,7 @@ std::string randomBytes(size_t n, uint32_t seed)
 {
     std::mt19937 gen(seed);
     std::string out(n, '\0');
-    for (auto& c : out)
-        c = static_cast<char>(gen());
+    for (auto& c : out) c = static_cast<char>(gen());
     return out;
 }
 
@@ -68,8 +67,7 @@ struct ReporterEndToEnd : DiagTest::DiagFixture {
     }
     void TearDown() override
     {
-        if (app)
-            app->stop();
+        if (app) app->stop();
         app.reset();
         DiagFixture::TearDown();
     }
@@ -102,8 +100,7 @@ struct ReporterEndToEnd : DiagTest::DiagFixture {
     std::string uploadedZip()
     {
         for (const auto& up : tracker->uploads()) {
-            if (up.bytes.rfind("PK", 0) == 0)
-                return up.bytes;
+            if (up.bytes.rfind("PK", 0) == 0) return up.bytes;
         }
         return std::string();
     }

@@ -42,8 +42,7 @@ public:
     void onProgress(TKE::HTTPUploadRequest*, uint64_t sent, uint64_t total) override
     {
         m_outcome.progress.emplace_back(sent, total);
-        if (onChunk)
-            onChunk();
+        if (onChunk) onChunk();
     }
     Outcome wait()
     {
@@ -100,8 +99,7 @@ TEST_F(UploadRequestTest, AFileGoesInChunksWithItsProgress)
     Delegate delegate;
     Outcome outcome = upload(file("f.bin"), delegate);
     EXPECT_TRUE(outcome.success) << outcome.error;
-    EXPECT_EQ(outcome.progress,
-              (std::vector<std::pair<uint64_t, uint64_t>>{{32768, 32769}, {32769, 32769}}));
+    EXPECT_EQ(outcome.progress, (std::vector<std::pair<uint64_t, uint64_t>>{{32768, 32769}, {32769, 32769}}));
     auto uploads = tracker->uploads();
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads[0].bytes, bytes);
@@ -121,8 +119,8 @@ TEST_F(UploadRequestTest, AnEmptyFileAnnouncesNoBytes)
 TEST_F(UploadRequestTest, AMissingFileFailsWithoutAConnectionAndOnce)
 {
     Delegate delegate;
-    auto request = TKE::HTTPUploadRequest::Ptr::adopt(
-        new TKE::HTTPUploadRequest(loop, file("none.bin").string(), &delegate));
+    auto request =
+        TKE::HTTPUploadRequest::Ptr::adopt(new TKE::HTTPUploadRequest(loop, file("none.bin").string(), &delegate));
     request->setURL(tracker->baseUrl() + "/uploads.json");
     request->start();
     Outcome outcome = delegate.wait();

@@ -21,20 +21,20 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using TestUtil::LogCapture;
-using TestUtil::TempDir;
 using DiagTest::readFile;
-using TestSupport::waitFor;
 using DiagTest::setWritten;
 using DiagTest::writeFile;
+using TestSupport::waitFor;
+using TestUtil::LogCapture;
+using TestUtil::TempDir;
 
 namespace {
 
 // Local times of Central Europe.
-constexpr int64_t kJan15Noon = 1705316400;      // 2024-01-15 12:00 CET
+constexpr int64_t kJan15Noon = 1705316400;          // 2024-01-15 12:00 CET
 constexpr int64_t kJan16AfterMidnight = 1705361400; // 2024-01-16 00:30 CET
-constexpr int64_t kMar30Late = 1711837800;      // 2024-03-30 23:30 CET
-constexpr int64_t kMar31AfterChange = 1711848600; // 2024-03-31 03:30 CEST
+constexpr int64_t kMar30Late = 1711837800;          // 2024-03-30 23:30 CET
+constexpr int64_t kMar31AfterChange = 1711848600;   // 2024-03-31 03:30 CEST
 constexpr uint64_t kLimit = 104857600;
 
 struct FileRotationTest : ::testing::Test {
@@ -61,11 +61,12 @@ struct FileRotationTest : ::testing::Test {
     // The log rule, with counters of its hooks.
     void addLogRule(uint64_t sizeLimit = kLimit)
     {
-        service.addRule(logs.string(), "tallik-app.log", 604800, sizeLimit, [this] { ++rotations; },
-                        [this](bool own) {
-                            ++cleanups;
-                            ownDeleted = own;
-                        });
+        service.addRule(
+            logs.string(), "tallik-app.log", 604800, sizeLimit, [this] { ++rotations; },
+            [this](bool own) {
+                ++cleanups;
+                ownDeleted = own;
+            });
     }
     void check()
     {
@@ -100,7 +101,8 @@ TEST_F(FileRotationTest, RotatesOnlyAFileLargerThanTheLimit)
     EXPECT_EQ(fs::file_size(logs / "tallik-app_20240115.log"), kLimit + 1);
     EXPECT_EQ(rotations, 1);
     EXPECT_EQ(service.counter(0), 1);
-    EXPECT_TRUE(LogCapture::get().has(Log::INF, "Log has been rotated to \"" + (logs / "tallik-app_20240115.log").string() + "\""));
+    EXPECT_TRUE(LogCapture::get().has(Log::INF, "Log has been rotated to \"" +
+                                                    (logs / "tallik-app_20240115.log").string() + "\""));
 }
 
 TEST_F(FileRotationTest, SkipsRotatedNamesThatExist)
@@ -199,8 +201,7 @@ TEST_F(FileRotationTest, DeletesWhatIsAtLeastAsOldAsTheAge)
         setWritten(f.path, now - f.age);
     }
     check();
-    for (const File& f : files)
-        EXPECT_EQ(fs::exists(f.path), f.stays) << f.path;
+    for (const File& f : files) EXPECT_EQ(fs::exists(f.path), f.stays) << f.path;
     EXPECT_TRUE(fs::exists(logs / "old" / "deep.log"));
     EXPECT_EQ(cleanups, 1);
     EXPECT_FALSE(ownDeleted);
@@ -253,8 +254,7 @@ TEST_F(FileRotationTest, AStaleCurrentLogIsDeletedAndLoggingGoesOnInAFreshFile)
 
     service.addRule(logs.string(), "tallik-app.log", 604800, kLimit, nullptr, [&](bool own) {
         ownDeleted = own;
-        if (own)
-            logger->flushHandlers();
+        if (own) logger->flushHandlers();
     });
     service.init(600000);
     check();
@@ -284,8 +284,8 @@ TEST_F(FileRotationTest, AMissingFolderIsReportedWithoutTheHook)
 
 TEST_F(FileRotationTest, ARotationWithoutANameGivesUp)
 {
-    service.addRule(logs.string(), "tallik-app.log", std::numeric_limits<uint64_t>::max(), 1,
-                    [this] { ++rotations; }, nullptr);
+    service.addRule(
+        logs.string(), "tallik-app.log", std::numeric_limits<uint64_t>::max(), 1, [this] { ++rotations; }, nullptr);
     // A day start that local time cannot express: no rotated name can be formed.
     now = std::numeric_limits<int64_t>::max();
     service.init(600000);

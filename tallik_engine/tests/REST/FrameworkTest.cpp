@@ -105,7 +105,10 @@ TEST(RestUtil, PathSegmentIsOneEncodedSegment)
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"abc-1_2.3~", "abc-1_2.3~"}, {"a/b", "a%2Fb"}, {"../x", "..%2Fx"}, {"a b?c#d&e", "a%20b%3Fc%23d%26e"},
+    } cases[] = {{"abc-1_2.3~", "abc-1_2.3~"},
+                 {"a/b", "a%2Fb"},
+                 {"../x", "..%2Fx"},
+                 {"a b?c#d&e", "a%20b%3Fc%23d%26e"},
                  {"", ""}};
     for (const auto& c : cases) {
         std::string out;
@@ -124,20 +127,30 @@ TEST_F(Fixture, OutcomeByStatus)
         uint32_t flags = 0;
     } cases[] = {
         {"2xx retcode 0", {200, "OK", R"({"retcode":0})"}, true, {}},
-        {"2xx refused", {200, "OK", R"({"retcode":7,"error_description":"bad","errors":"list"})"}, false,
+        {"2xx refused",
+         {200, "OK", R"({"retcode":7,"error_description":"bad","errors":"list"})"},
+         false,
          {4, 7, "bad", "list"}},
         {"2xx not JSON", {200, "OK", "<html>"}, false, {2, -1, "Reply is not a JSON object", ""}},
         {"404", {404, "Not Found", R"({"retcode":1})"}, false, {4, 404, "Not Found", ""}},
-        {"401 unsigned not bearer", {401, "Unauthorized", R"({"error":"invalid_token"})"}, false,
+        {"401 unsigned not bearer",
+         {401, "Unauthorized", R"({"error":"invalid_token"})"},
+         false,
          {4, 401, "Unauthorized", ""}},
         {"503 no retries", {503, "Service Unavailable", "{}"}, false, {3, 503, "Service Unavailable", ""}},
         // The transport's own code and text.
         {"closed unanswered", {200, "OK", "", true}, false, {1, 0, "", ""}},
         {"bearer 4xx not JSON", {403, "Forbidden", "<html>"}, false, {3, 403, "Forbidden", ""}, Request::Bearer},
-        {"bearer 401 other error", {401, "Unauthorized", R"({"error":"expired"})"}, false,
-         {4, 401, "Unauthorized", ""}, Request::Bearer},
-        {"signed 401 invalid_token", {401, "Unauthorized", R"({"error":"invalid_token"})"}, false,
-         {4, 401, "Unauthorized", ""}, Request::Signed},
+        {"bearer 401 other error",
+         {401, "Unauthorized", R"({"error":"expired"})"},
+         false,
+         {4, 401, "Unauthorized", ""},
+         Request::Bearer},
+        {"signed 401 invalid_token",
+         {401, "Unauthorized", R"({"error":"invalid_token"})"},
+         false,
+         {4, 401, "Unauthorized", ""},
+         Request::Signed},
     };
     ScriptedReply current;
     serve([&](const Seen& s) { return pathOf(s.target) == "/api/v4/time" ? timeReply(s) : current.get(); });

@@ -204,12 +204,11 @@ struct Seen {
 struct Reply {
     Reply(int st = 200, std::string why = "OK", std::string text = "{\"retcode\":0}", bool closeIt = false)
         : status(st), reason(std::move(why)), body(std::move(text)), close(closeIt)
-    {
-    }
+    {}
     int status = 200;
     std::string reason = "OK";
     std::string body = "{\"retcode\":0}";
-    bool close = false; // close the connection without answering
+    bool close = false;   // close the connection without answering
     std::string location; // a Location header when not empty
 };
 
@@ -374,6 +373,9 @@ inline std::string queryParam(const std::string& target, const std::string& name
     return "";
 }
 
-inline std::string pathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+inline std::string pathOf(const std::string& target)
+{
+    return target.substr(0, target.find('?'));
+}
 
 } // namespace RestTest

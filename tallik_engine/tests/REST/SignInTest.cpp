@@ -207,7 +207,8 @@ TEST(ProofOfWork, FirstCounterWithEnoughZeros)
 
 TEST_F(SignIn, VerificationCodeSteps)
 {
-    const std::string step1 = R"({"retcode":10,"error_description":{"signature":{"nonce":"a1b2c3d4","hash_difficulty":2}}})";
+    const std::string step1 =
+        R"({"retcode":10,"error_description":{"signature":{"nonce":"a1b2c3d4","hash_difficulty":2}}})";
     struct Case {
         const char* name;
         std::string first;
@@ -218,16 +219,31 @@ TEST_F(SignIn, VerificationCodeSteps)
         int32_t phoneNumberError;
         size_t requests;
     } cases[] = {
-        {"success", step1,
+        {"success",
+         step1,
          R"({"retcode":0,"pstn_challenge":{"auth_code":"12","session_id":"s-1","call_sid":"c-1"},"debug":{"code":"4242"}})",
-         "", true, {}, 0, 2},
-        {"refused number", step1,
-         R"({"retcode":5,"error_description":"Invalid","errors":{"phone_number":["invalid_carrier"]}})", "cap", false,
-         {4, 5, "Invalid", ""}, 3, 2},
+         "",
+         true,
+         {},
+         0,
+         2},
+        {"refused number",
+         step1,
+         R"({"retcode":5,"error_description":"Invalid","errors":{"phone_number":["invalid_carrier"]}})",
+         "cap",
+         false,
+         {4, 5, "Invalid", ""},
+         3,
+         2},
         {"first retcode 0", R"({"retcode":0})", "", "", false, {2, 0, "Bad retcode for step1 number auth", ""}, 0, 1},
         {"difficulty 6",
-         R"({"retcode":10,"error_description":{"signature":{"nonce":"n","hash_difficulty":6}}})", "", "", false,
-         {2, 6, "Bad dificulty value for step1 number auth", ""}, 0, 1},
+         R"({"retcode":10,"error_description":{"signature":{"nonce":"n","hash_difficulty":6}}})",
+         "",
+         "",
+         false,
+         {2, 6, "Bad dificulty value for step1 number auth", ""},
+         0,
+         1},
     };
     for (const auto& c : cases) {
         server.reset();
@@ -253,7 +269,8 @@ TEST_F(SignIn, VerificationCodeSteps)
         EXPECT_EQ(seen[1].target, "/api/v4/phone_number_auth/smart?psig=00ea540dffc9207f8283b715de32a676b86020d892991b2"
                                   "259832f73f8574e31&nonce=a1b2c3d4&w=23&client_id=5d1e7a0c93b24f68")
             << c.name;
-        std::string body = R"({"channels":["pstn_challenge"],"country_code":"US","phone_number":"+15550100","platform":"win","device_id":"dev-1")";
+        std::string body =
+            R"({"channels":["pstn_challenge"],"country_code":"US","phone_number":"+15550100","platform":"win","device_id":"dev-1")";
         if (!c.captcha.empty()) body += R"(,"g-recaptcha-response-data":")" + c.captcha + "\"";
         EXPECT_EQ(seen[1].body, body + "}") << c.name;
         if (c.completed) {

@@ -113,10 +113,17 @@ TEST_F(Upload, FailureCases)
         ErrorInfo error;
     } cases[] = {
         {"missing file", dir.file("none.bin"), {}, {2, -1, "Fail read uploading file", ""}},
-        {"refused", dir.file("a.bin"), {200, "OK", R"({"retcode":3,"error_description":"quota"})"}, {4, 3, "quota", ""}},
-        {"neither id nor URL", dir.file("a.bin"), {200, "OK", R"({"retcode":0})"},
+        {"refused",
+         dir.file("a.bin"),
+         {200, "OK", R"({"retcode":3,"error_description":"quota"})"},
+         {4, 3, "quota", ""}},
+        {"neither id nor URL",
+         dir.file("a.bin"),
+         {200, "OK", R"({"retcode":0})"},
          {2, -1, "No file in storage reply", ""}},
-        {"no URL in time", dir.file("a.bin"), {200, "OK", R"({"retcode":0,"file":{"id":"x"}})"},
+        {"no URL in time",
+         dir.file("a.bin"),
+         {200, "OK", R"({"retcode":0,"file":{"id":"x"}})"},
          {2, -1, "No file URL in time", ""}},
     };
     ScriptedReply current;
@@ -139,7 +146,7 @@ TEST(UploadNames, ResourceTypes)
     struct Case {
         int32_t type;
         const char* name;
-    } cases[] = {{0, "unknown"}, {1, "avatar"}, {6, "conference_greeting"}, {12, "user_generated_content"},
+    } cases[] = {{0, "unknown"},  {1, "avatar"},  {6, "conference_greeting"}, {12, "user_generated_content"},
                  {13, "unknown"}, {-1, "unknown"}};
     for (const auto& c : cases) EXPECT_STREQ(FileUploader::resourceTypeName(c.type), c.name) << c.type;
 }
@@ -166,7 +173,8 @@ TEST_F(Upload, DeviceSessionsLoadAndRemove)
 {
     std::atomic<bool> refuseDelete{false};
     serve([&](const Seen& s) {
-        if (s.method == "DELETE" && refuseDelete) return Reply{200, "OK", R"({"retcode":5,"error_description":"busy"})"};
+        if (s.method == "DELETE" && refuseDelete)
+            return Reply{200, "OK", R"({"retcode":5,"error_description":"busy"})"};
         if (s.method == "GET")
             return Reply{200, "OK",
                          R"({"retcode":0,"sessions":[{"id":1,"city":"Oslo","device_id":"d1","last_access":5},)"

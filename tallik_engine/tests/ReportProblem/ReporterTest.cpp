@@ -34,8 +34,7 @@ public:
     void sendReport(TKE::ReportProblem::ReportRequest::Ptr& request, bool) override
     {
         Reporter::sendReport(request, false);
-        if (request)
-            bodies.push_back(request->getBody());
+        if (request) bodies.push_back(request->getBody());
     }
     std::vector<std::string> bodies;
 };
@@ -119,7 +118,8 @@ TEST_F(ReporterTest, ASecondReportAndALateAttachmentAreRefused)
     EXPECT_EQ(results, std::vector<std::string>{"Couldn't send a report. Problem report is already processing"});
     EXPECT_EQ(late->uploads, 0);
     EXPECT_EQ(reporter.attachmentCount(), 1u);
-    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Couldn't attach a new attachment. Problem report is already processing"));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT,
+                                      "Couldn't attach a new attachment. Problem report is already processing"));
     EXPECT_TRUE(reporter.isProcessing());
 }
 

@@ -71,8 +71,7 @@ TEST(SchemeLinks, ConfigurationIdIsOneEncodedSegmentOrRefused)
         {".", ""},
         {"..", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SchemeHandler::configURL(c.id), c.url) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(SchemeHandler::configURL(c.id), c.url) << c.id;
     TKE::Settings::current() = saved;
 }
 
@@ -203,7 +202,8 @@ TEST_F(SchemeTasks, CallsGoToTheStarterOnTheEngineThreadWithCallerAndCallee)
     EXPECT_FALSE(TestUtil::LogCapture::get().has(Log::INF, "5551234"));
     journal.clear();
     EXPECT_EQ(runTask(std::make_unique<TKE::UI::StartCallTask>("ac:5551", 0, true), 1),
-              (std::vector<std::string>{"call ac:5551 meet=1 caller=77|+15550077|+15550077||av77 callee=0||ac:5551||"}));
+              (std::vector<std::string>{
+                  "call ac:5551 meet=1 caller=77|+15550077|+15550077||av77 callee=0||ac:5551||"}));
 }
 
 TEST_F(SchemeTasks, PrivateChatNeedsAllDigitsAndANonZeroId)
@@ -223,7 +223,8 @@ TEST_F(SchemeTasks, PrivateChatNeedsAllDigitsAndANonZeroId)
     };
     for (const Case& c : cases) {
         journal.clear();
-        std::vector<std::string> got = runTask(std::make_unique<TKE::UI::StartPrivateChatTask>(c.id), c.expected ? 1 : 0);
+        std::vector<std::string> got =
+            runTask(std::make_unique<TKE::UI::StartPrivateChatTask>(c.id), c.expected ? 1 : 0);
         if (c.expected)
             EXPECT_EQ(got, (std::vector<std::string>{c.expected})) << c.id;
         else
@@ -245,8 +246,8 @@ TEST_F(SchemeTasks, TelLinksWaitForASessionThenOpenThePhoneTab)
 
     app.onEngine([&] { app.setUserSession(session); });
     ASSERT_TRUE(app.runMainUntil([&] { return journal.size() >= 4; }));
-    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"window 1 11 0 +15551234", "show", "window 1 11 0 +15559876",
-                                                         "show"}));
+    EXPECT_EQ(journal.lines(),
+              (std::vector<std::string>{"window 1 11 0 +15551234", "show", "window 1 11 0 +15559876", "show"}));
     handler->stop();
     SchemeHandler::releaseInstance();
     EXPECT_EQ(SchemeHandler::instance(), nullptr);

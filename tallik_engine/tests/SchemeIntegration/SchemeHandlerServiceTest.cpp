@@ -43,15 +43,13 @@ protected:
     void TearDown() override
     {
         // The C interface's stop order: the handler's stop step, the application's stop, release.
-        if (handler)
-            handler->stop();
+        if (handler) handler->stop();
         app.stop();
         SchemeHandler::releaseInstance();
         handler.reset();
         TKE::Hooks::MainWindow::setInstance(nullptr);
         TKE::Hooks::CallStarter::setInstance(nullptr);
-        if (server)
-            server->stop();
+        if (server) server->stop();
         module.reset();
         server.reset();
         TKE::Settings::current() = saved;
@@ -225,8 +223,9 @@ TEST_F(SchemeService, CallsWaitForTheUsersYes)
     EXPECT_EQ(questions[0], "Call +15550100?");
     answers[0](true);
     ASSERT_TRUE(app.runMainUntil([&] { return journal.size() >= 1; }));
-    EXPECT_EQ(journal.lines(), (std::vector<std::string>{
-                                   "call +15550100 meet=0 caller=77|+15550077|+15550077||av77 callee=42|+15550100|+15550100||"}));
+    EXPECT_EQ(journal.lines(),
+              (std::vector<std::string>{
+                  "call +15550100 meet=0 caller=77|+15550077|+15550077||av77 callee=42|+15550100|+15550100||"}));
 
     EXPECT_TRUE(follow("tallik://-t%20meet", 0).empty());
     ASSERT_EQ(asked(), 2u);

@@ -75,10 +75,8 @@ public:
         for (;;) {
             const int seen = queue->wakes() + queue->initWakes() + queue->syncWakes();
             queue->runAll();
-            if (pred())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
+            if (pred()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             queue->waitWakes(seen + 1, 20ms);
         }
     }
@@ -124,7 +122,7 @@ public:
         m_journal.add("call " + call.number + " meet=" + (call.isMeeting ? "1" : "0") + " caller=" + peer(call.caller) +
                       " callee=" + peer(call.callee) + (call.session ? "" : " no-session") +
                       (TKE::EngineThread::instance() && TKE::EngineThread::instance()->isLoopThread() ? ""
-                                                                                                       : " off-engine"));
+                                                                                                      : " off-engine"));
     }
     static std::string peer(const Peer& p)
     {

@@ -113,8 +113,7 @@ TEST_F(AccountRequestsTest, OnlyOneJsonObjectPassesAsConfiguration)
         {"{\"a\":", false},
         {"{\"a\":1}}", false},
     };
-    for (const auto& [text, ok] : cases)
-        EXPECT_EQ(isJsonObjectText(text), ok) << text;
+    for (const auto& [text, ok] : cases) EXPECT_EQ(isJsonObjectText(text), ok) << text;
 }
 
 TEST_F(AccountRequestsTest, NonObjectConfigurationIsRefusedBeforeSending)
@@ -147,14 +146,29 @@ TEST_F(AccountRequestsTest, SuccessUpdatesTheListThenTellsTheDelegate)
              r->data.countryId = "FR";
              return RefObj::Ptr<SubscriptionListRequest>(r.get());
          },
-         R"({"retcode":0})", {101}, [](RecList& l) { EXPECT_EQ(l.at(1).info.countryId, "FR"); }},
-        {"remove", [](UIDelegate::Ptr d) { return RefObj::Ptr<SubscriptionListRequest>(makeRef<SubscriptionRemoveRequest>(d, 101).get()); },
-         R"({"retcode":0})", {101}, [](RecList& l) { EXPECT_EQ(l.size(), 1u); }},
-        {"remove main", [](UIDelegate::Ptr d) { return RefObj::Ptr<SubscriptionListRequest>(makeRef<SubscriptionRemoveRequest>(d, 100).get()); },
-         R"({"retcode":0})", {}, [](RecList& l) { EXPECT_EQ(l.size(), 2u); }},
+         R"({"retcode":0})",
+         {101},
+         [](RecList& l) { EXPECT_EQ(l.at(1).info.countryId, "FR"); }},
+        {"remove",
+         [](UIDelegate::Ptr d) {
+             return RefObj::Ptr<SubscriptionListRequest>(makeRef<SubscriptionRemoveRequest>(d, 101).get());
+         },
+         R"({"retcode":0})",
+         {101},
+         [](RecList& l) { EXPECT_EQ(l.size(), 1u); }},
+        {"remove main",
+         [](UIDelegate::Ptr d) {
+             return RefObj::Ptr<SubscriptionListRequest>(makeRef<SubscriptionRemoveRequest>(d, 100).get());
+         },
+         R"({"retcode":0})",
+         {},
+         [](RecList& l) { EXPECT_EQ(l.size(), 2u); }},
         {"create",
-         [](UIDelegate::Ptr d) { return RefObj::Ptr<SubscriptionListRequest>(makeRef<WidgetCreateRequest>(d, 3).get()); },
-         R"({"retcode":0,"widget":{"category":"flow","configuration":{"k":[1]},"subscription":{"id":105}}})", {105},
+         [](UIDelegate::Ptr d) {
+             return RefObj::Ptr<SubscriptionListRequest>(makeRef<WidgetCreateRequest>(d, 3).get());
+         },
+         R"({"retcode":0,"widget":{"category":"flow","configuration":{"k":[1]},"subscription":{"id":105}}})",
+         {105},
          [](RecList& l) {
              ASSERT_EQ(l.size(), 3u);
              EXPECT_EQ(l.at(2).info.category, 2);
@@ -165,13 +179,16 @@ TEST_F(AccountRequestsTest, SuccessUpdatesTheListThenTellsTheDelegate)
              return RefObj::Ptr<SubscriptionListRequest>(
                  makeRef<SubscriptionPhoneNumberUpdateRequest>(d, "+1", "s", 1).get());
          },
-         R"({"retcode":0,"ws_token":"w"})", {}, [](RecList&) {}},
+         R"({"retcode":0,"ws_token":"w"})",
+         {},
+         [](RecList&) {}},
         {"phone",
          [](UIDelegate::Ptr d) {
              return RefObj::Ptr<SubscriptionListRequest>(
                  makeRef<SubscriptionPhoneNumberUpdateRequest>(d, "+1", "s", 1).get());
          },
-         R"({"retcode":0,"subscription":{"id":101,"cell_phone":{"id":4,"international_format":"+1 555"}}})", {101},
+         R"({"retcode":0,"subscription":{"id":101,"cell_phone":{"id":4,"international_format":"+1 555"}}})",
+         {101},
          [](RecList& l) { EXPECT_EQ(l.at(1).info.cellPhone.internationalFormat, "+1 555"); }},
     };
     for (const Case& c : cases) {
@@ -243,7 +260,8 @@ TEST_F(AccountRequestsTest, WidgetsLoaderFailureCarriesTheWidgetsReadSoFar)
 TEST_F(AccountRequestsTest, LoaderPaths)
 {
     EXPECT_EQ(SubscriptionLoader::pathFor(0), "/subscription");
-    EXPECT_EQ(SubscriptionLoader::pathFor(18446744073709551615ull), "/tallik/subscription/widgets/18446744073709551615");
+    EXPECT_EQ(SubscriptionLoader::pathFor(18446744073709551615ull),
+              "/tallik/subscription/widgets/18446744073709551615");
 }
 
 } // namespace

@@ -97,8 +97,7 @@ TEST(SubscriptionRepliesTest, FlagAndCategoryValues)
 
 TEST(SubscriptionRepliesTest, StripeVerifiedOnlyForLiteralTrue)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"true", true}, {"\"true\"", false}, {"false", false}, {"1", false}};
+    const std::pair<const char*, bool> cases[] = {{"true", true}, {"\"true\"", false}, {"false", false}, {"1", false}};
     for (const auto& [value, expected] : cases) {
         Subscription reply;
         reply.parse(std::string(R"({"subscription":{"stripe_verified":)") + value + "}}");
@@ -141,8 +140,7 @@ TEST(SubscriptionRepliesTest, WidgetsListInOrderAndPartialOnError)
 
     // A cut text throws; the widgets read before stay.
     Widgets cut;
-    EXPECT_THROW(cut.parse(R"({"retcode":4,"widgets":[{"subscription":{"id":31}},{"subscription":{"id")"),
-                 Exception);
+    EXPECT_THROW(cut.parse(R"({"retcode":4,"widgets":[{"subscription":{"id":31}},{"subscription":{"id")"), Exception);
     EXPECT_EQ(cut.retcode, 4);
     ASSERT_GE(cut.widgets.size(), 1u);
     EXPECT_EQ(cut.widgets[0].id, 31u);

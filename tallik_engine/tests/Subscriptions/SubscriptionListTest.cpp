@@ -38,8 +38,7 @@ public:
     {
         auto tasks = std::move(delayed);
         delayed.clear();
-        for (auto& d : tasks)
-            d.task();
+        for (auto& d : tasks) d.task();
     }
 
 protected:
@@ -81,8 +80,7 @@ protected:
     std::vector<uint64_t> ids() const
     {
         std::vector<uint64_t> out;
-        for (size_t i = 0; i < list->size(); ++i)
-            out.push_back(list->at(i).info.id);
+        for (size_t i = 0; i < list->size(); ++i) out.push_back(list->at(i).info.id);
         return out;
     }
 
@@ -184,7 +182,12 @@ TEST_F(SubscriptionListTest, FailedLoadsRetryAfterAMinute)
         std::string reload;
     };
     const Case cases[] = {
-        {"main error", [&] { list->updateSubscription(100, 0); list->onMainInfo(&transport, nullptr); }, "load main"},
+        {"main error",
+         [&] {
+             list->updateSubscription(100, 0);
+             list->onMainInfo(&transport, nullptr);
+         },
+         "load main"},
         {"main of another id",
          [&] {
              SubscriptionInfo other = rec(999);
@@ -192,8 +195,17 @@ TEST_F(SubscriptionListTest, FailedLoadsRetryAfterAMinute)
              list->onMainInfo(nullptr, &other);
          },
          "load main"},
-        {"widget list", [&] { list->updateSubscription(777, 0); list->onWidgets(&transport, nullptr); }, "load widgets"},
-        {"one widget", [&] { list->updateSubscription(101, 0); list->onWidgetInfo(101, 1, &transport, nullptr); },
+        {"widget list",
+         [&] {
+             list->updateSubscription(777, 0);
+             list->onWidgets(&transport, nullptr);
+         },
+         "load widgets"},
+        {"one widget",
+         [&] {
+             list->updateSubscription(101, 0);
+             list->onWidgetInfo(101, 1, &transport, nullptr);
+         },
          "load widget 101/1"},
     };
     for (const Case& c : cases) {

@@ -109,15 +109,17 @@ protected:
     template <class R>
     Outcome::Ptr run(RefObj::Ptr<R> request, const Outcome::Ptr& o, bool attach = true)
     {
-        if (attach)
-            request->setSubscriptionList(list.get());
+        if (attach) request->setSubscriptionList(list.get());
         request->start();
         EXPECT_TRUE(pump([&] { return o->done(); }));
         queue->runAll();
         return o;
     }
-    bool idle() const { return (list->flags() & (TKE::UI::SubscriptionList::MainPending |
-                                                  TKE::UI::SubscriptionList::WidgetsPending)) == 0; }
+    bool idle() const
+    {
+        return (list->flags() & (TKE::UI::SubscriptionList::MainPending | TKE::UI::SubscriptionList::WidgetsPending)) ==
+               0;
+    }
     const TKE::UI::SubscriptionList::Entry* entry(uint64_t id) const
     {
         int32_t pos = list->findPos(id);
@@ -159,8 +161,7 @@ TEST_F(SubscriptionFlow, LoadersFillTheListAndRequestsApply)
     const size_t base = list->size();
     ASSERT_GE(base, 1u);
     EXPECT_FALSE(list->at(0).ready);
-    for (size_t i = 1; i < base; ++i)
-        EXPECT_TRUE(list->at(i).ready);
+    for (size_t i = 1; i < base; ++i) EXPECT_TRUE(list->at(i).ready);
     list->changed.clear();
 
     // The main record arrives when it is announced.
@@ -328,8 +329,7 @@ TEST_F(SubscriptionFlow, DeviceSessionsLoaderDeliversTheList)
     auto loader = makeRef<DeviceSessionsLoader>([&](const ErrorInfo* e, const std::vector<DeviceSession>* s) {
         ++calls;
         if (!e && s)
-            for (const auto& d : *s)
-                devices.push_back(d.deviceId);
+            for (const auto& d : *s) devices.push_back(d.deviceId);
     });
     loader->load();
     loader = nullptr; // the request keeps it alive

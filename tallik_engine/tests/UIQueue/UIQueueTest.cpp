@@ -32,8 +32,7 @@ protected:
 TEST_F(UIQueueTest, OneWakeUpPerBurstAndOrderKept)
 {
     std::vector<int> ran;
-    for (int i = 0; i < 10; ++i)
-        queue->post([&ran, i] { ran.push_back(i); });
+    for (int i = 0; i < 10; ++i) queue->post([&ran, i] { ran.push_back(i); });
     EXPECT_EQ(queue->wakes(), 1);
     EXPECT_TRUE(ran.empty());
     queue->runAll();
@@ -145,8 +144,7 @@ TEST_F(UIQueueTest, OrderKeptPerThreadAcrossThreads)
         producers.emplace_back([&, t] {
             for (int i = 0; i < kPosts; ++i) {
                 queue->post([&, t, i] {
-                    if (next[t] != i)
-                        inOrder = false;
+                    if (next[t] != i) inOrder = false;
                     next[t] = i + 1;
                     ++total;
                 });
@@ -160,8 +158,7 @@ TEST_F(UIQueueTest, OrderKeptPerThreadAcrossThreads)
         ++drains;
         queue->runAll();
     }
-    for (auto& p : producers)
-        p.join();
+    for (auto& p : producers) p.join();
     queue->runAll();
     EXPECT_TRUE(inOrder.load());
     EXPECT_EQ(total.load(), kThreads * kPosts);
@@ -192,13 +189,11 @@ TEST_F(UIQueueTest, DelayedPostRunsOnlyWhileTheApplicationRuns)
         auto gateFuture = gate.get_future().share();
         engine.post([gateFuture] { gateFuture.wait(); });
         TKE::UIQueue::postDelayed(q, 1, [&ran] { ran = true; });
-        if (c.stopBeforeFire)
-            TKE::Application::setRunningForTests(false);
+        if (c.stopBeforeFire) TKE::Application::setRunningForTests(false);
         gate.set_value();
         if (!c.stopBeforeFire) {
             ASSERT_TRUE(q->waitWakes(1)) << c.name;
-            if (c.stopBeforeRun)
-                TKE::Application::setRunningForTests(false);
+            if (c.stopBeforeRun) TKE::Application::setRunningForTests(false);
         } else {
             // The timer fires (1 ms) and drops the task: wait for a later timer (5 ms).
             std::promise<void> fired;

@@ -22,14 +22,23 @@ namespace {
 TEST(UpdateServiceNames, OnlyBareFileNamesAreAccepted)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"TK_installer.exe", true},   {"tk-2.0.1.deb", true}, {"a", true},
-        {"", false},                  {".", false},           {"..", false},
-        {"../evil.exe", false},       {"dir/x.exe", false},   {"x\\y.exe", false},
-        {"/etc/passwd", false},       {"a b.exe", false},     {"x.exe;rm -rf", false},
-        {"\xC3\xA9.exe", false},      {"x\n.exe", false},     {"$(id).exe", false},
+        {"TK_installer.exe", true},
+        {"tk-2.0.1.deb", true},
+        {"a", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../evil.exe", false},
+        {"dir/x.exe", false},
+        {"x\\y.exe", false},
+        {"/etc/passwd", false},
+        {"a b.exe", false},
+        {"x.exe;rm -rf", false},
+        {"\xC3\xA9.exe", false},
+        {"x\n.exe", false},
+        {"$(id).exe", false},
     };
-    for (const auto& [name, ok] : cases)
-        EXPECT_EQ(TKE::UpdateService::isBareFileName(name), ok) << name;
+    for (const auto& [name, ok] : cases) EXPECT_EQ(TKE::UpdateService::isBareFileName(name), ok) << name;
 }
 
 TEST(UpdateServiceAnswer, ReadsACompleteUpdateOrRefusesTheBody)
@@ -55,8 +64,7 @@ TEST(UpdateServiceAnswer, ReadsACompleteUpdateOrRefusesTheBody)
         update("tk.deb", sha.substr(1)),
         update("tk.deb", std::string(64, 'g')),
     };
-    for (const std::string& body : refused)
-        EXPECT_ANY_THROW(TKE::UpdateService::readCheckAnswer(body)) << body;
+    for (const std::string& body : refused) EXPECT_ANY_THROW(TKE::UpdateService::readCheckAnswer(body)) << body;
 }
 
 TEST(UpdateServiceHash, FileDigest)
@@ -94,7 +102,8 @@ TEST(DesktopOpenerTest, PassesThePathAsOneArgumentWithoutAShell)
         std::string expectedArg;
     };
     const Case cases[] = {
-        {dir.file("a b;$(touch " + dir.file("pwned") + ").exe"), dir.file("a b;$(touch " + dir.file("pwned") + ").exe")},
+        {dir.file("a b;$(touch " + dir.file("pwned") + ").exe"),
+         dir.file("a b;$(touch " + dir.file("pwned") + ").exe")},
         {"-rf.exe", std::filesystem::current_path().string() + "/-rf.exe"},
         {"dir/`id`.exe", std::filesystem::current_path().string() + "/dir/`id`.exe"},
     };
@@ -153,8 +162,7 @@ TEST(DesktopOpenerTest, TheLogShowsSchemeAndHostOnly)
         {"/home/u/secret-plans.pdf", "a file"},
         {"-rf.exe", "a file"},
     };
-    for (const auto& [target, expected] : cases)
-        EXPECT_EQ(TKE::DesktopOpener::described(target), expected) << target;
+    for (const auto& [target, expected] : cases) EXPECT_EQ(TKE::DesktopOpener::described(target), expected) << target;
 }
 
 TEST(DesktopOpenerTest, TheOpenedLineShowsSchemeAndHostOrAFile)

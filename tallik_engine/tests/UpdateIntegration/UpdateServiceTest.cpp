@@ -65,7 +65,8 @@ protected:
     {
         service.reset();
         // Steps still queued release what they hold.
-        pumpUntil(loop, [] { return false; }, std::chrono::milliseconds(50));
+        pumpUntil(
+            loop, [] { return false; }, std::chrono::milliseconds(50));
         server->stop();
         api.reset();
         server.reset();
@@ -92,8 +93,7 @@ protected:
     size_t downloadsOf(const std::string& name) const
     {
         size_t n = 0;
-        for (const auto& line : api->requestLog())
-            n += line == "GET /desktopApp/app/" + name;
+        for (const auto& line : api->requestLog()) n += line == "GET /desktopApp/app/" + name;
         return n;
     }
 
@@ -118,8 +118,7 @@ TEST_F(UpdateServiceTest, ChecksDownloadsVerifiesAndStarts)
     check();
     EXPECT_EQ(newVersion(), "2.0.0");
     bool sawQuery = false;
-    for (const auto& line : api->requestLog())
-        sawQuery |= line.rfind("GET /config", 0) == 0;
+    for (const auto& line : api->requestLog()) sawQuery |= line.rfind("GET /config", 0) == 0;
     EXPECT_TRUE(sawQuery);
 
     us.startUpdate();
@@ -247,7 +246,8 @@ TEST_F(UpdateServiceTest, SecondRefreshWhilePendingAndStopCancels)
     LogCapture::get().clear();
     us.refresh();
     us.refresh();
-    ASSERT_TRUE(pumpUntil(loop, [] { return LogCapture::get().has(Log::WRN, "TKE:: have pending check update request"); }));
+    ASSERT_TRUE(pumpUntil(loop,
+                          [] { return LogCapture::get().has(Log::WRN, "TKE:: have pending check update request"); }));
     EXPECT_TRUE(us.isHavePendingRequest());
     us.stop();
     ASSERT_TRUE(pumpUntil(loop, [&] { return !us.isHavePendingRequest(); }));

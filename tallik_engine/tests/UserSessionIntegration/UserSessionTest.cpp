@@ -51,8 +51,7 @@ class Client : public ZAZ::UI::AClient {
 public:
     Client(ASIO::EventLoop& loop, TKE::UIQueue& queue, Session& session)
         : AClient(loop, ZAZ::UI::AClient::kDefaultNetFlags, "TEST_1.0.0"), m_queue(queue), m_session(session)
-    {
-    }
+    {}
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new Persona(netClient(), uid); }
     ZAZ::UI::AConfChatsList* createConfChatsList(ZAZ::UI::NetClient* nc) override
     {
@@ -76,10 +75,7 @@ public:
     Session(ASIO::EventLoop& loop, TKE::UIQueue& queue) : m_loop(loop), m_queue(queue) {}
     TKE::UI::SubscriptionList::Ptr createSubscriptionList() override { return makeRef<TKE::UI::SubscriptionList>(); }
     ZAZ::UI::AClient* createClient() override { return new Client(m_loop, m_queue, *this); }
-    TKE::UI::DeviceSessionList::Ptr createDeviceSessionList() override
-    {
-        return makeRef<TKE::UI::DeviceSessionList>();
-    }
+    TKE::UI::DeviceSessionList::Ptr createDeviceSessionList() override { return makeRef<TKE::UI::DeviceSessionList>(); }
     void selectChat(ZAZ::UI::AChat* chat) override { selected.push_back(chat); }
     void onBlocked(const std::string& reason) override
     {
@@ -105,18 +101,15 @@ void Client::onReady()
 }
 void Client::onError(const ZAZ::Error& error)
 {
-    if ((error.code & 0x800000u) && (error.code & ~0x800000u) == 8)
-        m_session.onBlocked(error.text);
+    if ((error.code & 0x800000u) && (error.code & ~0x800000u) == 8) m_session.onBlocked(error.text);
 }
 void Client::onAuthTokenUpdated()
 {
-    if (auto* r = m_session.tokenRefresher())
-        r->onTokenUpdated();
+    if (auto* r = m_session.tokenRefresher()) r->onTokenUpdated();
 }
 void Client::onAuthTokenRevoked()
 {
-    if (auto* r = m_session.tokenRefresher())
-        r->onTokenRevoked();
+    if (auto* r = m_session.tokenRefresher()) r->onTokenRevoked();
 }
 
 class Recorder : public TKE::REST::UIDelegate {
@@ -319,7 +312,10 @@ TEST_F(UserSessionService, SubscriptionIdMustBeDigitsWithin64Bits)
     struct Case {
         std::string id;
         bool connects;
-    } cases[] = {{"00" + subscription, true}, {subscription + "x", false}, {"", false}, {"18446744073709551616", false}};
+    } cases[] = {{"00" + subscription, true},
+                 {subscription + "x", false},
+                 {"", false},
+                 {"18446744073709551616", false}};
     for (const Case& c : cases) {
         LogCapture::get().clear();
         session = makeRef<Session>(net, *app.queue);
@@ -350,7 +346,7 @@ TEST_F(UserSessionService, PresenceFollowsTheChosenCodeAndTheCall)
 
     struct Step {
         const char* what;
-        int code;      // setOnlineStatus(code), or -100 / -101: call starts / ends
+        int code; // setOnlineStatus(code), or -100 / -101: call starts / ends
         const char* line;
     } steps[] = {
         {"same code", 1, nullptr},

@@ -6,11 +6,10 @@
 namespace TallikRest {
 
 ApiRequest::ApiRequest(TKD::UiContext& ctx, const QString& path, AccessToken token, std::optional<int64_t> personaId)
-    : ServerRequest(ctx, std::make_shared<Interruptable>(), ctx.tkd.apiURL(), path)
-    , m_token(std::move(token))
-    , m_personaId(personaId)
-{
-}
+    : ServerRequest(ctx, std::make_shared<Interruptable>(), ctx.tkd.apiURL(), path),
+      m_token(std::move(token)),
+      m_personaId(personaId)
+{}
 
 std::shared_ptr<ApiRequest> ApiRequest::createRequest(TKD::UiContext& ctx, const QString& path, AccessToken token,
                                                       std::optional<int64_t> personaId)

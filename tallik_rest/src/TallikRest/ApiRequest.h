@@ -30,8 +30,8 @@ public:
 
     // Executes on url() and gives parser's result for the answer; failures of either pass on.
     template <class Parser>
-    auto call(ServerRequestParams p, Perform perform, Parser parser, int timeoutMs = kTimeoutMs)
-        -> typename Completion<std::invoke_result_t<Parser, const Json&>>::Ptr
+    auto call(ServerRequestParams p, Perform perform, Parser parser, int timeoutMs = kTimeoutMs) ->
+        typename Completion<std::invoke_result_t<Parser, const Json&>>::Ptr
     {
         using Result = std::invoke_result_t<Parser, const Json&>;
         auto out = Completion<Result>::make();

@@ -17,8 +17,7 @@ inline QString errorText(std::exception_ptr error)
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     return QStringLiteral("unknown error");
 }
 

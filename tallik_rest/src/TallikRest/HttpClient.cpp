@@ -18,10 +18,11 @@ namespace {
 class WatchedExchange final : public HttpExchange, public std::enable_shared_from_this<WatchedExchange> {
 public:
     WatchedExchange(TKD::Scheduler& scheduler, std::shared_ptr<HttpExchange> inner, int limitMs)
-        : m_scheduler(scheduler), m_inner(std::move(inner)), m_limitMs(limitMs),
+        : m_scheduler(scheduler),
+          m_inner(std::move(inner)),
+          m_limitMs(limitMs),
           m_result(Completion<HttpResponse>::make())
-    {
-    }
+    {}
     ~WatchedExchange() override { disarm(); }
 
     void begin()
@@ -113,8 +114,7 @@ Perform make(TKD::UiContext& ctx, QByteArray method, bool query, Body body,
             if (!p.header("Content-Type")) r.headers.emplace_back("Content-Type", type);
         };
         switch (body) {
-        case Body::None:
-            break;
+        case Body::None: break;
         case Body::Json:
             r.body = QByteArray::fromStdString(p.body.dump());
             setType("application/json");
@@ -123,9 +123,7 @@ Perform make(TKD::UiContext& ctx, QByteArray method, bool query, Body body,
             r.body = HttpUtils::urlPramsToString(p.body).toUtf8();
             setType("application/x-www-form-urlencoded");
             break;
-        case Body::Encoded:
-            r.body = encoder ? encoder(p.body) : QByteArray();
-            break;
+        case Body::Encoded: r.body = encoder ? encoder(p.body) : QByteArray(); break;
         }
         return ctx.single<HttpClient>().send(std::move(r));
     };
@@ -133,20 +131,50 @@ Perform make(TKD::UiContext& ctx, QByteArray method, bool query, Body body,
 
 } // namespace
 
-Perform get(TKD::UiContext& ctx) { return make(ctx, "GET", false, Body::None); }
-Perform getWithQuery(TKD::UiContext& ctx) { return make(ctx, "GET", true, Body::None); }
-Perform postWithoutBody(TKD::UiContext& ctx) { return make(ctx, "POST", false, Body::None); }
-Perform postWithQuery(TKD::UiContext& ctx) { return make(ctx, "POST", true, Body::None); }
-Perform postJson(TKD::UiContext& ctx) { return make(ctx, "POST", false, Body::Json); }
-Perform postForm(TKD::UiContext& ctx) { return make(ctx, "POST", false, Body::Form); }
-Perform patchJson(TKD::UiContext& ctx) { return make(ctx, "PATCH", false, Body::Json); }
+Perform get(TKD::UiContext& ctx)
+{
+    return make(ctx, "GET", false, Body::None);
+}
+Perform getWithQuery(TKD::UiContext& ctx)
+{
+    return make(ctx, "GET", true, Body::None);
+}
+Perform postWithoutBody(TKD::UiContext& ctx)
+{
+    return make(ctx, "POST", false, Body::None);
+}
+Perform postWithQuery(TKD::UiContext& ctx)
+{
+    return make(ctx, "POST", true, Body::None);
+}
+Perform postJson(TKD::UiContext& ctx)
+{
+    return make(ctx, "POST", false, Body::Json);
+}
+Perform postForm(TKD::UiContext& ctx)
+{
+    return make(ctx, "POST", false, Body::Form);
+}
+Perform patchJson(TKD::UiContext& ctx)
+{
+    return make(ctx, "PATCH", false, Body::Json);
+}
 Perform putEncoded(TKD::UiContext& ctx, std::function<QByteArray(const Json& body)> encoder)
 {
     return make(ctx, "PUT", false, Body::Encoded, std::move(encoder));
 }
-Perform putForm(TKD::UiContext& ctx) { return make(ctx, "PUT", false, Body::Form); }
-Perform del(TKD::UiContext& ctx) { return make(ctx, "DELETE", false, Body::None); }
-Perform delWithQuery(TKD::UiContext& ctx) { return make(ctx, "DELETE", true, Body::None); }
+Perform putForm(TKD::UiContext& ctx)
+{
+    return make(ctx, "PUT", false, Body::Form);
+}
+Perform del(TKD::UiContext& ctx)
+{
+    return make(ctx, "DELETE", false, Body::None);
+}
+Perform delWithQuery(TKD::UiContext& ctx)
+{
+    return make(ctx, "DELETE", true, Body::None);
+}
 
 Perform multipartPost(TKD::UiContext& ctx, std::function<std::shared_ptr<QHttpMultiPart>()> parts)
 {

@@ -23,8 +23,7 @@ QString HttpResponse::text() const
                 charset = charset.mid(1, charset.size() - 2);
         }
     }
-    if (charset == "iso-8859-1" || charset == "latin1" || charset == "latin-1")
-        return QString::fromLatin1(body);
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "latin-1") return QString::fromLatin1(body);
     if (charset == "us-ascii" || charset == "ascii") {
         for (char c : body)
             if (static_cast<unsigned char>(c) > 0x7f) throw std::runtime_error("body is not ASCII");

@@ -68,8 +68,14 @@ QString HttpUtils::urlPramsToString(const Json& params)
     return parts.join('&');
 }
 
-QString HttpUtils::encodeComponent(const QString& text) { return encode(text, true); }
+QString HttpUtils::encodeComponent(const QString& text)
+{
+    return encode(text, true);
+}
 
-QString HttpUtils::encodePathSegment(const QString& text) { return encode(text, false); }
+QString HttpUtils::encodePathSegment(const QString& text)
+{
+    return encode(text, false);
+}
 
 } // namespace TallikRest

@@ -10,8 +10,8 @@ namespace {
 
 bool endsWithPart(const QString& key, const QString& word)
 {
-    return key.compare(word, Qt::CaseInsensitive) == 0 ||
-           key.endsWith('_' + word, Qt::CaseInsensitive) || key.endsWith('-' + word, Qt::CaseInsensitive);
+    return key.compare(word, Qt::CaseInsensitive) == 0 || key.endsWith('_' + word, Qt::CaseInsensitive) ||
+           key.endsWith('-' + word, Qt::CaseInsensitive);
 }
 
 // Whether a value of key never shows; text tells whether the value is text.
@@ -97,8 +97,7 @@ QString LogMask::body(const QString& text)
     if (text.contains('=') && !text.contains(' ') && !text.contains('"') && !text.contains('{'))
         return maskPairs(text, false);
     // "key": then a text value (to its closing quote or the end of a cut-off body) or a scalar.
-    const QRegularExpression pair(
-        R"re("((?:[^"\\]|\\.)*)"\s*:\s*("(?:[^"\\]|\\.)*(?:"|$)|[^\s,{}\[\]"]+))re");
+    const QRegularExpression pair(R"re("((?:[^"\\]|\\.)*)"\s*:\s*("(?:[^"\\]|\\.)*(?:"|$)|[^\s,{}\[\]"]+))re");
     QString out;
     qsizetype at = 0;
     for (auto it = pair.globalMatch(text); it.hasNext();) {

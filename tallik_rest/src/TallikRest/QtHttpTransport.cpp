@@ -26,7 +26,10 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-int portOf(const QUrl& url) { return url.port(url.scheme() == "https" ? 443 : 80); }
+int portOf(const QUrl& url)
+{
+    return url.port(url.scheme() == "https" ? 443 : 80);
+}
 
 bool sameOrigin(const QUrl& a, const QUrl& b)
 {
@@ -44,10 +47,8 @@ class Run final : public std::enable_shared_from_this<Run> {
 public:
     Run(QNetworkAccessManager* nam, HttpRequest request, QSslConfiguration tls,
         const QtHttpTransport::AddressRule& reachable)
-        : m_nam(nam), m_request(std::move(request)), m_tls(std::move(tls)), m_reachable(reachable),
-          m_url(m_request.url)
-    {
-    }
+        : m_nam(nam), m_request(std::move(request)), m_tls(std::move(tls)), m_reachable(reachable), m_url(m_request.url)
+    {}
 
     Completion<HttpResponse>::Ptr result = Completion<HttpResponse>::make();
     std::shared_ptr<std::function<void()>> listener = std::make_shared<std::function<void()>>();
@@ -80,8 +81,8 @@ private:
             if (self->m_ended) return;
             self->m_lookups.release()->deleteLater(); // the context of this very call
             if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
-                return self->fail(std::make_exception_ptr(
-                    HttpConnectionError("name lookup failed: " + info.errorString().toStdString())));
+                return self->fail(std::make_exception_ptr(HttpConnectionError("name lookup failed: " +
+                                                                              info.errorString().toStdString())));
             self->resolved(info.addresses());
         });
     }
@@ -202,8 +203,8 @@ private:
         if (m_url.scheme() == "https" && next.scheme() == "http") return refuse("redirect from https to http");
         if (!sameOrigin(m_url, next))
             for (const QByteArray& name : kCredentialHeaders) dropHeader(m_request.headers, name);
-        const bool toGet = (code == 303 && m_request.method != "HEAD") ||
-                           ((code == 301 || code == 302) && m_request.method == "POST");
+        const bool toGet =
+            (code == 303 && m_request.method != "HEAD") || ((code == 301 || code == 302) && m_request.method == "POST");
         if (toGet) {
             m_request.method = "GET";
             m_request.body.clear();
@@ -236,12 +237,12 @@ private:
     HttpRequest m_request;
     QSslConfiguration m_tls;
     QtHttpTransport::AddressRule m_reachable;
-    QUrl m_url; // the address of this hop as the caller sees it
+    QUrl m_url;                      // the address of this hop as the caller sees it
     QList<QHostAddress> m_addresses; // of this hop's peer name, checked
     qsizetype m_nextAddress = 0;
     int m_hops = 0;
     QPointer<QNetworkReply> m_reply;
-    QByteArray m_body; // of this hop's answer, so far
+    QByteArray m_body;                  // of this hop's answer, so far
     std::unique_ptr<QObject> m_lookups; // context of a pending name lookup; gone, its answer is dropped
     bool m_ended = false;
 };

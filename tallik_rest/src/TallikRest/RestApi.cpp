@@ -10,8 +10,13 @@ void HandlerApi::notifyAccessTokenRestored(TKD::UiContext& ctx)
     ServerRequest::onAccessTokenUpdated(ctx, AccessToken::fromAppConfig(ctx));
 }
 
-RestApi::RestApi(TKD::UiContext& ctx) : account(ctx), captcha(ctx), contacts(ctx), group(ctx), storage(ctx), stripe(ctx), ugc(ctx) {}
+RestApi::RestApi(TKD::UiContext& ctx)
+    : account(ctx), captcha(ctx), contacts(ctx), group(ctx), storage(ctx), stripe(ctx), ugc(ctx)
+{}
 
-RestApi& RestApi::get(TKD::UiContext& ctx) { return ctx.single<RestApi>(); }
+RestApi& RestApi::get(TKD::UiContext& ctx)
+{
+    return ctx.single<RestApi>();
+}
 
 } // namespace TallikRest

@@ -14,7 +14,9 @@ namespace TallikRest {
 
 void wireRest(TKD::UiContext& ctx)
 {
-    ctx.single<AccessTokenSource>().read = [&ctx] { return TKD::TkdAppConfig::of(ctx).identity.accessToken.accessToken(); };
+    ctx.single<AccessTokenSource>().read = [&ctx] {
+        return TKD::TkdAppConfig::of(ctx).identity.accessToken.accessToken();
+    };
     ctx.single<HttpClient>().setExtraCaFile(ctx.setting(HttpClient::kExtraCaSetting));
     if (ctx.windowId() != 1) return;
 

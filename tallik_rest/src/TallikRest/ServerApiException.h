@@ -16,8 +16,7 @@ class ServerApiException : public std::exception {
 public:
     explicit ServerApiException(QString errors = {}, const char* name = "ServerApiException")
         : m_errors(std::move(errors)), m_text(std::string(name) + ": " + m_errors.toStdString())
-    {
-    }
+    {}
     const QString& errors() const { return m_errors; }
     const char* what() const noexcept override { return m_text.c_str(); }
 
@@ -53,24 +52,21 @@ class ServerApiParseResponseException : public ServerApiException {
 public:
     explicit ServerApiParseResponseException(QString errors)
         : ServerApiException(std::move(errors), "ServerApiParseResponseException")
-    {
-    }
+    {}
 };
 
 class ServerApiNetworkException : public ServerApiException {
 public:
     explicit ServerApiNetworkException(QString errors = "Time out")
         : ServerApiException(std::move(errors), "ServerApiNetworkException")
-    {
-    }
+    {}
 };
 
 class ServerApiInternalException : public ServerApiException {
 public:
     explicit ServerApiInternalException(QString errors)
         : ServerApiException(std::move(errors), "ServerApiInternalException")
-    {
-    }
+    {}
 };
 
 class ServerApiIllegalArgumentException : public ServerApiException {

@@ -21,7 +21,10 @@ struct ServerRequestState {
     Completion<AccessToken>::Ptr waiter;
 };
 
-ServerRequestState& state(TKD::UiContext& ctx) { return ctx.single<ServerRequestState>(); }
+ServerRequestState& state(TKD::UiContext& ctx)
+{
+    return ctx.single<ServerRequestState>();
+}
 
 } // namespace
 
@@ -38,12 +41,11 @@ struct ServerRequest::Execution {
 
 ServerRequest::ServerRequest(TKD::UiContext& ctx, std::shared_ptr<Interruptable> interruptable, QString baseUrl,
                              const QString& path)
-    : m_ctx(ctx)
-    , m_interruptable(interruptable ? std::move(interruptable) : std::make_shared<Interruptable>())
-    , m_baseUrl(std::move(baseUrl))
-    , m_url(HttpUtils::appendPathToUrl(m_baseUrl, path))
-{
-}
+    : m_ctx(ctx),
+      m_interruptable(interruptable ? std::move(interruptable) : std::make_shared<Interruptable>()),
+      m_baseUrl(std::move(baseUrl)),
+      m_url(HttpUtils::appendPathToUrl(m_baseUrl, path))
+{}
 
 Completion<Json>::Ptr ServerRequest::execute(const QString& url, ServerRequestParams params, Perform perform,
                                              int timeoutMs)
@@ -200,7 +202,10 @@ void ServerRequest::onAccessTokenRevoked(TKD::UiContext& ctx)
     if (auto waiter = std::move(state(ctx).waiter)) waiter->fail(ServerApiInvalidTokenException());
 }
 
-bool ServerRequest::refreshPending(TKD::UiContext& ctx) { return state(ctx).waiter != nullptr; }
+bool ServerRequest::refreshPending(TKD::UiContext& ctx)
+{
+    return state(ctx).waiter != nullptr;
+}
 
 void ServerRequest::logRequest(int n, const QString& text)
 {

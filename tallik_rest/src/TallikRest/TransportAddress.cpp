@@ -6,7 +6,10 @@ namespace TallikRest {
 
 namespace {
 
-bool inV4(quint32 a, quint32 net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); }
+bool inV4(quint32 a, quint32 net, int bits)
+{
+    return (a >> (32 - bits)) == (net >> (32 - bits));
+}
 
 bool isPublicV4(quint32 a)
 {
@@ -57,12 +60,12 @@ bool TransportAddress::isPublic(const QHostAddress& address)
     if (zeros(b, 0, 10) && b[10] == 0xFF && b[11] == 0xFF) return isPublicV4(v4At(b, 12)); // mapped
     if (zeros(b, 0, 12)) return false; // unspecified, loopback, IPv4-compatible
     if (b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B && zeros(b, 4, 12))
-        return isPublicV4(v4At(b, 12)); // NAT64
-    if (b[0] == 0x20 && b[1] == 0x02) return isPublicV4(v4At(b, 2)); // 6to4
-    if (b[0] == 0xFF) return false;                                  // multicast
-    if ((b[0] & 0xFE) == 0xFC) return false;                         // unique local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;         // link-local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;         // site-local
+        return isPublicV4(v4At(b, 12));                                             // NAT64
+    if (b[0] == 0x20 && b[1] == 0x02) return isPublicV4(v4At(b, 2));                // 6to4
+    if (b[0] == 0xFF) return false;                                                 // multicast
+    if ((b[0] & 0xFE) == 0xFC) return false;                                        // unique local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;                        // link-local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;                        // site-local
     if (b[0] == 0x20 && b[1] == 0x01 && b[2] == 0x0D && b[3] == 0xB8) return false; // documentation
     if (b[0] == 0x20 && b[1] == 0x01 && b[2] == 0x00 && b[3] == 0x00) return false; // Teredo
     return true;

@@ -53,8 +53,9 @@ TEST_F(AccountApiTest, RequestShapes)
          },
          "PATCH", "tallik/widgets/%2E%2E/acl_configuration", "application/json", "",
          R"({"voicemail_enabled":true,"voicemail_prompt_url":"https://x/a.mp3"})"},
-        {"updateProfileInfo", [&] { account().updateProfileInfo(token, std::nullopt, "5", {.bio = "b", .personaId = 9}); },
-         "PATCH", "tallik/subscriptions/5", "application/json", "9", R"({"bio":"b"})"},
+        {"updateProfileInfo",
+         [&] { account().updateProfileInfo(token, std::nullopt, "5", {.bio = "b", .personaId = 9}); }, "PATCH",
+         "tallik/subscriptions/5", "application/json", "9", R"({"bio":"b"})"},
         {"pullSubscriptionById", [&] { account().pullSubscriptionById(token, 12, "7"); }, "GET",
          "tallik/subscriptions/7", "", "12", ""},
     };
@@ -166,9 +167,10 @@ TEST_F(AccountApiTest, ProfileBodySendsOnlyWhatIsGivenInOrder)
     fb.protocol = "facebook";
     fb.label = "ignored";
     fb.value = "ann.lee";
-    const Json all = AccountApi::profileBody(
-        "https://cdn.test/a.jpg",
-        {.name = "  Ann  Mary Lee ", .bio = "hi", .denySearchByName = true, .socialIds = std::vector{fb}});
+    const Json all = AccountApi::profileBody("https://cdn.test/a.jpg", {.name = "  Ann  Mary Lee ",
+                                                                        .bio = "hi",
+                                                                        .denySearchByName = true,
+                                                                        .socialIds = std::vector{fb}});
     EXPECT_EQ(all.dump(), R"({"avatar_url":"https://cdn.test/a.jpg","first_name":"Ann","last_name":"Mary Lee",)"
                           R"("bio":"hi","messengers":[{"protocol":"facebook","type":"home","label":"",)"
                           R"("identifier":"ann.lee"}],"customizations":{"deny_search_by_name":"on"}})");
@@ -178,11 +180,11 @@ TEST_F(AccountApiTest, ProfileUpdateWithoutSubscriptionIsAFailure)
 {
     std::exception_ptr seen;
     int errors = 0;
-    auto o = watch(account().updateProfileInfo(token, "https://cdn.test/a.jpg", "5",
-                                               {.onError = [&](std::exception_ptr e) {
-                                                   ++errors;
-                                                   seen = e;
-                                               }}));
+    auto o =
+        watch(account().updateProfileInfo(token, "https://cdn.test/a.jpg", "5", {.onError = [&](std::exception_ptr e) {
+                                              ++errors;
+                                              seen = e;
+                                          }}));
     answer(R"({"retcode":0})");
     ASSERT_TRUE(o->value.has_value());
     EXPECT_FALSE(o->value->has_value());
@@ -240,8 +242,11 @@ TEST(Name, SplitAtTheFirstWhiteSpace)
         const char* first;
         const char* last;
     } cases[] = {
-        {" Mary Ann  Smith ", "Mary", "Ann  Smith"}, {"Prince", "Prince", ""}, {"   ", "", ""},
-        {"", "", ""},                                 {"Ann\tLee", "Ann", "Lee"},
+        {" Mary Ann  Smith ", "Mary", "Ann  Smith"},
+        {"Prince", "Prince", ""},
+        {"   ", "", ""},
+        {"", "", ""},
+        {"Ann\tLee", "Ann", "Lee"},
     };
     for (const Case& c : cases) {
         const Name n = Name::split(c.full);

@@ -145,7 +145,8 @@ TEST_F(CaptchaStorageContentTest, ProfileContentReadsTheConfiguration)
     for (const Case& c : cases) {
         auto o = watch(api().ugc.pullUserGeneratedContent(token, 77, "5"));
         EXPECT_EQ(last().request.method, "GET");
-        EXPECT_EQ(last().request.url, QString(kBase) + "subscriptions/5/external_configurations/user_generated_content");
+        EXPECT_EQ(last().request.url,
+                  QString(kBase) + "subscriptions/5/external_configurations/user_generated_content");
         EXPECT_EQ(last().header("X-Persona-Id"), "77");
         answer(c.body);
         if (c.parseError) {

@@ -40,7 +40,8 @@ TEST_F(ContactsApiTest, BlockedListSkipsAContactThatDoesNotParse)
     EXPECT_EQ((*o->value)[1].id, "c");
     const auto errors = logs("error");
     const auto count = [&](const std::string& prefix) {
-        return std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::count_if(errors.begin(), errors.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
     EXPECT_EQ(count("Failed to parse contact: "), 1);
     EXPECT_EQ(count("Failed to parse phone number: "), 1);
@@ -57,11 +58,13 @@ TEST_F(ContactsApiTest, FailuresBecomeNeutralResults)
 
     std::vector<std::string> order;
     contacts()
-        .blockNumber(token, [&] { order.push_back("onError"); }, "+15550100")
+        .blockNumber(
+            token, [&] { order.push_back("onError"); }, "+15550100")
         ->then([&](const bool* v, std::exception_ptr) { order.push_back(v && !*v ? "false" : "other"); });
     last().refuse("Connection refused");
     EXPECT_EQ(order, (std::vector<std::string>{"onError", "false"}));
-    EXPECT_TRUE(logged("ContactsApi::blockNumber Request failed with error: ServerApiNetworkException: Connection refused"));
+    EXPECT_TRUE(
+        logged("ContactsApi::blockNumber Request failed with error: ServerApiNetworkException: Connection refused"));
 
     int subscriptionErrors = 0;
     auto sub = watch(contacts().blockSubscription(token, "42", [&] { ++subscriptionErrors; }));
@@ -128,9 +131,8 @@ TEST(Contact, ServiceUsersAreBelowTwoToThe56)
         {"", 0, false},
     };
     for (const Case& c : cases) {
-        const Contact k = contact((std::string(R"({"id":"x","avatar":{},"subscription":{"avatar":{},"id":")") + c.id +
-                                   "\"}}")
-                                      .c_str());
+        const Contact k = contact(
+            (std::string(R"({"id":"x","avatar":{},"subscription":{"avatar":{},"id":")") + c.id + "\"}}").c_str());
         EXPECT_EQ(k.userId(), c.userId) << c.id;
         EXPECT_EQ(k.isTallik(), c.tallik) << c.id;
     }

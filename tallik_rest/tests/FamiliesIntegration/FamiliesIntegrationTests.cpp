@@ -130,7 +130,8 @@ TEST_F(FamiliesIntegration, BlockANumberFindItUnderItsDigitsAndUnblock)
     EXPECT_EQ(after[0].userId(), bob);
 
     int errors = 0;
-    EXPECT_FALSE(result(api().contacts.blockNumber(token, [&] { ++errors; }, "not a number")));
+    EXPECT_FALSE(result(api().contacts.blockNumber(
+        token, [&] { ++errors; }, "not a number")));
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(result(api().contacts.updateContact(token, number.id))) << "unblocked already";
 }

@@ -17,8 +17,7 @@ std::optional<E> errorAs(std::exception_ptr error)
         if (error) std::rethrow_exception(error);
     } catch (const E& e) {
         return e;
-    } catch (...) {
-    }
+    } catch (...) {}
     return std::nullopt;
 }
 

@@ -12,9 +12,12 @@ TEST(HttpUtils, PathJoinKeepsOneSlash)
         const char* path;
         const char* joined;
     } cases[] = {
-        {"https://h/v4/", "/users", "https://h/v4/users"}, {"https://h/v4", "users", "https://h/v4/users"},
-        {"https://h/v4/", "users", "https://h/v4/users"},  {"https://h/v4", "/users", "https://h/v4/users"},
-        {"https://h/v4", "", "https://h/v4"},              {"", "/users", ""},
+        {"https://h/v4/", "/users", "https://h/v4/users"},
+        {"https://h/v4", "users", "https://h/v4/users"},
+        {"https://h/v4/", "users", "https://h/v4/users"},
+        {"https://h/v4", "/users", "https://h/v4/users"},
+        {"https://h/v4", "", "https://h/v4"},
+        {"", "/users", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(HttpUtils::appendPathToUrl(c.url, c.path), c.joined) << c.url << c.path;
 }

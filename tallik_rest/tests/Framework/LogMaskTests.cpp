@@ -25,10 +25,12 @@ TEST(LogMask, SecretValuesOfBodiesAreMaskedAndTheRestKeptAsItIs)
          R"({"phone_number":"+15551230000","code":"***","error":{"code":6,"message":"bad"}})"},
         {"numbers and nested objects", R"({"list":[{"auth_code":"C","secret":42}],"token":null,"n":1})",
          R"({"list":[{"auth_code":"***","secret":***}],"token":null,"n":1})"},
-        {"authorization member", R"({"headers":{"Authorization":"Bearer X"}})", R"({"headers":{"Authorization":"***"}})"},
+        {"authorization member", R"({"headers":{"Authorization":"Bearer X"}})",
+         R"({"headers":{"Authorization":"***"}})"},
         {"form body", "grant_type=password&username=ann&password=P&refresh_token=R&code=1234",
          "grant_type=password&username=ann&password=***&refresh_token=***&code=***"},
-        {"form body with an encoded key", "g%2Drecaptcha%2Dresponse%2Ddata=T&id=7", "g%2Drecaptcha%2Dresponse%2Ddata=***&id=7"},
+        {"form body with an encoded key", "g%2Drecaptcha%2Dresponse%2Ddata=T&id=7",
+         "g%2Drecaptcha%2Dresponse%2Ddata=***&id=7"},
         {"cut-off JSON", R"(cut off {"ws_token": "W", "x")", R"(cut off {"ws_token": "***", "x")"},
         {"value cut at the end", R"({"id":1,"refresh_token":"R12)", R"({"id":1,"refresh_token":"***")"},
         {"secret words as values only", R"(["token","password"])", R"(["token","password"])"},
@@ -44,11 +46,14 @@ TEST(LogMask, KeysAreMatchedWholeOrByTheirLastPart)
         const char* key;
         bool secret;
     } cases[] = {
-        {"token", true},          {"ACCESS_TOKEN", true}, {"x-auth-token", true},   {"ws_token", true},
-        {"password", true},       {"old_password", true}, {"secret", true},         {"client_secret", true},
-        {"authorization", true},  {"G-Recaptcha-Response-Data", true},            {"token_type", false},
-        {"tokens", false},        {"passwordless", false}, {"secretary", false},    {"country_code", false},
-        {"id", false},
+        {"token", true},         {"ACCESS_TOKEN", true},
+        {"x-auth-token", true},  {"ws_token", true},
+        {"password", true},      {"old_password", true},
+        {"secret", true},        {"client_secret", true},
+        {"authorization", true}, {"G-Recaptcha-Response-Data", true},
+        {"token_type", false},   {"tokens", false},
+        {"passwordless", false}, {"secretary", false},
+        {"country_code", false}, {"id", false},
     };
     for (const Case& c : cases) EXPECT_EQ(LogMask::secretBodyKey(c.key), c.secret) << c.key;
     for (const char* key : {"code", "Auth_Code", "verification_code"}) EXPECT_TRUE(LogMask::codeKey(key)) << key;
@@ -62,16 +67,20 @@ TEST(LogMask, HeadersQueriesAndRequestBodiesHideSecrets)
         const char* value;
         const char* shown;
     } headers[] = {
-        {"Authorization", "Bearer abc", "Bearer***"}, {"proxy-authorization", "Basic xyz", "Basic***"},
-        {"Authorization", "abc", "***"},              {"X-Auth-Token", "T", "***"},
-        {"Set-Cookie", "sid=1", "***"},               {"Content-Type", "application/json", "application/json"},
+        {"Authorization", "Bearer abc", "Bearer***"},
+        {"proxy-authorization", "Basic xyz", "Basic***"},
+        {"Authorization", "abc", "***"},
+        {"X-Auth-Token", "T", "***"},
+        {"Set-Cookie", "sid=1", "***"},
+        {"Content-Type", "application/json", "application/json"},
     };
     for (const Case& c : headers) EXPECT_EQ(LogMask::header(c.name, c.value), c.shown) << c.name;
     EXPECT_EQ(LogMask::url("https://m/v?code=12&state=s&password=P&Token=T#f"),
               "https://m/v?code=***&state=s&password=***&Token=***#f");
     const Json masked = LogMask::masked(Json::parse(
         R"({"code":"12","retcode":3,"user":{"password":"P","name":"Ann"},"g-recaptcha-response-data":"T"})"));
-    EXPECT_EQ(masked.dump(), R"({"code":"***","retcode":3,"user":{"password":"***","name":"Ann"},"g-recaptcha-response-data":"***"})");
+    EXPECT_EQ(masked.dump(),
+              R"({"code":"***","retcode":3,"user":{"password":"***","name":"Ann"},"g-recaptcha-response-data":"***"})");
 }
 
 namespace {
@@ -92,7 +101,8 @@ TEST_F(LogMaskRequestTest, ARequestAndItsAnswerReachTheLogWithoutTheirSecrets)
     r->execute(r->url(), std::move(p), Performs::postJson(ctx()));
     ASSERT_EQ(http().sent.size(), 1u);
     http().sent[0]->answer(
-        200, R"({"retcode":0,"access_token":"ACCESS-1","refresh_token":"REFRESH-1","captcha_session":{"id":"s9","g-recaptcha-response-data":"CAPTCHA-2"}})");
+        200,
+        R"({"retcode":0,"access_token":"ACCESS-1","refresh_token":"REFRESH-1","captcha_session":{"id":"s9","g-recaptcha-response-data":"CAPTCHA-2"}})");
     const std::string all = allLogs();
     for (const char* secret : {"CAPTCHA-ANSWER", "482913", "hunter2", "ACCESS-1", "REFRESH-1", "CAPTCHA-2"})
         EXPECT_EQ(all.find(secret), std::string::npos) << secret;

@@ -35,8 +35,7 @@ struct Outcome {
             if (error) std::rethrow_exception(error);
         } catch (const E& e) {
             return e;
-        } catch (...) {
-        }
+        } catch (...) {}
         return std::nullopt;
     }
 };
@@ -73,10 +72,8 @@ TEST_F(ServerRequestTest, ReturnCodeDecidesWhateverTheStatus)
         bool ok;
         int64_t retcode;
     } cases[] = {
-        {200, R"({"retcode":0,"id":7})", true, 0},
-        {500, R"({"id":7})", true, 0},
-        {200, R"({"retcode":null})", true, 0},
-        {200, R"({"retcode":12,"error_description":"too old"})", false, 12},
+        {200, R"({"retcode":0,"id":7})", true, 0}, {500, R"({"id":7})", true, 0},
+        {200, R"({"retcode":null})", true, 0},     {200, R"({"retcode":12,"error_description":"too old"})", false, 12},
         {404, R"({"retcode":1})", false, 1},
     };
     for (const Case& c : cases) {
@@ -332,7 +329,8 @@ TEST_F(ServerRequestTest, ParserFailuresBecomeParseExceptions)
     const Json answer = {{"id", "x"}};
     EXPECT_THROW(ServerRequest::parseResponse(ctx(), answer, [](const Json& j) { return JsonRead::integer(j, "id"); }),
                  ServerApiParseResponseException);
-    EXPECT_EQ(ServerRequest::parseResponse(ctx(), Json{{"id", 5}}, [](const Json& j) { return JsonRead::integer(j, "id"); }),
+    EXPECT_EQ(ServerRequest::parseResponse(ctx(), Json{{"id", 5}},
+                                           [](const Json& j) { return JsonRead::integer(j, "id"); }),
               5);
     EXPECT_NE(allLogs().find("Failed to parse response: "), std::string::npos);
 }

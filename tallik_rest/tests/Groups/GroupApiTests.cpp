@@ -30,8 +30,9 @@ std::string invite(int id, const char* member, const char* originator, const cha
                    const char* memberExtra = R"("extension":"101",)")
 {
     return std::string(R"({"id":)") + std::to_string(id) + R"(,"created_at":1,"confirmation_status":"pending",
-        "group_member":{"id":5,)" + memberExtra + R"("sort_index":0,"type":"subscription","subscription_id":")" +
-           member + R"("},"group":{"id":9,"name":"Team","type":")" + groupType +
+        "group_member":{"id":5,)" +
+           memberExtra + R"("sort_index":0,"type":"subscription","subscription_id":")" + member +
+           R"("},"group":{"id":9,"name":"Team","type":")" + groupType +
            R"("},"originator":{"id":3,"subscription_id":")" + originator + R"("}})";
 }
 
@@ -48,7 +49,8 @@ TEST_F(GroupApiTest, CreateSendsTheKeysInOrderAndReadsTheGroup)
         std::string body;
     } cases[] = {
         {std::nullopt, {}, R"({"name":"Team","description":"Ours","deny_search_by_name":"off"})"},
-        {QString("https://cdn/a.png"), {fb},
+        {QString("https://cdn/a.png"),
+         {fb},
          R"({"name":"Team","avatar":{"url":"https://cdn/a.png"},"description":"Ours","deny_search_by_name":"off",)"
          R"("messengers":[{"protocol":"facebook","type":"home","label":"","identifier":"team.page"}]})"},
     };
@@ -68,9 +70,9 @@ TEST_F(GroupApiTest, CreateSendsTheKeysInOrderAndReadsTheGroup)
     }
 
     std::vector<std::string> order;
-    auto failed = watch(groups().createGroup(token, std::nullopt, "", "T", [&](std::exception_ptr) {
-        order.push_back("onError");
-    }, std::nullopt, {}));
+    auto failed =
+        watch(groups().createGroup(token, std::nullopt, "", "T",
+                                   [&](std::exception_ptr) { order.push_back("onError"); }, std::nullopt, {}));
     EXPECT_TRUE(last().header("X-Persona-Id").isEmpty());
     answer(R"({"retcode":0})");
     EXPECT_EQ(order, (std::vector<std::string>{"onError"}));
@@ -85,8 +87,11 @@ TEST_F(GroupApiTest, GroupTypeWordsAndGuards)
         const char* json;
         int type;
     } cases[] = {
-        {R"({"id":"1","type":"public"})", 1},  {R"({"id":1,"type":"community"})", 2}, {R"({"id":1,"type":"private"})", 0},
-        {R"({"id":1,"type":3})", 0},           {R"({"id":1})", 0},
+        {R"({"id":"1","type":"public"})", 1},
+        {R"({"id":1,"type":"community"})", 2},
+        {R"({"id":1,"type":"private"})", 0},
+        {R"({"id":1,"type":3})", 0},
+        {R"({"id":1})", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Group::Group::fromJson(Json::parse(c.json)).type, c.type) << c.json;
     EXPECT_THROW(Group::Group::fromJson(Json::parse(R"({"name":"x"})")), JsonTypeError);
@@ -113,7 +118,8 @@ TEST_F(GroupApiTest, PendingInvitesKeepEveryValidEntryAndSkipBadOnes)
 {
     auto o = watch(groups().pendingInvites(token, "9", persona));
     EXPECT_EQ(last().request.method, "GET");
-    EXPECT_EQ(last().request.url, QString(kBase) + "tallik/groups/9/invites?offset=0&limit=10&confirmation_status=pending");
+    EXPECT_EQ(last().request.url,
+              QString(kBase) + "tallik/groups/9/invites?offset=0&limit=10&confirmation_status=pending");
     std::string list;
     for (int i = 1; i <= 12; ++i) list += invite(i, "5", "3") + ",";
     list += invite(13, "5", "3", "public", "");

@@ -104,8 +104,8 @@ TEST_F(GroupsIntegration, InviteAcceptOrderJoinLeaveAndRemove)
     const auto requests = result(groups().myRequests(joiner.token, std::nullopt, joiner.sid()));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].isJoinRequest());
-    const auto answered = result(groups().setInviteStatus(owner.token, requests[0].id, std::nullopt,
-                                                          GroupInvite::Confirmed));
+    const auto answered =
+        result(groups().setInviteStatus(owner.token, requests[0].id, std::nullopt, GroupInvite::Confirmed));
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->group.groupMembersCount, 3);
     EXPECT_FALSE(result(groups().setInviteStatus(owner.token, requests[0].id, std::nullopt, 5)))
@@ -126,8 +126,8 @@ TEST_F(GroupsIntegration, InviteAcceptOrderJoinLeaveAndRemove)
 TEST_F(GroupsIntegration, ActsForAPersonaOfTheAccountOnly)
 {
     const int64_t persona = module->ui().createPersona(owner.id, "Shop");
-    const auto made = result(groups().createGroup(owner.token, QString("https://cdn.test/g.png"), "", "Shop team", {},
-                                                  persona, {}));
+    const auto made =
+        result(groups().createGroup(owner.token, QString("https://cdn.test/g.png"), "", "Shop team", {}, persona, {}));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->avatarUrl, "https://cdn.test/g.png");
     const auto all = module->ui().requests();
@@ -137,8 +137,7 @@ TEST_F(GroupsIntegration, ActsForAPersonaOfTheAccountOnly)
     EXPECT_EQ(order(owner, made->id.toLongLong(), persona), std::vector<int64_t>{persona}) << "the persona owns it";
 
     int errors = 0;
-    EXPECT_FALSE(result(groups().createGroup(member.token, std::nullopt, "", "Stolen", [&](std::exception_ptr) {
-        ++errors;
-    }, persona, {})));
+    EXPECT_FALSE(result(groups().createGroup(member.token, std::nullopt, "", "Stolen",
+                                             [&](std::exception_ptr) { ++errors; }, persona, {})));
     EXPECT_EQ(errors, 1);
 }

@@ -12,7 +12,8 @@ class FakeTransport : public TallikRest::HttpTransport {
 public:
     struct Sent : TallikRest::HttpExchange {
         TallikRest::HttpRequest request;
-        TallikRest::Completion<TallikRest::HttpResponse>::Ptr done = TallikRest::Completion<TallikRest::HttpResponse>::make();
+        TallikRest::Completion<TallikRest::HttpResponse>::Ptr done =
+            TallikRest::Completion<TallikRest::HttpResponse>::make();
         bool aborted = false;
         std::function<void()> progressListener;
         TallikRest::Completion<TallikRest::HttpResponse>::Ptr result() override { return done; }
@@ -24,8 +25,7 @@ public:
         {
             if (progressListener) progressListener();
         }
-        void answer(int status, const std::string& body, TallikRest::HeaderList headers = {},
-                    QByteArray reason = "OK")
+        void answer(int status, const std::string& body, TallikRest::HeaderList headers = {}, QByteArray reason = "OK")
         {
             TallikRest::HttpResponse r;
             r.status = status;
@@ -34,10 +34,7 @@ public:
             r.body = QByteArray::fromStdString(body);
             done->complete(std::move(r));
         }
-        void refuse(const char* text = "Connection refused")
-        {
-            done->fail(TallikRest::HttpConnectionError(text));
-        }
+        void refuse(const char* text = "Connection refused") { done->fail(TallikRest::HttpConnectionError(text)); }
         QByteArray header(const QByteArray& name) const
         {
             for (const auto& [k, v] : request.headers)

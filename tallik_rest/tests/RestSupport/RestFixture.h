@@ -44,10 +44,7 @@ protected:
     TKD::UiContext& ctx() { return *m_ctx; }
     TKD::ManualScheduler& clock() { return *m_clock; }
     FakeTransport& http() { return *m_transport; }
-    std::vector<std::string> logs(const std::string& level) const
-    {
-        return TKDFake::Core::instance().logTexts(level);
-    }
+    std::vector<std::string> logs(const std::string& level) const { return TKDFake::Core::instance().logTexts(level); }
     // Every log line of any level, joined, for searching.
     std::string allLogs() const
     {

@@ -22,8 +22,9 @@ protected:
 TEST_F(StripeApiTest, RefillSendsTheSubscriptionAndReadsTheAddress)
 {
     std::optional<StripeRefillResult> got;
-    StripeApi::shared(ctx()).refillWithStripe({"tok"}, "77")->then(
-        [&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
+    StripeApi::shared(ctx())
+        .refillWithStripe({"tok"}, "77")
+        ->then([&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
     auto& s = *http().sent.at(0);
     EXPECT_EQ(s.request.url, "https://api.test/v4/tallik/stripe/reload_checkout_session");
     EXPECT_EQ(s.request.body, R"({"subscription_id":"77"})");
@@ -48,8 +49,9 @@ TEST_F(StripeApiTest, RefusedRefillCarriesTheFraudStatusOrNothing)
     };
     for (const Case& c : cases) {
         std::optional<StripeRefillResult> got;
-        StripeApi::shared(ctx()).refillWithStripe({"tok"}, "77")->then(
-            [&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
+        StripeApi::shared(ctx())
+            .refillWithStripe({"tok"}, "77")
+            ->then([&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
         http().sent.back()->answer(200, c.body);
         ASSERT_TRUE(got.has_value()) << c.body;
         EXPECT_FALSE(got->url.has_value()) << c.body;
@@ -61,8 +63,9 @@ TEST_F(StripeApiTest, InvoiceAddressOrNothing)
 {
     std::vector<std::optional<QString>> got;
     auto ask = [&] {
-        StripeApi::shared(ctx()).getInvoicePaymentUrl({"tok"}, "9001")->then(
-            [&](const std::optional<QString>* url, std::exception_ptr) { got.push_back(*url); });
+        StripeApi::shared(ctx())
+            .getInvoicePaymentUrl({"tok"}, "9001")
+            ->then([&](const std::optional<QString>* url, std::exception_ptr) { got.push_back(*url); });
     };
     ask();
     EXPECT_EQ(http().sent.back()->request.body, R"({"message_id":"9001"})");

@@ -31,15 +31,17 @@ protected:
 TEST_F(StripeServiceTest, TopUpGivesACheckoutUnlessFraudWasDetected)
 {
     std::optional<StripeRefillResult> got;
-    StripeApi::shared(*ctx).refillWithStripe({token}, QString::number(sub))->then(
-        [&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
+    StripeApi::shared(*ctx)
+        .refillWithStripe({token}, QString::number(sub))
+        ->then([&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
     ASSERT_TRUE(waitFor([&] { return got.has_value(); }));
     EXPECT_TRUE(got->url.value_or("").startsWith("https://127.0.0.1:"));
 
     module->setFraudDetected("suspended");
     got.reset();
-    StripeApi::shared(*ctx).refillWithStripe({token}, QString::number(sub))->then(
-        [&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
+    StripeApi::shared(*ctx)
+        .refillWithStripe({token}, QString::number(sub))
+        ->then([&](const StripeRefillResult* r, std::exception_ptr) { got = *r; });
     ASSERT_TRUE(waitFor([&] { return got.has_value(); }));
     EXPECT_FALSE(got->url.has_value());
     EXPECT_EQ(got->fraudDetectedStatus.value_or(""), "suspended");
@@ -69,7 +71,9 @@ TEST_F(StripeServiceTest, PayoutAccountFromLinkToRemoval)
 TEST_F(StripeServiceTest, MoneyGoesOnlyToAnAccountThatTakesCharges)
 {
     const int64_t receiver = module->createAccount("+15550123", "Bea");
-    auto send = [&] { return std::make_shared<TSRStripeSendMoney>(*ctx, source(), base, 1250, "Lunch", receiver, uint64_t(sub)); };
+    auto send = [&] {
+        return std::make_shared<TSRStripeSendMoney>(*ctx, source(), base, 1250, "Lunch", receiver, uint64_t(sub));
+    };
     auto refused = run(send());
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->type, 4);

@@ -20,8 +20,7 @@ void CallingCodes::initialize()
     m_entries.reserve(CountryData::callingCodeRows.size());
     for (const auto& row : CountryData::callingCodeRows) {
         std::optional<int64_t> id;
-        if (row.id != 0)
-            id = row.id;
+        if (row.id != 0) id = row.id;
         m_entries.emplace_back(id, QString::fromLatin1(row.letters), row.callingCode);
     }
 }
@@ -29,8 +28,7 @@ void CallingCodes::initialize()
 std::optional<CallingCodesEntry> CallingCodes::findEntryById(int64_t id) const
 {
     for (const auto& e : m_entries) {
-        if (e.id() == id)
-            return e;
+        if (e.id() == id) return e;
     }
     return std::nullopt;
 }
@@ -40,8 +38,7 @@ std::vector<CallingCodesEntry> CallingCodes::findEntriesByCountryIsoCode(const Q
     const QString upper = letters.toUpper();
     std::vector<CallingCodesEntry> found;
     for (const auto& e : m_entries) {
-        if (e.countryIsoCode() == upper)
-            found.push_back(e);
+        if (e.countryIsoCode() == upper) found.push_back(e);
     }
     return found;
 }
@@ -51,12 +48,10 @@ std::vector<CallingCodesEntry> CallingCodes::findEntriesByCallingCode(int64_t ca
     static const QString us = QStringLiteral("US");
     std::vector<CallingCodesEntry> found;
     for (const auto& e : m_entries) {
-        if (e.callingCode() == callingCode && e.countryIsoCode() == us)
-            found.push_back(e);
+        if (e.callingCode() == callingCode && e.countryIsoCode() == us) found.push_back(e);
     }
     for (const auto& e : m_entries) {
-        if (e.callingCode() == callingCode && e.countryIsoCode() != us)
-            found.push_back(e);
+        if (e.callingCode() == callingCode && e.countryIsoCode() != us) found.push_back(e);
     }
     return found;
 }
@@ -64,8 +59,7 @@ std::vector<CallingCodesEntry> CallingCodes::findEntriesByCallingCode(int64_t ca
 std::optional<CallingCodesEntry> CallingCodes::getPlatformDefaultEntry() const
 {
     auto us = findEntriesByCountryIsoCode(QStringLiteral("US"));
-    if (us.empty())
-        return std::nullopt;
+    if (us.empty()) return std::nullopt;
     return us.front();
 }
 

@@ -17,18 +17,16 @@ QString CommonUtils::formatSize(int64_t bytes)
         limit *= 1024.0;
     }
     const double value = static_cast<double>(bytes) / std::pow(1024.0, i);
-    const QString text = i < 3 ? QString::number(static_cast<int64_t>(std::ceil(value)))
-                               : QString::number(value, 'f', 1);
+    const QString text =
+        i < 3 ? QString::number(static_cast<int64_t>(std::ceil(value))) : QString::number(value, 'f', 1);
     return text + QLatin1Char(' ') + QLatin1String(units[i]);
 }
 
 QString CommonUtils::getNameForFilePath(const QString& path)
 {
     QStringView p(path);
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    if (p == u"/")
-        return path.left(1);
+    while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+    if (p == u"/") return path.left(1);
     return p.mid(p.lastIndexOf(u'/') + 1).toString();
 }
 
@@ -41,16 +39,14 @@ QString CommonUtils::getExtensionForFilePath(const QString& path)
 
 QString CommonUtils::mergePathAndFile(const QString& folder, const QString& file)
 {
-    if (folder.isEmpty() || file.isEmpty())
-        return {};
+    if (folder.isEmpty() || file.isEmpty()) return {};
     return folder.endsWith(u'/') ? folder + file : folder + u'/' + file;
 }
 
 bool CommonUtils::isValidName(const QString& text)
 {
     for (QChar c : text) {
-        if (c != u' ' && c != u'.' && c != u'+' && c != u'(' && c != u')' && !c.isDigit())
-            return true;
+        if (c != u' ' && c != u'.' && c != u'+' && c != u'(' && c != u')' && !c.isDigit()) return true;
     }
     return false;
 }

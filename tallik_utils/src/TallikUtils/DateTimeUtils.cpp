@@ -34,8 +34,7 @@ std::optional<SystemClockSettings>& cached()
 const SystemClockSettings& settings()
 {
     auto& s = cached();
-    if (!s)
-        s = provider() ? provider()() : SystemClockSettings{};
+    if (!s) s = provider() ? provider()() : SystemClockSettings{};
     return *s;
 }
 
@@ -102,11 +101,9 @@ QString DateTimeUtils::formatDateByDT(const QDateTime& time, bool alwaysShowYear
 {
     const QDate date = time.toLocalTime().date();
     QString month = QLatin1String(monthNames[date.month() - 1]);
-    if (isShort)
-        month.truncate(3);
+    if (isShort) month.truncate(3);
     QString text = month + u' ' + QString::number(date.day());
-    if (alwaysShowYear || isYearPassed(time, now))
-        text += QStringLiteral(", ") + QString::number(date.year());
+    if (alwaysShowYear || isYearPassed(time, now)) text += QStringLiteral(", ") + QString::number(date.year());
     return text;
 }
 
@@ -127,8 +124,7 @@ QString DateTimeUtils::formatDateAndTimeSec(int64_t seconds)
 
 QString DateTimeUtils::formatDateOrTime(const QDateTime& time)
 {
-    if (isToday(time, QDateTime::currentDateTime()))
-        return formatTime(time);
+    if (isToday(time, QDateTime::currentDateTime())) return formatTime(time);
     return formatDateByDT(time, false, true);
 }
 
@@ -150,14 +146,13 @@ bool DateTimeUtils::isYearPassed(const QDateTime& time, const QDateTime& referen
 
 QString DateTimeUtils::formatMoment(int64_t milliseconds, int64_t nowMs)
 {
-    if (nowMs < 0)
-        nowMs = QDateTime::currentMSecsSinceEpoch();
+    if (nowMs < 0) nowMs = QDateTime::currentMSecsSinceEpoch();
     const int64_t d = nowMs - milliseconds;
-    if (d < msPerMinute)
-        return QStringLiteral("a moment ago");
+    if (d < msPerMinute) return QStringLiteral("a moment ago");
     if (d < msPerHour) {
         const int64_t minutes = d / msPerMinute;
-        return QString::number(minutes) + (minutes == 1 ? QStringLiteral(" minute ago") : QStringLiteral(" minutes ago"));
+        return QString::number(minutes) +
+               (minutes == 1 ? QStringLiteral(" minute ago") : QStringLiteral(" minutes ago"));
     }
     if (d >= msPerDay)
         return formatDateByDT(QDateTime::fromMSecsSinceEpoch(milliseconds), false, false,
@@ -177,24 +172,18 @@ QString DateTimeUtils::formatDuration(int64_t milliseconds)
 
 QString DateTimeUtils::formatDurationSec(int64_t seconds)
 {
-    if (seconds / 86'400 >= 1)
-        return QString::number(seconds / 86'400) + QStringLiteral(" day(s)");
-    if (seconds / 3'600 < 1)
-        return QString::number(seconds / 60) + QStringLiteral(" minute(s)");
+    if (seconds / 86'400 >= 1) return QString::number(seconds / 86'400) + QStringLiteral(" day(s)");
+    if (seconds / 3'600 < 1) return QString::number(seconds / 60) + QStringLiteral(" minute(s)");
     return QString::number(seconds / 3'600) + QStringLiteral(" hour(s)");
 }
 
 QString DateTimeUtils::dayTimeInSec2Str(int64_t secondsAfterMidnight)
 {
     const auto [h, m] = secondsToTimeOfDay(secondsAfterMidnight);
-    if (is24H())
-        return d2(h) + u':' + d2(m);
-    if (h == 0)
-        return QStringLiteral("12:") + d2(m) + QStringLiteral(" AM");
-    if (h < 12)
-        return d2(h) + u':' + d2(m) + QStringLiteral(" AM");
-    if (h == 12)
-        return QStringLiteral("12:") + d2(m) + QStringLiteral(" PM");
+    if (is24H()) return d2(h) + u':' + d2(m);
+    if (h == 0) return QStringLiteral("12:") + d2(m) + QStringLiteral(" AM");
+    if (h < 12) return d2(h) + u':' + d2(m) + QStringLiteral(" AM");
+    if (h == 12) return QStringLiteral("12:") + d2(m) + QStringLiteral(" PM");
     return d2(h - 12) + u':' + d2(m) + QStringLiteral(" PM");
 }
 
@@ -208,8 +197,8 @@ QString DateTimeUtils::convertTo24HFormat(const QString& time, bool isAm)
     static const QRegularExpression form(QStringLiteral("^([01]?[0-9]|2[0-3]):[0-5][0-9]\\z"));
     if (!form.match(time).hasMatch())
         throw std::invalid_argument("Invalid time string passed to convertTo24HFormat. 12-hour 10:01 format supported "
-                                    "only. You passed: "
-                                    + time.toStdString());
+                                    "only. You passed: " +
+                                    time.toStdString());
     const qsizetype colon = time.indexOf(u':');
     int hour = time.left(colon).toInt();
     if (!isAm && hour < 12)

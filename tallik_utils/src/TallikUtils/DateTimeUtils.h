@@ -32,9 +32,9 @@ public:
 
     static bool is24H();
     static bool isWeekStartFromMonday();
-    static QLocale locale(); // every formatter's locale: English, United States
-    static QString timeFormat(); // "HH:mm" or "h:mm AP"
-    static QString dateFormat(); // the system's short numeric date pattern
+    static QLocale locale();         // every formatter's locale: English, United States
+    static QString timeFormat();     // "HH:mm" or "h:mm AP"
+    static QString dateFormat();     // the system's short numeric date pattern
     static QString fullDateFormat(); // "MMMM d, yyyy"
 
     static QString formatTime(const QDateTime& time);

@@ -64,22 +64,19 @@ using Items = std::vector<TmpItemInfo>;
 double avgAspectRatio(const Items& items)
 {
     double sum = 0;
-    for (const auto& i : items)
-        sum += i.aspectRatio();
+    for (const auto& i : items) sum += i.aspectRatio();
     return sum / static_cast<double>(items.size());
 }
 
 void reinitItems(Items& items, double w, double h)
 {
-    for (auto& i : items)
-        i.init(w, h);
+    for (auto& i : items) i.init(w, h);
 }
 
 MosaicLayout2 rowLayout(const Items& items)
 {
     double sum = 0;
-    for (const auto& i : items)
-        sum += i.height;
+    for (const auto& i : items) sum += i.height;
     const double rowHeight = std::round(sum / static_cast<double>(items.size()));
     MosaicLayout2 out;
     double x = 0;
@@ -94,8 +91,7 @@ MosaicLayout2 rowLayout(const Items& items)
 MosaicLayout2 columnLayout(const Items& items)
 {
     double columnWidth = 0;
-    for (const auto& i : items)
-        columnWidth = std::max(columnWidth, i.width);
+    for (const auto& i : items) columnWidth = std::max(columnWidth, i.width);
     MosaicLayout2 out;
     double y = 0;
     for (const auto& i : items) {
@@ -232,11 +228,9 @@ MosaicLayout2 genericVerticalLayout(Items& items, double w, double h, const std:
 std::vector<int> MosaicLayout2::rowCounts(int n)
 {
     const int e = static_cast<int>(std::floor(std::sqrt(static_cast<double>(n))));
-    if (e * e == n)
-        return std::vector<int>(static_cast<size_t>(e), e);
+    if (e * e == n) return std::vector<int>(static_cast<size_t>(e), e);
     int k = 0;
-    while ((n - k * e) % (e + 1) != 0)
-        ++k;
+    while ((n - k * e) % (e + 1) != 0) ++k;
     std::vector<int> rows(static_cast<size_t>(k), e);
     rows.insert(rows.end(), static_cast<size_t>((n - k * e) / (e + 1)), e + 1);
     return rows;
@@ -244,8 +238,7 @@ std::vector<int> MosaicLayout2::rowCounts(int n)
 
 MosaicLayout2 MosaicLayout2::layout(QSizeF box, const std::vector<QSizeF>& naturalSizes)
 {
-    if (naturalSizes.empty())
-        throw std::invalid_argument("MosaicLayout2::layout needs at least one picture");
+    if (naturalSizes.empty()) throw std::invalid_argument("MosaicLayout2::layout needs at least one picture");
     const double w = box.width();
     const double h = box.height();
     Items items;
@@ -260,8 +253,7 @@ MosaicLayout2 MosaicLayout2::layout(QSizeF box, const std::vector<QSizeF>& natur
         columnHeight += item.height + gap;
         if (!items.empty() && similar) {
             const double reference = items.front().aspectRatio();
-            if (std::abs(reference - item.aspectRatio()) / reference > 0.25)
-                similar = false;
+            if (std::abs(reference - item.aspectRatio()) / reference > 0.25) similar = false;
         }
         items.push_back(item);
     }
@@ -272,21 +264,16 @@ MosaicLayout2 MosaicLayout2::layout(QSizeF box, const std::vector<QSizeF>& natur
         out.size = QSizeF(items[0].width, items[0].height);
         return out;
     }
-    if (n == 2)
-        return layout2Items(items, w, h);
+    if (n == 2) return layout2Items(items, w, h);
     if (similar) {
         if (rowWidth < w) {
-            if (columnHeight < h && avgAspectRatio(items) > 1.6)
-                return columnLayout(items);
+            if (columnHeight < h && avgAspectRatio(items) > 1.6) return columnLayout(items);
             return rowLayout(items);
         }
-        if (columnHeight < h)
-            return columnLayout(items);
+        if (columnHeight < h) return columnLayout(items);
     }
-    if (n == 3)
-        return layout3Items(items, w, h);
-    if (n == 4)
-        return layout4Items(items, w, h);
+    if (n == 3) return layout3Items(items, w, h);
+    if (n == 4) return layout4Items(items, w, h);
     return genericVerticalLayout(items, w, h, rowCounts(static_cast<int>(n)));
 }
 

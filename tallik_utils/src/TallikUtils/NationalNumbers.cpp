@@ -26,8 +26,7 @@ std::optional<NationalNumbersEntry> NationalNumbers::findEntryByCountryIsoCode(c
 {
     const QString upper = letters.toUpper();
     for (const auto& e : m_entries) {
-        if (e.countryIsoCode == upper)
-            return e;
+        if (e.countryIsoCode == upper) return e;
     }
     return std::nullopt;
 }

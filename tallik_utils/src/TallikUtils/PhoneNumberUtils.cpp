@@ -23,8 +23,7 @@ bool startsExtensionPrefix(const char16_t* at, qsizetype left)
 {
     for (const auto& rule : extensionPrefixes) {
         const auto& prefix = rule.prefix;
-        if (static_cast<qsizetype>(prefix.size()) <= left
-            && std::u16string_view(at, prefix.size()) == prefix)
+        if (static_cast<qsizetype>(prefix.size()) <= left && std::u16string_view(at, prefix.size()) == prefix)
             return true;
     }
     return false;
@@ -34,8 +33,7 @@ bool startsExtensionPrefix(const char16_t* at, qsizetype left)
 
 QString PhoneNumberUtils::uniform(const QString& text)
 {
-    if (text.isEmpty())
-        return text;
+    if (text.isEmpty()) return text;
     const auto* src = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     // Code units suffice: a surrogate is never a digit, a stop or a prefix character.
@@ -44,16 +42,13 @@ QString PhoneNumberUtils::uniform(const QString& text)
     qsizetype len = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = src[i];
-        if (c == intSign)
-            continue;
+        if (c == intSign) continue;
         if (c >= u'0' && c <= u'9') {
             dst[len++] = c;
             continue;
         }
-        if (len == 0)
-            continue;
-        if (startsExtensionPrefix(src + i, n - i) || isStop(c))
-            break;
+        if (len == 0) continue;
+        if (startsExtensionPrefix(src + i, n - i) || isStop(c)) break;
     }
     out.truncate(len);
     return out;
@@ -62,22 +57,17 @@ QString PhoneNumberUtils::uniform(const QString& text)
 std::optional<CallingCodesEntry> PhoneNumberUtils::resolveCallingCodeEntry(const QString& callingCode)
 {
     QStringView digits(callingCode);
-    if (digits.startsWith(QChar(intSign)))
-        digits = digits.mid(1);
-    if (digits.isEmpty())
-        return std::nullopt;
+    if (digits.startsWith(QChar(intSign))) digits = digits.mid(1);
+    if (digits.isEmpty()) return std::nullopt;
     int64_t value = 0;
     for (QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
         const int d = c.unicode() - u'0';
-        if (value > (std::numeric_limits<int64_t>::max() - d) / 10)
-            return std::nullopt;
+        if (value > (std::numeric_limits<int64_t>::max() - d) / 10) return std::nullopt;
         value = value * 10 + d;
     }
     auto found = CallingCodes::instance().findEntriesByCallingCode(value);
-    if (found.empty())
-        return std::nullopt;
+    if (found.empty()) return std::nullopt;
     return found.front();
 }
 

@@ -9,8 +9,7 @@ namespace {
 // The first code point of a text, a surrogate pair kept whole.
 QString firstCharacter(QStringView word)
 {
-    if (word.isEmpty())
-        return {};
+    if (word.isEmpty()) return {};
     const qsizetype len = word.size() > 1 && word[0].isHighSurrogate() && word[1].isLowSurrogate() ? 2 : 1;
     return word.left(len).toString();
 }
@@ -19,34 +18,28 @@ QString firstCharacter(QStringView word)
 
 QString TextUtils::extractInitials(const QString& name)
 {
-    if (name.isEmpty())
-        return {};
+    if (name.isEmpty()) return {};
     const auto pieces = QStringView(name).split(u' ');
     const QString first = firstCharacter(pieces.front());
     const QString second = pieces.size() >= 2 ? firstCharacter(pieces.back()) : QString();
-    if (!isLetter(first))
-        return {};
-    if (!isLetter(second) && !isDigit(second))
-        return first.toUpper();
+    if (!isLetter(first)) return {};
+    if (!isLetter(second) && !isDigit(second)) return first.toUpper();
     return (first + second).toUpper();
 }
 
 bool TextUtils::isLetter(const QString& text)
 {
     const auto ucs4 = text.toUcs4();
-    if (ucs4.size() != 1)
-        return false;
+    if (ucs4.size() != 1) return false;
     const char32_t c = ucs4.front();
     return QChar::toLower(c) != QChar::toUpper(c);
 }
 
 bool TextUtils::isDigit(const QString& text)
 {
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     for (char32_t c : text.toUcs4()) {
-        if (!QChar::isDigit(c))
-            return false;
+        if (!QChar::isDigit(c)) return false;
     }
     return true;
 }

@@ -16,8 +16,7 @@ using namespace TallikUtils;
 std::vector<std::string> letters(const std::vector<CallingCodesEntry>& rows)
 {
     std::vector<std::string> out;
-    for (const auto& r : rows)
-        out.push_back(r.countryIsoCode().toStdString() + " " + std::to_string(r.callingCode()));
+    for (const auto& r : rows) out.push_back(r.countryIsoCode().toStdString() + " " + std::to_string(r.callingCode()));
     return out;
 }
 
@@ -34,15 +33,15 @@ TEST(CountryTablesTest, CallingCodeTableHasItsRowsCountriesAndFixedIds)
         }
     }
     EXPECT_EQ(countries.size(), 229u);
-    const std::set<int64_t> gaps{51, 68, 73, 76, 83, 94, 98, 109, 110, 118, 121, 133, 137, 155, 176, 197, 200, 221, 225};
+    const std::set<int64_t> gaps{51,  68,  73,  76,  83,  94,  98,  109, 110, 118,
+                                 121, 133, 137, 155, 176, 197, 200, 221, 225};
     std::set<int64_t> expected;
     for (int64_t id = 1; id <= 231; ++id) {
-        if (!gaps.contains(id))
-            expected.insert(id);
+        if (!gaps.contains(id)) expected.insert(id);
     }
     EXPECT_EQ(fixed, expected);
-    for (const char* missing : {"AX", "BQ", "BV", "CW", "EH", "GF", "GG", "GP", "GS", "HM", "IO", "JE", "MQ", "NF",
-                                "PS", "RE", "SJ", "SS", "SX", "TF", "UM"})
+    for (const char* missing : {"AX", "BQ", "BV", "CW", "EH", "GF", "GG", "GP", "GS", "HM", "IO",
+                                "JE", "MQ", "NF", "PS", "RE", "SJ", "SS", "SX", "TF", "UM"})
         EXPECT_TRUE(CallingCodes::instance().findEntriesByCountryIsoCode(missing).empty()) << missing;
 }
 

@@ -39,8 +39,7 @@ TEST(FormattingTest, FormatSizeSteps)
         {int64_t{1536} * 1024 * 1024, "1.5 GB"},
         {int64_t{1024} * 1024 * 1024 * 1024 * 1024, "1024.0 TB"},
     };
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(s(CommonUtils::formatSize(bytes)), text) << bytes;
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(s(CommonUtils::formatSize(bytes)), text) << bytes;
 }
 
 TEST_F(ClockTest, FormatMomentByElapsedTime)
@@ -108,8 +107,8 @@ TEST(FormattingTest, ConvertTo24HourForm)
             ADD_FAILURE() << "accepted " << bad;
         } catch (const std::invalid_argument& e) {
             EXPECT_EQ(std::string(e.what()), std::string("Invalid time string passed to convertTo24HFormat. 12-hour "
-                                                         "10:01 format supported only. You passed: ")
-                                                 + bad);
+                                                         "10:01 format supported only. You passed: ") +
+                                                 bad);
         }
     }
 }
@@ -117,16 +116,8 @@ TEST(FormattingTest, ConvertTo24HourForm)
 TEST(FormattingTest, ExtractInitials)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},
-        {"  John Smith", ""},
-        {"john", "J"},
-        {"john smith", "JS"},
-        {"john  smith", "JS"},
-        {"John 2nd", "J2"},
-        {"John .Smith", "J"},
-        {"john ", "J"},
-        {"élodie über", "ÉÜ"},
-        {"1john smith", ""},
+        {"", ""},           {"  John Smith", ""}, {"john", "J"},  {"john smith", "JS"},  {"john  smith", "JS"},
+        {"John 2nd", "J2"}, {"John .Smith", "J"}, {"john ", "J"}, {"élodie über", "ÉÜ"}, {"1john smith", ""},
         {"+john", ""},
     };
     for (const auto& [name, initials] : cases)
@@ -144,10 +135,9 @@ TEST(FormattingTest, LetterDigitAndOrdinalTests)
     EXPECT_TRUE(TextUtils::isDigit("0123"));
     EXPECT_FALSE(TextUtils::isDigit(""));
     EXPECT_FALSE(TextUtils::isDigit("12a"));
-    const std::pair<int64_t, const char*> ordinals[] = {{111, "111th"}, {101, "101st"}, {0, "0th"}, {22, "22nd"},
+    const std::pair<int64_t, const char*> ordinals[] = {{111, "111th"}, {101, "101st"}, {0, "0th"},   {22, "22nd"},
                                                         {3, "3rd"},     {13, "13th"},   {12, "12th"}, {-1, "-1th"}};
-    for (const auto& [n, text] : ordinals)
-        EXPECT_EQ(s(TextUtils::ordinal(n)), text);
+    for (const auto& [n, text] : ordinals) EXPECT_EQ(s(TextUtils::ordinal(n)), text);
     EXPECT_EQ(s(TextUtils::formatTwoDigits(7)), "07");
     EXPECT_EQ(s(DateTimeUtils::d2(10)), "10");
 }

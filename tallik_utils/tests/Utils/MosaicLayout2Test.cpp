@@ -36,8 +36,7 @@ void expectOnePixelGaps(const MosaicLayout2& m)
         double nearestBelow = 1e18;
         for (size_t j = 0; j < m.items.size(); ++j) {
             const QRectF& b = m.items[j].rect;
-            if (j == i)
-                continue;
+            if (j == i) continue;
             if (a.top() < b.bottom() && b.top() < a.bottom() && b.left() >= a.right())
                 nearestRight = std::min(nearestRight, b.left() - a.right());
             if (a.left() < b.right() && b.left() < a.right() && b.top() >= a.bottom())
@@ -113,26 +112,25 @@ TEST(MosaicLayout2Test, SixLargePicturesGoToTwoEqualRows)
 TEST(MosaicLayout2Test, RowCounts)
 {
     const std::vector<std::vector<int>> expected = {
-        {2, 3}, {3, 3}, {2, 2, 3}, {2, 3, 3}, {3, 3, 3}, {3, 3, 4}, {3, 4, 4}, {4, 4, 4}, {3, 3, 3, 4},
-        {3, 3, 4, 4}, {3, 4, 4, 4}, {4, 4, 4, 4}, {4, 4, 4, 5},
+        {2, 3},    {3, 3},       {2, 2, 3},    {2, 3, 3},    {3, 3, 3},    {3, 3, 4},    {3, 4, 4},
+        {4, 4, 4}, {3, 3, 3, 4}, {3, 3, 4, 4}, {3, 4, 4, 4}, {4, 4, 4, 4}, {4, 4, 4, 5},
     };
-    for (int n = 5; n <= 17; ++n)
-        EXPECT_EQ(MosaicLayout2::rowCounts(n), expected[static_cast<size_t>(n - 5)]) << n;
+    for (int n = 5; n <= 17; ++n) EXPECT_EQ(MosaicLayout2::rowCounts(n), expected[static_cast<size_t>(n - 5)]) << n;
 }
 
 // Every arrangement, on mixed shapes, keeps the order of the pictures and 1-pixel gaps.
 TEST(MosaicLayout2Test, EveryArrangementHasOnePixelGaps)
 {
     const std::vector<std::vector<QSizeF>> sets = {
-        {{800, 200}, {300, 300}, {900, 300}},              // three, wide
-        {{200, 800}, {300, 300}, {300, 900}},              // three, tall, large first
-        {{300, 300}, {300, 900}, {200, 800}},              // three, tall, large third
-        {{900, 200}, {300, 300}, {600, 100}},              // three, wide, large third
-        {{800, 600}, {300, 900}, {900, 300}, {500, 500}},  // four
+        {{800, 200}, {300, 300}, {900, 300}},             // three, wide
+        {{200, 800}, {300, 300}, {300, 900}},             // three, tall, large first
+        {{300, 300}, {300, 900}, {200, 800}},             // three, tall, large third
+        {{900, 200}, {300, 300}, {600, 100}},             // three, wide, large third
+        {{800, 600}, {300, 900}, {900, 300}, {500, 500}}, // four
         {{200, 400}, {400, 200}, {300, 300}, {500, 100}, {100, 500}},
         repeat({640, 480}, 7),
         repeat({480, 640}, 13),
-        repeat({1000, 300}, 3),                            // similar, wide: a column
+        repeat({1000, 300}, 3), // similar, wide: a column
     };
     for (const auto& set : sets) {
         auto m = MosaicLayout2::layout({500, 500}, set);

@@ -7,8 +7,7 @@ namespace NIC {
 void CacheStats::refresh()
 {
     ImageCache* cache = ImageCache::instance();
-    if (!cache)
-        return;
+    if (!cache) return;
     Ptr self(this);
     cache->post([self] { self->fill(); });
 }
@@ -16,8 +15,7 @@ void CacheStats::refresh()
 void CacheStats::fill()
 {
     ImageCache* cache = ImageCache::instance();
-    if (!cache)
-        return;
+    if (!cache) return;
     const ImageCache::Counters& c = ImageCache::counters();
     m_images.exchange(static_cast<uint32_t>(cache->imageCount()));
     m_withData.exchange(static_cast<uint32_t>(c.withData.load()));

@@ -23,8 +23,7 @@ void IdleList::add(ImageData* image)
         m_trimScheduled = true;
         ImageCache* cache = &m_cache;
         m_cache.schedule(m_cache.options().trimDelayMs, [this, cache] {
-            if (TKE::Application::isRunning() && ImageCache::instance() == cache)
-                trim();
+            if (TKE::Application::isRunning() && ImageCache::instance() == cache) trim();
         });
     }
 }
@@ -45,8 +44,7 @@ void IdleList::unlink(ImageData* image) noexcept
 
 void IdleList::remove(ImageData* image)
 {
-    if (image->idleList != this)
-        return;
+    if (image->idleList != this) return;
     unlink(image);
     m_total -= image->size();
     LOG_DG2("NIC:: ImageData[%p] removed from IDLE list", static_cast<void*>(image));
@@ -70,8 +68,7 @@ void IdleList::trim()
 uint32_t IdleList::entries() const noexcept
 {
     uint32_t n = 0;
-    for (const ImageData* image = m_oldest; image; image = image->next)
-        ++n;
+    for (const ImageData* image = m_oldest; image; image = image->next) ++n;
     return n;
 }
 

@@ -17,8 +17,7 @@ ImageBridge::~ImageBridge()
 {
     LOG_MA1("NIC::ImageBridge[%p]::~ImageBridge()", static_cast<void*>(this));
     m_queue = nullptr;
-    if (m_locked)
-        m_image->unlock();
+    if (m_locked) m_image->unlock();
 }
 
 tkd_nic_Data ImageBridge::data()
@@ -44,8 +43,7 @@ tkd_nic_Data ImageBridge::data()
 
 void ImageBridge::postDetach()
 {
-    if (!m_attached)
-        return;
+    if (!m_attached) return;
     m_attached = false;
     if (ImageCache* cache = ImageCache::instance()) {
         Ptr self(this);
@@ -73,8 +71,7 @@ void ImageBridge::notify()
 {
     Ptr self(this);
     m_queue->post([self] {
-        if (TKE::Application::isRunning())
-            self->deliver();
+        if (TKE::Application::isRunning()) self->deliver();
     });
 }
 

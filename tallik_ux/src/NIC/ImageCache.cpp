@@ -45,8 +45,7 @@ bool readNumber(const std::string& text, int base, uint64_t& value)
             d = c - 'A' + 10;
         else
             break;
-        if (value > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base))
-            return false;
+        if (value > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return false;
         value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
     }
     return true;
@@ -55,15 +54,16 @@ bool readNumber(const std::string& text, int base, uint64_t& value)
 } // namespace
 
 ImageCache::ImageCache(ASIO::EventLoop& loop, ZAZ::UI::LoopClock::Ptr clock, Options options)
-    : m_loop(loop), m_clock(std::move(clock)), m_options(options), m_small(*this, options.smallBudget),
+    : m_loop(loop),
+      m_clock(std::move(clock)),
+      m_options(options),
+      m_small(*this, options.smallBudget),
       m_large(*this, options.largeBudget)
 {
     g_cache.store(this);
 }
 
-ImageCache::ImageCache(ASIO::EventLoop& loop) : ImageCache(loop, ZAZ::UI::LoopClock::makeSystem(loop), Options{})
-{
-}
+ImageCache::ImageCache(ASIO::EventLoop& loop) : ImageCache(loop, ZAZ::UI::LoopClock::makeSystem(loop), Options{}) {}
 
 ImageCache::~ImageCache()
 {
@@ -72,8 +72,7 @@ ImageCache::~ImageCache()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         images.reserve(m_images.size());
-        for (auto& [key, image] : m_images)
-            images.push_back(image);
+        for (auto& [key, image] : m_images) images.push_back(image);
         m_images.clear();
     }
     m_loading.clear();
@@ -102,8 +101,7 @@ ImageCache::Counters& ImageCache::counters() noexcept
 uint64_t ImageCache::hashOf(std::string_view text) noexcept
 {
     uint64_t h = 0xCBF29CE484222325ull;
-    for (unsigned char c : text)
-        h = (h ^ c) * 0x100000001B3ull;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001B3ull;
     return h;
 }
 
@@ -124,28 +122,24 @@ void ImageCache::scan()
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const size_t dot = name.find('.');
-        if (dot == std::string::npos || name.compare(dot + 1, std::string::npos, "meta") != 0)
-            continue;
+        if (dot == std::string::npos || name.compare(dot + 1, std::string::npos, "meta") != 0) continue;
         const std::string base = name.substr(0, dot);
         const size_t dash = base.find('-');
         // A name without "-" reads as slot 0 of hash 0.
         uint64_t hash = 0, slot = 0;
-        if (dash != std::string::npos &&
-            (!readNumber(base.substr(0, dash), 16, hash) || !readNumber(base.substr(dash + 1), 10, slot) ||
-             slot >= ImageData::kNoSlot))
+        if (dash != std::string::npos && (!readNumber(base.substr(0, dash), 16, hash) ||
+                                          !readNumber(base.substr(dash + 1), 10, slot) || slot >= ImageData::kNoSlot))
             continue;
         m_slots[hash].mark(static_cast<uint32_t>(slot), SlotTable::OnDisk);
     }
-    if (ec)
-        LOG_FLT("Fail scan avatars folder [%s]: %s", m_folder.c_str(), ec.message().c_str());
+    if (ec) LOG_FLT("Fail scan avatars folder [%s]: %s", m_folder.c_str(), ec.message().c_str());
 }
 
 ImageData::Ptr ImageCache::getImage(const std::string& url)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_images.find(url);
-    if (it != m_images.end())
-        return ImageData::Ptr(it->second);
+    if (it != m_images.end()) return ImageData::Ptr(it->second);
     auto* image = new ImageData(*this, hashOf(url), url);
     m_images.emplace(image->url(), image);
     return ImageData::Ptr(image);
@@ -181,8 +175,7 @@ void ImageCache::store(ImageData& image)
     }
     const std::string base = stem(image.hash(), image.slot());
     const ImageData::View bytes = image.view();
-    if (!ImageFiles::write(base + image.extension(), bytes.data, bytes.size))
-        return;
+    if (!ImageFiles::write(base + image.extension(), bytes.data, bytes.size)) return;
     const std::string meta = metaText(image.url(), image.extension());
     if (ImageFiles::write(base + "meta", reinterpret_cast<const uint8_t*>(meta.data()), meta.size()))
         LOG_EVT("NIC:: image [%s] stored as %016" PRIX64 "-%u", image.shown().c_str(), image.hash(), image.slot());
@@ -190,12 +183,10 @@ void ImageCache::store(ImageData& image)
 
 bool ImageCache::loadFromDisk(ImageData& image)
 {
-    if (image.flags & ImageData::SlotAssigned)
-        return loadSlot(image, image.slot());
+    if (image.flags & ImageData::SlotAssigned) return loadSlot(image, image.slot());
     SlotTable& table = m_slots[image.hash()];
     for (uint32_t slot = 0; slot < table.count(); ++slot) {
-        if (table.state(slot) != SlotTable::OnDisk || !loadSlot(image, slot))
-            continue;
+        if (table.state(slot) != SlotTable::OnDisk || !loadSlot(image, slot)) continue;
         table.mark(slot, SlotTable::Claimed);
         image.m_slot = slot;
         image.flags |= ImageData::SlotAssigned;
@@ -227,11 +218,11 @@ bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
 {
     const std::string base = stem(image.hash(), slot);
     Utils::Buffer text;
-    if (!ImageFiles::read(base + "meta", text))
-        return false;
+    if (!ImageFiles::read(base + "meta", text)) return false;
     std::string url, extension;
     try {
-        Meta meta = readMeta(Utils::StrSlice(reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size())));
+        Meta meta =
+            readMeta(Utils::StrSlice(reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size())));
         url = std::move(meta.url);
         extension = std::move(meta.extension);
     } catch (const std::exception& e) {
@@ -239,8 +230,8 @@ bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
         return false;
     }
     if (url != image.url()) {
-        LOG_DBG("NIC:: image [%s] file %016" PRIX64 "-%u.meta wrong URL [%s]", image.shown().c_str(), image.hash(), slot,
-                Log::urlHost(url).c_str());
+        LOG_DBG("NIC:: image [%s] file %016" PRIX64 "-%u.meta wrong URL [%s]", image.shown().c_str(), image.hash(),
+                slot, Log::urlHost(url).c_str());
         return false;
     }
     // The extension names a file beside the meta file: only the loader's alphabet.
@@ -249,8 +240,7 @@ bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
         return false;
     }
     Utils::Buffer bytes;
-    if (!ImageFiles::read(base + extension, bytes))
-        return false;
+    if (!ImageFiles::read(base + extension, bytes)) return false;
     LOG_EVT("NIC:: image [%s] loaded from cache file %016" PRIX64 "-%u.%s", image.shown().c_str(), image.hash(), slot,
             extension.c_str());
     image.setData(bytes, extension, false);
@@ -260,11 +250,9 @@ bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
 
 void ImageCache::post(std::function<void()> fn)
 {
-    if (!TKE::Application::isRunning())
-        return;
+    if (!TKE::Application::isRunning()) return;
     m_loop.post([fn = std::move(fn)] {
-        if (TKE::Application::isRunning())
-            fn();
+        if (TKE::Application::isRunning()) fn();
     });
 }
 
@@ -277,8 +265,7 @@ void ImageCache::requestSync(ImageData* image)
     } while (!m_syncHead.compare_exchange_weak(head, image, std::memory_order_release, std::memory_order_relaxed));
     if (!m_syncPosted.exchange(true, std::memory_order_acq_rel))
         m_loop.post([this] {
-            if (TKE::Application::isRunning())
-                runSyncs();
+            if (TKE::Application::isRunning()) runSyncs();
         });
 }
 
@@ -313,15 +300,15 @@ void ImageCache::runLoader(ImageData& image)
 {
     ++m_running;
     auto loader = makeRef<ImageLoader>(*this, ImageData::Ptr(&image));
-    LOG_MA1("NIC::ImageLoader[%p] created for ImageData[%p]", static_cast<void*>(loader.get()), static_cast<void*>(&image));
+    LOG_MA1("NIC::ImageLoader[%p] created for ImageData[%p]", static_cast<void*>(loader.get()),
+            static_cast<void*>(&image));
     loader->start();
 }
 
 void ImageCache::loaderEnded()
 {
     --m_running;
-    if (TKE::Application::isRunning())
-        pump();
+    if (TKE::Application::isRunning()) pump();
 }
 
 ASIO::HTTPPeerPolicy ImageCache::peerPolicy() const
@@ -343,8 +330,7 @@ void ImageCache::scheduleRetry(ImageData::Ptr image)
     const uint64_t delay = static_cast<uint64_t>(m_options.retryDelayMs) << std::min(image->failures, 16u);
     ++image->failures;
     schedule(static_cast<uint32_t>(std::min<uint64_t>(delay, UINT32_MAX)), [this, image]() mutable {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         m_loading.push_back(std::move(image));
         pump();
     });

@@ -17,8 +17,7 @@ class ImageData::SpinGuard {
 public:
     explicit SpinGuard(std::atomic<int32_t>& word) noexcept : m_word(word)
     {
-        while (m_word.exchange(1, std::memory_order_acquire) != 0)
-            std::this_thread::yield();
+        while (m_word.exchange(1, std::memory_order_acquire) != 0) std::this_thread::yield();
     }
     ~SpinGuard() { m_word.store(0, std::memory_order_release); }
     SpinGuard(const SpinGuard&) = delete;
@@ -82,8 +81,7 @@ void ImageData::addToIdleIfFree()
     uint32_t size;
     {
         SpinGuard guard(m_spin);
-        if (m_lockCount != 0 || !m_data || idleList)
-            return;
+        if (m_lockCount != 0 || !m_data || idleList) return;
         size = m_size;
     }
     idleListFor(size).add(this);
@@ -98,10 +96,8 @@ void ImageData::attach(ImageBridge* bridge)
         bridge->notify();
         return;
     }
-    if (isLoading())
-        return;
-    if (m_cache.loadFromDisk(*this))
-        return;
+    if (isLoading()) return;
+    if (m_cache.loadFromDisk(*this)) return;
     if (m_refused) {
         bridge->notify(); // tells of the failure
         return;
@@ -114,11 +110,11 @@ void ImageData::attach(ImageBridge* bridge)
 
 void ImageData::loadFailed(bool forGood)
 {
-    LOG_DBG("NIC::ImageData[%p] [%s] load failed%s", static_cast<void*>(this), shown().c_str(), forGood ? " for good" : "");
+    LOG_DBG("NIC::ImageData[%p] [%s] load failed%s", static_cast<void*>(this), shown().c_str(),
+            forGood ? " for good" : "");
     clearLoading();
     failures = 0;
-    if (forGood)
-        m_refused = true;
+    if (forGood) m_refused = true;
     m_failed.store(true, std::memory_order_release);
     notifyWaiting();
 }
@@ -126,8 +122,7 @@ void ImageData::loadFailed(bool forGood)
 void ImageData::detach(ImageBridge* bridge)
 {
     for (ImageBridge** link = &m_waiting; *link; link = &(*link)->next) {
-        if (*link != bridge)
-            continue;
+        if (*link != bridge) continue;
         *link = bridge->next;
         bridge->next = nullptr;
         bridge->release();
@@ -146,8 +141,7 @@ void ImageData::dropWaiting()
 
 void ImageData::notifyWaiting()
 {
-    for (ImageBridge* bridge = m_waiting; bridge; bridge = bridge->next)
-        bridge->notify();
+    for (ImageBridge* bridge = m_waiting; bridge; bridge = bridge->next) bridge->notify();
 }
 
 void ImageData::setData(Utils::Buffer& buffer, std::string_view extension, bool store)
@@ -175,12 +169,10 @@ void ImageData::setData(Utils::Buffer& buffer, std::string_view extension, bool 
         m_data = bytes;
         m_size = size;
     }
-    if (!extension.empty() && extension != m_extension)
-        m_extension.assign(extension);
+    if (!extension.empty() && extension != m_extension) m_extension.assign(extension);
     notifyWaiting();
     clearLoading();
-    if (store)
-        m_cache.store(*this);
+    if (store) m_cache.store(*this);
     ImageCache::Counters& c = ImageCache::counters();
     ++c.withData;
     --c.withoutData;
@@ -196,10 +188,8 @@ bool ImageData::lock()
         first = m_lockCount++ == 0;
         present = m_data != nullptr;
     }
-    if (!present)
-        return false;
-    if (first)
-        requestIdleSync();
+    if (!present) return false;
+    if (first) requestIdleSync();
     return true;
 }
 
@@ -210,16 +200,14 @@ void ImageData::unlock()
         SpinGuard guard(m_spin);
         last = --m_lockCount == 0;
     }
-    if (last)
-        requestIdleSync();
+    if (last) requestIdleSync();
 }
 
 void ImageData::requestIdleSync()
 {
     // One pending sync serves any number of lock and unlock turns before it runs: it applies the
     // count it finds then, which is where the turns in their order lead.
-    if (ImageCache::instance() != &m_cache || m_syncPending.exchange(true, std::memory_order_acq_rel))
-        return;
+    if (ImageCache::instance() != &m_cache || m_syncPending.exchange(true, std::memory_order_acq_rel)) return;
     m_cache.requestSync(this);
 }
 
@@ -232,8 +220,7 @@ void ImageData::syncIdle()
         locked = m_lockCount > 0;
     }
     if (locked) {
-        if (idleList)
-            idleList->remove(this);
+        if (idleList) idleList->remove(this);
         return;
     }
     addToIdleIfFree();

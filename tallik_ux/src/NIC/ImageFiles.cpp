@@ -48,16 +48,14 @@ bool write(const std::string& path, const uint8_t* bytes, size_t size)
     }
     const int64_t put = Utils::writeFull(fd, bytes, size);
     const bool ok = put == static_cast<int64_t>(size);
-    if (!ok)
-        LOG_FLT("Fail write data to file [%s]: %i", temp.c_str(), put < 0 ? static_cast<int>(-put) : errno);
+    if (!ok) LOG_FLT("Fail write data to file [%s]: %i", temp.c_str(), put < 0 ? static_cast<int>(-put) : errno);
     if (::close(fd) != 0 && ok) {
         LOG_FLT("Fail write data to file [%s]: %i", temp.c_str(), errno);
         ::unlink(temp.c_str());
         return false;
     }
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (ok)
-            LOG_FLT("Fail write data to file [%s]: %i", path.c_str(), errno);
+        if (ok) LOG_FLT("Fail write data to file [%s]: %i", path.c_str(), errno);
         ::unlink(temp.c_str());
         return false;
     }
@@ -67,10 +65,8 @@ bool write(const std::string& path, const uint8_t* bytes, size_t size)
 void refreshTimes(const std::string& meta, const std::string& data)
 {
     struct stat st {};
-    if (::stat(meta.c_str(), &st) != 0)
-        return;
-    if (st.st_mtime + 86400 >= std::time(nullptr))
-        return;
+    if (::stat(meta.c_str(), &st) != 0) return;
+    if (st.st_mtime + 86400 >= std::time(nullptr)) return;
     ::utimensat(AT_FDCWD, data.c_str(), nullptr, 0);
     ::utimensat(AT_FDCWD, meta.c_str(), nullptr, 0);
 }

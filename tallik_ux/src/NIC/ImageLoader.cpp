@@ -21,31 +21,26 @@ bool isExtensionChar(char c) noexcept
 
 ImageLoader::ImageLoader(ImageCache& cache, ImageData::Ptr image)
     : ASIO::BaseHTTPLoader(cache.loop(), kReadChunk), m_cache(cache), m_image(std::move(image))
-{
-}
+{}
 
 ImageLoader::~ImageLoader()
 {
     m_image = nullptr;
-    if (ImageCache::instance() == &m_cache)
-        m_cache.loaderEnded();
+    if (ImageCache::instance() == &m_cache) m_cache.loaderEnded();
 }
 
 bool ImageLoader::isExtension(std::string_view text) noexcept
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     for (char c : text)
-        if (!isExtensionChar(c))
-            return false;
+        if (!isExtensionChar(c)) return false;
     return true;
 }
 
 std::string_view ImageLoader::extensionOf(std::string_view contentType) noexcept
 {
     const size_t slash = contentType.find('/');
-    if (slash == std::string_view::npos || contentType.substr(0, slash) != "image")
-        return {};
+    if (slash == std::string_view::npos || contentType.substr(0, slash) != "image") return {};
     std::string_view rest = contentType.substr(slash + 1);
     return isExtension(rest) ? rest : std::string_view();
 }
@@ -84,17 +79,14 @@ void ImageLoader::onStatusLine(Utils::StrSlice, uint32_t, Utils::StrSlice)
 
 void ImageLoader::onHeader(Utils::StrSlice name, Utils::StrSlice value)
 {
-    if (std::string_view(name.data(), static_cast<size_t>(name.size())) != "Content-Type")
-        return;
+    if (std::string_view(name.data(), static_cast<size_t>(name.size())) != "Content-Type") return;
     std::string_view ext = extensionOf(std::string_view(value.data(), static_cast<size_t>(value.size())));
-    if (!ext.empty())
-        m_extension.assign(ext);
+    if (!ext.empty()) m_extension.assign(ext);
 }
 
 void ImageLoader::onStateChanged()
 {
-    if (getState() < Failed || m_ended)
-        return;
+    if (getState() < Failed || m_ended) return;
     m_ended = true;
     const ResponseHdr* head = getResponseHeader();
     const uint32_t status = head ? head->status : 0;

@@ -18,8 +18,7 @@ UxDelegate::~UxDelegate()
 void UxDelegate::onCompleted(TKE::REST::Request*)
 {
     m_completed = true;
-    if (tkd_rest_CompletedFn fn = m_link.callbacks.onCompleted)
-        fn(m_link.refId());
+    if (tkd_rest_CompletedFn fn = m_link.callbacks.onCompleted) fn(m_link.refId());
 }
 
 void UxDelegate::onFailed(int32_t type, int32_t code, const std::string& description, const std::string& message)

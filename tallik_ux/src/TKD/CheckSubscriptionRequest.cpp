@@ -36,11 +36,9 @@ void CheckSubscriptionRequest::onResponse(Utils::StrSlice body)
     TKE::REST::parseBody(root, body);
     std::string status;
     TKE::REST::readString(root, "subscription:customizations:softphone_fraud_detected", status);
-    if (!isRestriction(status))
-        return;
+    if (!isRestriction(status)) return;
     LOG_WRN("Fraud detected is [%s] for current subscription", status.c_str());
-    if (UxWindow::Ptr main = UxWindow::find(1))
-        main->sendRequest(0, UxWindow::kRestriction, 0, status);
+    if (UxWindow::Ptr main = UxWindow::find(1)) main->sendRequest(0, UxWindow::kRestriction, 0, status);
 }
 
 void CheckSubscriptionRequest::onFailed()

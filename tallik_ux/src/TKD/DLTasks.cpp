@@ -32,8 +32,7 @@ List& list()
 
 uint32_t add(uint64_t messageId, int32_t attachmentIndex)
 {
-    if (messageId == 0)
-        return 0;
+    if (messageId == 0) return 0;
     List& l = list();
     uint32_t id;
     uint32_t n;
@@ -54,8 +53,7 @@ int32_t state(uint32_t taskId)
     {
         std::lock_guard<std::mutex> lock(l.mutex);
         for (const Entry& e : l.entries) {
-            if (e.taskId == taskId)
-                return e.state;
+            if (e.taskId == taskId) return e.state;
         }
     }
     LOG_PNC("DLTask %u not found", taskId);

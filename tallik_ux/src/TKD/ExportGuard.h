@@ -22,8 +22,7 @@ R guarded(const char* exportName, F&& body) noexcept
     } catch (...) {
         LOG_FLT("%s failed: unknown exception", exportName);
     }
-    if constexpr (!std::is_void_v<R>)
-        return R{};
+    if constexpr (!std::is_void_v<R>) return R{};
 }
 
 } // namespace TKD

@@ -25,8 +25,7 @@ bool hasWebScheme(std::string_view url) noexcept
 bool isOneOf(std::string_view value, std::initializer_list<std::string_view> accepted) noexcept
 {
     for (std::string_view a : accepted)
-        if (value == a)
-            return true;
+        if (value == a) return true;
     return false;
 }
 
@@ -39,8 +38,7 @@ std::string_view viewOf(Utils::StrSlice s) noexcept
 const Utils::HtmlIterator::Attribute* attribute(const Utils::HtmlIterator::Token& tag, std::string_view name) noexcept
 {
     for (const auto& a : tag.attributes)
-        if (viewOf(a.name) == name)
-            return &a;
+        if (viewOf(a.name) == name) return &a;
     return nullptr;
 }
 
@@ -50,19 +48,17 @@ const Utils::HtmlIterator::Attribute* iconOf(const Utils::HtmlIterator::Token& t
     const std::string_view name = viewOf(tag.name);
     if (name == "link") {
         const auto* rel = attribute(tag, "rel");
-        if (!rel || !isOneOf(viewOf(rel->value), {"icon", "shortcut icon", "apple-touch-icon", "apple-touch-icon-precomposed"}))
+        if (!rel ||
+            !isOneOf(viewOf(rel->value), {"icon", "shortcut icon", "apple-touch-icon", "apple-touch-icon-precomposed"}))
             return nullptr;
         return attribute(tag, "href");
     }
     if (name == "meta") {
         const auto* content = attribute(tag, "content");
-        if (!content)
-            return nullptr;
+        if (!content) return nullptr;
         const auto* key = attribute(tag, "name");
-        if (!key)
-            key = attribute(tag, "property");
-        if (!key || !isOneOf(viewOf(key->value), {"msapplication-tileimage", "og:image"}))
-            return nullptr;
+        if (!key) key = attribute(tag, "property");
+        if (!key || !isOneOf(viewOf(key->value), {"msapplication-tileimage", "og:image"})) return nullptr;
         return content;
     }
     return nullptr;
@@ -73,8 +69,7 @@ const Utils::HtmlIterator::Attribute* iconOf(const Utils::HtmlIterator::Token& t
 void FavIconFinder::start(const std::string& url)
 {
     LOG_MA1("FavIconFinder[%p]::start url = %s", static_cast<void*>(this), Log::urlHost(url).c_str());
-    if (url.empty())
-        return;
+    if (url.empty()) return;
     ASIO::EventLoop* loop = m_loop ? m_loop : TKE::EngineThread::instance();
     if (!loop) {
         LOG_PNC("FavIconFinder[%p]::start without the engine thread", static_cast<void*>(this));
@@ -110,8 +105,7 @@ void FavIconFinder::onPage(Utils::StrSlice body, const std::string& finalURL)
 void FavIconFinder::parse(Utils::StrSlice page, const std::string& baseURL, std::vector<std::string>& out)
 {
     const void* zero = page.size() > 0 ? std::memchr(page.data(), 0, static_cast<size_t>(page.size())) : nullptr;
-    if (zero)
-        page = Utils::StrSlice(page.data(), static_cast<int32_t>(static_cast<const char*>(zero) - page.data()));
+    if (zero) page = Utils::StrSlice(page.data(), static_cast<int32_t>(static_cast<const char*>(zero) - page.data()));
     std::unique_ptr<Protocols::HTTP::URL> base;
     try {
         base = std::make_unique<Protocols::HTTP::URL>(baseURL);
@@ -122,17 +116,13 @@ void FavIconFinder::parse(Utils::StrSlice page, const std::string& baseURL, std:
     Utils::HtmlIterator it(page);
     for (;;) {
         const Utils::HtmlIterator::Token& tag = it.next();
-        if (tag.kind == Utils::HtmlIterator::EndOfText)
-            return;
-        if (tag.kind != Utils::HtmlIterator::StartTag || tag.name.size() != 4)
-            continue;
+        if (tag.kind == Utils::HtmlIterator::EndOfText) return;
+        if (tag.kind != Utils::HtmlIterator::StartTag || tag.name.size() != 4) continue;
         const Utils::HtmlIterator::Attribute* icon = iconOf(tag);
-        if (!icon || !icon->value.data())
-            continue;
+        if (!icon || !icon->value.data()) continue;
         // Relative references resolve against the page's final URL; only web URLs are kept.
         std::string url = Protocols::HTTP::resolveReference(*base, viewOf(icon->value));
-        if (hasWebScheme(url))
-            out.push_back(std::move(url));
+        if (hasWebScheme(url)) out.push_back(std::move(url));
     }
 }
 

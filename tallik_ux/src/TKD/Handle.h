@@ -19,8 +19,7 @@ H* handleOf(void* object) noexcept
 template <class T, class H>
 T& objectOf(H* handle, const char* what)
 {
-    if (!handle)
-        throw std::invalid_argument(std::string("null ") + what);
+    if (!handle) throw std::invalid_argument(std::string("null ") + what);
     return *static_cast<T*>(static_cast<void*>(handle));
 }
 

@@ -32,13 +32,11 @@ struct Fd {
     Fd& operator=(const Fd&) = delete;
     ~Fd()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
     void reset(int v)
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         fd = v;
     }
     int fd;
@@ -177,7 +175,9 @@ Content sniff(int fd, uint64_t size)
     const ssize_t n = ::pread(fd, buffer, sizeof(buffer), 0);
     if (n < 0) return {};
     const std::string_view h(buffer, static_cast<size_t>(n));
-    auto at = [&](size_t offset, std::string_view magic) { return h.size() >= offset + magic.size() && h.substr(offset, magic.size()) == magic; };
+    auto at = [&](size_t offset, std::string_view magic) {
+        return h.size() >= offset + magic.size() && h.substr(offset, magic.size()) == magic;
+    };
     if (startsWith(h, "\x89PNG\r\n\x1a\n")) return {Kind::Image, "png"};
     if (startsWith(h, "\xFF\xD8\xFF")) return {Kind::Image, "jpeg"};
     if (startsWith(h, "GIF87a") || startsWith(h, "GIF89a")) return {Kind::Image, "gif"};
@@ -231,8 +231,7 @@ bool othersCanChange(const struct stat& st, bool folder)
 bool isAllowedUrl(std::string_view url)
 {
     size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0)
-        return false;
+    if (colon == std::string_view::npos || colon == 0) return false;
     std::string scheme = lower(url.substr(0, colon));
     if (scheme == "https" || scheme == "http" || scheme == "tallik")
         return url.substr(colon + 1).starts_with("//") || scheme == "tallik";

@@ -14,14 +14,13 @@ namespace {
 template <class T>
 void readNumber(const JSON::Object& rect, const char* rectName, const char* key, T& value)
 {
-    if (!rect.findValue(key))
-        return;
+    if (!rect.findValue(key)) return;
     JSON::Text text = rect.getString(key, "");
     T parsed{};
     auto [end, ec] = std::from_chars(text.begin(), text.end(), parsed);
     if (ec != std::errc() || end != text.end() || text.empty()) {
-        LOG_PNC("TKD:: placement %s.%s [%.*s] is not a number, kept %lld", rectName, key,
-                static_cast<int>(text.size()), text.data(), static_cast<long long>(value));
+        LOG_PNC("TKD:: placement %s.%s [%.*s] is not a number, kept %lld", rectName, key, static_cast<int>(text.size()),
+                text.data(), static_cast<long long>(value));
         return;
     }
     value = parsed;
@@ -30,8 +29,7 @@ void readNumber(const JSON::Object& rect, const char* rectName, const char* key,
 void readRect(const JSON::Object& root, const char* name, PlacementSection::Rect& r)
 {
     const JSON::Object* o = root.findObject(name);
-    if (!o)
-        return;
+    if (!o) return;
     readNumber(*o, name, "x", r.x);
     readNumber(*o, name, "y", r.y);
     readNumber(*o, name, "width", r.width);

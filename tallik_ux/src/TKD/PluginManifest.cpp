@@ -20,8 +20,7 @@ std::string PluginManifest::sha256Hex(const std::string& bytes)
     NCrypt::SHA256Hash hash;
     hash.update(bytes.data(), bytes.size());
     uint8_t digest[NCrypt::SHA256Hash::DigestSize];
-    if (!hash.final(digest))
-        return {};
+    if (!hash.final(digest)) return {};
     return Utils::bytesToHex(digest, sizeof(digest));
 }
 
@@ -81,12 +80,10 @@ bool PluginManifest::filesMatch(const std::string& root, const std::map<std::str
     }
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec))
-            continue;
+        if (it->is_directory(ec)) continue;
         const std::string path = fs::relative(it->path(), root, ec).generic_string();
         const std::string base = it->path().filename().string();
-        if (base == kFileName || base == kSignatureName)
-            continue;
+        if (base == kFileName || base == kSignatureName) continue;
         if (!listed.count(path)) {
             error = "unlisted " + path;
             return false;
@@ -102,8 +99,7 @@ bool PluginManifest::filesMatch(const std::string& root, const std::map<std::str
 bool PluginManifest::readFile(const std::string& path, std::string& out)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     out = s.str();

@@ -6,8 +6,7 @@ namespace TKD {
 
 inline void postMain(TKE::UIQueue::Task task)
 {
-    if (TKE::Application* app = TKE::Application::instance())
-        app->postToMain(std::move(task));
+    if (TKE::Application* app = TKE::Application::instance()) app->postToMain(std::move(task));
 }
 
 } // namespace TKD

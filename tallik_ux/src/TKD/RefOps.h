@@ -42,8 +42,7 @@ struct Link {
     template <class Fn, class... Args>
     void call(Fn Callbacks::*slot, Args... args) const
     {
-        if (Fn fn = callbacks.*slot)
-            fn(index, args...);
+        if (Fn fn = callbacks.*slot) fn(index, args...);
     }
 };
 

@@ -34,16 +34,14 @@ inline std::string textOf(tkd_string* handle)
 // Exchanges field with the content of a native string object in constant time; null is ignored.
 inline void swapField(std::string& field, tkd_string* handle) noexcept
 {
-    if (std::string* s = nativeString(handle))
-        field.swap(*s);
+    if (std::string* s = nativeString(handle)) field.swap(*s);
 }
 
 // Writes text into the caller's native string object and answers a view of it.
 inline tkd_EString writeInto(tkd_string* handle, const std::string& text)
 {
     std::string* s = nativeString(handle);
-    if (!s)
-        return tkd_EString{};
+    if (!s) return tkd_EString{};
     *s = text;
     return view(*s);
 }

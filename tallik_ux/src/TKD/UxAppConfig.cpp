@@ -16,8 +16,7 @@ UxAppConfig::~UxAppConfig() = default;
 
 void UxAppConfig::onReady(const std::string& deviceId, const std::string& subscriptionId)
 {
-    LOG_INF("Application config ready for device [%s], subscription id [%s]", deviceId.c_str(),
-            subscriptionId.c_str());
+    LOG_INF("Application config ready for device [%s], subscription id [%s]", deviceId.c_str(), subscriptionId.c_str());
 }
 
 void UxAppConfig::saveMainPlacement(int32_t x, int32_t y, uint32_t width, uint32_t height)

@@ -7,8 +7,7 @@ namespace TKD {
 void UxAppConfigBridge::loadIfStale(TKE::ConfigSection& copy)
 {
     if (!copy.isLoaded()) {
-        if (TKE::AppConfig* config = TKE::AppConfig::instance())
-            config->loadSection(copy);
+        if (TKE::AppConfig* config = TKE::AppConfig::instance()) config->loadSection(copy);
     }
 }
 
@@ -34,8 +33,7 @@ void UxAppConfigBridge::onSectionChanged(Utils::StrSlice name)
 {
     if (lobby.name() == name) {
         lobby.setLoaded(false);
-        if (m_onLobbyChanged)
-            m_onLobbyChanged();
+        if (m_onLobbyChanged) m_onLobbyChanged();
     } else if (ui.name() == name) {
         ui.setLoaded(false);
     } else {
@@ -45,8 +43,7 @@ void UxAppConfigBridge::onSectionChanged(Utils::StrSlice name)
 
 void UxAppConfigBridge::flush(const TKE::ConfigSection& copy)
 {
-    if (TKE::AppConfig* config = TKE::AppConfig::instance())
-        config->saveSection(copy, 0);
+    if (TKE::AppConfig* config = TKE::AppConfig::instance()) config->saveSection(copy, 0);
 }
 
 } // namespace TKD

@@ -16,17 +16,13 @@ UxAppIcon::UxAppIcon(tkd_string* path, TKE::UIQueue::Ptr queue, const tkd_ai_Lin
     : m_queue(std::move(queue))
 {
     LOG_MA1("UxAppIcon[%p]::UxAppIcon()", static_cast<void*>(this));
-    if (link)
-        m_link.assign(link);
+    if (link) m_link.assign(link);
     swapField(m_path, path);
-    if (!loop)
-        loop = TKE::EngineThread::instance();
-    if (!loop)
-        return;
+    if (!loop) loop = TKE::EngineThread::instance();
+    if (!loop) return;
     Ptr self(this);
     loop->post([self] {
-        if (TKE::Application::isRunning())
-            self->work();
+        if (TKE::Application::isRunning()) self->work();
     });
 }
 
@@ -40,8 +36,7 @@ UxAppIcon::~UxAppIcon()
 void UxAppIcon::work()
 {
     std::vector<uint8_t> png;
-    if (FileIconSource* source = FileIconSource::current())
-        png = source->iconPng(m_path);
+    if (FileIconSource* source = FileIconSource::current()) png = source->iconPng(m_path);
     if (!png.empty() && png.size() <= 0x7FFFFFFF) {
         if (auto* bytes = static_cast<uint8_t*>(std::malloc(png.size()))) {
             std::memcpy(bytes, png.data(), png.size());
@@ -49,12 +44,10 @@ void UxAppIcon::work()
             m_size = static_cast<int32_t>(png.size());
         }
     }
-    if (!m_queue)
-        return;
+    if (!m_queue) return;
     Ptr self(this);
     m_queue->post([self] {
-        if (TKE::Application::isRunning())
-            self->deliver();
+        if (TKE::Application::isRunning()) self->deliver();
     });
 }
 

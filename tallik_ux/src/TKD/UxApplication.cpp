@@ -51,8 +51,7 @@ void UxApplication::initLogger()
         handler = nullptr;
         logger->setRepeatSuppression(false);
     } catch (const std::exception& e) {
-        if (handler)
-            handler->release();
+        if (handler) handler->release();
         std::printf("Failed init logger: %s\n", e.what());
     }
 }
@@ -74,8 +73,7 @@ std::unique_ptr<TKE::AppConfig> UxApplication::createConfig()
 
 bool UxApplication::init(const std::vector<std::string>& commandLine)
 {
-    if (!TKE::Application::init(commandLine))
-        return false;
+    if (!TKE::Application::init(commandLine)) return false;
     fillInfo();
     return true;
 }
@@ -83,11 +81,9 @@ bool UxApplication::init(const std::vector<std::string>& commandLine)
 void UxApplication::start()
 {
     TKE::Application::start();
-    if (firstStart)
-        setRunOnStartUp(true);
+    if (firstStart) setRunOnStartUp(true);
     postToMain([this] {
-        if (!isRunning())
-            return;
+        if (!isRunning()) return;
         LOG_DBG("TKD:: create conference viewer ...");
         createSecondaryWindows();
     });
@@ -101,12 +97,10 @@ void UxApplication::stop()
 void UxApplication::onError(TKE::AppError::Ptr error)
 {
     UxWindow::Ptr main = UxWindow::find(1);
-    if (!main || !main->queue())
-        return;
+    if (!main || !main->queue()) return;
     UxWindow* window = main.get();
     window->queue()->post([main, error] {
-        if (isRunning())
-            main->onAppError(error.get());
+        if (isRunning()) main->onAppError(error.get());
     });
 }
 

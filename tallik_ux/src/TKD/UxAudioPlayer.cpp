@@ -25,8 +25,7 @@ void UxAudioPlayer::postPlay()
 {
     Ptr self(this);
     postMain([self] {
-        if (TKE::Application::isRunning())
-            self->main_play();
+        if (TKE::Application::isRunning()) self->main_play();
     });
 }
 
@@ -34,8 +33,7 @@ void UxAudioPlayer::postPause()
 {
     Ptr self(this);
     postMain([self] {
-        if (TKE::Application::isRunning())
-            self->main_pause();
+        if (TKE::Application::isRunning()) self->main_pause();
     });
 }
 
@@ -43,15 +41,13 @@ void UxAudioPlayer::postSetTime(uint32_t ms)
 {
     Ptr self(this);
     postMain([self, ms] {
-        if (TKE::Application::isRunning())
-            self->main_setCurrentTimeMs(ms);
+        if (TKE::Application::isRunning()) self->main_setCurrentTimeMs(ms);
     });
 }
 
 void UxAudioPlayer::postDestroy(Ptr player)
 {
-    if (!player)
-        return;
+    if (!player) return;
     postMain([player]() mutable {
         player->main_destroy();
         player = nullptr;

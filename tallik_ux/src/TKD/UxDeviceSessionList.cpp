@@ -16,14 +16,12 @@ UxDeviceSessionList::~UxDeviceSessionList()
 
 void UxDeviceSessionList::onSessionRemoved(uint32_t id)
 {
-    if (m_link.onDeviceSessionRevoked)
-        m_link.onDeviceSessionRevoked(id);
+    if (m_link.onDeviceSessionRevoked) m_link.onDeviceSessionRevoked(id);
 }
 
 void UxDeviceSessionList::onChanged()
 {
-    if (m_link.onDeviceSessionsChanged)
-        m_link.onDeviceSessionsChanged();
+    if (m_link.onDeviceSessionsChanged) m_link.onDeviceSessionsChanged();
 }
 
 } // namespace TKD

@@ -19,28 +19,26 @@ std::atomic<uint32_t> g_downloads{0};
 ASIO::EventLoop& engineLoop()
 {
     TKE::EngineThread* engine = TKE::EngineThread::instance();
-    if (!engine)
-        throw std::runtime_error("no engine thread");
+    if (!engine) throw std::runtime_error("no engine thread");
     return *engine;
 }
 
 } // namespace
 
-UxDownloader::UxDownloader(TKE::UIQueue::Ptr queue) : HTTPDownloader(engineLoop(), kReadChunk), m_queue(std::move(queue)) {}
+UxDownloader::UxDownloader(TKE::UIQueue::Ptr queue)
+    : HTTPDownloader(engineLoop(), kReadChunk), m_queue(std::move(queue))
+{}
 
 UxDownloader::~UxDownloader() = default;
 
 std::string UxDownloader::extensionOf(const std::string& url)
 {
     size_t dot = url.rfind('.');
-    if (dot == std::string::npos)
-        return "bin";
+    if (dot == std::string::npos) return "bin";
     std::string ext = url.substr(dot + 1);
-    if (ext.empty() || ext.size() > 8)
-        return "bin";
+    if (ext.empty() || ext.size() > 8) return "bin";
     for (char c : ext) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return "bin";
+        if (!std::isalnum(static_cast<unsigned char>(c))) return "bin";
     }
     return ext;
 }
@@ -83,8 +81,7 @@ void UxDownloader::onDownloadStateChanged(uint32_t previous)
     HTTPDownloader::onDownloadStateChanged(previous);
     m_expected.exchange(static_cast<int64_t>(expectedSize), std::memory_order_acq_rel);
     m_state.exchange(downloadState, std::memory_order_acq_rel);
-    if (!m_queue)
-        return;
+    if (!m_queue) return;
     Ptr self(this);
     m_queue->post([self] { self->m_link.call(&Callbacks::onChanged); });
 }

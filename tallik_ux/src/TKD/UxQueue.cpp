@@ -11,15 +11,12 @@ UxQueue::~UxQueue() = default;
 void UxQueue::postWakeUp()
 {
     TKE::Application* app = TKE::Application::instance();
-    if (!app)
-        return;
+    if (!app) return;
     Ptr self(this);
     app->postToMain([self] {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         const UxChannel::Ptr& channel = self->m_channel;
-        if (channel && channel->isOpen())
-            channel->wakeUp();
+        if (channel && channel->isOpen()) channel->wakeUp();
     });
 }
 

@@ -16,8 +16,7 @@ UxSubscriptionList::~UxSubscriptionList()
 
 void UxSubscriptionList::onChanged(uint64_t id)
 {
-    if (m_link.onSubscriptionChanged)
-        m_link.onSubscriptionChanged(id);
+    if (m_link.onSubscriptionChanged) m_link.onSubscriptionChanged(id);
 }
 
 } // namespace TKD

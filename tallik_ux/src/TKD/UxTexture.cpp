@@ -59,8 +59,7 @@ void UxTexture::requestUnregister()
 void UxTexture::refresh()
 {
     uint32_t frame = frameCounter();
-    if (frame == m_lastRefreshed)
-        return;
+    if (frame == m_lastRefreshed) return;
     m_lastRefreshed = frame;
     Ptr self(this);
     postMain([self] { self->announce(); });
@@ -73,8 +72,7 @@ void UxTexture::announce()
         registerNow();
         return;
     }
-    if (frameCounter() != m_lastDrawn.load(std::memory_order_acquire))
-        markFrameAvailable(id);
+    if (frameCounter() != m_lastDrawn.load(std::memory_order_acquire)) markFrameAvailable(id);
 }
 
 } // namespace TKD

@@ -43,24 +43,20 @@ UxDeviceSessionList* UxUserSession::uxDeviceSessions() const noexcept
 
 void UxUserSession::onRecentChanged()
 {
-    if (m_link.onRecentChanged)
-        m_link.onRecentChanged();
+    if (m_link.onRecentChanged) m_link.onRecentChanged();
 }
 
 void UxUserSession::selectChat(ZAZ::UI::AChat* chat)
 {
-    if (m_link.selectChat)
-        m_link.selectChat(TKD::handleOf<tkd_zaz_chat>(chat));
+    if (m_link.selectChat) m_link.selectChat(TKD::handleOf<tkd_zaz_chat>(chat));
 }
 
 void UxUserSession::close()
 {
     m_link = tkd_us_UxLink{};
     // A request still holding a list may change it later: the UI hears nothing of that.
-    if (UxSubscriptionList* list = uxSubscriptions())
-        list->resetLink();
-    if (UxDeviceSessionList* list = uxDeviceSessions())
-        list->resetLink();
+    if (UxSubscriptionList* list = uxSubscriptions()) list->resetLink();
+    if (UxDeviceSessionList* list = uxDeviceSessions()) list->resetLink();
     UserSession::close();
 }
 
@@ -68,14 +64,12 @@ void UxUserSession::onBlocked(const std::string& reason)
 {
     Ptr keep(this);
     UserSession::onBlocked(reason);
-    if (m_link.onBlocked)
-        m_link.onBlocked(reason.data(), static_cast<uint32_t>(reason.size()));
+    if (m_link.onBlocked) m_link.onBlocked(reason.data(), static_cast<uint32_t>(reason.size()));
 }
 
 void UxUserSession::onCallForChatClosed(const UCP::ChatID& chat)
 {
-    if (m_link.onCallForChatClosed)
-        m_link.onCallForChatClosed(chat.first, chat.second);
+    if (m_link.onCallForChatClosed) m_link.onCallForChatClosed(chat.first, chat.second);
 }
 
 } // namespace TKD

@@ -34,7 +34,9 @@ std::string appDir()
 // Keeps itself alive from its start until its download has ended.
 class VMDownloader : public ASIO::HTTPDownloader {
 public:
-    VMDownloader(ASIO::EventLoop& loop, UxVMPlayer::Ptr player) : HTTPDownloader(loop, 131072), m_player(std::move(player)) {}
+    VMDownloader(ASIO::EventLoop& loop, UxVMPlayer::Ptr player)
+        : HTTPDownloader(loop, 131072), m_player(std::move(player))
+    {}
 
     void begin(const std::string& url, const std::string& path)
     {
@@ -47,9 +49,7 @@ protected:
     {
         HTTPDownloader::onDownloadStateChanged(previous);
         switch (downloadState) {
-        case Receiving:
-            m_player->setTotalSize(static_cast<int64_t>(expectedSize));
-            break;
+        case Receiving: m_player->setTotalSize(static_cast<int64_t>(expectedSize)); break;
         case Complete:
             m_player->postDownloadFinished();
             end();
@@ -58,8 +58,7 @@ protected:
             m_player->postDownloadFailed();
             end();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     void onProgress(uint64_t bytes) override { m_player->setDownloaded(static_cast<int64_t>(bytes)); }
@@ -83,7 +82,8 @@ private:
 // Loads the transcript text; keeps itself alive from its start until the load has ended.
 class VMTranscriptDownloader : public ASIO::BaseHTTPLoader {
 public:
-    VMTranscriptDownloader(ASIO::EventLoop& loop, UxVMPlayer::Ptr player) : BaseHTTPLoader(loop, 4096), m_player(std::move(player))
+    VMTranscriptDownloader(ASIO::EventLoop& loop, UxVMPlayer::Ptr player)
+        : BaseHTTPLoader(loop, 4096), m_player(std::move(player))
     {
         setIOTimeout(10);
     }
@@ -103,8 +103,7 @@ public:
 protected:
     void onStateChanged() override
     {
-        if (!isFinished() || !m_self)
-            return;
+        if (!isFinished() || !m_self) return;
         const uint32_t status = responseHeader ? responseHeader->status : 0;
         const Utils::Buffer& body = getReadBuffer();
         std::string text(reinterpret_cast<const char*>(body.data()), body.size());
@@ -150,8 +149,7 @@ UxVMPlayer::Ptr UxVMPlayer::request(uint64_t messageId)
         }
         player = slot;
     }
-    if (created)
-        player->post(&UxVMPlayer::createTask);
+    if (created) player->post(&UxVMPlayer::createTask);
     return player;
 }
 
@@ -167,14 +165,12 @@ void UxVMPlayer::stopAll()
     std::vector<Ptr> players;
     {
         std::lock_guard<std::mutex> lock(g_registryLock);
-        for (auto& [id, p] : g_players)
-            players.push_back(p);
+        for (auto& [id, p] : g_players) players.push_back(p);
     }
     for (const Ptr& p : players) {
         p->m_playing = false;
         p->pauseTask();
-        if (UxAudioPlayer::Ptr a = p->takeAudio())
-            a->main_destroy();
+        if (UxAudioPlayer::Ptr a = p->takeAudio()) a->main_destroy();
     }
 }
 
@@ -197,8 +193,7 @@ void UxVMPlayer::post(void (UxVMPlayer::*task)())
 {
     Ptr self(this);
     postMain([self, task] {
-        if (TKE::Application::isRunning())
-            (self.get()->*task)();
+        if (TKE::Application::isRunning()) (self.get()->*task)();
     });
 }
 
@@ -239,8 +234,7 @@ void UxVMPlayer::play(const std::string& url)
     m_playing = true;
     Ptr self(this);
     postMain([self, url] {
-        if (TKE::Application::isRunning())
-            self->playTask(url);
+        if (TKE::Application::isRunning()) self->playTask(url);
     });
 }
 
@@ -290,8 +284,7 @@ void UxVMPlayer::loadTranscript(const std::string& url)
 {
     Ptr self(this);
     postMain([self, url] {
-        if (TKE::Application::isRunning())
-            self->transcriptTask(url);
+        if (TKE::Application::isRunning()) self->transcriptTask(url);
     });
 }
 
@@ -309,8 +302,7 @@ void UxVMPlayer::saveAs(const std::string& target, const std::string& url)
 {
     Ptr self(this);
     postMain([self, target, url] {
-        if (TKE::Application::isRunning())
-            self->saveTask(target, url);
+        if (TKE::Application::isRunning()) self->saveTask(target, url);
     });
 }
 
@@ -331,8 +323,7 @@ void UxVMPlayer::postTranscript(bool ok, std::string text)
     auto published = std::make_shared<const std::string>(std::move(text));
     Ptr self(this);
     postMain([self, ok, published] {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         if (ok) {
             {
                 std::lock_guard<std::mutex> lock(self->m_lock);
@@ -350,8 +341,7 @@ void UxVMPlayer::postTranscript(bool ok, std::string text)
 void UxVMPlayer::createTask()
 {
     std::vector<int32_t> levels(kLevels);
-    for (int32_t& v : levels)
-        v = std::rand() % 255 + 10;
+    for (int32_t& v : levels) v = std::rand() % 255 + 10;
     m_levels.swap(levels);
     setState(Ready);
 }
@@ -418,8 +408,7 @@ void UxVMPlayer::playTask(const std::string& url)
         a->main_play();
         return;
     }
-    if (!checkFile(url))
-        return;
+    if (!checkFile(url)) return;
     setState(Playing);
     UxAudioPlayer::Ptr a = UxAudioPlayer::create(audioPath(m_messageId));
     LOG_DBG("UxVMPlayer[%p] start create player %p", static_cast<void*>(this), static_cast<void*>(a.get()));
@@ -439,8 +428,7 @@ void UxVMPlayer::pauseTask()
 {
     {
         std::lock_guard<std::mutex> lock(g_registryLock);
-        if (g_current == m_messageId)
-            g_current = 0;
+        if (g_current == m_messageId) g_current = 0;
     }
     UxAudioPlayer::Ptr a = audio();
     if (state() == Playing) {
@@ -487,8 +475,7 @@ void UxVMPlayer::finishTask()
         m_pendingSavePath.clear();
         copyAudio(target);
     }
-    if (m_playing)
-        playTask(std::string());
+    if (m_playing) playTask(std::string());
 }
 
 void UxVMPlayer::failTask()
@@ -500,11 +487,9 @@ void UxVMPlayer::failTask()
 
 void UxVMPlayer::transcriptTask(const std::string& url)
 {
-    if (state() == Created)
-        return;
+    if (state() == Created) return;
     TKE::EngineThread* engine = TKE::EngineThread::instance();
-    if (!engine)
-        return;
+    if (!engine) return;
     auto loader = makeRef<VMTranscriptDownloader>(*engine, Ptr(this));
     try {
         loader->begin(url);

@@ -25,8 +25,7 @@ TKE::UI::Texture::Ptr UxVideoViewer::createTexture()
 void UxVideoViewer::bringToFront()
 {
     TKE::Application* app = TKE::Application::instance();
-    if (!app || !m_owner)
-        return;
+    if (!app || !m_owner) return;
     UxWindow::Ptr owner = m_owner;
     app->postToMain([owner] { owner->main_bringToFront(); });
 }
@@ -64,12 +63,10 @@ bool UxVideoViewer::copySlots()
 bool UxVideoViewer::refreshTexture(const TKE::UI::Texture::Ptr& texture, int64_t& announcedId)
 {
     auto* ux = dynamic_cast<UxTexture*>(texture.get());
-    if (!ux)
-        return false;
+    if (!ux) return false;
     ux->refresh();
     int64_t id = ux->textureId();
-    if (id == announcedId)
-        return false;
+    if (id == announcedId) return false;
     announcedId = id;
     return true;
 }
@@ -98,8 +95,7 @@ bool UxVideoViewer::refresh()
         changed = true;
     }
     bool cursorMoved = !(m_share.cursorShape == m_shareSnapshot.cursorShape);
-    if (cursorMoved)
-        newCursor = m_share.cursorShape;
+    if (cursorMoved) newCursor = m_share.cursorShape;
     m_shareLock.unlock();
     if (cursorMoved) {
         m_shareSnapshot.cursorShape = std::move(newCursor);

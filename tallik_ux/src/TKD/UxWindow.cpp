@@ -45,8 +45,7 @@ void UxWindow::init()
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         auto [it, added] = r.windows.emplace(m_id, this);
-        if (!added)
-            return;
+        if (!added) return;
     }
     addRef();
     LOG_EVT("TKD:: UxWindow[%p] #%u inited", static_cast<void*>(this), m_id);
@@ -65,16 +64,14 @@ void UxWindow::destroy()
             removed = true;
         }
     }
-    if (removed)
-        release();
+    if (removed) release();
 }
 
 void UxWindow::move(int32_t /*dx*/, int32_t /*dy*/) {}
 
 void UxWindow::onAppError(TKE::AppError* error)
 {
-    if (m_link.onError)
-        m_link.onError(error->code, error->value, TKD::handleOf<tkd_error>(error));
+    if (m_link.onError) m_link.onError(error->code, error->value, TKD::handleOf<tkd_error>(error));
 }
 
 void UxWindow::main_bringToFront()
@@ -88,8 +85,7 @@ UxWindow::Ptr UxWindow::find(uint32_t id)
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         auto it = r.windows.find(id);
-        if (it != r.windows.end())
-            return Ptr(it->second);
+        if (it != r.windows.end()) return Ptr(it->second);
     }
     LOG_WRN("TKD:: UxWindow with id %u not found", id);
     return nullptr;
@@ -97,32 +93,23 @@ UxWindow::Ptr UxWindow::find(uint32_t id)
 
 void UxWindow::postShowMain()
 {
-    if (Ptr main = find(1))
-        main->postShow();
+    if (Ptr main = find(1)) main->postShow();
 }
 
 void UxWindow::postHideMain()
 {
-    if (Ptr main = find(1))
-        main->postHide();
+    if (Ptr main = find(1)) main->postHide();
 }
 
 void UxWindow::postNative(Native op)
 {
     Ptr self(this);
     postMain([self, op] {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         switch (op) {
-        case Native::Show:
-            self->show();
-            break;
-        case Native::Hide:
-            self->hide();
-            break;
-        case Native::BringToFront:
-            self->main_bringToFront();
-            break;
+        case Native::Show: self->show(); break;
+        case Native::Hide: self->hide(); break;
+        case Native::BringToFront: self->main_bringToFront(); break;
         }
         self->sendRequest(0, kShowHide, 0, op == Native::Hide ? "hide" : "show");
     });
@@ -140,8 +127,7 @@ void UxWindow::sendRequest(uint32_t senderId, uint32_t code, uint32_t requestId,
 {
     Ptr self(this);
     postToQueue([self, senderId, code, requestId, payload = std::move(payload)] {
-        if (TKE::Application::isRunning())
-            self->callRequest(senderId, code, requestId, payload);
+        if (TKE::Application::isRunning()) self->callRequest(senderId, code, requestId, payload);
     });
 }
 
@@ -149,8 +135,7 @@ void UxWindow::sendResponse(uint32_t requestId, std::string payload)
 {
     Ptr self(this);
     postToQueue([self, requestId, payload = std::move(payload)] {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         if (tkd_wnd_ResponseFn fn = self->m_link.onResponse)
             fn(requestId, payload.data(), static_cast<int32_t>(payload.size()));
     });

@@ -45,8 +45,7 @@ bool olderThan(const Utils::Version& a, const Utils::Version& b)
 std::string versionOf(const std::string& path)
 {
     std::string text;
-    if (!PluginManifest::readFile(path, text))
-        throw std::runtime_error("cannot read " + path);
+    if (!PluginManifest::readFile(path, text)) throw std::runtime_error("cannot read " + path);
     JSON::Object root;
     JSON::parseInto(&root, text);
     return root.getString("version", JSON::Text()).str();
@@ -69,14 +68,12 @@ public:
 protected:
     void onDownloadError(uint32_t kind, int32_t code, const std::string& text) override
     {
-        if (loader)
-            loader->onToolError(this, kind, code, text);
+        if (loader) loader->onToolError(this, kind, code, text);
     }
     void onDownloadStateChanged(uint32_t previous) override
     {
         HTTPDownloader::onDownloadStateChanged(previous);
-        if (loader)
-            loader->onToolState(this, downloadState);
+        if (loader) loader->onToolState(this, downloadState);
     }
     void onProgress(uint64_t bytes) override
     {
@@ -106,8 +103,7 @@ VirtualBackgroundLoader::VirtualBackgroundLoader(const std::string& appDir, Sett
     m_versionFile = appDir + "/plugins.version";
     m_pluginDir = m_pluginsDir + "/virtual_background";
     std::string site = m_settings.webSiteURL.empty() ? TKE::Settings::current().webSiteURL : m_settings.webSiteURL;
-    while (!site.empty() && site.back() == '/')
-        site.pop_back();
+    while (!site.empty() && site.back() == '/') site.pop_back();
     m_packageURL = site + "/desktopApp/app/plugins_win.zip";
     m_packageName = m_packageURL.substr(m_packageURL.rfind('/') + 1);
     g_loader.store(this, std::memory_order_release);
@@ -122,8 +118,7 @@ VirtualBackgroundLoader::~VirtualBackgroundLoader()
     g_liveSerial.compare_exchange_strong(serial, 0, std::memory_order_acq_rel);
     VirtualBackgroundLoader* self = this;
     g_loader.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
-    if (m_download)
-        m_download->loader = nullptr;
+    if (m_download) m_download->loader = nullptr;
     LOG_DG3("VirtualBackgroundLoader::~VirtualBackgroundLoader(%p)", static_cast<void*>(this));
 }
 
@@ -194,22 +189,18 @@ bool VirtualBackgroundLoader::isUpdateNeeded()
 void VirtualBackgroundLoader::postStart(bool retryTillSuccess)
 {
     TKE::EngineThread* engine = TKE::EngineThread::instance();
-    if (!engine)
-        return;
+    if (!engine) return;
     engine->post([this, serial = m_serial, retryTillSuccess] {
-        if (TKE::Application::isRunning() && isLive(serial))
-            startLoading(retryTillSuccess);
+        if (TKE::Application::isRunning() && isLive(serial)) startLoading(retryTillSuccess);
     });
 }
 
 void VirtualBackgroundLoader::postCancel()
 {
     TKE::EngineThread* engine = TKE::EngineThread::instance();
-    if (!engine)
-        return;
+    if (!engine) return;
     engine->post([this, serial = m_serial] {
-        if (isLive(serial))
-            cancelLoading();
+        if (isLive(serial)) cancelLoading();
     });
 }
 
@@ -241,8 +232,7 @@ void VirtualBackgroundLoader::startTool(const std::string& url, const std::strin
 
 void VirtualBackgroundLoader::dropTool()
 {
-    if (!m_download)
-        return;
+    if (!m_download) return;
     RefObj::Ptr<Tool> old = std::move(m_download);
     old->loader = nullptr;
     old->cancel();
@@ -250,18 +240,15 @@ void VirtualBackgroundLoader::dropTool()
 
 void VirtualBackgroundLoader::onToolError(Tool* tool, uint32_t kind, int32_t code, const std::string& text)
 {
-    if (tool != m_download.get())
-        return;
+    if (tool != m_download.get()) return;
     LOG_FLT("VirtualBackgroundLoaderTool failed %p: %u, %u [%s]", static_cast<void*>(tool), kind,
             static_cast<uint32_t>(code), text.c_str());
-    if (TKE::Application::isRunning())
-        setState(Failed);
+    if (TKE::Application::isRunning()) setState(Failed);
 }
 
 void VirtualBackgroundLoader::onToolState(Tool* tool, uint32_t downloadState)
 {
-    if (tool != m_download.get())
-        return;
+    if (tool != m_download.get()) return;
     switch (downloadState) {
     case ASIO::HTTPDownloader::Receiving:
         if (tool->isPackage) {
@@ -276,25 +263,21 @@ void VirtualBackgroundLoader::onToolState(Tool* tool, uint32_t downloadState)
             break;
         }
         postMain([this, serial = m_serial, attempt = m_attempt.load()] {
-            if (TKE::Application::isRunning() && isLive(serial) && m_attempt.load() == attempt)
-                onDownloadFinished();
+            if (TKE::Application::isRunning() && isLive(serial) && m_attempt.load() == attempt) onDownloadFinished();
         });
         break;
     case ASIO::HTTPDownloader::DownloadFailed:
         postMain([this, serial = m_serial, attempt = m_attempt.load()] {
-            if (TKE::Application::isRunning() && isLive(serial) && m_attempt.load() == attempt)
-                setState(Failed);
+            if (TKE::Application::isRunning() && isLive(serial) && m_attempt.load() == attempt) setState(Failed);
         });
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void VirtualBackgroundLoader::onDownloadFinished()
 {
-    if (state() != Downloading)
-        return;
+    if (state() != Downloading) return;
     setState(Unpacking);
     // Read once: the bytes checked are the bytes unpacked, whatever happens to the file meanwhile.
     std::string package, signature;
@@ -311,7 +294,8 @@ void VirtualBackgroundLoader::onDownloadFinished()
     setState(Done);
     std::error_code ec;
     if (!fs::remove(packagePath(), ec) || ec)
-        LOG_PNC("VirtualBackgroundLoader[%p]::onDownloadFinished remove error %d", static_cast<void*>(this), ec.value());
+        LOG_PNC("VirtualBackgroundLoader[%p]::onDownloadFinished remove error %d", static_cast<void*>(this),
+                ec.value());
     fs::remove(packagePath() + ".sig", ec);
 }
 
@@ -344,18 +328,15 @@ bool VirtualBackgroundLoader::installPackage(const std::string& package, const s
 std::string VirtualBackgroundLoader::highestInstalledVersion() const
 {
     std::string text;
-    if (!PluginManifest::readFile(m_versionFile, text))
-        return {};
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
+    if (!PluginManifest::readFile(m_versionFile, text)) return {};
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }
 
 bool VirtualBackgroundLoader::checkInstalled(std::string& error) const
 {
     PluginManifest manifest;
-    if (!PluginManifest::read(m_pluginDir, m_settings.publicKeyHex, manifest, error))
-        return false;
+    if (!PluginManifest::read(m_pluginDir, m_settings.publicKeyHex, manifest, error)) return false;
     if (manifest.name != kPluginName) {
         error = "a manifest of " + manifest.name;
         return false;
@@ -432,8 +413,7 @@ bool VirtualBackgroundLoader::installStaging()
         LOG_FLT("VirtualBackgroundLoader[%p] cannot install %s: error %d", static_cast<void*>(this),
                 m_stagingDir.c_str(), ec.value());
         std::error_code back;
-        if (hadPlugins)
-            fs::rename(old, m_pluginsDir, back);
+        if (hadPlugins) fs::rename(old, m_pluginsDir, back);
         return false;
     }
     fs::remove_all(old, ec);
@@ -451,15 +431,12 @@ bool VirtualBackgroundLoader::installStaging()
 void VirtualBackgroundLoader::setState(int32_t s)
 {
     const int32_t old = m_state.exchange(s, std::memory_order_acq_rel);
-    if (old == s)
-        return;
+    if (old == s) return;
     LOG_DG3("VirtualBackgroundLoader[%p]::setState %d -> %d", static_cast<void*>(this), old, s);
     if (s == Failed) {
         // The plug-in that was working before the download is still in place.
-        if (m_pluginValid)
-            g_pluginAvailable = true;
-        if (m_retryTillSuccess)
-            scheduleRetry();
+        if (m_pluginValid) g_pluginAvailable = true;
+        if (m_retryTillSuccess) scheduleRetry();
     } else if (s == Done) {
         m_retryTillSuccess = false;
         m_pluginValid = true;
@@ -471,8 +448,7 @@ void VirtualBackgroundLoader::scheduleRetry()
 {
     const uint64_t generation = ++m_retryGeneration;
     auto fire = [this, serial = m_serial, generation] {
-        if (isLive(serial) && m_retryGeneration.load() == generation)
-            postStart(true);
+        if (isLive(serial) && m_retryGeneration.load() == generation) postStart(true);
     };
     if (m_settings.schedule) {
         m_settings.schedule(m_settings.retryDelayMs, fire);
@@ -499,8 +475,7 @@ void VirtualBackgroundLoader::deletePlugin()
 {
     std::error_code ec;
     fs::remove(packagePath(), ec);
-    if (ec)
-        LOG_WRN("VirtualBackgroundLoader[%p]::deletePlugin zip error %d", static_cast<void*>(this), ec.value());
+    if (ec) LOG_WRN("VirtualBackgroundLoader[%p]::deletePlugin zip error %d", static_cast<void*>(this), ec.value());
     fs::remove(packagePath() + ".sig", ec);
     fs::remove_all(m_stagingDir, ec);
     fs::remove_all(m_pluginsDir, ec);

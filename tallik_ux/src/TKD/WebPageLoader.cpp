@@ -30,8 +30,7 @@ void WebPageLoader::onRedirectURL(const Protocols::HTTP::URL&, const Protocols::
 
 void WebPageLoader::onBodyData(uint32_t size)
 {
-    if (isFinished())
-        return;
+    if (isFinished()) return;
     m_page.append(reinterpret_cast<const char*>(readBuffer.data()), size);
     if (m_page.size() >= FavIconFinder::kMaxPage) {
         LOG_WRN("WebPageLoader too much data received [%u] for [%s], close connection",
@@ -42,16 +41,15 @@ void WebPageLoader::onBodyData(uint32_t size)
 
 void WebPageLoader::onStateChanged()
 {
-    if (getState() < Failed || m_ended)
-        return;
+    if (getState() < Failed || m_ended) return;
     m_ended = true;
     const ResponseHdr* head = getResponseHeader();
     if (getState() == Done && head && head->status >= 200 && head->status <= 299) {
         m_finder->onPage(Utils::StrSlice(m_page), m_finalURL.empty() ? m_pageURL : m_finalURL);
         return;
     }
-    LOG_FLT("Load web page of [%s] failed, status %u, %u bytes", Log::urlHost(m_pageURL).c_str(), head ? head->status : 0,
-            static_cast<uint32_t>(m_page.size()));
+    LOG_FLT("Load web page of [%s] failed, status %u, %u bytes", Log::urlHost(m_pageURL).c_str(),
+            head ? head->status : 0, static_cast<uint32_t>(m_page.size()));
     m_finder->onFailure();
 }
 

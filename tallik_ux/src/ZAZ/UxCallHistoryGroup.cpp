@@ -24,10 +24,8 @@ tkd_zaz_PHItemInfo UxCallHistoryGroup::itemInfo() const noexcept
     out.peerId = info.peerId;
     out.time = static_cast<uint32_t>(info.time);
     out.groupKind = info.peerKind2 ? 2 : 1;
-    if (info.peerId != 0 && !UI::CallPeerInfo::isPhoneId(info.peerId))
-        out.flags |= kRealUser;
-    if (hasAlert())
-        out.flags |= kAlert;
+    if (info.peerId != 0 && !UI::CallPeerInfo::isPhoneId(info.peerId)) out.flags |= kRealUser;
+    if (hasAlert()) out.flags |= kAlert;
     out.entriesCount = static_cast<uint32_t>(size());
     out.name = TKD::view(info.peerName);
     const bool home = info.peerCountry == kDefaultRegion && !info.peerLocal.empty();
@@ -41,8 +39,7 @@ tkd_zaz_PHGroupEntryInfo UxCallHistoryGroup::entryInfo(uint32_t index) const noe
 {
     tkd_zaz_PHGroupEntryInfo out{};
     const UI::ACallHistoryItem* call = index < size() ? item(index) : nullptr;
-    if (!call)
-        return out;
+    if (!call) return out;
     const UI::CallPeerInfo& c = call->info;
     out.time = static_cast<uint32_t>(c.time);
     out.duration = c.duration;

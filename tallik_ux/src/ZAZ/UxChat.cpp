@@ -20,8 +20,7 @@ UxChat::~UxChat() = default;
 
 void UxChat::detachCallBridge(CallBridge* bridge) noexcept
 {
-    if (m_bridge == bridge)
-        m_bridge = nullptr;
+    if (m_bridge == bridge) m_bridge = nullptr;
 }
 
 UxChatsList* UxChat::uxList() const
@@ -32,16 +31,11 @@ UxChatsList* UxChat::uxList() const
 uint32_t UxChat::newMessageFlags(const UI::AMessage& message, bool fromHistory) const
 {
     uint32_t flags = 0;
-    if (!message.isOwn() && message.sender != ownUid() && !messages().isRead(message.sentTS))
-        flags |= kUnread;
-    if (!fromHistory)
-        flags |= kLive;
-    if (!message.next)
-        flags |= kNewest;
-    if (!message.prev)
-        flags |= kOldest;
-    if (static_cast<uint32_t>(message.sentTS >> 32) == 0xFFFFFFFFu)
-        flags |= kPending;
+    if (!message.isOwn() && message.sender != ownUid() && !messages().isRead(message.sentTS)) flags |= kUnread;
+    if (!fromHistory) flags |= kLive;
+    if (!message.next) flags |= kNewest;
+    if (!message.prev) flags |= kOldest;
+    if (static_cast<uint32_t>(message.sentTS >> 32) == 0xFFFFFFFFu) flags |= kPending;
     return flags;
 }
 
@@ -53,28 +47,24 @@ void UxChat::markAsRead()
 
 void UxChat::tellBridge()
 {
-    if (m_bridge)
-        m_bridge->setUnreadMessages(messages().calcUnreadMessages());
+    if (m_bridge) m_bridge->setUnreadMessages(messages().calcUnreadMessages());
 }
 
 void UxChat::chatChanged()
 {
-    if (UxChatsList* list = uxList())
-        list->link().call(&UxChatsList::Callbacks::onChatChanged, m_refId);
+    if (UxChatsList* list = uxList()) list->link().call(&UxChatsList::Callbacks::onChatChanged, m_refId);
 }
 
 void UxChat::membersChanged()
 {
-    if (UxChatsList* list = uxList())
-        list->link().call(&UxChatsList::Callbacks::onMembersChanged, m_refId);
+    if (UxChatsList* list = uxList()) list->link().call(&UxChatsList::Callbacks::onMembersChanged, m_refId);
 }
 
 // --- Slots of the chat model
 
 UI::AMessage* UxChat::createMessage(const UI::MessageInfo& info)
 {
-    if (UI::AMessage* message = makeMessage(info))
-        return message;
+    if (UI::AMessage* message = makeMessage(info)) return message;
     return AChat::createMessage(info);
 }
 
@@ -106,8 +96,7 @@ void UxChat::onMemberTyping(UI::AMember* member)
 
 void UxChat::onReadMarkChanged()
 {
-    if (UxChatsList* list = uxList())
-        list->link().call(&UxChatsList::Callbacks::onMyMRSUpdated, m_refId);
+    if (UxChatsList* list = uxList()) list->link().call(&UxChatsList::Callbacks::onMyMRSUpdated, m_refId);
     tellBridge();
 }
 
@@ -138,25 +127,21 @@ void UxChat::onActiveChanged()
 
 void UxChat::onBlocked()
 {
-    if (UxChatsList* list = uxList())
-        list->link().call(&UxChatsList::Callbacks::onBlocked, m_refId);
+    if (UxChatsList* list = uxList()) list->link().call(&UxChatsList::Callbacks::onBlocked, m_refId);
 }
 
 void UxChat::onHistoryLoaded(uint32_t count)
 {
-    if (UxChatsList* list = uxList())
-        list->link().call(&UxChatsList::Callbacks::onHistoryLoaded, m_refId, count);
+    if (UxChatsList* list = uxList()) list->link().call(&UxChatsList::Callbacks::onHistoryLoaded, m_refId, count);
 }
 
 void UxChat::onMessageAdded(UI::AMessage* message, bool loaded)
 {
     UxChatsList* list = uxList();
-    if (!list || !list->link().callbacks.onNewMessage)
-        return;
+    if (!list || !list->link().callbacks.onNewMessage) return;
     const uint32_t flags = newMessageFlags(*message, loaded);
     list->link().call(&UxChatsList::Callbacks::onNewMessage, m_refId, TKD::handleOf<tkd_zaz_msg>(message), flags);
-    if (flags & kUnread)
-        tellBridge();
+    if (flags & kUnread) tellBridge();
 }
 
 void UxChat::onMessageSent(UI::AMessage* message, uint64_t)
@@ -198,14 +183,12 @@ void UxChat::onCallFinished(UI::MRXCallInfo* call)
 
 void UxChat::onDropped()
 {
-    if (UxChatsList* list = uxList())
-        list->link().call(&UxChatsList::Callbacks::onChatRemoved, m_refId);
+    if (UxChatsList* list = uxList()) list->link().call(&UxChatsList::Callbacks::onChatRemoved, m_refId);
 }
 
 tkd_EString UxChat::displayNameText()
 {
-    if (!title().empty())
-        return tkd_EString{title().data(), static_cast<int32_t>(title().size()), 0};
+    if (!title().empty()) return tkd_EString{title().data(), static_cast<int32_t>(title().size()), 0};
     m_name = displayName();
     return tkd_EString{m_name.data(), static_cast<int32_t>(m_name.size()), 0};
 }
@@ -216,8 +199,7 @@ znd_zaz_ChatTypingInfo UxChat::typingInfo() const
     tkd_EString* slots[2] = {&info.first, &info.second};
     size_t n = 0;
     for (UI::AMember* m : m_typing) {
-        if (n == 2)
-            break;
+        if (n == 2) break;
         if (UI::AUser* user = m->user()) {
             const std::string& name = user->info().displayName;
             *slots[n] = tkd_EString{name.data(), static_cast<int32_t>(name.size()), 0};
@@ -230,8 +212,7 @@ znd_zaz_ChatTypingInfo UxChat::typingInfo() const
 
 std::string UxChat::displayName() const
 {
-    if (!title().empty())
-        return title();
+    if (!title().empty()) return title();
     UI::APersona* persona = owner();
     UI::AUsersList* users = persona ? persona->usersList() : nullptr;
     if (isPrivate()) {
@@ -251,11 +232,9 @@ std::string UxChat::displayName() const
     std::string name;
     int shown = 0;
     for (UI::AMember* m = firstMember(); m && shown < 3; m = m->next) {
-        if (m->userId() == ownUid())
-            continue;
+        if (m->userId() == ownUid()) continue;
         UI::AUser* user = m->user();
-        if (!name.empty())
-            name += ", ";
+        if (!name.empty()) name += ", ";
         name += user ? user->info().displayName : std::string();
         ++shown;
     }

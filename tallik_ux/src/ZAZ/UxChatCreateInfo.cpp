@@ -10,8 +10,7 @@ UI::ChatCreateInfo UxChatCreateInfo::toModel() const
     record.members.assign(memberIds.begin(), memberIds.end());
     record.title = title;
     record.profile = profile;
-    if (basePrivateChat)
-        record.basePrivateChat = basePrivateChat->chatId().chatId;
+    if (basePrivateChat) record.basePrivateChat = basePrivateChat->chatId().chatId;
     record.type = static_cast<uint32_t>(chatType);
     record.subType = infoValue;
     record.globalFlags = createFlags;

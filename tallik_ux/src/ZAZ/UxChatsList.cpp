@@ -25,8 +25,7 @@ int32_t UxChatsList::chatWithIdText(const std::string& text)
     const ZAZ::ChatID id = ZAZ::ChatID::fromString(Utils::StrSlice(text.data(), text.size()));
     // needChat takes the zero id for the self chat.
     auto* chat = dynamic_cast<UxChat*>(needChat(ZAZ::UserChatID(id, ownerUid()), false));
-    if (!chat)
-        return -1;
+    if (!chat) return -1;
     LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from %s", ZAZ_CHATID_ARGS(chat->chatId().chatId), Log::textSize(text).c_str());
     return chat->refId();
 }

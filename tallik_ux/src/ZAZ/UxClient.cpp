@@ -46,8 +46,7 @@ std::atomic<UxClient::DragOut*> g_dragOut{nullptr};
 ASIO::EventLoop& engineLoop()
 {
     TKE::EngineThread* engine = TKE::EngineThread::instance();
-    if (!engine)
-        throw std::runtime_error("ZAZ::UxClient needs the engine thread");
+    if (!engine) throw std::runtime_error("ZAZ::UxClient needs the engine thread");
     return *engine;
 }
 
@@ -66,16 +65,15 @@ std::string appDir()
 // The folder of the unsent messages: "var" in the data folder, when the application made it.
 std::string outboxFolder()
 {
-    if (!TKE::Application::instance())
-        return std::string();
+    if (!TKE::Application::instance()) return std::string();
     const std::string folder = appDir() + "/var";
-    struct stat st{};
+    struct stat st {};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : std::string();
 }
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -83,11 +81,9 @@ bool isRegularFile(const std::string& path)
 void postOpenFile(const std::string& path)
 {
     TKE::Application* app = TKE::Application::instance();
-    if (!app)
-        return;
+    if (!app) return;
     app->postToMain([path] {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         const TKD::OpenPolicy::FileDecision d = TKD::OpenPolicy::decideFile(path);
         if (d.action == TKD::OpenPolicy::FileAction::Refuse) {
             LOG_WRN("ZAZ::UxClient open refused: %s", d.why);
@@ -95,8 +91,7 @@ void postOpenFile(const std::string& path)
         }
         if (d.action == TKD::OpenPolicy::FileAction::ShowFolder)
             LOG_WRN("ZAZ::UxClient open refused, its folder shown instead: %s", d.why);
-        if (TKD::UxApplication* ux = TKD::UxApplication::instance())
-            ux->openFile(d.path);
+        if (TKD::UxApplication* ux = TKD::UxApplication::instance()) ux->openFile(d.path);
     });
 }
 
@@ -127,8 +122,7 @@ void startConfWindowClient(UI::NetClient::Ptr nc, uint32_t retryMs)
     if (conference && conference->queue() && conference->link().onRequest) {
         LOG_DBG("Init client2 in conference window ...");
         conference->queue()->postInit([nc, conference] {
-            if (!TKE::Application::isRunning())
-                return;
+            if (!TKE::Application::isRunning()) return;
             UxClient2::setPendingNetClient(nc.get());
             conference->callRequest(0, TKD::UxWindow::kConferenceStart, 0, std::string());
             UxClient2::setPendingNetClient(nullptr);
@@ -139,8 +133,7 @@ void startConfWindowClient(UI::NetClient::Ptr nc, uint32_t retryMs)
     auto timer = std::make_shared<boost::asio::steady_timer>(nc->loop().ioContext());
     timer->expires_after(std::chrono::milliseconds(retryMs));
     timer->async_wait([nc, timer, retryMs](const boost::system::error_code& ec) {
-        if (!ec && TKE::Application::isRunning())
-            startConfWindowClient(nc, retryMs);
+        if (!ec && TKE::Application::isRunning()) startConfWindowClient(nc, retryMs);
     });
 }
 
@@ -186,8 +179,7 @@ void UxClient::connectWith(const ZAZ::ClientConnectInfo* info)
 
 UI::APersona* UxClient::persona(uint64_t uid)
 {
-    if (uid == 0 || uid == ownUid())
-        return mainPersona();
+    if (uid == 0 || uid == ownUid()) return mainPersona();
     return needPersona(uid);
 }
 
@@ -209,8 +201,7 @@ UI::AChat* UxClient::privateChat(uint64_t personaId, uint64_t userId)
 UI::AChat* UxClient::findUserChat(const std::string& text) const
 {
     const ZAZ::UserChatID key = ZAZ::UserChatID::fromString(Utils::StrSlice(text.data(), text.size()));
-    if (key.chatId.isZero() && key.user == 0)
-        return nullptr;
+    if (key.chatId.isZero() && key.user == 0) return nullptr;
     return findChat(key);
 }
 
@@ -228,8 +219,7 @@ tkd_zaz_UploaderInfo UxClient::uploaderInfo(UI::AMessage* message, int32_t index
 {
     tkd_zaz_UploaderInfo info{};
     UI::AttachmentUploader* u = message ? uploaderFor(message->id()) : nullptr;
-    if (!u)
-        return info;
+    if (!u) return info;
     if (index < 0 || static_cast<size_t>(index) >= u->items().size()) {
         LOG_PNC("ZAZ::UxClient upload item %i out of %u", index, static_cast<uint32_t>(u->items().size()));
         return info;
@@ -247,8 +237,7 @@ std::string UxClient::attachmentPathOf(UI::AMessage* message, int32_t index, std
 
 bool UxClient::ensureDownloaded(UI::AMessage* message, int32_t index, const std::string& path)
 {
-    if (isRegularFile(path))
-        return true;
+    if (isRegularFile(path)) return true;
     UI::AttachmentDownloader* d = download(message, index);
     if (d && d->state() == UI::AttachmentDownloader::DownloadFailed) {
         d->cancel();
@@ -267,8 +256,7 @@ void UxClient::openAttachment(UI::AMessage* message, int32_t index)
 {
     std::string name;
     const std::string path = attachmentPathOf(message, index, name);
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     if (ensureDownloaded(message, index, path))
         postOpenFile(path);
     else
@@ -279,8 +267,7 @@ void UxClient::saveAttachment(UI::AMessage* message, int32_t index, const std::s
 {
     std::string name;
     const std::string path = attachmentPathOf(message, index, name);
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     if (ensureDownloaded(message, index, path))
         FileCopyTask::start(target, path);
     else
@@ -291,19 +278,16 @@ void UxClient::tryStartDragAttachment(UI::AMessage* message, int32_t index)
 {
     std::string name;
     const std::string path = attachmentPathOf(message, index, name);
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     uint64_t waitFor = 0;
     if (!ensureDownloaded(message, index, path)) {
         m_actions[{message->id(), index}] = PendingAction{AttachmentAction::Drag, {}};
         waitFor = message->id();
     }
     TKE::Application* app = TKE::Application::instance();
-    if (!app)
-        return;
+    if (!app) return;
     app->postToMain([path, name, waitFor, index] {
-        if (!TKE::Application::isRunning())
-            return;
+        if (!TKE::Application::isRunning()) return;
         if (DragOut* d = g_dragOut.load())
             d->startDragAttachment(path, name, waitFor, index);
         else
@@ -389,16 +373,14 @@ UI::APhoneNumberManager* UxClient::createPhoneNumberManager()
 
 UI::AttachmentDownloader* UxClient::createDownloader(UI::AMessage* message, int32_t index)
 {
-    if (!message)
-        return nullptr;
+    if (!message) return nullptr;
     auto* d = new UI::AttachmentDownloader(netClient(), message, index);
     return d;
 }
 
 void UxClient::onReady()
 {
-    if (m_session)
-        m_session->onClientStateChanged();
+    if (m_session) m_session->onClientStateChanged();
     m_link.call(&Callbacks::onClientReady);
 }
 
@@ -450,15 +432,13 @@ void UxClient::onPersonaAdded(UI::APersona* p)
 void UxClient::onPersonaRemoved(UI::APersona* p)
 {
     refreshPersonasFlag();
-    if (m_session && m_session->subscriptions())
-        m_session->subscriptions()->onSubscriptionChanged(p->uid());
+    if (m_session && m_session->subscriptions()) m_session->subscriptions()->onSubscriptionChanged(p->uid());
     m_link.call(&Callbacks::onPersonaRemoved, p->uid());
 }
 
 void UxClient::onSubscriptionUpdated(uint64_t id, uint64_t version)
 {
-    if (m_session && m_session->subscriptions())
-        m_session->subscriptions()->updateSubscription(id, version);
+    if (m_session && m_session->subscriptions()) m_session->subscriptions()->updateSubscription(id, version);
 }
 
 void UxClient::onServiceEvent()
@@ -483,17 +463,16 @@ void UxClient::onUploadFinished(UI::AttachmentUploader* upload)
 
 void UxClient::onDownloadProgress(UI::AttachmentDownloader* download, uint32_t progress)
 {
-    m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(download->message()), 1u, uint64_t{progress});
+    m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(download->message()), 1u,
+                uint64_t{progress});
 }
 
 void UxClient::notifyDragDownload(uint64_t messageId, int32_t index, bool success) const
 {
     TKE::Application* app = TKE::Application::instance();
-    if (!app)
-        return;
+    if (!app) return;
     app->postToMain([messageId, index, success] {
-        if (TKE::Application::isRunning())
-            TKD::DLTasks::finish(messageId, index, success);
+        if (TKE::Application::isRunning()) TKD::DLTasks::finish(messageId, index, success);
     });
 }
 
@@ -515,8 +494,7 @@ void UxClient::onDownloadFinished(UI::AttachmentDownloader* download)
     if (!path.empty()) {
         std::error_code ec;
         std::filesystem::rename(download->target(), path, ec);
-        if (ec)
-            LOG_WRN("ZAZ::UxClient rename [%s] failed: %s", download->target().c_str(), ec.message().c_str());
+        if (ec) LOG_WRN("ZAZ::UxClient rename [%s] failed: %s", download->target().c_str(), ec.message().c_str());
         auto it = m_actions.find({messageId, index});
         if (it == m_actions.end()) {
             LOG_PNC("Attachment action for %llu : %i not found", static_cast<unsigned long long>(messageId), index);
@@ -553,8 +531,7 @@ void UxClient::postToUISync(Callable fn)
 
 void UxClient::onStateChanged(uint32_t state)
 {
-    if (m_session)
-        m_session->onClientStateChanged();
+    if (m_session) m_session->onClientStateChanged();
     m_link.call(&Callbacks::onStateChanged, static_cast<int32_t>(state));
 }
 

@@ -117,8 +117,7 @@ public:
     void onSubscriptionUpdated(uint64_t id, uint64_t version) override;
     void onServiceEvent() override;
     void onUploadProgress(UI::AttachmentUploader* upload, uint32_t progress) override;
-    void onUploadFailed(UI::AttachmentUploader* upload, uint32_t stage, int32_t code,
-                        const std::string& text) override;
+    void onUploadFailed(UI::AttachmentUploader* upload, uint32_t stage, int32_t code, const std::string& text) override;
     void onUploadFinished(UI::AttachmentUploader* upload) override;
     void onDownloadProgress(UI::AttachmentDownloader* download, uint32_t progress) override;
     void onDownloadFailed(UI::AttachmentDownloader* download, uint32_t stage, int32_t code,

@@ -13,8 +13,7 @@ std::atomic<UI::NetClient*> g_pending{nullptr};
 } // namespace
 
 UxClient2::UxClient2(UI::NetClient* netClient, TKE::UIQueue::Ptr queue) : AClient2(netClient), m_queue(std::move(queue))
-{
-}
+{}
 
 UxClient2::~UxClient2()
 {
@@ -23,15 +22,13 @@ UxClient2::~UxClient2()
 
 UI::BasePersona* UxClient2::createPersona(uint64_t uid)
 {
-    if (UI::BasePersona* persona = makePersona2(netClient(), uid, id()))
-        return persona;
+    if (UI::BasePersona* persona = makePersona2(netClient(), uid, id())) return persona;
     return AClient2::createPersona(uid);
 }
 
 void UxClient2::postToUI(Callable fn)
 {
-    if (m_queue)
-        m_queue->post(std::move(fn));
+    if (m_queue) m_queue->post(std::move(fn));
 }
 
 UI::NetClient* UxClient2::pendingNetClient() noexcept

@@ -46,15 +46,15 @@ void dropTextPieces(UI::AMessage* message)
 std::string contactNameOf(UI::APersona* persona, const std::string& number)
 {
     UI::AContactsList* contacts = persona ? persona->contactsList() : nullptr;
-    UI::AContact* contact = contacts ? contacts->findForPhoneNumber(Utils::StrSlice(number.data(), number.size())) : nullptr;
+    UI::AContact* contact =
+        contacts ? contacts->findForPhoneNumber(Utils::StrSlice(number.data(), number.size())) : nullptr;
     return contact && !contact->displayName.empty() ? contact->displayName : number;
 }
 
 std::string attachmentCachePath(const std::string& appDir, UI::AMessage* message, int32_t index, std::string& name)
 {
     name.clear();
-    if (!message)
-        return {};
+    if (!message) return {};
     const UI::AttachmentMessage view(*message);
     return UxMessage::attachmentPathOf(*message, view, index, appDir, &name);
 }

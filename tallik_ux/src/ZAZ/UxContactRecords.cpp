@@ -77,39 +77,33 @@ tkd_zaz_SocialIdInfo UxContactRecords::socialId(const ZAZ::UI::SocialIdInfo& s)
 
 bool UxContactRecords::numbersShown(uint64_t uid, const ZAZ::UI::ContactInfo& info) noexcept
 {
-    if (uid == 0 || isPhoneUID(uid))
-        return true;
+    if (uid == 0 || isPhoneUID(uid)) return true;
     const uint32_t code = visibilityCode(info);
-    if (code == 2)
-        return true;
+    if (code == 2) return true;
     return code == 0 && info.id != 0 && info.confirmation == kShownMode;
 }
 
 bool UxContactRecords::numbersShown(uint64_t uid, const ZAZ::UI::ContactInfo& info, const ZAZ::UI::AClient* client)
 {
-    if (numbersShown(uid, info))
-        return true;
-    if (info.phoneNumbers.empty() || !client)
-        return false;
+    if (numbersShown(uid, info)) return true;
+    if (info.phoneNumbers.empty() || !client) return false;
     return client->ownUid() == uid || client->isKnownPersona(uid) || (info.visibility != 0 && info.auxValue == 0);
 }
 
 int32_t UxContactRecords::preferredNumber(const ZAZ::UI::AContact& contact, const ZAZ::UI::AContactsFilter* filter)
 {
     const auto& numbers = contact.activeRecord().phoneNumbers;
-    if (numbers.empty())
-        return -1;
+    if (numbers.empty()) return -1;
     if (filter && filter->isLikeNumber()) {
         const int32_t i =
             contact.findNumber(filter->number(), filter->hasFlag(ZAZ::UI::AContactsFilter::NumberBeginsWithPlus));
-        if (i >= 0)
-            return i;
+        if (i >= 0) return i;
     }
     return 0;
 }
 
 tkd_zaz_ShortContactInfo UxContactRecords::shortInfo(const ZAZ::UI::AContact& contact,
-                                                      const ZAZ::UI::AContactsFilter* filter)
+                                                     const ZAZ::UI::AContactsFilter* filter)
 {
     const ZAZ::UI::ContactInfo& active = contact.activeRecord();
     tkd_zaz_ShortContactInfo r{};
@@ -122,8 +116,7 @@ tkd_zaz_ShortContactInfo UxContactRecords::shortInfo(const ZAZ::UI::AContact& co
     r.name = view(contact.displayName);
     r.avatar = view(active.avatarURL);
     const int32_t preferred = preferredNumber(contact, filter);
-    if (preferred < 0)
-        return r;
+    if (preferred < 0) return r;
     const ZAZ::PhoneNumberInfo& first = active.phoneNumbers.front();
     if (!first.e164.empty()) {
         r.callNumber = view(first.e164);
@@ -149,13 +142,10 @@ tkd_zaz_UserInfo UxContactRecords::user(const ZAZ::UI::AUser& user)
 {
     tkd_zaz_UserInfo r{};
     r.uid = user.userId();
-    if (user.isInMyGroups() || user.isSelf())
-        r.flags |= kUserInMyGroups;
-    if (user.hasFlag(ZAZ::UI::AUser::NetInfoReceived))
-        r.flags |= kUserInfoReceived;
+    if (user.isInMyGroups() || user.isSelf()) r.flags |= kUserInMyGroups;
+    if (user.hasFlag(ZAZ::UI::AUser::NetInfoReceived)) r.flags |= kUserInfoReceived;
     r.name = view(user.info().displayName);
-    if (const auto* ux = dynamic_cast<const UxUser*>(&user))
-        r.avatar = view(ux->avatar());
+    if (const auto* ux = dynamic_cast<const UxUser*>(&user)) r.avatar = view(ux->avatar());
     return r;
 }
 

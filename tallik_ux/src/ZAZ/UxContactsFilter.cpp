@@ -5,8 +5,7 @@ namespace ZAZ {
 
 UxContactsFilter::UxContactsFilter(ZAZ::UI::NetClient* client, uint32_t clientValue, uint64_t personaUid)
     : AContactsFilter(client, clientValue, personaUid)
-{
-}
+{}
 
 UxContactsFilter::~UxContactsFilter() = default;
 

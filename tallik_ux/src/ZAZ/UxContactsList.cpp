@@ -7,8 +7,7 @@ namespace ZAZ {
 
 UxContactsList::UxContactsList(ZAZ::UI::NetClient* client, uint32_t clientValue, uint32_t mode)
     : AContactsList(client, clientValue, mode)
-{
-}
+{}
 
 UxContactsList::~UxContactsList() = default;
 
@@ -36,16 +35,14 @@ void UxContactsList::onContactsReady()
 UxContactsFilter* UxContactsList::createFilter(uint32_t stdSource)
 {
     auto* filter = new UxContactsFilter(client(), channel(), ownerUid());
-    if (stdSource != 0)
-        filter->createStdSource(stdSource);
+    if (stdSource != 0) filter->createStdSource(stdSource);
     return filter;
 }
 
 UxContactsFilter* UxContactsList::createGroupFilter(uint64_t groupId)
 {
     auto* filter = new UxContactsFilter(client(), channel(), ownerUid());
-    if (groupId != 0)
-        filter->createGroupSource(groupId);
+    if (groupId != 0) filter->createGroupSource(groupId);
     return filter;
 }
 

@@ -53,8 +53,7 @@ void UxMeetingsManager::onMeetingAdded(UI::AMeeting* meeting)
 void UxMeetingsManager::onMeetingRemoved(UI::AMeeting* meeting)
 {
     m_link.call(&Callbacks::onMeetingRemoved, TKD::handleOf<tkd_zaz_mo>(meeting));
-    if (meeting)
-        dropErrorObject(*meeting);
+    if (meeting) dropErrorObject(*meeting);
 }
 
 } // namespace ZAZ

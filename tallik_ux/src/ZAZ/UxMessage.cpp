@@ -123,8 +123,8 @@ void UxMessage::splitText()
         const uint32_t position = mentionPosition(m);
         const uint32_t length = mentionLength(m);
         if (position >= total || length > total - position || position < cursor) {
-            LOG_PNC("Broken mention in message %llu pos: %u, offset: %u, len: %u, text length: %u", ull(sentTS),
-                    cursor, position, length, total);
+            LOG_PNC("Broken mention in message %llu pos: %u, offset: %u, len: %u, text length: %u", ull(sentTS), cursor,
+                    position, length, total);
             break;
         }
         splitRange(text, cursor, position, textPieces);
@@ -155,8 +155,8 @@ uint32_t UxMessage::accessErrorCode(const std::string& status) noexcept
     return 1;
 }
 
-std::string UxMessage::attachmentPathOf(const UI::AMessage& message, const UI::AttachmentMessage& view,
-                                        int32_t index, const std::string& appDir, std::string* name)
+std::string UxMessage::attachmentPathOf(const UI::AMessage& message, const UI::AttachmentMessage& view, int32_t index,
+                                        const std::string& appDir, std::string* name)
 {
     const UI::AttachmentItem* item = nullptr;
     if (index >= 0 && static_cast<size_t>(index) < view.items.size())

@@ -45,8 +45,8 @@ public:
     // indexes from kQuotedIndexBase address the quoted list. The extension is the name's from its
     // last dot, kept only when it is a dot and 1-10 ASCII letters or digits. name receives the item's
     // name. Empty for an index beyond both lists.
-    static std::string attachmentPathOf(const UI::AMessage& message, const UI::AttachmentMessage& view,
-                                        int32_t index, const std::string& appDir, std::string* name);
+    static std::string attachmentPathOf(const UI::AMessage& message, const UI::AttachmentMessage& view, int32_t index,
+                                        const std::string& appDir, std::string* name);
     // The time stamp the message refers to: the record of an end-of-call message, the quoted one.
     static uint64_t referenceTS(const UI::AMessage& message) noexcept;
     // The call event of an end-of-call or call-record message (status 0 for any other).

@@ -19,8 +19,7 @@ tkd_zaz_NLCEntry UxNLCache::record(const UI::NLCEntry& entry) noexcept
 
 void UxNLCache::onEntryUpdated(UI::NLCEntry* entry)
 {
-    if (!entry)
-        return;
+    if (!entry) return;
     const tkd_zaz_NLCEntry r = record(*entry);
     if (m_reporter)
         m_reporter(r);

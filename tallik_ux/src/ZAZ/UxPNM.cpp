@@ -9,8 +9,7 @@ namespace ZAZ {
 tkd_zaz_PNMNumber UxPNM::numberRecord(uint32_t index) const noexcept
 {
     tkd_zaz_PNMNumber out{};
-    if (index >= numbers().size())
-        return out;
+    if (index >= numbers().size()) return out;
     const NumberInfo& n = numbers()[index];
     out.id = n.id;
     out.number = TKD::view(n.name);
@@ -26,14 +25,12 @@ tkd_zaz_PNMNumber UxPNM::numberRecord(uint32_t index) const noexcept
 
 void UxPNM::onRequestCompleted(uint32_t code)
 {
-    if (m_link.onRequestCompleted)
-        m_link.onRequestCompleted(code);
+    if (m_link.onRequestCompleted) m_link.onRequestCompleted(code);
 }
 
 void UxPNM::onRequestFailed(uint32_t, ZAZ::Error2* error)
 {
-    if (!m_link.onRequestFailed)
-        return;
+    if (!m_link.onRequestFailed) return;
     auto object = error ? makeErrorObject(error->kind, static_cast<int32_t>(error->code), error->text)
                         : makeErrorObject(0, 0, std::string());
     m_link.onRequestFailed(TKD::handleOf<tkd_zaz_error>(object.get()));
@@ -41,8 +38,7 @@ void UxPNM::onRequestFailed(uint32_t, ZAZ::Error2* error)
 
 void UxPNM::onChanged()
 {
-    if (m_link.onChanged)
-        m_link.onChanged();
+    if (m_link.onChanged) m_link.onChanged();
 }
 
 } // namespace ZAZ

@@ -5,10 +5,8 @@
 
 namespace ZAZ {
 
-UxPersona2::UxPersona2(ZAZ::UI::NetClient* client, uint64_t uid, uint32_t clientId)
-    : BasePersona(client, uid, clientId)
-{
-}
+UxPersona2::UxPersona2(ZAZ::UI::NetClient* client, uint64_t uid, uint32_t clientId) : BasePersona(client, uid, clientId)
+{}
 
 UxPersona2::~UxPersona2() = default;
 

@@ -20,8 +20,7 @@ uint32_t channelOf(const UI::AChat& chat)
 
 UxSearchRequest::UxSearchRequest(UI::AChat& chat)
     : ASearchRequest(chat.netClient(), chat.chatId().chatId, channelOf(chat))
-{
-}
+{}
 
 UI::AMessage* UxSearchRequest::createMessage(const UI::MessageInfo& info)
 {

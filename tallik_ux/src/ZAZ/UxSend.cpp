@@ -30,8 +30,8 @@ void addAttachment(UI::SendMessageRequest& request, const std::string& path, uin
     request.attachments.push_back(std::move(a));
 }
 
-void addExternalFile(UI::SendMessageRequest& request, const std::string& url, const std::string& name,
-                     uint64_t size, bool image, uint32_t width, uint32_t height)
+void addExternalFile(UI::SendMessageRequest& request, const std::string& url, const std::string& name, uint64_t size,
+                     bool image, uint32_t width, uint32_t height)
 {
     UI::SendMessageRequest::Attachment a;
     a.path = url;
@@ -69,8 +69,7 @@ UI::AMessage* resendFailedMessage(UI::AChat& chat, UI::AMessage& failed)
     request.mentions = failed.mentions;
     UI::AMessage* sent = chat.sendMessageEx(request);
     // The new message carries the text now: the failed one is not sent again at the next start.
-    if (UI::Outbox* box = sent ? chat.outbox() : nullptr)
-        box->remove(failed.serial);
+    if (UI::Outbox* box = sent ? chat.outbox() : nullptr) box->remove(failed.serial);
     return sent;
 }
 

@@ -21,8 +21,8 @@ std::string nameOfPath(const std::string& path);
 void addAttachment(UI::SendMessageRequest& request, const std::string& path, uint32_t width, uint32_t height,
                    const std::string& previewPath, uint32_t previewWidth, uint32_t previewHeight);
 // A file that is already stored: its URL, name and size, without a preview.
-void addExternalFile(UI::SendMessageRequest& request, const std::string& url, const std::string& name,
-                     uint64_t size, bool image, uint32_t width, uint32_t height);
+void addExternalFile(UI::SendMessageRequest& request, const std::string& url, const std::string& name, uint64_t size,
+                     bool image, uint32_t width, uint32_t height);
 void addMention(UI::SendMessageRequest& request, uint64_t userId, uint32_t position, uint32_t length);
 // A forward of message with the id of the chat it comes from (zero without one).
 void setForwarded(UI::SendMessageRequest& request, UI::AMessage* message, const UI::AChat* sourceChat);

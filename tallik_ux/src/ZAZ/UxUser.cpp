@@ -23,8 +23,7 @@ void UxUser::setInfo(ZAZ::UI::AUserInfo* info)
 void UxUser::refreshAvatar()
 {
     const std::string& text = this->info().profile;
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     try {
         JSON::Object root;
         JSON::parseInto(&root, text);

@@ -22,8 +22,7 @@ void UxUsersList::setCSList(CallSessionList* list)
 
 void UxUsersList::notifyUser(ZAZ::UI::AUser* user)
 {
-    if (m_csList)
-        m_csList->updateUser(user);
+    if (m_csList) m_csList->updateUser(user);
     m_link.call(&Callbacks::onUserChanged, TKD::handleOf<tkd_zaz_user>(user));
 }
 

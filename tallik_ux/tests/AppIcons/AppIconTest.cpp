@@ -80,8 +80,7 @@ TEST_F(AppIcons, IconsAndTheirAbsenceArriveOnTheWindowsThread)
     tkd_ai* none = create(ui, "/no/icon", 4);
     ASSERT_TRUE(until([] { return icons().size() == 2; }));
     std::map<int32_t, Icon> by;
-    for (const Icon& i : icons())
-        by[i.index] = i;
+    for (const Icon& i : icons()) by[i.index] = i;
     EXPECT_EQ(by.at(3).bytes, std::string("\x89PNG"));
     EXPECT_EQ(by.at(3).thread, ui.thread->id());
     EXPECT_TRUE(by.at(4).null);

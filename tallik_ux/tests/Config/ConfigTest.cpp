@@ -40,79 +40,77 @@ protected:
     }
 };
 
-const char kDefaults[] =
-    "    \"ui\": {\r\n"
-    "        \"call\": {\r\n"
-    "            \"button3\": \"\",\r\n"
-    "            \"button4\": \"\",\r\n"
-    "            \"button5\": \"\"\r\n"
-    "        },\r\n"
-    "        \"splitters\": {\r\n"
-    "            \"homeTab\": 0,\r\n"
-    "            \"phoneTab\": 0,\r\n"
-    "            \"contactsTab\": 0,\r\n"
-    "            \"chatTab\": 0,\r\n"
-    "            \"groupTab\": 0,\r\n"
-    "            \"confAttendee\": 0\r\n"
-    "        },\r\n"
-    "        \"inviteTab\": 0\r\n"
-    "    },\r\n"
-    "    \"placement\": {\r\n"
-    "        \"main\": {\r\n"
-    "            \"x\": \"0\",\r\n"
-    "            \"y\": \"0\",\r\n"
-    "            \"width\": \"0\",\r\n"
-    "            \"height\": \"0\"\r\n"
-    "        },\r\n"
-    "        \"conf\": {\r\n"
-    "            \"x\": \"0\",\r\n"
-    "            \"y\": \"0\",\r\n"
-    "            \"width\": \"0\",\r\n"
-    "            \"height\": \"0\"\r\n"
-    "        }\r\n"
-    "    },\r\n"
-    "    \"lobby\": {\r\n"
-    "        \"startVideo\": false,\r\n"
-    "        \"muteMic\": false\r\n"
-    "    }\r\n"
-    "}";
+const char kDefaults[] = "    \"ui\": {\r\n"
+                         "        \"call\": {\r\n"
+                         "            \"button3\": \"\",\r\n"
+                         "            \"button4\": \"\",\r\n"
+                         "            \"button5\": \"\"\r\n"
+                         "        },\r\n"
+                         "        \"splitters\": {\r\n"
+                         "            \"homeTab\": 0,\r\n"
+                         "            \"phoneTab\": 0,\r\n"
+                         "            \"contactsTab\": 0,\r\n"
+                         "            \"chatTab\": 0,\r\n"
+                         "            \"groupTab\": 0,\r\n"
+                         "            \"confAttendee\": 0\r\n"
+                         "        },\r\n"
+                         "        \"inviteTab\": 0\r\n"
+                         "    },\r\n"
+                         "    \"placement\": {\r\n"
+                         "        \"main\": {\r\n"
+                         "            \"x\": \"0\",\r\n"
+                         "            \"y\": \"0\",\r\n"
+                         "            \"width\": \"0\",\r\n"
+                         "            \"height\": \"0\"\r\n"
+                         "        },\r\n"
+                         "        \"conf\": {\r\n"
+                         "            \"x\": \"0\",\r\n"
+                         "            \"y\": \"0\",\r\n"
+                         "            \"width\": \"0\",\r\n"
+                         "            \"height\": \"0\"\r\n"
+                         "        }\r\n"
+                         "    },\r\n"
+                         "    \"lobby\": {\r\n"
+                         "        \"startVideo\": false,\r\n"
+                         "        \"muteMic\": false\r\n"
+                         "    }\r\n"
+                         "}";
 
-const char kChanged[] =
-    "    \"ui\": {\r\n"
-    "        \"call\": {\r\n"
-    "            \"button3\": \"park\",\r\n"
-    "            \"button4\": \"say \\\"hi\\\"\",\r\n"
-    "            \"button5\": \"\"\r\n"
-    "        },\r\n"
-    "        \"splitters\": {\r\n"
-    "            \"homeTab\": 310,\r\n"
-    "            \"phoneTab\": 0,\r\n"
-    "            \"contactsTab\": 0,\r\n"
-    "            \"chatTab\": 0,\r\n"
-    "            \"groupTab\": 0,\r\n"
-    "            \"confAttendee\": 4294967295\r\n"
-    "        },\r\n"
-    "        \"inviteTab\": 2\r\n"
-    "    },\r\n"
-    "    \"placement\": {\r\n"
-    "        \"main\": {\r\n"
-    "            \"x\": \"-20\",\r\n"
-    "            \"y\": \"40\",\r\n"
-    "            \"width\": \"1280\",\r\n"
-    "            \"height\": \"720\"\r\n"
-    "        },\r\n"
-    "        \"conf\": {\r\n"
-    "            \"x\": \"0\",\r\n"
-    "            \"y\": \"0\",\r\n"
-    "            \"width\": \"0\",\r\n"
-    "            \"height\": \"0\"\r\n"
-    "        }\r\n"
-    "    },\r\n"
-    "    \"lobby\": {\r\n"
-    "        \"startVideo\": true,\r\n"
-    "        \"muteMic\": false\r\n"
-    "    }\r\n"
-    "}";
+const char kChanged[] = "    \"ui\": {\r\n"
+                        "        \"call\": {\r\n"
+                        "            \"button3\": \"park\",\r\n"
+                        "            \"button4\": \"say \\\"hi\\\"\",\r\n"
+                        "            \"button5\": \"\"\r\n"
+                        "        },\r\n"
+                        "        \"splitters\": {\r\n"
+                        "            \"homeTab\": 310,\r\n"
+                        "            \"phoneTab\": 0,\r\n"
+                        "            \"contactsTab\": 0,\r\n"
+                        "            \"chatTab\": 0,\r\n"
+                        "            \"groupTab\": 0,\r\n"
+                        "            \"confAttendee\": 4294967295\r\n"
+                        "        },\r\n"
+                        "        \"inviteTab\": 2\r\n"
+                        "    },\r\n"
+                        "    \"placement\": {\r\n"
+                        "        \"main\": {\r\n"
+                        "            \"x\": \"-20\",\r\n"
+                        "            \"y\": \"40\",\r\n"
+                        "            \"width\": \"1280\",\r\n"
+                        "            \"height\": \"720\"\r\n"
+                        "        },\r\n"
+                        "        \"conf\": {\r\n"
+                        "            \"x\": \"0\",\r\n"
+                        "            \"y\": \"0\",\r\n"
+                        "            \"width\": \"0\",\r\n"
+                        "            \"height\": \"0\"\r\n"
+                        "        }\r\n"
+                        "    },\r\n"
+                        "    \"lobby\": {\r\n"
+                        "        \"startVideo\": true,\r\n"
+                        "        \"muteMic\": false\r\n"
+                        "    }\r\n"
+                        "}";
 
 using TestSupport::readFile;
 
@@ -169,13 +167,10 @@ protected:
     }
     void stopApp()
     {
-        if (!app)
-            return;
-        for (auto& w : windows)
-            w->destroy();
+        if (!app) return;
+        for (auto& w : windows) w->destroy();
         windows.clear();
-        if (started)
-            app->stop();
+        if (started) app->stop();
         app->runMain();
         app.reset();
         TKE::Application::resetRunningForTests();
@@ -204,10 +199,8 @@ protected:
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (app->runMain() == 0)
-                std::this_thread::yield();
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (app->runMain() == 0) std::this_thread::yield();
         }
         return true;
     }
@@ -352,8 +345,7 @@ TEST_F(Config, ALobbyChangeCallsEveryWindowsLobbyCallbackOnItsThread)
         std::lock_guard<std::mutex> lock(g_mutex);
         ASSERT_EQ(g_lobbyCalls.size(), 2u);
         EXPECT_NE(g_lobbyCalls[0], g_lobbyCalls[1]);
-        for (auto id : g_lobbyCalls)
-            EXPECT_TRUE(id == uiA.id() || id == uiB.id());
+        for (auto id : g_lobbyCalls) EXPECT_TRUE(id == uiA.id() || id == uiB.id());
     }
     // Window B's copy was marked stale and reads the new value (on its own thread in the program).
     EXPECT_EQ(tkd_cfg_lobby_getMuteMic(bridgeB), 1);

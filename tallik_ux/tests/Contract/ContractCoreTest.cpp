@@ -7,8 +7,7 @@ namespace {
 
 TEST(Contract, TheCoreAnswersEveryRowOfTheTable)
 {
-    for (const Contract::Row& row : Contract::rows())
-        EXPECT_EQ(row.run(), row.expected) << row.name;
+    for (const Contract::Row& row : Contract::rows()) EXPECT_EQ(row.run(), row.expected) << row.name;
 }
 
 } // namespace

@@ -88,8 +88,9 @@ inline const std::vector<Row>& rows()
          "0 0 []"},
         {"a null chat answers nothing",
          [] {
-             return "[" + text(tkd_zaz_chat_title(nullptr)) + "] " + std::to_string(tkd_zaz_chat_membersCount(nullptr)) +
-                    " " + flag(tkd_zaz_chat_lastMessage(nullptr) != nullptr) + " " +
+             return "[" + text(tkd_zaz_chat_title(nullptr)) + "] " +
+                    std::to_string(tkd_zaz_chat_membersCount(nullptr)) + " " +
+                    flag(tkd_zaz_chat_lastMessage(nullptr) != nullptr) + " " +
                     std::to_string(tkd_zaz_chat_peerUID(nullptr));
          },
          "[] 0 0 0"},

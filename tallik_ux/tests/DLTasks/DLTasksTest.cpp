@@ -32,8 +32,7 @@ TEST(DLTasks, JoinTheDragToTheDownloadsEnd)
         int32_t state;
     };
     const Case cases[] = {{c, 1}, {b, 0}, {999999, -1}};
-    for (const Case& k : cases)
-        EXPECT_EQ(DLTasks::state(k.task), k.state) << k.task;
+    for (const Case& k : cases) EXPECT_EQ(DLTasks::state(k.task), k.state) << k.task;
 
     DLTasks::finish(22, 1, false);
     EXPECT_EQ(DLTasks::state(c), -1) << "the first match only, again";

@@ -38,17 +38,12 @@ TEST(DownloaderNames, ExtensionFromTheUrlsLastDot)
         const char* ext;
     };
     const Case cases[] = {
-        {"https://h.example/rec/call.mp3", "mp3"},
-        {"https://h.example/a.12345678", "12345678"},
-        {"https://h.example/a.123456789", "bin"},
-        {"https://h.example/dir.v2/file", "bin"},
-        {"https://h.example/file.mp3?x=1", "bin"},
-        {"https://h.example/file.", "bin"},
-        {"https://localhost/file", "bin"},
-        {"noDotAtAll", "bin"},
+        {"https://h.example/rec/call.mp3", "mp3"}, {"https://h.example/a.12345678", "12345678"},
+        {"https://h.example/a.123456789", "bin"},  {"https://h.example/dir.v2/file", "bin"},
+        {"https://h.example/file.mp3?x=1", "bin"}, {"https://h.example/file.", "bin"},
+        {"https://localhost/file", "bin"},         {"noDotAtAll", "bin"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(UxDownloader::extensionOf(c.url), c.ext) << c.url;
+    for (const Case& c : cases) EXPECT_EQ(UxDownloader::extensionOf(c.url), c.ext) << c.url;
 }
 
 class Downloader : public ContentApp {

@@ -44,8 +44,7 @@ TEST(FavIconParse, IconTagsAndTheirResolvedReferences)
          {"https://site.example/one.png", "https://site.example/one.png"}},
         {R"(<link rel="icon" href="/a&amp;b.png">)", {"https://site.example/a&amp;b.png"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(parsed(c.html), c.urls) << c.html;
+    for (const Case& c : cases) EXPECT_EQ(parsed(c.html), c.urls) << c.html;
 }
 
 TEST(FavIconParse, TheTextEndsAtItsFirstZeroByte)

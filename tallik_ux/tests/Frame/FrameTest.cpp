@@ -45,8 +45,7 @@ TEST(Frame, RecordLayoutsMatchTheirDescription)
         {"tkd_cfg_Link.onLobbyChanged", offsetof(tkd_cfg_Link, onLobbyChanged), 0},
         {"sizeof tkd_cfg_Link", sizeof(tkd_cfg_Link), 8},
     };
-    for (const Field& f : fields)
-        EXPECT_EQ(f.offset, f.expected) << f.name;
+    for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
 }
 
 TEST(Frame, NativeStringsResizeKeepBytesAndPassAnyBytes)
@@ -205,7 +204,7 @@ TEST(Frame, UiLogLinesCarryTheUxSourceAndLevel)
         void (*fn)(const char*, int32_t);
         uint32_t level;
     };
-    const Case cases[] = {{tkd_log_debug, Log::DBG}, {tkd_log_info, Log::INF}, {tkd_log_event, Log::EVT},
+    const Case cases[] = {{tkd_log_debug, Log::DBG},   {tkd_log_info, Log::INF},  {tkd_log_event, Log::EVT},
                           {tkd_log_warning, Log::WRN}, {tkd_log_error, Log::FLT}, {tkd_log_panic, Log::PNC}};
     for (const Case& c : cases) {
         c.fn("from the ui\xff", 12);
@@ -258,10 +257,18 @@ TEST(Frame, OnlyWebMailPhoneAndOwnUrlsAreOpened)
         bool opened;
     };
     const Case cases[] = {
-        {"https://example.test/a?b", true}, {"HTTP://example.test", true},  {"mailto:someone@example.test", true},
-        {"tel:+15551234", true},            {"tallik://chat/12", true},     {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},     {"smb://host/share", false},    {"/usr/bin/xterm", false},
-        {"https:relative", false},          {"", false},                    {"ftp://example.test", false},
+        {"https://example.test/a?b", true},
+        {"HTTP://example.test", true},
+        {"mailto:someone@example.test", true},
+        {"tel:+15551234", true},
+        {"tallik://chat/12", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"smb://host/share", false},
+        {"/usr/bin/xterm", false},
+        {"https:relative", false},
+        {"", false},
+        {"ftp://example.test", false},
     };
     for (const Case& c : cases) {
         app.opened.clear();
@@ -326,7 +333,9 @@ TEST(Frame, OnlyPassiveContentUnderItsOwnNameIsOpenedElseItsFolderIsShown)
         {zipOf("plan.xlsx", true), Folder},
         {make("tk.deb", "!<arch>\ndebian-binary   1342943816  0     0     100644  4         `\n2.0\n"), Folder},
         {make("app.flatpakref", "[Flatpak Ref]\nName=org.example.App\nUrl=https://example.org/repo\n"), Folder},
-        {make("start.jnlp", "<?xml version=\"1.0\"?>\n<jnlp codebase=\"https://example.org/\"><application-desc/></jnlp>\n"), Folder},
+        {make("start.jnlp",
+              "<?xml version=\"1.0\"?>\n<jnlp codebase=\"https://example.org/\"><application-desc/></jnlp>\n"),
+         Folder},
         {make("setup.msi", ole), Folder},
         {make("run.ps1", "Write-Host 'hello'\r\nStart-Process calc\r\n"), Folder},
         {make("page.html", "<!DOCTYPE html><html><script>alert(1)</script></html>\n"), Folder},
@@ -339,7 +348,11 @@ TEST(Frame, OnlyPassiveContentUnderItsOwnNameIsOpenedElseItsFolderIsShown)
         {make("run.desktop", "[Desktop Entry]\nExec=sh", 0644), Folder},
         {make("script.txt", "#!/bin/sh\nrm -rf ~", 0644), Folder},
         {make("setup.sh", "echo", 0644), Folder},
-        {make("blob.dat", "\x7f" "ELF\x02\x01", 0644), Folder},
+        {make("blob.dat",
+              "\x7f"
+              "ELF\x02\x01",
+              0644),
+         Folder},
         {make("shared.png", png, 0666), Folder},
         {dir.path, Nothing},
         {dir.path + "/missing.png", Nothing},
@@ -349,10 +362,10 @@ TEST(Frame, OnlyPassiveContentUnderItsOwnNameIsOpenedElseItsFolderIsShown)
         app.opened.clear();
         Native path(c.path);
         tkd_openFile(path.s.handle);
-        const std::vector<std::string> expected =
-            c.shown == File ? std::vector<std::string>{root + c.path.substr(dir.path.size())}
-            : c.shown == Folder ? std::vector<std::string>{root}
-                                : std::vector<std::string>{};
+        const std::vector<std::string> expected = c.shown == File
+                                                      ? std::vector<std::string>{root + c.path.substr(dir.path.size())}
+                                                  : c.shown == Folder ? std::vector<std::string>{root}
+                                                                      : std::vector<std::string>{};
         EXPECT_EQ(app.opened, expected) << c.path;
     }
 }

@@ -74,8 +74,7 @@ protected:
     // content host is on loopback: trusted unless asked otherwise.
     void startCache(NIC::ImageCache::Options options = {}, bool trustLoopback = true)
     {
-        if (trustLoopback)
-            options.trustedHosts.push_back("127.0.0.1");
+        if (trustLoopback) options.trustedHosts.push_back("127.0.0.1");
         cache = std::make_unique<NIC::ImageCache>(*TKE::EngineThread::instance(), clock, options);
         cache->init(dir.path);
         onEngine([] { return 0; }); // the folder scan ran
@@ -149,7 +148,8 @@ TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
     EXPECT_EQ(readFile(stem(url, 0) + "meta"), "{\"url\":\"" + url + "\",\"ext\":\"png\"}");
     // The image shows in the log by hash and host: its link stays out.
     EXPECT_TRUE(LogCapture::get().has(Log::EVT, "NIC:: image [" + shown(url) + "] loaded 3000 bytes"));
-    for (uint32_t level : {Log::EVT, Log::MA1, Log::DBG, Log::FLT}) EXPECT_FALSE(LogCapture::get().has(level, "a.png?size"));
+    for (uint32_t level : {Log::EVT, Log::MA1, Log::DBG, Log::FLT})
+        EXPECT_FALSE(LogCapture::get().has(level, "a.png?size"));
     for (const char* ext : {"png", "meta"}) {
         struct stat st {};
         ASSERT_EQ(::stat((stem(url, 0) + ext).c_str(), &st), 0);
@@ -182,8 +182,7 @@ TEST_F(NetImageCache, TwoWindowsOfOneUrlAreEachNotifiedOnTheirOwnQueue)
     tkd_nic_data(bb);
     ASSERT_TRUE(delivered(2));
     std::map<int32_t, std::thread::id> seen;
-    for (const Delivery& d : deliveries())
-        seen[d.index] = d.thread;
+    for (const Delivery& d : deliveries()) seen[d.index] = d.thread;
     EXPECT_EQ(seen.at(1), a.thread->id());
     EXPECT_EQ(seen.at(2), b.thread->id());
     EXPECT_EQ(host->count(path("shared.png")), 1u) << "one record, one load";
@@ -279,8 +278,7 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     EXPECT_EQ(host->count(path("old.png")), 2u);
     ASSERT_TRUE(until([&] { return std::filesystem::exists(stem(urls[0], 0) + "png"); }));
     EXPECT_FALSE(std::filesystem::exists(stem(urls[0], 1) + "meta"));
-    for (tkd_nic* x : {b, keep, keep2})
-        tkd_nic_destroy(x);
+    for (tkd_nic* x : {b, keep, keep2}) tkd_nic_destroy(x);
 }
 
 TEST_F(NetImageCache, SetDataOnARecordWithBytesKeepsTheFirst)
@@ -303,7 +301,8 @@ TEST_F(NetImageCache, SetDataOnARecordWithBytesKeepsTheFirst)
 TEST_F(NetImageCache, TheFolderScanReadsHashAndSlotFromMetaNames)
 {
     std::filesystem::create_directories(folder());
-    for (const char* name : {"00000000000000AB-3.meta", "noDash.meta", "00000000000000AB-1.png", "0000000000000001-2.meta.tmp"})
+    for (const char* name :
+         {"00000000000000AB-3.meta", "noDash.meta", "00000000000000AB-1.png", "0000000000000001-2.meta.tmp"})
         writeFile(folder() + "/" + name, "x");
     startCache();
     struct Case {
@@ -345,7 +344,8 @@ TEST_F(NetImageCache, ALockedImageMetByATrimKeepsItsBytesAndReturnsAsTheNewest)
     image->unlock();
     ASSERT_TRUE(until([&] { return stats().smallIdleEntries == 2 && clock->pending() == std::vector<uint64_t>{50}; }));
     advance(50);
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(newer) + "] drained")) << "the unlocked one is now the newest";
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(newer) + "] drained"))
+        << "the unlocked one is now the newest";
     EXPECT_TRUE(image->hasData());
 }
 
@@ -396,8 +396,7 @@ TEST_F(NetImageCache, ANinthImageWaitsForOneOfTheEightLoaders)
     EXPECT_EQ(deliveries()[0].index, 8);
     EXPECT_EQ(host->requests().size() >= 9, true);
     EXPECT_EQ(host->requests()[8].path, path("ninth.png"));
-    for (tkd_nic* b : bridges)
-        tkd_nic_destroy(b);
+    for (tkd_nic* b : bridges) tkd_nic_destroy(b);
 }
 
 TEST_F(NetImageCache, NotFoundEndsTheLoadUntilTheNextAttach)
@@ -536,8 +535,9 @@ TEST_F(NetImageCache, TheContentTypeNamesTheFileExtension)
         const char* extension;
     };
     const Case cases[] = {
-        {"image%2Fpng", "png"},          {"image%2Fsvg%2Bxml", "svg+xml"}, {"text%2Fhtml", "bin"},
-        {"image%2Fjpeg%3B%20q%3D1", "bin"}, {"none", "bin"},             {"image%2F", "bin"},
+        {"image%2Fpng", "png"}, {"image%2Fsvg%2Bxml", "svg+xml"},
+        {"text%2Fhtml", "bin"}, {"image%2Fjpeg%3B%20q%3D1", "bin"},
+        {"none", "bin"},        {"image%2F", "bin"},
         {"Image%2Fgif", "bin"},
     };
     size_t n = 0;
@@ -560,12 +560,18 @@ TEST(ImageContentType, ReaderTable)
         const char* extension;
     };
     const Case cases[] = {
-        {"image/png", "png"}, {"image/svg+xml", "svg+xml"}, {"image/x-icon", "x-icon"},
-        {"image/jpeg; charset=x", ""}, {"text/html", ""}, {"image/", ""}, {"image", ""},
-        {"images/png", ""}, {"image/../../x", ""}, {"", ""},
+        {"image/png", "png"},
+        {"image/svg+xml", "svg+xml"},
+        {"image/x-icon", "x-icon"},
+        {"image/jpeg; charset=x", ""},
+        {"text/html", ""},
+        {"image/", ""},
+        {"image", ""},
+        {"images/png", ""},
+        {"image/../../x", ""},
+        {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(NIC::ImageLoader::extensionOf(c.value), c.extension) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(NIC::ImageLoader::extensionOf(c.value), c.extension) << c.value;
 }
 
 TEST(ImageCacheMeta, WhatIsWrittenReadsBack)
@@ -605,8 +611,7 @@ TEST(ImageCacheRecords, OffsetsMatchTheirDescription)
         {"Stats.largeIdleBytes", offsetof(tkd_nic_Stats, largeIdleBytes), 40},
         {"AiLink.onIcon", offsetof(tkd_ai_Link, onIcon), 8},
     };
-    for (const Field& f : fields)
-        EXPECT_EQ(f.offset, f.expected) << f.name;
+    for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
     EXPECT_EQ(sizeof(tkd_nic_Stats), 48u);
 }
 

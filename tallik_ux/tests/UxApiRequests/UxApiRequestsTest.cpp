@@ -49,8 +49,7 @@ std::set<uint32_t> keysOf(tkd_zaz_api* request)
 {
     std::set<uint32_t> out;
     auto* p = static_cast<UCP::PKT::KVPacket*>(TKD::objectOrNull<ZAZ::UI::APIRequest>(request)->packet());
-    for (UCP::PKT::KVCursor c(*p); c.hasEntry(); c.nextSibling())
-        out.insert(c.id());
+    for (UCP::PKT::KVCursor c(*p); c.hasEntry(); c.nextSibling()) out.insert(c.id());
     return out;
 }
 
@@ -74,8 +73,7 @@ protected:
     size_t received(uint32_t type)
     {
         size_t n = 0;
-        for (const auto& p : chat->received())
-            n += p.type == type ? 1 : 0;
+        for (const auto& p : chat->received()) n += p.type == type ? 1 : 0;
         return n;
     }
 };
@@ -145,8 +143,7 @@ TEST_F(UxApiRequests, EveryKindRoundTripsAndItsResultReadsThroughTheExports)
         int32_t ref = 100;
         for (auto& [name, request] : r) {
             ASSERT_NE(request, nullptr) << name;
-            if (name == "wl")
-                continue;
+            if (name == "wl") continue;
             linkAndStart(request, ++ref);
             EXPECT_EQ(tkd_zaz_api_getRefId(request), ref);
         }
@@ -186,8 +183,7 @@ TEST_F(UxApiRequests, EveryKindRoundTripsAndItsResultReadsThroughTheExports)
         EXPECT_EQ(n.value64, 300u);
         EXPECT_EQ(n.value32, 2u) << "premium";
         EXPECT_EQ(tkd_zaz_api_chn_availableNumber(r["chn"], 1).value64, 0u);
-        for (auto& [name, request] : r)
-            tkd_zaz_api_destroy(request);
+        for (auto& [name, request] : r) tkd_zaz_api_destroy(request);
     });
     const Wallet after = chat->serviceApi().wallet(alice.id);
     EXPECT_EQ(after.autoTopUpAmount, 700u);

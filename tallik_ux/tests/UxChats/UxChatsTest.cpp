@@ -39,7 +39,9 @@ tkd_zaz_ChatsListLink listLink(int64_t context)
     c.onNewMessage = [](int32_t ctx, int32_t ref, tkd_zaz_msg* m, uint32_t flags) {
         record("new", m, uint64_t(ref), flags, ctx);
     };
-    c.onMessageChanged = [](int32_t ctx, int32_t ref, tkd_zaz_msg* m) { record("msgChanged", m, uint64_t(ref), 0, ctx); };
+    c.onMessageChanged = [](int32_t ctx, int32_t ref, tkd_zaz_msg* m) {
+        record("msgChanged", m, uint64_t(ref), 0, ctx);
+    };
     c.onMessageRemoved = [](int32_t ctx, int32_t ref, uint64_t id) { record("msgRemoved", nullptr, id, 0, ctx); };
     return link;
 }
@@ -49,8 +51,7 @@ std::vector<Seen> ofList(int32_t context, const std::string& what = "")
 {
     std::vector<Seen> out;
     for (const Seen& s : Recorder::get().all())
-        if (s.context == context && (what.empty() || s.what == what))
-            out.push_back(s);
+        if (s.context == context && (what.empty() || s.what == what)) out.push_back(s);
     return out;
 }
 
@@ -88,8 +89,7 @@ protected:
         connectAs(bob, TKD::handleOf<tkd_zaz_cli>(bobClient));
         ASSERT_TRUE(until([] {
             for (const Seen& s : Recorder::get().all())
-                if (s.what == "ready" && s.context == 8)
-                    return true;
+                if (s.what == "ready" && s.context == 8) return true;
             return false;
         }));
         onUi([&] {
@@ -106,11 +106,9 @@ protected:
             auto* info = tkd_zaz_chatci_create();
             tkd_zaz_chatci_addUID(info, bob.id);
             tkd_zaz_chatci_addUID(info, bob.id);
-            if (broadcast)
-                tkd_zaz_chatci_setBroadcastChannelType(info);
+            if (broadcast) tkd_zaz_chatci_setBroadcastChannelType(info);
             chat = tkd_zaz_chl_startGroupChat(TKD::handleOf<tkd_zaz_chl>(aliceList), info);
-            if (placedBeforeReturn)
-                *placedBeforeReturn = ofList(kAliceList, "placed").size();
+            if (placedBeforeReturn) *placedBeforeReturn = ofList(kAliceList, "placed").size();
             tkd_zaz_chatci_destroy(info);
             tkd_zaz_chat_setRefId(chat, 41);
         });
@@ -269,9 +267,8 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
 {
     startBob();
     tkd_zaz_chat* chat = startGroup(false);
-    ASSERT_TRUE(until([&] {
-        return TKD::objectOrNull<ZAZ::UxChat>(chat)->chatId().chatId.first != 0;
-    })) << "the service confirmed the group";
+    ASSERT_TRUE(until([&] { return TKD::objectOrNull<ZAZ::UxChat>(chat)->chatId().chatId.first != 0; }))
+        << "the service confirmed the group";
     ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); })) << "bob's list got the group";
     tkd_zaz_chat* bobChat = TKD::handleOf<tkd_zaz_chat>(ofList(kBobList, "placed").front().object);
     CountingBridge bridge;
@@ -294,10 +291,8 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
     const auto bobSaw = ofList(kBobList);
     size_t changedAt = bobSaw.size(), newAt = bobSaw.size();
     for (size_t i = 0; i < bobSaw.size(); ++i) {
-        if (bobSaw[i].what == "changed" && changedAt == bobSaw.size())
-            changedAt = i;
-        if (bobSaw[i].what == "new" && newAt == bobSaw.size())
-            newAt = i;
+        if (bobSaw[i].what == "changed" && changedAt == bobSaw.size()) changedAt = i;
+        if (bobSaw[i].what == "new" && newAt == bobSaw.size()) newAt = i;
     }
     EXPECT_LT(changedAt, newAt) << "the typing end is reported before the message";
     const Seen& fresh = bobSaw[newAt];
@@ -352,8 +347,7 @@ TEST_F(UxChats, AGroupNamedInItsProfileShowsThatNameToEveryMember)
         return names == "Plans for May / Plans for May";
     })) << names;
     bool toldBob = false;
-    for (const Seen& s : ofList(kBobList, "changed"))
-        toldBob = toldBob || s.value == 77u;
+    for (const Seen& s : ofList(kBobList, "changed")) toldBob = toldBob || s.value == 77u;
     EXPECT_TRUE(toldBob) << "bob's UI was told to draw the chat again";
     EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
 }
@@ -374,7 +368,8 @@ TEST_F(UxChats, ALaterSessionPagesItsRecentChats)
         tkd_zaz_chl_loadRecentChats(TKD::handleOf<tkd_zaz_chl>(aliceList), 10);
     });
     ASSERT_TRUE(until([&] {
-        return tkd_zaz_chl_isHaveloadRequest(TKD::handleOf<tkd_zaz_chl>(aliceList)) == 0 && tkd_zaz_chl_isAllChatsLoaded(TKD::handleOf<tkd_zaz_chl>(aliceList)) == 1;
+        return tkd_zaz_chl_isHaveloadRequest(TKD::handleOf<tkd_zaz_chl>(aliceList)) == 0 &&
+               tkd_zaz_chl_isAllChatsLoaded(TKD::handleOf<tkd_zaz_chl>(aliceList)) == 1;
     }));
     bool found = false;
     for (const Seen& s : ofList(kAliceList, "placed"))
@@ -440,8 +435,7 @@ TEST(UxChatRecords, OffsetsMatchTheirDescription)
         {"UserIDVector.ids", offsetof(tkd_zaz_UserIDVector, ids), 8},
         {"UserIDVector.count", offsetof(tkd_zaz_UserIDVector, count), 16},
     };
-    for (const Field& f : fields)
-        EXPECT_EQ(f.offset, f.expected) << f.name;
+    for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
 }
 
 } // namespace

@@ -48,8 +48,8 @@ protected:
     {
         onUi([&] {
             message = makeRef<ZAZ::UI::AMessage>(kMessageId);
-            message->meta = R"({"type":"attachment","atype":"file","status":"ready","name":")" + name +
-                            R"(","size":)" + std::to_string(content.size()) + R"(,"sid":"s1"})";
+            message->meta = R"({"type":"attachment","atype":"file","status":"ready","name":")" + name + R"(","size":)" +
+                            std::to_string(content.size()) + R"(,"sid":"s1"})";
             auto data = std::make_unique<ZAZ::UI::UploaderAppData>();
             data->paths = {{source, ""}};
             message->uploaderData = std::move(data);
@@ -64,8 +64,7 @@ protected:
     {
         return until([] {
             for (const Seen& s : Recorder::get().all())
-                if (s.what == "download" && s.flags == 3)
-                    return true;
+                if (s.what == "download" && s.flags == 3) return true;
             return false;
         });
     }
@@ -135,8 +134,7 @@ TEST_F(AttachmentActions, SaveReplacesTheTargetOnceTheDownloadEnds)
     ASSERT_TRUE(downloadEnded());
     // The copy runs on a thread of its own: bounded wait for its rename.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (readFile(target) != content && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    while (readFile(target) != content && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_EQ(readFile(target), content);
     EXPECT_EQ(opened(cachePath()), 0u);
 }
@@ -150,8 +148,7 @@ TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
     settle();
     ASSERT_EQ(Recorder::get().count("drag report.pdf"), 1u);
     for (const Seen& s : Recorder::get().all())
-        if (s.what == "drag report.pdf")
-            EXPECT_EQ(s.value, kMessageId) << "the drag waits for this message's download";
+        if (s.what == "drag report.pdf") EXPECT_EQ(s.value, kMessageId) << "the drag waits for this message's download";
     EXPECT_EQ(dragOut.lastPath, cachePath());
     EXPECT_EQ(TKD::DLTasks::state(task), 1) << "the drag task learnt of the download's success";
     TKD::DLTasks::remove(task);
@@ -160,8 +157,7 @@ TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
     onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
     settle();
     for (const Seen& s : Recorder::get().all())
-        if (s.what == "drag report.pdf")
-            EXPECT_EQ(s.value, 0u) << "a cached file drags at once";
+        if (s.what == "drag report.pdf") EXPECT_EQ(s.value, 0u) << "a cached file drags at once";
 }
 
 TEST_F(AttachmentActions, AnExecutableAttachmentIsNotHandedToTheDesktop)
@@ -183,7 +179,8 @@ TEST_F(AttachmentActions, AnIndexOutsideTheListsDoesNothing)
     makeMessage();
     onUi([&] {
         tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 3);
-        tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), ZAZ::UI::AttachmentDownloader::kQuotedBase);
+        tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()),
+                                   ZAZ::UI::AttachmentDownloader::kQuotedBase);
     });
     settle();
     EXPECT_TRUE(ux().attachmentActions().empty());
@@ -210,7 +207,9 @@ TEST_F(AttachmentActions, UploaderInfoChecksItsIndexAndUploadCallbacksCarryStatu
     RefObj::Ptr<ZAZ::UI::TransactionAction> action;
     tkd_zaz_UploaderInfo first{}, beyond{1, 1};
     onUi([&] {
-        auto* chat = TKD::objectOrNull<ZAZ::UI::AChat>(tkd_zaz_chl_startPrivateChat(TKD::handleOf<tkd_zaz_chl>(ux().chatsList()), 4242));
+        auto* chat =
+            TKD::objectOrNull<ZAZ::UI::AChat>(tkd_zaz_chl_startPrivateChat(TKD::handleOf<tkd_zaz_chl>(ux().chatsList()),
+                                                                           4242));
         action = makeRef<ZAZ::UI::TransactionAction>(chat, message.get(), false);
         upload = makeRef<IdleUploader>(ux().netClient(), action.get());
         ZAZ::UI::SendMessageRequest::Attachment a;

@@ -27,8 +27,7 @@ TEST_F(UxClientLive, BecomesReadyOnWindowOnesQueueWithTheLinksContext)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u) << "every callback ran on window 1's UI thread";
     for (const Seen& s : seen)
-        if (s.what == "ready")
-            EXPECT_EQ(s.value, 7u) << "the link's context reaches the callback";
+        if (s.what == "ready") EXPECT_EQ(s.value, 7u) << "the link's context reaches the callback";
     EXPECT_GE(Recorder::get().count("state"), 1u) << "state changes reached the link";
     int32_t ready = 0;
     uint64_t uid = 0;
@@ -187,8 +186,7 @@ std::atomic<void*> g_client2{nullptr};
 void conferenceRequest(uint32_t code, uint32_t, uint32_t, const char*, int32_t)
 {
     record("conference request " + std::to_string(code));
-    if (code == 1)
-        g_client2.store(tkd_zaz_cli2_create());
+    if (code == 1) g_client2.store(tkd_zaz_cli2_create());
 }
 
 TEST_F(UxClientLive, ConferenceWindowIsRetriedUntilItsUIIsReadyThenGetsItsClient)
@@ -216,8 +214,7 @@ TEST_F(UxClientLive, ConferenceWindowIsRetriedUntilItsUIIsReadyThenGetsItsClient
     conference->setLink(link);
     const auto handed = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!g_client2.load() && std::chrono::steady_clock::now() < handed) {
-        if (app->runMain() == 0)
-            std::this_thread::yield();
+        if (app->runMain() == 0) std::this_thread::yield();
     }
     tkd_zaz_cli2* second = TKD::handleOf<tkd_zaz_cli2>(g_client2.load());
     ASSERT_NE(second, nullptr) << "request 1 reached window 2 and its UI made the client";
@@ -234,8 +231,7 @@ TEST_F(UxClientLive, ConferenceWindowIsRetriedUntilItsUIIsReadyThenGetsItsClient
     });
     auto future = freed->get_future();
     while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        if (app->runMain() == 0)
-            std::this_thread::yield();
+        if (app->runMain() == 0) std::this_thread::yield();
     ui2.reset();
     conference->resetLink();
     conference->setQueue(nullptr);

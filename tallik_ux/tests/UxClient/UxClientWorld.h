@@ -63,8 +63,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         size_t n = 0;
-        for (const Seen& s : m_seen)
-            n += s.what == what ? 1 : 0;
+        for (const Seen& s : m_seen) n += s.what == what ? 1 : 0;
         return n;
     }
     // The names in order, those starting with prefix only.
@@ -73,8 +72,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
         for (const Seen& s : m_seen)
-            if (s.what.compare(0, prefix.size(), prefix) == 0)
-                out.push_back(s.what);
+            if (s.what.compare(0, prefix.size(), prefix) == 0) out.push_back(s.what);
         return out;
     }
     // How many callbacks ran on another thread than ui.
@@ -82,8 +80,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         size_t n = 0;
-        for (const Seen& s : m_seen)
-            n += s.thread == ui ? 0 : 1;
+        for (const Seen& s : m_seen) n += s.thread == ui ? 0 : 1;
         return n;
     }
 
@@ -169,10 +166,8 @@ protected:
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir.path + "/service"));
         url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
         for (const auto& d : chat->demoUsers()) {
-            if (d.login == "alice")
-                alice = d;
-            if (d.login == "bob")
-                bob = d;
+            if (d.login == "alice") alice = d;
+            if (d.login == "bob") bob = d;
         }
         ASSERT_NE(alice.id, 0u);
         channel = makeRef<TestChannel>();
@@ -236,8 +231,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the UI task ran";
-            if (app->runMain() == 0)
-                std::this_thread::yield();
+            if (app->runMain() == 0) std::this_thread::yield();
         }
     }
     // Runs the main thread until pred (checked on the UI thread) holds; bounded.
@@ -247,8 +241,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             bool done = false;
             onUi([&] { done = pred(); });
-            if (done)
-                return true;
+            if (done) return true;
             app->runMain();
             std::this_thread::yield();
         }
@@ -276,8 +269,7 @@ protected:
     // Connects the client (the world's one by default) as user through a connect info of the exports.
     void connectAs(const DevService::Chat::Module::Demo& user, tkd_zaz_cli* target = nullptr)
     {
-        if (!target)
-            target = client;
+        if (!target) target = client;
         onUi([&] {
             auto* info = tkd_zaz_cci_create();
             NativeText u(url), l(user.login), t(user.token);
@@ -296,8 +288,7 @@ protected:
     }
     void destroyClient()
     {
-        if (!client)
-            return;
+        if (!client) return;
         onUi([&] { tkd_zaz_cli_destroy(client); });
         client = nullptr;
         settle();

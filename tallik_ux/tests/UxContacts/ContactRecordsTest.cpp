@@ -20,9 +20,9 @@ namespace {
 using UxTest::nativeText;
 using UxTest::str;
 
+using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::AContact;
 using ZAZ::UI::AContactsFilter;
-using ZAZ::PhoneNumberInfo;
 
 PhoneNumberInfo number(const std::string& e164, const std::string& raw, const std::string& international)
 {
@@ -120,8 +120,7 @@ TEST(ContactRecords, EveryFieldSitsWhereTheUiReadsIt)
         {"UserInfo.name", offsetof(tkd_zaz_UserInfo, name), 16},
         {"UserInfo.avatar", offsetof(tkd_zaz_UserInfo, avatar), 32},
     };
-    for (const Field& f : fields)
-        EXPECT_EQ(f.actual, f.expected) << f.name;
+    for (const Field& f : fields) EXPECT_EQ(f.actual, f.expected) << f.name;
 }
 
 TEST(ContactRecords, AContactInfoBuiltByTheUiHoldsCopiesOfItsNumbersAndIds)
@@ -164,8 +163,7 @@ TEST(ContactRecords, AContactInfoBuiltByTheUiHoldsCopiesOfItsNumbersAndIds)
     EXPECT_EQ(str(si.value), "ada@example.org");
     EXPECT_EQ(si.type, 4u);
 
-    for (tkd_string* t : {first, e164, value})
-        tkd_destroyStdString(t);
+    for (tkd_string* t : {first, e164, value}) tkd_destroyStdString(t);
     EXPECT_EQ(tkd_zaz_cni_release(info), 0u);
 }
 
@@ -214,8 +212,7 @@ TEST(ContactRecords, TheShortInfoHidesNumbersButKeepsTheFirstToCall)
         contact->userInfo.visibility = c.visibility;
         contact->userInfo.id = c.abId;
         contact->userInfo.confirmation = c.confirmation;
-        if (c.uid == 0)
-            intoAddressBook(*contact);
+        if (c.uid == 0) intoAddressBook(*contact);
         const tkd_zaz_ShortContactInfo r = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), nullptr);
         EXPECT_EQ(r.numbersCount, c.shown);
         EXPECT_EQ(str(r.callNumber), "15550001111") << "the first number, shown or not";
@@ -235,7 +232,8 @@ TEST(ContactRecords, AFilterThatLooksLikeANumberPicksTheMatchingNumberToDisplay)
     tkd_zaz_cnf_setFilter(TKD::handleOf<tkd_zaz_cnf>(filter.get()), AContactsFilter::All, text, 1);
     ASSERT_EQ(tkd_zaz_cnf_isLikeNumber(TKD::handleOf<tkd_zaz_cnf>(filter.get())), 1);
 
-    const tkd_zaz_ShortContactInfo r = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), TKD::handleOf<tkd_zaz_cnf>(filter.get()));
+    const tkd_zaz_ShortContactInfo r =
+        tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), TKD::handleOf<tkd_zaz_cnf>(filter.get()));
     EXPECT_EQ(str(r.display), "+1 555-000-2222");
     EXPECT_EQ(str(r.callNumber), "15550001111");
     const tkd_zaz_ShortContactInfo plain = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), nullptr);
@@ -246,7 +244,8 @@ TEST(ContactRecords, AFilterThatLooksLikeANumberPicksTheMatchingNumberToDisplay)
     EXPECT_EQ(str(raw.callNumber), "555 0003333");
     EXPECT_EQ(raw.flags & 0x10000u, 0u);
     contact->abInfo.phoneNumbers.clear();
-    const tkd_zaz_ShortContactInfo none = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), TKD::handleOf<tkd_zaz_cnf>(filter.get()));
+    const tkd_zaz_ShortContactInfo none =
+        tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), TKD::handleOf<tkd_zaz_cnf>(filter.get()));
     EXPECT_EQ(none.numbersCount, 0u);
     EXPECT_EQ(none.callNumber.len, 0);
     EXPECT_EQ(none.display.len, 0);
@@ -262,8 +261,7 @@ TEST(ContactRecords, TheChatIdIsThirtyTwoUpperCaseHexDigits)
         contact->userInfo.chatId = ZAZ::ChatID(first, second);
         const std::string hex = str(tkd_zaz_cnt_chatHexStr(TKD::handleOf<tkd_zaz_cnt>(contact.get()), out));
         ASSERT_EQ(hex.size(), 32u);
-        for (char c : hex)
-            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << hex;
+        for (char c : hex) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << hex;
         EXPECT_EQ(hex, contact->userInfo.chatId.toString());
     }
     tkd_destroyStdString(out);
@@ -325,15 +323,30 @@ TEST_F(OwnPersonaNumbers, AClientShowsTheNumbersOfTheAccountsOwnPersonasAndOfAnO
         persona->userInfo.visibility = 0x100000;
         persona->userInfo.auxValue = 3;
         EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()), nullptr).numbersCount, 0u);
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 0u) << "not a persona yet";
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()),
+                                       TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get())))
+                      .numbersCount,
+                  0u)
+            << "not a persona yet";
         client->needPersona(77);
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 2u);
-        EXPECT_EQ(tkd_zaz_cnt_abInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get())).numbersCount, 0u) << "the address-book block has none";
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()),
+                                       TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get())))
+                      .numbersCount,
+                  2u);
+        EXPECT_EQ(tkd_zaz_cnt_abInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get())).numbersCount, 0u)
+            << "the address-book block has none";
 
         auto open = contactOfUser(99, two);
         open->userInfo.visibility = 0x100000;
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(open.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 2u) << "extra set, no access word";
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(open.get()),
+                                       TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get())))
+                      .numbersCount,
+                  2u)
+            << "extra set, no access word";
         open->userInfo.auxValue = 0x1;
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(open.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 0u);
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(open.get()),
+                                       TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get())))
+                      .numbersCount,
+                  0u);
     });
 }

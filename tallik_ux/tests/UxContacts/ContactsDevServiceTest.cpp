@@ -67,8 +67,7 @@ protected:
         ContactRecord r;
         r.firstName = first;
         r.lastName = last;
-        if (!phone.empty())
-            r.phones = {phone};
+        if (!phone.empty()) r.phones = {phone};
         return chat->contacts().put(alice.id, r);
     }
     // Creates alice's client, links the main persona's contacts list, connects, and waits until
@@ -93,8 +92,7 @@ protected:
         s.w.ui.run([&] {
             auto* l = static_cast<ZAZ::UI::AContactsList*>(list);
             for (const auto& e : l->contacts())
-                if (e.contact->displayName == name)
-                    found = TKD::handleOf<tkd_zaz_cnt>(e.contact.get());
+                if (e.contact->displayName == name) found = TKD::handleOf<tkd_zaz_cnt>(e.contact.get());
         });
         return found;
     }
@@ -218,8 +216,7 @@ TEST_F(UxContactsDevService, AnUnknownUserGetsOneTemporaryContactThatTheCallerRe
 
 TEST_F(UxContactsDevService, AnIndexPastTheMainListReadsTheSuggestionsAndOnePastBothIsNull)
 {
-    for (const char* last : {"Ash", "Birch", "Cedar"})
-        put("Zed", last, "+1 555-0102");
+    for (const char* last : {"Ash", "Birch", "Cedar"}) put("Zed", last, "+1 555-0102");
     put("Ann", "Bell", "+1 555-0199");
     start();
     tkd_zaz_cnf* filter = nullptr;
@@ -245,8 +242,11 @@ TEST_F(UxContactsDevService, AnIndexPastTheMainListReadsTheSuggestionsAndOnePast
         ASSERT_GT(suggested, 0u);
         EXPECT_EQ(tkd_zaz_cnf_isSuggestionsReady(filter), 1);
         EXPECT_EQ(tkd_zaz_cnf_size(filter), 3u + suggested);
-        EXPECT_EQ(static_cast<const void*>(tkd_zaz_cnf_contact(filter, 2)), static_cast<const void*>(f->contacts()[2].contact.get()));
-        EXPECT_EQ(static_cast<const void*>(tkd_zaz_cnf_contact(filter, 3)), static_cast<const void*>(f->suggestions()[0].contact.get())) << "index 3 is the first suggestion";
+        EXPECT_EQ(static_cast<const void*>(tkd_zaz_cnf_contact(filter, 2)),
+                  static_cast<const void*>(f->contacts()[2].contact.get()));
+        EXPECT_EQ(static_cast<const void*>(tkd_zaz_cnf_contact(filter, 3)),
+                  static_cast<const void*>(f->suggestions()[0].contact.get()))
+            << "index 3 is the first suggestion";
         bool bobSuggested = false;
         for (uint32_t i = 3; i < 3u + suggested; ++i)
             bobSuggested |= tkd_zaz_cnt_shortInfo(tkd_zaz_cnf_contact(filter, i), filter).userId == bob.id;

@@ -59,7 +59,9 @@ TEST_F(Driver, SessionStartClientReadyPrivateChatListsRequestAndNothingAfterStop
     });
     ASSERT_TRUE(waitLine("request done 5"));
     // The list takes the answer in a task of its own queue.
-    EXPECT_TRUE(waitFor([&] { return onUiValue<std::string>([&] { return str(tkd_sl_at(subscriptions, 0).firstName); }) == "Dee"; }));
+    EXPECT_TRUE(waitFor([&] {
+        return onUiValue<std::string>([&] { return str(tkd_sl_at(subscriptions, 0).firstName); }) == "Dee";
+    }));
     onUi([&] { tkd_rest_destroy(request); });
 
     // Presence.

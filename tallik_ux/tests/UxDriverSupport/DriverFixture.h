@@ -69,13 +69,11 @@ protected:
     {
         Fixture::SetUp();
         for (const auto& d : chat->demoUsers())
-            if (d.login == "bob")
-                bob = d;
+            if (d.login == "bob") bob = d;
     }
     void TearDown() override
     {
-        if (session)
-            stopSession();
+        if (session) stopSession();
         Fixture::TearDown();
     }
 

@@ -61,8 +61,7 @@ protected:
         size_t n = 0;
         for (const auto& p : chat->received()) {
             uint16_t c = 0;
-            if (p.type == 43 && p.bytes.size() >= 18)
-                std::memcpy(&c, p.bytes.data() + 16, 2);
+            if (p.type == 43 && p.bytes.size() >= 18) std::memcpy(&c, p.bytes.data() + 16, 2);
             n += p.type == 43 && c == command ? 1 : 0;
         }
         return n;

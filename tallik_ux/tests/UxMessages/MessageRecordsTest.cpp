@@ -27,7 +27,11 @@ struct Field {
     size_t expected;
 };
 
-#define TK_FIELD(type, member, at) Field{#type "." #member, offsetof(type, member), at}
+#define TK_FIELD(type, member, at)                                                                                     \
+    Field                                                                                                              \
+    {                                                                                                                  \
+#type "." #member, offsetof(type, member), at                                                                  \
+    }
 
 TEST(MessageRecords, OffsetsMatchTheWrittenLayout)
 {
@@ -80,9 +84,10 @@ TEST(MessageRecords, OffsetsMatchTheWrittenLayout)
     };
     for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
     const std::pair<size_t, size_t> sizes[] = {
-        {sizeof(tkd_zaz_TextPiece), 16}, {sizeof(tkd_zaz_MsgInfo), 136},  {sizeof(tkd_zaz_MsgEmoji), 16},
-        {sizeof(tkd_zaz_CallMsg), 8},    {sizeof(tkd_zaz_PollResults), 128}, {sizeof(tkd_zaz_AtmPreview), 48},
-        {sizeof(tkd_zaz_AtmItem), 120},  {sizeof(tkd_zaz_MessageSearchRequestLink), 24},
+        {sizeof(tkd_zaz_TextPiece), 16},        {sizeof(tkd_zaz_MsgInfo), 136},
+        {sizeof(tkd_zaz_MsgEmoji), 16},         {sizeof(tkd_zaz_CallMsg), 8},
+        {sizeof(tkd_zaz_PollResults), 128},     {sizeof(tkd_zaz_AtmPreview), 48},
+        {sizeof(tkd_zaz_AtmItem), 120},         {sizeof(tkd_zaz_MessageSearchRequestLink), 24},
         {sizeof(tkd_zaz_SearchResultLink), 24},
     };
     for (auto [size, expected] : sizes) EXPECT_EQ(size, expected);
@@ -124,7 +129,12 @@ TEST(MessageRecords, TextsSplitIntoPlainLinkAndMentionRuns)
     const std::string wide = std::string(5, 'a') + std::string(70000, 'b') + std::string(5, 'c');
     const SplitCase cases[] = {
         {"one plain word has no runs", "hello", "", {}, {}, {}, false},
-        {"a link between words", "see https://example.com/x now", "", {}, {{4, 1, 0}, {21, 2, 0}, {4, 1, 0}}, {},
+        {"a link between words",
+         "see https://example.com/x now",
+         "",
+         {},
+         {{4, 1, 0}, {21, 2, 0}, {4, 1, 0}},
+         {},
          false},
         {"an overlapping mention stops the mentions, the rest is split",
          "hi @bob and @eve ok",
@@ -133,11 +143,26 @@ TEST(MessageRecords, TextsSplitIntoPlainLinkAndMentionRuns)
          {{3, 1, 0}, {4, 3, 7}, {12, 1, 0}},
          {},
          true},
-        {"a mention longer than 16 bits keeps its length", wide, "", {{9, 5, 70000}}, {{5, 1, 0}, {70000, 3, 9}, {5, 1, 0}},
-         {}, false},
-        {"a mention past the text end is broken, the text stays whole", "short text here", "", {{9, 10, 20}}, {}, {},
+        {"a mention longer than 16 bits keeps its length",
+         wide,
+         "",
+         {{9, 5, 70000}},
+         {{5, 1, 0}, {70000, 3, 9}, {5, 1, 0}},
+         {},
+         false},
+        {"a mention past the text end is broken, the text stays whole",
+         "short text here",
+         "",
+         {{9, 10, 20}},
+         {},
+         {},
          true},
-        {"the alternative text is split on its own", "hello", "go https://a.io/b", {}, {}, {{3, 1, 0}, {14, 2, 0}},
+        {"the alternative text is split on its own",
+         "hello",
+         "go https://a.io/b",
+         {},
+         {},
+         {{3, 1, 0}, {14, 2, 0}},
          false},
     };
     for (const SplitCase& c : cases) {
@@ -162,7 +187,8 @@ TEST(MessageRecords, RunsAreSplitAgainAfterTheyAreDropped)
     m->text = "hello";
     EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1).piecesCount, 0u);
     m->text = "read https://example.com/a-long-path";
-    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1).piecesCount, 0u) << "computed runs are kept until dropped";
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1).piecesCount, 0u)
+        << "computed runs are kept until dropped";
     m->dropTextPieces();
     EXPECT_FALSE(m->flags & UxMessage::PiecesReady);
     EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 0).pieces, nullptr) << "not asked for";
@@ -252,7 +278,10 @@ TEST(MessageRecords, CallEvents)
         {"declined call fails", record, "{\"state\":\"DECLINED\"}", false, {1, 0}},
         {"joined call ends with its duration", record, "{\"state\":\"JOINED\"}", false, {4, 30}},
         {"joined call with its end message reads started", record, "{\"state\":\"JOINED\"}", true, {2, 0}},
-        {"version 1 records carry no state", "{\"type\":\"MRX\",\"status\":\"finished\",\"conf_parts\":[]}", "", false,
+        {"version 1 records carry no state",
+         "{\"type\":\"MRX\",\"status\":\"finished\",\"conf_parts\":[]}",
+         "",
+         false,
          {0, 0}},
         {"plain message", "", "", false, {0, 0}},
     };
@@ -279,15 +308,18 @@ TEST(MessageRecords, CallEvents)
     const tkd_zaz_CallMsg r = tkd_zaz_msg_parseCallMsg(TKD::handleOf<tkd_zaz_msg>(endOfCall.m));
     EXPECT_EQ(r.status, 3u);
     EXPECT_EQ(r.duration, 20u);
-    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(endOfCall.m), 0).quotedTS, 0x0000006400000001ull) << "it refers to its record";
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(endOfCall.m), 0).quotedTS, 0x0000006400000001ull)
+        << "it refers to its record";
     endOfCall->linkedMessage = nullptr;
 }
 
 TEST(MessageRecords, VoicemailTranscriptFlag)
 {
     TestSupport::LogCapture log;
-    const std::pair<const char*, int32_t> cases[] = {
-        {"", 0}, {"{\"vm_transcript\": true}", 1}, {"{\"vm_transcript\": false}", 0}, {"not json", 0}};
+    const std::pair<const char*, int32_t> cases[] = {{"", 0},
+                                                     {"{\"vm_transcript\": true}", 1},
+                                                     {"{\"vm_transcript\": false}", 0},
+                                                     {"not json", 0}};
     for (auto [data, expected] : cases) {
         Msg m;
         m->userData = data;
@@ -358,14 +390,8 @@ TEST(MessageRecords, AttachmentViewItemsAndBounds)
 TEST(MessageRecords, AttachmentCachePathKeepsOnlyPlainExtensions)
 {
     const std::pair<const char*, const char*> names[] = {
-        {"report.pdf", ".pdf"},
-        {"archive.tar.gz", ".gz"},
-        {"noext", ""},
-        {"ends.", ""},
-        {"x.abcdefghij", ".abcdefghij"},
-        {"x.abcdefghijk", ""},
-        {"a.b/../../etc", ""},
-        {"evil.sh\n", ""},
+        {"report.pdf", ".pdf"},          {"archive.tar.gz", ".gz"}, {"noext", ""},         {"ends.", ""},
+        {"x.abcdefghij", ".abcdefghij"}, {"x.abcdefghijk", ""},     {"a.b/../../etc", ""}, {"evil.sh\n", ""},
         {"photo.j\xC3\xA9g", ""},
     };
     for (auto [name, ext] : names) {
@@ -375,7 +401,8 @@ TEST(MessageRecords, AttachmentCachePathKeepsOnlyPlainExtensions)
         item.name = name;
         view.items.push_back(item);
         std::string got;
-        EXPECT_EQ(UxMessage::attachmentPathOf(*m.m, view, 0, "/app", &got), std::string("/app/tmp/attachments/42_0") + ext)
+        EXPECT_EQ(UxMessage::attachmentPathOf(*m.m, view, 0, "/app", &got),
+                  std::string("/app/tmp/attachments/42_0") + ext)
             << name;
         EXPECT_EQ(got, name);
     }
@@ -394,8 +421,10 @@ TEST(MessageRecords, ReferencesAndNeighbours)
     Msg older(1), newer(2);
     older->next = newer.m;
     newer->prev = older.m;
-    EXPECT_EQ(static_cast<const void*>(tkd_zaz_msg_next(TKD::handleOf<tkd_zaz_msg>(older.m))), static_cast<const void*>(newer.m));
-    EXPECT_EQ(static_cast<const void*>(tkd_zaz_msg_prev(TKD::handleOf<tkd_zaz_msg>(newer.m))), static_cast<const void*>(older.m));
+    EXPECT_EQ(static_cast<const void*>(tkd_zaz_msg_next(TKD::handleOf<tkd_zaz_msg>(older.m))),
+              static_cast<const void*>(newer.m));
+    EXPECT_EQ(static_cast<const void*>(tkd_zaz_msg_prev(TKD::handleOf<tkd_zaz_msg>(newer.m))),
+              static_cast<const void*>(older.m));
     EXPECT_EQ(tkd_zaz_msg_prev(TKD::handleOf<tkd_zaz_msg>(older.m)), nullptr);
     EXPECT_EQ(tkd_zaz_msg_addRef(TKD::handleOf<tkd_zaz_msg>(older.m)), 1);
     EXPECT_EQ(tkd_zaz_msg_release(TKD::handleOf<tkd_zaz_msg>(older.m)), 1u);

@@ -59,8 +59,7 @@ class QueueUxClient : public ZAZ::UxClient {
 public:
     QueueUxClient(ASIO::EventLoop& loop, TestUiQueue& ui, ZAZ::UI::LoopClock::Ptr clock, uint32_t)
         : UxClient(nullptr, loop, std::move(clock)), queue(makeRef<DrainedQueue>(ui))
-    {
-    }
+    {}
     void postToUI(Callable fn) override { queue->post(std::move(fn)); }
     void postToUISync(Callable fn) override { queue->postSync(std::move(fn)); }
 
@@ -191,11 +190,8 @@ TEST_F(UxNumbers, BuyingIsAllowedWhileActiveServiceNumbersStayBelowTheSlots)
         int32_t allowed;
     };
     const Case cases[] = {
-        {2, {{2, 1}}, 1},
-        {2, {{2, 1}, {2, 1}}, 0},
-        {2, {{2, 1}, {2, 2}, {1, 1}}, 1},
-        {0, {}, 0},
-        {-1, {{2, 1}, {2, 1}, {2, 1}}, 1},
+        {2, {{2, 1}}, 1}, {2, {{2, 1}, {2, 1}}, 0},          {2, {{2, 1}, {2, 2}, {1, 1}}, 1},
+        {0, {}, 0},       {-1, {{2, 1}, {2, 1}, {2, 1}}, 1},
     };
     UxSession s;
     startAlice(s);

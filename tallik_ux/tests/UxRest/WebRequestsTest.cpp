@@ -61,8 +61,7 @@ protected:
         std::string seen;
         waitFor([&] {
             for (const std::string& l : Journal::get().lines())
-                if (l == "done " + id || l.rfind("failed " + id + " ", 0) == 0)
-                    seen = l;
+                if (l == "done " + id || l.rfind("failed " + id + " ", 0) == 0) seen = l;
             return !seen.empty();
         });
         return seen;
@@ -94,7 +93,8 @@ TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
 
     tkd_rest* rvc = onUiValue<tkd_rest*>([&] { return tkd_rest_rvc_create(queue()); });
     Str number(phone), captcha;
-    EXPECT_EQ(run(rvc, 2, [&](tkd_rest* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }), "done 2");
+    EXPECT_EQ(run(rvc, 2, [&](tkd_rest* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
+              "done 2");
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_rvc_phoneNumberError(rvc); }), 0);
     EXPECT_EQ(str(onUiValue<tkd_EString>([&] { return tkd_rest_rvc_challengeSession(rvc); })), "");
     destroy(rvc);
@@ -103,7 +103,8 @@ TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
     ASSERT_TRUE(code.has_value());
     tkd_rest* vcr = onUiValue<tkd_rest*>([&] { return tkd_rest_vcr_create(queue()); });
     Str session, codeText(*code);
-    EXPECT_EQ(run(vcr, 3, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 3");
+    EXPECT_EQ(run(vcr, 3, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }),
+              "done 3");
     std::string signature;
     uint64_t timestamp = 0;
     tkd_rest_LoginInfo none{};
@@ -187,8 +188,9 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
         tkd_sl_setLink(TKD::handleOf<tkd_sl>(list.get()), &slLink);
         list->load(demo);
     });
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(TKD::handleOf<tkd_sl>(list.get())); }) == 2; }))
-        << "the main subscription and the demo persona";
+    ASSERT_TRUE(waitFor([&] {
+        return onUiValue<int32_t>([&] { return tkd_sl_listSize(TKD::handleOf<tkd_sl>(list.get())); }) == 2;
+    })) << "the main subscription and the demo persona";
 
     // Profile: the five texts and the flag, exchanged with the caller's strings.
     tkd_rest* spu = onUiValue<tkd_rest*>([&] { return tkd_rest_spu_create(queue(), demo); });
@@ -208,8 +210,7 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
         tkd_SubscriptionInfo info = tkd_sl_at(TKD::handleOf<tkd_sl>(list.get()), 0);
         firstName = str(info.firstName);
         socialCount = info.socialIdsCount;
-        if (socialCount)
-            socialValue = str(tkd_sl_atSocialId(TKD::handleOf<tkd_sl>(list.get()), 0, 0).value);
+        if (socialCount) socialValue = str(tkd_sl_atSocialId(TKD::handleOf<tkd_sl>(list.get()), 0, 0).value);
     });
     EXPECT_EQ(firstName, "Anna");
     EXPECT_EQ(socialCount, 1u);
@@ -225,7 +226,8 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
     });
     EXPECT_EQ(run(su, 12, [](tkd_rest* r) { tkd_rest_su_start(r); }), "done 12");
     ASSERT_TRUE(waitFor([&] {
-        return onUiValue<std::string>([&] { return str(tkd_sl_at(TKD::handleOf<tkd_sl>(list.get()), 0).countryId); }) == "DE";
+        return onUiValue<std::string>([&] { return str(tkd_sl_at(TKD::handleOf<tkd_sl>(list.get()), 0).countryId); }) ==
+               "DE";
     }));
     destroy(su);
 
@@ -233,7 +235,9 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
     tkd_rest* wcr = onUiValue<tkd_rest*>([&] { return tkd_rest_wcr_create(queue(), 2); });
     onUi([&] { tkd_rest_subr_setSubscriptionList(wcr, TKD::handleOf<tkd_sl>(list.get())); });
     EXPECT_EQ(run(wcr, 13, [](tkd_rest* r) { tkd_rest_wcr_start(r); }), "done 13");
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(TKD::handleOf<tkd_sl>(list.get())); }) == 3; }));
+    ASSERT_TRUE(waitFor([&] {
+        return onUiValue<int32_t>([&] { return tkd_sl_listSize(TKD::handleOf<tkd_sl>(list.get())); }) == 3;
+    }));
     uint64_t widget = 0;
     uint32_t category = 0;
     onUi([&] {
@@ -253,7 +257,8 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
     EXPECT_EQ(run(wuc, 14, [](tkd_rest* r) { tkd_rest_wuc_start(r); }), "done 14");
     ASSERT_TRUE(waitFor([&] {
         return onUiValue<std::string>([&] {
-                   return str(tkd_sl_configuration(TKD::handleOf<tkd_sl>(list.get()), tkd_sl_findPos(TKD::handleOf<tkd_sl>(list.get()), widget)));
+                   return str(tkd_sl_configuration(TKD::handleOf<tkd_sl>(list.get()),
+                                                   tkd_sl_findPos(TKD::handleOf<tkd_sl>(list.get()), widget)));
                }).find("hello") != std::string::npos;
     }));
     destroy(wuc);
@@ -261,7 +266,9 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
     tkd_rest* srr = onUiValue<tkd_rest*>([&] { return tkd_rest_srr_create(queue(), widget); });
     onUi([&] { tkd_rest_srr_setSubscriptionList(srr, TKD::handleOf<tkd_sl>(list.get())); });
     EXPECT_EQ(run(srr, 15, [](tkd_rest* r) { tkd_rest_srr_start(r); }), "done 15");
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_findPos(TKD::handleOf<tkd_sl>(list.get()), widget); }) == -1; }));
+    ASSERT_TRUE(waitFor([&] {
+        return onUiValue<int32_t>([&] { return tkd_sl_findPos(TKD::handleOf<tkd_sl>(list.get()), widget); }) == -1;
+    }));
     destroy(srr);
     onUi([&] { list->clear(); });
     EXPECT_EQ(Journal::get().offThread(), 0);
@@ -279,7 +286,8 @@ TEST_F(WebRequests, DeviceSessionRemovalRevokesItInTheList)
     });
     ASSERT_TRUE(waitLine("sessions changed"));
     Str other("other-desk");
-    int32_t pos = onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(TKD::handleOf<tkd_dsl>(list.get()), other.h()); });
+    int32_t pos =
+        onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(TKD::handleOf<tkd_dsl>(list.get()), other.h()); });
     ASSERT_GE(pos, 0);
     uint32_t id = 0;
     std::string deviceId;
@@ -347,7 +355,8 @@ TEST_F(WebRequests, ConvertedNumberGivesItsId)
     ASSERT_TRUE(code.has_value());
     tkd_rest* cn = onUiValue<tkd_rest*>([&] { return tkd_rest_cn_create(queue()); });
     Str session, codeText(*code);
-    EXPECT_EQ(run(cn, 42, [&](tkd_rest* r) { tkd_rest_cn_start(r, session.h(), number.h(), codeText.h()); }), "done 42");
+    EXPECT_EQ(run(cn, 42, [&](tkd_rest* r) { tkd_rest_cn_start(r, session.h(), number.h(), codeText.h()); }),
+              "done 42");
     EXPECT_NE(onUiValue<uint64_t>([&] { return tkd_rest_cn_phoneNumberId(cn); }), 0u);
     destroy(cn);
 }
@@ -366,7 +375,8 @@ TEST_F(WebRequests, PhoneNumberUpdateGivesTheAccountANewSignIn)
     ASSERT_TRUE(code.has_value());
     tkd_rest* vcr = onUiValue<tkd_rest*>([&] { return tkd_rest_vcr_create(queue()); });
     Str session, codeText(*code);
-    ASSERT_EQ(run(vcr, 72, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 72");
+    ASSERT_EQ(run(vcr, 72, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }),
+              "done 72");
     std::string signature;
     uint64_t timestamp = 0;
     onUi([&] {
@@ -377,7 +387,8 @@ TEST_F(WebRequests, PhoneNumberUpdateGivesTheAccountANewSignIn)
     destroy(vcr);
 
     Str sig(signature);
-    tkd_rest* spnu = onUiValue<tkd_rest*>([&] { return tkd_rest_spnu_create(queue(), number.h(), sig.h(), timestamp); });
+    tkd_rest* spnu =
+        onUiValue<tkd_rest*>([&] { return tkd_rest_spnu_create(queue(), number.h(), sig.h(), timestamp); });
     EXPECT_EQ(run(spnu, 73, [](tkd_rest* r) { tkd_rest_spnu_start(r); }), "done 73");
     uint64_t subscription = 0;
     std::string access;
@@ -431,7 +442,8 @@ TEST_F(WebRequests, FailureTypesReachOnFailedAndResultsReadEmpty)
     // A refused code: type 4 with the service's texts, and the sign-in result reads as zeros.
     tkd_rest* vcr = onUiValue<tkd_rest*>([&] { return tkd_rest_vcr_create(queue()); });
     Str session, number("+15550192"), code("000000");
-    const std::string seen = run(vcr, 54, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), code.h()); });
+    const std::string seen =
+        run(vcr, 54, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), code.h()); });
     EXPECT_EQ(seen.rfind("failed 54 4 ", 0), 0u) << seen;
     tkd_rest_LoginInfo login = onUiValue<tkd_rest_LoginInfo>([&] { return tkd_rest_vcr_loginInfo(vcr); });
     EXPECT_EQ(login.subscriptionId, 0u);

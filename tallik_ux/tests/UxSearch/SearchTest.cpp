@@ -35,8 +35,8 @@ void onNewMessage(int32_t context, tkd_zaz_msg* message)
 {
     const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(message, 1);
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_messages.push_back(
-        Seen{context, info.ts, std::string(info.text.ptr, size_t(info.text.len)), std::this_thread::get_id()});
+    g_messages.push_back(Seen{context, info.ts, std::string(info.text.ptr, size_t(info.text.len)),
+                              std::this_thread::get_id()});
 }
 
 void onStateChanged(int32_t context)

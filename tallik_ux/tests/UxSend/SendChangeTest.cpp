@@ -52,7 +52,8 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         EXPECT_EQ(str(tkd_zaz_uad_filePath(uad, 1)), "");
         EXPECT_EQ(str(tkd_zaz_uad_previewPath(uad, 0)), "");
     });
-    ASSERT_TRUE(a.until([&] { return (sent = TKD::handleOf<tkd_zaz_msg>(ourMessage("look at this"))) != nullptr; })) << "approved";
+    ASSERT_TRUE(a.until([&] { return (sent = TKD::handleOf<tkd_zaz_msg>(ourMessage("look at this"))) != nullptr; }))
+        << "approved";
     a.w.ui.run([&] { EXPECT_EQ(tkd_zaz_msg_info(sent, 0).writtenAt, 0u) << "the service's time once approved"; });
     for (const MsgEvent& e : events(kAlice))
         EXPECT_FALSE(e.what == "added" && (e.flags & 1u)) << "an own message is never unread";
@@ -94,7 +95,8 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
     a.w.ui.run([&] { EXPECT_EQ(tkd_zaz_msg_info(sent, 0).flags & 2u, 0u) << "finishing the upload is no edit"; });
     b.w.ui.run([&] {
         EXPECT_GT(theirsMsg->editTS, theirsMsg->sentTS) << "bob took the version that finished the upload";
-        EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(theirsMsg), 1).flags & 2u, 0u) << "nor is it for bob, who saw the upload pending";
+        EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(theirsMsg), 1).flags & 2u, 0u)
+            << "nor is it for bob, who saw the upload pending";
     });
 
     a.w.ui.run([&] {
@@ -104,7 +106,8 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
     });
     ASSERT_TRUE(b.until([&] { return theirMessage("look at https://example.com/photo now") != nullptr; }));
     b.w.ui.run([&] {
-        const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(theirMessage("look at https://example.com/photo now")), 1);
+        const tkd_zaz_MsgInfo info =
+            tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(theirMessage("look at https://example.com/photo now")), 1);
         EXPECT_EQ(info.piecesCount, 3u) << "the edited text is split again";
         EXPECT_NE(info.flags & 2u, 0u) << "alice's edit is marked for bob";
     });
@@ -119,7 +122,8 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         return m && tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m), 0).reactions == 1;
     }));
     b.w.ui.run([&] {
-        const tkd_zaz_MsgEmoji e = tkd_zaz_msg_emoji(TKD::handleOf<tkd_zaz_msg>(theirMessage("look at https://example.com/photo now")), 0);
+        const tkd_zaz_MsgEmoji e =
+            tkd_zaz_msg_emoji(TKD::handleOf<tkd_zaz_msg>(theirMessage("look at https://example.com/photo now")), 0);
         EXPECT_EQ(e.userId, alice.id);
         EXPECT_EQ(e.code, 0x1F44Du);
     });
@@ -181,7 +185,8 @@ TEST_F(SendAndChange, ForwardAndResendWithoutLocalFiles)
         return n == 2;
     })) << "the forward carries the text";
     b.w.ui.run([&] {
-        const std::string meta = str(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(theirs->messages().lastMessage()), 0).meta);
+        const std::string meta =
+            str(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(theirs->messages().lastMessage()), 0).meta);
         EXPECT_NE(meta.find("\"forward\""), std::string::npos) << meta;
     });
 

@@ -45,7 +45,8 @@ TEST(SendRequest, LocalFilesAreImagesOnlyWithBothSizes)
     for (const Case& c : cases) {
         Request r;
         Native path(c.path), preview("/tmp/p.png");
-        tkd_zaz_smr_addAttachment(TKD::handleOf<tkd_zaz_smr>(r.handle), path.s.handle, c.width, c.height, preview.s.handle, 64, 48);
+        tkd_zaz_smr_addAttachment(TKD::handleOf<tkd_zaz_smr>(r.handle), path.s.handle, c.width, c.height,
+                                  preview.s.handle, 64, 48);
         ASSERT_EQ(r->attachments.size(), 1u) << c.path;
         const SendMessageRequest::Attachment& a = r->attachments[0];
         EXPECT_EQ(a.path, c.path);
@@ -64,7 +65,8 @@ TEST(SendRequest, StoredFilesKeepSizesAboveFourGigabytes)
 {
     Request r;
     Native url("https://files.example/abc"), name("movie.mkv");
-    tkd_zaz_smr_addExternalFile(TKD::handleOf<tkd_zaz_smr>(r.handle), url.s.handle, name.s.handle, 5'000'000'000ull, 0, 0, 0);
+    tkd_zaz_smr_addExternalFile(TKD::handleOf<tkd_zaz_smr>(r.handle), url.s.handle, name.s.handle, 5'000'000'000ull, 0,
+                                0, 0);
     tkd_zaz_smr_addExternalFile(TKD::handleOf<tkd_zaz_smr>(r.handle), url.s.handle, name.s.handle, 10, 1, 20, 30);
     ASSERT_EQ(r->attachments.size(), 2u);
     EXPECT_EQ(r->attachments[0].size, 5'000'000'000ll);

@@ -49,8 +49,7 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (std::this_thread::get_id() != m_uiThread)
-                ++m_offThread;
+            if (std::this_thread::get_id() != m_uiThread) ++m_offThread;
             m_lines.push_back(std::move(line));
         }
         m_cv.notify_all();
@@ -94,8 +93,7 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!pred()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return pred();
+            if (std::chrono::steady_clock::now() >= deadline) return pred();
             std::unique_lock<std::mutex> lock(m_mutex);
             m_cv.wait_for(lock, 20ms);
         }
@@ -137,8 +135,7 @@ public:
             m_quit = true;
         }
         m_cv.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
     }
 
 private:
@@ -147,8 +144,7 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_cv.wait(lock, [&] { return m_quit || !m_tasks.empty(); });
-            if (m_tasks.empty())
-                return;
+            if (m_tasks.empty()) return;
             TKE::UIQueue::Task task = std::move(m_tasks.front());
             m_tasks.pop_front();
             lock.unlock();
@@ -177,8 +173,7 @@ public:
 protected:
     std::unique_ptr<TKE::Hooks::Service> createUpdateService() override
     {
-        if (!updates)
-            return nullptr;
+        if (!updates) return nullptr;
         return std::make_unique<TKE::UpdateService>(*updates);
     }
 };

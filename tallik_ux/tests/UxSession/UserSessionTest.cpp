@@ -57,8 +57,7 @@ bool allZero(const T& record)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
     for (size_t i = 0; i < sizeof(T); ++i)
-        if (bytes[i] != 0)
-            return false;
+        if (bytes[i] != 0) return false;
     return true;
 }
 
@@ -66,8 +65,7 @@ class UserSession : public Fixture {
 protected:
     void TearDown() override
     {
-        if (session)
-            onUi([&] { tkd_us_stop(session); });
+        if (session) onUi([&] { tkd_us_stop(session); });
         session = nullptr;
         g_subscriptions = nullptr;
         Fixture::TearDown();
@@ -199,7 +197,9 @@ TEST_F(UserSession, SubscriptionRefreshReloadsTheMainOne)
     Journal::get().clear();
     // Changed behind the list's back, then refreshed by the UI.
     {
-        tkd_rest* spu = onUiValue<tkd_rest*>([&] { return tkd_rest_spu_create(TKD::handleOf<tkd_queue>(window->queue().get()), demo()); });
+        tkd_rest* spu = onUiValue<tkd_rest*>([&] {
+            return tkd_rest_spu_create(TKD::handleOf<tkd_queue>(window->queue().get()), demo());
+        });
         Str first("Dora"), last("User"), bio("Demo account"), email(""), avatar("");
         onUi([&] {
             tkd_rest_subr_swapInfo(spu, first.h(), last.h(), bio.h(), email.h(), avatar.h(), 0);
@@ -207,8 +207,7 @@ TEST_F(UserSession, SubscriptionRefreshReloadsTheMainOne)
         });
         ASSERT_TRUE(waitFor([&] {
             for (const auto& l : api->requestLog())
-                if (l.rfind("PATCH /api/v4/tallik/subscriptions/", 0) == 0)
-                    return true;
+                if (l.rfind("PATCH /api/v4/tallik/subscriptions/", 0) == 0) return true;
             return false;
         }));
         onUi([&] { tkd_rest_destroy(spu); });
@@ -255,11 +254,15 @@ TEST_F(UserSession, NothingReachesTheUIAfterStop)
     api->issueTokens(api->demoSubscriptionId(), "other-desk");
     onUi([&] { tkd_dsl_load(deviceSessions); });
     Str other("other-desk");
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(deviceSessions, other.h()); }) >= 0; }));
+    ASSERT_TRUE(waitFor([&] {
+        return onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(deviceSessions, other.h()); }) >= 0;
+    }));
     uint32_t otherId = onUiValue<uint32_t>([&] {
         return tkd_dsl_at(deviceSessions, tkd_dsl_findDevicePos(deviceSessions, other.h())).id;
     });
-    tkd_rest* dsrr = onUiValue<tkd_rest*>([&] { return tkd_rest_dsrr_create(TKD::handleOf<tkd_queue>(window->queue().get()), otherId); });
+    tkd_rest* dsrr = onUiValue<tkd_rest*>([&] {
+        return tkd_rest_dsrr_create(TKD::handleOf<tkd_queue>(window->queue().get()), otherId);
+    });
 
     TKD::UxUserSession::Ptr kept;
     Journal::get().clear();
@@ -272,7 +275,9 @@ TEST_F(UserSession, NothingReachesTheUIAfterStop)
     session = nullptr;
     g_subscriptions = nullptr;
     // The request keeps the list: the removal is applied to it, and the UI hears nothing.
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_dsl_findPos(deviceSessions, otherId); }) == -1; }));
+    ASSERT_TRUE(waitFor([&] {
+        return onUiValue<int32_t>([&] { return tkd_dsl_findPos(deviceSessions, otherId); }) == -1;
+    }));
     onUi([&] {
         kept->onRecentChanged();
         kept->selectChat(nullptr);
@@ -281,8 +286,8 @@ TEST_F(UserSession, NothingReachesTheUIAfterStop)
     });
     onUi([&] { tkd_rest_destroy(dsrr); });
     onUi([] {});
-    EXPECT_TRUE(Journal::get().lines().empty()) << "first line: "
-                                                << (Journal::get().lines().empty() ? "" : Journal::get().lines()[0]);
+    EXPECT_TRUE(Journal::get().lines().empty())
+        << "first line: " << (Journal::get().lines().empty() ? "" : Journal::get().lines()[0]);
     onUi([&] { kept = nullptr; });
 }
 

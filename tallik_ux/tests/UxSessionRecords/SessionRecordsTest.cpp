@@ -74,8 +74,7 @@ TEST(SessionRecords, LayoutsMatchTheirDescription)
         {"sizeof tkd_rest_SignupToken", sizeof(tkd_rest_SignupToken), 24},
         {"tkd_rest_SignupToken.timestamp", offsetof(tkd_rest_SignupToken, timestamp), 16},
     };
-    for (const Field& f : fields)
-        EXPECT_EQ(f.actual, f.expected) << f.name;
+    for (const Field& f : fields) EXPECT_EQ(f.actual, f.expected) << f.name;
 }
 
 std::string text(tkd_EString v)
@@ -130,9 +129,9 @@ TEST(SessionRecords, OnlyTheFourExactStatusesRestrict)
         const char* status;
         bool restricts;
     } cases[] = {
-        {"warning", true},   {"restricted", true}, {"limit", true},     {"business_unregistered", true},
-        {"Warning", false},  {"", false},          {"none", false},     {"warning ", false},
-        {"LIMIT", false},    {"limited", false},
+        {"warning", true},  {"restricted", true}, {"limit", true}, {"business_unregistered", true},
+        {"Warning", false}, {"", false},          {"none", false}, {"warning ", false},
+        {"LIMIT", false},   {"limited", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TKD::CheckSubscriptionRequest::isRestriction(c.status), c.restricts) << c.status;

@@ -58,8 +58,7 @@ class PlayerApp : public TestApp, public TKD::AudioPlayerHost {
 public:
     TKD::UxAudioPlayer::Ptr createAudioPlayer(const std::string& path) override
     {
-        if (!makePlayers)
-            return nullptr;
+        if (!makePlayers) return nullptr;
         auto p = makeRef<StandInPlayer>(path);
         players.push_back(p);
         return p;
@@ -100,10 +99,8 @@ protected:
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (app->runMain() == 0)
-                std::this_thread::yield();
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (app->runMain() == 0) std::this_thread::yield();
         }
         return true;
     }

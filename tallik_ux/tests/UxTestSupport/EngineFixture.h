@@ -47,8 +47,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<uint64_t> out;
         for (auto& [at, w] : m_waits)
-            if (w->step)
-                out.push_back(at.first - m_now);
+            if (w->step) out.push_back(at.first - m_now);
         return out;
     }
     // Call on the loop thread: moves time on by ms, running the due steps in order.
@@ -59,14 +58,12 @@ public:
             RefObj::Ptr<ManualWait> w;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_waits.empty() || m_waits.begin()->first.first > target)
-                    break;
+                if (m_waits.empty() || m_waits.begin()->first.first > target) break;
                 m_now = m_waits.begin()->first.first;
                 w = m_waits.begin()->second;
                 m_waits.erase(m_waits.begin());
             }
-            if (auto step = std::move(w->step))
-                step();
+            if (auto step = std::move(w->step)) step();
         }
         m_now = target;
     }
@@ -112,8 +109,7 @@ protected:
         app->runMain();
         afterStop();
         app.reset();
-        if (server)
-            server->stop();
+        if (server) server->stop();
         host.reset();
         server.reset();
         TKE::Application::resetRunningForTests();
@@ -149,10 +145,8 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return cond();
-            if (app->runMain() == 0)
-                std::this_thread::yield();
+            if (std::chrono::steady_clock::now() > deadline) return cond();
+            if (app->runMain() == 0) std::this_thread::yield();
         }
         return true;
     }
@@ -162,8 +156,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return cond();
+            if (std::chrono::steady_clock::now() > deadline) return cond();
             std::this_thread::yield();
         }
         return true;

@@ -84,8 +84,7 @@ class UxModelClient : public ClientTest::RecordingClient {
 public:
     UxModelClient(ASIO::EventLoop& loop, ClientTest::TestUiQueue& ui, ZAZ::UI::LoopClock::Ptr clock, uint32_t flags)
         : RecordingClient(loop, ui, std::move(clock), flags), queue(makeRef<DrainedQueue>(ui))
-    {
-    }
+    {}
 
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new TestUxPersona(netClient(), uid); }
     ZAZ::UI::APhoneNumberManager* createPhoneNumberManager() override { return new ZAZ::UxPNM(netClient()); }
@@ -121,8 +120,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         size_t n = 0;
-        for (const std::string& e : m_events)
-            n += e == event ? 1 : 0;
+        for (const std::string& e : m_events) n += e == event ? 1 : 0;
         return n;
     }
     // The events that begin with prefix.
@@ -131,8 +129,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
         for (const std::string& e : m_events)
-            if (e.rfind(prefix, 0) == 0)
-                out.push_back(e);
+            if (e.rfind(prefix, 0) == 0) out.push_back(e);
         return out;
     }
     size_t size()
@@ -166,8 +163,7 @@ struct LayoutField {
 
 inline void expectLayout(std::initializer_list<LayoutField> fields)
 {
-    for (const LayoutField& f : fields)
-        EXPECT_EQ(f.offset, f.expected) << f.name;
+    for (const LayoutField& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
 }
 
 inline std::string text(tkd_EString v)

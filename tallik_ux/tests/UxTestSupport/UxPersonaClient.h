@@ -37,16 +37,14 @@ public:
     void note(const std::string& event)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_ui || !m_ui->onThread())
-            ++m_offThread;
+        if (!m_ui || !m_ui->onThread()) ++m_offThread;
         m_events.push_back(event);
     }
     size_t count(const std::string& prefix) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         size_t n = 0;
-        for (const std::string& e : m_events)
-            n += e.rfind(prefix, 0) == 0 ? 1 : 0;
+        for (const std::string& e : m_events) n += e.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
     std::vector<std::string> events() const

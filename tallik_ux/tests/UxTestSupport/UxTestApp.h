@@ -88,8 +88,7 @@ protected:
 private:
     void check()
     {
-        if (std::this_thread::get_id() != mainThread)
-            offMain = true;
+        if (std::this_thread::get_id() != mainThread) offMain = true;
     }
 };
 
@@ -131,8 +130,7 @@ public:
             TKE::UIQueue::Task task;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_tasks.empty())
-                    return n;
+                if (m_tasks.empty()) return n;
                 task = std::move(m_tasks.front());
                 m_tasks.pop_front();
             }
@@ -184,7 +182,8 @@ private:
 // every wake-up of its channel, as the UI module does; counts its drains.
 class UiThread {
 public:
-    UiThread(TestWindow* window, TestChannel::Ptr channel) : m_window(TKD::handleOf<tkd_window>(static_cast<TKD::UxWindow*>(window))), m_channel(std::move(channel))
+    UiThread(TestWindow* window, TestChannel::Ptr channel)
+        : m_window(TKD::handleOf<tkd_window>(static_cast<TKD::UxWindow*>(window))), m_channel(std::move(channel))
     {
         m_thread = std::thread([this] { run(); });
         std::unique_lock<std::mutex> lock(m_channel->mutex);
@@ -223,8 +222,7 @@ private:
         m_channel->cv.notify_all();
         for (;;) {
             m_channel->cv.wait(lock, [&] { return m_quit || m_channel->wakes > m_handled; });
-            if (m_quit)
-                return;
+            if (m_quit) return;
             ++m_handled;
             lock.unlock();
             tkd_runAll(queue);

@@ -60,7 +60,8 @@ TEST_F(UxUsersDevService, AUserAskedForIsResolvedAndTheUiIsToldOnItsThread)
     tkd_zaz_user* bobUser = nullptr;
     s.w.ui.run([&] {
         EXPECT_EQ(tkd_zaz_ul_myUID(TKD::handleOf<tkd_zaz_ul>(users)), alice.id);
-        EXPECT_EQ(tkd_zaz_ul_me(TKD::handleOf<tkd_zaz_ul>(users)), tkd_zaz_per_user(TKD::handleOf<tkd_zaz_per>(s.client->mainPersona())));
+        EXPECT_EQ(tkd_zaz_ul_me(TKD::handleOf<tkd_zaz_ul>(users)),
+                  tkd_zaz_per_user(TKD::handleOf<tkd_zaz_per>(s.client->mainPersona())));
         EXPECT_EQ(tkd_zaz_ul_refId(TKD::handleOf<tkd_zaz_ul>(users)), kUsersRef);
         EXPECT_EQ(tkd_zaz_ul_findUser(TKD::handleOf<tkd_zaz_ul>(users), bob.id), nullptr);
         bobUser = tkd_zaz_ul_needUser(TKD::handleOf<tkd_zaz_ul>(users), bob.id);
@@ -97,8 +98,9 @@ TEST_F(UxUsersDevService, APersonaAddedHasTheInterfacesListsAndItsOwnUser)
         EXPECT_NE(dynamic_cast<ZAZ::UxUsersList*>(TKD::objectOrNull<ZAZ::UI::AUsersList>(users)), nullptr);
         EXPECT_EQ(tkd_zaz_ul_refId(users), -1);
         EXPECT_EQ(tkd_zaz_ul_myUID(users), uid);
-        EXPECT_NE(dynamic_cast<ZAZ::UxChatsList*>(TKD::objectOrNull<ZAZ::UI::AChatsList>(tkd_zaz_per_chatsList(persona))),
-                  nullptr);
+        EXPECT_NE(
+            dynamic_cast<ZAZ::UxChatsList*>(TKD::objectOrNull<ZAZ::UI::AChatsList>(tkd_zaz_per_chatsList(persona))),
+            nullptr);
         EXPECT_NE(tkd_zaz_per_phoneHistory(persona), nullptr);
         EXPECT_NE(tkd_zaz_per_meetings(persona), nullptr);
     });
@@ -134,8 +136,9 @@ TEST_F(UxUsersDevService, APersonaOfTheSecondClientHasOnlyAUsersListAndAFedConta
         ASSERT_NE(dynamic_cast<ZAZ::UxContactsList*>(contacts), nullptr);
         EXPECT_EQ(contacts->mode(), ZAZ::UI::AContactsList::NoSync);
         EXPECT_EQ(contacts->channel(), second->id()) << "the list keeps the second client's id";
-        EXPECT_NE(dynamic_cast<ZAZ::UxUsersList*>(TKD::objectOrNull<ZAZ::UI::AUsersList>(tkd_zaz_per_usersList(persona))),
-                  nullptr);
+        EXPECT_NE(
+            dynamic_cast<ZAZ::UxUsersList*>(TKD::objectOrNull<ZAZ::UI::AUsersList>(tkd_zaz_per_usersList(persona))),
+            nullptr);
         EXPECT_EQ(tkd_zaz_per_chatsList(persona), nullptr);
         EXPECT_EQ(tkd_zaz_per_phoneHistory(persona), nullptr);
         EXPECT_EQ(tkd_zaz_per_meetings(persona), nullptr);

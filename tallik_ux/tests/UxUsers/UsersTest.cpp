@@ -65,7 +65,8 @@ TEST(Users, TheAvatarFollowsTheProfileAndAnEmptyProfileKeepsIt)
     };
     auto info = infoWith(5, "");
     auto user = RefObj::Ptr<ZAZ::UxUser>::adopt(new ZAZ::UxUser(info.get(), nullptr, 1));
-    EXPECT_EQ(str(tkd_zaz_user_info(TKD::handleOf<tkd_zaz_user>(user.get())).avatar), "") << "created with an empty profile";
+    EXPECT_EQ(str(tkd_zaz_user_info(TKD::handleOf<tkd_zaz_user>(user.get())).avatar), "")
+        << "created with an empty profile";
     for (const auto& s : steps) {
         user->setInfo(infoWith(5, s.profile).get());
         const tkd_zaz_UserInfo r = tkd_zaz_user_info(TKD::handleOf<tkd_zaz_user>(user.get()));
@@ -85,7 +86,8 @@ TEST(Users, GroupIdsAreSixtyFourBitsAndAnIndexPastTheEndGivesZero)
     ASSERT_EQ(tkd_zaz_user_groupsCount(TKD::handleOf<tkd_zaz_user>(user.get())), 2u);
     EXPECT_EQ(tkd_zaz_user_groupId(TKD::handleOf<tkd_zaz_user>(user.get()), 1), wide);
     EXPECT_EQ(tkd_zaz_user_isInGroup(TKD::handleOf<tkd_zaz_user>(user.get()), wide), 1);
-    EXPECT_EQ(tkd_zaz_user_isInGroup(TKD::handleOf<tkd_zaz_user>(user.get()), 7), 0) << "the low half alone is another group";
+    EXPECT_EQ(tkd_zaz_user_isInGroup(TKD::handleOf<tkd_zaz_user>(user.get()), 7), 0)
+        << "the low half alone is another group";
     EXPECT_EQ(tkd_zaz_user_groupId(TKD::handleOf<tkd_zaz_user>(user.get()), 2), 0u);
     EXPECT_EQ(log.countContaining("try get group 2 but user 8 has 2"), 1u);
 
@@ -130,7 +132,8 @@ TEST(Users, WatchingAnotherUserEndsTheFirstWatchAndTheSameUserAgainChangesNothin
     tkd_zaz_ul_watchUser(TKD::handleOf<tkd_zaz_ul>(list.get()), b);
     EXPECT_EQ(subscribers(b), 1u);
     tkd_zaz_ul_unWatchUser(TKD::handleOf<tkd_zaz_ul>(list.get()), a);
-    EXPECT_EQ(static_cast<const void*>(list->watchedUser()), static_cast<const void*>(b)) << "A is not the watched user";
+    EXPECT_EQ(static_cast<const void*>(list->watchedUser()), static_cast<const void*>(b))
+        << "A is not the watched user";
     tkd_zaz_ul_unWatchUser(TKD::handleOf<tkd_zaz_ul>(list.get()), nullptr);
     EXPECT_EQ(list->watchedUser(), nullptr);
     EXPECT_EQ(subscribers(b), 0u);
@@ -152,15 +155,15 @@ TEST(Users, AChangedUserReachesTheCallSessionsBeforeTheUi)
 
     auto member = infoWith(31, "");
     member->groupIds = {9};
-    list->applyUserInfo(member.get()); // added to the roster
+    list->applyUserInfo(member.get());           // added to the roster
     list->applyUserInfo(infoWith(32, "").get()); // a temporary user
     auto again = infoWith(31, R"({"avatar":"x"})");
     again->groupIds = {9};
     list->applyUserInfo(again.get()); // changed
     ZAZ::UI::ContactInfo group;
     list->applyGroupInfo(0x0000000100000009ull, nullptr, group);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"calls 31", "ui 4 31", "calls 32", "ui 4 32", "calls 31",
-                                                 "ui 4 31", "group 4 4294967305"}));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"calls 31", "ui 4 31", "calls 32", "ui 4 32", "calls 31", "ui 4 31",
+                                                 "group 4 4294967305"}));
     list = nullptr;
     EXPECT_EQ(sessions->refCount(), 1) << "released with the list";
 }

@@ -51,8 +51,7 @@ protected:
     }
     void stopLoader()
     {
-        if (!loader)
-            return;
+        if (!loader) return;
         loader->stopOnEngine();
         loader.reset();
     }
@@ -66,10 +65,7 @@ protected:
         });
         return loader->state();
     }
-    std::string installedVersion() const
-    {
-        return readFile(dataDir.path + "/plugins/virtual_background/info.json");
-    }
+    std::string installedVersion() const { return readFile(dataDir.path + "/plugins/virtual_background/info.json"); }
     size_t retries()
     {
         std::lock_guard<std::mutex> lock(m_lock);

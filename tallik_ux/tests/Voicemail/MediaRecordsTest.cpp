@@ -36,8 +36,7 @@ TEST(MediaRecords, LayoutsMatchTheirDescription)
         {"tkd_ap_Info.position", offsetof(tkd_ap_Info, position), 8},
         {"sizeof tkd_ap_Info", sizeof(tkd_ap_Info), 12},
     };
-    for (const Field& f : fields)
-        EXPECT_EQ(f.offset, f.expected) << f.name;
+    for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
 }
 
 } // namespace

@@ -135,8 +135,7 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         const std::string path = std::string(DevService::Content::Media::kPrefix) + c.name;
         // The answer comes late, so the save is asked while the download runs.
         host->delay(path, std::chrono::milliseconds(300));
-        if (c.failStatus)
-            host->fail(path, 10, c.failStatus);
+        if (c.failStatus) host->fail(path, 10, c.failStatus);
         const std::string target = dataDir.path + "/" + c.name;
         const std::string victim = dataDir.path + "/victim.txt";
         if (c.overLink) {

@@ -70,8 +70,7 @@ TEST(WindowIds, CountFromOneAndAreNeverReusedErrorsReachWindowOneOnly)
         EXPECT_EQ(g_error.message, "No such chat");
         EXPECT_EQ(g_error.thread, ui.id());
     }
-    for (auto& x : w)
-        x->destroy();
+    for (auto& x : w) x->destroy();
     fourth->destroy();
 }
 

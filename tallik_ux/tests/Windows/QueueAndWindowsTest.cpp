@@ -68,8 +68,7 @@ protected:
     TestWindow::Ptr addWindow(TestChannel::Ptr& channel, bool open = true)
     {
         channel = makeRef<TestChannel>();
-        if (open)
-            channel->setEngine(this);
+        if (open) channel->setEngine(this);
         auto w = makeRef<TestWindow>();
         w->init();
         w->setQueue(makeRef<TKD::UxQueue>(channel));
@@ -109,8 +108,7 @@ TEST_F(QueueAndWindows, PostsFromFourThreadsWakeOnceAndRunInOrderInOneDrain)
             }
         });
     }
-    for (auto& p : posters)
-        p.join();
+    for (auto& p : posters) p.join();
 
     EXPECT_EQ(app.pendingMain(), 1u) << "one wake-up task for 500 posts";
     app.runMain();
@@ -120,11 +118,9 @@ TEST_F(QueueAndWindows, PostsFromFourThreadsWakeOnceAndRunInOrderInOneDrain)
     std::lock_guard<std::mutex> lock(ranMutex);
     for (int t = 0; t < 4; ++t) {
         ASSERT_EQ(ran[t].size(), 125u);
-        for (int i = 0; i < 125; ++i)
-            ASSERT_EQ(ran[t][i], i) << "thread " << t;
+        for (int i = 0; i < 125; ++i) ASSERT_EQ(ran[t][i], i) << "thread " << t;
     }
-    for (auto id : threads)
-        ASSERT_EQ(id, ui.id()) << "every task runs on the window's UI thread";
+    for (auto id : threads) ASSERT_EQ(id, ui.id()) << "every task runs on the window's UI thread";
 }
 
 TEST_F(QueueAndWindows, TaskPostedByATaskRunsInTheSameDrainWithoutAnotherWakeUp)
@@ -210,8 +206,7 @@ TEST_F(QueueAndWindows, NativeCodesAndAnswersArriveOnTheTargetsThread)
     EXPECT_EQ(seen[0].code, 8u);
     EXPECT_EQ(seen[1].code, 10u);
     EXPECT_EQ(seen[0].payload, "");
-    for (const Seen& s : seen)
-        EXPECT_EQ(s.thread, uiA.id());
+    for (const Seen& s : seen) EXPECT_EQ(s.thread, uiA.id());
     std::lock_guard<std::mutex> lock(g_mutex);
     ASSERT_EQ(g_responses.size(), 1u);
     EXPECT_EQ(g_responses[0].requestId, 9u);
@@ -240,8 +235,7 @@ TEST_F(QueueAndWindows, ShowWithBringToFrontRunsOnMainAndTellsTheUiShowTwice)
     EXPECT_EQ(seen[0].payload, "show");
     EXPECT_EQ(seen[1].payload, "show");
     EXPECT_EQ(seen[2].payload, "hide");
-    for (const Seen& s : seen)
-        EXPECT_EQ(s.code, 0u);
+    for (const Seen& s : seen) EXPECT_EQ(s.code, 0u);
 }
 
 TEST_F(QueueAndWindows, UnknownWindowIdsAreLoggedAndDeliverNothing)

@@ -38,7 +38,8 @@ public:
         list.kind = "csl";
         TKD_FAKE_ON(tkd_csl_create, [this](void*) -> void* { return list.handle(); });
         TKD_FAKE_ON(tkd_csl_callsCount, [this](void*) { return static_cast<uint32_t>(calls.size()); });
-        TKD_FAKE_ON(tkd_csl_call, [this](void*, uint32_t i) -> void* { return i < calls.size() ? calls[i]->handle() : Handle{}; });
+        TKD_FAKE_ON(tkd_csl_call,
+                    [this](void*, uint32_t i) -> void* { return i < calls.size() ? calls[i]->handle() : Handle{}; });
         TKD_FAKE_ON(tkd_csl_start, [this](void*, void*, void*, int32_t, int32_t, int32_t, uint32_t) -> void* {
             if (!starting) return nullptr;
             calls.push_back(starting);
@@ -48,7 +49,8 @@ public:
         TKD_FAKE_ON(tkd_csb_sessionId, [](void* h) { return call(h) ? call(h)->sessionId : 0u; });
         TKD_FAKE_ON(tkd_csb_meetingId, [](void* h) { return call(h) ? call(h)->meetingId : uint64_t(0); });
         TKD_FAKE_ON(tkd_csb_bridgeId, [](void* h) { return call(h) ? call(h)->bridgeId : uint64_t(0); });
-        TKD_FAKE_ON(tkd_csb_sessionState, [](void* h) { return call(h) ? call(h)->state : tkd_csb_CallSessionState{}; });
+        TKD_FAKE_ON(tkd_csb_sessionState,
+                    [](void* h) { return call(h) ? call(h)->state : tkd_csb_CallSessionState{}; });
         TKD_FAKE_ON(tkd_csb_peerInfo, [](void* h) {
             tkd_csb_CallPeerInfo out{};
             if (FakeCall* c = call(h)) {
@@ -58,10 +60,12 @@ public:
             }
             return out;
         });
-        TKD_FAKE_ON(tkd_csb_participantsCount, [](void* h) { return call(h) ? int32_t(call(h)->participants.size()) : 0; });
+        TKD_FAKE_ON(tkd_csb_participantsCount,
+                    [](void* h) { return call(h) ? int32_t(call(h)->participants.size()) : 0; });
         TKD_FAKE_ON(tkd_csb_participantInfo, [](void* h, int32_t i) {
             FakeCall* c = call(h);
-            return c && i >= 0 && size_t(i) < c->participants.size() ? c->participants[size_t(i)] : tkd_csb_ParticipantInfo{};
+            return c && i >= 0 && size_t(i) < c->participants.size() ? c->participants[size_t(i)]
+                                                                     : tkd_csb_ParticipantInfo{};
         });
     }
 

@@ -39,8 +39,8 @@ struct MessageFields {
     std::string meta;    // entry 16: attachment, quote, recording, call record, forward
     std::string appMeta; // entry 64: the other kinds and link previews
     std::string altText;
-    uint32_t type = 3;   // 1 join, 2 leave, 3 a message, 4 call, 5 history shared
-    int32_t kind = -1;   // -1: from meta
+    uint32_t type = 3; // 1 join, 2 leave, 3 a message, 4 call, 5 history shared
+    int32_t kind = -1; // -1: from meta
     uint32_t flags = 0;
     uint32_t errorCode = 0;
     std::vector<tkd_zaz_TextPiece> pieces;
@@ -79,7 +79,10 @@ inline std::string textOf(void* nativeString)
     return s ? *s : std::string();
 }
 
-inline Handle handleOf(Message* m) { return m ? m->handle() : Handle{}; }
+inline Handle handleOf(Message* m)
+{
+    return m ? m->handle() : Handle{};
+}
 
 class ChatWorld;
 
@@ -365,10 +368,7 @@ public:
     std::map<void*, Search> searches; // by request handle
     std::map<void*, SearchResult> results;
 
-    Search* lastSearch()
-    {
-        return m_lastSearch && searches.count(m_lastSearch) ? &searches[m_lastSearch] : nullptr;
-    }
+    Search* lastSearch() { return m_lastSearch && searches.count(m_lastSearch) ? &searches[m_lastSearch] : nullptr; }
     // The calls of one kind, in order.
     std::vector<const Sent*> sentOf(const std::string& call) const
     {
@@ -488,7 +488,8 @@ inline void ChatWorld::install()
         Chain& c = chain(chat);
         return c.contains(c.firstUnread) ? handleOf(c.firstUnread) : Handle{};
     });
-    TKD_FAKE_ON(tkd_zaz_chat_findMessage, [this](void* chat, uint64_t ts) -> void* { return handleOf(chain(chat).find(ts)); });
+    TKD_FAKE_ON(tkd_zaz_chat_findMessage,
+                [this](void* chat, uint64_t ts) -> void* { return handleOf(chain(chat).find(ts)); });
     TKD_FAKE_ON(tkd_zaz_chat_historySize, [this](void* chat) { return static_cast<uint32_t>(chain(chat).size()); });
     TKD_FAKE_ON(tkd_zaz_chat_isAllHistoryLoaded, [this](void* chat) { return chain(chat).heldBack() == 0 ? 1 : 0; });
     TKD_FAKE_ON(tkd_zaz_chat_isHaveLoadHistoryRequest, [this](void* chat) { return chain(chat).loadPending ? 1 : 0; });
@@ -537,7 +538,8 @@ inline void ChatWorld::install()
         searches[h].loading = true;
     });
     TKD_FAKE_ON(tkd_zaz_msr_isLoading, [this](void* h) { return searches.count(h) && searches[h].loading ? 1 : 0; });
-    TKD_FAKE_ON(tkd_zaz_msr_isCanLoadmore, [this](void* h) { return searches.count(h) && searches[h].canLoadMore ? 1 : 0; });
+    TKD_FAKE_ON(tkd_zaz_msr_isCanLoadmore,
+                [this](void* h) { return searches.count(h) && searches[h].canLoadMore ? 1 : 0; });
     TKD_FAKE_ON(tkd_zaz_msr_destroy, [this](void* h) {
         if (searches.count(h)) searches[h].destroyed = true;
     });
@@ -557,7 +559,8 @@ inline void ChatWorld::install()
         results[h].link = *l;
         results[h].linked = true;
     });
-    TKD_FAKE_ON(tkd_zaz_sr_foundMessage, [this](void* h) -> void* { return results.count(h) ? results[h].found : nullptr; });
+    TKD_FAKE_ON(tkd_zaz_sr_foundMessage,
+                [this](void* h) -> void* { return results.count(h) ? results[h].found : nullptr; });
     TKD_FAKE_ON(tkd_zaz_sr_foundMessageTS, [this](void* h) { return results.count(h) ? results[h].ts : uint64_t(0); });
     TKD_FAKE_ON(tkd_zaz_sr_isReady, [this](void* h) { return results.count(h) && results[h].ready ? 1 : 0; });
     TKD_FAKE_ON(tkd_zaz_sr_release, [this](void* h) {
@@ -629,10 +632,10 @@ inline void ChatWorld::install()
         }
         return s.made = echo(chat, s.request);
     });
-    TKD_FAKE_ON(tkd_zaz_chat_resendMessage, [this](void* chat, void* m) -> void* {
-        return record("resendMessage", chat, m).made = m;
-    });
-    TKD_FAKE_ON(tkd_zaz_chat_removeFailedMessage, [this](void* chat, void* m) { record("removeFailedMessage", chat, m); });
+    TKD_FAKE_ON(tkd_zaz_chat_resendMessage,
+                [this](void* chat, void* m) -> void* { return record("resendMessage", chat, m).made = m; });
+    TKD_FAKE_ON(tkd_zaz_chat_removeFailedMessage,
+                [this](void* chat, void* m) { record("removeFailedMessage", chat, m); });
     TKD_FAKE_ON(tkd_zaz_chat_editMessage, [this](void* chat, void* m, void* text, void* request) {
         Sent& s = record("editMessage", chat, m);
         if (request && requests.count(request)) s.request = requests[request];
@@ -641,14 +644,14 @@ inline void ChatWorld::install()
         if (Chain* c = edited ? chainOf(edited) : nullptr; c && echoSends) c->setText(*edited, s.request.text);
     });
     TKD_FAKE_ON(tkd_zaz_chat_deleteMessage, [this](void* chat, void* m) { record("deleteMessage", chat, m); });
-    TKD_FAKE_ON(tkd_zaz_chat_wipeMessageById, [this](void* chat, uint64_t ts) { record("wipeMessageById", chat, nullptr).ts = ts; });
-    TKD_FAKE_ON(tkd_zaz_chat_setMsgEmoji, [this](void* chat, void* m, uint32_t code) {
-        record("setMsgEmoji", chat, m).code = code;
-    });
-    TKD_FAKE_ON(tkd_zaz_chat_setMsgMUD, [this](void* chat, void* m, void* data) {
-        record("setMsgMUD", chat, m).userData = textOf(data);
-    });
-    TKD_FAKE_ON(tkd_zaz_chat_setVmTranscriptRemoved, [this](void* chat, void* m) { record("setVmTranscriptRemoved", chat, m); });
+    TKD_FAKE_ON(tkd_zaz_chat_wipeMessageById,
+                [this](void* chat, uint64_t ts) { record("wipeMessageById", chat, nullptr).ts = ts; });
+    TKD_FAKE_ON(tkd_zaz_chat_setMsgEmoji,
+                [this](void* chat, void* m, uint32_t code) { record("setMsgEmoji", chat, m).code = code; });
+    TKD_FAKE_ON(tkd_zaz_chat_setMsgMUD,
+                [this](void* chat, void* m, void* data) { record("setMsgMUD", chat, m).userData = textOf(data); });
+    TKD_FAKE_ON(tkd_zaz_chat_setVmTranscriptRemoved,
+                [this](void* chat, void* m) { record("setVmTranscriptRemoved", chat, m); });
 
     // Drag out and the clipboard.
     TKD_FAKE_ON(tkd_setDragImage, [this](void* buffer, int32_t w, int32_t h) {

@@ -13,7 +13,10 @@ Core& Core::instance()
     return core;
 }
 
-Core::Core() { installBuiltins(); }
+Core::Core()
+{
+    installBuiltins();
+}
 
 void Core::reset()
 {
@@ -195,7 +198,8 @@ void Core::installBuiltins()
         return Handle{id > 0 ? window(uint32_t(id)) : nullptr};
     });
     // A window is its own queue in the fake.
-    builtinFor<decltype(&::tkd_getQueue)>("tkd_getQueue", [this](tkd_window* w) -> tkd_queue* { return Handle{windowOf(w)}; });
+    builtinFor<decltype(&::tkd_getQueue)>("tkd_getQueue",
+                                          [this](tkd_window* w) -> tkd_queue* { return Handle{windowOf(w)}; });
     builtinFor<decltype(&::tkd_runAll)>("tkd_runAll", [this](void* q) { runAll(q); });
     builtinFor<decltype(&::tkd_destroyWindown)>("tkd_destroyWindown", [](void*) {});
     builtinFor<decltype(&::tkd_wnd_setLink)>("tkd_wnd_setLink", [this](uint32_t id, const tkd_wnd_Link* link) {
@@ -210,17 +214,20 @@ void Core::installBuiltins()
             w->linked = false;
         }
     });
-    builtinFor<decltype(&::tkd_wnd_sendRequest)>(
-        "tkd_wnd_sendRequest", [this](uint32_t sender, uint32_t code, uint32_t requestId, uint32_t target, void* payload) {
-            const std::string* s = text(payload);
-            std::string bytes = s ? *s : std::string();
-            if (!m_windows.count(target)) return;
-            post(target, [this, sender, code, requestId, target, bytes] {
-                Window* w = window(target);
-                if (w->linked && w->link.onRequest) w->link.onRequest(code, requestId, sender, bytes.data(), int32_t(bytes.size()));
-            });
+    builtinFor<decltype(&::tkd_wnd_sendRequest)>("tkd_wnd_sendRequest", [this](uint32_t sender, uint32_t code,
+                                                                               uint32_t requestId, uint32_t target,
+                                                                               void* payload) {
+        const std::string* s = text(payload);
+        std::string bytes = s ? *s : std::string();
+        if (!m_windows.count(target)) return;
+        post(target, [this, sender, code, requestId, target, bytes] {
+            Window* w = window(target);
+            if (w->linked && w->link.onRequest)
+                w->link.onRequest(code, requestId, sender, bytes.data(), int32_t(bytes.size()));
         });
-    builtinFor<decltype(&::tkd_wnd_sendResponse)>("tkd_wnd_sendResponse", [this](uint32_t requestId, uint32_t target, void* payload) {
+    });
+    builtinFor<decltype(&::tkd_wnd_sendResponse)>("tkd_wnd_sendResponse", [this](uint32_t requestId, uint32_t target,
+                                                                                 void* payload) {
         const std::string* s = text(payload);
         std::string bytes = s ? *s : std::string();
         if (!m_windows.count(target)) return;
@@ -230,9 +237,9 @@ void Core::installBuiltins()
         });
     });
     installObjectRecords();
-    const std::pair<const char*, const char*> levels[] = {{"tkd_log_debug", "debug"},     {"tkd_log_info", "info"},
-                                                          {"tkd_log_event", "event"},     {"tkd_log_warning", "warning"},
-                                                          {"tkd_log_error", "error"},     {"tkd_log_panic", "panic"}};
+    const std::pair<const char*, const char*> levels[] = {{"tkd_log_debug", "debug"}, {"tkd_log_info", "info"},
+                                                          {"tkd_log_event", "event"}, {"tkd_log_warning", "warning"},
+                                                          {"tkd_log_error", "error"}, {"tkd_log_panic", "panic"}};
     for (const auto& [name, level] : levels)
         builtinFor<decltype(&::tkd_log_debug)>(name, [this, level](const char* t, int32_t n) { log(level, t, n); });
     builtinFor<decltype(&::tkd_log_setThreadName)>("tkd_log_setThreadName",

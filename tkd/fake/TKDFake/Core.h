@@ -128,7 +128,10 @@ public:
     std::string describe(const void* p) const;
     void runAll(void* queue);
     void log(const char* level, const char* text, int32_t length);
-    void setThread(const char* text, int32_t length) { m_thread.assign(text ? text : "", length > 0 ? size_t(length) : 0); }
+    void setThread(const char* text, int32_t length)
+    {
+        m_thread.assign(text ? text : "", length > 0 ? size_t(length) : 0);
+    }
     std::deque<uint32_t>& wakes() { return m_wakes; }
     std::map<void*, std::unique_ptr<std::string>>& strings() { return m_strings; }
 
@@ -173,7 +176,10 @@ bool endsWith(const char* name, const char* suffix);
 
 // True for a record type (a link record), false for void and the opaque handle types.
 template <class T>
-concept IsComplete = requires { sizeof(T); };
+concept IsComplete = requires
+{
+    sizeof(T);
+};
 
 // The answers every family gives for a fake object without a script: reference ids, reference
 // counts and the copy of a link record. False when name is none of them.

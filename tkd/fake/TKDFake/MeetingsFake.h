@@ -11,7 +11,10 @@
 
 namespace TKDFake::Meetings {
 
-inline tkd_EString view(const std::string& s) { return {s.data(), int32_t(s.size()), 0}; }
+inline tkd_EString view(const std::string& s)
+{
+    return {s.data(), int32_t(s.size()), 0};
+}
 
 struct FakeMeeting {
     uint64_t id = 0;
@@ -57,9 +60,8 @@ public:
         TKD_FAKE_ON(tkd_zaz_mo_isMeHost, [this](void* h) { return find(h) ? find(h)->meHost : 0; });
         TKD_FAKE_ON(tkd_zaz_mo_isCanCallNow, [this](void* h) { return find(h) ? find(h)->canCallNow : 0; });
         TKD_FAKE_ON(tkd_zaz_mo_seconds2start, [this](void* h) { return find(h) ? find(h)->seconds2start : 0; });
-        TKD_FAKE_ON(tkd_zaz_mo_callDID, [this](void* h, void*) {
-            return find(h) ? view(find(h)->callDID) : tkd_EString{};
-        });
+        TKD_FAKE_ON(tkd_zaz_mo_callDID,
+                    [this](void* h, void*) { return find(h) ? view(find(h)->callDID) : tkd_EString{}; });
     }
     MeetingWorld(const MeetingWorld&) = delete;
     MeetingWorld& operator=(const MeetingWorld&) = delete;

@@ -26,7 +26,7 @@ public:
     explicit ImageCache(std::map<std::string, std::string>& bytes) : m_bytes(bytes)
     {
         m_refIds.script<decltype(&::tkd_nic_setRefId), decltype(&::tkd_nic_getRefId)>("tkd_nic_setRefId",
-                                                                                        "tkd_nic_getRefId");
+                                                                                      "tkd_nic_getRefId");
         TKD_FAKE_ON(tkd_nic_create, [this](void* url, void*) -> void* {
             auto b = std::make_unique<Bridge>();
             const std::string* text = Core::instance().text(url);

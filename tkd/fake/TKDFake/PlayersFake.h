@@ -10,7 +10,10 @@
 
 namespace TKDFake::Players {
 
-inline tkd_EString view(const std::string& s) { return {s.data(), int32_t(s.size()), 0}; }
+inline tkd_EString view(const std::string& s)
+{
+    return {s.data(), int32_t(s.size()), 0};
+}
 
 struct NativePlayers {
     NativePlayers()

@@ -21,18 +21,30 @@ namespace Detail {
 template <class T>
 ffi_type* ffiType()
 {
-    if constexpr (std::is_pointer_v<T>) return &ffi_type_pointer;
-    else if constexpr (std::is_same_v<T, double>) return &ffi_type_double;
-    else if constexpr (std::is_same_v<T, float>) return &ffi_type_float;
-    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 1) return &ffi_type_sint8;
-    else if constexpr (std::is_integral_v<T> && sizeof(T) == 1) return &ffi_type_uint8;
-    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 2) return &ffi_type_sint16;
-    else if constexpr (std::is_integral_v<T> && sizeof(T) == 2) return &ffi_type_uint16;
-    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 4) return &ffi_type_sint32;
-    else if constexpr (std::is_integral_v<T> && sizeof(T) == 4) return &ffi_type_uint32;
-    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8) return &ffi_type_sint64;
-    else if constexpr (std::is_integral_v<T> && sizeof(T) == 8) return &ffi_type_uint64;
-    else static_assert(sizeof(T) == 0, "callback parameter kind without a libffi type");
+    if constexpr (std::is_pointer_v<T>)
+        return &ffi_type_pointer;
+    else if constexpr (std::is_same_v<T, double>)
+        return &ffi_type_double;
+    else if constexpr (std::is_same_v<T, float>)
+        return &ffi_type_float;
+    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 1)
+        return &ffi_type_sint8;
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 1)
+        return &ffi_type_uint8;
+    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 2)
+        return &ffi_type_sint16;
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 2)
+        return &ffi_type_uint16;
+    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 4)
+        return &ffi_type_sint32;
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 4)
+        return &ffi_type_uint32;
+    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8)
+        return &ffi_type_sint64;
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 8)
+        return &ffi_type_uint64;
+    else
+        static_assert(sizeof(T) == 0, "callback parameter kind without a libffi type");
 }
 
 template <auto Handler>

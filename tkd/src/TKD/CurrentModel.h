@@ -13,7 +13,10 @@ struct CurrentModel {
     explicit CurrentModel(UiContext&) {}
 
     static std::shared_ptr<T> get(UiContext& ctx) { return ctx.single<CurrentModel<T>>().model; }
-    static void set(UiContext& ctx, std::shared_ptr<T> model) { ctx.single<CurrentModel<T>>().model = std::move(model); }
+    static void set(UiContext& ctx, std::shared_ptr<T> model)
+    {
+        ctx.single<CurrentModel<T>>().model = std::move(model);
+    }
     // The current model's native handle, null without one.
     static auto handle(UiContext& ctx) -> decltype(std::declval<T&>().handle())
     {

@@ -20,8 +20,10 @@ void ManualScheduler::advance(uint64_t ms)
         if (next == m_timers.end()) break;
         m_now = next->second.due;
         std::function<void()> fn = next->second.fn;
-        if (next->second.period > 0) next->second.due += static_cast<uint64_t>(next->second.period);
-        else m_timers.erase(next);
+        if (next->second.period > 0)
+            next->second.due += static_cast<uint64_t>(next->second.period);
+        else
+            m_timers.erase(next);
         fn();
     }
     m_now = end;

@@ -8,10 +8,7 @@ namespace TKD {
 
 class MissingExport : public std::runtime_error {
 public:
-    explicit MissingExport(std::string name)
-        : std::runtime_error("missing export " + name), m_name(std::move(name))
-    {
-    }
+    explicit MissingExport(std::string name) : std::runtime_error("missing export " + name), m_name(std::move(name)) {}
     const std::string& name() const { return m_name; }
 
 private:

@@ -39,9 +39,15 @@ namespace {
 
 using namespace Zaz;
 
-std::shared_ptr<ZazClient> clientOf(UiContext& ctx) { return ZazState::of(ctx).client(); }
+std::shared_ptr<ZazClient> clientOf(UiContext& ctx)
+{
+    return ZazState::of(ctx).client();
+}
 
-std::shared_ptr<ZazPersona> selectedPersona(UiContext& ctx) { return ZazState::of(ctx).selectedPersona(); }
+std::shared_ptr<ZazPersona> selectedPersona(UiContext& ctx)
+{
+    return ZazState::of(ctx).selectedPersona();
+}
 
 // The name of user uid in the users list of persona (empty without one).
 QString userName(const std::shared_ptr<ZazPersona>& persona, uint64_t uid)
@@ -67,7 +73,9 @@ void wireClientParts(UiContext& ctx)
     h.meetings = [](UiContext& c, tkd_zaz_mm* handle, uint64_t personaId) {
         return ZazMeetingsManager::create(c, handle, personaId);
     };
-    h.phoneNumberManager = [](UiContext& c, tkd_zaz_pnm* handle) { return std::make_shared<ZazPhoneNumberManager>(c, handle); };
+    h.phoneNumberManager = [](UiContext& c, tkd_zaz_pnm* handle) {
+        return std::make_shared<ZazPhoneNumberManager>(c, handle);
+    };
 
     h.loadRecent = [](ZazChatsList& list, int count) { list.loadRecent(count); };
     h.setSelected = [](ZazChatsList& list, bool on) { list.setSelected(on); };
@@ -82,7 +90,8 @@ void wireClientParts(UiContext& ctx)
     h.destroyFilter = [](ZazContactsFilter& filter) { filter.destroy(); };
     h.watchUsers = [](UiContext& c, std::function<void(tkd_zaz_user*)> fn) -> std::shared_ptr<void> {
         ZazUsersList::Listener listener = ZazUsersList::createListener(c, std::move(fn));
-        return std::shared_ptr<void>(listener.get(), [&c, listener](void*) { ZazUsersList::removeListener(c, listener); });
+        return std::shared_ptr<void>(listener.get(),
+                                     [&c, listener](void*) { ZazUsersList::removeListener(c, listener); });
     };
 
     h.findMeeting = [](ZazMeetingsManager& m, uint64_t meetingId) { return m.findById(meetingId); };
@@ -186,9 +195,13 @@ void wireMeetings(UiContext& ctx)
 {
     ZazMeetingsHooks& h = ctx.single<ZazMeetingsHooks>();
     h.onNewMeetingAlert = [&ctx](uint64_t personaId) { TkdNotificationCenter::of(ctx).onNewMeetingAlert(personaId); };
-    h.onMeetingAlertRemoved = [&ctx](uint64_t personaId) { TkdNotificationCenter::of(ctx).onMeetingAlertRemoved(personaId); };
+    h.onMeetingAlertRemoved = [&ctx](uint64_t personaId) {
+        TkdNotificationCenter::of(ctx).onMeetingAlertRemoved(personaId);
+    };
     h.onNewPhoneHistoryAlert = [&ctx](uint64_t uid) { TkdNotificationCenter::of(ctx).onNewPhoneHistoryAlert(uid); };
-    h.onPhoneHistoryAlertRemoved = [&ctx](uint64_t uid) { TkdNotificationCenter::of(ctx).onPhoneHistoryAlertRemoved(uid); };
+    h.onPhoneHistoryAlertRemoved = [&ctx](uint64_t uid) {
+        TkdNotificationCenter::of(ctx).onPhoneHistoryAlertRemoved(uid);
+    };
     h.startOutCall = [&ctx](const ZazMeetingOutCall& call) {
         TkdUserSession* session = TkdUserSession::current(ctx);
         if (!session) return;

@@ -35,8 +35,7 @@ struct TallikError {
     TallikError() = default;
     TallikError(int t, int64_t c, std::optional<QString> d = std::nullopt, std::optional<QString> m = std::nullopt)
         : type(t), code(c), desc(std::move(d)), mess(std::move(m))
-    {
-    }
+    {}
     virtual ~TallikError() = default;
 
     // A Service failure with code c.

@@ -23,7 +23,10 @@ tkd_string* Tkd::tmpStr(int k, const QString& text)
     return handle;
 }
 
-QString Tkd::tmpStr1Val() { return str(m_ctx.main.stdStringVal(m_scratch[0])); }
+QString Tkd::tmpStr1Val()
+{
+    return str(m_ctx.main.stdStringVal(m_scratch[0]));
+}
 
 void Tkd::strcpy(tkd_string* handle, const QString& text)
 {
@@ -45,12 +48,30 @@ QString Tkd::cached(std::optional<QString>& slot, Fn& fn)
     return *slot;
 }
 
-QString Tkd::apiURL() { return cached(m_apiURL, m_ctx.main.apiURL); }
-QString Tkd::webURL() { return cached(m_webURL, m_ctx.main.webURL); }
-QString Tkd::recordingURL() { return cached(m_recordingURL, m_ctx.main.recordingURL); }
-QString Tkd::talkURL() { return cached(m_talkURL, m_ctx.main.talkURL); }
-QString Tkd::giphyKey() { return cached(m_giphyKey, m_ctx.main.giphyKey); }
-QString Tkd::appDir() { return cached(m_appDir, m_ctx.main.appDir); }
+QString Tkd::apiURL()
+{
+    return cached(m_apiURL, m_ctx.main.apiURL);
+}
+QString Tkd::webURL()
+{
+    return cached(m_webURL, m_ctx.main.webURL);
+}
+QString Tkd::recordingURL()
+{
+    return cached(m_recordingURL, m_ctx.main.recordingURL);
+}
+QString Tkd::talkURL()
+{
+    return cached(m_talkURL, m_ctx.main.talkURL);
+}
+QString Tkd::giphyKey()
+{
+    return cached(m_giphyKey, m_ctx.main.giphyKey);
+}
+QString Tkd::appDir()
+{
+    return cached(m_appDir, m_ctx.main.appDir);
+}
 
 bool Tkd::isQA()
 {
@@ -65,7 +86,10 @@ void Tkd::openUrl(const QString& url)
     m_ctx.main.openUrl(tmpStr1(target));
 }
 
-QString Tkd::genUUID() { return str(m_ctx.main.genUUID(tmpStr1(QString()))); }
+QString Tkd::genUUID()
+{
+    return str(m_ctx.main.genUUID(tmpStr1(QString())));
+}
 
 tkd_buffer* Tkd::copyBuffer(const QByteArray& bytes)
 {

@@ -52,7 +52,8 @@ void TkdASState::poll()
     const uint32_t n = m_ctx.csb.asnSize(m_handle);
     const uint64_t* words = n ? m_ctx.csb.asnData(m_handle) : nullptr;
     for (uint32_t i = 0; words && i < n; ++i)
-        m_records.push_back({static_cast<uint32_t>(words[i] & 0x0FFFFFFF), static_cast<uint32_t>((words[i] >> 32) & 0xF)});
+        m_records.push_back({static_cast<uint32_t>(words[i] & 0x0FFFFFFF),
+                             static_cast<uint32_t>((words[i] >> 32) & 0xF)});
     m_listeners.forEach([](const std::shared_ptr<TkdASStateListener>& l) {
         if (*l) (*l)();
     });
@@ -71,8 +72,14 @@ double TkdASState::micLevel()
     return std::clamp(m_ctx.csb.micLevel(m_handle), 0, 9) / 9.0;
 }
 
-bool TkdASState::isHaveMutedVoice() { return m_handle && m_ctx.csb.isHaveMutedVoice(m_handle) != 0; }
+bool TkdASState::isHaveMutedVoice()
+{
+    return m_handle && m_ctx.csb.isHaveMutedVoice(m_handle) != 0;
+}
 
-bool TkdASState::isHaveNoise() { return m_handle && m_ctx.csb.isHaveNoise(m_handle) != 0; }
+bool TkdASState::isHaveNoise()
+{
+    return m_handle && m_ctx.csb.isHaveNoise(m_handle) != 0;
+}
 
 } // namespace TKD

@@ -5,14 +5,8 @@
 namespace TKD {
 
 TkdAppConfig::TkdAppConfig(UiContext& ctx)
-    : identity(ctx)
-    , ui(ctx)
-    , notifications(ctx)
-    , lobby(ctx)
-    , swConfig(ctx)
-    , m_ctx(ctx)
-{
-}
+    : identity(ctx), ui(ctx), notifications(ctx), lobby(ctx), swConfig(ctx), m_ctx(ctx)
+{}
 
 void TkdAppConfig::init()
 {

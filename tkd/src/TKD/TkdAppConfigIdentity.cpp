@@ -6,16 +6,25 @@
 
 namespace TKD {
 
-TkdAppConfigIdentity& TkdAppConfigIdentity::of(UiContext& ctx) { return ctx.single<TkdAppConfigIdentity>(); }
+TkdAppConfigIdentity& TkdAppConfigIdentity::of(UiContext& ctx)
+{
+    return ctx.single<TkdAppConfigIdentity>();
+}
 
-bool TkdAppConfigIdentity::hasUserSession() const { return TkdUserSession::current(m_ctx) != nullptr; }
+bool TkdAppConfigIdentity::hasUserSession() const
+{
+    return TkdUserSession::current(m_ctx) != nullptr;
+}
 
 void TkdAppConfigIdentity::setSubscriptionId(uint64_t id)
 {
     TkdAppConfig::of(m_ctx).identity.setSubscriptionId(QString::number(id));
 }
 
-void TkdAppConfigIdentity::setWsToken(const QString& token) { TkdAppConfig::of(m_ctx).identity.setWSToken(token); }
+void TkdAppConfigIdentity::setWsToken(const QString& token)
+{
+    TkdAppConfig::of(m_ctx).identity.setWSToken(token);
+}
 
 void TkdAppConfigIdentity::setAccessToken(const QString& token)
 {
@@ -37,6 +46,9 @@ void TkdAppConfigIdentity::setExpiresAt(uint32_t expiresAt)
     TkdAppConfig::of(m_ctx).identity.accessToken.setExpiresAt(expiresAt);
 }
 
-void TkdAppConfigIdentity::flush() { TkdAppConfig::of(m_ctx).identity.flush(); }
+void TkdAppConfigIdentity::flush()
+{
+    TkdAppConfig::of(m_ctx).identity.flush();
+}
 
 } // namespace TKD

@@ -17,9 +17,15 @@ std::vector<int> TkdAudioPlayerState::generateRandomWavData()
     return bars;
 }
 
-TkdAudioPlayer::TkdAudioPlayer(UiContext& ctx) : m_ctx(ctx) { m_state.waveform = TkdAudioPlayerState::generateRandomWavData(); }
+TkdAudioPlayer::TkdAudioPlayer(UiContext& ctx) : m_ctx(ctx)
+{
+    m_state.waveform = TkdAudioPlayerState::generateRandomWavData();
+}
 
-TkdAudioPlayer::~TkdAudioPlayer() { close(); }
+TkdAudioPlayer::~TkdAudioPlayer()
+{
+    close();
+}
 
 void TkdAudioPlayer::openURL(const QString& url)
 {
@@ -55,8 +61,10 @@ void TkdAudioPlayer::onPlayAction()
 {
     if (m_state.status == TkdAudioPlayerState::failed) return;
     if (m_handle) {
-        if (m_state.status == TkdAudioPlayerState::playing) m_ctx.main.ap_pause(m_handle);
-        else m_ctx.main.ap_play(m_handle);
+        if (m_state.status == TkdAudioPlayerState::playing)
+            m_ctx.main.ap_pause(m_handle);
+        else
+            m_ctx.main.ap_play(m_handle);
         refresh();
     } else if (m_downloader) {
         const int s = m_state.status;
@@ -109,8 +117,10 @@ void TkdAudioPlayer::onDownloaderChanged()
         m_handle = m_ctx.main.ap_create(m_ctx.tkd.tmpStr1(m_filePath));
         refresh();
         if (m_handle) {
-            if (pauseRequested || m_state.status == TkdAudioPlayerState::paused) m_ctx.main.ap_pause(m_handle);
-            else m_ctx.main.ap_play(m_handle);
+            if (pauseRequested || m_state.status == TkdAudioPlayerState::paused)
+                m_ctx.main.ap_pause(m_handle);
+            else
+                m_ctx.main.ap_play(m_handle);
         }
         m_ctx.scheduler().after(0, [finished] { finished->dispose(); });
     } else if (m_downloader->isFailed()) {

@@ -78,7 +78,9 @@ QList<TkdAvatarInfo> TkdAvatarInfo::fromJsonArray(UiContext& ctx, const QString&
 {
     QString error;
     QList<TkdAvatarInfo> out = fromJsonArray(text, &error);
-    if (!error.isEmpty()) ctx.log.error("Fail parse avatar info array " + QString::fromStdString(Log::textSize(text.toStdString())) + ": " + error);
+    if (!error.isEmpty())
+        ctx.log.error("Fail parse avatar info array " + QString::fromStdString(Log::textSize(text.toStdString())) +
+                      ": " + error);
     return out;
 }
 

@@ -62,7 +62,9 @@ void TkdSimpleCSCollection::tellEnded(const TkdCallSessionImplPtr& call, int32_t
     });
 }
 
-TkdCSListImpl::TkdCSListImpl(UiContext& ctx, tkd_csl* handle, bool master) : m_ctx(ctx), m_handle(handle), m_master(master) {}
+TkdCSListImpl::TkdCSListImpl(UiContext& ctx, tkd_csl* handle, bool master)
+    : m_ctx(ctx), m_handle(handle), m_master(master)
+{}
 
 std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, tkd_queue* queue, bool master)
 {
@@ -91,11 +93,20 @@ std::shared_ptr<TkdCSListImpl> TkdCSListImpl::current(UiContext& ctx)
     return state ? state->current.lock() : nullptr;
 }
 
-std::vector<TkdCallSessionPtr> TkdCSListImpl::phoneSessions() const { return asSessions(m_phone.calls()); }
+std::vector<TkdCallSessionPtr> TkdCSListImpl::phoneSessions() const
+{
+    return asSessions(m_phone.calls());
+}
 
-std::vector<TkdCallSessionPtr> TkdCSListImpl::otherDeviceSessions() const { return asSessions(m_otherDevice.calls()); }
+std::vector<TkdCallSessionPtr> TkdCSListImpl::otherDeviceSessions() const
+{
+    return asSessions(m_otherDevice.calls());
+}
 
-uint32_t TkdCSListImpl::callsCount() { return m_handle ? m_ctx.csb.csl_callsCount(m_handle) : 0; }
+uint32_t TkdCSListImpl::callsCount()
+{
+    return m_handle ? m_ctx.csb.csl_callsCount(m_handle) : 0;
+}
 
 TkdCallSessionImplPtr TkdCSListImpl::call(uint32_t index)
 {
@@ -108,7 +119,8 @@ TkdCallSessionPtr TkdCSListImpl::findActiveCall(const TkdCallSessionPtr& preferr
     for (const TkdCallSessionImplPtr& c : m_phone.calls()) {
         const bool active = c->phoneCallFlags() & TkdCallSessionImpl::kActive;
         if (c == preferred) {
-            if (c->sessionNumber() != 0 && c->isValid() && (active || c->status() == TkdCallSessionImpl::kStatusSettingUp))
+            if (c->sessionNumber() != 0 && c->isValid() &&
+                (active || c->status() == TkdCallSessionImpl::kStatusSettingUp))
                 return c;
         } else if (active && !firstActive) {
             firstActive = c;
@@ -130,16 +142,17 @@ TkdCallSessionPtr TkdCSListImpl::startOutCall(tkd_us* userSession, const TkdStar
 {
     if (!m_handle) return nullptr;
     tkd_cpi* from = TkdCallSessionImpl::newPeer(m_ctx, info.fromUID, info.fromNumberDisplay, info.fromNumberValue,
-                                             info.fromName, info.fromAvatar);
+                                                info.fromName, info.fromAvatar);
     tkd_cpi* to = TkdCallSessionImpl::newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName,
-                                           info.toAvatar);
+                                              info.toAvatar);
     tkd_csb* bridge = m_ctx.csb.csl_start(m_handle, from, to, info.isMeet ? 1 : 0, info.withVideo ? 1 : 0,
-                                       static_cast<uint32_t>(info.transferCallId));
+                                          static_cast<uint32_t>(info.transferCallId));
     if (!bridge) {
         // No call was made: nobody hears of one.
         m_ctx.csb.cpi_destroy(from);
         m_ctx.csb.cpi_destroy(to);
-        m_ctx.log.error("Fail start call to [" + QString::fromStdString(Log::maskedNumber(info.toNumberValue.toStdString())) + "]");
+        m_ctx.log.error("Fail start call to [" +
+                        QString::fromStdString(Log::maskedNumber(info.toNumberValue.toStdString())) + "]");
         return nullptr;
     }
     TkdCallSessionImplPtr session = std::make_shared<TkdCallSessionImpl>(m_ctx, bridge);
@@ -150,9 +163,9 @@ TkdCallSessionPtr TkdCSListImpl::startOutCall(tkd_us* userSession, const TkdStar
     return session;
 }
 
-std::shared_ptr<TkdCSListListener> TkdCSListImpl::createListener(std::function<void(const TkdCallSessionPtr&)> onCallChanged,
-                                                                 std::function<void(uint32_t)> onCallFinished,
-                                                                 std::function<void(const TkdCallSessionPtr&)> onNewCall)
+std::shared_ptr<TkdCSListListener> TkdCSListImpl::createListener(
+    std::function<void(const TkdCallSessionPtr&)> onCallChanged, std::function<void(uint32_t)> onCallFinished,
+    std::function<void(const TkdCallSessionPtr&)> onNewCall)
 {
     auto l = std::make_shared<TkdCSListListener>();
     l->onCallChanged = std::move(onCallChanged);

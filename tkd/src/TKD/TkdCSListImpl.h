@@ -67,7 +67,10 @@ public:
     std::vector<TkdCallSessionPtr> otherDeviceSessions() const override;
     TkdCallSessionPtr findActiveCall(const TkdCallSessionPtr& preferred) override;
     TkdCallSessionPtr startOutCall(tkd_us* userSession, const TkdStartCallInfo& info) override;
-    void addPhoneListener(std::shared_ptr<TkdCSCListener> listener) override { m_phone.addListener(std::move(listener)); }
+    void addPhoneListener(std::shared_ptr<TkdCSCListener> listener) override
+    {
+        m_phone.addListener(std::move(listener));
+    }
 
     bool isMaster() const { return m_master; }
     TkdSimpleCSCollection& phone() { return m_phone; }

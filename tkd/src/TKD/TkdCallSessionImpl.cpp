@@ -15,14 +15,24 @@ struct CallSessionState {
     FFIInstances<TkdCallSessionImpl> instances;
 };
 
-FFIInstances<TkdCallSessionImpl>& instancesOf(UiContext& ctx) { return ctx.single<CallSessionState>().instances; }
+FFIInstances<TkdCallSessionImpl>& instancesOf(UiContext& ctx)
+{
+    return ctx.single<CallSessionState>().instances;
+}
 
-QString addr(const void* p) { return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16); }
-QString onOff(bool on) { return on ? "true" : "false"; }
+QString addr(const void* p)
+{
+    return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
+}
+QString onOff(bool on)
+{
+    return on ? "true" : "false";
+}
 
 TkdCallPeerInfo peerOf(const tkd_csb_CallPeerInfo& p, bool isChatCall)
 {
-    return {isChatCall, p.uid, Tkd::str(p.numberDisplay), Tkd::str(p.numberValue), Tkd::str(p.name), Tkd::str(p.avatar)};
+    return {isChatCall,        p.uid, Tkd::str(p.numberDisplay), Tkd::str(p.numberValue), Tkd::str(p.name),
+            Tkd::str(p.avatar)};
 }
 
 } // namespace
@@ -60,7 +70,7 @@ TkdParticipantInfo TkdParticipantInfo::create(const tkd_csb_ParticipantInfo& p)
 }
 
 tkd_cpi* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
-                                  const QString& name, const QString& avatar)
+                                     const QString& name, const QString& avatar)
 {
     tkd_cpi* peer = ctx.csb.cpi_create();
     ctx.csb.cpi_setUID(peer, uid);
@@ -71,7 +81,9 @@ tkd_cpi* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString
     return peer;
 }
 
-TkdCallSessionImpl::TkdCallSessionImpl(UiContext& ctx, tkd_csb* handle) : m_ctx(ctx), m_handle(handle), m_audioState(ctx) {}
+TkdCallSessionImpl::TkdCallSessionImpl(UiContext& ctx, tkd_csb* handle)
+    : m_ctx(ctx), m_handle(handle), m_audioState(ctx)
+{}
 
 std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::dummy(UiContext& ctx)
 {
@@ -159,7 +171,10 @@ void TkdCallSessionImpl::destroy(bool destroyNative)
     m_audioState.setCSImpl(nullptr);
 }
 
-int TkdCallSessionImpl::getRefId() const { return m_handle ? m_ctx.csb.refId(m_handle) : -1; }
+int TkdCallSessionImpl::getRefId() const
+{
+    return m_handle ? m_ctx.csb.refId(m_handle) : -1;
+}
 
 void TkdCallSessionImpl::setRefId(int id)
 {
@@ -171,7 +186,10 @@ void TkdCallSessionImpl::copyState()
     if (m_handle) m_state = m_ctx.csb.sessionState(m_handle);
 }
 
-QString TkdCallSessionImpl::describe() const { return " for call " + addr(m_handle) + " is: " + sessionId(); }
+QString TkdCallSessionImpl::describe() const
+{
+    return " for call " + addr(m_handle) + " is: " + sessionId();
+}
 
 bool TkdCallSessionImpl::isInParitipantLobby() const
 {
@@ -198,7 +216,10 @@ TkdCallPeerInfo TkdCallSessionImpl::localInfo() const
     return peerOf(m_ctx.csb.localInfo(m_handle), chat);
 }
 
-int32_t TkdCallSessionImpl::participantsCount() const { return m_handle ? m_ctx.csb.participantsCount(m_handle) : 0; }
+int32_t TkdCallSessionImpl::participantsCount() const
+{
+    return m_handle ? m_ctx.csb.participantsCount(m_handle) : 0;
+}
 
 TkdParticipantInfo TkdCallSessionImpl::participant(int32_t index) const
 {
@@ -207,12 +228,22 @@ TkdParticipantInfo TkdCallSessionImpl::participant(int32_t index) const
 
 TkdParticipantInfo TkdCallSessionImpl::participant4CallID(uint32_t callId) const
 {
-    return m_handle ? TkdParticipantInfo::create(m_ctx.csb.participantInfoForCallID(m_handle, callId)) : TkdParticipantInfo{};
+    return m_handle ? TkdParticipantInfo::create(m_ctx.csb.participantInfoForCallID(m_handle, callId))
+                    : TkdParticipantInfo{};
 }
 
-uint64_t TkdCallSessionImpl::meetingId() const { return m_handle ? m_ctx.csb.meetingId(m_handle) : 0; }
-uint64_t TkdCallSessionImpl::bridgeId() const { return m_handle ? m_ctx.csb.bridgeId(m_handle) : 0; }
-uint64_t TkdCallSessionImpl::phoneCallId() const { return m_handle ? m_ctx.csb.phoneCallId(m_handle) : 0; }
+uint64_t TkdCallSessionImpl::meetingId() const
+{
+    return m_handle ? m_ctx.csb.meetingId(m_handle) : 0;
+}
+uint64_t TkdCallSessionImpl::bridgeId() const
+{
+    return m_handle ? m_ctx.csb.bridgeId(m_handle) : 0;
+}
+uint64_t TkdCallSessionImpl::phoneCallId() const
+{
+    return m_handle ? m_ctx.csb.phoneCallId(m_handle) : 0;
+}
 
 void TkdCallSessionImpl::turnActiveFlag(bool on)
 {
@@ -244,7 +275,8 @@ void TkdCallSessionImpl::accept(bool isTransfer)
         m_ctx.log.panic("Can't accept nil call");
         return;
     }
-    m_ctx.log.event(QString("Try accept call session %1 from object %2 %3").arg(m_sessionId).arg(m_objectId).arg(addr(m_handle)));
+    m_ctx.log.event(
+        QString("Try accept call session %1 from object %2 %3").arg(m_sessionId).arg(m_objectId).arg(addr(m_handle)));
     m_state.phoneCallFlags |= kActive;
     m_ctx.csb.accept(m_handle, isTransfer ? 1 : 0);
 }
@@ -265,7 +297,8 @@ void TkdCallSessionImpl::hungup()
         m_ctx.log.warning("Can't hungup nil call");
         return;
     }
-    m_ctx.log.event(QString("Try hungup call session %1 from object %2 %3").arg(m_sessionId).arg(m_objectId).arg(addr(m_handle)));
+    m_ctx.log.event(
+        QString("Try hungup call session %1 from object %2 %3").arg(m_sessionId).arg(m_objectId).arg(addr(m_handle)));
     m_ctx.csb.hungup(m_handle);
     if (!TkdCSListImpl::current(m_ctx)) {
         destroy(true);
@@ -294,7 +327,8 @@ void TkdCallSessionImpl::addCall(const TkdStartCallInfo& info)
         m_ctx.log.panic("Can't add call to nil call");
         return;
     }
-    m_ctx.log.event("Try add call [" + QString::fromStdString(Log::maskedNumber(info.toNumberValue.toStdString())) + "] to session " + sessionId() + " from [" +
+    m_ctx.log.event("Try add call [" + QString::fromStdString(Log::maskedNumber(info.toNumberValue.toStdString())) +
+                    "] to session " + sessionId() + " from [" +
                     QString::fromStdString(Log::maskedNumber(info.fromNumberValue.toStdString())) + "]");
     tkd_cpi* peer = newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName, info.toAvatar);
     m_ctx.csb.addCall(m_handle, peer);
@@ -313,7 +347,8 @@ void TkdCallSessionImpl::__onBridgeReady(UiContext& ctx, int32_t index)
     std::shared_ptr<TkdCallSessionImpl> s = byIndex(ctx, "_onBridgeReady", index);
     if (!s) return;
     s->m_sessionId = ctx.csb.sessionId(s->m_handle);
-    ctx.log.debug(QString("Call %1 %2 object id %3 ready").arg(s->m_sessionId).arg(addr(s->m_handle)).arg(s->m_objectId));
+    ctx.log.debug(
+        QString("Call %1 %2 object id %3 ready").arg(s->m_sessionId).arg(addr(s->m_handle)).arg(s->m_objectId));
     s->copyState();
     if (s->m_pending & 1) {
         s->m_pending &= ~1;

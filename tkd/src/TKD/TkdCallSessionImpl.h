@@ -100,7 +100,7 @@ public:
     // A new call-peer record: the uid, then the four texts swapped in through scratch string 1.
     // The caller destroys it after handing it over.
     static tkd_cpi* newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
-                         const QString& name, const QString& avatar);
+                            const QString& name, const QString& avatar);
     // Links the bridge and registers the session; userSession (main window only) is bound to it.
     void init(tkd_us* userSession);
     // Unregisters; with destroyNative the bridge is destroyed and released too.

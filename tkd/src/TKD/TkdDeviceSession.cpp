@@ -6,14 +6,8 @@ namespace TKD {
 
 TkdDeviceSession TkdDeviceSession::fromNative(const tkd_DeviceSession& r)
 {
-    return {r.id,
-            Tkd::str(r.city),
-            Tkd::str(r.country),
-            Tkd::str(r.deviceId),
-            Tkd::str(r.deviceName),
-            Tkd::str(r.ip),
-            r.lastAccess,
-            Tkd::str(r.state)};
+    return {r.id,           Tkd::str(r.city), Tkd::str(r.country), Tkd::str(r.deviceId), Tkd::str(r.deviceName),
+            Tkd::str(r.ip), r.lastAccess,     Tkd::str(r.state)};
 }
 
 } // namespace TKD

@@ -44,14 +44,20 @@ void TkdDeviceSessionList::load()
     if (m_handle) m_ctx.us.dsl_load(m_handle);
 }
 
-int32_t TkdDeviceSessionList::listSize() const { return m_handle ? m_ctx.us.dsl_listSize(m_handle) : 0; }
+int32_t TkdDeviceSessionList::listSize() const
+{
+    return m_handle ? m_ctx.us.dsl_listSize(m_handle) : 0;
+}
 
 TkdDeviceSession TkdDeviceSessionList::at(int32_t index) const
 {
     return m_handle ? TkdDeviceSession::fromNative(m_ctx.us.dsl_at(m_handle, index)) : TkdDeviceSession::dummy();
 }
 
-TkdDeviceSession TkdDeviceSessionList::currentDevice() const { return findDevice(thisDeviceId()); }
+TkdDeviceSession TkdDeviceSessionList::currentDevice() const
+{
+    return findDevice(thisDeviceId());
+}
 
 TkdDeviceSession TkdDeviceSessionList::findDevice(const QString& deviceId) const
 {
@@ -78,8 +84,7 @@ void TkdDeviceSessionList::revoke(uint32_t sessionId, Done onCompleted)
 
 void TkdDeviceSessionList::revokeAll()
 {
-    for (const TkdDeviceSession& s : deviceList())
-        revoke(s.sessionId, [](const std::optional<Rest::TkdRESTError>&) {});
+    for (const TkdDeviceSession& s : deviceList()) revoke(s.sessionId, [](const std::optional<Rest::TkdRESTError>&) {});
 }
 
 void TkdDeviceSessionList::revokeDevice(const QString& deviceId, Done callback)

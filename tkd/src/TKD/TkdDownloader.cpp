@@ -45,9 +45,15 @@ double TkdDownloader::progress() const
     return double(m_status->downloaded) / double(m_status->expectedSize);
 }
 
-QString TkdDownloader::filePath() const { return m_handle ? Tkd::str(m_ctx.main.dnl_dstPath(m_handle)) : QString(); }
+QString TkdDownloader::filePath() const
+{
+    return m_handle ? Tkd::str(m_ctx.main.dnl_dstPath(m_handle)) : QString();
+}
 
-int TkdDownloader::getRefId() const { return m_handle ? m_ctx.main.dnl_refId(m_handle) : -1; }
+int TkdDownloader::getRefId() const
+{
+    return m_handle ? m_ctx.main.dnl_refId(m_handle) : -1;
+}
 
 void TkdDownloader::setRefId(int id)
 {
@@ -73,7 +79,8 @@ int TkdDownloader::addListener(std::function<void()> listener)
 
 void TkdDownloader::removeListener(int id)
 {
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; }),
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
+                                     [id](const auto& l) { return l.first == id; }),
                       m_listeners.end());
 }
 

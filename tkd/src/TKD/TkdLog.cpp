@@ -11,12 +11,33 @@ void TkdLog::write(Fn& fn, const QString& text)
     fn(m_buf.data(), static_cast<int32_t>(m_buf.length()));
 }
 
-void TkdLog::debug(const QString& text) { write(m_main.log_debug, text); }
-void TkdLog::info(const QString& text) { write(m_main.log_info, text); }
-void TkdLog::event(const QString& text) { write(m_main.log_event, text); }
-void TkdLog::warning(const QString& text) { write(m_main.log_warning, text); }
-void TkdLog::error(const QString& text) { write(m_main.log_error, text); }
-void TkdLog::panic(const QString& text) { write(m_main.log_panic, text); }
-void TkdLog::setThreadName(const QString& name) { write(m_main.log_setThreadName, name); }
+void TkdLog::debug(const QString& text)
+{
+    write(m_main.log_debug, text);
+}
+void TkdLog::info(const QString& text)
+{
+    write(m_main.log_info, text);
+}
+void TkdLog::event(const QString& text)
+{
+    write(m_main.log_event, text);
+}
+void TkdLog::warning(const QString& text)
+{
+    write(m_main.log_warning, text);
+}
+void TkdLog::error(const QString& text)
+{
+    write(m_main.log_error, text);
+}
+void TkdLog::panic(const QString& text)
+{
+    write(m_main.log_panic, text);
+}
+void TkdLog::setThreadName(const QString& name)
+{
+    write(m_main.log_setThreadName, name);
+}
 
 } // namespace TKD

@@ -6,7 +6,10 @@
 
 namespace TKD {
 
-TkdMainRequests& TkdMainRequests::of(UiContext& ctx) { return ctx.single<TkdMainRequests>(); }
+TkdMainRequests& TkdMainRequests::of(UiContext& ctx)
+{
+    return ctx.single<TkdMainRequests>();
+}
 
 void TkdMainRequests::install()
 {
@@ -21,16 +24,17 @@ std::optional<QString> TkdMainRequests::onIPCCall(int32_t code, const QString& t
         if (onRefreshStarted) onRefreshStarted();
         return std::nullopt;
     case kTokenRevoked:
-        if (onTokenRevoked) onTokenRevoked();
-        else if (TkdUserSession* session = TkdUserSession::current(m_ctx)) session->logout();
+        if (onTokenRevoked)
+            onTokenRevoked();
+        else if (TkdUserSession* session = TkdUserSession::current(m_ctx))
+            session->logout();
         return std::nullopt;
     case kTokenUpdated:
         m_ctx.log.info("On access token updated");
         TkdAppConfig::of(m_ctx).identity.refresh();
         if (onTokenUpdated) onTokenUpdated();
         return std::nullopt;
-    default:
-        return other ? other(code, text) : std::nullopt;
+    default: return other ? other(code, text) : std::nullopt;
     }
 }
 

@@ -12,7 +12,10 @@ struct MediaSettingsState {
     FFIInstances<TkdMediaSettings> instances;
 };
 
-QString addr(const void* p) { return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16); }
+QString addr(const void* p)
+{
+    return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
+}
 
 } // namespace
 
@@ -37,7 +40,10 @@ void TkdMediaSettings::destroyAllInstances(UiContext& ctx)
     }
 }
 
-int TkdMediaSettings::getRefId() const { return m_handle ? m_ctx.csb.msb_getRefId(m_handle) : -1; }
+int TkdMediaSettings::getRefId() const
+{
+    return m_handle ? m_ctx.csb.msb_getRefId(m_handle) : -1;
+}
 
 void TkdMediaSettings::setRefId(int id)
 {
@@ -89,7 +95,8 @@ TkdMediaDeviceInfo TkdMediaSettings::currentDevice(TkdMediaDeviceType type)
                 Tkd::str(m_ctx.csb.msb_currentAudioOutDeviceName(m_handle))};
     case TkdMediaDeviceType::videoInput: break;
     }
-    return {Tkd::str(m_ctx.csb.msb_currentVideoInDeviceId(m_handle)), Tkd::str(m_ctx.csb.msb_currentVideoInDeviceName(m_handle))};
+    return {Tkd::str(m_ctx.csb.msb_currentVideoInDeviceId(m_handle)),
+            Tkd::str(m_ctx.csb.msb_currentVideoInDeviceName(m_handle))};
 }
 
 void TkdMediaSettings::selectDevice(TkdMediaDeviceType type, const QString& id)
@@ -103,8 +110,14 @@ void TkdMediaSettings::selectDevice(TkdMediaDeviceType type, const QString& id)
         m_ctx.csb.msb_selectVideoInDevice(m_handle, m_ctx.tkd.tmpStr1(id));
 }
 
-int32_t TkdMediaSettings::inDeviceVolume() { return m_handle ? m_ctx.csb.msb_inDeviceVolume(m_handle) : 0; }
-int32_t TkdMediaSettings::outDeviceVolume() { return m_handle ? m_ctx.csb.msb_outDeviceVolume(m_handle) : 0; }
+int32_t TkdMediaSettings::inDeviceVolume()
+{
+    return m_handle ? m_ctx.csb.msb_inDeviceVolume(m_handle) : 0;
+}
+int32_t TkdMediaSettings::outDeviceVolume()
+{
+    return m_handle ? m_ctx.csb.msb_outDeviceVolume(m_handle) : 0;
+}
 
 void TkdMediaSettings::setInDeviceVolume(int32_t percent)
 {

@@ -4,7 +4,10 @@
 
 namespace TKD {
 
-TkdNotificationCenter& TkdNotificationCenter::of(UiContext& ctx) { return ctx.single<TkdNotificationCenter>(); }
+TkdNotificationCenter& TkdNotificationCenter::of(UiContext& ctx)
+{
+    return ctx.single<TkdNotificationCenter>();
+}
 
 void TkdNotificationCenter::lower(int64_t& total, const char* name)
 {
@@ -49,7 +52,10 @@ void TkdNotificationCenter::onRemovedUnreadChat()
     m_ctx.main.removeAllNotifications();
 }
 
-void TkdNotificationCenter::onNewMeetingAlert(uint64_t personaId) { addAlert(m_meetingAlerts, m_alertedMeetings, personaId); }
+void TkdNotificationCenter::onNewMeetingAlert(uint64_t personaId)
+{
+    addAlert(m_meetingAlerts, m_alertedMeetings, personaId);
+}
 
 void TkdNotificationCenter::onMeetingAlertRemoved(uint64_t personaId)
 {
@@ -74,7 +80,8 @@ void TkdNotificationCenter::onHostLobbyCall(const QString& callId, const QString
         if (alive.expired()) return;
         auto it = m_hostLobbyCalls.find(callId);
         if (it == m_hostLobbyCalls.end()) return;
-        m_ctx.main.showNotification(m_ctx.tkd.tmpStr1(it->second), m_ctx.tkd.tmpStr2("Waiting for you in the Meeting Lobby"),
+        m_ctx.main.showNotification(m_ctx.tkd.tmpStr1(it->second),
+                                    m_ctx.tkd.tmpStr2("Waiting for you in the Meeting Lobby"),
                                     m_ctx.tkd.tmpStr3(QString()));
     });
     updateBadge();
@@ -100,10 +107,14 @@ int64_t TkdNotificationCenter::phoneHistoryAlersFor(uint64_t personaId) const
 
 int32_t TkdNotificationCenter::badgeCount() const
 {
-    return static_cast<int32_t>(m_unreadChats + m_meetingAlerts + m_phoneHistoryAlerts + (m_hostLobbyCalls.empty() ? 0 : 1));
+    return static_cast<int32_t>(m_unreadChats + m_meetingAlerts + m_phoneHistoryAlerts +
+                                (m_hostLobbyCalls.empty() ? 0 : 1));
 }
 
-void TkdNotificationCenter::updateBadge() { m_ctx.main.setBadgeCount(badgeCount()); }
+void TkdNotificationCenter::updateBadge()
+{
+    m_ctx.main.setBadgeCount(badgeCount());
+}
 
 void TkdNotificationCenter::scheduleNotify()
 {

@@ -14,7 +14,8 @@ TkdSubscriptionList::TkdSubscriptionList(UiContext& ctx, tkd_sl* handle, uint64_
     ctx.us.sl_setLink(m_handle, &link);
 }
 
-std::shared_ptr<TkdSubscriptionList> TkdSubscriptionList::create(UiContext& ctx, tkd_sl* handle, uint64_t mainSubscriptionId)
+std::shared_ptr<TkdSubscriptionList> TkdSubscriptionList::create(UiContext& ctx, tkd_sl* handle,
+                                                                 uint64_t mainSubscriptionId)
 {
     auto list = std::make_shared<TkdSubscriptionList>(ctx, handle, mainSubscriptionId);
     CurrentModel<TkdSubscriptionList>::set(ctx, list);
@@ -31,7 +32,10 @@ tkd_sl* TkdSubscriptionList::currentHandle(UiContext& ctx)
     return CurrentModel<TkdSubscriptionList>::handle(ctx);
 }
 
-int32_t TkdSubscriptionList::listSize() const { return m_handle ? m_ctx.us.sl_listSize(m_handle) : 0; }
+int32_t TkdSubscriptionList::listSize() const
+{
+    return m_handle ? m_ctx.us.sl_listSize(m_handle) : 0;
+}
 
 TkdSubscription TkdSubscriptionList::at(int32_t index) const
 {
@@ -39,8 +43,8 @@ TkdSubscription TkdSubscriptionList::at(int32_t index) const
     const tkd_SubscriptionInfo r = m_ctx.us.sl_at(m_handle, index);
     TkdSubscription s = TkdSubscription::fromNative(r);
     for (uint32_t j = 0; j < r.numbersCount; ++j)
-        s.phoneNumbers.push_back(
-            TkdSubscription::createPhoneNumberInfo(m_ctx.us.sl_atNumber(m_handle, index, static_cast<int32_t>(j))));
+        s.phoneNumbers.push_back(TkdSubscription::createPhoneNumberInfo(m_ctx.us.sl_atNumber(m_handle, index,
+                                                                                             static_cast<int32_t>(j))));
     for (uint32_t j = 0; j < r.socialIdsCount; ++j) {
         const tkd_SocialIdInfo id = m_ctx.us.sl_atSocialId(m_handle, index, static_cast<int32_t>(j));
         s.socialIds.push_back({2, Tkd::str(id.protocol), Tkd::str(id.label), Tkd::str(id.value)});

@@ -4,14 +4,38 @@
 
 namespace TKD {
 
-QString TkdUIConfig::callButton3() const { return readText(m_ctx.main.cfg_ui_getCallButton3); }
-void TkdUIConfig::setCallButton3(const QString& value) { writeText(m_ctx.main.cfg_ui_setCallButton3, value); }
-QString TkdUIConfig::callButton4() const { return readText(m_ctx.main.cfg_ui_getCallButton4); }
-void TkdUIConfig::setCallButton4(const QString& value) { writeText(m_ctx.main.cfg_ui_setCallButton4, value); }
-QString TkdUIConfig::callButton5() const { return readText(m_ctx.main.cfg_ui_getCallButton5); }
-void TkdUIConfig::setCallButton5(const QString& value) { writeText(m_ctx.main.cfg_ui_setCallButton5, value); }
-uint32_t TkdUIConfig::inviteTab() const { return m_ctx.main.cfg_ui_getInviteTab(m_handle); }
-void TkdUIConfig::setInviteTab(uint32_t value) { m_ctx.main.cfg_ui_setInviteTab(m_handle, value); }
+QString TkdUIConfig::callButton3() const
+{
+    return readText(m_ctx.main.cfg_ui_getCallButton3);
+}
+void TkdUIConfig::setCallButton3(const QString& value)
+{
+    writeText(m_ctx.main.cfg_ui_setCallButton3, value);
+}
+QString TkdUIConfig::callButton4() const
+{
+    return readText(m_ctx.main.cfg_ui_getCallButton4);
+}
+void TkdUIConfig::setCallButton4(const QString& value)
+{
+    writeText(m_ctx.main.cfg_ui_setCallButton4, value);
+}
+QString TkdUIConfig::callButton5() const
+{
+    return readText(m_ctx.main.cfg_ui_getCallButton5);
+}
+void TkdUIConfig::setCallButton5(const QString& value)
+{
+    writeText(m_ctx.main.cfg_ui_setCallButton5, value);
+}
+uint32_t TkdUIConfig::inviteTab() const
+{
+    return m_ctx.main.cfg_ui_getInviteTab(m_handle);
+}
+void TkdUIConfig::setInviteTab(uint32_t value)
+{
+    m_ctx.main.cfg_ui_setInviteTab(m_handle, value);
+}
 
 uint32_t TkdUIConfig::getSplitterTabSize(Pages page) const
 {
@@ -42,6 +66,9 @@ void TkdUIConfig::setSplitterTabSize(Pages page, double size)
     flush();
 }
 
-void TkdUIConfig::flush() { m_ctx.main.cfg_ui_flush(m_handle); }
+void TkdUIConfig::flush()
+{
+    m_ctx.main.cfg_ui_flush(m_handle);
+}
 
 } // namespace TKD

@@ -6,7 +6,10 @@
 
 namespace TKD {
 
-TkdUpdateService& TkdUpdateService::ctxSingle(UiContext& ctx) { return ctx.single<TkdUpdateService>(); }
+TkdUpdateService& TkdUpdateService::ctxSingle(UiContext& ctx)
+{
+    return ctx.single<TkdUpdateService>();
+}
 
 TkdUpdateService::TkdUpdateService(UiContext& ctx) : m_ctx(ctx)
 {
@@ -81,10 +84,22 @@ QString TkdUpdateService::currentVersion()
     return m_ctx.tkd.tmpStr1Val();
 }
 
-void TkdUpdateService::startUpdate() { m_ctx.main.us_startUpdate(); }
-bool TkdUpdateService::isUpdating() { return m_ctx.main.us_isUpdating() == 1; }
-bool TkdUpdateService::isUpdatingStable() { return m_ctx.main.us_isUpdatingStable() == 1; }
-int32_t TkdUpdateService::updateProgress() { return m_ctx.main.us_progress(); }
+void TkdUpdateService::startUpdate()
+{
+    m_ctx.main.us_startUpdate();
+}
+bool TkdUpdateService::isUpdating()
+{
+    return m_ctx.main.us_isUpdating() == 1;
+}
+bool TkdUpdateService::isUpdatingStable()
+{
+    return m_ctx.main.us_isUpdatingStable() == 1;
+}
+int32_t TkdUpdateService::updateProgress()
+{
+    return m_ctx.main.us_progress();
+}
 
 void TkdUpdateService::onUpdateLater()
 {

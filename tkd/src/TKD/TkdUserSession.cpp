@@ -39,7 +39,10 @@ TkdUserSession* TkdUserSession::current(UiContext& ctx)
     return s ? s->current.get() : nullptr;
 }
 
-void TkdUserSession::setFactory(UiContext& ctx, Factory factory) { ctx.single<Statics>().factory = std::move(factory); }
+void TkdUserSession::setFactory(UiContext& ctx, Factory factory)
+{
+    ctx.single<Statics>().factory = std::move(factory);
+}
 
 void TkdUserSession::setCSListFactory(UiContext& ctx, CSListFactory factory)
 {
@@ -50,15 +53,20 @@ TkdUserSession::TkdUserSession(UiContext& ctx, tkd_us* impl, uint64_t subscripti
     : m_ctx(ctx), m_impl(impl), m_subscriptionId(subscriptionId), m_persona(ZazPersona::dummy(ctx))
 {
     ZazModelHooks& hooks = ZazModelHooks::of(ctx);
-    if (hooks.subscriptions) m_subscriptions = hooks.subscriptions(ctx, impl ? ctx.us.subscriptions(impl) : nullptr, subscriptionId);
-    if (hooks.deviceSessions) m_deviceSessions = hooks.deviceSessions(ctx, impl ? ctx.us.deviceSessions(impl) : nullptr);
+    if (hooks.subscriptions)
+        m_subscriptions = hooks.subscriptions(ctx, impl ? ctx.us.subscriptions(impl) : nullptr, subscriptionId);
+    if (hooks.deviceSessions)
+        m_deviceSessions = hooks.deviceSessions(ctx, impl ? ctx.us.deviceSessions(impl) : nullptr);
     TKD::Lifetime::Token alive = m_lifetime.token();
     m_idleTimer = ctx.scheduler().every(kIdleTickMs, [this, alive] {
         if (!alive.expired()) idleTick();
     });
 }
 
-TkdUserSession::~TkdUserSession() { m_ctx.scheduler().cancel(m_idleTimer); }
+TkdUserSession::~TkdUserSession()
+{
+    m_ctx.scheduler().cancel(m_idleTimer);
+}
 
 void TkdUserSession::startDefaultSession(UiContext& ctx)
 {
@@ -66,7 +74,8 @@ void TkdUserSession::startDefaultSession(UiContext& ctx)
     start(ctx, identity.subscriptionId(), identity.wsToken(), ctx.tkd.talkURL());
 }
 
-void TkdUserSession::start(UiContext& ctx, const QString& subscriptionId, const QString& wsToken, const QString& talkURL)
+void TkdUserSession::start(UiContext& ctx, const QString& subscriptionId, const QString& wsToken,
+                           const QString& talkURL)
 {
     Statics& s = ctx.single<Statics>();
     if (s.current) {
@@ -106,7 +115,8 @@ void TkdUserSession::startStep(const QString& subscriptionId, const QString& wsT
     Statics& s = m_ctx.single<Statics>();
     if (s.csListFactory) m_csList = s.csListFactory(m_ctx, m_ctx.channel.queue());
     if (m_impl)
-        m_ctx.us.start(m_impl, m_ctx.tkd.tmpStr1(subscriptionId), m_ctx.tkd.tmpStr2(wsToken), m_ctx.tkd.tmpStr4(talkURL));
+        m_ctx.us.start(m_impl, m_ctx.tkd.tmpStr1(subscriptionId), m_ctx.tkd.tmpStr2(wsToken),
+                       m_ctx.tkd.tmpStr4(talkURL));
     if (m_csList) {
         TKD::Lifetime::Token alive = m_lifetime.token();
         m_callListener = std::make_shared<TkdCSCListener>();
@@ -170,7 +180,10 @@ void TkdUserSession::setOnlineStatus(int32_t status)
     if (m_impl) m_ctx.us.setOnlineStatus(m_impl, status);
 }
 
-int32_t TkdUserSession::manualOnlineStatus() { return m_impl ? m_ctx.us.manualOnlineStatus(m_impl) : -1; }
+int32_t TkdUserSession::manualOnlineStatus()
+{
+    return m_impl ? m_ctx.us.manualOnlineStatus(m_impl) : -1;
+}
 
 std::shared_ptr<TkdUserSessionListener> TkdUserSession::createListener(std::function<void(const TkdCallSessionPtr&)> fn)
 {
@@ -257,7 +270,8 @@ void TkdUserSession::selectChat(UiContext& ctx, const std::shared_ptr<Zaz::ZazCh
     const std::shared_ptr<Zaz::ZazClient>& client = ZazState::of(ctx).client();
     if (session && chat && chat->handle() && client) {
         PersonaPtr owner = client->findPersona(ctx.zaz.chat_myUID(chat->handle()));
-        if (owner && owner != session->m_persona) session->selectPersonaWithNumber(owner->uid(), owner->contact()->number(0));
+        if (owner && owner != session->m_persona)
+            session->selectPersonaWithNumber(owner->uid(), owner->contact()->number(0));
     }
     ZazState::of(ctx).selectChat(chat);
 }
@@ -301,8 +315,10 @@ void TkdUserSession::logout(bool revokeSession)
         logoutDone(revokeSession);
     };
     const std::shared_ptr<Zaz::ZazClient>& client = ZazState::of(m_ctx).client();
-    if (client) client->disconnect(step);
-    else step(Zaz::ZazClient::kStateDisconnected);
+    if (client)
+        client->disconnect(step);
+    else
+        step(Zaz::ZazClient::kStateDisconnected);
 }
 
 void TkdUserSession::logoutDone(bool revokeSession)

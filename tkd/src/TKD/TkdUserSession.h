@@ -130,7 +130,8 @@ public:
         QString name;
         bool withVideo = false;
     };
-    void startOutCall2(uint64_t calleeUID, const QString& numberValue, const QString& numberDisplay, const OutCall& more);
+    void startOutCall2(uint64_t calleeUID, const QString& numberValue, const QString& numberDisplay,
+                       const OutCall& more);
     void startOutCall(const TkdStartCallInfo& info);
     std::optional<TkdStartCallInfo> addMyNumberInfo(const TkdStartCallInfo& info);
     bool isPersonaNumberValid(const QString& number) const;

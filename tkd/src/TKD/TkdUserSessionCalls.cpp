@@ -12,8 +12,14 @@ namespace TKD {
 
 namespace {
 
-QString idOf(const TkdCallSessionPtr& c) { return c ? c->sessionId() : QString("null"); }
-QString addr(const void* p) { return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16); }
+QString idOf(const TkdCallSessionPtr& c)
+{
+    return c ? c->sessionId() : QString("null");
+}
+QString addr(const void* p)
+{
+    return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
+}
 QString describe(const TkdCallSessionPtr& c)
 {
     return addr(c.get()) + " " + addr(c ? c->handle() : nullptr) + " " + idOf(c);
@@ -97,7 +103,8 @@ void TkdUserSession::onCallChanged(const TkdCallSessionPtr& call)
     } else if (call == m_activeCall) {
         setActiveCall(m_csList->findActiveCall(m_activeCall), true);
     }
-    if (!setHoldCall(findHoldCall()) && call == m_holdCall) tell([](TkdUserSessionListenerMixIn* l) { l->onHoldCallChanged(); });
+    if (!setHoldCall(findHoldCall()) && call == m_holdCall)
+        tell([](TkdUserSessionListenerMixIn* l) { l->onHoldCallChanged(); });
     tell([&](TkdUserSessionListenerMixIn* l) { l->onCallChanged(call); });
 }
 

@@ -6,11 +6,14 @@
 
 namespace TKD {
 
-TkdVMPlayer::TkdVMPlayer(UiContext& ctx, std::function<void()> onChanged) : m_ctx(ctx), m_onChanged(std::move(onChanged))
-{
-}
+TkdVMPlayer::TkdVMPlayer(UiContext& ctx, std::function<void()> onChanged)
+    : m_ctx(ctx), m_onChanged(std::move(onChanged))
+{}
 
-TkdVMPlayer::~TkdVMPlayer() { destroy(); }
+TkdVMPlayer::~TkdVMPlayer()
+{
+    destroy();
+}
 
 void TkdVMPlayer::init(uint64_t messageId)
 {
@@ -85,7 +88,8 @@ void TkdVMPlayer::checkState(bool notify)
     take(m_position, info.position);
     if (TranscriptState(info.transcriptState) != m_transcriptState) {
         m_transcriptState = TranscriptState(info.transcriptState);
-        if (m_transcriptState == TranscriptState::Ready) m_transcript = Tkd::str(m_ctx.main.vmp_getTranscript(m_handle));
+        if (m_transcriptState == TranscriptState::Ready)
+            m_transcript = Tkd::str(m_ctx.main.vmp_getTranscript(m_handle));
         changed = true;
     } else if (!changed) {
         return;

@@ -11,7 +11,10 @@ TkdCreditCardInfo TkdCreditCardInfo::fromRecord(const tkd_zaz_CreditCardInfo& r)
     return TkdCreditCardInfo{Tkd::str(r.type), Tkd::str(r.name), Tkd::str(r.lastDigits)};
 }
 
-TkdWallet& TkdWallet::instance(UiContext& ctx) { return ctx.single<TkdWallet>(); }
+TkdWallet& TkdWallet::instance(UiContext& ctx)
+{
+    return ctx.single<TkdWallet>();
+}
 
 void TkdWallet::onWalletChangeEvent()
 {
@@ -35,7 +38,8 @@ void TkdWallet::startLoad()
     };
     Failed failed = [this, alive](int32_t type, int32_t code, const QString& message) {
         if (alive.expired()) return;
-        m_ctx.log.error(QString("Fail load wallet %1 : %2 : %3. Retry in 30 seconds ...").arg(type).arg(code).arg(message));
+        m_ctx.log.error(
+            QString("Fail load wallet %1 : %2 : %3. Retry in 30 seconds ...").arg(type).arg(code).arg(message));
         m_ctx.scheduler().after(kRetryMs, [this, alive] {
             if (!alive.expired()) startLoad();
         });
@@ -103,9 +107,15 @@ QString TkdWallet::zazMoney2str(int64_t units)
     return money2str(units / 100'000, std::llabs(units % 100'000) / 1'000);
 }
 
-QString TkdWallet::balanceAsString() const { return zazMoney2str(m_balance < 0 ? 0 : m_balance); }
+QString TkdWallet::balanceAsString() const
+{
+    return zazMoney2str(m_balance < 0 ? 0 : m_balance);
+}
 
-QString TkdWallet::autoTopUpLimitStr() const { return money2str(m_autoTopUpLimit / 100, std::abs(m_autoTopUpLimit % 100)); }
+QString TkdWallet::autoTopUpLimitStr() const
+{
+    return money2str(m_autoTopUpLimit / 100, std::abs(m_autoTopUpLimit % 100));
+}
 
 void TkdWallet::onTopUpRequestCompleted(int64_t cents)
 {

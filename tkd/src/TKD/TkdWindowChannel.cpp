@@ -9,7 +9,10 @@ namespace TKD {
 
 namespace {
 
-QString address(const void* p) { return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16); }
+QString address(const void* p)
+{
+    return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
+}
 
 } // namespace
 
@@ -59,8 +62,10 @@ void TkdWindowChannel::onMethod(const std::string& method, const Channel::Value&
         drain();
     } else if (method == "onCloseWindow") {
         m_ctx.log.event(QString("onCloseWindow %1 ...").arg(m_windowId));
-        if (m_closeHandler) m_closeHandler();
-        else destroyWindow();
+        if (m_closeHandler)
+            m_closeHandler();
+        else
+            destroyWindow();
     } else if (method == "onDropFile") {
         const std::string* path = args.get<std::string>();
         const QString text = path ? QString::fromStdString(*path) : QString();
@@ -82,7 +87,10 @@ void TkdWindowChannel::doIPC(int32_t code, const QString& text, int32_t target, 
                                static_cast<uint32_t>(target), m_ctx.tkd.tmpStr1(text));
 }
 
-void TkdWindowChannel::hideWindow() { m_ctx.sendToHost("hideWindow"); }
+void TkdWindowChannel::hideWindow()
+{
+    m_ctx.sendToHost("hideWindow");
+}
 
 void TkdWindowChannel::destroyWindow()
 {
@@ -99,7 +107,8 @@ void TkdWindowChannel::__onRequest(UiContext& ctx, uint32_t code, uint32_t reque
 {
     TkdWindowChannel& self = ctx.channel;
     const QString text = Tkd::str2(bytes, length);
-    ctx.log.debug(QString("On IPC call %1, request: %2, from: %3, data: [%4]").arg(code).arg(requestId).arg(sender).arg(text));
+    ctx.log.debug(
+        QString("On IPC call %1, request: %2, from: %3, data: [%4]").arg(code).arg(requestId).arg(sender).arg(text));
     std::optional<QString> answer;
     if (self.m_requestHandler) answer = self.m_requestHandler(static_cast<int32_t>(code), text);
     if (requestId == 0) return;

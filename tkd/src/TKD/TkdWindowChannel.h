@@ -24,7 +24,8 @@ class TkdWindowChannel {
 public:
     using RequestHandler = std::function<std::optional<QString>(int32_t code, const QString& text)>;
     using ResponseHandler = std::function<void(const QString& text)>;
-    using AppErrorHandler = std::function<void(uint32_t type, int32_t code, const QString& title, const QString& message)>;
+    using AppErrorHandler =
+        std::function<void(uint32_t type, int32_t code, const QString& title, const QString& message)>;
 
     explicit TkdWindowChannel(UiContext& ctx) : m_ctx(ctx) {}
     TkdWindowChannel(const TkdWindowChannel&) = delete;

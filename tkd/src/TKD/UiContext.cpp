@@ -47,24 +47,26 @@ QString UiContext::setting(const QString& name) const
 }
 
 UiContext::UiContext(int32_t windowId, Resolver resolver, std::unique_ptr<Scheduler> scheduler)
-    : m_windowId(windowId)
-    , m_threadName(threadNameFor(windowId))
-    , m_resolver(std::move(resolver))
-    , m_scheduler(scheduler ? std::move(scheduler) : std::make_unique<QtScheduler>())
-    , main(m_resolver)
-    , zaz(m_resolver)
-    , csb(m_resolver)
-    , rest(m_resolver)
-    , us(m_resolver)
-    , log(main)
-    , tkd(*this)
-    , callables(*this)
-    , gc(*this)
-    , channel(*this)
-{
-}
+    : m_windowId(windowId),
+      m_threadName(threadNameFor(windowId)),
+      m_resolver(std::move(resolver)),
+      m_scheduler(scheduler ? std::move(scheduler) : std::make_unique<QtScheduler>()),
+      main(m_resolver),
+      zaz(m_resolver),
+      csb(m_resolver),
+      rest(m_resolver),
+      us(m_resolver),
+      log(main),
+      tkd(*this),
+      callables(*this),
+      gc(*this),
+      channel(*this)
+{}
 
-UiContext::~UiContext() { clearSingles(); }
+UiContext::~UiContext()
+{
+    clearSingles();
+}
 
 void UiContext::clearSingles()
 {
@@ -83,7 +85,10 @@ void UiContext::start()
     channel.init(m_windowId);
 }
 
-void UiContext::enter() { log.setThreadName(m_threadName); }
+void UiContext::enter()
+{
+    log.setThreadName(m_threadName);
+}
 
 void UiContext::guard(const char* what, const std::function<void()>& fn)
 {
@@ -101,8 +106,7 @@ void UiContext::panic(const QString& text) noexcept
     try {
         log.panic(text);
         return;
-    } catch (...) {
-    }
+    } catch (...) {}
     std::fprintf(stderr, "PANIC [%s] %s\n", m_threadName.toUtf8().constData(), text.toUtf8().constData());
 }
 

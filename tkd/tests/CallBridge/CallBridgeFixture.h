@@ -48,9 +48,15 @@ protected:
     {
         auto l = std::make_shared<TKD::TkdCSCListener>();
         l->onNewCall = [this, name](const TKD::TkdCallSessionPtr& c) { heard.push_back(name + " added " + id(c)); };
-        l->onCallChanged = [this, name](const TKD::TkdCallSessionPtr& c) { heard.push_back(name + " changed " + id(c)); };
-        l->onCallEnded = [this, name](const TKD::TkdCallSessionPtr& c, int32_t) { heard.push_back(name + " ended " + id(c)); };
-        l->onCallRemoved = [this, name](const TKD::TkdCallSessionPtr& c) { heard.push_back(name + " removed " + id(c)); };
+        l->onCallChanged = [this, name](const TKD::TkdCallSessionPtr& c) {
+            heard.push_back(name + " changed " + id(c));
+        };
+        l->onCallEnded = [this, name](const TKD::TkdCallSessionPtr& c, int32_t) {
+            heard.push_back(name + " ended " + id(c));
+        };
+        l->onCallRemoved = [this, name](const TKD::TkdCallSessionPtr& c) {
+            heard.push_back(name + " removed " + id(c));
+        };
         return l;
     }
     static std::string id(const TKD::TkdCallSessionPtr& c) { return c ? c->sessionId().toStdString() : "none"; }

@@ -165,17 +165,32 @@ TEST_F(CallList, StartOutCallFillsBothPartiesAndAlwaysPassesTheActiveFlag)
     std::vector<std::string> seen;
     for (size_t i = before; i < fake().calls().size(); ++i) {
         const TKDFake::Call& c = fake().calls()[i];
-        if (c.name.rfind("tkd_cpi_", 0) == 0 && c.args.size() == 2) seen.push_back(c.name + " " + c.args[1]);
-        else if (c.name != "tkd_stdStringSetSize" && c.name.rfind("tkd_log_", 0) != 0) seen.push_back(c.name);
+        if (c.name.rfind("tkd_cpi_", 0) == 0 && c.args.size() == 2)
+            seen.push_back(c.name + " " + c.args[1]);
+        else if (c.name != "tkd_stdStringSetSize" && c.name.rfind("tkd_log_", 0) != 0)
+            seen.push_back(c.name);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "tkd_cpi_create", "tkd_cpi_setUID 100", "tkd_cpi_swapNumberDisplay \"+1 555 0001\"",
-                        "tkd_cpi_swapNumberValue \"15550001\"", "tkd_cpi_swapName \"Me\"", "tkd_cpi_swapAvatar \"me.png\"",
-                        "tkd_cpi_create", "tkd_cpi_setUID 0", "tkd_cpi_swapNumberDisplay \"+1 555 0099\"",
-                        "tkd_cpi_swapNumberValue \"15550099\"", "tkd_cpi_swapName \"Bob\"", "tkd_cpi_swapAvatar \"\"",
-                        "tkd_csl_start", "tkd_csb_setLink", "tkd_csb_setUserSession", "tkd_csb_setRefId",
-                        "tkd_csb_objectId", "tkd_csb_sessionId", "tkd_csb_sessionState", "tkd_cpi_destroy",
-                        "tkd_cpi_destroy"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"tkd_cpi_create",
+                                              "tkd_cpi_setUID 100",
+                                              "tkd_cpi_swapNumberDisplay \"+1 555 0001\"",
+                                              "tkd_cpi_swapNumberValue \"15550001\"",
+                                              "tkd_cpi_swapName \"Me\"",
+                                              "tkd_cpi_swapAvatar \"me.png\"",
+                                              "tkd_cpi_create",
+                                              "tkd_cpi_setUID 0",
+                                              "tkd_cpi_swapNumberDisplay \"+1 555 0099\"",
+                                              "tkd_cpi_swapNumberValue \"15550099\"",
+                                              "tkd_cpi_swapName \"Bob\"",
+                                              "tkd_cpi_swapAvatar \"\"",
+                                              "tkd_csl_start",
+                                              "tkd_csb_setLink",
+                                              "tkd_csb_setUserSession",
+                                              "tkd_csb_setRefId",
+                                              "tkd_csb_objectId",
+                                              "tkd_csb_sessionId",
+                                              "tkd_csb_sessionState",
+                                              "tkd_cpi_destroy",
+                                              "tkd_cpi_destroy"}));
     const std::vector<std::string>& args = fake().last("tkd_csl_start")->args;
     ASSERT_EQ(args.size(), 7u);
     EXPECT_EQ(args[0], named(world->list.handle()));
@@ -192,8 +207,9 @@ TEST_F(CallList, CallbacksWithAnIndexOfNoModelArePanicLines)
     world->fireNewCall(call);
     call.link()->onSessionStateChanged(9);
     call.link()->onSessionEnded(-1, 2);
-    EXPECT_EQ(panics(), (std::vector<std::string>{"TkdCSList._onNewCall(3) size 1", "TkdCallSession._onSessionStateChanged(9)",
-                                                  "TkdCallSession._onSessionEnded(-1)"}));
+    EXPECT_EQ(panics(),
+              (std::vector<std::string>{"TkdCSList._onNewCall(3) size 1", "TkdCallSession._onSessionStateChanged(9)",
+                                        "TkdCallSession._onSessionEnded(-1)"}));
     EXPECT_EQ(heard, (std::vector<std::string>{"phone added 11", "new 11"}));
 }
 

@@ -84,8 +84,8 @@ TEST_F(CallSession, HoldByUserLastsUntilTheCallIsResumed)
         bool hold;
         std::optional<bool> byUser;
         bool keeps;
-    } steps[] = {{true, true, true}, {true, std::nullopt, true}, {false, std::nullopt, false},
-                 {true, false, false}, {true, true, true}, {false, true, false}};
+    } steps[] = {{true, true, true},   {true, std::nullopt, true}, {false, std::nullopt, false},
+                 {true, false, false}, {true, true, true},         {false, true, false}};
     for (const auto& s : steps) {
         session->turnHold(s.hold, s.byUser);
         EXPECT_EQ(session->isHoldByUser(), s.keeps);
@@ -149,7 +149,7 @@ TEST_F(CallSession, ListenersHearTheBridgesCallbacksInOrder)
     call.fireEnded(3);
     call.link()->onSessionStopped(0);
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"ready", "state", "added", "info 4 " + named(&participant),
-                                                         "ended 3", "stopped"}));
+                                                        "ended 3", "stopped"}));
     EXPECT_EQ(session->sessionId(), "11");
     session->delListener(&recorder);
     call.fireStateChanged();

@@ -169,9 +169,12 @@ TEST_F(ChatFake, MetaKindsFollowTheTypeAsTheNativeSideReadsIt)
         const char* meta;
         uint32_t kind;
     } cases[] = {
-        {R"({"type":"MRX","version":2})", 1},   {R"({"type":"attachment","name":"a"})", 2},
-        {R"({"type":"quote","sentTS":1})", 3},  {R"({"type":"SPCRecording","sid":"s"})", 4},
-        {R"({"type":"ConfRecording"})", 5},     {R"({"forward":{"msg_ts":1}})", 0},
+        {R"({"type":"MRX","version":2})", 1},
+        {R"({"type":"attachment","name":"a"})", 2},
+        {R"({"type":"quote","sentTS":1})", 3},
+        {R"({"type":"SPCRecording","sid":"s"})", 4},
+        {R"({"type":"ConfRecording"})", 5},
+        {R"({"forward":{"msg_ts":1}})", 0},
         {"", 0},
     };
     for (const auto& c : cases) {
@@ -191,7 +194,7 @@ TEST_F(ChatFake, SearchesAndResultsAnswerFromTheChain)
     foundSeen = &found;
     statesSeen = &states;
     tkd_zaz_MessageSearchRequestLink link{7, [](int32_t context, tkd_zaz_msg*) { *foundSeen += context; },
-                                         [](int32_t) { ++*statesSeen; }};
+                                          [](int32_t) { ++*statesSeen; }};
     tkd_zaz_msr_setLink(request, &link);
     tkd_zaz_msr_search(request, str("poll"));
     TKDFake::Chats::Search* search = world->lastSearch();
@@ -220,7 +223,8 @@ TEST_F(ChatFake, SearchesAndResultsAnswerFromTheChain)
 TEST_F(ChatFake, PollResultsCountVotesPerOption)
 {
     MessageFields poll;
-    poll.appMeta = R"({"type":"poll","question":"Lunch?","is_multiple":true,"options":["a","b","c"],"text_provided":false})";
+    poll.appMeta =
+        R"({"type":"poll","question":"Lunch?","is_multiple":true,"options":["a","b","c"],"text_provided":false})";
     TKDFake::Message& m = history->append(poll, 0, false);
     history->vote(m, 1, 0b011);
     history->vote(m, 2, 0b010);

@@ -277,7 +277,7 @@ TEST_F(Chat, SimpleSendsReportTheNewMessageAndForceTheDraftFlag)
     chat->setEditorText("typed");
     chat->sendMessage("hi");
     EXPECT_EQ(fake().last("tkd_zaz_chat_sendMessage")->args[1], "\"hi\"");
-    EXPECT_TRUE(chat->draftFlag()); // forced although selected
+    EXPECT_TRUE(chat->draftFlag());              // forced although selected
     chat->resendMessage(TKDFake::Handle{&made}); // the native side answers no message
     auto message = std::make_shared<TKD::Zaz::ZazMessage>(*ctx, TKDFake::Handle{&made});
     chat->forwardMessage(message, nullptr);
@@ -303,8 +303,12 @@ TEST_F(Chat, ReadMarkVectorsAreCopiedAndAlwaysFreed)
     auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     static const uint64_t ids[] = {4, 2, 4};
     int vec = 0;
-    TKD_FAKE_ON(tkd_zaz_chat_getLRMMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{TKDFake::Handle{&vec}, ids, 3, 0}; });
-    TKD_FAKE_ON(tkd_zaz_chat_getReadedMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{TKDFake::Handle{&vec}, nullptr, 0, 0}; });
+    TKD_FAKE_ON(tkd_zaz_chat_getLRMMembers, [&vec](void*, uint64_t) {
+        return tkd_zaz_UserIDVector{TKDFake::Handle{&vec}, ids, 3, 0};
+    });
+    TKD_FAKE_ON(tkd_zaz_chat_getReadedMembers, [&vec](void*, uint64_t) {
+        return tkd_zaz_UserIDVector{TKDFake::Handle{&vec}, nullptr, 0, 0};
+    });
     EXPECT_EQ(chat->lrmMemebrsFor(1), (std::vector<uint64_t>{4, 2, 4}));
     EXPECT_EQ(chat->lrmMemebrsSetFor(1), (std::set<uint64_t>{2, 4}));
     EXPECT_TRUE(chat->readedMemebrsFor(1).empty());

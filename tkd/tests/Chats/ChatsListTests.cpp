@@ -17,7 +17,10 @@ struct ListSpy : TKD::Zaz::ZazChatsListListenerMixin {
 struct ChatSpy : TKD::Zaz::ZazChatListenerMixin {
     std::vector<std::string>* log;
     explicit ChatSpy(std::vector<std::string>* l) : log(l) {}
-    void onNewMessage(ZazChat&, tkd_zaz_msg*, uint32_t flags) override { log->push_back("new " + std::to_string(flags)); }
+    void onNewMessage(ZazChat&, tkd_zaz_msg*, uint32_t flags) override
+    {
+        log->push_back("new " + std::to_string(flags));
+    }
     void onChatRemoved() override { log->push_back("chatRemoved"); }
     void onUnreadStateChanged() override { log->push_back("state"); }
     void onUnreadCountChanged() override { log->push_back("count"); }
@@ -63,7 +66,8 @@ TEST_F(ChatsList, PlacementSortsUnlessANewChatLandsLast)
         moved.position = static_cast<uint32_t>(c.position);
         link.callbacks.onChatPlaced(int32_t(link.context), TKDFake::Handle{&moved}, c.position, c.previous);
         EXPECT_EQ(log, std::vector<std::string>{"listChanged"});
-        std::vector<void*> expect = c.previous < 0 ? std::vector<void*>{&a, &b, &d, &e} : std::vector<void*>{&a, &b, &d};
+        std::vector<void*> expect =
+            c.previous < 0 ? std::vector<void*>{&a, &b, &d, &e} : std::vector<void*>{&a, &b, &d};
         if (c.sorted) {
             std::stable_sort(expect.begin(), expect.end(), [](void* x, void* y) {
                 return static_cast<FakeChat*>(x)->position < static_cast<FakeChat*>(y)->position;
@@ -171,10 +175,12 @@ TEST_F(ChatsList, CallbacksNamingNoModelAreDroppedWithTheirPanicLines)
         std::function<void()> fire;
         std::string panic; // empty: dropped silently
     } cases[] = {
-        {"placed, bad list", [&] { cb.onChatPlaced(L + 1, TKDFake::Handle{&chat}, 0, -1); }, "ZazChatsList._onChatPlaced(1, 0, -1)"},
+        {"placed, bad list", [&] { cb.onChatPlaced(L + 1, TKDFake::Handle{&chat}, 0, -1); },
+         "ZazChatsList._onChatPlaced(1, 0, -1)"},
         {"history", [&] { cb.onHistoryLoaded(L, 7, 3); }, "ZazChatsList.__onHistoryLoaded(0, 7)"},
         {"new message", [&] { cb.onNewMessage(L, 1, TKDFake::Handle{&m}, 2); }, "ZazChatsList._onNewMessage(0, 1, "},
-        {"message changed", [&] { cb.onMessageChanged(-1, 0, TKDFake::Handle{&m}); }, "ZazChatsList._onMessageChanged(-1, 0, "},
+        {"message changed", [&] { cb.onMessageChanged(-1, 0, TKDFake::Handle{&m}); },
+         "ZazChatsList._onMessageChanged(-1, 0, "},
         {"message removed", [&] { cb.onMessageRemoved(L, -1, 5); }, "ZazChatsList._onMessageRemoved(0, -1)"},
         {"changed", [&] { cb.onChatChanged(L, 1); }, ""},
         {"blocked", [&] { cb.onBlocked(L, -1); }, ""},
@@ -219,10 +225,11 @@ TEST_F(ChatsList, GroupChatPlacedDuringTheStartCallIsTheAnsweredModel)
     for (const auto& call : fake().calls())
         if (call.name.rfind("tkd_zaz_chatci_", 0) == 0 || call.name == "tkd_zaz_chl_startGroupChat")
             seq.push_back(call.name + (call.name == "tkd_zaz_chatci_addUID" ? " " + call.args[1] : ""));
-    EXPECT_EQ(seq, (std::vector<std::string>{"tkd_zaz_chatci_create", "tkd_zaz_chatci_addUID 5", "tkd_zaz_chatci_addUID 6",
-                                             "tkd_zaz_chatci_addUID 77", "tkd_zaz_chatci_setBasePrivateChat",
-                                             "tkd_zaz_chatci_setBroadcastChannelType", "tkd_zaz_chl_startGroupChat",
-                                             "tkd_zaz_chatci_destroy"}));
+    EXPECT_EQ(seq,
+              (std::vector<std::string>{"tkd_zaz_chatci_create", "tkd_zaz_chatci_addUID 5", "tkd_zaz_chatci_addUID 6",
+                                        "tkd_zaz_chatci_addUID 77", "tkd_zaz_chatci_setBasePrivateChat",
+                                        "tkd_zaz_chatci_setBroadcastChannelType", "tkd_zaz_chl_startGroupChat",
+                                        "tkd_zaz_chatci_destroy"}));
 }
 
 TEST_F(ChatsList, ChatWithIdAnswersOnlyAModelItsReferenceNames)

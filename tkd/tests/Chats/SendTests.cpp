@@ -87,10 +87,9 @@ TEST_F(Send, TextWithoutLinksGoesAtOnce)
     auto t = task("hi there");
     t->mentions.push_back({9, 0, 2});
     chat->sendMessageEx(t);
-    EXPECT_EQ(requestCalls(), (std::vector<std::string>{"smr_create", "smr_swapText \"hi there\"",
-                                                        "smr_addMention 9 0 2", "chat_sendMessageEx " +
-                                                            fake().describe(&request),
-                                                        "smr_destroy"}));
+    EXPECT_EQ(requestCalls(),
+              (std::vector<std::string>{"smr_create", "smr_swapText \"hi there\"", "smr_addMention 9 0 2",
+                                        "chat_sendMessageEx " + fake().describe(&request), "smr_destroy"}));
     EXPECT_EQ(spy.newFlags, std::vector<uint32_t>{20});
     EXPECT_EQ(chat->pendingSendTask(), nullptr);
 }
@@ -153,9 +152,9 @@ TEST_F(Send, ASecondPreparedSendIsRefusedWhileOneIsPending)
     chat->sendMessageEx(first);
     chat->sendMessageEx(task("two"));
     ASSERT_FALSE(fake().logTexts("panic").empty());
-    EXPECT_EQ(fake().logTexts("panic").back(),
-              "Failed send message to chat " + QString("0x%1").arg(quintptr(&native), 0, 16).toStdString() +
-                  ", chat already have send task");
+    EXPECT_EQ(fake().logTexts("panic").back(), "Failed send message to chat " +
+                                                   QString("0x%1").arg(quintptr(&native), 0, 16).toStdString() +
+                                                   ", chat already have send task");
     EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 0u);
     slow->pending(std::make_shared<SlowAttachment>(), "");
     EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 1u);
@@ -163,7 +162,8 @@ TEST_F(Send, ASecondPreparedSendIsRefusedWhileOneIsPending)
 
 TEST_F(Send, LinksGroupByDialNumberWithOffsetsAfterTheLastLink)
 {
-    const QString text = "a https://tallik.test/u/123 b https://tallik.test/u/123/call/ c https://APP.tallik.test/u/45/calls";
+    const QString text =
+        "a https://tallik.test/u/123 b https://tallik.test/u/123/call/ c https://APP.tallik.test/u/45/calls";
     auto t = task(text);
     ASSERT_TRUE(t->links);
     const auto& links = t->links->links();
@@ -209,7 +209,8 @@ TEST_F(Send, UnansweredLookupsEndSoLaterSendsGo)
         const char* name;
         std::function<void(ZazSendMsgTask&)> end;
     } cases[] = {
-        {"time-out", [&](ZazSendMsgTask& t) {
+        {"time-out",
+         [&](ZazSendMsgTask& t) {
              scheduler->advance(uint64_t(t.lookupTimeoutMs) - 1);
              EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 0u);
              scheduler->advance(1);
@@ -248,7 +249,9 @@ TEST_F(Send, SharedServiceUserWithoutTextSendsItsPageLink)
     chat->sendMessageEx(t);
     EXPECT_EQ(fake().last("tkd_zaz_smr_swapText")->args[1], "\"https://tallik.test/u/15550001\n\"");
     const nlohmann::ordered_json meta = sentMeta();
-    EXPECT_EQ(meta.dump(), R"({"type":"contacts","shared":true,"text_provided":false,"contacts":[{"user_id":321,"action":"","name":"Ann","url":"https://tallik.test/u/15550001","offset":0,"length":0}]})");
+    EXPECT_EQ(
+        meta.dump(),
+        R"({"type":"contacts","shared":true,"text_provided":false,"contacts":[{"user_id":321,"action":"","name":"Ann","url":"https://tallik.test/u/15550001","offset":0,"length":0}]})");
 }
 
 TEST_F(Send, ContactWithoutUserIdGoesAsTheResolversFile)
@@ -263,10 +266,10 @@ TEST_F(Send, ContactWithoutUserIdGoesAsTheResolversFile)
     chat->sendMessageEx(t);
     ASSERT_TRUE(answer);
     answer(QString("/tmp/card.vcf"));
-    EXPECT_EQ(requestCalls(), (std::vector<std::string>{"smr_create", "smr_swapText \"card\"",
-                                                        "smr_addAttachment \"/tmp/card.vcf\" 0 0 \"\" 0 0",
-                                                        "chat_sendMessageEx " + fake().describe(&request),
-                                                        "smr_destroy"}));
+    EXPECT_EQ(requestCalls(),
+              (std::vector<std::string>{"smr_create", "smr_swapText \"card\"",
+                                        "smr_addAttachment \"/tmp/card.vcf\" 0 0 \"\" 0 0",
+                                        "chat_sendMessageEx " + fake().describe(&request), "smr_destroy"}));
 }
 
 TEST_F(Send, ExternalFileEntriesEndWithTwoZeros)
@@ -319,12 +322,18 @@ TEST(LinkMatcher, UserPageLinks)
     } inText[] = {
         {"go https://tallik.test/u/123/chat?x=1 now", {"https://tallik.test/u/123/chat?x=1"}},
         {"go https://tallik.test/u/123/chat?x=1, now", {}},
-        {"https://tallik.test/u/1\thttps://my.tallik.test/u/2", {"https://tallik.test/u/1", "https://my.tallik.test/u/2"}},
+        {"https://tallik.test/u/1\thttps://my.tallik.test/u/2",
+         {"https://tallik.test/u/1", "https://my.tallik.test/u/2"}},
         {"https://tallik.test/u/1x", {}},
     };
     for (const InText& t : inText) EXPECT_EQ(m.isTallikLinkInText(t.text), t.found) << t.text;
-    for (auto [path, action] : {std::pair{"/call/", "call"}, {"/calls", ""}, {"chat", "chat"}, {"/meet", "meet"},
-                                {"/", ""}, {"", ""}, {"//call//", ""}})
+    for (auto [path, action] : {std::pair{"/call/", "call"},
+                                {"/calls", ""},
+                                {"chat", "chat"},
+                                {"/meet", "meet"},
+                                {"/", ""},
+                                {"", ""},
+                                {"//call//", ""}})
         EXPECT_EQ(ZazLinkMatcher::getActionFromPathComponent(path), action) << path;
     EXPECT_EQ(ZazLinkMatcher::hostOf("https://www.tallik.test/"), "tallik.test");
 }

@@ -150,7 +150,8 @@ TEST_F(ContactModel, AvatarDefaultPicture)
         uint64_t expected;
     } cases[] = {{5, 0, 5}, {kPstn + 42, ZazContact::kCallNumberE164, kPstn + 42}, {kPstn + 42, 0, 2}, {0, 0, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(ZazContact::synthetic(*ctx, {.flags = c.flags, .userId = c.userId})->avatarDefaultIndex(), c.expected);
+        EXPECT_EQ(ZazContact::synthetic(*ctx, {.flags = c.flags, .userId = c.userId})->avatarDefaultIndex(),
+                  c.expected);
 }
 
 TEST(ContactInfo, DisplayNameJoinsTheNamesWithOneBlank)
@@ -208,7 +209,8 @@ TEST(PhoneNumberInfo, LabelsChatNumberAndDigits)
         uint32_t kind;
         const char* label;
         const char* shown;
-    } cases[] = {{0, "", "Phone"}, {1, "", "Mobile"}, {2, "", "Home"}, {3, "", "Work"}, {4, "", "Phone"}, {4, "Fax", "Fax"}};
+    } cases[] = {{0, "", "Phone"}, {1, "", "Mobile"}, {2, "", "Home"},
+                 {3, "", "Work"},  {4, "", "Phone"},  {4, "Fax", "Fax"}};
     for (const Case& c : cases) {
         ZazPhoneNumberInfo n;
         n.kind = c.kind;
@@ -223,7 +225,8 @@ TEST(PhoneNumberInfo, LabelsChatNumberAndDigits)
     EXPECT_EQ(n.chatNumber(), "i");
     n.e164 = "e";
     EXPECT_EQ(n.chatNumber(), "e");
-    EXPECT_EQ(ZazPhoneNumberInfo::makeE164("+1 (555) 01-00 x"), "1555010" "0");
+    EXPECT_EQ(ZazPhoneNumberInfo::makeE164("+1 (555) 01-00 x"), "1555010"
+                                                                "0");
     EXPECT_EQ(ZazPhoneNumberInfo::allTypes(), (std::vector<uint32_t>{1, 2, 3}));
 }
 
@@ -233,10 +236,9 @@ TEST(NLCEntry, PriceTexts)
         int64_t units;
         const char* text;
     } cases[] = {
-        {0, "$0.00"},      {5, "$0.00005"},   {100, "$0.001"},    {105, "$0.0011"},  {123, "$0.0012"},
-        {999, "$0.0099"},  {1000, "$0.01"},   {1050, "$0.01"},    {1999, "$0.019"},  {1949, "$0.019"},
-        {9000, "$0.09"},   {12000, "$0.12"},  {123456, "$1.235"}, {250000, "$2.50"}, {100000, "$1.00"},
-        {-1, "$0.00"},
+        {0, "$0.00"},       {5, "$0.00005"},   {100, "$0.001"},   {105, "$0.0011"}, {123, "$0.0012"}, {999, "$0.0099"},
+        {1000, "$0.01"},    {1050, "$0.01"},   {1999, "$0.019"},  {1949, "$0.019"}, {9000, "$0.09"},  {12000, "$0.12"},
+        {123456, "$1.235"}, {250000, "$2.50"}, {100000, "$1.00"}, {-1, "$0.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(ZazNLCEntry::strPriceNew(c.units), c.text) << c.units;
 }
@@ -254,7 +256,8 @@ TEST_F(ContactModel, NumberLookupEntryOfTheClient)
         return e;
     });
     const ZazNLCEntry entry = ZazClient(*ctx, TKDFake::Handle{&client}).nlcEntry("+1555");
-    EXPECT_EQ(fake().last("tkd_zaz_cli_getNLCEntry")->args, (std::vector<std::string>{named(&client), quoted("+1555")}));
+    EXPECT_EQ(fake().last("tkd_zaz_cli_getNLCEntry")->args,
+              (std::vector<std::string>{named(&client), quoted("+1555")}));
     EXPECT_EQ(entry.number, "+1555");
     EXPECT_EQ(entry.userId, 17u);
     EXPECT_TRUE(entry.loaded);

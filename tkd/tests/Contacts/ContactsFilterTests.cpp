@@ -72,7 +72,8 @@ TEST_F(ContactsFilter, AtHoldsTheContactAndLocalObjAtDoesNot)
 {
     int native = 0, contact = 0;
     auto f = ZazContactsFilter::create(*ctx, TKDFake::Handle{&native});
-    fake().on<decltype(&::tkd_zaz_cnf_contact)>("tkd_zaz_cnf_contact", [&](void*, uint32_t) -> void* { return &contact; });
+    fake().on<decltype(&::tkd_zaz_cnf_contact)>("tkd_zaz_cnf_contact",
+                                                [&](void*, uint32_t) -> void* { return &contact; });
     auto kept = f->at(3);
     auto local = f->localObjAt(2);
     EXPECT_EQ(static_cast<const void*>(kept->handle()), static_cast<const void*>(&contact));
@@ -131,8 +132,8 @@ TEST_F(ContactsFilter, CallbacksReachTheFanOut)
     int native = 0, contact = 0;
     auto f = ZazContactsFilter::create(*ctx, TKDFake::Handle{&native});
     std::vector<std::string> heard;
-    auto l = f->createListener([&](void*) { heard.push_back("added/changed"); }, [&](void*) { heard.push_back("removed"); },
-                               [&] { heard.push_back("updated"); });
+    auto l = f->createListener([&](void*) { heard.push_back("added/changed"); },
+                               [&](void*) { heard.push_back("removed"); }, [&] { heard.push_back("updated"); });
     const tkd_zaz_ContactsFilterLink& link = links[&native];
     link.onContactAdded(0, TKDFake::Handle{&contact});
     link.onContactChanged(0, TKDFake::Handle{&contact});

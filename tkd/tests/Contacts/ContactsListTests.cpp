@@ -62,7 +62,8 @@ TEST_F(ContactsList, FromImplOnTheNullHandleGivesAFreshUnregisteredModel)
     EXPECT_NE(a, b);
     EXPECT_EQ(fake().count("tkd_zaz_cnl_setLink"), 0u);
     EXPECT_EQ(ctx->single<ZazContactsListState>().instances.count(), 0);
-    EXPECT_EQ(fake().logTexts("warning"), (std::vector<std::string>{"Create nil contacts list", "Create nil contacts list"}));
+    EXPECT_EQ(fake().logTexts("warning"),
+              (std::vector<std::string>{"Create nil contacts list", "Create nil contacts list"}));
 }
 
 TEST_F(ContactsList, NullListOperationsTakeTheirEmptyBranch)
@@ -79,8 +80,7 @@ TEST_F(ContactsList, NullListOperationsTakeTheirEmptyBranch)
     EXPECT_EQ(list->createFilter(ZazContactsList::kRegular)->handle(), nullptr);
     EXPECT_EQ(list->createGroupFilter(7)->handle(), nullptr);
     for (const char* name : {"tkd_zaz_cnl_findByUID", "tkd_zaz_cnl_needForUser", "tkd_zaz_cnl_requestToConnect",
-                             "tkd_zaz_cnl_applyConnectRequest", "tkd_zaz_cnl_createFilter",
-                             "tkd_zaz_cnf_init"})
+                             "tkd_zaz_cnl_applyConnectRequest", "tkd_zaz_cnl_createFilter", "tkd_zaz_cnf_init"})
         EXPECT_EQ(fake().count(name), 0u) << name;
 }
 
@@ -251,7 +251,7 @@ TEST_F(ContactsList, EventsReachListenersThenParticipants)
     link.onContactRemoved(link.refId, TKDFake::Handle{&contact});
     link.onContactsReady(link.refId);
     EXPECT_EQ(heard, (std::vector<std::string>{"contact", "contact"})); // removal only through participants
-    EXPECT_EQ(simple, 3);                                                // not told of source ready
+    EXPECT_EQ(simple, 3);                                               // not told of source ready
     EXPECT_EQ(state.rebuilds, 4);
 
     list->removeListener(withoutRemoved);
@@ -282,7 +282,7 @@ TEST_F(ContactsList, CallbacksWithAnUnknownIndexAreLoggedAndDropped)
     link.onContactRemoved(5, TKDFake::Handle{&contact});
     link.onContactsReady(1);
     EXPECT_FALSE(list->isReady());
-    EXPECT_EQ(panics(), (std::vector<std::string>{"ZazContactsList._onContactAdded(1)", "ZazContactsList._onContactChanged(-1)",
-                                                  "ZazContactsList._onContactRemoved(5)",
-                                                  "ZazContactsList._onContactsReady(1)"}));
+    EXPECT_EQ(panics(), (std::vector<std::string>{
+                            "ZazContactsList._onContactAdded(1)", "ZazContactsList._onContactChanged(-1)",
+                            "ZazContactsList._onContactRemoved(5)", "ZazContactsList._onContactsReady(1)"}));
 }

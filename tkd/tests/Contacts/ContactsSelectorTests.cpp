@@ -72,7 +72,8 @@ TEST_F(ContactsSelector, SameContactRules)
     ZazContactsSelectorModel model(*ctx);
     model.addContact(contact(0, "555"), 0);
     model.addContact(contact(9, "777"), 9);
-    for (const Case& c : {Case{0, "555", true}, Case{0, "777", true}, Case{0, "778", false}, Case{9, "000", true}, Case{8, "555", false}})
+    for (const Case& c : {Case{0, "555", true}, Case{0, "777", true}, Case{0, "778", false}, Case{9, "000", true},
+                          Case{8, "555", false}})
         EXPECT_EQ(model.testContact(*contact(c.userId, c.number)), c.same) << c.userId << " " << c.number.toStdString();
 }
 
@@ -117,7 +118,8 @@ TEST_F(ContactsSelector, NumbersCanBeChosenOnlyForTelephoneContactsWithSeveral)
     two.phoneNumbers.resize(2);
     ZazContactInfo one;
     one.phoneNumbers.resize(1);
-    EXPECT_FALSE(ZazContactsSelectorModel::canSelectNumbers(*ZazContact::synthetic(*ctx, {.userId = 7, .userInfo = three})));
+    EXPECT_FALSE(ZazContactsSelectorModel::canSelectNumbers(*ZazContact::synthetic(*ctx,
+                                                                                   {.userId = 7, .userInfo = three})));
     EXPECT_TRUE(ZazContactsSelectorModel::canSelectNumbers(*ZazContact::synthetic(*ctx, {.abInfo = two})));
     EXPECT_FALSE(ZazContactsSelectorModel::canSelectNumbers(*ZazContact::synthetic(*ctx, {.abInfo = one})));
 }

@@ -22,7 +22,8 @@ protected:
         ContactsFixture::SetUp();
         fake().on<decltype(&::tkd_zaz_pnm_setLink)>("tkd_zaz_pnm_setLink",
                                                     [this](void*, const tkd_zaz_PNMLink* l) { link = *l; });
-        fake().on<decltype(&::tkd_zaz_pnm_size)>("tkd_zaz_pnm_size", [this](void*) { return uint32_t(numbers.size()); });
+        fake().on<decltype(&::tkd_zaz_pnm_size)>("tkd_zaz_pnm_size",
+                                                 [this](void*) { return uint32_t(numbers.size()); });
         fake().on<decltype(&::tkd_zaz_pnm_number)>("tkd_zaz_pnm_number", [this](void*, uint32_t i) {
             tkd_zaz_PNMNumber n{};
             if (i >= numbers.size()) return n;
@@ -77,7 +78,8 @@ TEST_F(PhoneNumberManager, RequestsPassTheirArgumentsInNativeOrder)
     EXPECT_EQ(fake().last("tkd_zaz_pnm_saveNumberInfo")->args,
               (std::vector<std::string>{named(&native), "3", "7", quoted("Desk")}));
     pnm.addNumber("+1555", true);
-    EXPECT_EQ(fake().last("tkd_zaz_pnm_addNumber")->args, (std::vector<std::string>{named(&native), quoted("+1555"), "1"}));
+    EXPECT_EQ(fake().last("tkd_zaz_pnm_addNumber")->args,
+              (std::vector<std::string>{named(&native), quoted("+1555"), "1"}));
     pnm.releaseNumber(4);
     pnm.restoreNumber(5);
     EXPECT_EQ(fake().last("tkd_zaz_pnm_releaseNumber")->args[1], "4");
@@ -118,7 +120,9 @@ TEST_F(PhoneNumberManager, ListenersHearEventsInOrderOfAdding)
     ZazPhoneNumberManager pnm(*ctx, TKDFake::Handle{&native});
     auto a = pnm.createListener([&] { heard.push_back("a changed"); },
                                 [&](uint32_t k) { heard.push_back("a completed " + std::to_string(k)); },
-                                [&](const TKD::Zaz::Api::ZazError& e) { heard.push_back("a failed " + e.mess.value_or("").toStdString()); });
+                                [&](const TKD::Zaz::Api::ZazError& e) {
+                                    heard.push_back("a failed " + e.mess.value_or("").toStdString());
+                                });
     auto b = pnm.createListener([&] { heard.push_back("b changed"); });
     link.onChanged();
     link.onRequestCompleted(ZazPhoneNumberManager::kSave);

@@ -16,7 +16,9 @@ protected:
     {
         ContactsFixture::SetUp();
         fake().on<decltype(&::tkd_zaz_ul_setLink)>("tkd_zaz_ul_setLink",
-                                                   [this](void* l, const tkd_zaz_UsersListLink* link) { links[l] = *link; });
+                                                   [this](void* l, const tkd_zaz_UsersListLink* link) {
+                                                       links[l] = *link;
+                                                   });
         fake().on<decltype(&::tkd_zaz_ul_refId)>("tkd_zaz_ul_refId", [](void*) { return -1; }); // none linked yet
     }
     std::map<void*, tkd_zaz_UsersListLink> links;
@@ -125,8 +127,9 @@ TEST_F(UsersList, EventsOfAnyListReachTheWindowsListeners)
     int one = 0, two = 0, user = 0;
     std::vector<std::string> heard;
     auto first = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&one});
-    auto l = ZazUsersList::createListener(*ctx, [&](void* u) { heard.push_back(u == &user ? "listener user" : "?"); },
-                                          [&](uint64_t id) { heard.push_back("listener group " + std::to_string(id)); });
+    auto l = ZazUsersList::createListener(
+        *ctx, [&](void* u) { heard.push_back(u == &user ? "listener user" : "?"); },
+        [&](uint64_t id) { heard.push_back("listener group " + std::to_string(id)); });
     auto userOnly = ZazUsersList::createListener(*ctx, [&](void*) { heard.push_back("user-only listener"); });
     Participant p;
     p.heard = &heard;
@@ -175,7 +178,8 @@ TEST_F(UsersList, GroupInfoFromTheGroupsContact)
     int native = 0, group = 0;
     auto list = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
     EXPECT_EQ(list->groupInfo(5).groupId, 0u); // the fake has no group
-    fake().on<decltype(&::tkd_zaz_ul_groupInfo)>("tkd_zaz_ul_groupInfo", [&](void*, uint64_t) -> void* { return &group; });
+    fake().on<decltype(&::tkd_zaz_ul_groupInfo)>("tkd_zaz_ul_groupInfo",
+                                                 [&](void*, uint64_t) -> void* { return &group; });
     fake().on<decltype(&::tkd_zaz_cnt_chatHexStr)>("tkd_zaz_cnt_chatHexStr", [](void*, void*) { return view("00a0"); });
     fake().on<decltype(&::tkd_zaz_cnt_userInfo)>("tkd_zaz_cnt_userInfo", [](void*, void*) {
         tkd_zaz_ContactInfo r{};

@@ -72,8 +72,9 @@ public:
                                      "TK_DRIVER_DIR=" + dir + "/driver",
                                      "TK_DRIVER_LINK=" + pages->url(kLinkPage)};
         all.insert(all.end(), env.begin(), env.end());
-        app = std::make_unique<DesktopTest::Child>(
-            std::vector<std::string>{std::string(TKD_E2E_LAYOUT) + "/tallik", "--separate-instance"}, all);
+        app = std::make_unique<DesktopTest::Child>(std::vector<std::string>{std::string(TKD_E2E_LAYOUT) + "/tallik",
+                                                                            "--separate-instance"},
+                                                   all);
         const std::string trace = dir + "/driver/trace.jsonl";
         int fd = ::inotify_init1(IN_CLOEXEC);
         ::inotify_add_watch(fd, (dir + "/driver").c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE);

@@ -81,7 +81,9 @@ protected:
             std::vector<DevService::Chat::ContactRecord> records;
             for (const auto& [user, first, last, phone] :
                  std::vector<std::tuple<uint64_t, std::string, std::string, std::string>>{
-                     {101, "Alice", "Demo", "+15550101"}, {102, "Bob", "Demo", "+15550102"}, {0, "Zed", "Plumber", "+15550199"}}) {
+                     {101, "Alice", "Demo", "+15550101"},
+                     {102, "Bob", "Demo", "+15550102"},
+                     {0, "Zed", "Plumber", "+15550199"}}) {
                 DevService::Chat::ContactRecord c;
                 c.userId = user;
                 c.firstName = first;
@@ -197,9 +199,9 @@ TEST_F(EndToEnd, TheMainPersonaIsTheAccountsChatUserAndLoadsItsRecentChatsWithTh
     // The chats list is the main persona's, the one the session selected.
     EXPECT_EQ(persona["selected"], true);
     EXPECT_EQ(persona["contactsList"], true);
-    EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged",
-                                                          "seedSearch", "injectKinds", "seedContacts", "putNumbers",
-                                                          "expireToken"}));
+    EXPECT_EQ(run->controlCalls,
+              (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged", "seedSearch", "injectKinds",
+                                        "seedContacts", "putNumbers", "expireToken"}));
 }
 
 TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
@@ -313,7 +315,8 @@ TEST_F(EndToEnd, ThePersonasContactsLoadFilterByTextAndKindAndTakeAFavourite)
         return out;
     };
     const json loaded = stepOk("contacts");
-    EXPECT_EQ(names(loaded["rows"]), (std::vector<std::string>{"Alice Demo", "Bob Demo", "Zed Plumber"})) << run->dump();
+    EXPECT_EQ(names(loaded["rows"]), (std::vector<std::string>{"Alice Demo", "Bob Demo", "Zed Plumber"}))
+        << run->dump();
     const json filter = stepOk("filter");
     EXPECT_EQ(names(filter["text"]), std::vector<std::string>{"Alice Demo"});
     EXPECT_EQ(names(filter["withoutUser"]), std::vector<std::string>{"Zed Plumber"});

@@ -88,7 +88,11 @@ TEST_F(FakeFixture, EmptyViewIsNotRead)
 {
     const char* bogus = reinterpret_cast<const char*>(0x1);
     EXPECT_TRUE(TKD::Tkd::str(tkd_EString{bogus, 0, 0}).isEmpty());
-    EXPECT_EQ(TKD::Tkd::str2("a\xFF" "b", 3), QString::fromUtf8("a\xEF\xBF\xBD" "b"));
+    EXPECT_EQ(TKD::Tkd::str2("a\xFF"
+                             "b",
+                             3),
+              QString::fromUtf8("a\xEF\xBF\xBD"
+                                "b"));
 }
 
 TEST_F(FakeFixture, LogBufferGrowsExactlyAndIsReused)

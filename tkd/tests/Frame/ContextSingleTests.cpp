@@ -18,10 +18,7 @@ struct First {
 // Makes First while it is made, and reaches it again while it ends.
 struct Second {
     explicit Second(TKD::UiContext& c) : ctx(c) { ctx.single<First>().value = 7; }
-    ~Second()
-    {
-        g_order->push_back(ctx.findSingle<First>() ? "second, first alive" : "second, first gone");
-    }
+    ~Second() { g_order->push_back(ctx.findSingle<First>() ? "second, first alive" : "second, first gone"); }
     TKD::UiContext& ctx;
 };
 

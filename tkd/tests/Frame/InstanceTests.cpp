@@ -80,7 +80,8 @@ TEST_F(FakeFixture, CollectorReleasesGoneModelsInOnePass)
     a.reset();
     ctx.gc.doGC();
     EXPECT_EQ(fake().count("tkd_zaz_cnt_release"), 2u); // registered twice, released twice
-    EXPECT_EQ(ctx.gc.contactHandles(), (std::vector<tkd_zaz_cnt*>{reinterpret_cast<tkd_zaz_cnt*>(0xC), reinterpret_cast<tkd_zaz_cnt*>(0xB)}));
+    EXPECT_EQ(ctx.gc.contactHandles(),
+              (std::vector<tkd_zaz_cnt*>{reinterpret_cast<tkd_zaz_cnt*>(0xC), reinterpret_cast<tkd_zaz_cnt*>(0xB)}));
     EXPECT_EQ(fake().logTexts("debug").back(), "Remain 2 active contacts objects");
 }
 

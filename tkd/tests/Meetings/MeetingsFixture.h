@@ -28,7 +28,9 @@ protected:
         hooks.onNewMeetingAlert = [this](uint64_t p) { told.push_back("alert " + std::to_string(p)); };
         hooks.onMeetingAlertRemoved = [this](uint64_t p) { told.push_back("alert removed " + std::to_string(p)); };
         hooks.onNewPhoneHistoryAlert = [this](uint64_t p) { told.push_back("ph alert " + std::to_string(p)); };
-        hooks.onPhoneHistoryAlertRemoved = [this](uint64_t p) { told.push_back("ph alert removed " + std::to_string(p)); };
+        hooks.onPhoneHistoryAlertRemoved = [this](uint64_t p) {
+            told.push_back("ph alert removed " + std::to_string(p));
+        };
     }
     void TearDown() override
     {

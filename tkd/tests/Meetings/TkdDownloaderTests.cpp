@@ -39,11 +39,8 @@ TEST_F(DownloaderTest, ProgressAndEndStatesFollowTheLastStatus)
         double progress;
         bool finished, failed;
     } cases[] = {
-        {0, 100, 3, 0.0, false, false},
-        {-1, 100, 3, 0.0, false, false},
-        {1000, 500, 3, 0.5, false, false},
-        {1000, 1000, 200, 1.0, true, false},
-        {1000, 10, 500, 0.01, false, true},
+        {0, 100, 3, 0.0, false, false},      {-1, 100, 3, 0.0, false, false},    {1000, 500, 3, 0.5, false, false},
+        {1000, 1000, 200, 1.0, true, false}, {1000, 10, 500, 0.01, false, true},
     };
     auto d = TkdDownloader::create(*ctx);
     EXPECT_EQ(d->progress(), 0.0) << "no status yet";

@@ -37,8 +37,7 @@ protected:
     std::vector<uint64_t> order() const
     {
         std::vector<uint64_t> ids;
-        for (const auto& m : manager->meetings())
-            ids.push_back(m->meetingId());
+        for (const auto& m : manager->meetings()) ids.push_back(m->meetingId());
         return ids;
     }
 
@@ -54,10 +53,10 @@ TEST_F(MeetingsManagerTest, ListReadsInvitationThenLiveThenUpcomingThenPast)
     const uint32_t now = 1'800'000'000;
     FakeMeeting& past = world->add({.id = 1, .startTime = now - 3600, .seconds2start = -3600});
     FakeMeeting& soon = world->add({.id = 2, .startTime = now + 3600, .seconds2start = 3600});
-    FakeMeeting& live = world->add({.id = 3, .startTime = now - 60, .flags = ZazMeeting::kFlagDynamic, .seconds2start = -60});
+    FakeMeeting& live =
+        world->add({.id = 3, .startTime = now - 60, .flags = ZazMeeting::kFlagDynamic, .seconds2start = -60});
     FakeMeeting& invite = world->add({.id = 4, .startTime = now + 86400, .inviteState = 2, .seconds2start = 86400});
-    for (FakeMeeting* m : {&past, &soon, &live, &invite})
-        added(*m);
+    for (FakeMeeting* m : {&past, &soon, &live, &invite}) added(*m);
     EXPECT_EQ(order(), (std::vector<uint64_t>{4, 3, 2, 1}));
     EXPECT_EQ(heard, (std::vector<std::string>{"added 1", "added 2", "added 3", "added 4"}));
 }
@@ -69,11 +68,26 @@ TEST_F(MeetingsManagerTest, PairsSortByStartTheWayTheirKindWants)
         FakeMeeting a, b; // a has the earlier start
         std::vector<uint64_t> expected;
     } cases[] = {
-        {"two past: later first", {.id = 1, .startTime = 100, .seconds2start = -200}, {.id = 2, .startTime = 200, .seconds2start = -100}, {2, 1}},
-        {"two upcoming: earlier first", {.id = 1, .startTime = 100, .seconds2start = 100}, {.id = 2, .startTime = 200, .seconds2start = 200}, {1, 2}},
-        {"two live: earlier first", {.id = 1, .startTime = 100, .status = 4}, {.id = 2, .startTime = 200, .status = 4}, {1, 2}},
-        {"invitation before live", {.id = 1, .startTime = 100, .status = 4}, {.id = 2, .startTime = 200, .inviteState = 2}, {2, 1}},
-        {"upcoming before past", {.id = 1, .startTime = 100, .seconds2start = -5}, {.id = 2, .startTime = 200, .seconds2start = 0}, {2, 1}},
+        {"two past: later first",
+         {.id = 1, .startTime = 100, .seconds2start = -200},
+         {.id = 2, .startTime = 200, .seconds2start = -100},
+         {2, 1}},
+        {"two upcoming: earlier first",
+         {.id = 1, .startTime = 100, .seconds2start = 100},
+         {.id = 2, .startTime = 200, .seconds2start = 200},
+         {1, 2}},
+        {"two live: earlier first",
+         {.id = 1, .startTime = 100, .status = 4},
+         {.id = 2, .startTime = 200, .status = 4},
+         {1, 2}},
+        {"invitation before live",
+         {.id = 1, .startTime = 100, .status = 4},
+         {.id = 2, .startTime = 200, .inviteState = 2},
+         {2, 1}},
+        {"upcoming before past",
+         {.id = 1, .startTime = 100, .seconds2start = -5},
+         {.id = 2, .startTime = 200, .seconds2start = 0},
+         {2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,8 +99,7 @@ TEST_F(MeetingsManagerTest, PairsSortByStartTheWayTheirKindWants)
         l.onMeetingAdded(int32_t(l.index), TKDFake::Handle{&fb});
         l.onMeetingAdded(int32_t(l.index), TKDFake::Handle{&fa});
         std::vector<uint64_t> ids;
-        for (const auto& x : m->meetings())
-            ids.push_back(x->meetingId());
+        for (const auto& x : m->meetings()) ids.push_back(x->meetingId());
         EXPECT_EQ(ids, c.expected);
     }
 }
@@ -192,9 +205,11 @@ TEST_F(MeetingsManagerTest, TemporaryMeetingLivesWhileHeldPlusOneDrainPeriod)
     EXPECT_FALSE(manager->isDrainRunning());
     const auto events = fake().logTexts("event");
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const std::string& t) { return t.rfind("Start meeting drain timer for ", 0) == 0; }), 1);
+                            [](const std::string& t) { return t.rfind("Start meeting drain timer for ", 0) == 0; }),
+              1);
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const std::string& t) { return t.rfind("Stop meeting drain timer for ", 0) == 0; }), 1);
+                            [](const std::string& t) { return t.rfind("Stop meeting drain timer for ", 0) == 0; }),
+              1);
 }
 
 TEST_F(MeetingsManagerTest, RemoveTmpMeetingGivesItBackAtOnce)
@@ -230,7 +245,8 @@ TEST_F(MeetingsManagerTest, CreateAndUpdateCarryRepeatKindAndDaysLast)
     FakeMeeting& m = world->add({.id = 13});
     TKD_FAKE_ON(tkd_zaz_mm_createNewMeeting,
                 [&m](void*, void*, void*, uint32_t, uint32_t, uint32_t) -> void* { return &m; });
-    auto made = manager->createNew({.title = "Plan", .description = "Q3", .startTime = 1234, .repeatKind = 1, .repeatDays = 0x22});
+    auto made = manager->createNew(
+        {.title = "Plan", .description = "Q3", .startTime = 1234, .repeatKind = 1, .repeatDays = 0x22});
     const auto* create = fake().last("tkd_zaz_mm_createNewMeeting");
     ASSERT_NE(create, nullptr);
     EXPECT_EQ(std::vector<std::string>(create->args.begin() + 1, create->args.end()),

@@ -18,14 +18,28 @@ TEST(AttachmentKinds, ByExtensionOfTheLastComponent)
 {
     using T = ZazMsgAttachmentType;
     const std::pair<const char*, T> cases[] = {
-        {"Photo.JPG", T::image},     {"a.jpeg", T::image},       {"a.webp", T::image},      {"clip.MPEG", T::video},
-        {"a.swf", T::video},         {"song.mp3", T::audio},     {"deck.pptm", T::mspowerpoint}, {"a.docx", T::msword},
-        {"a.xlsm", T::msexcel},      {"a.pdf", T::pdf},          {"notes.txt", T::text},    {"a.rar", T::archive},
-        {"archive.tar.gz", T::file}, {"card.vcf", T::contact},   {"README", T::file},       {".png", T::file},
-        {"dir.png/README", T::file}, {"/home/u/x.zip", T::archive}, {"", T::file},          {"a.", T::file},
+        {"Photo.JPG", T::image},
+        {"a.jpeg", T::image},
+        {"a.webp", T::image},
+        {"clip.MPEG", T::video},
+        {"a.swf", T::video},
+        {"song.mp3", T::audio},
+        {"deck.pptm", T::mspowerpoint},
+        {"a.docx", T::msword},
+        {"a.xlsm", T::msexcel},
+        {"a.pdf", T::pdf},
+        {"notes.txt", T::text},
+        {"a.rar", T::archive},
+        {"archive.tar.gz", T::file},
+        {"card.vcf", T::contact},
+        {"README", T::file},
+        {".png", T::file},
+        {"dir.png/README", T::file},
+        {"/home/u/x.zip", T::archive},
+        {"", T::file},
+        {"a.", T::file},
     };
-    for (const auto& [name, kind] : cases)
-        EXPECT_EQ(ZazMsgAttachmentItem::decodeFileType(name), kind) << name;
+    for (const auto& [name, kind] : cases) EXPECT_EQ(ZazMsgAttachmentItem::decodeFileType(name), kind) << name;
     EXPECT_EQ(TKD::Zaz::toString(T::msexcel), "ZazMsgAttachmentType.msexcel");
     EXPECT_TRUE(ZazMsgAttachmentItem::isFileImage("x.gif"));
     EXPECT_FALSE(ZazMsgAttachmentItem::isFileImage("x.pdf"));
@@ -45,13 +59,20 @@ TEST(AttachmentKinds, Icons)
 TEST(AttachmentKinds, SizeTexts)
 {
     const int64_t k = 1024;
-    const std::pair<int64_t, const char*> cases[] = {
-        {0, ""},           {1, "1 b"},          {1000, "1000 b"},         {1023, "1023 b"},
-        {1024, "1 Kb"},    {1025, "1.0 Kb"},    {1536, "1.5 Kb"},         {k * k - 1, "1024.0 Kb"},
-        {k * k, "1.0 Mb"}, {5 * k * k, "5.0 Mb"}, {k * k * k, "1.0 Gb"}, {k * k * k * k, "1024.0 Gb"},
-        {-5, ""}};
-    for (const auto& [size, text] : cases)
-        EXPECT_EQ(ZazMsgAttachmentItem::getFileSize(size), text) << size;
+    const std::pair<int64_t, const char*> cases[] = {{0, ""},
+                                                     {1, "1 b"},
+                                                     {1000, "1000 b"},
+                                                     {1023, "1023 b"},
+                                                     {1024, "1 Kb"},
+                                                     {1025, "1.0 Kb"},
+                                                     {1536, "1.5 Kb"},
+                                                     {k * k - 1, "1024.0 Kb"},
+                                                     {k * k, "1.0 Mb"},
+                                                     {5 * k * k, "5.0 Mb"},
+                                                     {k * k * k, "1.0 Gb"},
+                                                     {k * k * k * k, "1024.0 Gb"},
+                                                     {-5, ""}};
+    for (const auto& [size, text] : cases) EXPECT_EQ(ZazMsgAttachmentItem::getFileSize(size), text) << size;
 }
 
 TEST(AttachmentPreview, SizeOnlyForLargeImages)
@@ -60,12 +81,13 @@ TEST(AttachmentPreview, SizeOnlyForLargeImages)
         int w, h;
         int64_t bytes;
         std::optional<QSize> want;
-    } cases[] = {
-        {1000, 500, 400000, QSize(640, 320)}, {1000, 600, 200000, std::nullopt}, {800, 600, 5000000, std::nullopt},
-        {500, 1500, 1000000, QSize(120, 360)}, {1000, 500, 307200, std::nullopt}, {4000, 3000, 307201, QSize(480, 360)},
-        {0, 0, 1000000, std::nullopt}};
+    } cases[] = {{1000, 500, 400000, QSize(640, 320)}, {1000, 600, 200000, std::nullopt},
+                 {800, 600, 5000000, std::nullopt},    {500, 1500, 1000000, QSize(120, 360)},
+                 {1000, 500, 307200, std::nullopt},    {4000, 3000, 307201, QSize(480, 360)},
+                 {0, 0, 1000000, std::nullopt}};
     for (const Case& c : cases)
-        EXPECT_EQ(ZazRegularFileAttachment::previewSize(c.w, c.h, c.bytes), c.want) << c.w << "x" << c.h << " " << c.bytes;
+        EXPECT_EQ(ZazRegularFileAttachment::previewSize(c.w, c.h, c.bytes), c.want)
+            << c.w << "x" << c.h << " " << c.bytes;
 }
 
 TEST(AttachmentPreview, ReadyToSend)

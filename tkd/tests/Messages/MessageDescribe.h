@@ -11,22 +11,30 @@ namespace MessageDescribe {
 
 using Json = nlohmann::ordered_json;
 
-inline std::string s(const QString& t) { return t.toStdString(); }
+inline std::string s(const QString& t)
+{
+    return t.toStdString();
+}
 
 inline Json item(const TKD::Zaz::ZazMsgAttachmentItem& i)
 {
-    return Json{{"type", s(TKD::Zaz::toString(i.type))}, {"name", s(i.name)},       {"size", i.size},
-                {"publishURI", s(i.publishUri)},          {"width", i.width},        {"height", i.height},
-                {"previewURI", s(i.previewUri)},          {"previewWidth", i.previewWidth},
-                {"previewHeight", i.previewHeight},       {"localPath", s(i.localPath)},
+    return Json{{"type", s(TKD::Zaz::toString(i.type))},
+                {"name", s(i.name)},
+                {"size", i.size},
+                {"publishURI", s(i.publishUri)},
+                {"width", i.width},
+                {"height", i.height},
+                {"previewURI", s(i.previewUri)},
+                {"previewWidth", i.previewWidth},
+                {"previewHeight", i.previewHeight},
+                {"localPath", s(i.localPath)},
                 {"previewLocalPath", s(i.previewLocalPath)}};
 }
 
 inline Json attachment(const TKD::Zaz::ZazMsgAttachment& a)
 {
     Json items = Json::array();
-    for (const auto& i : a.items)
-        items.push_back(item(i));
+    for (const auto& i : a.items) items.push_back(item(i));
     return Json{{"status", a.status}, {"items", items}};
 }
 
@@ -50,7 +58,9 @@ inline Json meta(const TKD::Zaz::ZazMessageMetaValue& v)
         Json operator()(const ZazGiphyMeta& g) const { return Json{{"id", s(g.id)}}; }
         Json operator()(const ZazVoicemailInfo& m) const
         {
-            return Json{{"duration", m.duration}, {"url", s(m.url)}, {"transcriptUrl", s(m.transcriptUrl)},
+            return Json{{"duration", m.duration},
+                        {"url", s(m.url)},
+                        {"transcriptUrl", s(m.transcriptUrl)},
                         {"transcriptStatus", m.transcriptStatus}};
         }
         Json operator()(const QString& status) const { return Json{{"status", s(status)}}; }
@@ -81,9 +91,8 @@ inline Json meta(const TKD::Zaz::ZazMessageMetaValue& v)
         Json operator()(const ZazNdaInfo& m) const
         {
             Json signers = Json::object();
-            for (const auto& [id, sg] : m.signers)
-                signers[s(id)] = Json{{"url", s(sg.url)}, {"signed", sg.signed_}};
-            return Json{{"textProvided", m.textProvided}, {"status", s(m.status)},
+            for (const auto& [id, sg] : m.signers) signers[s(id)] = Json{{"url", s(sg.url)}, {"signed", sg.signed_}};
+            return Json{{"textProvided", m.textProvided},    {"status", s(m.status)},
                         {"templateUrl", s(m.templateUrl)},   {"documentUrl", s(m.documentUrl)},
                         {"templateName", s(m.templateName)}, {"signers", signers}};
         }
@@ -92,7 +101,9 @@ inline Json meta(const TKD::Zaz::ZazMessageMetaValue& v)
             auto opt = [](const std::optional<QString>& t) { return t ? Json(s(*t)) : Json(nullptr); };
             Json signers = Json::array();
             for (const auto& sg : m.signers)
-                signers.push_back(Json{{"subscriptionId", sg.subscriptionId}, {"signed", sg.signed_}, {"url", s(sg.url)}});
+                signers.push_back(Json{{"subscriptionId", sg.subscriptionId},
+                                       {"signed", sg.signed_},
+                                       {"url", s(sg.url)}});
             return Json{{"documentUrl", opt(m.documentUrl)}, {"documentName", opt(m.documentName)},
                         {"status", opt(m.status)},           {"signers", signers},
                         {"textProvided", m.textProvided},    {"label", s(m.signersStatLabel())}};
@@ -100,8 +111,7 @@ inline Json meta(const TKD::Zaz::ZazMessageMetaValue& v)
         Json operator()(const ZazPollInfo& m) const
         {
             Json options = Json::array();
-            for (const QString& o : m.options)
-                options.push_back(s(o));
+            for (const QString& o : m.options) options.push_back(s(o));
             return Json{{"question", s(m.question)},
                         {"options", options},
                         {"isMultiple", m.isMultiple},
@@ -109,21 +119,29 @@ inline Json meta(const TKD::Zaz::ZazMessageMetaValue& v)
         }
         Json operator()(const ZazMeetingInfo& m) const
         {
-            return Json{{"meetingId", m.meetingId},     {"meetingTitle", s(m.meetingTitle)},
-                        {"meetingStartTime", m.meetingStartTime}, {"from", m.from},
-                        {"status", s(m.status)},        {"textProvided", m.textProvided}};
+            return Json{{"meetingId", m.meetingId},
+                        {"meetingTitle", s(m.meetingTitle)},
+                        {"meetingStartTime", m.meetingStartTime},
+                        {"from", m.from},
+                        {"status", s(m.status)},
+                        {"textProvided", m.textProvided}};
         }
         Json operator()(const ZazEmailInfo& m) const { return Json{{"from", s(m.from)}, {"subject", s(m.subject)}}; }
         Json operator()(const ZazTeamInviteInfo& m) const
         {
-            return Json{{"msgInviteToken", s(m.msgInviteToken)}, {"teamName", s(m.teamName)},
-                        {"senderUid", m.senderUid},              {"senderName", s(m.senderName)},
+            return Json{{"msgInviteToken", s(m.msgInviteToken)},
+                        {"teamName", s(m.teamName)},
+                        {"senderUid", m.senderUid},
+                        {"senderName", s(m.senderName)},
                         {"personaName", s(m.personaName)}};
         }
         Json operator()(const ZazPodcastEpisodeInfo& m) const
         {
-            return Json{{"logo", s(m.logo)},   {"name", s(m.name)},         {"title", s(m.title)},
-                        {"player", s(m.player)}, {"duration", m.duration}};
+            return Json{{"logo", s(m.logo)},
+                        {"name", s(m.name)},
+                        {"title", s(m.title)},
+                        {"player", s(m.player)},
+                        {"duration", m.duration}};
         }
     };
     return std::visit(V{}, v);
@@ -136,16 +154,15 @@ inline Json message(const TKD::Zaz::ZazMessage& m)
     j["forward"] = m.forwardInfo ? Json{{"fromUid", m.forwardInfo->fromUid}, {"fromName", s(m.forwardInfo->fromName)}}
                                  : Json(nullptr);
     Json urls = Json::array();
-    for (const auto& u : m.urls)
-        urls.push_back(Json{{"url", s(u.url)}, {"title", s(u.title)}, {"img", s(u.img)}});
+    for (const auto& u : m.urls) urls.push_back(Json{{"url", s(u.url)}, {"title", s(u.title)}, {"img", s(u.img)}});
     j["urls"] = urls;
     if (m.contactsInfo) {
         Json cards = Json::array();
         for (const auto& c : m.contactsInfo->contacts)
-            cards.push_back(Json{{"url", s(c.url)}, {"userId", c.userId}, {"action", s(c.action)}, {"name", s(c.name)}});
-        j["contacts"] = Json{{"shared", m.contactsInfo->shared},
-                             {"textProvided", m.contactsInfo->textProvided},
-                             {"cards", cards}};
+            cards.push_back(
+                Json{{"url", s(c.url)}, {"userId", c.userId}, {"action", s(c.action)}, {"name", s(c.name)}});
+        j["contacts"] =
+            Json{{"shared", m.contactsInfo->shared}, {"textProvided", m.contactsInfo->textProvided}, {"cards", cards}};
     } else {
         j["contacts"] = nullptr;
     }
@@ -174,7 +191,8 @@ inline bool contains(const Json& got, const Json& want, std::string& where)
     if (want.is_number_integer() && got.is_number_integer()) {
         const bool neg = want.is_number_integer() && !want.is_number_unsigned() && want.get<int64_t>() < 0;
         const bool gneg = !got.is_number_unsigned() && got.get<int64_t>() < 0;
-        return neg == gneg && (neg ? want.get<int64_t>() == got.get<int64_t>() : want.get<uint64_t>() == got.get<uint64_t>());
+        return neg == gneg &&
+               (neg ? want.get<int64_t>() == got.get<int64_t>() : want.get<uint64_t>() == got.get<uint64_t>());
     }
     if (want.is_array() && got.is_array()) {
         if (want.size() != got.size()) return false;

@@ -10,7 +10,10 @@ using TKD::Zaz::ZazTextEntry;
 
 namespace {
 
-tkd_zaz_TextPiece run(uint32_t length, uint32_t kind, uint64_t value = 0) { return {length, kind, value}; }
+tkd_zaz_TextPiece run(uint32_t length, uint32_t kind, uint64_t value = 0)
+{
+    return {length, kind, value};
+}
 
 } // namespace
 
@@ -90,9 +93,14 @@ TEST(TextRuns, WalkCutsClampsAndStops)
         std::vector<QString> texts;
     } cases[] = {
         {"exact", {run(2, 1), run(3, 2), run(3, 1)}, {}, {"ab", QString::fromUtf8("\xC3\xA9x"), "yz"}},
-        {"split character", {run(3, 1), run(5, 1)}, {}, {QString::fromUtf8("ab\xEF\xBF\xBD"), QString::fromUtf8("\xEF\xBF\xBDxyz")}},
+        {"split character",
+         {run(3, 1), run(5, 1)},
+         {},
+         {QString::fromUtf8("ab\xEF\xBF\xBD"), QString::fromUtf8("\xEF\xBF\xBDxyz")}},
         {"empty run", {run(0, 1), run(7, 1)}, {}, {"", QString::fromUtf8("ab\xC3\xA9xyz")}},
-        {"run beyond the view is clamped and ends the walk", {run(2, 1), run(100, 3, 5), run(1, 1)}, {},
+        {"run beyond the view is clamped and ends the walk",
+         {run(2, 1), run(100, 3, 5), run(1, 1)},
+         {},
          {"ab", QString::fromUtf8("\xC3\xA9xyz")}},
         {"count negative as a signed number", {run(2, 1)}, 0x80000000u, {}},
         {"count zero", {run(2, 1)}, 0u, {}},
@@ -102,8 +110,7 @@ TEST(TextRuns, WalkCutsClampsAndStops)
         SCOPED_TRACE(c.what);
         const auto out = ZazTextEntry::walk(view, c.runs.data(), c.count ? *c.count : uint32_t(c.runs.size()));
         ASSERT_EQ(out.size(), c.texts.size());
-        for (size_t i = 0; i < out.size(); ++i)
-            EXPECT_EQ(out[i].text, c.texts[i]);
+        for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].text, c.texts[i]);
     }
     const auto none = ZazTextEntry::walk(tkd_EString{nullptr, 5, 0}, cases[0].runs.data(), 3);
     ASSERT_EQ(none.size(), 1u); // no bytes: the first run is clamped to nothing and ends the walk
@@ -135,8 +142,7 @@ TEST_F(MessageFixture, ReactionsMapCodePoints)
     const std::pair<uint32_t, int> table[] = {{0x2764, 0},  {0x1F44D, 1}, {0x1F606, 2}, {0x1F632, 3},
                                               {0x1F622, 4}, {0x1F621, 5}, {0x1F60D, 6}, {0, 6}};
     uint64_t uid = 1;
-    for (const auto& [cp, idx] : table)
-        m.reactions.push_back({uid++, cp, 0});
+    for (const auto& [cp, idx] : table) m.reactions.push_back({uid++, cp, 0});
     auto msg = load(m);
     ASSERT_EQ(msg->emojis.size(), std::size(table));
     for (size_t i = 0; i < std::size(table); ++i) {
@@ -156,9 +162,9 @@ TEST_F(MessageFixture, RecordTypesAndMetaKinds)
     struct Case {
         uint32_t type, kind;
         ZazMsgType want;
-    } cases[] = {{1, 0, ZazMsgType::join},  {2, 0, ZazMsgType::leave},        {4, 0, ZazMsgType::call},
+    } cases[] = {{1, 0, ZazMsgType::join},         {2, 0, ZazMsgType::leave},   {4, 0, ZazMsgType::call},
                  {5, 0, ZazMsgType::shareHistory}, {9, 0, ZazMsgType::regular}, {3, 1, ZazMsgType::call},
-                 {3, 2, ZazMsgType::attachment}, {3, 0, ZazMsgType::regular}};
+                 {3, 2, ZazMsgType::attachment},   {3, 0, ZazMsgType::regular}};
     for (const Case& c : cases) {
         FakeMessage m;
         m.type = c.type;
@@ -243,8 +249,7 @@ TEST_F(MessageFixture, DisplayTextRules)
         {"text first", text, "caption"},
         {"regular without text", rec(0, 0, 1, 0), "<removed>"},
     };
-    for (Case& c : cases)
-        EXPECT_EQ(load(std::move(c.m))->displayText(), c.want) << c.what;
+    for (Case& c : cases) EXPECT_EQ(load(std::move(c.m))->displayText(), c.want) << c.what;
     EXPECT_EQ(ZazMessage(*ctx, nullptr).displayText(), "");
 }
 
@@ -292,7 +297,8 @@ TEST_F(MessageFixture, EditableRules)
     int userNative = 0, smsNative = 0;
     TKD_FAKE_ON(tkd_zaz_chat_isSMS, [&](void* c) { return c == &smsNative ? 1 : 0; });
     TKD_FAKE_ON(tkd_zaz_chat_myUID, [](void*) { return uint64_t(5); });
-    const TKD::Zaz::ZazChat userChat(*ctx, TKDFake::Handle{&userNative}), smsChat(*ctx, TKDFake::Handle{&smsNative}), noChat(*ctx, nullptr);
+    const TKD::Zaz::ZazChat userChat(*ctx, TKDFake::Handle{&userNative}), smsChat(*ctx, TKDFake::Handle{&smsNative}),
+        noChat(*ctx, nullptr);
     FakeMessage own;
     own.party = 5;
     own.text = "mine";
@@ -327,7 +333,8 @@ TEST_F(MessageFixture, QuotedMessageDropsDummyText)
     m.type = 3;
     m.kind = 3;
     m.altText = "Picture";
-    m.meta = R"({"type":"quote","sentTS":1,"fromUID":2,"fromName":"Lee","quoted":{"meta":{"type":"attachment","name":"p.png"}}})";
+    m.meta =
+        R"({"type":"quote","sentTS":1,"fromUID":2,"fromName":"Lee","quoted":{"meta":{"type":"attachment","name":"p.png"}}})";
     auto real = load(m);
     const auto* q = real->metaAs<TKD::Zaz::ZazMsgQuote>();
     ASSERT_NE(q, nullptr);

@@ -12,7 +12,10 @@ using MessageDescribe::Json;
 
 const std::filesystem::path kCorpus = std::filesystem::path(TK_SOURCE_DIR) / "tkd/tests/Messages/corpus";
 
-std::string textOf(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string textOf(const Json& v)
+{
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 } // namespace
 

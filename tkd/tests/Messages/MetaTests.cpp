@@ -10,20 +10,23 @@ using namespace TKD::Zaz;
 
 TEST(CallMessages, DurationTexts)
 {
-    const std::pair<uint32_t, const char*> cases[] = {
-        {0, ""},           {59, "(59 sec)"},        {60, "(1 min)"},      {61, "(1 min 1 sec)"},
-        {3599, "(59 min 59 sec)"}, {3600, "(1 hour)"}, {3725, "(1 hour 2 min)"}, {7230, "(2 hours)"},
-        {7261, "(2 hours 1 min)"}};
-    for (const auto& [d, text] : cases)
-        EXPECT_EQ(ZazCallMsgInfo::durationText(d), text) << d;
+    const std::pair<uint32_t, const char*> cases[] = {{0, ""},
+                                                      {59, "(59 sec)"},
+                                                      {60, "(1 min)"},
+                                                      {61, "(1 min 1 sec)"},
+                                                      {3599, "(59 min 59 sec)"},
+                                                      {3600, "(1 hour)"},
+                                                      {3725, "(1 hour 2 min)"},
+                                                      {7230, "(2 hours)"},
+                                                      {7261, "(2 hours 1 min)"}};
+    for (const auto& [d, text] : cases) EXPECT_EQ(ZazCallMsgInfo::durationText(d), text) << d;
 }
 
 TEST(CallMessages, StatusTexts)
 {
     const std::pair<uint32_t, const char*> cases[] = {
         {0, ""}, {1, "Call failed"}, {2, "Call started"}, {3, "Call ended"}, {4, "Call ended"}, {5, ""}, {99, ""}};
-    for (const auto& [s, text] : cases)
-        EXPECT_EQ(ZazCallMsgInfo(s, 0).callStatus(), text) << s;
+    for (const auto& [s, text] : cases) EXPECT_EQ(ZazCallMsgInfo(s, 0).callStatus(), text) << s;
 }
 
 TEST(SignRequests, LabelsAndWhoCanSign)
@@ -55,7 +58,9 @@ TEST(EditorPoll, SerializesWhatThePollReaderReads)
 {
     const ZazMEAPoll poll("Lunch?", {"Pizza", "Soup \"hot\""}, true);
     const QString text = poll.serialize(false);
-    EXPECT_EQ(text, R"({"type":"poll","question":"Lunch?","is_multiple":true,"options":["Pizza","Soup \"hot\""],"text_provided":false})");
+    EXPECT_EQ(
+        text,
+        R"({"type":"poll","question":"Lunch?","is_multiple":true,"options":["Pizza","Soup \"hot\""],"text_provided":false})");
     const ZazPollInfo back = ZazPollInfo::fromJson(Json::parse(text.toStdString()));
     EXPECT_EQ(back.question, "Lunch?");
     EXPECT_EQ(back.options, poll.options);

@@ -51,7 +51,10 @@ protected:
         destroy = reinterpret_cast<tkapp_DestroyFn>(::dlsym(lib, TKAPP_DESTROY));
         ASSERT_TRUE(create && onMethod && destroy);
     }
-    tkapp_HostTable table(uint32_t id) { return tkapp_HostTable{TKAPP_HOST_VERSION, &host, id, &hostSend, nullptr, nullptr, nullptr}; }
+    tkapp_HostTable table(uint32_t id)
+    {
+        return tkapp_HostTable{TKAPP_HOST_VERSION, &host, id, &hostSend, nullptr, nullptr, nullptr};
+    }
     std::optional<Channel::Reply> send(tkapp_Instance* i, const std::string& method)
     {
         ReplyBox box;

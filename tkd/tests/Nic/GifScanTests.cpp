@@ -24,7 +24,10 @@ std::string gif(uint16_t w, uint16_t h, int frames, bool globalTable)
     return b + "\x3B";
 }
 
-GifScan scan(const std::string& b) { return GifScan::of(reinterpret_cast<const uint8_t*>(b.data()), b.size()); }
+GifScan scan(const std::string& b)
+{
+    return GifScan::of(reinterpret_cast<const uint8_t*>(b.data()), b.size());
+}
 
 } // namespace
 

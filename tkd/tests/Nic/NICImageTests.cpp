@@ -155,7 +155,8 @@ TEST_F(NICImageTest, AnEmptyRecordFailsTheModelOnceAndAViewAttachingLaterLoadsAg
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), "NIC: [https://peer.example] image load failed");
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& t) { return t.find("Fail decode") != std::string::npos; }), 0);
+                            [](const std::string& t) { return t.find("Fail decode") != std::string::npos; }),
+              0);
 
     // A view attaching to the failed model gives the request back and asks again.
     const int unlocks = n->unlocks;
@@ -210,8 +211,7 @@ TEST_F(NICImageTest, SmallIdlePicturesOverBudgetAreDestroyedOldestFirstFiftyMsLa
         shownAt(url, *views.back());
     }
     auto& images = ctx->single<NICImages>();
-    for (int i = 0; i < n; ++i)
-        NICImage::getImage(*ctx, QString("avatar/%1").arg(i))->removeClient(*views[size_t(i)]);
+    for (int i = 0; i < n; ++i) NICImage::getImage(*ctx, QString("avatar/%1").arg(i))->removeClient(*views[size_t(i)]);
     EXPECT_EQ(images.idleList1.total(), int64_t(n) * 4096);
     EXPECT_EQ(images.idleList2.size(), 0u);
     EXPECT_TRUE(images.idleList1.isTrimScheduled());
@@ -274,5 +274,6 @@ TEST_F(NICImageTest, DataForAnIdlePictureIsGivenBackUndecodedAndTheModelStaysPar
     EXPECT_EQ(ctx->single<NICImages>().idleList1.total(), 4096);
     const auto debug = logs("debug");
     EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
-                            [](const std::string& t) { return t.find("image created") != std::string::npos; }), 1);
+                            [](const std::string& t) { return t.find("image created") != std::string::npos; }),
+              1);
 }

@@ -134,8 +134,7 @@ TEST_F(NICViewTest, GrabShowsTheCoverFitAQuarterOfTheOverflowAboveAsPng)
     QImage tall(100, 200, QImage::Format_RGB32);
     tall.fill(Qt::green);
     for (int y = 25; y < 125; ++y)
-        for (int x = 0; x < 100; ++x)
-            tall.setPixelColor(x, y, x < 50 ? Qt::red : Qt::blue);
+        for (int x = 0; x < 100; ++x) tall.setPixelColor(x, y, x < 50 ? Qt::red : Qt::blue);
     bytes["tall"] = encode(tall);
     auto view = makeView("tall", 100, 100);
     clock->advance(0);

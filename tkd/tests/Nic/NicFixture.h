@@ -36,7 +36,7 @@ protected:
         }
         FakeFixture::SetUp();
         refIds.script<decltype(&::tkd_nic_setRefId), decltype(&::tkd_nic_getRefId)>("tkd_nic_setRefId",
-                                                                                      "tkd_nic_getRefId");
+                                                                                    "tkd_nic_getRefId");
         TKD_FAKE_ON(tkd_nic_create, [this](void* url, void*) -> void* {
             auto n = std::make_unique<Native>();
             n->url = *fake().text(url);

@@ -94,10 +94,8 @@ TEST_F(AudioPlayerTest, NativeStatesMapToTheShownStatus)
         double position;
     } cases[] = {
         {1, 61000, 30500, 3, 61, 0.5}, // opening shows as playing
-        {3, 999, 333, 3, 0, 1.0 / 3.0},
-        {4, 2000, 500, 4, 2, 0.25},
-        {5, 2000, 2000, 5, 2, 1.0},
-        {6, 0, 0, 6, 0, 1.0}, // without a duration the position stays
+        {3, 999, 333, 3, 0, 1.0 / 3.0}, {4, 2000, 500, 4, 2, 0.25},
+        {5, 2000, 2000, 5, 2, 1.0},     {6, 0, 0, 6, 0, 1.0}, // without a duration the position stays
     };
     TkdAudioPlayer player(*ctx);
     player.openURL("https://cdn.test/a.mp3");

@@ -64,8 +64,8 @@ protected:
 TEST_F(AccountLists, FullNamesJoinTheTrimmedNames)
 {
     const std::tuple<std::string, std::string, QString, QString> cases[] = {
-        {"Ann ", "", "Ann", "A"},        {"", " Lee", "Lee", "L"},          {" Ann", "Lee ", "Ann Lee", "AL"},
-        {"", "", "", ""},                {"Ann", "", "Ann", "A"},
+        {"Ann ", "", "Ann", "A"}, {"", " Lee", "Lee", "L"}, {" Ann", "Lee ", "Ann Lee", "AL"},
+        {"", "", "", ""},         {"Ann", "", "Ann", "A"},
     };
     for (const auto& [first, last, full, initials] : cases) {
         const TkdSubscription s = TkdSubscription::fromNative(subscription(5, first, last));
@@ -124,7 +124,9 @@ TEST_F(AccountLists, AtReadsTheNumbersAndSocialIdsOfTheEntry)
         r.cellPhone = number(1, "+1 555", "", "us");
         return r;
     });
-    TKD_FAKE_ON(tkd_sl_atNumber, [this](void*, int32_t, int32_t j) { return number(uint64_t(j), "+1 20" + std::to_string(j), "", "us"); });
+    TKD_FAKE_ON(tkd_sl_atNumber, [this](void*, int32_t, int32_t j) {
+        return number(uint64_t(j), "+1 20" + std::to_string(j), "", "us");
+    });
     TKD_FAKE_ON(tkd_sl_atSocialId, [this](void*, int32_t, int32_t) {
         return tkd_SocialIdInfo{view("telegram"), view("Work"), view("@ann")};
     });

@@ -153,14 +153,11 @@ TEST_F(ApiRequests, ObjectNotFoundThroughTheBaseRecordIsTheRecordsOwn)
         const TKD::TallikError& error;
         bool notFound;
     } cases[] = {
-        {"client API, its code", api, true},
-        {"client API, the web code", apiWebCode, false},
-        {"web request, its code", web, true},
-        {"web request, the client API's code", webApiCode, false},
+        {"client API, its code", api, true},  {"client API, the web code", apiWebCode, false},
+        {"web request, its code", web, true}, {"web request, the client API's code", webApiCode, false},
         {"HTTP status", http, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.error.isObjectNotFound(), c.notFound) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.error.isObjectNotFound(), c.notFound) << c.what;
 }
 
 TEST_F(ApiRequests, ARequestDestroyedBeforeItsReplyNeverCallsBack)
@@ -179,8 +176,8 @@ TEST_F(ApiRequests, ARequestDestroyedBeforeItsReplyNeverCallsBack)
     EXPECT_FALSE(r->completed());
     EXPECT_FALSE(r->error());
     EXPECT_EQ(fake().count("tkd_zaz_api_destroy"), 1u);
-    EXPECT_EQ(panics(), (std::vector<std::string>{"API request 0 not found on COMPLETED",
-                                                  "API request 0 not found on FAILED"}));
+    EXPECT_EQ(panics(),
+              (std::vector<std::string>{"API request 0 not found on COMPLETED", "API request 0 not found on FAILED"}));
 }
 
 TEST_F(ApiRequests, ARequestOverTheNullHandleStartsNothing)
@@ -188,7 +185,8 @@ TEST_F(ApiRequests, ARequestOverTheNullHandleStartsNothing)
     TKD_FAKE_ON(tkd_zaz_api_ulr_create, [](void*, void*) -> void* { return nullptr; });
     auto r = ZazAPILookupUser::create(*ctx);
     bool called = false;
-    r->start("999", [&] { called = true; }, [&](const ZazError&) { called = true; });
+    r->start(
+        "999", [&] { called = true; }, [&](const ZazError&) { called = true; });
     EXPECT_EQ(fake().count("tkd_zaz_api_setLink"), 0u);
     EXPECT_EQ(fake().count("tkd_zaz_api_ulr_setParams"), 0u);
     EXPECT_EQ(fake().count("tkd_zaz_api_start"), 0u);
@@ -221,7 +219,8 @@ TEST_F(ApiRequests, LookupUserSendsTheAccessCodeAndReadsTheResult)
     TKD_FAKE_ON(tkd_zaz_api_ulr_result, [](void*) { return tkd_zaz_ULRResult{(1ull << 56) + 42, 9, 3, 0}; });
     auto r = ZazAPILookupUser::create(*ctx);
     auto* h = r->handle();
-    r->start("8812", [] {}, nullptr);
+    r->start(
+        "8812", [] {}, nullptr);
     EXPECT_EQ(argsOf("tkd_zaz_api_ulr_setParams"), (std::vector<std::string>{arg(h), quoted("8812")}));
     EXPECT_EQ(argsOf("tkd_zaz_api_start"), (std::vector<std::string>{arg(h), "0"}));
     apiComplete(h);
@@ -232,19 +231,24 @@ TEST_F(ApiRequests, LookupUserSendsTheAccessCodeAndReadsTheResult)
 
 TEST_F(ApiRequests, AvailableNumbersComeOutByPriceHighestFirst)
 {
-    const std::vector<std::pair<std::string, uint64_t>> reply = {{"+1 1", 500}, {"+1 2", 90000}, {"+1 3", 0},
-                                                                 {"+1 4", 90000}, {"+1 5", 1200}};
+    const std::vector<std::pair<std::string, uint64_t>> reply = {{"+1 1", 500},
+                                                                 {"+1 2", 90000},
+                                                                 {"+1 3", 0},
+                                                                 {"+1 4", 90000},
+                                                                 {"+1 5", 1200}};
     TKD_FAKE_ON(tkd_zaz_api_chn_availableCountryCount, [](void*) { return uint32_t(2); });
     TKD_FAKE_ON(tkd_zaz_api_chn_availableCountry, [this](void*, uint32_t i) { return view(i ? "CA" : "US"); });
     TKD_FAKE_ON(tkd_zaz_api_chn_availableNumberCount, [&](void*) { return uint32_t(reply.size()); });
     TKD_FAKE_ON(tkd_zaz_api_chn_availableNumber, [&](void*, uint32_t i) {
-        return tkd_zaz_PNMAvailableNumber{view("US"), view(reply[i].first), view("local"), reply[i].second,
-                                          i == 1 ? 2u : 0u, 0};
+        return tkd_zaz_PNMAvailableNumber{view("US"),      view(reply[i].first), view("local"),
+                                          reply[i].second, i == 1 ? 2u : 0u,     0};
     });
     auto r = ZazAPIChooseNumber::create(*ctx);
     auto* h = r->handle();
-    r->start("US", "555", 2, [] {}, nullptr);
-    EXPECT_EQ(argsOf("tkd_zaz_api_chn_setParams"), (std::vector<std::string>{arg(h), quoted("US"), quoted("555"), "2"}));
+    r->start(
+        "US", "555", 2, [] {}, nullptr);
+    EXPECT_EQ(argsOf("tkd_zaz_api_chn_setParams"),
+              (std::vector<std::string>{arg(h), quoted("US"), quoted("555"), "2"}));
     apiComplete(h);
     EXPECT_EQ(r->countries(), (QStringList{"US", "CA"}));
     std::vector<std::string> order;
@@ -264,8 +268,9 @@ TEST_F(ApiRequests, WalletRequestsReadTheirResultsAndTellTheWallet)
     TKD_FAKE_ON(tkd_zaz_api_wtu_url, [this](void*) { return view("https://pay"); });
     TKD_FAKE_ON(tkd_zaz_api_cca_url, [this](void*) { return view("https://card"); });
     TKD_FAKE_ON(tkd_zaz_api_wl_state, [](void*) { return tkd_zaz_WalletState{-5000, 7, 2000}; });
-    TKD_FAKE_ON(tkd_zaz_api_wl_cardInfo,
-                [this](void*) { return tkd_zaz_CreditCardInfo{view("visa"), view("Ann"), view("4242")}; });
+    TKD_FAKE_ON(tkd_zaz_api_wl_cardInfo, [this](void*) {
+        return tkd_zaz_CreditCardInfo{view("visa"), view("Ann"), view("4242")};
+    });
     auto run = [&](auto r) {
         auto* h = r->handle();
         r->startRequest([] {}, nullptr);
@@ -309,8 +314,8 @@ TEST_F(ApiRequests, FromCacheWhileARequestRunsGivesTheSameEntryAndOneRequest)
     auto second = ZazAPIGetInviteInfo::fromCache(*ctx, 5, 0, "", 5);
     EXPECT_EQ(first, second);
     EXPECT_EQ(fake().count("tkd_zaz_api_gii_create"), 1u);
-    EXPECT_EQ(argsOf("tkd_zaz_api_gii_setParams"), (std::vector<std::string>{arg(first->pending()->handle()), "5",
-                                                                              quoted(""), "0"}));
+    EXPECT_EQ(argsOf("tkd_zaz_api_gii_setParams"),
+              (std::vector<std::string>{arg(first->pending()->handle()), "5", quoted(""), "0"}));
     EXPECT_EQ(argsOf("tkd_zaz_api_start"), (std::vector<std::string>{arg(first->pending()->handle()), "5"}));
     auto other = ZazAPIGetInviteInfo::fromCache(*ctx, 5, 3, "", 8);
     EXPECT_NE(other, first);

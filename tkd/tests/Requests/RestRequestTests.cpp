@@ -117,9 +117,9 @@ TEST_F(RestRequests, StartsPassTheirTextsInTheHeadersArgumentOrder)
     }
     EXPECT_FALSE(TkdRESTSignupRequest::timeZoneName().isEmpty());
     // Every create takes the window queue (first).
-    for (const char* create : {"tkd_rest_rvc_create", "tkd_rest_vcr_create", "tkd_rest_cn_create",
-                               "tkd_rest_signup_create", "tkd_rest_gac_create", "tkd_rest_pqr_create",
-                               "tkd_rest_fu_create"})
+    for (const char* create :
+         {"tkd_rest_rvc_create", "tkd_rest_vcr_create", "tkd_rest_cn_create", "tkd_rest_signup_create",
+          "tkd_rest_gac_create", "tkd_rest_pqr_create", "tkd_rest_fu_create"})
         EXPECT_EQ(argsOf(create), (Strings{arg(ctx->channel.queue())})) << create;
 }
 
@@ -155,12 +155,13 @@ TEST_F(RestRequests, AFailedCodeRequestReadsThePhoneNumberErrorBeforeItsCallback
     auto* h = r->handle();
     int32_t seen = -1;
     std::optional<TkdRESTError> told;
-    r->start("", "US", "+15550100",
-             [&](TkdRESTRequest& req, const TkdRESTError& e) {
-                 seen = static_cast<TkdRESTRequestVerificationCode&>(req).phoneNumberError();
-                 told = e;
-             },
-             nullptr);
+    r->start(
+        "", "US", "+15550100",
+        [&](TkdRESTRequest& req, const TkdRESTError& e) {
+            seen = static_cast<TkdRESTRequestVerificationCode&>(req).phoneNumberError();
+            told = e;
+        },
+        nullptr);
     restFail(h, 4, 21, "HTTP 400", "Not a mobile number");
     EXPECT_EQ(seen, TkdRESTRequestVerificationCode::NotMobile);
     ASSERT_TRUE(told);
@@ -180,7 +181,9 @@ TEST_F(RestRequests, VerifyKeepsTheSignInResultOrElseTheSignupToken)
         bool validLogin;
         std::string token;
         bool keepsLogin, keepsToken, panics;
-    } cases[] = {{true, "sig", true, false, false}, {false, "sig", false, true, false}, {false, "", false, false, true}};
+    } cases[] = {{true, "sig", true, false, false},
+                 {false, "sig", false, true, false},
+                 {false, "", false, false, true}};
     for (const Case& c : cases) {
         TearDown();
         SetUp();
@@ -191,7 +194,8 @@ TEST_F(RestRequests, VerifyKeepsTheSignInResultOrElseTheSignupToken)
         auto r = TkdRESTVerifyCodeRequest::create(*ctx);
         auto* h = r->handle();
         bool done = false;
-        r->start("1234", nullptr, [&](TkdRESTRequest&) { done = true; }, "+1555", "");
+        r->start(
+            "1234", nullptr, [&](TkdRESTRequest&) { done = true; }, "+1555", "");
         restComplete(h);
         EXPECT_TRUE(done);
         EXPECT_EQ(r->loginInfo().has_value(), c.keepsLogin);
@@ -213,8 +217,11 @@ TEST_F(RestRequests, ASignInResultNeedsTheSubscriptionAndAllThreeTokens)
         uint64_t id;
         const char *ws, *access, *refresh, *type;
         bool valid;
-    } cases[] = {{9, "w", "a", "r", "", true},   {0, "w", "a", "r", "Bearer", false}, {9, "", "a", "r", "Bearer", false},
-                 {9, "w", "", "r", "Bearer", false}, {9, "w", "a", "", "Bearer", false}};
+    } cases[] = {{9, "w", "a", "r", "", true},
+                 {0, "w", "a", "r", "Bearer", false},
+                 {9, "", "a", "r", "Bearer", false},
+                 {9, "w", "", "r", "Bearer", false},
+                 {9, "w", "a", "", "Bearer", false}};
     for (const Case& c : cases)
         EXPECT_EQ(TkdRESTLoginInfo::fromNative(login(c.id, c.ws, c.access, c.refresh, c.type)).isValid(), c.valid)
             << c.id << c.ws << c.access << c.refresh;
@@ -226,7 +233,8 @@ TEST_F(RestRequests, SignupAndPullQRKeepOnlyValidSignInResults)
     auto signup = TkdRESTSignupRequest::create(*ctx, {"sig", 1});
     auto* hs = signup->handle();
     bool done = false;
-    signup->start("", "Ann", nullptr, [&](TkdRESTRequest&) { done = true; }, "+1555");
+    signup->start(
+        "", "Ann", nullptr, [&](TkdRESTRequest&) { done = true; }, "+1555");
     restComplete(hs);
     EXPECT_TRUE(done);
     EXPECT_FALSE(signup->loginInfo());
@@ -351,18 +359,36 @@ TEST_F(RestRequests, AccountRequestsGetTheCurrentListsAfterTheirLink)
         Strings createArgs;
         std::string list;
     } cases[] = {
-        {[&] { return TkdRESTSubscriptionUpdate::create(*ctx, 11)->handle(); }, "tkd_rest_su_create",
-         "tkd_rest_subr_setSubscriptionList", {"11"}, arg(&sl)},
-        {[&] { return TkdRESTSubscriptionProfileUpdate::create(*ctx, 12)->handle(); }, "tkd_rest_spu_create",
-         "tkd_rest_subr_setSubscriptionList", {"12"}, arg(&sl)},
+        {[&] { return TkdRESTSubscriptionUpdate::create(*ctx, 11)->handle(); },
+         "tkd_rest_su_create",
+         "tkd_rest_subr_setSubscriptionList",
+         {"11"},
+         arg(&sl)},
+        {[&] { return TkdRESTSubscriptionProfileUpdate::create(*ctx, 12)->handle(); },
+         "tkd_rest_spu_create",
+         "tkd_rest_subr_setSubscriptionList",
+         {"12"},
+         arg(&sl)},
         {[&] { return TkdRESTSubscriptionPhoneNumberUpdate::create(*ctx, "+1555", "sig", 5)->handle(); },
-         "tkd_rest_spnu_create", "tkd_rest_subr_setSubscriptionList", {quoted("+1555"), quoted("sig"), "5"}, arg(&sl)},
-        {[&] { return TkdRESTWidgetCreate::create(*ctx, 3)->handle(); }, "tkd_rest_wcr_create",
-         "tkd_rest_subr_setSubscriptionList", {"3"}, arg(&sl)},
-        {[&] { return TkdRESTSubscriptionRemoveRequest::create(*ctx, 13)->handle(); }, "tkd_rest_srr_create",
-         "tkd_rest_srr_setSubscriptionList", {"13"}, arg(&sl)},
-        {[&] { return TkdRESTDeviceSessionRemoveRequest::create(*ctx, 14)->handle(); }, "tkd_rest_dsrr_create",
-         "tkd_rest_dsrr_setDeviceSessionList", {"14"}, arg(&dsl)},
+         "tkd_rest_spnu_create",
+         "tkd_rest_subr_setSubscriptionList",
+         {quoted("+1555"), quoted("sig"), "5"},
+         arg(&sl)},
+        {[&] { return TkdRESTWidgetCreate::create(*ctx, 3)->handle(); },
+         "tkd_rest_wcr_create",
+         "tkd_rest_subr_setSubscriptionList",
+         {"3"},
+         arg(&sl)},
+        {[&] { return TkdRESTSubscriptionRemoveRequest::create(*ctx, 13)->handle(); },
+         "tkd_rest_srr_create",
+         "tkd_rest_srr_setSubscriptionList",
+         {"13"},
+         arg(&sl)},
+        {[&] { return TkdRESTDeviceSessionRemoveRequest::create(*ctx, 14)->handle(); },
+         "tkd_rest_dsrr_create",
+         "tkd_rest_dsrr_setDeviceSessionList",
+         {"14"},
+         arg(&dsl)},
     };
     for (const Case& c : cases) {
         const size_t before = fake().calls().size();
@@ -410,7 +436,8 @@ TEST_F(RestRequests, ProfileChangesSplitTheNameAndWriteTheCountryInDecimal)
     r->setCountryId(2250);
     EXPECT_EQ(argsOf("tkd_rest_subr_setCountryId"), (Strings{arg(h), quoted("2250")}));
     r->addSocialId("telegram", "Work", "@ann");
-    EXPECT_EQ(argsOf("tkd_rest_subr_addSocialId"), (Strings{arg(h), quoted("telegram"), quoted("Work"), quoted("@ann")}));
+    EXPECT_EQ(argsOf("tkd_rest_subr_addSocialId"),
+              (Strings{arg(h), quoted("telegram"), quoted("Work"), quoted("@ann")}));
 }
 
 TEST_F(RestRequests, AnUploaderReportsProgressAndTheFileURL)

@@ -91,7 +91,8 @@ TEST_F(CallTracking, SecondActiveCallDoesNotTakeOverAndBecomesTheHeldCall)
     EXPECT_TRUE(b->held);
     EXPECT_FALSE(a->held);
     const auto infos = fake().logTexts("info");
-    EXPECT_NE(std::find(infos.begin(), infos.end(), "Ignore new active call " + fake().describe(b.get()) + " b, already have a"),
+    EXPECT_NE(std::find(infos.begin(), infos.end(),
+                        "Ignore new active call " + fake().describe(b.get()) + " b, already have a"),
               infos.end());
 }
 

@@ -110,7 +110,8 @@ TEST_F(Client, SecondClientAnswersPersonaContactsAndCachesOnlyFoundLists)
     std::vector<void*> made;
     TKD::Zaz::ZazModelHooks::of(*ctx).contactsList = [&](TKD::UiContext&, tkd_zaz_cnl* h) {
         made.push_back(h);
-        return std::shared_ptr<TKD::Zaz::ZazContactsList>(reinterpret_cast<TKD::Zaz::ZazContactsList*>(h), [](auto*) {});
+        return std::shared_ptr<TKD::Zaz::ZazContactsList>(reinterpret_cast<TKD::Zaz::ZazContactsList*>(h),
+                                                          [](auto*) {});
     };
     TKD_FAKE_ON(tkd_zaz_cli2_create, [&]() -> void* { return &client2; });
     TKD_FAKE_ON(tkd_zaz_cnl_ownerUID, [&](void*) -> uint64_t { return 100; });
@@ -178,7 +179,8 @@ TEST_F(Client, MyMeetingIsTheFirstSharedIdThatTheUserHosts)
     using TKD::Zaz::ZazMeetingsManager;
     auto& hooks = TKD::Zaz::ZazModelHooks::of(*ctx);
     hooks.meetings = [](TKD::UiContext&, tkd_zaz_mm* h, uint64_t) {
-        return std::shared_ptr<ZazMeetingsManager>(static_cast<ZazMeetingsManager*>(static_cast<void*>(h)), [](ZazMeetingsManager*) {});
+        return std::shared_ptr<ZazMeetingsManager>(static_cast<ZazMeetingsManager*>(static_cast<void*>(h)),
+                                                   [](ZazMeetingsManager*) {});
     };
     hooks.findMeeting = [&](ZazMeetingsManager& mm, uint64_t id) -> std::shared_ptr<ZazMeeting> {
         for (StandInMeeting& m : meetings[&mm])

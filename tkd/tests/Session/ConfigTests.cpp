@@ -11,7 +11,8 @@ TEST_F(Config, SecondInitMakesNoSecondNativeObject)
     TkdAppConfig::of(*ctx).init();
     EXPECT_EQ(fake().count("tkd_cfg_create"), 1u);
     EXPECT_EQ(static_cast<const void*>(TkdAppConfig::of(*ctx).identity.handle()), static_cast<const void*>(&cfgObject));
-    EXPECT_EQ(static_cast<const void*>(TkdAppConfig::of(*ctx).identity.accessToken.handle()), static_cast<const void*>(&cfgObject));
+    EXPECT_EQ(static_cast<const void*>(TkdAppConfig::of(*ctx).identity.accessToken.handle()),
+              static_cast<const void*>(&cfgObject));
 }
 
 TEST_F(Config, DestroyReleasesTheNativeObjectAndNullsEverySection)
@@ -19,8 +20,8 @@ TEST_F(Config, DestroyReleasesTheNativeObjectAndNullsEverySection)
     TkdAppConfig& cfg = TkdAppConfig::of(*ctx);
     cfg.destroy();
     EXPECT_EQ(fake().count("tkd_cfg_destroy"), 1u);
-    for (void* h : {cfg.identity.handle(), cfg.identity.accessToken.handle(), cfg.ui.handle(), cfg.notifications.handle(),
-                    cfg.lobby.handle()})
+    for (void* h : {cfg.identity.handle(), cfg.identity.accessToken.handle(), cfg.ui.handle(),
+                    cfg.notifications.handle(), cfg.lobby.handle()})
         EXPECT_EQ(h, nullptr);
 }
 
@@ -53,10 +54,13 @@ TEST_F(Config, SignInResultIsWrittenInOrderThenFlushed)
 {
     const size_t from = mark();
     TkdAppConfig::of(*ctx).populateAppConfig({"42", "ws", "acc", "ref", "Bearer", 3600});
-    const std::vector<std::string> expected = {
-        "tkd_cfg_identity_setSubscriptionId", "tkd_cfg_identity_setWSToken",  "tkd_cfg_identity_setAccessToken",
-        "tkd_cfg_identity_setRefreshToken",   "tkd_cfg_identity_setTokenType", "tkd_cfg_identity_setExpiresAt",
-        "tkd_cfg_identity_flush"};
+    const std::vector<std::string> expected = {"tkd_cfg_identity_setSubscriptionId",
+                                               "tkd_cfg_identity_setWSToken",
+                                               "tkd_cfg_identity_setAccessToken",
+                                               "tkd_cfg_identity_setRefreshToken",
+                                               "tkd_cfg_identity_setTokenType",
+                                               "tkd_cfg_identity_setExpiresAt",
+                                               "tkd_cfg_identity_flush"};
     EXPECT_EQ(callsSince(from, "tkd_cfg_identity_"), expected);
     EXPECT_EQ(stored["subscriptionId"], "42");
     EXPECT_EQ(stored["wsToken"], "ws");

@@ -79,8 +79,7 @@ public:
         });
         m_fake.on<decltype(&::tkd_zaz_cni_number)>("tkd_zaz_cni_number", [this](void* i, uint32_t k) {
             tkd_zaz_PhoneNumberInfo n{};
-            if (FakePersona* x = byInfo(i); x && k < x->numbers.size())
-                n.e164 = SessionFixture::view(x->numbers[k]);
+            if (FakePersona* x = byInfo(i); x && k < x->numbers.size()) n.e164 = SessionFixture::view(x->numbers[k]);
             return n;
         });
     }

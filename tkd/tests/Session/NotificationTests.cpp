@@ -17,7 +17,8 @@ TEST_F(Notifications, UnreadChatsRiseAndFallWithTheBadgeAndOneNoticePerTurn)
     const std::pair<int, int> steps[] = {{+3, 3}, {+2, 5}, {-5, 0}};
     int turns = 0;
     for (auto [delta, total] : steps) {
-        for (int i = 0; i < std::abs(delta); ++i) delta > 0 ? center().onNewUnreadChat() : center().onRemovedUnreadChat();
+        for (int i = 0; i < std::abs(delta); ++i)
+            delta > 0 ? center().onNewUnreadChat() : center().onRemovedUnreadChat();
         EXPECT_EQ(center().unreadChats(), total);
         EXPECT_EQ(badge(), std::to_string(total));
         EXPECT_EQ(told, turns);

@@ -47,9 +47,8 @@ protected:
             "tkd_cfg_identity_getSelectedPersona", "tkd_cfg_identity_setSelectedPersona", "selectedPersona");
         text<decltype(&::tkd_cfg_identity_getSelectedNumber), decltype(&::tkd_cfg_identity_setSelectedNumber)>(
             "tkd_cfg_identity_getSelectedNumber", "tkd_cfg_identity_setSelectedNumber", "selectedNumber");
-        fake().on<decltype(&::tkd_cfg_identity_getDeviceId)>("tkd_cfg_identity_getDeviceId", [this](void*) {
-            return view(stored["deviceId"]);
-        });
+        fake().on<decltype(&::tkd_cfg_identity_getDeviceId)>("tkd_cfg_identity_getDeviceId",
+                                                             [this](void*) { return view(stored["deviceId"]); });
     }
 
     // The UTF-8 text behind a native string handle of the fake.

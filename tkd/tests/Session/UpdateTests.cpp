@@ -28,8 +28,8 @@ TEST_F(Updates, NewerVersionTable)
         const char* offered;
         bool up;
     };
-    const Case cases[] = {{"1.2.10", "1.2.9", false}, {"1.2.9", "1.3.0", true},  {"0.9.0", "5.0.0", false},
-                          {"1.2.9", "1.2.9", false},  {"1.2.9", "2.0.0", true},  {"", "2.0.0", false},
+    const Case cases[] = {{"1.2.10", "1.2.9", false}, {"1.2.9", "1.3.0", true}, {"0.9.0", "5.0.0", false},
+                          {"1.2.9", "1.2.9", false},  {"1.2.9", "2.0.0", true}, {"", "2.0.0", false},
                           {"1.2.9", "1.2", false}};
     for (const Case& c : cases) {
         fake().reset();

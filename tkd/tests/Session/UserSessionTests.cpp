@@ -44,7 +44,10 @@ protected:
         return *s;
     }
     ZazClient& client() { return *ZazState::of(*ctx).client(); }
-    TKD::OwnNumber number(const std::string& e164) { return TKD::Zaz::ZazPhoneNumberInfo{.e164 = QString::fromStdString(e164)}; }
+    TKD::OwnNumber number(const std::string& e164)
+    {
+        return TKD::Zaz::ZazPhoneNumberInfo{.e164 = QString::fromStdString(e164)};
+    }
     int idleCalls(int flag) const
     {
         int n = 0;
@@ -238,7 +241,9 @@ TEST(AvatarInfo, DecodesArraysAndKeepsWhatCameBeforeAFailure)
         EXPECT_EQ(out.size(), c.count) << c.text;
         EXPECT_EQ(!error.isEmpty(), c.fails) << c.text;
     }
-    const auto one = TKD::TkdAvatarInfo::fromJsonArray(QString(R"([{"url":"u","initials":"AB","isTallik":true,"plus":2}])"), nullptr);
+    const auto one =
+        TKD::TkdAvatarInfo::fromJsonArray(QString(R"([{"url":"u","initials":"AB","isTallik":true,"plus":2}])"),
+                                          nullptr);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0], (TKD::TkdAvatarInfo{"u", "AB", true, 0, 2}));
     EXPECT_EQ(one[0].toJson().dump(), R"({"url":"u","initials":"AB","isTallik":true,"defaultIndex":0,"plus":2})");

@@ -186,7 +186,8 @@ TEST_F(Wiring, WalletLoadsThroughTheClientsWalletRequest)
     TKD_FAKE_ON(tkd_zaz_api_wl_state, [](void*) { return tkd_zaz_WalletState{1234, 500, 2000}; });
     static const std::string type = "visa", name = "Ann", digits = "4242";
     TKD_FAKE_ON(tkd_zaz_api_wl_cardInfo, [](void*) {
-        return tkd_zaz_CreditCardInfo{SessionFixture::view(type), SessionFixture::view(name), SessionFixture::view(digits)};
+        return tkd_zaz_CreditCardInfo{SessionFixture::view(type), SessionFixture::view(name),
+                                      SessionFixture::view(digits)};
     });
     TkdWallet& wallet = TkdWallet::instance(*ctx);
     const size_t before = fake().count("tkd_zaz_api_wl_create");
@@ -257,8 +258,7 @@ TEST_F(Wiring, SelectingAnotherChatFixesUpTheLeftChatsDraftFlagOnceAfterASecond)
     EXPECT_EQ(fake().count("tkd_zaz_chat_setDraftFlag"), 0u);
     scheduler->advance(1);
     ASSERT_EQ(fake().count("tkd_zaz_chat_setDraftFlag"), 1u);
-    EXPECT_EQ(fake().last("tkd_zaz_chat_setDraftFlag")->args,
-              (std::vector<std::string>{fake().describe(&a), "1"}));
+    EXPECT_EQ(fake().last("tkd_zaz_chat_setDraftFlag")->args, (std::vector<std::string>{fake().describe(&a), "1"}));
     scheduler->advance(10 * ZazState::kDraftFixUpDelayMs);
     EXPECT_EQ(fake().count("tkd_zaz_chat_setDraftFlag"), 1u);
 }
@@ -281,8 +281,10 @@ TEST_F(Wiring, SelectingAChatOfAnotherPersonaSelectsThatPersonaWithItsContactsFi
     });
     TKD_FAKE_ON(tkd_zaz_cni_number, [&](void* i, uint32_t k) {
         tkd_zaz_PhoneNumberInfo n{};
-        if (i == &contactInfo) n.e164 = view(contactNumber);
-        else if (FakePersona* x = account.byInfo(i); x && k < x->numbers.size()) n.e164 = view(x->numbers[k]);
+        if (i == &contactInfo)
+            n.e164 = view(contactNumber);
+        else if (FakePersona* x = account.byInfo(i); x && k < x->numbers.size())
+            n.e164 = view(x->numbers[k]);
         return n;
     });
     int chat = 0;

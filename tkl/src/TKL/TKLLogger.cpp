@@ -4,8 +4,17 @@
 
 namespace TKL {
 
-void TKLLogger::debugLog(TKD::UiContext& ctx, const QString& text) { ctx.log.debug(text); }
-void TKLLogger::infoLog(TKD::UiContext& ctx, const QString& text) { ctx.log.info(text); }
-void TKLLogger::errorLog(TKD::UiContext& ctx, const QString& text) { ctx.log.error(text); }
+void TKLLogger::debugLog(TKD::UiContext& ctx, const QString& text)
+{
+    ctx.log.debug(text);
+}
+void TKLLogger::infoLog(TKD::UiContext& ctx, const QString& text)
+{
+    ctx.log.info(text);
+}
+void TKLLogger::errorLog(TKD::UiContext& ctx, const QString& text)
+{
+    ctx.log.error(text);
+}
 
 } // namespace TKL

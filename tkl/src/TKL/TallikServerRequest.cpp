@@ -11,11 +11,10 @@ namespace TKL {
 
 using TallikRest::LogMask;
 
-TallikServerRequest::TallikServerRequest(TKD::UiContext& ctx, QString url, TSRType type,
-                                         std::optional<Headers> headers, std::optional<QByteArray> body)
+TallikServerRequest::TallikServerRequest(TKD::UiContext& ctx, QString url, TSRType type, std::optional<Headers> headers,
+                                         std::optional<QByteArray> body)
     : m_ctx(ctx), m_url(std::move(url)), m_type(type), m_headers(std::move(headers)), m_body(std::move(body))
-{
-}
+{}
 
 void TallikServerRequest::setHeader(const QString& name, const QString& value)
 {
@@ -68,8 +67,8 @@ void TallikServerRequest::beginExchange()
     if (m_type != TSRType::get && m_body) request.body = *m_body;
     if (m_logging) {
         TKLLogger::infoLog(m_ctx, "[TSR] " + className() + ": START");
-        TKLLogger::debugLog(m_ctx, "[TSR] DEBUG DETAILS: request url: " + LogMask::url(m_url) + " - headers: " +
-                                       (m_headers ? headersText(request.headers) : QString("null")) +
+        TKLLogger::debugLog(m_ctx, "[TSR] DEBUG DETAILS: request url: " + LogMask::url(m_url) +
+                                       " - headers: " + (m_headers ? headersText(request.headers) : QString("null")) +
                                        " - request body: " +
                                        (m_body ? LogMask::body(QString::fromUtf8(*m_body)) : QString("null")));
     }
@@ -98,25 +97,24 @@ void TallikServerRequest::beginExchange()
                           "Request takes too long to succeed"));
         });
     }
-    m_exchange->result()->then(
-        [this, self, id](const TallikRest::HttpResponse* response, std::exception_ptr error) {
-            if (id != m_exchangeId) return;
-            m_exchange.reset();
-            if (m_timer) m_ctx.scheduler().cancel(m_timer);
-            m_timer = 0;
-            if (response) return onResponse(id, *response);
-            try {
-                std::rethrow_exception(error);
-            } catch (const TallikRest::HttpInactivityError& e) {
-                fail(TSRError(1, 101, QString::fromUtf8(e.what()), "Request takes too long to succeed"));
-            } catch (const TallikRest::HttpConnectionError& e) {
-                fail(TSRError(1, 101, QString::fromUtf8(e.what()), "No internet connection"));
-            } catch (const std::exception& e) {
-                fail(TSRError(2, 101, QString::fromUtf8(e.what()), "Application exception"));
-            } catch (...) {
-                fail(TSRError(2, 101, "Exception", "Application exception"));
-            }
-        });
+    m_exchange->result()->then([this, self, id](const TallikRest::HttpResponse* response, std::exception_ptr error) {
+        if (id != m_exchangeId) return;
+        m_exchange.reset();
+        if (m_timer) m_ctx.scheduler().cancel(m_timer);
+        m_timer = 0;
+        if (response) return onResponse(id, *response);
+        try {
+            std::rethrow_exception(error);
+        } catch (const TallikRest::HttpInactivityError& e) {
+            fail(TSRError(1, 101, QString::fromUtf8(e.what()), "Request takes too long to succeed"));
+        } catch (const TallikRest::HttpConnectionError& e) {
+            fail(TSRError(1, 101, QString::fromUtf8(e.what()), "No internet connection"));
+        } catch (const std::exception& e) {
+            fail(TSRError(2, 101, QString::fromUtf8(e.what()), "Application exception"));
+        } catch (...) {
+            fail(TSRError(2, 101, "Exception", "Application exception"));
+        }
+    });
 }
 
 void TallikServerRequest::onResponse(uint64_t, const TallikRest::HttpResponse& response)
@@ -141,8 +139,8 @@ void TallikServerRequest::onResponse(uint64_t, const TallikRest::HttpResponse& r
         }
         return;
     }
-    TSRError e(3, response.status, reason, response.status >= 500 && response.status <= 600 ? "Server error"
-                                                                                            : "Server request failed");
+    TSRError e(3, response.status, reason,
+               response.status >= 500 && response.status <= 600 ? "Server error" : "Server request failed");
     e.responseBody = m_responseBody;
     fail(std::move(e));
 }
@@ -153,14 +151,21 @@ void TallikServerRequest::fail(TSRError error)
     handleFailed(error);
 }
 
-std::optional<TSRError> TallikServerRequest::parseResponse(const QString&, const QByteArray&) { return std::nullopt; }
+std::optional<TSRError> TallikServerRequest::parseResponse(const QString&, const QByteArray&)
+{
+    return std::nullopt;
+}
 
-std::optional<TSRError> TallikServerRequest::prepareExchange(TallikRest::HttpRequest&) { return std::nullopt; }
+std::optional<TSRError> TallikServerRequest::prepareExchange(TallikRest::HttpRequest&)
+{
+    return std::nullopt;
+}
 
 void TallikServerRequest::handleSucceed()
 {
     if (m_logging) {
-        TKLLogger::infoLog(m_ctx, "[TSR] " + className() + ": SUCCESS - response headers: " + headersText(m_responseHeaders));
+        TKLLogger::infoLog(m_ctx,
+                           "[TSR] " + className() + ": SUCCESS - response headers: " + headersText(m_responseHeaders));
         TKLLogger::debugLog(m_ctx, "[TSR] DEBUG DETAILS: response body: " + LogMask::body(m_responseBody));
     }
     m_running = false;

@@ -18,7 +18,10 @@ struct TokenWaiter {
     Signal::Ptr waiter;
 };
 
-Signal::Ptr& waiterOf(TKD::UiContext& ctx) { return ctx.single<TokenWaiter>().waiter; }
+Signal::Ptr& waiterOf(TKD::UiContext& ctx)
+{
+    return ctx.single<TokenWaiter>().waiter;
+}
 
 const TSRError& revokedAtStart()
 {
@@ -31,14 +34,13 @@ const TSRError& revokedAtStart()
 
 } // namespace
 
-TallikWsServerRequest::TallikWsServerRequest(TKD::UiContext& ctx, TokenSource accessTokenSource,
-                                             const QString& baseUrl, const QString& path, TSRType type,
-                                             std::optional<QByteArray> body, std::optional<Headers> headers)
+TallikWsServerRequest::TallikWsServerRequest(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                                             const QString& path, TSRType type, std::optional<QByteArray> body,
+                                             std::optional<Headers> headers)
     : TallikServerRequest(ctx, TallikRest::HttpUtils::appendPathToUrl(baseUrl, path), type, std::move(headers),
-                          std::move(body))
-    , m_tokenSource(std::move(accessTokenSource))
-{
-}
+                          std::move(body)),
+      m_tokenSource(std::move(accessTokenSource))
+{}
 
 void TallikWsServerRequest::setAuthorization()
 {
@@ -149,6 +151,9 @@ void TallikWsServerRequest::onAccessTokenRevoked(TKD::UiContext& ctx)
     if (auto w = std::move(waiterOf(ctx))) w->fail(std::runtime_error("access token revoked"));
 }
 
-bool TallikWsServerRequest::accessTokenPending(TKD::UiContext& ctx) { return waiterOf(ctx) != nullptr; }
+bool TallikWsServerRequest::accessTokenPending(TKD::UiContext& ctx)
+{
+    return waiterOf(ctx) != nullptr;
+}
 
 } // namespace TKL

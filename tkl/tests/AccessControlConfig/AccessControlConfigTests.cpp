@@ -11,7 +11,10 @@ using TallikRest::Json;
 
 namespace {
 
-AccessControlConfig read(const char* json) { return AccessControlConfig::fromJson(Json::parse(json)); }
+AccessControlConfig read(const char* json)
+{
+    return AccessControlConfig::fromJson(Json::parse(json));
+}
 
 const char* kThreeRules = R"({"join_policy":"open","access_control_lists":[
     {"id":1,"category":"contacts","call_price":"0","message_price":"0.01"},
@@ -41,11 +44,12 @@ TEST(AccessControlConfigTest, PricesComeAsTextsAndGoAsNumbers)
     ASSERT_EQ(c.rules.size(), 1u);
     EXPECT_DOUBLE_EQ(c.rules[0].callPrice, 0.05);
     EXPECT_EQ(c.rules[0].messagePrice, 0);
-    EXPECT_EQ(c.toJson().dump(),
-              R"({"access_control_lists":[{"id":7,"category":"other","call_price":0.05,"message_price":0.0}],)"
-              R"("summary":{"bio_and_im":"deny","phonenumber":"deny","audio":"deny","video":"deny","message":"deny","meeting":"deny","group":"deny","spam_likely":"allow","restriction":"allow","find_by_name":"deny"},)"
-              R"("schedule":{"enabled":true,"start_time":79200,"end_time":25200,"timezone":"UTC","weekdays":["mon","tue"]},)"
-              R"("join_policy":"open","group_join_policy":"invite"})");
+    EXPECT_EQ(
+        c.toJson().dump(),
+        R"({"access_control_lists":[{"id":7,"category":"other","call_price":0.05,"message_price":0.0}],)"
+        R"("summary":{"bio_and_im":"deny","phonenumber":"deny","audio":"deny","video":"deny","message":"deny","meeting":"deny","group":"deny","spam_likely":"allow","restriction":"allow","find_by_name":"deny"},)"
+        R"("schedule":{"enabled":true,"start_time":79200,"end_time":25200,"timezone":"UTC","weekdays":["mon","tue"]},)"
+        R"("join_policy":"open","group_join_policy":"invite"})");
     EXPECT_FALSE(read(R"({"join_policy":"open"})").toJson().contains("group_join_policy"));
 }
 
@@ -64,7 +68,8 @@ TEST(AccessControlConfigTest, MalformedConfigurationsFailTheParse)
 
 TEST(AccessControlConfigTest, CategoryGettersAndSetters)
 {
-    AccessControlConfig c = read(R"({"join_policy":"open","access_control_lists":[{"id":1,"category":"other","call_price":"0.1","message_price":"0.2"},{"id":2,"category":"other","call_price":"0.3"},{"id":3,"category":"contacts"}]})");
+    AccessControlConfig c = read(
+        R"({"join_policy":"open","access_control_lists":[{"id":1,"category":"other","call_price":"0.1","message_price":"0.2"},{"id":2,"category":"other","call_price":"0.3"},{"id":3,"category":"contacts"}]})");
     const AccessControl followers = c.followersAcl();
     EXPECT_EQ(followers.category, "followers");
     EXPECT_FALSE(followers.id);
@@ -122,7 +127,8 @@ TEST(AccessControlConfigTest, CloneIsDeepAndEqualityIsByValue)
     // Setting "other" to its old price moves it last: changed unless it was last already.
     working.setOtherAclCallPrice(0.1);
     EXPECT_FALSE(working.equals(&saved));
-    AccessControlConfig lastOther = read(R"({"join_policy":"open","access_control_lists":[{"category":"other","call_price":"0.1"}]})");
+    AccessControlConfig lastOther =
+        read(R"({"join_policy":"open","access_control_lists":[{"category":"other","call_price":"0.1"}]})");
     const AccessControlConfig before = lastOther.clone();
     lastOther.setOtherAclCallPrice(0.1);
     EXPECT_TRUE(lastOther.equals(&before));
@@ -137,8 +143,10 @@ class AccessControlRequestTest : public RestSupport::RestFixture {};
 TEST_F(AccessControlRequestTest, GetAndSetSendTheirPathsHeadersAndBody)
 {
     const AccessControlConfig config = read(kThreeRules);
-    auto get = std::make_shared<TSRGetAccessControl>(ctx(), [] { return QString("tok"); }, "https://api.test/v4", 12, 34);
-    auto set = std::make_shared<TSRSetAccessControl>(ctx(), [] { return QString("tok"); }, config, "https://api.test/v4/", 12);
+    auto get = std::make_shared<TSRGetAccessControl>(
+        ctx(), [] { return QString("tok"); }, "https://api.test/v4", 12, 34);
+    auto set = std::make_shared<TSRSetAccessControl>(
+        ctx(), [] { return QString("tok"); }, config, "https://api.test/v4/", 12);
     int ok = 0;
     get->start([&](TKL::TallikServerRequest&) { ++ok; });
     set->start([&](TKL::TallikServerRequest&) { ++ok; });
@@ -162,9 +170,11 @@ TEST_F(AccessControlRequestTest, GetAndSetSendTheirPathsHeadersAndBody)
 
     // A numeric price is not the service's form: unexpected answer, no result.
     std::vector<TKL::TSRError> errors;
-    auto again = std::make_shared<TSRGetAccessControl>(ctx(), [] { return QString("tok"); }, "https://api.test/v4", 12);
+    auto again = std::make_shared<TSRGetAccessControl>(
+        ctx(), [] { return QString("tok"); }, "https://api.test/v4", 12);
     again->start(nullptr, [&](TKL::TallikServerRequest&, const TKL::TSRError& e) { errors.push_back(e); });
-    http().sent.back()->answer(200, R"({"join_policy":"open","access_control_lists":[{"category":"other","call_price":0.05}]})");
+    http().sent.back()->answer(
+        200, R"({"join_policy":"open","access_control_lists":[{"category":"other","call_price":0.05}]})");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].type, 4);
     EXPECT_EQ(errors[0].code, 100);

@@ -49,7 +49,10 @@ protected:
     }
     DropBoxUtil& util() { return DropBoxUtil::of(ctx()); }
     RestSupport::FakeTransport::Sent& last() { return *http().sent.back(); }
-    std::string body(size_t i) const { return const_cast<DropboxTest*>(this)->http().sent.at(i)->request.body.toStdString(); }
+    std::string body(size_t i) const
+    {
+        return const_cast<DropboxTest*>(this)->http().sent.at(i)->request.body.toStdString();
+    }
 
     const QString base = "https://api.test/v4";
     TallikWsServerRequest::TokenSource token = [] { return QString("svc"); };
@@ -67,8 +70,10 @@ DBFile file(const char* id, const char* name)
 TEST_F(DropboxTest, LoadStoresBothRecordsAndALoadDuringItJoinsIt)
 {
     std::vector<std::string> done;
-    util().loadDropBoxAccount(token, base, false, [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "a"); });
-    util().loadDropBoxAccount(token, base, true, [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "b"); });
+    util().loadDropBoxAccount(token, base, false,
+                              [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "a"); });
+    util().loadDropBoxAccount(token, base, true,
+                              [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "b"); });
     ASSERT_EQ(http().sent.size(), 1u);
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/account");
     EXPECT_EQ(last().header("Authorization"), "Bearer svc");
@@ -89,7 +94,8 @@ TEST_F(DropboxTest, LoadStoresBothRecordsAndALoadDuringItJoinsIt)
     EXPECT_EQ(allLogs().find("Bearer svc"), std::string::npos);
 
     // Within the validity a load sends nothing; at 300,000 ms the link is stale.
-    util().loadDropBoxAccount(token, base, false, [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "c"); });
+    util().loadDropBoxAccount(token, base, false,
+                              [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "c"); });
     EXPECT_EQ(http().sent.size(), 2u);
     EXPECT_EQ(done.back(), "c");
     now += DropBoxUtil::kLinkValidMs - 1;
@@ -141,7 +147,8 @@ TEST_F(DropboxTest, UnlinkClearsTheLinkWithoutTellingObservers)
     last().answer(200, kToken);
     observer.events.clear();
     std::vector<std::string> done;
-    util().unlinkDropBoxAccount(token, base, [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "ok"); });
+    util().unlinkDropBoxAccount(token, base,
+                                [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "ok"); });
     EXPECT_EQ(last().request.method, "DELETE");
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/account");
     last().answer(200, R"({"retcode":0})");
@@ -150,7 +157,8 @@ TEST_F(DropboxTest, UnlinkClearsTheLinkWithoutTellingObservers)
     EXPECT_FALSE(util().dbAccount.has_value());
     EXPECT_TRUE(observer.events.empty());
 
-    util().unlinkDropBoxSignAccount(token, base, [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "ok"); });
+    util().unlinkDropBoxSignAccount(token, base,
+                                    [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "ok"); });
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox_sign/account");
     last().answer(200, R"({"retcode":5})");
     EXPECT_EQ(done.back(), "err");
@@ -164,14 +172,22 @@ TEST_F(DropboxTest, RequestShapes)
         QString url;
         std::string body;
     } cases[] = {
-        {std::make_shared<TSRDropBoxListFolder>(ctx(), "dbt"), "https://api.db.test/2/files/list_folder", R"({"path":""})"},
-        {std::make_shared<TSRDropBoxListFolderContinue>(ctx(), "dbt", "c1"), "https://api.db.test/2/files/list_folder/continue", R"({"cursor":"c1"})"},
-        {std::make_shared<TSRDropBoxSearch>(ctx(), "dbt", "tax"), "https://api.db.test/2/files/search_v2", R"({"options":{"filename_only":true},"query":"tax"})"},
-        {std::make_shared<TSRDropBoxSearchContinue>(ctx(), "dbt", "c2"), "https://api.db.test/2/files/search/continue_v2", R"({"cursor":"c2"})"},
-        {std::make_shared<TSRDropBoxDeleteFile>(ctx(), "dbt", f), "https://api.db.test/2/files/delete_v2", R"({"path":"id:abc"})"},
-        {std::make_shared<TSRDropBoxCreateAppFolder>(ctx(), "dbt"), "https://api.db.test/2/files/create_folder_v2", R"({"path":"/Tallik Uploaded Files"})"},
-        {std::make_shared<TSRDropBoxGetSharedLink>(ctx(), "dbt", true, f), "https://api.db.test/2/sharing/list_shared_links", R"({"path":"id:abc"})"},
-        {std::make_shared<TSRDropBoxCreateSharedLink>(ctx(), "dbt", false, f), "https://api.db.test/2/sharing/create_shared_link_with_settings",
+        {std::make_shared<TSRDropBoxListFolder>(ctx(), "dbt"), "https://api.db.test/2/files/list_folder",
+         R"({"path":""})"},
+        {std::make_shared<TSRDropBoxListFolderContinue>(ctx(), "dbt", "c1"),
+         "https://api.db.test/2/files/list_folder/continue", R"({"cursor":"c1"})"},
+        {std::make_shared<TSRDropBoxSearch>(ctx(), "dbt", "tax"), "https://api.db.test/2/files/search_v2",
+         R"({"options":{"filename_only":true},"query":"tax"})"},
+        {std::make_shared<TSRDropBoxSearchContinue>(ctx(), "dbt", "c2"),
+         "https://api.db.test/2/files/search/continue_v2", R"({"cursor":"c2"})"},
+        {std::make_shared<TSRDropBoxDeleteFile>(ctx(), "dbt", f), "https://api.db.test/2/files/delete_v2",
+         R"({"path":"id:abc"})"},
+        {std::make_shared<TSRDropBoxCreateAppFolder>(ctx(), "dbt"), "https://api.db.test/2/files/create_folder_v2",
+         R"({"path":"/Tallik Uploaded Files"})"},
+        {std::make_shared<TSRDropBoxGetSharedLink>(ctx(), "dbt", true, f),
+         "https://api.db.test/2/sharing/list_shared_links", R"({"path":"id:abc"})"},
+        {std::make_shared<TSRDropBoxCreateSharedLink>(ctx(), "dbt", false, f),
+         "https://api.db.test/2/sharing/create_shared_link_with_settings",
          R"({"path":"id:abc","settings":{"access":"viewer","allow_download":true,"audience":"public","requested_visibility":"public"}})"},
     };
     for (const Case& c : cases) {
@@ -204,14 +220,17 @@ TEST_F(DropboxTest, UploadTargetsAndAsciiArgument)
     up->start();
     EXPECT_EQ(last().request.url, "https://content.db.test:8443/2/files/upload");
     EXPECT_EQ(last().header("Content-Type"), "application/octet-stream");
-    EXPECT_EQ(last().header("Dropbox-API-Arg"),
-              R"({"path":"/Tallik Uploaded Files/R\u00e9sum\u00e9 \"1\".pdf","autorename":true,"mode":"add","mute":true})");
+    EXPECT_EQ(
+        last().header("Dropbox-API-Arg"),
+        R"({"path":"/Tallik Uploaded Files/R\u00e9sum\u00e9 \"1\".pdf","autorename":true,"mode":"add","mute":true})");
     // The file goes out from the device, not from a copy in memory.
     EXPECT_TRUE(last().request.body.isEmpty());
     ASSERT_TRUE(last().request.stream);
     EXPECT_EQ(last().request.stream->readAll(), QByteArray("\x01\x02payload"));
     EXPECT_EQ(last().request.inactivityMs, TSRDropBoxUploadFile::kInactivityMs);
-    last().answer(200, R"({"id":"id:n","name":"R.pdf","path_display":"/Tallik Uploaded Files/R.pdf","server_modified":"2026-01-01T00:00:00Z","size":9})");
+    last().answer(
+        200,
+        R"({"id":"id:n","name":"R.pdf","path_display":"/Tallik Uploaded Files/R.pdf","server_modified":"2026-01-01T00:00:00Z","size":9})");
     const auto stored = std::any_cast<DBFile>(up->result());
     EXPECT_EQ(stored.size, 9);
     EXPECT_FALSE(stored.isFolder);
@@ -295,7 +314,9 @@ TEST_F(DropboxTest, FolderPagesConcatAndSearchOfAnotherShapeGivesNone)
     auto next = std::make_shared<TSRDropBoxListFolderContinue>(ctx(), "dbt", page.cursor);
     next->start();
     EXPECT_EQ(last().request.body, R"({"cursor":"c1"})");
-    last().answer(200, R"({"cursor":"c2","has_more":false,"entries":[{"id":"id:2","name":"b","path_display":"/Docs/b","server_modified":"t","size":7}]})");
+    last().answer(
+        200,
+        R"({"cursor":"c2","has_more":false,"entries":[{"id":"id:2","name":"b","path_display":"/Docs/b","server_modified":"t","size":7}]})");
     page.concat(std::any_cast<DBFolderResponse>(next->result()));
     EXPECT_EQ(page.cursor, "c2");
     EXPECT_FALSE(page.hasMore);
@@ -311,7 +332,9 @@ TEST_F(DropboxTest, FolderPagesConcatAndSearchOfAnotherShapeGivesNone)
     auto search = std::make_shared<TSRDropBoxSearch>(ctx(), "dbt", "a");
     int ok = 0;
     search->start([&](TallikServerRequest&) { ++ok; });
-    last().answer(200, R"({"has_more":false,"matches":[{"metadata":{"metadata":{".tag":"folder","id":"id:f","name":"x","path_display":"/x"}}},
+    last().answer(
+        200,
+        R"({"has_more":false,"matches":[{"metadata":{"metadata":{".tag":"folder","id":"id:f","name":"x","path_display":"/x"}}},
         {"metadata":{".tag":"metadata","metadata":{".tag":"file","id":"id:3","name":"a.txt","path_display":"/a.txt"}}}],"cursor":null})");
     auto found = std::any_cast<std::optional<DBSearchResponse>>(search->result());
     ASSERT_TRUE(found.has_value());
@@ -342,7 +365,8 @@ TEST_F(DropboxTest, DownloadLinkCreatedWhenNoneExistsThenCached)
     DBFile copy = f;
     copy.downloadLink(ctx(), "dbt", cb);
     EXPECT_EQ(http().sent.size(), sent);
-    EXPECT_EQ(links, (std::vector<QString>{"https://www.db.test/s/x?dl=1&y=dl=0", "https://www.db.test/s/x?dl=1&y=dl=0"}));
+    EXPECT_EQ(links,
+              (std::vector<QString>{"https://www.db.test/s/x?dl=1&y=dl=0", "https://www.db.test/s/x?dl=1&y=dl=0"}));
 
     const DBFile g = file("id:g", "g.pdf");
     g.previewLink(ctx(), "dbt", cb);
@@ -406,8 +430,8 @@ TEST(DropboxFileKinds, ByLowerCasedExtension)
         const char* name;
         bool image;
         bool document;
-    } cases[] = {{"a.JPG", true, false}, {"b.tar.pdf", false, true}, {"png", true, false},
-                 {"report", false, false}, {"x.heif", true, false}, {"s.XLSX", false, true}, {"n.", false, false}};
+    } cases[] = {{"a.JPG", true, false},  {"b.tar.pdf", false, true}, {"png", true, false}, {"report", false, false},
+                 {"x.heif", true, false}, {"s.XLSX", false, true},    {"n.", false, false}};
     for (const Case& c : cases) {
         DBFile f;
         f.name = c.name;

@@ -196,18 +196,20 @@ TEST_F(DropboxIntegrationTest, TheSameListenerAnswersMapsByKeyAndRefusesANonAsci
         const char* status;
     };
     for (const Case& c : {Case{key, "\"OK\""}, Case{"wrong", "\"REQUEST_DENIED\""}}) {
-        auto maps = std::make_shared<TSRDownloadFile>(*ctx, host + "/maps/api/place/autocomplete/json?input=main&key=" + c.key);
+        auto maps =
+            std::make_shared<TSRDownloadFile>(*ctx, host + "/maps/api/place/autocomplete/json?input=main&key=" + c.key);
         ASSERT_FALSE(run(maps));
         EXPECT_TRUE(maps->responseBody().contains(c.status)) << maps->responseBody().toStdString();
     }
 
     const QString dbt = linkAndToken(false);
-    auto raw = std::make_shared<TallikServerRequest>(
-        *ctx, host + "/2/files/upload", TSRType::post,
-        TallikServerRequest::Headers{{"Authorization", "Bearer " + dbt},
-                                     {"Content-Type", "application/octet-stream"},
-                                     {"Dropbox-API-Arg", QString::fromUtf8(R"({"path":"/Résumé.pdf"})")}},
-        QByteArray("x"));
+    auto raw =
+        std::make_shared<TallikServerRequest>(*ctx, host + "/2/files/upload", TSRType::post,
+                                              TallikServerRequest::Headers{
+                                                  {"Authorization", "Bearer " + dbt},
+                                                  {"Content-Type", "application/octet-stream"},
+                                                  {"Dropbox-API-Arg", QString::fromUtf8(R"({"path":"/Résumé.pdf"})")}},
+                                              QByteArray("x"));
     auto failure = run(raw);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, 400);

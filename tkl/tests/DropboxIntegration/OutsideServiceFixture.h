@@ -76,8 +76,9 @@ protected:
     // Links the account to a service without the dialog; the outside access token.
     QString linkAndToken(bool sign)
     {
-        auto authorize = std::make_shared<TKL::Dropbox::TSRDropBoxAuthLink>(
-            *ctx, tokens(), base, sign ? TKL::DropboxSign::kAuthorizePath : "tallik/dropbox/oauth2/authorize");
+        auto authorize = std::make_shared<TKL::Dropbox::TSRDropBoxAuthLink>(*ctx, tokens(), base,
+                                                                            sign ? TKL::DropboxSign::kAuthorizePath
+                                                                                 : "tallik/dropbox/oauth2/authorize");
         EXPECT_FALSE(run(authorize));
         confirm(std::any_cast<QString>(authorize->result()));
         std::shared_ptr<TKL::TallikServerRequest> access;
@@ -86,8 +87,8 @@ protected:
         else
             access = std::make_shared<TKL::Dropbox::TSRDropBoxAccessToken>(*ctx, tokens(), base);
         EXPECT_FALSE(run(access));
-        return QString::fromStdString(TallikRest::Json::parse(access->responseBody().toStdString())
-                                          .value("access_token", std::string()));
+        return QString::fromStdString(
+            TallikRest::Json::parse(access->responseBody().toStdString()).value("access_token", std::string()));
     }
 
     std::unique_ptr<DevService::WebApi::OutsideHost> outside;

@@ -29,7 +29,8 @@ protected:
         });
     }
     RestSupport::FakeTransport::Sent& last() { return *http().sent.back(); }
-    std::optional<TSRError> run(const std::shared_ptr<TallikServerRequest>& r, const std::string& answer, int status = 200)
+    std::optional<TSRError> run(const std::shared_ptr<TallikServerRequest>& r, const std::string& answer,
+                                int status = 200)
     {
         std::optional<TSRError> failure;
         r->start(nullptr, [&](TallikServerRequest&, const TSRError& e) { failure = e; });
@@ -102,7 +103,9 @@ TEST_F(DropboxSignTest, TemplateQueryIsFormEncoded)
     } cases[] = {{"", "&query="}, {"a b&c", "&query=a+b%26c"}, {QString::fromUtf8("é"), "&query=%C3%A9"}};
     for (const Case& c : cases) {
         auto r = std::make_shared<TSRDropBoxSignListTemplates>(ctx(), "st", c.query, 2);
-        ASSERT_FALSE(run(r, R"({"templates":[{"template_id":"t1","title":"Lease","signer_roles":[{"name":"Tenant"},{"name":"Owner"}]}],
+        ASSERT_FALSE(run(
+            r,
+            R"({"templates":[{"template_id":"t1","title":"Lease","signer_roles":[{"name":"Tenant"},{"name":"Owner"}]}],
             "list_info":{"page":2,"num_pages":2}})"));
         EXPECT_EQ(last().request.url, "https://sign.test/v3/template/list?page=2&page_size=20" + c.tail);
         const auto t = std::any_cast<DBSListTemplatesResponse>(r->result());
@@ -142,7 +145,9 @@ TEST_F(DropboxSignTest, MalformedAccountOrTokenGivesNoRecordButSucceeds)
     EXPECT_EQ(util.dbsAccount->emailAddress, "me@x.test");
 
     util.loadDropBoxSignAccount(token, base, true);
-    last().answer(200, R"({"retcode":0,"account":{"account_id":"a","email_address":"new@x.test","quotas":{"templates_left":"many"}}})");
+    last().answer(
+        200,
+        R"({"retcode":0,"account":{"account_id":"a","email_address":"new@x.test","quotas":{"templates_left":"many"}}})");
     last().answer(200, R"({"retcode":0,"access_token":"s2"})");
     EXPECT_EQ(util.dbsAccount->emailAddress, "me@x.test");
     EXPECT_EQ(util.dbsAccessToken->accessToken, "s1");
@@ -206,14 +211,16 @@ TEST(MADropBoxSignRequest, FileRequestsOfOneMessageMergeIntoOne)
     QString meta = R"({"type":"other","x":1})";
     a.writeMetadata(text, meta, QDate(2026, 3, 7));
     EXPECT_EQ(text, "Signature request");
-    EXPECT_EQ(meta.toStdString(),
-              R"({"type":"ex:dropboxsign","drop_box_file_name":"a.pdf","file_urls":["https://f.test/a?dl=1"],)"
-              R"("signers_subscriptions":{"<ROLE:SIGNER>0":72057594037927979},"signature_request_source":"subscription","text_provided":false})");
+    EXPECT_EQ(
+        meta.toStdString(),
+        R"({"type":"ex:dropboxsign","drop_box_file_name":"a.pdf","file_urls":["https://f.test/a?dl=1"],)"
+        R"("signers_subscriptions":{"<ROLE:SIGNER>0":72057594037927979},"signature_request_source":"subscription","text_provided":false})");
     b.writeMetadata(text, meta, QDate(2026, 3, 7));
     EXPECT_EQ(text, "Signature request");
-    EXPECT_EQ(meta.toStdString(),
-              R"({"type":"ex:dropboxsign","drop_box_file_name":"DropboxSign-7-Mar-2026.pdf","file_urls":["https://f.test/a?dl=1","https://f.test/b"],)"
-              R"("signers_subscriptions":{"<ROLE:SIGNER>0":72057594037927979},"signature_request_source":"tallik","text_provided":false})");
+    EXPECT_EQ(
+        meta.toStdString(),
+        R"({"type":"ex:dropboxsign","drop_box_file_name":"DropboxSign-7-Mar-2026.pdf","file_urls":["https://f.test/a?dl=1","https://f.test/b"],)"
+        R"("signers_subscriptions":{"<ROLE:SIGNER>0":72057594037927979},"signature_request_source":"tallik","text_provided":false})");
 }
 
 TEST(MADropBoxSignRequest, TemplateRequestKeepsGivenText)
@@ -227,5 +234,7 @@ TEST(MADropBoxSignRequest, TemplateRequestKeepsGivenText)
     QString meta = "not json";
     t.writeMetadata(text, meta, QDate(2026, 1, 1));
     EXPECT_EQ(text, "please sign");
-    EXPECT_EQ(meta.toStdString(), R"({"type":"ex:dropboxsign","drop_box_file_name":"Lease","template_id":"tpl1","signature_request_source":"tallik","text_provided":true})");
+    EXPECT_EQ(
+        meta.toStdString(),
+        R"({"type":"ex:dropboxsign","drop_box_file_name":"Lease","template_id":"tpl1","signature_request_source":"tallik","text_provided":true})");
 }

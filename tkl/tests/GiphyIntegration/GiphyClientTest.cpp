@@ -79,7 +79,11 @@ TEST_F(GiphyClientTest, SearchAndTrendingComeInPagesOf25)
         size_t count;
         int total;
     };
-    const Case cases[] = {{"", 0, 25, 30}, {"", 25, 5, 30}, {"party", 0, 5, 5}, {"thumbs up", 0, 5, 5}, {"no such thing", 0, 0, 0}};
+    const Case cases[] = {{"", 0, 25, 30},
+                          {"", 25, 5, 30},
+                          {"party", 0, 5, 5},
+                          {"thumbs up", 0, 5, 5},
+                          {"no such thing", 0, 0, 0}};
     for (const Case& c : cases) {
         const auto page = search(*client, c.text, c.offset);
         ASSERT_TRUE(page) << c.text;
@@ -119,7 +123,10 @@ TEST_F(GiphyClientTest, NoReportAfterCloseAndNoLogLines)
 TEST(GiphyAnswers, MalformedAnswersThrow)
 {
     const char* bad[] = {
-        "", "[]", R"({"data": []})", R"({"data": {"id": "a"}})",
+        "",
+        "[]",
+        R"({"data": []})",
+        R"({"data": {"id": "a"}})",
         R"({"data": {"id": "a", "images": {"fixed_width": {"url": "u", "width": 200, "height": "1"}}}})",
     };
     for (const char* body : bad) EXPECT_ANY_THROW(GiphyClient::readRecord(body)) << body;

@@ -39,8 +39,8 @@ TEST_F(GroupMembersTest, MembersComeBackInSortOrder)
     EXPECT_EQ(sent.request.url, "https://api.test/v4/tallik/groups/9/group_members");
     EXPECT_EQ(sent.header("X-Persona-Id"), "77");
     const auto members = std::any_cast<std::vector<GroupMember>>(r->result());
-    EXPECT_EQ(members, (std::vector<GroupMember>{{"third_party", 1, 10}, {"subscription", 2, 0},
-                                                 {"subscription", 3, 30}}));
+    EXPECT_EQ(members,
+              (std::vector<GroupMember>{{"third_party", 1, 10}, {"subscription", 2, 0}, {"subscription", 3, 30}}));
 }
 
 TEST_F(GroupMembersTest, AnswerCases)

@@ -32,14 +32,29 @@ TEST(IvrPresetTest, ReadAndWrite)
     } cases[] = {
         {R"({"ivr":{}})", "0", {}, {}, R"({"ivr":{"id":"0"}})"},
         {R"({"ivr":{"id":"forward","numbers":[{"category":"pstn","number":"+15550123"},{"category":"softphone","subscription_id":9}]}})",
-         "forward", {}, QString("+15550123"), R"({"ivr":{"id":"forward","numbers":[{"priority":1,"category":"pstn","number":"+15550123"}]}})"},
-        {R"({"ivr":{"id":"forward","numbers":[{"category":"softphone","subscription_id":9}]}})", "forward", 9, {},
+         "forward",
+         {},
+         QString("+15550123"),
+         R"({"ivr":{"id":"forward","numbers":[{"priority":1,"category":"pstn","number":"+15550123"}]}})"},
+        {R"({"ivr":{"id":"forward","numbers":[{"category":"softphone","subscription_id":9}]}})",
+         "forward",
+         9,
+         {},
          R"({"ivr":{"id":"forward","numbers":[{"priority":1,"category":"softphone","subscription_id":9}]}})"},
-        {R"({"ivr":{"id":"forward","numbers":[{"category":"detect","number":"1"}]}})", "forward", {}, {},
+        {R"({"ivr":{"id":"forward","numbers":[{"category":"detect","number":"1"}]}})",
+         "forward",
+         {},
+         {},
          R"({"ivr":{"id":"forward","numbers":[{"priority":1,"category":"pstn","number":null}]}})"},
-        {R"({"ivr":{"id":"custom","redirect_to_subscription_id":"42"}})", "custom", 42, {},
+        {R"({"ivr":{"id":"custom","redirect_to_subscription_id":"42"}})",
+         "custom",
+         42,
+         {},
          R"({"ivr":{"id":"custom","redirect_to_subscription_id":42}})"},
-        {R"({"ivr":{"id":"one_by_one","redirect_to_subscription_id":"abc"}})", "one_by_one", {}, {},
+        {R"({"ivr":{"id":"one_by_one","redirect_to_subscription_id":"abc"}})",
+         "one_by_one",
+         {},
+         {},
          R"({"ivr":{"id":"one_by_one"}})"},
     };
     for (const Case& c : cases) {
@@ -92,8 +107,8 @@ protected:
     template <class R, class... A>
     std::shared_ptr<R> ws(A&&... args)
     {
-        return std::make_shared<R>(ctx(), [] { return QString("tok"); }, "https://api.test/v4",
-                                   std::forward<A>(args)...);
+        return std::make_shared<R>(
+            ctx(), [] { return QString("tok"); }, "https://api.test/v4", std::forward<A>(args)...);
     }
     // Starts r, answers its exchange with body and gives the failure, if any.
     std::optional<TSRError> run(const std::shared_ptr<TallikServerRequest>& r, const std::string& body)
@@ -103,7 +118,10 @@ protected:
         http().sent.back()->answer(200, body);
         return failure;
     }
-    const TallikRest::HttpRequest& last() const { return const_cast<IvrLookupsTest*>(this)->http().sent.back()->request; }
+    const TallikRest::HttpRequest& last() const
+    {
+        return const_cast<IvrLookupsTest*>(this)->http().sent.back()->request;
+    }
 };
 
 } // namespace
@@ -157,9 +175,12 @@ TEST_F(IvrLookupsTest, ServiceRequestsSendTheirPathsAndReadTheirResults)
 TEST_F(IvrLookupsTest, MapRequestsCarryTheKeyButNoToken)
 {
     auto search = std::make_shared<TSRGooglePlaceSearch>(ctx(), "1 Main St&x", "sess-1");
-    EXPECT_FALSE(run(search, R"({"predictions":[{"description":"1 Main St","place_id":"p1"},{"description":"2","place_id":"p2"}]})"));
-    EXPECT_EQ(last().url,
-              "https://maps.test/maps/api/place/autocomplete/json?input=1+Main+St%26x&types=address&key=k3y&sessiontoken=sess-1");
+    EXPECT_FALSE(
+        run(search,
+            R"({"predictions":[{"description":"1 Main St","place_id":"p1"},{"description":"2","place_id":"p2"}]})"));
+    EXPECT_EQ(
+        last().url,
+        "https://maps.test/maps/api/place/autocomplete/json?input=1+Main+St%26x&types=address&key=k3y&sessiontoken=sess-1");
     EXPECT_TRUE(http().sent.back()->header("Authorization").isEmpty());
     const auto places = std::any_cast<std::vector<Place>>(search->result());
     ASSERT_EQ(places.size(), 2u);
@@ -177,7 +198,9 @@ TEST_F(IvrLookupsTest, MapRequestsCarryTheKeyButNoToken)
     EXPECT_EQ(last().url,
               "https://maps.test/maps/api/timezone/json?location=41.5%2C-87.0&timestamp=1700000000.123&key=k3y");
     EXPECT_EQ(std::any_cast<QString>(zone->result()), "America/Chicago");
-    EXPECT_TRUE(std::make_shared<TSRGoogleTimezone>(ctx(), GeoCode{}, 1700000000000)->url().contains("timestamp=1700000000.0&"));
+    EXPECT_TRUE(std::make_shared<TSRGoogleTimezone>(ctx(), GeoCode{}, 1700000000000)
+                    ->url()
+                    .contains("timestamp=1700000000.0&"));
 
     const char* bad[] = {R"({})", R"({"results":[]})", R"({"predictions":[{"description":"x"}]})", R"([])"};
     for (const char* body : bad) {

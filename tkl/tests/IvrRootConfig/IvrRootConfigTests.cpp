@@ -19,9 +19,15 @@ std::string golden(const std::string& name)
     return s.str();
 }
 
-std::string written(const IvrRootConfig& root) { return root.toJson().dump(2) + "\n"; }
+std::string written(const IvrRootConfig& root)
+{
+    return root.toJson().dump(2) + "\n";
+}
 
-IvrRootConfig read(const char* json) { return IvrRootConfig::fromJson(Json::parse(json)); }
+IvrRootConfig read(const char* json)
+{
+    return IvrRootConfig::fromJson(Json::parse(json));
+}
 
 // The option written for a document whose main menu has this option under key 1.
 Json optionRoundTrip(const std::string& option)
@@ -116,7 +122,8 @@ TEST(IvrRootConfigTest, ReadingRulesAndWrittenForms)
 
 TEST(IvrRootConfigTest, AttemptsAreAlsoWrittenAsTimeoutLimit)
 {
-    EXPECT_EQ(read(R"({"settings":{"attempts":3}})").toJson()["settings"].dump(), R"({"attempts":3,"timeout_limit":3})");
+    EXPECT_EQ(read(R"({"settings":{"attempts":3}})").toJson()["settings"].dump(),
+              R"({"attempts":3,"timeout_limit":3})");
     // timeout_limit is never read.
     EXPECT_EQ(read(R"({"settings":{"timeout_limit":4}})").toJson()["settings"].dump(), "{}");
 }
@@ -143,8 +150,8 @@ TEST(IvrRootConfigTest, WrongTypesFailTheWholeRead)
 
 TEST(IvrRootConfigTest, ARepeatedKeyReplacesTheEarlierOptionInPlace)
 {
-    const IvrRootConfig root =
-        read(R"({"ivrs":{"main":{"extensions":{"2":{"type":"say","name":"a"},"x":{"type":"say","name":"b"},"y":{"type":"say","name":"c"}}}}})");
+    const IvrRootConfig root = read(
+        R"({"ivrs":{"main":{"extensions":{"2":{"type":"say","name":"a"},"x":{"type":"say","name":"b"},"y":{"type":"say","name":"c"}}}}})");
     const auto& entries = root.mainIvrConfig()->extensions.options().entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].first, -1);

@@ -104,8 +104,8 @@ TEST(IvrUtilsTest, TwelveHourTimes)
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"09:05", "9:05am"}, {"16:19", "4:19pm"}, {"12:30", "12:30pm"}, {"00:15", "12:15am"},
-                 {"23:59", "11:59pm"}, {"7:00", "7:00am"},   {"11:00", "11:00am"}, {"13:00", "1:00pm"}};
+    } cases[] = {{"09:05", "9:05am"},  {"16:19", "4:19pm"}, {"12:30", "12:30pm"}, {"00:15", "12:15am"},
+                 {"23:59", "11:59pm"}, {"7:00", "7:00am"},  {"11:00", "11:00am"}, {"13:00", "1:00pm"}};
     for (const Case& c : cases) EXPECT_EQ(IvrUtils::convertTo12HFormat(c.in), c.out) << c.in;
     for (const char* bad : {"24:00", "9:5", "", "09:60", "ab:cd", " 09:00"}) {
         try {
@@ -114,7 +114,8 @@ TEST(IvrUtilsTest, TwelveHourTimes)
         } catch (const std::invalid_argument& e) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("Invalid time string passed to convertTo12HFormat. 24-hour 16:19 format supported "
-                                  "only. You passed: ") + bad);
+                                  "only. You passed: ") +
+                          bad);
         }
     }
 }
@@ -134,7 +135,8 @@ TEST(IvrUtilsTest, WorkingDaySeconds)
 {
     EXPECT_EQ(WorkingDay::seconds("09:30"), 34200);
     EXPECT_EQ((WorkingDay{"Monday", true, "00:00", "23:59"}).toSeconds(), 86340);
-    for (const char* bad : {"0930", "ab:30", "09:x"}) EXPECT_THROW(WorkingDay::seconds(bad), std::invalid_argument) << bad;
+    for (const char* bad : {"0930", "ab:30", "09:x"})
+        EXPECT_THROW(WorkingDay::seconds(bad), std::invalid_argument) << bad;
 }
 
 TEST(IvrUtilsTest, KeyLettersBothWays)
@@ -156,8 +158,8 @@ TEST(IvrUtilsTest, CentsRoundHalfAwayFromZero)
     struct Case {
         double dollars;
         int64_t cents;
-    } cases[] = {{0.29, 29}, {12.5, 1250}, {1.005, 101}, {-1.005, -101}, {0.004, 0}, {0.005, 1},
-                 {19.99, 1999}, {-0.29, -29}, {1e6, 100000000}, {0, 0}};
+    } cases[] = {{0.29, 29}, {12.5, 1250},  {1.005, 101}, {-1.005, -101},   {0.004, 0},
+                 {0.005, 1}, {19.99, 1999}, {-0.29, -29}, {1e6, 100000000}, {0, 0}};
     for (const Case& c : cases) EXPECT_EQ(Money::centsOf(c.dollars), c.cents) << c.dollars;
     EXPECT_THROW(Money::centsOf(1e300), std::range_error);
     EXPECT_EQ(Money::dollarsOf(29), 0.29);

@@ -20,8 +20,8 @@ TEST(MessageEditorStyle, MaxLinesFollowTheWindowHeight)
         int height;
         int lines;
     };
-    for (const Case& c : std::vector<Case>{
-             {300, 2}, {600, 2}, {624, 2}, {625, 3}, {900, 8}, {1175, 14}, {1224, 14}, {1225, 15}, {1400, 15}})
+    for (const Case& c : std::vector<
+             Case>{{300, 2}, {600, 2}, {624, 2}, {625, 3}, {900, 8}, {1175, 14}, {1224, 14}, {1225, 15}, {1400, 15}})
         EXPECT_EQ(MessageEditorStyle::maxLinesFor(c.height), c.lines) << c.height;
 }
 

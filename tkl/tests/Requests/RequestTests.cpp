@@ -227,6 +227,7 @@ TEST_F(TklTest, LogsNameTheClassAndMaskCredentials)
     http().sent[0]->answer(200, R"({"retcode":0,"access_token":"SECRET2"})", {{"Set-Cookie", "SECRET3"}});
     const std::string all = allLogs();
     EXPECT_NE(all.find("[TSR] TallikWsServerRequest: START"), std::string::npos);
-    EXPECT_NE(all.find("[TSR] TallikWsServerRequest: SUCCESS - response headers: {Set-Cookie: ***}"), std::string::npos);
+    EXPECT_NE(all.find("[TSR] TallikWsServerRequest: SUCCESS - response headers: {Set-Cookie: ***}"),
+              std::string::npos);
     for (const char* s : {"SECRET1", "SECRET2", "SECRET3"}) EXPECT_EQ(all.find(s), std::string::npos) << s;
 }

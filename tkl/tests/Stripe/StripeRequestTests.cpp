@@ -41,7 +41,8 @@ TEST_F(StripeRequestTest, BankStatusDefaultsAndEquality)
     for (const Case& c : cases) {
         auto r = std::make_shared<TSRStripeGetBankStatus>(ctx(), token, base, 4242);
         run(r);
-        EXPECT_EQ(http().sent.back()->request.url, "https://api.test/v4/tallik/stripe/connect/account_status?subscription_id=4242");
+        EXPECT_EQ(http().sent.back()->request.url,
+                  "https://api.test/v4/tallik/stripe/connect/account_status?subscription_id=4242");
         http().sent.back()->answer(200, c.body);
         ASSERT_FALSE(failure.has_value()) << c.body;
         const auto s = std::any_cast<TSRStripeBankStatus>(r->result());

@@ -33,7 +33,10 @@ Json step(const char* type, const char* extraConfig = "{}", const char* extraTop
     return j;
 }
 
-IvrResponse read(const Json& j, const IvrResponse::Local& local = k24) { return IvrResponse::fromJson(j, local); }
+IvrResponse read(const Json& j, const IvrResponse::Local& local = k24)
+{
+    return IvrResponse::fromJson(j, local);
+}
 
 bool fails(const Json& j)
 {
@@ -66,9 +69,24 @@ TEST(IvrResponseTest, AMissingOrMistypedMemberFailsTheRead)
         const char* what;
         Json json;
     } cases[] = {
-        {"no session", [] { Json j = step("say"); j.erase("session"); return j; }()},
-        {"no view", [] { Json j = step("say"); j.erase("view"); return j; }()},
-        {"no chain", [] { Json j = step("say"); j.erase("chain"); return j; }()},
+        {"no session",
+         [] {
+             Json j = step("say");
+             j.erase("session");
+             return j;
+         }()},
+        {"no view",
+         [] {
+             Json j = step("say");
+             j.erase("view");
+             return j;
+         }()},
+        {"no chain",
+         [] {
+             Json j = step("say");
+             j.erase("chain");
+             return j;
+         }()},
         {"detached as text", step("say", "{}", R"({"detached":"yes"})")},
         {"serial as number", step("say", "{}", R"({"serial":7})")},
         {"client_secret as number", step("charge", "{}", R"({"session":{"client_secret":5}})")},

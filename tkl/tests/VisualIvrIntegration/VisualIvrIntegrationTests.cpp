@@ -80,8 +80,8 @@ TEST_F(VisualIvrIntegrationTest, InitThenMenuThenCommandThenAttachedStepStopsThe
     EXPECT_TRUE(poller.isPolling()) << "the menu stays detached";
 
     // A stale serial is refused; the current one moves the call on.
-    auto stale = run(std::make_shared<TSRVisualIvrCommand>(*ctx, tokens(), IvrActionItem{"s1", "1", "dial", ""}, host,
-                                                           "901"));
+    auto stale =
+        run(std::make_shared<TSRVisualIvrCommand>(*ctx, tokens(), IvrActionItem{"s1", "1", "dial", ""}, host, "901"));
     ASSERT_TRUE(stale);
     EXPECT_EQ(stale->code, 6);
     EXPECT_FALSE(run(std::make_shared<TSRVisualIvrCommand>(*ctx, tokens(), shown[0].actions[0], host, "901")));
@@ -121,8 +121,8 @@ TEST_F(VisualIvrIntegrationTest, AnotherAccountDoesNotSeeTheCall)
     IvrCallRoutes::setSteps(*module, "901", account, {{kMenu, 0}});
     const int64_t other = module->createAccount("+15550199", "Eve");
     const QString otherToken = QString::fromStdString(module->issueTokens(other).accessToken);
-    auto command = std::make_shared<TSRVisualIvrCommand>(*ctx, [otherToken] { return otherToken; },
-                                                      IvrActionItem{"s2", "1", "dial", ""}, host, "901");
+    auto command = std::make_shared<TSRVisualIvrCommand>(
+        *ctx, [otherToken] { return otherToken; }, IvrActionItem{"s2", "1", "dial", ""}, host, "901");
     auto failure = run(command);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, 1);

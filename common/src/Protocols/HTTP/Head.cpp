@@ -3,8 +3,14 @@
 namespace Protocols::HTTP {
 
 namespace {
-bool isEol(uint8_t c) { return c == '\r' || c == '\n'; }
-bool isPair(uint8_t a, uint8_t b) { return (a == '\r' && b == '\n') || (a == '\n' && b == '\r'); }
+bool isEol(uint8_t c)
+{
+    return c == '\r' || c == '\n';
+}
+bool isPair(uint8_t a, uint8_t b)
+{
+    return (a == '\r' && b == '\n') || (a == '\n' && b == '\r');
+}
 } // namespace
 
 uint32_t headLength(const void* data, uint32_t size)

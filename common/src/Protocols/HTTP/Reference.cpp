@@ -112,7 +112,9 @@ std::string maskedHead(std::string_view head)
         if (masked)
             out.append(line.substr(0, colon + 1)).append(" ***");
         else if (location)
-            out.append(line.substr(0, colon + 1)).append(" ").append(Log::urlHost(TextParts::trim(line.substr(colon + 1))));
+            out.append(line.substr(0, colon + 1))
+                .append(" ")
+                .append(Log::urlHost(TextParts::trim(line.substr(colon + 1))));
         else
             out.append(line);
         if (eol == std::string_view::npos) break;

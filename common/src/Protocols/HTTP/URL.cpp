@@ -13,8 +13,8 @@ namespace Protocols::HTTP {
 
 namespace {
 
-const char* const kMethodNames[] = {"UNKNOWN ", "GET ", "POST ", "HEAD ", "PUT ", "DELETE ",
-                                    "CONNECT ", "OPTIONS ", "TRACE ", "PATCH "};
+const char* const kMethodNames[] = {"UNKNOWN ", "GET ",     "POST ",    "HEAD ",  "PUT ",
+                                    "DELETE ",  "CONNECT ", "OPTIONS ", "TRACE ", "PATCH "};
 
 bool equalsNoCase(std::string_view a, const char* b)
 {
@@ -30,8 +30,14 @@ bool equalsNoCase(std::string_view a, const char* b)
     return true;
 }
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void malformed(const std::string& text)
 {

@@ -19,7 +19,7 @@ class Handler {
 public:
     struct Options {
         std::string database;
-        std::string url; // empty: reports stay pending
+        std::string url;                                              // empty: reports stay pending
         std::vector<std::pair<std::string, std::string>> attachments; // name, path
         int fd = -1;
         pid_t pid = 0;

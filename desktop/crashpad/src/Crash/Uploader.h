@@ -13,7 +13,7 @@ public:
     struct Result {
         bool ok = false;
         uint32_t status = 0;
-        std::string body;  // the service's answer (the report id)
+        std::string body; // the service's answer (the report id)
         std::string error;
     };
 

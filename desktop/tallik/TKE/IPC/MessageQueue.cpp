@@ -90,10 +90,11 @@ void removeLeftover(const std::string& path)
 } // namespace
 
 MessageQueue::MessageQueue(std::string name, uint32_t maxMessageSize, uint32_t maxMessages)
-    : m_name(std::move(name)), m_maxMessageSize(maxMessageSize), m_maxMessages(maxMessages),
+    : m_name(std::move(name)),
+      m_maxMessageSize(maxMessageSize),
+      m_maxMessages(maxMessages),
       m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+{}
 
 MessageQueue::~MessageQueue()
 {
@@ -246,11 +247,14 @@ bool MessageQueue::send(const std::string& text)
     bool sent = false;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno == EAGAIN)
-            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: %s", Log::textSize(text).c_str()); // one waits already
+            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: %s",
+                    Log::textSize(text).c_str()); // one waits already
         else
-            LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(), std::strerror(errno));
+            LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(),
+                    std::strerror(errno));
     } else if (peerUid(fd) != static_cast<long>(::getuid())) {
-        LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(), "not owned by this user");
+        LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(),
+                "not owned by this user");
     } else {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTransferMs);
         size_t done = 0;

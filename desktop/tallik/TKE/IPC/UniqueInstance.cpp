@@ -23,8 +23,7 @@ void removeEarlierQueue(const std::string& uniqueName)
 
 UniqueInstance::UniqueInstance(std::unique_ptr<UniqueObject> object, std::string folder)
     : m_object(std::move(object)), m_folder(std::move(folder))
-{
-}
+{}
 
 UniqueInstance::~UniqueInstance()
 {

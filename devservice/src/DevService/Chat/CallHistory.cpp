@@ -37,9 +37,9 @@ constexpr size_t kCommandAt = 16, kFlagsAt = 18, kKindAt = 20, kCountAt = 22, kP
 
 nlohmann::json toJson(const CallRecord& r)
 {
-    return {{"ts", r.ts},         {"peer", r.peerId},     {"kind", r.peerKind},   {"local", r.localNumber},
-            {"name", r.peerName}, {"number", r.peerNumber}, {"time", r.time},     {"dir", r.direction},
-            {"dur", r.duration},  {"status", r.status},   {"flags", r.flags},     {"cost", r.cost},
+    return {{"ts", r.ts},          {"peer", r.peerId},       {"kind", r.peerKind}, {"local", r.localNumber},
+            {"name", r.peerName},  {"number", r.peerNumber}, {"time", r.time},     {"dir", r.direction},
+            {"dur", r.duration},   {"status", r.status},     {"flags", r.flags},   {"cost", r.cost},
             {"changed", r.changed}};
 }
 

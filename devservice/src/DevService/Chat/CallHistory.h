@@ -19,17 +19,17 @@ class Entries;
 class Module;
 
 struct CallRecord {
-    uint64_t ts = 0;       // 0: a new time stamp when added
+    uint64_t ts = 0; // 0: a new time stamp when added
     uint64_t peerId = 0;
     uint32_t peerKind = 1; // 2: the peer id names a number
     std::string localNumber, peerName, peerNumber;
-    uint64_t time = 0;     // seconds since 1970
+    uint64_t time = 0;      // seconds since 1970
     uint32_t direction = 2; // 1 incoming
     uint32_t duration = 0;
     uint32_t status = 0;
-    uint32_t flags = 0;    // bit 3: an alert not seen yet
+    uint32_t flags = 0; // bit 3: an alert not seen yet
     int64_t cost = 0;
-    uint64_t changed = 0;  // stamp of the last change
+    uint64_t changed = 0; // stamp of the last change
 };
 
 class CallHistory {

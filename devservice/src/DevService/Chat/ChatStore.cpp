@@ -45,8 +45,14 @@ CREATE TABLE IF NOT EXISTS chat_admins(idx INTEGER NOT NULL, user_id INTEGER NOT
 )";
 
 // u64 values travel through SQLite's signed integers bit for bit.
-int64_t s(uint64_t v) { return static_cast<int64_t>(v); }
-uint64_t u(const Store::Value& v) { return static_cast<uint64_t>(Store::integer(v)); }
+int64_t s(uint64_t v)
+{
+    return static_cast<int64_t>(v);
+}
+uint64_t u(const Store::Value& v)
+{
+    return static_cast<uint64_t>(Store::integer(v));
+}
 
 User userFrom(const Store::Row& r)
 {
@@ -181,7 +187,8 @@ std::optional<ChatRow> ChatStore::chatByIndex(uint32_t index)
 
 ChatRow ChatStore::createChat(const UCP::ChatID& id, uint64_t stamp)
 {
-    m_store.exec("INSERT INTO chat_chats(first, second, last_stamp) VALUES(?,?,?)", {s(id.first), s(id.second), s(stamp)});
+    m_store.exec("INSERT INTO chat_chats(first, second, last_stamp) VALUES(?,?,?)",
+                 {s(id.first), s(id.second), s(stamp)});
     return *chat(id);
 }
 
@@ -194,7 +201,8 @@ void ChatStore::saveRoom(const ChatRow& row)
 
 void ChatStore::touch(uint32_t index, uint64_t stamp)
 {
-    m_store.exec("UPDATE chat_chats SET last_stamp = ? WHERE idx = ? AND last_stamp < ?", {s(stamp), int64_t(index), s(stamp)});
+    m_store.exec("UPDATE chat_chats SET last_stamp = ? WHERE idx = ? AND last_stamp < ?",
+                 {s(stamp), int64_t(index), s(stamp)});
 }
 
 uint64_t ChatStore::nextRoomSerial()
@@ -207,17 +215,18 @@ uint64_t ChatStore::nextRoomSerial()
 std::vector<Member> ChatStore::members(uint32_t index)
 {
     std::vector<Member> out;
-    for (const auto& r : m_store.query(
-             "SELECT user_id, joined, read_stamp, hidden FROM chat_members WHERE idx = ? ORDER BY user_id",
-             {int64_t(index)}))
+    for (const auto& r :
+         m_store.query("SELECT user_id, joined, read_stamp, hidden FROM chat_members WHERE idx = ? ORDER BY user_id",
+                       {int64_t(index)}))
         out.push_back({u(r[0]), u(r[1]), u(r[2]), Store::integer(r[3]) != 0});
     return out;
 }
 
 std::optional<Member> ChatStore::member(uint32_t index, uint64_t userId)
 {
-    auto rows = m_store.query("SELECT user_id, joined, read_stamp, hidden FROM chat_members WHERE idx = ? AND user_id = ?",
-                              {int64_t(index), s(userId)});
+    auto rows =
+        m_store.query("SELECT user_id, joined, read_stamp, hidden FROM chat_members WHERE idx = ? AND user_id = ?",
+                      {int64_t(index), s(userId)});
     if (rows.empty()) return std::nullopt;
     const auto& r = rows[0];
     return Member{u(r[0]), u(r[1]), u(r[2]), Store::integer(r[3]) != 0};
@@ -258,13 +267,13 @@ std::vector<ChatRow> ChatStore::chatsOf(uint64_t userId, uint64_t before, uint32
     // kind 1: private chats (top four bits 0), kind 2: rooms.
     const int64_t roomFloor = s(uint64_t(1) << 60);
     std::vector<ChatRow> out;
-    for (const auto& r : m_store.query(
-             "SELECT c.idx, c.first, c.second, c.subject, c.info, c.text, c.version, c.value, c.last_stamp "
-             "FROM chat_chats c JOIN chat_members m ON m.idx = c.idx "
-             "WHERE m.user_id = ?1 AND m.hidden = 0 AND (?2 = 0 OR c.last_stamp < ?2) "
-             "AND (?3 = 0 OR (?3 = 1 AND c.first < ?4) OR (?3 = 2 AND c.first >= ?4)) "
-             "ORDER BY c.last_stamp DESC, c.idx DESC LIMIT ?5",
-             {s(userId), s(before), int64_t(kind), roomFloor, int64_t(limit)}))
+    for (const auto& r :
+         m_store.query("SELECT c.idx, c.first, c.second, c.subject, c.info, c.text, c.version, c.value, c.last_stamp "
+                       "FROM chat_chats c JOIN chat_members m ON m.idx = c.idx "
+                       "WHERE m.user_id = ?1 AND m.hidden = 0 AND (?2 = 0 OR c.last_stamp < ?2) "
+                       "AND (?3 = 0 OR (?3 = 1 AND c.first < ?4) OR (?3 = 2 AND c.first >= ?4)) "
+                       "ORDER BY c.last_stamp DESC, c.idx DESC LIMIT ?5",
+                       {s(userId), s(before), int64_t(kind), roomFloor, int64_t(limit)}))
         out.push_back(chatFrom(r));
     return out;
 }
@@ -327,9 +336,9 @@ std::vector<Message> ChatStore::page(uint32_t index, uint64_t from, uint32_t lim
             out.push_back(messageFrom(r));
         return out;
     }
-    for (const auto& r : m_store.query(std::string(kMsgCols) +
-                                           "WHERE idx = ?1 AND (?2 = 0 OR stamp < ?2) ORDER BY stamp DESC LIMIT ?3",
-                                       {int64_t(index), s(from), int64_t(limit)}))
+    for (const auto& r :
+         m_store.query(std::string(kMsgCols) + "WHERE idx = ?1 AND (?2 = 0 OR stamp < ?2) ORDER BY stamp DESC LIMIT ?3",
+                       {int64_t(index), s(from), int64_t(limit)}))
         out.insert(out.begin(), messageFrom(r));
     return out;
 }
@@ -357,8 +366,9 @@ void ChatStore::putUserData(uint64_t userId, uint32_t refId, uint64_t value, con
 std::vector<ChatStore::UserData> ChatStore::userData(uint64_t userId)
 {
     std::vector<UserData> out;
-    for (const auto& r : m_store.query("SELECT ref_id, value, payload FROM chat_user_data WHERE user_id = ? ORDER BY ref_id",
-                                       {s(userId)}))
+    for (const auto& r :
+         m_store.query("SELECT ref_id, value, payload FROM chat_user_data WHERE user_id = ? ORDER BY ref_id",
+                       {s(userId)}))
         out.push_back({static_cast<uint32_t>(Store::integer(r[0])), u(r[1]), Store::text(r[2])});
     return out;
 }

@@ -45,9 +45,9 @@ struct Message {
     uint64_t sender = 0;
     uint64_t peerValue = 0;
     uint64_t stamp2 = 0;
-    uint32_t flags = 0;   // header flags kept with the message (peer, sender marker)
-    std::string body;     // entry 15, for search
-    std::string entries;  // the record's entries as sent
+    uint32_t flags = 0;  // header flags kept with the message (peer, sender marker)
+    std::string body;    // entry 15, for search
+    std::string entries; // the record's entries as sent
 };
 
 // A membership change of a room, kept for history answers: the event packet as sent.

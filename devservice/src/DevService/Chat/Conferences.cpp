@@ -37,7 +37,8 @@ std::vector<uint64_t> Conferences::joined(uint64_t callId)
 {
     return m.onIo([&] {
         auto it = m_joined.find(callId);
-        return it == m_joined.end() ? std::vector<uint64_t>{} : std::vector<uint64_t>(it->second.begin(), it->second.end());
+        return it == m_joined.end() ? std::vector<uint64_t>{}
+                                    : std::vector<uint64_t>(it->second.begin(), it->second.end());
     });
 }
 

@@ -12,10 +12,12 @@ namespace DevService::Chat {
 namespace asio = boost::asio;
 
 Connection::Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket, size_t maxQueueBytes)
-    : m_up(std::move(up)), m_id(id), m_maxPacket(maxPacket), m_maxQueueBytes(maxQueueBytes),
+    : m_up(std::move(up)),
+      m_id(id),
+      m_maxPacket(maxPacket),
+      m_maxQueueBytes(maxQueueBytes),
       m_idle(m_up->stream.get_executor())
-{
-}
+{}
 
 Connection::~Connection() = default;
 

@@ -44,7 +44,7 @@ std::string upper(std::string s)
 
 nlohmann::json toJson(const ContactRecord& r, uint64_t changed)
 {
-    return {{"id", r.id},     {"user", r.userId},      {"group", r.groupId}, {"flags", r.flags},
+    return {{"id", r.id},           {"user", r.userId},   {"group", r.groupId}, {"flags", r.flags},
             {"first", r.firstName}, {"last", r.lastName}, {"phones", r.phones}, {"changed", changed}};
 }
 
@@ -111,8 +111,11 @@ void Contacts::save(uint64_t owner, const Book& book)
     for (const auto& [id, entry] : book.contacts) contacts.push_back(toJson(entry.first, entry.second));
     for (const auto& [id, at] : book.removed) removed.push_back({id, at});
     for (const auto& [user, accept] : book.connects) connects.push_back({user, accept});
-    m_state.save(owner, {{"version", book.version}, {"nextId", book.nextId}, {"contacts", contacts},
-                         {"removed", removed}, {"connects", connects}});
+    m_state.save(owner, {{"version", book.version},
+                         {"nextId", book.nextId},
+                         {"contacts", contacts},
+                         {"removed", removed},
+                         {"connects", connects}});
 }
 
 uint64_t Contacts::put(uint64_t owner, const ContactRecord& r)
@@ -179,7 +182,8 @@ void Contacts::pushRecords(uint64_t owner, const std::vector<ContactRecord>& rec
     for (const ContactRecord& r : records) writeRecord(e, r);
     if (version) e.u64(KeyVersion, *version);
     UCP::PKT::ContactCmd head(Push, 0, 0);
-    std::string bytes = Module::rawPacket(UCP::PKT::ContactCmd::kType, 0, 0, Wire::bytesOf(head).substr(16) + e.bytes());
+    std::string bytes =
+        Module::rawPacket(UCP::PKT::ContactCmd::kType, 0, 0, Wire::bytesOf(head).substr(16) + e.bytes());
     m.onIo([&] { m.toUsers({owner}, bytes); });
 }
 
@@ -189,7 +193,8 @@ void Contacts::pushSuggested(uint64_t owner, uint64_t version, const std::vector
     for (const auto& ids : lists)
         e.str(KeyUids, std::string(reinterpret_cast<const char*>(ids.data()), ids.size() * sizeof(uint64_t)));
     UCP::PKT::ContactCmd head(Ready, version, 0);
-    std::string bytes = Module::rawPacket(UCP::PKT::ContactCmd::kType, 0, 0, Wire::bytesOf(head).substr(16) + e.bytes());
+    std::string bytes =
+        Module::rawPacket(UCP::PKT::ContactCmd::kType, 0, 0, Wire::bytesOf(head).substr(16) + e.bytes());
     m.onIo([&] { m.toUsers({owner}, bytes); });
 }
 
@@ -221,7 +226,8 @@ void Contacts::sync(Connection& c, const std::string& b, uint64_t from)
     // A version the book never had (or none) gets the whole book.
     const bool full = from == 0 || from > book.version;
     Entries e;
-    if (full) e.u32(KeyFull, 1);
+    if (full)
+        e.u32(KeyFull, 1);
     else
         for (const auto& [id, at] : book.removed)
             if (at > from) e.u64(KeyRemoved, id);

@@ -22,13 +22,13 @@ namespace DevService::Chat {
 class Module;
 
 struct Injection {
-    UCP::ChatID chat;        // zero: the private chat of sender and recipient
-    uint64_t sender = 0;     // 0: the assistant (only in an account's assistant chat)
-    uint64_t recipient = 0;  // with a zero chat
-    std::string text;        // entry 15; links in it are found by the client
-    std::string meta;        // entry 16: message metadata JSON (a kind of the fixture corpus, attachments)
-    std::string appMeta;     // entry 64: application metadata JSON (link previews)
-    std::string altText;     // entry 57: the alternative text (a quote's quoted text)
+    UCP::ChatID chat;       // zero: the private chat of sender and recipient
+    uint64_t sender = 0;    // 0: the assistant (only in an account's assistant chat)
+    uint64_t recipient = 0; // with a zero chat
+    std::string text;       // entry 15; links in it are found by the client
+    std::string meta;       // entry 16: message metadata JSON (a kind of the fixture corpus, attachments)
+    std::string appMeta;    // entry 64: application metadata JSON (link previews)
+    std::string altText;    // entry 57: the alternative text (a quote's quoted text)
     struct Mention {
         uint64_t userId = 0;
         uint32_t start = 0, length = 0; // UTF-8 bytes of the text

@@ -39,7 +39,10 @@ Item withAppMeta(std::string kind, Injection in, const Json& appMeta)
 // An attachment item of the client's metadata, stored and ready.
 Json fileItem(const std::string& name, const std::string& bytes, const StoredFile& stored)
 {
-    return {{"name", name}, {"size", bytes.size()}, {"sid", stored.sid}, {"publishURI", stored.publishUri},
+    return {{"name", name},
+            {"size", bytes.size()},
+            {"sid", stored.sid},
+            {"publishURI", stored.publishUri},
             {"status", "ready"}};
 }
 
@@ -80,8 +83,9 @@ std::vector<Item> items(const Person& sender, const Person& peer, const Quoted& 
     // A reply quoting the text (the quoted text rides as the alternative text), and a forward.
     Injection reply = from(sender, peer, "Looks good to me");
     reply.altText = quoted.text;
-    out.push_back(withMeta("quote", reply,
-                           {{"type", "quote"}, {"sentTS", quoted.stamp}, {"fromUID", sender.id}, {"fromName", sender.name}}));
+    out.push_back(
+        withMeta("quote", reply,
+                 {{"type", "quote"}, {"sentTS", quoted.stamp}, {"fromUID", sender.id}, {"fromName", sender.name}}));
     out.push_back(withMeta("forward", from(sender, peer, quoted.text),
                            {{"forward", {{"msg_ts", quoted.stamp}, {"from_uid", peer.id}, {"from_name", peer.name}}}}));
 
@@ -103,8 +107,7 @@ std::vector<Item> items(const Person& sender, const Person& peer, const Quoted& 
                            {"height", pic.height}};
         out.push_back(withMeta("picture", from(sender, peer), meta));
     }
-    const std::string card =
-        GalleryFiles::vcard("Ann Lee", "+1 555 0100", "ann.lee@example.org");
+    const std::string card = GalleryFiles::vcard("Ann Lee", "+1 555 0100", "ann.lee@example.org");
     out.push_back(attachment("contact", sender, peer, files, "Ann Lee.vcf", card));
 
     const std::string mp3 = GalleryFiles::silentMp3(kVoicemailSeconds);
@@ -163,10 +166,9 @@ std::vector<Item> items(const Person& sender, const Person& peer, const Quoted& 
                                {"duration", 1800}}));
     out.push_back(withMeta("spcRecording", from(sender, peer), {{"type", "SPCRecording"}, {"sid", "rec-" + tag}}));
     out.push_back(withMeta("confRecording", from(sender, peer), {{"type", "ConfRecording"}, {"sid", "conf-" + tag}}));
-    out.push_back(withAppMeta("email", from(sender, peer, "The figures are in the attached sheet."),
-                              {{"type", "email"},
-                               {"from", lowerWord(sender.name) + "@example.org"},
-                               {"subject", "Quarterly figures"}}));
+    out.push_back(withAppMeta(
+        "email", from(sender, peer, "The figures are in the attached sheet."),
+        {{"type", "email"}, {"from", lowerWord(sender.name) + "@example.org"}, {"subject", "Quarterly figures"}}));
     out.push_back(withAppMeta("meetingInfo", from(sender, peer, "Weekly sync"),
                               {{"type", "meeting-info"},
                                {"meetingId", 1000 + sender.id % 1000},
@@ -175,17 +177,19 @@ std::vector<Item> items(const Person& sender, const Person& peer, const Quoted& 
                                {"from", sender.id},
                                {"status", "new"},
                                {"text_provided", false}}));
-    out.push_back(withAppMeta("chatInvite", from(sender, peer, "Chat invitation"), {{"type", "chat-invite"}, {"status", "sent"}}));
+    out.push_back(withAppMeta("chatInvite", from(sender, peer, "Chat invitation"),
+                              {{"type", "chat-invite"}, {"status", "sent"}}));
     out.push_back(withAppMeta("smsInvite", from(sender, peer), {{"type", "invite-to-tallik"}}));
-    out.push_back(withAppMeta("dropBoxSign", from(sender, peer, "The lease, for your signature"),
-                              {{"type", "ex:dropboxsign"},
-                               {"document_url", std::string(kLink) + "/lease/" + tag},
-                               {"document_name", "Lease"},
-                               {"status", "processing"},
-                               {"signers",
-                                {{{"subscription_id", sender.id}, {"signed", true}, {"url", std::string(kLink) + "/ds/1"}},
-                                 {{"subscription_id", peer.id}, {"signed", false}, {"url", std::string(kLink) + "/ds/2"}}}},
-                               {"text_provided", true}}));
+    out.push_back(
+        withAppMeta("dropBoxSign", from(sender, peer, "The lease, for your signature"),
+                    {{"type", "ex:dropboxsign"},
+                     {"document_url", std::string(kLink) + "/lease/" + tag},
+                     {"document_name", "Lease"},
+                     {"status", "processing"},
+                     {"signers",
+                      {{{"subscription_id", sender.id}, {"signed", true}, {"url", std::string(kLink) + "/ds/1"}},
+                       {{"subscription_id", peer.id}, {"signed", false}, {"url", std::string(kLink) + "/ds/2"}}}},
+                     {"text_provided", true}}));
     out.push_back(withAppMeta("giphy", from(sender, peer, "GIF"),
                               {{"type", "giphy"}, {"giphy", {{"id", "tk01"}, {"width", 200}, {"height", 100}}}}));
     out.push_back(withMeta("call", from(sender, peer),

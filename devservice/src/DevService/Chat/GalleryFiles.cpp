@@ -36,8 +36,8 @@ std::string vcard(const std::string& name, const std::string& phone, const std::
     const size_t space = name.rfind(' ');
     const std::string first = space == std::string::npos ? name : name.substr(0, space);
     const std::string last = space == std::string::npos ? std::string() : name.substr(space + 1);
-    return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nN:" + last + ";" + first + ";;;\r\nTEL;TYPE=CELL:" + phone +
-           "\r\nEMAIL:" + email + "\r\nEND:VCARD\r\n";
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nN:" + last + ";" + first +
+           ";;;\r\nTEL;TYPE=CELL:" + phone + "\r\nEMAIL:" + email + "\r\nEND:VCARD\r\n";
 }
 
 Picture picture(const std::string& link)

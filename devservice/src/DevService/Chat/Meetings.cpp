@@ -45,9 +45,9 @@ nlohmann::json toJson(const Meeting& mt)
     nlohmann::json attendees = nlohmann::json::array();
     for (const auto& [user, state] : mt.attendees) attendees.push_back({user, state});
     const UCP::MeetingInfo& i = mt.info;
-    return {{"id", mt.id},           {"title", i.textOne},     {"desc", i.textTwo},   {"start", i.numberOne},
-            {"invite", i.numberTwo}, {"recur", i.valueOne},    {"tz", i.valueTwo},    {"owner", i.valueThree},
-            {"code", i.textThree},   {"url", i.textFour},      {"version", i.valueFour}, {"aversion", i.valueFive},
+    return {{"id", mt.id},           {"title", i.textOne},  {"desc", i.textTwo},      {"start", i.numberOne},
+            {"invite", i.numberTwo}, {"recur", i.valueOne}, {"tz", i.valueTwo},       {"owner", i.valueThree},
+            {"code", i.textThree},   {"url", i.textFour},   {"version", i.valueFour}, {"aversion", i.valueFive},
             {"attendees", attendees}};
 }
 
@@ -248,8 +248,8 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         }
         const uint64_t previous = mt.info.valueFive;
         for (uint64_t user : users) {
-            auto a = std::find_if(mt.attendees.begin(), mt.attendees.end(),
-                                  [&](const auto& x) { return x.first == user; });
+            auto a =
+                std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == user; });
             if (command == Invite && a == mt.attendees.end()) mt.attendees.emplace_back(user, 0);
             if (command == Remove && a != mt.attendees.end()) mt.attendees.erase(a);
         }
@@ -270,8 +270,8 @@ void Meetings::onRequest(Connection& c, const std::string& b)
     }
     case AcceptInvite:
     case RejectInvite: {
-        auto a = std::find_if(mt.attendees.begin(), mt.attendees.end(),
-                              [&](const auto& x) { return x.first == c.userId; });
+        auto a =
+            std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == c.userId; });
         if (a == mt.attendees.end()) return m.replyError(c, b, Forbidden, "Not invited");
         a->second = command == AcceptInvite ? 1 : 2;
         ++mt.info.valueFive;

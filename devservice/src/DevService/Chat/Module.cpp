@@ -70,16 +70,29 @@ constexpr DemoUser kDemo[] = {
 } // namespace
 
 Module::Module(Server& server, Settings settings)
-    : m_server(server), m_settings(std::move(settings)), m_store(server.store()), m_accounts(server.store()),
-      m_objects(server.store()), m_roster(std::make_unique<Roster>(*this)), m_resolve(std::make_unique<Resolve>(*this)),
-      m_presence(std::make_unique<Presence>(*this)), m_events(std::make_unique<Events>(*this)),
-      m_subChannels(std::make_unique<SubChannels>(*this)), m_profiles(std::make_unique<Profiles>(*this)),
-      m_messages(std::make_unique<Messages>(*this)), m_search(std::make_unique<Search>(*this)),
-      m_versioned(std::make_unique<VersionedUserData>(*this)), m_conferences(std::make_unique<Conferences>(*this)),
-      m_pushes(std::make_unique<Pushes>(*this)), m_control(std::make_unique<Control>(*this)),
-      m_contacts(std::make_unique<Contacts>(*this)), m_callHistory(std::make_unique<CallHistory>(*this)),
-      m_phoneCalls(std::make_unique<PhoneCalls>(*this)), m_serviceApi(std::make_unique<ServiceApi>(*this)),
-      m_meetings(std::make_unique<Meetings>(*this)), m_numbers(std::make_unique<Numbers>(*this))
+    : m_server(server),
+      m_settings(std::move(settings)),
+      m_store(server.store()),
+      m_accounts(server.store()),
+      m_objects(server.store()),
+      m_roster(std::make_unique<Roster>(*this)),
+      m_resolve(std::make_unique<Resolve>(*this)),
+      m_presence(std::make_unique<Presence>(*this)),
+      m_events(std::make_unique<Events>(*this)),
+      m_subChannels(std::make_unique<SubChannels>(*this)),
+      m_profiles(std::make_unique<Profiles>(*this)),
+      m_messages(std::make_unique<Messages>(*this)),
+      m_search(std::make_unique<Search>(*this)),
+      m_versioned(std::make_unique<VersionedUserData>(*this)),
+      m_conferences(std::make_unique<Conferences>(*this)),
+      m_pushes(std::make_unique<Pushes>(*this)),
+      m_control(std::make_unique<Control>(*this)),
+      m_contacts(std::make_unique<Contacts>(*this)),
+      m_callHistory(std::make_unique<CallHistory>(*this)),
+      m_phoneCalls(std::make_unique<PhoneCalls>(*this)),
+      m_serviceApi(std::make_unique<ServiceApi>(*this)),
+      m_meetings(std::make_unique<Meetings>(*this)),
+      m_numbers(std::make_unique<Numbers>(*this))
 {
     m_knobs.timeout = m_settings.connectionTimeoutSec;
     m_lastStamp = m_store.lastStamp();

@@ -77,7 +77,7 @@ struct Received {
     uint64_t connection = 0;
     uint64_t userId = 0; // 0 before the login
     uint32_t type = 0;
-    uint32_t flags = 0;  // bits 0-23 of the flags word
+    uint32_t flags = 0; // bits 0-23 of the flags word
     uint32_t channel = 0;
     uint32_t requestId = 0;
     std::string bytes;
@@ -119,7 +119,7 @@ public:
     // Knobs for tests.
     // Key 29 of the next logins: those sessions are dropped once silent this long (0: never).
     void setConnectionTimeout(uint32_t seconds);
-    void setReplyDelay(uint32_t ms);               // every packet to a client goes out this late
+    void setReplyDelay(uint32_t ms); // every packet to a client goes out this late
     // The sender's echo and the Ok of a posted message go out this much later (0: at once).
     void setEchoDelay(uint32_t ms);
     // The next count posted messages carry the delivery status that clients read as status (401 to
@@ -131,15 +131,15 @@ public:
     // The sessions of the web API's account end now and its logins are refused with the Error
     // Blocked whose text is reason ("fraud", "upgrade_required"); an empty reason lifts the block.
     void blockAccount(int64_t subscriptionId, std::string reason);
-    void silenceNext(int count);                   // the next requests get no answer
+    void silenceNext(int count);                               // the next requests get no answer
     void failNext(int count, uint32_t code, std::string text); // the next requests get this Error
-    void dropOnNext(int count);                    // the next requests drop their connection instead
+    void dropOnNext(int count);                                // the next requests drop their connection instead
     // The next request is answered by these bytes; when they hold a header its request id is set.
     void replaceNextReply(std::string bytes);
-    void dropAll();                                // every session ends now
+    void dropAll();                                   // every session ends now
     void sendRaw(uint64_t userId, std::string bytes); // to every established session of the user
-    void pingAll(uint32_t pingFlags = 1);          // a server Ping to every established session
-    void setSilent(bool silent);                   // while set, nothing at all goes to clients
+    void pingAll(uint32_t pingFlags = 1);             // a server Ping to every established session
+    void setSilent(bool silent);                      // while set, nothing at all goes to clients
     // To the recipient's sessions (on the channel where each serves it).
     void pushPersonalInvite(const PersonalInvite& invite);
     // Bytes of a whole packet to the user's sessions, on the channel where each serves the user.
@@ -235,7 +235,8 @@ private:
     void createDemo();
     void dispatch(Connection& c, const std::string& bytes);
     // Runs the handler of a request on a further channel as that channel's persona.
-    void dispatchOnChannel(Connection& c, const std::string& bytes, void (Module::*handle)(Connection&, const std::string&));
+    void dispatchOnChannel(Connection& c, const std::string& bytes,
+                           void (Module::*handle)(Connection&, const std::string&));
     void ping(Connection& c, const std::string& bytes);
     // Applies the request knobs; true when the request is taken care of.
     bool requestKnobs(Connection& c, const std::string& bytes);
@@ -309,8 +310,7 @@ private:
     // extraMs: on top of the reply delay.
     void sendBytes(Connection& c, std::string bytes, uint32_t extraMs = 0);
     // p as the response to the request whose header is req.
-    void reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final = true,
-               uint32_t extraMs = 0);
+    void reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final = true, uint32_t extraMs = 0);
     // The echo delay, and the delivery status of the post now made when a failure is due.
     uint32_t echoDelay();
     std::string takeSendFailure();
@@ -386,8 +386,8 @@ private:
     mutable std::condition_variable m_recordCv;
     std::array<size_t, UCP::PKT::BasePacket::kTypeCount + 1> m_receivedCounts{};
     std::deque<Received> m_received;
-    size_t m_recordBytes = 0;    // bytes of the packets in m_received
-    size_t m_recordLimit = 0;    // 0: the record is off
+    size_t m_recordBytes = 0; // bytes of the packets in m_received
+    size_t m_recordLimit = 0; // 0: the record is off
 };
 
 // Installs the chat server on server under settings.path (call before server.start()). Keep the

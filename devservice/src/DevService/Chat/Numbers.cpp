@@ -54,8 +54,10 @@ struct Numbers::Book {
     {
         if (n.id == 0) n.id = nextId;
         nextId = std::max(nextId, n.id + 1);
-        if (AccountNumber* old = find(n.id)) *old = n;
-        else numbers.push_back(n);
+        if (AccountNumber* old = find(n.id))
+            *old = n;
+        else
+            numbers.push_back(n);
         ++version;
         return n.id;
     }
@@ -90,8 +92,14 @@ void Numbers::save(uint64_t account, const Book& book)
 {
     nlohmann::json list = nlohmann::json::array();
     for (const AccountNumber& n : book.numbers)
-        list.push_back({{"id", n.id},   {"name", n.name},       {"country", n.country}, {"intl", n.international},
-                        {"local", n.local}, {"owner", n.ownerId}, {"type", n.type},     {"state", n.state}});
+        list.push_back({{"id", n.id},
+                        {"name", n.name},
+                        {"country", n.country},
+                        {"intl", n.international},
+                        {"local", n.local},
+                        {"owner", n.ownerId},
+                        {"type", n.type},
+                        {"state", n.state}});
     m_state.save(account,
                  {{"version", book.version}, {"nextId", book.nextId}, {"slots", book.slots}, {"numbers", list}});
 }
@@ -190,7 +198,8 @@ void Numbers::onRequest(Connection& c, const std::string& b)
         uint32_t n = 0;
         for (const AvailableNumber& a : m_available) {
             if (!country.empty() && a.country != country) continue;
-            const bool inArea = a.local.find(area) != std::string::npos || a.international.find(area) != std::string::npos;
+            const bool inArea =
+                a.local.find(area) != std::string::npos || a.international.find(area) != std::string::npos;
             if (!area.empty() && !inArea) continue;
             if (count && n++ >= count) break;
             e.group(KeyNumber).str(KeyCountry, a.country).str(KeyInternational, a.international).str(KeyLocal, a.local);

@@ -17,9 +17,18 @@ CREATE TABLE IF NOT EXISTS chat_guests(
   value_one INTEGER NOT NULL DEFAULT 0, value_two INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(idx, guest_id));
 )";
 
-int64_t s(uint64_t v) { return static_cast<int64_t>(v); }
-uint64_t u(const Store::Value& v) { return static_cast<uint64_t>(Store::integer(v)); }
-uint32_t u32(const Store::Value& v) { return static_cast<uint32_t>(Store::integer(v)); }
+int64_t s(uint64_t v)
+{
+    return static_cast<int64_t>(v);
+}
+uint64_t u(const Store::Value& v)
+{
+    return static_cast<uint64_t>(Store::integer(v));
+}
+uint32_t u32(const Store::Value& v)
+{
+    return static_cast<uint32_t>(Store::integer(v));
+}
 
 } // namespace
 

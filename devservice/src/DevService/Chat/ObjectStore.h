@@ -13,7 +13,7 @@ struct UserExtras {
     std::string profile;     // JSON text
     uint64_t visibility = 0; // passed on to contact records
     uint32_t source = 0;
-    uint32_t mcStatus = 0;   // mutual-contact status
+    uint32_t mcStatus = 0; // mutual-contact status
 };
 
 struct ChatExtras {
@@ -23,7 +23,7 @@ struct ChatExtras {
     bool ottNumber = false;  // the last used number is an OTT number
     uint32_t userFlags = 0;  // the same for every member
     uint32_t globalFlags = 0;
-    std::string hubId;       // sent as the "hub_id" property when not empty
+    std::string hubId; // sent as the "hub_id" property when not empty
 };
 
 struct Guest {

@@ -40,8 +40,8 @@ uint64_t attributes(const PhoneCalls::Call& call)
 
 nlohmann::json toJson(const PhoneCalls::Call& c)
 {
-    return {{"id", c.id},         {"owner", c.owner},     {"peerUid", c.peerUid}, {"dir", c.direction},
-            {"intent", c.intent}, {"type", c.type},       {"status", c.status},   {"own", c.ownNumber},
+    return {{"id", c.id},           {"owner", c.owner},   {"peerUid", c.peerUid},  {"dir", c.direction},
+            {"intent", c.intent},   {"type", c.type},     {"status", c.status},    {"own", c.ownNumber},
             {"peer", c.peerNumber}, {"name", c.peerName}, {"accepted", c.accepted}};
 }
 
@@ -113,7 +113,7 @@ void PhoneCalls::drop(const Call& call)
 }
 
 std::string PhoneCalls::packet(uint16_t command, uint64_t callId, uint64_t value, uint64_t second,
-                              const std::string& entries)
+                               const std::string& entries)
 {
     std::string fixed(UCP::PKT::PhoneCall::kFixedSize, '\0');
     std::memcpy(&fixed[kCommandAt - 16], &command, 2);

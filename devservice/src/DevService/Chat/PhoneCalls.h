@@ -52,7 +52,7 @@ public:
     struct Request {
         uint64_t owner = 0, callId = 0, value = 0;
         uint16_t command = 0, flags = 0;
-        std::string number; // 40 of a start, 71 of a transfer
+        std::string number;  // 40 of a start, 71 of a transfer
         uint64_t target = 0; // 37 of a transfer
     };
 
@@ -63,8 +63,8 @@ public:
                       uint32_t intent = 1);
     void info(uint64_t callId); // the call's record again
     void status(uint64_t callId, uint32_t status);
-    void member(uint64_t callId, uint64_t memberId, uint64_t userId, const std::string& number,
-                const std::string& name, uint32_t status);
+    void member(uint64_t callId, uint64_t memberId, uint64_t userId, const std::string& number, const std::string& name,
+                uint32_t status);
     void flushMembers(uint64_t callId);
     void connected(uint64_t callId);
     void hungup(uint64_t callId);

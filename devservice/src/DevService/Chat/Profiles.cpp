@@ -74,7 +74,9 @@ void Profiles::update(const User& u, const UserExtras& extras)
         m.m_sessions.forEstablished([&](Connection& c) {
             for (const auto& [channel, user] : c.subscriptions)
                 if (user == u.id) {
-                    const uint64_t viewer = channel == 0 ? c.ownId : c.personas.count(channel) ? c.personas.at(channel) : 0;
+                    const uint64_t viewer = channel == 0                ? c.ownId
+                                            : c.personas.count(channel) ? c.personas.at(channel)
+                                                                        : 0;
                     m.sendBytes(c, Wire::onChannel(info(changed, extras, viewer, 0), channel));
                 }
         });

@@ -24,8 +24,8 @@ public:
 
     // To userId: the status of the message at messageStamp in chat (entries 69 and 70); gives the
     // status's own time stamp.
-    uint64_t deliveryStatus(uint64_t userId, const UCP::ChatID& chat, uint64_t messageStamp,
-                            const std::string& status, const std::string& text);
+    uint64_t deliveryStatus(uint64_t userId, const UCP::ChatID& chat, uint64_t messageStamp, const std::string& status,
+                            const std::string& text);
     // To userId: the chat's info changed (type 1 to 3).
     void chatInfo(uint64_t userId, const UCP::ChatID& chat, uint32_t type);
     // To every member of the chat: the guest joined (or left); gives the event's time stamp.

@@ -47,7 +47,8 @@ uint32_t pageSize(uint32_t asked)
 // raw as a server event: no response bits, no request id; sender fields patched by the caller.
 std::string asEvent(std::string raw)
 {
-    uint32_t word = Wire::flagsWord(raw) & 0xFFFFFF & ~uint32_t(UCP::PKT::BasePacket::Response | UCP::PKT::BasePacket::Final);
+    uint32_t word =
+        Wire::flagsWord(raw) & 0xFFFFFF & ~uint32_t(UCP::PKT::BasePacket::Response | UCP::PKT::BasePacket::Final);
     uint32_t zero = 0;
     std::memcpy(&raw[4], &word, 4);
     std::memcpy(&raw[12], &zero, 4);

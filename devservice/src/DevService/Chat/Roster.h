@@ -36,10 +36,10 @@ public:
     // Knobs. putGroup creates or changes a group (id 0: a new id) and gives its id; the members of a
     // changed group get its record pushed.
     uint64_t putGroup(const RosterGroup& group);
-    void removeGroup(uint64_t groupId);                    // its members get the group dropped
-    void addMember(uint64_t groupId, uint64_t userId);     // the member gets the group, the others the member
-    void removeMember(uint64_t groupId, uint64_t userId);  // the member gets the group dropped
-    void sendNonFinalOk(bool on);                          // a non-final Ok before the final one
+    void removeGroup(uint64_t groupId);                   // its members get the group dropped
+    void addMember(uint64_t groupId, uint64_t userId);    // the member gets the group, the others the member
+    void removeMember(uint64_t groupId, uint64_t userId); // the member gets the group dropped
+    void sendNonFinalOk(bool on);                         // a non-final Ok before the final one
     void refuseGroupInfo(int count, uint32_t code, std::string text);
 
     // I/O thread.

@@ -15,8 +15,14 @@ CREATE TABLE IF NOT EXISTS chat_roster_members(
 CREATE INDEX IF NOT EXISTS chat_roster_members_user ON chat_roster_members(user_id);
 )";
 
-int64_t s(uint64_t v) { return static_cast<int64_t>(v); }
-uint64_t u(const Store::Value& v) { return static_cast<uint64_t>(Store::integer(v)); }
+int64_t s(uint64_t v)
+{
+    return static_cast<int64_t>(v);
+}
+uint64_t u(const Store::Value& v)
+{
+    return static_cast<uint64_t>(Store::integer(v));
+}
 
 std::vector<uint64_t> ids(const std::vector<Store::Row>& rows)
 {
@@ -87,12 +93,14 @@ bool RosterStore::removeMember(uint64_t groupId, uint64_t userId)
 
 std::vector<uint64_t> RosterStore::members(uint64_t groupId)
 {
-    return ids(m_store.query("SELECT user_id FROM chat_roster_members WHERE group_id = ? ORDER BY user_id", {s(groupId)}));
+    return ids(m_store.query("SELECT user_id FROM chat_roster_members WHERE group_id = ? ORDER BY user_id",
+                             {s(groupId)}));
 }
 
 std::vector<uint64_t> RosterStore::groupsOf(uint64_t userId)
 {
-    return ids(m_store.query("SELECT group_id FROM chat_roster_members WHERE user_id = ? ORDER BY group_id", {s(userId)}));
+    return ids(m_store.query("SELECT group_id FROM chat_roster_members WHERE user_id = ? ORDER BY group_id",
+                             {s(userId)}));
 }
 
 std::vector<uint64_t> RosterStore::rosterOf(uint64_t userId)

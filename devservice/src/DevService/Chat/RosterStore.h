@@ -17,7 +17,7 @@ struct RosterGroup {
     uint64_t contactId = 0; // the record's address-book id; 0: none
     uint64_t userId = 0;    // the user the record stands for; 0: none
     uint32_t flags = 0;
-    uint32_t attr = 0;      // delivered with the group id in user entries
+    uint32_t attr = 0; // delivered with the group id in user entries
     std::string firstName, lastName, bio, avatarUrl;
 };
 
@@ -32,7 +32,7 @@ public:
     // False when the user was already a member.
     bool addMember(uint64_t groupId, uint64_t userId);
     bool removeMember(uint64_t groupId, uint64_t userId);
-    std::vector<uint64_t> members(uint64_t groupId);  // ascending
+    std::vector<uint64_t> members(uint64_t groupId); // ascending
     std::vector<uint64_t> groupsOf(uint64_t userId); // ascending
     // Users who share a group with userId (userId itself left out).
     std::vector<uint64_t> rosterOf(uint64_t userId);

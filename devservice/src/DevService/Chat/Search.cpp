@@ -44,8 +44,10 @@ Search::Search(Module& module) : m(module) {}
 
 bool Search::kindOf(const std::string& text, Kind& kind)
 {
-    static const std::pair<const char*, Kind> kinds[] = {
-        {"", Kind::Any}, {"message", Kind::Message}, {"file", Kind::File}, {"url", Kind::Url}};
+    static const std::pair<const char*, Kind> kinds[] = {{"", Kind::Any},
+                                                         {"message", Kind::Message},
+                                                         {"file", Kind::File},
+                                                         {"url", Kind::Url}};
     for (const auto& [name, k] : kinds)
         if (text == name) {
             kind = k;
@@ -57,7 +59,8 @@ bool Search::kindOf(const std::string& text, Kind& kind)
 bool Search::matches(const Message& msg, const std::string& lowerText, Kind kind)
 {
     UCP::ChatMessageInfo info;
-    UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(msg.entries.data()), static_cast<uint32_t>(msg.entries.size()));
+    UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(msg.entries.data()),
+                           static_cast<uint32_t>(msg.entries.size()));
     info.readEntries(cur, false);
     const std::string text = lower(info.text);
     switch (kind) {
@@ -120,7 +123,8 @@ void Search::onRequest(Connection& c, const std::string& b)
     for (const ChatRow& chat : chats) {
         if (count >= limit) break;
         for (const Message& msg : hits(chat, needle, kind, from, limit - count)) {
-            m.sendBytes(c, Wire::asResponse(m.messageBytes(chat, msg, UCP::PKT::BasePacket::History, c.userId), b, false));
+            m.sendBytes(c,
+                        Wire::asResponse(m.messageBytes(chat, msg, UCP::PKT::BasePacket::History, c.userId), b, false));
             oldest = oldest == 0 ? msg.stamp : std::min(oldest, msg.stamp);
             ++count;
         }

@@ -57,9 +57,14 @@ Wallet ServiceApi::load(uint64_t userId)
 
 void ServiceApi::save(uint64_t userId, const Wallet& w)
 {
-    m_state.save(userId, {{"balance", w.balance},   {"limit", w.autoTopUpLimit}, {"amount", w.autoTopUpAmount},
-                          {"card", w.hasCard},      {"cardType", w.cardType},    {"cardName", w.cardName},
-                          {"card163", w.cardText163}, {"card164", w.cardText164}});
+    m_state.save(userId, {{"balance", w.balance},
+                          {"limit", w.autoTopUpLimit},
+                          {"amount", w.autoTopUpAmount},
+                          {"card", w.hasCard},
+                          {"cardType", w.cardType},
+                          {"cardName", w.cardName},
+                          {"card163", w.cardText163},
+                          {"card164", w.cardText164}});
 }
 
 void ServiceApi::putWallet(uint64_t userId, const Wallet& w)
@@ -122,8 +127,12 @@ void ServiceApi::onRequest(Connection& c, const std::string& b)
     case WalletLoad:
         e.s64(KeyBalance, w.balance).u32(KeyLimit, w.autoTopUpLimit).u32(KeyAmount, w.autoTopUpAmount);
         if (w.hasCard)
-            e.group(KeyCard).str(KeyCardType, w.cardType).str(KeyName, w.cardName).str(KeyCard163, w.cardText163)
-                .str(KeyCard164, w.cardText164).end();
+            e.group(KeyCard)
+                .str(KeyCardType, w.cardType)
+                .str(KeyName, w.cardName)
+                .str(KeyCard163, w.cardText163)
+                .str(KeyCard164, w.cardText164)
+                .end();
         break;
     case WalletTopUp:
         if ((Wire::u16At(b, kFlagsAt) & 1) != 0) {

@@ -31,10 +31,22 @@ inline uint16_t u16At(const std::string& b, size_t off)
     if (off + 2 <= b.size()) std::memcpy(&v, b.data() + off, 2);
     return v;
 }
-inline uint32_t type(const std::string& b) { return u32At(b, 8); }
-inline uint32_t flagsWord(const std::string& b) { return u32At(b, 4); }
-inline uint32_t requestId(const std::string& b) { return u32At(b, 12); }
-inline uint32_t channel(const std::string& b) { return flagsWord(b) >> 24; }
+inline uint32_t type(const std::string& b)
+{
+    return u32At(b, 8);
+}
+inline uint32_t flagsWord(const std::string& b)
+{
+    return u32At(b, 4);
+}
+inline uint32_t requestId(const std::string& b)
+{
+    return u32At(b, 12);
+}
+inline uint32_t channel(const std::string& b)
+{
+    return flagsWord(b) >> 24;
+}
 
 // raw (a whole packet) with its channel byte set.
 std::string onChannel(std::string raw, uint32_t channel);

@@ -16,7 +16,8 @@ bool readRange(const std::string& h, uint64_t& first, uint64_t& last, bool& open
     const size_t dash = spec.find('-');
     if (dash == 0 || dash == std::string::npos) return false;
     const std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
-    if (a.find_first_not_of("0123456789") != std::string::npos || b.find_first_not_of("0123456789") != std::string::npos)
+    if (a.find_first_not_of("0123456789") != std::string::npos ||
+        b.find_first_not_of("0123456789") != std::string::npos)
         return false;
     first = std::strtoull(a.c_str(), nullptr, 10);
     open = b.empty();
@@ -46,8 +47,8 @@ void answerBytes(const HttpRequest& req, HttpResponse& res, const std::string& b
     }
     if (open || last >= size) last = size - 1;
     res.status = 206;
-    res.headers.emplace_back("Content-Range",
-                             "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
+    res.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+                                                  std::to_string(size));
     res.body = body.substr(first, last - first + 1);
 }
 

@@ -168,7 +168,9 @@ void Plugins::loadOrMakeKey()
 
 std::string Plugins::package(Fault fault) const
 {
-    const std::string version = fault == Fault::OldVersion ? "0.0.1" : fault == Fault::LowerVersion ? "0.0.2" : kVersion;
+    const std::string version = fault == Fault::OldVersion     ? "0.0.1"
+                                : fault == Fault::LowerVersion ? "0.0.2"
+                                                               : kVersion;
     std::vector<std::pair<std::string, std::string>> entries = {
         {"virtual_background/", ""},
         {"virtual_background/_info.json", "{\"version\":\"" + version + "\",\"name\":\"Virtual backgrounds\"}"},

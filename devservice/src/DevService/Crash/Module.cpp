@@ -87,7 +87,10 @@ Module::Module(Server& main, Settings settings) : m_settings(std::move(settings)
     m_server->start();
 }
 
-Module::~Module() { m_server->stop(); }
+Module::~Module()
+{
+    m_server->stop();
+}
 
 void Module::setMode(Mode mode)
 {
@@ -114,14 +117,18 @@ std::vector<Module::Report> Module::load(bool data) const
     for (const auto& entry : fs::directory_iterator(fs::path(m_settings.dataDir) / "crash-reports", ec)) {
         const std::string id = entry.path().filename().string();
         const std::string digits = id.rfind("report-", 0) == 0 ? id.substr(7) : std::string();
-        if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         std::ifstream in(entry.path() / "manifest.json");
         const auto manifest = nlohmann::json::parse(in, nullptr, false);
         if (!manifest.is_array()) continue; // not (yet) complete
         Report r{id, {}};
         for (const auto& p : manifest) {
             if (!p.is_object()) continue;
-            Part part{p.value("name", ""), p.value("filename", ""), p.value("contentType", ""), {},
+            Part part{p.value("name", ""),
+                      p.value("filename", ""),
+                      p.value("contentType", ""),
+                      {},
                       p.value("size", uint64_t(0))};
             const std::string file = p.value("file", "");
             if (data && file.rfind("part-", 0) == 0 && file.find('/') == std::string::npos) {
@@ -240,8 +247,11 @@ bool Module::store(Report& report, std::string& error)
             error = e.what();
             return false;
         }
-        manifest.push_back({{"name", p.name}, {"filename", p.filename}, {"contentType", p.contentType},
-                            {"file", file}, {"size", p.data.size()}});
+        manifest.push_back({{"name", p.name},
+                            {"filename", p.filename},
+                            {"contentType", p.contentType},
+                            {"file", file},
+                            {"size", p.data.size()}});
     }
     try {
         // The manifest last, under its name only once whole: a report is listed once complete.
@@ -259,8 +269,7 @@ void Module::list(HttpResponse& res) const
     nlohmann::json out = nlohmann::json::array();
     for (const Report& r : reports()) {
         nlohmann::json parts = nlohmann::json::array();
-        for (const Part& p : r.parts)
-            parts.push_back({{"name", p.name}, {"filename", p.filename}, {"size", p.size}});
+        for (const Part& p : r.parts) parts.push_back({{"name", p.name}, {"filename", p.filename}, {"size", p.size}});
         out.push_back({{"id", r.id}, {"parts", parts}});
     }
     res.json(200, out.dump());

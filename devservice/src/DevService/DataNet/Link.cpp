@@ -26,8 +26,13 @@ std::string format(const char* fmt, uint32_t a, uint32_t b = 0, uint32_t c = 0)
 } // namespace
 
 Link::Link(asio::ip::tcp::socket socket, Factory factory, std::string name, Limits limits)
-    : m_socket(std::move(socket)), m_timer(m_socket.get_executor()), m_receiveIdle(m_socket.get_executor()),
-      m_writeIdle(m_socket.get_executor()), m_limits(limits), m_factory(factory), m_name(std::move(name))
+    : m_socket(std::move(socket)),
+      m_timer(m_socket.get_executor()),
+      m_receiveIdle(m_socket.get_executor()),
+      m_writeIdle(m_socket.get_executor()),
+      m_limits(limits),
+      m_factory(factory),
+      m_name(std::move(name))
 {
     boost::system::error_code ec;
     const auto peer = m_socket.remote_endpoint(ec);
@@ -60,16 +65,22 @@ void Link::keepAlive()
     });
 }
 
-template <class Buffers, class Done> void Link::asyncRead(const Buffers& b, Done&& done)
+template <class Buffers, class Done>
+void Link::asyncRead(const Buffers& b, Done&& done)
 {
-    if (m_tls) asio::async_read(*m_tls, b, std::forward<Done>(done));
-    else asio::async_read(m_socket, b, std::forward<Done>(done));
+    if (m_tls)
+        asio::async_read(*m_tls, b, std::forward<Done>(done));
+    else
+        asio::async_read(m_socket, b, std::forward<Done>(done));
 }
 
-template <class Buffers, class Done> void Link::asyncWrite(const Buffers& b, Done&& done)
+template <class Buffers, class Done>
+void Link::asyncWrite(const Buffers& b, Done&& done)
 {
-    if (m_tls) asio::async_write(*m_tls, b, std::forward<Done>(done));
-    else asio::async_write(m_socket, b, std::forward<Done>(done));
+    if (m_tls)
+        asio::async_write(*m_tls, b, std::forward<Done>(done));
+    else
+        asio::async_write(m_socket, b, std::forward<Done>(done));
 }
 
 void Link::readHeader()

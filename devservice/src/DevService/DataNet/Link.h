@@ -33,8 +33,8 @@ public:
     using Handler = std::function<void(Link&, const DP::Packets::BasePacket&)>;
     using Closed = std::function<void(Link&, const std::string& reason)>;
     struct Limits {
-        std::chrono::milliseconds receive{20000};   // 0: none
-        std::chrono::milliseconds keepAlive{5000};  // 0: none
+        std::chrono::milliseconds receive{20000};  // 0: none
+        std::chrono::milliseconds keepAlive{5000}; // 0: none
         size_t queuedBytes = 8u * 1024 * 1024;
     };
 
@@ -77,8 +77,10 @@ private:
     void deliver(DP::Packets::BasePacket* packet);
     void pump();
     void keepAlive();
-    template <class Buffers, class Done> void asyncRead(const Buffers& b, Done&& done);
-    template <class Buffers, class Done> void asyncWrite(const Buffers& b, Done&& done);
+    template <class Buffers, class Done>
+    void asyncRead(const Buffers& b, Done&& done);
+    template <class Buffers, class Done>
+    void asyncWrite(const Buffers& b, Done&& done);
 
     boost::asio::ip::tcp::socket m_socket;
     std::unique_ptr<boost::asio::ssl::stream<boost::asio::ip::tcp::socket&>> m_tls;

@@ -17,10 +17,10 @@ struct NodeRecord {
     uint32_t did = 0;
     uint32_t key = 0;
     uint32_t net = 0;
-    uint32_t flags = 0;       // 2: the system proxy
+    uint32_t flags = 0; // 2: the system proxy
     std::string name;
-    uint32_t localIPv4 = 0;   // host order, as announced
-    uint32_t inetIPv4 = 0;    // host order, the address the server sees
+    uint32_t localIPv4 = 0; // host order, as announced
+    uint32_t inetIPv4 = 0;  // host order, the address the server sees
     uint16_t p2pPort = 0;
     std::weak_ptr<Link> link; // the client-server link (none for the system proxy)
 };

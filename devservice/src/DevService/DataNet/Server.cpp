@@ -42,10 +42,12 @@ bool Server::Decline::take(std::string& out)
 }
 
 Server::Server(DevService::Server& host, Settings settings)
-    : m_host(host), m_settings(settings),
+    : m_host(host),
+      m_settings(settings),
       m_listener(host.io(), host.options().host, settings.port, "data network", host.options().acceptBackoff,
                  [this](asio::ip::tcp::socket s) { accepted(std::move(s)); }),
-      m_nextNode(settings.firstNodeId), m_nextConference(settings.firstConferenceId)
+      m_nextNode(settings.firstNodeId),
+      m_nextConference(settings.firstConferenceId)
 {
     NodeRecord proxy;
     proxy.did = m_nextNode++;
@@ -83,8 +85,7 @@ uint32_t Server::newKey()
 
 void Server::accepted(asio::ip::tcp::socket socket)
 {
-    auto link = std::make_shared<Link>(std::move(socket), &makeServerPacket, "data network link",
-                                       m_settings.limits);
+    auto link = std::make_shared<Link>(std::move(socket), &makeServerPacket, "data network link", m_settings.limits);
     link->setDelay(m_delay);
     m_links[link.get()] = link;
     link->stage = AwaitingTls;
@@ -249,7 +250,8 @@ void Server::onStreamStart(Link& link, NodeRecord& node, const P::BasePacket& pa
     ConferenceRecord* cnf = findConference(start.conferenceId());
     const std::string name = start.name();
     std::string reason;
-    if (!cnf || !cnf->members.count(node.did)) reason = "not a member of the conference";
+    if (!cnf || !cnf->members.count(node.did))
+        reason = "not a member of the conference";
     else if (m_streamDecline.take(reason)) {
     } else {
         for (const auto& [sid, s] : cnf->streams)

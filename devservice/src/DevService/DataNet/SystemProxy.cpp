@@ -27,7 +27,8 @@ constexpr uint32_t kStreamClosed = 3;
 } // namespace
 
 SystemProxy::SystemProxy(Server& server, NodeRecord node)
-    : m_server(server), m_node(std::move(node)),
+    : m_server(server),
+      m_node(std::move(node)),
       m_listener(server.host().io(), server.host().options().host, server.settings().proxyPort, "system proxy",
                  server.host().options().acceptBackoff, [this](asio::ip::tcp::socket s) { accepted(std::move(s)); })
 {
@@ -47,8 +48,8 @@ void SystemProxy::close()
 
 void SystemProxy::accepted(asio::ip::tcp::socket socket)
 {
-    auto link = std::make_shared<Link>(std::move(socket), &P::makeP2PPacket, "system proxy link",
-                                       m_server.settings().limits);
+    auto link =
+        std::make_shared<Link>(std::move(socket), &P::makeP2PPacket, "system proxy link", m_server.settings().limits);
     link->setDelay(m_delay);
     m_links[link.get()] = link;
     link->start([this](Link& l, const P::BasePacket& p) { onPacket(l, p); },
@@ -166,7 +167,8 @@ void SystemProxy::onHello(Link& link, const P::BasePacket& packet)
         throw std::runtime_error("P2PHello addressed to " + std::to_string(hello.dstDid()) + ", not to this node");
     const NodeRecord* peer = m_server.findNode(hello.srcDid());
     if (!peer || peer->flags & 2 || peer->key != hello.srcKey())
-        throw std::runtime_error("P2PHello from node " + std::to_string(hello.srcDid()) + " with a key it was not given");
+        throw std::runtime_error("P2PHello from node " + std::to_string(hello.srcDid()) +
+                                 " with a key it was not given");
     link.node = peer->did;
     if (auto old = linkOf(peer->did)) old->sendAndClose(*P::StaticPacket::bye());
     m_byNode[peer->did] = link.shared_from_this();

@@ -60,12 +60,11 @@ std::vector<Page> build()
          htmlPage("<meta name=\"og:description\" property=\"og:title\" content=\"Property wins\">\n"
                   "<meta property=\"og:description\" name=\"og:title\" content=\"Property wins again\">\n"
                   "<meta name=\"og:image\" content=\"https://img.test/by-name.png\">\n"));
-    html("/og/repeated-image",
-         htmlPage("<meta property=\"og:title\" content=\"Gallery\">\n"
-                  "<meta property=\"og:image\" content=\"https://img.test/first.png\">\n"
-                  "<meta property=\"og:image\" content=\"https://img.test/second.png\">\n"
-                  "<meta property=\"og:image\" content=\"https://img.test/third.png\">\n"
-                  "<meta property=\"og:title\" content=\"Gallery again\">\n"));
+    html("/og/repeated-image", htmlPage("<meta property=\"og:title\" content=\"Gallery\">\n"
+                                        "<meta property=\"og:image\" content=\"https://img.test/first.png\">\n"
+                                        "<meta property=\"og:image\" content=\"https://img.test/second.png\">\n"
+                                        "<meta property=\"og:image\" content=\"https://img.test/third.png\">\n"
+                                        "<meta property=\"og:title\" content=\"Gallery again\">\n"));
     html("/og/entities",
          htmlPage("<title>Fish &amp; Chips &#8211; &#x41;&#66;C</title>\n"
                   "<meta property=\"og:title\" content=\"Fish &amp; Chips &lt;b&gt; &#8211; &#x41;&#66;C\">\n"
@@ -110,9 +109,8 @@ std::vector<Page> build()
                   "<meta property=\"og:image\" content=\"https://img.test/latin.png\">\n"),
          "text/html; charset=ISO-8859-1");
     html("/og/after-body",
-         htmlPage("<title>Head only</title>\n",
-                  "<meta property=\"og:title\" content=\"In the body\">\n"
-                  "<meta property=\"og:image\" content=\"https://img.test/body.png\">"));
+         htmlPage("<title>Head only</title>\n", "<meta property=\"og:title\" content=\"In the body\">\n"
+                                                "<meta property=\"og:image\" content=\"https://img.test/body.png\">"));
     html("/og/no-title", htmlPage("<meta property=\"og:type\" content=\"website\">\n"));
     return p;
 }

@@ -11,12 +11,12 @@
 namespace DevService::Pages {
 
 struct Page {
-    std::string path;        // under the origin, e.g. "/og/basic"
+    std::string path; // under the origin, e.g. "/og/basic"
     int status = 200;
     std::string contentType; // empty: none sent
     std::string body;
-    std::string location;    // of a redirect
-    bool stall = false;      // never answered
+    std::string location; // of a redirect
+    bool stall = false;   // never answered
 };
 
 class Catalog {

@@ -31,10 +31,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket s, Server& server, const Listener::Answer& answer, uint64_t maxBody, uint32_t sendChunk,
                const std::string& spoolDir)
-        : m_stream(std::move(s), server.tls()), m_answer(answer), m_maxBody(maxBody), m_chunk(sendChunk),
-          m_spoolDir(spoolDir), m_idle(server.io().get_executor()), m_idleLimit(server.options().idleTimeout)
-    {
-    }
+        : m_stream(std::move(s), server.tls()),
+          m_answer(answer),
+          m_maxBody(maxBody),
+          m_chunk(sendChunk),
+          m_spoolDir(spoolDir),
+          m_idle(server.io().get_executor()),
+          m_idleLimit(server.options().idleTimeout)
+    {}
     ~Connection()
     {
         if (m_fd >= 0) ::close(m_fd);
@@ -280,13 +284,15 @@ private:
 
 Listener::Listener(Server& server, const std::string& host, std::string name, uint64_t maxBody, uint32_t sendChunk,
                    Answer answer, std::string spoolDir)
-    : m_server(server), m_maxBody(maxBody), m_sendChunk(sendChunk), m_answer(std::move(answer)),
+    : m_server(server),
+      m_maxBody(maxBody),
+      m_sendChunk(sendChunk),
+      m_answer(std::move(answer)),
       m_spoolDir(std::move(spoolDir)),
       m_listener(server.io(), host, 0, std::move(name), server.options().acceptBackoff, [this](tcp::socket s) {
           std::make_shared<Connection>(std::move(s), m_server, m_answer, m_maxBody, m_sendChunk, m_spoolDir)->start();
       })
-{
-}
+{}
 
 Listener::~Listener() = default;
 

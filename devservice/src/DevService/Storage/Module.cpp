@@ -23,8 +23,8 @@ using WebApi::Json;
 
 namespace {
 
-constexpr size_t kSidBytes = 16;    // 128-bit file SIDs and public-link keys
-constexpr size_t kBearerBytes = 32; // 256-bit Bearer strings
+constexpr size_t kSidBytes = 16;                        // 128-bit file SIDs and public-link keys
+constexpr size_t kBearerBytes = 32;                     // 256-bit Bearer strings
 constexpr uint64_t kServiceFileTtl = 30ull * 24 * 3600; // the lifecycle of files the service puts
 
 void error(Reply& res, int status, const std::string& text)
@@ -129,10 +129,10 @@ Module::Module(Server& server, Settings settings) : m_server(server), m_settings
         if (entry.path().filename().string().rfind(".incoming-", 0) == 0) std::filesystem::remove(entry.path(), ec);
     createSchema();
     auto make = [this](int origin) {
-        return std::make_unique<Listener>(m_server, m_settings.host, origin == 0 ? "storage" : "storage's other origin",
-                                          m_settings.maxUploadBytes, m_settings.sendChunk,
-                                          [this, origin](const HttpRequest& req, Reply& res) { answer(origin, req, res); },
-                                          origin == 0 ? m_blobDir : std::string());
+        return std::make_unique<Listener>(
+            m_server, m_settings.host, origin == 0 ? "storage" : "storage's other origin", m_settings.maxUploadBytes,
+            m_settings.sendChunk, [this, origin](const HttpRequest& req, Reply& res) { answer(origin, req, res); },
+            origin == 0 ? m_blobDir : std::string());
     };
     m_primary = make(0);
     m_other = make(1);
@@ -345,7 +345,8 @@ void Module::answer(int origin, const HttpRequest& req, Reply& res)
         return error(res, m_failStatus, "refused by the test knob");
     }
     const std::string files = m_settings.basePath + "/files";
-    if (auto key = segmentBetween(req.rawPath, "/p/", ""); key && req.method == "GET") return publicLink(req, *key, res);
+    if (auto key = segmentBetween(req.rawPath, "/p/", ""); key && req.method == "GET")
+        return publicLink(req, *key, res);
     if (origin != 0) return error(res, 404, "not found");
     if (req.rawPath == files && req.method == "POST") return upload(req, res);
     if (auto sid = segmentBetween(req.rawPath, files + "/", "/data"); sid && req.method == "GET")
@@ -419,9 +420,7 @@ void Module::upload(const HttpRequest& req, Reply& res)
                 case UploadReply::Normal:
                     reply = Json{{"file_sid", stored.sid}, {"publish_uri", stored.publishUri}};
                     break;
-                case UploadReply::WithoutFileSid:
-                    reply = Json{{"publish_uri", stored.publishUri}};
-                    break;
+                case UploadReply::WithoutFileSid: reply = Json{{"publish_uri", stored.publishUri}}; break;
                 case UploadReply::NestedFileSid:
                     reply = Json{{"file", Json{{"file_sid", stored.sid}}}, {"publish_uri", stored.publishUri}};
                     break;
@@ -466,7 +465,8 @@ Module::Prepared Module::prepareUpload(const std::string& bodyFile, std::string 
     if (container.empty() || fo["container_sid"].get<std::string>() != container)
         return fail(403, "not the caller's container");
     p.sid = WebApi::randomHex(kSidBytes);
-    if (!writeBlob(m_blobDir + "/" + p.sid, all.substr(data->offset, data->size))) return fail(500, "cannot store the file");
+    if (!writeBlob(m_blobDir + "/" + p.sid, all.substr(data->offset, data->size)))
+        return fail(500, "cannot store the file");
     p.status = 200;
     p.name = fo["name"].get<std::string>();
     p.ttl = *ttl;
@@ -521,8 +521,8 @@ void Module::fileBody(const HttpRequest& req, const std::string& sid, uint64_t s
     res.status = 206;
     res.fileOffset = *from;
     res.fileLength = size - *from;
-    res.headers.emplace_back("Content-Range",
-                             "bytes " + std::to_string(*from) + "-" + std::to_string(size - 1) + "/" + std::to_string(size));
+    res.headers.emplace_back("Content-Range", "bytes " + std::to_string(*from) + "-" + std::to_string(size - 1) + "/" +
+                                                  std::to_string(size));
 }
 
 } // namespace DevService::Storage

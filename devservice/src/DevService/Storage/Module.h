@@ -55,11 +55,11 @@ public:
     enum class UploadReply { Normal, WithoutFileSid, NestedFileSid };
 
     // Knobs for tests; each acts on the next request(s) it fits.
-    void cutNextDownload(uint64_t afterBytes);   // the body is cut after this many bytes
-    void answerNextRangeWhole();                 // the next Range request gets 200 and the whole file
-    void failNext(int status, int count = 1);    // 401, 500 … to the next requests
-    void stallNext(int count = 1);               // the next requests are never answered
-    void redirectNextDownload();                 // 302 to the file's public link on the other origin
+    void cutNextDownload(uint64_t afterBytes); // the body is cut after this many bytes
+    void answerNextRangeWhole();               // the next Range request gets 200 and the whole file
+    void failNext(int status, int count = 1);  // 401, 500 … to the next requests
+    void stallNext(int count = 1);             // the next requests are never answered
+    void redirectNextDownload();               // 302 to the file's public link on the other origin
     void setNextUploadReply(UploadReply kind);
     // The next count uploads are stored, but their answers wait for releaseHeldUploads.
     void holdNextUploads(int count = 1);

@@ -41,17 +41,17 @@ void errors(HttpResponse& res, int status, const std::vector<std::string>& list)
 std::string mediaType(const std::string& contentType)
 {
     std::string type = contentType.substr(0, contentType.find(';'));
-    while (!type.empty() && type.back() == ' ')
-        type.pop_back();
-    for (auto& c : type)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return type;
 }
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket s, Server& server, IssueTracker& tracker)
-        : m_stream(std::move(s), server.tls()), m_tracker(tracker), m_idle(server.io().get_executor()),
+        : m_stream(std::move(s), server.tls()),
+          m_tracker(tracker),
+          m_idle(server.io().get_executor()),
           m_idleLimit(server.options().idleTimeout)
     {
         m_parser.body_limit(std::numeric_limits<uint64_t>::max());
@@ -61,18 +61,15 @@ public:
     void start()
     {
         m_idle.start(m_idleLimit, [weak = weak_from_this()] {
-            if (auto self = weak.lock())
-                self->cut();
+            if (auto self = weak.lock()) self->cut();
         });
         auto self = shared_from_this();
         m_stream.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
-            if (ec)
-                return;
+            if (ec) return;
             self->m_idle.touch();
             http::async_read_header(self->m_stream, self->m_buffer, self->m_parser,
                                     [self](beast::error_code ec2, size_t) {
-                                        if (!ec2)
-                                            self->headRead();
+                                        if (!ec2) self->headRead();
                                     });
         });
     }
@@ -90,12 +87,9 @@ private:
         m_head.contentLength = m_parser.content_length().value_or(0);
         HttpResponse res;
         switch (m_tracker.planBody(m_head, res)) {
-        case IssueTracker::BodyPlan::RefuseBefore:
-            return send(res, false);
-        case IssueTracker::BodyPlan::CloseMidBody:
-            return readHalf();
-        case IssueTracker::BodyPlan::Read:
-            break;
+        case IssueTracker::BodyPlan::RefuseBefore: return send(res, false);
+        case IssueTracker::BodyPlan::CloseMidBody: return readHalf();
+        case IssueTracker::BodyPlan::Read: break;
         }
         m_parser.body_limit(m_tracker.bodyLimit(m_head));
         readBody();
@@ -105,8 +99,7 @@ private:
     void readBody()
     {
         m_idle.touch();
-        if (m_parser.is_done())
-            return bodyRead();
+        if (m_parser.is_done()) return bodyRead();
         auto self = shared_from_this();
         http::async_read_some(m_stream, m_buffer, m_parser, [self](beast::error_code ec, size_t) {
             if (ec == http::error::body_limit) {
@@ -114,20 +107,17 @@ private:
                 self->m_tracker.refuseTooLarge(res);
                 return self->send(res, false);
             }
-            if (ec)
-                return self->cut();
+            if (ec) return self->cut();
             self->readBody();
         });
     }
 
     void readHalf()
     {
-        if (m_parser.is_done() || m_parser.get().body().size() >= m_head.contentLength / 2)
-            return cut();
+        if (m_parser.is_done() || m_parser.get().body().size() >= m_head.contentLength / 2) return cut();
         auto self = shared_from_this();
         http::async_read_some(m_stream, m_buffer, m_parser, [self](beast::error_code ec, size_t) {
-            if (ec)
-                return self->cut();
+            if (ec) return self->cut();
             self->m_idle.touch();
             self->readHalf();
         });
@@ -152,8 +142,7 @@ private:
         m_out += dropAfterHead ? res.body.substr(0, res.body.size() / 2) : res.body;
         auto self = shared_from_this();
         asio::async_write(m_stream, asio::buffer(m_out), [self, dropAfterHead](beast::error_code, size_t) {
-            if (dropAfterHead)
-                return self->cut();
+            if (dropAfterHead) return self->cut();
             self->m_stream.async_shutdown([self](beast::error_code) {
                 beast::error_code ignored;
                 self->m_stream.next_layer().close(ignored);
@@ -165,8 +154,7 @@ private:
     {
         auto self = shared_from_this();
         m_stream.async_read_some(asio::buffer(m_sink), [self](beast::error_code ec, size_t) {
-            if (!ec)
-                self->waitForClose();
+            if (!ec) self->waitForClose();
         });
     }
 
@@ -192,7 +180,8 @@ private:
 } // namespace
 
 IssueTracker::IssueTracker(Server& server, Settings settings)
-    : m_server(server), m_settings(std::move(settings)),
+    : m_server(server),
+      m_settings(std::move(settings)),
       m_listener(server.io(), server.options().host, m_settings.port, "issue tracker", server.options().acceptBackoff,
                  [this](tcp::socket s) { std::make_shared<Connection>(std::move(s), m_server, *this)->start(); })
 {
@@ -257,7 +246,8 @@ std::vector<IssueTracker::Upload> IssueTracker::uploads() const
 {
     return onIo([&] {
         std::vector<Upload> out;
-        for (auto& row : m_server.store().query("SELECT id, token, bytes, authorization FROM tracker_uploads ORDER BY id"))
+        for (auto& row :
+             m_server.store().query("SELECT id, token, bytes, authorization FROM tracker_uploads ORDER BY id"))
             out.push_back({Store::integer(row[0]), Store::text(row[1]), Store::text(row[2]), Store::text(row[3])});
         return out;
     });
@@ -286,8 +276,7 @@ std::vector<IssueTracker::Issue> IssueTracker::issues() const
 bool IssueTracker::authorized(const Head& head, HttpResponse& res) const
 {
     std::string expected = basicAuthorization(m_settings.user, m_settings.key);
-    if (WebApi::constantTimeEqual(head.authorization, expected))
-        return true;
+    if (WebApi::constantTimeEqual(head.authorization, expected)) return true;
     errors(res, 401, {"Unauthorized"});
     res.headers.emplace_back("WWW-Authenticate", "Basic realm=\"Redmine API\"");
     return false;
@@ -301,8 +290,7 @@ size_t IssueTracker::requestsEnded() const
 IssueTracker::BodyPlan IssueTracker::planBody(const Head& head, HttpResponse& res)
 {
     BodyPlan plan = planBodyOf(head, res);
-    if (plan != BodyPlan::Read)
-        ++m_ended;
+    if (plan != BodyPlan::Read) ++m_ended;
     return plan;
 }
 
@@ -314,8 +302,7 @@ IssueTracker::BodyPlan IssueTracker::planBodyOf(const Head& head, HttpResponse& 
         errors(res, 404, {"Not found"});
         return BodyPlan::RefuseBefore;
     }
-    if (!authorized(head, res))
-        return BodyPlan::RefuseBefore;
+    if (!authorized(head, res)) return BodyPlan::RefuseBefore;
     if (!upload)
         return head.contentLength > kIssueLimit ? (errors(res, 413, {"Too large"}), BodyPlan::RefuseBefore)
                                                 : BodyPlan::Read;
@@ -325,8 +312,7 @@ IssueTracker::BodyPlan IssueTracker::planBodyOf(const Head& head, HttpResponse& 
     }
     UploadKnob knob = m_uploadCount > 0 ? m_uploadKnob : UploadKnob::None;
     if (knob == UploadKnob::Refuse413BeforeBody || head.contentLength > m_settings.uploadLimit) {
-        if (knob == UploadKnob::Refuse413BeforeBody)
-            --m_uploadCount;
+        if (knob == UploadKnob::Refuse413BeforeBody) --m_uploadCount;
         errors(res, 413, {"This file cannot be uploaded because it exceeds the maximum allowed file size"});
         return BodyPlan::RefuseBefore;
     }
@@ -367,19 +353,12 @@ void IssueTracker::answerUpload(const Head& head, const std::string& body, HttpR
     switch (knob) {
     case UploadKnob::Refuse413AfterBody:
         return errors(res, 413, {"This file cannot be uploaded because it exceeds the maximum allowed file size"});
-    case UploadKnob::Status500:
-        return errors(res, 500, {"Internal error"});
-    case UploadKnob::EmptyObject:
-        return res.json(201, "{}");
-    case UploadKnob::UploadNoToken:
-        return res.json(201, "{\"upload\":{}}");
-    case UploadKnob::NotJson:
-        return res.json(201, "<html>created</html>");
-    case UploadKnob::Silence:
-        res.silent = true;
-        return;
-    default:
-        break;
+    case UploadKnob::Status500: return errors(res, 500, {"Internal error"});
+    case UploadKnob::EmptyObject: return res.json(201, "{}");
+    case UploadKnob::UploadNoToken: return res.json(201, "{\"upload\":{}}");
+    case UploadKnob::NotJson: return res.json(201, "<html>created</html>");
+    case UploadKnob::Silence: res.silent = true; return;
+    default: break;
     }
     Store& st = m_server.store();
     std::string token = "pending." + WebApi::randomHex(8);
@@ -400,28 +379,24 @@ void IssueTracker::answerIssue(const Head& head, const std::string& body, HttpRe
         --m_issueCount;
     }
     switch (knob) {
-    case IssueKnob::Status401:
-        return errors(res, 401, {"Unauthorized"});
-    case IssueKnob::Status403:
-        return errors(res, 403, {"Forbidden"});
-    case IssueKnob::Status404:
-        return errors(res, 404, {"Not found"});
-    case IssueKnob::Status422:
-        return errors(res, 422, {"Subject cannot be blank"});
-    case IssueKnob::Status500:
-        return errors(res, 500, {"Internal error"});
-    default:
-        break;
+    case IssueKnob::Status401: return errors(res, 401, {"Unauthorized"});
+    case IssueKnob::Status403: return errors(res, 403, {"Forbidden"});
+    case IssueKnob::Status404: return errors(res, 404, {"Not found"});
+    case IssueKnob::Status422: return errors(res, 422, {"Subject cannot be blank"});
+    case IssueKnob::Status500: return errors(res, 500, {"Internal error"});
+    default: break;
     }
     if (mediaType(head.contentType) != "application/json")
         return errors(res, 422, {"Content-Type must be application/json"});
     Json doc = Json::parse(body, nullptr, false);
-    if (!doc.is_object() || !doc.contains("issue") || !doc["issue"].is_object())
-        return errors(res, 422, {"No issue"});
+    if (!doc.is_object() || !doc.contains("issue") || !doc["issue"].is_object()) return errors(res, 422, {"No issue"});
     const Json& issue = doc["issue"];
     std::vector<std::string> problems;
-    const std::pair<const char*, int> ids[] = {
-        {"tracker_id", 1}, {"status_id", 1}, {"assigned_to_id", 6}, {"priority_id", 2}, {"project_id", 1}};
+    const std::pair<const char*, int> ids[] = {{"tracker_id", 1},
+                                               {"status_id", 1},
+                                               {"assigned_to_id", 6},
+                                               {"priority_id", 2},
+                                               {"project_id", 1}};
     for (const auto& [name, value] : ids) {
         if (!issue.contains(name) || !issue[name].is_number_integer() || issue[name].get<int64_t>() != value)
             problems.push_back(std::string(name) + " is invalid");
@@ -441,16 +416,15 @@ void IssueTracker::answerIssue(const Head& head, const std::string& body, HttpRe
             tokens.push_back(token);
         }
     }
-    if (!problems.empty())
-        return errors(res, 422, problems);
+    if (!problems.empty()) return errors(res, 422, problems);
     st.exec("INSERT INTO tracker_issues(id, body, tokens) SELECT COALESCE(MAX(id) + 1, ?), ?, ? FROM tracker_issues",
             {m_settings.firstIssueId, body, tokens.dump()});
     int64_t id = st.lastInsertId();
     for (const auto& token : tokens)
         st.exec("UPDATE tracker_uploads SET issue = ? WHERE token = ?", {id, token.get<std::string>()});
-    if (knob == IssueKnob::WithoutIssue)
-        return res.json(201, "{}");
-    res.json(201, Json{{"issue", {{"id", id}, {"project", {{"id", 1}}}, {"subject", issue.value("subject", "")}}}}.dump());
+    if (knob == IssueKnob::WithoutIssue) return res.json(201, "{}");
+    res.json(201,
+             Json{{"issue", {{"id", id}, {"project", {{"id", 1}}}, {"subject", issue.value("subject", "")}}}}.dump());
 }
 
 } // namespace DevService::Tracker

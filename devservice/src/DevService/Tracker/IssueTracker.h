@@ -34,12 +34,12 @@ enum class UploadKnob {
     Refuse413BeforeBody,
     Refuse413AfterBody,
     Status500,
-    EmptyObject,     // 201 {}
-    UploadNoToken,   // 201 {"upload":{}}
-    NotJson,         // 201 with a text that is no JSON
-    Silence,         // never answers
-    CloseMidBody,    // closes after half of the body
-    HeadThenDrop,    // a 201 head, part of its body, then the connection is cut
+    EmptyObject,   // 201 {}
+    UploadNoToken, // 201 {"upload":{}}
+    NotJson,       // 201 with a text that is no JSON
+    Silence,       // never answers
+    CloseMidBody,  // closes after half of the body
+    HeadThenDrop,  // a 201 head, part of its body, then the connection is cut
 };
 
 enum class IssueKnob { None, Status401, Status403, Status404, Status422, Status500, WithoutIssue };
@@ -54,7 +54,7 @@ public:
     };
     struct Issue {
         int64_t id = 0;
-        std::string body;  // the request body as sent
+        std::string body;            // the request body as sent
         std::vector<Upload> uploads; // named by the issue, in its order
     };
 

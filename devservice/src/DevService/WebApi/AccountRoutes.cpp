@@ -24,7 +24,8 @@ std::optional<Json> messengers(const Json& in)
     Json out = Json::array();
     for (const auto& m : in) {
         if (!m.is_object()) return std::nullopt;
-        out.push_back({{"protocol", textOf(m, "protocol")}, {"label", textOf(m, "label")},
+        out.push_back({{"protocol", textOf(m, "protocol")},
+                       {"label", textOf(m, "label")},
                        {"identifier", textOf(m, "identifier")}});
     }
     return out;
@@ -147,7 +148,8 @@ void Module::putWidget(const HttpRequest& req, HttpResponse& res)
     auto body = bodyObject(req, res);
     if (!body) return;
     auto it = body->find("configuration");
-    if (it == body->end() || !it->is_object()) return fail(res, 400, 400, "configuration is not an object", "invalid_request");
+    if (it == body->end() || !it->is_object())
+        return fail(res, 400, 400, "configuration is not an object", "invalid_request");
     if (!req.json) {
         m_server.store().exec("UPDATE webapi_subscriptions SET configuration = ? WHERE id = ?", {it->dump(), *id});
         return reply(res, 200, {{"retcode", 0}});
@@ -157,7 +159,8 @@ void Module::putWidget(const HttpRequest& req, HttpResponse& res)
         m_server.work([this, body, widget, answer] {
             auto text = std::make_shared<std::string>(body->at("configuration").dump());
             m_server.post([this, text, widget, answer] {
-                m_server.store().exec("UPDATE webapi_subscriptions SET configuration = ? WHERE id = ?", {*text, widget});
+                m_server.store().exec("UPDATE webapi_subscriptions SET configuration = ? WHERE id = ?",
+                                      {*text, widget});
                 HttpResponse r;
                 reply(r, 200, {{"retcode", 0}});
                 answer(r);

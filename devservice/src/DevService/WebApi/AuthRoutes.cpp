@@ -133,7 +133,8 @@ bool Module::failedByKnob(AuthCall call, HttpResponse& res)
 
 void Module::announce(const std::string& line) const
 {
-    if (m_settings.printCodes) (m_settings.console ? *m_settings.console : std::cout) << "devservice: " << line << std::endl;
+    if (m_settings.printCodes)
+        (m_settings.console ? *m_settings.console : std::cout) << "devservice: " << line << std::endl;
 }
 
 void Module::channels(const HttpRequest& req, HttpResponse& res)
@@ -177,7 +178,8 @@ void Module::smart(const HttpRequest& req, HttpResponse& res)
     auto body = bodyObject(req, res);
     if (!body) return;
     std::string channel;
-    if (auto it = body->find("channels"); it != body->end() && it->is_array() && it->size() == 1 && (*it)[0].is_string())
+    if (auto it = body->find("channels");
+        it != body->end() && it->is_array() && it->size() == 1 && (*it)[0].is_string())
         channel = (*it)[0].get<std::string>();
     if (channel != "sms" && channel != "pstn" && channel != "pstn_challenge")
         return fail(res, 200, 1, "unsupported channel");
@@ -223,7 +225,8 @@ std::optional<std::string> Module::verifyCodeOrChallenge(const std::string& sess
     Store& st = m_server.store();
     int64_t t = static_cast<int64_t>(now());
     if (!sessionId.empty()) {
-        auto rows = st.query("SELECT phone, completed, expires FROM webapi_challenges WHERE session_id = ?", {sessionId});
+        auto rows =
+            st.query("SELECT phone, completed, expires FROM webapi_challenges WHERE session_id = ?", {sessionId});
         if (rows.empty() || Store::integer(rows[0][2]) < t) {
             fail(res, 200, 1, "unknown or expired challenge session");
             return std::nullopt;
@@ -278,8 +281,8 @@ void Module::verify(const HttpRequest& req, HttpResponse& res)
     if (failedByKnob(AuthCall::Verify, res)) return;
     checkCodeOrChallenge(*body, res, [this, body](HttpResponse& r, const std::string& phone) {
         if (auto id = subscriptionByPhone(phone)) {
-            Tokens tk = createSession(*id, textOf(*body, "device_id"), textOf(*body, "device_name"),
-                                      textOf(*body, "platform"));
+            Tokens tk =
+                createSession(*id, textOf(*body, "device_id"), textOf(*body, "device_name"), textOf(*body, "platform"));
             return r.json(200, loginJson(tk, false));
         }
         uint64_t ts = now();

@@ -18,7 +18,10 @@ CREATE TABLE IF NOT EXISTS webapi_broker_states(
   hash TEXT PRIMARY KEY, service TEXT NOT NULL, subscription_id INTEGER NOT NULL, expires INTEGER NOT NULL);
 )SQL";
 
-const char* nameOf(BrokerRoutes::Service s) { return s == BrokerRoutes::Service::sign ? "sign" : "cloud"; }
+const char* nameOf(BrokerRoutes::Service s)
+{
+    return s == BrokerRoutes::Service::sign ? "sign" : "cloud";
+}
 
 } // namespace
 
@@ -42,7 +45,10 @@ void BrokerRoutes::install()
     }
 }
 
-uint64_t BrokerRoutes::now() const { return m_module.now(); }
+uint64_t BrokerRoutes::now() const
+{
+    return m_module.now();
+}
 
 std::optional<int64_t> BrokerRoutes::caller(const HttpRequest& req, HttpResponse& res)
 {
@@ -121,7 +127,8 @@ void BrokerRoutes::unlink(Service s, const HttpRequest& req, HttpResponse& res)
     if (!id) return;
     Store& st = m_module.m_server.store();
     st.exec("DELETE FROM webapi_broker_links WHERE service = ? AND subscription_id = ?", {std::string(nameOf(s)), *id});
-    st.exec("DELETE FROM webapi_broker_tokens WHERE service = ? AND subscription_id = ?", {std::string(nameOf(s)), *id});
+    st.exec("DELETE FROM webapi_broker_tokens WHERE service = ? AND subscription_id = ?",
+            {std::string(nameOf(s)), *id});
     reply(res, 200, {{"retcode", 0}});
 }
 

@@ -39,7 +39,10 @@ std::string lower(std::string s)
 }
 
 // "/a/b" -> "/a", "/a" -> "" (the root).
-std::string parentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string parentOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
 
 // A path as "/seg/seg" (the root ""), no empty, "." or ".." segment and no NUL; none when malformed.
 std::optional<std::string> normalPath(const std::string& text)
@@ -137,7 +140,10 @@ std::string CloudFileRoutes::contentPath(const std::string& id) const
     return m_server.options().dataDir + "/cloud-files/" + (id.size() > 3 ? id.substr(3) : std::string());
 }
 
-bool CloudFileRoutes::handles(const std::string& path) { return path.rfind("/2/", 0) == 0; }
+bool CloudFileRoutes::handles(const std::string& path)
+{
+    return path.rfind("/2/", 0) == 0;
+}
 
 void CloudFileRoutes::answer(int64_t account, const HttpRequest& req, Storage::Reply& res)
 {
@@ -206,13 +212,13 @@ Json CloudFileRoutes::metadata(const Row& row, bool tagged) const
 Json CloudFileRoutes::linkJson(const Row& row) const
 {
     const bool folder = Store::integer(row[cFolder]) != 0;
-    return {{".tag", folder ? "folder" : "file"},
-            {"url", m_linkBase + "/s/" + Store::text(row[cLink]) + "/" + percentEncoded(Store::text(row[cName])) +
-                        "?dl=0"},
-            {"id", Store::text(row[cId])},
-            {"name", Store::text(row[cName])},
-            {"path_lower", Store::text(row[cLower])},
-            {"link_permissions", {{"resolved_visibility", {{".tag", "public"}}}, {"can_revoke", true}}}};
+    return {
+        {".tag", folder ? "folder" : "file"},
+        {"url", m_linkBase + "/s/" + Store::text(row[cLink]) + "/" + percentEncoded(Store::text(row[cName])) + "?dl=0"},
+        {"id", Store::text(row[cId])},
+        {"name", Store::text(row[cName])},
+        {"path_lower", Store::text(row[cLower])},
+        {"link_permissions", {{"resolved_visibility", {{".tag", "public"}}}, {"can_revoke", true}}}};
 }
 
 void CloudFileRoutes::listFolder(int64_t account, const Json& arg, Storage::Reply& res)
@@ -309,8 +315,8 @@ void CloudFileRoutes::ensureFolders(int64_t account, const std::string& displayP
     ensureFolders(account, parentOf(displayPath));
     m_server.store().exec("INSERT INTO webapi_cloud_files(id, subscription_id, parent_lower, path_lower, path_display, "
                           "name, folder) VALUES(?, ?, ?, ?, ?, ?, 1)",
-                          {"id:" + randomHex(8), account, lower(parentOf(displayPath)), lower(displayPath),
-                           displayPath, displayPath.substr(displayPath.rfind('/') + 1)});
+                          {"id:" + randomHex(8), account, lower(parentOf(displayPath)), lower(displayPath), displayPath,
+                           displayPath.substr(displayPath.rfind('/') + 1)});
 }
 
 void CloudFileRoutes::createFolder(int64_t account, const Json& arg, Storage::Reply& res)
@@ -336,8 +342,9 @@ void CloudFileRoutes::createLink(int64_t account, const Json& arg, Storage::Repl
     auto row = resolve(account, textOf(arg, "path"));
     if (!row) return apiError(res, 409, "path/not_found/", "path");
     if (!Store::text((*row)[cLink]).empty()) {
-        reply(res, 409, {{"error_summary", "shared_link_already_exists/"},
-                         {"error", {{".tag", "shared_link_already_exists"}, {"metadata", linkJson(*row)}}}});
+        reply(res, 409,
+              {{"error_summary", "shared_link_already_exists/"},
+               {"error", {{".tag", "shared_link_already_exists"}, {"metadata", linkJson(*row)}}}});
         return;
     }
     (*row)[cLink] = randomHex(10);

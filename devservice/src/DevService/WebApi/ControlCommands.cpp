@@ -11,7 +11,8 @@ namespace DevService::WebApi {
 void addControlCommands(Control& control, Module& module)
 {
     control.add("qr-approve", [&module](const std::vector<std::string>& args) {
-        if (args.empty() || args.size() > 2) throw std::runtime_error("usage: qr-approve <session id> [<subscription id>]");
+        if (args.empty() || args.size() > 2)
+            throw std::runtime_error("usage: qr-approve <session id> [<subscription id>]");
         int64_t subscription = module.demoSubscriptionId();
         if (args.size() == 2) {
             auto id = decimal(args[1]);

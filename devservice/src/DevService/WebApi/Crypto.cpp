@@ -24,8 +24,8 @@ std::string hmacSha256Hex(std::string_view key, std::string_view data)
 {
     unsigned char d[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(data.data()), data.size(), d, &n);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+         data.size(), d, &n);
     return Utils::bytesToHex(d, n);
 }
 

@@ -32,10 +32,12 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket s, Server& server, DownloadHost::Answer& answer, DownloadHost::DropAfter& drop)
-        : m_stream(std::move(s), server.tls()), m_answer(answer), m_drop(drop), m_idle(server.io().get_executor()),
+        : m_stream(std::move(s), server.tls()),
+          m_answer(answer),
+          m_drop(drop),
+          m_idle(server.io().get_executor()),
           m_idleLimit(server.options().idleTimeout)
-    {
-    }
+    {}
 
     void start()
     {
@@ -99,13 +101,14 @@ private:
 } // namespace
 
 DownloadHost::DownloadHost(Server& server, Answer answer, DropAfter dropAfter)
-    : m_server(server), m_answer(std::move(answer)), m_dropAfter(std::move(dropAfter)),
+    : m_server(server),
+      m_answer(std::move(answer)),
+      m_dropAfter(std::move(dropAfter)),
       m_listener(server.io(), server.options().host, 0, "download host", server.options().acceptBackoff,
                  [this](tcp::socket s) {
                      std::make_shared<Connection>(std::move(s), m_server, m_answer, m_dropAfter)->start();
                  })
-{
-}
+{}
 
 DownloadHost::~DownloadHost() = default;
 

@@ -17,8 +17,8 @@ class EventRoutes {
 public:
     struct Posted {
         std::string body;
-        bool bearer = false;     // an Authorization: Bearer field came
-        bool liveToken = false;  // and it names a live access token
+        bool bearer = false;    // an Authorization: Bearer field came
+        bool liveToken = false; // and it names a live access token
         std::string authorization;
     };
 

@@ -35,7 +35,10 @@ std::optional<int64_t> idOf(const std::string& text)
 }
 
 // A price as the service sends it: the decimal text of the number.
-std::string priceText(const Json& v) { return v.is_number() ? v.dump() : "0"; }
+std::string priceText(const Json& v)
+{
+    return v.is_number() ? v.dump() : "0";
+}
 
 Json defaultAccessControls()
 {
@@ -171,7 +174,8 @@ void FlowRoutes::install(Module& m)
             if (!body) return;
             Json stored;
             if (auto error = check(*body, stored)) return fail(res, 200, 6, *error, "invalid_params");
-            m.m_server.store().exec("INSERT OR REPLACE INTO " + table + "(id, json) VALUES(?, ?)", {*id, stored.dump()});
+            m.m_server.store().exec("INSERT OR REPLACE INTO " + table + "(id, json) VALUES(?, ?)",
+                                    {*id, stored.dump()});
             answer(res, stored);
         });
     };

@@ -53,11 +53,16 @@ Json record(int i, const std::string& base)
     const Json rendition = {{"url", base + "/media/gifs/" + f.id + "/200w.gif"},
                             {"width", std::to_string(kWidth)},
                             {"height", std::to_string(f.height)}};
-    return {{"type", "gif"}, {"id", f.id}, {"title", f.title},
+    return {{"type", "gif"},
+            {"id", f.id},
+            {"title", f.title},
             {"images", {{"fixed_width", rendition}, {"original", rendition}}}};
 }
 
-Json meta(int status, const char* msg) { return {{"status", status}, {"msg", msg}}; }
+Json meta(int status, const char* msg)
+{
+    return {{"status", status}, {"msg", msg}};
+}
 
 void page(const std::vector<int>& found, const std::string& base, const HttpRequest& req, HttpResponse& res)
 {
@@ -67,9 +72,10 @@ void page(const std::vector<int>& found, const std::string& base, const HttpRequ
     for (int k = offset; k < static_cast<int>(found.size()) && k < offset + limit; ++k)
         data.push_back(record(found[static_cast<size_t>(k)], base));
     const int count = static_cast<int>(data.size());
-    reply(res, 200, {{"data", std::move(data)},
-                     {"pagination", {{"total_count", found.size()}, {"count", count}, {"offset", offset}}},
-                     {"meta", meta(200, "OK")}});
+    reply(res, 200,
+          {{"data", std::move(data)},
+           {"pagination", {{"total_count", found.size()}, {"count", count}, {"offset", offset}}},
+           {"meta", meta(200, "OK")}});
 }
 
 // Bits of a GIF's LZW stream, least significant first.
@@ -150,16 +156,24 @@ std::string GifRoutes::gifBytes(int index)
     // Palette: 0 background (a tint of the index), 1 the moving bar, the rest grey.
     const uint8_t tint = static_cast<uint8_t>(60 + (index * 53) % 160);
     for (int c = 0; c < 128; ++c) {
-        const uint8_t rgb[3] = {c == 0 ? tint : c == 1 ? uint8_t(0x37) : uint8_t(c * 2),
-                                c == 0 ? uint8_t(255 - tint) : c == 1 ? uint8_t(0x40) : uint8_t(c * 2),
-                                c == 0 ? uint8_t(0xC0) : c == 1 ? uint8_t(0xF2) : uint8_t(c * 2)};
+        const uint8_t rgb[3] = {c == 0   ? tint
+                                : c == 1 ? uint8_t(0x37)
+                                         : uint8_t(c * 2),
+                                c == 0   ? uint8_t(255 - tint)
+                                : c == 1 ? uint8_t(0x40)
+                                         : uint8_t(c * 2),
+                                c == 0   ? uint8_t(0xC0)
+                                : c == 1 ? uint8_t(0xF2)
+                                         : uint8_t(c * 2)};
         out.append(reinterpret_cast<const char*>(rgb), 3);
     }
     // Loop for ever.
-    out += std::string("\x21\xFF\x0B" "NETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    out += std::string("\x21\xFF\x0B"
+                       "NETSCAPE2.0\x03\x01\x00\x00\x00",
+                       19);
     for (int frame = 0; frame < kFrames; ++frame) {
         out += std::string("\x21\xF9\x04\x04", 4); // graphic control: keep the frame
-        le16(out, 20);                              // 0.2 s
+        le16(out, 20);                             // 0.2 s
         out += std::string("\x00\x00", 2);
         out.push_back(',');
         le16(out, 0);

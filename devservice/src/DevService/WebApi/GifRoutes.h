@@ -11,8 +11,8 @@ namespace DevService::WebApi {
 
 class GifRoutes {
 public:
-    static constexpr int kCount = 30;     // fixture images
-    static constexpr int kMaxLimit = 50;  // the most records of one page
+    static constexpr int kCount = 30;    // fixture images
+    static constexpr int kMaxLimit = 50; // the most records of one page
 
     static bool handles(const std::string& path);
     // base: the host's address, for the image URLs of the records.

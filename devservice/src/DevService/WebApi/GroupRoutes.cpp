@@ -92,8 +92,8 @@ public:
     }
     void addMember(int64_t groupId, int64_t subscriptionId, const std::string& role)
     {
-        auto next = st.query("SELECT COALESCE(MAX(sort_index) + 1, 0) FROM webapi_group_members WHERE group_id = ?",
-                             {groupId});
+        auto next =
+            st.query("SELECT COALESCE(MAX(sort_index) + 1, 0) FROM webapi_group_members WHERE group_id = ?", {groupId});
         st.exec("INSERT OR IGNORE INTO webapi_group_members(group_id, subscription_id, role, sort_index) "
                 "VALUES(?, ?, ?, ?)",
                 {groupId, subscriptionId, role, Store::integer(next[0][0])});
@@ -102,8 +102,8 @@ public:
     Json groupJson(int64_t id, int64_t viewer)
     {
         auto r = st.query("SELECT id, name, description, avatar_url, type FROM webapi_groups WHERE id = ?", {id});
-        const int64_t count = Store::integer(
-            st.query("SELECT COUNT(*) FROM webapi_group_members WHERE group_id = ?", {id})[0][0]);
+        const int64_t count =
+            Store::integer(st.query("SELECT COUNT(*) FROM webapi_group_members WHERE group_id = ?", {id})[0][0]);
         Json g{{"id", id},
                {"subscription_id", std::to_string(Store::integer(r[0][0]))},
                {"name", Store::text(r[0][1])},
@@ -334,8 +334,8 @@ void GroupRoutes::install(Module& m)
               if (!g.manages(*id, caller)) return fail(res, 403, 11, "only the group's owner orders", "forbidden");
               const Json order = Json::parse(req.body, nullptr, false);
               std::set<int64_t> members, seen;
-              for (const auto& r : g.st.query("SELECT subscription_id FROM webapi_group_members WHERE group_id = ?",
-                                              {*id}))
+              for (const auto& r :
+                   g.st.query("SELECT subscription_id FROM webapi_group_members WHERE group_id = ?", {*id}))
                   members.insert(Store::integer(r[0]));
               bool ok = order.is_array() && order.size() == members.size();
               for (const Json& v : ok ? order : Json::array())

@@ -54,8 +54,8 @@ void HeldReplies::release(const std::string& key)
 
 size_t HeldReplies::count(const std::string& key) const
 {
-    return static_cast<size_t>(
-        std::count_if(m_held.begin(), m_held.end(), [&](const auto& h) { return h->key == key; }));
+    return static_cast<size_t>(std::count_if(m_held.begin(), m_held.end(),
+                                             [&](const auto& h) { return h->key == key; }));
 }
 
 } // namespace DevService::WebApi

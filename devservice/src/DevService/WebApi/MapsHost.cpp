@@ -80,6 +80,9 @@ MapsHost::MapsHost(Server& server, std::string apiKey) : m_key(std::move(apiKey)
         [] { return std::optional<size_t>(); });
 }
 
-std::string MapsHost::baseUrl() const { return "https://127.0.0.1:" + std::to_string(m_host->port()); }
+std::string MapsHost::baseUrl() const
+{
+    return "https://127.0.0.1:" + std::to_string(m_host->port());
+}
 
 } // namespace DevService::WebApi

@@ -118,10 +118,10 @@ void Module::createDemo()
                 {m_demoId, static_cast<int64_t>(now())});
         st.exec("INSERT INTO webapi_shared_configs(id, json) VALUES(?, ?)",
                 {std::string("demo-call"), Json{{"phone_action", "call"},
-                      {"phone", m_settings.demoPhone},
-                      {"subscription_id", ""},
-                      {"target_subscription_id", std::to_string(m_demoId)}}
-                     .dump()});
+                                                {"phone", m_settings.demoPhone},
+                                                {"subscription_id", ""},
+                                                {"target_subscription_id", std::to_string(m_demoId)}}
+                                               .dump()});
     }
     std::cerr << "devservice: web API demo account " << m_settings.demoPhone << " (subscription " << m_demoId
               << "); verification codes are printed on the console\n";
@@ -139,31 +139,34 @@ void Module::record(const HttpRequest& req)
 
 void Module::guarded(const std::string& method, const std::string& path, Handler h)
 {
-    m_server.route(method, path, [this, h = std::move(h)](const HttpRequest& req, HttpResponse& res) {
-        record(req);
-        if (m_ui) m_ui->observe(req);
-        if (m_unavailable > 0) {
-            --m_unavailable;
-            return fail(res, 503, 503, "service unavailable");
-        }
-        if (m_silent > 0) {
-            --m_silent;
-            res.silent = true;
-            return;
-        }
-        if (m_slowCount > 0) {
-            --m_slowCount;
-            res.delayMs = m_slowMs;
-        }
-        m_nonceOfRequest.clear();
-        try {
-            h(req, res);
-        } catch (...) {
-            m_spentNonces.erase(m_nonceOfRequest);
-            throw;
-        }
-        if (!m_nonceOfRequest.empty()) settleNonce(m_nonceOfRequest, res);
-    }, [this](const HttpRequest& req) { return admits(req); });
+    m_server.route(
+        method, path,
+        [this, h = std::move(h)](const HttpRequest& req, HttpResponse& res) {
+            record(req);
+            if (m_ui) m_ui->observe(req);
+            if (m_unavailable > 0) {
+                --m_unavailable;
+                return fail(res, 503, 503, "service unavailable");
+            }
+            if (m_silent > 0) {
+                --m_silent;
+                res.silent = true;
+                return;
+            }
+            if (m_slowCount > 0) {
+                --m_slowCount;
+                res.delayMs = m_slowMs;
+            }
+            m_nonceOfRequest.clear();
+            try {
+                h(req, res);
+            } catch (...) {
+                m_spentNonces.erase(m_nonceOfRequest);
+                throw;
+            }
+            if (!m_nonceOfRequest.empty()) settleNonce(m_nonceOfRequest, res);
+        },
+        [this](const HttpRequest& req) { return admits(req); });
 }
 
 bool Module::admits(const HttpRequest& req)
@@ -183,7 +186,8 @@ bool Module::admits(const HttpRequest& req)
     const auto when = decimal(at("_t"));
     const uint64_t n = now();
     return when && (*when > n ? *when - n : n - *when) <= m_settings.maxClockSkewSec &&
-           constantTimeEqual(at("psig"), sha256Hex(m_settings.clientId + at("cnonce") + at("_t") + m_settings.clientSecret));
+           constantTimeEqual(at("psig"),
+                             sha256Hex(m_settings.clientId + at("cnonce") + at("_t") + m_settings.clientSecret));
 }
 
 void Module::settleNonce(const std::string& nonce, HttpResponse& res)
@@ -392,7 +396,8 @@ int Module::expireAccessTokens(int64_t subscriptionId)
     return onIo([&] {
         Store& st = m_server.store();
         const auto rows =
-            st.query("SELECT COUNT(*) FROM webapi_sessions WHERE subscription_id = ? AND state = 'active'", {subscriptionId});
+            st.query("SELECT COUNT(*) FROM webapi_sessions WHERE subscription_id = ? AND state = 'active'",
+                     {subscriptionId});
         st.exec("UPDATE webapi_sessions SET access_expires = ? WHERE subscription_id = ? AND state = 'active'",
                 {static_cast<int64_t>(now()) - 1, subscriptionId});
         return rows.empty() ? 0 : static_cast<int>(Store::integer(rows[0][0]));
@@ -403,7 +408,8 @@ std::vector<Module::DeviceSession> Module::deviceSessions(int64_t subscriptionId
     return onIo([&] {
         std::vector<DeviceSession> out;
         for (const auto& r : m_server.store().query(
-                 "SELECT id, device_id, state FROM webapi_sessions WHERE subscription_id = ? ORDER BY id", {subscriptionId}))
+                 "SELECT id, device_id, state FROM webapi_sessions WHERE subscription_id = ? ORDER BY id",
+                 {subscriptionId}))
             out.push_back({Store::integer(r[0]), Store::text(r[1]), Store::text(r[2])});
         return out;
     });
@@ -457,7 +463,8 @@ std::string Module::downloadBaseUrl() const
 
 std::optional<int64_t> Module::subscriptionByPhone(const std::string& phone)
 {
-    auto rows = m_server.store().query("SELECT id FROM webapi_subscriptions WHERE phone = ? AND owner IS NULL", {phone});
+    auto rows =
+        m_server.store().query("SELECT id FROM webapi_subscriptions WHERE phone = ? AND owner IS NULL", {phone});
     if (rows.empty()) return std::nullopt;
     return Store::integer(rows[0][0]);
 }
@@ -469,8 +476,8 @@ std::optional<std::string> Module::phoneOf(int64_t subscriptionId)
     return Store::text(rows[0][0]);
 }
 
-int64_t Module::createSubscription(const std::string& phone, const std::string& firstName,
-                                   const std::string& lastName, const std::string& bio, bool denySearch)
+int64_t Module::createSubscription(const std::string& phone, const std::string& firstName, const std::string& lastName,
+                                   const std::string& bio, bool denySearch)
 {
     Store& st = m_server.store();
     st.exec("INSERT INTO webapi_subscriptions(phone, first_name, last_name, bio, deny_search, created) "
@@ -545,12 +552,13 @@ bool Module::owns(const Caller& c, int64_t subscriptionId)
 {
     if (subscriptionId == c.subscriptionId) return true;
     return !m_server.store()
-                .query("SELECT 1 FROM webapi_subscriptions WHERE id = ? AND owner = ?", {subscriptionId, c.subscriptionId})
+                .query("SELECT 1 FROM webapi_subscriptions WHERE id = ? AND owner = ?",
+                       {subscriptionId, c.subscriptionId})
                 .empty();
 }
 
-Module::Tokens Module::createSession(int64_t subscriptionId, const std::string& deviceId,
-                                     const std::string& deviceName, const std::string& platform)
+Module::Tokens Module::createSession(int64_t subscriptionId, const std::string& deviceId, const std::string& deviceName,
+                                     const std::string& platform)
 {
     Store& st = m_server.store();
     // One session per device: a new sign-in on the same device replaces the old one.

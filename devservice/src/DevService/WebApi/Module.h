@@ -41,22 +41,22 @@ public:
     };
 
     // Knobs for tests.
-    void failNextBearer(int count = 1);              // "invalid_token" on the next bearer calls
-    void failNext503(int count);                     // 503 on the next requests
+    void failNextBearer(int count = 1); // "invalid_token" on the next bearer calls
+    void failNext503(int count);        // 503 on the next requests
     // How the next token refreshes fail: 503, a 200 whose body is not JSON, or a 400 whose error
     // is not invalid_grant. The refresh token presented stays valid.
     enum class TokenFailure { Unavailable, MalformedJson, OtherError };
     void failNextToken(TokenFailure how, int count = 1);
-    void silenceNext(int count);                     // the next requests are never answered
-    void slowNext(int count, uint32_t delayMs);      // the next requests are answered late
-    void setClockSkew(int64_t seconds);              // shifts the server clock
-    void dropNextDownloadAfter(size_t bytes);        // the next download closes after this many body bytes
+    void silenceNext(int count);                // the next requests are never answered
+    void slowNext(int count, uint32_t delayMs); // the next requests are answered late
+    void setClockSkew(int64_t seconds);         // shifts the server clock
+    void dropNextDownloadAfter(size_t bytes);   // the next download closes after this many body bytes
     void setHashDifficulty(uint32_t difficulty);
     void setUploadUrlAfterPolls(uint32_t polls);
     // Announces an update (empty version: none) and serves its installer.
     void setUpdate(const std::string& version, const std::string& installer, const std::string& bytes);
     void setStableInstaller(const std::string& bytes);
-    void overrideInstallerSha256(const std::string& hex); // empty: the real digest again
+    void overrideInstallerSha256(const std::string& hex);                 // empty: the real digest again
     bool approveQrSession(const std::string& id, int64_t subscriptionId); // QrRoutes::approve
     // The challenge call arrived: a check held on the session answers now.
     void completeChallenge(const std::string& sessionId);
@@ -102,9 +102,9 @@ public:
     int64_t demoSubscriptionId() const { return m_demoId; }
     Tokens issueTokens(int64_t subscriptionId, const std::string& deviceId = "test-device");
     std::optional<std::string> storedFile(const std::string& id);
-    std::vector<std::string> requestLog() const;  // "METHOD /path" of the requests, in order
-    std::string downloadBaseUrl() const;          // the download host, or the server's base URL
-    uint64_t now() const;                         // the server clock with the skew
+    std::vector<std::string> requestLog() const; // "METHOD /path" of the requests, in order
+    std::string downloadBaseUrl() const;         // the download host, or the server's base URL
+    uint64_t now() const;                        // the server clock with the skew
     // The routes of the UI module's own requests, with their knobs and request record.
     UiRoutes& ui() { return *m_ui; }
     // The QR sign-in sessions, with their knobs.
@@ -150,8 +150,8 @@ private:
                          const std::string& platform);
     Tokens rotate(int64_t sessionId, int64_t subscriptionId);
     std::string loginJson(const Tokens& t, bool fullSubscription);
-    std::string subscriptionJson(int64_t id);  // "subscription" object
-    std::string widgetJson(int64_t id);        // "widget" object
+    std::string subscriptionJson(int64_t id); // "subscription" object
+    std::string widgetJson(int64_t id);       // "widget" object
     std::optional<std::string> phoneOf(int64_t subscriptionId);
     std::optional<int64_t> subscriptionByPhone(const std::string& phone);
     int64_t createSubscription(const std::string& phone, const std::string& firstName, const std::string& lastName,
@@ -222,9 +222,9 @@ private:
     // Spent signature nonces (pruned once their "_t" is refused anyway) and the nonce spent by the
     // request being handled.
     struct SpentNonce {
-        uint64_t until = 0;      // server time
-        std::string request;     // digest of method, target and body
-        bool answered = false;   // false while the answer is held back
+        uint64_t until = 0;    // server time
+        std::string request;   // digest of method, target and body
+        bool answered = false; // false while the answer is held back
     };
     std::map<std::string, SpentNonce> m_spentNonces;
     std::multimap<uint64_t, std::string> m_nonceExpiry;
@@ -245,7 +245,7 @@ private:
     int m_numberRejections = 0;
     std::string m_numberError;
     std::map<std::string, std::string> m_lastCodes; // phone → last code (test view only)
-    static constexpr size_t kMaxLog = 100000; // the request log stops growing there
+    static constexpr size_t kMaxLog = 100000;       // the request log stops growing there
     std::vector<std::string> m_log;
     struct Installer {
         std::string bytes, sha256;

@@ -44,8 +44,7 @@ std::string param(std::string_view value, std::string_view name)
 std::string multipartBoundary(std::string_view contentType)
 {
     size_t semi = contentType.find(';');
-    if (lower(trim(contentType.substr(0, semi))) != "multipart/form-data" || semi == std::string_view::npos)
-        return {};
+    if (lower(trim(contentType.substr(0, semi))) != "multipart/form-data" || semi == std::string_view::npos) return {};
     std::string b = param(contentType.substr(semi + 1), "boundary");
     return b.size() <= 70 ? b : std::string();
 }

@@ -8,8 +8,8 @@
 namespace DevService::WebApi {
 
 struct MultipartPart {
-    std::string name;        // form field name
-    std::string filename;    // as sent; empty when the part carries none
+    std::string name;     // form field name
+    std::string filename; // as sent; empty when the part carries none
     std::string contentType;
     std::string data;
 };

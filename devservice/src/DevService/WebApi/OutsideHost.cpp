@@ -40,7 +40,7 @@ std::string bearerOf(const HttpRequest& req)
     const std::string auth = req.header("authorization");
     const std::string prefix = "Bearer ";
     return auth.size() > prefix.size() && auth.compare(0, prefix.size(), prefix) == 0 ? auth.substr(prefix.size())
-                                                                                     : std::string();
+                                                                                      : std::string();
 }
 
 bool isHex(const std::string& s)
@@ -65,9 +65,10 @@ OutsideHost::OutsideHost(Server& server, Module& module, Settings settings)
 {
     if (m_settings.mapsKey.empty()) m_settings.mapsKey = randomHex(16);
     if (m_settings.gifKey.empty()) m_settings.gifKey = TK_GIPHY_KEY;
-    m_listener = std::make_unique<Storage::Listener>(
-        server, server.options().host, "outside services", m_settings.maxBodyBytes, 64 * 1024,
-        [this](const HttpRequest& req, Storage::Reply& res) { answer(req, res); });
+    m_listener =
+        std::make_unique<Storage::Listener>(server, server.options().host, "outside services", m_settings.maxBodyBytes,
+                                            64 * 1024,
+                                            [this](const HttpRequest& req, Storage::Reply& res) { answer(req, res); });
     m_brokers = std::make_unique<BrokerRoutes>(module, baseUrl(), m_settings.broker);
     m_files = std::make_unique<CloudFileRoutes>(server, baseUrl(), m_settings.pageSize);
     m_sign = std::make_unique<SignRoutes>(server, signWebUrl());
@@ -76,9 +77,15 @@ OutsideHost::OutsideHost(Server& server, Module& module, Settings settings)
 
 OutsideHost::~OutsideHost() = default;
 
-std::string OutsideHost::baseUrl() const { return "https://127.0.0.1:" + std::to_string(m_listener->port()); }
+std::string OutsideHost::baseUrl() const
+{
+    return "https://127.0.0.1:" + std::to_string(m_listener->port());
+}
 
-uint64_t OutsideHost::acceptErrors() const { return m_listener->acceptErrors(); }
+uint64_t OutsideHost::acceptErrors() const
+{
+    return m_listener->acceptErrors();
+}
 
 std::string OutsideHost::addSignatureRequest(int64_t subscriptionId, const std::string& title)
 {
@@ -100,14 +107,15 @@ void OutsideHost::answer(HttpRequest req, Storage::Reply& res)
     if (CloudFileRoutes::handles(path)) {
         auto account = m_brokers->accountOf(BrokerRoutes::Service::cloudFile, bearerOf(req));
         if (!account)
-            return reply(res, 401, {{"error_summary", "invalid_access_token/"},
-                                    {"error", {{".tag", "invalid_access_token"}}}});
+            return reply(res, 401,
+                         {{"error_summary", "invalid_access_token/"}, {"error", {{".tag", "invalid_access_token"}}}});
         return m_files->answer(*account, req, res);
     }
     if (SignRoutes::handles(path)) {
         auto account = m_brokers->accountOf(BrokerRoutes::Service::sign, bearerOf(req));
         if (!account)
-            return reply(res, 401, {{"error", {{"error_msg", "Unauthorized access token"}, {"error_name", "unauthorized"}}}});
+            return reply(res, 401,
+                         {{"error", {{"error_msg", "Unauthorized access token"}, {"error_name", "unauthorized"}}}});
         return m_sign->answer(*account, req, res);
     }
     if (path == "/oauth2/authorize") return authorizePage(req, res);
@@ -127,7 +135,8 @@ void OutsideHost::authorizePage(const HttpRequest& req, Storage::Reply& res)
     if (!confirm)
         return page(res, 200, "Allow Tallik to use your " + name + " account?",
                     "<form method=\"post\" action=\"/oauth2/authorize\"><input type=\"hidden\" name=\"state\" "
-                    "value=\"" + state + "\"><button type=\"submit\">Allow</button></form>");
+                    "value=\"" +
+                        state + "\"><button type=\"submit\">Allow</button></form>");
     auto account = m_brokers->completeLink(state);
     if (!account) return page(res, 400, "This link request has expired", "<p>Start again from Tallik.</p>");
     if (*service == BrokerRoutes::Service::sign) m_sign->seed(*account);

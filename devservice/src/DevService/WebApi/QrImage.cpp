@@ -23,16 +23,16 @@ void chunk(std::string& png, const char* type, const std::string& data)
     putU32(png, static_cast<uint32_t>(data.size()));
     const std::string typed = std::string(type, 4) + data;
     png += typed;
-    putU32(png, static_cast<uint32_t>(
-                    crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    putU32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                            static_cast<uInt>(typed.size()))));
 }
 
 } // namespace
 
 std::string qrPng(const std::string& text, int scale)
 {
-    std::unique_ptr<QRcode, void (*)(QRcode*)> code(
-        QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M), &QRcode_free);
+    std::unique_ptr<QRcode, void (*)(QRcode*)> code(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M),
+                                                    &QRcode_free);
     if (!code) throw std::runtime_error("the text does not fit a QR code");
     const int modules = code->width;
     const int side = (modules + 2 * kQuietZone) * scale;
@@ -45,8 +45,7 @@ std::string qrPng(const std::string& text, int scale)
         const int my = y / scale - kQuietZone;
         for (int x = 0; x < side; ++x) {
             const int mx = x / scale - kQuietZone;
-            const bool dark = my >= 0 && my < modules && mx >= 0 && mx < modules &&
-                              (code->data[my * modules + mx] & 1);
+            const bool dark = my >= 0 && my < modules && mx >= 0 && mx < modules && (code->data[my * modules + mx] & 1);
             raw.push_back(dark ? '\0' : static_cast<char>(0xFF));
         }
     }

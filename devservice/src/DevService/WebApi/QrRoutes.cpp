@@ -17,7 +17,10 @@ std::string queryOf(const HttpRequest& req, const char* key)
     return it == req.query.end() ? std::string() : it->second;
 }
 
-std::string holdKey(const std::string& id) { return "qr:" + id; }
+std::string holdKey(const std::string& id)
+{
+    return "qr:" + id;
+}
 
 } // namespace
 
@@ -42,7 +45,8 @@ void QrRoutes::create(const HttpRequest& req, HttpResponse& res)
     std::string id = randomHex(16);
     m_module.m_server.store().exec("INSERT INTO webapi_qr(id, expires) VALUES(?, ?)",
                                    {id, static_cast<int64_t>(m_module.now() + st.qrSessionTtlSec)});
-    m_module.announce("QR session " + id + " (approve: " + st.controlProgram + " qr-approve " + id + st.controlArgs + ")");
+    m_module.announce("QR session " + id + " (approve: " + st.controlProgram + " qr-approve " + id + st.controlArgs +
+                      ")");
     reply(res, 200, {{"retcode", 0}, {"qr_auth_session", {{"id", id}, {"client_id", st.clientId}}}});
 }
 
@@ -76,8 +80,8 @@ void QrRoutes::pull(const HttpRequest& req, HttpResponse& res)
         --m_otherIds;
         return reply(res, 200, {{"retcode", 0}, {"qr_auth_session", {{"id", randomHex(16)}}}});
     }
-    auto approved = m_module.m_server.store().query(
-        "SELECT 1 FROM webapi_qr WHERE id = ? AND subscription_id IS NOT NULL", {id});
+    auto approved =
+        m_module.m_server.store().query("SELECT 1 FROM webapi_qr WHERE id = ? AND subscription_id IS NOT NULL", {id});
     if (!live(id) || !approved.empty()) return pullReply(id, device, res);
     m_module.m_held.hold(res, holdKey(id), std::chrono::milliseconds(m_module.m_settings.qrPullHoldMs),
                          [this, id, device](HttpResponse& r) { pullReply(id, device, r); });

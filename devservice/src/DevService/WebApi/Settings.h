@@ -13,8 +13,8 @@ struct Settings {
     // (development values of the local stand-in; 16 and 48 lower-case hex digits).
     std::string clientId = "5d1e7a0c93b24f68";
     std::string clientSecret = "9f3c2a71e8b04d56a1c7e2f90b3d4a58c6e1f2a3b4c5d6e7";
-    uint32_t maxClockSkewSec = 600;  // a signed call's "_t" may be this far from the server clock
-    uint32_t hashDifficulty = 2;     // leading zero hex digits asked of the proof of work
+    uint32_t maxClockSkewSec = 600; // a signed call's "_t" may be this far from the server clock
+    uint32_t hashDifficulty = 2;    // leading zero hex digits asked of the proof of work
     uint32_t powTtlSec = 300;
     uint32_t codeTtlSec = 600;
     uint32_t maxCodeAttempts = 5;
@@ -36,7 +36,7 @@ struct Settings {
     std::string stableInstaller = "TK_installer.exe";
     // A second HTTPS listener for installer downloads that can drop a body mid-way.
     bool downloadHost = true;
-    bool printCodes = true; // verification codes and challenge digits go to the console
+    bool printCodes = true;          // verification codes and challenge digits go to the console
     std::ostream* console = nullptr; // where they go; null: stdout
     // How the console names a control command for this process: program, the command, then args
     // (shell words: the program's path, the data folder).

@@ -49,10 +49,12 @@ std::string pdfOf(const std::string& id, const std::string& title)
     std::string safe;
     for (char c : title) safe += (c == '(' || c == ')' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
     const std::string text = "BT /F1 12 Tf 72 720 Td (" + safe + ") Tj ET";
-    return "%PDF-1.4\n% " + id + "\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+    return "%PDF-1.4\n% " + id +
+           "\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >> endobj\n"
-           "4 0 obj << /Length " + std::to_string(text.size()) + " >> stream\n" + text +
+           "4 0 obj << /Length " +
+           std::to_string(text.size()) + " >> stream\n" + text +
            "\nendstream endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
 }
 
@@ -63,7 +65,10 @@ SignRoutes::SignRoutes(Server& server, std::string webUrl) : m_server(server), m
     m_server.store().execScript(kSchema);
 }
 
-bool SignRoutes::handles(const std::string& path) { return path.rfind("/v3/", 0) == 0; }
+bool SignRoutes::handles(const std::string& path)
+{
+    return path.rfind("/v3/", 0) == 0;
+}
 
 void SignRoutes::seed(int64_t account)
 {
@@ -83,8 +88,8 @@ std::string SignRoutes::addRequest(int64_t account, const std::string& title)
 {
     return m_server.call([&] {
         Store& st = m_server.store();
-        const int64_t n = Store::integer(
-            st.query("SELECT COUNT(*) FROM webapi_sign_requests WHERE subscription_id = ?", {account})[0][0]);
+        const int64_t n = Store::integer(st.query("SELECT COUNT(*) FROM webapi_sign_requests WHERE subscription_id = ?",
+                                                  {account})[0][0]);
         const std::string id = randomHex(20);
         // States in turn: awaiting, complete, declined, failed.
         st.exec("INSERT INTO webapi_sign_requests(id, subscription_id, title, created, state) VALUES(?, ?, ?, ?, ?)",
@@ -99,8 +104,8 @@ void SignRoutes::answer(int64_t account, const HttpRequest& req, Storage::Reply&
     const std::string& p = req.path;
     if (p == "/v3/signature_request/list") return listRequests(account, req, res);
     if (p == "/v3/template/list") return listTemplates(account, req, res);
-    for (const auto& [prefix, isTemplate] : {std::pair{"/v3/signature_request/files/", false},
-                                             std::pair{"/v3/template/files/", true}}) {
+    for (const auto& [prefix, isTemplate] :
+         {std::pair{"/v3/signature_request/files/", false}, std::pair{"/v3/template/files/", true}}) {
         const std::string pre = prefix;
         if (p.rfind(pre, 0) == 0 && p.size() > pre.size()) return file(account, isTemplate, p.substr(pre.size()), res);
     }
@@ -133,7 +138,9 @@ void SignRoutes::listRequests(int64_t account, const HttpRequest& req, Storage::
         const std::string id = Store::text(r[0]);
         Json signers = Json::array({{{"signer_name", "Signer One"},
                                      {"signer_email_address", "one@devservice.invalid"},
-                                     {"status_code", state == 1 ? "signed" : state == 2 ? "declined" : "awaiting_signature"}},
+                                     {"status_code", state == 1   ? "signed"
+                                                     : state == 2 ? "declined"
+                                                                  : "awaiting_signature"}},
                                     {{"signer_name", "Signer Two"},
                                      {"signer_email_address", "two@devservice.invalid"},
                                      {"status_code", state == 1 ? "signed" : "awaiting_signature"}}});

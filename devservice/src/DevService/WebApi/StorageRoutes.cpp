@@ -12,9 +12,10 @@ namespace DevService::WebApi {
 namespace {
 
 constexpr std::array<const char*, 13> kResourceTypes = {
-    "avatar",           "broadcast_resource",  "contact_avatar",      "meeting_resource", "conference_moh",
-    "conference_greeting", "softphone_voicemail", "group_avatar",     "ivr_welcome",      "ivr_special",
-    "ivr_options",      "user_generated_content", "unknown"};
+    "avatar",         "broadcast_resource",  "contact_avatar",      "meeting_resource",
+    "conference_moh", "conference_greeting", "softphone_voicemail", "group_avatar",
+    "ivr_welcome",    "ivr_special",         "ivr_options",         "user_generated_content",
+    "unknown"};
 
 // The last path component of a client-given file name, without control characters.
 std::string bareName(const std::string& name)

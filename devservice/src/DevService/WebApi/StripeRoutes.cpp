@@ -28,12 +28,14 @@ void Module::stripeReload(const HttpRequest& req, HttpResponse& res)
     if (textOf(*body, "subscription_id") != std::to_string(caller->subscriptionId))
         return fail(res, 200, 1, "subscription not found");
     if (!m_fraudDetected.empty()) {
-        reply(res, 200, {{"retcode", 11},
-                         {"error", "forbidden"},
-                         {"error_description", {{"softphone_fraud_detected", Json::array({m_fraudDetected})}}}});
+        reply(res, 200,
+              {{"retcode", 11},
+               {"error", "forbidden"},
+               {"error_description", {{"softphone_fraud_detected", Json::array({m_fraudDetected})}}}});
         return;
     }
-    reply(res, 200, {{"retcode", 0}, {"url", m_server.baseUrl() + "/stripe/checkout/reload-" + std::to_string(++m_checkouts)}});
+    reply(res, 200,
+          {{"retcode", 0}, {"url", m_server.baseUrl() + "/stripe/checkout/reload-" + std::to_string(++m_checkouts)}});
 }
 
 void Module::stripeCheckout(const HttpRequest& req, HttpResponse& res)
@@ -62,10 +64,11 @@ void Module::stripeCheckout(const HttpRequest& req, HttpResponse& res)
     auto account = m_stripeAccounts.find(*receiver);
     if (account == m_stripeAccounts.end() || account->second.status != "charges_enabled")
         return fail(res, 200, 1, "the receiver takes no payments");
-    reply(res, 200, {{"retcode", 0},
-                     {"url", base + "transfer-" + std::to_string(++m_checkouts)},
-                     {"stripe_account", "acct_" + std::to_string(*receiver)},
-                     {"client_secret", nullptr}});
+    reply(res, 200,
+          {{"retcode", 0},
+           {"url", base + "transfer-" + std::to_string(++m_checkouts)},
+           {"stripe_account", "acct_" + std::to_string(*receiver)},
+           {"client_secret", nullptr}});
 }
 
 void Module::stripeAccountStatus(const HttpRequest& req, HttpResponse& res)
@@ -85,7 +88,8 @@ void Module::stripeAccountLink(const HttpRequest& req, HttpResponse& res)
     if (!caller) return;
     StripeAccount& a = m_stripeAccounts[caller->subscriptionId];
     if (a.status == "not_connected") a.status = "onboarding";
-    reply(res, 200, {{"retcode", 0}, {"url", m_server.baseUrl() + "/stripe/connect/" + std::to_string(caller->subscriptionId)}});
+    reply(res, 200,
+          {{"retcode", 0}, {"url", m_server.baseUrl() + "/stripe/connect/" + std::to_string(caller->subscriptionId)}});
 }
 
 void Module::stripeDeleteAccount(const HttpRequest& req, HttpResponse& res)

@@ -25,12 +25,11 @@ void UiRoutes::listVerifications(const HttpRequest& req, HttpResponse& res)
              "SELECT id, source, status, first_name, last_name FROM webapi_verifications WHERE subscription_id = ? "
              "ORDER BY id",
              {*caller})) {
-        list.push_back({{"id", Store::integer(r[0])},
-                        {"source", Store::text(r[1])},
-                        {"document",
-                         {{"status", Store::text(r[2])},
-                          {"first_name", Store::text(r[3])},
-                          {"last_name", Store::text(r[4])}}}});
+        list.push_back(
+            {{"id", Store::integer(r[0])},
+             {"source", Store::text(r[1])},
+             {"document",
+              {{"status", Store::text(r[2])}, {"first_name", Store::text(r[3])}, {"last_name", Store::text(r[4])}}}});
     }
     reply(res, 200, {{"retcode", 0}, {"verifications", list}});
 }
@@ -40,11 +39,11 @@ void UiRoutes::deleteVerification(const HttpRequest& req, HttpResponse& res)
     auto caller = bearer(req, res);
     if (!caller) return;
     auto id = req.params.empty() ? std::nullopt : decimal(req.params[0]);
-    int changed = id && *id <= static_cast<uint64_t>(INT64_MAX)
-                      ? m_module.m_server.store().exec(
-                            "DELETE FROM webapi_verifications WHERE id = ? AND subscription_id = ?",
-                            {static_cast<int64_t>(*id), *caller})
-                      : 0;
+    int changed =
+        id && *id <= static_cast<uint64_t>(INT64_MAX)
+            ? m_module.m_server.store().exec("DELETE FROM webapi_verifications WHERE id = ? AND subscription_id = ?",
+                                             {static_cast<int64_t>(*id), *caller})
+            : 0;
     if (!changed) return fail(res, 200, 1, "verification not found");
     reply(res, 200, {{"retcode", 0}});
 }

@@ -14,12 +14,8 @@ Json UiRoutes::blockedContact(const std::string& contactId, const std::string& p
         user = {{"id", contactId}, {"avatar", {{"display_name", phone}}}, {"first_name", ""}, {"last_name", ""}};
     }
     const std::string name = trimmed(textOf(user, "first_name") + " " + textOf(user, "last_name"));
-    return {{"id", contactId},
-            {"avatar", user["avatar"]},
-            {"display_name", name.empty() ? phone : name},
-            {"phone_numbers", numbers},
-            {"messengers", Json::array()},
-            {"favorite", false},
+    return {{"id", contactId},          {"avatar", user["avatar"]},    {"display_name", name.empty() ? phone : name},
+            {"phone_numbers", numbers}, {"messengers", Json::array()}, {"favorite", false},
             {"subscription", user}};
 }
 

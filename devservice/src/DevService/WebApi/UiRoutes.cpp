@@ -23,7 +23,10 @@ using Ordered = nlohmann::ordered_json;
 
 } // namespace
 
-UiRoutes::UiRoutes(Module& module) : m_module(module) { m_module.m_server.store().execScript(kSchema); }
+UiRoutes::UiRoutes(Module& module) : m_module(module)
+{
+    m_module.m_server.store().execScript(kSchema);
+}
 
 void UiRoutes::install()
 {
@@ -148,7 +151,10 @@ std::string UiRoutes::trimmed(const std::string& s)
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-std::string UiRoutes::baseUrl() const { return m_module.m_server.baseUrl(); }
+std::string UiRoutes::baseUrl() const
+{
+    return m_module.m_server.baseUrl();
+}
 
 Json UiRoutes::subscription(int64_t id)
 {
@@ -189,8 +195,8 @@ void UiRoutes::getContent(const HttpRequest& req, HttpResponse& res)
     if (!caller) return;
     auto id = ownedSubscription(*caller, req, res);
     if (!id) return;
-    auto rows = m_module.m_server.store().query("SELECT json FROM webapi_profile_content WHERE subscription_id = ?",
-                                                {*id});
+    auto rows =
+        m_module.m_server.store().query("SELECT json FROM webapi_profile_content WHERE subscription_id = ?", {*id});
     res.json(200, contentReply(rows.empty() ? std::nullopt : std::optional(Store::text(rows[0][0]))));
 }
 

@@ -24,7 +24,7 @@ public:
         std::string method;
         std::string target; // path and query as sent
         std::map<std::string, std::string> headers;
-        std::string body;   // its first kMaxRecordedBody bytes
+        std::string body; // its first kMaxRecordedBody bytes
     };
     static constexpr size_t kMaxRecordedBody = 64 * 1024;
     static constexpr size_t kMaxRecorded = 10000;

@@ -7,8 +7,7 @@ namespace DP::Packets {
 
 BasePacket::BasePacket(uint32_t type, uint32_t bodySize) : BasePacket(type, bodySize, bodySize) {}
 
-BasePacket::BasePacket(uint32_t type, uint32_t bodySize, uint32_t minBody)
-    : Protocols::LPPacket(0), m_minBody(minBody)
+BasePacket::BasePacket(uint32_t type, uint32_t bodySize, uint32_t minBody) : Protocols::LPPacket(0), m_minBody(minBody)
 {
     const uint64_t n = uint64_t(kHeaderSize) + bodySize;
     if (n > 0xFFFFFFFFu) throwExceptionf("DP packet of type %u too large (%llu bytes)", type, (unsigned long long)n);

@@ -71,13 +71,15 @@ protected:
     uint32_t m_minBody;
 
 private:
-    template <class T> T get(uint32_t off) const
+    template <class T>
+    T get(uint32_t off) const
     {
         T v;
         std::memcpy(&v, at(off, sizeof(T)), sizeof(T));
         return v;
     }
-    template <class T> void set(uint32_t off, const T& v)
+    template <class T>
+    void set(uint32_t off, const T& v)
     {
         std::memcpy(const_cast<uint8_t*>(at(off, sizeof(T))), &v, sizeof(T));
     }

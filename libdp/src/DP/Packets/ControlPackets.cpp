@@ -12,13 +12,13 @@ TextPacket::TextPacket(uint32_t type, uint32_t fixedBody, const std::string& tex
 
 TextPacket::TextPacket(Incoming, uint32_t type, uint32_t bodySize, uint32_t fixedBody, const char* verifyText)
     : BasePacket(type, bodySize, fixedBody + 1), m_fixed(fixedBody), m_verifyText(verifyText)
-{
-}
+{}
 
 void TextPacket::verifyPacket() const
 {
     BasePacket::verifyPacket();
-    if (data()[size() - 1] != 0) throwException(m_verifyText ? m_verifyText : "TextPacket::verifyPacket() - last byte must be 0x00");
+    if (data()[size() - 1] != 0)
+        throwException(m_verifyText ? m_verifyText : "TextPacket::verifyPacket() - last byte must be 0x00");
 }
 
 Hello::Hello(uint32_t nodeFlags, uint32_t localIPv4, uint16_t p2pPort) : KVPacket(Type::Hello, kCapacity, kFixed)

@@ -46,8 +46,7 @@ public:
     explicit CnfJoin(const std::string& name) : TextPacket(Type::CnfJoin, 0, name) {}
     CnfJoin(Incoming, uint32_t bodySize)
         : TextPacket(incoming, Type::CnfJoin, bodySize, 0, "CnfJoin::verifyPacket() - last byte must be 0x00")
-    {
-    }
+    {}
     const char* name() const { return text(); }
 };
 
@@ -80,16 +79,14 @@ public:
 // +8 conference id, +12 attribute, +16 conference name.
 class CnfJoined : public TextPacket {
 public:
-    CnfJoined(uint32_t conferenceId, uint32_t attribute, const std::string& name)
-        : TextPacket(Type::CnfJoined, 8, name)
+    CnfJoined(uint32_t conferenceId, uint32_t attribute, const std::string& name) : TextPacket(Type::CnfJoined, 8, name)
     {
         setU32At(8, conferenceId);
         setU32At(12, attribute);
     }
     CnfJoined(Incoming, uint32_t bodySize)
         : TextPacket(incoming, Type::CnfJoined, bodySize, 8, "CnfJoined::verifyPacket() - last byte must be 0x00")
-    {
-    }
+    {}
     uint32_t conferenceId() const { return u32At(8); }
     uint32_t attribute() const { return u32At(12); }
     const char* name() const { return text(); }
@@ -146,8 +143,7 @@ public:
     }
     StrmStart(Incoming, uint32_t bodySize)
         : TextPacket(incoming, Type::StrmStart, bodySize, 8, "StrmStart::verifyPacket() - last byte must be 0x00")
-    {
-    }
+    {}
     uint32_t conferenceId() const { return u32At(8); }
     uint32_t streamType() const { return u32At(12); }
     const char* name() const { return text(); }
@@ -166,8 +162,7 @@ public:
     }
     StrmStarted(Incoming, uint32_t bodySize)
         : TextPacket(incoming, Type::StrmStarted, bodySize, 16, "StrmStarted::verifyPacket() - last byte must be 0x00")
-    {
-    }
+    {}
     uint32_t streamId() const { return u32At(8); }
     uint32_t conferenceId() const { return u32At(12); }
     uint32_t streamType() const { return u32At(16); }

@@ -18,8 +18,7 @@ uint32_t rd32(const uint8_t* p)
 KVPacket::Iterator::Iterator(const KVPacket& packet)
     : m_pos(packet.data() + packet.m_kvOffset),
       m_size(packet.size() > packet.m_kvOffset ? packet.size() - packet.m_kvOffset : 0)
-{
-}
+{}
 
 bool KVPacket::Iterator::next()
 {
@@ -41,14 +40,17 @@ uint32_t KVPacket::Iterator::valueSize(uint32_t k) const
         return static_cast<uint32_t>(static_cast<const uint8_t*>(end) - v) + 1;
     }
     case KVT_UINT32:
-        if (r < 4) throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (UINT32) less then 4 bytes %u", k, r);
+        if (r < 4)
+            throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (UINT32) less then 4 bytes %u", k, r);
         return 4;
     case KVT_UINT16:
-        if (r < 2) throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (UINT16) less then 2 bytes %u", k, r);
+        if (r < 2)
+            throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (UINT16) less then 2 bytes %u", k, r);
         return 2;
     case KVT_SNM_ENTRY:
         if (r < 16)
-            throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (SNM_ENTRY) less then %i bytes %u", k, 16, r);
+            throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (SNM_ENTRY) less then %i bytes %u", k, 16,
+                            r);
         return 16;
     case KVT_HWADDR:
         if (r < 6)
@@ -57,14 +59,15 @@ uint32_t KVPacket::Iterator::valueSize(uint32_t k) const
     case KVT_BIN: {
         if (r < 4)
             throwExceptionf(
-                "KVPacket::Iterator::nextPair() data for 0x%08X (BIN) less then size prefix length (4 bytes) - %u", k, r);
+                "KVPacket::Iterator::nextPair() data for 0x%08X (BIN) less then size prefix length (4 bytes) - %u", k,
+                r);
         const uint32_t n = rd32(v);
         if (n > r - 4)
-            throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (BIN) less then %u bytes - %u", k, n, r - 4);
+            throwExceptionf("KVPacket::Iterator::nextPair() data for 0x%08X (BIN) less then %u bytes - %u", k, n,
+                            r - 4);
         return 4 + n;
     }
-    default:
-        throwExceptionf("KVPacket::Iterator::nextPair() unknown KV Type 0x%08X", k);
+    default: throwExceptionf("KVPacket::Iterator::nextPair() unknown KV Type 0x%08X", k);
     }
 }
 
@@ -162,23 +165,22 @@ void KVPacket::Iterator::getBinary(uint32_t& size, const uint8_t*& bytes) const
 
 KVPacket::KVPacket(uint32_t type, uint32_t bodySize, uint32_t fixedSize)
     : BasePacket(type, bodySize, fixedSize), m_kvOffset(kHeaderSize + fixedSize)
-{
-}
+{}
 
 void KVPacket::verifyPacket() const
 {
     BasePacket::verifyPacket();
     Iterator it(*this);
-    while (it.next()) {
-    }
+    while (it.next()) {}
 }
 
 void KVPacket::appendEntry(uint32_t key, const void* value, uint32_t n)
 {
     const uint32_t at = size();
     const uint64_t end = uint64_t(at) + 4 + n;
-    if (end > kFrameLimit) throwExceptionf("KVPacket::appendEntry() - packet %u would grow to %llu bytes", type(),
-                                           (unsigned long long)end);
+    if (end > kFrameLimit)
+        throwExceptionf("KVPacket::appendEntry() - packet %u would grow to %llu bytes", type(),
+                        (unsigned long long)end);
     resize(static_cast<uint32_t>(end));
     put32(data() + at, key);
     if (n) std::memcpy(data() + at + 4, value, n);
@@ -219,7 +221,8 @@ void KVPacket::addBinary(uint32_t name, uint32_t n, const void* bytes)
         const uint64_t end = uint64_t(size()) + n;
         if (end > kFrameLimit) {
             resize(at);
-            throwExceptionf("KVPacket::addBinary() - packet %u would grow to %llu bytes", type(), (unsigned long long)end);
+            throwExceptionf("KVPacket::addBinary() - packet %u would grow to %llu bytes", type(),
+                            (unsigned long long)end);
         }
         const uint32_t from = size();
         resize(static_cast<uint32_t>(end));

@@ -31,11 +31,10 @@ P2PHandshake::P2PHandshake(uint32_t type, uint32_t dstDid, uint32_t dstKey, uint
 
 P2PStrmData::P2PStrmData(Incoming, uint32_t bodySize)
     : BasePacket(Type::P2PStrmData, checkedBody(bodySize, 24, "Incorrect size (%u) for P2PStrmData packet"), kMin)
-{
-}
+{}
 
-P2PStrmData::P2PStrmData(uint32_t conferenceId, uint32_t streamId, uint16_t kind, uint32_t index,
-                         const void* payload, uint32_t payloadSize)
+P2PStrmData::P2PStrmData(uint32_t conferenceId, uint32_t streamId, uint16_t kind, uint32_t index, const void* payload,
+                         uint32_t payloadSize)
     : BasePacket(Type::P2PStrmData, kMin + payloadSize, kMin)
 {
     setIds(conferenceId, streamId);
@@ -56,11 +55,9 @@ P2PStrmStat::P2PStrmStat(uint32_t conferenceId, uint32_t streamId, uint32_t dela
 
 P2PNodeData::P2PNodeData(Incoming, uint32_t bodySize)
     : BasePacket(Type::P2PNodeData, checkedBody(bodySize, 24, "Incorrect size (%u) for P2PNodeData packet"), kMin)
-{
-}
+{}
 
-P2PNodeData::P2PNodeData(uint32_t conferenceId, uint32_t sender, uint32_t addressed, const void* payload,
-                         uint32_t size)
+P2PNodeData::P2PNodeData(uint32_t conferenceId, uint32_t sender, uint32_t addressed, const void* payload, uint32_t size)
     : BasePacket(Type::P2PNodeData, kMin + size, kMin)
 {
     setU32At(8, conferenceId);
@@ -72,8 +69,7 @@ P2PNodeData::P2PNodeData(uint32_t conferenceId, uint32_t sender, uint32_t addres
 
 P2PDCNodeData::P2PDCNodeData(Incoming, uint32_t bodySize)
     : KVPacket(Type::P2PDCNodeData, checkedBody(bodySize, 12, "Incorrect size (%u) for P2PDCNodeData packet"), kFixed)
-{
-}
+{}
 
 P2PDCNodeData::P2PDCNodeData(uint32_t conferenceId, const std::string& sender, const std::string& addressed,
                              const void* payload, uint32_t size)
@@ -88,8 +84,7 @@ P2PDCNodeData::P2PDCNodeData(uint32_t conferenceId, const std::string& sender, c
 
 P2PStrmRData::P2PStrmRData(Incoming, uint32_t bodySize)
     : BasePacket(Type::P2PStrmRData, checkedBody(bodySize, 32, "Incorrect size (%u) for P2PStrmRData packet"), kMin)
-{
-}
+{}
 
 P2PStrmRData::P2PStrmRData(uint32_t value, uint32_t sid, const void* payload, uint32_t size)
     : BasePacket(Type::P2PStrmRData, kMin + size, kMin)

@@ -28,8 +28,7 @@ public:
     P2PHello() : P2PHandshake(Type::P2PHello) {}
     P2PHello(uint32_t dstDid, uint32_t dstKey, uint32_t srcDid, uint32_t srcKey)
         : P2PHandshake(Type::P2PHello, dstDid, dstKey, srcDid, srcKey)
-    {
-    }
+    {}
 };
 
 class P2PWelcome : public P2PHandshake {
@@ -37,8 +36,7 @@ public:
     P2PWelcome() : P2PHandshake(Type::P2PWelcome) {}
     P2PWelcome(uint32_t dstDid, uint32_t dstKey, uint32_t srcDid, uint32_t srcKey)
         : P2PHandshake(Type::P2PWelcome, dstDid, dstKey, srcDid, srcKey)
-    {
-    }
+    {}
 };
 
 // A fixed packet whose body starts with the conference id and the stream id.
@@ -105,8 +103,7 @@ public:
     P2PStrmUnSubscribe() : StreamPacket(Type::P2PStrmUnSubscribe, kBody) {}
     P2PStrmUnSubscribe(uint32_t conferenceId, uint32_t streamId)
         : StreamPacket(Type::P2PStrmUnSubscribe, kBody, conferenceId, streamId, NoDelay)
-    {
-    }
+    {}
 };
 
 // +16 first index the subscriber gets (0xFFFFFFFF until filled), +20 i32 seeder level, +24 delay.

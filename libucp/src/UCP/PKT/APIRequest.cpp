@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-APIRequest::APIRequest(uint16_t command, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+APIRequest::APIRequest(uint16_t command, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setCommand(command);
 }

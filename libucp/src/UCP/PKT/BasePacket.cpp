@@ -5,26 +5,26 @@
 
 namespace UCP::PKT {
 
-BasePacket::BasePacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity)
-    : Protocols::LPPacket(0)
+BasePacket::BasePacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity) : Protocols::LPPacket(0)
 {
     const uint64_t used = uint64_t(kHeaderSize) + fixedSize;
     const uint64_t cap = used + extraCapacity;
-    if (cap > 0xFFFFFFFFu) throwExceptionf("UCP packet of type %u too large (%llu bytes)", type,
-                                           static_cast<unsigned long long>(cap));
+    if (cap > 0xFFFFFFFFu)
+        throwExceptionf("UCP packet of type %u too large (%llu bytes)", type, static_cast<unsigned long long>(cap));
     reserve(static_cast<uint32_t>(cap));
     usedSize = static_cast<uint32_t>(used);
     std::memset(data(), 0, usedSize);
     put32(data(), usedSize);
     put32(data() + 8, type);
-    LOG_MA2("UCP::PKT::BasePacket[%p]::BasePacket(%u:0x%x, %u, %u) >", static_cast<void*>(this), type, type,
-            fixedSize, extraCapacity);
+    LOG_MA2("UCP::PKT::BasePacket[%p]::BasePacket(%u:0x%x, %u, %u) >", static_cast<void*>(this), type, type, fixedSize,
+            extraCapacity);
 }
 
-BasePacket::BasePacket(FromHeader, const uint8_t* header) : Protocols::LPPacket(headerLength(header), header, kHeaderSize)
+BasePacket::BasePacket(FromHeader, const uint8_t* header)
+    : Protocols::LPPacket(headerLength(header), header, kHeaderSize)
 {
-    LOG_MA2("UCP::PKT::BasePacket[%p]::BasePacket(%u:0x%x, %u) req: %u <", static_cast<void*>(this),
-            headerType(header), headerType(header), headerLength(header), headerRequestId(header));
+    LOG_MA2("UCP::PKT::BasePacket[%p]::BasePacket(%u:0x%x, %u) req: %u <", static_cast<void*>(this), headerType(header),
+            headerType(header), headerLength(header), headerRequestId(header));
 }
 
 BasePacket::BasePacket(FromHeader, const uint8_t* header, uint32_t minCapacity) : Protocols::LPPacket(0)

@@ -86,8 +86,7 @@ public:
 protected:
     // Throws the too-short text (a printf format with one %u, or "%s ... %u" when name is given)
     // when the header's length is below minLength.
-    static void checkMinimum(const uint8_t* header, uint32_t minLength, const char* format,
-                             const char* name = nullptr);
+    static void checkMinimum(const uint8_t* header, uint32_t minLength, const char* format, const char* name = nullptr);
 
     static uint32_t le32(const uint8_t* p) noexcept
     {
@@ -99,23 +98,26 @@ protected:
 
 private:
     const uint8_t* at(uint32_t off, uint32_t width) const;
-    uint8_t* at(uint32_t off, uint32_t width)
-    {
-        return const_cast<uint8_t*>(std::as_const(*this).at(off, width));
-    }
-    template <class T> T get(uint32_t off) const
+    uint8_t* at(uint32_t off, uint32_t width) { return const_cast<uint8_t*>(std::as_const(*this).at(off, width)); }
+    template <class T>
+    T get(uint32_t off) const
     {
         T v;
         std::memcpy(&v, at(off, sizeof(T)), sizeof(T));
         return v;
     }
-    template <class T> void set(uint32_t off, const T& v) { std::memcpy(at(off, sizeof(T)), &v, sizeof(T)); }
+    template <class T>
+    void set(uint32_t off, const T& v)
+    {
+        std::memcpy(at(off, sizeof(T)), &v, sizeof(T));
+    }
 
     std::atomic<int32_t> m_refs{1};
 };
 
 // Holds one reference of a packet. adopt() takes over the creator's reference.
-template <class T> class Ptr {
+template <class T>
+class Ptr {
 public:
     Ptr() noexcept = default;
     Ptr(T* p) noexcept : m_p(p) // adds a reference

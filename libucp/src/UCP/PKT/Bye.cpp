@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-Bye::Bye()
-    : BasePacket(kType, kFixedSize, 0)
-{
-}
+Bye::Bye() : BasePacket(kType, kFixedSize, 0) {}
 
 Bye::Bye(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 

@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-CallMessage::CallMessage(uint16_t command, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+CallMessage::CallMessage(uint16_t command, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setCommand(command);
 }

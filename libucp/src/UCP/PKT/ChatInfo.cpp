@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-ChatInfo::ChatInfo(const ChatID& chat, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+ChatInfo::ChatInfo(const ChatID& chat, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setChatID(chat);
 }

@@ -10,8 +10,7 @@ ChatMessage::ChatMessage(const ChatID& chat, uint32_t chatIndex, const ChatMessa
 
 ChatMessage::ChatMessage(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity)
     : AMessage(kType, chat, chatIndex, extraCapacity)
-{
-}
+{}
 
 ChatMessage::ChatMessage(FromHeader, const uint8_t* header) : AMessage(fromHeader, header) {}
 

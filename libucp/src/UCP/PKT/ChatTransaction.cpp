@@ -2,7 +2,8 @@
 
 namespace UCP::PKT {
 
-ChatTransaction::ChatTransaction(const ChatID& chat, uint32_t chatIndex, const ChatMessageInfo& first, const ChatMessageInfo& second)
+ChatTransaction::ChatTransaction(const ChatID& chat, uint32_t chatIndex, const ChatMessageInfo& first,
+                                 const ChatMessageInfo& second)
     : AMessage(kType, chat, chatIndex, first.textLength() + second.textLength() + 244)
 {
     first.write(*this);

@@ -12,7 +12,8 @@ public:
     static constexpr uint32_t kMinLength = 96;
     static constexpr uint32_t kTransactionFlag = 0x40000;
 
-    ChatTransaction(const ChatID& chat, uint32_t chatIndex, const ChatMessageInfo& first, const ChatMessageInfo& second);
+    ChatTransaction(const ChatID& chat, uint32_t chatIndex, const ChatMessageInfo& first,
+                    const ChatMessageInfo& second);
     // Received: the header of a packet whose length is at least kMinLength.
     ChatTransaction(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.

@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-ClientOff::ClientOff()
-    : BasePacket(kType, kFixedSize, 0)
-{
-}
+ClientOff::ClientOff() : BasePacket(kType, kFixedSize, 0) {}
 
 ClientOff::ClientOff(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 

@@ -5,10 +5,7 @@
 
 namespace UCP::PKT {
 
-ClientStatus::ClientStatus(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+ClientStatus::ClientStatus(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
 ClientStatus::ClientStatus(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
@@ -23,14 +20,9 @@ ClientStatus::Texts ClientStatus::read() const
     Texts r;
     for (KVCursor c(*this); c.hasEntry(); c.next()) {
         switch (c.id()) {
-        case 3:
-            c.copyString(r.typeName);
-            break;
-        case 2:
-            c.copyString(r.text);
-            break;
-        default:
-            LOG_PNC("Ignore KV Entry 0x%08X in ClientStatus packet", c.key());
+        case 3: c.copyString(r.typeName); break;
+        case 2: c.copyString(r.text); break;
+        default: LOG_PNC("Ignore KV Entry 0x%08X in ClientStatus packet", c.key());
         }
     }
     return r;

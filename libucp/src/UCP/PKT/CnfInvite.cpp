@@ -4,8 +4,7 @@ namespace UCP::PKT {
 
 CnfInvite::CnfInvite(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity)
     : AMessage(kType, chat, chatIndex, extraCapacity)
-{
-}
+{}
 
 CnfInvite::CnfInvite(FromHeader, const uint8_t* header) : AMessage(fromHeader, header) {}
 

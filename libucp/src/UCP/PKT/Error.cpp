@@ -5,10 +5,7 @@
 
 namespace UCP::PKT {
 
-Error::Error(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+Error::Error(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
 Error::Error(uint32_t code, Utils::StrSlice text)
     : KVPacket(kType, kFixedSize, 16 + static_cast<uint32_t>(text.len > 0 ? text.len : 0))
@@ -30,14 +27,9 @@ Error::Info Error::read() const
     Info r;
     for (KVCursor c(*this); c.hasEntry(); c.next()) {
         switch (c.id()) {
-        case 1:
-            r.code = c.getU32();
-            break;
-        case 2:
-            c.copyString(r.text);
-            break;
-        default:
-            LOG_PNC("Ignore KV Entry 0x%08X in error packet", c.key());
+        case 1: r.code = c.getU32(); break;
+        case 2: c.copyString(r.text); break;
+        default: LOG_PNC("Ignore KV Entry 0x%08X in error packet", c.key());
         }
     }
     return r;

@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-GuestJoined::GuestJoined(const ChatID& chat, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+GuestJoined::GuestJoined(const ChatID& chat, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setChatID(chat);
 }

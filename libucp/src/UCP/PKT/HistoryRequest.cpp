@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-HistoryRequest::HistoryRequest(uint8_t kind, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+HistoryRequest::HistoryRequest(uint8_t kind, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setKind(kind);
 }

@@ -38,26 +38,22 @@ uint64_t KVCursor::entrySize() const
 {
     const uint32_t k = key();
     switch (k >> 24) {
-    case KVPacket::Group:
-        return 4;
+    case KVPacket::Group: return 4;
     case KVPacket::ShortString:
-        if (m_left < 5) throwExceptionf("Bad entry in KVPacket, too small bytes for String %u (less then 5 bytes)", m_left);
+        if (m_left < 5)
+            throwExceptionf("Bad entry in KVPacket, too small bytes for String %u (less then 5 bytes)", m_left);
         return 5 + uint64_t(m_ptr[4]);
     case KVPacket::LongString:
-        if (m_left < 8) throwExceptionf("Bad entry in KVPacket, too small bytes for String %u (less then 5 bytes)", m_left);
+        if (m_left < 8)
+            throwExceptionf("Bad entry in KVPacket, too small bytes for String %u (less then 5 bytes)", m_left);
         return 8 + uint64_t(load32(m_ptr + 4));
     case KVPacket::U32:
-    case KVPacket::S32:
-        return 8;
+    case KVPacket::S32: return 8;
     case KVPacket::U64:
-    case KVPacket::S64:
-        return 12;
-    case KVPacket::ChatId:
-        return 20;
-    case KVPacket::Pair:
-        return 16;
-    default:
-        throwExceptionf("Bad entry in KVPacket unknown type for key 0x%08X", k);
+    case KVPacket::S64: return 12;
+    case KVPacket::ChatId: return 20;
+    case KVPacket::Pair: return 16;
+    default: throwExceptionf("Bad entry in KVPacket unknown type for key 0x%08X", k);
     }
 }
 

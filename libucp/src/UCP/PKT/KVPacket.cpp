@@ -7,18 +7,15 @@ namespace UCP::PKT {
 
 KVPacket::KVPacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity)
     : BasePacket(type, fixedSize, extraCapacity), m_entryOffset(kHeaderSize + fixedSize)
-{
-}
+{}
 
 KVPacket::KVPacket(FromHeader, const uint8_t* header, uint32_t fixedSize)
     : BasePacket(fromHeader, header), m_entryOffset(kHeaderSize + fixedSize)
-{
-}
+{}
 
 KVPacket::KVPacket(FromHeader, const uint8_t* header, uint32_t fixedSize, uint32_t minCapacity)
     : BasePacket(fromHeader, header, minCapacity), m_entryOffset(kHeaderSize + fixedSize)
-{
-}
+{}
 
 uint8_t* KVPacket::appendRaw(uint64_t n)
 {

@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-Login::Login(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+Login::Login(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setProtocolVersion(kProtocolVersion);
 }

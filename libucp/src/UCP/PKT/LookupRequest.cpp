@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-LookupRequest::LookupRequest(uint16_t command, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+LookupRequest::LookupRequest(uint16_t command, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setCommand(command);
 }

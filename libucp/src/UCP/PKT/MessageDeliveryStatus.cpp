@@ -11,7 +11,9 @@ MessageDeliveryStatus::MessageDeliveryStatus(const ChatID& chat, uint32_t extraC
     setChatID(chat);
 }
 
-MessageDeliveryStatus::MessageDeliveryStatus(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
+MessageDeliveryStatus::MessageDeliveryStatus(FromHeader, const uint8_t* header)
+    : KVPacket(fromHeader, header, kFixedSize)
+{}
 
 BasePacket* MessageDeliveryStatus::create(const uint8_t* header)
 {
@@ -24,14 +26,9 @@ MessageDeliveryStatus::Texts MessageDeliveryStatus::read() const
     Texts r;
     for (KVCursor c(*this); c.hasEntry(); c.next()) {
         switch (c.id()) {
-        case 69:
-            c.copyString(r.five);
-            break;
-        case 70:
-            c.copyString(r.six);
-            break;
-        default:
-            LOG_PNC("Unknown entry 0x%08x in MDS", c.key());
+        case 69: c.copyString(r.five); break;
+        case 70: c.copyString(r.six); break;
+        default: LOG_PNC("Unknown entry 0x%08x in MDS", c.key());
         }
     }
     return r;

@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-Ok::Ok(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+Ok::Ok(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
 Ok::Ok(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 

@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-PChatLaunch::PChatLaunch(uint64_t peerUserId, uint32_t value)
-    : KVPacket(kType, kFixedSize, 0)
+PChatLaunch::PChatLaunch(uint64_t peerUserId, uint32_t value) : KVPacket(kType, kFixedSize, 0)
 {
     setPeerUserId(peerUserId);
     setValue(value);

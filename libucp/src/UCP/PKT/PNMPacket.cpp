@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-PNMPacket::PNMPacket(uint16_t command, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+PNMPacket::PNMPacket(uint16_t command, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setCommand(command);
 }

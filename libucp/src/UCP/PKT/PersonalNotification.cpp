@@ -2,12 +2,10 @@
 
 namespace UCP::PKT {
 
-PersonalNotification::PersonalNotification(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+PersonalNotification::PersonalNotification(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
-PersonalNotification::PersonalNotification(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
+PersonalNotification::PersonalNotification(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize)
+{}
 
 BasePacket* PersonalNotification::create(const uint8_t* header)
 {

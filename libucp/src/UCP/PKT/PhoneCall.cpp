@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-PhoneCall::PhoneCall(uint64_t id, uint16_t command, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+PhoneCall::PhoneCall(uint64_t id, uint16_t command, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setCommand(command);
     setCallId(id);

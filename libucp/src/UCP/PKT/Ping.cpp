@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-Ping::Ping()
-    : BasePacket(kType, kFixedSize, 0)
-{
-}
+Ping::Ping() : BasePacket(kType, kFixedSize, 0) {}
 
 Ping::Ping(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 

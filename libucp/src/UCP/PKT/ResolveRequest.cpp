@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-ResolveRequest::ResolveRequest(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+ResolveRequest::ResolveRequest(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
 ResolveRequest::ResolveRequest(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 

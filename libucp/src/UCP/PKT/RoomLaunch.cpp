@@ -2,15 +2,13 @@
 
 namespace UCP::PKT {
 
-RoomLaunch::RoomLaunch(const ChatID& chat)
-    : KVPacket(kType, kFixedSize, 0)
+RoomLaunch::RoomLaunch(const ChatID& chat) : KVPacket(kType, kFixedSize, 0)
 {
     setChatID(chat);
     setChatIndex(0xFFFFFFFF);
 }
 
-RoomLaunch::RoomLaunch(Utils::StrSlice subject, uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
+RoomLaunch::RoomLaunch(Utils::StrSlice subject, uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity)
 {
     setChatIndex(0xFFFFFFFF);
     if (!subject.empty()) addString(3, subject);

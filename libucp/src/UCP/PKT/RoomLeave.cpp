@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-RoomLeave::RoomLeave(const ChatID& chat, uint32_t chatIndex)
-    : BasePacket(kType, kFixedSize, 0)
+RoomLeave::RoomLeave(const ChatID& chat, uint32_t chatIndex) : BasePacket(kType, kFixedSize, 0)
 {
     setChatID(chat);
     setChatIndex(chatIndex);

@@ -25,14 +25,9 @@ RoomUpdate::Texts RoomUpdate::read() const
     Texts r;
     for (KVCursor c(*this); c.hasEntry(); c.next()) {
         switch (c.id()) {
-        case 14:
-            c.copyString(r.subject);
-            break;
-        case 64:
-            c.copyString(r.info);
-            break;
-        default:
-            LOG_PNC("Ignore KV Entry 0x%08X in RoomUpdate packet", c.key());
+        case 14: c.copyString(r.subject); break;
+        case 64: c.copyString(r.info); break;
+        default: LOG_PNC("Ignore KV Entry 0x%08X in RoomUpdate packet", c.key());
         }
     }
     return r;

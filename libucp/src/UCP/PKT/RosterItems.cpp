@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-RosterItems::RosterItems(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+RosterItems::RosterItems(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
 RosterItems::RosterItems(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 

@@ -2,8 +2,7 @@
 
 namespace UCP::PKT {
 
-ShareHistory::ShareHistory(const ChatID& chat, uint32_t chatIndex, uint64_t userId)
-    : BasePacket(kType, kFixedSize, 0)
+ShareHistory::ShareHistory(const ChatID& chat, uint32_t chatIndex, uint64_t userId) : BasePacket(kType, kFixedSize, 0)
 {
     setChatID(chat);
     setChatIndex(chatIndex);

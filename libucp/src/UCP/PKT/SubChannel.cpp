@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-SubChannel::SubChannel(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+SubChannel::SubChannel(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
 SubChannel::SubChannel(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 

@@ -2,10 +2,7 @@
 
 namespace UCP::PKT {
 
-UserDevice::UserDevice(uint32_t extraCapacity)
-    : KVPacket(kType, kFixedSize, extraCapacity)
-{
-}
+UserDevice::UserDevice(uint32_t extraCapacity) : KVPacket(kType, kFixedSize, extraCapacity) {}
 
 UserDevice::UserDevice(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 

@@ -4,12 +4,9 @@
 
 namespace Media::Audio {
 
-AudioState::AudioState(Config config)
-    : m_config(std::move(config))
-    , m_transport(m_config.mixer, m_config.processing)
+AudioState::AudioState(Config config) : m_config(std::move(config)), m_transport(m_config.mixer, m_config.processing)
 {
-    if (m_config.deviceModule)
-        m_config.deviceModule->registerAudioCallback(&m_transport);
+    if (m_config.deviceModule) m_config.deviceModule->registerAudioCallback(&m_transport);
 }
 
 AudioState::~AudioState()
@@ -35,8 +32,7 @@ void AudioState::removeSendingStream(AudioSendSink* stream)
 
 void AudioState::addReceivingStream(Mixer::AudioMixer::Source* stream)
 {
-    if (m_config.mixer->addSource(stream))
-        ++m_receiving;
+    if (m_config.mixer->addSource(stream)) ++m_receiving;
     updatePlayout();
 }
 
@@ -44,8 +40,7 @@ void AudioState::removeReceivingStream(Mixer::AudioMixer::Source* stream)
 {
     const size_t before = m_config.mixer->sourceCount();
     m_config.mixer->removeSource(stream);
-    if (m_config.mixer->sourceCount() < before && m_receiving > 0)
-        --m_receiving;
+    if (m_config.mixer->sourceCount() < before && m_receiving > 0) --m_receiving;
     updatePlayout();
 }
 
@@ -64,8 +59,7 @@ void AudioState::setRecording(bool enabled)
 void AudioState::updateRecording()
 {
     Devices::AudioDeviceModule* adm = m_config.deviceModule.get();
-    if (!adm)
-        return;
+    if (!adm) return;
     const bool want = m_recordingEnabled && m_transport.sendSinkCount() > 0;
     if (want && !adm->recording()) {
         if (adm->initRecording() != 0 || adm->startRecording() != 0)
@@ -78,8 +72,7 @@ void AudioState::updateRecording()
 void AudioState::updatePlayout()
 {
     Devices::AudioDeviceModule* adm = m_config.deviceModule.get();
-    if (!adm)
-        return;
+    if (!adm) return;
     const bool want = m_playoutEnabled && m_receiving > 0;
     if (want && !adm->playing()) {
         if (adm->initPlayout() != 0 || adm->startPlayout() != 0)

@@ -20,8 +20,8 @@ public:
 
     // Fills out with samplesPerChannel × channels samples; samplesOut receives samples per channel.
     virtual int32_t needMorePlayData(size_t samplesPerChannel, size_t bytesPerSample, size_t channels,
-                                     uint32_t sampleRate, int16_t* out, size_t& samplesOut,
-                                     int64_t* elapsedTimeMs, int64_t* ntpTimeMs) = 0;
+                                     uint32_t sampleRate, int16_t* out, size_t& samplesOut, int64_t* elapsedTimeMs,
+                                     int64_t* ntpTimeMs) = 0;
 
     // The mix without render analysis, for consumers other than the device.
     virtual void pullRenderData(int bitsPerSample, int sampleRate, size_t channels, size_t frames, int16_t* out,

@@ -6,16 +6,13 @@ namespace Media::Audio {
 
 AudioTransportImpl::AudioTransportImpl(RefObj::Ptr<Mixer::AudioMixer> mixer,
                                        RefObj::Ptr<Processing::AudioProcessing> processing)
-    : m_mixer(std::move(mixer))
-    , m_processing(std::move(processing))
-{
-}
+    : m_mixer(std::move(mixer)), m_processing(std::move(processing))
+{}
 
 void AudioTransportImpl::addSendSink(AudioSendSink* sink)
 {
     std::lock_guard<std::mutex> lock(m_sinkLock);
-    if (std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end())
-        m_sinks.push_back(sink);
+    if (std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end()) m_sinks.push_back(sink);
 }
 
 void AudioTransportImpl::removeSendSink(AudioSendSink* sink)
@@ -37,56 +34,48 @@ int32_t AudioTransportImpl::recordedDataAvailable(const int16_t* samples, size_t
 {
     newMicLevel = 0;
     Frame frame;
-    if (bytesPerSample != 2 || sampleRate > uint32_t(Frame::kMaxSampleRate)
-        || !frame.reset(int(sampleRate), int(channels)) || samplesPerChannel != frame.samplesPerChannel())
+    if (bytesPerSample != 2 || sampleRate > uint32_t(Frame::kMaxSampleRate) ||
+        !frame.reset(int(sampleRate), int(channels)) || samplesPerChannel != frame.samplesPerChannel())
         return -1;
     std::copy_n(samples, frame.sampleCount(), frame.samples().data());
     if (m_processing) {
         Processing::GainControl* agc = m_processing->gainControl();
         const bool analog = agc->isEnabled() && agc->mode() == Processing::GainControl::kAdaptiveAnalog;
-        if (analog)
-            static_cast<void>(agc->setStreamAnalogLevel(int(std::min<uint32_t>(currentMicLevel, 255))));
+        if (analog) static_cast<void>(agc->setStreamAnalogLevel(int(std::min<uint32_t>(currentMicLevel, 255))));
         static_cast<void>(m_processing->setStreamDelayMs(int(totalDelayMs)));
         static_cast<void>(m_processing->processStream(frame));
         if (analog) {
             const int level = agc->streamAnalogLevel();
-            if (level >= 0 && uint32_t(level) != currentMicLevel)
-                newMicLevel = uint32_t(level);
+            if (level >= 0 && uint32_t(level) != currentMicLevel) newMicLevel = uint32_t(level);
         }
     }
     std::lock_guard<std::mutex> lock(m_sinkLock);
-    for (AudioSendSink* sink : m_sinks)
-        sink->sendAudioData(frame);
+    for (AudioSendSink* sink : m_sinks) sink->sendAudioData(frame);
     return 0;
 }
 
 bool AudioTransportImpl::mixTo(size_t frames, size_t channels, int sampleRate, int16_t* out, bool analyse)
 {
     Frame target;
-    if (!target.reset(sampleRate, int(channels)) || frames != target.samplesPerChannel())
-        return false;
+    if (!target.reset(sampleRate, int(channels)) || frames != target.samplesPerChannel()) return false;
     Frame mixed;
     m_mixer->mix(mixed);
-    if (analyse && m_processing)
-        static_cast<void>(m_processing->processReverseStream(mixed));
+    if (analyse && m_processing) static_cast<void>(m_processing->processReverseStream(mixed));
     std::lock_guard<std::mutex> lock(m_renderLock);
-    if (!m_renderResampler.convert(mixed, target))
-        return false;
+    if (!m_renderResampler.convert(mixed, target)) return false;
     std::copy_n(target.samples().data(), target.sampleCount(), out);
     return true;
 }
 
 int32_t AudioTransportImpl::needMorePlayData(size_t samplesPerChannel, size_t bytesPerSample, size_t channels,
-                                             uint32_t sampleRate, int16_t* out, size_t& samplesOut, int64_t* elapsedTimeMs,
-                                             int64_t* ntpTimeMs)
+                                             uint32_t sampleRate, int16_t* out, size_t& samplesOut,
+                                             int64_t* elapsedTimeMs, int64_t* ntpTimeMs)
 {
-    if (elapsedTimeMs)
-        *elapsedTimeMs = -1;
-    if (ntpTimeMs)
-        *ntpTimeMs = -1;
+    if (elapsedTimeMs) *elapsedTimeMs = -1;
+    if (ntpTimeMs) *ntpTimeMs = -1;
     samplesOut = 0;
-    if (bytesPerSample != 2 || sampleRate > uint32_t(Frame::kMaxSampleRate)
-        || !mixTo(samplesPerChannel, channels, int(sampleRate), out, true))
+    if (bytesPerSample != 2 || sampleRate > uint32_t(Frame::kMaxSampleRate) ||
+        !mixTo(samplesPerChannel, channels, int(sampleRate), out, true))
         return -1;
     samplesOut = samplesPerChannel;
     return 0;
@@ -95,10 +84,8 @@ int32_t AudioTransportImpl::needMorePlayData(size_t samplesPerChannel, size_t by
 void AudioTransportImpl::pullRenderData(int bitsPerSample, int sampleRate, size_t channels, size_t frames, int16_t* out,
                                         int64_t* elapsedTimeMs, int64_t* ntpTimeMs)
 {
-    if (elapsedTimeMs)
-        *elapsedTimeMs = -1;
-    if (ntpTimeMs)
-        *ntpTimeMs = -1;
+    if (elapsedTimeMs) *elapsedTimeMs = -1;
+    if (ntpTimeMs) *ntpTimeMs = -1;
     if (bitsPerSample != 16 || sampleRate > Frame::kMaxSampleRate || !mixTo(frames, channels, sampleRate, out, false))
         std::fill_n(out, frames * channels, int16_t(0));
 }

@@ -6,14 +6,13 @@ namespace Media::Audio {
 
 bool Frame::validFormat(int sampleRate, int channels)
 {
-    return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate && sampleRate % 100 == 0
-        && channels >= 1 && channels <= kMaxChannels;
+    return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate && sampleRate % 100 == 0 && channels >= 1 &&
+           channels <= kMaxChannels;
 }
 
 bool Frame::reset(int sampleRate, int channels)
 {
-    if (!validFormat(sampleRate, channels))
-        return false;
+    if (!validFormat(sampleRate, channels)) return false;
     m_sampleRate = sampleRate;
     m_channels = channels;
     std::fill(m_data.begin(), m_data.end(), int16_t(0));

@@ -8,8 +8,7 @@ namespace Media::Audio {
 
 Resampler::~Resampler()
 {
-    if (m_state)
-        speex_resampler_destroy(m_state);
+    if (m_state) speex_resampler_destroy(m_state);
 }
 
 void Resampler::remix(std::span<const int16_t> in, int inChannels, std::span<int16_t> out, int outChannels)
@@ -35,8 +34,7 @@ bool Resampler::convert(const Frame& in, Frame& out)
     Frame mixed;
     const Frame* src = &in;
     if (in.channels() != channels) {
-        if (!mixed.reset(in.sampleRate(), channels))
-            return false;
+        if (!mixed.reset(in.sampleRate(), channels)) return false;
         remix(in.samples(), in.channels(), mixed.samples(), channels);
         src = &mixed;
     }
@@ -45,8 +43,7 @@ bool Resampler::convert(const Frame& in, Frame& out)
         return true;
     }
     if (!m_state || m_inRate != in.sampleRate() || m_outRate != out.sampleRate() || m_channels != channels) {
-        if (m_state)
-            speex_resampler_destroy(m_state);
+        if (m_state) speex_resampler_destroy(m_state);
         int err = 0;
         m_state = speex_resampler_init(spx_uint32_t(channels), spx_uint32_t(in.sampleRate()),
                                        spx_uint32_t(out.sampleRate()), SPEEX_RESAMPLER_QUALITY_VOIP, &err);

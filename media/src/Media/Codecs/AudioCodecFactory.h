@@ -26,4 +26,4 @@ public:
     static int PayloadTypeFor(const SdpAudioFormat& format);
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

@@ -21,4 +21,4 @@ public:
     virtual size_t SamplesPerPayload(size_t size) const = 0;
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

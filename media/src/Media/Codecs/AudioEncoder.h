@@ -17,4 +17,4 @@ public:
     virtual void Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t>& out) = 0;
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

@@ -20,7 +20,7 @@ private:
     size_t m_frameSamples;
     std::vector<int16_t> m_last;
     size_t m_position = 0;
-    size_t m_concealed = 0;  // samples concealed since the last good audio
+    size_t m_concealed = 0; // samples concealed since the last good audio
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

@@ -24,7 +24,7 @@ public:
 
 private:
     g711_state_s* m_state;
-    void* m_plc;  // plc_state_t, an unnamed struct in spandsp
+    void* m_plc; // plc_state_t, an unnamed struct in spandsp
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

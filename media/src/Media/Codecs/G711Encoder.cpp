@@ -4,10 +4,7 @@
 
 namespace Media::Codecs {
 
-G711Encoder::G711Encoder(G711Law law)
-    : m_state(g711_init(nullptr, law == G711Law::Mu ? G711_ULAW : G711_ALAW))
-{
-}
+G711Encoder::G711Encoder(G711Law law) : m_state(g711_init(nullptr, law == G711Law::Mu ? G711_ULAW : G711_ALAW)) {}
 
 G711Encoder::~G711Encoder()
 {
@@ -22,4 +19,4 @@ void G711Encoder::Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t
     out.resize(start + size_t(n > 0 ? n : 0));
 }
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

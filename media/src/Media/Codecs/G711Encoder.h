@@ -24,4 +24,4 @@ private:
     g711_state_s* m_state;
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

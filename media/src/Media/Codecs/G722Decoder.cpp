@@ -4,10 +4,7 @@
 
 namespace Media::Codecs {
 
-G722Decoder::G722Decoder()
-    : m_state(g722_decode_init(nullptr, 64000, 0))
-{
-}
+G722Decoder::G722Decoder() : m_state(g722_decode_init(nullptr, 64000, 0)) {}
 
 G722Decoder::~G722Decoder()
 {
@@ -16,8 +13,7 @@ G722Decoder::~G722Decoder()
 
 bool G722Decoder::Decode(const uint8_t* payload, size_t size, std::vector<int16_t>& out)
 {
-    if (size == 0)
-        return false;
+    if (size == 0) return false;
     const size_t start = out.size();
     out.resize(start + 2 * size);
     const int n = g722_decode(m_state, out.data() + start, payload, int(size));
@@ -31,4 +27,4 @@ void G722Decoder::Conceal(size_t samples, std::vector<int16_t>& out)
     m_concealer.Conceal(samples, out);
 }
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

@@ -27,4 +27,4 @@ private:
     FadeConcealer m_concealer{160};
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

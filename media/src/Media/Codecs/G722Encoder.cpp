@@ -4,10 +4,7 @@
 
 namespace Media::Codecs {
 
-G722Encoder::G722Encoder()
-    : m_state(g722_encode_init(nullptr, 64000, 0))
-{
-}
+G722Encoder::G722Encoder() : m_state(g722_encode_init(nullptr, 64000, 0)) {}
 
 G722Encoder::~G722Encoder()
 {
@@ -22,4 +19,4 @@ void G722Encoder::Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t
     out.resize(start + size_t(n > 0 ? n : 0));
 }
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

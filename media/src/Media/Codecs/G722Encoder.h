@@ -22,4 +22,4 @@ private:
     g722_encode_state_s* m_state;
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

@@ -7,7 +7,7 @@
 namespace Media::Codecs {
 
 namespace {
-constexpr int kMaxFrame = 5760;  // 120 ms at 48 kHz
+constexpr int kMaxFrame = 5760; // 120 ms at 48 kHz
 }
 
 OpusDecoder::OpusDecoder()
@@ -18,14 +18,12 @@ OpusDecoder::OpusDecoder()
 
 OpusDecoder::~OpusDecoder()
 {
-    if (m_decoder)
-        opus_decoder_destroy(m_decoder);
+    if (m_decoder) opus_decoder_destroy(m_decoder);
 }
 
 bool OpusDecoder::Decode(const uint8_t* payload, size_t size, std::vector<int16_t>& out)
 {
-    if (!m_decoder || size == 0)
-        return false;
+    if (!m_decoder || size == 0) return false;
     const size_t start = out.size();
     out.resize(start + kMaxFrame);
     const int n = opus_decode(m_decoder, payload, int(size), out.data() + start, kMaxFrame, 0);
@@ -37,15 +35,14 @@ void OpusDecoder::Conceal(size_t samples, std::vector<int16_t>& out)
 {
     const size_t start = out.size();
     out.resize(start + samples, 0);
-    if (m_decoder)
-        opus_decode(m_decoder, nullptr, 0, out.data() + start, int(samples), 0);
+    if (m_decoder) opus_decode(m_decoder, nullptr, 0, out.data() + start, int(samples), 0);
 }
 
 size_t OpusDecoder::SamplesPerPayload(size_t) const
 {
-    return 960;  // the 20 ms this layer sends; the decoder reports the real length when it decodes
+    return 960; // the 20 ms this layer sends; the decoder reports the real length when it decodes
 }
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs
 
 #endif

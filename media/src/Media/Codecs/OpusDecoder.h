@@ -27,6 +27,6 @@ private:
     ::OpusDecoder* m_decoder = nullptr;
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs
 
 #endif

@@ -18,20 +18,18 @@ OpusEncoder::OpusEncoder(int bitrateBps)
 
 OpusEncoder::~OpusEncoder()
 {
-    if (m_encoder)
-        opus_encoder_destroy(m_encoder);
+    if (m_encoder) opus_encoder_destroy(m_encoder);
 }
 
 void OpusEncoder::Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t>& out)
 {
-    if (!m_encoder)
-        return;
+    if (!m_encoder) return;
     const size_t start = out.size();
     out.resize(start + 1500);
     const int n = opus_encode(m_encoder, pcm, int(samples), out.data() + start, 1500);
     out.resize(start + size_t(n > 0 ? n : 0));
 }
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs
 
 #endif

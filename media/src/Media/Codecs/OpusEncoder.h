@@ -24,6 +24,6 @@ private:
     ::OpusEncoder* m_encoder = nullptr;
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs
 
 #endif

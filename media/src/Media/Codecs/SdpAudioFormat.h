@@ -18,7 +18,7 @@ struct SdpAudioFormat {
 };
 
 struct AudioCodecInfo {
-    int sample_rate_hz = 0;  // of the PCM the codec takes and gives
+    int sample_rate_hz = 0; // of the PCM the codec takes and gives
     size_t num_channels = 0;
     int default_bitrate_bps = 0;
 };
@@ -28,4 +28,4 @@ struct AudioCodecSpec {
     AudioCodecInfo info;
 };
 
-}  // namespace Media::Codecs
+} // namespace Media::Codecs

@@ -5,13 +5,10 @@
 
 namespace Media::Jitter {
 
-JitterBuffer::JitterBuffer(const Config& config)
-    : m_config(config)
+JitterBuffer::JitterBuffer(const Config& config) : m_config(config)
 {
-    if (m_config.clockRateHz <= 0)
-        m_config.clockRateHz = 8000;
-    if (m_config.maxPackets < 2)
-        m_config.maxPackets = 2;
+    if (m_config.clockRateHz <= 0) m_config.clockRateHz = 8000;
+    if (m_config.maxPackets < 2) m_config.maxPackets = 2;
     m_config.maxDelayMs = std::max(m_config.maxDelayMs, m_config.minDelayMs);
     m_targetMs = m_config.minDelayMs;
 }
@@ -40,11 +37,9 @@ int64_t JitterBuffer::extend(uint16_t sequence) const
 
 bool JitterBuffer::jumped(const JitterPacket& packet, int64_t ext) const
 {
-    if (packet.ssrc != m_ssrc)
-        return true;
+    if (packet.ssrc != m_ssrc) return true;
     const int16_t delta = int16_t(uint16_t(packet.sequenceNumber - uint16_t(m_highest)));
-    if (delta == INT16_MIN || ext > m_highest + kMaxDropout || ext < m_highest - kMaxMisorder)
-        return true;
+    if (delta == INT16_MIN || ext > m_highest + kMaxDropout || ext < m_highest - kMaxMisorder) return true;
     // Ten seconds of media time away from where the sequence number says it should be.
     const int64_t expected = int64_t(m_highestTs) + (ext - m_highest) * int64_t(packetTs());
     const int64_t apart = int32_t(packet.timestamp - uint32_t(expected));
@@ -56,7 +51,7 @@ void JitterBuffer::restart(const JitterPacket& packet)
     Reset();
     m_started = true;
     m_ssrc = packet.ssrc;
-    m_highest = int64_t(1) << 20;  // room below for reordered packets
+    m_highest = int64_t(1) << 20; // room below for reordered packets
     m_highest += packet.sequenceNumber;
     m_highestTs = packet.timestamp;
     m_next = m_highest;
@@ -98,19 +93,17 @@ JitterBuffer::InsertResult JitterBuffer::Insert(JitterPacket packet, int64_t arr
     measure(packet, ext, arrivalMs);
     if (ext > m_highest) {
         m_highest = ext;
-        if (packet.audio)
-            m_highestTs = packet.timestamp;
+        if (packet.audio) m_highestTs = packet.timestamp;
     }
     m_packets.emplace(ext, std::move(packet));
     // Bounded: the oldest packets go first, and playout moves past them.
-    while (m_packets.size() > m_config.maxPackets
-           || m_packets.begin()->first + int64_t(m_config.maxPackets) <= m_highest) {
+    while (m_packets.size() > m_config.maxPackets ||
+           m_packets.begin()->first + int64_t(m_config.maxPackets) <= m_highest) {
         m_floor = std::max(m_floor, m_packets.begin()->first + 1);
         m_next = std::max(m_next, m_floor);
         m_packets.erase(m_packets.begin());
         ++m_stats.discarded;
-        if (m_packets.empty())
-            break;
+        if (m_packets.empty()) break;
     }
     ++m_stats.accepted;
     return result;
@@ -118,20 +111,17 @@ JitterBuffer::InsertResult JitterBuffer::Insert(JitterPacket packet, int64_t arr
 
 void JitterBuffer::measure(const JitterPacket& packet, int64_t ext, int64_t arrivalMs)
 {
-    if (!packet.audio)
-        return;
+    if (!packet.audio) return;
     auto previous = m_packets.find(ext - 1);
     if (previous != m_packets.end() && previous->second.audio) {
         const uint32_t step = packet.timestamp - previous->second.timestamp;
-        if (step > 0 && step <= uint32_t(m_config.clockRateHz / 5))
-            m_packetTs = step;
+        if (step > 0 && step <= uint32_t(m_config.clockRateHz / 5)) m_packetTs = step;
     }
     const double transit = double(arrivalMs) - double(packet.timestamp) * 1000.0 / m_config.clockRateHz;
     if (!m_transits.empty() && std::fabs(transit - m_transits.back()) > 4.0e9 / m_config.clockRateHz)
-        m_transits.clear();  // the 32-bit timestamp wrapped
+        m_transits.clear(); // the 32-bit timestamp wrapped
     m_transits.push_back(transit);
-    if (m_transits.size() > kDelayWindow)
-        m_transits.pop_front();
+    if (m_transits.size() > kDelayWindow) m_transits.pop_front();
     const auto [low, high] = std::minmax_element(m_transits.begin(), m_transits.end());
     const int packetMs = int(packetTs() * 1000 / uint32_t(m_config.clockRateHz));
     const int wanted = int(std::ceil((*high - *low) / 10.0)) * 10 + 2 * packetMs;
@@ -140,8 +130,7 @@ void JitterBuffer::measure(const JitterPacket& packet, int64_t ext, int64_t arri
 
 int32_t JitterBuffer::bufferedTs() const
 {
-    if (m_packets.empty())
-        return 0;
+    if (m_packets.empty()) return 0;
     const uint32_t start = m_playing ? m_playTs : m_packets.begin()->second.timestamp;
     return std::max<int32_t>(0, int32_t(m_highestTs + packetTs() - start));
 }
@@ -152,8 +141,7 @@ JitterBuffer::Output JitterBuffer::Pop()
     out.durationTs = packetTs();
     const int32_t target = int32_t(int64_t(m_targetMs) * m_config.clockRateHz / 1000);
     if (!m_playing) {
-        if (m_packets.empty() || bufferedTs() < target)
-            return out;
+        if (m_packets.empty() || bufferedTs() < target) return out;
         m_playing = true;
         m_underruns = 0;
         m_next = m_packets.begin()->first;
@@ -200,4 +188,4 @@ JitterBuffer::Stats JitterBuffer::GetStats() const
     return s;
 }
 
-}  // namespace Media::Jitter
+} // namespace Media::Jitter

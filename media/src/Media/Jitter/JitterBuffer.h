@@ -24,7 +24,7 @@ public:
         int maxDelayMs = 400;
         size_t maxPackets = 50;
         size_t maxPayloadBytes = 1500;
-        int packetMs = 20;  // until the packets show their own duration
+        int packetMs = 20; // until the packets show their own duration
     };
 
     enum class InsertResult { Accepted, Resynchronised, Duplicate, Late, Held, Refused };
@@ -32,17 +32,17 @@ public:
     struct Output {
         enum class Kind { Packet, Lost, Nothing };
         Kind kind = Kind::Nothing;
-        JitterPacket packet;  // for Packet
-        uint32_t durationTs = 0;  // RTP timestamp units this output stands for
+        JitterPacket packet;     // for Packet
+        uint32_t durationTs = 0; // RTP timestamp units this output stands for
     };
 
     struct Stats {
         uint64_t accepted = 0;
         uint64_t duplicates = 0;
         uint64_t late = 0;
-        uint64_t refused = 0;  // too large, or a jump not (yet) confirmed
-        uint64_t discarded = 0;  // dropped to shorten the delay or to stay in bounds
-        uint64_t concealed = 0;  // packet times given out as lost
+        uint64_t refused = 0;   // too large, or a jump not (yet) confirmed
+        uint64_t discarded = 0; // dropped to shorten the delay or to stay in bounds
+        uint64_t concealed = 0; // packet times given out as lost
         uint64_t resyncs = 0;
         int targetDelayMs = 0;
         int bufferedMs = 0;
@@ -70,14 +70,14 @@ private:
     uint32_t packetTs() const;
 
     Config m_config;
-    std::map<int64_t, JitterPacket> m_packets;  // by extended sequence number
-    bool m_started = false;  // any packet seen
+    std::map<int64_t, JitterPacket> m_packets; // by extended sequence number
+    bool m_started = false;                    // any packet seen
     bool m_playing = false;
     uint32_t m_ssrc = 0;
-    int64_t m_highest = 0;  // extended sequence of the highest packet
+    int64_t m_highest = 0; // extended sequence of the highest packet
     uint32_t m_highestTs = 0;
     int64_t m_next = 0;  // extended sequence to play next
-    int64_t m_floor = 0;  // packets below it are late: played, lost or dropped
+    int64_t m_floor = 0; // packets below it are late: played, lost or dropped
     uint32_t m_playTs = 0;
     uint32_t m_packetTs = 0;
     int m_underruns = 0;
@@ -85,9 +85,9 @@ private:
     bool m_haveProbe = false;
     uint32_t m_probeSsrc = 0;
     uint16_t m_probeNext = 0;
-    std::deque<double> m_transits;  // arrival minus media time, in ms, for the last packets
+    std::deque<double> m_transits; // arrival minus media time, in ms, for the last packets
     int m_targetMs = 0;
     Stats m_stats;
 };
 
-}  // namespace Media::Jitter
+} // namespace Media::Jitter

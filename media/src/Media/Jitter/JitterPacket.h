@@ -16,4 +16,4 @@ struct JitterPacket {
     std::vector<uint8_t> payload;
 };
 
-}  // namespace Media::Jitter
+} // namespace Media::Jitter

@@ -36,4 +36,4 @@ inline void put32(std::vector<uint8_t>& out, uint32_t v)
     put16(out, uint16_t(v));
 }
 
-}  // namespace Media::RTP
+} // namespace Media::RTP

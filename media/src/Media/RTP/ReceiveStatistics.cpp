@@ -5,10 +5,7 @@
 
 namespace Media::RTP {
 
-ReceiveStatistics::ReceiveStatistics(int clockRateHz)
-    : m_clockRateHz(clockRateHz > 0 ? clockRateHz : 8000)
-{
-}
+ReceiveStatistics::ReceiveStatistics(int clockRateHz) : m_clockRateHz(clockRateHz > 0 ? clockRateHz : 8000) {}
 
 void ReceiveStatistics::restart(uint16_t sequence)
 {
@@ -31,8 +28,7 @@ void ReceiveStatistics::Update(uint16_t sequence, uint32_t timestamp, int64_t ar
     } else {
         const uint16_t delta = uint16_t(sequence - m_maxSeq);
         if (delta < kMaxDropout) {
-            if (sequence < m_maxSeq)
-                m_cycles += 0x10000;
+            if (sequence < m_maxSeq) m_cycles += 0x10000;
             m_maxSeq = sequence;
         } else if (delta <= uint16_t(0x10000 - kMaxMisorder)) {
             if (sequence != m_badSeq) {
@@ -44,12 +40,11 @@ void ReceiveStatistics::Update(uint16_t sequence, uint32_t timestamp, int64_t ar
         // Otherwise a duplicate or a reordered packet: counted, nothing moves.
     }
     ++m_received;
-    if (!withJitter)
-        return;
+    if (!withJitter) return;
     const int64_t transit = arrivalMs * m_clockRateHz / 1000 - int64_t(timestamp);
     if (m_haveTransit) {
         int64_t d = std::llabs(transit - m_lastTransit);
-        d = std::min<int64_t>(d, int64_t(m_clockRateHz) * 10);  // a timestamp wrap or a restart
+        d = std::min<int64_t>(d, int64_t(m_clockRateHz) * 10); // a timestamp wrap or a restart
         m_jitterQ4 += uint32_t(int64_t(d) - int64_t((m_jitterQ4 + 8) >> 4));
     }
     m_haveTransit = true;
@@ -58,8 +53,7 @@ void ReceiveStatistics::Update(uint16_t sequence, uint32_t timestamp, int64_t ar
 
 int64_t ReceiveStatistics::CumulativeLost() const
 {
-    if (!m_started)
-        return 0;
+    if (!m_started) return 0;
     const int64_t expected = int64_t(ExtendedHighest()) - int64_t(m_baseSeq) + 1;
     return expected - int64_t(m_received);
 }
@@ -68,8 +62,7 @@ ReportBlock ReceiveStatistics::MakeReportBlock(uint32_t ssrc)
 {
     ReportBlock b;
     b.ssrc = ssrc;
-    if (!m_started)
-        return b;
+    if (!m_started) return b;
     const uint64_t expected = uint64_t(int64_t(ExtendedHighest()) - int64_t(m_baseSeq) + 1);
     const int64_t expectedInterval = int64_t(expected - m_expectedPrior);
     const int64_t receivedInterval = int64_t(m_received - m_receivedPrior);
@@ -83,4 +76,4 @@ ReportBlock ReceiveStatistics::MakeReportBlock(uint32_t ssrc)
     return b;
 }
 
-}  // namespace Media::RTP
+} // namespace Media::RTP

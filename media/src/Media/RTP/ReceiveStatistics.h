@@ -21,7 +21,7 @@ public:
     uint64_t Received() const { return m_received; }
     int64_t CumulativeLost() const;
     uint32_t ExtendedHighest() const { return m_cycles + m_maxSeq; }
-    uint32_t Jitter() const { return m_jitterQ4 >> 4; }  // in timestamp units
+    uint32_t Jitter() const { return m_jitterQ4 >> 4; } // in timestamp units
     bool Started() const { return m_started; }
 
 private:
@@ -35,7 +35,7 @@ private:
     uint16_t m_maxSeq = 0;
     uint32_t m_cycles = 0;
     uint32_t m_baseSeq = 0;
-    uint32_t m_badSeq = 0x10000;  // not a 16-bit value: no jump pending
+    uint32_t m_badSeq = 0x10000; // not a 16-bit value: no jump pending
     uint64_t m_received = 0;
     uint64_t m_expectedPrior = 0;
     uint64_t m_receivedPrior = 0;
@@ -44,4 +44,4 @@ private:
     uint32_t m_jitterQ4 = 0;
 };
 
-}  // namespace Media::RTP
+} // namespace Media::RTP

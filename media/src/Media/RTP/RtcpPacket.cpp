@@ -30,27 +30,23 @@ bool readSdes(const uint8_t* p, size_t size, size_t chunks, uint32_t senderSsrc,
 {
     size_t pos = 0;
     for (size_t c = 0; c < chunks; ++c) {
-        if (size - pos < 4)
-            return false;
+        if (size - pos < 4) return false;
         const uint32_t ssrc = read32(p + pos);
         pos += 4;
         for (;;) {
-            if (pos >= size)
-                return false;
+            if (pos >= size) return false;
             const uint8_t type = p[pos];
             if (type == 0) {
-                pos = (pos + 4) & ~size_t(3);  // the null item and padding to the next word
+                pos = (pos + 4) & ~size_t(3); // the null item and padding to the next word
                 break;
             }
-            if (size - pos < 2 || size - pos - 2 < p[pos + 1])
-                return false;
+            if (size - pos < 2 || size - pos - 2 < p[pos + 1]) return false;
             const size_t len = p[pos + 1];
             if (type == 1 && (ssrc == senderSsrc || cname.empty()))
                 cname.assign(reinterpret_cast<const char*>(p + pos + 2), len);
             pos += 2 + len;
         }
-        if (pos > size)
-            return false;
+        if (pos > size) return false;
     }
     return true;
 }
@@ -59,47 +55,39 @@ void header(std::vector<uint8_t>& out, size_t count, uint8_t type, size_t bodyBy
 {
     out.push_back(uint8_t(0x80 | count));
     out.push_back(type);
-    put16(out, uint16_t(bodyBytes / 4));  // words after the first, the header counted
+    put16(out, uint16_t(bodyBytes / 4)); // words after the first, the header counted
 }
 
-}  // namespace
+} // namespace
 
 ParseError RtcpPacket::parse(const uint8_t* data, size_t size, RtcpPacket& out)
 {
-    if (data == nullptr || size < 8)
-        return ParseError::TooShort;
+    if (data == nullptr || size < 8) return ParseError::TooShort;
     RtcpPacket r;
     bool first = true;
     size_t pos = 0;
     while (pos < size) {
-        if (size - pos < 4)
-            return ParseError::BadLength;
+        if (size - pos < 4) return ParseError::BadLength;
         const uint8_t* h = data + pos;
-        if ((h[0] >> 6) != 2)
-            return ParseError::BadVersion;
+        if ((h[0] >> 6) != 2) return ParseError::BadVersion;
         const size_t count = h[0] & 0x1f;
         const uint8_t type = h[1];
         const size_t length = 4 + 4 * size_t(read16(h + 2));
-        if (length > size - pos)
-            return ParseError::BadLength;
+        if (length > size - pos) return ParseError::BadLength;
         size_t bodySize = length - 4;
         if (h[0] & 0x20) {
             const size_t padding = length > 4 ? h[length - 1] : 0;
-            if (padding == 0 || padding > bodySize)
-                return ParseError::BadPadding;
+            if (padding == 0 || padding > bodySize) return ParseError::BadPadding;
             bodySize -= padding;
         }
         const uint8_t* body = h + 4;
-        if (first && type != kSR && type != kRR)
-            return ParseError::BadFirstPacket;
-        if (type < 192 || type > 223)
-            return ParseError::BadPayloadType;
+        if (first && type != kSR && type != kRR) return ParseError::BadFirstPacket;
+        if (type < 192 || type > 223) return ParseError::BadPayloadType;
         switch (type) {
         case kSR:
         case kRR: {
             const size_t fixed = type == kSR ? 24 : 4;
-            if (bodySize < fixed + count * kBlockSize)
-                return ParseError::BadLength;
+            if (bodySize < fixed + count * kBlockSize) return ParseError::BadLength;
             if (first) {
                 r.senderSsrc = read32(body);
                 if (type == kSR) {
@@ -115,17 +103,13 @@ ParseError RtcpPacket::parse(const uint8_t* data, size_t size, RtcpPacket& out)
             break;
         }
         case kSDES:
-            if (!readSdes(body, bodySize, count, r.senderSsrc, r.cname))
-                return ParseError::BadLength;
+            if (!readSdes(body, bodySize, count, r.senderSsrc, r.cname)) return ParseError::BadLength;
             break;
         case kBYE:
-            if (bodySize < 4 * count)
-                return ParseError::BadLength;
-            for (size_t i = 0; i < count; ++i)
-                r.byeSsrcs.push_back(read32(body + 4 * i));
+            if (bodySize < 4 * count) return ParseError::BadLength;
+            for (size_t i = 0; i < count; ++i) r.byeSsrcs.push_back(read32(body + 4 * i));
             break;
-        default:
-            break;
+        default: break;
         }
         first = false;
         pos += length;
@@ -153,10 +137,8 @@ std::vector<uint8_t> RtcpPacket::serialize() const
         put32(out, b.ssrc);
         out.push_back(b.fractionLost);
         int32_t lost = b.cumulativeLost;
-        if (lost > 0x7fffff)
-            lost = 0x7fffff;
-        if (lost < -0x800000)
-            lost = -0x800000;
+        if (lost > 0x7fffff) lost = 0x7fffff;
+        if (lost < -0x800000) lost = -0x800000;
         put24(out, uint32_t(lost) & 0xffffff);
         put32(out, b.extendedHighestSequence);
         put32(out, b.jitter);
@@ -165,7 +147,7 @@ std::vector<uint8_t> RtcpPacket::serialize() const
     }
     if (!cname.empty()) {
         const size_t len = cname.size() > 255 ? 255 : cname.size();
-        const size_t chunk = (4 + 2 + len + 1 + 3) & ~size_t(3);  // SSRC, item, at least one null
+        const size_t chunk = (4 + 2 + len + 1 + 3) & ~size_t(3); // SSRC, item, at least one null
         header(out, 1, kSDES, chunk);
         const size_t start = out.size();
         put32(out, senderSsrc);
@@ -177,10 +159,9 @@ std::vector<uint8_t> RtcpPacket::serialize() const
     if (!byeSsrcs.empty()) {
         const size_t count = byeSsrcs.size() > 31 ? 31 : byeSsrcs.size();
         header(out, count, kBYE, 4 * count);
-        for (size_t i = 0; i < count; ++i)
-            put32(out, byeSsrcs[i]);
+        for (size_t i = 0; i < count; ++i) put32(out, byeSsrcs[i]);
     }
     return out;
 }
 
-}  // namespace Media::RTP
+} // namespace Media::RTP

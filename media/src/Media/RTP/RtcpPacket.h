@@ -14,13 +14,13 @@
 namespace Media::RTP {
 
 struct ReportBlock {
-    uint32_t ssrc = 0;  // the source this block reports on
-    uint8_t fractionLost = 0;  // of 256, since the last report
-    int32_t cumulativeLost = 0;  // 24-bit signed on the wire
+    uint32_t ssrc = 0;          // the source this block reports on
+    uint8_t fractionLost = 0;   // of 256, since the last report
+    int32_t cumulativeLost = 0; // 24-bit signed on the wire
     uint32_t extendedHighestSequence = 0;
-    uint32_t jitter = 0;  // in RTP timestamp units
-    uint32_t lastSenderReport = 0;  // middle 32 bits of the last SR's NTP time
-    uint32_t delaySinceLastSenderReport = 0;  // in 1/65536 s
+    uint32_t jitter = 0;                     // in RTP timestamp units
+    uint32_t lastSenderReport = 0;           // middle 32 bits of the last SR's NTP time
+    uint32_t delaySinceLastSenderReport = 0; // in 1/65536 s
 };
 
 struct SenderInfo {
@@ -33,12 +33,12 @@ struct SenderInfo {
 struct RtcpPacket {
     uint32_t senderSsrc = 0;
     std::optional<SenderInfo> senderInfo;  // present for an SR
-    std::vector<ReportBlock> reportBlocks;  // at most 31 are written
-    std::string cname;  // the sender's CNAME; empty: no SDES written
-    std::vector<uint32_t> byeSsrcs;  // BYE written when not empty
+    std::vector<ReportBlock> reportBlocks; // at most 31 are written
+    std::string cname;                     // the sender's CNAME; empty: no SDES written
+    std::vector<uint32_t> byeSsrcs;        // BYE written when not empty
 
     [[nodiscard]] static ParseError parse(const uint8_t* data, size_t size, RtcpPacket& out);
     [[nodiscard]] std::vector<uint8_t> serialize() const;
 };
 
-}  // namespace Media::RTP
+} // namespace Media::RTP

@@ -7,8 +7,7 @@ namespace Media::RTP {
 ParseError TelephoneEvent::parse(const uint8_t* data, size_t size, TelephoneEvent& out)
 {
     // Several events may be stacked (RFC 4733 section 2.5.1.5); the first one is the current event.
-    if (data == nullptr || size < 4)
-        return ParseError::TooShort;
+    if (data == nullptr || size < 4) return ParseError::TooShort;
     TelephoneEvent e;
     e.event = data[0];
     e.end = (data[1] & 0x80) != 0;
@@ -27,4 +26,4 @@ std::vector<uint8_t> TelephoneEvent::serialize() const
     return out;
 }
 
-}  // namespace Media::RTP
+} // namespace Media::RTP

@@ -18,4 +18,4 @@ private:
     int m_level = 0;
 };
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

@@ -22,29 +22,27 @@ Jitter::JitterBuffer::Config jitterConfig(const AudioReceiveStream::Config& conf
 int firstClockRate(const AudioReceiveStream::Config& config)
 {
     for (const auto& [type, format] : config.decoder_map) {
-        if (format.clockrate_hz > 0)
-            return format.clockrate_hz;
+        if (format.clockrate_hz > 0) return format.clockrate_hz;
     }
     return 8000;
 }
 
-}  // namespace
+} // namespace
 
 AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::string callCname,
                                        Audio::AudioState* audioState)
-    : m_config(config)
-    , m_clock(clock)
-    , m_callCname(std::move(callCname))
-    , m_audioState(audioState)
-    , m_clockRateHz(firstClockRate(config))
-    , m_jitter(jitterConfig(config, m_clockRateHz))
-    , m_statistics(m_clockRateHz)
+    : m_config(config),
+      m_clock(clock),
+      m_callCname(std::move(callCname)),
+      m_audioState(audioState),
+      m_clockRateHz(firstClockRate(config)),
+      m_jitter(jitterConfig(config, m_clockRateHz)),
+      m_statistics(m_clockRateHz)
 {
     m_stats.remote_ssrc = m_config.rtp.remote_ssrc;
     for (const auto& [type, format] : m_config.decoder_map) {
         auto decoder = Codecs::AudioCodecFactory::MakeAudioDecoder(format);
-        if (!decoder)
-            continue;
+        if (!decoder) continue;
         if (m_decoders.empty()) {
             m_sampleRateHz = decoder->SampleRateHz();
             m_stats.codec_payload_type = type;
@@ -55,8 +53,7 @@ AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::
 
 AudioReceiveStream::~AudioReceiveStream()
 {
-    if (m_sourceAdded)
-        m_audioState->removeReceivingStream(this);
+    if (m_sourceAdded) m_audioState->removeReceivingStream(this);
 }
 
 void AudioReceiveStream::Start()
@@ -114,8 +111,7 @@ Codecs::AudioDecoder* AudioReceiveStream::decoderFor(int payloadType)
 void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_started || packet.ssrc != m_config.rtp.remote_ssrc)
-        return;
+    if (!m_started || packet.ssrc != m_config.rtp.remote_ssrc) return;
     const bool event = packet.payloadType == m_config.telephone_event_payload_type;
     const bool comfortNoise = packet.payloadType == Codecs::AudioCodecFactory::kComfortNoisePayloadType;
     if (!event && !comfortNoise && !decoderFor(packet.payloadType)) {
@@ -145,8 +141,7 @@ void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
     j.timestamp = packet.timestamp;
     j.payloadType = packet.payloadType;
     j.audio = !event && !comfortNoise;
-    if (j.audio)
-        j.payload = packet.payload;
+    if (j.audio) j.payload = packet.payload;
     (void)m_jitter.Insert(std::move(j), arrivalMs);
     maybeSendReport(arrivalMs);
 }
@@ -154,8 +149,7 @@ void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
 void AudioReceiveStream::DeliverRtcp(const RTP::RtcpPacket& packet, int64_t arrivalMs)
 {
     std::lock_guard lock(m_mutex);
-    if (packet.senderSsrc != m_config.rtp.remote_ssrc || !packet.senderInfo)
-        return;
+    if (packet.senderSsrc != m_config.rtp.remote_ssrc || !packet.senderInfo) return;
     m_lastSrCompact = Clock::CompactNtp(packet.senderInfo->ntpTimestamp);
     m_lastSrArrivalMs = arrivalMs;
     ++m_stats.sender_reports_received;
@@ -165,8 +159,7 @@ bool AudioReceiveStream::fillOneMore()
 {
     auto out = m_jitter.Pop();
     using Kind = Jitter::JitterBuffer::Output::Kind;
-    if (out.kind == Kind::Nothing)
-        return false;
+    if (out.kind == Kind::Nothing) return false;
     const size_t samples = size_t(uint64_t(out.durationTs) * uint32_t(m_sampleRateHz) / uint32_t(m_clockRateHz));
     if (out.kind == Kind::Packet && out.packet.audio) {
         Codecs::AudioDecoder* decoder = decoderFor(out.packet.payloadType);
@@ -193,16 +186,13 @@ bool AudioReceiveStream::fillOneMore()
 
 AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, Audio::Frame& frame)
 {
-    if (!frame.reset(sampleRate, 1))
-        return FrameKind::Error;
+    if (!frame.reset(sampleRate, 1)) return FrameKind::Error;
     std::lock_guard lock(m_mutex);
     Audio::Frame decoded;
-    if (!decoded.reset(m_sampleRateHz, 1))
-        return FrameKind::Error;
+    if (!decoded.reset(m_sampleRateHz, 1)) return FrameKind::Error;
     const size_t need = decoded.samplesPerChannel();
     bool playing = m_started;
-    while (playing && m_decoded.size() < need)
-        playing = fillOneMore();
+    while (playing && m_decoded.size() < need) playing = fillOneMore();
     FrameKind kind = FrameKind::Normal;
     if (m_decoded.size() >= need) {
         std::copy_n(m_decoded.begin(), need, decoded.samples().begin());
@@ -221,10 +211,8 @@ AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, 
 
 void AudioReceiveStream::maybeSendReport(int64_t nowMs)
 {
-    if (!m_started || !m_statistics.Started())
-        return;
-    if (m_haveReported && nowMs - m_lastReportMs < m_config.rtcp_report_interval_ms)
-        return;
+    if (!m_started || !m_statistics.Started()) return;
+    if (m_haveReported && nowMs - m_lastReportMs < m_config.rtcp_report_interval_ms) return;
     if (!m_haveReported) {
         // The first report waits one interval so that it has something to say.
         m_haveReported = true;
@@ -244,8 +232,7 @@ void AudioReceiveStream::maybeSendReport(int64_t nowMs)
     report.cname = m_config.rtp.c_name.empty() ? m_callCname : m_config.rtp.c_name;
     const auto wire = report.serialize();
     ++m_stats.reports_sent;
-    if (m_config.rtcp_send_transport)
-        m_config.rtcp_send_transport->SendRtcp(wire.data(), wire.size());
+    if (m_config.rtcp_send_transport) m_config.rtcp_send_transport->SendRtcp(wire.data(), wire.size());
 }
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

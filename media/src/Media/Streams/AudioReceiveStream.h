@@ -33,11 +33,11 @@ public:
     struct Config {
         struct Rtp {
             uint32_t remote_ssrc = 0;
-            uint32_t local_ssrc = 0;  // the sender of this side's RR
-            std::string c_name;  // empty: the call's
+            uint32_t local_ssrc = 0; // the sender of this side's RR
+            std::string c_name;      // empty: the call's
         } rtp;
         Transport* rtcp_send_transport = nullptr;
-        std::map<int, Codecs::SdpAudioFormat> decoder_map;  // payload type -> format
+        std::map<int, Codecs::SdpAudioFormat> decoder_map; // payload type -> format
         int telephone_event_payload_type = 101;
         int rtcp_report_interval_ms = 5000;
         size_t jitter_buffer_max_packets = 50;
@@ -49,17 +49,17 @@ public:
 
     struct Stats {
         uint32_t remote_ssrc = 0;
-        uint64_t bytes_rcvd = 0;  // payload bytes
+        uint64_t bytes_rcvd = 0; // payload bytes
         uint32_t packets_rcvd = 0;
         int32_t packets_lost = 0;
-        float fraction_lost = 0.0f;  // of the last report sent
+        float fraction_lost = 0.0f; // of the last report sent
         uint32_t jitter_ms = 0;
         uint32_t jitter_buffer_ms = 0;
         uint32_t jitter_buffer_preferred_ms = 0;
-        int audio_level = 0;  // 0..32767 of the playout
-        uint64_t total_samples_received = 0;  // played out, at the decoder rate
+        int audio_level = 0;                 // 0..32767 of the playout
+        uint64_t total_samples_received = 0; // played out, at the decoder rate
         uint64_t concealed_samples = 0;
-        uint64_t packets_discarded = 0;  // late, duplicate, refused or dropped by the jitter buffer
+        uint64_t packets_discarded = 0; // late, duplicate, refused or dropped by the jitter buffer
         uint32_t unknown_payload_packets = 0;
         int codec_payload_type = -1;
         uint32_t reports_sent = 0;
@@ -98,7 +98,7 @@ private:
     Clock& m_clock;
     std::string m_callCname;
     Audio::AudioState* m_audioState;
-    bool m_sourceAdded = false;  // owner thread only
+    bool m_sourceAdded = false; // owner thread only
     int m_clockRateHz = 8000;
     int m_sampleRateHz = 16000;
     std::map<int, std::unique_ptr<Codecs::AudioDecoder>> m_decoders;
@@ -106,7 +106,7 @@ private:
     Jitter::JitterBuffer m_jitter;
     RTP::ReceiveStatistics m_statistics;
     Audio::Resampler m_resampler;
-    std::vector<int16_t> m_decoded;  // at m_sampleRateHz, not yet played
+    std::vector<int16_t> m_decoded; // at m_sampleRateHz, not yet played
     AudioLevel m_level;
     bool m_started = false;
     Stats m_stats;
@@ -119,4 +119,4 @@ private:
     bool m_haveReported = false;
 };
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

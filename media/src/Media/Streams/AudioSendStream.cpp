@@ -20,34 +20,35 @@ uint32_t randomWord()
 
 constexpr int kEndPackets = 3;
 
-}  // namespace
+} // namespace
 
-AudioSendStream::AudioSendStream(const Config& config, Clock& clock, std::string callCname, Audio::AudioState* audioState)
-    : m_clock(clock)
-    , m_callCname(std::move(callCname))
-    , m_audioState(audioState)
-    , m_sequence(uint16_t(randomWord()))
-    , m_timestamp(randomWord())
+AudioSendStream::AudioSendStream(const Config& config, Clock& clock, std::string callCname,
+                                 Audio::AudioState* audioState)
+    : m_clock(clock),
+      m_callCname(std::move(callCname)),
+      m_audioState(audioState),
+      m_sequence(uint16_t(randomWord())),
+      m_timestamp(randomWord())
 {
     applyConfig(config);
 }
 
 AudioSendStream::~AudioSendStream()
 {
-    if (m_sinkAdded)
-        m_audioState->removeSendingStream(this);
+    if (m_sinkAdded) m_audioState->removeSendingStream(this);
 }
 
 void AudioSendStream::applyConfig(const Config& config)
 {
-    const bool codecChanged = !m_config.send_codec_spec || !config.send_codec_spec
-        || m_config.send_codec_spec->format != config.send_codec_spec->format || !m_encoder;
+    const bool codecChanged = !m_config.send_codec_spec || !config.send_codec_spec ||
+                              m_config.send_codec_spec->format != config.send_codec_spec->format || !m_encoder;
     m_config = config;
     if (m_config.packet_time_ms < 10 || m_config.packet_time_ms > 120 || m_config.packet_time_ms % 10)
         m_config.packet_time_ms = 20;
     if (codecChanged) {
-        m_encoder = m_config.send_codec_spec ? Codecs::AudioCodecFactory::MakeAudioEncoder(m_config.send_codec_spec->format)
-                                             : nullptr;
+        m_encoder = m_config.send_codec_spec
+                        ? Codecs::AudioCodecFactory::MakeAudioEncoder(m_config.send_codec_spec->format)
+                        : nullptr;
         m_pending.clear();
     }
     m_stats.local_ssrc = m_config.rtp.ssrc;
@@ -64,8 +65,7 @@ void AudioSendStream::Start()
 {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_started)
-            m_markNext = true;
+        if (!m_started) m_markNext = true;
         m_started = true;
     }
     // Outside the stream's lock: the capture thread holds the state's sink lock while it sends.
@@ -82,10 +82,8 @@ void AudioSendStream::Stop()
         m_audioState->removeSendingStream(this);
     }
     std::lock_guard lock(m_mutex);
-    if (!m_started)
-        return;
-    if (m_stats.packets_sent > 0)
-        sendReport(true);
+    if (!m_started) return;
+    if (m_stats.packets_sent > 0) sendReport(true);
     m_started = false;
     m_events.clear();
     m_eventActive = false;
@@ -101,11 +99,10 @@ void AudioSendStream::SetMuted(bool muted)
 bool AudioSendStream::SendTelephoneEvent(int payload_type, int payload_frequency, int event, int duration_ms)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_started || payload_type < 0 || payload_type > 127 || payload_frequency <= 0 || event < 0 || event > 15
-        || duration_ms < 40 || duration_ms > 8000)
+    if (!m_started || payload_type < 0 || payload_type > 127 || payload_frequency <= 0 || event < 0 || event > 15 ||
+        duration_ms < 40 || duration_ms > 8000)
         return false;
-    if (m_events.size() >= 64)
-        return false;
+    if (m_events.size() >= 64) return false;
     m_events.push_back({payload_type, payload_frequency, event, duration_ms});
     return true;
 }
@@ -118,7 +115,8 @@ AudioSendStream::Stats AudioSendStream::GetStats() const
     return s;
 }
 
-void AudioSendStream::sendPacket(uint8_t payloadType, bool marker, uint32_t timestamp, const std::vector<uint8_t>& payload)
+void AudioSendStream::sendPacket(uint8_t payloadType, bool marker, uint32_t timestamp,
+                                 const std::vector<uint8_t>& payload)
 {
     RTP::RtpPacket packet;
     packet.marker = marker;
@@ -131,8 +129,7 @@ void AudioSendStream::sendPacket(uint8_t payloadType, bool marker, uint32_t time
     ++m_stats.packets_sent;
     m_stats.bytes_sent += payload.size();
     m_lastRtpTimestamp = timestamp;
-    if (m_config.send_transport)
-        m_config.send_transport->SendRtp(wire.data(), wire.size(), PacketOptions{});
+    if (m_config.send_transport) m_config.send_transport->SendRtp(wire.data(), wire.size(), PacketOptions{});
 }
 
 void AudioSendStream::sendEventSlot()
@@ -140,8 +137,7 @@ void AudioSendStream::sendEventSlot()
     const PendingEvent& e = m_events.front();
     const uint32_t step = uint32_t(m_encoder->RtpTimestampRateHz() / 1000 * m_config.packet_time_ms);
     m_eventElapsedMs += 10;
-    if (m_eventElapsedMs % m_config.packet_time_ms)
-        return;
+    if (m_eventElapsedMs % m_config.packet_time_ms) return;
     m_timestamp += step;
     RTP::TelephoneEvent payload;
     payload.event = uint8_t(e.event);
@@ -155,21 +151,18 @@ void AudioSendStream::sendEventSlot()
     if (end) {
         m_events.pop_front();
         m_eventActive = false;
-        m_markNext = true;  // the next audio starts a talk spurt
+        m_markNext = true; // the next audio starts a talk spurt
     }
 }
 
 void AudioSendStream::sendAudioData(const Audio::Frame& frame)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_started || !m_encoder)
-        return;
+    if (!m_started || !m_encoder) return;
     // Interleaved channels are mixed down to mono.
     Audio::Frame mono;
-    if (!mono.reset(frame.sampleRate(), 1))
-        return;
-    if (!m_muted)
-        Audio::Resampler::remix(frame.samples(), frame.channels(), mono.samples(), 1);
+    if (!mono.reset(frame.sampleRate(), 1)) return;
+    if (!m_muted) Audio::Resampler::remix(frame.samples(), frame.channels(), mono.samples(), 1);
     m_level.Update(mono.samples().data(), mono.sampleCount());
     if (!m_events.empty() && (m_eventActive || m_pending.empty())) {
         if (!m_eventActive) {
@@ -183,8 +176,7 @@ void AudioSendStream::sendAudioData(const Audio::Frame& frame)
     }
     const int rate = m_encoder->SampleRateHz();
     Audio::Frame encoded;
-    if (!encoded.reset(rate, 1))
-        return;
+    if (!encoded.reset(rate, 1)) return;
     // A filter that cannot be made leaves the block silent, so the packet flow goes on.
     static_cast<void>(m_resampler.convert(mono, encoded));
     m_pending.insert(m_pending.end(), encoded.samples().begin(), encoded.samples().end());
@@ -204,33 +196,29 @@ void AudioSendStream::sendAudioData(const Audio::Frame& frame)
 void AudioSendStream::maybeSendReport()
 {
     const int64_t now = m_clock.NowMs();
-    if (m_stats.packets_sent == 0)
-        return;
-    if (!m_sentReport || now - m_lastReportMs >= m_config.rtcp_report_interval_ms)
-        sendReport(false);
+    if (m_stats.packets_sent == 0) return;
+    if (!m_sentReport || now - m_lastReportMs >= m_config.rtcp_report_interval_ms) sendReport(false);
 }
 
 void AudioSendStream::sendReport(bool bye)
 {
     RTP::RtcpPacket report;
     report.senderSsrc = m_config.rtp.ssrc;
-    report.senderInfo = RTP::SenderInfo{m_clock.NtpNow(), m_lastRtpTimestamp, m_stats.packets_sent, uint32_t(m_stats.bytes_sent)};
+    report.senderInfo =
+        RTP::SenderInfo{m_clock.NtpNow(), m_lastRtpTimestamp, m_stats.packets_sent, uint32_t(m_stats.bytes_sent)};
     report.cname = m_config.rtp.c_name.empty() ? m_callCname : m_config.rtp.c_name;
-    if (bye)
-        report.byeSsrcs.push_back(m_config.rtp.ssrc);
+    if (bye) report.byeSsrcs.push_back(m_config.rtp.ssrc);
     const auto wire = report.serialize();
     m_lastReportMs = m_clock.NowMs();
     m_sentReport = true;
-    if (m_config.send_transport)
-        m_config.send_transport->SendRtcp(wire.data(), wire.size());
+    if (m_config.send_transport) m_config.send_transport->SendRtcp(wire.data(), wire.size());
 }
 
 void AudioSendStream::DeliverRtcp(const RTP::RtcpPacket& packet)
 {
     std::lock_guard lock(m_mutex);
     for (const RTP::ReportBlock& block : packet.reportBlocks) {
-        if (block.ssrc != m_config.rtp.ssrc)
-            continue;
+        if (block.ssrc != m_config.rtp.ssrc) continue;
         const int clock = m_encoder ? m_encoder->RtpTimestampRateHz() : 8000;
         m_stats.packets_lost = block.cumulativeLost;
         m_stats.fraction_lost = float(block.fractionLost) / 256.0f;
@@ -238,11 +226,10 @@ void AudioSendStream::DeliverRtcp(const RTP::RtcpPacket& packet)
         if (block.lastSenderReport != 0) {
             const uint32_t now = Clock::CompactNtp(m_clock.NtpNow());
             const uint32_t rtt = now - block.lastSenderReport - block.delaySinceLastSenderReport;
-            if (int32_t(rtt) >= 0)
-                m_stats.rtt_ms = int64_t(rtt) * 1000 / 65536;
+            if (int32_t(rtt) >= 0) m_stats.rtt_ms = int64_t(rtt) * 1000 / 65536;
         }
         ++m_stats.reports_received;
     }
 }
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

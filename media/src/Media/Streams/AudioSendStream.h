@@ -30,7 +30,7 @@ public:
     struct Config {
         struct Rtp {
             uint32_t ssrc = 0;
-            std::string c_name;  // empty: the call's
+            std::string c_name; // empty: the call's
         } rtp;
         Transport* send_transport = nullptr;
         struct SendCodecSpec {
@@ -44,10 +44,10 @@ public:
 
     struct Stats {
         uint32_t local_ssrc = 0;
-        uint64_t bytes_sent = 0;  // payload bytes
+        uint64_t bytes_sent = 0; // payload bytes
         uint32_t packets_sent = 0;
         int codec_payload_type = -1;
-        int audio_level = 0;  // 0..32767
+        int audio_level = 0; // 0..32767
         // From the last reception report about this stream.
         int32_t packets_lost = -1;
         float fraction_lost = -1.0f;
@@ -65,7 +65,7 @@ public:
     const Config& GetConfig() const { return m_config; }
     void Reconfigure(const Config& config);
     void Start();
-    void Stop();  // sends BYE when it has sent anything
+    void Stop(); // sends BYE when it has sent anything
     void SetMuted(bool muted);
     // event 0..15, duration 40..8000 ms; queued behind any event still playing. False when the
     // stream is not started or the arguments are out of range.
@@ -95,15 +95,15 @@ private:
     Clock& m_clock;
     std::string m_callCname;
     Audio::AudioState* m_audioState;
-    bool m_sinkAdded = false;  // owner thread only
+    bool m_sinkAdded = false; // owner thread only
     std::unique_ptr<Codecs::AudioEncoder> m_encoder;
     Audio::Resampler m_resampler;
-    std::vector<int16_t> m_pending;  // samples at the encoder rate waiting for a packet
+    std::vector<int16_t> m_pending; // samples at the encoder rate waiting for a packet
     bool m_started = false;
     bool m_muted = false;
     bool m_markNext = true;
     uint16_t m_sequence;
-    uint32_t m_timestamp;  // of the next packet time
+    uint32_t m_timestamp; // of the next packet time
     std::deque<PendingEvent> m_events;
     bool m_eventActive = false;
     uint32_t m_eventTimestamp = 0;
@@ -115,4 +115,4 @@ private:
     uint32_t m_lastRtpTimestamp = 0;
 };
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

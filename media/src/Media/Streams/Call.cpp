@@ -17,12 +17,11 @@ std::string randomCname()
     static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
     std::random_device device;
     std::string cname;
-    for (int i = 0; i < 16; ++i)
-        cname.push_back(kAlphabet[device() % 64]);
+    for (int i = 0; i < 16; ++i) cname.push_back(kAlphabet[device() % 64]);
     return cname;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Call> Call::Create(const Config& config)
 {
@@ -30,11 +29,8 @@ std::unique_ptr<Call> Call::Create(const Config& config)
 }
 
 Call::Call(const Config& config)
-    : m_config(config)
-    , m_clock(config.clock ? *config.clock : Clock::Real())
-    , m_cname(randomCname())
-{
-}
+    : m_config(config), m_clock(config.clock ? *config.clock : Clock::Real()), m_cname(randomCname())
+{}
 
 Call::~Call() = default;
 
@@ -52,8 +48,7 @@ void Call::DestroyAudioSendStream(AudioSendStream* stream)
     {
         std::unique_lock lock(m_streamsMutex);
         auto it = std::find_if(m_sendStreams.begin(), m_sendStreams.end(), [&](auto& s) { return s.get() == stream; });
-        if (it == m_sendStreams.end())
-            return;
+        if (it == m_sendStreams.end()) return;
         gone = std::move(*it);
         m_sendStreams.erase(it);
     }
@@ -72,10 +67,9 @@ void Call::DestroyAudioReceiveStream(AudioReceiveStream* stream)
     std::unique_ptr<AudioReceiveStream> gone;
     {
         std::unique_lock lock(m_streamsMutex);
-        auto it = std::find_if(m_receiveStreams.begin(), m_receiveStreams.end(),
-                               [&](auto& s) { return s.get() == stream; });
-        if (it == m_receiveStreams.end())
-            return;
+        auto it =
+            std::find_if(m_receiveStreams.begin(), m_receiveStreams.end(), [&](auto& s) { return s.get() == stream; });
+        if (it == m_receiveStreams.end()) return;
         gone = std::move(*it);
         m_receiveStreams.erase(it);
     }
@@ -89,8 +83,7 @@ Call::Stats Call::GetStats() const
 PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
                                                    int64_t packet_time_us)
 {
-    if (media_type != MediaType::AUDIO && media_type != MediaType::ANY)
-        return DELIVERY_UNKNOWN_SSRC;
+    if (media_type != MediaType::AUDIO && media_type != MediaType::ANY) return DELIVERY_UNKNOWN_SSRC;
     const int64_t arrivalMs = packet_time_us >= 0 ? packet_time_us / 1000 : m_clock.NowMs();
     std::shared_lock lock(m_streamsMutex);
     if (RTP::isRtcp(packet, length)) {
@@ -109,13 +102,13 @@ PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const u
         }
         for (auto& stream : m_sendStreams) {
             const uint32_t ssrc = stream->GetConfig().rtp.ssrc;
-            if (std::any_of(rtcp.reportBlocks.begin(), rtcp.reportBlocks.end(), [&](auto& b) { return b.ssrc == ssrc; })) {
+            if (std::any_of(rtcp.reportBlocks.begin(), rtcp.reportBlocks.end(),
+                            [&](auto& b) { return b.ssrc == ssrc; })) {
                 stream->DeliverRtcp(rtcp);
                 known = true;
             }
         }
-        if (!known)
-            ++m_unknownSsrc;
+        if (!known) ++m_unknownSsrc;
         return known ? DELIVERY_OK : DELIVERY_UNKNOWN_SSRC;
     }
     RTP::RtpPacket rtp;
@@ -134,4 +127,4 @@ PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const u
     return DELIVERY_UNKNOWN_SSRC;
 }
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

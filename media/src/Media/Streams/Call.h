@@ -26,8 +26,8 @@ public:
     };
 
     struct Config {
-        BitrateConfig bitrate_config;  // kept; audio uses fixed-rate codecs
-        Clock* clock = nullptr;  // the system clock when none
+        BitrateConfig bitrate_config; // kept; audio uses fixed-rate codecs
+        Clock* clock = nullptr;       // the system clock when none
         // When set, started send streams take its capture and started receive streams play
         // through its mixer; a stream leaves it when stopped or destroyed.
         RefObj::Ptr<Audio::AudioState> audio_state;
@@ -36,7 +36,7 @@ public:
     struct Stats {
         uint64_t rtp_packets = 0;
         uint64_t rtcp_packets = 0;
-        uint64_t malformed_packets = 0;  // refused by the parsers and dropped
+        uint64_t malformed_packets = 0; // refused by the parsers and dropped
         uint64_t unknown_ssrc_packets = 0;
     };
 
@@ -66,4 +66,4 @@ private:
     std::atomic<uint64_t> m_rtp{0}, m_rtcp{0}, m_malformed{0}, m_unknownSsrc{0};
 };
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

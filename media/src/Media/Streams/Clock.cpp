@@ -17,7 +17,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 uint64_t Clock::NtpFromMs(int64_t ms)
 {
@@ -32,4 +32,4 @@ Clock& Clock::Real()
     return clock;
 }
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

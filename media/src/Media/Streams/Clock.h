@@ -20,4 +20,4 @@ public:
     static Clock& Real();
 };
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

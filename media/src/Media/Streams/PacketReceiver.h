@@ -15,8 +15,7 @@ public:
     virtual ~PacketReceiver() = default;
     // packet_time_us: arrival time, or -1 for now.
     virtual DeliveryStatus DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
-                                         int64_t packet_time_us)
-        = 0;
+                                         int64_t packet_time_us) = 0;
 };
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

@@ -18,4 +18,4 @@ public:
     virtual bool SendRtcp(const uint8_t* packet, size_t length) = 0;
 };
 
-}  // namespace Media::Streams
+} // namespace Media::Streams

@@ -23,15 +23,15 @@ protected:
     }
     void makeModel()
     {
-        model = std::make_unique<ChatMsgHistoryModel>(
-            h->deps(), ChatMsgHistoryModel::ChatDeps{[this] { return contentHeight; }, [this] { ++notFound; }});
+        model = std::make_unique<ChatMsgHistoryModel>(h->deps(),
+                                                      ChatMsgHistoryModel::ChatDeps{[this] { return contentHeight; },
+                                                                                    [this] { ++notFound; }});
         h->attach(*model);
     }
     int indexOf(MsgHandle m) const
     {
         for (size_t i = 0; i < model->items().size(); ++i)
-            if (model->items()[i]->handle() == m)
-                return static_cast<int>(i);
+            if (model->items()[i]->handle() == m) return static_cast<int>(i);
         return -1;
     }
 
@@ -55,8 +55,7 @@ TEST_F(ChatHistory, OpensAtTheNewestMessageMeasuredAndOutOfMessageMode)
     EXPECT_EQ(bottom, h->H);
     // The extent is the window's summed heights once measured.
     double sum = 0;
-    for (int i = model->firstMsgIdx(); i <= model->lastMsgIdx(); ++i)
-        sum += model->items()[i]->measuredHeight;
+    for (int i = model->firstMsgIdx(); i <= model->lastMsgIdx(); ++i) sum += model->items()[i]->measuredHeight;
     EXPECT_DOUBLE_EQ(model->extent(), sum);
 }
 
@@ -81,8 +80,7 @@ TEST_F(ChatHistory, RotationsKeepTheAnchoredItemWhereItWasToThePixel)
         ASSERT_TRUE(before);
         const MsgHandle newest = model->items()[0]->handle(), oldest = model->items().back()->handle();
         h->settle();
-        if (model->items()[0]->handle() != newest || model->items().back()->handle() != oldest)
-            ++rotationsUp;
+        if (model->items()[0]->handle() != newest || model->items().back()->handle() != oldest) ++rotationsUp;
         const auto after = h->yOf(anchored);
         ASSERT_TRUE(after) << "step " << step;
         ASSERT_EQ(std::lround(*after), std::lround(*before)) << "step " << step;
@@ -99,8 +97,7 @@ TEST_F(ChatHistory, RotationsKeepTheAnchoredItemWhereItWasToThePixel)
         const auto before = h->yOf(anchored);
         const MsgHandle newest = model->items()[0]->handle();
         h->settle();
-        if (model->items()[0]->handle() != newest)
-            ++rotationsDown;
+        if (model->items()[0]->handle() != newest) ++rotationsDown;
         const auto after = h->yOf(anchored);
         ASSERT_TRUE(after && before) << "step " << step;
         ASSERT_NEAR(*after, *before, 1e-6) << "step " << step;
@@ -138,8 +135,7 @@ TEST_F(ChatHistory, NewMessageFollowsTheViewOnlyWithin40PxOfTheBottom)
 TEST_F(ChatHistory, NewMessagesWhileReadingOlderWaitBelowThenAreCounted)
 {
     open(1000);
-    for (int i = 0; i < 30; ++i)
-        h->scrollBy(120);
+    for (int i = 0; i < 30; ++i) h->scrollBy(120);
     h->settle();
     const int first = model->firstMsgIdx();
     const int notLoaded = model->newerNotLoaded();
@@ -225,8 +221,7 @@ TEST_F(ChatHistory, UnreadBarAtTheOldestLoadedMessageStaysInViewWhileOlderHistor
                     ++answered;
                     for (int i = 0; i < 20; ++i) {
                         const MsgHandle m = h->chain.revealOlder();
-                        if (!m)
-                            break;
+                        if (!m) break;
                         if (asOldest)
                             model->tryAddMessageToEnd(m);
                         else
@@ -295,8 +290,7 @@ TEST_F(ChatHistory, QuoteJumpsFromIndex80AndAnimatesBelow)
         const uint64_t fromTs = model->items()[0]->ts();
         const uint64_t ts = model->items()[index]->ts();
         double expected = 26;
-        for (int i = 1; i <= index; ++i)
-            expected += model->items()[i]->measuredHeight;
+        for (int i = 1; i <= index; ++i) expected += model->items()[i]->measuredHeight;
         model->_scrollToMsg(ts, fromTs);
         EXPECT_DOUBLE_EQ(h->position.px, expected);
         if (index < 80) {
@@ -392,8 +386,8 @@ TEST_F(ChatHistory, LoadsMoreHistoryByTheRules)
         bool loading;
         std::vector<uint32_t> requests;
     };
-    for (const Case& c : {Case{100, false, {240}}, Case{200, false, {120}}, Case{400, false, {}},
-                          Case{100, true, {}}}) {
+    for (const Case& c :
+         {Case{100, false, {240}}, Case{200, false, {120}}, Case{400, false, {}}, Case{100, true, {}}}) {
         SCOPED_TRACE(c.messages);
         h = std::make_unique<Harness>(c.messages);
         h->chain.loading = c.loading;
@@ -416,8 +410,7 @@ TEST_F(ChatHistory, RewindWaitsForItsAnimationBeforeMeasuringEvenWhenItsFirstFra
     model->rewindToStart();
     for (int i = 0; i < 100; ++i) {
         h->clock.advance(10);
-        if (h->updateRequested || h->position.moved)
-            h->layoutOnce();
+        if (h->updateRequested || h->position.moved) h->layoutOnce();
     }
     EXPECT_TRUE(h->position.animating) << "the animation was cut short";
     // A frame near the end is laid out; the last frame comes, and the timer's ticks pass before
@@ -474,8 +467,7 @@ TEST_F(ChatHistory, WidthChangeRemeasuresHalfASecondToASecondAfterTheLastChange)
     const uint64_t lastChange = h->clock.now();
     while (!model->messageMode() && h->clock.now() < lastChange + 2000) {
         h->clock.advance(10);
-        if (h->updateRequested)
-            h->layoutOnce();
+        if (h->updateRequested) h->layoutOnce();
     }
     EXPECT_GE(h->clock.now(), lastChange + 500);
     EXPECT_LE(h->clock.now(), lastChange + 1000);
@@ -511,8 +503,7 @@ TEST_F(ChatHistory, LongHistoryLoadsAsTheUserScrollsWithoutMovingTheView)
         while (answered < h->chain.loadRequests.size()) {
             const uint32_t count = h->chain.loadRequests[answered++];
             for (uint32_t i = 0; i < count; ++i)
-                if (MsgHandle m = h->chain.revealOlder())
-                    model->tryAddMessageToEnd(m);
+                if (MsgHandle m = h->chain.revealOlder()) model->tryAddMessageToEnd(m);
             model->loadMoreMessagesIfNeed();
         }
     };

@@ -13,16 +13,24 @@ namespace HistoryTest {
 
 using namespace Tallik::Chat::History;
 
-inline MsgHandle handleOf(uint64_t id) { return reinterpret_cast<MsgHandle>(static_cast<uintptr_t>(id)); }
-inline uint64_t idOf(MsgHandle h) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(h)); }
-inline uint64_t tsOf(uint64_t id) { return id << 32; }
+inline MsgHandle handleOf(uint64_t id)
+{
+    return reinterpret_cast<MsgHandle>(static_cast<uintptr_t>(id));
+}
+inline uint64_t idOf(MsgHandle h)
+{
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(h));
+}
+inline uint64_t tsOf(uint64_t id)
+{
+    return id << 32;
+}
 
 class FakeChain : public MessageChain {
 public:
     explicit FakeChain(int count = 0)
     {
-        for (int i = 0; i < count; ++i)
-            m_ids.push_back(++m_nextId);
+        for (int i = 0; i < count; ++i) m_ids.push_back(++m_nextId);
         reindex();
     }
 
@@ -32,7 +40,8 @@ public:
     MsgHandle newestMessage() const override { return m_ids.empty() ? nullptr : handleOf(m_ids.back()); }
     MsgHandle firstUnreadMessage() const override
     {
-        return unread > 0 && unread <= static_cast<int>(m_ids.size()) ? handleOf(m_ids[m_ids.size() - unread]) : nullptr;
+        return unread > 0 && unread <= static_cast<int>(m_ids.size()) ? handleOf(m_ids[m_ids.size() - unread])
+                                                                      : nullptr;
     }
     int unreadCount() const override { return unread; }
     MsgHandle findMessage(uint64_t ts) const override
@@ -44,7 +53,10 @@ public:
     std::optional<SavedPosition> scrollPosition() const override { return position; }
     void setScrollPosition(std::optional<SavedPosition> p) override { position = p; }
     bool isHaveLoadHistoryRequest() const override { return loading; }
-    uint32_t historySize() const override { return static_cast<uint32_t>(m_ids.size()) - static_cast<uint32_t>(hidden); }
+    uint32_t historySize() const override
+    {
+        return static_cast<uint32_t>(m_ids.size()) - static_cast<uint32_t>(hidden);
+    }
     void loadHistory(uint32_t count) override { loadRequests.push_back(count); }
 
     // Edits.
@@ -71,8 +83,7 @@ public:
     void remove(MsgHandle m)
     {
         const int p = place(m);
-        if (p < 0)
-            return;
+        if (p < 0) return;
         m_ids.erase(m_ids.begin() + p);
         reindex();
     }
@@ -98,16 +109,14 @@ public:
 private:
     MsgHandle at(int p, int step) const
     {
-        if (p < 0)
-            return nullptr;
+        if (p < 0) return nullptr;
         const int q = p + step;
         return q >= hidden && q < static_cast<int>(m_ids.size()) ? handleOf(m_ids[q]) : nullptr;
     }
     void reindex()
     {
         m_place.clear();
-        for (size_t i = 0; i < m_ids.size(); ++i)
-            m_place[m_ids[i]] = i;
+        for (size_t i = 0; i < m_ids.size(); ++i) m_place[m_ids[i]] = i;
     }
 
     std::vector<uint64_t> m_ids;
@@ -125,8 +134,7 @@ public:
     {
         ++inits;
         this->newer = newer;
-        if (m_handle && m_handle == mark)
-            setFlag(unreadMarker);
+        if (m_handle && m_handle == mark) setFlag(unreadMarker);
     }
     void dropCache() override { ++drops; }
 
@@ -139,6 +147,9 @@ private:
 };
 
 // Deterministic varied heights, 30 to 149 px.
-inline double heightOfId(uint64_t id) { return 30.0 + static_cast<double>((id * 7919) % 120); }
+inline double heightOfId(uint64_t id)
+{
+    return 30.0 + static_cast<double>((id * 7919) % 120);
+}
 
 } // namespace HistoryTest

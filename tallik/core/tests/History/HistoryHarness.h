@@ -44,8 +44,7 @@ public:
     // With stallAnimations an animation waits for its first frame until finishAnimation.
     void finishAnimation()
     {
-        if (animating)
-            jumpTo(animations.back().first);
+        if (animating) jumpTo(animations.back().first);
     }
 
     double px = 0;
@@ -65,11 +64,15 @@ public:
 
     MsgHistoryModel::Deps deps()
     {
-        return MsgHistoryModel::Deps{chain, &controller, [this] {
+        return MsgHistoryModel::Deps{chain,
+                                     &controller,
+                                     [this] {
                                          updateRequested = true;
                                          ++updates;
                                      },
-                                     clock, [](MsgHandle h) { return std::make_shared<FakeItem>(h); }, log};
+                                     clock,
+                                     [](MsgHandle h) { return std::make_shared<FakeItem>(h); },
+                                     log};
     }
     void attach(MsgHistoryModel& m)
     {
@@ -124,8 +127,7 @@ public:
     std::optional<double> yOf(MsgHandle h) const
     {
         for (const auto& ch : layout.children())
-            if (model->items()[ch.index]->handle() == h)
-                return H - (ch.layoutOffset - position.px) - ch.height;
+            if (model->items()[ch.index]->handle() == h) return H - (ch.layoutOffset - position.px) - ch.height;
         return std::nullopt;
     }
     // Outside message mode with the window measured, offset 0 is the window's first item's bottom:
@@ -133,14 +135,11 @@ public:
     // child that does not, or -1.
     int misplacedChild() const
     {
-        if (model->messageMode() || !model->bottomFixed())
-            return -1;
+        if (model->messageMode() || !model->bottomFixed()) return -1;
         for (const auto& ch : layout.children()) {
             double sum = 0;
-            for (int i = model->firstMsgIdx(); i < ch.index; ++i)
-                sum += model->items()[i]->measuredHeight;
-            if (std::abs(sum - ch.layoutOffset) > 1e-6)
-                return ch.index;
+            for (int i = model->firstMsgIdx(); i < ch.index; ++i) sum += model->items()[i]->measuredHeight;
+            if (std::abs(sum - ch.layoutOffset) > 1e-6) return ch.index;
         }
         return -1;
     }
@@ -148,8 +147,7 @@ public:
     MsgHandle firstShown() const
     {
         for (const auto& ch : layout.children())
-            if (ch.layoutOffset + ch.height >= position.px)
-                return model->items()[ch.index]->handle();
+            if (ch.layoutOffset + ch.height >= position.px) return model->items()[ch.index]->handle();
         return nullptr;
     }
 

@@ -18,8 +18,7 @@ void expectInvariants(const Harness& h, const ChatMsgHistoryModel& model, int st
     ASSERT_LE(model.firstMsgIdx(), 10) << step;
     ASSERT_LE(model.lastMsgIdx() - model.firstMsgIdx() + 1, 120) << step;
     ASSERT_LE(size, 140) << step;
-    if (size == 0)
-        return;
+    if (size == 0) return;
     ASSERT_LT(model.lastMsgIdx(), size) << step;
     ASSERT_GE(model.firstVisibleIdx(), 0) << step;
     ASSERT_LT(model.firstVisibleIdx(), size) << step;
@@ -54,8 +53,7 @@ TEST(HistoryInvariants, TenThousandSeededEditsAndScrollsKeepTheWindow)
             // Mostly upward, so the view lives away from the newest message and the window slides.
             h.scrollBy(pick(5) < 3 ? 40.0 + pick(400) : -(40.0 + pick(400)));
             bool reachedEnd = false;
-            for (const auto& ch : h.layout.children())
-                reachedEnd |= ch.index == model.lastMsgIdx();
+            for (const auto& ch : h.layout.children()) reachedEnd |= ch.index == model.lastMsgIdx();
             if (!reachedEnd && !model.messageMode()) {
                 ASSERT_GE(model.extent(), before) << step;
             }
@@ -71,14 +69,14 @@ TEST(HistoryInvariants, TenThousandSeededEditsAndScrollsKeepTheWindow)
         } else if (op < 90 && !model.items().empty()) {
             model.tryUpdateMessage(model.items()[pick(static_cast<int>(model.items().size()))]->handle());
         } else if (op < 95 && h.chain.size() > 2) {
-            model.tryInsertMessage(h.chain.insertAfter(static_cast<size_t>(pick(static_cast<int>(h.chain.size()) - 1))));
+            model.tryInsertMessage(h.chain.insertAfter(static_cast<size_t>(pick(static_cast<int>(h.chain.size()) -
+                                                                                1))));
         } else if (op < 96) {
             model.rewindToStart();
         } else if (op < 97) {
             // A width change: rows get taller as the list narrows and measure again later.
             const double old = h.W;
-            while (h.W == old)
-                h.W = 360.0 + 10 * pick(9);
+            while (h.W == old) h.W = 360.0 + 10 * pick(9);
             h.heightScale = 400.0 / h.W;
             h.layoutOnce();
         } else if (!model.items().empty()) {
@@ -89,8 +87,7 @@ TEST(HistoryInvariants, TenThousandSeededEditsAndScrollsKeepTheWindow)
         maxFirst = std::max(maxFirst, model.firstMsgIdx());
         maxNotLoaded = std::max(maxNotLoaded, model.newerNotLoaded());
         expectInvariants(h, model, step);
-        if (::testing::Test::HasFatalFailure())
-            return;
+        if (::testing::Test::HasFatalFailure()) return;
     }
     // The run reached the edges it is meant to test.
     EXPECT_EQ(maxFirst, 10);

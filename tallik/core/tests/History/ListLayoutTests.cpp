@@ -9,10 +9,10 @@ namespace HistoryTest {
 // The base model with plain items and its state open to the test (the model's friend).
 class OpenModel : public MsgHistoryModel {
 public:
-    using MsgHistoryModel::MsgHistoryModel;
     using MsgHistoryModel::m_firstVisibleIdx;
     using MsgHistoryModel::m_firstVisibleOffset;
     using MsgHistoryModel::m_layoutWidth;
+    using MsgHistoryModel::MsgHistoryModel;
 
     // Both edges measured, nothing asked of them.
     void setMeasured() { m_state.top = m_state.bottom = Edge::Fixed; }
@@ -31,8 +31,7 @@ protected:
     std::shared_ptr<HistoryItem> createMessage(MsgHandle m, HistoryItem* newer, bool init) override
     {
         auto item = m_factory(m);
-        if (init)
-            item->init(newer, nullptr);
+        if (init) item->init(newer, nullptr);
         return item;
     }
     void initMessage(HistoryItem& item, HistoryItem* newer) override { item.init(newer, nullptr); }
@@ -62,17 +61,15 @@ protected:
     {
         h.position.px = S;
         h.heightIndexes.clear();
-        return h.layout.performLayout(MessageListLayout::Constraints::forViewport(S, h.H, h.W),
-                                      [this](int i, double) {
-                                          h.heightIndexes.push_back(i);
-                                          return 100.0;
-                                      });
+        return h.layout.performLayout(MessageListLayout::Constraints::forViewport(S, h.H, h.W), [this](int i, double) {
+            h.heightIndexes.push_back(i);
+            return 100.0;
+        });
     }
     const MessageListLayout::Child* child(int index) const
     {
         for (const auto& ch : h.layout.children())
-            if (ch.index == index)
-                return &ch;
+            if (ch.index == index) return &ch;
         return nullptr;
     }
 
@@ -177,8 +174,7 @@ TEST_F(ListLayout, TopPassEndingAtTheWindowsLastItemCountsItOnce)
     layout(11700);
     EXPECT_EQ(model.extent(), 120 * 100.0);
     EXPECT_EQ(h.layout.children().back().index, 119);
-    for (size_t i = 120; i < model.items().size(); ++i)
-        EXPECT_EQ(model.items()[i]->measuredHeight, 100);
+    for (size_t i = 120; i < model.items().size(); ++i) EXPECT_EQ(model.items()[i]->measuredHeight, 100);
 }
 
 TEST_F(ListLayout, MeasuringPassesLeaveNoChildOutsideTheWindow)
@@ -191,8 +187,7 @@ TEST_F(ListLayout, MeasuringPassesLeaveNoChildOutsideTheWindow)
         EXPECT_GE(ch.index, 5);
         EXPECT_LE(ch.index, 124);
     }
-    for (const auto& item : model.items())
-        EXPECT_EQ(item->measuredHeight, 100);
+    for (const auto& item : model.items()) EXPECT_EQ(item->measuredHeight, 100);
     EXPECT_TRUE(model.topFixed());
     EXPECT_TRUE(model.bottomFixed());
 }

@@ -14,8 +14,8 @@ class MessageMode : public ::testing::Test {
 protected:
     explicit MessageMode(int messages = 500) : h(messages)
     {
-        model = std::make_unique<ChatMsgHistoryModel>(h.deps(),
-                                                      ChatMsgHistoryModel::ChatDeps{[] { return 800.0; }, [] {}});
+        model =
+            std::make_unique<ChatMsgHistoryModel>(h.deps(), ChatMsgHistoryModel::ChatDeps{[] { return 800.0; }, [] {}});
         h.attach(*model);
     }
     Harness h;
@@ -29,14 +29,13 @@ TEST_F(MessageMode, ExitWaitsForTheViewportsSizeRetryingEvery10Ms)
     model->loadStartHistoryWithUnreadMark();
     for (int i = 0; i < 50; ++i) {
         h.clock.advance(0);
-        if (h.updateRequested)
-            h.layoutOnce();
+        if (h.updateRequested) h.layoutOnce();
         h.clock.advance(10);
     }
     EXPECT_TRUE(model->messageMode());
     EXPECT_FALSE(model->isRenderCompleted());
-    const auto waits = std::count(h.debugs.begin(), h.debugs.end(),
-                                  "Message history dimension not ready for exit from message mode");
+    const auto waits =
+        std::count(h.debugs.begin(), h.debugs.end(), "Message history dimension not ready for exit from message mode");
     EXPECT_GE(waits, 10);
     h.position.dims = true;
     h.settle();
@@ -45,8 +44,7 @@ TEST_F(MessageMode, ExitWaitsForTheViewportsSizeRetryingEvery10Ms)
     // The exact offset of the anchor: the heights below it in the window less its offset.
     double sum = 0;
     EXPECT_EQ(model->firstMsgIdx(), 10); // the record's first index 5 walked up to 10 below the window
-    for (int i = model->firstMsgIdx(); i < model->firstVisibleIdx(); ++i)
-        sum += model->items()[i]->measuredHeight;
+    for (int i = model->firstMsgIdx(); i < model->firstVisibleIdx(); ++i) sum += model->items()[i]->measuredHeight;
     EXPECT_DOUBLE_EQ(h.position.px, sum + 15);
     EXPECT_EQ(h.misplacedChild(), -1);
 }
@@ -64,8 +62,8 @@ TEST_F(MessageMode, OlderMessageOtherThanExpectedIsLoggedAndTheExpectedAdded)
     const MsgHandle other = s.chain.addOldest();
     m.tryAddMessageToEnd(other);
     ASSERT_EQ(s.panics.size(), 1u);
-    EXPECT_EQ(s.panics[0], "Strange last message " + HistoryLog::handleText(other) + " expected " +
-                               HistoryLog::handleText(added));
+    EXPECT_EQ(s.panics[0],
+              "Strange last message " + HistoryLog::handleText(other) + " expected " + HistoryLog::handleText(added));
     EXPECT_EQ(m.items().back()->handle(), added);
     EXPECT_EQ(m.lastMsgIdx(), 50);
     EXPECT_EQ(m.items().size(), 51u);
@@ -127,8 +125,7 @@ TEST_F(MessageMode, AfterDisposeNothingMovesOrUpdates)
     h.settle();
     model->fixupLayoutWhenScrollFinished();
     model->dispose();
-    for (const auto& item : model->items())
-        EXPECT_GE(static_cast<FakeItem&>(*item).drops, 1);
+    for (const auto& item : model->items()) EXPECT_GE(static_cast<FakeItem&>(*item).drops, 1);
     EXPECT_EQ(h.clock.active(), 0u);
     const int updates = h.updates;
     h.position.px = 77;

@@ -83,8 +83,8 @@ TEST(ScrollSpringSimulation, FollowsTheDampedSpringAndSettlesOnItsEnd)
         for (double t : {0.02, 0.1, 0.3}) {
             if (s.isDone(t)) break;
             const double acc = slope([&](double u) { return s.dx(u); }, t);
-            const double residual = c.spring.mass * acc + c.spring.damping * s.dx(t) +
-                                    c.spring.stiffness * (s.x(t) - c.end);
+            const double residual =
+                c.spring.mass * acc + c.spring.damping * s.dx(t) + c.spring.stiffness * (s.x(t) - c.end);
             EXPECT_NEAR(residual, 0, 1e-3 * std::max(1.0, std::abs(c.start - c.end)));
         }
         double t = 0;

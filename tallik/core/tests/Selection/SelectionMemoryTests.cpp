@@ -9,7 +9,10 @@ using namespace Tallik::Chat::History;
 namespace {
 
 constexpr SelectionKey kMsg{1234567LL << 32, SelectionKey::kMainText};
-constexpr SelectionPosition at(int offset) { return {offset, TextAffinity::downstream}; }
+constexpr SelectionPosition at(int offset)
+{
+    return {offset, TextAffinity::downstream};
+}
 
 TEST(SelectionMemory, GivesASelectionBackOnlyToATextOfTheSameLength)
 {

@@ -83,7 +83,8 @@ void Scenario::expiredToken()
                             [this](tkd_rest* r) { m_ctx.rest.su_start(r); },
                             [this, before](tkd_rest*) {
                                 QJsonArray codes;
-                                for (size_t i = before; i < m_windowRequests.size(); ++i) codes.append(m_windowRequests[i]);
+                                for (size_t i = before; i < m_windowRequests.size(); ++i)
+                                    codes.append(m_windowRequests[i]);
                                 pass({{"windowRequests", codes}});
                             });
                     });

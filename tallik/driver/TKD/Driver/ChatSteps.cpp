@@ -24,15 +24,17 @@ constexpr uint64_t kPeer = 101;
 constexpr uint64_t kPending = 0xFFFFFFFFull;
 constexpr uint32_t kThumbsUp = 0x1F44D;
 
-bool taken(const tkd_zaz_MsgInfo& info) { return info.ts != 0 && (info.ts >> 32) != kPending; }
+bool taken(const tkd_zaz_MsgInfo& info)
+{
+    return info.ts != 0 && (info.ts >> 32) != kPending;
+}
 
 // A picture on disk with its size, sent as it is (no preview).
 class PictureAttachment : public Zaz::ZazSendAttachmentInfo {
 public:
     PictureAttachment(QString path, uint32_t width, uint32_t height)
         : m_path(std::move(path)), m_width(width), m_height(height)
-    {
-    }
+    {}
     bool isReady2Send() const override { return true; }
     void prepare(Prepared done) override { done(nullptr, QString()); }
     void addToSMR(UiContext& ctx, tkd_zaz_smr* request) override
@@ -126,7 +128,10 @@ void Scenario::Watch::onNewMessage(Zaz::ZazChat& chat, tkd_zaz_msg* message, uin
     self.recheck();
 }
 
-void Scenario::Watch::onMessageChanged(Zaz::ZazChat&, tkd_zaz_msg*) { m_run.recheck(); }
+void Scenario::Watch::onMessageChanged(Zaz::ZazChat&, tkd_zaz_msg*)
+{
+    m_run.recheck();
+}
 
 void Scenario::sendText()
 {

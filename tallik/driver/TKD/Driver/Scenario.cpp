@@ -56,10 +56,8 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
         m_steps = {{"logout", [this] { afterLogout(); }}};
     else if (!m_restarted)
         m_steps = {
-            {"channels", [this] { authChannels(); }},
-            {"requestCode", [this] { requestCode(); }},
-            {"verify", [this] { verifyCode(); }},
-            {"identity", [this] { readIdentity(); }},
+            {"channels", [this] { authChannels(); }}, {"requestCode", [this] { requestCode(); }},
+            {"verify", [this] { verifyCode(); }},     {"identity", [this] { readIdentity(); }},
             {"restart", [this] { restart(); }},
         };
     else
@@ -154,7 +152,10 @@ tkd_cfg* Scenario::config()
     return m_config;
 }
 
-bool Scenario::configured() { return !env("TK_DRIVER_DIR").isEmpty(); }
+bool Scenario::configured()
+{
+    return !env("TK_DRIVER_DIR").isEmpty();
+}
 
 void Scenario::start()
 {
@@ -242,7 +243,8 @@ void Scenario::__onRestCompleted(UiContext& ctx, int32_t refId)
     ctx.guard("request completion", [&] { then(request); });
 }
 
-void Scenario::restRequest(tkd_rest* request, const std::function<void(tkd_rest*)>& start, std::function<void(tkd_rest*)> then)
+void Scenario::restRequest(tkd_rest* request, const std::function<void(tkd_rest*)>& start,
+                           std::function<void(tkd_rest*)> then)
 {
     if (!request) return fail("request not made");
     // A failure has no callback here: the step's limit ends it.

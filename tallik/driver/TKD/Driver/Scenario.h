@@ -92,7 +92,8 @@ private:
     void release();
     // A web request of the sign-in family made by create on the window's queue; started by
     // start, its completion runs then. The request is destroyed after then.
-    void restRequest(tkd_rest* request, const std::function<void(tkd_rest*)>& start, std::function<void(tkd_rest*)> then);
+    void restRequest(tkd_rest* request, const std::function<void(tkd_rest*)>& start,
+                     std::function<void(tkd_rest*)> then);
 
     const char* currentName() const;
     // The identity section's bridge, made on first use.

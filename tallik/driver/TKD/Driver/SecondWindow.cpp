@@ -41,7 +41,10 @@ void Scenario::serveSecondWindow()
     m_trace->write({{"step", "serve"}, {"window", m_ctx.windowId()}});
 }
 
-bool Scenario::isDriverRequest(int32_t code) { return code == kReadContacts || code == kContactsRead; }
+bool Scenario::isDriverRequest(int32_t code)
+{
+    return code == kReadContacts || code == kContactsRead;
+}
 
 std::optional<QString> Scenario::onDriverRequest(int32_t code, const QString& text)
 {

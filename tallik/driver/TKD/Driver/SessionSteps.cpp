@@ -66,7 +66,10 @@ void Scenario::Watch::onClientReady()
     m_run.sessionProgress();
 }
 
-void Scenario::Watch::onChatsListChanged() { m_run.chatsProgress(); }
+void Scenario::Watch::onChatsListChanged()
+{
+    m_run.chatsProgress();
+}
 
 void Scenario::sessionProgress()
 {

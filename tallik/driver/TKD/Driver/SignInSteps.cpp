@@ -77,7 +77,8 @@ void Scenario::verifyCode()
                                    static_cast<uint64_t>(QDateTime::currentSecsSinceEpoch()) + login->expiresIn});
             // Tokens never reach the trace: only whether they came.
             pass({{"subscriptionId", QString::number(login->subscriptionId)},
-                  {"tokens", !login->accessToken.isEmpty() && !login->refreshToken.isEmpty() && !login->wsToken.isEmpty()}});
+                  {"tokens",
+                   !login->accessToken.isEmpty() && !login->refreshToken.isEmpty() && !login->wsToken.isEmpty()}});
         },
         m_phone, QString());
 }

@@ -50,8 +50,7 @@ void boundRevocation(TKD::UiContext& ctx)
 
 AppUserSession::AppUserSession(Key, TKD::UiContext& ctx, tkd_us* impl, uint64_t subscriptionId)
     : TkdUserSession(ctx, impl, subscriptionId)
-{
-}
+{}
 
 void AppUserSession::install(TKD::UiContext& ctx)
 {

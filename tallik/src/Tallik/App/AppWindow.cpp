@@ -18,7 +18,10 @@ namespace {
 using Widgets::OverlayLayer;
 using Widgets::OverlayRoot;
 
-AppWindow::Shared& shared(TKD::UiContext& ctx) { return ctx.single<AppWindow::Shared>(); }
+AppWindow::Shared& shared(TKD::UiContext& ctx)
+{
+    return ctx.single<AppWindow::Shared>();
+}
 
 bool isRegistered(const AppWindow::Shared& s, const QWidget* w)
 {
@@ -53,9 +56,15 @@ AppWindow::~AppWindow()
     }
 }
 
-AppWindow* AppWindow::of(TKD::UiContext& ctx) { return shared(ctx).window; }
+AppWindow* AppWindow::of(TKD::UiContext& ctx)
+{
+    return shared(ctx).window;
+}
 
-double AppWindow::pixelRatio(TKD::UiContext& ctx) { return shared(ctx).pixelRatio; }
+double AppWindow::pixelRatio(TKD::UiContext& ctx)
+{
+    return shared(ctx).pixelRatio;
+}
 
 void AppWindow::takePixelRatio()
 {
@@ -67,11 +76,8 @@ bool AppWindow::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Show:
-    case QEvent::ScreenChangeInternal:
-        takePixelRatio();
-        break;
-    default:
-        break;
+    case QEvent::ScreenChangeInternal: takePixelRatio(); break;
+    default: break;
     }
     return QWidget::event(e);
 }
@@ -132,7 +138,10 @@ void AppWindow::onWindowHiden(TKD::UiContext& ctx)
     shared(ctx).shown = false;
 }
 
-bool AppWindow::isShown(TKD::UiContext& ctx) { return shared(ctx).shown; }
+bool AppWindow::isShown(TKD::UiContext& ctx)
+{
+    return shared(ctx).shown;
+}
 
 void AppWindow::onZeroIPCCall(TKD::UiContext& ctx, const QString& text)
 {

@@ -39,7 +39,10 @@ bool isChatCall(const TkdCallSessionPtr& call)
     return impl && impl->peerInfo().isChatCall;
 }
 
-int64_t idOf(const TkdCallSessionPtr& call) { return call ? call->sessionId().toLongLong() : 0; }
+int64_t idOf(const TkdCallSessionPtr& call)
+{
+    return call ? call->sessionId().toLongLong() : 0;
+}
 
 bool fromMouse(const QMouseEvent* e)
 {
@@ -49,7 +52,10 @@ bool fromMouse(const QMouseEvent* e)
 
 } // namespace
 
-State& IncomingCallWindow::state(TKD::UiContext& ctx) { return ctx.single<State>(); }
+State& IncomingCallWindow::state(TKD::UiContext& ctx)
+{
+    return ctx.single<State>();
+}
 
 void IncomingCallWindow::initWindow(TKD::UiContext& ctx)
 {
@@ -58,7 +64,8 @@ void IncomingCallWindow::initWindow(TKD::UiContext& ctx)
         s.list = TKD::TkdCSListImpl::create(ctx, ctx.channel.queue(), false);
     } catch (const TKD::MissingExport& e) {
         // An executable without the call bridges rings no calls: the window stays hidden.
-        ctx.log.info(QStringLiteral("No call list in this window: %1 is not exported").arg(QString::fromStdString(e.name())));
+        ctx.log.info(
+            QStringLiteral("No call list in this window: %1 is not exported").arg(QString::fromStdString(e.name())));
     }
     if (s.list)
         s.listener = s.list->createListener([&ctx](const TkdCallSessionPtr& c) { onCallChanged(ctx, c); },
@@ -259,6 +266,9 @@ void IncomingCallWindow::mouseMoveEvent(QMouseEvent* e)
                         static_cast<int32_t>(std::trunc(d.y())));
 }
 
-void IncomingCallWindow::mouseReleaseEvent(QMouseEvent*) { state(m_ctx).dragging = false; }
+void IncomingCallWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    state(m_ctx).dragging = false;
+}
 
 } // namespace Tallik::App

@@ -24,9 +24,8 @@ MWLeftPanel::MWLeftPanel(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 22, 1, 0);
     column->setSpacing(14);
     const std::pair<const char*, MWPage> buttons[] = {
-        {"home", MWPage::home},       {"phone", MWPage::phone},     {"contacts", MWPage::contacts},
-        {"chat", MWPage::chat},       {"group", MWPage::groups},    {"profile", MWPage::profile},
-        {"settings", MWPage::settings}};
+        {"home", MWPage::home},    {"phone", MWPage::phone},     {"contacts", MWPage::contacts}, {"chat", MWPage::chat},
+        {"group", MWPage::groups}, {"profile", MWPage::profile}, {"settings", MWPage::settings}};
     for (const auto& [name, page] : buttons) {
         auto* b = new MWLeftPanelButton(ctx, name, page, this);
         m_buttons.push_back(b);
@@ -34,7 +33,8 @@ MWLeftPanel::MWLeftPanel(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
             column->addWidget(b, 0, Qt::AlignHCenter);
             continue;
         }
-        auto* badge = new Widgets::UpdateBadge(ctx, b, [&ctx] { MWState::setPage(ctx, MWPage::settings); }, this);
+        auto* badge = new Widgets::UpdateBadge(
+            ctx, b, [&ctx] { MWState::setPage(ctx, MWPage::settings); }, this);
         column->addWidget(badge, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);

@@ -27,7 +27,10 @@ MWLeftPanelButton::MWLeftPanelButton(TKD::UiContext& ctx, const QString& name, M
     Link::attach(this, std::move(tap));
 }
 
-bool MWLeftPanelButton::selected() const { return MWState::page(m_ctx) == m_page; }
+bool MWLeftPanelButton::selected() const
+{
+    return MWState::page(m_ctx) == m_page;
+}
 
 QString MWLeftPanelButton::pictureName() const
 {
@@ -40,14 +43,10 @@ int MWLeftPanelButton::alerts() const
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
     const uint64_t uid = session && session->persona() ? session->persona()->uid() : 0;
     switch (m_page) {
-    case MWPage::home:
-        return static_cast<int>(TKD::TkdNotificationCenter::of(m_ctx).alertedMeetingsFor(uid));
-    case MWPage::phone:
-        return static_cast<int>(TKD::TkdNotificationCenter::of(m_ctx).phoneHistoryAlersFor(uid));
-    case MWPage::chat:
-        return MWLeftPanel::getUnreadChatsCount(m_ctx);
-    default:
-        return 0;
+    case MWPage::home: return static_cast<int>(TKD::TkdNotificationCenter::of(m_ctx).alertedMeetingsFor(uid));
+    case MWPage::phone: return static_cast<int>(TKD::TkdNotificationCenter::of(m_ctx).phoneHistoryAlersFor(uid));
+    case MWPage::chat: return MWLeftPanel::getUnreadChatsCount(m_ctx);
+    default: return 0;
     }
 }
 

@@ -16,6 +16,9 @@ QString nameOf(MWPage page)
     return QStringLiteral("home");
 }
 
-QString toString(MWPage page) { return QStringLiteral("MWPage.") + nameOf(page); }
+QString toString(MWPage page)
+{
+    return QStringLiteral("MWPage.") + nameOf(page);
+}
 
 } // namespace Tallik::App

@@ -20,6 +20,9 @@ QWidget* MWStandInPage::placeholder(const QString& name, QWidget* parent)
     return page;
 }
 
-QWidget* MWStandInPage::createWidget(Utils::ViewController&, QWidget* parent) { return placeholder(m_name, parent); }
+QWidget* MWStandInPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    return placeholder(m_name, parent);
+}
 
 } // namespace Tallik::App

@@ -7,7 +7,10 @@
 
 namespace Tallik::App {
 
-MWState& MWState::of(TKD::UiContext& ctx) { return ctx.single<MWState>(); }
+MWState& MWState::of(TKD::UiContext& ctx)
+{
+    return ctx.single<MWState>();
+}
 
 void MWState::setPage(TKD::UiContext& ctx, MWPage page, bool remember)
 {
@@ -40,7 +43,8 @@ void MWState::notifyAll()
     const auto listeners = m_listeners;
     for (const auto& entry : listeners) {
         const auto id = entry.first;
-        const bool live = std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+        const bool live =
+            std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
         if (live && entry.second) entry.second();
     }
 }

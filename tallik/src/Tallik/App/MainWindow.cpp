@@ -91,7 +91,8 @@ void MainWindow::onAccessTokenRefreshRequested(TKD::UiContext& ctx)
     if (TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx)) client->requestTokenRefresh();
     // Without a client (during sign-up) no refresh will come: the waiting requests fail now
     // instead of waiting for ever.
-    else TallikRest::ServerRequest::onAccessTokenRevoked(ctx);
+    else
+        TallikRest::ServerRequest::onAccessTokenRevoked(ctx);
 }
 
 void MainWindow::onWindowClose(TKD::UiContext& ctx)

@@ -61,7 +61,10 @@ MainWindowContent::~MainWindowContent()
     if (auto* state = m_ctx.findSingle<TKD::Zaz::ZazState>()) state->delListener(this);
 }
 
-MainWindowContent* MainWindowContent::of(TKD::UiContext& ctx) { return ctx.single<Current>().content; }
+MainWindowContent* MainWindowContent::of(TKD::UiContext& ctx)
+{
+    return ctx.single<Current>().content;
+}
 
 void MainWindowContent::setFraudStatus(TKD::UiContext& ctx, const QString& status)
 {
@@ -70,9 +73,15 @@ void MainWindowContent::setFraudStatus(TKD::UiContext& ctx, const QString& statu
     if (MainWindowContent* content = of(ctx)) content->refresh();
 }
 
-std::optional<QString> MainWindowContent::fraudStatus(TKD::UiContext& ctx) { return ctx.single<Current>().fraudStatus; }
+std::optional<QString> MainWindowContent::fraudStatus(TKD::UiContext& ctx)
+{
+    return ctx.single<Current>().fraudStatus;
+}
 
-std::optional<QString> MainWindowContent::lastBanner(TKD::UiContext& ctx) { return ctx.single<Current>().lastBanner; }
+std::optional<QString> MainWindowContent::lastBanner(TKD::UiContext& ctx)
+{
+    return ctx.single<Current>().lastBanner;
+}
 
 void MainWindowContent::showBanner(const QString& title)
 {
@@ -141,21 +150,13 @@ void MainWindowContent::refresh()
     QWidget* next = nullptr;
     if (!keep) {
         switch (kind) {
-        case Kind::signIn:
-            next = new Login::LoginWidget(m_ctx);
-            break;
-        case Kind::suspended:
-            next = Mw::AccountSuspended::create(m_ctx);
-            break;
-        case Kind::upgrade:
-            next = new Mw::UpgradeRequired(m_ctx);
-            break;
+        case Kind::signIn: next = new Login::LoginWidget(m_ctx); break;
+        case Kind::suspended: next = Mw::AccountSuspended::create(m_ctx); break;
+        case Kind::upgrade: next = new Mw::UpgradeRequired(m_ctx); break;
         case Kind::warning:
             next = Mw::AccountWarning::create(m_ctx, flag, [ctx = &m_ctx] { setFraudStatus(*ctx, QString()); });
             break;
-        case Kind::signedIn:
-            next = buildSignedIn();
-            break;
+        case Kind::signedIn: next = buildSignedIn(); break;
         case Kind::none:
         case Kind::blockedOther:
             next = new QWidget;
@@ -199,15 +200,20 @@ bool MainWindowContent::eventFilter(QObject* watched, QEvent* event)
         if (auto* w = qobject_cast<QWidget*>(watched); w && (w == this || isAncestorOf(w)))
             if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->onUserActivity();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindowContent::onBlocked() { refresh(); }
+void MainWindowContent::onBlocked()
+{
+    refresh();
+}
 
-void MainWindowContent::onConnectionStateChanged() { refresh(); }
+void MainWindowContent::onConnectionStateChanged()
+{
+    refresh();
+}
 
 void MainWindowContent::onActiveCallChanged()
 {

@@ -7,9 +7,13 @@
 
 namespace Tallik::App {
 
-MainWindowView::MainWindowView(TKD::UiContext& ctx) : ViewController(ctx, std::make_shared<MWHomePage>(ctx)), m_ctx(ctx) {}
+MainWindowView::MainWindowView(TKD::UiContext& ctx) : ViewController(ctx, std::make_shared<MWHomePage>(ctx)), m_ctx(ctx)
+{}
 
-MainWindowView& MainWindowView::instance(TKD::UiContext& ctx) { return ctx.single<MainWindowView>(); }
+MainWindowView& MainWindowView::instance(TKD::UiContext& ctx)
+{
+    return ctx.single<MainWindowView>();
+}
 
 QWidget* MainWindowView::createHomeContent(QWidget* context)
 {
@@ -24,6 +28,9 @@ void MainWindowView::showContactInfo(const std::shared_ptr<TKD::Zaz::ZazContact>
     setSecondPage(std::make_shared<MWStandInPage>("contactInfo"));
 }
 
-void MainWindowView::showPhoneNumberManager() { setSecondPage(std::make_shared<MWStandInPage>("phoneNumbers")); }
+void MainWindowView::showPhoneNumberManager()
+{
+    setSecondPage(std::make_shared<MWStandInPage>("phoneNumbers"));
+}
 
 } // namespace Tallik::App

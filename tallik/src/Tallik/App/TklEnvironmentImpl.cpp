@@ -36,9 +36,18 @@ TklEnvironmentImpl* TklEnvironmentImpl::instance(TKD::UiContext& ctx)
     return slot ? slot->env.get() : nullptr;
 }
 
-void TklEnvironmentImpl::debug(const QString& text) { m_ctx.log.debug(text); }
-void TklEnvironmentImpl::info(const QString& text) { m_ctx.log.info(text); }
-void TklEnvironmentImpl::error(const QString& text) { m_ctx.log.error(text); }
+void TklEnvironmentImpl::debug(const QString& text)
+{
+    m_ctx.log.debug(text);
+}
+void TklEnvironmentImpl::info(const QString& text)
+{
+    m_ctx.log.info(text);
+}
+void TklEnvironmentImpl::error(const QString& text)
+{
+    m_ctx.log.error(text);
+}
 
 void TklEnvironmentImpl::requestAccessTokenRefresh()
 {

@@ -13,7 +13,8 @@ WindowArgs WindowArgs::parse(const QStringList& args)
     const QString& id = args.at(1);
     const int32_t value = id.toInt(&ok, 10);
     // toInt takes a sign and surrounding blanks; an id is digits only.
-    const bool digits = !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool digits =
+        !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!ok || !digits) throw std::invalid_argument("Invalid window id [" + id.toStdString() + "]");
     out.kind = args.at(0) == QLatin1String("conf") ? Kind::Conference : Kind::IncomingCall;
     out.windowId = value;

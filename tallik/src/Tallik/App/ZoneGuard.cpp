@@ -19,8 +19,7 @@ bool ZoneGuard::run(TKD::UiContext& ctx, const std::function<void()>& fn)
         } catch (...) {
             text.clear();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     ctx.panic(QStringLiteral("[ZONE GUARD] Unhandled Ux exception: %1 StackTrace=").arg(text));
     return false;
 }

@@ -20,13 +20,15 @@ using namespace Tallik::Widgets;
 
 constexpr int kAvatarSize = 120;
 
-CallAvatar::Session avatarSession(const TKD::TkdCallSessionPtr& call, std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars)
+CallAvatar::Session avatarSession(const TKD::TkdCallSessionPtr& call,
+                                  std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars)
 {
     CallAvatar::Session s;
     const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
     if (!impl) return s;
     const TKD::TkdCallPeerInfo peer = impl->peerInfo();
-    s.peer = {peer.avatar, TallikUtils::TextUtils::extractInitials(peer.name), peer.uid != 0, static_cast<int>(peer.uid), 0};
+    s.peer = {peer.avatar, TallikUtils::TextUtils::extractInitials(peer.name), peer.uid != 0,
+              static_cast<int>(peer.uid), 0};
     s.chatCall = peer.isChatCall;
     s.conference = impl->isConference();
     for (int32_t i = 0, n = impl->participantsCount(); i < n; ++i) {
@@ -39,7 +41,10 @@ CallAvatar::Session avatarSession(const TKD::TkdCallSessionPtr& call, std::optio
 
 } // namespace
 
-IncomingCall::Hooks& IncomingCall::hooks(TKD::UiContext& ctx) { return ctx.single<Hooks>(); }
+IncomingCall::Hooks& IncomingCall::hooks(TKD::UiContext& ctx)
+{
+    return ctx.single<Hooks>();
+}
 
 QString IncomingCall::callerOf(const TKD::TkdCallSessionPtr& call)
 {

@@ -21,7 +21,8 @@ namespace Tallik::Calls {
 
 class IncomingCall : public QWidget {
 public:
-    using HoldAndAccept = std::function<void(const TKD::TkdCallSessionPtr& ringing, const TKD::TkdCallSessionPtr& active)>;
+    using HoldAndAccept =
+        std::function<void(const TKD::TkdCallSessionPtr& ringing, const TKD::TkdCallSessionPtr& active)>;
     // The window's slots, ctx.single<IncomingCall::Hooks>().
     struct Hooks {
         explicit Hooks(TKD::UiContext&) {}

@@ -33,15 +33,17 @@ using TKD::Zaz::ZazContactsSelectorModel;
 
 AddMemberPage::AddMemberPage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat_)
     : ViewPage(false), chat(std::move(chat_)), m_ctx(ctx), m_selector(std::make_shared<ZazContactsSelectorModel>(ctx))
-{
-}
+{}
 
 AddMemberPage::~AddMemberPage()
 {
     if (!isDisposed()) onPageDispose();
 }
 
-bool AddMemberPage::isPrivate() const { return chat && chat->kind() == TKD::Zaz::ZazChat::Type::Private; }
+bool AddMemberPage::isPrivate() const
+{
+    return chat && chat->kind() == TKD::Zaz::ZazChat::Type::Private;
+}
 
 QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
@@ -92,7 +94,8 @@ void AddMemberPage::rebuildCheckBox()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 12, 16, 12);
     layout->setSpacing(8);
-    layout->addWidget(CheckBox::build(m_ctx, m_shareHistory, whileAlive(*this, [](AddMemberPage& p, bool on) { p.setShareHistory(on); }),
+    layout->addWidget(CheckBox::build(m_ctx, m_shareHistory,
+                                      whileAlive(*this, [](AddMemberPage& p, bool on) { p.setShareHistory(on); }),
                                       CheckBoxShape::squire));
     auto* label = new FadeText("Share history", TextLook{16, QFont::Normal, KitColors::darkText});
     label->setObjectName("shareHistoryLabel");
@@ -118,8 +121,9 @@ QWidget* AddMemberPage::rightButton(QWidget* parent)
 void AddMemberPage::updateNext()
 {
     if (!m_next) return;
-    m_next->setAction(m_selector->isNotEmpty() ? std::function<void()>(whileAlive(*this, [](AddMemberPage& p) { p.onNext(); }))
-                                               : std::function<void()>());
+    m_next->setAction(m_selector->isNotEmpty()
+                          ? std::function<void()>(whileAlive(*this, [](AddMemberPage& p) { p.onNext(); }))
+                          : std::function<void()>());
 }
 
 void AddMemberPage::onNext()

@@ -51,7 +51,10 @@ AddMenu::AddMenu(TKD::UiContext& ctx, EditorAttachmentsList& list, std::shared_p
     rebuild();
 }
 
-AddMenu::~AddMenu() { Utils::StripeStatusManager::of(m_ctx).removeObserver(this); }
+AddMenu::~AddMenu()
+{
+    Utils::StripeStatusManager::of(m_ctx).removeObserver(this);
+}
 
 bool AddMenu::invoiceStatus() const
 {
@@ -75,17 +78,21 @@ void AddMenu::rebuild()
     auto& actions = m_ctx.single<AddMenuActions>();
     auto hook = [this](const char* label, const AddMenuActions::Action& a) -> std::function<void()> {
         return [this, label, a] {
-            if (a && m_chat) a(m_list, *m_chat);
-            else m_ctx.log.debug(QString("Add menu: %1 is not available").arg(label));
+            if (a && m_chat)
+                a(m_list, *m_chat);
+            else
+                m_ctx.log.debug(QString("Add menu: %1 is not available").arg(label));
         };
     };
     m_entries.clear();
-    if (!sms && m_isInvoiceEnabled) m_entries.push_back({"Invoice", "assets/img/dollar-sign.svg", [this] { sendInvoice(); }});
+    if (!sms && m_isInvoiceEnabled)
+        m_entries.push_back({"Invoice", "assets/img/dollar-sign.svg", [this] { sendInvoice(); }});
     if (!sms) m_entries.push_back({"Poll", "assets/img/bar-chart.svg", hook("Poll", actions.poll)});
     if (!sms) m_entries.push_back({"Dropbox", "assets/img/dropbox.svg", hook("Dropbox", actions.dropbox)});
     m_entries.push_back({"Dropbox Sign", "assets/img/drop_box_sign.svg", hook("Dropbox Sign", actions.dropboxSign)});
     if (!sms)
-        m_entries.push_back({"Meeting request", "assets/img/users.svg", hook("Meeting request", actions.meetingRequest)});
+        m_entries.push_back({"Meeting request", "assets/img/users.svg",
+                             hook("Meeting request", actions.meetingRequest)});
     if (!sms) m_entries.push_back({"Contact", "assets/img/user-fat.svg", [this] { m_list.addNewContact(); }});
     if (!sms) m_entries.push_back({"File", "assets/img/file-unknown.svg", [this] { m_list.addNewFile(); }});
 
@@ -144,9 +151,9 @@ void AddMenu::paintEvent(QPaintEvent*)
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const int top = kPadding + int(i) * kRowHeight;
         const QRect icon(kPadding, top + (kRowHeight - kIcon) / 2, kIcon, kIcon);
-        p.drawPixmap(icon, Style::AssetStore::of(m_ctx).pixmap(m_entries[i].icon, icon.size(),
-                                                                QColor::fromRgba(KitColors::darkText),
-                                                                devicePixelRatioF()));
+        p.drawPixmap(icon,
+                     Style::AssetStore::of(m_ctx).pixmap(m_entries[i].icon, icon.size(),
+                                                         QColor::fromRgba(KitColors::darkText), devicePixelRatioF()));
         p.drawText(QRect(icon.right() + 1 + kGap, top, width(), kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    m_entries[i].label);
     }
@@ -181,6 +188,9 @@ void AddMenu::hide(TKD::UiContext& ctx)
     OverlayLayer::remove(ctx, menu);
 }
 
-AddMenu* AddMenu::shown(TKD::UiContext& ctx) { return ctx.single<Shown>().menu; }
+AddMenu* AddMenu::shown(TKD::UiContext& ctx)
+{
+    return ctx.single<Shown>().menu;
+}
 
 } // namespace Tallik::Chat

@@ -35,7 +35,10 @@ using Widgets::AvatarBorderType;
 
 constexpr size_t kShownMembers = 4;
 
-TkdAvatarInfo plusInfo(int count) { return TkdAvatarInfo{QString(), QString(), true, 0, count}; }
+TkdAvatarInfo plusInfo(int count)
+{
+    return TkdAvatarInfo{QString(), QString(), true, 0, count};
+}
 
 std::shared_ptr<ZazUser> peerUser(ZazChat& chat)
 {
@@ -141,8 +144,7 @@ QWidget* ChatAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazChat>& 
         return new Widgets::GroupAvatar(ctx, c.owner()->usersList(), c.groupId(), width, height, options.borderType,
                                         parent);
     case Kind::members:
-    case Kind::empty:
-        break;
+    case Kind::empty: break;
     }
     const std::vector<Tile> tiles = memberTiles(c, height, width, options.fillBox);
     if (tiles.empty()) {
@@ -154,9 +156,8 @@ QWidget* ChatAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazChat>& 
     Avatar2::Style tileStyle;
     tileStyle.borderRadius = 0;
     for (const Tile& t : tiles) {
-        QWidget* w = t.info.plus > 0
-                         ? Avatar2::buildPlusWidget(ctx, t.info.plus, t.rect.height(), t.rect.width())
-                         : Avatar2::buildWidget(ctx, t.info, t.rect.height(), t.rect.width(), tileStyle);
+        QWidget* w = t.info.plus > 0 ? Avatar2::buildPlusWidget(ctx, t.info.plus, t.rect.height(), t.rect.width())
+                                     : Avatar2::buildWidget(ctx, t.info, t.rect.height(), t.rect.width(), tileStyle);
         children.push_back(w);
     }
     return Avatar2::buildGridWidget(std::move(children), options.borderRadius, options.borderType, height, width,

@@ -2,13 +2,25 @@
 
 namespace Tallik::Chat {
 
-ChatFrame::ChatFrame(QWidget* parent) : QWidget(parent) { setObjectName("chatFrame"); }
+ChatFrame::ChatFrame(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("chatFrame");
+}
 
-void ChatFrame::setHistory(QWidget* history) { replace(m_history, history); }
+void ChatFrame::setHistory(QWidget* history)
+{
+    replace(m_history, history);
+}
 
-void ChatFrame::setRequestWidget(QWidget* request) { replace(m_request, request); }
+void ChatFrame::setRequestWidget(QWidget* request)
+{
+    replace(m_request, request);
+}
 
-void ChatFrame::setLine(QWidget* line) { replace(m_line, line); }
+void ChatFrame::setLine(QWidget* line)
+{
+    replace(m_line, line);
+}
 
 void ChatFrame::replace(QPointer<QWidget>& slot, QWidget* next)
 {
@@ -28,7 +40,10 @@ void ChatFrame::replace(QPointer<QWidget>& slot, QWidget* next)
     place();
 }
 
-void ChatFrame::resizeEvent(QResizeEvent*) { place(); }
+void ChatFrame::resizeEvent(QResizeEvent*)
+{
+    place();
+}
 
 void ChatFrame::place()
 {

@@ -79,8 +79,9 @@ ChatHeader::ChatHeader(TKD::UiContext& ctx, QWidget* avatar, const Facts& facts,
     titleRow->addStretch(1);
     column->addLayout(titleRow);
     if (!facts.subtitle.isEmpty()) {
-        QLabel* sub = KitLabel::make(facts.subtitle, KitFont::regular(14),
-                                     QColor::fromRgba(facts.subtitleOngoing ? KitColors::green : KitColors::grey), texts);
+        QLabel* sub =
+            KitLabel::make(facts.subtitle, KitFont::regular(14),
+                           QColor::fromRgba(facts.subtitleOngoing ? KitColors::green : KitColors::grey), texts);
         sub->setObjectName("chatHeader.subtitle");
         column->addWidget(sub);
     }
@@ -106,9 +107,10 @@ ChatHeader::ChatHeader(TKD::UiContext& ctx, QWidget* avatar, const Facts& facts,
             row->addWidget(join, 0, Qt::AlignVCenter);
         }
     } else if (facts.canStartCall) {
-        auto* phone = facts.callable
-                          ? new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), std::nullopt, actions.startCall)
-                          : new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), QColor::fromRgba(KitColors::lineGrey), {});
+        auto* phone =
+            facts.callable
+                ? new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), std::nullopt, actions.startCall)
+                : new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), QColor::fromRgba(KitColors::lineGrey), {});
         phone->setObjectName("chatHeader.call");
         if (!facts.callable) {
             phone->setEnabled(false);

@@ -4,6 +4,9 @@
 
 namespace Tallik::Chat {
 
-QWidget* ChatHomePage::createWidget(Utils::ViewController&, QWidget* parent) { return new ChatWidget(m_ctx, parent); }
+QWidget* ChatHomePage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    return new ChatWidget(m_ctx, parent);
+}
 
 } // namespace Tallik::Chat

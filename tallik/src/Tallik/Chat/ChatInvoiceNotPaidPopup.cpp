@@ -13,7 +13,10 @@ namespace Tallik::Chat {
 
 using namespace Widgets;
 
-void ChatInvoiceNotPaidPopup::show(TKD::UiContext& ctx) { OverlayLayer::showDialog(ctx, build(ctx)); }
+void ChatInvoiceNotPaidPopup::show(TKD::UiContext& ctx)
+{
+    OverlayLayer::showDialog(ctx, build(ctx));
+}
 
 QWidget* ChatInvoiceNotPaidPopup::build(TKD::UiContext& ctx)
 {

@@ -36,8 +36,14 @@ const QString kVerify = QStringLiteral("assets/img/verify.svg");
 constexpr int kVerifySize = 14;
 constexpr double kLineGap = 4;
 
-TextLook nameLook() { return TextLook{16, QFont::DemiBold, ChatListItem::kText}; }
-TextLook timeLook() { return TextLook{12, QFont::Normal, ChatListItem::kGrey}; }
+TextLook nameLook()
+{
+    return TextLook{16, QFont::DemiBold, ChatListItem::kText};
+}
+TextLook timeLook()
+{
+    return TextLook{12, QFont::Normal, ChatListItem::kGrey};
+}
 TextLook secondLook(int unread)
 {
     if (unread > 0) return TextLook{14, QFont::DemiBold, ChatListItem::kText};
@@ -184,8 +190,10 @@ void ChatListItem::paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, c
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (look.selected) p.fillRect(rect, QColor::fromRgba(kSelected));
-    else if (hovered) p.fillRect(rect, QColor::fromRgba(kHover));
+    if (look.selected)
+        p.fillRect(rect, QColor::fromRgba(kSelected));
+    else if (hovered)
+        p.fillRect(rect, QColor::fromRgba(kHover));
 
     const Layout l = layoutOf(rect, look);
     ChatAvatar::paint(ctx, p, l.avatarAt, chat, kAvatar, kAvatar, ChatAvatar::Options{}, pictures);

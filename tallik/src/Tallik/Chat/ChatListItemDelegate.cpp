@@ -19,8 +19,14 @@ namespace Tallik::Chat {
 
 namespace {
 
-Widgets::TextLook rowName() { return Widgets::TextLook{16, QFont::Normal, ChatListItem::kText}; }
-Widgets::TextLook headerLook() { return Widgets::TextLook{14, QFont::DemiBold, ChatListItem::kGrey}; }
+Widgets::TextLook rowName()
+{
+    return Widgets::TextLook{16, QFont::Normal, ChatListItem::kText};
+}
+Widgets::TextLook headerLook()
+{
+    return Widgets::TextLook{14, QFont::DemiBold, ChatListItem::kGrey};
+}
 
 // One name line, centred down rect between left and the right padding.
 void paintName(QPainter& p, const QRectF& rect, double left, const QString& name)
@@ -37,15 +43,17 @@ const QString ChatListItemDelegate::kSuggestions = QStringLiteral("Suggestions")
 
 ChatListItemDelegate::ChatListItemDelegate(TKD::UiContext& ctx, ChatsListModel& model, QWidget* view)
     : QStyledItemDelegate(view), m_ctx(ctx), m_model(model), m_pictures(ctx, view)
-{
-}
+{}
 
 int ChatListItemDelegate::headerHeight()
 {
     return int(QFontMetricsF(headerLook().font()).height()) + 2 * kHeaderSpace;
 }
 
-int ChatListItemDelegate::contactRowHeight() { return ChatListItem::kAvatar + 2 * kRowPadding; }
+int ChatListItemDelegate::contactRowHeight()
+{
+    return ChatListItem::kAvatar + 2 * kRowPadding;
+}
 
 QSize ChatListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -72,9 +80,9 @@ void ChatListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         m_animated = true;
         if (m_onAnimated) m_onAnimated();
     }
-    ChatListItem::paint(m_ctx, *p, rect, row.chat, look, hovered,
-                        [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); }, m_dots,
-                        m_ms);
+    ChatListItem::paint(
+        m_ctx, *p, rect, row.chat, look, hovered,
+        [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); }, m_dots, m_ms);
 }
 
 void ChatListItemDelegate::paintGroup(QPainter& p, const QRectF& rect, bool hovered, const QModelIndex& index) const

@@ -23,7 +23,10 @@ ChatListItemWidget::~ChatListItemWidget()
     if (m_chat) m_chat->delListener(this);
 }
 
-QSize ChatListItemWidget::sizeHint() const { return {360, ChatListItem::height()}; }
+QSize ChatListItemWidget::sizeHint() const
+{
+    return {360, ChatListItem::height()};
+}
 
 void ChatListItemWidget::onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags)
 {

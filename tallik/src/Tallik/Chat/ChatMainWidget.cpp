@@ -50,13 +50,14 @@ ChatMainWidget::ChatMainWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(p
     setObjectName("page.chat");
     ChatViewController& pages = ChatViewController::instance(ctx);
     QPointer<ChatMainWidget> self(this);
-    m_pagesListener = pages.createListener([self] { if (self) self->rebuildRight(); });
+    m_pagesListener = pages.createListener([self] {
+        if (self) self->rebuildRight();
+    });
 
     auto* newChat = new Widgets::RoundLink(
         kNewChatButtonSize, QColor::fromRgba(Widgets::KitColors::accent),
-        Widgets::TintedIcon::centred(ctx, "assets/img/edit.svg", std::nullopt, {30, 30}), [&ctx] {
-            ChatViewController::instance(ctx).setSecondPage(ChatScreenHooks::of(ctx).newChatPage(nullptr));
-        });
+        Widgets::TintedIcon::centred(ctx, "assets/img/edit.svg", std::nullopt, {30, 30}),
+        [&ctx] { ChatViewController::instance(ctx).setSecondPage(ChatScreenHooks::of(ctx).newChatPage(nullptr)); });
     newChat->setObjectName("chatNewChatButton");
     m_newChat = newChat;
     m_left = new LeftPane(ChatScreenHooks::of(ctx).leftPane(nullptr), newChat);
@@ -88,7 +89,8 @@ void ChatMainWidget::rebuildRight()
         }
         delete item;
     }
-    layout->addWidget(ChatViewController::instance(m_ctx).createWidgetWithTitle(m_right, Utils::ViewPageTitleType::tiny));
+    layout->addWidget(ChatViewController::instance(m_ctx).createWidgetWithTitle(m_right,
+                                                                                Utils::ViewPageTitleType::tiny));
 }
 
 } // namespace Tallik::Chat

@@ -26,13 +26,15 @@ constexpr int kErrorHeight = 30;
 
 QString nameSheet(bool error)
 {
-    return QStringLiteral("QLineEdit { background: white; border: none; border-bottom: 1px solid %1; padding: 5px 0px 5px 0px; color: %2; }")
+    return QStringLiteral(
+               "QLineEdit { background: white; border: none; border-bottom: 1px solid %1; padding: 5px 0px 5px 0px; color: %2; }")
         .arg(KitColors::css(error ? KitColors::red : KitColors::lineGrey), KitColors::css(KitColors::darkText));
 }
 
 } // namespace
 
-ChatEditProfileWidget::ChatEditProfileWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat_, QWidget* parent)
+ChatEditProfileWidget::ChatEditProfileWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat_,
+                                             QWidget* parent)
     : QWidget(parent), chat(std::move(chat_)), m_ctx(ctx)
 {
     setObjectName("chatEditProfile");
@@ -64,7 +66,8 @@ ChatEditProfileWidget::ChatEditProfileWidget(TKD::UiContext& ctx, std::shared_pt
     m_description->setPlainText(chat->description());
     m_description->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "16px"}));
     const QFontMetrics fm(m_description->font());
-    m_description->setFixedHeight(fm.lineSpacing() * kDescriptionLines + 2 * 16 + 2 + 2 * int(m_description->document()->documentMargin()));
+    m_description->setFixedHeight(fm.lineSpacing() * kDescriptionLines + 2 * 16 + 2 +
+                                  2 * int(m_description->document()->documentMargin()));
     column->addWidget(m_description);
     column->addStretch(1);
     auto* caption = KitLabel::make("Save", KitFont::semibold(18), Qt::white);

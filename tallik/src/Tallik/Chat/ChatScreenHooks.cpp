@@ -47,6 +47,9 @@ ChatScreenHooks::ChatScreenHooks(TKD::UiContext& ctx)
     editChatProfile = [&ctx](const ChatPtr&) { ctx.log.debug("Edit chat profile: not available yet"); };
 }
 
-ChatScreenHooks& ChatScreenHooks::of(TKD::UiContext& ctx) { return ctx.single<ChatScreenHooks>(); }
+ChatScreenHooks& ChatScreenHooks::of(TKD::UiContext& ctx)
+{
+    return ctx.single<ChatScreenHooks>();
+}
 
 } // namespace Tallik::Chat

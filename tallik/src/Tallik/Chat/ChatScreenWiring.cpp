@@ -164,15 +164,17 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
     };
     actions.openUrl = [&ctx](const QString& url) { Links::UrlCheck::open(ctx, url); };
     actions.showContactPage = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
-        if (contact) ChatViewController::instance(ctx).setSecondPage(std::make_shared<StandIns::ContactInfoPage>(contact));
+        if (contact)
+            ChatViewController::instance(ctx).setSecondPage(std::make_shared<StandIns::ContactInfoPage>(contact));
     };
 
     // The add menu's poll entry: the new-poll dialog, whose poll joins the draft's strip.
     ctx.single<AddMenuActions>().poll = [&ctx](EditorAttachmentsList& strip, TKD::Zaz::ZazChat&) {
-        NewPollWidget::addNewPoll(ctx, [&strip, alive = strip.aliveToken()](
-                                           std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll) {
-            if (!alive.expired()) strip.addPoll(std::move(poll));
-        });
+        NewPollWidget::addNewPoll(ctx,
+                                  [&strip,
+                                   alive = strip.aliveToken()](std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll) {
+                                      if (!alive.expired()) strip.addPoll(std::move(poll));
+                                  });
     };
 
     ChatsListHooks& list = ChatsListHooks::of(ctx);

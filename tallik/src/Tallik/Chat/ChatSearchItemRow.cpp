@@ -82,7 +82,10 @@ void ChatSearchItemRow::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void ChatSearchItemRow::requestRepaint(const Elements::Element&) { update(); }
+void ChatSearchItemRow::requestRepaint(const Elements::Element&)
+{
+    update();
+}
 
 void ChatSearchItemRow::requestRelayout(const Elements::Element&)
 {
@@ -96,6 +99,9 @@ QRectF ChatSearchItemRow::globalRect(const Elements::Element& element) const
     return {mapToGlobal(element.rootPos()), element.size()};
 }
 
-bool ChatSearchItemRow::isInCacheArea(const Elements::Element&) const { return isVisible(); }
+bool ChatSearchItemRow::isInCacheArea(const Elements::Element&) const
+{
+    return isVisible();
+}
 
 } // namespace Tallik::Chat

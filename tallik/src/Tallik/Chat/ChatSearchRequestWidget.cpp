@@ -111,8 +111,10 @@ void ChatSearchRequestWidget::build()
     m_building = true;
     TKD::UiContext& ctx = m_state.context();
     Shows shows = Shows::list;
-    if (!m_request || (m_request->found().empty() && m_request->isLoading())) shows = Shows::wait;
-    else if (m_request->found().empty()) shows = Shows::nothing;
+    if (!m_request || (m_request->found().empty() && m_request->isLoading()))
+        shows = Shows::wait;
+    else if (m_request->found().empty())
+        shows = Shows::nothing;
     if (shows != m_shows || !m_content || (shows == Shows::list && !m_list)) {
         delete m_content;
         m_content = nullptr;
@@ -173,9 +175,12 @@ ChatSearchItemRow* ChatSearchRequestWidget::_createMessage(const std::shared_ptr
     const uint64_t ts = message->ts;
     TKD::Lifetime::Token alive = m_lifetime.token();
     ChatSearchState* state = &m_state;
-    return new ChatSearchItemRow(std::move(item), kRowSpace, [state, alive, ts] {
-        if (!alive.expired()) state->_openResult(ts);
-    }, m_list->widget());
+    return new ChatSearchItemRow(
+        std::move(item), kRowSpace,
+        [state, alive, ts] {
+            if (!alive.expired()) state->_openResult(ts);
+        },
+        m_list->widget());
 }
 
 void ChatSearchRequestWidget::buildList()
@@ -226,7 +231,10 @@ int ChatSearchRequestWidget::boxHeight() const
     return int(std::floor(std::clamp(content, double(kMinHeight), std::max(double(kMinHeight), maxHeight))));
 }
 
-QSize ChatSearchRequestWidget::sizeHint() const { return {width() > 0 ? width() : 400, boxHeight() + kBorderHeight}; }
+QSize ChatSearchRequestWidget::sizeHint() const
+{
+    return {width() > 0 ? width() : 400, boxHeight() + kBorderHeight};
+}
 
 void ChatSearchRequestWidget::resizeEvent(QResizeEvent* event)
 {
@@ -248,7 +256,8 @@ void ChatSearchRequestWidget::place()
         }
         if (m_moreRow) {
             m_moreRow->setGeometry(0, y, innerWidth, m_moreRow->height());
-            if (QWidget* wait = m_moreRow->findChild<QWidget*>()) wait->move((innerWidth - wait->width()) / 2, kRowSpace);
+            if (QWidget* wait = m_moreRow->findChild<QWidget*>())
+                wait->move((innerWidth - wait->width()) / 2, kRowSpace);
             y += m_moreRow->height();
         }
         inner->resize(innerWidth, std::max(1, y));

@@ -33,9 +33,9 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
     : QWidget(parent), m_ctx(ctx), m_context(std::move(context))
 {
     setObjectName("chatSearchResult");
-    m_scrollController = std::make_unique<ChatHistoryScrollController>(
-        HistoryLog{[&ctx](const std::string& t) { ctx.log.panic(QString::fromStdString(t)); },
-                   [&ctx](const std::string& t) { ctx.log.debug(QString::fromStdString(t)); }});
+    m_scrollController = std::make_unique<ChatHistoryScrollController>(HistoryLog{
+        [&ctx](const std::string& t) { ctx.log.panic(QString::fromStdString(t)); },
+        [&ctx](const std::string& t) { ctx.log.debug(QString::fromStdString(t)); }});
     m_view = new HistoryView(
         ctx,
         [this](HistoryItem& item, double) -> std::shared_ptr<Elements::Element> {
@@ -72,11 +72,12 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
         Widgets::TintedIcon::paint(ctx, p, up, "assets/img/chevron-down.svg", white);
         p.restore();
     };
-    m_button = new Widgets::RoundLink(kButtonSize, QColor::fromRgba(Widgets::KitColors::accent), icon,
-                                      [this, alive] {
-                                          if (!alive.expired()) _moveToFoundMessage();
-                                      },
-                                      false, m_buttonBox);
+    m_button = new Widgets::RoundLink(
+        kButtonSize, QColor::fromRgba(Widgets::KitColors::accent), icon,
+        [this, alive] {
+            if (!alive.expired()) _moveToFoundMessage();
+        },
+        false, m_buttonBox);
     m_button->setObjectName("moveToFoundButton");
     auto* shadow = new QGraphicsDropShadowEffect(m_buttonBox);
     shadow->setColor(QColor::fromRgba(Widgets::KitColors::shadow));
@@ -140,14 +141,16 @@ void ChatSearchResultWidget::_setResult(std::shared_ptr<TKD::Zaz::ZazSearchResul
             m_chain = std::make_unique<ZazChatChain>(m_context->chat);
             m_found = std::make_unique<ZazFoundResult>(m_result);
             TKD::Lifetime::Token alive = m_lifetime.token();
-            MsgHistoryModel::Deps deps{*m_chain, m_scrollController.get(),
-                                       [this, alive] {
-                                           if (!alive.expired()) m_view->requestLayout();
-                                       },
-                                       m_ctx.scheduler(),
-                                       [this](MsgHandle message) { return makeItem(message); },
-                                       HistoryLog{[this](const std::string& t) { m_ctx.log.panic(QString::fromStdString(t)); },
-                                                  [this](const std::string& t) { m_ctx.log.debug(QString::fromStdString(t)); }}};
+            MsgHistoryModel::Deps deps{
+                *m_chain,
+                m_scrollController.get(),
+                [this, alive] {
+                    if (!alive.expired()) m_view->requestLayout();
+                },
+                m_ctx.scheduler(),
+                [this](MsgHandle message) { return makeItem(message); },
+                HistoryLog{[this](const std::string& t) { m_ctx.log.panic(QString::fromStdString(t)); },
+                           [this](const std::string& t) { m_ctx.log.debug(QString::fromStdString(t)); }}};
             m_model = std::make_unique<SRMsgHistoryModel>(*m_found, deps);
             m_scrollController->jumpTo(0);
             m_view->setModel(m_model.get(), m_scrollController.get());

@@ -49,7 +49,8 @@ protected:
             p.translate(-r.center());
         }
         Widgets::TintedIcon::paint(m_ctx, p, r, "assets/img/chevron-down.svg",
-                                   QColor::fromRgba(m_enabled ? Widgets::KitColors::darkText : Widgets::KitColors::grey));
+                                   QColor::fromRgba(m_enabled ? Widgets::KitColors::darkText
+                                                              : Widgets::KitColors::grey));
     }
 
 private:
@@ -62,7 +63,10 @@ private:
 
 ChatSearchState::ChatSearchState(TKD::UiContext& ctx) : m_ctx(ctx) {}
 
-ChatSearchState::~ChatSearchState() { dispose(); }
+ChatSearchState::~ChatSearchState()
+{
+    dispose();
+}
 
 void ChatSearchState::initForChat(std::shared_ptr<TKD::Zaz::ZazChat> chat, std::function<void()> onChanged)
 {
@@ -106,7 +110,10 @@ QWidget* ChatSearchState::buildInput(QWidget* parent)
     return m_row;
 }
 
-bool ChatSearchState::inputHasFocus() const { return m_input && m_input->field()->hasFocus(); }
+bool ChatSearchState::inputHasFocus() const
+{
+    return m_input && m_input->field()->hasFocus();
+}
 
 void ChatSearchState::onSearchTextChanged(const QString& text)
 {
@@ -152,8 +159,10 @@ QWidget* ChatSearchState::resultWidget(QWidget* parent)
         m_ctx.log.panic("Search result is not exists for result widget");
         return new QWidget(parent);
     }
-    if (!m_resultWidget) m_resultWidget = new ChatSearchResultWidget(m_ctx, m_result, m_context, m_openCount, parent);
-    else m_resultWidget->didUpdateWidget(m_result, m_openCount);
+    if (!m_resultWidget)
+        m_resultWidget = new ChatSearchResultWidget(m_ctx, m_result, m_context, m_openCount, parent);
+    else
+        m_resultWidget->didUpdateWidget(m_result, m_openCount);
     return m_resultWidget;
 }
 
@@ -178,7 +187,10 @@ int ChatSearchState::addListener(std::function<void()> listener)
     return id;
 }
 
-void ChatSearchState::removeListener(int id) { m_listeners.erase(id); }
+void ChatSearchState::removeListener(int id)
+{
+    m_listeners.erase(id);
+}
 
 void ChatSearchState::_notify()
 {

@@ -21,8 +21,11 @@ void ChatUtils::leaveChat(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::Z
 void ChatUtils::deleteChat(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat)
 {
     Widgets::TallikConfirmDialog::push(
-        ctx, [chat] { if (chat) chat->remove(); }, "Are you sure you want to delete this conversation?",
-        "Delete conversation");
+        ctx,
+        [chat] {
+            if (chat) chat->remove();
+        },
+        "Are you sure you want to delete this conversation?", "Delete conversation");
 }
 
 void ChatUtils::deleteMessage(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,

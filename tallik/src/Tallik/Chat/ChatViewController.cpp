@@ -17,7 +17,10 @@ ChatViewController::~ChatViewController()
     if (auto* state = m_ctx.findSingle<TKD::Zaz::ZazState>()) state->removeListener(m_selection);
 }
 
-ChatViewController& ChatViewController::instance(TKD::UiContext& ctx) { return ctx.single<ChatViewController>(); }
+ChatViewController& ChatViewController::instance(TKD::UiContext& ctx)
+{
+    return ctx.single<ChatViewController>();
+}
 
 void ChatViewController::selectChat(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat)
 {

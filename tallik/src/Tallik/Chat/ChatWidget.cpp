@@ -72,7 +72,8 @@ QWidget* spansRow(const std::vector<std::pair<QString, QRgb>>& spans)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (const auto& [text, color] : spans)
-        layout->addWidget(Widgets::KitLabel::make(text, Widgets::KitFont::regular(kInfoTextSize), QColor::fromRgba(color)));
+        layout->addWidget(Widgets::KitLabel::make(text, Widgets::KitFont::regular(kInfoTextSize),
+                                                  QColor::fromRgba(color)));
     return row;
 }
 
@@ -117,8 +118,10 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] {
         if (m_stack->currentWidget() != m_screen || !m_shownChat) return;
-        if (m_searchPanelOn) m_search->requestFocus();
-        else turnSearchPanel(true);
+        if (m_searchPanelOn)
+            m_search->requestFocus();
+        else
+            turnSearchPanel(true);
     });
     build();
 }
@@ -143,9 +146,15 @@ bool ChatWidget::isOnScreen(const ZazChat& chat) const
            !w->isMinimized();
 }
 
-QWidget* ChatWidget::infoLine() const { return m_frame->line(); }
+QWidget* ChatWidget::infoLine() const
+{
+    return m_frame->line();
+}
 
-void ChatWidget::update_() { build(); }
+void ChatWidget::update_()
+{
+    build();
+}
 
 void ChatWidget::followChat(const std::shared_ptr<ZazChat>& chat)
 {
@@ -234,9 +243,14 @@ QWidget* ChatWidget::buildHeader()
     const std::shared_ptr<ZazChat>& chat = m_shownChat;
     QPointer<ChatWidget> self(this);
     ChatHeader::Actions actions;
-    actions.openProfile = [self] { if (self) self->openChatProfile(); };
-    actions.closeSearch = [self] { if (self) self->turnSearchPanel(false); };
-    QWidget* avatar = ChatScreenHooks::of(m_ctx).chatAvatar(chat, ChatHeader::kAvatarSize, ChatHeader::kAvatarSize, nullptr);
+    actions.openProfile = [self] {
+        if (self) self->openChatProfile();
+    };
+    actions.closeSearch = [self] {
+        if (self) self->turnSearchPanel(false);
+    };
+    QWidget* avatar =
+        ChatScreenHooks::of(m_ctx).chatAvatar(chat, ChatHeader::kAvatarSize, ChatHeader::kAvatarSize, nullptr);
     if (m_searchPanelOn) return new ChatHeader(m_ctx, avatar, m_search->buildInput(m_screen), actions, m_screen);
 
     ChatHeader::Facts facts;
@@ -278,9 +292,15 @@ QWidget* ChatWidget::buildHeader()
     m_hasCall = facts.hasCall;
     facts.joined = facts.hasCall && chat->isJoinedInChatCall();
     facts.canStartCall = chat->canStartCall();
-    actions.askUnblock = [self] { if (self && self->m_blocked) Utils::BlockList::of(self->m_ctx).askForUnblock(*self->m_blocked); };
-    actions.startCall = [self] { if (self) self->startCall(); };
-    actions.showOptions = [self] { if (self) self->showChatOptions(self->m_blocked); };
+    actions.askUnblock = [self] {
+        if (self && self->m_blocked) Utils::BlockList::of(self->m_ctx).askForUnblock(*self->m_blocked);
+    };
+    actions.startCall = [self] {
+        if (self) self->startCall();
+    };
+    actions.showOptions = [self] {
+        if (self) self->showChatOptions(self->m_blocked);
+    };
     return new ChatHeader(m_ctx, avatar, facts, actions, m_screen);
 }
 
@@ -318,7 +338,8 @@ QWidget* ChatWidget::buildInfoLine(const QString& typing)
     QWidget* price = buildPriceLine();
     QWidget* writing = nullptr;
     if (!typing.isEmpty()) {
-        writing = new Widgets::WritingText(m_ctx, typing, Widgets::TextLook{kInfoTextSize, QFont::Normal, KitColors::grey}, 1, true);
+        writing = new Widgets::WritingText(m_ctx, typing,
+                                           Widgets::TextLook{kInfoTextSize, QFont::Normal, KitColors::grey}, 1, true);
         writing->setObjectName("chatTypingLine");
     }
     if (!price || !writing) return price ? price : writing;
@@ -341,10 +362,14 @@ std::vector<CMItem> ChatWidget::chatOptions(const std::optional<Contact>& blocke
     TKD::UiContext& ctx = m_ctx;
     const bool groupLinked = chat->hasGroup();
     const bool isPrivate = chat->kind() == ZazChat::Type::Private;
-    items.emplace_back("Search", [self] { if (self) self->turnSearchPanel(true); });
+    items.emplace_back("Search", [self] {
+        if (self) self->turnSearchPanel(true);
+    });
     if (!groupLinked && !isPrivate) {
         items.emplace_back("Edit chat profile", [&ctx, chat] { ChatScreenHooks::of(ctx).editChatProfile(chat); });
-        items.emplace_back("Manage", [self] { if (self) self->openChatProfile(); });
+        items.emplace_back("Manage", [self] {
+            if (self) self->openChatProfile();
+        });
     }
     if (!groupLinked)
         items.emplace_back("Add member", [&ctx, chat, isPrivate] {
@@ -357,7 +382,9 @@ std::vector<CMItem> ChatWidget::chatOptions(const std::optional<Contact>& blocke
         if (blocked)
             items.emplace_back("Unblock " + kind, [&ctx, b = *blocked] { Utils::BlockList::of(ctx).askForUnblock(b); });
         else
-            items.emplace_back("Block " + kind, [self] { if (self) self->blockPeer(); });
+            items.emplace_back("Block " + kind, [self] {
+                if (self) self->blockPeer();
+            });
     }
     if (!groupLinked && !isPrivate) items.emplace_back("Leave", [&ctx, chat] { ChatUtils::leaveChat(ctx, chat); });
     return items;
@@ -473,7 +500,10 @@ void ChatWidget::onChatBlocked(ZazChat& chat)
     Widgets::TallikWarningDialog::show(m_ctx, "This chat is blocked by peer", "Blocked", options);
 }
 
-void ChatWidget::onMembersChanged(ZazChat&) { update_(); }
+void ChatWidget::onMembersChanged(ZazChat&)
+{
+    update_();
+}
 
 void ChatWidget::onGroupInfoChanged(uint64_t groupId)
 {

@@ -4,6 +4,9 @@
 
 namespace Tallik::Chat {
 
-ChatsListHooks& ChatsListHooks::of(TKD::UiContext& ctx) { return ctx.single<ChatsListHooks>(); }
+ChatsListHooks& ChatsListHooks::of(TKD::UiContext& ctx)
+{
+    return ctx.single<ChatsListHooks>();
+}
 
 } // namespace Tallik::Chat

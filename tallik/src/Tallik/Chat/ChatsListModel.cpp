@@ -18,7 +18,10 @@ namespace {
 using TKD::Zaz::ZazChat;
 using TKD::Zaz::ZazGroupInfo;
 
-QString keyOf(const QString& name) { return name.toLower().trimmed(); }
+QString keyOf(const QString& name)
+{
+    return name.toLower().trimmed();
+}
 
 } // namespace
 
@@ -236,8 +239,10 @@ void ChatsListModel::onChatsListChanged()
 {
     listenToChats();
     m_filterText.clear();
-    if (!m_busy && normalize(m_searchText).isEmpty()) syncPlain();
-    else rebuild();
+    if (!m_busy && normalize(m_searchText).isEmpty())
+        syncPlain();
+    else
+        rebuild();
 }
 
 void ChatsListModel::syncPlain()
@@ -286,7 +291,10 @@ void ChatsListModel::allRowsChanged()
     if (n > 0) Q_EMIT dataChanged(index(0), index(n - 1));
 }
 
-void ChatsListModel::onChatChanged(ZazChat& chat) { chatRowChanged(chat); }
+void ChatsListModel::onChatChanged(ZazChat& chat)
+{
+    chatRowChanged(chat);
+}
 
 void ChatsListModel::onNewMessage(ZazChat& chat, tkd_zaz_msg*, uint32_t flags)
 {
@@ -298,11 +306,20 @@ void ChatsListModel::onMessageChanged(ZazChat& chat, tkd_zaz_msg* message)
     if (message && message == chat.lastMessageImpl()) chatRowChanged(chat);
 }
 
-void ChatsListModel::onMessageRemoved(ZazChat& chat, uint64_t) { chatRowChanged(chat); }
+void ChatsListModel::onMessageRemoved(ZazChat& chat, uint64_t)
+{
+    chatRowChanged(chat);
+}
 
-void ChatsListModel::onEditorStateChanged() { allRowsChanged(); }
+void ChatsListModel::onEditorStateChanged()
+{
+    allRowsChanged();
+}
 
-void ChatsListModel::onUnreadCountChanged() { allRowsChanged(); }
+void ChatsListModel::onUnreadCountChanged()
+{
+    allRowsChanged();
+}
 
 void ChatsListModel::onUserChanged(tkd_zaz_user* user)
 {

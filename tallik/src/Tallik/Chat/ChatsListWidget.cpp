@@ -37,7 +37,9 @@ using TKD::Zaz::ZazChat;
 ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazPersona> persona, OnTap onTap,
                                  std::shared_ptr<Utils::TextController> searchController,
                                  std::shared_ptr<ZazChat> selectedChat, bool withMenu, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_onTap(std::move(onTap)),
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_onTap(std::move(onTap)),
       m_controller(searchController ? std::move(searchController) : std::make_shared<Utils::TextController>()),
       m_withMenu(withMenu)
 {
@@ -76,8 +78,7 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
     m_delegate->setOnAnimated([this] { scheduleTick(); });
     QObject::connect(m_view, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex i = m_view->indexAt(at);
-        if (i.isValid())
-            showMenu(i.row(), Widgets::OverlayLayer::toWindow(m_ctx, m_view->viewport(), QPointF(at)));
+        if (i.isValid()) showMenu(i.row(), Widgets::OverlayLayer::toWindow(m_ctx, m_view->viewport(), QPointF(at)));
     });
 
     m_controller->bind(m_search->field());
@@ -126,9 +127,15 @@ QWidget* ChatsListWidget::buildItem(TKD::UiContext& ctx, const std::shared_ptr<Z
     return new ChatListItemWidget(ctx, chat, std::move(onTap), parent);
 }
 
-void ChatsListWidget::setPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona) { m_model->setPersona(persona); }
+void ChatsListWidget::setPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona)
+{
+    m_model->setPersona(persona);
+}
 
-void ChatsListWidget::setSelectedChat(const std::shared_ptr<ZazChat>& chat) { m_model->setSelectedChat(chat); }
+void ChatsListWidget::setSelectedChat(const std::shared_ptr<ZazChat>& chat)
+{
+    m_model->setSelectedChat(chat);
+}
 
 // While a row types or waits, its dots and spinner move on every 330 ms.
 void ChatsListWidget::scheduleTick()
@@ -170,17 +177,18 @@ void ChatsListWidget::hoverAt(std::optional<QPoint> pos)
         if (shown) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
         m_tipRect = *mark;
         QPointer<ChatsListWidget> self(this);
-        auto item = std::make_unique<Widgets::TooltipOverlayItem>(
-            m_ctx,
-            Widgets::OverlayAnchor(m_view->viewport(),
-                                   [self]() -> std::optional<QRect> {
-                                       if (!self) return std::nullopt;
-                                       return self->m_tipRect;
-                                   }),
-            Widgets::VerifiedInfo::_createInfo(), Widgets::TooltipOverlayItem::Direction::vertical, Qt::white, false,
-            [self] {
-                if (self) self->m_tipId = -1;
-            });
+        auto item =
+            std::make_unique<Widgets::TooltipOverlayItem>(m_ctx,
+                                                          Widgets::OverlayAnchor(m_view->viewport(),
+                                                                                 [self]() -> std::optional<QRect> {
+                                                                                     if (!self) return std::nullopt;
+                                                                                     return self->m_tipRect;
+                                                                                 }),
+                                                          Widgets::VerifiedInfo::_createInfo(),
+                                                          Widgets::TooltipOverlayItem::Direction::vertical, Qt::white,
+                                                          false, [self] {
+                                                              if (self) self->m_tipId = -1;
+                                                          });
         m_tipId = item->id();
         shown = item.get();
         Widgets::OverlayLayer::showTooltip(m_ctx, std::move(item));
@@ -199,9 +207,7 @@ void ChatsListWidget::tapRow(int row)
         if (m_model->chatsList() && m_onTap)
             if (std::shared_ptr<ZazChat> chat = m_model->chatsList()->chatWithId(r.group.chatId)) m_onTap(chat);
         return;
-    case ChatsListModel::RowKind::suggestion:
-        tapSuggestion(r.suggestion);
-        return;
+    case ChatsListModel::RowKind::suggestion: tapSuggestion(r.suggestion); return;
     }
 }
 
@@ -252,7 +258,8 @@ void ChatsListWidget::tapSuggestion(uint32_t index)
 // dialog; a number of no service user gets the not-supported error.
 void ChatsListWidget::openNumber(const QString& number)
 {
-    m_ctx.log.debug("Start chat for suggested number " + QString::fromStdString(Log::maskedNumber(number.toStdString())));
+    m_ctx.log.debug("Start chat for suggested number " +
+                    QString::fromStdString(Log::maskedNumber(number.toStdString())));
     QPointer<ChatsListWidget> self(this);
     auto withEntry = [self](const TKD::Zaz::ZazNLCEntry& entry) {
         if (self && entry.userId != 0) self->startChatWith(entry.userId);

@@ -40,12 +40,14 @@ QWidget* chip(const QString& name, std::function<void()> onTap)
     auto* box = new QWidget;
     box->setObjectName("contactChip");
     box->setAutoFillBackground(false);
-    box->setStyleSheet("#contactChip { background: " + KitColors::css(KitColors::lightAccent) + "; border-radius: 14px; }");
+    box->setStyleSheet("#contactChip { background: " + KitColors::css(KitColors::lightAccent) +
+                       "; border-radius: 14px; }");
     box->setAttribute(Qt::WA_StyledBackground);
     box->setFixedHeight(28);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 0, 10, 0);
-    row->addWidget(KitLabel::make(name + QString::fromUtf8("  \u00d7"), KitFont::regular(14), QColor::fromRgba(KitColors::darkText)));
+    row->addWidget(KitLabel::make(name + QString::fromUtf8("  \u00d7"), KitFont::regular(14),
+                                  QColor::fromRgba(KitColors::darkText)));
     attachTap(box, std::move(onTap));
     return box;
 }
@@ -91,7 +93,10 @@ CompactContactPicker::~CompactContactPicker()
     if (m_ownsFilter && m_filter) m_filter->destroy();
 }
 
-int CompactContactPicker::chipCount() const { return m_chips->count(); }
+int CompactContactPicker::chipCount() const
+{
+    return m_chips->count();
+}
 
 void CompactContactPicker::toggle(ZazContactsSelectorModel& model, const std::shared_ptr<ZazContact>& contact)
 {
@@ -165,9 +170,12 @@ void CompactContactPicker::updateSuggestions()
     closeSuggestions();
     m_suggestionsId = OverlayLayer::nextId(m_ctx);
     QPointer<CompactContactPicker> self(this);
-    OverlayLayer::pushItem(m_ctx, std::make_unique<SuggestionsItem>(m_suggestionsId, [self, id = m_suggestionsId] {
-        if (self && self->m_suggestionsId == id) self->m_suggestionsId = 0;
-    }, OverlayAnchor(this), list));
+    OverlayLayer::pushItem(m_ctx, std::make_unique<SuggestionsItem>(
+                                      m_suggestionsId,
+                                      [self, id = m_suggestionsId] {
+                                          if (self && self->m_suggestionsId == id) self->m_suggestionsId = 0;
+                                      },
+                                      OverlayAnchor(this), list));
 }
 
 void CompactContactPicker::closeSuggestions()

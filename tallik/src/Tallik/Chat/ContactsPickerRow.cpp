@@ -34,7 +34,8 @@ ContactsPickerRow::ContactsPickerRow(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
     name->setObjectName("contactName");
     texts->addWidget(name);
     if (!m_contact->defaultNumber().isEmpty())
-        texts->addWidget(KitLabel::make(m_contact->defaultNumber(), KitFont::regular(12), QColor::fromRgba(KitColors::grey)));
+        texts->addWidget(KitLabel::make(m_contact->defaultNumber(), KitFont::regular(12),
+                                        QColor::fromRgba(KitColors::grey)));
     row->addLayout(texts, 1);
     auto tap = [this] { this->tap(); };
     if (withCheckBox) {

@@ -106,14 +106,18 @@ void ContactsPickerWidget::tapContact(const std::shared_ptr<ZazContact>& contact
 
 QWidget* ContactsPickerWidget::noResults()
 {
-    auto* label = Widgets::KitLabel::make("No results", Widgets::KitFont::regular(16), QColor::fromRgba(Widgets::KitColors::grey));
+    auto* label = Widgets::KitLabel::make("No results", Widgets::KitFont::regular(16),
+                                          QColor::fromRgba(Widgets::KitColors::grey));
     label->setObjectName("noResults");
     label->setAlignment(Qt::AlignHCenter);
     label->setContentsMargins(0, 20, 0, 20);
     return label;
 }
 
-int ContactsPickerWidget::rowCount() const { return m_rows->count(); }
+int ContactsPickerWidget::rowCount() const
+{
+    return m_rows->count();
+}
 
 QWidget* ContactsPickerWidget::row(int index) const
 {

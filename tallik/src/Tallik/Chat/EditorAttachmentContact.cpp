@@ -23,7 +23,10 @@ QWidget* EditorAttachmentContact::buildListItemWidget(TKD::UiContext& ctx, QWidg
     return box;
 }
 
-void EditorAttachmentContact::addMore(EditorAttachmentsList& list) { list.addNewContact(); }
+void EditorAttachmentContact::addMore(EditorAttachmentsList& list)
+{
+    list.addNewContact();
+}
 
 void EditorAttachmentContact::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&,
                                                    std::function<void(bool)>)
@@ -34,8 +37,10 @@ void EditorAttachmentContact::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& tas
     task.contactResolver = [ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& c,
                                  std::function<void(std::optional<QString>)> done) {
         if (!c) return done(std::nullopt);
-        Utils::ContactTransfer::createVCardFileFromContact(*ctx, *c)->then(
-            [done](const std::optional<QString>* path, std::exception_ptr) { done(path ? *path : std::nullopt); });
+        Utils::ContactTransfer::createVCardFileFromContact(*ctx, *c)->then([done](const std::optional<QString>* path,
+                                                                                  std::exception_ptr) {
+            done(path ? *path : std::nullopt);
+        });
     };
 }
 

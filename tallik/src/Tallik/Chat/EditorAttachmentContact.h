@@ -17,8 +17,7 @@ class EditorAttachmentContact : public EditorAttachment {
 public:
     EditorAttachmentContact(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact_)
         : m_ctx(ctx), contact(std::move(contact_))
-    {
-    }
+    {}
 
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
     bool isSupportManyItems() const override { return true; }

@@ -59,7 +59,10 @@ QWidget* EditorAttachmentRegularFile::buildListItemWidget(TKD::UiContext& ctx, Q
     return box;
 }
 
-void EditorAttachmentRegularFile::addMore(EditorAttachmentsList& list) { list.addNewFile(); }
+void EditorAttachmentRegularFile::addMore(EditorAttachmentsList& list)
+{
+    list.addNewFile();
+}
 
 void EditorAttachmentRegularFile::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&,
                                                        std::function<void(bool)>)

@@ -58,8 +58,8 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(5.5, 0.5, -5.5, -0.5), 8, 8);
         const QRect icon(width() / 2 - 20, height() / 2 - 20, 40, 40);
         p.drawPixmap(icon, Style::AssetStore::of(m_ctx).pixmap("assets/img/add.svg", icon.size(),
-                                                                QColor::fromRgba(KitColors::dimmedAccent),
-                                                                devicePixelRatioF()));
+                                                               QColor::fromRgba(KitColors::dimmedAccent),
+                                                               devicePixelRatioF()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -90,8 +90,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(KitColors::withAlpha(KitColors::black, 140)));
         p.drawEllipse(rect());
-        p.drawPixmap(QRect(3, 3, 9, 9),
-                     Style::AssetStore::of(m_ctx).pixmap("assets/img/close.svg", QSize(9, 9), Qt::white, devicePixelRatioF()));
+        p.drawPixmap(QRect(3, 3, 9, 9), Style::AssetStore::of(m_ctx).pixmap("assets/img/close.svg", QSize(9, 9),
+                                                                            Qt::white, devicePixelRatioF()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -135,7 +135,8 @@ EditorAttachmentsList::EditorAttachmentsList(TKD::UiContext& ctx, std::shared_pt
         dialog->setFileMode(QFileDialog::ExistingFiles);
         Utils::FileDialogFolder::prepare(ctx, dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [done](const QStringList& files) { done(files); });
+        QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
+                         [done](const QStringList& files) { done(files); });
         QObject::connect(dialog, &QFileDialog::rejected, dialog, [done] { done({}); });
         dialog->open();
     };
@@ -155,7 +156,10 @@ void EditorAttachmentsList::bind(std::shared_ptr<TKD::Zaz::ZazChat> chat,
     m_state = std::move(state);
 }
 
-size_t EditorAttachmentsList::count() const { return m_state ? m_state->attachments.size() : 0; }
+size_t EditorAttachmentsList::count() const
+{
+    return m_state ? m_state->attachments.size() : 0;
+}
 
 void EditorAttachmentsList::changed()
 {
@@ -178,8 +182,10 @@ void EditorAttachmentsList::tryAddElement(const std::shared_ptr<TKD::Zaz::ZazCon
 void EditorAttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment)
 {
     if (m_state && attachment) {
-        if (m_state->attachments.size() < kLimit) m_state->attachments.push_back(std::move(attachment));
-        else showError();
+        if (m_state->attachments.size() < kLimit)
+            m_state->attachments.push_back(std::move(attachment));
+        else
+            showError();
     }
     changed();
 }
@@ -281,9 +287,11 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
     std::optional<QString> noteText;
     if (!m_isLimitErrorShown && m_state)
         for (const auto& a : m_state->attachments)
-            if (auto* kind = dynamic_cast<EditorAttachment*>(a.get()); kind && (noteText = kind->buildNoteWidget())) break;
+            if (auto* kind = dynamic_cast<EditorAttachment*>(a.get()); kind && (noteText = kind->buildNoteWidget()))
+                break;
     if (m_isLimitErrorShown) {
-        noteRow->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", QSize(18, 18), QColor::fromRgba(KitColors::red)));
+        noteRow->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", QSize(18, 18),
+                                         QColor::fromRgba(KitColors::red)));
         auto* label = new QLabel("You can only send up to 10 files at a time", note);
         label->setObjectName("AttachmentsLimitError");
         label->setFont(KitFont::regular(14));
@@ -320,14 +328,16 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
         } else if (QWidget* content = kind->buildListItemWidget(m_ctx, tile)) {
             content->setGeometry(0, 0, kTileWidth, kTileHeight);
         }
-        auto* remove = new RemoveButton(m_ctx, [this, i] { removeAt(i); }, tile);
+        auto* remove = new RemoveButton(
+            m_ctx, [this, i] { removeAt(i); }, tile);
         remove->move(kTileWidth - 11 - remove->width(), 6);
         remove->raise();
         tiles->addWidget(tile);
     }
     auto* first = n ? dynamic_cast<EditorAttachment*>(m_state->attachments.front().get()) : nullptr;
     if (first && first->isSupportManyItems() && n < kLimit)
-        tiles->addWidget(new AddMoreTile(m_ctx, [this] { addMoreAttachments(); }, row));
+        tiles->addWidget(new AddMoreTile(
+            m_ctx, [this] { addMoreAttachments(); }, row));
     tiles->addStretch(1);
     scroll->setWidget(row);
     column->addWidget(scroll);

@@ -18,10 +18,13 @@ namespace KitFont = Widgets::KitFont;
 
 EditorStdAttachmentTile::EditorStdAttachmentTile(TKD::UiContext& ctx, QString title, QString subtitle, QString icon,
                                                  bool reversed, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_icon(std::move(icon)),
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_title(std::move(title)),
+      m_subtitle(std::move(subtitle)),
+      m_icon(std::move(icon)),
       m_reversed(reversed)
-{
-}
+{}
 
 namespace {
 

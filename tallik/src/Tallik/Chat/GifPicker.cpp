@@ -22,7 +22,10 @@ namespace KitColors = Widgets::KitColors;
 
 GifPicker::GifPicker(TKD::UiContext& ctx, const QString& apiKey, OnChosen chosen, std::function<void()> closed,
                      QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_client(std::make_shared<GiphyClient>(ctx, apiKey)), m_chosen(std::move(chosen)),
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_client(std::make_shared<GiphyClient>(ctx, apiKey)),
+      m_chosen(std::move(chosen)),
       m_closed(std::move(closed))
 {
     setObjectName("GifPickerPanel");
@@ -45,11 +48,12 @@ GifPicker::GifPicker(TKD::UiContext& ctx, const QString& apiKey, OnChosen chosen
     };
     m_search = new Widgets::SearchInput(ctx, options, this);
     top->addWidget(m_search, 1);
-    auto* close = new Widgets::AssetIcon(ctx, "assets/img/close.svg", QSize(20, 20), QColor::fromRgba(KitColors::grey),
-                                         [this, alive] {
-                                             if (!alive.expired() && m_closed) m_closed();
-                                         },
-                                         this);
+    auto* close = new Widgets::AssetIcon(
+        ctx, "assets/img/close.svg", QSize(20, 20), QColor::fromRgba(KitColors::grey),
+        [this, alive] {
+            if (!alive.expired() && m_closed) m_closed();
+        },
+        this);
     close->setObjectName("GifPickerClose");
     top->addWidget(close, 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -78,7 +82,10 @@ GifPicker::GifPicker(TKD::UiContext& ctx, const QString& apiKey, OnChosen chosen
     setQuery(QString());
 }
 
-GifPicker::~GifPicker() { m_client->close(); }
+GifPicker::~GifPicker()
+{
+    m_client->close();
+}
 
 void GifPicker::setQuery(const QString& text)
 {

@@ -36,7 +36,10 @@ void GifPickerGrid::append(const std::vector<TKL::Giphy::GiphyRecord>& records)
     relayoutCells();
 }
 
-int GifPickerGrid::columns() const { return std::max(1, (width() + kGap) / (kMinCell + kGap)); }
+int GifPickerGrid::columns() const
+{
+    return std::max(1, (width() + kGap) / (kMinCell + kGap));
+}
 
 QRectF GifPickerGrid::cellRect(size_t i) const
 {
@@ -117,7 +120,10 @@ void GifPickerGrid::paintEvent(QPaintEvent* event)
     }
 }
 
-void GifPickerGrid::resizeEvent(QResizeEvent*) { relayoutCells(); }
+void GifPickerGrid::resizeEvent(QResizeEvent*)
+{
+    relayoutCells();
+}
 
 void GifPickerGrid::mouseReleaseEvent(QMouseEvent* event)
 {

@@ -29,8 +29,8 @@ public:
     static constexpr int kCacheArea = 250;
 
     // visible: the shown part of the grid, in its coordinates.
-    GifPickerGrid(TKD::UiContext& ctx, std::function<QRect()> visible, std::function<void(const TKL::Giphy::GiphyRecord&)> chosen,
-                  QWidget* parent = nullptr);
+    GifPickerGrid(TKD::UiContext& ctx, std::function<QRect()> visible,
+                  std::function<void(const TKL::Giphy::GiphyRecord&)> chosen, QWidget* parent = nullptr);
     ~GifPickerGrid() override;
 
     void clear();

@@ -22,7 +22,8 @@ GiphyPreview::GiphyPreview(TKD::UiContext& ctx, const QString& gifId, std::funct
         [&ctx](QPainter& p, const QRectF& box) {
             p.drawPixmap(box.adjusted(4, 4, -4, -4),
                          Style::AssetStore::of(ctx).pixmap("assets/img/close.svg", QSize(12, 12),
-                                                           QColor::fromRgba(KitColors::red), p.device()->devicePixelRatioF()),
+                                                           QColor::fromRgba(KitColors::red),
+                                                           p.device()->devicePixelRatioF()),
                          QRectF());
         },
         std::move(onClose), false, this);

@@ -20,8 +20,8 @@ class GroupChatInfoAvatar : public QWidget {
 public:
     static constexpr double kBlurSigma = 10;
 
-    GroupChatInfoAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, double radius,
-                        bool withBackdrop, QWidget* parent = nullptr);
+    GroupChatInfoAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, double radius, bool withBackdrop,
+                        QWidget* parent = nullptr);
 
     // The area's avatar: the square alone when width >= height, else over the blurred copy.
     static QWidget* build(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat, double width,

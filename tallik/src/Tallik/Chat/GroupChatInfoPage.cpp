@@ -47,12 +47,17 @@ namespace {
 constexpr QRgb kRowBorder = KitColors::lightGreyFill;
 constexpr int kBarHeight = 45;
 
-std::shared_ptr<TKD::Zaz::ZazPersona> persona(TKD::UiContext& ctx) { return TKD::Zaz::ZazState::of(ctx).selectedPersona(); }
+std::shared_ptr<TKD::Zaz::ZazPersona> persona(TKD::UiContext& ctx)
+{
+    return TKD::Zaz::ZazState::of(ctx).selectedPersona();
+}
 
 } // namespace
 
 GroupChatInfoPage::GroupChatInfoPage(TKD::UiContext& ctx, std::shared_ptr<ZazChat> chat_)
-    : PageWithMenu(false), chat(std::move(chat_)), m_ctx(ctx),
+    : PageWithMenu(false),
+      chat(std::move(chat_)),
+      m_ctx(ctx),
       m_scrollController(std::make_unique<Utils::KeepScrollController>())
 {
     if (chat) {
@@ -72,7 +77,10 @@ void GroupChatInfoPage::onMembersChanged(ZazChat&)
     _updateSearch();
 }
 
-void GroupChatInfoPage::onChatChanged(ZazChat&) { update(); }
+void GroupChatInfoPage::onChatChanged(ZazChat&)
+{
+    update();
+}
 
 void GroupChatInfoPage::setSearchText(const QString& text)
 {
@@ -212,7 +220,8 @@ QWidget* GroupChatInfoPage::_buildMember(int index)
     layout->setSpacing(0);
     auto user = std::make_shared<TKD::Zaz::ZazUser>(m_ctx, member.user ? member.user->handle() : nullptr, uid);
     if (user->handle()) user->load();
-    QWidget* avatar = UserAvatar::build(m_ctx, user, 40, 40, {.borderType = AvatarBorderType::dual, .showStatus = false});
+    QWidget* avatar =
+        UserAvatar::build(m_ctx, user, 40, 40, {.borderType = AvatarBorderType::dual, .showStatus = false});
     attachTap(avatar, [this, uid] { showContact(uid); });
     layout->addWidget(avatar);
     layout->addSpacing(12);
@@ -225,7 +234,8 @@ QWidget* GroupChatInfoPage::_buildMember(int index)
     chatIcon->setObjectName("memberMessage");
     layout->addWidget(chatIcon);
     layout->addSpacing(16);
-    auto* dots = new AssetIcon(m_ctx, "assets/img/dots-vertical.svg", {20, 20}, std::nullopt, [this, index] { openMemberMenu(index); });
+    auto* dots = new AssetIcon(m_ctx, "assets/img/dots-vertical.svg", {20, 20}, std::nullopt,
+                               [this, index] { openMemberMenu(index); });
     dots->setObjectName("memberOptions");
     layout->addWidget(dots);
     return row;
@@ -271,14 +281,19 @@ std::vector<CMItem> GroupChatInfoPage::pageMenu()
     auto act = [this](auto fn) { return std::function<void()>(whileAlive(*this, fn)); };
     const bool muted = chat->isMuted();
     std::vector<CMItem> items;
-    items.emplace_back("Edit chat profile", act([](GroupChatInfoPage& p) { ChatEditProfileWidget::show(p.m_ctx, p.chat); }));
+    items.emplace_back("Edit chat profile",
+                       act([](GroupChatInfoPage& p) { ChatEditProfileWidget::show(p.m_ctx, p.chat); }));
     items.emplace_back("Add member", act([](GroupChatInfoPage& p) { p.addMembers(); }));
-    items.emplace_back(muted ? "Unmute chat" : "Mute chat", act([muted](GroupChatInfoPage& p) { p.chat->mute(!muted); }));
+    items.emplace_back(muted ? "Unmute chat" : "Mute chat",
+                       act([muted](GroupChatInfoPage& p) { p.chat->mute(!muted); }));
     items.emplace_back("Leave chat", act([](GroupChatInfoPage& p) { p.leaveChat(); }));
     return items;
 }
 
-QWidget* GroupChatInfoPage::buildMenu() { return new ContextMenu(m_ctx, pageMenu()); }
+QWidget* GroupChatInfoPage::buildMenu()
+{
+    return new ContextMenu(m_ctx, pageMenu());
+}
 
 void GroupChatInfoPage::addMembers()
 {

@@ -33,7 +33,8 @@ public:
 
     void reload();
     // The chats that pass test, fewest members first, then the newest last message first.
-    std::vector<GroupChatInfo> findChats(const std::vector<uint64_t>& selected, const std::vector<uint64_t>& matched) const;
+    std::vector<GroupChatInfo> findChats(const std::vector<uint64_t>& selected,
+                                         const std::vector<uint64_t>& matched) const;
     // The chats whose title holds text in any letter case, in list order.
     std::vector<GroupChatInfo> findByTitle(const QString& text) const;
 

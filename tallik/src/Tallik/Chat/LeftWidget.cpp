@@ -19,7 +19,10 @@ using TKD::Zaz::ZazState;
 
 LeftWidget::Statics::Statics(TKD::UiContext&) : searchController(std::make_shared<Utils::TextController>()) {}
 
-LeftWidget::Statics& LeftWidget::statics(TKD::UiContext& ctx) { return ctx.single<Statics>(); }
+LeftWidget::Statics& LeftWidget::statics(TKD::UiContext& ctx)
+{
+    return ctx.single<Statics>();
+}
 
 LeftWidget::LeftWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
@@ -84,8 +87,7 @@ void LeftWidget::testWarningForChat(bool canListen)
     App::AppUserSession* session = App::AppUserSession::instance(m_ctx);
     Statics& s = statics(m_ctx);
     switch (warningStep(*m_shownChat, session && session->isSMSLimited(), s.shownWarnings)) {
-    case WarningStep::none:
-        return;
+    case WarningStep::none: return;
     case WarningStep::show: {
         ChatsListHooks& hooks = ChatsListHooks::of(m_ctx);
         if (hooks.showAccountWarning) hooks.showAccountWarning(session->accountStatus());

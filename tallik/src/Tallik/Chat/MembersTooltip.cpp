@@ -34,7 +34,8 @@ QWidget* row(TKD::UiContext& ctx, const TKD::Zaz::ZazContact& contact, bool titl
     const double a = MembersTooltip::kAvatar;
     h->addWidget(Widgets::Avatar2::buildWidget(ctx, Widgets::ContactAvatar::avatarInfo(contact), a, a));
     h->addSpacing(MembersTooltip::kNameGap);
-    auto* name = new Widgets::FadeText(contact.displayName(), Widgets::TextLook{14, QFont::Normal, Widgets::KitColors::darkText});
+    auto* name = new Widgets::FadeText(contact.displayName(),
+                                       Widgets::TextLook{14, QFont::Normal, Widgets::KitColors::darkText});
     h->addWidget(name, 1);
     if (contact.flags() & TKD::Zaz::ZazContact::kVerified) {
         h->addSpacing(MembersTooltip::kVerifyGap);
@@ -52,8 +53,10 @@ std::pair<std::vector<uint64_t>, std::vector<uint64_t>> MembersTooltip::groups(c
     std::vector<uint64_t> top, bottom;
     for (uint64_t uid : uids) {
         if (uid == options.skipUID) continue;
-        if (options.uidsTop && options.uidsTop->count(uid)) top.push_back(uid);
-        else bottom.push_back(uid);
+        if (options.uidsTop && options.uidsTop->count(uid))
+            top.push_back(uid);
+        else
+            bottom.push_back(uid);
     }
     return {top, bottom};
 }

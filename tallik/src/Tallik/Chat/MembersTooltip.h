@@ -38,7 +38,7 @@ public:
     static QWidget* build(TKD::UiContext& ctx, const std::vector<uint64_t>& uids, const Options& options = {});
     // The ids that get rows, top group first: (top, bottom).
     static std::pair<std::vector<uint64_t>, std::vector<uint64_t>> groups(const std::vector<uint64_t>& uids,
-                                                                           const Options& options);
+                                                                          const Options& options);
 };
 
 } // namespace Tallik::Chat

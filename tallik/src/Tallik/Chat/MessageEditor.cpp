@@ -169,8 +169,10 @@ void MessageEditor::syncField()
         return out;
     };
     o.onShowPopup = [this, alive](TKL::MessageEditor::MentionsPopup* popup) {
-        if (!alive.expired()) showPopup(popup);
-        else delete popup;
+        if (!alive.expired())
+            showPopup(popup);
+        else
+            delete popup;
     };
     o.onChanged = [this, alive] {
         if (!alive.expired()) onFieldChanged();
@@ -203,18 +205,22 @@ void MessageEditor::showPopup(QWidget* popup)
         return;
     }
     m_popup = popup;
-    if (m_field) OverlayLayer::showAboveLeft(m_ctx, m_field, popup);
-    else delete popup;
+    if (m_field)
+        OverlayLayer::showAboveLeft(m_ctx, m_field, popup);
+    else
+        delete popup;
 }
 
-QString MessageEditor::_text() const { return m_field ? m_field->text() : m_state->text; }
+QString MessageEditor::_text() const
+{
+    return m_field ? m_field->text() : m_state->text;
+}
 
 std::vector<Mention> MessageEditor::_mentions(bool inUTF8) const
 {
     std::vector<Mention> out;
     if (!m_field) return out;
-    for (const auto& m : m_field->mentions(inUTF8))
-        out.push_back({m.userId, uint32_t(m.offset), uint32_t(m.length)});
+    for (const auto& m : m_field->mentions(inUTF8)) out.push_back({m.userId, uint32_t(m.offset), uint32_t(m.length)});
     return out;
 }
 
@@ -262,7 +268,10 @@ void MessageEditor::_update()
     if (m_lifetime.alive()) rebuild();
 }
 
-bool MessageEditor::_isBusy() const { return m_field && m_field->isMentioning(); }
+bool MessageEditor::_isBusy() const
+{
+    return m_field && m_field->isMentioning();
+}
 
 void MessageEditor::onFieldChanged()
 {
@@ -318,8 +327,10 @@ void MessageEditor::onMessageForwardRequested(const std::shared_ptr<ZazMessage>&
 void MessageEditor::onSendTaskExecuted()
 {
     // Only what the task took goes; what was added meanwhile stays.
-    if (m_sent) dropSent();
-    else _reset();
+    if (m_sent)
+        dropSent();
+    else
+        _reset();
     rebuild();
 }
 
@@ -344,7 +355,10 @@ void MessageEditor::dropSent()
     storeFieldInDraft();
 }
 
-void MessageEditor::onEditorStateUpdated() { rebuild(); }
+void MessageEditor::onEditorStateUpdated()
+{
+    rebuild();
+}
 
 // Sending.
 
@@ -459,7 +473,8 @@ bool MessageEditor::_handleSpecialKeys(QKeyEvent* e)
     if (auto* session = TKD::TkdUserSession::current(m_ctx)) session->onUserActivity();
     const bool pressed = e->type() == QEvent::KeyPress;
     const auto mods = e->modifiers();
-    if (pressed && e->matches(QKeySequence::Copy) && m_field && !m_field->textCursor().hasSelection() && m_copyFallback) {
+    if (pressed && e->matches(QKeySequence::Copy) && m_field && !m_field->textCursor().hasSelection() &&
+        m_copyFallback) {
         m_copyFallback();
         return true;
     }
@@ -488,7 +503,8 @@ bool MessageEditor::_isCanAddFile() const
 {
     const auto& list = m_state->attachments;
     if (list.empty()) return !(m_chat && m_chat->isSMS()) && !m_state->editTarget;
-    return list.size() < EditorAttachmentsList::kLimit && dynamic_cast<EditorAttachmentRegularFile*>(list.front().get());
+    return list.size() < EditorAttachmentsList::kLimit &&
+           dynamic_cast<EditorAttachmentRegularFile*>(list.front().get());
 }
 
 void MessageEditor::_onDropFile(const QString& path)
@@ -536,8 +552,10 @@ void MessageEditor::_onCancelEdit()
 
 void MessageEditor::_onAddBtnClick()
 {
-    if (m_state->replyTarget) m_attachmentsList->addNewFile();
-    else AddMenu::show(m_ctx, m_addButton, *m_attachmentsList, m_chat);
+    if (m_state->replyTarget)
+        m_attachmentsList->addNewFile();
+    else
+        AddMenu::show(m_ctx, m_addButton, *m_attachmentsList, m_chat);
 }
 
 void MessageEditor::_onEmojiClicked()
@@ -545,8 +563,7 @@ void MessageEditor::_onEmojiClicked()
     if (m_gifPicker) return;
     // The key is read once and kept by the native facade.
     auto* picker = new GifPicker(
-        m_ctx, m_ctx.tkd.giphyKey(),
-        [this](const TKL::Giphy::GiphyRecord& r) { onGifChosen(r.id, r.width, r.height); },
+        m_ctx, m_ctx.tkd.giphyKey(), [this](const TKL::Giphy::GiphyRecord& r) { onGifChosen(r.id, r.width, r.height); },
         [this] { onGifPickerClosed(); }, this);
     picker->setFixedHeight(kGifPanelHeight);
     m_gifPicker = picker;

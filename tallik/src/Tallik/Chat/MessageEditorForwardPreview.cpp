@@ -31,7 +31,8 @@ void MessageEditorForwardPreview::paintEvent(QPaintEvent*)
     const int nameWidth = std::min(fm.horizontalAdvance(name), width());
     p.setFont(body);
     p.setPen(QColor::fromRgba(KitColors::darkText));
-    p.drawText(QRect(0, mid, nameWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(name, Qt::ElideRight, width()));
+    p.drawText(QRect(0, mid, nameWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(name, Qt::ElideRight, width()));
     p.setPen(QColor::fromRgba(KitColors::grey));
     const int room = width() - nameWidth;
     if (room > 0)

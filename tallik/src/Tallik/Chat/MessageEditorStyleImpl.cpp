@@ -23,10 +23,25 @@ QWidget* MessageEditorStyleImpl::popupAvatarBuilder(uint64_t userId, QWidget* pa
     return UserAvatar::build(m_ctx, user, 40, 40, options, parent);
 }
 
-QColor MessageEditorStyleImpl::hintColor() const { return QColor::fromRgba(KitColors::grey); }
-QFont MessageEditorStyleImpl::textFont() const { return KitFont::regular(16); }
-QColor MessageEditorStyleImpl::textColor() const { return QColor::fromRgba(KitColors::darkText); }
-QColor MessageEditorStyleImpl::mentionColor() const { return QColor::fromRgba(KitColors::accent); }
-QFont MessageEditorStyleImpl::popupNameFont() const { return KitFont::semibold(16); }
+QColor MessageEditorStyleImpl::hintColor() const
+{
+    return QColor::fromRgba(KitColors::grey);
+}
+QFont MessageEditorStyleImpl::textFont() const
+{
+    return KitFont::regular(16);
+}
+QColor MessageEditorStyleImpl::textColor() const
+{
+    return QColor::fromRgba(KitColors::darkText);
+}
+QColor MessageEditorStyleImpl::mentionColor() const
+{
+    return QColor::fromRgba(KitColors::accent);
+}
+QFont MessageEditorStyleImpl::popupNameFont() const
+{
+    return KitFont::semibold(16);
+}
 
 } // namespace Tallik::Chat

@@ -48,8 +48,7 @@ QString gifIdOf(const QString& meta)
         const auto j = TallikRest::Json::parse(meta.toStdString());
         const auto& id = j.at("giphy").at("id");
         if (id.is_string()) return QString::fromStdString(id.get<std::string>());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return {};
 }
 
@@ -81,11 +80,11 @@ void MessageEditor::buildStatic()
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(12);
     const QColor grey = QColor::fromRgba(KitColors::grey);
-    m_addButton = new AssetIcon(m_ctx, "assets/img/add.svg", QSize(kButton, kButton), grey, [this] { _onAddBtnClick(); },
-                                rowWidget);
+    m_addButton = new AssetIcon(
+        m_ctx, "assets/img/add.svg", QSize(kButton, kButton), grey, [this] { _onAddBtnClick(); }, rowWidget);
     m_addButton->setObjectName("MsgEditorAdd");
-    m_closeButton = new AssetIcon(m_ctx, "assets/img/close.svg", QSize(kButton, kButton), grey,
-                                  [this] { _onCancelEdit(); }, rowWidget);
+    m_closeButton = new AssetIcon(
+        m_ctx, "assets/img/close.svg", QSize(kButton, kButton), grey, [this] { _onCancelEdit(); }, rowWidget);
     m_closeButton->setObjectName("MsgEditorCancel");
     m_input = new QWidget(rowWidget);
     m_input->setObjectName("MsgEditorInput");
@@ -98,13 +97,15 @@ void MessageEditor::buildStatic()
             const QString icon = m_state->editTarget ? "assets/img/check.svg" : "assets/img/send.svg";
             QRectF r(0, 0, 20, 20);
             r.moveCenter(box.center());
-            p.drawPixmap(r, Style::AssetStore::of(m_ctx).pixmap(icon, QSize(20, 20), Qt::white, p.device()->devicePixelRatioF()),
+            p.drawPixmap(r,
+                         Style::AssetStore::of(m_ctx).pixmap(icon, QSize(20, 20), Qt::white,
+                                                             p.device()->devicePixelRatioF()),
                          QRectF());
         },
         [this] { _sendMessage(); }, false, rowWidget);
     m_sendButton->setObjectName("MsgEditorSend");
-    m_gifButton = new AssetIcon(m_ctx, "assets/img/emoji.svg", QSize(kButton, kButton), grey, [this] { _onEmojiClicked(); },
-                                rowWidget);
+    m_gifButton = new AssetIcon(
+        m_ctx, "assets/img/emoji.svg", QSize(kButton, kButton), grey, [this] { _onEmojiClicked(); }, rowWidget);
     m_gifButton->setObjectName("MsgEditorGif");
     m_row->addWidget(m_addButton, 0, Qt::AlignBottom);
     m_row->addWidget(m_closeButton, 0, Qt::AlignBottom);
@@ -137,20 +138,22 @@ void MessageEditor::rebuild()
         m_top = nullptr;
     }
     if (m_state->gif) {
-        m_top = new GiphyPreview(m_ctx, gifIdOf(*m_state->gif),
-                                 [this] {
-                                     m_state->gif.reset();
-                                     syncField();
-                                     rebuild();
-                                 },
-                                 m_body);
+        m_top = new GiphyPreview(
+            m_ctx, gifIdOf(*m_state->gif),
+            [this] {
+                m_state->gif.reset();
+                syncField();
+                rebuild();
+            },
+            m_body);
     } else if (m_state->editTarget) {
-        m_top = new MessageEditorTopBar(m_ctx, "assets/img/pencil.svg", "Edit message", targetText(*m_state->editTarget),
-                                        [this] { _onCancelEdit(); }, m_body);
+        m_top = new MessageEditorTopBar(
+            m_ctx, "assets/img/pencil.svg", "Edit message", targetText(*m_state->editTarget),
+            [this] { _onCancelEdit(); }, m_body);
     } else if (m_state->replyTarget) {
-        m_top = new MessageEditorTopBar(m_ctx, "assets/img/corner-up-left.svg",
-                                        senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)), targetText(*m_state->replyTarget),
-                                        [this] { _onCancelEdit(); }, m_body);
+        m_top = new MessageEditorTopBar(
+            m_ctx, "assets/img/corner-up-left.svg", senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)),
+            targetText(*m_state->replyTarget), [this] { _onCancelEdit(); }, m_body);
     }
     if (m_top) {
         body->insertWidget(0, m_top);

@@ -132,11 +132,17 @@ void MessageErrorPopup::hide(TKD::UiContext& ctx)
     OverlayLayer::closeDialog(ctx);
 }
 
-bool MessageErrorPopup::isShown(TKD::UiContext& ctx) { return ctx.single<Shown>().isShown; }
+bool MessageErrorPopup::isShown(TKD::UiContext& ctx)
+{
+    return ctx.single<Shown>().isShown;
+}
 
 MessageErrorPopup::MessageErrorPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazMessage> message,
                                      std::shared_ptr<TKD::Zaz::ZazChat> chat, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_message(std::move(message)), m_chat(std::move(chat)),
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_message(std::move(message)),
+      m_chat(std::move(chat)),
       m_texts(textsFor(m_message->errorCode, m_message->isAttachmentFailed()))
 {
     setObjectName("messageErrorPopup");
@@ -153,12 +159,14 @@ MessageErrorPopup::MessageErrorPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    titleRow->addWidget(new AssetIcon(ctx, "assets/img/alert-circle.svg", QSize(20, 20), QColor::fromRgba(KitColors::red)));
+    titleRow->addWidget(new AssetIcon(ctx, "assets/img/alert-circle.svg", QSize(20, 20),
+                                      QColor::fromRgba(KitColors::red)));
     titleRow->addSpacing(8);
     QLabel* title = KitLabel::make(m_texts.title, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
     title->setObjectName("messageErrorPopup.title");
     titleRow->addWidget(title, 1);
-    QAbstractButton* close = Button::roundClose(ctx, [&ctx] { hide(ctx); }, this);
+    QAbstractButton* close = Button::roundClose(
+        ctx, [&ctx] { hide(ctx); }, this);
     close->setObjectName("messageErrorPopup.close");
     titleRow->addWidget(close);
     column->addLayout(titleRow);
@@ -174,7 +182,11 @@ MessageErrorPopup::MessageErrorPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
         ButtonTextOptions funds;
         funds.width = 200;
         QPointer<MessageErrorPopup> self(this);
-        QWidget* button = Button::withText([self] { if (self) self->addMoreFunds(); }, "Add more funds", funds);
+        QWidget* button = Button::withText(
+            [self] {
+                if (self) self->addMoreFunds();
+            },
+            "Add more funds", funds);
         button->setObjectName("messageErrorPopup.addFunds");
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
@@ -196,7 +208,9 @@ QWidget* MessageErrorPopup::buildActionButton(const QString& icon, const QString
                                               void (MessageErrorPopup::*action)())
 {
     QPointer<MessageErrorPopup> self(this);
-    auto* row = new PressRow([self, action] { if (self) (self.data()->*action)(); });
+    auto* row = new PressRow([self, action] {
+        if (self) (self.data()->*action)();
+    });
     row->setObjectName("messageErrorPopup." + label);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

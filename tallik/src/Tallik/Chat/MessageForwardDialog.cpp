@@ -19,7 +19,9 @@ namespace Tallik::Chat {
 using TKD::Zaz::ZazChat;
 
 MessageForwardDialog::MessageForwardDialog(TKD::UiContext& ctx, OnSelected onSelected, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_onSelected(std::move(onSelected)),
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_onSelected(std::move(onSelected)),
       m_searchController(std::make_shared<Utils::TextController>())
 {
     setObjectName("messageForwardDialog");
@@ -73,10 +75,10 @@ void MessageForwardDialog::rebuildSelector()
     const std::shared_ptr<TKD::Zaz::ZazClient>& client = TKD::Zaz::ZazState::of(m_ctx).client();
     if (!client || client->personas().size() <= 1) return;
     QPointer<MessageForwardDialog> self(this);
-    QWidget* selector = Widgets::PersonaSelector::build(m_ctx, m_persona,
-                                                        [self](const std::shared_ptr<TKD::Zaz::ZazPersona>& p) {
-                                                            if (self) self->setPersona(p);
-                                                        });
+    QWidget* selector =
+        Widgets::PersonaSelector::build(m_ctx, m_persona, [self](const std::shared_ptr<TKD::Zaz::ZazPersona>& p) {
+            if (self) self->setPersona(p);
+        });
     auto* box = new QWidget;
     box->setObjectName("forwardPersonaSelector");
     auto* l = new QVBoxLayout(box);

@@ -31,12 +31,15 @@ NewChatChatRow::NewChatChatRow(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::Za
     name->setObjectName("chatName");
     texts->addWidget(name);
     const uint32_t members = static_cast<uint32_t>(m_chat->memberUidSet().size());
-    texts->addWidget(KitLabel::make(QString::number(members) + (members == 1 ? " member" : " members"), KitFont::regular(12),
-                                    QColor::fromRgba(KitColors::grey)));
+    texts->addWidget(KitLabel::make(QString::number(members) + (members == 1 ? " member" : " members"),
+                                    KitFont::regular(12), QColor::fromRgba(KitColors::grey)));
     row->addLayout(texts, 1);
     attachTap(this, [this] { tap(); });
 }
 
-void NewChatChatRow::tap() { TKD::Zaz::ZazState::of(m_ctx).selectChat(m_chat); }
+void NewChatChatRow::tap()
+{
+    TKD::Zaz::ZazState::of(m_ctx).selectChat(m_chat);
+}
 
 } // namespace Tallik::Chat

@@ -37,7 +37,10 @@ using TKD::Zaz::ZazContactsSelectorModel;
 
 namespace {
 
-std::shared_ptr<TKD::Zaz::ZazPersona> persona(TKD::UiContext& ctx) { return TKD::Zaz::ZazState::of(ctx).selectedPersona(); }
+std::shared_ptr<TKD::Zaz::ZazPersona> persona(TKD::UiContext& ctx)
+{
+    return TKD::Zaz::ZazState::of(ctx).selectedPersona();
+}
 
 
 std::vector<QWidget*> widgetsOf(const QLayout* layout, const char* name)
@@ -52,8 +55,11 @@ std::vector<QWidget*> widgetsOf(const QLayout* layout, const char* name)
 } // namespace
 
 NewChatPage::NewChatPage(TKD::UiContext& ctx, std::shared_ptr<ZazChat> baseChat)
-    : ViewPage(false), m_ctx(ctx), m_selector(std::make_shared<ZazContactsSelectorModel>(ctx)),
-      m_scrollController(std::make_unique<Utils::KeepScrollController>()), m_chatsProvider(ctx)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_selector(std::make_shared<ZazContactsSelectorModel>(ctx)),
+      m_scrollController(std::make_unique<Utils::KeepScrollController>()),
+      m_chatsProvider(ctx)
 {
     mode = NewChatMode::group;
     m_chatsProvider.reload();
@@ -101,10 +107,12 @@ QWidget* NewChatPage::createWidget(Utils::ViewController&, QWidget* parent)
 
     auto* inputBox = new QFrame;
     inputBox->setObjectName("pickerBox");
-    inputBox->setStyleSheet("#pickerBox { border: none; border-bottom: 1px solid " + KitColors::css(KitColors::lineGrey) + "; }");
+    inputBox->setStyleSheet("#pickerBox { border: none; border-bottom: 1px solid " +
+                            KitColors::css(KitColors::lineGrey) + "; }");
     auto* inputLayout = new QVBoxLayout(inputBox);
     inputLayout->setContentsMargins(0, 0, 0, 0);
-    inputLayout->addWidget(new CompactContactPicker(m_ctx, m_selector, {.withSuggestions = false, .withFrame = false, .autofocus = true}));
+    inputLayout->addWidget(new CompactContactPicker(m_ctx, m_selector,
+                                                    {.withSuggestions = false, .withFrame = false, .autofocus = true}));
     column->addWidget(inputBox);
     column->addSpacing(10);
 
@@ -147,17 +155,20 @@ void NewChatPage::rebuild()
 {
     if (isDisposed()) return;
     if (m_next) {
-        m_next->setAction(m_selector->isNotEmpty() ? std::function<void()>(whileAlive(*this, [](NewChatPage& p) { p.onNext(); }))
-                                                   : std::function<void()>());
+        m_next->setAction(m_selector->isNotEmpty()
+                              ? std::function<void()>(whileAlive(*this, [](NewChatPage& p) { p.onNext(); }))
+                              : std::function<void()>());
     }
     if (!m_body) return;
     _refreshChatsList();
     fillChats();
     ContactsPickerLayout::clear(m_modeSlot);
     if (const auto& filter = m_selector->filter) {
-        m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, filter->mode(), whileAlive(*this, [](NewChatPage& p, uint32_t mode) {
-            if (const auto& f = p.m_selector->filter) f->setFilter(mode, f->text());
-        })));
+        m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, filter->mode(),
+                                                                whileAlive(*this, [](NewChatPage& p, uint32_t mode) {
+                                                                    if (const auto& f = p.m_selector->filter)
+                                                                        f->setFilter(mode, f->text());
+                                                                })));
     }
     fillContacts();
 }
@@ -173,8 +184,8 @@ void NewChatPage::fillChats()
     const size_t shown = std::min(m_existingChats.size(), m_showMore ? kExpandedChats : kCollapsedChats);
     for (size_t i = 0; i < shown; ++i) m_chatsSlot->addWidget(new NewChatChatRow(m_ctx, m_existingChats[i].chat));
     if (m_existingChats.size() > kCollapsedChats) {
-        auto* link = Link::span(whileAlive(*this, [](NewChatPage& p) { p.toggleShowMore(); }), KitFont::semibold(14), QColor::fromRgba(KitColors::accent),
-                                m_showMore ? "Show less" : "Show more");
+        auto* link = Link::span(whileAlive(*this, [](NewChatPage& p) { p.toggleShowMore(); }), KitFont::semibold(14),
+                                QColor::fromRgba(KitColors::accent), m_showMore ? "Show less" : "Show more");
         link->setObjectName("moreLessButton");
         m_chatsSlot->addWidget(link, 0, Qt::AlignLeft);
     }
@@ -190,7 +201,8 @@ void NewChatPage::fillContacts()
         m_contactsSlot->addWidget(ContactsPickerWidget::noResults());
         return;
     }
-    for (uint32_t i = 0; i < n; ++i) m_contactsSlot->addWidget(CompactContactPicker::buildContactItem(m_ctx, i, m_selector));
+    for (uint32_t i = 0; i < n; ++i)
+        m_contactsSlot->addWidget(CompactContactPicker::buildContactItem(m_ctx, i, m_selector));
 }
 
 void NewChatPage::toggleShowMore()
@@ -199,9 +211,15 @@ void NewChatPage::toggleShowMore()
     rebuild();
 }
 
-std::vector<QWidget*> NewChatPage::chatRows() const { return widgetsOf(m_chatsSlot, "existingChat"); }
+std::vector<QWidget*> NewChatPage::chatRows() const
+{
+    return widgetsOf(m_chatsSlot, "existingChat");
+}
 
-std::vector<QWidget*> NewChatPage::contactRows() const { return widgetsOf(m_contactsSlot, "contactRow"); }
+std::vector<QWidget*> NewChatPage::contactRows() const
+{
+    return widgetsOf(m_contactsSlot, "contactRow");
+}
 
 QWidget* NewChatPage::moreLessButton() const
 {
@@ -252,10 +270,12 @@ void NewChatPage::_startPrivateChat()
         return;
     }
     const auto& first = picked.empty() ? nullptr : picked.front().contact;
-    m_ctx.log.panic(QString("NewChatPage._startPrivateChat contact not selected, or chat UID is 0 (selected %1 items, first %2 : %3)")
-                        .arg(picked.size())
-                        .arg(first ? first->abId() : 0)
-                        .arg(first ? first->userId() : 0));
+    m_ctx.log.panic(
+        QString(
+            "NewChatPage._startPrivateChat contact not selected, or chat UID is 0 (selected %1 items, first %2 : %3)")
+            .arg(picked.size())
+            .arg(first ? first->abId() : 0)
+            .arg(first ? first->userId() : 0));
 }
 
 void NewChatPage::_startGroupChat()
@@ -271,7 +291,8 @@ void NewChatPage::_startGroupChat()
     selectChat(m_ctx, controller(), m_chatsList->startGroupChat(uids, nullptr, false));
 }
 
-void NewChatPage::selectChat(TKD::UiContext& ctx, Utils::ViewController* controller, const std::shared_ptr<ZazChat>& chat)
+void NewChatPage::selectChat(TKD::UiContext& ctx, Utils::ViewController* controller,
+                             const std::shared_ptr<ZazChat>& chat)
 {
     if (!chat) return;
     ChatViewController::selectChat(ctx, chat);

@@ -32,7 +32,8 @@ constexpr int kSize = 600;
 
 QString fieldSheet()
 {
-    return QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 8px; padding: 8px 12px; color: %2; }")
+    return QStringLiteral(
+               "QLineEdit { background: white; border: 1px solid %1; border-radius: 8px; padding: 8px 12px; color: %2; }")
         .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText));
 }
 
@@ -72,7 +73,10 @@ void NewPollWidget::hide(TKD::UiContext& ctx)
     OverlayLayer::closeDialog(ctx, dialog);
 }
 
-NewPollWidget* NewPollWidget::current(TKD::UiContext& ctx) { return ctx.single<Record>().dialog; }
+NewPollWidget* NewPollWidget::current(TKD::UiContext& ctx)
+{
+    return ctx.single<Record>().dialog;
+}
 
 NewPollWidget::NewPollWidget(TKD::UiContext& ctx, OnCreate onCreate_, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), onCreate(std::move(onCreate_))
@@ -257,7 +261,8 @@ void NewPollWidget::rebuild()
             m_create->hide();
             m_create->deleteLater();
         }
-        m_create = Button2::bigText(m_ctx, [this] { create(); }, "Create", _isReady2Send(), 450);
+        m_create = Button2::bigText(
+            m_ctx, [this] { create(); }, "Create", _isReady2Send(), 450);
         m_create->setObjectName("pollCreate");
         m_create->setEnabled(_isReady2Send());
         m_footer->addWidget(m_create);

@@ -25,8 +25,7 @@ SuggestionsItem::SuggestionsItem(int64_t id, std::function<void()> onDispose, Wi
     : RelatedOverlayItem(id, std::move(anchor), topLeft(content), Placement::custom,
                          Flags{.modal = false, .outsideTap = true, .escapable = true, .needFixPos = false},
                          std::move(onDispose))
-{
-}
+{}
 
 void SuggestionsItem::alignRelated(QRect anchor)
 {

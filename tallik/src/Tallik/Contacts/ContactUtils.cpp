@@ -34,8 +34,8 @@ QLineEdit* ContactUtils::outlinedField(const QString& hint)
     field->setFont(KitFont::regular(16));
     field->setMaxLength(kMaxLength);
     field->setMinimumHeight(40);
-    field->setStyleSheet(
-        KitFieldSheet::of("QLineEdit", {.padding = "0 12px", .bodySize = true, .focused = KitColors::accent}));
+    field->setStyleSheet(KitFieldSheet::of("QLineEdit",
+                                           {.padding = "0 12px", .bodySize = true, .focused = KitColors::accent}));
     QPalette pal = field->palette();
     pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
     field->setPalette(pal);
@@ -96,8 +96,8 @@ QWidget* ContactUtils::buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Za
     name->setFont(KitFont::regular(16));
     name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
     column->addWidget(name);
-    column->addWidget(
-        buildAttrEditor(ctx, controller, "Enter social identifier", std::move(onRemove), fillRow ? 0 : kSocialFieldWidth));
+    column->addWidget(buildAttrEditor(ctx, controller, "Enter social identifier", std::move(onRemove),
+                                      fillRow ? 0 : kSocialFieldWidth));
     return box;
 }
 

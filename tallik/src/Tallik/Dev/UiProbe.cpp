@@ -44,15 +44,24 @@ QString unnamedLabelTexts(const QWidget* w)
 QString textOf(const QWidget* w)
 {
     QString text;
-    if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
-    else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
-    else if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
-    else if (auto* field = qobject_cast<const QTextEdit*>(w)) text = field->toPlainText();
-    else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w)) text = lines->shownLines().join(' ');
-    else if (auto* runs = dynamic_cast<const Login::RunsText*>(w)) text = runs->text();
-    else if (auto* spans = dynamic_cast<const Pnv::SpanText*>(w)) text = spans->text();
-    else if (auto* fade = dynamic_cast<const Widgets::FadeText*>(w)) text = fade->text();
-    else text = unnamedLabelTexts(w);
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        text = label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        text = button->text();
+    else if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        text = edit->text();
+    else if (auto* field = qobject_cast<const QTextEdit*>(w))
+        text = field->toPlainText();
+    else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w))
+        text = lines->shownLines().join(' ');
+    else if (auto* runs = dynamic_cast<const Login::RunsText*>(w))
+        text = runs->text();
+    else if (auto* spans = dynamic_cast<const Pnv::SpanText*>(w))
+        text = spans->text();
+    else if (auto* fade = dynamic_cast<const Widgets::FadeText*>(w))
+        text = fade->text();
+    else
+        text = unnamedLabelTexts(w);
     return text.simplified();
 }
 
@@ -102,8 +111,8 @@ void UiProbe::installIfAsked(QWidget* root, int windowId)
     new UiProbe(root, dir + QStringLiteral("/window%1.txt").arg(windowId));
 }
 
-UiProbe::UiProbe(QWidget* root, QString path) : QObject(root), m_root(root), m_path(std::move(path)),
-    m_timer(new QTimer(this))
+UiProbe::UiProbe(QWidget* root, QString path)
+    : QObject(root), m_root(root), m_path(std::move(path)), m_timer(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, &UiProbe::writeNow);
     m_timer->start(100);

@@ -99,8 +99,9 @@ QString itemRows(const QAbstractItemView& view)
         const QModelIndex index = model->index(r, 0, view.rootIndex());
         const QRect rect = view.visualRect(index);
         if (!rect.isValid() || !rect.intersects(shown)) continue;
-        out += line(QStringLiteral("%1.row%2").arg(view.objectName()).arg(r), view.viewport()->mapToGlobal(rect.topLeft()),
-                    rect.width(), rect.height(), index.data(Qt::DisplayRole).toString());
+        out +=
+            line(QStringLiteral("%1.row%2").arg(view.objectName()).arg(r), view.viewport()->mapToGlobal(rect.topLeft()),
+                 rect.width(), rect.height(), index.data(Qt::DisplayRole).toString());
     }
     return out;
 }

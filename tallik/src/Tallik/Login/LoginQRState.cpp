@@ -14,7 +14,10 @@ using TKD::Rest::TkdRESTRequest;
 
 LoginQRState::LoginQRState(TKD::UiContext& ctx) : m_ctx(ctx) {}
 
-LoginQRState::~LoginQRState() { dispose(); }
+LoginQRState::~LoginQRState()
+{
+    dispose();
+}
 
 LoginQRState::ListenerId LoginQRState::addListener(Listener listener)
 {
@@ -23,7 +26,10 @@ LoginQRState::ListenerId LoginQRState::addListener(Listener listener)
     return id;
 }
 
-void LoginQRState::removeListener(ListenerId id) { m_listeners.erase(id); }
+void LoginQRState::removeListener(ListenerId id)
+{
+    m_listeners.erase(id);
+}
 
 void LoginQRState::initIfNeed()
 {
@@ -94,8 +100,10 @@ void LoginQRState::onPulled()
         return;
     }
     const QString session = m_create ? m_create->sessionId() : QString();
-    if (m_pull && m_pull->sessionId() == session) onQRSessionCreated();
-    else restart();
+    if (m_pull && m_pull->sessionId() == session)
+        onQRSessionCreated();
+    else
+        restart();
 }
 
 void LoginQRState::disposeCreateRequest()

@@ -26,8 +26,11 @@ using TKD::Rest::TkdRESTSignupRequest;
 using Widgets::TallikProgressDialog;
 
 LoginWidget::LoginWidget(TKD::UiContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_fade(ctx.scheduler(), kFadeMs, 1.0, [this] { onFadeTick(); }),
-      m_pnv(std::make_unique<Pnv::PNVStateLogin>(ctx)), m_qr(ctx)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_fade(ctx.scheduler(), kFadeMs, 1.0, [this] { onFadeTick(); }),
+      m_pnv(std::make_unique<Pnv::PNVStateLogin>(ctx)),
+      m_qr(ctx)
 {
     setObjectName("signIn");
     auto* layout = new QVBoxLayout(this);
@@ -64,7 +67,10 @@ void LoginWidget::toPage(LoginPage page)
     changePageAnimated(page);
 }
 
-void LoginWidget::changePageAnimated(LoginPage) { m_fade.animateTo(0); }
+void LoginWidget::changePageAnimated(LoginPage)
+{
+    m_fade.animateTo(0);
+}
 
 void LoginWidget::onFadeTick()
 {
@@ -88,14 +94,12 @@ QWidget* LoginWidget::contentFor(LoginPage page)
     ++m_builds;
     const ToPage to = [this](LoginPage p) { toPage(p); };
     switch (page) {
-    case LoginPage::phone:
-        return new LoginWithPhoneWidget(m_ctx, to, *m_pnv, this);
+    case LoginPage::phone: return new LoginWithPhoneWidget(m_ctx, to, *m_pnv, this);
     case LoginPage::signup:
-        return new SignupWidget(m_ctx, [this](const SignupInfo& info) { doSignup(info); }, this);
-    case LoginPage::qr:
-        return new LoginWithQRWidget(m_ctx, to, m_qr, this);
-    default:
-        return new LoginWizardWidget(m_ctx, to, this);
+        return new SignupWidget(
+            m_ctx, [this](const SignupInfo& info) { doSignup(info); }, this);
+    case LoginPage::qr: return new LoginWithQRWidget(m_ctx, to, m_qr, this);
+    default: return new LoginWizardWidget(m_ctx, to, this);
     }
 }
 
@@ -139,8 +143,9 @@ void LoginWidget::doSignup(const SignupInfo& info)
     m_signup = TkdRESTSignupRequest::create(m_ctx, *verify->signupToken());
     m_picture = info.picture;
     auto done = [this](TkdRESTRequest&) { onSignupResponse(); };
-    m_signup->start(info.bio, info.name, [done](TkdRESTRequest& r, const TKD::Rest::TkdRESTError&) { done(r); }, done,
-                    m_pnv->fullNumber());
+    m_signup->start(
+        info.bio, info.name, [done](TkdRESTRequest& r, const TKD::Rest::TkdRESTError&) { done(r); }, done,
+        m_pnv->fullNumber());
 }
 
 void LoginWidget::onSignupResponse()
@@ -148,15 +153,18 @@ void LoginWidget::onSignupResponse()
     TallikProgressDialog::hide(m_ctx);
     if (m_signup && m_signup->loginInfo()) {
         populateAppConfig(*m_signup->loginInfo());
-        if (m_picture) uploadAvatar();
-        else doLogin();
+        if (m_picture)
+            uploadAvatar();
+        else
+            doLogin();
         return;
     }
     if (m_signup && m_signup->error() && Widgets::TallikWarningDialog::showStandardError(m_ctx, *m_signup->error()))
         return;
     TKD::Lifetime::Token alive = m_lifetime.token();
     Widgets::TallikWarningDialog::show(m_ctx, "Sorry we unable create your account,\nplease try again.", "Error",
-                                       {"Try again", [this, alive] {
+                                       {"Try again",
+                                        [this, alive] {
                                             if (alive.expired()) return;
                                             m_pnv->startOver();
                                             disposeSignup();
@@ -181,15 +189,15 @@ void LoginWidget::uploadAvatar()
             if (error) std::rethrow_exception(error);
         } catch (const std::exception& e) {
             what = e.what();
-        } catch (...) {
-        }
+        } catch (...) {}
         ctx.log.error("Fail upload avatar: " + what);
         finish();
     };
     try {
         auto& api = TallikRest::RestApi::get(ctx);
         api.storage
-            .pushFile(TallikRest::AccessToken::fromAppConfig(ctx), path, TallikUtils::CommonUtils::getNameForFilePath(path),
+            .pushFile(TallikRest::AccessToken::fromAppConfig(ctx), path,
+                      TallikUtils::CommonUtils::getNameForFilePath(path),
                       TallikRest::Storage::StorageFileType::typeProfileAvatar)
             ->then([&ctx, finish, failed](const std::optional<TallikRest::Storage::UploadedFile>* file,
                                           std::exception_ptr error) {
@@ -201,8 +209,10 @@ void LoginWidget::uploadAvatar()
                         .updateProfileInfo(TallikRest::AccessToken::fromAppConfig(ctx), (*file)->url,
                                            TKD::TkdAppConfig::of(ctx).identity.subscriptionId())
                         ->then([finish, failed](const auto*, std::exception_ptr e) {
-                            if (e) failed(e);
-                            else finish();
+                            if (e)
+                                failed(e);
+                            else
+                                finish();
                         });
                 } catch (...) {
                     failed(std::current_exception());

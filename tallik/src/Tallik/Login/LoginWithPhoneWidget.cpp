@@ -75,7 +75,10 @@ QString LoginWithPhoneWidget::titleOf(bool numberStep)
     return numberStep ? QStringLiteral("Enter your mobile number") : QStringLiteral("Enter the verification code");
 }
 
-int LoginWithPhoneWidget::slide() const { return int(std::lround(m_animation.value() * kSlide)); }
+int LoginWithPhoneWidget::slide() const
+{
+    return int(std::lround(m_animation.value() * kSlide));
+}
 
 void LoginWithPhoneWidget::onStateChanged()
 {

@@ -46,7 +46,8 @@ RunsText* stepText(std::vector<std::pair<QString, bool>> parts)
 {
     std::vector<RunsText::Run> runs;
     const QColor dark = QColor::fromRgba(KitColors::darkText);
-    for (const auto& [text, strong] : parts) runs.push_back({text, strong ? KitFont::semibold(16) : KitFont::regular(16), dark});
+    for (const auto& [text, strong] : parts)
+        runs.push_back({text, strong ? KitFont::semibold(16) : KitFont::regular(16), dark});
     return new RunsText(std::move(runs), nullptr, false);
 }
 
@@ -77,7 +78,8 @@ LoginWithQRWidget::LoginWithQRWidget(TKD::UiContext& ctx, ToPage toPage, LoginQR
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
     column->addStretch(1);
-    auto* title = KitLabel::make("Welcome to Tallik", KitFont::semibold(24), QColor::fromRgba(KitColors::darkText), this);
+    auto* title =
+        KitLabel::make("Welcome to Tallik", KitFont::semibold(24), QColor::fromRgba(KitColors::darkText), this);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 
@@ -130,6 +132,9 @@ LoginWithQRWidget::LoginWithQRWidget(TKD::UiContext& ctx, ToPage toPage, LoginQR
     });
 }
 
-LoginWithQRWidget::~LoginWithQRWidget() { m_state.removeListener(m_listener); }
+LoginWithQRWidget::~LoginWithQRWidget()
+{
+    m_state.removeListener(m_listener);
+}
 
 } // namespace Tallik::Login

@@ -27,9 +27,11 @@ constexpr Welcome kWelcome[] = {
      "Take control of your communications. Get your own local phone number to call, text and chat for free.",
      "assets/img/tallik-welcome-1.svg"},
     {"Free USA calling", "Unlimited calling to and from USA phone numbers.", "assets/img/tallik-welcome-2.svg"},
-    {"Conferencing", "Free integrated conferencing allows up to 1000 participants with voice, video, and screen sharing.",
+    {"Conferencing",
+     "Free integrated conferencing allows up to 1000 participants with voice, video, and screen sharing.",
      "assets/img/tallik-welcome-3.svg"},
-    {"Contact Center", "Configure your own call forwarding schedules and voicemail.", "assets/img/tallik-welcome-4.svg"},
+    {"Contact Center", "Configure your own call forwarding schedules and voicemail.",
+     "assets/img/tallik-welcome-4.svg"},
 };
 
 QWidget* buildConsentLine(TKD::UiContext& ctx)

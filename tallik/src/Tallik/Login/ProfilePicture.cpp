@@ -33,9 +33,9 @@ protected:
         p.setBrush(QColor::fromRgba(Widgets::KitColors::accent));
         p.drawEllipse(inner);
         const QSizeF icon = inner.size() * 0.6;
-        Style::AssetStore::of(m_ctx).paint(
-            p, QRectF(inner.center() - QPointF(icon.width() / 2, icon.height() / 2), icon), "assets/img/camera.svg",
-            QColor(Qt::white));
+        Style::AssetStore::of(m_ctx).paint(p,
+                                           QRectF(inner.center() - QPointF(icon.width() / 2, icon.height() / 2), icon),
+                                           "assets/img/camera.svg", QColor(Qt::white));
     }
 
 private:
@@ -152,7 +152,8 @@ void ProfilePicture::paintPicture(QPainter& p, const QImage& image, const QRectF
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(p.opacity() * opacity);
     const double scale = std::max(rect.width() / image.width(), rect.height() / image.height());
-    const QRectF drawn = aligned(rect, QSizeF(image.width() * scale, image.height() * scale), QPointF(kAlignX, kAlignY));
+    const QRectF drawn =
+        aligned(rect, QSizeF(image.width() * scale, image.height() * scale), QPointF(kAlignX, kAlignY));
     // The picture as the brush of the rounded square, so its corners stay anti-aliased.
     QBrush brush(image);
     brush.setTransform(QTransform::fromTranslate(drawn.x(), drawn.y()).scale(scale, scale));
@@ -166,8 +167,10 @@ void ProfilePicture::paintEvent(QPaintEvent*)
 {
     if (m_shown == Shown::network) return;
     QPainter p(this);
-    if (m_shown == Shown::file) paintPicture(p, m_fileImage, m_pictureRect);
-    else paintDefault(m_ctx, p, m_pictureRect);
+    if (m_shown == Shown::file)
+        paintPicture(p, m_fileImage, m_pictureRect);
+    else
+        paintDefault(m_ctx, p, m_pictureRect);
 }
 
 } // namespace Tallik::Login

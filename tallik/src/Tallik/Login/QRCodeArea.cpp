@@ -77,10 +77,13 @@ void QRCodeArea::showFailed(const std::optional<TKD::Rest::TkdRESTError>& error)
     clear();
     delete m_image;
     m_image = nullptr;
-    m_failure = buildFailed(error, [this] {
-        m_failedUrl.reset();
-        m_state.restart();
-    }, this);
+    m_failure = buildFailed(
+        error,
+        [this] {
+            m_failedUrl.reset();
+            m_state.restart();
+        },
+        this);
     m_failure->setGeometry(rect());
     m_failure->show();
 }

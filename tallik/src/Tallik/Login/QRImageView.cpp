@@ -23,8 +23,10 @@ void paintContained(QPainter& p, const QImage& image, bool needScale, const QRec
 
 QRImageView::QRImageView(TKD::UiContext& ctx, const QString& url, int width, int height,
                          std::function<void()> onArrived, std::function<void()> onFailed, QWidget* parent)
-    : NICView(ctx, url, width, height, [](QPainter&, const QRectF&, const QString&) {}, paintContained, parent),
-      m_onArrived(std::move(onArrived)), m_onFailed(std::move(onFailed))
+    : NICView(
+          ctx, url, width, height, [](QPainter&, const QRectF&, const QString&) {}, paintContained, parent),
+      m_onArrived(std::move(onArrived)),
+      m_onFailed(std::move(onFailed))
 {
     setObjectName("qrImage");
     setAttribute(Qt::WA_TranslucentBackground);

@@ -43,8 +43,9 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
     column->addWidget(intro);
     column->addSpacing(40);
 
-    m_picture = new ProfilePicture(ctx, ProfilePicture::getCameraBadgeBuilder(ctx, 0.4, 0.4, [this] { onPictureTap(); }),
-                                   std::nullopt, content);
+    m_picture =
+        new ProfilePicture(ctx, ProfilePicture::getCameraBadgeBuilder(ctx, 0.4, 0.4, [this] { onPictureTap(); }),
+                           std::nullopt, content);
     Button::withChild(m_picture, [this] { onPictureTap(); });
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
     column->addSpacing(20);
@@ -70,8 +71,8 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
     column->addWidget(m_name);
     column->addSpacing(10);
 
-    m_missing = KitLabel::make("Please enter your name", KitFont::regular(16), QColor::fromRgba(KitColors::errorText),
-                               content);
+    m_missing =
+        KitLabel::make("Please enter your name", KitFont::regular(16), QColor::fromRgba(KitColors::errorText), content);
     m_missing->setObjectName("signupNameMissing");
     column->addWidget(m_missing);
     m_missingGap = new QWidget(content);

@@ -43,7 +43,8 @@ QRectF WelcomePage::pictureRect() const
     const double aspect = natural.isEmpty() ? 1.0 : double(natural.height()) / natural.width();
     // The first picture is the wide one: it takes the page's whole width; the others the middle
     // half. Each is contained whole above the words.
-    const QRectF box = m_index == 0 ? QRectF(0, h / 12, w, h - h / 12 - h / 3) : QRectF(w / 4, h / 6, w / 2, h - h / 6 - h / 3);
+    const QRectF box =
+        m_index == 0 ? QRectF(0, h / 12, w, h - h / 12 - h / 3) : QRectF(w / 4, h / 6, w / 2, h - h / 6 - h / 3);
     const double side = std::max(0.0, std::min(box.width(), box.height() / aspect));
     return {box.center().x() - side / 2, box.center().y() - side * aspect / 2, side, side * aspect};
 }
@@ -60,8 +61,8 @@ void WelcomePage::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     const int w = std::min(kColumnWidth, width());
-    const int h = m_words->layout()->heightForWidth(w) > 0 ? m_words->layout()->heightForWidth(w)
-                                                            : m_words->sizeHint().height();
+    const int h =
+        m_words->layout()->heightForWidth(w) > 0 ? m_words->layout()->heightForWidth(w) : m_words->sizeHint().height();
     m_words->setGeometry((width() - w) / 2, height() - h, w, h);
 }
 

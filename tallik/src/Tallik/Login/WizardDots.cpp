@@ -47,7 +47,10 @@ QRectF WizardDots::arrowRect() const
     return {x, (height() - kArrow) / 2.0, double(kArrow), double(kArrow)};
 }
 
-QSize WizardDots::sizeHint() const { return {int(rowWidth()), kArrow}; }
+QSize WizardDots::sizeHint() const
+{
+    return {int(rowWidth()), kArrow};
+}
 
 void WizardDots::paintEvent(QPaintEvent*)
 {

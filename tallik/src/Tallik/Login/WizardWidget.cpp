@@ -12,8 +12,8 @@
 
 namespace Tallik::Login {
 
-WizardWidget::WizardWidget(TKD::UiContext& ctx, int pageCount, PageBuilder pageBuilder, int intervalMs,
-                           int initialPage, QWidget* parent)
+WizardWidget::WizardWidget(TKD::UiContext& ctx, int pageCount, PageBuilder pageBuilder, int intervalMs, int initialPage,
+                           QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_ticker(ctx.scheduler(), [this](int64_t ms) { onFrame(ms); })
 {
     if (pageCount <= 0) throw std::invalid_argument("WizardWidget needs at least one page");
@@ -44,8 +44,10 @@ WizardWidget::WizardWidget(TKD::UiContext& ctx, int pageCount, PageBuilder pageB
     m_listener = m_controller.addListener([this] { updatePageIndex(); });
     if (intervalMs > 0)
         m_timer = ctx.scheduler().every(intervalMs, [this] {
-            if (m_skip > 0) --m_skip;
-            else turnThePage(false);
+            if (m_skip > 0)
+                --m_skip;
+            else
+                turnThePage(false);
         });
 }
 
@@ -56,9 +58,15 @@ WizardWidget::~WizardWidget()
     m_ticker.stop();
 }
 
-QWidget* WizardWidget::dotsRow() const { return m_dots; }
+QWidget* WizardWidget::dotsRow() const
+{
+    return m_dots;
+}
 
-double WizardWidget::position() const { return m_controller.page().value_or(0); }
+double WizardWidget::position() const
+{
+    return m_controller.page().value_or(0);
+}
 
 void WizardWidget::turnThePage(bool byUser)
 {

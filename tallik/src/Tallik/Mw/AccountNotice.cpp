@@ -54,7 +54,10 @@ QWidget* AccountNotice::frame(const QString& name, QSize maxSize, const std::vec
     return outer;
 }
 
-QLabel* AccountNotice::title() { return text("System Notification", KitFont::bold(20), QColor::fromRgba(KitColors::darkText)); }
+QLabel* AccountNotice::title()
+{
+    return text("System Notification", KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+}
 
 QString AccountNotice::accountName(TKD::UiContext& ctx)
 {
@@ -129,8 +132,8 @@ QWidget* AccountNotice::termsLink(TKD::UiContext& ctx)
 {
     QFont font = KitFont::semibold(14);
     font.setUnderline(true);
-    QWidget* link = Link::span([&ctx] { Login::TermsOfServiceLink::openLogged(ctx); }, font, QColor::fromRgba(KitColors::grey),
-                               "Terms of Service");
+    QWidget* link = Link::span([&ctx] { Login::TermsOfServiceLink::openLogged(ctx); }, font,
+                               QColor::fromRgba(KitColors::grey), "Terms of Service");
     link->setObjectName("termsLink");
     link->setFixedSize(link->sizeHint());
     return link;
@@ -143,7 +146,10 @@ QString AccountNotice::webHost(TKD::UiContext& ctx)
     return url.host();
 }
 
-QString AccountNotice::downloadsUrl(TKD::UiContext& ctx) { return "https://" + webHost(ctx) + "/downloads/"; }
+QString AccountNotice::downloadsUrl(TKD::UiContext& ctx)
+{
+    return "https://" + webHost(ctx) + "/downloads/";
+}
 
 QString AccountNotice::supportAddress(TKD::UiContext& ctx)
 {

@@ -43,8 +43,7 @@ public:
     struct Run {
         Run(QString text, bool bold = false, QString link = {}, std::optional<QColor> color = {})
             : text(std::move(text)), bold(bold), link(std::move(link)), color(color)
-        {
-        }
+        {}
         QString text;
         bool bold;
         QString link;

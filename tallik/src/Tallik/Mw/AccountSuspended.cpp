@@ -22,12 +22,12 @@ QWidget* AccountSuspended::create(TKD::UiContext& ctx)
     logout->setObjectName("logoutButton");
     return AccountNotice::frame(
         "accountSuspended", QSize(kMaxWidth, kMaxHeight),
-        {AccountNotice::title(),
-         AccountNotice::picture(ctx, "info", QSize(232, 232), QColor::fromRgba(KitColors::red)),
+        {AccountNotice::title(), AccountNotice::picture(ctx, "info", QSize(232, 232), QColor::fromRgba(KitColors::red)),
          AccountNotice::text("Account suspended", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)),
-         AccountNotice::text(AccountNotice::accountName(ctx) +
-                                 ") has been suspended due to suspicious activity or a violation of our terms of service.",
-                             KitFont::regular(16), QColor::fromRgba(KitColors::grey), true),
+         AccountNotice::text(
+             AccountNotice::accountName(ctx) +
+                 ") has been suspended due to suspicious activity or a violation of our terms of service.",
+             KitFont::regular(16), QColor::fromRgba(KitColors::grey), true),
          AccountNotice::contactLine(ctx), AccountNotice::termsLink(ctx), new QWidget, logout});
 }
 

@@ -61,8 +61,9 @@ QWidget* AccountWarning::create(TKD::UiContext& ctx, const QString& flag, std::f
     }
     if (flag == "business_unregistered")
         children.push_back(AccountNotice::withSupportAddress(
-            ctx, "For more information and assistance with the registration process, please reach out to our support "
-                 "team at\n",
+            ctx,
+            "For more information and assistance with the registration process, please reach out to our support "
+            "team at\n",
             "."));
     else
         children.push_back(AccountNotice::contactLine(ctx));

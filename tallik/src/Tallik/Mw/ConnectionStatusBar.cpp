@@ -35,7 +35,9 @@ constexpr QRgb kLostFill = KitColors::redFill;
 } // namespace
 
 ConnectionStatusBar::ConnectionStatusBar(TKD::UiContext& ctx, int32_t clientState, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_clientState(clientState),
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_clientState(clientState),
       m_height(ctx.scheduler(), kSlideMs, 1.0, [this] { place(); }),
       m_sweepTicker(ctx.scheduler(), [this](int64_t elapsed) {
           // Forwards in kSweepMs, backwards in as long again.
@@ -55,7 +57,10 @@ ConnectionStatusBar::ConnectionStatusBar(TKD::UiContext& ctx, int32_t clientStat
     place();
 }
 
-ConnectionStatusBar::~ConnectionStatusBar() { m_ctx.scheduler().cancel(m_showTimer); }
+ConnectionStatusBar::~ConnectionStatusBar()
+{
+    m_ctx.scheduler().cancel(m_showTimer);
+}
 
 void ConnectionStatusBar::setClientState(int32_t clientState)
 {
@@ -102,7 +107,10 @@ void ConnectionStatusBar::startSweep()
     if (!m_sweepTicker.isActive()) m_sweepTicker.start();
 }
 
-void ConnectionStatusBar::stopSweep() { m_sweepTicker.stop(); }
+void ConnectionStatusBar::stopSweep()
+{
+    m_sweepTicker.stop();
+}
 
 void ConnectionStatusBar::build()
 {
@@ -146,7 +154,10 @@ void ConnectionStatusBar::build()
     update();
 }
 
-QString ConnectionStatusBar::text() const { return slide() > 0 ? m_text : QString(); }
+QString ConnectionStatusBar::text() const
+{
+    return slide() > 0 ? m_text : QString();
+}
 
 void ConnectionStatusBar::place()
 {
@@ -160,12 +171,8 @@ void ConnectionStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     switch (m_shown) {
-    case Shown::connected:
-        p.fillRect(rect(), withOpacity(KitColors::greenFill, 0.75));
-        break;
-    case Shown::lost:
-        p.fillRect(rect(), withOpacity(kLostFill, 0.75));
-        break;
+    case Shown::connected: p.fillRect(rect(), withOpacity(KitColors::greenFill, 0.75)); break;
+    case Shown::lost: p.fillRect(rect(), withOpacity(kLostFill, 0.75)); break;
     case Shown::connecting: {
         QEasingCurve easeInOut(QEasingCurve::BezierSpline);
         easeInOut.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));

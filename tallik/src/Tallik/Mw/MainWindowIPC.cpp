@@ -20,7 +20,10 @@ QString joined(std::initializer_list<QString> fields)
     return out;
 }
 
-QString num(int64_t v) { return QString::number(v); }
+QString num(int64_t v)
+{
+    return QString::number(v);
+}
 
 // At most four fields: the text split at its first three ":"s.
 QStringList fourFields(const QString& text)
@@ -37,7 +40,10 @@ QStringList fourFields(const QString& text)
     return parts;
 }
 
-QString field(const QStringList& parts, qsizetype i) { return i < parts.size() ? parts[i] : QString(); }
+QString field(const QStringList& parts, qsizetype i)
+{
+    return i < parts.size() ? parts[i] : QString();
+}
 
 // The first two ":"-separated parts as integers.
 std::pair<int64_t, int64_t> twoInts(const QString& text)
@@ -80,8 +86,7 @@ void MainWindowIPC::openChatByUID(TKD::UiContext& ctx, const QString& uid, const
     send(ctx, kOpenChatByUID, joined({uid, myUid, myNumber}));
 }
 
-void MainWindowIPC::sendMessageToUid(TKD::UiContext& ctx, const QString& uid, const QString& text,
-                                     const QString& myUid)
+void MainWindowIPC::sendMessageToUid(TKD::UiContext& ctx, const QString& uid, const QString& text, const QString& myUid)
 {
     send(ctx, kSendMessageToUid, joined({uid, myUid, QString(), text}));
 }
@@ -170,7 +175,10 @@ GetMeetingAttendeesData MainWindowIPC::parseGetMeetingAttendeesData(const QStrin
     return {personaUid, bridgeId};
 }
 
-bool MainWindowIPC::parsetSetMainWindowFocus(const QString& text) { return text == "1"; }
+bool MainWindowIPC::parsetSetMainWindowFocus(const QString& text)
+{
+    return text == "1";
+}
 
 QString MainWindowIPC::serializeRecentsData(const QList<RecentItemInfo>& items)
 {

@@ -37,7 +37,10 @@ uint64_t uidOr(const QString& text, uint64_t fallback)
 
 } // namespace
 
-MainWindowIPCHooks& MainWindowIPCHooks::of(TKD::UiContext& ctx) { return ctx.single<MainWindowIPCHooks>(); }
+MainWindowIPCHooks& MainWindowIPCHooks::of(TKD::UiContext& ctx)
+{
+    return ctx.single<MainWindowIPCHooks>();
+}
 
 MainWindowIPCImplementation& MainWindowIPCImplementation::of(TKD::UiContext& ctx)
 {
@@ -46,8 +49,7 @@ MainWindowIPCImplementation& MainWindowIPCImplementation::of(TKD::UiContext& ctx
 
 void MainWindowIPCImplementation::install()
 {
-    m_ctx.channel.setRequestHandler(
-        [this](int32_t code, const QString& text) { return onIPCCallGuarded(code, text); });
+    m_ctx.channel.setRequestHandler([this](int32_t code, const QString& text) { return onIPCCallGuarded(code, text); });
 }
 
 std::optional<QString> MainWindowIPCImplementation::onIPCCallGuarded(int32_t code, const QString& text)
@@ -94,16 +96,12 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         for (const TKD::TkdAvatarInfo& a : avatars) list.push_back(a.toJson());
         return QString::fromStdString(list.dump());
     }
-    case IPC::kShowUserCard:
-        showUserCard(text);
-        return std::nullopt;
+    case IPC::kShowUserCard: showUserCard(text); return std::nullopt;
     case IPC::kFraudDetectedStatus:
         if (session) session->setAccountStatus(text);
         if (hooks.onFraudDetectedStatus) hooks.onFraudDetectedStatus(text);
         return std::nullopt;
-    case IPC::kSetCallActive:
-        setCallActive(text);
-        return std::nullopt;
+    case IPC::kSetCallActive: setCallActive(text); return std::nullopt;
     case IPC::kMainWindowFocus:
         m_ctx.log.debug(QString("Main window in focus: ") + (IPC::parsetSetMainWindowFocus(text) ? "true" : "false"));
         return std::nullopt;
@@ -114,9 +112,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         TKD::TkdMainRequests::of(m_ctx).onIPCCall(code, text);
         TKL::TallikWsServerRequest::setAccessTokenAvailable(m_ctx, code == IPC::kTokenUpdated);
         return std::nullopt;
-    case IPC::kTokenRevoked:
-        _onAuthTokenRevoked();
-        return std::nullopt;
+    case IPC::kTokenRevoked: _onAuthTokenRevoked(); return std::nullopt;
     case IPC::kDialNumber:
         if (hooks.tryDial) hooks.tryDial(text);
         return std::nullopt;
@@ -158,11 +154,8 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
             client && id != 0 ? client->findMyMeeting(static_cast<uint64_t>(id)) : nullptr;
         return meeting ? meeting->title() : QString("");
     }
-    case IPC::kMeetingAttendees:
-        meetingAttendees(text);
-        return std::nullopt;
-    case IPC::kRecents:
-        return recents(text);
+    case IPC::kMeetingAttendees: meetingAttendees(text); return std::nullopt;
+    case IPC::kRecents: return recents(text);
     case IPC::kHostLobbyAutoAcceptGroup:
         if (session) {
             const std::optional<int64_t> group =
@@ -230,7 +223,8 @@ void MainWindowIPCImplementation::meetingAttendees(const QString& text)
     if (meeting && meeting->isMeHost()) {
         m_ctx.log.debug(QString("Send attendees for CB %1 meet %2").arg(data.bridgeId).arg(meeting->meetingId()));
         TKD::Zaz::ZazMeetingsHooks& hooks = m_ctx.single<TKD::Zaz::ZazMeetingsHooks>();
-        if (TkdUserSession::current(m_ctx) && hooks.sendAttendeesToConfWindow) hooks.sendAttendeesToConfWindow(*meeting);
+        if (TkdUserSession::current(m_ctx) && hooks.sendAttendeesToConfWindow)
+            hooks.sendAttendeesToConfWindow(*meeting);
         return;
     }
     m_ctx.log.debug(QString("Meeting for call bridge %1 not found or you not a host for %2")
@@ -267,8 +261,10 @@ void MainWindowIPCImplementation::_onAuthTokenRevoked()
         TkdUserSession* session = TkdUserSession::current(*ctx);
         if (!session) return;
         MainWindowIPCHooks& h = MainWindowIPCHooks::of(*ctx);
-        if (h.logout) h.logout(false);
-        else session->logout(false);
+        if (h.logout)
+            h.logout(false);
+        else
+            session->logout(false);
     };
     if (hooks.showWarningDialog)
         hooks.showWarningDialog("You've been logged out from this device", "Logout", "OK", std::move(onClosed));

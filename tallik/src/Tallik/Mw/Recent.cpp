@@ -30,8 +30,14 @@ using TallikUtils::DateTimeUtils;
 
 constexpr int kCostHeight = 20;
 
-TextLook titleLook(QRgb color) { return {16, QFont::DemiBold, color}; }
-TextLook secondLook(QRgb color = Recent::kSecondColor) { return {14, QFont::Normal, color}; }
+TextLook titleLook(QRgb color)
+{
+    return {16, QFont::DemiBold, color};
+}
+TextLook secondLook(QRgb color = Recent::kSecondColor)
+{
+    return {14, QFont::Normal, color};
+}
 
 QLabel* secondLabel(const QString& text, QRgb color = Recent::kSecondColor)
 {
@@ -90,7 +96,7 @@ std::shared_ptr<TKD::Zaz::ZazContact> contactOf(TKD::UiContext& ctx, const TKD::
     const auto& list = persona ? persona->contactsList() : nullptr;
     if (!list) return nullptr;
     return (item.flags() & TKD::TkdRecentItem::kFlagServiceUser) ? list->needForUser(item.userId())
-                                                                  : list->findByUID(item.userId());
+                                                                 : list->findByUID(item.userId());
 }
 
 } // namespace
@@ -150,7 +156,8 @@ QWidget* Recent::build2(TKD::UiContext& ctx, const TKD::TkdRecentItem& item, std
         if (title.isEmpty()) title = QStringLiteral("Anonymous");
     } else {
         const bool tallik = item.flags() & TKD::TkdRecentItem::kFlagServiceUser;
-        avatar = Avatar2::buildWidget(ctx, TKD::TkdAvatarInfo{{}, {}, tallik, static_cast<int>(item.userId()), 0}, 40, 40);
+        avatar =
+            Avatar2::buildWidget(ctx, TKD::TkdAvatarInfo{{}, {}, tallik, static_cast<int>(item.userId()), 0}, 40, 40);
         title = titleOf(item);
     }
     avatar->setObjectName("recentAvatar");
@@ -209,13 +216,15 @@ QString Recent::costText(int64_t cost)
 QWidget* Recent::buldCost(int64_t cost)
 {
     const bool credit = cost < 0;
-    auto* text = KitLabel::make(costText(cost), KitFont::semibold(10),
-                                QColor::fromRgba(credit ? Widgets::KitColors::green : Widgets::KitColors::selectionBlue));
+    auto* text =
+        KitLabel::make(costText(cost), KitFont::semibold(10),
+                       QColor::fromRgba(credit ? Widgets::KitColors::green : Widgets::KitColors::selectionBlue));
     text->setObjectName("recentCostText");
     text->setAlignment(Qt::AlignCenter);
-    auto* pill = new RoundBox(text, QMargins(8, 0, 8, 0), kCostHeight / 2.0,
-                              QColor::fromRgba(credit ? Widgets::KitColors::greenFill : Widgets::KitColors::lightAccent),
-                              std::nullopt);
+    auto* pill =
+        new RoundBox(text, QMargins(8, 0, 8, 0), kCostHeight / 2.0,
+                     QColor::fromRgba(credit ? Widgets::KitColors::greenFill : Widgets::KitColors::lightAccent),
+                     std::nullopt);
     pill->setObjectName("recentCost");
     pill->setFixedHeight(kCostHeight);
     return pill;

@@ -84,11 +84,12 @@ void UpgradeRequired::rebuild()
                                                KitFont::regular(16), grey);
         versions->setObjectName("versions");
         children.push_back(versions);
-        QLabel* downloads = AccountNotice::runs(m_ctx,
-                                                {{QStringLiteral("If update doesn’t work, please go to ")},
-                                                 {m_downloadsUrl, false, m_downloadsUrl, QColor::fromRgba(KitColors::accent)},
-                                                 {" and download new application."}},
-                                                KitFont::regular(16), grey);
+        QLabel* downloads =
+            AccountNotice::runs(m_ctx,
+                                {{QStringLiteral("If update doesn’t work, please go to ")},
+                                 {m_downloadsUrl, false, m_downloadsUrl, QColor::fromRgba(KitColors::accent)},
+                                 {" and download new application."}},
+                                KitFont::regular(16), grey);
         downloads->setObjectName("downloads");
         children.push_back(downloads);
         if (progress < 0) {

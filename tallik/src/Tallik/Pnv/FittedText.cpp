@@ -20,7 +20,10 @@ QSize FittedText::sizeHint() const
     return QSize(int(std::ceil(fm.horizontalAdvance(m_text))), int(std::ceil(fm.height())));
 }
 
-QSize FittedText::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+QSize FittedText::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
 
 qreal FittedText::scale() const
 {

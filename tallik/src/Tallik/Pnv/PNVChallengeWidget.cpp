@@ -37,7 +37,10 @@ PNVChallengeWidget::PNVChallengeWidget(TKD::UiContext& ctx, PNVState& state, QWi
     refresh();
 }
 
-QString PNVChallengeWidget::shownCode() const { return m_shownCode; }
+QString PNVChallengeWidget::shownCode() const
+{
+    return m_shownCode;
+}
 
 void PNVChallengeWidget::refresh()
 {
@@ -52,17 +55,19 @@ void PNVChallengeWidget::refresh()
     v->addWidget(centredLabel("We are calling you to: +" + m_state.fullNumber() + ".", Widgets::KitFont::regular(14),
                               grey, "calling"),
                  0, Qt::AlignHCenter);
-    auto* wrong = Widgets::Link::span([this] { m_state.startOver(); }, Widgets::KitFont::regular(14), QColor::fromRgba(accent),
-                                      "Wrong number?");
+    auto* wrong = Widgets::Link::span([this] { m_state.startOver(); }, Widgets::KitFont::regular(14),
+                                      QColor::fromRgba(accent), "Wrong number?");
     wrong->setObjectName("wrongNumber");
     v->addWidget(wrong, 0, Qt::AlignHCenter);
     v->addSpacing(52);
     const TKD::Rest::TkdRESTRequest* check = m_state.checkRequest();
     m_shownCode.clear();
     if (!check || !check->error()) {
-        v->addWidget(centredLabel("Please answer the call and when prompted enter the\nfollowing digits on your telephone keypad",
-                                  Widgets::KitFont::regular(16), grey, "prompt"),
-                     0, Qt::AlignHCenter);
+        v->addWidget(
+            centredLabel(
+                "Please answer the call and when prompted enter the\nfollowing digits on your telephone keypad",
+                Widgets::KitFont::regular(16), grey, "prompt"),
+            0, Qt::AlignHCenter);
         v->addSpacing(16);
         v->addWidget(_codeBox(), 0, Qt::AlignHCenter);
     } else {

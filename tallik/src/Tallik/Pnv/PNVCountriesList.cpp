@@ -19,8 +19,8 @@ constexpr int kFlagSize = 28;
 constexpr int kGap = 10;
 } // namespace
 
-PNVCountriesList::PNVCountriesList(TKD::UiContext& ctx, std::function<void(const TallikUtils::CallingCodesEntry&)> onTap,
-                                   QWidget* parent)
+PNVCountriesList::PNVCountriesList(TKD::UiContext& ctx,
+                                   std::function<void(const TallikUtils::CallingCodesEntry&)> onTap, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_onTap(std::move(onTap))
 {
     setObjectName("countriesList");
@@ -31,7 +31,8 @@ void PNVCountriesList::setEntries(std::vector<TallikUtils::CallingCodesEntry> en
 {
     m_entries = std::move(entries);
     m_names.clear();
-    for (const auto& e : m_entries) m_names.push_back(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(e.countryIsoCode()));
+    for (const auto& e : m_entries)
+        m_names.push_back(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(e.countryIsoCode()));
     setMinimumHeight(int(m_entries.size()) * kRowHeight);
     updateGeometry();
     update();
@@ -45,9 +46,15 @@ QString PNVCountriesList::groupLetter(size_t i) const
     return letter;
 }
 
-QRect PNVCountriesList::rowRect(size_t i) const { return QRect(0, int(i) * kRowHeight, width(), kRowHeight); }
+QRect PNVCountriesList::rowRect(size_t i) const
+{
+    return QRect(0, int(i) * kRowHeight, width(), kRowHeight);
+}
 
-QSize PNVCountriesList::sizeHint() const { return QSize(400, int(m_entries.size()) * kRowHeight); }
+QSize PNVCountriesList::sizeHint() const
+{
+    return QSize(400, int(m_entries.size()) * kRowHeight);
+}
 
 void PNVCountriesList::paintEvent(QPaintEvent* e)
 {

@@ -147,7 +147,10 @@ PNVCountriesScreen* PNVCountriesScreen::show(TKD::UiContext& ctx, OnSelected onS
     return screen;
 }
 
-PNVCountriesScreen* PNVCountriesScreen::current(TKD::UiContext& ctx) { return ctx.single<ShownScreen>().screen; }
+PNVCountriesScreen* PNVCountriesScreen::current(TKD::UiContext& ctx)
+{
+    return ctx.single<ShownScreen>().screen;
+}
 
 void PNVCountriesScreen::finish(std::optional<int64_t> id)
 {
@@ -156,7 +159,8 @@ void PNVCountriesScreen::finish(std::optional<int64_t> id)
     OnSelected onSelected = std::move(m_onSelected);
     auto& shown = m_ctx.single<ShownScreen>();
     if (QWidget* route = shown.route) {
-        if (m_ctx.single<Widgets::OverlayRoot>().route() == route) m_ctx.single<Widgets::OverlayRoot>().setRoute(nullptr);
+        if (m_ctx.single<Widgets::OverlayRoot>().route() == route)
+            m_ctx.single<Widgets::OverlayRoot>().setRoute(nullptr);
         route->hide();
         route->deleteLater();
     }

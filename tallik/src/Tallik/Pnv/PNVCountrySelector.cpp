@@ -33,7 +33,10 @@ PNVCountrySelector::PNVCountrySelector(TKD::UiContext& ctx, std::optional<Tallik
     Widgets::Link::attach(this, std::move(tap));
 }
 
-QString PNVCountrySelector::shownText() const { return m_shown; }
+QString PNVCountrySelector::shownText() const
+{
+    return m_shown;
+}
 
 void PNVCountrySelector::build()
 {
@@ -60,7 +63,8 @@ void PNVCountrySelector::build()
     nb->setContentsMargins(kNamePad, 0, kNamePad, 0);
     nb->addWidget(name);
     h->addWidget(nameBox, 1);
-    if (!m_options.chevronRight) h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", QSize(20, 20), dark));
+    if (!m_options.chevronRight)
+        h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", QSize(20, 20), dark));
     if (m_options.chevronRight) {
         row->addWidget(content, 1, Qt::AlignLeft);
         row->addStretch(0);

@@ -84,8 +84,8 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
     m_callingCode->setFixedWidth(kCallingCodeWidth);
     m_callingCode->setText(state.countryCode().value_or(QString()));
     // The prefix sits inside the field, on its underline, before the digits.
-    m_prefix = Widgets::KitLabel::make("+ ", Widgets::KitFont::regular(28), QColor::fromRgba(Widgets::KitColors::darkText),
-                                       m_callingCode);
+    m_prefix = Widgets::KitLabel::make("+ ", Widgets::KitFont::regular(28),
+                                       QColor::fromRgba(Widgets::KitColors::darkText), m_callingCode);
     m_prefix->setObjectName("callingCodePrefix");
     m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
     h->addWidget(m_callingCode);
@@ -104,8 +104,10 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
         m_state.setCountryCode(text);
         applyCallingCodeLook();
     });
-    connect(m_callingCode, &QLineEdit::returnPressed, m_phoneNumber, [this] { m_phoneNumber->setFocus(Qt::TabFocusReason); });
-    connect(m_phoneNumber, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.setPhoneNumber(text); });
+    connect(m_callingCode, &QLineEdit::returnPressed, m_phoneNumber,
+            [this] { m_phoneNumber->setFocus(Qt::TabFocusReason); });
+    connect(m_phoneNumber, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_state.setPhoneNumber(text); });
     // Enter goes on as "Continue with phone number" does, when it may.
     connect(m_phoneNumber, &QLineEdit::returnPressed, this, [this] {
         if (m_state.isAbleStart()) m_state.requestCode();
@@ -113,7 +115,10 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
     m_listener = m_state.addListener([this] { _onStateChanged(); });
 }
 
-PNVEditField::~PNVEditField() { m_state.removeListener(m_listener); }
+PNVEditField::~PNVEditField()
+{
+    m_state.removeListener(m_listener);
+}
 
 void PNVEditField::showEvent(QShowEvent* e)
 {
@@ -128,9 +133,10 @@ void PNVEditField::rebuildSelector()
     const bool invalid = !(m_state.countryCode() && m_state.countryCode()->isEmpty());
     if (m_selector && m_selector->entry() == m_state.callingCodeEntry() && m_selectorInvalid == invalid) return;
     m_selectorInvalid = invalid;
-    auto* selector = new PNVCountrySelector(
-        m_ctx, m_state.callingCodeEntry(), [this](const TallikUtils::CallingCodesEntry& e) { m_state.setCallingCode(e); },
-        {.invalid = invalid});
+    auto* selector =
+        new PNVCountrySelector(m_ctx, m_state.callingCodeEntry(),
+                               [this](const TallikUtils::CallingCodesEntry& e) { m_state.setCallingCode(e); },
+                               {.invalid = invalid});
     if (m_selector) {
         m_column->replaceWidget(m_selector, selector);
         m_selector->hide();

@@ -12,12 +12,12 @@
 
 namespace Tallik::Pnv {
 
+using TallikUtils::CallingCodesEntry;
 using TKD::Rest::TkdAuthChannelInfo;
 using TKD::Rest::TkdRESTError;
 using TKD::Rest::TkdRESTGetAuthChannels;
 using TKD::Rest::TkdRESTRequest;
 using TKD::Rest::TkdRESTRequestVerificationCode;
-using TallikUtils::CallingCodesEntry;
 
 namespace {
 constexpr int64_t kDefaultMinLength = 1;
@@ -97,7 +97,10 @@ void PNVState::setCallingCode(const CallingCodesEntry& entry)
     postUpdate();
 }
 
-QString PNVState::fullNumber() const { return m_countryCode.value_or(QString()) + m_phoneNumber; }
+QString PNVState::fullNumber() const
+{
+    return m_countryCode.value_or(QString()) + m_phoneNumber;
+}
 
 bool PNVState::isAbleStart() const
 {
@@ -135,16 +138,16 @@ void PNVState::requestCode(int32_t channel, bool resend)
     if (channel == FirstOffered) channel = info.channels.front();
     if (info.isNeedCaptchaFor(channel)) {
         const std::weak_ptr<int> life = m_life;
-        Utils::CaptchaManager::shared(m_ctx).passCaptchaWith(
-            [this, life, channel, resend](const std::optional<QString>& token, bool failed) {
-                // An answer for a state that was disposed (or destroyed) meanwhile is dropped.
-                if (life.expired()) return;
-                if (token && !token->isEmpty() && !failed)
-                    _doRequestCode(channel, resend, *token);
-                else
-                    showWarning("Verification failed", "Captcha verification failed, please try again later.",
-                                "Continue");
-            });
+        Utils::CaptchaManager::shared(m_ctx).passCaptchaWith([this, life, channel,
+                                                              resend](const std::optional<QString>& token,
+                                                                      bool failed) {
+            // An answer for a state that was disposed (or destroyed) meanwhile is dropped.
+            if (life.expired()) return;
+            if (token && !token->isEmpty() && !failed)
+                _doRequestCode(channel, resend, *token);
+            else
+                showWarning("Verification failed", "Captcha verification failed, please try again later.", "Continue");
+        });
         postUpdate();
         return;
     }
@@ -215,10 +218,10 @@ void PNVState::postUpdate()
     if (m_updatePosted || m_disposed) return;
     m_updatePosted = true;
     m_updateTimer = m_ctx.scheduler().after(0, guarded([this] {
-        m_updateTimer.reset();
-        m_updatePosted = false;
-        notifyListeners();
-    }));
+                                                m_updateTimer.reset();
+                                                m_updatePosted = false;
+                                                notifyListeners();
+                                            }));
 }
 
 void PNVState::notifyListeners()
@@ -229,7 +232,8 @@ void PNVState::notifyListeners()
     for (const auto& entry : listeners) {
         if (life.expired()) return;
         const auto id = entry.first;
-        const bool present = std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+        const bool present =
+            std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
         if (present && entry.second) entry.second();
     }
 }
@@ -253,7 +257,8 @@ void PNVState::_onCallingCodeChanged()
     }
     const QString iso = m_callingCodeEntry->countryIsoCode();
     m_nationalNumberEntry = TallikUtils::NationalNumbers::instance().findEntryByCountryIsoCode(iso);
-    if (!m_nationalNumberEntry) m_nationalNumberEntry = TallikUtils::NationalNumbersEntry{iso, kDefaultMinLength, kDefaultMaxLength};
+    if (!m_nationalNumberEntry)
+        m_nationalNumberEntry = TallikUtils::NationalNumbersEntry{iso, kDefaultMinLength, kDefaultMaxLength};
     const auto cached = m_channelInfoCache.find(iso);
     if (cached != m_channelInfoCache.end())
         m_channelInfo = cached->second;
@@ -303,7 +308,10 @@ void PNVState::_onRefreshTick()
     if (m_channelInfo && m_channelInfo->isExpired(now())) _tryGetChannelInfo();
 }
 
-uint64_t PNVState::now() const { return m_ctx.main.appTime(); }
+uint64_t PNVState::now() const
+{
+    return m_ctx.main.appTime();
+}
 
 std::function<void()> PNVState::guarded(std::function<void()> fn)
 {

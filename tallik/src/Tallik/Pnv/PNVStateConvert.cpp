@@ -8,7 +8,10 @@ using TKD::Rest::TkdRESTRequest;
 
 PNVStateConvert::PNVStateConvert(TKD::UiContext& ctx) : PNVState(ctx) {}
 
-PNVStateConvert::~PNVStateConvert() { disposeVerifyCodeRequest(); }
+PNVStateConvert::~PNVStateConvert()
+{
+    disposeVerifyCodeRequest();
+}
 
 void PNVStateConvert::verifyCode(const QString& code)
 {
@@ -22,7 +25,10 @@ void PNVStateConvert::disposeVerifyCodeRequest()
     m_verifyCodeRequest.reset();
 }
 
-QString PNVStateConvert::checkCode() const { return m_verifyCodeRequest ? m_verifyCodeRequest->code() : QString(); }
+QString PNVStateConvert::checkCode() const
+{
+    return m_verifyCodeRequest ? m_verifyCodeRequest->code() : QString();
+}
 
 void PNVStateConvert::onCodeRequested()
 {
@@ -38,8 +44,7 @@ void PNVStateConvert::_startConvertRequest(const QString& code, const QString& s
     m_verifyCodeRequest->start(
         code, fullNumber(),
         [this](TkdRESTRequest&, const TkdRESTError& error) {
-            if (!procesError(error) && error.isDuplicated())
-                showNumberInUse([this] { startOver(); });
+            if (!procesError(error) && error.isDuplicated()) showNumberInUse([this] { startOver(); });
             postUpdate();
         },
         [this](TkdRESTRequest&) { postUpdate(); }, sessionId);

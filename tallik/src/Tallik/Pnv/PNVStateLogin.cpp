@@ -8,7 +8,10 @@ using TKD::Rest::TkdRESTVerifyCodeRequest;
 
 PNVStateLogin::PNVStateLogin(TKD::UiContext& ctx) : PNVState(ctx) {}
 
-PNVStateLogin::~PNVStateLogin() { disposeVerifyCodeRequest(); }
+PNVStateLogin::~PNVStateLogin()
+{
+    disposeVerifyCodeRequest();
+}
 
 void PNVStateLogin::verifyCode(const QString& code)
 {
@@ -22,7 +25,10 @@ void PNVStateLogin::disposeVerifyCodeRequest()
     m_verifyCodeRequest.reset();
 }
 
-QString PNVStateLogin::checkCode() const { return m_verifyCodeRequest ? m_verifyCodeRequest->code() : QString(); }
+QString PNVStateLogin::checkCode() const
+{
+    return m_verifyCodeRequest ? m_verifyCodeRequest->code() : QString();
+}
 
 void PNVStateLogin::onCodeRequested()
 {

@@ -14,7 +14,10 @@ public:
     void verifyCode(const QString& code) override;
     void disposeVerifyCodeRequest() override;
 
-    const std::shared_ptr<TKD::Rest::TkdRESTVerifyCodeRequest>& verifyCodeRequest() const { return m_verifyCodeRequest; }
+    const std::shared_ptr<TKD::Rest::TkdRESTVerifyCodeRequest>& verifyCodeRequest() const
+    {
+        return m_verifyCodeRequest;
+    }
     const TKD::Rest::TkdRESTRequest* checkRequest() const override { return m_verifyCodeRequest.get(); }
     QString checkCode() const override;
 

@@ -19,11 +19,11 @@ namespace Tallik::Pnv {
 
 namespace {
 
+using TallikUtils::ListExtension;
+using TallikUtils::StringResourceExtension;
 using Widgets::KitColors::accent;
 using Widgets::KitColors::darkText;
 using Widgets::KitColors::grey;
-using TallikUtils::ListExtension;
-using TallikUtils::StringResourceExtension;
 
 constexpr int kMessageHeight = 52;
 constexpr int kResendHeight = 120;
@@ -89,7 +89,10 @@ void PNVVerificationField::_onVerifyCodeAction()
     if (code.size() == PinCodeField::kLength) m_state.verifyCode(code);
 }
 
-void PNVVerificationField::_onStartOverAction() { m_state.startOver(); }
+void PNVVerificationField::_onStartOverAction()
+{
+    m_state.startOver();
+}
 
 void PNVVerificationField::_fixUpErrorInfo()
 {
@@ -97,8 +100,7 @@ void PNVVerificationField::_fixUpErrorInfo()
     if (!check || !check->error()) return;
     const auto& error = *check->error();
     m_showError = true;
-    m_errorText = error.isInvalidCode() ? "Invalid code"
-                                        : "Failed to verify the phone number. Please try again later.";
+    m_errorText = error.isInvalidCode() ? "Invalid code" : "Failed to verify the phone number. Please try again later.";
     m_state.disposeVerifyCodeRequest();
     QPointer<PNVVerificationField> self(this);
     m_errorTimer = m_ctx.scheduler().after(kErrorMs, [self] {
@@ -122,8 +124,9 @@ QWidget* PNVVerificationField::_infoText()
     const QStringList spans = StringResourceExtension::spans(text);
     auto* info = new SpanText({{ListExtension::firstSpan(spans), {14, QFont::Normal, grey}, {}},
                                {ListExtension::secondSpan(spans), {14, QFont::DemiBold, grey}, {}},
-                               {ListExtension::thirdSpan(spans), {14, QFont::Normal, accent},
-                                [this] { _onStartOverAction(); }}});
+                               {ListExtension::thirdSpan(spans), {14, QFont::Normal, accent}, [this] {
+                                    _onStartOverAction();
+                                }}});
     info->setObjectName("codeInfo");
     return info;
 }
@@ -136,7 +139,8 @@ QWidget* PNVVerificationField::_buildMessage()
         return l;
     }
     if (m_codeAgeMSec < kResendAfterMs) return nullptr;
-    auto* l = Widgets::KitLabel::make("Having difficulties?", Widgets::KitFont::regular(16), QColor::fromRgba(darkText));
+    auto* l =
+        Widgets::KitLabel::make("Having difficulties?", Widgets::KitFont::regular(16), QColor::fromRgba(darkText));
     l->setObjectName("difficulties");
     return l;
 }
@@ -254,7 +258,10 @@ void PNVVerificationField::placeQaCode()
     m_qaCode->raise();
 }
 
-void PNVVerificationField::resizeEvent(QResizeEvent*) { placeQaCode(); }
+void PNVVerificationField::resizeEvent(QResizeEvent*)
+{
+    placeQaCode();
+}
 
 void PNVVerificationField::showEvent(QShowEvent* e)
 {

@@ -24,7 +24,8 @@ constexpr int kButtonGap = 16;
 constexpr int kNoConnection = 1;
 } // namespace
 
-PNVWidget::PNVWidget(TKD::UiContext& ctx, PNVState& state, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_state(state)
+PNVWidget::PNVWidget(TKD::UiContext& ctx, PNVState& state, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_state(state)
 {
     setObjectName("pnvWidget");
     setMaximumWidth(kMaxWidth);
@@ -37,7 +38,10 @@ PNVWidget::PNVWidget(TKD::UiContext& ctx, PNVState& state, QWidget* parent) : QW
     rebuild();
 }
 
-PNVWidget::~PNVWidget() { m_state.removeListener(m_listener); }
+PNVWidget::~PNVWidget()
+{
+    m_state.removeListener(m_listener);
+}
 
 bool PNVWidget::isBusy() const
 {
@@ -56,7 +60,10 @@ void PNVWidget::_onStateChanged()
     rebuild();
 }
 
-void PNVWidget::_onContinueAction() { m_state.requestCode(); }
+void PNVWidget::_onContinueAction()
+{
+    m_state.requestCode();
+}
 
 void PNVWidget::_onTryAgain()
 {

@@ -47,8 +47,14 @@ void PinCodeField::setError(bool error)
     update();
 }
 
-QSize PinCodeField::sizeHint() const { return QSize(300, kCellHeight); }
-QSize PinCodeField::minimumSizeHint() const { return QSize(kLength * (kCellGapMin + 10), kCellHeight); }
+QSize PinCodeField::sizeHint() const
+{
+    return QSize(300, kCellHeight);
+}
+QSize PinCodeField::minimumSizeHint() const
+{
+    return QSize(kLength * (kCellGapMin + 10), kCellHeight);
+}
 
 void PinCodeField::edit(const QString& text, bool pasted)
 {

@@ -84,9 +84,15 @@ QSize SpanText::sizeHint() const
     return QSize(int(std::ceil(w)), int(h));
 }
 
-QSize SpanText::minimumSizeHint() const { return QSize(0, heightForWidth(std::max(1, width()))); }
+QSize SpanText::minimumSizeHint() const
+{
+    return QSize(0, heightForWidth(std::max(1, width())));
+}
 
-void SpanText::resizeEvent(QResizeEvent*) { relayout(); }
+void SpanText::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
 
 void SpanText::paintEvent(QPaintEvent*)
 {
@@ -136,7 +142,10 @@ void SpanText::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
 }
 
-void SpanText::leaveEvent(QEvent*) { unsetCursor(); }
+void SpanText::leaveEvent(QEvent*)
+{
+    unsetCursor();
+}
 
 void SpanText::mousePressEvent(QMouseEvent* e)
 {

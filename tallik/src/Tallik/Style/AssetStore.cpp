@@ -40,7 +40,10 @@ AssetStore::AssetStore(TKD::UiContext& ctx) : m_ctx(ctx), m_root(folderBeside(ex
 
 AssetStore::~AssetStore() = default;
 
-AssetStore& AssetStore::of(TKD::UiContext& ctx) { return ctx.single<AssetStore>(); }
+AssetStore& AssetStore::of(TKD::UiContext& ctx)
+{
+    return ctx.single<AssetStore>();
+}
 
 QString AssetStore::folderBeside(const QString& exeDir)
 {
@@ -58,7 +61,10 @@ QString AssetStore::pathOf(const QString& name) const
     return m_root + "/" + rel;
 }
 
-QString AssetStore::flagName(const QString& iso) { return "assets/img/flags/" + iso.toLower() + ".svg"; }
+QString AssetStore::flagName(const QString& iso)
+{
+    return "assets/img/flags/" + iso.toLower() + ".svg";
+}
 
 QSvgRenderer* AssetStore::renderer(const QString& name)
 {
@@ -112,8 +118,11 @@ QPixmap AssetStore::pixmap(const QString& name, QSize size, std::optional<QColor
 {
     if (size.isEmpty() || dpr <= 0) return {};
     const QSize pixels(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
-    const QString key = QStringLiteral("%1|%2x%3|%4").arg(name).arg(pixels.width()).arg(pixels.height()).arg(
-        tint ? QString::number(tint->rgba(), 16) : QStringLiteral("-"));
+    const QString key = QStringLiteral("%1|%2x%3|%4")
+                            .arg(name)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(tint ? QString::number(tint->rgba(), 16) : QStringLiteral("-"));
     if (const QPixmap* hit = m_pixmaps.object(key)) {
         QPixmap p = *hit;
         p.setDevicePixelRatio(dpr);

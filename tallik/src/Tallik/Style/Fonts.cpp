@@ -68,9 +68,15 @@ std::optional<Fonts::Face> Fonts::faceOf(const QString& kitFamily)
     return std::nullopt;
 }
 
-QString Fonts::kitFamily(Face face) { return rowOf(face).kitName; }
+QString Fonts::kitFamily(Face face)
+{
+    return rowOf(face).kitName;
+}
 
-QFont::Weight Fonts::weightOf(Face face) { return rowOf(face).weight; }
+QFont::Weight Fonts::weightOf(Face face)
+{
+    return rowOf(face).weight;
+}
 
 QFont Fonts::font(Face face, qreal pixelSize)
 {

@@ -18,7 +18,10 @@ struct AppIcons {
     TKD::FFIInstances<AppIcon> instances;
 };
 
-TKD::FFIInstances<AppIcon>& instancesOf(TKD::UiContext& ctx) { return ctx.single<AppIcons>().instances; }
+TKD::FFIInstances<AppIcon>& instancesOf(TKD::UiContext& ctx)
+{
+    return ctx.single<AppIcons>().instances;
+}
 
 } // namespace
 
@@ -38,9 +41,15 @@ AppIcon::~AppIcon()
     for (AppIconWidget* v : m_views) v->setIcon(nullptr);
 }
 
-AppIconWidget* AppIcon::createWidget(QWidget* parent) { return new AppIconWidget(shared_from_this(), parent); }
+AppIconWidget* AppIcon::createWidget(QWidget* parent)
+{
+    return new AppIconWidget(shared_from_this(), parent);
+}
 
-int32_t AppIcon::getRefId() const { return m_impl ? m_ctx.main.ai_getRefId(m_impl) : -1; }
+int32_t AppIcon::getRefId() const
+{
+    return m_impl ? m_ctx.main.ai_getRefId(m_impl) : -1;
+}
 
 void AppIcon::setRefId(int32_t id)
 {
@@ -52,7 +61,10 @@ void AppIcon::addView(AppIconWidget* view)
     if (std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
 }
 
-void AppIcon::removeView(AppIconWidget* view) { std::erase(m_views, view); }
+void AppIcon::removeView(AppIconWidget* view)
+{
+    std::erase(m_views, view);
+}
 
 void AppIcon::__onDataReady(TKD::UiContext& ctx, int32_t index, const uint8_t* bytes, uint32_t size)
 {

@@ -26,7 +26,10 @@ void AppIconWidget::setIcon(std::shared_ptr<AppIcon> icon)
     update();
 }
 
-QSize AppIconWidget::sizeHint() const { return {AppIcon::kSize, AppIcon::kSize}; }
+QSize AppIconWidget::sizeHint() const
+{
+    return {AppIcon::kSize, AppIcon::kSize};
+}
 
 void AppIconWidget::paintEvent(QPaintEvent*)
 {

@@ -4,7 +4,10 @@
 
 namespace Tallik::Utils {
 
-AppIconsCache::AppIconsCache(TKD::UiContext& ctx) : m_ctx(ctx) { m_ctx.log.debug("AppIconsCache has been created"); }
+AppIconsCache::AppIconsCache(TKD::UiContext& ctx) : m_ctx(ctx)
+{
+    m_ctx.log.debug("AppIconsCache has been created");
+}
 
 AppIconsCache::~AppIconsCache()
 {

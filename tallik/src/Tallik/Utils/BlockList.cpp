@@ -40,7 +40,10 @@ void showWarning(TKD::UiContext& ctx, const QString& text)
 
 } // namespace
 
-BlockList& BlockList::of(TKD::UiContext& ctx) { return ctx.single<BlockList>(); }
+BlockList& BlockList::of(TKD::UiContext& ctx)
+{
+    return ctx.single<BlockList>();
+}
 
 void BlockList::addListener(BlockListListenerMixin* listener)
 {
@@ -48,7 +51,10 @@ void BlockList::addListener(BlockListListenerMixin* listener)
         m_listeners.push_back(listener);
 }
 
-void BlockList::delListener(BlockListListenerMixin* listener) { std::erase(m_listeners, listener); }
+void BlockList::delListener(BlockListListenerMixin* listener)
+{
+    std::erase(m_listeners, listener);
+}
 
 const BlockList::Contact* BlockList::findBlockedByUserId(uint64_t userId) const
 {
@@ -89,10 +95,12 @@ void BlockList::block(QStringList subscriptionIds, QStringList phoneNumbers, OnD
     };
     auto& api = TallikRest::RestApi::get(ctx).contacts;
     for (const QString& id : subscriptionIds) {
-        api.blockSubscription(AccessToken::fromAppConfig(ctx), id, [&ctx, progress] {
-               progress->hide();
-               showWarning(ctx, "Couldn't block the contact");
-           })->then([countdown](const bool*, std::exception_ptr) { countdown->one(); });
+        api.blockSubscription(AccessToken::fromAppConfig(ctx), id,
+                              [&ctx, progress] {
+                                  progress->hide();
+                                  showWarning(ctx, "Couldn't block the contact");
+                              })
+            ->then([countdown](const bool*, std::exception_ptr) { countdown->one(); });
     }
     for (const QString& number : phoneNumbers) {
         api.blockNumber(
@@ -107,9 +115,15 @@ void BlockList::block(QStringList subscriptionIds, QStringList phoneNumbers, OnD
     countdown->one(); // all started; with none to send, reload at once
 }
 
-void BlockList::blockSubscription(const QString& subscriptionId) { block({subscriptionId}, {}, [] {}); }
+void BlockList::blockSubscription(const QString& subscriptionId)
+{
+    block({subscriptionId}, {}, [] {});
+}
 
-void BlockList::blockNumber(const QString& number) { block({}, {number}, [] {}); }
+void BlockList::blockNumber(const QString& number)
+{
+    block({}, {number}, [] {});
+}
 
 void BlockList::askForBlock(const TKD::Zaz::ZazContact& contact)
 {
@@ -163,11 +177,11 @@ void BlockList::unblockAll()
     for (const auto& c : m_contacts) ids << c.id;
     auto& api = TallikRest::RestApi::get(ctx).contacts;
     for (const QString& id : ids) {
-        api.updateContact(AccessToken::fromAppConfig(ctx), id)->then([this, countdown, id](const bool* ok,
-                                                                                           std::exception_ptr) {
-            if (ok && *ok) _clear(id);
-            countdown->one();
-        });
+        api.updateContact(AccessToken::fromAppConfig(ctx), id)
+            ->then([this, countdown, id](const bool* ok, std::exception_ptr) {
+                if (ok && *ok) _clear(id);
+                countdown->one();
+            });
     }
     countdown->one();
 }

@@ -24,7 +24,10 @@ CaptchaManager::~CaptchaManager()
     if (m_timer) m_ctx.scheduler().cancel(*m_timer);
 }
 
-CaptchaManager& CaptchaManager::shared(TKD::UiContext& ctx) { return ctx.single<CaptchaManager>(); }
+CaptchaManager& CaptchaManager::shared(TKD::UiContext& ctx)
+{
+    return ctx.single<CaptchaManager>();
+}
 
 bool CaptchaManager::passCaptchaWith(Callback callback)
 {

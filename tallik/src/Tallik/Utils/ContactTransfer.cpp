@@ -30,7 +30,10 @@ namespace {
 
 const QStringList kNetworks{"facebook", "instagram", "linkedin", "twitter"};
 
-QString tempDir() { return QDir::tempPath(); }
+QString tempDir()
+{
+    return QDir::tempPath();
+}
 
 QString what(std::exception_ptr e)
 {
@@ -38,8 +41,7 @@ QString what(std::exception_ptr e)
         if (e) std::rethrow_exception(e);
     } catch (const std::exception& ex) {
         return QString::fromUtf8(ex.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     return "unknown error";
 }
 
@@ -71,8 +73,7 @@ bool isOwnFile(TKD::UiContext& ctx, const QString& path)
     const QString app = QFileInfo(ctx.tkd.appDir()).canonicalFilePath();
     if (!app.isEmpty() && real.startsWith(app + "/")) return true;
     const QFileInfo info(real);
-    return info.canonicalPath() == QFileInfo(tempDir()).canonicalFilePath() &&
-           info.fileName().startsWith("vcard_");
+    return info.canonicalPath() == QFileInfo(tempDir()).canonicalFilePath() && info.fileName().startsWith("vcard_");
 }
 
 // A network key written as a parameter value: no separators or line breaks.
@@ -91,8 +92,10 @@ QString cardText(const QString& uid, const QByteArray& photo, const ContactTrans
     lines << "FN:" + name << "N:;" + name + ";;;";
     if (!uid.isEmpty()) lines << "UID:" + uid;
     if (!photo.isEmpty()) lines << "PHOTO;ENCODING=b;TYPE=JPG:" + QString::fromLatin1(photo.toBase64());
-    const std::pair<uint32_t, const char*> groups[] = {
-        {1, "TEL;TYPE=CELL:"}, {2, "TEL;TYPE=HOME,VOICE:"}, {3, "TEL;TYPE=WORK,VOICE:"}, {0, "TEL;TYPE=OTHER:"}};
+    const std::pair<uint32_t, const char*> groups[] = {{1, "TEL;TYPE=CELL:"},
+                                                       {2, "TEL;TYPE=HOME,VOICE:"},
+                                                       {3, "TEL;TYPE=WORK,VOICE:"},
+                                                       {0, "TEL;TYPE=OTHER:"}};
     for (const auto& [kind, prefix] : groups) {
         for (const auto& [number, k] : f.numbers) {
             const uint32_t group = (k >= 1 && k <= 3) ? k : 0;
@@ -123,8 +126,10 @@ struct Write : std::enable_shared_from_this<Write> {
         const QString id = fields.reuseFile ? QString(ContactTransfer::kReusedFileId) : ctx.tkd.genUUID();
         photoFile = tempDir() + "/vcard_photo_" + id + ".jpg";
         cardFile = tempDir() + "/vcard_" + id + ".vcf";
-        if (fields.secondId != 0) uid = "2" + QString::number(fields.secondId);
-        else if (fields.userId != 0) uid = "1" + QString::number(fields.userId);
+        if (fields.secondId != 0)
+            uid = "2" + QString::number(fields.secondId);
+        else if (fields.userId != 0)
+            uid = "1" + QString::number(fields.userId);
         if (!uid.isEmpty() && ctx.tkd.isQA()) uid = "qa" + uid;
 
         const QUrl url(fields.avatarUrl, QUrl::StrictMode);
@@ -151,8 +156,7 @@ struct Write : std::enable_shared_from_this<Write> {
         exchange->result()->then([self](const TallikRest::HttpResponse* response, std::exception_ptr error) {
             self->exchange.reset();
             if (!response) return self->photoFailed(what(error));
-            if (response->status != 200)
-                return self->photoFailed("status " + QString::number(response->status));
+            if (response->status != 200) return self->photoFailed("status " + QString::number(response->status));
             self->photoDone(response->body);
         });
     }
@@ -323,8 +327,10 @@ ContactTransfer::FileResult::Ptr ContactTransfer::createVCardFileFromContact(TKD
     for (const ZazSocialIdInfo& s : chosen.socialIds) {
         auto it = std::find_if(f.socialProfiles.begin(), f.socialProfiles.end(),
                                [&](const auto& p) { return p.first == s.protocol; });
-        if (it != f.socialProfiles.end()) it->second = s.value;
-        else f.socialProfiles.emplace_back(s.protocol, s.value);
+        if (it != f.socialProfiles.end())
+            it->second = s.value;
+        else
+            f.socialProfiles.emplace_back(s.protocol, s.value);
     }
     f.showProgress = displayProgress;
     f.secondId = chosen.groupId;

@@ -13,8 +13,7 @@ class CustomTextPainter {
 public:
     explicit CustomTextPainter(std::shared_ptr<const QTextLayout> layout, int maxLines = 0)
         : m_layout(std::move(layout)), m_maxLines(maxLines)
-    {
-    }
+    {}
 
     void paint(QPainter& painter) const;
     // True when previous is none or its layout differs in text, line limit, direction, laid-out

@@ -18,8 +18,7 @@ void platformOpen(TKD::UiContext& ctx, std::function<void(std::optional<QString>
 
 ImagePicker::ImagePicker(TKD::UiContext& ctx)
     : picker([&ctx](std::function<void(std::optional<QString>)> done) { platformOpen(ctx, std::move(done)); })
-{
-}
+{}
 
 void ImagePicker::openDialog(TKD::UiContext& ctx, const QString& nameFilter,
                              std::function<void(std::optional<QString> path)> done)
@@ -31,8 +30,10 @@ void ImagePicker::openDialog(TKD::UiContext& ctx, const QString& nameFilter,
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
         const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty()) done(files.front());
-        else done(std::nullopt);
+        if (result == QDialog::Accepted && !files.isEmpty())
+            done(files.front());
+        else
+            done(std::nullopt);
     });
     dialog->open();
 }

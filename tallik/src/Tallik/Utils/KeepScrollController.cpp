@@ -20,7 +20,10 @@ void KeepScrollController::detach()
     m_area = nullptr;
 }
 
-double KeepScrollController::offset() const { return m_area ? m_area->verticalScrollBar()->value() : m_lastOffset; }
+double KeepScrollController::offset() const
+{
+    return m_area ? m_area->verticalScrollBar()->value() : m_lastOffset;
+}
 
 void KeepScrollController::notify()
 {

@@ -13,7 +13,11 @@ struct LinkFavicon {
 
     QString toString() const
     {
-        return QString("LinkFavicon{url: %1, width: %2, height: %3, format: %4}").arg(url).arg(width).arg(height).arg(format);
+        return QString("LinkFavicon{url: %1, width: %2, height: %3, format: %4}")
+            .arg(url)
+            .arg(width)
+            .arg(height)
+            .arg(format);
     }
 };
 

@@ -26,7 +26,7 @@ public:
 
     // The loader of pageUrl's icons; none for an empty or unparsable address.
     static std::shared_ptr<TallikRest::Completion<std::optional<LinkFaviconLoader>>> load(TKD::UiContext& ctx,
-                                                                                         const QString& pageUrl);
+                                                                                          const QString& pageUrl);
 
     std::vector<LinkFavicon> favicons;
 };

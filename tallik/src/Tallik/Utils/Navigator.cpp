@@ -2,7 +2,10 @@
 
 namespace Tallik::Utils {
 
-Navigator::Navigator(QWidget* parent) : QStackedWidget(parent) { push(kInitialRoute, new QWidget); }
+Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
+{
+    push(kInitialRoute, new QWidget);
+}
 
 void Navigator::push(const QString& name, QWidget* screen)
 {

@@ -20,7 +20,10 @@ public:
     QString topName() const { return m_names.empty() ? QString() : m_names.back(); }
     int depth() const { return int(m_names.size()); }
     // Told after a pop with the name of the screen now on top.
-    void addPopObserver(std::function<void(const QString& top)> observer) { m_observers.push_back(std::move(observer)); }
+    void addPopObserver(std::function<void(const QString& top)> observer)
+    {
+        m_observers.push_back(std::move(observer));
+    }
 
 private:
     std::vector<QString> m_names;

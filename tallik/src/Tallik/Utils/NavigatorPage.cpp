@@ -30,7 +30,10 @@ void NavigatorPage::deferPop()
     });
 }
 
-void NavigatorPage::onPageDeactivated() { deferPop(); }
+void NavigatorPage::onPageDeactivated()
+{
+    deferPop();
+}
 
 void NavigatorPage::onPageRemoved()
 {

@@ -35,8 +35,7 @@ OpenFileDialog::OpenFileDialog(TKD::UiContext& ctx)
     : picker([&ctx](const QString& suggested, std::function<void(std::optional<QString>)> done) {
           platformSave(ctx, suggested, std::move(done));
       })
-{
-}
+{}
 
 QString OpenFileDialog::cleanName(QString name)
 {

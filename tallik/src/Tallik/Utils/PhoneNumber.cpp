@@ -37,9 +37,8 @@ void PhoneNumber::openChatForNumber(TKD::UiContext& ctx, const QString& number, 
     if (!client) return;
     const uint64_t uid = myUid ? *myUid : client->myUID();
     ctx.log.debug("Try open chat for number [" + forLog(number) + "] my uid = " + QString::number(uid));
-    lookup(ctx, number, [&ctx, uid](const ZazNLCEntry& entry) {
-        TKD::Zaz::ZazState::of(ctx).selectPrivateChat(uid, entry.userId);
-    });
+    lookup(ctx, number,
+           [&ctx, uid](const ZazNLCEntry& entry) { TKD::Zaz::ZazState::of(ctx).selectPrivateChat(uid, entry.userId); });
 }
 
 void PhoneNumber::sendMessaggeToChatForNumber(TKD::UiContext& ctx, const QString& text, const QString& myUid,

@@ -24,7 +24,8 @@ public:
 
     static void lookup(TKD::UiContext& ctx, const QString& number, Callback callback, bool ignoreErrorDialog = false);
     // myUid: the persona that chats; none, the signed-in user.
-    static void openChatForNumber(TKD::UiContext& ctx, const QString& number, std::optional<uint64_t> myUid = std::nullopt);
+    static void openChatForNumber(TKD::UiContext& ctx, const QString& number,
+                                  std::optional<uint64_t> myUid = std::nullopt);
     // myUid: the sending persona's user id in decimal, empty for the signed-in user; any other
     // text throws std::invalid_argument before anything is looked up or sent.
     static void sendMessaggeToChatForNumber(TKD::UiContext& ctx, const QString& text, const QString& myUid,

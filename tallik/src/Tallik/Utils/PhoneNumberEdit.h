@@ -21,8 +21,7 @@ struct PhoneNumberEdit {
 
     PhoneNumberEdit(int rowId, TKD::Zaz::ZazPhoneNumberInfo number)
         : id(rowId), info(std::move(number)), controller(std::make_shared<TextController>(info.raw)), type(info.kind)
-    {
-    }
+    {}
     // "Mobile", "Home", "Work", else "Phone".
     static QString typeLabel(uint32_t kind);
 };

@@ -43,7 +43,10 @@ const QStringList ProfileEditor::kSocialProtocols = {"facebook", "instagram", "l
 namespace {
 
 // The kit's face at a pixel size.
-QFont pixelFont(int px, QFont::Weight weight = QFont::Normal) { return KitFont::of(weight, px); }
+QFont pixelFont(int px, QFont::Weight weight = QFont::Normal)
+{
+    return KitFont::of(weight, px);
+}
 
 // The avatar of the editor: the picked picture (cropped to fill, focus halfway between the centre
 // and the top), the avatar URL's picture, or the light grey placeholder; corners rounded by 16.
@@ -302,7 +305,7 @@ QWidget* ProfileEditor::buildInfo(double animation)
 QWidget* ProfileEditor::buildAvatar(double width, double height)
 {
     const QSize size(static_cast<int>(width), static_cast<int>(height));
-    AvatarBox* avatar = avatarFile             ? new AvatarBox(AvatarBox::Kind::file, *avatarFile, size)
+    AvatarBox* avatar = avatarFile                   ? new AvatarBox(AvatarBox::Kind::file, *avatarFile, size)
                         : !model.avatarUrl.isEmpty() ? new AvatarBox(AvatarBox::Kind::url, model.avatarUrl, size)
                                                      : new AvatarBox(AvatarBox::Kind::placeholder, {}, size);
     return CardLayoutWidget::avatarWithSelector(m_ctx, avatar, [weak = alive(), this](const QString& file) {
@@ -384,7 +387,8 @@ std::vector<QWidget*> ProfileEditor::buildPhoneNumberEditors()
 {
     if (!m_phones) {
         m_phones.emplace();
-        for (const ZazPhoneNumberInfo& number : model.phoneNumbers) m_phones->emplace_back(++m_phoneEditorSerial, number);
+        for (const ZazPhoneNumberInfo& number : model.phoneNumbers)
+            m_phones->emplace_back(++m_phoneEditorSerial, number);
     }
     std::vector<QWidget*> out;
     for (PhoneNumberEdit& row : *m_phones) buildPhoneNumberEditor(out, row);
@@ -403,7 +407,8 @@ void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumb
                              [weak = alive(), this, id] {
                                  if (!weak.expired()) showPhoneTypeMenu(id);
                              });
-    kind->setStyleSheet(kind->styleSheet().replace(KitColors::css(KitColors::accent), KitColors::css(KitColors::darkText)));
+    kind->setStyleSheet(kind->styleSheet().replace(KitColors::css(KitColors::accent),
+                                                   KitColors::css(KitColors::darkText)));
     row.kindLabel = kind;
     column->addWidget(kind, 0, Qt::AlignLeft);
     column->addWidget(Contacts::ContactUtils::buildAttrEditor(m_ctx, row.controller, "Input phone number",
@@ -416,7 +421,8 @@ void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumb
 void ProfileEditor::showPhoneTypeMenu(int rowId)
 {
     if (!m_phones) return;
-    auto it = std::find_if(m_phones->begin(), m_phones->end(), [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
+    auto it =
+        std::find_if(m_phones->begin(), m_phones->end(), [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
     if (it == m_phones->end()) return;
     auto* menu = new QFrame;
     menu->setObjectName("phoneTypeMenu");
@@ -435,8 +441,9 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
         item->setFlat(true);
         item->setCheckable(true);
         item->setChecked(selected);
-        item->setStyleSheet("QPushButton { text-align: left; padding: 6px 12px; font-size: 16px; border: none; color: " +
-                            KitColors::css(KitColors::darkText) + "; }");
+        item->setStyleSheet(
+            "QPushButton { text-align: left; padding: 6px 12px; font-size: 16px; border: none; color: " +
+            KitColors::css(KitColors::darkText) + "; }");
         QObject::connect(item, &QPushButton::clicked, item, [weak = alive(), this, menu, rowId, kind] {
             if (weak.expired()) return;
             OverlayLayer::removeWidget(m_ctx, menu);
@@ -468,8 +475,8 @@ void ProfileEditor::addPhoneNumber()
 void ProfileEditor::delPhoneNumber(int rowId)
 {
     if (m_phones) {
-        auto it =
-            std::find_if(m_phones->begin(), m_phones->end(), [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
+        auto it = std::find_if(m_phones->begin(), m_phones->end(),
+                               [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
         if (it != m_phones->end()) m_phones->erase(it);
     }
     update();
@@ -489,7 +496,8 @@ std::vector<QWidget*> ProfileEditor::buildSocialEditors()
 void ProfileEditor::buildSocialEditor(std::vector<QWidget*>& out, SocialIdEdit& row)
 {
     const QString protocol = row.info.protocol;
-    out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(m_ctx, row.info, row.controller, sections & sectionPhone,
+    out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(m_ctx, row.info, row.controller,
+                                                                 sections & sectionPhone,
                                                                  [weak = alive(), this, protocol] {
                                                                      if (!weak.expired()) removeSocialMedia(protocol);
                                                                  }));
@@ -536,12 +544,14 @@ QWidget* ProfileEditor::buildAppearsInSearchResults()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(TallikSwitch::buildWithInfo("Appear in search results", [weak = alive(), this](bool value) {
-        if (weak.expired()) return;
-        appearInSearch = value;
-        update();
-    },
-                                                  appearInSearch.value_or(false)));
+    column->addWidget(TallikSwitch::buildWithInfo(
+        "Appear in search results",
+        [weak = alive(), this](bool value) {
+            if (weak.expired()) return;
+            appearInSearch = value;
+            update();
+        },
+        appearInSearch.value_or(false)));
     const QString hint = m_host.appearInSearchResultHint();
     if (!hint.isEmpty()) column->addWidget(columnText("searchHint", hint, 16, KitColors::grey));
     return box;

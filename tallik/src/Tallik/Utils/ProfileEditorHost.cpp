@@ -4,6 +4,9 @@
 
 namespace Tallik::Utils {
 
-QWidget* ProfileEditorHost::buildNameEditor(ProfileEditor& editor) { return editor.buildNameEditor(); }
+QWidget* ProfileEditorHost::buildNameEditor(ProfileEditor& editor)
+{
+    return editor.buildNameEditor();
+}
 
 } // namespace Tallik::Utils

@@ -18,8 +18,7 @@ public:
     template <class... BaseArgs>
     explicit ProfileEditorMixin(TKD::UiContext& ctx, BaseArgs&&... baseArgs)
         : Base(std::forward<BaseArgs>(baseArgs)...), editor(ctx, *this)
-    {
-    }
+    {}
 
     QWidget* createWidget(ViewController&, QWidget* parent) override { return editor.createWidget(parent); }
     QWidget* rightButton(QWidget* parent) override { return editor.rightButton(parent); }

@@ -15,8 +15,7 @@ struct ActiveRoot {
 
 RootViewController::RootViewController(TKD::UiContext& ctx, std::shared_ptr<ViewPage> homePage)
     : ViewController(ctx, std::move(homePage)), m_ctx(ctx)
-{
-}
+{}
 
 RootViewController::~RootViewController()
 {

@@ -20,8 +20,10 @@ std::optional<QString> numberDigits(const QString& text)
 {
     QString digits;
     for (const QChar c : text.trimmed()) {
-        if (c >= '0' && c <= '9') digits += c;
-        else if (c != ' ' && c != '(' && c != ')' && c != '-' && c != '.') return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ' ' && c != '(' && c != ')' && c != '-' && c != '.')
+            return std::nullopt;
     }
     if (digits.isEmpty()) return std::nullopt;
     return digits;

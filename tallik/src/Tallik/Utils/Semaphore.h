@@ -39,8 +39,10 @@ public:
             }
             running->then([this, out](const T* value, std::exception_ptr error) {
                 release();
-                if (value) out->complete(*value);
-                else out->fail(error);
+                if (value)
+                    out->complete(*value);
+                else
+                    out->fail(error);
             });
         });
         return out;

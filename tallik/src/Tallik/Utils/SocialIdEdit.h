@@ -14,8 +14,7 @@ struct SocialIdEdit {
 
     explicit SocialIdEdit(TKD::Zaz::ZazSocialIdInfo social)
         : info(std::move(social)), controller(std::make_shared<TextController>(info.value))
-    {
-    }
+    {}
 };
 
 } // namespace Tallik::Utils

@@ -181,8 +181,9 @@ private:
         auto* bar = new QWidget;
         auto* row = new QHBoxLayout(bar);
         row->setContentsMargins(kPadding, 0, kPadding, 0);
-        row->addWidget(pill("cancel", "Cancel", KitColors::lightGreyFill, KitColors::darkText,
-                            [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }, bar));
+        row->addWidget(pill(
+            "cancel", "Cancel", KitColors::lightGreyFill, KitColors::darkText,
+            [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }, bar));
         row->addStretch(1);
         std::function<void()> add;
         if (!m_selection.isEmpty())
@@ -218,8 +219,8 @@ void SocialMediaPopup::show(TKD::UiContext& ctx, OnAdd onAdd, const std::set<QSt
     if (self.m_popupOpen) return;
     auto* view = new PopupView(ctx, std::move(onAdd), offered);
     OverlayLayer::showDialog(ctx, view, {.escapable = true, .onDispose = [&ctx] {
-                                 if (auto* s = ctx.findSingle<SocialMediaPopup>()) s->m_popupOpen = false;
-                             }});
+                                             if (auto* s = ctx.findSingle<SocialMediaPopup>()) s->m_popupOpen = false;
+                                         }});
     self.m_popupOpen = true;
 }
 
@@ -231,6 +232,9 @@ void SocialMediaPopup::hide(TKD::UiContext& ctx)
     self.m_popupOpen = false;
 }
 
-bool SocialMediaPopup::isOpen(TKD::UiContext& ctx) { return ctx.single<SocialMediaPopup>().m_popupOpen; }
+bool SocialMediaPopup::isOpen(TKD::UiContext& ctx)
+{
+    return ctx.single<SocialMediaPopup>().m_popupOpen;
+}
 
 } // namespace Tallik::Utils

@@ -17,7 +17,10 @@ bool isWebAddress(const QString& url)
 
 } // namespace
 
-StripePaymentManager& StripePaymentManager::of(TKD::UiContext& ctx) { return ctx.single<StripePaymentManager>(); }
+StripePaymentManager& StripePaymentManager::of(TKD::UiContext& ctx)
+{
+    return ctx.single<StripePaymentManager>();
+}
 
 void StripePaymentManager::stripeRefill(std::function<void()> onErrorShown, std::function<void()> onUrlLaunched)
 {
@@ -26,7 +29,8 @@ void StripePaymentManager::stripeRefill(std::function<void()> onErrorShown, std:
     const auto& identity = TKD::TkdAppConfig::of(m_ctx).identity;
     TallikRest::Stripe::StripeApi::shared(m_ctx)
         .refillWithStripe(TallikRest::AccessToken::fromAppConfig(m_ctx), identity.subscriptionId())
-        ->then([this, onErrorShown, onUrlLaunched](const TallikRest::Stripe::StripeRefillResult* r, std::exception_ptr) {
+        ->then([this, onErrorShown, onUrlLaunched](const TallikRest::Stripe::StripeRefillResult* r,
+                                                   std::exception_ptr) {
             if (r && r->url && isWebAddress(*r->url)) {
                 m_ctx.tkd.openUrl(*r->url);
                 if (onUrlLaunched) onUrlLaunched();

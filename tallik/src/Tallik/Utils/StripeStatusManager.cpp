@@ -13,7 +13,10 @@ namespace Tallik::Utils {
 
 using Widgets::TallikProgressDialog;
 
-StripeStatusManager& StripeStatusManager::of(TKD::UiContext& ctx) { return ctx.single<StripeStatusManager>(); }
+StripeStatusManager& StripeStatusManager::of(TKD::UiContext& ctx)
+{
+    return ctx.single<StripeStatusManager>();
+}
 
 void StripeStatusManager::addObserver(StripeStatusChangeListenerMixin* observer)
 {
@@ -26,12 +29,13 @@ void StripeStatusManager::removeObserver(StripeStatusChangeListenerMixin* observ
     std::erase(_observers, observer);
 }
 
-std::optional<StripeStatusManager::Status> StripeStatusManager::statusForSubId(int64_t subscriptionId, bool forceRefresh,
-                                                                             OnDone onDone, bool withProgress)
+std::optional<StripeStatusManager::Status> StripeStatusManager::statusForSubId(int64_t subscriptionId,
+                                                                               bool forceRefresh, OnDone onDone,
+                                                                               bool withProgress)
 {
     auto it = _accountsStatusCache.find(subscriptionId);
-    const std::optional<Status> cached = it == _accountsStatusCache.end() ? std::nullopt
-                                                                         : std::optional<Status>(it->second.status);
+    const std::optional<Status> cached =
+        it == _accountsStatusCache.end() ? std::nullopt : std::optional<Status>(it->second.status);
     if (it == _accountsStatusCache.end() || forceRefresh || it->second.isExpired(m_ctx.main.appTime())) {
         _fetchStatusForSubId(subscriptionId, std::move(onDone), withProgress);
     } else if (onDone) {

@@ -26,14 +26,16 @@ TKD::Rest::TkdRESTError profileError(std::exception_ptr error)
         if (error) std::rethrow_exception(error);
     } catch (const TallikRest::ServerApiServerException& e) {
         return TKD::Rest::TkdRESTError(4, e.retcode(), std::nullopt, e.errorDescription().value_or(QString()));
-    } catch (...) {
-    }
+    } catch (...) {}
     return TKD::Rest::TkdRESTError(0, 0, std::nullopt, QString());
 }
 
 } // namespace
 
-SubscriptionController& SubscriptionController::of(TKD::UiContext& ctx) { return ctx.single<SubscriptionController>(); }
+SubscriptionController& SubscriptionController::of(TKD::UiContext& ctx)
+{
+    return ctx.single<SubscriptionController>();
+}
 
 void SubscriptionController::addListener(SubscriptionListenerMixin* listener)
 {
@@ -41,7 +43,10 @@ void SubscriptionController::addListener(SubscriptionListenerMixin* listener)
         m_listeners.push_back(listener);
 }
 
-void SubscriptionController::delListener(SubscriptionListenerMixin* listener) { std::erase(m_listeners, listener); }
+void SubscriptionController::delListener(SubscriptionListenerMixin* listener)
+{
+    std::erase(m_listeners, listener);
+}
 
 void SubscriptionController::logFailure(const char* operation, std::exception_ptr error)
 {

@@ -9,7 +9,8 @@ namespace Tallik::Utils {
 
 namespace {
 
-std::function<void()> nativeUpload(TKD::UiContext& ctx, const QString& path, int kind, UploadProgress::Finished finished)
+std::function<void()> nativeUpload(TKD::UiContext& ctx, const QString& path, int kind,
+                                   UploadProgress::Finished finished)
 {
     auto request = TKD::Rest::TkdRESTFileUploader::create(ctx);
     request->start(path, kind, std::move(finished));
@@ -22,8 +23,7 @@ UploadProgress::UploadProgress(TKD::UiContext& ctx)
     : uploader([&ctx](const QString& path, int kind, Finished finished) {
           return nativeUpload(ctx, path, kind, std::move(finished));
       })
-{
-}
+{}
 
 void UploadProgress::show(TKD::UiContext& ctx, const QString& filePath, int resourceKind, const QString& caption,
                           Done onDone)
@@ -36,25 +36,26 @@ void UploadProgress::show(TKD::UiContext& ctx, const QString& filePath, int reso
     run->onDone = std::move(onDone);
     self.m_run = run;
     std::weak_ptr<Run> weak = run;
-    auto drop = self.uploader(filePath, resourceKind,
-                              [&ctx, weak](const std::optional<TKD::Rest::TkdRESTError>& error,
-                                           const std::optional<QString>& url) {
-                                  auto run = weak.lock();
-                                  auto* s = ctx.findSingle<UploadProgress>();
-                                  if (!run || !s || s->m_run != run) return;
-                                  // An answer without a file URL is a failure, not an empty avatar.
-                                  if (error || !url || url->isEmpty()) {
-                                      Widgets::TallikProgressDialog::hide(ctx);
-                                      s->m_run.reset();
-                                      Widgets::TallikWarningDialog::showError(
-                                          ctx, "Upload failed", error.value_or(TKD::Rest::TkdRESTError{}));
-                                      if (run->onDone) run->onDone(std::nullopt);
-                                      return;
-                                  }
-                                  Widgets::TallikProgressDialog::hide(ctx);
-                                  s->m_run.reset();
-                                  if (run->onDone) run->onDone(url);
-                              });
+    auto drop =
+        self.uploader(filePath, resourceKind,
+                      [&ctx, weak](const std::optional<TKD::Rest::TkdRESTError>& error,
+                                   const std::optional<QString>& url) {
+                          auto run = weak.lock();
+                          auto* s = ctx.findSingle<UploadProgress>();
+                          if (!run || !s || s->m_run != run) return;
+                          // An answer without a file URL is a failure, not an empty avatar.
+                          if (error || !url || url->isEmpty()) {
+                              Widgets::TallikProgressDialog::hide(ctx);
+                              s->m_run.reset();
+                              Widgets::TallikWarningDialog::showError(ctx, "Upload failed",
+                                                                      error.value_or(TKD::Rest::TkdRESTError{}));
+                              if (run->onDone) run->onDone(std::nullopt);
+                              return;
+                          }
+                          Widgets::TallikProgressDialog::hide(ctx);
+                          s->m_run.reset();
+                          if (run->onDone) run->onDone(url);
+                      });
     // The upload may have ended already.
     if (self.m_run == run) run->drop = std::move(drop);
 }
@@ -70,8 +71,14 @@ void UploadProgress::cancel(TKD::UiContext& ctx)
     Widgets::TallikProgressDialog::hide(ctx);
 }
 
-bool UploadProgress::isUploading(TKD::UiContext& ctx) { return ctx.single<UploadProgress>().m_run != nullptr; }
+bool UploadProgress::isUploading(TKD::UiContext& ctx)
+{
+    return ctx.single<UploadProgress>().m_run != nullptr;
+}
 
-const QString& UploadProgress::caption(TKD::UiContext& ctx) { return ctx.single<UploadProgress>().m_caption; }
+const QString& UploadProgress::caption(TKD::UiContext& ctx)
+{
+    return ctx.single<UploadProgress>().m_caption;
+}
 
 } // namespace Tallik::Utils

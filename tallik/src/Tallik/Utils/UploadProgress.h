@@ -29,7 +29,8 @@ public:
 
     explicit UploadProgress(TKD::UiContext& ctx);
 
-    static void show(TKD::UiContext& ctx, const QString& filePath, int resourceKind, const QString& caption, Done onDone);
+    static void show(TKD::UiContext& ctx, const QString& filePath, int resourceKind, const QString& caption,
+                     Done onDone);
     // The dialog's cancel action; nothing without an upload.
     static void cancel(TKD::UiContext& ctx);
     static bool isUploading(TKD::UiContext& ctx);

@@ -8,8 +8,8 @@ namespace Tallik::Utils {
 
 const QStringList& VCard::telTypes()
 {
-    static const QStringList types{"TEXT", "TEXTPHONE", "VOICE", "VIDEO", "CELL",
-                                   "PAGER", "FAX", "HOME", "WORK", "OTHER"};
+    static const QStringList types{"TEXT",  "TEXTPHONE", "VOICE", "VIDEO", "CELL",
+                                   "PAGER", "FAX",       "HOME",  "WORK",  "OTHER"};
     return types;
 }
 

@@ -18,8 +18,9 @@ QWidget* ViewPage::leftButton(QWidget* parent)
     auto tap = [weak = weak_from_this()] {
         if (auto self = weak.lock()) self->onBack();
     };
-    return m_backButtonType == ViewPageBackButtonType::back ? Widgets::Button::roundBack(m_controller->uiContext(), tap, parent)
-                                                            : Widgets::Button::roundClose(m_controller->uiContext(), tap, parent);
+    return m_backButtonType == ViewPageBackButtonType::back
+               ? Widgets::Button::roundBack(m_controller->uiContext(), tap, parent)
+               : Widgets::Button::roundClose(m_controller->uiContext(), tap, parent);
 }
 
 void ViewPage::onPageRemoved()
@@ -38,7 +39,10 @@ void ViewPage::onDisposeState()
     if (--m_useCount == 0) onPageDispose();
 }
 
-void ViewPage::onBack() { popPage(); }
+void ViewPage::onBack()
+{
+    popPage();
+}
 
 void ViewPage::update()
 {

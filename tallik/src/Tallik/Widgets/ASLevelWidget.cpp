@@ -9,8 +9,7 @@
 namespace Tallik::Widgets {
 
 ASLevelWidget::ASLevelWidget(TKD::UiContext& ctx, int64_t callId, AudioActivityState& state, QWidget* parent)
-    : QWidget(parent), m_callId(callId), m_state(&state),
-      m_animation(ctx.scheduler(), kFullTravelMs, 1.0, [this] {
+    : QWidget(parent), m_callId(callId), m_state(&state), m_animation(ctx.scheduler(), kFullTravelMs, 1.0, [this] {
           if (isVisible()) update();
       })
 {

@@ -44,11 +44,8 @@ bool AnimatedHeightBox::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
         case QEvent::LayoutRequest:
         case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-            follow();
-            break;
-        default:
-            break;
+        case QEvent::HideToParent: follow(); break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

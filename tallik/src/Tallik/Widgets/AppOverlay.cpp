@@ -38,8 +38,7 @@ protected:
             if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) fire();
             e->accept();
             return true;
-        default:
-            return PointerSink::take(e) || QWidget::event(e);
+        default: return PointerSink::take(e) || QWidget::event(e);
         }
     }
 
@@ -51,7 +50,9 @@ private:
 };
 
 AppOverlay::AppOverlay(TKD::UiContext& ctx, QWidget* root)
-    : QWidget(root), m_ctx(ctx), m_root(root),
+    : QWidget(root),
+      m_ctx(ctx),
+      m_root(root),
       m_barrier(new Barrier(this, QColor::fromRgba(KitColors::withAlpha(KitColors::darkText, 0x80)))),
       m_catcher(new Catcher(this))
 {
@@ -81,9 +82,15 @@ AppOverlay::~AppOverlay()
     }
 }
 
-QWidget* AppOverlay::barrier() const { return isVisible() && m_barrier->isVisible() ? m_barrier : nullptr; }
+QWidget* AppOverlay::barrier() const
+{
+    return isVisible() && m_barrier->isVisible() ? m_barrier : nullptr;
+}
 
-QWidget* AppOverlay::catcher() const { return isVisible() && m_catcher->isVisible() ? m_catcher : nullptr; }
+QWidget* AppOverlay::catcher() const
+{
+    return isVisible() && m_catcher->isVisible() ? m_catcher : nullptr;
+}
 
 void AppOverlay::update_()
 {

@@ -17,9 +17,15 @@ enum class Side { top, bottom, left, right };
 Side sideOf(P p)
 {
     switch (p) {
-    case P::top: case P::topLeft: case P::topRight: return Side::top;
-    case P::bottom: case P::bottomLeft: case P::bottomRight: return Side::bottom;
-    case P::left: case P::leftTop: case P::leftBottom: return Side::left;
+    case P::top:
+    case P::topLeft:
+    case P::topRight: return Side::top;
+    case P::bottom:
+    case P::bottomLeft:
+    case P::bottomRight: return Side::bottom;
+    case P::left:
+    case P::leftTop:
+    case P::leftBottom: return Side::left;
     default: return Side::right;
     }
 }
@@ -40,12 +46,16 @@ void boxBlur(QImage& img, int r, bool horizontal)
     std::vector<QRgb> line(n), out(n);
     for (int l = 0; l < lines; ++l) {
         for (int i = 0; i < n; ++i)
-            line[i] = horizontal ? reinterpret_cast<QRgb*>(img.scanLine(l))[i] : reinterpret_cast<QRgb*>(img.scanLine(i))[l];
+            line[i] =
+                horizontal ? reinterpret_cast<QRgb*>(img.scanLine(l))[i] : reinterpret_cast<QRgb*>(img.scanLine(i))[l];
         int sa = 0, sr = 0, sg = 0, sb = 0;
         auto add = [&](int i, int sign) {
             if (i < 0 || i >= n) return;
             const QRgb c = line[i];
-            sa += sign * qAlpha(c); sr += sign * qRed(c); sg += sign * qGreen(c); sb += sign * qBlue(c);
+            sa += sign * qAlpha(c);
+            sr += sign * qRed(c);
+            sg += sign * qGreen(c);
+            sb += sign * qBlue(c);
         };
         for (int i = -r; i <= r; ++i) add(i, 1);
         const int d = 2 * r + 1;
@@ -67,8 +77,7 @@ void boxBlur(QImage& img, int r, bool horizontal)
 ArrowBoxDecoration::ArrowBoxDecoration(qreal arrowOffset, ArrowPosition position, qreal radius, QColor color,
                                        std::vector<Shadow> shadows)
     : m_offset(arrowOffset), m_position(position), m_radius(radius), m_color(color), m_shadows(std::move(shadows))
-{
-}
+{}
 
 QMargins ArrowBoxDecoration::padding() const
 {

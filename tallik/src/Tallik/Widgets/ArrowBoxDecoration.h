@@ -17,10 +17,18 @@ class ArrowBoxDecoration {
 public:
     // The side that carries the arrow, then the end its offset is measured from (none: the middle).
     enum class ArrowPosition {
-        top, topLeft, topRight,
-        bottom, bottomLeft, bottomRight,
-        left, leftTop, leftBottom,
-        right, rightTop, rightBottom,
+        top,
+        topLeft,
+        topRight,
+        bottom,
+        bottomLeft,
+        bottomRight,
+        left,
+        leftTop,
+        leftBottom,
+        right,
+        rightTop,
+        rightBottom,
     };
     struct Shadow {
         QColor color;

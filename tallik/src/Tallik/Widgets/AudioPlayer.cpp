@@ -104,8 +104,8 @@ void AudioPlayer::paintPlayButton(TKD::UiContext& ctx, QPainter& p, const QRectF
     TintedIcon::paint(ctx, p, picture, showsPause(state) ? "assets/img/pause_vm.svg" : "assets/img/play_vm.svg",
                       std::nullopt);
     if (const auto value = ringValue(state)) {
-        CircularProgressPainter ring = CircularProgressPainter::at(0, *value, QColor::fromRgba(KitColors::accent),
-                                                                   kRingStroke);
+        CircularProgressPainter ring =
+            CircularProgressPainter::at(0, *value, QColor::fromRgba(KitColors::accent), kRingStroke);
         ring.backgroundColor = QColor::fromRgba(KitColors::grey);
         const double r = kRingSize / 2.0;
         ring.paint(p, QRectF(c.x() - r, c.y() - r, kRingSize, kRingSize));

@@ -34,7 +34,7 @@ struct AudioPlayerOptions {
 
 class AudioPlayer {
 public:
-    static constexpr int kButtonSize = 36;     // 32 px picture, 2 px padding
+    static constexpr int kButtonSize = 36; // 32 px picture, 2 px padding
     static constexpr int kRingSize = 33;
     static constexpr int kButtonGap = 8;
     static constexpr int kTimelineHeight = 16;

@@ -12,16 +12,22 @@
 namespace Tallik::Widgets {
 
 AudioPlayerRow::AudioPlayerRow(TKD::UiContext& ctx, std::function<void()> onPlay, AudioPlayer::OnSeek onSeek,
-                               const TKD::TkdAudioPlayerState& state, int timelineWidth,
-                               AudioPlayer::Options options, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_onSeek(std::move(onSeek)), m_timelineWidth(timelineWidth),
-      m_options(std::move(options)), m_state(state)
+                               const TKD::TkdAudioPlayerState& state, int timelineWidth, AudioPlayer::Options options,
+                               QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_onSeek(std::move(onSeek)),
+      m_timelineWidth(timelineWidth),
+      m_options(std::move(options)),
+      m_state(state)
 {
     m_button = new AudioPlayButton(ctx, state, this);
     Link::Options link;
     link.onTap = std::move(onPlay);
-    if (m_options.pointerState) Link::attach(ctx, m_button, std::move(link), m_options.pointerState);
-    else Link::attach(m_button, std::move(link));
+    if (m_options.pointerState)
+        Link::attach(ctx, m_button, std::move(link), m_options.pointerState);
+    else
+        Link::attach(m_button, std::move(link));
     place();
 }
 
@@ -31,8 +37,10 @@ void AudioPlayerRow::setState(const TKD::TkdAudioPlayerState& state)
                           state.duration != m_state.duration;
     m_state = state;
     m_button->setState(state);
-    if (relayout) place();
-    else if (m_timeline) m_timeline->setState(state);
+    if (relayout)
+        place();
+    else if (m_timeline)
+        m_timeline->setState(state);
 }
 
 void AudioPlayerRow::place()

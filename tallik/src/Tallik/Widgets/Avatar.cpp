@@ -91,8 +91,10 @@ AvatarTileView* localTile(const QString& path, double height, double width, doub
             decoded->image = PictureSources::decodeFile(path, rect.size(), dpr);
         }
         auto content = [&](QPainter& q) {
-            if (decoded->image.isNull()) fallback(q, rect);
-            else AvatarPaint::cover(q, decoded->image, rect, true);
+            if (decoded->image.isNull())
+                fallback(q, rect);
+            else
+                AvatarPaint::cover(q, decoded->image, rect, true);
         };
         if (box) {
             paintBox(p, rect, radius, content);
@@ -114,7 +116,10 @@ Avatar::Avatar(TKD::UiContext& ctx, double height, double width, Options options
     build();
 }
 
-Avatar::~Avatar() { leave(); }
+Avatar::~Avatar()
+{
+    leave();
+}
 
 void Avatar::setOptions(Options options)
 {
@@ -173,7 +178,10 @@ double Avatar::ringWidth() const
     return m_width >= 20 ? 2 : 1;
 }
 
-std::shared_ptr<ZazUser> Avatar::statusUser() const { return m_statusUser; }
+std::shared_ptr<ZazUser> Avatar::statusUser() const
+{
+    return m_statusUser;
+}
 
 void Avatar::paintDefault(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, const QString& initials,
                           std::optional<QColor> color)
@@ -287,7 +295,8 @@ void Avatar::onContactChanged(tkd_zaz_cnt* contact)
 
 QWidget* Avatar::file(TKD::UiContext&, const QString& file, double height, double width, QWidget* parent)
 {
-    auto* tile = localTile(file, height, width, kFileRadius, [](QPainter&, const QRectF&) {}, false);
+    auto* tile = localTile(
+        file, height, width, kFileRadius, [](QPainter&, const QRectF&) {}, false);
     tile->setParent(parent);
     tile->setObjectName("avatarFile");
     return tile;
@@ -344,8 +353,7 @@ QWidget* Avatar::user(TKD::UiContext& ctx, double height, std::shared_ptr<ZazUse
             [&ctx](QPainter& p, const QRectF& rect) {
                 AvatarPaint::fillRounded(p, rect, 4, QColor::fromRgba(kAssistantColor));
                 const QSizeF logo(rect.width() / 1.5, rect.height() / 1.5);
-                AssetStore::of(ctx).paint(p,
-                                          QRectF(rect.center() - QPointF(logo.width() / 2, logo.height() / 2), logo),
+                AssetStore::of(ctx).paint(p, QRectF(rect.center() - QPointF(logo.width() / 2, logo.height() / 2), logo),
                                           "assets/img/tallik_logo.svg", QColor(Qt::white));
             },
             parent);

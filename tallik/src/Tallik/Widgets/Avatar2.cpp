@@ -17,9 +17,9 @@
 
 namespace Tallik::Widgets {
 
-using TKD::TkdAvatarInfo;
 using Tallik::Style::AssetStore;
 using Tallik::Style::Fonts;
+using TKD::TkdAvatarInfo;
 
 const QString Avatar2::kUserIcon = QStringLiteral("assets/img/user-fat.svg");
 const QString Avatar2::kUsersIcon = QStringLiteral("assets/img/users.svg");
@@ -37,7 +37,10 @@ constexpr std::array<Row, 7> kGradients = {{{0xFF588F, 0xFA9ABA},
                                             {0x03CC90, 0x14F7B3},
                                             {0xF5A760, 0xFFC796}}};
 
-bool hasPicture(const TkdAvatarInfo& info) { return PictureSources::isNetworkAddress(info.url); }
+bool hasPicture(const TkdAvatarInfo& info)
+{
+    return PictureSources::isNetworkAddress(info.url);
+}
 
 } // namespace
 
@@ -65,8 +68,7 @@ Avatar2::Frame Avatar2::frameOf(const Style& style, bool tallik, double height, 
     f.content = QRectF(0, 0, width, height);
     f.contentRadius = r;
     switch (style.border) {
-    case AvatarBorderType::none:
-        break;
+    case AvatarBorderType::none: break;
     case AvatarBorderType::single:
         f.ring = tallik;
         f.ringRadius = r;
@@ -90,8 +92,8 @@ Avatar2::Frame Avatar2::frameOf(const Style& style, bool tallik, double height, 
     return f;
 }
 
-void Avatar2::paintDefault(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const TkdAvatarInfo& info,
-                           double height, double width, const Style& style)
+void Avatar2::paintDefault(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const TkdAvatarInfo& info, double height,
+                           double width, const Style& style)
 {
     const Frame f = frameOf(style, info.isTallik, height, width, false);
     p.save();

@@ -64,8 +64,8 @@ public:
     // bottom-right corner, in a container enlarged to hold it. A +N tile drops the status.
     static QWidget* buildWidget(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& info, double height, double width,
                                 const Style& style = {}, QWidget* status = nullptr, QWidget* parent = nullptr);
-    static QWidget* buildDefaultWidget(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& info, double height,
-                                       double width, const Style& style = {}, QWidget* parent = nullptr);
+    static QWidget* buildDefaultWidget(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& info, double height, double width,
+                                       const Style& style = {}, QWidget* parent = nullptr);
     static QWidget* buildPlusWidget(TKD::UiContext& ctx, int count, double height, double width,
                                     QWidget* parent = nullptr);
     // One to four member tiles combined; one tile comes back itself (cut to the radius when not 0).
@@ -84,8 +84,8 @@ public:
     static void paintDefault(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const TKD::TkdAvatarInfo& info,
                              double height, double width, const Style& style = {});
     static void paintPlus(QPainter& p, QPointF topLeft, int count, double height, double width);
-    static void paintPicture(QPainter& p, QPointF topLeft, const QImage& image, bool smooth, bool tallik,
-                             double height, double width, const Style& style = {}, double opacity = 1.0);
+    static void paintPicture(QPainter& p, QPointF topLeft, const QImage& image, bool smooth, bool tallik, double height,
+                             double width, const Style& style = {}, double opacity = 1.0);
 };
 
 } // namespace Tallik::Widgets

@@ -23,8 +23,8 @@ void AvatarGrid::clip(QWidget* child, const QPainterPath& shape)
     child->setMask(region);
 }
 
-AvatarGrid::AvatarGrid(std::vector<QWidget*> children, double r, AvatarBorderType border, double height,
-                       double width, QWidget* parent)
+AvatarGrid::AvatarGrid(std::vector<QWidget*> children, double r, AvatarBorderType border, double height, double width,
+                       QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);

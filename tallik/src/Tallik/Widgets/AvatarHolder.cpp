@@ -4,7 +4,10 @@
 
 namespace Tallik::Widgets {
 
-AvatarHolder::AvatarHolder(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+AvatarHolder::AvatarHolder(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
 
 QWidget* AvatarHolder::tileOf(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& info, double height, double width,
                               const ModelAvatarOptions& options, QWidget* status, QWidget* parent)
@@ -30,8 +33,10 @@ void AvatarHolder::rebuildTile()
 
 void AvatarHolder::redraw()
 {
-    if (isVisible()) rebuildTile();
-    else m_stale = true;
+    if (isVisible())
+        rebuildTile();
+    else
+        m_stale = true;
 }
 
 void AvatarHolder::showEvent(QShowEvent* event)

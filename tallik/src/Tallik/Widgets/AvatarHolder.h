@@ -27,7 +27,7 @@ public:
 
     // The renderer's tile of a description with the options' border and radius and the status.
     static QWidget* tileOf(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& info, double height, double width,
-                              const ModelAvatarOptions& options, QWidget* status, QWidget* parent);
+                           const ModelAvatarOptions& options, QWidget* status, QWidget* parent);
 
     QWidget* tile() const { return m_tile; }
     int builds() const { return m_builds; }

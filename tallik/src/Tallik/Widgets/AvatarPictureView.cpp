@@ -17,8 +17,7 @@ AvatarPictureView::AvatarPictureView(TKD::UiContext& ctx, const QString& url, QS
           [this, shape = std::move(shape)](QPainter& p, const QImage& image, bool needScale, const QRectF& rect,
                                            double opacity) {
               p.setRenderHint(QPainter::Antialiasing);
-              AvatarPaint::clipped(p, rect, clips(),
-                                   [&](QPainter& q) { shape(q, image, needScale, rect, opacity); });
+              AvatarPaint::clipped(p, rect, clips(), [&](QPainter& q) { shape(q, image, needScale, rect, opacity); });
           },
           parent)
 {

@@ -8,7 +8,10 @@ namespace Tallik::Widgets {
 
 Barrier::Barrier(QWidget* parent, QColor color) : QWidget(parent), m_color(color) {}
 
-bool Barrier::event(QEvent* e) { return PointerSink::take(e) || QWidget::event(e); }
+bool Barrier::event(QEvent* e)
+{
+    return PointerSink::take(e) || QWidget::event(e);
+}
 
 void Barrier::paintEvent(QPaintEvent*)
 {

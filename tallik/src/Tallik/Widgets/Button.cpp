@@ -25,7 +25,10 @@ QColor faded(QColor c, qreal opacity)
     return c;
 }
 
-QColor rgb(QRgb c) { return QColor::fromRgba(c); }
+QColor rgb(QRgb c)
+{
+    return QColor::fromRgba(c);
+}
 
 ButtonTextOptions styled(int style)
 {
@@ -77,12 +80,14 @@ QAbstractButton* Button::roundClose(TKD::UiContext& ctx, std::function<void()> o
 
 QAbstractButton* Button::roundDots(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
 {
-    return round(ctx, "roundDots", "assets/img/dots-vertical.svg", QString::fromUtf8("\u22ee"), std::move(onTap), parent);
+    return round(ctx, "roundDots", "assets/img/dots-vertical.svg", QString::fromUtf8("\u22ee"), std::move(onTap),
+                 parent);
 }
 
 QAbstractButton* Button::roundForward(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
 {
-    return round(ctx, "roundForward", "assets/img/arrow-right.svg", QString::fromUtf8("\u2192"), std::move(onTap), parent);
+    return round(ctx, "roundForward", "assets/img/arrow-right.svg", QString::fromUtf8("\u2192"), std::move(onTap),
+                 parent);
 }
 
 QAbstractButton* Button::roundEdit(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
@@ -101,8 +106,8 @@ RoundLink* Button::roundNext(TKD::UiContext& ctx, std::function<void()> onTap, b
     return b;
 }
 
-RoundLink* Button::roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, std::optional<QColor> bgColor,
-                               std::optional<QColor> assetColor)
+RoundLink* Button::roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap,
+                               std::optional<QColor> bgColor, std::optional<QColor> assetColor)
 {
     const bool enabled = static_cast<bool>(onTap);
     auto* b = new RoundLink(kRoundSize, faded(bgColor.value_or(rgb(KitColors::lightAccent)), enabled ? 1 : 0.2),
@@ -119,13 +124,15 @@ RoundLink* Button::roundApply(TKD::UiContext& ctx, std::function<void()> onTap)
 
 RoundLink* Button::positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap)
 {
-    auto* b = new RoundLink(60, rgb(KitColors::accent),
-                            TintedIcon::centred(ctx, "assets/img/plus.svg", std::nullopt, {30, 30}, "+"), std::move(onTap));
+    auto* b =
+        new RoundLink(60, rgb(KitColors::accent),
+                      TintedIcon::centred(ctx, "assets/img/plus.svg", std::nullopt, {30, 30}, "+"), std::move(onTap));
     b->setObjectName("positionedAdd");
     return b;
 }
 
-QWidget* Button::contactAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, const QString& caption)
+QWidget* Button::contactAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap,
+                               const QString& caption)
 {
     auto* column = new QWidget;
     column->setObjectName("contactAction");
@@ -155,8 +162,9 @@ QWidget* Button::photoSelector(TKD::UiContext& ctx, std::function<void()> onTap)
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    auto* icon = new RoundLink(20, Qt::transparent,
-                               TintedIcon::centred(ctx, "assets/img/camera.svg", rgb(KitColors::darkText), {20, 20}), nullptr);
+    auto* icon =
+        new RoundLink(20, Qt::transparent,
+                      TintedIcon::centred(ctx, "assets/img/camera.svg", rgb(KitColors::darkText), {20, 20}), nullptr);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     h->addWidget(icon);
     h->addWidget(KitLabel::make("Change photo", KitFont::semibold(18), rgb(KitColors::darkText)));
@@ -171,9 +179,7 @@ QWidget* Button::withText(std::function<void()> onTap, const QString& text, Text
     const bool enabled = static_cast<bool>(onTap);
     QColor fill = Qt::transparent, fg = rgb(KitColors::darkText), border;
     switch (o.style) {
-    case 0:
-        fill = faded(rgb(KitColors::lightGreyFill), enabled ? 1 : 0.4);
-        break;
+    case 0: fill = faded(rgb(KitColors::lightGreyFill), enabled ? 1 : 0.4); break;
     case 1:
         fill = Qt::white;
         border = rgb(enabled ? KitColors::accent : KitColors::grey);
@@ -183,13 +189,13 @@ QWidget* Button::withText(std::function<void()> onTap, const QString& text, Text
         fill = faded(o.bgColor.value_or(rgb(KitColors::accent)), enabled ? 1 : 0.4);
         fg = Qt::white;
         break;
-    default:
-        break;
+    default: break;
     }
     if (o.fgColor) fg = *o.fgColor;
     if (!enabled) fg = faded(fg, 0.4);
-    auto* button = new OvalLink(o.width, o.height, fill, KitLabel::make(text, o.font.value_or(KitFont::semibold(18)), fg),
-                                std::move(onTap), !enabled);
+    auto* button =
+        new OvalLink(o.width, o.height, fill, KitLabel::make(text, o.font.value_or(KitFont::semibold(18)), fg),
+                     std::move(onTap), !enabled);
     button->setObjectName("textButton");
     button->setRadius(45);
     if (border.isValid()) button->setBorder(border, 1);
@@ -206,14 +212,20 @@ QWidget* Button::withText(TKD::UiContext& ctx, std::function<void()> onTap, cons
     return veiled;
 }
 
-QWidget* Button::text(std::function<void()> onTap, const QString& t) { return withText(std::move(onTap), t, styled(0)); }
+QWidget* Button::text(std::function<void()> onTap, const QString& t)
+{
+    return withText(std::move(onTap), t, styled(0));
+}
 
 QWidget* Button::outlinedWithText(std::function<void()> onTap, const QString& t)
 {
     return withText(std::move(onTap), t, styled(1));
 }
 
-QWidget* Button::solidWithText(std::function<void()> onTap, const QString& t) { return withText(std::move(onTap), t); }
+QWidget* Button::solidWithText(std::function<void()> onTap, const QString& t)
+{
+    return withText(std::move(onTap), t);
+}
 
 namespace {
 ButtonTextOptions callOption(QRgb fg, QRgb bg, bool pending)
@@ -235,7 +247,8 @@ QWidget* Button::accept(TKD::UiContext& ctx, bool pending, std::function<void()>
 
 QWidget* Button::decline(TKD::UiContext& ctx, bool pending, std::function<void()> onTap)
 {
-    return withText(ctx, std::move(onTap), "Decline", callOption(KitColors::darkText, KitColors::lightGreyFill, pending));
+    return withText(ctx, std::move(onTap), "Decline",
+                    callOption(KitColors::darkText, KitColors::lightGreyFill, pending));
 }
 
 QWidget* Button::withChild(QWidget* child, std::function<void()> onTap, std::function<void(QPointF)> onContextMenu)

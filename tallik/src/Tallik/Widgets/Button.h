@@ -23,7 +23,7 @@ namespace Tallik::Widgets {
 class RoundLink;
 
 struct ButtonTextOptions {
-    int style = 2; // 0 light, 1 outlined, 2 solid, other: bare text
+    int style = 2;                 // 0 light, 1 outlined, 2 solid, other: bare text
     std::optional<QColor> bgColor; // style 2 only
     std::optional<QColor> fgColor;
     int height = 45;
@@ -44,13 +44,14 @@ public:
     static QAbstractButton* roundEdit(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent = nullptr);
     // 60 with isLarge, else 36; accent (20 % and disabled without a tap); white arrow.
     static RoundLink* roundNext(TKD::UiContext& ctx, std::function<void()> onTap, bool isLarge = false);
-    static RoundLink* roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, std::optional<QColor> bgColor = {},
-                                  std::optional<QColor> assetColor = {});
+    static RoundLink* roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap,
+                                  std::optional<QColor> bgColor = {}, std::optional<QColor> assetColor = {});
     static RoundLink* roundApply(TKD::UiContext& ctx, std::function<void()> onTap);
     // 60, accent, a 30 px plus in its own colours; placed by the caller 16 from the right and bottom.
     static RoundLink* positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap);
     // A 60 px light accent circle with the icon, and the caption under it.
-    static QWidget* contactAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, const QString& caption);
+    static QWidget* contactAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap,
+                                  const QString& caption);
     // An empty 36 x 36 box standing where a row has no round button.
     static QWidget* roundPlaceholder(QWidget* parent = nullptr);
     // The "Change photo" pill.
@@ -58,7 +59,8 @@ public:
 
     static QWidget* withText(std::function<void()> onTap, const QString& text, TextOptions options = {});
     // The same; a pending button gets the veil with a spinner half its height.
-    static QWidget* withText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text, TextOptions options);
+    static QWidget* withText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text,
+                             TextOptions options);
     static QWidget* text(std::function<void()> onTap, const QString& text);
     static QWidget* outlinedWithText(std::function<void()> onTap, const QString& text);
     static QWidget* solidWithText(std::function<void()> onTap, const QString& text);

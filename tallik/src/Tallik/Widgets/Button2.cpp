@@ -46,8 +46,8 @@ QColor Button2::fgColor(ButtonType type, bool enabled)
     return Qt::white;
 }
 
-QWidget* Button2::build(TKD::UiContext& ctx, const QString& text, const QFont& font, bool enabled, int height, int hPadding,
-                        std::function<void()> onTap, std::function<void()> showMore, ButtonType type,
+QWidget* Button2::build(TKD::UiContext& ctx, const QString& text, const QFont& font, bool enabled, int height,
+                        int hPadding, std::function<void()> onTap, std::function<void()> showMore, ButtonType type,
                         std::optional<int> width)
 {
     const QColor fg = fgColor(type, enabled);
@@ -77,19 +77,21 @@ QWidget* Button2::build(TKD::UiContext& ctx, const QString& text, const QFont& f
 
 QWidget* Button2::text(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, TextOptions o)
 {
-    return build(ctx, t, KitFont::semibold(18), o.enabled, o.height, 16, std::move(onTap), std::move(o.showMore), o.type,
-                 o.width);
+    return build(ctx, t, KitFont::semibold(18), o.enabled, o.height, 16, std::move(onTap), std::move(o.showMore),
+                 o.type, o.width);
 }
 
-QWidget* Button2::bigText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, bool enabled, std::optional<int> width)
+QWidget* Button2::bigText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, bool enabled,
+                          std::optional<int> width)
 {
     return build(ctx, t, KitFont::semibold(18), enabled, 44, 12, std::move(onTap), nullptr, ButtonType::regular, width);
 }
 
-QWidget* Button2::smallText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, ButtonType type, bool enabled,
-                            std::function<void()> showMore)
+QWidget* Button2::smallText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, ButtonType type,
+                            bool enabled, std::function<void()> showMore)
 {
-    return build(ctx, t, KitFont::semibold(14), enabled, 32, 12, std::move(onTap), std::move(showMore), type, std::nullopt);
+    return build(ctx, t, KitFont::semibold(14), enabled, 32, 12, std::move(onTap), std::move(showMore), type,
+                 std::nullopt);
 }
 
 } // namespace Tallik::Widgets

@@ -34,15 +34,16 @@ public:
     static QColor bgColor(ButtonType type, bool enabled);
     static QColor fgColor(ButtonType type, bool enabled);
 
-    static QWidget* text(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text, TextOptions options = {});
+    static QWidget* text(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text,
+                         TextOptions options = {});
     static QWidget* bigText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text, bool enabled = true,
                             std::optional<int> width = std::nullopt);
-    static QWidget* smallText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text, ButtonType type, bool enabled,
-                              std::function<void()> showMore);
+    static QWidget* smallText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text, ButtonType type,
+                              bool enabled, std::function<void()> showMore);
 
 private:
-    static QWidget* build(TKD::UiContext& ctx, const QString& text, const QFont& font, bool enabled, int height, int hPadding,
-                          std::function<void()> onTap, std::function<void()> showMore, ButtonType type,
+    static QWidget* build(TKD::UiContext& ctx, const QString& text, const QFont& font, bool enabled, int height,
+                          int hPadding, std::function<void()> onTap, std::function<void()> showMore, ButtonType type,
                           std::optional<int> width);
 };
 

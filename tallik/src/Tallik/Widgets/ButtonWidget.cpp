@@ -18,7 +18,10 @@ ButtonWidget::ButtonWidget(const QString& text, bool dimmed, int width, int heig
     Link::attach(this, {std::move(onTap), nullptr, false, nullptr, nullptr});
 }
 
-QColor ButtonWidget::fill() const { return QColor::fromRgba(m_dimmed ? KitColors::dimmedAccent : KitColors::accent); }
+QColor ButtonWidget::fill() const
+{
+    return QColor::fromRgba(m_dimmed ? KitColors::dimmedAccent : KitColors::accent);
+}
 
 void ButtonWidget::paintEvent(QPaintEvent*)
 {

@@ -15,10 +15,14 @@ enum class MIDecoration { iconBackground, iconForegroundBlue, withChevron };
 struct CMItem {
     CMItem(QString text, std::function<void()> action = nullptr, QString icon = {}, MIState state = MIState::enabled,
            MIStyle style = MIStyle::normal, std::vector<MIDecoration> decorations = {}, bool checked = false)
-        : text(std::move(text)), action(std::move(action)), icon(std::move(icon)), state(state), style(style),
-          decorations(std::move(decorations)), checked(checked)
-    {
-    }
+        : text(std::move(text)),
+          action(std::move(action)),
+          icon(std::move(icon)),
+          state(state),
+          style(style),
+          decorations(std::move(decorations)),
+          checked(checked)
+    {}
 
     QString text;
     std::function<void()> action;

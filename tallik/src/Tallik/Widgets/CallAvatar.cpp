@@ -40,8 +40,8 @@ std::vector<TkdAvatarInfo> CallAvatar::conferenceEntries(const std::vector<Parti
     return entries;
 }
 
-QWidget* CallAvatar::tiles(TKD::UiContext& ctx, const std::vector<TkdAvatarInfo>& entries, double r,
-                           double oneRadius, AvatarBorderType border, double height, double width, QWidget* parent)
+QWidget* CallAvatar::tiles(TKD::UiContext& ctx, const std::vector<TkdAvatarInfo>& entries, double r, double oneRadius,
+                           AvatarBorderType border, double height, double width, QWidget* parent)
 {
     if (entries.size() == 1) {
         Avatar2::Style style;
@@ -54,8 +54,10 @@ QWidget* CallAvatar::tiles(TKD::UiContext& ctx, const std::vector<TkdAvatarInfo>
     member.borderRadius = 0;
     std::vector<QWidget*> children;
     for (const TkdAvatarInfo& e : entries) {
-        if (e.url.isEmpty() && e.plus > 0) children.push_back(Avatar2::buildPlusWidget(ctx, e.plus, th, tw));
-        else children.push_back(Avatar2::buildWidget(ctx, e, th, tw, member));
+        if (e.url.isEmpty() && e.plus > 0)
+            children.push_back(Avatar2::buildPlusWidget(ctx, e.plus, th, tw));
+        else
+            children.push_back(Avatar2::buildWidget(ctx, e, th, tw, member));
     }
     return Avatar2::buildGridWidget(std::move(children), r, border, height, width, parent);
 }

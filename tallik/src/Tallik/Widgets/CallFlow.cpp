@@ -9,8 +9,8 @@
 
 namespace Tallik::Widgets {
 
-CallFlow::CallFlow(TKD::UiContext& ctx, TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected, QWidget* description,
-                   QWidget* parent)
+CallFlow::CallFlow(TKD::UiContext& ctx, TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected,
+                   QWidget* description, QWidget* parent)
     : QWidget(parent),
       m_preset(std::move(preset)),
       m_onTap(std::move(onTap)),

@@ -61,8 +61,8 @@ QWidget* CallPrice::buildStatic(bool prefix, int64_t price, bool messagePrice)
         empty->setFixedSize(0, 0);
         return empty;
     }
-    QLabel* label = KitLabel::make(text(prefix, price, messagePrice), KitFont::bold(14),
-                                   QColor::fromRgba(KitColors::grey));
+    QLabel* label =
+        KitLabel::make(text(prefix, price, messagePrice), KitFont::bold(14), QColor::fromRgba(KitColors::grey));
     label->setObjectName("priceText");
     return label;
 }

@@ -28,9 +28,8 @@ namespace {
 QWidget* avatarBox(QWidget* avatar)
 {
     auto* box = new QWidget;
-    box->setFixedSize(avatar->size().isEmpty()
-                          ? QSize(CardLayoutWidget::kAvatarSize, CardLayoutWidget::kAvatarSize)
-                          : avatar->size());
+    box->setFixedSize(avatar->size().isEmpty() ? QSize(CardLayoutWidget::kAvatarSize, CardLayoutWidget::kAvatarSize)
+                                               : avatar->size());
     avatar->setParent(box);
     avatar->move(0, 0);
     return box;

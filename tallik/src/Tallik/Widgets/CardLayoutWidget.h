@@ -47,7 +47,7 @@ public:
         double initialScrollOffset = 0;
         std::function<void(double offset)> onScroll;
         std::function<QWidget*(double position)> headerBuilder; // optional; given position 1
-        double minContentHeight = 0;                              // 0: none
+        double minContentHeight = 0;                            // 0: none
     };
 
     CardLayoutWidget(Config config, QWidget* parent = nullptr);
@@ -73,8 +73,7 @@ public:
     static std::pair<int, int> titleWeights(double position);
     static QWidget* buildBIO(const QString& text, bool startAligned);
     static QWidget* buildContactHeader2(QWidget* title, const QString& bio, double position);
-    static QWidget* buildContactHeader3(TKD::UiContext& ctx, const QString& title, const QString& bio,
-                                        double position);
+    static QWidget* buildContactHeader3(TKD::UiContext& ctx, const QString& title, const QString& bio, double position);
     // text cut to at most maxLines lines at width in font, the last one ending in an ellipsis.
     static QString elideLines(const QString& text, const QFont& font, int width, int maxLines);
 

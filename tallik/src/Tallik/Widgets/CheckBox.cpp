@@ -29,14 +29,20 @@ Drawing drawingOf(CheckBoxShape shape)
 
 CheckBox::CheckBox(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape,
                    bool clickable, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_value(value), m_shape(shape), m_onChange(std::move(onChange)), m_clickable(clickable)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_value(value),
+      m_shape(shape),
+      m_onChange(std::move(onChange)),
+      m_clickable(clickable)
 {
     const int side = drawingOf(shape).side;
     setFixedSize(side, side);
     if (clickable) setCursor(Qt::PointingHandCursor);
 }
 
-CheckBox* CheckBox::build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape, QWidget* parent)
+CheckBox* CheckBox::build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape,
+                          QWidget* parent)
 {
     return new CheckBox(ctx, value, std::move(onChange), shape, true, parent);
 }
@@ -51,8 +57,8 @@ CheckBox* CheckBox::buildSquireWidget(TKD::UiContext& ctx, bool value, QWidget* 
     return new CheckBox(ctx, value, nullptr, CheckBoxShape::squire, false, parent);
 }
 
-QWidget* CheckBox::withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, bool value, std::function<void(bool)> onChange,
-                                  const QString& label, QWidget* parent)
+QWidget* CheckBox::withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, bool value,
+                                  std::function<void(bool)> onChange, const QString& label, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);

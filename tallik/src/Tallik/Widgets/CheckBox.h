@@ -21,14 +21,14 @@ public:
     static inline const QString kCheckIcon = QStringLiteral("assets/img/check.svg");
     static constexpr int kIconSize = 12;
 
-    static CheckBox* build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape = CheckBoxShape::round,
-                           QWidget* parent = nullptr);
+    static CheckBox* build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange,
+                           CheckBoxShape shape = CheckBoxShape::round, QWidget* parent = nullptr);
     static CheckBox* buildRoundWidget(TKD::UiContext& ctx, bool value, QWidget* parent = nullptr);
     static CheckBox* buildSquireWidget(TKD::UiContext& ctx, bool value, QWidget* parent = nullptr);
     // The square box, 8 px, then the label (16 px regular dark) in a row with the given alignment;
     // a click on the box or on the label reports the opposite value.
-    static QWidget* withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, bool value, std::function<void(bool)> onChange,
-                                   const QString& label, QWidget* parent = nullptr);
+    static QWidget* withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, bool value,
+                                   std::function<void(bool)> onChange, const QString& label, QWidget* parent = nullptr);
 
     bool value() const { return m_value; }
     CheckBoxShape shape() const { return m_shape; }

@@ -26,10 +26,16 @@ double interval(double t, double a, double b)
     return CircularProgressPainter::ease((t - a) / (b - a));
 }
 
-double bezier(double a, double b, double m) { return 3 * a * (1 - m) * (1 - m) * m + 3 * b * (1 - m) * m * m + m * m * m; }
+double bezier(double a, double b, double m)
+{
+    return 3 * a * (1 - m) * (1 - m) * m + 3 * b * (1 - m) * m * m + m * m * m;
+}
 
 // Qt's arc angles: 1/16 degree, counter-clockwise.
-int qtAngle(double radians) { return int(std::lround(-radians * 180 / kPi * 16)); }
+int qtAngle(double radians)
+{
+    return int(std::lround(-radians * 180 / kPi * 16));
+}
 
 } // namespace
 
@@ -41,8 +47,10 @@ double CircularProgressPainter::ease(double x)
     double lo = 0, hi = 1;
     for (int i = 0; i < 60; ++i) {
         const double m = (lo + hi) / 2;
-        if (bezier(a, c, m) < x) lo = m;
-        else hi = m;
+        if (bezier(a, c, m) < x)
+            lo = m;
+        else
+            hi = m;
     }
     return bezier(b, d, (lo + hi) / 2);
 }

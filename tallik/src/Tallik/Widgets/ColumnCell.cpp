@@ -20,7 +20,13 @@ QWidget* row(QWidget* child, bool left, QWidget* parent)
 
 } // namespace
 
-QWidget* ColumnCell::stickLeft(QWidget* child, QWidget* parent) { return row(child, true, parent); }
-QWidget* ColumnCell::stickRight(QWidget* child, QWidget* parent) { return row(child, false, parent); }
+QWidget* ColumnCell::stickLeft(QWidget* child, QWidget* parent)
+{
+    return row(child, true, parent);
+}
+QWidget* ColumnCell::stickRight(QWidget* child, QWidget* parent)
+{
+    return row(child, false, parent);
+}
 
 } // namespace Tallik::Widgets

@@ -15,9 +15,13 @@
 
 namespace Tallik::Widgets {
 
-ComboBox::ComboBox(TKD::UiContext& ctx, const QString& text, Items items, OnSelected onSelected,
-                   const TextLook& style, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_text(text), m_items(std::move(items)), m_onSelected(std::move(onSelected)),
+ComboBox::ComboBox(TKD::UiContext& ctx, const QString& text, Items items, OnSelected onSelected, const TextLook& style,
+                   QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_text(text),
+      m_items(std::move(items)),
+      m_onSelected(std::move(onSelected)),
       m_style(style)
 {
     setObjectName("comboBox");
@@ -56,9 +60,15 @@ QSize ComboBox::sizeHint() const
     return {kPadding + textWidth + kPadding + kChevron, kHeight};
 }
 
-QSize ComboBox::minimumSizeHint() const { return {kPadding + kChevron + kChevronInset, kHeight}; }
+QSize ComboBox::minimumSizeHint() const
+{
+    return {kPadding + kChevron + kChevronInset, kHeight};
+}
 
-void ComboBox::resizeEvent(QResizeEvent*) { m_chevron->move(width() - kChevronInset - kChevron, kChevronInset); }
+void ComboBox::resizeEvent(QResizeEvent*)
+{
+    m_chevron->move(width() - kChevronInset - kChevron, kChevronInset);
+}
 
 void ComboBox::paintEvent(QPaintEvent*)
 {

@@ -12,18 +12,24 @@
 namespace Tallik::Widgets {
 
 ConfirmedActionButton::ConfirmedActionButton(TKD::UiContext& ctx, ConfirmedActionOptions options, QWidget* parent)
-    : TappableWidget([this] { clicked(); }, parent), m_ctx(ctx), m_scheduler(ctx.scheduler()), m_options(std::move(options)),
+    : TappableWidget([this] { clicked(); }, parent),
+      m_ctx(ctx),
+      m_scheduler(ctx.scheduler()),
+      m_options(std::move(options)),
       m_fade(ctx.scheduler(), kFadeMs, 1.0, [this] {
           if (isVisible()) update();
       })
 {
-    const QSizeF box = m_options.round ? QSizeF(m_options.size, m_options.size)
-                                       : QSizeF(m_options.iconWidth, m_options.iconHeight);
+    const QSizeF box =
+        m_options.round ? QSizeF(m_options.size, m_options.size) : QSizeF(m_options.iconWidth, m_options.iconHeight);
     setFixedSize(int(std::ceil(box.width())), int(std::ceil(box.height())));
     TooltipOwner::withText(ctx, this, m_options.tooltip);
 }
 
-ConfirmedActionButton::~ConfirmedActionButton() { m_scheduler.cancel(m_timer); }
+ConfirmedActionButton::~ConfirmedActionButton()
+{
+    m_scheduler.cancel(m_timer);
+}
 
 void ConfirmedActionButton::clicked()
 {

@@ -36,8 +36,13 @@ QWidget* ContactAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazCont
 ContactAvatar::ContactAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazAContactsList> list,
                              std::shared_ptr<ZazContact> contact, double width, double height, Options options,
                              QWidget* parent)
-    : AvatarHolder(parent), m_ctx(ctx), m_list(std::move(list)), m_contact(std::move(contact)), m_width(width),
-      m_height(height), m_options(options)
+    : AvatarHolder(parent),
+      m_ctx(ctx),
+      m_list(std::move(list)),
+      m_contact(std::move(contact)),
+      m_width(width),
+      m_height(height),
+      m_options(options)
 {
     setObjectName("contactAvatar");
     if (m_list) m_list->addListener(this);
@@ -66,6 +71,9 @@ void ContactAvatar::onContactChanged(tkd_zaz_cnt* contact)
     redraw();
 }
 
-QWidget* ContactAvatar::buildTile() { return build(m_ctx, m_contact, m_height, m_width, m_options); }
+QWidget* ContactAvatar::buildTile()
+{
+    return build(m_ctx, m_contact, m_height, m_width, m_options);
+}
 
 } // namespace Tallik::Widgets

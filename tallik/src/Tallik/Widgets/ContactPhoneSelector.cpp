@@ -45,9 +45,12 @@ ContactPhoneSelector* ContactPhoneSelector::show(TKD::UiContext& ctx, std::share
     return dialog;
 }
 
-ContactPhoneSelector::ContactPhoneSelector(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact,
-                                           Callback callback, Options options, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_contact(std::move(contact)), m_callback(std::move(callback)),
+ContactPhoneSelector::ContactPhoneSelector(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact, Callback callback,
+                                           Options options, QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_contact(std::move(contact)),
+      m_callback(std::move(callback)),
       m_options(std::move(options))
 {
     setObjectName("contactPhoneSelector");
@@ -182,8 +185,8 @@ QWidget* ContactPhoneSelector::_buildBody()
     ao.showStatus = false;
     hh->addWidget(ContactAvatar::build(m_ctx, m_contact, 40, 40, ao));
     // One line, ending in an ellipsis when too long.
-    auto* name = new LinesLabel(m_contact->displayName(), KitFont::semibold(16), QColor::fromRgba(KitColors::darkText), 1,
-                                Qt::AlignLeft | Qt::AlignVCenter);
+    auto* name = new LinesLabel(m_contact->displayName(), KitFont::semibold(16), QColor::fromRgba(KitColors::darkText),
+                                1, Qt::AlignLeft | Qt::AlignVCenter);
     name->setObjectName("contactName");
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hh->addWidget(name, 1, Qt::AlignVCenter);

@@ -91,7 +91,8 @@ ContextMenu::RowColors ContextMenu::colorsOf(const CMItem& item)
 }
 
 ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::optional<QString> title)
-    : RoundBox(nullptr, QMargins(8, 8, 8, 8), 8, Qt::white, RoundBox::popupShadow()), m_ctx(ctx),
+    : RoundBox(nullptr, QMargins(8, 8, 8, 8), 8, Qt::white, RoundBox::popupShadow()),
+      m_ctx(ctx),
       m_items(std::move(items))
 {
     setObjectName("contextMenu");
@@ -118,8 +119,8 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         if (m_hasIcons) {
             auto* icon = new RoundLink(
                 36, colors.iconBackground.value_or(Qt::transparent),
-                TintedIcon::centred(m_ctx, item.icon, colors.icon, QSizeF(20, 20)),
-                [this, row] { choose(row); }, disabled);
+                TintedIcon::centred(m_ctx, item.icon, colors.icon, QSizeF(20, 20)), [this, row] { choose(row); },
+                disabled);
             icon->setObjectName("menuIcon");
             auto* cell = new QWidget;
             auto* v = new QVBoxLayout(cell);
@@ -157,9 +158,15 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
     layout()->addWidget(column); // the popup box itself, so that its shadow falls on the layer
 }
 
-QWidget* ContextMenu::textCell(int row) const { return row >= 0 && row < int(m_texts.size()) ? m_texts[row] : nullptr; }
+QWidget* ContextMenu::textCell(int row) const
+{
+    return row >= 0 && row < int(m_texts.size()) ? m_texts[row] : nullptr;
+}
 
-QWidget* ContextMenu::iconCell(int row) const { return row >= 0 && row < int(m_icons.size()) ? m_icons[row] : nullptr; }
+QWidget* ContextMenu::iconCell(int row) const
+{
+    return row >= 0 && row < int(m_icons.size()) ? m_icons[row] : nullptr;
+}
 
 void ContextMenu::choose(int row)
 {

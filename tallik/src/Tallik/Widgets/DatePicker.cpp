@@ -36,7 +36,10 @@ void paintBox(QAbstractButton* b, QRgb fill, QRgb text, QFont::Weight weight = Q
                          .arg(int(weight)));
 }
 
-int cellX(int column) { return int(std::lround(column * (DatePicker::kCellWidth + DatePicker::kGap))); }
+int cellX(int column)
+{
+    return int(std::lround(column * (DatePicker::kCellWidth + DatePicker::kGap)));
+}
 
 } // namespace
 
@@ -54,7 +57,8 @@ const QStringList& DatePicker::monthNames()
 }
 
 DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, QWidget* parent)
-    : QWidget(parent), m_onChange(std::move(onChange)),
+    : QWidget(parent),
+      m_onChange(std::move(onChange)),
       m_weekStart(TallikUtils::DateTimeUtils::isWeekStartFromMonday() ? 1 : 0)
 {
     setFixedSize(kWidth, kHeight);
@@ -63,9 +67,11 @@ DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, 
     m_title->setTextFormat(Qt::PlainText);
     TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_title);
     m_title->setGeometry(0, 2, kWidth - 28 - 10 - 28, 22);
-    m_prev = new ScrollButton(ctx, 28, true, [this] { showMonth(m_base.addDays(-1)); }, this);
+    m_prev = new ScrollButton(
+        ctx, 28, true, [this] { showMonth(m_base.addDays(-1)); }, this);
     m_prev->setObjectName("previousMonth");
-    m_next = new ScrollButton(ctx, 28, false, [this] { showMonth(m_base.addDays(32)); }, this);
+    m_next = new ScrollButton(
+        ctx, 28, false, [this] { showMonth(m_base.addDays(32)); }, this);
     m_next->setObjectName("nextMonth");
     m_prev->move(kWidth - 28 - 10 - 28, 0);
     m_next->move(kWidth - 28, 0);
@@ -118,11 +124,15 @@ void DatePicker::refresh()
         QAbstractButton* b = m_days[size_t(i)];
         b->setText(QString::number(d.day()));
         const bool inMonth = d.month() == m_base.month() && d.year() == m_base.year();
-        paintBox(b, d == m_cur ? KitColors::lightAccent : KitColors::white, inMonth ? KitColors::darkText : KitColors::grey);
+        paintBox(b, d == m_cur ? KitColors::lightAccent : KitColors::white,
+                 inMonth ? KitColors::darkText : KitColors::grey);
     }
 }
 
-QString DatePicker::title() const { return monthNames()[m_base.month() - 1] + ", " + QString::number(m_base.year()); }
+QString DatePicker::title() const
+{
+    return monthNames()[m_base.month() - 1] + ", " + QString::number(m_base.year());
+}
 
 QStringList DatePicker::weekdayNames() const
 {
@@ -131,7 +141,10 @@ QStringList DatePicker::weekdayNames() const
     return out;
 }
 
-QDate DatePicker::cellDate(int index) const { return m_first.addDays(index); }
+QDate DatePicker::cellDate(int index) const
+{
+    return m_first.addDays(index);
+}
 
 QWidget* DatePicker::dayOfWeekSelector(int mask, OnMask onChange, QWidget* parent)
 {
@@ -162,6 +175,9 @@ QAbstractButton* DatePicker::dayOfWeekButton(int day, int mask, OnMask onChange,
     return b;
 }
 
-QString DatePicker::dayOfWeekName(const QDate& date) { return shortDayNames()[date.dayOfWeek()]; }
+QString DatePicker::dayOfWeekName(const QDate& date)
+{
+    return shortDayNames()[date.dayOfWeek()];
+}
 
 } // namespace Tallik::Widgets

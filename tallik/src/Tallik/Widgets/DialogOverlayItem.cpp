@@ -6,8 +6,7 @@ namespace Tallik::Widgets {
 
 DialogOverlayItem::DialogOverlayItem(int64_t id, QWidget* widget, bool escapable, std::function<void()> onDispose)
     : OverlayItem(id, widget, Flags{true, true, escapable, false}, std::move(onDispose))
-{
-}
+{}
 
 QRect DialogOverlayItem::geometry() const
 {

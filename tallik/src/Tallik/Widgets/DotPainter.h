@@ -14,7 +14,7 @@ namespace Tallik::Widgets {
 class DotPainter {
 public:
     struct Dot {
-        double x;      // centre
+        double x; // centre
         double radius;
         bool active;
     };
@@ -25,8 +25,8 @@ public:
     double gap = 6;
     int maxDots = 4;
     int pageCount = 0;
-    double page = 0;      // fractional during a swipe
-    bool forward = true;  // the page is not below the previous one
+    double page = 0;     // fractional during a swipe
+    bool forward = true; // the page is not below the previous one
 
     // The dots of this state, first to last.
     std::vector<Dot> dots() const;

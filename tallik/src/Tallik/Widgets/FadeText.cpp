@@ -45,7 +45,10 @@ QSize FadeText::sizeHint() const
     return {int(std::ceil(fm.horizontalAdvance(m_text))), int(std::ceil(fm.height()))};
 }
 
-QSize FadeText::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize FadeText::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
 
 void FadeText::paintEvent(QPaintEvent*)
 {

@@ -19,15 +19,23 @@ TKD::TkdAvatarInfo GroupAvatar::avatarInfo(const TKD::Zaz::ZazGroupInfo& group)
 
 GroupAvatar::GroupAvatar(TKD::UiContext& ctx, std::shared_ptr<ZazUsersList> users, uint64_t groupId, double width,
                          double height, AvatarBorderType borderType, QWidget* parent)
-    : AvatarHolder(parent), m_ctx(ctx), m_users(std::move(users)), m_groupId(groupId), m_width(width),
-      m_height(height), m_borderType(borderType)
+    : AvatarHolder(parent),
+      m_ctx(ctx),
+      m_users(std::move(users)),
+      m_groupId(groupId),
+      m_width(width),
+      m_height(height),
+      m_borderType(borderType)
 {
     setObjectName("groupAvatar");
     ZazUsersList::addListener(m_ctx, this);
     rebuildTile();
 }
 
-GroupAvatar::~GroupAvatar() { ZazUsersList::delListener(m_ctx, this); }
+GroupAvatar::~GroupAvatar()
+{
+    ZazUsersList::delListener(m_ctx, this);
+}
 
 void GroupAvatar::onGroupInfoChanged(uint64_t groupId)
 {

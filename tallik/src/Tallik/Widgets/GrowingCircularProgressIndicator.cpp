@@ -10,7 +10,10 @@ namespace Tallik::Widgets {
 GrowingCircularProgressIndicator::GrowingCircularProgressIndicator(TKD::UiContext& ctx, double size,
                                                                    std::optional<double> value, QColor color,
                                                                    QWidget* parent)
-    : QWidget(parent), m_size(size), m_value(clampValue(value)), m_color(std::move(color)),
+    : QWidget(parent),
+      m_size(size),
+      m_value(clampValue(value)),
+      m_color(std::move(color)),
       m_ticker(ctx.scheduler(), [this](int64_t elapsed) {
           m_t = CircularProgressPainter::positionAt(m_baseMs + elapsed);
           if (isVisible()) update();
@@ -28,16 +31,15 @@ std::optional<double> GrowingCircularProgressIndicator::clampValue(std::optional
     return std::clamp(*value, 0.0, 1.0);
 }
 
-CircularProgressPainter GrowingCircularProgressIndicator::painterAt(double t, double size,
-                                                                    std::optional<double> value, const QColor& color)
+CircularProgressPainter GrowingCircularProgressIndicator::painterAt(double t, double size, std::optional<double> value,
+                                                                    const QColor& color)
 {
     const auto v = clampValue(value);
-    return CircularProgressPainter::at(t, v ? std::optional<double>(0.05 + 0.95 * *v) : std::nullopt, color,
-                                       size / 16);
+    return CircularProgressPainter::at(t, v ? std::optional<double>(0.05 + 0.95 * *v) : std::nullopt, color, size / 16);
 }
 
-void GrowingCircularProgressIndicator::paintAt(QPainter& p, const QRectF& rect, double t,
-                                               std::optional<double> value, const QColor& color)
+void GrowingCircularProgressIndicator::paintAt(QPainter& p, const QRectF& rect, double t, std::optional<double> value,
+                                               const QColor& color)
 {
     const double size = std::min(rect.width(), rect.height());
     const auto painter = painterAt(t, size, value, color);

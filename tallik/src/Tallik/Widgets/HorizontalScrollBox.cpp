@@ -18,7 +18,10 @@ namespace Tallik::Widgets {
 
 namespace {
 
-double flooredMod(double a, double b) { return a - b * std::floor(a / b); }
+double flooredMod(double a, double b)
+{
+    return a - b * std::floor(a / b);
+}
 
 } // namespace
 
@@ -54,10 +57,12 @@ HorizontalScrollBox::HorizontalScrollBox(TKD::UiContext& ctx, RowScrollControlle
     content->installEventFilter(this);
     for (QWidget* w : content->findChildren<QWidget*>()) w->installEventFilter(this);
 
-    m_left = new ScrollButton(ctx, kButtonSize, true, [this] { scrollBy(Side::left); }, this);
+    m_left = new ScrollButton(
+        ctx, kButtonSize, true, [this] { scrollBy(Side::left); }, this);
     m_left->setObjectName("scrollLeft");
     m_left->hide();
-    m_right = new ScrollButton(ctx, kButtonSize, false, [this] { scrollBy(Side::right); }, this);
+    m_right = new ScrollButton(
+        ctx, kButtonSize, false, [this] { scrollBy(Side::right); }, this);
     m_right->setObjectName("scrollRight");
     m_right->hide();
 
@@ -82,8 +87,7 @@ HorizontalScrollBox::~HorizontalScrollBox()
     if (m_controller.area() == m_area) m_controller.attach(nullptr);
 }
 
-double HorizontalScrollBox::buttonTarget(Side side, double offset, double viewport, double itemWidth,
-                                         double maxExtent)
+double HorizontalScrollBox::buttonTarget(Side side, double offset, double viewport, double itemWidth, double maxExtent)
 {
     const bool snap = viewport > 1.5 * itemWidth && itemWidth > 0;
     if (side == Side::left) {
@@ -107,8 +111,8 @@ double HorizontalScrollBox::wheelTarget(double start, double dy, double itemWidt
 
 void HorizontalScrollBox::scrollBy(Side side)
 {
-    const double target = buttonTarget(side, m_controller.offset(), m_viewport, m_config.itemWidth,
-                                       m_controller.maxScrollExtent());
+    const double target =
+        buttonTarget(side, m_controller.offset(), m_viewport, m_config.itemWidth, m_controller.maxScrollExtent());
     m_controller.animateTo(target, kAnimationMs);
 }
 
@@ -120,9 +124,15 @@ void HorizontalScrollBox::wheel(double dy, uint64_t timestamp)
     m_controller.animateTo(m_target, kAnimationMs);
 }
 
-bool HorizontalScrollBox::canScrollLeft() const { return m_controller.offset() > 0; }
+bool HorizontalScrollBox::canScrollLeft() const
+{
+    return m_controller.offset() > 0;
+}
 
-bool HorizontalScrollBox::canScrollRight() const { return m_controller.offset() < m_controller.maxScrollExtent(); }
+bool HorizontalScrollBox::canScrollRight() const
+{
+    return m_controller.offset() < m_controller.maxScrollExtent();
+}
 
 void HorizontalScrollBox::resizeEvent(QResizeEvent* event)
 {
@@ -194,8 +204,7 @@ bool HorizontalScrollBox::drag(QWidget* target, QEvent* event)
         }
         return wasDragging;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -212,9 +221,9 @@ bool HorizontalScrollBox::eventFilter(QObject* watched, QEvent* event)
             m_controller.jumpTo(std::clamp(m_controller.offset() - dx, 0.0, double(m_controller.maxScrollExtent())));
         return true;
     }
-    if (auto* w = qobject_cast<QWidget*>(watched); w && (event->type() == QEvent::MouseButtonPress ||
-                                                          event->type() == QEvent::MouseMove ||
-                                                          event->type() == QEvent::MouseButtonRelease)) {
+    if (auto* w = qobject_cast<QWidget*>(watched);
+        w && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+              event->type() == QEvent::MouseButtonRelease)) {
         if (drag(w, event)) return true;
     }
     return QWidget::eventFilter(watched, event);

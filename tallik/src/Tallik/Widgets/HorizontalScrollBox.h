@@ -40,13 +40,12 @@ public:
         double height = 0;
         double padding = 0;
         int itemCount = 0;
-        ItemBuilder itemBuilder;  // else singleRow for every item
-        QString storageKey;       // the scroll offset survives rebuilds under this key
+        ItemBuilder itemBuilder; // else singleRow for every item
+        QString storageKey;      // the scroll offset survives rebuilds under this key
         QWidget* singleRow = nullptr;
     };
 
-    HorizontalScrollBox(TKD::UiContext& ctx, RowScrollController& controller, Config config,
-                        QWidget* parent = nullptr);
+    HorizontalScrollBox(TKD::UiContext& ctx, RowScrollController& controller, Config config, QWidget* parent = nullptr);
     ~HorizontalScrollBox() override;
 
     // Where a button press from offset goes.

@@ -12,8 +12,7 @@ namespace Tallik::Widgets {
 
 HorizontalSplitter::HorizontalSplitter(QWidget* first, QWidget* second, SplitterState& state, bool reverse,
                                        QWidget* parent)
-    : QWidget(parent), m_first(first), m_second(second), m_state(state), m_reverse(reverse),
-      m_handle(new QWidget(this))
+    : QWidget(parent), m_first(first), m_second(second), m_state(state), m_reverse(reverse), m_handle(new QWidget(this))
 {
     m_first->setParent(this);
     m_second->setParent(this);
@@ -100,8 +99,7 @@ bool HorizontalSplitter::eventFilter(QObject* watched, QEvent* event)
         m_dragging = false;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

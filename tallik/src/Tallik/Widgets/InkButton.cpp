@@ -10,7 +10,8 @@
 
 namespace Tallik::Widgets {
 
-InkButton::InkButton(TKD::UiContext& ctx, const QString& text, const QString& icon, std::function<void()> onTap, QWidget* parent)
+InkButton::InkButton(TKD::UiContext& ctx, const QString& text, const QString& icon, std::function<void()> onTap,
+                     QWidget* parent)
     : TappableWidget(std::move(onTap), parent)
 {
     const QRgb blue = KitColors::selectionBlue;

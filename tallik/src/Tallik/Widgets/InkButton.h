@@ -16,7 +16,8 @@ public:
     static constexpr int kRadius = 8;
     static constexpr int kPadding = 16;
 
-    InkButton(TKD::UiContext& ctx, const QString& text, const QString& icon, std::function<void()> onTap, QWidget* parent = nullptr);
+    InkButton(TKD::UiContext& ctx, const QString& text, const QString& icon, std::function<void()> onTap,
+              QWidget* parent = nullptr);
 
     bool isPressed() const { return m_pressed; }
 

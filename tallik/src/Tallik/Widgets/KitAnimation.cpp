@@ -6,10 +6,11 @@
 namespace Tallik::Widgets {
 
 KitAnimation::KitAnimation(TKD::Scheduler& scheduler, int fullRangeMs, double range, std::function<void()> onTick)
-    : m_fullRangeMs(fullRangeMs), m_range(range), m_onTick(std::move(onTick)),
+    : m_fullRangeMs(fullRangeMs),
+      m_range(range),
+      m_onTick(std::move(onTick)),
       m_ticker(scheduler, [this](int64_t elapsed) { onFrame(elapsed); })
-{
-}
+{}
 
 void KitAnimation::setValue(double v)
 {

@@ -37,8 +37,14 @@ inline constexpr QRgb selectionGrey = 0x80808080;
 inline constexpr QRgb cardShadow = 0x1917284D;
 
 // A role's colour at alpha a (0-255).
-inline constexpr QRgb withAlpha(QRgb c, int a) { return (c & 0x00FFFFFFu) | (QRgb(a) << 24); }
+inline constexpr QRgb withAlpha(QRgb c, int a)
+{
+    return (c & 0x00FFFFFFu) | (QRgb(a) << 24);
+}
 
-inline QString css(QRgb c) { return QColor::fromRgba(c).name(QColor::HexRgb); }
+inline QString css(QRgb c)
+{
+    return QColor::fromRgba(c).name(QColor::HexRgb);
+}
 
 } // namespace Tallik::Widgets::KitColors

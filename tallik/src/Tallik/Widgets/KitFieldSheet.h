@@ -25,10 +25,11 @@ struct Options {
 // The sheet for widgets of selector ("QLineEdit", "QPlainTextEdit").
 inline QString of(const QString& selector, const Options& o)
 {
-    QString sheet = QStringLiteral("%1 { background: white; border: 1px solid %2; border-radius: %3px; padding: %4; color: %5;")
-                        .arg(selector, KitColors::css(KitColors::lineGrey))
-                        .arg(o.radius)
-                        .arg(o.padding, KitColors::css(o.text));
+    QString sheet =
+        QStringLiteral("%1 { background: white; border: 1px solid %2; border-radius: %3px; padding: %4; color: %5;")
+            .arg(selector, KitColors::css(KitColors::lineGrey))
+            .arg(o.radius)
+            .arg(o.padding, KitColors::css(o.text));
     if (o.bodySize) sheet += QStringLiteral(" font-size: %1px;").arg(kBodyPx);
     sheet += QStringLiteral(" }");
     if (o.focused) sheet += QStringLiteral(" %1:focus { border-color: %2; }").arg(selector, KitColors::css(*o.focused));

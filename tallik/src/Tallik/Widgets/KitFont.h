@@ -13,8 +13,17 @@ inline QFont of(int weight, int pixelSize)
     f.setWeight(static_cast<QFont::Weight>(weight));
     return f;
 }
-inline QFont regular(int px) { return Style::Fonts::font(Style::Fonts::Face::Regular, px); }
-inline QFont semibold(int px) { return Style::Fonts::font(Style::Fonts::Face::Semibold, px); }
-inline QFont bold(int px) { return Style::Fonts::font(Style::Fonts::Face::Bold, px); }
+inline QFont regular(int px)
+{
+    return Style::Fonts::font(Style::Fonts::Face::Regular, px);
+}
+inline QFont semibold(int px)
+{
+    return Style::Fonts::font(Style::Fonts::Face::Semibold, px);
+}
+inline QFont bold(int px)
+{
+    return Style::Fonts::font(Style::Fonts::Face::Bold, px);
+}
 
 } // namespace Tallik::Widgets::KitFont

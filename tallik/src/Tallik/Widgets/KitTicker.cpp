@@ -4,8 +4,7 @@ namespace Tallik::Widgets {
 
 KitTicker::KitTicker(TKD::Scheduler& scheduler, std::function<void(int64_t)> onTick)
     : m_scheduler(scheduler), m_onTick(std::move(onTick))
-{
-}
+{}
 
 void KitTicker::start()
 {

@@ -9,7 +9,10 @@
 
 namespace Tallik::Widgets {
 
-Link* Link::attach(QWidget* target, Options options) { return new Link(target, std::move(options)); }
+Link* Link::attach(QWidget* target, Options options)
+{
+    return new Link(target, std::move(options));
+}
 
 QWidget* Link::span(std::function<void()> onTap, const QFont& font, QColor color, const QString& text)
 {
@@ -55,8 +58,7 @@ bool Link::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
         if (m_options.onExit) m_options.onExit();
         return false;
-    default:
-        break;
+    default: break;
     }
     if (m_viaListener) return false;
     const bool tapping = !m_options.disabled && m_options.onTap;
@@ -91,8 +93,7 @@ bool Link::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !tapping) return false;
         m_pressed = true;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -19,7 +19,10 @@ MicLevelWidget::MicLevelWidget(TKD::UiContext& ctx, AudioActivityState& state, Q
     });
 }
 
-MicLevelWidget::~MicLevelWidget() { m_scheduler.cancel(m_timer); }
+MicLevelWidget::~MicLevelWidget()
+{
+    m_scheduler.cancel(m_timer);
+}
 
 void MicLevelWidget::paintEvent(QPaintEvent*)
 {

@@ -4,8 +4,7 @@
 
 namespace Tallik::Widgets {
 
-ModalRoute::ModalRoute(QWidget* root, QColor barrier, QWidget* child)
-    : Barrier(root, barrier), m_child(child)
+ModalRoute::ModalRoute(QWidget* root, QColor barrier, QWidget* child) : Barrier(root, barrier), m_child(child)
 {
     setObjectName("modalRoute");
     child->setParent(this);

@@ -23,13 +23,13 @@ int64_t bitsOf(Qt::MouseButtons b)
 bool fromMouse(const QMouseEvent* e)
 {
     const QPointingDevice* d = e->pointingDevice();
-    return (!d || d->type() == QInputDevice::DeviceType::Mouse) &&
-           e->source() == Qt::MouseEventNotSynthesized;
+    return (!d || d->type() == QInputDevice::DeviceType::Mouse) && e->source() == Qt::MouseEventNotSynthesized;
 }
 
 QPointF windowPos(const QWidget* target, const QMouseEvent* e)
 {
-    return target->window() ? QPointF(target->window()->mapFromGlobal(e->globalPosition().toPoint())) : e->scenePosition();
+    return target->window() ? QPointF(target->window()->mapFromGlobal(e->globalPosition().toPoint()))
+                            : e->scenePosition();
 }
 } // namespace
 
@@ -39,11 +39,17 @@ MouseListener* MouseListener::attach(TKD::UiContext& ctx, QWidget* target, Callb
     return new MouseListener(ctx, target, std::move(callbacks), std::move(state));
 }
 
-void MouseListener::markIgnoreEvent(TKD::UiContext& ctx, int flag) { ctx.single<ClickMask>().mark(flag); }
+void MouseListener::markIgnoreEvent(TKD::UiContext& ctx, int flag)
+{
+    ctx.single<ClickMask>().mark(flag);
+}
 
 MouseListener::MouseListener(TKD::UiContext& ctx, QWidget* target, Callbacks callbacks,
                              std::shared_ptr<PointerState> state)
-    : QObject(target), m_ctx(ctx), m_target(target), m_callbacks(std::move(callbacks)),
+    : QObject(target),
+      m_ctx(ctx),
+      m_target(target),
+      m_callbacks(std::move(callbacks)),
       m_state(state ? std::move(state) : std::make_shared<PointerState>())
 {
     target->installEventFilter(this);
@@ -67,8 +73,7 @@ bool MouseListener::eventFilter(QObject* watched, QEvent* event)
     case QEvent::UngrabMouse:
         if (m_state->buttons != 0) cancel();
         break;
-    default:
-        break;
+    default: break;
     }
     return false; // translucent: the widget and what lies under it see the event too
 }

@@ -28,9 +28,15 @@ OverflowText::OverflowText(const QString& text, const TextLook& look, int lineHe
     followLayout();
 }
 
-QSize OverflowText::sizeHint() const { return {FadeText::sizeHint().width(), m_lineHeight}; }
+QSize OverflowText::sizeHint() const
+{
+    return {FadeText::sizeHint().width(), m_lineHeight};
+}
 
-QSize OverflowText::minimumSizeHint() const { return {0, m_lineHeight}; }
+QSize OverflowText::minimumSizeHint() const
+{
+    return {0, m_lineHeight};
+}
 
 void OverflowText::followLayout()
 {

@@ -16,8 +16,7 @@ public:
     OverlayAnchor(QWidget* w) : m_widget(w) {} // NOLINT: a widget is the common anchor
     OverlayAnchor(QWidget* painter, std::function<std::optional<QRect>()> element)
         : m_widget(painter), m_element(std::move(element))
-    {
-    }
+    {}
 
     // The anchor's rectangle in root's coordinates; none when the widget is gone or the element
     // is not painted.

@@ -4,8 +4,7 @@ namespace Tallik::Widgets {
 
 OverlayAtPosition::OverlayAtPosition(int64_t id, QPointF at, QWidget* widget)
     : OverlayItem(id, widget, Flags{}, nullptr), m_at(at)
-{
-}
+{}
 
 void OverlayAtPosition::align(TKD::UiContext&)
 {

@@ -8,7 +8,10 @@ OverlayItem::OverlayItem(int64_t id, QWidget* widget, Flags flags, std::function
     if (widget) widget->hide(); // shown by the layer once placed
 }
 
-OverlayItem::~OverlayItem() { delete m_widget.data(); }
+OverlayItem::~OverlayItem()
+{
+    delete m_widget.data();
+}
 
 void OverlayItem::setWidget(QWidget* w)
 {

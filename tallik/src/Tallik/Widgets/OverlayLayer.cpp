@@ -16,11 +16,14 @@ namespace Tallik::Widgets {
 namespace {
 using Placement = RelatedOverlayItem::Placement;
 
-OverlayLayer& layer(TKD::UiContext& ctx) { return ctx.single<OverlayLayer>(); }
+OverlayLayer& layer(TKD::UiContext& ctx)
+{
+    return ctx.single<OverlayLayer>();
+}
 
 std::unique_ptr<OverlayItem> related(TKD::UiContext& ctx, int64_t id, OverlayAnchor anchor, QWidget* widget,
-                                     Placement placement, std::function<void()> onDispose, double shiftX,
-                                     double shiftY, bool needFixPos = true)
+                                     Placement placement, std::function<void()> onDispose, double shiftX, double shiftY,
+                                     bool needFixPos = true)
 {
     OverlayItem::Flags flags;
     flags.needFixPos = needFixPos;
@@ -37,7 +40,10 @@ OverlayLayer::~OverlayLayer()
     delete m_slot.data();
 }
 
-int64_t OverlayLayer::nextId(TKD::UiContext& ctx) { return ++layer(ctx).m_lastId; }
+int64_t OverlayLayer::nextId(TKD::UiContext& ctx)
+{
+    return ++layer(ctx).m_lastId;
+}
 
 void OverlayLayer::onChanged()
 {
@@ -83,9 +89,8 @@ int64_t OverlayLayer::showDialog(TKD::UiContext& ctx, QWidget* widget, DialogOpt
 void OverlayLayer::closeDialog(TKD::UiContext& ctx, QWidget* widget)
 {
     auto& items = layer(ctx).m_items;
-    const auto it = std::find_if(items.begin(), items.end(), [widget](const auto& i) {
-        return i->modal() && (!widget || i->widget() == widget);
-    });
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [widget](const auto& i) { return i->modal() && (!widget || i->widget() == widget); });
     if (it == items.end()) return;
     auto item = std::move(*it);
     items.erase(it);
@@ -235,8 +240,8 @@ int64_t OverlayLayer::showUnderCenter(TKD::UiContext& ctx, int64_t id, OverlayAn
 int64_t OverlayLayer::showUnderWithSameWidth(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* widget,
                                              std::function<void()> onDispose, double shiftY)
 {
-    auto item = related(ctx, 0, std::move(anchor), widget, Placement::underSameWidthLTR, std::move(onDispose), 0,
-                        shiftY);
+    auto item =
+        related(ctx, 0, std::move(anchor), widget, Placement::underSameWidthLTR, std::move(onDispose), 0, shiftY);
     const int64_t id = item->id();
     pushItem(ctx, std::move(item));
     return id;
@@ -270,7 +275,8 @@ void OverlayLayer::showAtCenterOf(TKD::UiContext& ctx, QWidget* anchor, QWidget*
 {
     const auto a = slotAnchor(ctx, anchor, "showAtCenterOf: Fail get render box for control, or context not valid");
     if (!a) return delete widget;
-    show(ctx, widget, {a->x() + a->width() / 2.0, a->y() + a->height() / 2.0, std::nullopt, std::nullopt, true, nullptr});
+    show(ctx, widget,
+         {a->x() + a->width() / 2.0, a->y() + a->height() / 2.0, std::nullopt, std::nullopt, true, nullptr});
 }
 
 void OverlayLayer::showLeftOf(TKD::UiContext& ctx, QWidget* anchor, std::function<void()> onDispose, QWidget* widget)
@@ -278,11 +284,12 @@ void OverlayLayer::showLeftOf(TKD::UiContext& ctx, QWidget* anchor, std::functio
     const auto a = slotAnchor(ctx, anchor, "showLeftOf: Fail get render box for control, or context not valid");
     if (!a) return delete widget;
     const QSize W = layer(ctx).windowSize();
-    show(ctx, widget, {std::nullopt, double(a->y()), double(W.width() - a->x()), std::nullopt, false, std::move(onDispose)});
+    show(ctx, widget,
+         {std::nullopt, double(a->y()), double(W.width() - a->x()), std::nullopt, false, std::move(onDispose)});
 }
 
-void OverlayLayer::showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, QWidget* widget,
-                                 std::function<void()> onDispose, double shiftX, double shiftY)
+void OverlayLayer::showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, QWidget* widget, std::function<void()> onDispose,
+                                 double shiftX, double shiftY)
 {
     const auto a = slotAnchor(ctx, anchor, "Fail get render box for control");
     if (!a) return delete widget;
@@ -298,7 +305,8 @@ void OverlayLayer::showAboveRight(TKD::UiContext& ctx, QWidget* anchor, std::fun
     if (!a) return delete widget;
     const QSize W = layer(ctx).windowSize();
     const double right = std::max(5.0, double(W.width() - (a->x() + a->width()) - 70));
-    show(ctx, widget, {std::nullopt, std::nullopt, right, double(W.height() - a->y() + 10), true, std::move(onDispose)});
+    show(ctx, widget,
+         {std::nullopt, std::nullopt, right, double(W.height() - a->y() + 10), true, std::move(onDispose)});
 }
 
 void OverlayLayer::showTooltip(TKD::UiContext& ctx, std::unique_ptr<OverlayItem> item)
@@ -330,7 +338,10 @@ void OverlayLayer::updateTooltipWidget(TKD::UiContext& ctx, int64_t id, QWidget*
     l.onChanged();
 }
 
-OverlayItem* OverlayLayer::tooltip(TKD::UiContext& ctx) { return layer(ctx).m_tooltip.get(); }
+OverlayItem* OverlayLayer::tooltip(TKD::UiContext& ctx)
+{
+    return layer(ctx).m_tooltip.get();
+}
 
 QWidget* OverlayLayer::defaultBox(QWidget* content)
 {

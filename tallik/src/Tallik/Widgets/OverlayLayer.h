@@ -79,8 +79,7 @@ public:
     static void showLeftOf(TKD::UiContext& ctx, QWidget* anchor, std::function<void()> onDispose, QWidget* widget);
     static void showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, QWidget* widget,
                               std::function<void()> onDispose = nullptr, double shiftX = 0, double shiftY = 0);
-    static void showAboveRight(TKD::UiContext& ctx, QWidget* anchor, std::function<void()> onDispose,
-                               QWidget* widget);
+    static void showAboveRight(TKD::UiContext& ctx, QWidget* anchor, std::function<void()> onDispose, QWidget* widget);
 
     // Tooltip slot.
     static void showTooltip(TKD::UiContext& ctx, std::unique_ptr<OverlayItem> item);

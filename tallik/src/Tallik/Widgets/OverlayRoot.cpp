@@ -28,7 +28,10 @@ void OverlayRoot::set(TKD::UiContext& ctx, QWidget* root)
     r.raiseLayers();
 }
 
-QWidget* OverlayRoot::root(TKD::UiContext& ctx) { return ctx.single<OverlayRoot>().m_root; }
+QWidget* OverlayRoot::root(TKD::UiContext& ctx)
+{
+    return ctx.single<OverlayRoot>().m_root;
+}
 
 TKD::UiContext* OverlayRoot::contextOf(const QWidget* w)
 {

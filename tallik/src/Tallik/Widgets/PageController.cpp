@@ -26,6 +26,9 @@ PageController::ListenerId PageController::addListener(Listener listener)
     return id;
 }
 
-void PageController::removeListener(ListenerId id) { m_listeners.erase(id); }
+void PageController::removeListener(ListenerId id)
+{
+    m_listeners.erase(id);
+}
 
 } // namespace Tallik::Widgets

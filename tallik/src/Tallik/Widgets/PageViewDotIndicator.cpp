@@ -29,7 +29,10 @@ PageViewDotIndicator::PageViewDotIndicator(PageController& controller, int pageC
     m_listener = m_controller.addListener([this] { onPageUpdated(); });
 }
 
-PageViewDotIndicator::~PageViewDotIndicator() { m_controller.removeListener(m_listener); }
+PageViewDotIndicator::~PageViewDotIndicator()
+{
+    m_controller.removeListener(m_listener);
+}
 
 void PageViewDotIndicator::onPageUpdated()
 {

@@ -15,8 +15,8 @@ class PageViewDotIndicator : public QWidget {
 public:
     static constexpr double kGap = 6;
 
-    PageViewDotIndicator(PageController& controller, int pageCount, QRgb activeColor, QRgb inactiveColor,
-                         int maxDots, double diameter, QWidget* parent = nullptr);
+    PageViewDotIndicator(PageController& controller, int pageCount, QRgb activeColor, QRgb inactiveColor, int maxDots,
+                         double diameter, QWidget* parent = nullptr);
     ~PageViewDotIndicator() override;
 
     const DotPainter& painter() const { return m_painter; }

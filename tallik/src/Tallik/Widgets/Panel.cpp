@@ -13,7 +13,10 @@ namespace Tallik::Widgets {
 
 namespace {
 
-QString assetPath(const QString& icon) { return QStringLiteral("assets/img/") + icon; }
+QString assetPath(const QString& icon)
+{
+    return QStringLiteral("assets/img/") + icon;
+}
 
 QLabel* label(const QString& text, const TextLook& look, const char* name)
 {
@@ -75,8 +78,14 @@ QWidget* leadingIcon(TKD::UiContext& ctx, const QString& icon, PanelTitleType ty
 
 } // namespace
 
-TextLook Panel::semibold16(QRgb color) { return {16, QFont::DemiBold, color}; }
-TextLook Panel::regular16(QRgb color) { return {16, QFont::Normal, color}; }
+TextLook Panel::semibold16(QRgb color)
+{
+    return {16, QFont::DemiBold, color};
+}
+TextLook Panel::regular16(QRgb color)
+{
+    return {16, QFont::Normal, color};
+}
 
 QWidget* Panel::groupTitle(const QString& text, QWidget* parent)
 {
@@ -108,8 +117,8 @@ QWidget* Panel::build(int bottomMargin, QWidget* child, int topMargin, bool padd
     return outer;
 }
 
-QWidget* Panel::title(TKD::UiContext& ctx, const QString& name, const QString& icon, std::optional<TextLook> nameTextStyle,
-                      PanelTitleType type, QWidget* parent)
+QWidget* Panel::title(TKD::UiContext& ctx, const QString& name, const QString& icon,
+                      std::optional<TextLook> nameTextStyle, PanelTitleType type, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName("panelTitle");

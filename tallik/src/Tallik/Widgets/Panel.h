@@ -49,7 +49,8 @@ public:
     // The card with a top and bottom margin around it.
     static QWidget* build(int bottomMargin, QWidget* child, int topMargin, bool padded,
                           std::function<void()> onClick = {}, QWidget* parent = nullptr);
-    static QWidget* title(TKD::UiContext& ctx, const QString& name, const QString& icon = {}, std::optional<TextLook> nameTextStyle = {},
+    static QWidget* title(TKD::UiContext& ctx, const QString& name, const QString& icon = {},
+                          std::optional<TextLook> nameTextStyle = {},
                           PanelTitleType type = PanelTitleType::withArrowRight, QWidget* parent = nullptr);
     // Without a type: withArrowRight with a text, withChevronRight without.
     static PanelTitleType sectionType(const NavSectionOptions& o);

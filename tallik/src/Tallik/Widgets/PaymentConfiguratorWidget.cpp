@@ -54,9 +54,10 @@ PaymentConfiguratorWidget::PaymentConfiguratorWidget(TKD::UiContext& ctx, Paymen
     auto* tabs = new QHBoxLayout;
     tabs->setContentsMargins(0, m_style.px(16), 0, m_style.px(16));
     tabs->setSpacing(0);
-    m_fixedTab = new PaymentTypeTab(m_style.localize("Fixed"), m_style, [this] { setType(PaymentData::kFixed); }, this);
-    m_variableTab =
-        new PaymentTypeTab(m_style.localize("Variable"), m_style, [this] { setType(PaymentData::kVariable); }, this);
+    m_fixedTab = new PaymentTypeTab(
+        m_style.localize("Fixed"), m_style, [this] { setType(PaymentData::kFixed); }, this);
+    m_variableTab = new PaymentTypeTab(
+        m_style.localize("Variable"), m_style, [this] { setType(PaymentData::kVariable); }, this);
     tabs->addWidget(m_fixedTab, 1);
     tabs->addWidget(m_variableTab, 1);
     layout->addLayout(tabs);
@@ -70,8 +71,8 @@ PaymentConfiguratorWidget::PaymentConfiguratorWidget(TKD::UiContext& ctx, Paymen
     layout->addStretch(1);
 
     // The field starts as if the amount's digits were typed, "$0.00" without one.
-    const auto start = m_formatter.edit(
-        {}, TKL::Payment::TextEditingValue::atEnd(QString::number(data.fixedAmount.value_or(0))));
+    const auto start =
+        m_formatter.edit({}, TKL::Payment::TextEditingValue::atEnd(QString::number(data.fixedAmount.value_or(0))));
     m_amount->setAmountText(start.value.text, start.cents);
 
     redraw();
@@ -96,7 +97,8 @@ int64_t PaymentConfiguratorWidget::recommended(int64_t varMin, int64_t varMax)
     return varMin + steps * PriceChipRow::kStep;
 }
 
-double PaymentConfiguratorWidget::selectionOffset(int64_t selected, int64_t first, const PaymentConfiguratorStyle& style)
+double PaymentConfiguratorWidget::selectionOffset(int64_t selected, int64_t first,
+                                                  const PaymentConfiguratorStyle& style)
 {
     const int64_t index = (selected - first) / PriceChipRow::kStep;
     return double(index - 2) * style.scale(PriceChip::kWidth);

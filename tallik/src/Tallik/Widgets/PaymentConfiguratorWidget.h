@@ -34,8 +34,8 @@ public:
     static constexpr int64_t kHighest = 10000;
     static constexpr int kScrollMs = 250;
 
-    PaymentConfiguratorWidget(TKD::UiContext& ctx, PaymentConfiguratorStyle style, const TKL::Payment::PaymentData& data,
-                              OnChanged onChanged, QWidget* parent = nullptr);
+    PaymentConfiguratorWidget(TKD::UiContext& ctx, PaymentConfiguratorStyle style,
+                              const TKL::Payment::PaymentData& data, OnChanged onChanged, QWidget* parent = nullptr);
     ~PaymentConfiguratorWidget() override;
 
     // min + the half range in steps of 500, halves away from zero (500..10000 gives 5500).

@@ -76,7 +76,10 @@ void PaymentNotPossibleDialog::hide(TKD::UiContext& ctx)
     shown.dialog = nullptr;
 }
 
-PaymentNotPossibleDialog* PaymentNotPossibleDialog::shown(TKD::UiContext& ctx) { return ctx.single<Shown>().dialog; }
+PaymentNotPossibleDialog* PaymentNotPossibleDialog::shown(TKD::UiContext& ctx)
+{
+    return ctx.single<Shown>().dialog;
+}
 
 void PaymentNotPossibleDialog::contactUser()
 {

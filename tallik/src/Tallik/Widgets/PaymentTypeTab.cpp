@@ -6,8 +6,8 @@
 
 namespace Tallik::Widgets {
 
-PaymentTypeTab::PaymentTypeTab(const QString& label, const PaymentConfiguratorStyle& style,
-                               std::function<void()> onTap, QWidget* parent)
+PaymentTypeTab::PaymentTypeTab(const QString& label, const PaymentConfiguratorStyle& style, std::function<void()> onTap,
+                               QWidget* parent)
     : QWidget(parent), m_label(label), m_style(style), m_onTap(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);

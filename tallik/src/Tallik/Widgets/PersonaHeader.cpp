@@ -47,7 +47,7 @@ struct StatusRow {
     int32_t code;
 };
 constexpr StatusRow kStatuses[] = {
-    {"Active", KitColors::green, 1},         {"Do not disturb", KitColors::red, 5}, {"Away", KitColors::amber, 3},
+    {"Active", KitColors::green, 1},        {"Do not disturb", KitColors::red, 5},        {"Away", KitColors::amber, 3},
     {"Appear offline", KitColors::grey, 0}, {"Disconnect", KitColors::lightGreyFill, -1},
 };
 
@@ -113,7 +113,10 @@ protected:
     }
 };
 
-void closeMenu(TKD::UiContext& ctx) { OverlayLayer::removeItem(ctx, PersonaHeader::statics(ctx).contextMenuItemId); }
+void closeMenu(TKD::UiContext& ctx)
+{
+    OverlayLayer::removeItem(ctx, PersonaHeader::statics(ctx).contextMenuItemId);
+}
 
 QHBoxLayout* row(QWidget* w, int spacing = 0)
 {
@@ -125,7 +128,10 @@ QHBoxLayout* row(QWidget* w, int spacing = 0)
 
 } // namespace
 
-PersonaHeader::Statics& PersonaHeader::statics(TKD::UiContext& ctx) { return ctx.single<Statics>(); }
+PersonaHeader::Statics& PersonaHeader::statics(TKD::UiContext& ctx)
+{
+    return ctx.single<Statics>();
+}
 
 PersonaHeader::PersonaHeader(TKD::UiContext& ctx, Utils::RootViewController* root, Options options, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_root(root), m_options(std::move(options))
@@ -193,7 +199,10 @@ void PersonaHeader::onUserChanged(tkd_zaz_user* user)
     if (user && user == m_shownUser) rebuild();
 }
 
-void PersonaHeader::onOtherPersonaOrNumberSelected() { rebuild(); }
+void PersonaHeader::onOtherPersonaOrNumberSelected()
+{
+    rebuild();
+}
 
 void PersonaHeader::rebuild()
 {
@@ -245,7 +254,8 @@ QWidget* PersonaHeader::buildContent()
     auto* chevron = new QWidget;
     chevron->setObjectName("personaChevron");
     chevron->setFixedSize(4 + 16, 14 + 16);
-    QWidget* arrow = PersonaStyle::icon(m_ctx, "assets/img/chevron-down.svg", 16, QColor::fromRgba(KitColors::darkText));
+    QWidget* arrow =
+        PersonaStyle::icon(m_ctx, "assets/img/chevron-down.svg", 16, QColor::fromRgba(KitColors::darkText));
     arrow->setParent(chevron);
     arrow->move(4, 14);
     if (m_otherCount > 0) {
@@ -323,11 +333,14 @@ QWidget* PersonaHeader::personaAvatar(TKD::UiContext& ctx, const std::shared_ptr
     const std::shared_ptr<ZazPersona> main = client ? client->mainPersona() : nullptr;
     std::shared_ptr<ZazUser> account = main ? userOf(ctx, *main) : ZazUser::dummy(ctx);
     auto dotRef = std::make_shared<QPointer<QWidget>>();
-    auto* dot = new UserStatus(ctx, account, [c, dotRef] {
-        QWidget* d = *dotRef;
-        if (!d || !d->isVisible()) return;
-        showContextMenu(*c, QPointF(d->mapToGlobal(QPoint(0, 0))));
-    }, kDot, block);
+    auto* dot = new UserStatus(
+        ctx, account,
+        [c, dotRef] {
+            QWidget* d = *dotRef;
+            if (!d || !d->isVisible()) return;
+            showContextMenu(*c, QPointF(d->mapToGlobal(QPoint(0, 0))));
+        },
+        kDot, block);
     *dotRef = dot;
     dot->setObjectName("personaStatus");
     dot->move(block->width() - kDot, block->height() - kDot);
@@ -393,6 +406,9 @@ QWidget* PersonaHeader::_buildCopyNumber(TKD::UiContext& ctx)
     return box;
 }
 
-void PersonaHeader::_showSelector() { PersonaNumberPopup::show(m_ctx, this); }
+void PersonaHeader::_showSelector()
+{
+    PersonaNumberPopup::show(m_ctx, this);
+}
 
 } // namespace Tallik::Widgets

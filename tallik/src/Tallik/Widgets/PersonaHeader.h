@@ -50,8 +50,7 @@ public:
     PersonaHeader(TKD::UiContext& ctx, Utils::RootViewController* root, Options options, QWidget* parent = nullptr);
     PersonaHeader(TKD::UiContext& ctx, Utils::RootViewController* root, QWidget* parent = nullptr)
         : PersonaHeader(ctx, root, Options{}, parent)
-    {
-    }
+    {}
     ~PersonaHeader() override;
 
     // The persona's user, loaded, with the persona's id.

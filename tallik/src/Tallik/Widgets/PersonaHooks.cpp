@@ -5,7 +5,10 @@
 
 namespace Tallik::Widgets {
 
-PersonaHooks& PersonaHooks::of(TKD::UiContext& ctx) { return ctx.single<PersonaHooks>(); }
+PersonaHooks& PersonaHooks::of(TKD::UiContext& ctx)
+{
+    return ctx.single<PersonaHooks>();
+}
 
 void PersonaHooks::runOpenSubscription(const TKD::TkdSubscription& subscription)
 {

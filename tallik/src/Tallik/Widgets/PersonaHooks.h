@@ -34,8 +34,8 @@ struct PersonaHooks {
     std::function<void()> showPhoneNumberManager;
     // The bell of the header: the assistant chat, the header as anchor, the vertical shift of
     // its popup and the tab's view controller.
-    std::function<QWidget*(const std::shared_ptr<TKD::Zaz::ZazChat>& assistant, QWidget* anchor,
-                           double overlayYOffset, Utils::RootViewController* root)>
+    std::function<QWidget*(const std::shared_ptr<TKD::Zaz::ZazChat>& assistant, QWidget* anchor, double overlayYOffset,
+                           Utils::RootViewController* root)>
         bell;
 
     void runOpenSubscription(const TKD::TkdSubscription& subscription);

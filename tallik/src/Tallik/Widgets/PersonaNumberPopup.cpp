@@ -68,8 +68,7 @@ class BottomRoundBox : public RoundBox {
 public:
     explicit BottomRoundBox(QWidget* content)
         : RoundBox(content, QMargins(0, 0, 0, 0), 8, Qt::white, RoundBox::popupShadow())
-    {
-    }
+    {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -157,14 +156,16 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
     v->setContentsMargins(16, 16, 16, 16);
     v->setSpacing(0);
     bool first = true;
-    for (const std::shared_ptr<ZazPersona>& persona : client ? client->personas() : std::vector<std::shared_ptr<ZazPersona>>{}) {
+    for (const std::shared_ptr<ZazPersona>& persona :
+         client ? client->personas() : std::vector<std::shared_ptr<ZazPersona>>{}) {
         if (!first) v->addSpacing(16);
         first = false;
         const uint64_t uid = persona->uid();
         const std::shared_ptr<ZazUser> user = PersonaHeader::userOf(ctx, *persona);
         const std::shared_ptr<ZazContact> contact = persona->contact();
         const std::vector<ZazPhoneNumberInfo> numbers = persona->numbers().numbers;
-        const int64_t alerts = persona->unreadChats() + centre.alertedMeetingsFor(uid) + centre.phoneHistoryAlersFor(uid);
+        const int64_t alerts =
+            persona->unreadChats() + centre.alertedMeetingsFor(uid) + centre.phoneHistoryAlersFor(uid);
         const bool selected = uid == selectedId;
         auto choose = [c, uid] { select(*c, uid, std::nullopt); };
 
@@ -219,16 +220,16 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
         QWidget* arrow = PersonaStyle::icon(ctx, "assets/img/arrow-right.svg", 16, QColor::fromRgba(KitColors::grey));
         arrow->setObjectName("personaArrow_" + QString::number(uid));
         Link::attach(arrow, Link::Options{[c, uid, id] {
-            TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c);
-            const TKD::TkdSubscription sub =
-                s && s->subscriptions() ? s->subscriptions()->find(uid) : TKD::TkdSubscription::dummy();
-            if (sub.subscriptionId != 0 && sub.detailsLoaded) {
-                PersonaHooks::of(*c).runOpenSubscription(sub);
-                OverlayLayer::removeItem(*c, *id);
-                return;
-            }
-            c->log.error(QString("Subscription for persona %1 not found").arg(uid));
-        }});
+                         TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c);
+                         const TKD::TkdSubscription sub =
+                             s && s->subscriptions() ? s->subscriptions()->find(uid) : TKD::TkdSubscription::dummy();
+                         if (sub.subscriptionId != 0 && sub.detailsLoaded) {
+                             PersonaHooks::of(*c).runOpenSubscription(sub);
+                             OverlayLayer::removeItem(*c, *id);
+                             return;
+                         }
+                         c->log.error(QString("Subscription for persona %1 not found").arg(uid));
+                     }});
         h->addWidget(arrow, 0, Qt::AlignTop);
         v->addWidget(row);
     }
@@ -237,9 +238,9 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
     manage->setObjectName("numberManagement");
     manage->setAlignment(Qt::AlignHCenter);
     Link::attach(manage, Link::Options{[c, id] {
-        PersonaHooks::of(*c).runShowPhoneNumberManager();
-        OverlayLayer::removeItem(*c, *id);
-    }});
+                     PersonaHooks::of(*c).runShowPhoneNumberManager();
+                     OverlayLayer::removeItem(*c, *id);
+                 }});
     v->addWidget(manage);
 
     auto* scroll = new FitScrollArea(column);

@@ -68,8 +68,7 @@ QWidget* PersonaSelector::userName(TKD::UiContext& ctx, bool verified, const QSt
     return row;
 }
 
-QWidget* PersonaSelector::build(TKD::UiContext& ctx, const std::shared_ptr<ZazPersona>& persona,
-                                OnSelected onSelected)
+QWidget* PersonaSelector::build(TKD::UiContext& ctx, const std::shared_ptr<ZazPersona>& persona, OnSelected onSelected)
 {
     auto* box = new BorderBox;
     box->setObjectName("personaSelector");
@@ -80,8 +79,8 @@ QWidget* PersonaSelector::build(TKD::UiContext& ctx, const std::shared_ptr<ZazPe
     TKD::UiContext* c = &ctx;
     QPointer<QWidget> key(box);
     Link::attach(box, Link::Options{[c, key, onSelected] {
-        if (key) _openList(*c, key, onSelected);
-    }});
+                     if (key) _openList(*c, key, onSelected);
+                 }});
     return box;
 }
 
@@ -102,16 +101,17 @@ int64_t PersonaSelector::_openList(TKD::UiContext& ctx, QWidget* anchor, OnSelec
                 persona->isEmpty() ? ZazContact::dummy(ctx) : persona->contact();
             personaRow(ctx, line, contact)->setContentsMargins(16, 8, 16, 8);
             Link::attach(line, Link::Options{[c, id, persona, onSelected] {
-                OverlayLayer::removeItem(*c, *id);
-                if (onSelected) onSelected(persona);
-            }});
+                             OverlayLayer::removeItem(*c, *id);
+                             if (onSelected) onSelected(persona);
+                         }});
             v->addWidget(line);
         }
     }
     auto* scroll = new FitScrollArea(column);
     scroll->setObjectName("personaListScroll");
     scroll->setMaximumHeight(kListMaxHeight);
-    *id = OverlayLayer::showUnderWithSameWidth(ctx, OverlayAnchor(anchor), OverlayLayer::defaultBox(scroll), nullptr, 8);
+    *id =
+        OverlayLayer::showUnderWithSameWidth(ctx, OverlayAnchor(anchor), OverlayLayer::defaultBox(scroll), nullptr, 8);
     return *id;
 }
 

@@ -7,8 +7,7 @@ namespace Tallik::Widgets {
 PersonaSelectorItem::PersonaSelectorItem(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose,
                                          QWidget* content)
     : RelatedOverlayItem(id, std::move(anchor), content, Placement::custom, Flags{}, std::move(onDispose))
-{
-}
+{}
 
 void PersonaSelectorItem::alignRelated(QRect a)
 {

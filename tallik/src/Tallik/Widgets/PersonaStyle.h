@@ -17,9 +17,18 @@ class UiContext;
 
 namespace Tallik::Widgets::PersonaStyle {
 
-inline TextLook title() { return {20, QFont::Bold, KitColors::darkText}; }
-inline TextLook body() { return {16, QFont::Normal, KitColors::darkText}; }
-inline TextLook secondary() { return {14, QFont::Normal, KitColors::grey}; }
+inline TextLook title()
+{
+    return {20, QFont::Bold, KitColors::darkText};
+}
+inline TextLook body()
+{
+    return {16, QFont::Normal, KitColors::darkText};
+}
+inline TextLook secondary()
+{
+    return {14, QFont::Normal, KitColors::grey};
+}
 
 // The flag of a country (ISO code), size x size, in its own colours.
 QWidget* flag(TKD::UiContext& ctx, const QString& iso, int size);

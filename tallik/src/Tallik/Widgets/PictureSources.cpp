@@ -15,7 +15,10 @@
 
 namespace Tallik::Widgets {
 
-PictureSources& PictureSources::of(TKD::UiContext& ctx) { return ctx.single<PictureSources>(); }
+PictureSources& PictureSources::of(TKD::UiContext& ctx)
+{
+    return ctx.single<PictureSources>();
+}
 
 void PictureSources::pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done)
 {

@@ -8,7 +8,10 @@
 namespace Tallik::Widgets {
 
 PriceChipRow::PriceChipRow(const PaymentConfiguratorStyle& style, PriceChip::OnSelected onSelected, QWidget* parent)
-    : QWidget(parent), m_style(style), m_onSelected(std::move(onSelected)), m_area(new QScrollArea(this)),
+    : QWidget(parent),
+      m_style(style),
+      m_onSelected(std::move(onSelected)),
+      m_area(new QScrollArea(this)),
       m_content(new QWidget)
 {
     setFixedHeight(m_style.px(PriceChip::kHeight));

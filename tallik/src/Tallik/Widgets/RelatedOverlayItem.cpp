@@ -9,10 +9,12 @@ namespace Tallik::Widgets {
 
 RelatedOverlayItem::RelatedOverlayItem(int64_t id, OverlayAnchor anchor, QWidget* widget, Placement placement,
                                        Flags flags, std::function<void()> onDispose, double shiftX, double shiftY)
-    : OverlayItem(id, widget, flags, std::move(onDispose)), m_relatedTo(std::move(anchor)), m_placement(placement),
-      m_shiftX(shiftX), m_shiftY(shiftY)
-{
-}
+    : OverlayItem(id, widget, flags, std::move(onDispose)),
+      m_relatedTo(std::move(anchor)),
+      m_placement(placement),
+      m_shiftX(shiftX),
+      m_shiftY(shiftY)
+{}
 
 void RelatedOverlayItem::align(TKD::UiContext& ctx)
 {
@@ -64,8 +66,7 @@ void RelatedOverlayItem::alignRelated(QRect a)
         else
             place = {double(a.x()), top, std::nullopt, std::nullopt, double(a.width())};
         break;
-    case Placement::custom:
-        break;
+    case Placement::custom: break;
     }
 }
 

@@ -10,12 +10,12 @@ class RelatedOverlayItem : public OverlayItem {
 public:
     // The placements of the layer's anchored operations.
     enum class Placement {
-        underLeft,   // left edges aligned, shiftY below
-        underRight,  // right edges aligned, shift right and below
-        underCenter, // centred, 10 below
+        underLeft,         // left edges aligned, shiftY below
+        underRight,        // right edges aligned, shift right and below
+        underCenter,       // centred, 10 below
         underSameWidthLTR, // anchor's left and right edges, shiftY below
         underSameWidthLTW, // anchor's left edge and width, shiftY below, not measured
-        custom,      // a subclass's alignRelated
+        custom,            // a subclass's alignRelated
     };
 
     RelatedOverlayItem(int64_t id, OverlayAnchor anchor, QWidget* widget, Placement placement, Flags flags,

@@ -9,7 +9,10 @@
 
 namespace Tallik::Widgets {
 
-RowScrollController::~RowScrollController() { stop(); }
+RowScrollController::~RowScrollController()
+{
+    stop();
+}
 
 void RowScrollController::attach(QScrollArea* area)
 {
@@ -17,9 +20,15 @@ void RowScrollController::attach(QScrollArea* area)
     m_area = area;
 }
 
-int RowScrollController::offset() const { return m_area ? m_area->horizontalScrollBar()->value() : 0; }
+int RowScrollController::offset() const
+{
+    return m_area ? m_area->horizontalScrollBar()->value() : 0;
+}
 
-int RowScrollController::maxScrollExtent() const { return m_area ? m_area->horizontalScrollBar()->maximum() : 0; }
+int RowScrollController::maxScrollExtent() const
+{
+    return m_area ? m_area->horizontalScrollBar()->maximum() : 0;
+}
 
 void RowScrollController::jumpTo(double offset)
 {

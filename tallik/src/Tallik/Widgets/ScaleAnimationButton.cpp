@@ -11,7 +11,10 @@ namespace Tallik::Widgets {
 ScaleAnimationButton::ScaleAnimationButton(TKD::UiContext& ctx, QWidget* child, std::function<void()> onTap,
                                            QWidget* parent)
     : TappableWidget(onTap ? std::function<void()>([this] { tapped(); }) : std::function<void()>(), parent),
-      m_scheduler(ctx.scheduler()), m_child(child), m_effect(new ScaleEffect(this)), m_onTap(std::move(onTap)),
+      m_scheduler(ctx.scheduler()),
+      m_child(child),
+      m_effect(new ScaleEffect(this)),
+      m_onTap(std::move(onTap)),
       m_animation(ctx.scheduler(), kDurationMs, kShrink, [this] { m_effect->setScale(scale()); })
 {
     auto* layout = new QVBoxLayout(this);
@@ -20,7 +23,10 @@ ScaleAnimationButton::ScaleAnimationButton(TKD::UiContext& ctx, QWidget* child, 
     child->setGraphicsEffect(m_effect);
 }
 
-ScaleAnimationButton::~ScaleAnimationButton() { m_scheduler.cancel(m_reverse); }
+ScaleAnimationButton::~ScaleAnimationButton()
+{
+    m_scheduler.cancel(m_reverse);
+}
 
 void ScaleAnimationButton::tapped()
 {

@@ -19,8 +19,7 @@ public:
     static constexpr int kDurationMs = 300;
     static constexpr double kShrink = 0.1;
 
-    ScaleAnimationButton(TKD::UiContext& ctx, QWidget* child, std::function<void()> onTap,
-                         QWidget* parent = nullptr);
+    ScaleAnimationButton(TKD::UiContext& ctx, QWidget* child, std::function<void()> onTap, QWidget* parent = nullptr);
     ~ScaleAnimationButton() override;
 
     // 1 at rest, down to 0.9.

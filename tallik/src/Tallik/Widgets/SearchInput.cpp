@@ -32,7 +32,10 @@ SearchInput::SearchInput(TKD::UiContext& ctx, SearchInputOptions options, QWidge
     App::AppWindow::addFocusNode(m_ctx, m_field, false);
 }
 
-SearchInput::~SearchInput() { App::AppWindow::delFocusNode(m_ctx, m_field); }
+SearchInput::~SearchInput()
+{
+    App::AppWindow::delFocusNode(m_ctx, m_field);
+}
 
 QString SearchInput::removeSpecialChars(const QString& text)
 {
@@ -69,8 +72,9 @@ void SearchInput::rebuildIcon()
         m_icon = new AssetIcon(m_ctx, m_options.internal ? QString() : QStringLiteral("assets/img/search.svg"), size,
                                std::nullopt, {}, this);
     else
-        m_icon = new AssetIcon(m_ctx, QStringLiteral("assets/img/close.svg"), size,
-                               QColor::fromRgba(KitColors::darkText), [this] { clear(); }, this);
+        m_icon = new AssetIcon(
+            m_ctx, QStringLiteral("assets/img/close.svg"), size, QColor::fromRgba(KitColors::darkText),
+            [this] { clear(); }, this);
     placeIcon();
     m_icon->show();
     m_icon->raise();

@@ -32,9 +32,15 @@ void Slider2::setVal2(double value)
     update();
 }
 
-double Slider2::trackWidth() const { return std::max(0, width() - kLeadMargin - kTrailMargin); }
+double Slider2::trackWidth() const
+{
+    return std::max(0, width() - kLeadMargin - kTrailMargin);
+}
 
-QRectF Slider2::trackRect() const { return QRectF(kLeadMargin, 3, trackWidth(), 4); }
+QRectF Slider2::trackRect() const
+{
+    return QRectF(kLeadMargin, 3, trackWidth(), 4);
+}
 
 QRectF Slider2::levelRect() const
 {
@@ -42,7 +48,10 @@ QRectF Slider2::levelRect() const
     return QRectF(kLeadMargin, 3, trackWidth() * m_val2, 4);
 }
 
-QRectF Slider2::thumbRect() const { return QRectF(kLeadMargin + trackWidth() * m_val1 - 3, 0, kThumb, kThumb); }
+QRectF Slider2::thumbRect() const
+{
+    return QRectF(kLeadMargin + trackWidth() * m_val1 - 3, 0, kThumb, kThumb);
+}
 
 void Slider2::paintEvent(QPaintEvent*)
 {

@@ -15,7 +15,10 @@ Spinner::Spinner(TKD::UiContext& ctx, int size, qreal stroke, QColor color, QWid
     setFixedSize(size, size);
 }
 
-Spinner::~Spinner() { stop(); }
+Spinner::~Spinner()
+{
+    stop();
+}
 
 void Spinner::stop()
 {
@@ -32,7 +35,10 @@ void Spinner::showEvent(QShowEvent*)
     });
 }
 
-void Spinner::hideEvent(QHideEvent*) { stop(); }
+void Spinner::hideEvent(QHideEvent*)
+{
+    stop();
+}
 
 void Spinner::paintEvent(QPaintEvent*)
 {

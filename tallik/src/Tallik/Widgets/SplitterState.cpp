@@ -12,6 +12,9 @@ SplitterState::SplitterState(TKD::UiContext& ctx, Pages page, double firstSize, 
     if (stored != 0) this->firstSize = stored;
 }
 
-void SplitterState::save() { TKD::TkdAppConfig::of(m_ctx).ui.setSplitterTabSize(page, firstSize); }
+void SplitterState::save()
+{
+    TKD::TkdAppConfig::of(m_ctx).ui.setSplitterTabSize(page, firstSize);
+}
 
 } // namespace Tallik::Widgets

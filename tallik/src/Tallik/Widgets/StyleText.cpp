@@ -36,9 +36,15 @@ void applyLook(QWidget* w, const TextLook& look)
 
 } // namespace
 
-TextLook StyleText::regular16() { return {16, QFont::Normal, KitColors::darkText}; }
+TextLook StyleText::regular16()
+{
+    return {16, QFont::Normal, KitColors::darkText};
+}
 
-TextLook StyleText::semibold14() { return {14, QFont::DemiBold, KitColors::darkText}; }
+TextLook StyleText::semibold14()
+{
+    return {14, QFont::DemiBold, KitColors::darkText};
+}
 
 OverflowText* StyleText::overflow(const QString& text, QWidget* parent)
 {

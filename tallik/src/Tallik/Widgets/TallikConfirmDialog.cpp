@@ -66,7 +66,10 @@ void TallikConfirmDialog::choose(bool yes)
     if (callback) callback();
 }
 
-void TallikConfirmDialog::push(TKD::UiContext& ctx, Request request) { pushWith(ctx, std::move(request), nullptr); }
+void TallikConfirmDialog::push(TKD::UiContext& ctx, Request request)
+{
+    pushWith(ctx, std::move(request), nullptr);
+}
 
 void TallikConfirmDialog::pushWith(TKD::UiContext& ctx, Request request, std::function<void()> onNo)
 {
@@ -75,12 +78,13 @@ void TallikConfirmDialog::pushWith(TKD::UiContext& ctx, Request request, std::fu
     record.shown.emplace_back(dialog, std::move(request));
     record.refresh();
     QPointer<QWidget> weak(dialog);
-    OverlayLayer::pushDialog(ctx, dialog, {true, 0, [&record, weak] {
-                                               record.shown.erase(std::remove_if(record.shown.begin(), record.shown.end(),
-                                                                                 [&](const auto& s) { return s.first == weak; }),
-                                                                  record.shown.end());
-                                               record.refresh();
-                                           }});
+    OverlayLayer::pushDialog(ctx, dialog,
+                             {true, 0, [&record, weak] {
+                                  record.shown.erase(std::remove_if(record.shown.begin(), record.shown.end(),
+                                                                    [&](const auto& s) { return s.first == weak; }),
+                                                     record.shown.end());
+                                  record.refresh();
+                              }});
 }
 
 void TallikConfirmDialog::push(TKD::UiContext& ctx, std::function<void()> confirm, const QString& message,

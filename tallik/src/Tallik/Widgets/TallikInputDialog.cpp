@@ -113,6 +113,9 @@ void TallikInputDialog::submit()
     done(text);
 }
 
-void TallikInputDialog::close_() { OverlayLayer::closeDialog(m_ctx, this); }
+void TallikInputDialog::close_()
+{
+    OverlayLayer::closeDialog(m_ctx, this);
+}
 
 } // namespace Tallik::Widgets

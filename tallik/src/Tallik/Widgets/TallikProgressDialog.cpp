@@ -28,9 +28,8 @@ constexpr int kCaptionPad = 20;
 TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
 {
     setObjectName("progressDialog");
-    QWidget* indicator = options.progressIndicator
-                             ? options.progressIndicator
-                             : new Spinner(ctx, 113, 7, QColor::fromRgba(KitColors::accent));
+    QWidget* indicator = options.progressIndicator ? options.progressIndicator
+                                                   : new Spinner(ctx, 113, 7, QColor::fromRgba(KitColors::accent));
     const bool boxed = !options.caption.isEmpty() || options.onCancelCallback;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -59,8 +58,8 @@ TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
     if (options.onCancelCallback) {
         v->addSpacing(45);
         auto* label = KitLabel::make("Cancel", KitFont::semibold(16), QColor::fromRgba(KitColors::accent));
-        m_cancel = new OvalLink(268, 36, QColor::fromRgba(KitColors::lightAccent), label,
-                                std::move(options.onCancelCallback));
+        m_cancel =
+            new OvalLink(268, 36, QColor::fromRgba(KitColors::lightAccent), label, std::move(options.onCancelCallback));
         m_cancel->setObjectName("progressCancel");
         v->addWidget(m_cancel, 0, Qt::AlignHCenter);
     }
@@ -81,7 +80,10 @@ void TallikProgressDialog::removeRoute(Record& record)
     record.dialog = nullptr;
 }
 
-void TallikProgressDialog::show(TKD::UiContext& ctx) { show(ctx, {}); }
+void TallikProgressDialog::show(TKD::UiContext& ctx)
+{
+    show(ctx, {});
+}
 
 void TallikProgressDialog::show(TKD::UiContext& ctx, Options options)
 {
@@ -111,11 +113,20 @@ void TallikProgressDialog::hide(TKD::UiContext& ctx)
     ctx.single<OverlayRoot>().setRoute(nullptr);
 }
 
-bool TallikProgressDialog::isShown(TKD::UiContext& ctx) { return ctx.single<Record>().depth > 0; }
+bool TallikProgressDialog::isShown(TKD::UiContext& ctx)
+{
+    return ctx.single<Record>().depth > 0;
+}
 
-int TallikProgressDialog::shows(TKD::UiContext& ctx) { return ctx.single<Record>().shows; }
+int TallikProgressDialog::shows(TKD::UiContext& ctx)
+{
+    return ctx.single<Record>().shows;
+}
 
-TallikProgressDialog* TallikProgressDialog::current(TKD::UiContext& ctx) { return ctx.single<Record>().dialog; }
+TallikProgressDialog* TallikProgressDialog::current(TKD::UiContext& ctx)
+{
+    return ctx.single<Record>().dialog;
+}
 
 void TallikProgressDialog::showUploadProgress(TKD::UiContext& ctx, const QString& filePath, int resourceType,
                                               const QString& caption, UploadDone done)

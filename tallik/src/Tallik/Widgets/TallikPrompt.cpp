@@ -63,9 +63,14 @@ QWidget* kindRow(RadioBox* radio, QWidget* label)
 
 TallikPrompt::TallikPrompt(TKD::UiContext& ctx, OnPrompt onPromptChanged, OnFile onRecordedFile, OnFile onAudioFile,
                            int options, const TKL::Ivr::IvrPrompt& prompt, Labels labels, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_onPromptChanged(std::move(onPromptChanged)),
-      m_onRecordedFile(std::move(onRecordedFile)), m_onAudioFile(std::move(onAudioFile)), m_options(options),
-      m_labels(std::move(labels)), m_prompt(prompt.clone())
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_onPromptChanged(std::move(onPromptChanged)),
+      m_onRecordedFile(std::move(onRecordedFile)),
+      m_onAudioFile(std::move(onAudioFile)),
+      m_options(options),
+      m_labels(std::move(labels)),
+      m_prompt(prompt.clone())
 {
     m_ttsPlayerAuto = std::make_unique<TKD::TkdAudioPlayer>(ctx);
     m_ttsPlayerCustom = std::make_unique<TKD::TkdAudioPlayer>(ctx);
@@ -138,9 +143,9 @@ void TallikPrompt::buildTextSection(QVBoxLayout* column, const QString& kind)
     TextSection& s = isAuto ? m_auto : m_custom;
     PromptTextField* field = isAuto ? m_autoField : m_customField;
     s.radio = RadioBox::build(m_prompt.prefer == kind, [this, kind](bool) { selectTextKind(kind); });
-    s.label = Link::span([this, kind] { selectTextKind(kind); }, KitFont::regular(16),
-                         QColor::fromRgba(KitColors::darkText),
-                         isAuto ? m_labels.defaultMessageTitle : m_labels.customMessageTitle);
+    s.label =
+        Link::span([this, kind] { selectTextKind(kind); }, KitFont::regular(16), QColor::fromRgba(KitColors::darkText),
+                   isAuto ? m_labels.defaultMessageTitle : m_labels.customMessageTitle);
     column->addWidget(kindRow(s.radio, s.label));
     column->addSpacing(10);
     s.fieldBox = field;
@@ -149,8 +154,8 @@ void TallikPrompt::buildTextSection(QVBoxLayout* column, const QString& kind)
         const QRectF box(r.center().x() - 5, r.center().y() - 5, 10, 10);
         TintedIcon::paint(m_ctx, p, box, pause ? "assets/img/pause.svg" : "assets/img/play.svg", QColor(Qt::white));
     };
-    s.speak = new RoundLink(kSpeakSize, QColor::fromRgba(KitColors::accent), icon, [this, kind] { onSpeak(kind); },
-                            false, field);
+    s.speak = new RoundLink(
+        kSpeakSize, QColor::fromRgba(KitColors::accent), icon, [this, kind] { onSpeak(kind); }, false, field);
     field->installEventFilter(this);
     column->addWidget(new AnimatedHeightBox(field));
     column->addSpacing(30);
@@ -171,8 +176,10 @@ void TallikPrompt::buildAudioSection(QVBoxLayout* column)
 bool TallikPrompt::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == m_autoField) placeSpeakButton(m_auto, m_autoField);
-        else if (watched == m_customField) placeSpeakButton(m_custom, m_customField);
+        if (watched == m_autoField)
+            placeSpeakButton(m_auto, m_autoField);
+        else if (watched == m_customField)
+            placeSpeakButton(m_custom, m_customField);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -183,7 +190,10 @@ void TallikPrompt::placeSpeakButton(TextSection& section, PromptTextField* field
     section.speak->raise();
 }
 
-RoundLink* TallikPrompt::speakButton(const QString& kind) const { return kind == kAuto ? m_auto.speak : m_custom.speak; }
+RoundLink* TallikPrompt::speakButton(const QString& kind) const
+{
+    return kind == kAuto ? m_auto.speak : m_custom.speak;
+}
 
 RadioBox* TallikPrompt::radio(const QString& kind) const
 {
@@ -265,8 +275,9 @@ void TallikPrompt::rebuildAudioContent()
         m_pickedName = new FadeText(TallikUtils::CommonUtils::getNameForFilePath(*m_pickedFile),
                                     TextLook{16, QFont::Normal, KitColors::darkText});
         h->addWidget(m_pickedName, 1);
-        m_deleteFile = new IconTileButton(m_ctx, {40, 6, KitColors::redFill, "trash", 20, QColor::fromRgba(KitColors::red)},
-                                          [this] { deletePickedFile(); });
+        m_deleteFile =
+            new IconTileButton(m_ctx, {40, 6, KitColors::redFill, "trash", 20, QColor::fromRgba(KitColors::red)},
+                               [this] { deletePickedFile(); });
         h->addWidget(m_deleteFile);
         content = frame;
     } else {
@@ -389,8 +400,10 @@ void TallikPrompt::onFileSeek(double fraction)
 
 void TallikPrompt::onFileDelete()
 {
-    if (m_pickedFile) m_pickedFile.reset();
-    else m_prompt.url.clear();
+    if (m_pickedFile)
+        m_pickedFile.reset();
+    else
+        m_prompt.url.clear();
     stopContinuousUpdate();
     m_filePlayer->close();
     if (m_onAudioFile) m_onAudioFile(std::nullopt);

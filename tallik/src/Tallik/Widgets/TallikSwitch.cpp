@@ -42,8 +42,8 @@ TallikSwitch* TallikSwitch::build(bool value, std::function<void(bool)> onChange
     return new TallikSwitch(value, std::move(onChange), enabled, parent);
 }
 
-QWidget* TallikSwitch::buildWithInfo(const QString& label, std::function<void(bool)> onChange, bool value,
-                                     bool enabled, const QString& hint, QWidget* parent)
+QWidget* TallikSwitch::buildWithInfo(const QString& label, std::function<void(bool)> onChange, bool value, bool enabled,
+                                     const QString& hint, QWidget* parent)
 {
     return buildWithInfo(label, std::move(onChange), value, Info{enabled, hint, false, std::nullopt}, parent);
 }

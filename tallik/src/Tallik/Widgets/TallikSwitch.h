@@ -26,7 +26,7 @@ public:
     struct Info {
         bool enabled = true;
         QString hint;
-        bool hintFirst = false;          // the hint above the row, else under it
+        bool hintFirst = false;            // the hint above the row, else under it
         std::optional<TextLook> hintStyle; // else 16 px regular grey
     };
 

@@ -86,9 +86,11 @@ int64_t TallikWarningDialog::show(TKD::UiContext& ctx, const QString& message, c
 std::optional<TallikWarningDialog::Standard> TallikWarningDialog::standardFor(const TKD::TallikError& e)
 {
     if (e.type == TKD::TallikError::Network)
-        return Standard{"Nerwork error",
-                        "It appears you are not connected to the Internet,\nplease check the connection and try again."};
-    if (e.type == TKD::TallikError::HttpStatus) return Standard{"Error", "We are experiencing technical difficulties,\nplease try again later."};
+        return Standard{
+            "Nerwork error",
+            "It appears you are not connected to the Internet,\nplease check the connection and try again."};
+    if (e.type == TKD::TallikError::HttpStatus)
+        return Standard{"Error", "We are experiencing technical difficulties,\nplease try again later."};
     if (e.isTooManyRequests())
         return Standard{"Too fast", "We received too many requests from your location.\nPlease try again later."};
     if (e.isInvalidParams()) {
@@ -101,8 +103,9 @@ std::optional<TallikWarningDialog::Standard> TallikWarningDialog::standardFor(co
         return Standard{"Upgrade required",
                         "You use too old version of tallik application,\nplease try update your application."};
     if (zaz->isInsufficientBalance())
-        return Standard{"Insufficient balance",
-                        "You not have enough funds on your balance.\nPlease add more funds to your balance and try again."};
+        return Standard{
+            "Insufficient balance",
+            "You not have enough funds on your balance.\nPlease add more funds to your balance and try again."};
     return std::nullopt;
 }
 

@@ -16,10 +16,7 @@ struct TextLook {
     QFont::Weight weight = QFont::Normal;
     QRgb color = KitColors::black;
 
-    QFont font() const
-    {
-        return KitFont::of(weight, pixelSize);
-    }
+    QFont font() const { return KitFont::of(weight, pixelSize); }
     // Font and text colours of w (window text, text and button text).
     void apply(QWidget* w) const
     {

@@ -6,16 +6,21 @@
 
 namespace Tallik::Widgets {
 
-TimerWidget::TimerWidget(TKD::UiContext& ctx, int intervalMs, Builder builder, const TextLook& look,
-                         QWidget* parent)
-    : QWidget(parent), m_scheduler(ctx.scheduler()), m_intervalMs(intervalMs), m_builder(std::move(builder)),
+TimerWidget::TimerWidget(TKD::UiContext& ctx, int intervalMs, Builder builder, const TextLook& look, QWidget* parent)
+    : QWidget(parent),
+      m_scheduler(ctx.scheduler()),
+      m_intervalMs(intervalMs),
+      m_builder(std::move(builder)),
       m_look(look)
 {
     rebuild();
     start();
 }
 
-TimerWidget::~TimerWidget() { m_scheduler.cancel(m_timer); }
+TimerWidget::~TimerWidget()
+{
+    m_scheduler.cancel(m_timer);
+}
 
 void TimerWidget::reset(int intervalMs, Builder builder)
 {
@@ -40,7 +45,10 @@ void TimerWidget::rebuild()
     if (isVisible()) update();
 }
 
-QSize TimerWidget::sizeHint() const { return painter().size().toSize(); }
+QSize TimerWidget::sizeHint() const
+{
+    return painter().size().toSize();
+}
 
 void TimerWidget::paintEvent(QPaintEvent*)
 {

@@ -19,8 +19,7 @@ class TimerWidget : public QWidget {
 public:
     using Builder = std::function<QString()>;
 
-    TimerWidget(TKD::UiContext& ctx, int intervalMs, Builder builder, const TextLook& look,
-                QWidget* parent = nullptr);
+    TimerWidget(TKD::UiContext& ctx, int intervalMs, Builder builder, const TextLook& look, QWidget* parent = nullptr);
     ~TimerWidget() override;
 
     // A new interval or builder: the timer starts again from now.

@@ -66,8 +66,11 @@ private:
 
 Toggle::Toggle(int width, int height, bool value, KnobBuilder knob, BackgroundBuilder background,
                std::function<void(bool)> onChange, double radius, double inset, QWidget* parent)
-    : KnobControl(value, std::move(onChange), parent), m_knobBuilder(std::move(knob)), m_radius(radius),
-      m_inset(inset), m_contentValue(!value)
+    : KnobControl(value, std::move(onChange), parent),
+      m_knobBuilder(std::move(knob)),
+      m_radius(radius),
+      m_inset(inset),
+      m_contentValue(!value)
 {
     setFixedSize(width, height);
     if (background) {
@@ -87,8 +90,8 @@ Toggle::Toggle(int width, int height, bool value, KnobBuilder knob, BackgroundBu
 Toggle* Toggle::build(int width, int height, bool value, KnobBuilder knob, BackgroundBuilder background,
                       std::function<void(bool)> onChange, double radius, double inset, QWidget* parent)
 {
-    return new Toggle(width, height, value, std::move(knob), std::move(background), std::move(onChange), radius,
-                      inset, parent);
+    return new Toggle(width, height, value, std::move(knob), std::move(background), std::move(onChange), radius, inset,
+                      parent);
 }
 
 Toggle* Toggle::buildLabeled(bool value, std::function<void(bool)> onChange, QWidget* parent)

@@ -17,12 +17,14 @@ ArrowBoxDecoration decorationFor(Pos pos, qreal offset, QColor color)
 }
 } // namespace
 
-TooltipOverlayItem::TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* content,
-                                       Direction direction, QColor color, bool forceEnd,
-                                       std::function<void()> onDispose)
+TooltipOverlayItem::TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* content, Direction direction,
+                                       QColor color, bool forceEnd, std::function<void()> onDispose)
     : RelatedOverlayItem(OverlayLayer::nextId(ctx), std::move(anchor), nullptr, Placement::custom,
                          Flags{false, false, true, true}, std::move(onDispose)),
-      m_ctx(ctx), m_direction(direction), m_color(color), m_forceEnd(forceEnd)
+      m_ctx(ctx),
+      m_direction(direction),
+      m_color(color),
+      m_forceEnd(forceEnd)
 {
     setWidget(wrap(content));
 }
@@ -46,9 +48,15 @@ QWidget* TooltipOverlayItem::wrap(QWidget* content)
     return box;
 }
 
-void TooltipOverlayItem::replaceContent(QWidget* content) { setWidget(wrap(content)); }
+void TooltipOverlayItem::replaceContent(QWidget* content)
+{
+    setWidget(wrap(content));
+}
 
-ArrowBox* TooltipOverlayItem::box() const { return static_cast<ArrowBox*>(widget()); }
+ArrowBox* TooltipOverlayItem::box() const
+{
+    return static_cast<ArrowBox*>(widget());
+}
 
 void TooltipOverlayItem::onOwnerEnter()
 {

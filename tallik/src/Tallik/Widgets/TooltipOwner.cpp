@@ -30,8 +30,7 @@ TooltipOwner* TooltipOwner::withText(TKD::UiContext& ctx, QWidget* child, const 
 TooltipOwner::TooltipOwner(TKD::UiContext& ctx, QWidget* child, Options options)
     : QObject(child), m_ctx(ctx), m_child(child), m_options(std::move(options))
 {
-    if (m_options.onTap)
-        Link::attach(child, {m_options.onTap, nullptr, false, nullptr, nullptr});
+    if (m_options.onTap) Link::attach(child, {m_options.onTap, nullptr, false, nullptr, nullptr});
     child->installEventFilter(this);
 }
 
@@ -50,11 +49,12 @@ void TooltipOwner::tryShow()
 {
     if (m_shownId < 1) {
         QPointer<TooltipOwner> self(this);
-        auto item = std::make_unique<TooltipOverlayItem>(
-            m_ctx, OverlayAnchor(m_child), m_options.content ? m_options.content() : nullptr, m_options.direction,
-            m_options.color, m_options.forceEnd, [self] {
-                if (self) self->m_shownId = -1;
-            });
+        auto item =
+            std::make_unique<TooltipOverlayItem>(m_ctx, OverlayAnchor(m_child),
+                                                 m_options.content ? m_options.content() : nullptr, m_options.direction,
+                                                 m_options.color, m_options.forceEnd, [self] {
+                                                     if (self) self->m_shownId = -1;
+                                                 });
         m_shownId = item->id();
         OverlayLayer::showTooltip(m_ctx, std::move(item));
     }

@@ -27,7 +27,10 @@ QString UnreadBadge::text(int alerts)
     return QString::number(alerts);
 }
 
-QFont UnreadBadge::font() { return Style::Fonts::font(Style::Fonts::Face::Regular, 12); }
+QFont UnreadBadge::font()
+{
+    return Style::Fonts::font(Style::Fonts::Face::Regular, 12);
+}
 
 QSize UnreadBadge::sizeOf(int alerts)
 {

@@ -34,7 +34,10 @@ UpdateBadge::UpdateBadge(TKD::UiContext& ctx, QWidget* decorated, std::function<
     refresh();
 }
 
-UpdateBadge::~UpdateBadge() { TKD::TkdUpdateService::instance(m_ctx).removeListener(m_listener); }
+UpdateBadge::~UpdateBadge()
+{
+    TKD::TkdUpdateService::instance(m_ctx).removeListener(m_listener);
+}
 
 void UpdateBadge::refresh()
 {

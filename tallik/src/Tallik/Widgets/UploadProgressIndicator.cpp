@@ -24,7 +24,10 @@ UploadProgressIndicator::UploadProgressIndicator(TKD::UiContext& ctx,
     m_timer = ctx.scheduler().every(kPollMs, [this] { poll(); });
 }
 
-UploadProgressIndicator::~UploadProgressIndicator() { m_ctx.scheduler().cancel(m_timer); }
+UploadProgressIndicator::~UploadProgressIndicator()
+{
+    m_ctx.scheduler().cancel(m_timer);
+}
 
 void UploadProgressIndicator::poll()
 {
@@ -45,7 +48,10 @@ QString UploadProgressIndicator::percentText(double fraction)
     return QString::number(std::lround(fraction * 100)) + '%';
 }
 
-QString UploadProgressIndicator::percentText() const { return m_progress ? percentText(*m_progress) : QString(); }
+QString UploadProgressIndicator::percentText() const
+{
+    return m_progress ? percentText(*m_progress) : QString();
+}
 
 void UploadProgressIndicator::paintEvent(QPaintEvent*)
 {

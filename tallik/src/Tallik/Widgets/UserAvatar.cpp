@@ -25,12 +25,12 @@ QWidget* UserAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazUser>& 
     QWidget* status = nullptr;
     if (options.showStatus && user && (user->flags() & ZazUser::kPresenceKnown))
         status = UserStatus::buildIndicator(ctx, *user, nullptr, UserStatus::kDiameter);
-    return AvatarHolder::tileOf(ctx, user ? avatarInfo(*user) : TKD::TkdAvatarInfo{}, height, width, options,
-                                status, parent);
+    return AvatarHolder::tileOf(ctx, user ? avatarInfo(*user) : TKD::TkdAvatarInfo{}, height, width, options, status,
+                                parent);
 }
 
-UserAvatar::UserAvatar(TKD::UiContext& ctx, std::shared_ptr<ZazUser> user, double width, double height,
-                       Options options, QWidget* parent)
+UserAvatar::UserAvatar(TKD::UiContext& ctx, std::shared_ptr<ZazUser> user, double width, double height, Options options,
+                       QWidget* parent)
     : AvatarHolder(parent), m_ctx(ctx), m_user(std::move(user)), m_width(width), m_height(height), m_options(options)
 {
     setObjectName("userAvatar");
@@ -38,7 +38,10 @@ UserAvatar::UserAvatar(TKD::UiContext& ctx, std::shared_ptr<ZazUser> user, doubl
     rebuildTile();
 }
 
-UserAvatar::~UserAvatar() { ZazUsersList::delListener(m_ctx, this); }
+UserAvatar::~UserAvatar()
+{
+    ZazUsersList::delListener(m_ctx, this);
+}
 
 void UserAvatar::onUserChanged(tkd_zaz_user* user)
 {
@@ -47,6 +50,9 @@ void UserAvatar::onUserChanged(tkd_zaz_user* user)
     redraw();
 }
 
-QWidget* UserAvatar::buildTile() { return build(m_ctx, m_user, m_height, m_width, m_options); }
+QWidget* UserAvatar::buildTile()
+{
+    return build(m_ctx, m_user, m_height, m_width, m_options);
+}
 
 } // namespace Tallik::Widgets

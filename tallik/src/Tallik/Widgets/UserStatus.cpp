@@ -23,17 +23,12 @@ UserStatus::Look UserStatus::lookOf(bool connected, uint32_t code)
 {
     if (!connected) return {KitColors::grey, "Disconnected"};
     switch (code) {
-    case 0:
-        return {KitColors::grey, "Appear offline"};
-    case 1:
-        return {KitColors::green, "Active"};
+    case 0: return {KitColors::grey, "Appear offline"};
+    case 1: return {KitColors::green, "Active"};
     case 3:
-    case 4:
-        return {KitColors::amber, "Away"};
-    case 5:
-        return {KitColors::red, "Do not disturb"};
-    default:
-        return {KitColors::grey, "Disconnected"};
+    case 4: return {KitColors::amber, "Away"};
+    case 5: return {KitColors::red, "Do not disturb"};
+    default: return {KitColors::grey, "Disconnected"};
     }
 }
 
@@ -53,7 +48,10 @@ QColor UserStatus::statusColor(TKD::UiContext& ctx, const ZazUser& user)
     return QColor::fromRgba(lookOfUser(ctx, user).color);
 }
 
-QString UserStatus::statusTooltip(TKD::UiContext& ctx, const ZazUser& user) { return lookOfUser(ctx, user).tooltip; }
+QString UserStatus::statusTooltip(TKD::UiContext& ctx, const ZazUser& user)
+{
+    return lookOfUser(ctx, user).tooltip;
+}
 
 QWidget* UserStatus::buildIndicator(TKD::UiContext& ctx, const ZazUser& user, QWidget* child, double diameter,
                                     QWidget* parent)
@@ -63,9 +61,13 @@ QWidget* UserStatus::buildIndicator(TKD::UiContext& ctx, const ZazUser& user, QW
     return dot;
 }
 
-UserStatus::UserStatus(TKD::UiContext& ctx, std::shared_ptr<ZazUser> user, std::function<void()> onTap,
-                       double diameter, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_user(std::move(user)), m_onTap(std::move(onTap)), m_diameter(diameter),
+UserStatus::UserStatus(TKD::UiContext& ctx, std::shared_ptr<ZazUser> user, std::function<void()> onTap, double diameter,
+                       QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_user(std::move(user)),
+      m_onTap(std::move(onTap)),
+      m_diameter(diameter),
       m_client(ZazClient::single(ctx) != nullptr)
 {
     setObjectName("userStatus");

@@ -20,7 +20,10 @@ QSize Veil::sizeHint() const
     return m_centred ? m_centred->sizeHint().expandedTo(m_centred->minimumSize()) : QSize(0, 0);
 }
 
-QSize Veil::minimumSizeHint() const { return m_child ? m_child->minimumSizeHint() : QSize(0, 0); }
+QSize Veil::minimumSizeHint() const
+{
+    return m_child ? m_child->minimumSizeHint() : QSize(0, 0);
+}
 
 void Veil::resizeEvent(QResizeEvent*)
 {

@@ -19,8 +19,10 @@ void VoiceLevelPainter::paint(QPainter& p, const QSizeF& size) const
     const double inner = (m - 3) * level;
     // A zero-length line draws nothing here: a round point stands for it.
     const auto bar = [&p, m](double x, double half) {
-        if (half == 0) p.drawPoint(QPointF(x, m));
-        else p.drawLine(QPointF(x, m - half), QPointF(x, m + half));
+        if (half == 0)
+            p.drawPoint(QPointF(x, m));
+        else
+            p.drawLine(QPointF(x, m - half), QPointF(x, m + half));
     };
     bar(5, outer);
     bar(5 + step, inner);

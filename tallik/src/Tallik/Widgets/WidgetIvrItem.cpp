@@ -71,8 +71,8 @@ QString WidgetIvrItem::iconName(const std::optional<TKL::Ivr::IvrPreset>& preset
     return k ? QString::fromUtf8(k->icon) : QString();
 }
 
-WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron, QWidget* description,
-                             QWidget* parent)
+WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron,
+                             QWidget* description, QWidget* parent)
     : QWidget(parent), m_caption(new QLabel(getCaption(preset), this))
 {
     auto* column = new QVBoxLayout(this);

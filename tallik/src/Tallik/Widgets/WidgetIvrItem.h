@@ -23,8 +23,8 @@ public:
     static constexpr int kIndent = 26;
 
     // description (may be null) is taken over as the item's child.
-    WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron, QWidget* description = nullptr,
-                  QWidget* parent = nullptr);
+    WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron,
+                  QWidget* description = nullptr, QWidget* parent = nullptr);
 
     // "Default" for no preset or an unknown kind.
     static QString getCaption(const std::optional<TKL::Ivr::IvrPreset>& preset);

@@ -6,9 +6,13 @@
 
 namespace Tallik::Widgets {
 
-WritingText::WritingText(TKD::UiContext& ctx, const QString& text, const TextLook& look,
-                         std::optional<int> maxLines, bool ellipsis, QWidget* parent)
-    : QWidget(parent), m_scheduler(ctx.scheduler()), m_text(text), m_look(look), m_maxLines(maxLines),
+WritingText::WritingText(TKD::UiContext& ctx, const QString& text, const TextLook& look, std::optional<int> maxLines,
+                         bool ellipsis, QWidget* parent)
+    : QWidget(parent),
+      m_scheduler(ctx.scheduler()),
+      m_text(text),
+      m_look(look),
+      m_maxLines(maxLines),
       m_ellipsis(ellipsis)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -19,7 +23,10 @@ WritingText::WritingText(TKD::UiContext& ctx, const QString& text, const TextLoo
     });
 }
 
-WritingText::~WritingText() { m_scheduler.cancel(m_timer); }
+WritingText::~WritingText()
+{
+    m_scheduler.cancel(m_timer);
+}
 
 QString WritingText::nextDots(const QString& dots)
 {
@@ -33,9 +40,15 @@ void WritingText::setText(const QString& text)
     update();
 }
 
-PlainTextPainter WritingText::painter() const { return {shownText(), m_look, m_maxLines, m_ellipsis}; }
+PlainTextPainter WritingText::painter() const
+{
+    return {shownText(), m_look, m_maxLines, m_ellipsis};
+}
 
-QSize WritingText::sizeHint() const { return painter().size().toSize(); }
+QSize WritingText::sizeHint() const
+{
+    return painter().size().toSize();
+}
 
 void WritingText::paintEvent(QPaintEvent*)
 {

@@ -13,8 +13,13 @@ Event::Event() : timestamp(static_cast<int64_t>(std::time(nullptr)))
 }
 
 Event::Event(const Event& base)
-    : category(base.category), action(base.action), client(base.client), message(base.message),
-      banner(base.banner), sessionId(base.sessionId), timestamp(base.timestamp)
+    : category(base.category),
+      action(base.action),
+      client(base.client),
+      message(base.message),
+      banner(base.banner),
+      sessionId(base.sessionId),
+      timestamp(base.timestamp)
 {
     LOG_DBG("Event[%p]::Event() base = %p", static_cast<void*>(this), static_cast<const void*>(&base));
 }

@@ -16,8 +16,7 @@ EventArray::~EventArray()
 
 void EventArray::add(Event::Ptr event)
 {
-    if (event)
-        m_events.push_back(std::move(event));
+    if (event) m_events.push_back(std::move(event));
 }
 
 void EventArray::clear()
@@ -41,8 +40,7 @@ void EventArray::write(JSON::ObjectBuilder& object) const
 std::string EventArray::document(int64_t writtenAt) const
 {
     std::string out;
-    if (m_events.empty())
-        return out;
+    if (m_events.empty()) return out;
     out.reserve(1039);
     out.push_back('{');
     JSON::ObjectBuilder root(out);

@@ -30,8 +30,7 @@ EventRequest::~EventRequest()
 
 void EventRequest::onStateChanged()
 {
-    if (!DiagJson::endedWith2xx(*this))
-        return;
+    if (!DiagJson::endedWith2xx(*this)) return;
     uint32_t status = responseHeader->status;
     int32_t retcode = -1;
     try {
@@ -40,8 +39,7 @@ void EventRequest::onStateChanged()
         logFailure(status, -1, e.what());
         return;
     }
-    if (retcode != 0)
-        logFailure(status, retcode, std::string());
+    if (retcode != 0) logFailure(status, retcode, std::string());
 }
 
 int32_t EventRequest::retcodeOf(Utils::StrSlice body)

@@ -59,8 +59,7 @@ void Tracker::configure(const std::string& url, uint32_t sessionLifetime, const 
 void Tracker::trackEvent(const std::string& category, const std::string& action, const std::string& banner)
 {
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop || !Application::isRunning())
-        return;
+    if (!loop || !Application::isRunning()) return;
     loop->post([this, category, action, banner] { m_events->add(generateEvent(category, action, banner)); });
     loop->post([this] { send(); });
 }
@@ -68,23 +67,20 @@ void Tracker::trackEvent(const std::string& category, const std::string& action,
 void Tracker::onUserSessionStarted(uint64_t subscriptionId, const std::string& bearerToken, const std::string& deviceId)
 {
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop || !Application::isRunning())
-        return;
+    if (!loop || !Application::isRunning()) return;
     loop->post([this, loop, subscriptionId, bearerToken, deviceId] {
         m_subscriptionId = subscriptionId;
         m_bearerToken = bearerToken;
         m_deviceId = deviceId;
         m_userSession = true;
-        if (Application::isRunning())
-            loop->post([this] { checkSession(); });
+        if (Application::isRunning()) loop->post([this] { checkSession(); });
     });
 }
 
 void Tracker::onUserSessionStopped()
 {
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop || !Application::isRunning())
-        return;
+    if (!loop || !Application::isRunning()) return;
     loop->post([this] {
         m_subscriptionId = 0;
         m_bearerToken.clear();
@@ -95,8 +91,7 @@ void Tracker::onUserSessionStopped()
 void Tracker::onIdleStateChanged()
 {
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop || !Application::isRunning())
-        return;
+    if (!loop || !Application::isRunning()) return;
     loop->post([this] { checkSession(); });
 }
 
@@ -129,17 +124,14 @@ Event::Ptr Tracker::createInitiationEvent()
 
 std::string Tracker::currentToken() const
 {
-    if (!m_userSession)
-        return std::string();
-    if (accessToken)
-        return accessToken();
+    if (!m_userSession) return std::string();
+    if (accessToken) return accessToken();
     // The token owner writes every refreshed token into the stored identity.
     Application* app = Application::instance();
     if (app && app->config()) {
         IdentitySection identity;
         app->config()->loadSection(identity);
-        if (!identity.access_token.empty())
-            return identity.access_token;
+        if (!identity.access_token.empty()) return identity.access_token;
     }
     return m_bearerToken;
 }
@@ -148,8 +140,7 @@ EventRequest::Ptr Tracker::buildRequest()
 {
     std::string text = m_events->document(now());
     ASIO::EventLoop* loop = eventLoop();
-    if (text.empty() || m_url.empty() || !loop)
-        return nullptr;
+    if (text.empty() || m_url.empty() || !loop) return nullptr;
     auto request = EventRequest::Ptr::adopt(new EventRequest(*loop));
     try {
         request->setURL(m_url);
@@ -191,8 +182,7 @@ std::string Tracker::formatUuid(std::array<uint8_t, 16> b)
     std::string out;
     out.reserve(36);
     for (size_t i = 0; i < b.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            out.push_back('-');
+        if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
         out.push_back(hex[b[i] >> 4]);
         out.push_back(hex[b[i] & 0x0F]);
     }
@@ -201,19 +191,16 @@ std::string Tracker::formatUuid(std::array<uint8_t, 16> b)
 
 void Tracker::checkSession()
 {
-    if (!Application::isRunning())
-        return;
+    if (!Application::isRunning()) return;
     int64_t t = now();
-    if (!(double(t - m_sessionStart) > double(m_sessionLifetime)))
-        return;
+    if (!(double(t - m_sessionStart) > double(m_sessionLifetime))) return;
     bool callActive = false;
     if (isCallActive) {
         callActive = isCallActive();
     } else if (Application* app = Application::instance()) {
         callActive = app->isAnyCallActive();
     }
-    if (callActive)
-        return;
+    if (callActive) return;
     std::array<uint8_t, 16> bytes{};
     bool random = randomBytes ? randomBytes(bytes.data(), bytes.size())
                               : RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) == 1;
@@ -225,8 +212,7 @@ void Tracker::checkSession()
     m_sessionStart = t;
     m_events->add(createInitiationEvent());
     send();
-    if (Application* app = Application::instance())
-        app->checkSubscription();
+    if (Application* app = Application::instance()) app->checkSubscription();
 }
 
 } // namespace TKE::EventTracker

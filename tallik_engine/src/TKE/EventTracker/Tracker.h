@@ -39,8 +39,7 @@ public:
 
     // Loop thread.
     virtual EventRequest::Ptr buildRequest();
-    virtual Event::Ptr generateEvent(const std::string& category, const std::string& action,
-                                     const std::string& banner);
+    virtual Event::Ptr generateEvent(const std::string& category, const std::string& action, const std::string& banner);
     virtual Event::Ptr createInitiationEvent();
 
     // "xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx" of 16 random bytes.

@@ -30,8 +30,7 @@ std::string subscriptionPath(uint64_t id)
 
 UIQueue* mainQueue()
 {
-    if (UIQueue* q = Environment::get().mainQueue)
-        return q;
+    if (UIQueue* q = Environment::get().mainQueue) return q;
     return Application::mainQueue();
 }
 
@@ -41,10 +40,8 @@ bool isJsonObjectText(Utils::StrSlice text)
 {
     const char* p = text.begin();
     const char* e = text.end();
-    while (p != e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
-        ++p;
-    if (p == e || *p != '{')
-        return false;
+    while (p != e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    if (p == e || *p != '{') return false;
     try {
         JSON::DummyListener root;
         JSON::Parser parser(&root);
@@ -88,8 +85,7 @@ void SubscriptionListRequest::applyAndReport()
         if (UIQueue* queue = mainQueue()) {
             RefObj::Ptr<SubscriptionListRequest> self(this);
             queue->post([self] {
-                if (self->list && self->list->mainId() != 0)
-                    self->applyToList();
+                if (self->list && self->list->mainId() != 0) self->applyToList();
             });
         }
     }
@@ -108,8 +104,7 @@ std::string SubscriptionUpdateRequest::body() const
 {
     std::string text = "{";
     JSON::ObjectBuilder b(text);
-    if (!data.countryId.empty())
-        b.add("country_id", data.countryId);
+    if (!data.countryId.empty()) b.add("country_id", data.countryId);
     b.close();
     return text;
 }
@@ -154,11 +149,12 @@ void ProfileUpdateRequest::applyToList()
 
 // ---- SubscriptionPhoneNumberUpdateRequest ----
 
-SubscriptionPhoneNumberUpdateRequest::SubscriptionPhoneNumberUpdateRequest(UIDelegate::Ptr delegate,
-                                                                           std::string phone, std::string sig,
-                                                                           uint64_t ts)
-    : SubscriptionRequest("SubscriptionUpdatePhoneNumber", std::move(delegate)), phoneNumber(std::move(phone)),
-      signature(std::move(sig)), timestamp(ts)
+SubscriptionPhoneNumberUpdateRequest::SubscriptionPhoneNumberUpdateRequest(UIDelegate::Ptr delegate, std::string phone,
+                                                                           std::string sig, uint64_t ts)
+    : SubscriptionRequest("SubscriptionUpdatePhoneNumber", std::move(delegate)),
+      phoneNumber(std::move(phone)),
+      signature(std::move(sig)),
+      timestamp(ts)
 {
     flags |= OwnReplyCheck;
 }
@@ -196,8 +192,7 @@ void SubscriptionPhoneNumberUpdateRequest::onResponse(Utils::StrSlice body)
 
 void SubscriptionPhoneNumberUpdateRequest::applyToList()
 {
-    if (data.id != 0)
-        list->applyCountryAndCell(data);
+    if (data.id != 0) list->applyCountryAndCell(data);
 }
 
 // ---- WidgetCreateRequest ----
@@ -239,16 +234,14 @@ void WidgetCreateRequest::onResponse(Utils::StrSlice body)
 
 void WidgetCreateRequest::applyToList()
 {
-    if (data.id != 0)
-        list->addCreated(data);
+    if (data.id != 0) list->addCreated(data);
 }
 
 // ---- WidgetUpdateConfigurationRequest ----
 
 WidgetUpdateConfigurationRequest::WidgetUpdateConfigurationRequest(UIDelegate::Ptr delegate, uint64_t id)
     : SubscriptionListRequest("WidgetUpdateConfiguration", std::move(delegate)), subscriptionId(id)
-{
-}
+{}
 
 std::string WidgetUpdateConfigurationRequest::body() const
 {
@@ -278,8 +271,7 @@ void WidgetUpdateConfigurationRequest::applyToList()
 
 SubscriptionRemoveRequest::SubscriptionRemoveRequest(UIDelegate::Ptr delegate, uint64_t id)
     : SubscriptionListRequest("SubscriptionRemove", std::move(delegate)), subscriptionId(id)
-{
-}
+{}
 
 void SubscriptionRemoveRequest::start()
 {

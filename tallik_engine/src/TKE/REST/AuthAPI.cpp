@@ -19,9 +19,7 @@ const char* authChannelText(int32_t type)
     case ChannelSMS: return "sms";
     case ChannelPSTN: return "pstn";
     case ChannelPSTNChallenge: return "pstn_challenge";
-    default:
-        LOG_PNC("TKE:: unknown auth channel type %i", type);
-        return "";
+    default: LOG_PNC("TKE:: unknown auth channel type %i", type); return "";
     }
 }
 
@@ -111,7 +109,8 @@ std::string appDeviceName()
 
 // ---- requests ----
 
-GetAuthChannelsRequest::GetAuthChannelsRequest(UIDelegate::Ptr d) : ClientAPIRequiest("GetAuthChannels", std::move(d)) {}
+GetAuthChannelsRequest::GetAuthChannelsRequest(UIDelegate::Ptr d) : ClientAPIRequiest("GetAuthChannels", std::move(d))
+{}
 
 void GetAuthChannelsRequest::start(const std::string& countryCode)
 {
@@ -123,7 +122,8 @@ void GetAuthChannelsRequest::start(const std::string& countryCode)
     send("/phone_number_auth/channels", query.text);
 }
 
-CreateQRSessionRequest::CreateQRSessionRequest(UIDelegate::Ptr d) : ClientAPIRequiest("CreateQRSession", std::move(d)) {}
+CreateQRSessionRequest::CreateQRSessionRequest(UIDelegate::Ptr d) : ClientAPIRequiest("CreateQRSession", std::move(d))
+{}
 
 void CreateQRSessionRequest::start()
 {

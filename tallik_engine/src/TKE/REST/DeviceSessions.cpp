@@ -68,8 +68,7 @@ void DeviceSessionListRequest::onResponse(Utils::StrSlice reply)
 
 DeviceSessionRemoveRequest::DeviceSessionRemoveRequest(UIDelegate::Ptr d, uint32_t id)
     : DeviceSessionListRequest("DeviceSessionRemove", std::move(d)), sessionId(id)
-{
-}
+{}
 
 void DeviceSessionRemoveRequest::start()
 {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace TKE::UI { class DeviceSessionList; }
+namespace TKE::UI {
+class DeviceSessionList;
+}
 
 namespace TKE::REST {
 

@@ -6,7 +6,9 @@
 
 namespace TKE::REST {
 
-DeviceSessionsLoader::DeviceSessionsLoader(Callback callback, UIQueue::Ptr queue) : ListLoader(std::move(callback), std::move(queue)) {}
+DeviceSessionsLoader::DeviceSessionsLoader(Callback callback, UIQueue::Ptr queue)
+    : ListLoader(std::move(callback), std::move(queue))
+{}
 
 DeviceSessionsLoader::~DeviceSessionsLoader() = default;
 

@@ -37,10 +37,10 @@ FileUploader::FileUploader(UIDelegate::Ptr d) : ClientRequest("FileUploader", st
 
 const char* FileUploader::resourceTypeName(int32_t type)
 {
-    static const char* const names[] = {"avatar",           "broadcast_resource",  "contact_avatar",
-                                        "meeting_resource", "conference_moh",      "conference_greeting",
-                                        "softphone_voicemail", "group_avatar",     "ivr_welcome",
-                                        "ivr_special",      "ivr_options",         "user_generated_content"};
+    static const char* const names[] = {
+        "avatar",         "broadcast_resource",  "contact_avatar",      "meeting_resource",
+        "conference_moh", "conference_greeting", "softphone_voicemail", "group_avatar",
+        "ivr_welcome",    "ivr_special",         "ivr_options",         "user_generated_content"};
     return type >= 1 && type <= 12 ? names[type - 1] : "unknown";
 }
 

@@ -22,8 +22,7 @@ public:
 
     explicit ListLoader(Callback callback, UIQueue::Ptr queue = nullptr)
         : UIDelegateWithRequest(std::move(queue)), m_callback(std::move(callback))
-    {
-    }
+    {}
 
     void onResult() override { deliver(nullptr); }
     void onError(const ErrorInfo& error) override { deliver(&error); }
@@ -43,8 +42,7 @@ private:
     void deliver(const ErrorInfo* error)
     {
         auto* r = static_cast<Request*>(request.get());
-        if (m_callback)
-            m_callback(error, &(r->reply.*List));
+        if (m_callback) m_callback(error, &(r->reply.*List));
     }
 
     Callback m_callback;

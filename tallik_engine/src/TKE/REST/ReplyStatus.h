@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace JSON { class Object; }
+namespace JSON {
+class Object;
+}
 
 namespace TKE::REST {
 

@@ -371,8 +371,7 @@ bool isApiOrigin(const Protocols::HTTP::URL* url)
 void Request::finishHeaders(std::string& out)
 {
     if ((flags & Bearer) && !isApiOrigin(url.get())) {
-        LOG_WRN("TKE::REST::%s[%p] access token left out of a request to another host", name,
-                static_cast<void*>(this));
+        LOG_WRN("TKE::REST::%s[%p] access token left out of a request to another host", name, static_cast<void*>(this));
     } else if (flags & Bearer) {
         out += m_bearerField;
     }
@@ -409,7 +408,8 @@ void Request::onStateChanged()
     }
     Ptr keep(this);
     if (state == Done && responseHeader && responseHeader->status) {
-        Utils::StrSlice reply(reinterpret_cast<const char*>(readBuffer.data()), static_cast<int32_t>(readBuffer.size()));
+        Utils::StrSlice reply(reinterpret_cast<const char*>(readBuffer.data()),
+                              static_cast<int32_t>(readBuffer.size()));
         if (Log::enabled(Log::IO1)) {
             std::string shown = maskSecrets(std::string_view(reply.ptr, static_cast<size_t>(reply.len)));
             LOG_IO1("TKE::REST:%s[%p] response: %.*s", name, static_cast<void*>(this), static_cast<int>(shown.size()),

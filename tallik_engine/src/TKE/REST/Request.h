@@ -16,7 +16,9 @@
 #include <functional>
 #include <string>
 
-namespace TKE { class UIQueue; }
+namespace TKE {
+class UIQueue;
+}
 
 namespace TKE::REST {
 

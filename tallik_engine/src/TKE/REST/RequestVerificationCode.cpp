@@ -38,7 +38,8 @@ void NumberAuthStep2::read(const JSON::Object& root)
     }
     // The code the user dials stays out of the log.
     if (Log::enabled(Log::DBG))
-        LOG_DBG("Challenge: [%s] [%s] [%s]", authCode.empty() ? "" : "***", challengeSessionId.c_str(), callSid.c_str());
+        LOG_DBG("Challenge: [%s] [%s] [%s]", authCode.empty() ? "" : "***", challengeSessionId.c_str(),
+                callSid.c_str());
 }
 
 namespace {

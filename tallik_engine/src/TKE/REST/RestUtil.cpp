@@ -94,8 +94,8 @@ void readUInt64(const JSON::Object& root, std::string_view path, uint64_t& out)
 void parseBody(JSON::Object& root, Utils::StrSlice body)
 {
     size_t i = 0;
-    while (i < static_cast<size_t>(body.len) && (body.ptr[i] == ' ' || body.ptr[i] == '\t' || body.ptr[i] == '\r' ||
-                                                  body.ptr[i] == '\n'))
+    while (i < static_cast<size_t>(body.len) &&
+           (body.ptr[i] == ' ' || body.ptr[i] == '\t' || body.ptr[i] == '\r' || body.ptr[i] == '\n'))
         ++i;
     if (i >= static_cast<size_t>(body.len) || body.ptr[i] != '{') throwException("Reply is not a JSON object");
     JSON::parseInto(&root, body);
@@ -121,8 +121,8 @@ namespace {
 bool isSecretKey(std::string_view key)
 {
     static constexpr std::array<std::string_view, 10> keys{
-        "access_token",  "refresh_token", "ws_token", "signature", "auth_code",
-        "code",          "client_secret", "token",    "password",  "g-recaptcha-response-data"};
+        "access_token", "refresh_token", "ws_token", "signature", "auth_code",
+        "code",         "client_secret", "token",    "password",  "g-recaptcha-response-data"};
     for (auto k : keys)
         if (k == key) return true;
     // Any other "..._token" (captcha, device and push tokens).

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <string>
 
-namespace JSON { class Array; class Entry; }
+namespace JSON {
+class Array;
+class Entry;
+}
 
 namespace TKE::REST {
 

@@ -18,8 +18,7 @@ bool SubscriptionInfo::sameAs(const SubscriptionInfo& o) const
 
 bool SubscriptionInfo::copyProfile(const SubscriptionInfo& o)
 {
-    if (sameProfile(o))
-        return false;
+    if (sameProfile(o)) return false;
     firstName = o.firstName;
     lastName = o.lastName;
     bio = o.bio;
@@ -38,8 +37,7 @@ void writeSubscriptionMembers(JSON::ObjectBuilder& body, const SubscriptionInfo&
     if (widgetMode) {
         std::string name = info.firstName;
         if (!info.lastName.empty()) {
-            if (!name.empty())
-                name += ' ';
+            if (!name.empty()) name += ' ';
             name += info.lastName;
         }
         body.add("name", name);

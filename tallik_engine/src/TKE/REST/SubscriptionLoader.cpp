@@ -10,15 +10,13 @@ namespace TKE::REST {
 
 SubscriptionLoader::SubscriptionLoader(Callback callback, UIQueue::Ptr queue)
     : UIDelegateWithRequest(std::move(queue)), m_callback(std::move(callback))
-{
-}
+{}
 
 SubscriptionLoader::~SubscriptionLoader() = default;
 
 std::string SubscriptionLoader::pathFor(uint64_t subscriptionId)
 {
-    if (subscriptionId == 0)
-        return "/subscription";
+    if (subscriptionId == 0) return "/subscription";
     std::string path = "/tallik/subscription/widgets/";
     appendPathSegment(path, std::to_string(subscriptionId));
     return path;
@@ -41,14 +39,12 @@ void SubscriptionLoader::load(uint64_t subscriptionId, int32_t category)
 void SubscriptionLoader::onResult()
 {
     auto* r = static_cast<Request*>(request.get());
-    if (m_callback)
-        m_callback(nullptr, &r->reply.info);
+    if (m_callback) m_callback(nullptr, &r->reply.info);
 }
 
 void SubscriptionLoader::onError(const ErrorInfo& error)
 {
-    if (m_callback)
-        m_callback(&error, nullptr);
+    if (m_callback) m_callback(&error, nullptr);
 }
 
 } // namespace TKE::REST

@@ -37,21 +37,18 @@ JSON::Parser* readerOf(void* listener)
 // true exactly for the text "on".
 void setOnFlag(void* target, void* data, Kind kind, StrSlice value)
 {
-    if (kind != Kind::Null)
-        field<bool>(target, data) = kind == Kind::String && value.view() == "on";
+    if (kind != Kind::Null) field<bool>(target, data) = kind == Kind::String && value.view() == "on";
 }
 
 // true exactly for the literal true.
 void setLiteralTrue(void* target, void* data, Kind kind, StrSlice value)
 {
-    if (kind != Kind::Null)
-        field<bool>(target, data) = kind == Kind::Boolean && value.view() == "true";
+    if (kind != Kind::Null) field<bool>(target, data) = kind == Kind::Boolean && value.view() == "true";
 }
 
 void setCategory(void* target, void*, Kind kind, StrSlice value)
 {
-    if (kind == Kind::Null)
-        return;
+    if (kind == Kind::Null) return;
     auto* info = static_cast<SubscriptionInfo*>(target);
     if (value.view() == "persona")
         info->category = SubscriptionInfo::Persona;
@@ -64,8 +61,7 @@ void setCategory(void* target, void*, Kind kind, StrSlice value)
 void numberEnd(void* target, void*)
 {
     for (char& c : static_cast<NumberInfo*>(target)->countryCode) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     }
 }
 
@@ -173,20 +169,17 @@ void setRetcode(void* target, void*, Kind kind, StrSlice value)
 {
     int32_t v = 0;
     PathMap::setInt(&v, nullptr, kind, value);
-    if (kind != Kind::Null)
-        static_cast<ReplyStatus*>(target)->retcode = v;
+    if (kind != Kind::Null) static_cast<ReplyStatus*>(target)->retcode = v;
 }
 
 void setErrorDescription(void* target, void*, Kind kind, StrSlice value)
 {
-    if (kind != Kind::Null)
-        static_cast<ReplyStatus*>(target)->errorDescription = value.str();
+    if (kind != Kind::Null) static_cast<ReplyStatus*>(target)->errorDescription = value.str();
 }
 
 void setErrors(void* target, void*, Kind kind, StrSlice value)
 {
-    if (kind != Kind::Null)
-        static_cast<ReplyStatus*>(target)->errors = value.str();
+    if (kind != Kind::Null) static_cast<ReplyStatus*>(target)->errors = value.str();
 }
 
 // Open callbacks of the top-level maps: hand the nested object to the record's map.

@@ -6,7 +6,8 @@
 
 namespace TKE::REST {
 
-WidgetsLoader::WidgetsLoader(Callback callback, UIQueue::Ptr queue) : ListLoader(std::move(callback), std::move(queue)) {}
+WidgetsLoader::WidgetsLoader(Callback callback, UIQueue::Ptr queue) : ListLoader(std::move(callback), std::move(queue))
+{}
 
 WidgetsLoader::~WidgetsLoader() = default;
 

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <string>
 
-namespace ASIO { class EventLoop; }
+namespace ASIO {
+class EventLoop;
+}
 
 namespace TKE::ReportProblem {
 

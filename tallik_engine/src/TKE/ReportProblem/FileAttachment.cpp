@@ -16,8 +16,7 @@ FileAttachment::~FileAttachment()
 
 bool FileAttachment::upload()
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     return uploadFile(path, true) && started();
 }
 

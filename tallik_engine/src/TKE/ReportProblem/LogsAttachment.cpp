@@ -17,8 +17,7 @@ namespace {
 bool nameHasNoDigit(const std::filesystem::path& path)
 {
     for (char c : path.filename().string()) {
-        if (c >= '0' && c <= '9')
-            return false;
+        if (c >= '0' && c <= '9') return false;
     }
     return true;
 }
@@ -33,11 +32,9 @@ int64_t lastWriteSeconds(const std::filesystem::path& path)
 bool copySecondHalf(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     FILE* in = Utils::fopenUtf8(source.c_str(), "rb");
-    if (!in)
-        return false;
+    if (!in) return false;
     off_t size = -1;
-    if (::fseeko(in, 0, SEEK_END) == 0)
-        size = ::ftello(in);
+    if (::fseeko(in, 0, SEEK_END) == 0) size = ::ftello(in);
     FILE* out = Utils::fopenUtf8(target.c_str(), "wb");
     if (!out) {
         std::fclose(in);
@@ -54,8 +51,7 @@ bool copySecondHalf(const std::filesystem::path& source, const std::filesystem::
         ok = std::fwrite(buffer.data(), 1, n, out) == n;
     }
     std::fclose(in);
-    if (std::fclose(out) != 0)
-        ok = false;
+    if (std::fclose(out) != 0) ok = false;
     return ok;
 }
 
@@ -69,18 +65,15 @@ LogsAttachment::LogsAttachment(std::filesystem::path folder) : logDir(std::move(
 LogsAttachment::~LogsAttachment()
 {
     LOG_DBG("LogsAttachment[%p]::~LogsAttachment()", static_cast<void*>(this));
-    if (m_packed)
-        removeZip();
+    if (m_packed) removeZip();
 }
 
 void LogsAttachment::removeZip()
 {
     std::error_code ec;
     std::filesystem::path zip = logDir / zipName;
-    if (std::filesystem::exists(std::filesystem::symlink_status(zip, ec)))
-        std::filesystem::remove(zip, ec);
-    if (ec)
-        LOG_FLT("%s", ec.message().c_str());
+    if (std::filesystem::exists(std::filesystem::symlink_status(zip, ec))) std::filesystem::remove(zip, ec);
+    if (ec) LOG_FLT("%s", ec.message().c_str());
 }
 
 std::filesystem::path LogsAttachment::packHalf(const std::filesystem::path& file, const std::filesystem::path& zip)
@@ -111,10 +104,8 @@ std::filesystem::path LogsAttachment::pack(Mode mode)
         result = logDir / zipName;
         int64_t now = clock ? clock() : static_cast<int64_t>(std::time(nullptr));
         for (const auto& entry : std::filesystem::directory_iterator(logDir)) {
-            if (!entry.is_regular_file() || entry.path().extension() != logExtension)
-                continue;
-            if (!FileRotationService::isSameDay(lastWriteSeconds(entry.path()), now))
-                continue;
+            if (!entry.is_regular_file() || entry.path().extension() != logExtension) continue;
+            if (!FileRotationService::isSameDay(lastWriteSeconds(entry.path()), now)) continue;
             if (mode == AllOfToday) {
                 if (!Archive::compress(entry.path(), result, true)) {
                     result.clear();
@@ -122,11 +113,9 @@ std::filesystem::path LogsAttachment::pack(Mode mode)
                 }
                 continue;
             }
-            if (!nameHasNoDigit(entry.path()))
-                continue;
+            if (!nameHasNoDigit(entry.path())) continue;
             if (mode == CurrentLog) {
-                if (!Archive::compress(entry.path(), result, true))
-                    result.clear();
+                if (!Archive::compress(entry.path(), result, true)) result.clear();
             } else {
                 result = packHalf(entry.path(), result);
             }
@@ -148,8 +137,7 @@ std::filesystem::path LogsAttachment::newestLog() const
         }
         std::filesystem::file_time_type latest;
         for (const auto& entry : std::filesystem::directory_iterator(logDir)) {
-            if (!entry.is_regular_file() || entry.path().extension() != logExtension)
-                continue;
+            if (!entry.is_regular_file() || entry.path().extension() != logExtension) continue;
             auto written = entry.last_write_time();
             if (newest.empty() || written > latest) {
                 newest = entry.path();
@@ -174,8 +162,7 @@ bool LogsAttachment::upload()
     int mode = AllOfToday;
     while (oversized(zip)) {
         if (mode == CurrentLogHalf) {
-            LOG_FLT("LogsAttachment: the logs stay over %llu bytes zipped",
-                    static_cast<unsigned long long>(zipLimit));
+            LOG_FLT("LogsAttachment: the logs stay over %llu bytes zipped", static_cast<unsigned long long>(zipLimit));
             removeZip();
             return false;
         }
@@ -184,8 +171,7 @@ bool LogsAttachment::upload()
     std::error_code ec;
     if (zip.empty() || !std::filesystem::exists(zip, ec)) {
         zip = newestLog();
-        if (zip.empty())
-            return false;
+        if (zip.empty()) return false;
     }
     return uploadFile(zip, true) && started();
 }

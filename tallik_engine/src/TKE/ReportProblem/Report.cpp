@@ -18,8 +18,7 @@ Utils::Version appVersion()
 
 Report::Report(const std::string& contact, const std::string& text, const std::string& installationId)
     : Report(contact, text, installationId, appVersion(), Application::osVersion())
-{
-}
+{}
 
 Report::Report(const std::string& contact, const std::string& text, const std::string& installationId,
                const Utils::Version& app, const Utils::Version& os)

@@ -22,8 +22,7 @@ ReportRequest::~ReportRequest()
 
 void ReportRequest::onStateChanged()
 {
-    if (DiagJson::endedWith2xx(*this))
-        readAnswer();
+    if (DiagJson::endedWith2xx(*this)) readAnswer();
 }
 
 void ReportRequest::readAnswer()
@@ -32,12 +31,10 @@ void ReportRequest::readAnswer()
     try {
         issueId = issueIdOf(DiagJson::bodyOf(*this));
     } catch (const std::exception& e) {
-        if (reporter)
-            reporter->onReportRequestFailed(this, e.what(), static_cast<int32_t>(responseHeader->status));
+        if (reporter) reporter->onReportRequestFailed(this, e.what(), static_cast<int32_t>(responseHeader->status));
         return;
     }
-    if (reporter)
-        reporter->onReportCreated(this);
+    if (reporter) reporter->onReportCreated(this);
 }
 
 std::string ReportRequest::issueIdOf(Utils::StrSlice body)
@@ -51,8 +48,7 @@ std::string ReportRequest::issueIdOf(Utils::StrSlice body)
 void ReportRequest::onLoadFailed(const std::string& text)
 {
     int32_t status = responseHeader ? static_cast<int32_t>(responseHeader->status) : 0;
-    if (Reporter* reporter = Reporter::instance())
-        reporter->onReportRequestFailed(this, text, status);
+    if (Reporter* reporter = Reporter::instance()) reporter->onReportRequestFailed(this, text, status);
 }
 
 } // namespace TKE::ReportProblem

@@ -70,25 +70,21 @@ void Reporter::configure(const Settings& settings)
 
 void Reporter::report(const std::string& contact, const std::string& text)
 {
-    if (!Application::isRunning())
-        return;
+    if (!Application::isRunning()) return;
     if (!m_configured) {
         deliverNow(kNotConfigured);
         return;
     }
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop)
-        return;
+    if (!loop) return;
     loop->post([this, contact, text] { doReport(contact, text); });
 }
 
 void Reporter::addAttachment(Attachment::Ptr attachment)
 {
-    if (!attachment || !Application::isRunning() || !m_configured)
-        return;
+    if (!attachment || !Application::isRunning() || !m_configured) return;
     ASIO::EventLoop* loop = eventLoop();
-    if (!loop)
-        return;
+    if (!loop) return;
     loop->post([this, attachment = std::move(attachment)]() mutable { doAddAttachment(std::move(attachment)); });
 }
 
@@ -131,8 +127,7 @@ void Reporter::doAddAttachment(Attachment::Ptr attachment)
 void Reporter::sendReport(ReportRequest::Ptr& request, bool run)
 {
     request = nullptr;
-    if (!m_report)
-        return;
+    if (!m_report) return;
     std::string body = "{";
     JSON::ObjectBuilder root(body);
     m_report->write(root);
@@ -170,8 +165,7 @@ bool Reporter::isListed(const Attachment* attachment) const
 
 void Reporter::onAttachmentUploaded(Attachment* attachment, const std::string& token)
 {
-    if (!isListed(attachment))
-        return;
+    if (!isListed(attachment)) return;
     std::string path = attachment->request() ? attachment->request()->path() : std::string();
     size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -184,8 +178,7 @@ void Reporter::onAttachmentUploaded(Attachment* attachment, const std::string& t
 
 void Reporter::onAttachmentFailed(Attachment* attachment, const std::string& text, int32_t statusCode)
 {
-    if (!isListed(attachment))
-        return;
+    if (!isListed(attachment)) return;
     LOG_FLT("Attachment upload error: %s status code: %d", text.c_str(), statusCode);
     reset();
     fail(text, 0);
@@ -195,8 +188,7 @@ void Reporter::onAttachmentProgress(Attachment*, uint64_t, uint64_t) {}
 
 void Reporter::onReportCreated(ReportRequest* request)
 {
-    if (!m_report || request != m_request.get())
-        return;
+    if (!m_report || request != m_request.get()) return;
     std::string message = "The issue has been reported. Issue ID: " + request->issueId;
     reset();
     deliver(message);
@@ -204,8 +196,7 @@ void Reporter::onReportCreated(ReportRequest* request)
 
 void Reporter::onReportRequestFailed(ReportRequest* request, const std::string& text, int32_t statusCode)
 {
-    if (!m_report || request != m_request.get())
-        return;
+    if (!m_report || request != m_request.get()) return;
     reset();
     fail(text, statusCode);
 }
@@ -238,8 +229,7 @@ void Reporter::deliverNow(const std::string& text)
         return;
     }
     app->postToMain([text] {
-        if (Application* current = Application::instance())
-            current->showReportProblemResult(text);
+        if (Application* current = Application::instance()) current->showReportProblemResult(text);
     });
 }
 

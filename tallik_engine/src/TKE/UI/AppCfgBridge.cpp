@@ -19,8 +19,7 @@ AppCfgBridge::~AppCfgBridge()
 
 void AppCfgBridge::onSectionChanged(Utils::StrSlice name)
 {
-    if (identity.name() == name)
-        identity.setLoaded(false);
+    if (identity.name() == name) identity.setLoaded(false);
 }
 
 void AppCfgBridge::attach(const UIQueue::Ptr& queue)
@@ -37,15 +36,12 @@ void AppCfgBridge::detach()
 void AppCfgBridge::postListenerChange(bool add)
 {
     EngineThread* engine = EngineThread::instance();
-    if (!engine)
-        return;
+    if (!engine) return;
     Ptr self(this);
     engine->post([self, add] {
-        if (!Application::isRunning())
-            return;
+        if (!Application::isRunning()) return;
         AppConfig* config = AppConfig::instance();
-        if (!config)
-            return;
+        if (!config) return;
         if (add)
             config->addListener(self.get());
         else
@@ -56,8 +52,7 @@ void AppCfgBridge::postListenerChange(bool add)
 IdentitySection& AppCfgBridge::currentIdentity()
 {
     if (!identity.isLoaded()) {
-        if (AppConfig* config = AppConfig::instance())
-            config->loadSection(identity);
+        if (AppConfig* config = AppConfig::instance()) config->loadSection(identity);
     }
     return identity;
 }

@@ -8,10 +8,10 @@ namespace TKE::UI {
 void DeviceSessionList::load()
 {
     Ptr self(this);
-    auto loader = makeRef<REST::DeviceSessionsLoader>(
-        [self](const REST::ErrorInfo* error, const std::vector<REST::DeviceSession>* received) {
-            self->onLoaded(error, received);
-        });
+    auto loader = makeRef<REST::DeviceSessionsLoader>([self](const REST::ErrorInfo* error,
+                                                             const std::vector<REST::DeviceSession>* received) {
+        self->onLoaded(error, received);
+    });
     loader->load();
 }
 

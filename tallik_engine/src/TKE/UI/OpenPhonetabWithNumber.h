@@ -9,8 +9,7 @@ class OpenPhonetabWithNumber : public WindowRequestTask {
 public:
     explicit OpenPhonetabWithNumber(std::string number)
         : WindowRequestTask(Hooks::MainWindow::kOpenPhoneTab, std::move(number))
-    {
-    }
+    {}
 };
 
 } // namespace TKE::UI

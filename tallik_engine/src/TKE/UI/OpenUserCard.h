@@ -9,8 +9,7 @@ class OpenUserCard : public WindowRequestTask {
 public:
     explicit OpenUserCard(std::string subscriptionId)
         : WindowRequestTask(Hooks::MainWindow::kShowUserCard, std::move(subscriptionId))
-    {
-    }
+    {}
 };
 
 } // namespace TKE::UI

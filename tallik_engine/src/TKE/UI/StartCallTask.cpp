@@ -20,8 +20,7 @@ Hooks::CallStarter::Call StartCallTask::buildCall(const UserSessionBase::Ptr& se
     call.caller.texts[1] = own.number;
     call.caller.texts[3] = own.avatar;
     call.callee.id = target;
-    if (number.rfind("ac:", 0) != 0)
-        call.callee.texts[0] = number;
+    if (number.rfind("ac:", 0) != 0) call.callee.texts[0] = number;
     call.callee.texts[1] = number;
     return call;
 }
@@ -37,8 +36,7 @@ void StartCallTask::run()
         return;
     }
     engine->post([call = buildCall(session, own, m_number, m_target, m_isMeeting)] {
-        if (!Application::isRunning())
-            return;
+        if (!Application::isRunning()) return;
         if (Hooks::CallStarter* starter = Hooks::CallStarter::instance())
             starter->startSession(call);
         else

@@ -14,15 +14,15 @@ class StartCallTask : public UserSessionTask {
 public:
     StartCallTask(std::string number, uint64_t targetSubscription, bool isMeeting)
         : m_number(std::move(number)), m_target(targetSubscription), m_isMeeting(isMeeting)
-    {
-    }
+    {}
 
     void run() override;
 
     // The call of number to target from the own user (an "ac:" address leaves the callee's first
     // text empty).
-    static Hooks::CallStarter::Call buildCall(const UserSessionBase::Ptr& session, const UserSessionBase::OwnProfile& own,
-                                              const std::string& number, uint64_t target, bool isMeeting);
+    static Hooks::CallStarter::Call buildCall(const UserSessionBase::Ptr& session,
+                                              const UserSessionBase::OwnProfile& own, const std::string& number,
+                                              uint64_t target, bool isMeeting);
 
     const std::string& number() const noexcept { return m_number; }
     uint64_t targetSubscription() const noexcept { return m_target; }

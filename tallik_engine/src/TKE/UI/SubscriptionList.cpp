@@ -35,16 +35,17 @@ SubscriptionList::~SubscriptionList()
 void SubscriptionList::startMainLoad()
 {
     Ptr self(this);
-    auto loader = makeRef<REST::SubscriptionLoader>(
-        [self](const ErrorInfo* error, const SubscriptionInfo* record) { self->onMainInfo(error, record); });
+    auto loader = makeRef<REST::SubscriptionLoader>([self](const ErrorInfo* error, const SubscriptionInfo* record) {
+        self->onMainInfo(error, record);
+    });
     loader->load(0, SubscriptionInfo::Persona);
 }
 
 void SubscriptionList::startWidgetsLoad()
 {
     Ptr self(this);
-    auto loader = makeRef<REST::WidgetsLoader>(
-        [self](const ErrorInfo* error, const std::vector<SubscriptionInfo>* widgets) {
+    auto loader =
+        makeRef<REST::WidgetsLoader>([self](const ErrorInfo* error, const std::vector<SubscriptionInfo>* widgets) {
             self->onWidgets(error, widgets);
         });
     loader->load();
@@ -53,8 +54,8 @@ void SubscriptionList::startWidgetsLoad()
 void SubscriptionList::startWidgetLoad(uint64_t id, int32_t category)
 {
     Ptr self(this);
-    auto loader = makeRef<REST::SubscriptionLoader>(
-        [self, id, category](const ErrorInfo* error, const SubscriptionInfo* record) {
+    auto loader =
+        makeRef<REST::SubscriptionLoader>([self, id, category](const ErrorInfo* error, const SubscriptionInfo* record) {
             self->onWidgetInfo(id, category, error, record);
         });
     loader->load(id, category);
@@ -86,8 +87,7 @@ void SubscriptionList::clear()
 
 void SubscriptionList::reloadMain()
 {
-    if (!(m_flags & MainReload) || m_mainId == 0)
-        return;
+    if (!(m_flags & MainReload) || m_mainId == 0) return;
     if (m_flags & MainPending) {
         LOG_DBG("TKE::SubscriptionList main subscription need updata, but already have pending request");
         return;
@@ -100,8 +100,7 @@ void SubscriptionList::reloadMain()
 
 void SubscriptionList::onMainInfo(const ErrorInfo* error, const SubscriptionInfo* record)
 {
-    if (m_mainId == 0)
-        return;
+    if (m_mainId == 0) return;
     if (!error && record && record->id == m_mainId) {
         LOG_EVT("TKE::SubscriptionList receive main subscription info");
         applyInfo(*record);
@@ -112,15 +111,13 @@ void SubscriptionList::onMainInfo(const ErrorInfo* error, const SubscriptionInfo
     LOG_FLT("TKE::SubscriptionList failed load main subscription info, retry in 1 minute");
     Ptr self(this);
     postDelayed(retryDelayMs, [self] {
-        if (self->m_mainId != 0)
-            self->startMainLoad();
+        if (self->m_mainId != 0) self->startMainLoad();
     });
 }
 
 void SubscriptionList::reloadWidgets(bool delayed)
 {
-    if (m_mainId == 0)
-        return;
+    if (m_mainId == 0) return;
     if (m_flags & WidgetsReload) {
         if (m_flags & WidgetsPending) {
             LOG_DBG("TKE::SubscriptionList widgets need reload, but already have pending request");
@@ -132,20 +129,17 @@ void SubscriptionList::reloadWidgets(bool delayed)
         if (delayed) {
             Ptr self(this);
             postDelayed(widgetsDelayMs, [self] {
-                if (self->m_mainId != 0)
-                    self->startWidgetsLoad();
+                if (self->m_mainId != 0) self->startWidgetsLoad();
             });
         } else {
             startWidgetsLoad();
         }
         return;
     }
-    if (m_flags & WidgetsPending)
-        return;
+    if (m_flags & WidgetsPending) return;
     for (size_t i = 1; i < m_entries.size(); ++i) {
         Entry& e = *m_entries[i];
-        if (e.ready)
-            continue;
+        if (e.ready) continue;
         LOG_EVT("TKE::SubscriptionList reload widget %llu info ...", static_cast<unsigned long long>(e.info.id));
         m_flags |= WidgetsPending;
         startWidgetLoad(e.info.id, e.info.category);
@@ -156,14 +150,12 @@ void SubscriptionList::reloadWidgets(bool delayed)
 
 void SubscriptionList::onWidgets(const ErrorInfo* error, const std::vector<SubscriptionInfo>* widgets)
 {
-    if (m_mainId == 0)
-        return;
+    if (m_mainId == 0) return;
     if (error || !widgets) {
         LOG_FLT("TKE::SubscriptionList failed load widgets, retry in 1 minute");
         Ptr self(this);
         postDelayed(retryDelayMs, [self] {
-            if (self->m_mainId != 0)
-                self->startWidgetsLoad();
+            if (self->m_mainId != 0) self->startWidgetsLoad();
         });
         return;
     }
@@ -176,19 +168,18 @@ void SubscriptionList::onWidgets(const ErrorInfo* error, const std::vector<Subsc
 void SubscriptionList::onWidgetInfo(uint64_t id, int32_t category, const ErrorInfo* error,
                                     const SubscriptionInfo* record)
 {
-    if (m_mainId == 0)
-        return;
+    if (m_mainId == 0) return;
     if (!error && record) {
         applyInfo(*record);
     } else if (error && error->type == REST::ServiceRefused && error->code == kSubscriptionNotFound) {
-        LOG_WRN("TKE::SubscriptionList subscription %llu not found, reload widgets", static_cast<unsigned long long>(id));
+        LOG_WRN("TKE::SubscriptionList subscription %llu not found, reload widgets",
+                static_cast<unsigned long long>(id));
         m_flags |= WidgetsReload;
     } else {
         LOG_FLT("TKE::SubscriptionList failed load widget info, retry in 1 minute");
         Ptr self(this);
         postDelayed(retryDelayMs, [self, id, category] {
-            if (self->m_mainId != 0)
-                self->startWidgetLoad(id, category);
+            if (self->m_mainId != 0) self->startWidgetLoad(id, category);
         });
         return;
     }
@@ -201,8 +192,7 @@ void SubscriptionList::onWidgetInfo(uint64_t id, int32_t category, const ErrorIn
 void SubscriptionList::applyWidgets(const std::vector<SubscriptionInfo>& records)
 {
     std::vector<uint64_t> stale;
-    for (size_t i = 1; i < m_entries.size(); ++i)
-        stale.push_back(m_entries[i]->info.id);
+    for (size_t i = 1; i < m_entries.size(); ++i) stale.push_back(m_entries[i]->info.id);
     for (const SubscriptionInfo& r : records) {
         if (r.id == 0 || r.id == m_mainId) {
             LOG_PNC("TKE::SubscriptionList bad widget id %llu for account %llu", static_cast<unsigned long long>(r.id),
@@ -273,8 +263,7 @@ void SubscriptionList::updateSubscription(uint64_t id, uint64_t version)
 {
     LOG_EVT("TKE::SubscriptionList update subscription %llu version to %llu", static_cast<unsigned long long>(id),
             static_cast<unsigned long long>(version));
-    if (m_mainId == 0)
-        return;
+    if (m_mainId == 0) return;
     if (id == m_mainId) {
         m_flags |= MainReload;
         reloadMain();
@@ -292,8 +281,7 @@ void SubscriptionList::updateSubscription(uint64_t id, uint64_t version)
 
 void SubscriptionList::onSubscriptionChanged(uint64_t id)
 {
-    if (findPos(id) < 0)
-        return;
+    if (findPos(id) < 0) return;
     m_flags |= WidgetsReload;
     reloadWidgets(false);
 }
@@ -309,19 +297,16 @@ SubscriptionList::Entry* SubscriptionList::find(uint64_t id)
 int32_t SubscriptionList::findPos(uint64_t id) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i]->info.id == id)
-            return static_cast<int32_t>(i);
+        if (m_entries[i]->info.id == id) return static_cast<int32_t>(i);
     }
     return -1;
 }
 
 int32_t SubscriptionList::findPosByMeetingUrl(std::string_view url) const
 {
-    if (m_entries.empty() || url.empty())
-        return -1;
+    if (m_entries.empty() || url.empty()) return -1;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i]->info.meetingUrl == url)
-            return static_cast<int32_t>(i);
+        if (m_entries[i]->info.meetingUrl == url) return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -330,8 +315,7 @@ int32_t SubscriptionList::findPosByMeetingUrl(std::string_view url) const
 
 void SubscriptionList::addCreated(const SubscriptionInfo& record)
 {
-    if (findPos(record.id) < 0)
-        applyInfo(record);
+    if (findPos(record.id) < 0) applyInfo(record);
 }
 
 void SubscriptionList::applyProfile(const SubscriptionInfo& record)
@@ -341,12 +325,10 @@ void SubscriptionList::applyProfile(const SubscriptionInfo& record)
         LOG_PNC("TKE:: updated subscription %llu not found in list", static_cast<unsigned long long>(record.id));
         return;
     }
-    if (e->info.copyProfile(record))
-        onChanged(record.id);
+    if (e->info.copyProfile(record)) onChanged(record.id);
     // A load of the main subscription in flight may have been answered before this change reached
     // the service: it is loaded again once that answer is in.
-    if (record.id == m_mainId && (m_flags & MainPending))
-        m_flags |= MainReload;
+    if (record.id == m_mainId && (m_flags & MainPending)) m_flags |= MainReload;
 }
 
 void SubscriptionList::applyCountryAndCell(const SubscriptionInfo& record)
@@ -367,15 +349,15 @@ void SubscriptionList::applyCountryAndCell(const SubscriptionInfo& record)
         e->info.cellPhone = cell;
         changed = true;
     }
-    if (changed)
-        onChanged(record.id);
+    if (changed) onChanged(record.id);
 }
 
 void SubscriptionList::applyConfiguration(uint64_t id, const std::string& configuration)
 {
     Entry* e = find(id);
     if (!e) {
-        LOG_PNC("TKE:: updated configuration for subscription %llu not found in list", static_cast<unsigned long long>(id));
+        LOG_PNC("TKE:: updated configuration for subscription %llu not found in list",
+                static_cast<unsigned long long>(id));
         return;
     }
     if (e->info.configuration != configuration) {

@@ -56,7 +56,8 @@ public:
     // Results of the loaders.
     void onMainInfo(const REST::ErrorInfo* error, const REST::SubscriptionInfo* record);
     void onWidgets(const REST::ErrorInfo* error, const std::vector<REST::SubscriptionInfo>* widgets);
-    void onWidgetInfo(uint64_t id, int32_t category, const REST::ErrorInfo* error, const REST::SubscriptionInfo* record);
+    void onWidgetInfo(uint64_t id, int32_t category, const REST::ErrorInfo* error,
+                      const REST::SubscriptionInfo* record);
 
     uint64_t mainId() const noexcept { return m_mainId; }
     uint32_t flags() const noexcept { return m_flags; }

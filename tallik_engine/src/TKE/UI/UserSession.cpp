@@ -22,8 +22,7 @@ namespace {
 // The own user's record in the client's main persona, or null.
 const ZAZ::UI::AUserInfo* ownInfo(const ZAZ::UI::AClient* client)
 {
-    if (!client || !client->mainPersona())
-        return nullptr;
+    if (!client || !client->mainPersona()) return nullptr;
     const ZAZ::UI::AUser* user = client->mainPersona()->user();
     return user ? &user->info() : nullptr;
 }
@@ -58,14 +57,12 @@ void UserSession::start(const std::string& subscriptionId, const std::string& ws
         return;
     }
     m_uid = *uid;
-    if (m_client)
-        m_client->init(m_uid);
+    if (m_client) m_client->init(m_uid);
 
     if (m_client && !talkURL.empty()) {
         IdentitySection identity;
         Application* app = Application::instance();
-        if (app && app->config())
-            app->config()->reloadSection(identity);
+        if (app && app->config()) app->config()->reloadSection(identity);
 
         ZAZ::ClientConnectInfo settings;
         settings.url = talkURL;
@@ -90,21 +87,17 @@ void UserSession::start(const std::string& subscriptionId, const std::string& ws
             REST::Environment::get().refresher = m_refresher.get();
         }
         m_client->connect(settings, true);
-        if (ownsTokens)
-            REST::Request::postRestartWaiting();
+        if (ownsTokens) REST::Request::postRestartWaiting();
     }
 
-    if (m_subscriptions)
-        m_subscriptions->load(m_uid);
-    if (m_deviceSessions)
-        m_deviceSessions->load();
+    if (m_subscriptions) m_subscriptions->load(m_uid);
+    if (m_deviceSessions) m_deviceSessions->load();
 }
 
 void UserSession::setOnlineStatus(int32_t code)
 {
     LOG_EVT("Change manual online code from %i to %i", m_manualOnlineCode, code);
-    if (code == m_manualOnlineCode)
-        return;
+    if (code == m_manualOnlineCode) return;
     m_manualOnlineCode = code;
     updateOnlineStatus();
 }
@@ -118,8 +111,7 @@ void UserSession::setActiveCallStatus(bool active)
 
 void UserSession::updateOnlineStatus()
 {
-    if (!m_client)
-        return;
+    if (!m_client) return;
     if (m_manualOnlineCode < 0) {
         LOG_EVT("Send disconnect from server for status -1");
         m_client->disconnect();
@@ -148,8 +140,7 @@ void UserSession::fixUpReady()
 {
     const bool ready = m_client && m_client->isReady();
     LOG_DBG("UserSession::fixUpReady %p, %i", static_cast<void*>(m_client), ready ? 1 : 0);
-    if (ready)
-        activate();
+    if (ready) activate();
 }
 
 void UserSession::onClientStateChanged()
@@ -166,15 +157,12 @@ void UserSession::onBlocked(const std::string&)
 void UserSession::postCurrentSession(bool current)
 {
     EngineThread* engine = EngineThread::instance();
-    if (!engine)
-        return;
+    if (!engine) return;
     engine->post([self = Ptr(this), current] {
         Application* app = Application::instance();
-        if (!app)
-            return;
+        if (!app) return;
         if (current) {
-            if (Application::isRunning())
-                app->setUserSession(UserSessionBase::Ptr(self.get()));
+            if (Application::isRunning()) app->setUserSession(UserSessionBase::Ptr(self.get()));
         } else {
             app->unsetUserSession(self.get());
         }
@@ -188,28 +176,23 @@ void UserSession::activate()
 
 void UserSession::stop()
 {
-    if (m_subscriptions)
-        m_subscriptions->clear();
-    if (m_client)
-        m_client->disconnect();
+    if (m_subscriptions) m_subscriptions->clear();
+    if (m_client) m_client->disconnect();
 }
 
 void UserSession::close()
 {
     LOG_INF("TKE::UI::UserSession[%p] close", static_cast<void*>(this));
     stop();
-    if (m_client)
-        m_client->disconnect();
+    if (m_client) m_client->disconnect();
     postCurrentSession(false);
 }
 
 void UserSession::dropRefresher()
 {
-    if (!m_refresher)
-        return;
+    if (!m_refresher) return;
     REST::Environment& env = REST::Environment::get();
-    if (env.refresher == m_refresher.get())
-        env.refresher = nullptr;
+    if (env.refresher == m_refresher.get()) env.refresher = nullptr;
     m_refresher.reset();
 }
 

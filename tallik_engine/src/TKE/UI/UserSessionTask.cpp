@@ -11,11 +11,9 @@ void UserSessionTask::schedule(const UserSessionBase::Ptr& s)
     std::shared_ptr<UserSessionTask> self(this);
     session = s;
     UIQueue* queue = Application::mainQueue();
-    if (!queue)
-        return; // no UI to run it: the task ends here
+    if (!queue) return; // no UI to run it: the task ends here
     queue->post([self] {
-        if (self->session && self->session->hasClient())
-            self->run();
+        if (self->session && self->session->hasClient()) self->run();
     });
 }
 

@@ -50,8 +50,9 @@ typename Completion<T>::Ptr AccountApi::logged(const typename Completion<T>::Ptr
 Completion<std::vector<IdentityVerificaiton>>::Ptr AccountApi::getVerifications(const AccessToken& token)
 {
     auto r = ApiRequest::createRequest(m_ctx, "verifications", token);
-    return logged<std::vector<IdentityVerificaiton>>(
-        r->call(r->params(), Performs::get(m_ctx), &IdentityVerificaiton::listFromJson), "getVerifications", {});
+    return logged<std::vector<IdentityVerificaiton>>(r->call(r->params(), Performs::get(m_ctx),
+                                                             &IdentityVerificaiton::listFromJson),
+                                                     "getVerifications", {});
 }
 
 Completion<std::optional<bool>>::Ptr AccountApi::deleteVerification(const AccessToken& token, int64_t id)
@@ -123,27 +124,28 @@ Completion<std::optional<AccountSubscription>>::Ptr AccountApi::updateProfileInf
     const AccessToken& token, const std::optional<QString>& avatarUrl, const QString& subscriptionId,
     ProfileChange change)
 {
-    auto r = ApiRequest::createRequest(m_ctx, "tallik/subscriptions/" + ApiRequest::segment(subscriptionId),
-                                       token, change.personaId);
+    auto r = ApiRequest::createRequest(m_ctx, "tallik/subscriptions/" + ApiRequest::segment(subscriptionId), token,
+                                       change.personaId);
     ServerRequestParams p = r->params(true);
     p.body = profileBody(avatarUrl, change);
     auto c = r->call(std::move(p), Performs::patchJson(m_ctx),
                      [](const Json& answer) { return std::optional<AccountSubscription>(parseSubscription(answer)); });
     TKD::UiContext& ctx = m_ctx;
-    return orElse<std::optional<AccountSubscription>>(
-        c, [&ctx, onError = std::move(change.onError)](std::exception_ptr error) {
-            ctx.log.error("AccountApi::updateProfileInfo failed with error: " + errorText(error));
-            if (onError) onError(error);
-            return std::optional<AccountSubscription>();
-        });
+    return orElse<std::optional<AccountSubscription>>(c, [&ctx,
+                                                          onError =
+                                                              std::move(change.onError)](std::exception_ptr error) {
+        ctx.log.error("AccountApi::updateProfileInfo failed with error: " + errorText(error));
+        if (onError) onError(error);
+        return std::optional<AccountSubscription>();
+    });
 }
 
 Completion<AccountSubscription>::Ptr AccountApi::pullSubscriptionById(const AccessToken& token,
                                                                       std::optional<int64_t> personaId,
                                                                       const QString& subscriptionId)
 {
-    auto r = ApiRequest::createRequest(m_ctx, "tallik/subscriptions/" + ApiRequest::segment(subscriptionId),
-                                       token, personaId);
+    auto r = ApiRequest::createRequest(m_ctx, "tallik/subscriptions/" + ApiRequest::segment(subscriptionId), token,
+                                       personaId);
     return r->call(r->params(), Performs::get(m_ctx),
                    [token](const Json& answer) { return parseSubscription(answer).apply(token); });
 }

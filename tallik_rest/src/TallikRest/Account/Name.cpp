@@ -11,6 +11,9 @@ Name Name::split(const QString& fullName)
     return {text, QString()};
 }
 
-QString Name::compose(const QString& first, const QString& last) { return (first + ' ' + last).trimmed(); }
+QString Name::compose(const QString& first, const QString& last)
+{
+    return (first + ' ' + last).trimmed();
+}
 
 } // namespace TallikRest::Account

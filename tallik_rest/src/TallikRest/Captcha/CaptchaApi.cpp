@@ -31,10 +31,9 @@ Completion<std::optional<CaptchaSession>>::Ptr CaptchaApi::startSession(const Ac
 }
 
 Completion<std::optional<CaptchaSession>>::Ptr CaptchaApi::getSessionStatus(const AccessToken& token,
-                                                                          const QString& sessionId)
+                                                                            const QString& sessionId)
 {
-    auto r = ApiRequest::createRequest(m_ctx, "/tallik/captcha_sessions/" + ApiRequest::segment(sessionId),
-                                       token);
+    auto r = ApiRequest::createRequest(m_ctx, "/tallik/captcha_sessions/" + ApiRequest::segment(sessionId), token);
     return orNone(r->call(r->params(), Performs::get(m_ctx), &parseSession));
 }
 

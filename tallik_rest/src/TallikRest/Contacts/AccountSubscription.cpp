@@ -41,6 +41,9 @@ AccountSubscription AccountSubscription::apply(const std::optional<AccessToken>&
     return copy;
 }
 
-QString AccountSubscription::name() const { return Account::Name::compose(firstName, lastName); }
+QString AccountSubscription::name() const
+{
+    return Account::Name::compose(firstName, lastName);
+}
 
 } // namespace TallikRest::Contacts

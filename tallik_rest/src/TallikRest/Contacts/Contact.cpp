@@ -28,9 +28,9 @@ Contact Contact::fromJson(const Json& map, const ElementLog& log)
     c.displayName = JsonRead::text(map, "display_name");
     (void)readElements<ContactMessenger>(memberOrNull(map, "messengers"), "Failed to parse messenger: ", log,
                                          &ContactMessenger::fromJson);
-    c.phoneNumbers = readElements<ContactPhoneNumber>(memberOrNull(map, "phone_numbers"),
-                                                      "Failed to parse phone number: ", log,
-                                                      &ContactPhoneNumber::fromJson);
+    c.phoneNumbers =
+        readElements<ContactPhoneNumber>(memberOrNull(map, "phone_numbers"), "Failed to parse phone number: ", log,
+                                         &ContactPhoneNumber::fromJson);
     (void)JsonRead::text(map, "bio");
     (void)JsonRead::boolean(map, "favorite");
     (void)JsonRead::text(map, "note");

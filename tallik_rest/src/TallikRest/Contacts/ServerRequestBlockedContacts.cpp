@@ -13,8 +13,7 @@ bool retcodeIsZero(const Json& answer)
 
 ServerRequestBlockedContacts::ServerRequestBlockedContacts(TKD::UiContext& ctx, AccessToken token)
     : ApiRequest(ctx, "contacts/blocked", std::move(token))
-{
-}
+{}
 
 std::shared_ptr<ServerRequestBlockedContacts> ServerRequestBlockedContacts::createRequest(TKD::UiContext& ctx,
                                                                                           AccessToken token)
@@ -26,8 +25,10 @@ ServerApiPaginalResponse<Contact> ServerRequestBlockedContacts::parseBlocked(con
 {
     const Json* list = JsonRead::member(answer, "contacts");
     if (!list) return {};
-    return ServerApiPaginalResponse<Contact>(readElements<Contact>(
-        *list, "Failed to parse contact: ", log, [&log](const Json& element) { return Contact::fromJson(element, log); }));
+    return ServerApiPaginalResponse<Contact>(readElements<Contact>(*list, "Failed to parse contact: ", log,
+                                                                   [&log](const Json& element) {
+                                                                       return Contact::fromJson(element, log);
+                                                                   }));
 }
 
 Completion<ServerApiPaginalResponse<Contact>>::Ptr ServerRequestBlockedContacts::pull()

@@ -6,8 +6,7 @@ namespace TallikRest::Contacts {
 
 ServerRequestContact::ServerRequestContact(TKD::UiContext& ctx, AccessToken token, const QString& contactId)
     : ApiRequest(ctx, "contacts/" + ApiRequest::segment(contactId), std::move(token))
-{
-}
+{}
 
 std::shared_ptr<ServerRequestContact> ServerRequestContact::createRequest(TKD::UiContext& ctx, AccessToken token,
                                                                           const QString& contactId)

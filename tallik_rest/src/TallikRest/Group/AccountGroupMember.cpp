@@ -33,8 +33,7 @@ AccountGroupMember AccountGroupMember::fromJson(const Json& map, const Contacts:
     std::optional<QString> status;
     try {
         status = JsonRead::text(map, "confirmation_status");
-    } catch (const JsonTypeError&) {
-    }
+    } catch (const JsonTypeError&) {}
     const Json* subscription = JsonRead::member(map, "subscription");
     if (status && subscription && subscription->is_object()) {
         try {

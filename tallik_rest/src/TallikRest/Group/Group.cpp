@@ -16,8 +16,7 @@ Group Group::fromJson(const Json& map)
     (void)JsonRead::text(map, "invite_code");
     try {
         (void)JsonRead::text(map, "group_member_role");
-    } catch (const JsonTypeError&) {
-    }
+    } catch (const JsonTypeError&) {}
     try {
         const std::optional<QString> type = JsonRead::text(map, "type");
         g.type = type == QStringLiteral("public") ? Public : type == QStringLiteral("community") ? Community : Other;

@@ -24,7 +24,10 @@ QString groupPath(const QString& groupId, const QString& tail = {})
     return "tallik/groups/" + ApiRequest::segment(groupId) + tail;
 }
 
-QString invitePath(const QString& inviteId) { return "tallik/invites/" + ApiRequest::segment(inviteId); }
+QString invitePath(const QString& inviteId)
+{
+    return "tallik/invites/" + ApiRequest::segment(inviteId);
+}
 
 // The invitations of a list answer: "invites" an array or absent; an element that does not read
 // is logged with prefix and left out.
@@ -54,8 +57,8 @@ typename Completion<T>::Ptr GroupApi::logged(const typename Completion<T>::Ptr& 
                                              OnError onError)
 {
     TKD::UiContext& ctx = m_ctx;
-    return orElse<T>(c, [&ctx, operation, fallback = std::move(fallback), onError = std::move(onError)](
-                            std::exception_ptr error) {
+    return orElse<T>(c, [&ctx, operation, fallback = std::move(fallback),
+                         onError = std::move(onError)](std::exception_ptr error) {
         ctx.log.error(failedLine(operation, error));
         if (onError) onError(error);
         return fallback;
@@ -103,8 +106,7 @@ Completion<bool>::Ptr GroupApi::inviteUsers(const AccessToken& token, const QStr
     return logged<bool>(c, "inviteUsers", false);
 }
 
-Completion<Invites>::Ptr GroupApi::pendingInvites(const AccessToken& token, const QString& groupId,
-                                                  PersonaId personaId)
+Completion<Invites>::Ptr GroupApi::pendingInvites(const AccessToken& token, const QString& groupId, PersonaId personaId)
 {
     auto r = ApiRequest::createRequest(m_ctx, groupPath(groupId, "/invites"), token, personaId);
     ServerRequestParams p = r->params();
@@ -168,15 +170,13 @@ Completion<bool>::Ptr GroupApi::acceptMyInvite(const AccessToken& token, const Q
     return answerInvite(token, inviteId, personaId, GroupInvite::Confirmed, "acceptMyInvite");
 }
 
-Completion<bool>::Ptr GroupApi::declineMyInvite(const AccessToken& token, const QString& inviteId,
-                                                PersonaId personaId)
+Completion<bool>::Ptr GroupApi::declineMyInvite(const AccessToken& token, const QString& inviteId, PersonaId personaId)
 {
     return answerInvite(token, inviteId, personaId, GroupInvite::Rejected, "declineMyInvite");
 }
 
-Completion<std::optional<GroupInvite>>::Ptr GroupApi::setInviteStatus(const AccessToken& token,
-                                                                      const QString& inviteId, PersonaId personaId,
-                                                                      int status)
+Completion<std::optional<GroupInvite>>::Ptr GroupApi::setInviteStatus(const AccessToken& token, const QString& inviteId,
+                                                                      PersonaId personaId, int status)
 {
     auto r = ApiRequest::createRequest(m_ctx, invitePath(inviteId), token, personaId);
     ServerRequestParams p = r->params();
@@ -200,9 +200,10 @@ Completion<std::optional<bool>>::Ptr GroupApi::deleteInvite(const AccessToken& t
 Completion<bool>::Ptr GroupApi::deleteMember(const AccessToken& token, const QString& groupId,
                                              const QString& subscriptionId, PersonaId personaId)
 {
-    auto r = ApiRequest::createRequest(
-        m_ctx, groupPath(groupId, "/subscriptions/" + ApiRequest::segment(subscriptionId) + "/group_member"), token,
-        personaId);
+    auto r = ApiRequest::createRequest(m_ctx,
+                                       groupPath(groupId, "/subscriptions/" + ApiRequest::segment(subscriptionId) +
+                                                              "/group_member"),
+                                       token, personaId);
     auto c = r->call(r->params(), Performs::del(m_ctx), [](const Json&) { return true; });
     return logged<bool>(c, "deleteMember", false);
 }
@@ -217,9 +218,9 @@ Completion<bool>::Ptr GroupApi::leaveGroup(const AccessToken& token, const QStri
 Completion<bool>::Ptr GroupApi::removeGroup(const AccessToken& token, PersonaId personaId,
                                             const QString& groupSubscriptionId)
 {
-    auto r = ApiRequest::createRequest(m_ctx, "tallik/subscriptions/" + ApiRequest::segment(groupSubscriptionId) +
-                                                  "/group",
-                                       token, personaId);
+    auto r =
+        ApiRequest::createRequest(m_ctx, "tallik/subscriptions/" + ApiRequest::segment(groupSubscriptionId) + "/group",
+                                  token, personaId);
     auto c = r->call(r->params(), Performs::del(m_ctx), [](const Json&) { return true; });
     return logged<bool>(c, "removeGroup", false);
 }
@@ -229,12 +230,13 @@ Completion<bool>::Ptr GroupApi::request2join(const AccessToken& token, const QSt
     auto r = ApiRequest::createRequest(m_ctx, groupPath(groupId, "/invites"), token, personaId);
     auto out = Completion<bool>::make();
     TKD::UiContext& ctx = m_ctx;
-    r->call(r->params(), Performs::postForm(m_ctx), [](const Json&) { return true; })
-        ->then([&ctx, out](const bool* v, std::exception_ptr error) {
-            if (v) return out->complete(*v);
-            ctx.log.error(failedLine("request2join", error));
-            out->fail(error);
-        });
+    r->call(r->params(), Performs::postForm(m_ctx), [](const Json&) {
+         return true;
+     })->then([&ctx, out](const bool* v, std::exception_ptr error) {
+        if (v) return out->complete(*v);
+        ctx.log.error(failedLine("request2join", error));
+        out->fail(error);
+    });
     return out;
 }
 

@@ -31,8 +31,8 @@ public:
 
     // The new group; a failure calls onError with it and gives none.
     Completion<std::optional<Group>>::Ptr createGroup(const AccessToken& token, const std::optional<QString>& avatarUrl,
-                                                      const QString& description, const QString& name,
-                                                      OnError onError, PersonaId personaId,
+                                                      const QString& description, const QString& name, OnError onError,
+                                                      PersonaId personaId,
                                                       const std::vector<TKD::Zaz::ZazSocialIdInfo>& socialIds);
     Completion<bool>::Ptr inviteUsers(const AccessToken& token, const QString& groupId, PersonaId personaId,
                                       const std::vector<QString>& subscriptionIds);
@@ -51,8 +51,8 @@ public:
     // true once deleted; none after a failure.
     Completion<std::optional<bool>>::Ptr deleteInvite(const AccessToken& token, const QString& inviteId,
                                                       PersonaId personaId);
-    Completion<bool>::Ptr deleteMember(const AccessToken& token, const QString& groupId,
-                                       const QString& subscriptionId, PersonaId personaId);
+    Completion<bool>::Ptr deleteMember(const AccessToken& token, const QString& groupId, const QString& subscriptionId,
+                                       PersonaId personaId);
     Completion<bool>::Ptr leaveGroup(const AccessToken& token, const QString& groupId, PersonaId personaId);
     Completion<bool>::Ptr removeGroup(const AccessToken& token, PersonaId personaId,
                                       const QString& groupSubscriptionId);

@@ -54,10 +54,12 @@ GroupInvite GroupInvite::fromJson(const Json& map, const Contacts::ElementLog& l
     } catch (const JsonTypeError& e) {
         if (log) log("GroupInvite::fromJson::readStatus failed with error: " + QString::fromUtf8(e.what()));
     }
-    g.member = logged(log, "GroupInvite::fromJson::readMember failed with error: ",
-                      [&] { return AccountGroupMember::fromJson(requiredObject(map, "group_member"), log); });
-    g.group = logged(log, "GroupInvite::fromJson::readGroup failed with error: ",
-                     [&] { return Group::fromJson(requiredObject(map, "group")); });
+    g.member = logged(log, "GroupInvite::fromJson::readMember failed with error: ", [&] {
+        return AccountGroupMember::fromJson(requiredObject(map, "group_member"), log);
+    });
+    g.group = logged(log, "GroupInvite::fromJson::readGroup failed with error: ", [&] {
+        return Group::fromJson(requiredObject(map, "group"));
+    });
     const Json& originator = requiredObject(map, "originator");
     (void)requiredInteger(originator, "id");
     const std::optional<QString> sid = JsonRead::text(originator, "subscription_id");

@@ -40,7 +40,7 @@ QString StorageApi::dispositionName(const QString& name)
 }
 
 Completion<std::optional<UploadedFile>>::Ptr StorageApi::pushFile(const AccessToken& token, const QString& path,
-                                                                 const QString& name, StorageFileType type)
+                                                                  const QString& name, StorageFileType type)
 {
     auto r = ApiRequest::createRequest(m_ctx, "storage/upload", token);
     ServerRequestParams p = r->params();
@@ -61,9 +61,10 @@ Completion<std::optional<UploadedFile>>::Ptr StorageApi::pushFile(const AccessTo
         multipart->append(part);
         return multipart;
     };
-    auto c = r->call(std::move(p), Performs::multipartPost(m_ctx, parts),
-                     [](const Json& answer) { return std::optional<UploadedFile>(UploadedFile::fromJson(fileOf(answer))); },
-                     kUploadTimeoutMs);
+    auto c = r->call(
+        std::move(p), Performs::multipartPost(m_ctx, parts),
+        [](const Json& answer) { return std::optional<UploadedFile>(UploadedFile::fromJson(fileOf(answer))); },
+        kUploadTimeoutMs);
     return orElse<std::optional<UploadedFile>>(c, [](std::exception_ptr) { return std::nullopt; });
 }
 

@@ -24,7 +24,7 @@ public:
     // Streams the file at path as the part "data" named name; the stored file, or none when the
     // file cannot be read, the upload fails or the answer lacks "id" or "url".
     Completion<std::optional<UploadedFile>>::Ptr pushFile(const AccessToken& token, const QString& path,
-                                                         const QString& name, StorageFileType type);
+                                                          const QString& name, StorageFileType type);
     // true for "retcode" 0, else false.
     Completion<bool>::Ptr deleteFile(const AccessToken& token, const QString& fileId);
 

@@ -9,11 +9,11 @@ class ServerRequestStripePayInvoice : public StripeCheckoutRequest {
 public:
     static constexpr const char* kPath = "tallik/stripe/connect/checkout";
 
-    static std::shared_ptr<ServerRequestStripePayInvoice> createRequest(TKD::UiContext& ctx, AccessToken token, QString messageId);
+    static std::shared_ptr<ServerRequestStripePayInvoice> createRequest(TKD::UiContext& ctx, AccessToken token,
+                                                                        QString messageId);
     ServerRequestStripePayInvoice(TKD::UiContext& ctx, QString baseUrl, AccessToken token, QString messageId)
         : StripeCheckoutRequest(ctx, std::move(baseUrl), kPath, std::move(token), "message_id", std::move(messageId))
-    {
-    }
+    {}
 };
 
 } // namespace TallikRest::Stripe

@@ -4,10 +4,12 @@
 
 namespace TallikRest::Stripe {
 
-std::shared_ptr<ServerRequestStripeRefill> ServerRequestStripeRefill::createRequest(TKD::UiContext& ctx, AccessToken token,
-                                                                          QString subscriptionId)
+std::shared_ptr<ServerRequestStripeRefill> ServerRequestStripeRefill::createRequest(TKD::UiContext& ctx,
+                                                                                    AccessToken token,
+                                                                                    QString subscriptionId)
 {
-    return std::make_shared<ServerRequestStripeRefill>(ctx, ctx.tkd.apiURL(), std::move(token), std::move(subscriptionId));
+    return std::make_shared<ServerRequestStripeRefill>(ctx, ctx.tkd.apiURL(), std::move(token),
+                                                       std::move(subscriptionId));
 }
 
 } // namespace TallikRest::Stripe

@@ -9,11 +9,12 @@ class ServerRequestStripeRefill : public StripeCheckoutRequest {
 public:
     static constexpr const char* kPath = "tallik/stripe/reload_checkout_session";
 
-    static std::shared_ptr<ServerRequestStripeRefill> createRequest(TKD::UiContext& ctx, AccessToken token, QString subscriptionId);
+    static std::shared_ptr<ServerRequestStripeRefill> createRequest(TKD::UiContext& ctx, AccessToken token,
+                                                                    QString subscriptionId);
     ServerRequestStripeRefill(TKD::UiContext& ctx, QString baseUrl, AccessToken token, QString subscriptionId)
-        : StripeCheckoutRequest(ctx, std::move(baseUrl), kPath, std::move(token), "subscription_id", std::move(subscriptionId))
-    {
-    }
+        : StripeCheckoutRequest(ctx, std::move(baseUrl), kPath, std::move(token), "subscription_id",
+                                std::move(subscriptionId))
+    {}
 };
 
 } // namespace TallikRest::Stripe

@@ -8,7 +8,10 @@
 
 namespace TallikRest::Stripe {
 
-StripeApi& StripeApi::shared(TKD::UiContext& ctx) { return RestApi::get(ctx).stripe; }
+StripeApi& StripeApi::shared(TKD::UiContext& ctx)
+{
+    return RestApi::get(ctx).stripe;
+}
 
 std::optional<QString> StripeApi::fraudStatusOf(const Json& response)
 {
@@ -37,8 +40,7 @@ Completion<StripeRefillResult>::Ptr StripeApi::refillWithStripe(const AccessToke
             std::rethrow_exception(error);
         } catch (const ServerApiServerException& e) {
             r.fraudDetectedStatus = fraudStatusOf(e.response());
-        } catch (...) {
-        }
+        } catch (...) {}
         out->complete(std::move(r));
     });
     return out;

@@ -4,9 +4,11 @@ namespace TallikRest::Stripe {
 
 StripeCheckoutRequest::StripeCheckoutRequest(TKD::UiContext& ctx, QString baseUrl, const char* path, AccessToken token,
                                              const char* key, QString value)
-    : ServerRequest(ctx, nullptr, std::move(baseUrl), path), m_token(std::move(token)), m_key(key), m_value(std::move(value))
-{
-}
+    : ServerRequest(ctx, nullptr, std::move(baseUrl), path),
+      m_token(std::move(token)),
+      m_key(key),
+      m_value(std::move(value))
+{}
 
 Completion<std::optional<QString>>::Ptr StripeCheckoutRequest::run()
 {
@@ -16,14 +18,15 @@ Completion<std::optional<QString>>::Ptr StripeCheckoutRequest::run()
     p.body[m_key] = m_value.toStdString();
     auto out = Completion<std::optional<QString>>::make();
     TKD::UiContext& ctx = m_ctx;
-    execute(url(), std::move(p), Performs::postJson(ctx))->then([&ctx, out](const Json* answer, std::exception_ptr error) {
-        if (!answer) return out->fail(error);
-        try {
-            out->complete(parseResponse(ctx, *answer, [](const Json& j) { return JsonRead::text(j, "url"); }));
-        } catch (...) {
-            out->fail(std::current_exception());
-        }
-    });
+    execute(url(), std::move(p), Performs::postJson(ctx))
+        ->then([&ctx, out](const Json* answer, std::exception_ptr error) {
+            if (!answer) return out->fail(error);
+            try {
+                out->complete(parseResponse(ctx, *answer, [](const Json& j) { return JsonRead::text(j, "url"); }));
+            } catch (...) {
+                out->fail(std::current_exception());
+            }
+        });
     return out;
 }
 

@@ -8,8 +8,7 @@ namespace {
 
 QString contentPath(const QString& subscriptionId)
 {
-    return "/subscriptions/" + ApiRequest::segment(subscriptionId) +
-           "/external_configurations/user_generated_content";
+    return "/subscriptions/" + ApiRequest::segment(subscriptionId) + "/external_configurations/user_generated_content";
 }
 
 // The object under key, none when absent or null; a parse error for another type.

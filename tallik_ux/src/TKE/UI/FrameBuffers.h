@@ -62,7 +62,8 @@ private:
     static void copyPlane(std::vector<uint8_t>& to, const uint8_t* from, uint32_t stride, uint32_t w, uint32_t h)
     {
         to.resize(size_t(w) * h);
-        for (uint32_t row = 0; row < h && from; ++row) std::memcpy(to.data() + size_t(row) * w, from + size_t(row) * stride, w);
+        for (uint32_t row = 0; row < h && from; ++row)
+            std::memcpy(to.data() + size_t(row) * w, from + size_t(row) * stride, w);
     }
 
     std::shared_mutex m_lock;

@@ -17,8 +17,7 @@ class SpinLock {
 public:
     void lock() noexcept
     {
-        while (m_flag.test_and_set(std::memory_order_acquire)) {
-        }
+        while (m_flag.test_and_set(std::memory_order_acquire)) {}
     }
     void unlock() noexcept { m_flag.clear(std::memory_order_release); }
 

@@ -7,12 +7,12 @@
 
 namespace ZAZ::API {
 
-template <class Data> class UxRequest : public UI::GenericAPIRequest<Data> {
+template <class Data>
+class UxRequest : public UI::GenericAPIRequest<Data> {
 public:
     UxRequest(UI::NetClient* netClient, UCP::PKT::BasePacket* packet, TKE::UIQueue::Ptr queue)
         : UI::GenericAPIRequest<Data>(netClient, packet, new UxZAZDelegate(std::move(queue)))
-    {
-    }
+    {}
 
     UxZAZDelegate* uxDelegate() const noexcept { return static_cast<UxZAZDelegate*>(this->delegate()); }
 };

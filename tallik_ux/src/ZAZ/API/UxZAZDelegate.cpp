@@ -13,8 +13,7 @@ void UxZAZDelegate::onCompleted(UI::APIRequest*)
 
 void UxZAZDelegate::onFailed(UI::APIRequest*, const UI::APIRequest::Result& result)
 {
-    if (!link.callbacks.onFailed)
-        return;
+    if (!link.callbacks.onFailed) return;
     auto error = makeErrorObject(result.kind, result.code, result.text);
     link.call(&Callbacks::onFailed, TKD::handleOf<tkd_zaz_error>(error.get()));
 }

@@ -20,15 +20,17 @@ bool skipSubBlocks(const uint8_t* data, size_t size, size_t& pos)
     return false;
 }
 
-size_t colorTableSize(uint8_t packed) { return (packed & 0x80) ? 3u * (2u << (packed & 7)) : 0; }
+size_t colorTableSize(uint8_t packed)
+{
+    return (packed & 0x80) ? 3u * (2u << (packed & 7)) : 0;
+}
 
 } // namespace
 
 GifScan GifScan::of(const uint8_t* data, size_t size)
 {
     GifScan scan;
-    if (!data || size < 13 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
-        return scan;
+    if (!data || size < 13 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) return scan;
     scan.gif = true;
     scan.width = uint32_t(data[6]) | uint32_t(data[7]) << 8;
     scan.height = uint32_t(data[8]) | uint32_t(data[9]) << 8;

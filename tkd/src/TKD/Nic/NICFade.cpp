@@ -7,7 +7,10 @@
 namespace TKD::Nic {
 
 NICFade::NICFade(UiContext& ctx, int durationMs, std::function<void()> onFrame, std::function<void()> onDone)
-    : m_ctx(ctx), m_durationMs(durationMs), m_start(ctx.main.appTime()), m_onFrame(std::move(onFrame)),
+    : m_ctx(ctx),
+      m_durationMs(durationMs),
+      m_start(ctx.main.appTime()),
+      m_onFrame(std::move(onFrame)),
       m_onDone(std::move(onDone))
 {
     m_timer = m_ctx.scheduler().every(kFrameMs, [this] { m_ctx.guard("NIC fade", [this] { tick(); }); });

@@ -54,7 +54,10 @@ QSize NICImage::targetSize(QSize source, const std::vector<QSizeF>& clients, dou
 
 NICImage::NICImage(UiContext& ctx, const QString& url) : m_ctx(ctx), m_url(url) {}
 
-QString NICImage::shownUrl() const { return QString::fromStdString(Log::urlHost(m_url.toStdString())); }
+QString NICImage::shownUrl() const
+{
+    return QString::fromStdString(Log::urlHost(m_url.toStdString()));
+}
 
 void NICImage::start()
 {
@@ -68,7 +71,10 @@ void NICImage::start()
     tryGetImage();
 }
 
-int NICImage::getRefId() const { return m_impl ? m_ctx.main.nic_getRefId(m_impl) : -1; }
+int NICImage::getRefId() const
+{
+    return m_impl ? m_ctx.main.nic_getRefId(m_impl) : -1;
+}
 
 void NICImage::setRefId(int id)
 {
@@ -124,8 +130,10 @@ void NICImage::tryGetImage()
 {
     if (!m_impl) return;
     const tkd_nic_Data data = m_ctx.main.nic_data(m_impl);
-    if (data.size != 0) applyImageData(data);
-    else m_ctx.log.debug("Image [" + shownUrl() + "] data not ready");
+    if (data.size != 0)
+        applyImageData(data);
+    else
+        m_ctx.log.debug("Image [" + shownUrl() + "] data not ready");
 }
 
 void NICImage::applyImageData(tkd_nic_Data data)
@@ -171,8 +179,7 @@ void NICImage::doApplyImageData(tkd_nic_Data data)
         m_image = std::move(decoded.image);
         m_failed = false;
         const std::vector<NICImageClient*> clients = m_clients;
-        for (NICImageClient* c : clients)
-            c->_update();
+        for (NICImageClient* c : clients) c->_update();
     } else {
         m_ctx.log.error("NIC: Fail decode image [" + shownUrl() + "]: " + decoded.error);
         // Bytes that are no picture fail the same way as none.
@@ -218,8 +225,7 @@ QSize NICImage::calcImageTargetSize() const
 {
     std::vector<QSizeF> sizes;
     sizes.reserve(m_clients.size());
-    for (const NICImageClient* c : m_clients)
-        sizes.emplace_back(c->clientWidth(), c->clientHeight());
+    for (const NICImageClient* c : m_clients) sizes.emplace_back(c->clientWidth(), c->clientHeight());
     return targetSize(m_srcSize, sizes, m_ctx.single<NICImages>().devicePixelRatio);
 }
 
@@ -234,8 +240,10 @@ void NICImage::addClient(NICImageClient& client)
 void NICImage::removeClient(NICImageClient& client)
 {
     m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), &client), m_clients.end());
-    if (!m_clients.empty()) onClientsChanged();
-    else if (!m_image.isNull() && !m_pendingApply) IdleList::putToList(m_ctx, shared_from_this());
+    if (!m_clients.empty())
+        onClientsChanged();
+    else if (!m_image.isNull() && !m_pendingApply)
+        IdleList::putToList(m_ctx, shared_from_this());
 }
 
 bool NICImage::isNeedScale(double width, double height) const

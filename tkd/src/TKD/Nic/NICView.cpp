@@ -9,15 +9,23 @@ namespace TKD::Nic {
 
 NICView::NICView(UiContext& ctx, const QString& url, double width, double height, PlaceholderBuilder placeholderBuilder,
                  ImageBuilder imageBuilder, QWidget* parent)
-    : QWidget(parent), m_url(url), m_width(width), m_height(height), m_placeholderBuilder(std::move(placeholderBuilder)),
-      m_imageBuilder(std::move(imageBuilder)), m_state(ctx, *this)
+    : QWidget(parent),
+      m_url(url),
+      m_width(width),
+      m_height(height),
+      m_placeholderBuilder(std::move(placeholderBuilder)),
+      m_imageBuilder(std::move(imageBuilder)),
+      m_state(ctx, *this)
 {
     applySize();
 }
 
 NICView::~NICView() = default;
 
-void NICView::applySize() { setFixedSize(int(std::ceil(m_width)), int(std::ceil(m_height))); }
+void NICView::applySize()
+{
+    setFixedSize(int(std::ceil(m_width)), int(std::ceil(m_height)));
+}
 
 void NICView::createImageWidget(QPainter& painter, const QImage& image, bool needScale, const QRectF& rect,
                                 double opacity)

@@ -28,11 +28,20 @@ void NICViewState::detach()
     m_placeholder = false;
 }
 
-double NICViewState::opacity() const { return m_fade ? m_fade->value() : 1.0; }
+double NICViewState::opacity() const
+{
+    return m_fade ? m_fade->value() : 1.0;
+}
 
-double NICViewState::clientWidth() const { return m_view.viewWidth(); }
+double NICViewState::clientWidth() const
+{
+    return m_view.viewWidth();
+}
 
-double NICViewState::clientHeight() const { return m_view.viewHeight(); }
+double NICViewState::clientHeight() const
+{
+    return m_view.viewHeight();
+}
 
 void NICViewState::_update()
 {

@@ -12,7 +12,8 @@ void TkdRESTConvertNumber::start(const QString& code, const QString& phoneNumber
     m_code = code;
     setCallbacks(std::move(onCompleted), std::move(onFailed));
     if (!handle()) return;
-    m_ctx.rest.cn_start(handle(), m_ctx.tkd.tmpStr1(sessionId), m_ctx.tkd.tmpStr2(phoneNumber), m_ctx.tkd.tmpStr3(code));
+    m_ctx.rest.cn_start(handle(), m_ctx.tkd.tmpStr1(sessionId), m_ctx.tkd.tmpStr2(phoneNumber),
+                        m_ctx.tkd.tmpStr3(code));
 }
 
 } // namespace TKD::Rest

@@ -7,8 +7,7 @@ namespace TKD::Rest {
 
 TkdRESTDeviceSessionRemoveRequest::TkdRESTDeviceSessionRemoveRequest(UiContext& ctx, uint32_t sessionId)
     : TkdRESTRequest(ctx, ctx.rest.dsrr_create(queue(ctx), sessionId))
-{
-}
+{}
 
 void TkdRESTDeviceSessionRemoveRequest::registered()
 {

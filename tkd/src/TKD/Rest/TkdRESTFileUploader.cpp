@@ -10,9 +10,7 @@ void TkdRESTFileUploader::start(const QString& filePath, int32_t resourceType, U
 {
     if (callback)
         setCallbacks(
-            [callback](TkdRESTRequest& r) {
-                callback(std::nullopt, static_cast<TkdRESTFileUploader&>(r).fileURL());
-            },
+            [callback](TkdRESTRequest& r) { callback(std::nullopt, static_cast<TkdRESTFileUploader&>(r).fileURL()); },
             [callback](TkdRESTRequest&, const TkdRESTError& error) { callback(error, std::nullopt); });
     else
         setCallbacks(nullptr, nullptr);

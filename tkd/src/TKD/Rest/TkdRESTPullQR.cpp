@@ -15,8 +15,10 @@ void TkdRESTPullQR::start(Failed onFailed, Completed onCompleted, const QString&
 void TkdRESTPullQR::onCompleted()
 {
     const TkdRESTLoginInfo info = TkdRESTLoginInfo::fromNative(m_ctx.rest.pqr_loginInfo(handle()));
-    if (info.isValid()) m_loginInfo = info;
-    else m_sessionId = Tkd::str(m_ctx.rest.pqr_sessionId(handle()));
+    if (info.isValid())
+        m_loginInfo = info;
+    else
+        m_sessionId = Tkd::str(m_ctx.rest.pqr_sessionId(handle()));
     TkdRESTRequest::onCompleted();
 }
 

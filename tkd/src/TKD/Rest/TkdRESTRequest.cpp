@@ -6,7 +6,10 @@
 
 namespace TKD::Rest {
 
-tkd_queue* TkdRESTRequest::queue(UiContext& ctx) { return ctx.channel.queue(); }
+tkd_queue* TkdRESTRequest::queue(UiContext& ctx)
+{
+    return ctx.channel.queue();
+}
 
 void TkdRESTRequest::registerRequest(const std::shared_ptr<TkdRESTRequest>& request)
 {
@@ -46,7 +49,10 @@ void TkdRESTRequest::onFailed(const TkdRESTError& error)
     if (const Failed callback = m_onFailed) callback(*this, error);
 }
 
-int32_t TkdRESTRequest::getRefId() const { return m_handle ? m_ctx.rest.getRefId(m_handle) : -1; }
+int32_t TkdRESTRequest::getRefId() const
+{
+    return m_handle ? m_ctx.rest.getRefId(m_handle) : -1;
+}
 
 void TkdRESTRequest::setRefId(int32_t id)
 {
@@ -77,7 +83,8 @@ void TkdRESTRequest::__onCompleted(UiContext& ctx, int32_t index)
     const FFIInstances<TkdRESTRequest>& instances = ctx.single<TkdRestState>().instances;
     const std::shared_ptr<TkdRESTRequest> r = instances.tryByRef(index);
     if (!r) {
-        ctx.log.panic(QString("Strange request ref id %1 for \"completed\", instances %2").arg(index).arg(instances.count()));
+        ctx.log.panic(
+            QString("Strange request ref id %1 for \"completed\", instances %2").arg(index).arg(instances.count()));
         return;
     }
     r->m_finished = true;
@@ -91,7 +98,8 @@ void TkdRESTRequest::__onFailed(UiContext& ctx, int32_t index, int32_t type, int
     const FFIInstances<TkdRESTRequest>& instances = ctx.single<TkdRestState>().instances;
     const std::shared_ptr<TkdRESTRequest> r = instances.tryByRef(index);
     if (!r) {
-        ctx.log.panic(QString("Strange request ref id %1 for \"failed\", instances %2").arg(index).arg(instances.count()));
+        ctx.log.panic(
+            QString("Strange request ref id %1 for \"failed\", instances %2").arg(index).arg(instances.count()));
         return;
     }
     const TkdRESTError error(type, code, Tkd::str(description), Tkd::str(message));

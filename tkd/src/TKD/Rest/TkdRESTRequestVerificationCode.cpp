@@ -6,8 +6,7 @@ namespace TKD::Rest {
 
 TkdRESTRequestVerificationCode::TkdRESTRequestVerificationCode(UiContext& ctx, int32_t channelType, bool resend)
     : TkdRESTRequest(ctx, ctx.rest.rvc_create(queue(ctx))), m_channelType(channelType), m_resend(resend)
-{
-}
+{}
 
 void TkdRESTRequestVerificationCode::start(const QString& captchaToken, const QString& countryCode,
                                            const QString& phoneNumber, Failed onFailed, Completed onCompleted)

@@ -9,8 +9,7 @@ namespace TKD::Rest {
 
 TkdRESTSignupRequest::TkdRESTSignupRequest(UiContext& ctx, TkdRESTSignupToken token)
     : TkdRESTRequest(ctx, ctx.rest.signup_create(queue(ctx))), m_token(std::move(token))
-{
-}
+{}
 
 QString TkdRESTSignupRequest::timeZoneName()
 {
@@ -31,8 +30,10 @@ void TkdRESTSignupRequest::start(const QString& bio, const QString& firstName, F
 void TkdRESTSignupRequest::onCompleted()
 {
     const TkdRESTLoginInfo info = TkdRESTLoginInfo::fromNative(m_ctx.rest.signup_loginInfo(handle()));
-    if (info.isValid()) m_loginInfo = info;
-    else m_ctx.log.panic("Recive invalid login info after signup");
+    if (info.isValid())
+        m_loginInfo = info;
+    else
+        m_ctx.log.panic("Recive invalid login info after signup");
     TkdRESTRequest::onCompleted();
 }
 

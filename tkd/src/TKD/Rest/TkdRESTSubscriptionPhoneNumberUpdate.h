@@ -7,7 +7,11 @@ namespace TKD::Rest {
 
 class TkdRESTSubscriptionPhoneNumberUpdate : public TkdRESTSubscriptionRequest {
 public:
-    static std::shared_ptr<TkdRESTSubscriptionPhoneNumberUpdate> create(UiContext& ctx, const QString& phoneNumber, const QString& signature, uint64_t timestamp) { return make<TkdRESTSubscriptionPhoneNumberUpdate>(ctx, phoneNumber, signature, timestamp); }
+    static std::shared_ptr<TkdRESTSubscriptionPhoneNumberUpdate> create(UiContext& ctx, const QString& phoneNumber,
+                                                                        const QString& signature, uint64_t timestamp)
+    {
+        return make<TkdRESTSubscriptionPhoneNumberUpdate>(ctx, phoneNumber, signature, timestamp);
+    }
 
     // The sign-in result of the reply: only inside the callback, while the native request exists.
     TkdRESTLoginInfo loginInfo() const;
@@ -16,7 +20,8 @@ protected:
 
 private:
     friend class TkdRESTRequest;
-    TkdRESTSubscriptionPhoneNumberUpdate(UiContext& ctx, const QString& phoneNumber, const QString& signature, uint64_t timestamp);
+    TkdRESTSubscriptionPhoneNumberUpdate(UiContext& ctx, const QString& phoneNumber, const QString& signature,
+                                         uint64_t timestamp);
 };
 
 } // namespace TKD::Rest

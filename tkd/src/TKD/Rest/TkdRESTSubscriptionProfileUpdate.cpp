@@ -4,8 +4,13 @@
 
 namespace TKD::Rest {
 
-TkdRESTSubscriptionProfileUpdate::TkdRESTSubscriptionProfileUpdate(UiContext& ctx, uint64_t subscriptionId) : TkdRESTSubscriptionRequest(ctx, ctx.rest.spu_create(queue(ctx), subscriptionId)) {}
+TkdRESTSubscriptionProfileUpdate::TkdRESTSubscriptionProfileUpdate(UiContext& ctx, uint64_t subscriptionId)
+    : TkdRESTSubscriptionRequest(ctx, ctx.rest.spu_create(queue(ctx), subscriptionId))
+{}
 
-void TkdRESTSubscriptionProfileUpdate::startNative() { m_ctx.rest.spu_start(handle()); }
+void TkdRESTSubscriptionProfileUpdate::startNative()
+{
+    m_ctx.rest.spu_start(handle());
+}
 
 } // namespace TKD::Rest

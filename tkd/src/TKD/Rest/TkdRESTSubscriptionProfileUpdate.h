@@ -6,7 +6,10 @@ namespace TKD::Rest {
 
 class TkdRESTSubscriptionProfileUpdate : public TkdRESTSubscriptionRequest {
 public:
-    static std::shared_ptr<TkdRESTSubscriptionProfileUpdate> create(UiContext& ctx, uint64_t subscriptionId) { return make<TkdRESTSubscriptionProfileUpdate>(ctx, subscriptionId); }
+    static std::shared_ptr<TkdRESTSubscriptionProfileUpdate> create(UiContext& ctx, uint64_t subscriptionId)
+    {
+        return make<TkdRESTSubscriptionProfileUpdate>(ctx, subscriptionId);
+    }
 
 protected:
     void startNative() override;

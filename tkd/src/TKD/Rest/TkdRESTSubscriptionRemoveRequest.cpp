@@ -7,8 +7,7 @@ namespace TKD::Rest {
 
 TkdRESTSubscriptionRemoveRequest::TkdRESTSubscriptionRemoveRequest(UiContext& ctx, uint64_t subscriptionId)
     : TkdRESTRequest(ctx, ctx.rest.srr_create(queue(ctx), subscriptionId))
-{
-}
+{}
 
 void TkdRESTSubscriptionRemoveRequest::registered()
 {

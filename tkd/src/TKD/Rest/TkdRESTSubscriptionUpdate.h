@@ -6,7 +6,10 @@ namespace TKD::Rest {
 
 class TkdRESTSubscriptionUpdate : public TkdRESTSubscriptionRequest {
 public:
-    static std::shared_ptr<TkdRESTSubscriptionUpdate> create(UiContext& ctx, uint64_t subscriptionId) { return make<TkdRESTSubscriptionUpdate>(ctx, subscriptionId); }
+    static std::shared_ptr<TkdRESTSubscriptionUpdate> create(UiContext& ctx, uint64_t subscriptionId)
+    {
+        return make<TkdRESTSubscriptionUpdate>(ctx, subscriptionId);
+    }
 
 protected:
     void startNative() override;

@@ -4,9 +4,9 @@
 
 namespace TKD::Rest {
 
-TkdRESTVerifyCodeRequest::TkdRESTVerifyCodeRequest(UiContext& ctx) : TkdRESTRequest(ctx, ctx.rest.vcr_create(queue(ctx)))
-{
-}
+TkdRESTVerifyCodeRequest::TkdRESTVerifyCodeRequest(UiContext& ctx)
+    : TkdRESTRequest(ctx, ctx.rest.vcr_create(queue(ctx)))
+{}
 
 void TkdRESTVerifyCodeRequest::start(const QString& code, Failed onFailed, Completed onCompleted,
                                      const QString& phoneNumber, const QString& sessionId)
@@ -14,7 +14,8 @@ void TkdRESTVerifyCodeRequest::start(const QString& code, Failed onFailed, Compl
     m_code = code;
     setCallbacks(std::move(onCompleted), std::move(onFailed));
     if (!handle()) return;
-    m_ctx.rest.vcr_start(handle(), m_ctx.tkd.tmpStr1(sessionId), m_ctx.tkd.tmpStr2(phoneNumber), m_ctx.tkd.tmpStr3(code));
+    m_ctx.rest.vcr_start(handle(), m_ctx.tkd.tmpStr1(sessionId), m_ctx.tkd.tmpStr2(phoneNumber),
+                         m_ctx.tkd.tmpStr3(code));
 }
 
 void TkdRESTVerifyCodeRequest::onCompleted()

@@ -9,7 +9,10 @@ namespace TKD::Rest {
 
 class TkdRESTVerifyCodeRequest : public TkdRESTRequest {
 public:
-    static std::shared_ptr<TkdRESTVerifyCodeRequest> create(UiContext& ctx) { return make<TkdRESTVerifyCodeRequest>(ctx); }
+    static std::shared_ptr<TkdRESTVerifyCodeRequest> create(UiContext& ctx)
+    {
+        return make<TkdRESTVerifyCodeRequest>(ctx);
+    }
 
     // sessionId: the call challenge's session, empty for a typed code.
     void start(const QString& code, Failed onFailed, Completed onCompleted, const QString& phoneNumber,

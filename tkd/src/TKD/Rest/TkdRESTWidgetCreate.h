@@ -6,7 +6,10 @@ namespace TKD::Rest {
 
 class TkdRESTWidgetCreate : public TkdRESTSubscriptionRequest {
 public:
-    static std::shared_ptr<TkdRESTWidgetCreate> create(UiContext& ctx, int32_t templateId) { return make<TkdRESTWidgetCreate>(ctx, templateId); }
+    static std::shared_ptr<TkdRESTWidgetCreate> create(UiContext& ctx, int32_t templateId)
+    {
+        return make<TkdRESTWidgetCreate>(ctx, templateId);
+    }
 
 protected:
     void startNative() override;

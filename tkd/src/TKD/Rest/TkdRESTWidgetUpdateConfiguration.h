@@ -8,7 +8,7 @@ namespace TKD::Rest {
 class TkdRESTWidgetUpdateConfiguration : public TkdRESTRequest {
 public:
     static std::shared_ptr<TkdRESTWidgetUpdateConfiguration> create(UiContext& ctx, const QString& configuration,
-                                                                     uint64_t subscriptionId)
+                                                                    uint64_t subscriptionId)
     {
         return make<TkdRESTWidgetUpdateConfiguration>(ctx, configuration, subscriptionId);
     }

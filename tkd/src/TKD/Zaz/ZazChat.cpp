@@ -59,7 +59,10 @@ ZazChat::ZazChat(UiContext& ctx, tkd_zaz_chat* handle) : m_ctx(ctx), m_handle(ha
     m_isSystem = ctx.zaz.chat_isSystem(m_handle) != 0;
 }
 
-FFIInstances<ZazChat>& ZazChat::instances() const { return m_ctx.single<ZazChatInstances>().list; }
+FFIInstances<ZazChat>& ZazChat::instances() const
+{
+    return m_ctx.single<ZazChatInstances>().list;
+}
 
 std::shared_ptr<ZazChat> ZazChat::create(UiContext& ctx, tkd_zaz_chat* handle)
 {
@@ -84,9 +87,15 @@ std::shared_ptr<ZazChat> ZazChat::byImpl(UiContext& ctx, tkd_zaz_chat* handle)
     return create(ctx, handle);
 }
 
-int32_t ZazChat::count(UiContext& ctx) { return ctx.single<ZazChatInstances>().list.count(); }
+int32_t ZazChat::count(UiContext& ctx)
+{
+    return ctx.single<ZazChatInstances>().list.count();
+}
 
-int32_t ZazChat::getRefId() const { return m_handle ? m_ctx.zaz.chat_getRefId(m_handle) : -1; }
+int32_t ZazChat::getRefId() const
+{
+    return m_handle ? m_ctx.zaz.chat_getRefId(m_handle) : -1;
+}
 
 void ZazChat::setRefId(int32_t id)
 {
@@ -189,8 +198,10 @@ void ZazChat::unregister()
 {
     FFIInstances<ZazChat>& list = instances();
     const int32_t i = getRefId();
-    if (i >= 0 && i < list.count() && list.tryByRef(i).get() == this) list.remove(*this);
-    else setRefId(-1);
+    if (i >= 0 && i < list.count() && list.tryByRef(i).get() == this)
+        list.remove(*this);
+    else
+        setRefId(-1);
 }
 
 void ZazChat::tellUnreadRemoved()
@@ -236,9 +247,18 @@ void ZazChat::destroy()
 }
 
 // Reads.
-uint64_t ZazChat::myUID() const { return m_handle ? m_ctx.zaz.chat_myUID(m_handle) : 0; }
-uint64_t ZazChat::peerUID() const { return m_handle ? m_ctx.zaz.chat_peerUID(m_handle) : 0; }
-uint64_t ZazChat::groupId() const { return m_handle ? m_ctx.zaz.chat_groupId(m_handle) : 0; }
+uint64_t ZazChat::myUID() const
+{
+    return m_handle ? m_ctx.zaz.chat_myUID(m_handle) : 0;
+}
+uint64_t ZazChat::peerUID() const
+{
+    return m_handle ? m_ctx.zaz.chat_peerUID(m_handle) : 0;
+}
+uint64_t ZazChat::groupId() const
+{
+    return m_handle ? m_ctx.zaz.chat_groupId(m_handle) : 0;
+}
 QString ZazChat::chatID() const
 {
     return m_handle ? Tkd::str(m_ctx.zaz.chat_chatID(m_handle, m_ctx.tkd.scratch(1))) : QString();
@@ -251,36 +271,90 @@ QString ZazChat::getCalledNumber() const
 {
     return m_handle ? Tkd::str(m_ctx.zaz.chat_getCalledNumber(m_handle, m_ctx.tkd.scratch(1))) : QString();
 }
-uint32_t ZazChat::membersCount() const { return m_handle ? m_ctx.zaz.chat_membersCount(m_handle) : 0; }
-uint32_t ZazChat::avatarIndexId() const { return m_handle ? m_ctx.zaz.chat_avatarIndexId(m_handle) : 0; }
-uint32_t ZazChat::historySize() const { return m_handle ? m_ctx.zaz.chat_historySize(m_handle) : 0; }
-int64_t ZazChat::getListPos() const { return m_handle ? int64_t(m_ctx.zaz.chat_position(m_handle)) : -1; }
-bool ZazChat::isAllHistoryLoaded() const { return m_handle && m_ctx.zaz.chat_isAllHistoryLoaded(m_handle) != 0; }
+uint32_t ZazChat::membersCount() const
+{
+    return m_handle ? m_ctx.zaz.chat_membersCount(m_handle) : 0;
+}
+uint32_t ZazChat::avatarIndexId() const
+{
+    return m_handle ? m_ctx.zaz.chat_avatarIndexId(m_handle) : 0;
+}
+uint32_t ZazChat::historySize() const
+{
+    return m_handle ? m_ctx.zaz.chat_historySize(m_handle) : 0;
+}
+int64_t ZazChat::getListPos() const
+{
+    return m_handle ? int64_t(m_ctx.zaz.chat_position(m_handle)) : -1;
+}
+bool ZazChat::isAllHistoryLoaded() const
+{
+    return m_handle && m_ctx.zaz.chat_isAllHistoryLoaded(m_handle) != 0;
+}
 bool ZazChat::isHaveLoadHistoryRequest() const
 {
     return m_handle && m_ctx.zaz.chat_isHaveLoadHistoryRequest(m_handle) != 0;
 }
-bool ZazChat::isMuted() const { return m_handle && m_ctx.zaz.chat_isMuted(m_handle) != 0; }
-bool ZazChat::isPinned() const { return m_handle && m_ctx.zaz.chat_isPinned(m_handle) != 0; }
-bool ZazChat::isUserTyping() const { return m_handle && m_ctx.zaz.chat_isTypingUsersExist(m_handle) != 0; }
-bool ZazChat::isHaveCall() const { return m_handle && m_ctx.zaz.chat_isHaveCall(m_handle) != 0; }
-bool ZazChat::isJoinedInChatCall() const { return m_handle && m_ctx.zaz.chat_isJoinedInChatCall(m_handle) != 0; }
-bool ZazChat::isAbleSendMsg() const { return m_handle && m_ctx.zaz.chat_isAbleSendMsg(m_handle) != 0; }
-bool ZazChat::isChatMember() const { return m_handle && m_ctx.zaz.chat_isChatMember(m_handle, myUID()) != 0; }
-bool ZazChat::isTSReaded(uint64_t id) const { return m_handle && m_ctx.zaz.chat_isTSReaded(m_handle, id) != 0; }
+bool ZazChat::isMuted() const
+{
+    return m_handle && m_ctx.zaz.chat_isMuted(m_handle) != 0;
+}
+bool ZazChat::isPinned() const
+{
+    return m_handle && m_ctx.zaz.chat_isPinned(m_handle) != 0;
+}
+bool ZazChat::isUserTyping() const
+{
+    return m_handle && m_ctx.zaz.chat_isTypingUsersExist(m_handle) != 0;
+}
+bool ZazChat::isHaveCall() const
+{
+    return m_handle && m_ctx.zaz.chat_isHaveCall(m_handle) != 0;
+}
+bool ZazChat::isJoinedInChatCall() const
+{
+    return m_handle && m_ctx.zaz.chat_isJoinedInChatCall(m_handle) != 0;
+}
+bool ZazChat::isAbleSendMsg() const
+{
+    return m_handle && m_ctx.zaz.chat_isAbleSendMsg(m_handle) != 0;
+}
+bool ZazChat::isChatMember() const
+{
+    return m_handle && m_ctx.zaz.chat_isChatMember(m_handle, myUID()) != 0;
+}
+bool ZazChat::isTSReaded(uint64_t id) const
+{
+    return m_handle && m_ctx.zaz.chat_isTSReaded(m_handle, id) != 0;
+}
 bool ZazChat::testOnDemand(uint64_t first, uint64_t second) const
 {
     return m_handle && m_ctx.zaz.chat_testOnDemand(m_handle, first, second) != 0;
 }
-tkd_zaz_msg* ZazChat::lastMessageImpl() const { return m_handle ? m_ctx.zaz.chat_lastMessage(m_handle) : nullptr; }
+tkd_zaz_msg* ZazChat::lastMessageImpl() const
+{
+    return m_handle ? m_ctx.zaz.chat_lastMessage(m_handle) : nullptr;
+}
 tkd_zaz_msg* ZazChat::firstUnreadMessageImpl() const
 {
     return m_handle ? m_ctx.zaz.chat_firstUnreadMessage(m_handle) : nullptr;
 }
-tkd_zaz_msg* ZazChat::findMessage(uint64_t id) const { return m_handle ? m_ctx.zaz.chat_findMessage(m_handle, id) : nullptr; }
-QString ZazChat::title() const { return Tkd::str(m_ctx.zaz.chat_title(m_handle)); }
-QString ZazChat::description() const { return Tkd::str(m_ctx.zaz.chat_description(m_handle)); }
-bool ZazChat::isCanShareHistory(uint64_t uid) const { return m_ctx.zaz.chat_isCanShareHistory(m_handle, uid) != 0; }
+tkd_zaz_msg* ZazChat::findMessage(uint64_t id) const
+{
+    return m_handle ? m_ctx.zaz.chat_findMessage(m_handle, id) : nullptr;
+}
+QString ZazChat::title() const
+{
+    return Tkd::str(m_ctx.zaz.chat_title(m_handle));
+}
+QString ZazChat::description() const
+{
+    return Tkd::str(m_ctx.zaz.chat_description(m_handle));
+}
+bool ZazChat::isCanShareHistory(uint64_t uid) const
+{
+    return m_ctx.zaz.chat_isCanShareHistory(m_handle, uid) != 0;
+}
 
 // Actions.
 void ZazChat::loadHistory(uint32_t n)
@@ -337,7 +411,10 @@ void ZazChat::editChatProfile(const QString& title, const QString& description)
 {
     m_ctx.zaz.chat_editChatProfile(m_handle, m_ctx.tkd.tmpStr1(title), m_ctx.tkd.tmpStr2(description));
 }
-void ZazChat::meTyping() { m_ctx.zaz.chat_startTyping(m_handle); }
+void ZazChat::meTyping()
+{
+    m_ctx.zaz.chat_startTyping(m_handle);
+}
 
 // Derived reads.
 std::shared_ptr<ZazPersona> ZazChat::owner()
@@ -365,8 +442,10 @@ std::optional<ZazChatUser> ZazChat::memberUser(tkd_zaz_chm* member) const
     ZazChatUser u;
     u.uid = info.userId;
     u.user = std::make_shared<ZazUser>(m_ctx, info.user);
-    if (info.user) u.name = Tkd::str(m_ctx.zaz.user_info(info.user).name);
-    else if (info.userId == 0) u.name = assistantName(m_ctx);
+    if (info.user)
+        u.name = Tkd::str(m_ctx.zaz.user_info(info.user).name);
+    else if (info.userId == 0)
+        u.name = assistantName(m_ctx);
     return u;
 }
 
@@ -413,9 +492,12 @@ const std::vector<ZazChatUser>& ZazChat::displayUsers()
     walkMembers([&](tkd_zaz_chm* m) {
         if (m_displayUsers.size() >= kShown) return false;
         ZazChatUser u = *memberUser(m);
-        if (u.uid == me) self = u;
-        else if (!u.name.trimmed().isEmpty()) m_displayUsers.push_back(u);
-        else unnamed.push_back(u);
+        if (u.uid == me)
+            self = u;
+        else if (!u.name.trimmed().isEmpty())
+            m_displayUsers.push_back(u);
+        else
+            unnamed.push_back(u);
         return true;
     });
     for (size_t i = 0; m_displayUsers.size() < kShown && i < unnamed.size(); ++i) m_displayUsers.push_back(unnamed[i]);
@@ -435,7 +517,10 @@ std::vector<uint64_t> ZazChat::readIds(bool lastRead, uint64_t messageId) const
     return out;
 }
 
-std::vector<uint64_t> ZazChat::lrmMemebrsFor(uint64_t id) const { return readIds(true, id); }
+std::vector<uint64_t> ZazChat::lrmMemebrsFor(uint64_t id) const
+{
+    return readIds(true, id);
+}
 
 std::set<uint64_t> ZazChat::lrmMemebrsSetFor(uint64_t id) const
 {
@@ -443,7 +528,10 @@ std::set<uint64_t> ZazChat::lrmMemebrsSetFor(uint64_t id) const
     return {ids.begin(), ids.end()};
 }
 
-std::vector<uint64_t> ZazChat::readedMemebrsFor(uint64_t id) const { return readIds(false, id); }
+std::vector<uint64_t> ZazChat::readedMemebrsFor(uint64_t id) const
+{
+    return readIds(false, id);
+}
 
 ZazChatTypingInfo ZazChat::typingInfo() const
 {

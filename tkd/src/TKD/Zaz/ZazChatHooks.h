@@ -30,9 +30,9 @@ struct ZazSendUser {
 
 // What a shared contact contributes to a message.
 struct ZazSharedContactInfo {
-    uint64_t uid = 0;   // the contact's user id (telephone ids have bit 56 set), 0 without one
+    uint64_t uid = 0; // the contact's user id (telephone ids have bit 56 set), 0 without one
     QString name;
-    QString firstE164;  // the first phone number in E.164 form, empty without numbers
+    QString firstE164; // the first phone number in E.164 form, empty without numbers
 };
 
 struct ZazChatHooks {

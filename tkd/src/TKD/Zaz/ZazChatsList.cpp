@@ -16,7 +16,10 @@ struct ZazChatsListInstances {
     std::vector<std::shared_ptr<ZazChatsList>> lists;
 };
 
-QString address(const void* p) { return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16); }
+QString address(const void* p)
+{
+    return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
+}
 
 // The list and the chat a per-chat callback names, both valid, else nothing.
 struct Target {
@@ -70,9 +73,15 @@ void ZazChatsList::loadRecent(int32_t count)
     if (m_handle) m_ctx.zaz.chl_loadRecentChats(m_handle, count);
 }
 
-bool ZazChatsList::isAllChatsLoaded() const { return m_handle && m_ctx.zaz.chl_isAllChatsLoaded(m_handle) != 0; }
+bool ZazChatsList::isAllChatsLoaded() const
+{
+    return m_handle && m_ctx.zaz.chl_isAllChatsLoaded(m_handle) != 0;
+}
 
-bool ZazChatsList::isHaveloadRequest() const { return m_handle && m_ctx.zaz.chl_isHaveloadRequest(m_handle) != 0; }
+bool ZazChatsList::isHaveloadRequest() const
+{
+    return m_handle && m_ctx.zaz.chl_isHaveloadRequest(m_handle) != 0;
+}
 
 void ZazChatsList::tellChanged()
 {
@@ -193,20 +202,26 @@ void ZazChatsList::__onMyMRSUpdated(UiContext& ctx, int32_t index, int32_t chat)
 
 void ZazChatsList::__onHistoryLoaded(UiContext& ctx, int32_t index, int32_t chat, uint32_t)
 {
-    if (Target t = target(ctx, tryByRef(ctx, index), chat)) t.chat->onHistoryLoaded();
-    else ctx.log.panic(QString("ZazChatsList.__onHistoryLoaded(%1, %2)").arg(index).arg(chat));
+    if (Target t = target(ctx, tryByRef(ctx, index), chat))
+        t.chat->onHistoryLoaded();
+    else
+        ctx.log.panic(QString("ZazChatsList.__onHistoryLoaded(%1, %2)").arg(index).arg(chat));
 }
 
 void ZazChatsList::__onMessageChanged(UiContext& ctx, int32_t index, int32_t chat, tkd_zaz_msg* message)
 {
-    if (Target t = target(ctx, tryByRef(ctx, index), chat)) t.chat->onMessageChanged(message);
-    else ctx.log.panic(QString("ZazChatsList._onMessageChanged(%1, %2, %3)").arg(index).arg(chat).arg(address(message)));
+    if (Target t = target(ctx, tryByRef(ctx, index), chat))
+        t.chat->onMessageChanged(message);
+    else
+        ctx.log.panic(QString("ZazChatsList._onMessageChanged(%1, %2, %3)").arg(index).arg(chat).arg(address(message)));
 }
 
 void ZazChatsList::__onMessageRemoved(UiContext& ctx, int32_t index, int32_t chat, uint64_t messageId)
 {
-    if (Target t = target(ctx, tryByRef(ctx, index), chat)) t.chat->onMessageRemoved(messageId);
-    else ctx.log.panic(QString("ZazChatsList._onMessageRemoved(%1, %2)").arg(index).arg(chat));
+    if (Target t = target(ctx, tryByRef(ctx, index), chat))
+        t.chat->onMessageRemoved(messageId);
+    else
+        ctx.log.panic(QString("ZazChatsList._onMessageRemoved(%1, %2)").arg(index).arg(chat));
 }
 
 void ZazChatsList::__onNewMessage(UiContext& ctx, int32_t index, int32_t chat, tkd_zaz_msg* message, uint32_t flags)

@@ -66,7 +66,10 @@ std::shared_ptr<ZazPersona> ZazClient::makePersona(tkd_zaz_per* native)
     return persona;
 }
 
-tkd_zaz_net* ZazClient::netClient() const { return m_impl ? m_ctx.zaz.cli_netClient(m_impl) : nullptr; }
+tkd_zaz_net* ZazClient::netClient() const
+{
+    return m_impl ? m_ctx.zaz.cli_netClient(m_impl) : nullptr;
+}
 
 tkd_zaz_net* ZazClient::netClientFor(UiContext& ctx)
 {
@@ -81,9 +84,15 @@ std::shared_ptr<ZazPersona> ZazClient::findPersona(uint64_t uid) const
     return nullptr;
 }
 
-std::shared_ptr<ZazPersona> ZazClient::mainPersona() const { return m_personas.empty() ? nullptr : m_personas.front(); }
+std::shared_ptr<ZazPersona> ZazClient::mainPersona() const
+{
+    return m_personas.empty() ? nullptr : m_personas.front();
+}
 
-bool ZazClient::isMainPersonaSelected() const { return !m_personas.empty() && m_selected == m_personas.front(); }
+bool ZazClient::isMainPersonaSelected() const
+{
+    return !m_personas.empty() && m_selected == m_personas.front();
+}
 
 void ZazClient::selectPersona(const std::shared_ptr<ZazPersona>& persona)
 {
@@ -147,7 +156,10 @@ ZazDownloaderInfo ZazClient::downloaderInfo(tkd_zaz_msg* message, int32_t index)
     return ZazDownloaderInfo{info.state, info.received};
 }
 
-uint64_t ZazClient::myUID() { return m_impl ? m_ctx.zaz.cli_myUID(m_impl) : 0; }
+uint64_t ZazClient::myUID()
+{
+    return m_impl ? m_ctx.zaz.cli_myUID(m_impl) : 0;
+}
 
 ZazNLCEntry ZazClient::nlcEntry(const QString& number) const
 {
@@ -172,8 +184,10 @@ void ZazClient::disconnect(DisconnectStep step)
         if (step) step(kStateDisconnected);
         return;
     }
-    if (m_state != kStateDisconnected) m_disconnectStep = std::move(step);
-    else if (step) step(kStateDisconnected);
+    if (m_state != kStateDisconnected)
+        m_disconnectStep = std::move(step);
+    else if (step)
+        step(kStateDisconnected);
     m_ctx.zaz.cli_disconnect(m_impl);
 }
 
@@ -235,7 +249,8 @@ void ZazClient::__onPersonaAdded(UiContext& ctx, int32_t, uint64_t uid)
     std::shared_ptr<ZazPersona> persona = c->makePersona(ctx.zaz.cli_persona(c->m_impl, uid));
     c->m_personas.push_back(persona);
     ZazModelHooks& hooks = ZazModelHooks::of(ctx);
-    if (persona->chatsList() && hooks.loadAssistantHistory) hooks.loadAssistantHistory(*persona->chatsList(), kAssistantHistory);
+    if (persona->chatsList() && hooks.loadAssistantHistory)
+        hooks.loadAssistantHistory(*persona->chatsList(), kAssistantHistory);
 }
 
 void ZazClient::__onPersonaRemoved(UiContext& ctx, int32_t, uint64_t uid)

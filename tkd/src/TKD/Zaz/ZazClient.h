@@ -105,8 +105,10 @@ public:
     static void __onClientReady(UiContext& ctx, int32_t index);
     static void __onPersonaAdded(UiContext& ctx, int32_t index, uint64_t uid);
     static void __onPersonaRemoved(UiContext& ctx, int32_t index, uint64_t uid);
-    static void __onUploadProgress(UiContext& ctx, int32_t index, tkd_zaz_msg* message, uint32_t status, uint64_t value);
-    static void __onDownloadProgress(UiContext& ctx, int32_t index, tkd_zaz_msg* message, uint32_t status, uint64_t value);
+    static void __onUploadProgress(UiContext& ctx, int32_t index, tkd_zaz_msg* message, uint32_t status,
+                                   uint64_t value);
+    static void __onDownloadProgress(UiContext& ctx, int32_t index, tkd_zaz_msg* message, uint32_t status,
+                                     uint64_t value);
     static void __onNLEntryUpdate(UiContext& ctx, int32_t index, const tkd_zaz_NLCEntry* entry);
     static void __onWalletChanged(UiContext& ctx, int32_t index);
 

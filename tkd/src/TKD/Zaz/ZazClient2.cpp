@@ -7,11 +7,17 @@ namespace TKD::Zaz {
 
 namespace {
 
-QString address(const void* p) { return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16); }
+QString address(const void* p)
+{
+    return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
+}
 
 } // namespace
 
-ZazClient2& ZazClient2::instance(UiContext& ctx) { return ctx.single<ZazClient2>(); }
+ZazClient2& ZazClient2::instance(UiContext& ctx)
+{
+    return ctx.single<ZazClient2>();
+}
 
 std::shared_ptr<ZazContactsList> ZazClient2::makeList(tkd_zaz_cnl* native)
 {

@@ -4,6 +4,9 @@
 
 namespace TKD::Zaz {
 
-ZazClient* uiClient(UiContext& ctx) { return ZazClient::single(ctx); }
+ZazClient* uiClient(UiContext& ctx)
+{
+    return ZazClient::single(ctx);
+}
 
 } // namespace TKD::Zaz

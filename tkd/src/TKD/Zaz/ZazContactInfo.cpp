@@ -89,8 +89,7 @@ QString ZazContactInfo::displayName() const
 
 bool ZazContactInfo::isNotEmpty() const
 {
-    return !firstName.isEmpty() || !lastName.isEmpty() || !bio.isEmpty() || !phoneNumbers.empty() ||
-           !socialIds.empty();
+    return !firstName.isEmpty() || !lastName.isEmpty() || !bio.isEmpty() || !phoneNumbers.empty() || !socialIds.empty();
 }
 
 void ZazContactInfo::loadFromNative(UiContext& ctx, const tkd_zaz_ContactInfo& r)

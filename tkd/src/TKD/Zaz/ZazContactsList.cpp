@@ -17,8 +17,10 @@ QString ptrText(const void* p)
 
 ZazContactsList::ZazContactsList(UiContext& ctx, tkd_zaz_cnl* handle) : ZazAContactsList(ctx), m_handle(handle)
 {
-    if (!handle) m_ctx.log.warning("Create nil contacts list");
-    else m_ctx.log.warning("Create " + ptrText(handle) + " contacts list");
+    if (!handle)
+        m_ctx.log.warning("Create nil contacts list");
+    else
+        m_ctx.log.warning("Create " + ptrText(handle) + " contacts list");
 }
 
 std::shared_ptr<ZazContactsList> ZazContactsList::create(UiContext& ctx, tkd_zaz_cnl* handle)

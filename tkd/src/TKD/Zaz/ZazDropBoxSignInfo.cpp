@@ -34,8 +34,7 @@ QString ZazDropBoxSignInfo::signersStatLabel() const
 {
     const qsizetype n = qsizetype(signers.size());
     qsizetype k = 0;
-    for (const ZazDBSSigner& s : signers)
-        k += s.signed_ ? 1 : 0;
+    for (const ZazDBSSigner& s : signers) k += s.signed_ ? 1 : 0;
     if (n == 0 || k == 0) return QStringLiteral("Not yet signed");
     if (k == n) return QStringLiteral("Fully signed");
     return QStringLiteral("(%1/%2) Signed").arg(k).arg(n);

@@ -6,7 +6,10 @@
 
 namespace TKD::Zaz {
 
-ZazLinkMatcher::ZazLinkMatcher(UiContext& ctx) : m_host(hostOf(ctx.tkd.webURL())) { build(defaultPrefixes()); }
+ZazLinkMatcher::ZazLinkMatcher(UiContext& ctx) : m_host(hostOf(ctx.tkd.webURL()))
+{
+    build(defaultPrefixes());
+}
 
 ZazLinkMatcher::ZazLinkMatcher(const QString& webHost, const QStringList& prefixes) : m_host(webHost)
 {

@@ -11,8 +11,7 @@ QString ZazMEAPoll::serialize(bool textProvided) const
     o["question"] = question.toStdString();
     o["is_multiple"] = isMultiple;
     Json opts = Json::array();
-    for (const QString& s : options)
-        opts.push_back(s.toStdString());
+    for (const QString& s : options) opts.push_back(s.toStdString());
     o["options"] = std::move(opts);
     o["text_provided"] = textProvided;
     return QString::fromStdString(o.dump(-1, ' ', false, Json::error_handler_t::replace));

@@ -10,8 +10,7 @@ class ZazMEAPoll {
 public:
     ZazMEAPoll(QString question_, QStringList options_, bool isMultiple_)
         : question(std::move(question_)), options(std::move(options_)), isMultiple(isMultiple_)
-    {
-    }
+    {}
 
     // {"type":"poll","question":...,"is_multiple":...,"options":[...],"text_provided":...}
     QString serialize(bool textProvided) const;

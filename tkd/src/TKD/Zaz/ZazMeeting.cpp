@@ -9,8 +9,7 @@ namespace TKD::Zaz {
 
 ZazMeeting::ZazMeeting(UiContext& ctx, tkd_zaz_mo* handle, uint64_t personaId)
     : m_ctx(ctx), m_handle(handle), m_personaId(personaId)
-{
-}
+{}
 
 void ZazMeeting::loadInfo()
 {
@@ -44,11 +43,13 @@ void ZazMeeting::settleAlert()
         m_callBridgeId = b;
         if (b != 0 && hooks.sendAttendeesToConfWindow && isMeHost()) hooks.sendAttendeesToConfWindow(*this);
     }
-    if (b < 1 || !hooks.callOnBridge) m_callPresent = false;
-    else m_callPresent = hooks.callOnBridge(b, isDynamic() || isMeHost());
+    if (b < 1 || !hooks.callOnBridge)
+        m_callPresent = false;
+    else
+        m_callPresent = hooks.callOnBridge(b, isDynamic() || isMeHost());
 
-    bool raise = (m_activityStatus == kActivityAlert || m_activityStatus == kActivityLive) &&
-                 m_startTime != m_alertDoneStart;
+    bool raise =
+        (m_activityStatus == kActivityAlert || m_activityStatus == kActivityLive) && m_startTime != m_alertDoneStart;
     if (raise && m_callPresent) {
         m_alertDoneStart = m_startTime;
         raise = false;
@@ -90,17 +91,35 @@ void ZazMeeting::onRelatedCallChanged()
     if (before != m_callPresent) ZazMeetingsManager::tellUpdated(m_ctx, shared_from_this());
 }
 
-QDateTime ZazMeeting::startDateTime() const { return QDateTime::fromSecsSinceEpoch(m_startTime); }
+QDateTime ZazMeeting::startDateTime() const
+{
+    return QDateTime::fromSecsSinceEpoch(m_startTime);
+}
 
-int32_t ZazMeeting::seconds2start() const { return m_handle ? m_ctx.zaz.mo_seconds2start(m_handle) : -1; }
+int32_t ZazMeeting::seconds2start() const
+{
+    return m_handle ? m_ctx.zaz.mo_seconds2start(m_handle) : -1;
+}
 
-bool ZazMeeting::isCanCallNow() const { return m_handle && m_ctx.zaz.mo_isCanCallNow(m_handle) != 0; }
+bool ZazMeeting::isCanCallNow() const
+{
+    return m_handle && m_ctx.zaz.mo_isCanCallNow(m_handle) != 0;
+}
 
-bool ZazMeeting::isMeHost() const { return m_handle && m_ctx.zaz.mo_isMeHost(m_handle) != 0; }
+bool ZazMeeting::isMeHost() const
+{
+    return m_handle && m_ctx.zaz.mo_isMeHost(m_handle) != 0;
+}
 
-uint64_t ZazMeeting::bridgeId() const { return m_handle ? m_ctx.zaz.mo_bridgeId(m_handle) : 0; }
+uint64_t ZazMeeting::bridgeId() const
+{
+    return m_handle ? m_ctx.zaz.mo_bridgeId(m_handle) : 0;
+}
 
-uint32_t ZazMeeting::attendeesCount() const { return m_handle ? m_ctx.zaz.mo_attendeesCount(m_handle) : 0; }
+uint32_t ZazMeeting::attendeesCount() const
+{
+    return m_handle ? m_ctx.zaz.mo_attendeesCount(m_handle) : 0;
+}
 
 ZazMeetingAttendee ZazMeeting::attendee(uint32_t index) const
 {
@@ -109,9 +128,15 @@ ZazMeetingAttendee ZazMeeting::attendee(uint32_t index) const
     return {a.userId, a.state};
 }
 
-tkd_zaz_error* ZazMeeting::errorImpl() const { return m_handle ? m_ctx.zaz.mo_error(m_handle) : nullptr; }
+tkd_zaz_error* ZazMeeting::errorImpl() const
+{
+    return m_handle ? m_ctx.zaz.mo_error(m_handle) : nullptr;
+}
 
-Api::ZazError ZazMeeting::error() const { return Api::ZazError::fromNative(m_ctx, errorImpl()); }
+Api::ZazError ZazMeeting::error() const
+{
+    return Api::ZazError::fromNative(m_ctx, errorImpl());
+}
 
 void ZazMeeting::updateInfo(const QString& description, uint32_t repeatKind, uint32_t startTime, const QString& title,
                             uint32_t repeatDays)
@@ -129,17 +154,24 @@ void ZazMeeting::changeAttendees(const std::vector<uint64_t>& userIds, SetOp op)
 {
     if (!m_handle) return;
     tkd_zaz_uidset* set = m_ctx.zaz.createUIDSSet();
-    for (uint64_t id : userIds)
-        m_ctx.zaz.addUID2Set(set, id);
-    if (op == SetOp::Invite) m_ctx.zaz.mo_inviteAttendees(m_handle, set);
-    else m_ctx.zaz.mo_removeAttendees(m_handle, set);
+    for (uint64_t id : userIds) m_ctx.zaz.addUID2Set(set, id);
+    if (op == SetOp::Invite)
+        m_ctx.zaz.mo_inviteAttendees(m_handle, set);
+    else
+        m_ctx.zaz.mo_removeAttendees(m_handle, set);
     m_ctx.zaz.destroyUIDSSet(set);
     loadInfo();
 }
 
-void ZazMeeting::inviteAttendees(const std::vector<uint64_t>& userIds) { changeAttendees(userIds, SetOp::Invite); }
+void ZazMeeting::inviteAttendees(const std::vector<uint64_t>& userIds)
+{
+    changeAttendees(userIds, SetOp::Invite);
+}
 
-void ZazMeeting::removeAttendees(const std::vector<uint64_t>& userIds) { changeAttendees(userIds, SetOp::Remove); }
+void ZazMeeting::removeAttendees(const std::vector<uint64_t>& userIds)
+{
+    changeAttendees(userIds, SetOp::Remove);
+}
 
 void ZazMeeting::removeAttendee(uint64_t userId)
 {

@@ -10,7 +10,10 @@ namespace TKD::Zaz {
 
 namespace {
 
-QString address(const void* p) { return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16); }
+QString address(const void* p)
+{
+    return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
+}
 
 using Pick = ZazMeetinsListener::Callback ZazMeetinsListener::*;
 
@@ -39,8 +42,7 @@ std::shared_ptr<ZazMeetingsManager> ZazMeetingsManager::create(UiContext& ctx, t
 
 ZazMeetingsManager::ZazMeetingsManager(UiContext& ctx, tkd_zaz_mm* handle, uint64_t personaId)
     : m_ctx(ctx), m_handle(handle), m_personaId(personaId)
-{
-}
+{}
 
 ZazMeetingsManager::~ZazMeetingsManager()
 {
@@ -96,9 +98,9 @@ void ZazMeetingsManager::drain()
 std::shared_ptr<ZazMeeting> ZazMeetingsManager::createNew(const ZazCreateMeetingInfo& info)
 {
     tkd_zaz_mo* h = m_handle ? m_ctx.zaz.mm_createNewMeeting(m_handle, m_ctx.tkd.tmpStr1(info.title),
-                                                       m_ctx.tkd.tmpStr2(info.description), info.startTime,
-                                                       info.repeatKind, info.repeatDays)
-                       : nullptr;
+                                                             m_ctx.tkd.tmpStr2(info.description), info.startTime,
+                                                             info.repeatKind, info.repeatDays)
+                             : nullptr;
     auto meeting = std::make_shared<ZazMeeting>(m_ctx, h, m_personaId);
     meeting->loadInfo();
     m_meetings.push_back(meeting);
@@ -145,8 +147,8 @@ std::shared_ptr<ZazMeetinsListener> ZazMeetingsManager::addListener(UiContext& c
                                                                     ZazMeetinsListener::Callback onMeetingAdded,
                                                                     ZazMeetinsListener::Callback onMeetingRemoved)
 {
-    auto listener = std::make_shared<ZazMeetinsListener>(
-        ZazMeetinsListener{std::move(onMeetingAdded), std::move(onMeetingsUpdated), std::move(onMeetingRemoved)});
+    auto listener = std::make_shared<ZazMeetinsListener>(ZazMeetinsListener{
+        std::move(onMeetingAdded), std::move(onMeetingsUpdated), std::move(onMeetingRemoved)});
     ctx.single<ZazMeetingsState>().listeners.push_back(listener);
     return listener;
 }

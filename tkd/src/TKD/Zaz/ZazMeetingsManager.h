@@ -41,7 +41,8 @@ public:
     std::shared_ptr<ZazMeeting> findByCallBridge(uint64_t bridgeId) const;
     std::shared_ptr<ZazMeeting> findReadyForOwner(uint64_t ownerId) const;
 
-    static std::shared_ptr<ZazMeetinsListener> addListener(UiContext& ctx, ZazMeetinsListener::Callback onMeetingsUpdated,
+    static std::shared_ptr<ZazMeetinsListener> addListener(UiContext& ctx,
+                                                           ZazMeetinsListener::Callback onMeetingsUpdated,
                                                            ZazMeetinsListener::Callback onMeetingAdded = {},
                                                            ZazMeetinsListener::Callback onMeetingRemoved = {});
     static void removeListener(UiContext& ctx, const std::shared_ptr<ZazMeetinsListener>& listener);

@@ -89,10 +89,19 @@ bool ZazMessage::load(bool withRuns)
     return true;
 }
 
-tkd_zaz_msg* ZazMessage::prevPtr() const { return impl ? m_ctx->zaz.msg_prev(impl) : nullptr; }
-tkd_zaz_msg* ZazMessage::nextPtr() const { return impl ? m_ctx->zaz.msg_next(impl) : nullptr; }
+tkd_zaz_msg* ZazMessage::prevPtr() const
+{
+    return impl ? m_ctx->zaz.msg_prev(impl) : nullptr;
+}
+tkd_zaz_msg* ZazMessage::nextPtr() const
+{
+    return impl ? m_ctx->zaz.msg_next(impl) : nullptr;
+}
 
-tkd_zaz_msg* ZazMessage::nextPtrFor(UiContext& ctx, tkd_zaz_msg* message) { return message ? ctx.zaz.msg_next(message) : nullptr; }
+tkd_zaz_msg* ZazMessage::nextPtrFor(UiContext& ctx, tkd_zaz_msg* message)
+{
+    return message ? ctx.zaz.msg_next(message) : nullptr;
+}
 
 std::shared_ptr<ZazMessage> ZazMessage::prev() const
 {
@@ -108,14 +117,16 @@ std::shared_ptr<ZazMessage> ZazMessage::next() const
     return m;
 }
 
-bool ZazMessage::isPrevFor(tkd_zaz_msg* message) const { return impl && nextPtr() == message; }
+bool ZazMessage::isPrevFor(tkd_zaz_msg* message) const
+{
+    return impl && nextPtr() == message;
+}
 
 QString ZazMessage::buildText() const
 {
     if (textEntries.empty()) return text;
     QString out;
-    for (const ZazTextEntry& e : textEntries)
-        out += e.text;
+    for (const ZazTextEntry& e : textEntries) out += e.text;
     return out;
 }
 
@@ -137,8 +148,9 @@ QString ZazMessage::displayText() const
     const ZazMessageHooks& hooks = m_ctx->single<ZazMessageHooks>();
     switch (type) {
     case ZazMsgType::leave:
-        return fromUid == otherUid ? hooks.userName(fromUid) + QStringLiteral(" has left the chat")
-                                   : hooks.userName(fromUid) + QStringLiteral(" has removed ") + hooks.userName(otherUid);
+        return fromUid == otherUid
+                   ? hooks.userName(fromUid) + QStringLiteral(" has left the chat")
+                   : hooks.userName(fromUid) + QStringLiteral(" has removed ") + hooks.userName(otherUid);
     case ZazMsgType::join:
         return fromUid == otherUid ? hooks.userName(fromUid) + QStringLiteral(" joined the chat")
                                    : hooks.userName(fromUid) + QStringLiteral(" added ") + hooks.userName(otherUid);
@@ -196,7 +208,10 @@ bool ZazMessage::hasMentionId(uint64_t uid) const
     return false;
 }
 
-bool ZazMessage::isWipe() const { return impl && m_ctx->zaz.msg_isWipe(impl) != 0; }
+bool ZazMessage::isWipe() const
+{
+    return impl && m_ctx->zaz.msg_isWipe(impl) != 0;
+}
 
 bool ZazMessage::isHaveVoteFromMe() const
 {
@@ -256,8 +271,7 @@ std::optional<ZazUrlInfo> ZazMessage::getFirstNonContactUrl() const
     if (!contactsInfo) return urls.front();
     for (const ZazUrlInfo& u : urls) {
         bool isCard = false;
-        for (const ZazContactsInfo::Card& c : contactsInfo->contacts)
-            isCard = isCard || c.url == u.url;
+        for (const ZazContactsInfo::Card& c : contactsInfo->contacts) isCard = isCard || c.url == u.url;
         if (!isCard) return u;
         if (contactsInfo->shared && contactsInfo->textProvided) return u;
     }

@@ -40,7 +40,10 @@ void contacts(const Json& o, ZazMessage& m)
     m.contactsInfo->parseCards(o);
 }
 
-void meeting(const Json& o, ZazMessage& m) { m.meta = ZazMeetingInfo::fromJson(o); }
+void meeting(const Json& o, ZazMessage& m)
+{
+    m.meta = ZazMeetingInfo::fromJson(o);
+}
 
 struct AppRow {
     const char* type;
@@ -80,9 +83,9 @@ constexpr AppRow kAppRows[] = {
     {"meeting-removed", ZazMsgType::meetingRemove, meeting},
     {"meeting-info", ZazMsgType::meetingInfo, meeting},
     {"email", ZazMsgType::email, [](const Json& o, ZazMessage& m) { m.meta = ZazEmailInfo::fromJson(o); }},
-    {"TeamInvite", ZazMsgType::teamInvite, [](const Json& o, ZazMessage& m) { m.meta = ZazTeamInviteInfo::fromJson(o); }},
-    {"podcast", ZazMsgType::podcast,
-     [](const Json& o, ZazMessage& m) { m.meta = ZazPodcastEpisodeInfo::fromJson(o); }},
+    {"TeamInvite", ZazMsgType::teamInvite,
+     [](const Json& o, ZazMessage& m) { m.meta = ZazTeamInviteInfo::fromJson(o); }},
+    {"podcast", ZazMsgType::podcast, [](const Json& o, ZazMessage& m) { m.meta = ZazPodcastEpisodeInfo::fromJson(o); }},
 };
 
 } // namespace
@@ -126,7 +129,8 @@ void ZazMessageMeta::decodeMeta(const tkd_zaz_MsgInfo& info, ZazMessage& msg)
     try {
         _parseGenericMeta(msg, parseObject(metaText));
     } catch (const std::exception& e) {
-        ctx.log.panic(QStringLiteral("TKD:: fail parse message meta ") + QString::fromStdString(Log::textSize(metaText.toStdString())) + QStringLiteral(": ") +
+        ctx.log.panic(QStringLiteral("TKD:: fail parse message meta ") +
+                      QString::fromStdString(Log::textSize(metaText.toStdString())) + QStringLiteral(": ") +
                       QString::fromUtf8(e.what()));
     }
 }
@@ -136,7 +140,8 @@ void ZazMessageMeta::_parseMeta(const QString& text, ZazMessage& msg)
     try {
         _doParseMeta(parseObject(text), msg);
     } catch (const std::exception& e) {
-        msg.context().log.panic(QStringLiteral("TKD:: fail parse message meta ") + QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
+        msg.context().log.panic(QStringLiteral("TKD:: fail parse message meta ") +
+                                QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
                                 QString::fromUtf8(e.what()));
     }
 }
@@ -169,7 +174,8 @@ void ZazMessageMeta::_doParseMeta(const Json& o, ZazMessage& msg)
         msg.type = ZazMsgType::attachment;
     } else if (!type.isEmpty()) {
         msg.context().log.panic(QStringLiteral("TKD:: unsuported message meta type [") +
-                                QString::fromStdString(Log::outsideText(type.toStdString(), 64)) + QStringLiteral("] in ") +
+                                QString::fromStdString(Log::outsideText(type.toStdString(), 64)) +
+                                QStringLiteral("] in ") +
                                 QString::fromStdString(Log::textSize(dumpText(o).toStdString())));
     } else if (const Json* files = ZazMetaJson::optArray(o, "files")) {
         msg.meta = ZazMsgAttachment::fromMetaArray(*files);
@@ -203,10 +209,12 @@ void ZazMessageMeta::_parseAppMeta(const QString& text, ZazMessage& msg)
                 else if (msg.contactsInfo->shared && msg.type != ZazMsgType::attachment)
                     msg.type = ZazMsgType::contacts;
             } else {
-                const QString shown = t->is_string() ? QString::fromStdString(t->get_ref<const std::string&>()) : dumpText(*t);
+                const QString shown =
+                    t->is_string() ? QString::fromStdString(t->get_ref<const std::string&>()) : dumpText(*t);
                 msg.context().log.panic(QStringLiteral("Unsuported app meta type ") +
                                         QString::fromStdString(Log::outsideText(shown.toStdString(), 64)) +
-                                        QStringLiteral(" in ") + QString::fromStdString(Log::textSize(text.toStdString())));
+                                        QStringLiteral(" in ") +
+                                        QString::fromStdString(Log::textSize(text.toStdString())));
             }
         }
         if (const Json* arr = ZazMetaJson::optArray(j, "urls")) {
@@ -217,7 +225,8 @@ void ZazMessageMeta::_parseAppMeta(const QString& text, ZazMessage& msg)
             msg.urls.insert(msg.urls.end(), found.begin(), found.end());
         }
     } catch (const std::exception& e) {
-        msg.context().log.panic(QStringLiteral("Fail parse app meta ") + QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
+        msg.context().log.panic(QStringLiteral("Fail parse app meta ") +
+                                QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
                                 QString::fromUtf8(e.what()));
     }
 }

@@ -67,10 +67,22 @@ inline bool toBool(const Json& v, const char* key)
     return v.get<bool>();
 }
 
-inline QString reqText(const Json& o, const char* key) { return toText(required(o, key), key); }
-inline int64_t reqInt(const Json& o, const char* key) { return toInt(required(o, key), key); }
-inline uint64_t reqUInt(const Json& o, const char* key) { return toUInt(required(o, key), key); }
-inline bool reqBool(const Json& o, const char* key) { return toBool(required(o, key), key); }
+inline QString reqText(const Json& o, const char* key)
+{
+    return toText(required(o, key), key);
+}
+inline int64_t reqInt(const Json& o, const char* key)
+{
+    return toInt(required(o, key), key);
+}
+inline uint64_t reqUInt(const Json& o, const char* key)
+{
+    return toUInt(required(o, key), key);
+}
+inline bool reqBool(const Json& o, const char* key)
+{
+    return toBool(required(o, key), key);
+}
 inline const Json& reqObject(const Json& o, const char* key)
 {
     const Json& v = required(o, key);
@@ -124,15 +136,20 @@ inline const Json* optArray(const Json& o, const char* key)
 }
 
 // Type-tested keys: read and checked, not stored.
-inline void testText(const Json& o, const char* key) { (void)optText(o, key); }
-inline void testInt(const Json& o, const char* key) { (void)optInt(o, key); }
+inline void testText(const Json& o, const char* key)
+{
+    (void)optText(o, key);
+}
+inline void testInt(const Json& o, const char* key)
+{
+    (void)optInt(o, key);
+}
 
 // The texts of an array whose every element must be a text (key names it in the error).
 inline QStringList texts(const Json& arr, const char* key)
 {
     QStringList out;
-    for (const Json& e : arr)
-        out.append(toText(e, key));
+    for (const Json& e : arr) out.append(toText(e, key));
     return out;
 }
 

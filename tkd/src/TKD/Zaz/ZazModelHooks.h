@@ -78,4 +78,7 @@ struct ZazModelHooks {
 #include "TKD/UiContext.h"
 #include "tkd_api.h"
 
-inline TKD::Zaz::ZazModelHooks& TKD::Zaz::ZazModelHooks::of(UiContext& ctx) { return ctx.single<ZazModelHooks>(); }
+inline TKD::Zaz::ZazModelHooks& TKD::Zaz::ZazModelHooks::of(UiContext& ctx)
+{
+    return ctx.single<ZazModelHooks>();
+}

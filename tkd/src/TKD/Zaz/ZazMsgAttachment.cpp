@@ -12,8 +12,7 @@ ZazMsgAttachment::ZazMsgAttachment(UiContext& ctx, tkd_zaz_msg* message)
     if (!a) return;
     status = ctx.zaz.atm_status(a);
     const uint32_t n = checkedCount(ctx.zaz.atm_itemsCount(a));
-    for (uint32_t i = 0; i < n; ++i)
-        items.emplace_back(ctx.zaz.atm_item(a, int32_t(i)));
+    for (uint32_t i = 0; i < n; ++i) items.emplace_back(ctx.zaz.atm_item(a, int32_t(i)));
     ctx.zaz.atm_destroy(a);
 }
 
@@ -22,8 +21,7 @@ ZazMsgAttachment ZazMsgAttachment::fromMetaMap(const Json& o)
     ZazMsgAttachment r;
     r.items.push_back(ZazMsgAttachmentItem::fromJSON(o));
     if (const Json* more = ZazMetaJson::optArray(o, "items"))
-        for (const Json& e : *more)
-            r.items.push_back(ZazMsgAttachmentItem::fromJSON(e));
+        for (const Json& e : *more) r.items.push_back(ZazMsgAttachmentItem::fromJSON(e));
     return r;
 }
 
@@ -31,8 +29,7 @@ ZazMsgAttachment ZazMsgAttachment::fromMetaArray(const Json& arr)
 {
     if (!arr.is_array()) throw ZazMetaError("files: array expected");
     ZazMsgAttachment r;
-    for (const Json& e : arr)
-        r.items.push_back(ZazMsgAttachmentItem::fromJSON(e));
+    for (const Json& e : arr) r.items.push_back(ZazMsgAttachmentItem::fromJSON(e));
     return r;
 }
 

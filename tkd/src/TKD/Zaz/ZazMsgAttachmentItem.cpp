@@ -8,16 +8,16 @@
 namespace TKD::Zaz {
 
 ZazMsgAttachmentItem::ZazMsgAttachmentItem(const tkd_zaz_AtmItem& r)
-    : size(int64_t(r.size))
-    , name(Tkd::str(r.name))
-    , localPath(Tkd::str(r.localPath))
-    , publishUri(Tkd::str(r.url))
-    , width(r.width)
-    , height(r.height)
-    , previewUri(Tkd::str(r.preview.url))
-    , previewLocalPath(Tkd::str(r.preview.localPath))
-    , previewWidth(r.preview.width)
-    , previewHeight(r.preview.height)
+    : size(int64_t(r.size)),
+      name(Tkd::str(r.name)),
+      localPath(Tkd::str(r.localPath)),
+      publishUri(Tkd::str(r.url)),
+      width(r.width),
+      height(r.height),
+      previewUri(Tkd::str(r.preview.url)),
+      previewLocalPath(Tkd::str(r.preview.localPath)),
+      previewWidth(r.preview.width),
+      previewHeight(r.preview.height)
 {
     _decodeType(r.value);
 }
@@ -49,12 +49,13 @@ ZazMsgAttachmentType ZazMsgAttachmentItem::decodeFileType(const QString& fileNam
     if (dot <= 0) return T::file;
     const QString ext = last.mid(dot).toLower();
     static constexpr std::pair<const char*, T> table[] = {
-        {".jpg", T::image}, {".jpeg", T::image}, {".png", T::image}, {".gif", T::image}, {".webp", T::image},
-        {".avi", T::video}, {".mov", T::video}, {".mpg", T::video}, {".mp4", T::video}, {".wmv", T::video},
-        {".flv", T::video}, {".swf", T::video}, {".mpeg", T::video}, {".mp3", T::audio}, {".wav", T::audio},
-        {".ppt", T::mspowerpoint}, {".pptx", T::mspowerpoint}, {".pptm", T::mspowerpoint}, {".doc", T::msword},
-        {".docx", T::msword}, {".docm", T::msword}, {".xls", T::msexcel}, {".xlsx", T::msexcel},
-        {".xlsm", T::msexcel}, {".pdf", T::pdf}, {".txt", T::text}, {".rar", T::archive}, {".zip", T::archive},
+        {".jpg", T::image},         {".jpeg", T::image},        {".png", T::image},    {".gif", T::image},
+        {".webp", T::image},        {".avi", T::video},         {".mov", T::video},    {".mpg", T::video},
+        {".mp4", T::video},         {".wmv", T::video},         {".flv", T::video},    {".swf", T::video},
+        {".mpeg", T::video},        {".mp3", T::audio},         {".wav", T::audio},    {".ppt", T::mspowerpoint},
+        {".pptx", T::mspowerpoint}, {".pptm", T::mspowerpoint}, {".doc", T::msword},   {".docx", T::msword},
+        {".docm", T::msword},       {".xls", T::msexcel},       {".xlsx", T::msexcel}, {".xlsm", T::msexcel},
+        {".pdf", T::pdf},           {".txt", T::text},          {".rar", T::archive},  {".zip", T::archive},
         {".vcf", T::contact}};
     for (const auto& [e, kind] : table)
         if (ext == QLatin1String(e)) return kind;

@@ -21,10 +21,7 @@ public:
     static ZazMsgAttachmentItem fromJSON(const Json& o);
 
     static ZazMsgAttachmentType decodeFileType(const QString& fileName);
-    static bool isFileImage(const QString& fileName)
-    {
-        return decodeFileType(fileName) == ZazMsgAttachmentType::image;
-    }
+    static bool isFileImage(const QString& fileName) { return decodeFileType(fileName) == ZazMsgAttachmentType::image; }
     static QString getFileIcon(const QString& fileName);
     // "1000 b", "1 Kb", "1.5 Kb", "5.0 Mb"; empty for 0; from 1024 Gb on still in "Gb".
     static QString getFileSize(int64_t size);

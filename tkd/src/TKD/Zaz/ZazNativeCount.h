@@ -5,6 +5,9 @@
 
 namespace TKD::Zaz {
 
-inline uint32_t checkedCount(uint32_t count) { return count > uint32_t(INT32_MAX) ? 0 : count; }
+inline uint32_t checkedCount(uint32_t count)
+{
+    return count > uint32_t(INT32_MAX) ? 0 : count;
+}
 
 } // namespace TKD::Zaz

@@ -26,9 +26,15 @@ void ZazPersona::makeLists()
     if (hooks.meetings) m_meetings = hooks.meetings(ctx, p ? ctx.zaz.per_meetings(p) : nullptr, m_uid);
 }
 
-tkd_zaz_user* ZazPersona::userImpl() const { return m_handle ? m_ctx->zaz.per_user(m_handle) : nullptr; }
+tkd_zaz_user* ZazPersona::userImpl() const
+{
+    return m_handle ? m_ctx->zaz.per_user(m_handle) : nullptr;
+}
 
-std::shared_ptr<ZazUser> ZazPersona::user() const { return std::make_shared<ZazUser>(*m_ctx, userImpl()); }
+std::shared_ptr<ZazUser> ZazPersona::user() const
+{
+    return std::make_shared<ZazUser>(*m_ctx, userImpl());
+}
 
 std::shared_ptr<ZazContact> ZazPersona::contact() const
 {

@@ -38,7 +38,10 @@ std::shared_ptr<ZazPhoneHistory> ZazPhoneHistory::dummy(UiContext& ctx)
     return state.dummy;
 }
 
-uint32_t ZazPhoneHistory::size() const { return m_handle ? m_ctx.zaz.ph_size(m_handle) : 0; }
+uint32_t ZazPhoneHistory::size() const
+{
+    return m_handle ? m_ctx.zaz.ph_size(m_handle) : 0;
+}
 
 TkdRecentItem ZazPhoneHistory::group(uint32_t index) const
 {
@@ -48,7 +51,10 @@ TkdRecentItem ZazPhoneHistory::group(uint32_t index) const
     return item;
 }
 
-uint64_t ZazPhoneHistory::ownerUID() const { return m_handle ? m_ctx.zaz.ph_ownerUID(m_handle) : 0; }
+uint64_t ZazPhoneHistory::ownerUID() const
+{
+    return m_handle ? m_ctx.zaz.ph_ownerUID(m_handle) : 0;
+}
 
 std::shared_ptr<ZazPHListener> ZazPhoneHistory::createListener(std::function<void(tkd_zaz_phg*, bool)> callback)
 {

@@ -22,7 +22,8 @@ ZazPhoneNumberManager::ZazPhoneNumberManager(UiContext& ctx, tkd_zaz_pnm* handle
 
 ZazPhoneNumberManager::~ZazPhoneNumberManager()
 {
-    if (ZazPNMState* state = m_ctx.findSingle<ZazPNMState>(); state && state->instance == this) state->instance = nullptr;
+    if (ZazPNMState* state = m_ctx.findSingle<ZazPNMState>(); state && state->instance == this)
+        state->instance = nullptr;
 }
 
 ZazPhoneNumberManager* ZazPhoneNumberManager::instance(UiContext& ctx)
@@ -31,9 +32,9 @@ ZazPhoneNumberManager* ZazPhoneNumberManager::instance(UiContext& ctx)
     return state ? state->instance : nullptr;
 }
 
-ZazPhoneNumberManager::Listener ZazPhoneNumberManager::createListener(std::function<void()> onChanged,
-                                                                      std::function<void(uint32_t)> onRequestCompleted,
-                                                                      std::function<void(const Api::ZazError&)> onRequestFailed)
+ZazPhoneNumberManager::Listener ZazPhoneNumberManager::createListener(
+    std::function<void()> onChanged, std::function<void(uint32_t)> onRequestCompleted,
+    std::function<void(const Api::ZazError&)> onRequestFailed)
 {
     auto l = std::make_shared<ZazPNMListener>();
     l->onChanged = std::move(onChanged);
@@ -67,9 +68,12 @@ ZazPNMGroups ZazPhoneNumberManager::loadGroups() const
 {
     ZazPNMGroups out;
     for (ZazPNMNumber& n : numbers()) {
-        if (n.type == ZazPNMNumber::Converted) out.converted.push_back(std::move(n));
-        else if (n.isActive()) out.service.push_back(std::move(n));
-        else out.released.push_back(std::move(n));
+        if (n.type == ZazPNMNumber::Converted)
+            out.converted.push_back(std::move(n));
+        else if (n.isActive())
+            out.service.push_back(std::move(n));
+        else
+            out.released.push_back(std::move(n));
     }
     return out;
 }

@@ -30,7 +30,7 @@ struct ZazPNMNumber {
     QString name;
     QString country;
     QString number;
-    uint64_t owner = 0; // user id the number is assigned to, 0 unassigned
+    uint64_t owner = 0;  // user id the number is assigned to, 0 unassigned
     uint32_t type = 0;   // Type
     uint32_t status = 0; // Active, else recently released
     uint32_t value = 0;

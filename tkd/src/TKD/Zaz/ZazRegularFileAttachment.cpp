@@ -38,7 +38,8 @@ void ZazRegularFileAttachment::prepare(UiContext& ctx, Prepared done) const
 std::optional<ZazRegularFileAttachment> ZazRegularFileAttachment::prepareNow(UiContext& ctx, QString& error) const
 {
     const uint64_t n = ++ctx.single<PreviewCounter>().last;
-    const QString target = ctx.tkd.tmpDir() + QStringLiteral("/preview_r") + QString::number(n) + QStringLiteral(".png");
+    const QString target =
+        ctx.tkd.tmpDir() + QStringLiteral("/preview_r") + QString::number(n) + QStringLiteral(".png");
     ZazRegularFileAttachment r(path);
 
     QFile file(path);
@@ -59,7 +60,8 @@ std::optional<ZazRegularFileAttachment> ZazRegularFileAttachment::prepareNow(UiC
     }
     const int w = image.width();
     const int h = image.height();
-    ctx.log.debug(QStringLiteral("Attachment [%1] image size %2 x %3, %4 bytes").arg(path).arg(w).arg(h).arg(bytes.size()));
+    ctx.log.debug(
+        QStringLiteral("Attachment [%1] image size %2 x %3, %4 bytes").arg(path).arg(w).arg(h).arg(bytes.size()));
     r.width = w;
     r.height = h;
 

@@ -41,7 +41,10 @@ std::shared_ptr<ZazSearchRequest> ZazSearchRequest::create(UiContext& ctx, const
     return request;
 }
 
-int32_t ZazSearchRequest::getRefId() const { return m_handle ? m_ctx.zaz.msr_getRefId(m_handle) : -1; }
+int32_t ZazSearchRequest::getRefId() const
+{
+    return m_handle ? m_ctx.zaz.msr_getRefId(m_handle) : -1;
+}
 
 void ZazSearchRequest::setRefId(int32_t id)
 {
@@ -59,9 +62,15 @@ void ZazSearchRequest::loadMore()
     if (m_handle) m_ctx.zaz.msr_loadMore(m_handle, kPageSize);
 }
 
-bool ZazSearchRequest::isLoading() const { return m_handle && m_ctx.zaz.msr_isLoading(m_handle) != 0; }
+bool ZazSearchRequest::isLoading() const
+{
+    return m_handle && m_ctx.zaz.msr_isLoading(m_handle) != 0;
+}
 
-bool ZazSearchRequest::isCanLoadmore() const { return m_handle && m_ctx.zaz.msr_isCanLoadmore(m_handle) != 0; }
+bool ZazSearchRequest::isCanLoadmore() const
+{
+    return m_handle && m_ctx.zaz.msr_isCanLoadmore(m_handle) != 0;
+}
 
 std::shared_ptr<ZazMessage> ZazSearchRequest::message(int64_t index) const
 {
@@ -99,7 +108,8 @@ void ZazSearchRequest::destroy()
 std::shared_ptr<ZazSearchRequestListener> ZazSearchRequest::createListener(
     std::function<void(const std::shared_ptr<ZazMessage>&)> onMessage, std::function<void()> onState)
 {
-    auto l = std::make_shared<ZazSearchRequestListener>(ZazSearchRequestListener{std::move(onMessage), std::move(onState)});
+    auto l =
+        std::make_shared<ZazSearchRequestListener>(ZazSearchRequestListener{std::move(onMessage), std::move(onState)});
     m_listeners.add(l);
     return l;
 }

@@ -57,8 +57,8 @@ public:
     std::shared_ptr<ZazSearchResult> openResult(uint64_t messageId);
     void destroy();
 
-    std::shared_ptr<ZazSearchRequestListener> createListener(std::function<void(const std::shared_ptr<ZazMessage>&)> onMessage,
-                                                             std::function<void()> onState);
+    std::shared_ptr<ZazSearchRequestListener> createListener(
+        std::function<void(const std::shared_ptr<ZazMessage>&)> onMessage, std::function<void()> onState);
     void removeListener(const std::shared_ptr<ZazSearchRequestListener>& l) { m_listeners.remove(l); }
 
     static void __onNewMessage(UiContext& ctx, int32_t index, tkd_zaz_msg* message);

@@ -38,7 +38,10 @@ std::shared_ptr<ZazSearchResult> ZazSearchResult::fromImpl(UiContext& ctx, tkd_z
     return result;
 }
 
-int32_t ZazSearchResult::getRefId() const { return m_handle ? m_ctx.zaz.sr_getRefId(m_handle) : -1; }
+int32_t ZazSearchResult::getRefId() const
+{
+    return m_handle ? m_ctx.zaz.sr_getRefId(m_handle) : -1;
+}
 
 void ZazSearchResult::setRefId(int32_t id)
 {
@@ -55,11 +58,20 @@ void ZazSearchResult::close()
     m_handle = nullptr;
 }
 
-tkd_zaz_msg* ZazSearchResult::foundMessage() const { return m_handle ? m_ctx.zaz.sr_foundMessage(m_handle) : nullptr; }
+tkd_zaz_msg* ZazSearchResult::foundMessage() const
+{
+    return m_handle ? m_ctx.zaz.sr_foundMessage(m_handle) : nullptr;
+}
 
-uint64_t ZazSearchResult::foundMessageTS() const { return m_handle ? m_ctx.zaz.sr_foundMessageTS(m_handle) : 0; }
+uint64_t ZazSearchResult::foundMessageTS() const
+{
+    return m_handle ? m_ctx.zaz.sr_foundMessageTS(m_handle) : 0;
+}
 
-bool ZazSearchResult::isReady() const { return m_handle && m_ctx.zaz.sr_isReady(m_handle) != 0; }
+bool ZazSearchResult::isReady() const
+{
+    return m_handle && m_ctx.zaz.sr_isReady(m_handle) != 0;
+}
 
 std::shared_ptr<ZazSearchResultListener> ZazSearchResult::createListener(std::function<void()> onState)
 {
@@ -68,7 +80,10 @@ std::shared_ptr<ZazSearchResultListener> ZazSearchResult::createListener(std::fu
     return l;
 }
 
-void ZazSearchResult::__onNewMessage(UiContext& ctx, int32_t index, tkd_zaz_msg*) { resultAt(ctx, index, "new message"); }
+void ZazSearchResult::__onNewMessage(UiContext& ctx, int32_t index, tkd_zaz_msg*)
+{
+    resultAt(ctx, index, "new message");
+}
 
 void ZazSearchResult::__onStateChanged(UiContext& ctx, int32_t index)
 {

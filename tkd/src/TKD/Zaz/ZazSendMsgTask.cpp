@@ -32,7 +32,10 @@ public:
     explicit PlainFileAttachment(QString path) : m_path(std::move(path)) {}
     bool isReady2Send() const override { return true; }
     void prepare(Prepared done) override { done(nullptr, QString()); }
-    void addToSMR(UiContext& ctx, tkd_zaz_smr* request) override { addFile(ctx, request, m_path, 0, 0, QString(), 0, 0); }
+    void addToSMR(UiContext& ctx, tkd_zaz_smr* request) override
+    {
+        addFile(ctx, request, m_path, 0, 0, QString(), 0, 0);
+    }
     QString describe() const override { return m_path; }
 
 private:
@@ -41,7 +44,10 @@ private:
 
 constexpr uint64_t kPstnBit = uint64_t(1) << 56;
 
-std::string utf8(const QString& s) { return s.toStdString(); }
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
 
 } // namespace
 
@@ -70,8 +76,10 @@ void ZazSendMsgTask::prepare(std::function<void()> ready)
     auto self = shared_from_this();
     prepareItems(0, [self, ready = std::move(ready)]() mutable {
         if (!self->links) {
-            if (self->sharedContacts.empty()) ready();
-            else self->_prepareContacts(std::move(ready));
+            if (self->sharedContacts.empty())
+                ready();
+            else
+                self->_prepareContacts(std::move(ready));
             return;
         }
         self->links->ready = std::move(ready);
@@ -123,10 +131,11 @@ void ZazSendMsgTask::prepareContact(size_t index, bool textWasEmpty, std::shared
     for (; index < sharedContacts.size(); ++index) {
         const std::shared_ptr<ZazContact>& contact = sharedContacts[index];
         ZazChatHooks& hooks = m_ctx.single<ZazChatHooks>();
-        const ZazSharedContactInfo info = hooks.sharedContactInfo ? hooks.sharedContactInfo(contact)
-                                                                  : ZazSharedContactInfo{};
+        const ZazSharedContactInfo info =
+            hooks.sharedContactInfo ? hooks.sharedContactInfo(contact) : ZazSharedContactInfo{};
         QString link;
-        if (!info.firstE164.isEmpty()) link = "https://" + m_ctx.single<ZazLinkMatcher>().webHost() + "/u/" + info.firstE164;
+        if (!info.firstE164.isEmpty())
+            link = "https://" + m_ctx.single<ZazLinkMatcher>().webHost() + "/u/" + info.firstE164;
         const QString line = (link.isEmpty() ? info.name : link) + "\n";
         if (info.uid != 0 && info.uid < kPstnBit) {
             nlohmann::ordered_json c;
@@ -187,7 +196,8 @@ void ZazSendMsgTask::_prepareUrls()
         });
     }
     // Without the client's lookup a number has no user.
-    for (auto& [number, uid] : asked) uid = hooks.numberLookup ? hooks.numberLookup(number) : std::optional<uint64_t>(0);
+    for (auto& [number, uid] : asked)
+        uid = hooks.numberLookup ? hooks.numberLookup(number) : std::optional<uint64_t>(0);
     for (const auto& [number, uid] : asked)
         if (uid) settle(number, *uid);
     if (links && links->pending == 0 && m_waiting.empty() && links->ready) finishUrls();
@@ -201,7 +211,8 @@ void ZazSendMsgTask::settle(const QString& number, uint64_t uid)
         const auto contact = hooks.contactForUser ? hooks.contactForUser(uid) : std::nullopt;
         links->resolve(number, uid, contact ? contact->name : QString());
     } else {
-        m_ctx.log.warning("Can't find user with number " + QString::fromStdString(Log::maskedNumber(number.toStdString())));
+        m_ctx.log.warning("Can't find user with number " +
+                          QString::fromStdString(Log::maskedNumber(number.toStdString())));
     }
     --links->pending;
     if (links->pending == 0) finishUrls();

@@ -31,8 +31,8 @@ class ZazSendMsgTask : public std::enable_shared_from_this<ZazSendMsgTask> {
 public:
     static constexpr int kLookupTimeoutMs = 10000;
     // Answers the contact as a file (its path), or nothing.
-    using ContactResolver = std::function<void(const std::shared_ptr<ZazContact>&,
-                                               std::function<void(std::optional<QString> path)>)>;
+    using ContactResolver =
+        std::function<void(const std::shared_ptr<ZazContact>&, std::function<void(std::optional<QString> path)>)>;
 
     explicit ZazSendMsgTask(UiContext& ctx) : m_ctx(ctx) {}
     ZazSendMsgTask(const ZazSendMsgTask&) = delete;

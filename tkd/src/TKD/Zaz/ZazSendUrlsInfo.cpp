@@ -29,8 +29,10 @@ ZazSendUrlsInfo::ZazSendUrlsInfo(const ZazLinkMatcher& matcher, const QStringLis
         info.offset = at;
         if (at >= 0) from = at + link.size();
         const QString number = match ? match->dialNumber : QString();
-        if (auto* list = linksOf(number)) list->push_back(info);
-        else m_links.emplace_back(number, std::vector<ZazSendUrlInfo>{info});
+        if (auto* list = linksOf(number))
+            list->push_back(info);
+        else
+            m_links.emplace_back(number, std::vector<ZazSendUrlInfo>{info});
     }
     pending = static_cast<int>(m_links.size());
 }

@@ -8,7 +8,10 @@
 
 namespace TKD::Zaz {
 
-ZazState& ZazState::of(UiContext& ctx) { return ctx.single<ZazState>(); }
+ZazState& ZazState::of(UiContext& ctx)
+{
+    return ctx.single<ZazState>();
+}
 
 ZazState::~ZazState() = default;
 

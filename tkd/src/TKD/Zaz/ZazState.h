@@ -36,8 +36,7 @@ class ZazStateListener {
 public:
     ZazStateListener(std::function<void()> onChat, std::function<void()> onPersona)
         : onSelectedOtherChat(std::move(onChat)), onSelectedOtherPersona(std::move(onPersona))
-    {
-    }
+    {}
     const std::function<void()> onSelectedOtherChat;
     const std::function<void()> onSelectedOtherPersona;
 };

@@ -4,7 +4,8 @@
 
 namespace TKD::Zaz {
 
-ZazUser::ZazUser(UiContext& ctx, tkd_zaz_user* handle, uint64_t userId) : m_ctx(&ctx), m_handle(handle), m_userId(userId)
+ZazUser::ZazUser(UiContext& ctx, tkd_zaz_user* handle, uint64_t userId)
+    : m_ctx(&ctx), m_handle(handle), m_userId(userId)
 {
     if (userId == 0) m_name = QStringLiteral("Tallik Assistant");
 }

@@ -25,10 +25,10 @@ struct ZazVoicemailInfo {
         r.url = optText(o, "url");
         r.transcriptUrl = optText(o, "transcript_url");
         const QString status = optText(o, "transcript_status");
-        r.transcriptStatus = status == QLatin1String("pending") ? 1
-                             : status == QLatin1String("ready") ? 2
+        r.transcriptStatus = status == QLatin1String("pending")  ? 1
+                             : status == QLatin1String("ready")  ? 2
                              : status == QLatin1String("failed") ? 3
-                                                                  : 0;
+                                                                 : 0;
         return r;
     }
 };

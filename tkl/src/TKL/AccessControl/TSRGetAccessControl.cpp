@@ -7,7 +7,6 @@ TSRGetAccessControl::TSRGetAccessControl(TKD::UiContext& ctx, TokenSource access
     : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl,
                      QString("tallik/subscriptions/%1/access_controls").arg(subscriptionId), TSRType::get, std::nullopt,
                      personaHeaders(personaId, false))
-{
-}
+{}
 
 } // namespace TKL::AccessControl

@@ -8,7 +8,6 @@ TSRSetAccessControl::TSRSetAccessControl(TKD::UiContext& ctx, TokenSource access
     : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl,
                      QString("tallik/subscriptions/%1/access_controls").arg(subscriptionId), TSRType::put,
                      QByteArray::fromStdString(config.toJson().dump()), personaHeaders(personaId, true))
-{
-}
+{}
 
 } // namespace TKL::AccessControl

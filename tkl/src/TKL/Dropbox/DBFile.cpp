@@ -82,7 +82,7 @@ void DBFile::link(TKD::UiContext& ctx, const QString& accessToken, bool forDownl
     DBFile file = *this;
     file.m_shared.reset(); // the request needs only the id
     get->start(store, [c, weak, file, accessToken, forDownload, store, callback](TallikServerRequest&,
-                                                                                  const TSRError&) {
+                                                                                 const TSRError&) {
         auto create = std::make_shared<TSRDropBoxCreateSharedLink>(*c, accessToken, forDownload, file);
         if (auto shared = weak.lock()) shared->createLinkRequest = create;
         create->start(store, [callback](TallikServerRequest&, const TSRError& e) { callback(std::nullopt, e); });

@@ -22,17 +22,24 @@ bool isWebAddress(const QString& url)
 
 DropBoxLinking::DropBoxLinking(TKD::UiContext& ctx, Service service, TallikWsServerRequest::TokenSource token,
                                QString baseUrl, std::function<void(bool)> ended)
-    : m_ctx(ctx), m_service(service), m_token(std::move(token)), m_baseUrl(std::move(baseUrl)), m_ended(std::move(ended))
-{
-}
+    : m_ctx(ctx),
+      m_service(service),
+      m_token(std::move(token)),
+      m_baseUrl(std::move(baseUrl)),
+      m_ended(std::move(ended))
+{}
 
-DropBoxLinking::~DropBoxLinking() { stop(); }
+DropBoxLinking::~DropBoxLinking()
+{
+    stop();
+}
 
 void DropBoxLinking::start()
 {
     const bool sign = m_service == Service::sign;
-    m_authLink = std::make_shared<TSRDropBoxAuthLink>(
-        m_ctx, m_token, m_baseUrl, sign ? DropboxSign::kAuthorizePath : "tallik/dropbox/oauth2/authorize");
+    m_authLink =
+        std::make_shared<TSRDropBoxAuthLink>(m_ctx, m_token, m_baseUrl,
+                                             sign ? DropboxSign::kAuthorizePath : "tallik/dropbox/oauth2/authorize");
     m_authLink->start(
         [this](TallikServerRequest& r) {
             const QString uri = std::any_cast<QString>(r.result());

@@ -10,14 +10,18 @@
 
 namespace TKL::Dropbox {
 
-DropBoxUtil::DropBoxUtil(TKD::UiContext& ctx)
-    : m_ctx(ctx), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+DropBoxUtil::DropBoxUtil(TKD::UiContext& ctx) : m_ctx(ctx), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{}
+
+DropBoxUtil& DropBoxUtil::of(TKD::UiContext& ctx)
 {
+    return ctx.single<DropBoxUtil>();
 }
 
-DropBoxUtil& DropBoxUtil::of(TKD::UiContext& ctx) { return ctx.single<DropBoxUtil>(); }
-
-void DropBoxUtil::addObserver(DropBoxUtilObserver* observer) { m_observers.push_back(observer); }
+void DropBoxUtil::addObserver(DropBoxUtilObserver* observer)
+{
+    m_observers.push_back(observer);
+}
 
 void DropBoxUtil::removeObserver(DropBoxUtilObserver* observer)
 {
@@ -50,8 +54,7 @@ void DropBoxUtil::loadDropBoxAccount(TokenSource token, const QString& baseUrl, 
 void DropBoxUtil::loadDropBoxSignAccount(TokenSource token, const QString& baseUrl, bool force, OnDone onDone)
 {
     load(m_dbs, std::make_shared<DropboxSign::TSRDropBoxSignAccount>(m_ctx, token, baseUrl),
-         std::make_shared<DropboxSign::TSRDropBoxSignAccessToken>(m_ctx, token, baseUrl), force,
-         std::move(onDone));
+         std::make_shared<DropboxSign::TSRDropBoxSignAccessToken>(m_ctx, token, baseUrl), force, std::move(onDone));
 }
 
 void DropBoxUtil::load(Link& link, std::shared_ptr<TallikServerRequest> account,
@@ -121,8 +124,7 @@ void DropBoxUtil::unlinkDropBoxAccount(TokenSource token, const QString& baseUrl
 
 void DropBoxUtil::unlinkDropBoxSignAccount(TokenSource token, const QString& baseUrl, OnDone onDone)
 {
-    unlink(m_dbs,
-           std::make_shared<TSRDropBoxUnlink>(m_ctx, std::move(token), baseUrl, "tallik/dropbox_sign/account"),
+    unlink(m_dbs, std::make_shared<TSRDropBoxUnlink>(m_ctx, std::move(token), baseUrl, "tallik/dropbox_sign/account"),
            std::move(onDone));
 }
 

@@ -40,8 +40,7 @@ public:
 
     // A load asked for while one runs ends with it.
     void loadDropBoxAccount(TokenSource token, const QString& baseUrl, bool force = false, OnDone onDone = nullptr);
-    void loadDropBoxSignAccount(TokenSource token, const QString& baseUrl, bool force = false,
-                                OnDone onDone = nullptr);
+    void loadDropBoxSignAccount(TokenSource token, const QString& baseUrl, bool force = false, OnDone onDone = nullptr);
     void unlinkDropBoxAccount(TokenSource token, const QString& baseUrl, OnDone onDone);
     void unlinkDropBoxSignAccount(TokenSource token, const QString& baseUrl, OnDone onDone);
 

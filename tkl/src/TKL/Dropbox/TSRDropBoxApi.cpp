@@ -34,14 +34,13 @@ TSRDropBoxApiRequest::TSRDropBoxApiRequest(TKD::UiContext& ctx, const QString& t
                                            const Json& body)
     : TSRDropBoxApiRequest(ctx, Host::rpc, token, path, Headers{{"Content-Type", "application/json"}},
                            QByteArray::fromStdString(body.dump()))
-{
-}
+{}
 
 TSRDropBoxApiRequest::TSRDropBoxApiRequest(TKD::UiContext& ctx, Host host, const QString& token, const QString& path,
                                            Headers headers, std::optional<QByteArray> body)
-    : TallikServerRequest(
-          ctx, outsideUrl(ctx, host == Host::rpc ? "TK_DROPBOX_API_HOST" : "TK_DROPBOX_CONTENT_HOST", path),
-          TSRType::post, std::move(headers), std::move(body))
+    : TallikServerRequest(ctx,
+                          outsideUrl(ctx, host == Host::rpc ? "TK_DROPBOX_API_HOST" : "TK_DROPBOX_CONTENT_HOST", path),
+                          TSRType::post, std::move(headers), std::move(body))
 {
     setHeader("Authorization", "Bearer " + token);
     setLoggingEnabled(true);
@@ -54,8 +53,7 @@ QString TSRDropBoxApiRequest::apiArg(const Json& arg)
 
 TSRDropBoxListFolder::TSRDropBoxListFolder(TKD::UiContext& ctx, const QString& token, const QString& path)
     : TSRDropBoxApiRequest(ctx, token, "/2/files/list_folder", pathBody(path))
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxListFolder::parseResponse(const QString& text, const QByteArray&)
 {
@@ -66,8 +64,7 @@ std::optional<TSRError> TSRDropBoxListFolder::parseResponse(const QString& text,
 TSRDropBoxListFolderContinue::TSRDropBoxListFolderContinue(TKD::UiContext& ctx, const QString& token,
                                                            const QString& cursor)
     : TSRDropBoxApiRequest(ctx, token, "/2/files/list_folder/continue", cursorBody(cursor))
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxListFolderContinue::parseResponse(const QString& text, const QByteArray&)
 {
@@ -89,8 +86,7 @@ Json searchBody(const QString& query)
 
 TSRDropBoxSearch::TSRDropBoxSearch(TKD::UiContext& ctx, const QString& token, const QString& query)
     : TSRDropBoxApiRequest(ctx, token, "/2/files/search_v2", searchBody(query))
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxSearch::parseResponse(const QString& text, const QByteArray&)
 {
@@ -98,11 +94,9 @@ std::optional<TSRError> TSRDropBoxSearch::parseResponse(const QString& text, con
     return std::nullopt;
 }
 
-TSRDropBoxSearchContinue::TSRDropBoxSearchContinue(TKD::UiContext& ctx, const QString& token,
-                                                   const QString& cursor)
+TSRDropBoxSearchContinue::TSRDropBoxSearchContinue(TKD::UiContext& ctx, const QString& token, const QString& cursor)
     : TSRDropBoxApiRequest(ctx, token, "/2/files/search/continue_v2", cursorBody(cursor))
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxSearchContinue::parseResponse(const QString& text, const QByteArray&)
 {
@@ -112,8 +106,7 @@ std::optional<TSRError> TSRDropBoxSearchContinue::parseResponse(const QString& t
 
 TSRDropBoxDeleteFile::TSRDropBoxDeleteFile(TKD::UiContext& ctx, const QString& token, const DBFile& file)
     : TSRDropBoxApiRequest(ctx, token, "/2/files/delete_v2", pathBody(file.id))
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxDeleteFile::parseResponse(const QString& text, const QByteArray&)
 {
@@ -128,15 +121,12 @@ std::optional<TSRError> TSRDropBoxDeleteFile::parseResponse(const QString& text,
 
 TSRDropBoxCreateAppFolder::TSRDropBoxCreateAppFolder(TKD::UiContext& ctx, const QString& token)
     : TSRDropBoxApiRequest(ctx, token, "/2/files/create_folder_v2", pathBody(kAppFolder))
-{
-}
+{}
 
 TSRDropBoxGetSharedLink::TSRDropBoxGetSharedLink(TKD::UiContext& ctx, const QString& token, bool forDownload,
                                                  const DBFile& file)
-    : TSRDropBoxApiRequest(ctx, token, "/2/sharing/list_shared_links", pathBody(file.id))
-    , m_forDownload(forDownload)
-{
-}
+    : TSRDropBoxApiRequest(ctx, token, "/2/sharing/list_shared_links", pathBody(file.id)), m_forDownload(forDownload)
+{}
 
 std::optional<TSRError> TSRDropBoxGetSharedLink::parseResponse(const QString& text, const QByteArray&)
 {
@@ -153,10 +143,8 @@ namespace {
 Json createLinkBody(const QString& id)
 {
     Json body = pathBody(id);
-    body["settings"] = Json::object({{"access", "viewer"},
-                                     {"allow_download", true},
-                                     {"audience", "public"},
-                                     {"requested_visibility", "public"}});
+    body["settings"] = Json::object(
+        {{"access", "viewer"}, {"allow_download", true}, {"audience", "public"}, {"requested_visibility", "public"}});
     return body;
 }
 
@@ -164,10 +152,9 @@ Json createLinkBody(const QString& id)
 
 TSRDropBoxCreateSharedLink::TSRDropBoxCreateSharedLink(TKD::UiContext& ctx, const QString& token, bool forDownload,
                                                        const DBFile& file)
-    : TSRDropBoxApiRequest(ctx, token, "/2/sharing/create_shared_link_with_settings", createLinkBody(file.id))
-    , m_forDownload(forDownload)
-{
-}
+    : TSRDropBoxApiRequest(ctx, token, "/2/sharing/create_shared_link_with_settings", createLinkBody(file.id)),
+      m_forDownload(forDownload)
+{}
 
 std::optional<TSRError> TSRDropBoxCreateSharedLink::parseResponse(const QString& text, const QByteArray&)
 {
@@ -208,8 +195,7 @@ Json uploadArg(const QString& path)
 TSRDropBoxFileThumbnail::TSRDropBoxFileThumbnail(TKD::UiContext& ctx, const QString& token, const DBFile& file)
     : TSRDropBoxApiRequest(ctx, Host::content, token, "/2/files/get_thumbnail_v2",
                            Headers{{"Dropbox-API-Arg", apiArg(thumbnailArg(file.id))}}, std::nullopt)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxFileThumbnail::parseResponse(const QString&, const QByteArray& bytes)
 {
@@ -222,8 +208,8 @@ TSRDropBoxUploadFile::TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& t
     : TSRDropBoxApiRequest(ctx, Host::content, token, "/2/files/upload",
                            Headers{{"Content-Type", "application/octet-stream"},
                                    {"Dropbox-API-Arg", apiArg(uploadArg(targetPath(name, folder)))}},
-                           std::nullopt)
-    , m_localFile(localFile)
+                           std::nullopt),
+      m_localFile(localFile)
 {
     setInactivityMs(kInactivityMs);
 }

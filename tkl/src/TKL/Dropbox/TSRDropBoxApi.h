@@ -12,8 +12,7 @@ class TSRDropBoxApiRequest : public TallikServerRequest {
 public:
     enum class Host { rpc, content };
     // A compact JSON body sent as "application/json".
-    TSRDropBoxApiRequest(TKD::UiContext& ctx, const QString& token, const QString& path,
-                         const TallikRest::Json& body);
+    TSRDropBoxApiRequest(TKD::UiContext& ctx, const QString& token, const QString& path, const TallikRest::Json& body);
     // Another body, the headers given.
     TSRDropBoxApiRequest(TKD::UiContext& ctx, Host host, const QString& token, const QString& path, Headers headers,
                          std::optional<QByteArray> body);

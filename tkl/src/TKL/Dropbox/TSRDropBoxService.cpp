@@ -11,8 +11,7 @@ using TallikRest::Json;
 
 TSRDropBoxAccount::TSRDropBoxAccount(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, "tallik/dropbox/account", TSRType::get)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxAccount::parseResponse(const QString& text, const QByteArray& bytes)
 {
@@ -35,8 +34,7 @@ void TSRDropBoxAccount::handleFailed(const TSRError& error)
 
 TSRDropBoxAccessToken::TSRDropBoxAccessToken(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, "tallik/dropbox/oauth2/token", TSRType::post)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxAccessToken::parseResponse(const QString& text, const QByteArray& bytes)
 {
@@ -58,8 +56,7 @@ void TSRDropBoxAccessToken::handleFailed(const TSRError& error)
 TSRDropBoxAuthLink::TSRDropBoxAuthLink(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl,
                                        const QString& path)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, path, TSRType::get)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxAuthLink::parseResponse(const QString& text, const QByteArray& bytes)
 {
@@ -68,10 +65,8 @@ std::optional<TSRError> TSRDropBoxAuthLink::parseResponse(const QString& text, c
     return std::nullopt;
 }
 
-TSRDropBoxUnlink::TSRDropBoxUnlink(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl,
-                                   const QString& path)
+TSRDropBoxUnlink::TSRDropBoxUnlink(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl, const QString& path)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, path, TSRType::delete_)
-{
-}
+{}
 
 } // namespace TKL::Dropbox

@@ -35,7 +35,8 @@ void MADropBoxSignRequest::writeMetadata(QString& text, QString& appMeta, const 
     if (type && type->is_string() && type->get<std::string>() == "ex:dropboxsign") {
         Json urls = Json::array();
         if (const Json* old = TallikRest::JsonRead::member(meta, "file_urls"); old && old->is_array())
-            for (const Json& u : *old) urls.push_back(u.is_string() ? u : Json(TallikRest::JsonRead::plain(u).toStdString()));
+            for (const Json& u : *old)
+                urls.push_back(u.is_string() ? u : Json(TallikRest::JsonRead::plain(u).toStdString()));
         if (fileUrl) urls.push_back(fileUrl->toStdString());
         meta["file_urls"] = urls;
         meta["drop_box_file_name"] =

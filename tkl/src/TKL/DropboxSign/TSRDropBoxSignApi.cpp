@@ -19,8 +19,7 @@ TSRDropBoxSignApiRequest::TSRDropBoxSignApiRequest(TKD::UiContext& ctx, const QS
 
 TSRDropBoxSignListRequests::TSRDropBoxSignListRequests(TKD::UiContext& ctx, const QString& token, int64_t page)
     : TSRDropBoxSignApiRequest(ctx, token, QString("/v3/signature_request/list?page=%1&page_size=20").arg(page), true)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxSignListRequests::parseResponse(const QString& text, const QByteArray&)
 {
@@ -34,8 +33,7 @@ TSRDropBoxSignListTemplates::TSRDropBoxSignListTemplates(TKD::UiContext& ctx, co
                                QString("/v3/template/list?page=%1&page_size=20&query=").arg(page) +
                                    HttpUtils::encodeComponent(query),
                                true)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxSignListTemplates::parseResponse(const QString& text, const QByteArray&)
 {
@@ -47,8 +45,7 @@ TSRDropBoxSignRequestDownload::TSRDropBoxSignRequestDownload(TKD::UiContext& ctx
                                                              const DBSSignRequest& request)
     : TSRDropBoxSignApiRequest(
           ctx, token, "/v3/signature_request/files/" + HttpUtils::encodePathSegment(request.signatureRequestId), false)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxSignRequestDownload::parseResponse(const QString&, const QByteArray& bytes)
 {
@@ -58,10 +55,9 @@ std::optional<TSRError> TSRDropBoxSignRequestDownload::parseResponse(const QStri
 
 TSRDropBoxSignTemplateDownload::TSRDropBoxSignTemplateDownload(TKD::UiContext& ctx, const QString& token,
                                                                const DBSSignTemplate& signTemplate)
-    : TSRDropBoxSignApiRequest(ctx, token, "/v3/template/files/" + HttpUtils::encodePathSegment(signTemplate.templateId),
-                               false)
-{
-}
+    : TSRDropBoxSignApiRequest(ctx, token,
+                               "/v3/template/files/" + HttpUtils::encodePathSegment(signTemplate.templateId), false)
+{}
 
 std::optional<TSRError> TSRDropBoxSignTemplateDownload::parseResponse(const QString&, const QByteArray& bytes)
 {

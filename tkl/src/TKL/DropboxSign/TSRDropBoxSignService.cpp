@@ -23,8 +23,7 @@ void optionalInteger(const Json& object, const char* key)
 
 TSRDropBoxSignAccount::TSRDropBoxSignAccount(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, kAccountPath, TSRType::get)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxSignAccount::parseResponse(const QString& text, const QByteArray& bytes)
 {
@@ -51,11 +50,9 @@ void TSRDropBoxSignAccount::handleFailed(const TSRError& error)
     TallikWsServerRequest::handleFailed(error);
 }
 
-TSRDropBoxSignAccessToken::TSRDropBoxSignAccessToken(TKD::UiContext& ctx, TokenSource token,
-                                                     const QString& baseUrl)
+TSRDropBoxSignAccessToken::TSRDropBoxSignAccessToken(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, "tallik/dropbox_sign/oauth2/token", TSRType::post)
-{
-}
+{}
 
 std::optional<TSRError> TSRDropBoxSignAccessToken::parseResponse(const QString& text, const QByteArray& bytes)
 {

@@ -72,8 +72,8 @@ GiphyClient::GiphyClient(TKD::UiContext& ctx, QString apiKey) : m_ctx(ctx), m_ke
 
 QString GiphyClient::url(const QString& path, const std::vector<std::pair<QString, QString>>& query) const
 {
-    QString out = TallikRest::HttpUtils::appendPathToUrl(m_ctx.setting(kHostSetting),
-                                                         QString("/") + kApiVersion + path);
+    QString out =
+        TallikRest::HttpUtils::appendPathToUrl(m_ctx.setting(kHostSetting), QString("/") + kApiVersion + path);
     QChar sep = '?';
     for (const auto& [k, v] : query) {
         out += sep + k + '=' + TallikRest::HttpUtils::encodeComponent(v);
@@ -82,7 +82,10 @@ QString GiphyClient::url(const QString& path, const std::vector<std::pair<QStrin
     return out;
 }
 
-GiphyRecord GiphyClient::readRecord(const QString& body) { return recordOf(member(parse(body), "data")); }
+GiphyRecord GiphyClient::readRecord(const QString& body)
+{
+    return recordOf(member(parse(body), "data"));
+}
 
 GiphyPage GiphyClient::readPage(const QString& body)
 {
@@ -103,13 +106,13 @@ void GiphyClient::gif(const QString& id, OnRecord done)
     if (id.isEmpty()) return done(std::nullopt);
     auto request = std::make_shared<GiphyRequest>(m_ctx, url("/gifs/" + TallikRest::HttpUtils::encodeComponent(id),
                                                              {{"api_key", m_key}}));
-    run(request,
+    run(
+        request,
         [done](const QString& body) {
             std::optional<GiphyRecord> r;
             try {
                 r = readRecord(body);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             done(std::move(r));
         },
         [done] { done(std::nullopt); });
@@ -121,20 +124,24 @@ void GiphyClient::search(const QString& text, int offset, OnPage done)
     if (!text.isEmpty()) query.emplace_back("q", text);
     query.emplace_back("limit", QString::number(kPageSize));
     query.emplace_back("offset", QString::number(offset < 0 ? 0 : offset));
-    auto request = std::make_shared<GiphyRequest>(m_ctx, url(text.isEmpty() ? "/gifs/trending" : "/gifs/search", query));
-    run(request,
+    auto request =
+        std::make_shared<GiphyRequest>(m_ctx, url(text.isEmpty() ? "/gifs/trending" : "/gifs/search", query));
+    run(
+        request,
         [done](const QString& body) {
             std::optional<GiphyPage> p;
             try {
                 p = readPage(body);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             done(std::move(p));
         },
         [done] { done(std::nullopt); });
 }
 
-void GiphyClient::close() { ++m_generation; }
+void GiphyClient::close()
+{
+    ++m_generation;
+}
 
 void GiphyClient::run(std::shared_ptr<TallikServerRequest> request, std::function<void(const QString&)> ok,
                       std::function<void()> failed)

@@ -8,10 +8,9 @@ TSRGetGroupMembersSorted::TSRGetGroupMembersSorted(TKD::UiContext& ctx, TokenSou
                                                    const QString& baseUrl, int64_t groupId,
                                                    std::optional<int64_t> personaId)
     : TallikWsServerRequest(ctx, std::move(accessTokenSource), baseUrl,
-                            "tallik/groups/" + QString::number(groupId) + "/group_members", TSRType::get,
-                            std::nullopt, Utils::TSRJsonRequest::personaHeaders(personaId, false))
-{
-}
+                            "tallik/groups/" + QString::number(groupId) + "/group_members", TSRType::get, std::nullopt,
+                            Utils::TSRJsonRequest::personaHeaders(personaId, false))
+{}
 
 std::optional<TSRError> TSRGetGroupMembersSorted::parseResponse(const QString& text, const QByteArray& bytes)
 {

@@ -21,7 +21,6 @@ TSRSortGroupMembers::TSRSortGroupMembers(TKD::UiContext& ctx, TokenSource access
     : TallikWsServerRequest(ctx, std::move(accessTokenSource), baseUrl,
                             "tallik/groups/" + QString::number(groupId) + "/group_members/sort", TSRType::put,
                             orderBody(order), Utils::TSRJsonRequest::personaHeaders(personaId, true))
-{
-}
+{}
 
 } // namespace TKL::Groups

@@ -7,7 +7,10 @@
 
 namespace TKL::Ivr {
 
-QString GoogleMaps::key(TKD::UiContext& ctx) { return ctx.setting(kKeySetting); }
+QString GoogleMaps::key(TKD::UiContext& ctx)
+{
+    return ctx.setting(kKeySetting);
+}
 
 QString GoogleMaps::url(TKD::UiContext& ctx, const QString& path, const std::vector<std::pair<QString, QString>>& query)
 {

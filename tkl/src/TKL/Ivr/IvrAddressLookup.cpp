@@ -20,8 +20,7 @@ struct PlaceSession {
 } // namespace
 
 IvrAddressLookup::IvrAddressLookup(TKD::UiContext& ctx, Listener listener) : m_ctx(ctx), m_listener(std::move(listener))
-{
-}
+{}
 
 IvrAddressLookup::~IvrAddressLookup()
 {

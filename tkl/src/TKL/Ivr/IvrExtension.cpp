@@ -13,7 +13,10 @@ namespace {
 const char* const kDirectionsMessage =
     "Press 1 to hear this message again. Press 2 to hear our full working hours. Press 3 to go back.";
 
-Json optionalReal(const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); }
+Json optionalReal(const std::optional<double>& v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
 
 std::optional<int64_t> optionalInteger(const Json& o, const char* key)
 {

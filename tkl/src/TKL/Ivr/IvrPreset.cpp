@@ -7,7 +7,10 @@ namespace TKL::Ivr {
 using TallikRest::Json;
 namespace JsonRead = TallikRest::JsonRead;
 
-IvrPreset IvrPreset::parse(const QString& body) { return fromJson(Json::parse(body.toStdString())); }
+IvrPreset IvrPreset::parse(const QString& body)
+{
+    return fromJson(Json::parse(body.toStdString()));
+}
 
 IvrPreset IvrPreset::fromJson(const Json& answer)
 {

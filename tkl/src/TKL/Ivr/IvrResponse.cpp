@@ -114,7 +114,10 @@ IvrResponse IvrResponse::empty()
     return r;
 }
 
-IvrResponse IvrResponse::fromJson(const Json& json) { return fromJson(json, Local::now()); }
+IvrResponse IvrResponse::fromJson(const Json& json)
+{
+    return fromJson(json, Local::now());
+}
 
 IvrResponse IvrResponse::fromJson(const Json& json, const Local& local)
 {

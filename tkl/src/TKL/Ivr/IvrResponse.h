@@ -39,9 +39,9 @@ struct IvrResponse {
     std::optional<IvrPrompt> welcome;
     std::optional<IvrPrompt> message;
     QString hubId;
-    std::optional<double> amount; // currency units; none: the caller chooses
+    std::optional<double> amount;                              // currency units; none: the caller chooses
     std::optional<double> donateMin, donateMax, donateOptimal; // cents
-    std::optional<QString> paymentUrl; // http or https only
+    std::optional<QString> paymentUrl;                         // http or https only
     std::optional<std::vector<IvrExtensionItem>> extensionItems;
 
     // A response read strictly; throws TallikRest::JsonTypeError (or std::exception) for an answer

@@ -11,8 +11,7 @@ TSRConvertTextToSpeech::TSRConvertTextToSpeech(TKD::UiContext& ctx, TokenSource 
     : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl, "text_to_speech", TSRType::post,
                      QByteArray::fromStdString(Json{{"text", text.toStdString()}}.dump()),
                      personaHeaders(std::nullopt, true))
-{
-}
+{}
 
 std::any TSRConvertTextToSpeech::parseAnswer(const Json& answer)
 {

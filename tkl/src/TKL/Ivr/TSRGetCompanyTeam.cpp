@@ -11,9 +11,11 @@ TSRGetCompanyTeam::TSRGetCompanyTeam(TKD::UiContext& ctx, TokenSource accessToke
     : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl,
                      "tallik/groups/" + TallikRest::HttpUtils::encodePathSegment(groupId) + "/company_directory",
                      TSRType::get)
-{
-}
+{}
 
-std::any TSRGetCompanyTeam::parseAnswer(const Json& answer) { return IvrDiscoverTeam::fromJson(answer); }
+std::any TSRGetCompanyTeam::parseAnswer(const Json& answer)
+{
+    return IvrDiscoverTeam::fromJson(answer);
+}
 
 } // namespace TKL::Ivr

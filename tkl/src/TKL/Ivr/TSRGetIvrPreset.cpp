@@ -8,9 +8,11 @@ TSRGetIvrPreset::TSRGetIvrPreset(TKD::UiContext& ctx, TokenSource accessTokenSou
                                  int64_t widgetId, std::optional<int64_t> personaId)
     : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl, QString("tallik/widgets/%1/ivr").arg(widgetId),
                      TSRType::get, std::nullopt, personaHeaders(personaId, false))
-{
-}
+{}
 
-std::any TSRGetIvrPreset::parseAnswer(const Json& answer) { return IvrPreset::fromJson(answer); }
+std::any TSRGetIvrPreset::parseAnswer(const Json& answer)
+{
+    return IvrPreset::fromJson(answer);
+}
 
 } // namespace TKL::Ivr

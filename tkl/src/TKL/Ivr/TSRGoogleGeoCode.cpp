@@ -8,11 +8,11 @@ namespace TKL::Ivr {
 using TallikRest::Json;
 
 TSRGoogleGeoCode::TSRGoogleGeoCode(TKD::UiContext& ctx, const QString& placeId)
-    : TallikServerRequest(
-          ctx, GoogleMaps::url(ctx, "/maps/api/geocode/json", {{"place_id", placeId}, {"key", GoogleMaps::key(ctx)}}),
-          TSRType::get)
-{
-}
+    : TallikServerRequest(ctx,
+                          GoogleMaps::url(ctx, "/maps/api/geocode/json",
+                                          {{"place_id", placeId}, {"key", GoogleMaps::key(ctx)}}),
+                          TSRType::get)
+{}
 
 std::optional<TSRError> TSRGoogleGeoCode::parseResponse(const QString& text, const QByteArray&)
 {

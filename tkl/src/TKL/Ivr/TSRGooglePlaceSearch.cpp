@@ -9,14 +9,14 @@ namespace TKL::Ivr {
 using TallikRest::Json;
 
 TSRGooglePlaceSearch::TSRGooglePlaceSearch(TKD::UiContext& ctx, const QString& text, const QString& sessionToken)
-    : TallikServerRequest(
-          ctx,
-          GoogleMaps::url(
-              ctx, "/maps/api/place/autocomplete/json",
-              {{"input", text}, {"types", "address"}, {"key", GoogleMaps::key(ctx)}, {"sessiontoken", sessionToken}}),
-          TSRType::get)
-{
-}
+    : TallikServerRequest(ctx,
+                          GoogleMaps::url(ctx, "/maps/api/place/autocomplete/json",
+                                          {{"input", text},
+                                           {"types", "address"},
+                                           {"key", GoogleMaps::key(ctx)},
+                                           {"sessiontoken", sessionToken}}),
+                          TSRType::get)
+{}
 
 std::optional<TSRError> TSRGooglePlaceSearch::parseResponse(const QString& text, const QByteArray&)
 {

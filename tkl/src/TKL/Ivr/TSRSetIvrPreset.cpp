@@ -8,9 +8,11 @@ TSRSetIvrPreset::TSRSetIvrPreset(TKD::UiContext& ctx, TokenSource accessTokenSou
                                  const IvrPreset& preset, std::optional<int64_t> personaId, int64_t widgetId)
     : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl, QString("tallik/widgets/%1/ivr").arg(widgetId),
                      TSRType::patch, QByteArray::fromStdString(preset.toJson().dump()), personaHeaders(personaId, true))
-{
-}
+{}
 
-std::any TSRSetIvrPreset::parseAnswer(const Json& answer) { return IvrPreset::fromJson(answer); }
+std::any TSRSetIvrPreset::parseAnswer(const Json& answer)
+{
+    return IvrPreset::fromJson(answer);
+}
 
 } // namespace TKL::Ivr

@@ -12,8 +12,7 @@ TSRUserIdByMeetingUrl::TSRUserIdByMeetingUrl(TKD::UiContext& ctx, TokenSource ac
     : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl,
                      "meeting_url/" + TallikRest::HttpUtils::encodePathSegment(meetingUrl) + "/subscription",
                      TSRType::get)
-{
-}
+{}
 
 std::any TSRUserIdByMeetingUrl::parseAnswer(const Json& answer)
 {

@@ -10,7 +10,6 @@ TSRVisualIvrCallRequest::TSRVisualIvrCallRequest(TKD::UiContext& ctx, TokenSourc
                                            {"serial", serial.toStdString()},
                                            {"type", "redirect"},
                                            {"key_type", "subscription_id"}})
-{
-}
+{}
 
 } // namespace TKL::Ivr

@@ -8,8 +8,7 @@ namespace TKL::Ivr {
 
 class TSRVisualIvrMenu : public TSRVisualIvrRequest {
 public:
-    TSRVisualIvrMenu(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
-                     const QString& callId);
+    TSRVisualIvrMenu(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const QString& callId);
     QString className() const override { return "TSRVisualIvrMenu"; }
 
     std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes) override;

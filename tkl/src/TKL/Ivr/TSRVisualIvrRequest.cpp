@@ -24,7 +24,6 @@ TSRVisualIvrRequest::TSRVisualIvrRequest(TKD::UiContext& ctx, TokenSource access
                                          const QString& callId, std::optional<TallikRest::Json> body)
     : TallikWsServerRequest(ctx, std::move(accessTokenSource), baseUrl, VisualIvr::callPath(callId),
                             body ? TSRType::post : TSRType::get, bytesOf(body), headersOf(body))
-{
-}
+{}
 
 } // namespace TKL::Ivr

@@ -13,8 +13,8 @@ QString TSRVisualIvrSetPayment::amountText(double amountCents)
     return text;
 }
 
-TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource accessTokenSource,
-                                               double amountCents, const QString& baseUrl, const QString& callId,
+TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource accessTokenSource, double amountCents,
+                                               const QString& baseUrl, const QString& callId,
                                                const QString& payerDescription, const QString& serial)
     : TSRVisualIvrRequest(ctx, std::move(accessTokenSource), baseUrl, callId,
                           TallikRest::Json{{"serial", serial.toStdString()},
@@ -22,8 +22,7 @@ TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource 
                                            {"data",
                                             {{"amount", amountText(amountCents).toStdString()},
                                              {"payer_description", payerDescription.toStdString()}}}})
-{
-}
+{}
 
 std::optional<TSRError> TSRVisualIvrSetPayment::parseResponse(const QString& text, const QByteArray& bytes)
 {

@@ -11,6 +11,9 @@ QString VisualIvr::hostBase(const QString& apiUrl)
     return apiUrl;
 }
 
-QString VisualIvr::callPath(const QString& callId) { return "ivr/api/calls/" + TallikRest::ApiRequest::segment(callId); }
+QString VisualIvr::callPath(const QString& callId)
+{
+    return "ivr/api/calls/" + TallikRest::ApiRequest::segment(callId);
+}
 
 } // namespace TKL::Ivr

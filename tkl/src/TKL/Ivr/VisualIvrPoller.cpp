@@ -8,10 +8,11 @@ namespace TKL::Ivr {
 
 VisualIvrPoller::VisualIvrPoller(TKD::UiContext& ctx, TallikWsServerRequest::TokenSource accessTokenSource,
                                  QString baseUrl, OnResponse onResponse)
-    : m_ctx(ctx), m_tokens(std::move(accessTokenSource)), m_baseUrl(std::move(baseUrl)),
+    : m_ctx(ctx),
+      m_tokens(std::move(accessTokenSource)),
+      m_baseUrl(std::move(baseUrl)),
       m_onResponse(std::move(onResponse))
-{
-}
+{}
 
 VisualIvrPoller::~VisualIvrPoller()
 {

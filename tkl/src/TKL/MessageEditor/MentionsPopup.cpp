@@ -148,7 +148,10 @@ void MentionsPopup::rebuild()
     update();
 }
 
-int MentionsPopup::scrollOffset() const { return m_scroll->verticalScrollBar()->value(); }
+int MentionsPopup::scrollOffset() const
+{
+    return m_scroll->verticalScrollBar()->value();
+}
 
 int MentionsPopup::rowAt(QPoint listPoint) const
 {
@@ -163,8 +166,10 @@ void MentionsPopup::onNewData()
     if (count <= maxScrollHeight / elementHeightWP) return;
     const int y = m_source.selectedIndex() * elementHeightWP;
     const int offset = m_animation->state() == QAbstractAnimation::Running ? m_scrollTarget : scrollOffset();
-    if (y > offset + maxScrollHeight - elementHeightWP) scrollTo(y - maxScrollHeight / 2);
-    else if (y < offset) scrollTo(y - maxScrollHeight / 2 + elementHeightWP);
+    if (y > offset + maxScrollHeight - elementHeightWP)
+        scrollTo(y - maxScrollHeight / 2);
+    else if (y < offset)
+        scrollTo(y - maxScrollHeight / 2 + elementHeightWP);
 }
 
 void MentionsPopup::scrollTo(int offset)

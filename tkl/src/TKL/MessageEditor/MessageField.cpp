@@ -54,9 +54,15 @@ MessageField::~MessageField()
     m_controller->onMentionsChanged = nullptr;
 }
 
-MentionsPopup* MessageField::popup() const { return m_popup; }
+MentionsPopup* MessageField::popup() const
+{
+    return m_popup;
+}
 
-QString MessageField::text() const { return m_controller->text(); }
+QString MessageField::text() const
+{
+    return m_controller->text();
+}
 
 void MessageField::setText(const QString& text)
 {
@@ -78,18 +84,30 @@ void MessageField::clear()
     m_lastText.clear();
 }
 
-void MessageField::setMentions(const std::vector<Mention>& mentions) { m_controller->setMentions(mentions); }
+void MessageField::setMentions(const std::vector<Mention>& mentions)
+{
+    m_controller->setMentions(mentions);
+}
 
 void MessageField::setMentionsInternal(const std::vector<MessageFieldMention>& mentions)
 {
     m_controller->setMentionsInternal(mentions);
 }
 
-std::vector<Mention> MessageField::mentions(bool inUTF8) const { return m_controller->mentions(inUTF8); }
+std::vector<Mention> MessageField::mentions(bool inUTF8) const
+{
+    return m_controller->mentions(inUTF8);
+}
 
-const std::vector<MessageFieldMention>& MessageField::mentionList() const { return m_controller->mentionList(); }
+const std::vector<MessageFieldMention>& MessageField::mentionList() const
+{
+    return m_controller->mentionList();
+}
 
-void MessageField::moveCursorRightMost() { moveCursorTo(int(text().size())); }
+void MessageField::moveCursorRightMost()
+{
+    moveCursorTo(int(text().size()));
+}
 
 void MessageField::moveCursorTo(int position)
 {
@@ -126,8 +144,10 @@ void MessageField::handleTextChanged()
             stopCurrentMention();
         } else {
             m_mentionQuery = now.mid(m_mentionStart + 1, cursor - m_mentionStart - 1);
-            if (m_mentionQuery.size() > kMaxQuery) stopCurrentMention();
-            else filterUsersToMention();
+            if (m_mentionQuery.size() > kMaxQuery)
+                stopCurrentMention();
+            else
+                filterUsersToMention();
         }
     }
     m_controller->validate();
@@ -140,8 +160,8 @@ void MessageField::filterUsersToMention()
     const auto& mentioned = m_controller->mentionList();
     const QString query = m_mentionQuery.toLower();
     m_mentionCandidates.clear();
-    const std::vector<ChatMember> members = m_options.membersProvider ? m_options.membersProvider()
-                                                                      : std::vector<ChatMember>{};
+    const std::vector<ChatMember> members =
+        m_options.membersProvider ? m_options.membersProvider() : std::vector<ChatMember>{};
     for (const ChatMember& member : members) {
         const bool taken = std::any_of(mentioned.begin(), mentioned.end(), [&](const MessageFieldMention& m) {
             return m.userId == member.userId || m.name == member.name;
@@ -182,8 +202,10 @@ void MessageField::hideMentionsPopup()
 {
     MentionsPopup* shown = m_popup;
     m_popup = nullptr;
-    if (m_options.onShowPopup) m_options.onShowPopup(nullptr);
-    else if (shown) shown->deleteLater(); // it may be handling the tap
+    if (m_options.onShowPopup)
+        m_options.onShowPopup(nullptr);
+    else if (shown)
+        shown->deleteLater(); // it may be handling the tap
 }
 
 void MessageField::stopCurrentMention()
@@ -229,8 +251,10 @@ bool MessageField::handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (pressed) return true;
-        if (m_mentionCandidates.empty()) stopCurrentMention();
-        else handleMentionSelected(m_mentionCandidates[size_t(m_selectedCandidate)]);
+        if (m_mentionCandidates.empty())
+            stopCurrentMention();
+        else
+            handleMentionSelected(m_mentionCandidates[size_t(m_selectedCandidate)]);
         return true;
     case Qt::Key_Escape:
         if (pressed) return false;
@@ -246,8 +270,7 @@ bool MessageField::handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed)
         m_selectedCandidate = std::max(0, std::min(m_selectedCandidate + 1, int(m_mentionCandidates.size()) - 1));
         m_hub.notifyNewData();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -274,7 +297,10 @@ void MessageField::insertFromMimeData(const QMimeData* source)
     if (source && source->hasText()) insertPlainText(source->text());
 }
 
-bool MessageField::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
+bool MessageField::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
 
 void MessageField::resizeEvent(QResizeEvent* e)
 {

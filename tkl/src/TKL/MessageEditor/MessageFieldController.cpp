@@ -12,7 +12,10 @@ MessageFieldController::MessageFieldController(QTextDocument* document, QObject*
     connect(m_document, &QTextDocument::contentsChange, this, &MessageFieldController::onContentsChange);
 }
 
-QString MessageFieldController::text() const { return m_document->toPlainText(); }
+QString MessageFieldController::text() const
+{
+    return m_document->toPlainText();
+}
 
 void MessageFieldController::clearMentions()
 {
@@ -31,7 +34,8 @@ void MessageFieldController::setMentions(const std::vector<Mention>& mentions)
     m_mentions.clear();
     const QString current = text();
     std::vector<Mention> sorted = mentions;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Mention& a, const Mention& b) { return a.offset < b.offset; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Mention& a, const Mention& b) { return a.offset < b.offset; });
     int end = 0;
     for (const Mention& m : sorted) {
         if (m.offset < 0 || m.length <= 0 || m.offset + m.length > current.size()) continue;

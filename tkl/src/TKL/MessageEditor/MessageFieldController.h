@@ -43,7 +43,10 @@ public:
     std::function<void()> onMentionsChanged;
 
 private:
-    void mentionsChanged() { if (onMentionsChanged) onMentionsChanged(); }
+    void mentionsChanged()
+    {
+        if (onMentionsChanged) onMentionsChanged();
+    }
     void onContentsChange(int position, int removed, int added);
     bool fits(int index, int length) const;
     void sortByIndex();

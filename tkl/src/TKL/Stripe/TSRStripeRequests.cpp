@@ -22,8 +22,7 @@ TSRStripeGetBankStatus::TSRStripeGetBankStatus(TKD::UiContext& ctx, TokenSource 
     : TallikWsServerRequest(ctx, std::move(token), baseUrl,
                             QString("tallik/stripe/connect/account_status?subscription_id=%1").arg(subscriptionId),
                             TSRType::get)
-{
-}
+{}
 
 std::optional<TSRError> TSRStripeGetBankStatus::parseResponse(const QString& text, const QByteArray& bytes)
 {
@@ -34,8 +33,7 @@ std::optional<TSRError> TSRStripeGetBankStatus::parseResponse(const QString& tex
 
 TSRStripeGetAccountUrl::TSRStripeGetAccountUrl(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, "tallik/stripe/connect/account_link", TSRType::post)
-{
-}
+{}
 
 std::optional<TSRError> TSRStripeGetAccountUrl::parseResponse(const QString& text, const QByteArray& bytes)
 {
@@ -48,8 +46,7 @@ std::optional<TSRError> TSRStripeGetAccountUrl::parseResponse(const QString& tex
 
 TSRStripeDeleteBank::TSRStripeDeleteBank(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, "tallik/stripe/connect/account", TSRType::delete_)
-{
-}
+{}
 
 std::optional<TSRError> TSRStripeDeleteBank::parseResponse(const QString& text, const QByteArray& bytes)
 {
@@ -66,8 +63,7 @@ TSRStripeSendMoney::TSRStripeSendMoney(TKD::UiContext& ctx, TokenSource token, c
                             TSRType::post, amountBody(amountCents, description),
                             Headers{{"Content-Type", "application/json"},
                                     {"X-Persona-Id", QString::number(payerPersonaId)}})
-{
-}
+{}
 
 std::optional<TSRError> TSRStripeSendMoney::parseResponse(const QString& text, const QByteArray& bytes)
 {

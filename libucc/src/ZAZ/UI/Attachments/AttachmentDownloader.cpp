@@ -41,7 +41,8 @@ AttachmentDownloader::Entry entryOf(const AttachmentItem& item)
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && Protocols::HTTP::TextParts::equalsNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           Protocols::HTTP::TextParts::equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 } // namespace
@@ -88,8 +89,12 @@ AttachmentDownloader::AttachmentDownloader(NetClient* netClient, AMessage* messa
 
 AttachmentDownloader::AttachmentDownloader(NetClient* netClient, AMessage* message, int32_t index,
                                            std::vector<Entry> items, std::vector<Entry> quotedItems)
-    : KVC4D::SCDownloader(netClient->loop(), clientStorageSettings(*netClient)), m_netClient(netClient),
-      m_message(message), m_index(index), m_items(std::move(items)), m_quotedItems(std::move(quotedItems))
+    : KVC4D::SCDownloader(netClient->loop(), clientStorageSettings(*netClient)),
+      m_netClient(netClient),
+      m_message(message),
+      m_index(index),
+      m_items(std::move(items)),
+      m_quotedItems(std::move(quotedItems))
 {
     resumeFlag = true;
     if (message) m_messageTS = message->sentTS;
@@ -268,8 +273,8 @@ void AttachmentDownloader::lowerBusy()
 void AttachmentDownloader::ui_onError(uint32_t kind, int32_t code, const std::string& text)
 {
     if (!m_netClient->isAlive() || m_state != Downloading) return;
-    LOG_FLT("ZAZ::UI::AttachmentDownloader[%p] [%s] error %u, %i: %s", static_cast<void*>(this), m_target.c_str(),
-            kind, code, text.c_str());
+    LOG_FLT("ZAZ::UI::AttachmentDownloader[%p] [%s] error %u, %i: %s", static_cast<void*>(this), m_target.c_str(), kind,
+            code, text.c_str());
     if (kind == KVC4D::NetworkError) {
         m_state = WaitingRetry;
         m_timer->start(m_timer->retryCount == 0 ? delays.firstRetryMs : delays.laterRetryMs);

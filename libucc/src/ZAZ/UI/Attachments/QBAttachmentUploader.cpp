@@ -71,8 +71,7 @@ void QBAttachmentUploader::QBUploader::onProgress(uint64_t bodyBytesSent)
 
 QBAttachmentUploader::QBAttachmentUploader(NetClient* netClient, TransactionAction* action)
     : AttachmentUploader(netClient, action)
-{
-}
+{}
 
 QBAttachmentUploader::~QBAttachmentUploader()
 {
@@ -107,11 +106,13 @@ void QBAttachmentUploader::uploadNext()
     AttachmentItem& entry = m_part.items[m_index];
     if (m_previewPhase) {
         if (!item.previewSource.empty() && !isURL(item.previewSource)) {
-            LOG_INF("ZAZ:: start upload preview %s %s", Log::textSize(item.name).c_str(), Log::textSize(item.previewSource).c_str());
+            LOG_INF("ZAZ:: start upload preview %s %s", Log::textSize(item.name).c_str(),
+                    Log::textSize(item.previewSource).c_str());
             return startUpload(item.previewSource, item.name, entry.previewSize);
         }
         if (!item.previewSource.empty()) {
-            LOG_INF("ZAZ:: use preview %s URL [%s]", Log::textSize(item.name).c_str(), Log::urlHost(item.previewSource).c_str());
+            LOG_INF("ZAZ:: use preview %s URL [%s]", Log::textSize(item.name).c_str(),
+                    Log::urlHost(item.previewSource).c_str());
             entry.previewSid.clear();
             entry.previewPublishURI = item.previewSource;
             item.previewBytesSent = entry.previewSize;
@@ -120,7 +121,8 @@ void QBAttachmentUploader::uploadNext()
         m_previewPhase = false;
     }
     if (!isURL(item.source)) {
-        LOG_INF("ZAZ:: start upload attachment %s %s", Log::textSize(item.name).c_str(), Log::textSize(item.source).c_str());
+        LOG_INF("ZAZ:: start upload attachment %s %s", Log::textSize(item.name).c_str(),
+                Log::textSize(item.source).c_str());
         return startUpload(item.source, item.name, entry.size);
     }
     LOG_INF("ZAZ:: use attachment %s URL [%s]", Log::textSize(item.name).c_str(), Log::urlHost(item.source).c_str());
@@ -151,8 +153,8 @@ void QBAttachmentUploader::advance()
 void QBAttachmentUploader::startUpload(const std::string& path, const std::string& name, uint64_t expected)
 {
     letTransferGo();
-    m_transfer = makeRef<QBUploader>(m_netClient.get(), clientStorageSettings(*m_netClient), this, expected,
-                                     transferTimeoutSec);
+    m_transfer =
+        makeRef<QBUploader>(m_netClient.get(), clientStorageSettings(*m_netClient), this, expected, transferTimeoutSec);
     try {
         m_transfer->start(path, name);
     } catch (const std::exception& e) {

@@ -17,10 +17,7 @@ struct UploaderAppData : AMessage::UploaderData {
 
     // The paths of the n-th attachment; empty beyond the list.
     std::string localPath(size_t n) const override { return n < paths.size() ? paths[n].first : std::string(); }
-    std::string previewLocalPath(size_t n) const override
-    {
-        return n < paths.size() ? paths[n].second : std::string();
-    }
+    std::string previewLocalPath(size_t n) const override { return n < paths.size() ? paths[n].second : std::string(); }
 
     // The message's uploader data when it is this kind, else null.
     static const UploaderAppData* of(const AMessage& message) noexcept;

@@ -20,7 +20,8 @@ using LogValues::ull;
 namespace {
 
 // Newest first: the first place whose ts is below ts.
-template <class It> It placeOf(It begin, It end, uint64_t ts)
+template <class It>
+It placeOf(It begin, It end, uint64_t ts)
 {
     return std::partition_point(begin, end, [ts](const ACallHistoryGroup::Ptr& g) { return g->ts() >= ts; });
 }
@@ -66,8 +67,7 @@ void ACallHistory::sendRecent(UCP::PKT::CallMessage* packet, Load kind, const Ca
 
 void ACallHistory::sendClearAlert(ACallHistoryGroup* group, uint64_t ts)
 {
-    BasePersona* persona =
-        m_client && m_client->session() ? m_client->findPersona(m_clientIndex, m_ownerUid) : nullptr;
+    BasePersona* persona = m_client && m_client->session() ? m_client->findPersona(m_clientIndex, m_ownerUid) : nullptr;
     if (!persona) return;
     (new ZAZCallRecentClearAlerts(persona, group->key(), ts))->send();
 }
@@ -176,7 +176,8 @@ void ACallHistory::applyRecord(const CallPeerInfo& record, bool sync)
 void ACallHistory::startGroupLoad(ACallHistoryGroup* group)
 {
     group->setPendingCount(ACallHistoryGroup::kFirstPage);
-    if ((m_flags & (FlagOnline | FlagSync)) == FlagOnline) sendLoad(Load::Group, group->key(), 0, ACallHistoryGroup::kFirstPage);
+    if ((m_flags & (FlagOnline | FlagSync)) == FlagOnline)
+        sendLoad(Load::Group, group->key(), 0, ACallHistoryGroup::kFirstPage);
 }
 
 void ACallHistory::applyGroupRecord(ACallHistoryGroup* group, const CallPeerInfo& record)
@@ -211,8 +212,8 @@ void ACallHistory::reposition(ACallHistoryGroup* group, ACallHistoryItem* item)
 
 void ACallHistory::onLoadDone(uint32_t count, uint64_t lastTs)
 {
-    LOG_EVT("ZAZ::UI::ACallHistory[%p] load completed (loaded %u of %u, last ts: %llu)", static_cast<void*>(this), count,
-            m_pendingLoad, ull(lastTs));
+    LOG_EVT("ZAZ::UI::ACallHistory[%p] load completed (loaded %u of %u, last ts: %llu)", static_cast<void*>(this),
+            count, m_pendingLoad, ull(lastTs));
     if (count < m_pendingLoad) m_flags |= FlagAllLoaded;
     m_pendingLoad = 0;
     if (count != 0) m_lastLoadedTs = lastTs;

@@ -54,7 +54,8 @@ PhoneCall* APhoneCallManager::findCall(uint64_t callId) const
     return it == m_calls.end() ? nullptr : it->second.get();
 }
 
-template <class Pred> int APhoneCallManager::findPending(Pred pred) const
+template <class Pred>
+int APhoneCallManager::findPending(Pred pred) const
 {
     for (size_t i = 0; i < m_pending.size(); ++i)
         if (pred(*m_pending[i])) return static_cast<int>(i);
@@ -117,8 +118,8 @@ void APhoneCallManager::onCallInfo(PhoneCallInfo* record, uint32_t status)
                 // A hang-up scheduled while the session was down was dropped: ask again unless one
                 // still waits for the ready persona.
                 if (!call->keeps("HungupPhoneCall")) {
-                    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u re-send hungup for call %016llX",
-                            static_cast<void*>(call), call->number(), ull(record->callId));
+                    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u re-send hungup for call %016llX", static_cast<void*>(call),
+                            call->number(), ull(record->callId));
                     call->queueAction(PhoneCallAction::Ptr::adopt(new HungupPhoneCallAction()).get());
                 }
             } else if (call->has(PhoneCall::PCF_CONNECTED)) {
@@ -210,8 +211,8 @@ void APhoneCallManager::onCallStatus(uint64_t callId, uint32_t status)
         return;
     }
     if (status == call->status()) return;
-    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX status changed from %u to %u", static_cast<void*>(call),
-            call->number(), ull(callId), call->state(), status);
+    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX status changed from %u to %u", static_cast<void*>(call), call->number(),
+            ull(callId), call->state(), status);
     call->setStatus(status);
     if (call->update()) onCallChanged(call, false);
 }
@@ -226,8 +227,7 @@ void APhoneCallManager::onCallStarted(uint64_t callId, uint32_t number)
     }
     PhoneCall::Ptr call = takePending(static_cast<size_t>(i));
     call->setCallId(callId);
-    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX started", static_cast<void*>(call.get()), call->number(),
-            ull(callId));
+    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX started", static_cast<void*>(call.get()), call->number(), ull(callId));
     m_calls[callId] = std::move(call);
 }
 
@@ -421,8 +421,8 @@ void APhoneCallManager::onChatCallInfo(PhoneCallInfo* record, uint32_t status, b
             break;
         }
         call = addCall(record, status);
-        LOG_INF("ZAZ::UI::PhoneCall[%p] #%u created for chat call %016llX %s", static_cast<void*>(call),
-                call->number(), ull(record->callId), address.c_str());
+        LOG_INF("ZAZ::UI::PhoneCall[%p] #%u created for chat call %016llX %s", static_cast<void*>(call), call->number(),
+                ull(record->callId), address.c_str());
         markChatCall(call, joined, active);
         call->update();
         onCallCreated(call);

@@ -85,7 +85,8 @@ protected:
 
 private:
     // Index of the pending call that pred accepts; -1 when none.
-    template <class Pred> int findPending(Pred pred) const;
+    template <class Pred>
+    int findPending(Pred pred) const;
     // Removes the pending entry (the last one fills the gap) and returns its reference.
     PhoneCall::Ptr takePending(size_t index);
     // Creates a received call, stores it under its id and marks it ready.

@@ -33,21 +33,21 @@ public:
     static bool isPhoneId(uint64_t id) noexcept { return (id >> 56) == 1; }
 
     uint64_t peerId = 0;
-    bool peerKind2 = false;      // 121 == 2
-    std::string localNumber;     // 120
-    uint64_t peerUserId = 0;     // 65 in 128
-    std::string peerName;        // 3 in 128
+    bool peerKind2 = false;        // 121 == 2
+    std::string localNumber;       // 120
+    uint64_t peerUserId = 0;       // 65 in 128
+    std::string peerName;          // 3 in 128
     std::string peerInternational; // 98 in 128
-    std::string peerLocal;       // 99 in 128
-    std::string peerRaw;         // 91 in 128
-    std::string peerCountry;     // 97 in 128
-    uint64_t ts = 0;             // 119
-    uint64_t time = 0;           // 123
-    uint32_t direction = 0;      // 122
-    uint32_t duration = 0;       // 124
-    uint32_t status = 0;         // 125
-    uint32_t flags = 0;          // 127
-    int64_t cost = 0;            // 142
+    std::string peerLocal;         // 99 in 128
+    std::string peerRaw;           // 91 in 128
+    std::string peerCountry;       // 97 in 128
+    uint64_t ts = 0;               // 119
+    uint64_t time = 0;             // 123
+    uint32_t direction = 0;        // 122
+    uint32_t duration = 0;         // 124
+    uint32_t status = 0;           // 125
+    uint32_t flags = 0;            // 127
+    int64_t cost = 0;              // 142
 };
 
 } // namespace ZAZ::UI

@@ -7,8 +7,7 @@ namespace ZAZ::UI {
 
 class ConfInviteTask : public AChatTask {
 public:
-    explicit ConfInviteTask(ZAZ::ConfInvite* invite)
-        : AChatTask("ConfInvite"), m_invite(invite)
+    explicit ConfInviteTask(ZAZ::ConfInvite* invite) : AChatTask("ConfInvite"), m_invite(invite)
     {
         if (invite) m_chat = invite->key;
     }

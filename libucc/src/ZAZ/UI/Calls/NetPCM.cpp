@@ -125,8 +125,8 @@ void NetPCM::dispatch(const UCP::PKT::KVPacket& packet, uint16_t command)
         break;
     }
     default:
-        LOG_PNC("ZAZ::UI unsuported phone call command %u size %u for persona %llu", command,
-                packet.length(), static_cast<unsigned long long>(m_personaId));
+        LOG_PNC("ZAZ::UI unsuported phone call command %u size %u for persona %llu", command, packet.length(),
+                static_cast<unsigned long long>(m_personaId));
         break;
     }
 }

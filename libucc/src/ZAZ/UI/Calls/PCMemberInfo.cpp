@@ -20,7 +20,6 @@ void PCMemberInfo::Fields::read(UCP::PKT::KVCursor c)
 
 PCMemberInfo::PCMemberInfo(uint64_t member, const Fields& f)
     : memberId(member), userId(f.userId), number(f.number.view()), name(f.name.view())
-{
-}
+{}
 
 } // namespace ZAZ::UI

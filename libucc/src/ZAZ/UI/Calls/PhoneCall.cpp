@@ -84,8 +84,8 @@ bool PhoneCall::update()
     const uint32_t before = m_flags;
     const bool incoming = has(PCF_INCOMING);
     setFlag(PCF_PEER_USER, m_info->peerUid != 0);
-    setFlag(PCF_RINGING, incoming && m_state == kStateRinging && !has(PCF_MEETING) &&
-                             !hasAction(PCA_HUNGUP | PCA_ACCEPTED));
+    setFlag(PCF_RINGING,
+            incoming && m_state == kStateRinging && !has(PCF_MEETING) && !hasAction(PCA_HUNGUP | PCA_ACCEPTED));
     setFlag(PCF_MEDIA, has(PCF_CONNECTED) && m_status != 0 && m_state != kStateClosed && !hasAction(PCA_INACTIVE));
     setFlag(PCF_ELSEWHERE, m_state == kStateEstablished && !has(PCF_CONNECTED) && !hasAction(PCA_ACCEPTED) &&
                                !hasAction(PCA_INACTIVE));
@@ -139,9 +139,8 @@ void PhoneCall::markUnconfirmed()
 
 void PhoneCall::start()
 {
-    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u start out call %llu [%s] => %llu [%s] ...", static_cast<void*>(this),
-            m_number, ull(m_info->personaId), m_info->ownNumber.c_str(), ull(m_info->peerUid),
-            m_info->peerNumber.c_str());
+    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u start out call %llu [%s] => %llu [%s] ...", static_cast<void*>(this), m_number,
+            ull(m_info->personaId), m_info->ownNumber.c_str(), ull(m_info->peerUid), m_info->peerNumber.c_str());
     if (has(PCF_CHAT)) {
         if (m_manager && m_client) m_client->startChatCall(m_number, m_chatId);
         return;
@@ -168,8 +167,8 @@ void PhoneCall::takeOnDevice()
 
 void PhoneCall::accept(bool transfer)
 {
-    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX accept(%i) ...", static_cast<void*>(this), m_number,
-            ull(callId()), transfer ? 1 : 0);
+    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX accept(%i) ...", static_cast<void*>(this), m_number, ull(callId()),
+            transfer ? 1 : 0);
     takeOnDevice();
     setFlag(PCF_CONNECTED, true);
     // A chat call's next record re-derives the flags.
@@ -272,8 +271,8 @@ bool PhoneCall::upgradeToGroup(uint64_t meetingId)
 
 void PhoneCall::addMember(const PhoneCallParams& params)
 {
-    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX add member call [%s] => [%s] ...", static_cast<void*>(this),
-            m_number, ull(callId()), params.ownNumber.c_str(), params.peerNumber.c_str());
+    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX add member call [%s] => [%s] ...", static_cast<void*>(this), m_number,
+            ull(callId()), params.ownNumber.c_str(), params.peerNumber.c_str());
     if (!isGroup()) upgradeToGroup(0);
     const std::string& from = params.ownNumber.empty() ? m_info->ownNumber : params.ownNumber;
     auto action = PhoneCallAction::Ptr::adopt(new AddPhoneCallAction(from, params.peerNumber, params.intent));

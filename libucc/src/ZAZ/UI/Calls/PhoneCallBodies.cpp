@@ -20,8 +20,7 @@ void AcceptBody::write(UCP::PKT::PhoneCall& p) const
 
 AddBody::AddBody(std::string from, std::string to, uint32_t intent)
     : from(std::move(from)), to(std::move(to)), intent(intent)
-{
-}
+{}
 
 void AddBody::write(UCP::PKT::PhoneCall& p) const
 {
@@ -53,8 +52,7 @@ void StartBody::write(UCP::PKT::PhoneCall& p) const
 
 TransferBody::TransferBody(uint64_t targetCallId, std::string number)
     : targetCallId(targetCallId), number(std::move(number))
-{
-}
+{}
 
 void TransferBody::write(UCP::PKT::PhoneCall& p) const
 {

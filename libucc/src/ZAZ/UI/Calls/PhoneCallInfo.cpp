@@ -55,8 +55,7 @@ PhoneCallInfo::PhoneCallInfo(uint64_t id, uint64_t persona, const Fields& f)
       direction(f.attributes & 0xF),
       intent((f.attributes >> 4) & 0xF),
       extraFlag(((f.attributes >> 16) & 1) != 0)
-{
-}
+{}
 
 bool PhoneCallInfo::equals(const PhoneCallInfo& o) const noexcept
 {

@@ -26,11 +26,11 @@ public:
 
     // The entries of a call record as read (texts point into the packet) or built.
     struct Fields {
-        uint64_t attributes = 0; // 48, packed
-        uint64_t bridgeId = 0;   // 132
-        uint64_t extraId = 0;    // 139
-        uint64_t meetingId = 0;  // 145
-        uint64_t peerUid = 0;    // 133
+        uint64_t attributes = 0;    // 48, packed
+        uint64_t bridgeId = 0;      // 132
+        uint64_t extraId = 0;       // 139
+        uint64_t meetingId = 0;     // 145
+        uint64_t peerUid = 0;       // 133
         Utils::StrSlice ownNumber;  // 120
         Utils::StrSlice peerNumber; // 134
         Utils::StrSlice peerName;   // 135

@@ -21,9 +21,13 @@ void PhoneCallMoveInfo::Fields::read(UCP::PKT::KVCursor c)
 }
 
 PhoneCallMoveInfo::PhoneCallMoveInfo(uint64_t id, const Fields& f, uint32_t moveType)
-    : callId(id), bridgeId(f.bridgeId), sbc(f.sbc.view()), did(f.did.view()), ac(f.ac.view()), pin(f.pin.view()),
+    : callId(id),
+      bridgeId(f.bridgeId),
+      sbc(f.sbc.view()),
+      did(f.did.view()),
+      ac(f.ac.view()),
+      pin(f.pin.view()),
       type(moveType)
-{
-}
+{}
 
 } // namespace ZAZ::UI

@@ -46,8 +46,8 @@ void PhoneCallPlugin::onChatCallStarted(AChat* chat, ACallInfo* call)
         return;
     }
     const ZAZ::ConfInvite& invite = *call->invite();
-    const bool ringing = !invite.own && call->callState == ZAZ::ConfInvite::Unknown &&
-                         call->announcedState == ZAZ::ConfInvite::Unknown;
+    const bool ringing =
+        !invite.own && call->callState == ZAZ::ConfInvite::Unknown && call->announcedState == ZAZ::ConfInvite::Unknown;
     const uint32_t status = ringing ? 2 : 3;
     const bool joined = call->callState == ZAZ::ConfInvite::Joined;
     const bool active = joined || invite.mark;

@@ -10,15 +10,15 @@
 
 namespace ZAZ::UI {
 
-template <PhoneCallCommand C, class Body> class PhoneCallRequest final : public PhoneCallAction, public Body {
+template <PhoneCallCommand C, class Body>
+class PhoneCallRequest final : public PhoneCallAction, public Body {
 public:
     static constexpr PhoneCallCommand kCommand = C;
     static constexpr const char* kName = Body::kName;
 
-    template <class... Args> explicit PhoneCallRequest(Args&&... args)
-        : PhoneCallAction(kName), Body(std::forward<Args>(args)...)
-    {
-    }
+    template <class... Args>
+    explicit PhoneCallRequest(Args&&... args) : PhoneCallAction(kName), Body(std::forward<Args>(args)...)
+    {}
 
     void schedule(PhoneCall* call, NetClient* client) override
     {

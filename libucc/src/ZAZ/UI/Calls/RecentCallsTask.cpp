@@ -108,13 +108,17 @@ void RecentCallsTask::apply(ACallHistory& history)
             return;
         }
         for (const CallPeerInfo& r : m_records) history.applyGroupRecord(group, r);
-        if (m_flags & PageEnd) history.onGroupLoadDone(group, m_count, m_lastTs);
-        else if (m_flags & SyncReply) history.onSyncReply();
+        if (m_flags & PageEnd)
+            history.onGroupLoadDone(group, m_count, m_lastTs);
+        else if (m_flags & SyncReply)
+            history.onSyncReply();
         return;
     }
     for (const CallPeerInfo& r : m_records) history.applyRecord(r, (m_flags & SyncReply) != 0);
-    if (m_flags & PageEnd) history.onLoadDone(m_count, m_lastTs);
-    else if (m_flags & SyncReply) history.onSyncReply();
+    if (m_flags & PageEnd)
+        history.onLoadDone(m_count, m_lastTs);
+    else if (m_flags & SyncReply)
+        history.onSyncReply();
 }
 
 } // namespace ZAZ::UI

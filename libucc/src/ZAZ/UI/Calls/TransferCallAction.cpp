@@ -19,8 +19,9 @@ void TransferCallAction::exec(ZAZ::BaseChat& chat)
 {
     if (m_chat) {
         NetClient* netClient = m_chat->netClient();
-        chat.sendNotification(ChatNotificationText::transferCall(callId, netClient ? netClient->instanceId() : std::string()), false,
-                              m_chat->chatId().user);
+        chat.sendNotification(ChatNotificationText::transferCall(callId,
+                                                                 netClient ? netClient->instanceId() : std::string()),
+                              false, m_chat->chatId().user);
     }
     finish();
 }

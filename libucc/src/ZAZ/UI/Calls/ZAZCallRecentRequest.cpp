@@ -14,9 +14,10 @@ ZAZCallRecentRequest::ZAZCallRecentRequest(NetClient* netClient, UCP::PKT::CallM
                                            ACallHistory::Load kind, const CallGroupKey& key)
     : ZAZRequest(kind == ACallHistory::Load::Page || kind == ACallHistory::Load::Sync ? "CallRecent" : "CallHistory",
                  netClient, packet),
-      m_history(history), m_kind(kind), m_key(key)
-{
-}
+      m_history(history),
+      m_kind(kind),
+      m_key(key)
+{}
 
 ZAZCallRecentRequest::~ZAZCallRecentRequest() = default;
 
@@ -36,7 +37,8 @@ UCP::PKT::CallMessage* ZAZCallRecentRequest::makePacket(uint32_t channel, ACallH
                                                         const CallGroupKey& key, uint64_t ts, uint32_t count)
 {
     const bool group = kind == ACallHistory::Load::Group || kind == ACallHistory::Load::GroupSync;
-    auto* p = makeMessage(channel, group ? GroupPage : Page, group ? key : CallGroupKey{}, ts, static_cast<uint16_t>(count));
+    auto* p =
+        makeMessage(channel, group ? GroupPage : Page, group ? key : CallGroupKey{}, ts, static_cast<uint16_t>(count));
     if (count == 0) p->setU16At(18, FlagSync);
     return p;
 }

@@ -39,9 +39,9 @@
 
 namespace ZAZ::UI {
 
-using LogValues::ull;
 using LogValues::hi;
 using LogValues::lo;
+using LogValues::ull;
 
 using ChatLinks::linkTail;
 using ChatLinks::unlinkItem;
@@ -303,8 +303,8 @@ void AChat::applyChatInfo(AChatInfo* newer)
                     ZAZ_CHAT_ARGS(m_chat));
             shareHistory(uid);
         } else {
-            LOG_DBG("ZAZ::UI unable share history for added member %llu from wait list in chat" ZAZ_CHAT_FMT,
-                    ull(uid), ZAZ_CHAT_ARGS(m_chat));
+            LOG_DBG("ZAZ::UI unable share history for added member %llu from wait list in chat" ZAZ_CHAT_FMT, ull(uid),
+                    ZAZ_CHAT_ARGS(m_chat));
         }
     }
     copy.members.clear();

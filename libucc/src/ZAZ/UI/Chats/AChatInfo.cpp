@@ -21,8 +21,14 @@ namespace {
 
 using ull = unsigned long long;
 
-uint32_t hi(uint64_t v) { return static_cast<uint32_t>(v >> 32); }
-uint32_t lo(uint64_t v) { return static_cast<uint32_t>(v); }
+uint32_t hi(uint64_t v)
+{
+    return static_cast<uint32_t>(v >> 32);
+}
+uint32_t lo(uint64_t v)
+{
+    return static_cast<uint32_t>(v);
+}
 
 // Runs step with the chat of that key on the UI side, or logs that it is gone.
 template <class Step>
@@ -109,7 +115,9 @@ void AChatInfo::applyOnUI(NetClient& netClient, uint64_t)
 
 void AChatInfo::dump(std::string& out) const
 {
-    Utils::appendFormat(out, "ChatInfo[%p] " ZAZ_CHAT_FMT " type: %u, sub-type: %u, resolved: %i, removed: %i, version %llu\r\n",
+    Utils::appendFormat(out,
+                        "ChatInfo[%p] " ZAZ_CHAT_FMT
+                        " type: %u, sub-type: %u, resolved: %i, removed: %i, version %llu\r\n",
                         static_cast<const void*>(this), ZAZ_CHAT_ARGS(data.chat), m_chatKind, subType,
                         isResolved() ? 1 : 0, hasFlag(MarkRemoved) ? 1 : 0, static_cast<ull>(data.version));
 }
@@ -233,7 +241,8 @@ bool AChatInfo::syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver)
     }
     if (!same) {
         data.members.clear();
-        for (const auto& [uid, m] : members) data.members[uid] = ChatEntry::Member{m.positionOne, m.positionTwo, m.third};
+        for (const auto& [uid, m] : members)
+            data.members[uid] = ChatEntry::Member{m.positionOne, m.positionTwo, m.third};
         changed = true;
     }
     if (changed) invalidateUICopy();
@@ -278,8 +287,7 @@ void AChatInfo::applyMRS(uint64_t userId, const ZAZ::MRSInfo& status, Resolver& 
     }
     NetClient* nc = resolver.netClient();
     if (!nc || !hasFlag(UICopyCurrent)) return;
-    postToChat(*nc, data.chat,
-               [userId, status](AClient&, AChat& chat) { chat.onMemberMRS(userId, status); });
+    postToChat(*nc, data.chat, [userId, status](AClient&, AChat& chat) { chat.onMemberMRS(userId, status); });
 }
 
 bool AChatInfo::setTitle(const std::string& title, const std::string& appMeta, uint64_t version)
@@ -356,12 +364,12 @@ void AChatInfo::updateJoined(uint64_t userId, uint64_t joined)
     }
     uint64_t& held = it->second.joined;
     if (joined < held) {
-        LOG_DBG("ZAZ::UI member %llu in chat " ZAZ_CHAT_FMT " joined changed from %llu to %llu", static_cast<ull>(userId),
-                ZAZ_CHAT_ARGS(data.chat), static_cast<ull>(held), static_cast<ull>(joined));
+        LOG_DBG("ZAZ::UI member %llu in chat " ZAZ_CHAT_FMT " joined changed from %llu to %llu",
+                static_cast<ull>(userId), ZAZ_CHAT_ARGS(data.chat), static_cast<ull>(held), static_cast<ull>(joined));
         held = joined;
     } else {
-        LOG_DBG("ZAZ::UI member %llu in chat " ZAZ_CHAT_FMT " joined remain %llu, %llu ignored", static_cast<ull>(userId),
-                ZAZ_CHAT_ARGS(data.chat), static_cast<ull>(held), static_cast<ull>(joined));
+        LOG_DBG("ZAZ::UI member %llu in chat " ZAZ_CHAT_FMT " joined remain %llu, %llu ignored",
+                static_cast<ull>(userId), ZAZ_CHAT_ARGS(data.chat), static_cast<ull>(held), static_cast<ull>(joined));
     }
 }
 
@@ -432,7 +440,8 @@ void AChatInfo::addGuestInfo(AGuestInfo* info)
     const std::string& text = info->guestId;
     std::from_chars(text.data(), text.data() + text.size(), id);
     auto [it, inserted] = data.guests.emplace(id, RefObj::Ptr<AGuestInfo>(info));
-    if (!inserted) LOG_PNC("ZAZ::AChatInfo[%p] guest %llu already present", static_cast<void*>(this), static_cast<ull>(id));
+    if (!inserted)
+        LOG_PNC("ZAZ::AChatInfo[%p] guest %llu already present", static_cast<void*>(this), static_cast<ull>(id));
 }
 
 AGuestInfo* AChatInfo::findGuestInfo(uint64_t userId) const

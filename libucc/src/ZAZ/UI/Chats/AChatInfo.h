@@ -45,8 +45,16 @@ public:
     virtual void dumpMembers(std::string& out) const;
 
     // Marks the chat removed (published to the chat lists), or removed without resolving it again.
-    void markRemoved() noexcept { setFlag(MarkRemoved); invalidateUICopy(); }
-    void markRemovedUnresolved() noexcept { setFlag(MarkRemoved); setResolved(false); }
+    void markRemoved() noexcept
+    {
+        setFlag(MarkRemoved);
+        invalidateUICopy();
+    }
+    void markRemovedUnresolved() noexcept
+    {
+        setFlag(MarkRemoved);
+        setResolved(false);
+    }
     // Takes a later last-activity time; true when it was accepted.
     bool touch(uint64_t time) noexcept
     {

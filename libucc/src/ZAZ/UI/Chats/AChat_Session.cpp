@@ -29,9 +29,9 @@
 
 namespace ZAZ::UI {
 
-using LogValues::ull;
 using LogValues::hi;
 using LogValues::lo;
+using LogValues::ull;
 
 namespace {
 
@@ -332,8 +332,9 @@ void AChat::open(bool force)
     m_flags |= OpenPending;
     const uint32_t cookie = session->loadChat(channel(), m_chat.chatId, 0);
     Ptr self(this);
-    client->requestTrackers().add(
-        new F1RequestTracker(cookie, [self](ZAZ::ProgressStatus& result) { self->onOpenResult(result); }));
+    client->requestTrackers().add(new F1RequestTracker(cookie, [self](ZAZ::ProgressStatus& result) {
+        self->onOpenResult(result);
+    }));
 }
 
 void AChat::onOpenResult(ZAZ::ProgressStatus& result)
@@ -377,8 +378,9 @@ void AChat::startChat()
             ZAZ_CHAT_ARGS(m_chat), params.flags);
     const uint32_t cookie = m_netClient->session()->startRoom(channel(), params);
     Ptr self(this);
-    client->requestTrackers().add(
-        new F1RequestTracker(cookie, [self](ZAZ::ProgressStatus& result) { self->onStartResult(result); }));
+    client->requestTrackers().add(new F1RequestTracker(cookie, [self](ZAZ::ProgressStatus& result) {
+        self->onStartResult(result);
+    }));
 }
 
 void AChat::onStartResult(ZAZ::ProgressStatus& result)

@@ -21,9 +21,9 @@
 
 namespace ZAZ::UI {
 
-using LogValues::ull;
 using LogValues::hi;
 using LogValues::lo;
+using LogValues::ull;
 
 // --- Typing
 
@@ -151,11 +151,8 @@ void AChat::onNotification(const ZAZ::ChatNotification& notification)
         if (message->setEmoji(sender, notice.code)) onMessageChanged(message, 1);
         return;
     }
-    case ChatNotificationText::Kind::TransferCall:
-        onTransferNotice(notice, own);
-        return;
-    case ChatNotificationText::Kind::None:
-        return;
+    case ChatNotificationText::Kind::TransferCall: onTransferNotice(notice, own); return;
+    case ChatNotificationText::Kind::None: return;
     }
 }
 

@@ -13,11 +13,12 @@ class AGuestInfo : public AObjectInfo {
 public:
     using Ptr = RefObj::Ptr<AGuestInfo>;
 
-    AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId) : AObjectInfo(KindGuest), chat(chat), guestId(guestId) {}
+    AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId)
+        : AObjectInfo(KindGuest), chat(chat), guestId(guestId)
+    {}
     AGuestInfo(const AGuestInfo& o)
         : AObjectInfo(o), chat(o.chat), userId(o.userId), guestId(o.guestId), displayName(o.displayName)
-    {
-    }
+    {}
 
     void checkResolved(Resolver& /*resolver*/) override {}
     AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }

@@ -97,7 +97,7 @@ public:
     uint64_t sentTS = 0;
     uint64_t editTS = 0;
     uint32_t writtenAt = 0; // an outgoing message: the service's seconds when it was written
-    uint64_t uploadTS = 0; // the version stamp of the edit that finished the upload; 0 none
+    uint64_t uploadTS = 0;  // the version stamp of the edit that finished the upload; 0 none
     uint32_t type = 0;
     uint32_t metaType = 0;
     uint32_t lrmCount = 0;

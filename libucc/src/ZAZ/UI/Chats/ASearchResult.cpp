@@ -79,8 +79,8 @@ void ASearchResult::send(SearchPage& page)
     ZAZ::Client* session = m_netClient ? m_netClient->session() : nullptr;
     AClient* client = m_netClient ? m_netClient->client() : nullptr;
     if (!session || !client) return;
-    const uint32_t cookie = session->loadHistory(static_cast<uint8_t>(m_channel), m_chat, page.ts, page.requested,
-                                                 page.older ? 0 : 1);
+    const uint32_t cookie =
+        session->loadHistory(static_cast<uint8_t>(m_channel), m_chat, page.ts, page.requested, page.older ? 0 : 1);
     Ptr self(this);
     SearchPage* which = &page;
     client->requestTrackers().add(new F2RequestTracker(

@@ -16,8 +16,12 @@ namespace ZAZ::UI {
 class AppMetaMgr {
 public:
     enum Kind : int32_t { Nothing = 0, LinkPreviews = 1, Voicemail = 2 };
-    enum TranscriptStatus : uint32_t { TranscriptUnknown = 0, TranscriptPending = 1, TranscriptReady = 2,
-                                       TranscriptFailed = 3 };
+    enum TranscriptStatus : uint32_t {
+        TranscriptUnknown = 0,
+        TranscriptPending = 1,
+        TranscriptReady = 2,
+        TranscriptFailed = 3
+    };
 
     struct LinkPreview {
         std::string url;

@@ -31,8 +31,7 @@ bool isOnDemand(const AChat& chat)
 
 BaseChatsList::BaseChatsList(NetClient* client, uint32_t listType, uint64_t ownerUid)
     : m_client(client), m_ownerUid(ownerUid), m_listType(listType)
-{
-}
+{}
 
 BaseChatsList::~BaseChatsList()
 {
@@ -99,8 +98,8 @@ void BaseChatsList::onOrderChanged() {}
 void BaseChatsList::onRecentLoaded(uint32_t)
 {
     LOG_EVT("ZAZ::UI::BaseChatsList[%p] load %u recent chats, last TS: %u.%u, is completed: %s",
-            static_cast<void*>(this), m_lastCount, static_cast<uint32_t>(m_lastTS >> 32), static_cast<uint32_t>(m_lastTS),
-            m_allLoaded ? "YES" : "NO");
+            static_cast<void*>(this), m_lastCount, static_cast<uint32_t>(m_lastTS >> 32),
+            static_cast<uint32_t>(m_lastTS), m_allLoaded ? "YES" : "NO");
 }
 
 void BaseChatsList::onRecentFailed(uint32_t code, const std::string& text)
@@ -268,8 +267,9 @@ void BaseChatsList::sendRecent()
     const uint8_t channel = p && p->hasChannel() ? static_cast<uint8_t>(p->channel()) : 0;
     const uint32_t cookie = session->loadRecentChats(channel, m_lastTS, m_pending, m_listType);
     Ptr self(this);
-    client->requestTrackers().add(
-        new F1RequestTracker(cookie, [self](ZAZ::ProgressStatus& result) { self->onRecentResult(result); }));
+    client->requestTrackers().add(new F1RequestTracker(cookie, [self](ZAZ::ProgressStatus& result) {
+        self->onRecentResult(result);
+    }));
 }
 
 void BaseChatsList::onRecentResult(ZAZ::ProgressStatus& result)

@@ -6,8 +6,7 @@ namespace ZAZ::UI {
 
 class ChatActivateTask : public AChatTask {
 public:
-    ChatActivateTask(const ZAZ::UserChatID& chat, bool active)
-        : AChatTask("ChatActivate"), m_active(active)
+    ChatActivateTask(const ZAZ::UserChatID& chat, bool active) : AChatTask("ChatActivate"), m_active(active)
     {
         m_chat = chat;
     }

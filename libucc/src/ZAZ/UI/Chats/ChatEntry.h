@@ -18,20 +18,20 @@ struct ChatEntry {
         uint64_t joined = 0;
     };
 
-    ZAZ::UserChatID chat;     // 22, owner 83
-    uint64_t version = 0;     // 13
-    std::string title;        // 14
-    std::string uuid;         // 40
-    std::string appMeta;      // 64
-    uint64_t readStatus = 0;  // 24
-    uint64_t timeStamp = 0;   // 51
-    uint64_t lastNumber = 0;  // 78
-    bool lastNumberOTT = false; // 94 bit 0
-    uint32_t userFlags = 0;   // 79
-    uint32_t globalFlags = 0; // 111
-    uint64_t hubId = 0;       // 114/115 "hub_id"
-    std::map<uint64_t, Member> members;                    // 50, 143
-    std::map<uint64_t, RefObj::Ptr<AGuestInfo>> guests;    // 30
+    ZAZ::UserChatID chat;                               // 22, owner 83
+    uint64_t version = 0;                               // 13
+    std::string title;                                  // 14
+    std::string uuid;                                   // 40
+    std::string appMeta;                                // 64
+    uint64_t readStatus = 0;                            // 24
+    uint64_t timeStamp = 0;                             // 51
+    uint64_t lastNumber = 0;                            // 78
+    bool lastNumberOTT = false;                         // 94 bit 0
+    uint32_t userFlags = 0;                             // 79
+    uint32_t globalFlags = 0;                           // 111
+    uint64_t hubId = 0;                                 // 114/115 "hub_id"
+    std::map<uint64_t, Member> members;                 // 50, 143
+    std::map<uint64_t, RefObj::Ptr<AGuestInfo>> guests; // 30
 };
 
 } // namespace ZAZ::UI

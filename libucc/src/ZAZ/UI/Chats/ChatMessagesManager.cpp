@@ -291,8 +291,8 @@ bool ChatMessagesManager::acceptNew(const AMessage& m, bool loaded, bool sync) c
         return true;
     }
     if (m.sentTS < oldest->sentTS) {
-        LOG_WRN("ZAZ::UI ignore sync modify message %u.%u (first message in history %u.%u)", hi(m.sentTS),
-                lo(m.sentTS), hi(oldest->sentTS), lo(oldest->sentTS));
+        LOG_WRN("ZAZ::UI ignore sync modify message %u.%u (first message in history %u.%u)", hi(m.sentTS), lo(m.sentTS),
+                hi(oldest->sentTS), lo(oldest->sentTS));
         return false;
     }
     LOG_DBG("ZAZ::UI accept sync modify message %u.%u (first message in history %u.%u)", hi(m.sentTS), lo(m.sentTS),
@@ -321,8 +321,8 @@ void ChatMessagesManager::syncCallRecord(AMessage& message)
                 lo(message.sentTS));
         return;
     }
-    LOG_EVT("ZAZ::UI::ChatMessagesManager call message %u.%u syn MUD value %s", hi(message.sentTS),
-            lo(message.sentTS), message.userData.c_str());
+    LOG_EVT("ZAZ::UI::ChatMessagesManager call message %u.%u syn MUD value %s", hi(message.sentTS), lo(message.sentTS),
+            message.userData.c_str());
     uint32_t state = 0;
     const Utils::StrSlice data(message.userData.data(), static_cast<int32_t>(message.userData.size()));
     if (MessageUserDataText::readCallState(data, state) == MessageUserDataText::Result::Ok)
@@ -380,7 +380,8 @@ void ChatMessagesManager::editMessage(const EditMessageRequest& request)
     MsgPreProcessor* p = preProcessorOf(message);
     if (oldLinks == newLinks) {
         if (appMeta != message->appMeta) {
-            LOG_DBG("ZAZ::UI:: message URLs unchanged after edit, copy old from %s", Log::textSize(message->appMeta).c_str());
+            LOG_DBG("ZAZ::UI:: message URLs unchanged after edit, copy old from %s",
+                    Log::textSize(message->appMeta).c_str());
             AppMetaMgr::mergeUrls(appMeta, MetaJson::sliceOf(message->appMeta));
         }
     } else {
@@ -530,8 +531,8 @@ void ChatMessagesManager::resync()
                 hi(approved->sentTS), lo(approved->sentTS));
         NetClient* net = m_chat.netClient();
         if (ZAZ::Client* session = net ? net->session() : nullptr)
-            session->syncHistory(static_cast<uint8_t>(m_chat.owner() ? m_chat.owner()->channel() : 0),
-                                 approved->sentTS, key.chatId);
+            session->syncHistory(static_cast<uint8_t>(m_chat.owner() ? m_chat.owner()->channel() : 0), approved->sentTS,
+                                 key.chatId);
     } else if (m_requested == 0) {
         LOG_EVT("ZAZ::UI:: re-request history for channel " ZAZ_CHATID_FMT, ZAZ_CHATID_ARGS(key.chatId));
         loadHistory(m_lastQuantity);
@@ -605,8 +606,8 @@ void ChatMessagesManager::updateMRS(uint64_t ts)
                 lo(m_mrs.mark), hi(ts), lo(ts), static_cast<void*>(&m_chat), ZAZ_CHATID_ARGS(key.chatId));
         return;
     }
-    LOG_EVT("ZAZ::UI Update MRS from %u.%u to %u.%u for chat %p [" ZAZ_CHATID_FMT "], chat visible: %s",
-            hi(m_mrs.mark), lo(m_mrs.mark), hi(ts), lo(ts), static_cast<void*>(&m_chat), ZAZ_CHATID_ARGS(key.chatId),
+    LOG_EVT("ZAZ::UI Update MRS from %u.%u to %u.%u for chat %p [" ZAZ_CHATID_FMT "], chat visible: %s", hi(m_mrs.mark),
+            lo(m_mrs.mark), hi(ts), lo(ts), static_cast<void*>(&m_chat), ZAZ_CHATID_ARGS(key.chatId),
             m_chat.hasFlag(AChat::Visible) ? "YES" : "NO");
     m_mrs.mark = ts;
     if (canOpen()) {

@@ -54,7 +54,8 @@ std::string ChatNotificationText::msgEmoji(uint64_t messageTs, uint32_t code)
 
 std::string ChatNotificationText::transferCall(uint64_t callId, Utils::StrSlice targetDevice)
 {
-    std::string out = Utils::format("{\"type\":\"transfer_call\", \"call\": %llu, \"target\": ", static_cast<ull>(callId));
+    std::string out =
+        Utils::format("{\"type\":\"transfer_call\", \"call\": %llu, \"target\": ", static_cast<ull>(callId));
     appendQuoted(out, targetDevice);
     out.push_back('}');
     return out;

@@ -14,7 +14,13 @@ class ChatNotificationText {
 public:
     enum class Kind : uint32_t { None = 0, Typing, Upload, CallState, MsgEmoji, TransferCall };
     // Member "status" of "upload"; Expired is set locally and never sent.
-    enum UploadStatus : uint32_t { UploadUnknown = 0, UploadPending = 1, UploadCompleted = 2, UploadFailed = 3, UploadExpired = 4 };
+    enum UploadStatus : uint32_t {
+        UploadUnknown = 0,
+        UploadPending = 1,
+        UploadCompleted = 2,
+        UploadFailed = 3,
+        UploadExpired = 4
+    };
 
     // "{"type":"typing", "timeout":N}" with the seconds the typing lasts.
     static std::string typing(uint32_t seconds);
@@ -37,16 +43,16 @@ public:
     [[nodiscard]] static ChatNotificationText read(Utils::StrSlice text, uint64_t currentCallId) noexcept;
 
     Kind kind = Kind::None;
-    uint32_t timeout = 0;       // typing, upload: seconds (0: none)
-    std::string uuid;           // upload
-    uint64_t size = 0;          // upload
-    uint64_t completed = 0;     // upload
+    uint32_t timeout = 0;            // typing, upload: seconds (0: none)
+    std::string uuid;                // upload
+    uint64_t size = 0;               // upload
+    uint64_t completed = 0;          // upload
     uint32_t status = UploadUnknown; // upload
-    uint64_t callId = 0;        // call_state "call_id", transfer_call "call"
-    uint32_t state = 0;         // call_state: ConfInvite::State, 0 for an unknown name
-    uint64_t messageTs = 0;     // msg_emoji "msg_ts"
-    uint32_t code = 0;          // msg_emoji
-    std::string target;         // transfer_call
+    uint64_t callId = 0;             // call_state "call_id", transfer_call "call"
+    uint32_t state = 0;              // call_state: ConfInvite::State, 0 for an unknown name
+    uint64_t messageTs = 0;          // msg_emoji "msg_ts"
+    uint32_t code = 0;               // msg_emoji
+    std::string target;              // transfer_call
 };
 
 } // namespace ZAZ::UI

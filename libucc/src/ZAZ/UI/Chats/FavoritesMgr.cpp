@@ -159,8 +159,7 @@ void FavoritesMgr::onSaveFailed()
     m_waitDelay = true;
     requestList();
     if (m_retryWait) m_retryWait->cancel();
-    if (LoopClock* c = clock())
-        m_retryWait = c->wait(m_retryMs, [this] { onRetryDue(); });
+    if (LoopClock* c = clock()) m_retryWait = c->wait(m_retryMs, [this] { onRetryDue(); });
 }
 
 void FavoritesMgr::onRetryDue()

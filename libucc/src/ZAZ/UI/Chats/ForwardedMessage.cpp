@@ -36,8 +36,8 @@ ForwardedMessage::ForwardedMessage(std::string& out, const AMessage& forwarded, 
             forward->putString("from_name", Utils::StrSlice(user->info().displayName.data(),
                                                             static_cast<int32_t>(user->info().displayName.size())));
         else
-            LOG_PNC("ZAZ::UI sender %llu not found or not ready %p for", static_cast<unsigned long long>(forwarded.sender),
-                    static_cast<void*>(persona));
+            LOG_PNC("ZAZ::UI sender %llu not found or not ready %p for",
+                    static_cast<unsigned long long>(forwarded.sender), static_cast<void*>(persona));
     }
     out.clear();
     root.write(out);

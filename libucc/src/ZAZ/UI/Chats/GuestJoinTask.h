@@ -7,8 +7,7 @@ namespace ZAZ::UI {
 
 class GuestJoinTask : public AChatTask {
 public:
-    explicit GuestJoinTask(const ZAZ::GuestRecord& guest)
-        : AChatTask("GuestJoin"), m_record(guest)
+    explicit GuestJoinTask(const ZAZ::GuestRecord& guest) : AChatTask("GuestJoin"), m_record(guest)
     {
         m_chat = guest.chat;
     }

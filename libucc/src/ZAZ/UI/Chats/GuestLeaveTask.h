@@ -7,8 +7,7 @@ namespace ZAZ::UI {
 
 class GuestLeaveTask : public AChatTask {
 public:
-    explicit GuestLeaveTask(const ZAZ::GuestRecord& guest)
-        : AChatTask("GuestLeave"), m_guestId(guest.guest)
+    explicit GuestLeaveTask(const ZAZ::GuestRecord& guest) : AChatTask("GuestLeave"), m_guestId(guest.guest)
     {
         m_chat = guest.chat;
     }

@@ -12,8 +12,10 @@ JoinChatAction::~JoinChatAction() = default;
 
 void JoinChatAction::exec(ZAZ::BaseChat& chat)
 {
-    if (ZAZ::GroupChat* group = asGroup(chat)) track(group->join(userId), &JoinChatAction::onProgress);
-    else if (m_chat) m_chat->removeAction(this);
+    if (ZAZ::GroupChat* group = asGroup(chat))
+        track(group->join(userId), &JoinChatAction::onProgress);
+    else if (m_chat)
+        m_chat->removeAction(this);
 }
 
 void JoinChatAction::onProgress(ZAZ::ProgressStatus& result)

@@ -6,14 +6,18 @@
 
 namespace ZAZ::UI {
 
-KickChatMemberAction::KickChatMemberAction(AChat* chat, uint64_t userId) : ChatAction("KickChatMemberAction", chat), userId(userId) {}
+KickChatMemberAction::KickChatMemberAction(AChat* chat, uint64_t userId)
+    : ChatAction("KickChatMemberAction", chat), userId(userId)
+{}
 
 KickChatMemberAction::~KickChatMemberAction() = default;
 
 void KickChatMemberAction::exec(ZAZ::BaseChat& chat)
 {
-    if (ZAZ::GroupChat* group = asGroup(chat)) track(group->kick(userId), &KickChatMemberAction::onProgress);
-    else if (m_chat) m_chat->removeAction(this);
+    if (ZAZ::GroupChat* group = asGroup(chat))
+        track(group->kick(userId), &KickChatMemberAction::onProgress);
+    else if (m_chat)
+        m_chat->removeAction(this);
 }
 
 void KickChatMemberAction::onProgress(ZAZ::ProgressStatus& result)

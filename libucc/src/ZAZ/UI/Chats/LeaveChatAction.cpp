@@ -12,8 +12,10 @@ LeaveChatAction::~LeaveChatAction() = default;
 
 void LeaveChatAction::exec(ZAZ::BaseChat& chat)
 {
-    if (ZAZ::GroupChat* group = asGroup(chat)) track(group->leave(), &LeaveChatAction::onProgress);
-    else if (m_chat) m_chat->removeAction(this);
+    if (ZAZ::GroupChat* group = asGroup(chat))
+        track(group->leave(), &LeaveChatAction::onProgress);
+    else if (m_chat)
+        m_chat->removeAction(this);
 }
 
 void LeaveChatAction::onProgress(ZAZ::ProgressStatus& result)

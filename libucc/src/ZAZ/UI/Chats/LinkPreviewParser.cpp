@@ -17,8 +17,7 @@ namespace ZAZ::UI {
 
 LinkPreviewParser::LinkPreviewParser(NetClient* netClient, MsgPreProcessor* owner, uint32_t timeoutSeconds)
     : OGMetaLoader(netClient->loop(), 0), m_owner(owner), m_netClient(netClient), m_timeoutSeconds(timeoutSeconds)
-{
-}
+{}
 
 LinkPreviewParser::~LinkPreviewParser() = default;
 

@@ -7,8 +7,7 @@ namespace ZAZ::UI {
 
 class MDSTask : public AChatTask {
 public:
-    explicit MDSTask(ZAZ::DeliveryStatusRecord& status)
-        : AChatTask("MDS"), m_status(std::move(status))
+    explicit MDSTask(ZAZ::DeliveryStatusRecord& status) : AChatTask("MDS"), m_status(std::move(status))
     {
         m_chat = status.chat;
     }

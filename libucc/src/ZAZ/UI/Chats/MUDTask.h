@@ -7,8 +7,7 @@ namespace ZAZ::UI {
 
 class MUDTask : public AChatTask {
 public:
-    explicit MUDTask(ZAZ::MessageUserData* data)
-        : AChatTask("MUD"), m_data(data)
+    explicit MUDTask(ZAZ::MessageUserData* data) : AChatTask("MUD"), m_data(data)
     {
         if (data) m_chat = data->key;
     }

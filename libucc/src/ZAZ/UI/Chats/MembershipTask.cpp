@@ -23,8 +23,8 @@ void MembershipTask::ui_exec4Chat(NetClient& netClient, AChat& chat)
 {
     const AChatInfo* info = chat.chatInfo();
     if (info && (info->data.globalFlags & 1) != 0) {
-        LOG_DBG("ZAZ::UI don't generate %s message for on demand chat " ZAZ_CHAT_FMT,
-                fillKind(), ZAZ_CHAT_ARGS(m_chat));
+        LOG_DBG("ZAZ::UI don't generate %s message for on demand chat " ZAZ_CHAT_FMT, fillKind(),
+                ZAZ_CHAT_ARGS(m_chat));
         return;
     }
     MessageInfo message(&chat, 0, 0, m_record.timeStamp);

@@ -10,8 +10,7 @@ class MessageInfo;
 
 class MessageTask : public AChatTask {
 public:
-    explicit MessageTask(ZAZ::ChatMessage* message)
-        : AChatTask("Message"), m_message(message)
+    explicit MessageTask(ZAZ::ChatMessage* message) : AChatTask("Message"), m_message(message)
     {
         if (message) m_chat = message->key;
     }

@@ -49,8 +49,8 @@ std::string MessageUserDataText::numberChanged(const std::optional<Number>& prev
                              static_cast<ull>(current.number), kindName(current.ott));
     return Utils::format("{\"type\":\"user-number-changed\",\"old\":{\"number\":\"%llu\",\"type\":\"%s\"},"
                          "\"new\":{\"number\":\"%llu\",\"type\":\"%s\"}}",
-                         static_cast<ull>(previous->number), kindName(previous->ott),
-                         static_cast<ull>(current.number), kindName(current.ott));
+                         static_cast<ull>(previous->number), kindName(previous->ott), static_cast<ull>(current.number),
+                         kindName(current.ott));
 }
 
 MessageUserDataText::Result MessageUserDataText::readCallState(Utils::StrSlice text, uint32_t& state) noexcept

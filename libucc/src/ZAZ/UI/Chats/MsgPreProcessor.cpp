@@ -12,11 +12,13 @@
 namespace ZAZ::UI {
 
 MsgPreProcessor::MsgPreProcessor(AChat* chat, AMessage* message, uint32_t previewTimeoutSeconds)
-    : m_chat(chat), m_netClient(chat ? chat->netClient() : nullptr), m_message(message),
+    : m_chat(chat),
+      m_netClient(chat ? chat->netClient() : nullptr),
+      m_message(message),
       m_timeout(previewTimeoutSeconds)
 {
-    LOG_MA1("ZAZ::UI::MsgPreProcessor[%p]::MsgPreProcessor(%p, %p)", static_cast<void*>(this),
-            static_cast<void*>(chat), static_cast<void*>(message));
+    LOG_MA1("ZAZ::UI::MsgPreProcessor[%p]::MsgPreProcessor(%p, %p)", static_cast<void*>(this), static_cast<void*>(chat),
+            static_cast<void*>(message));
     if (!message) return;
     AppMetaMgr meta;
     meta.parse(message->appMeta);

@@ -23,8 +23,7 @@ public:
     using Ptr = RefObj::Ptr<MsgPreProcessor>;
 
     // Presets a parser for each preview the message's app meta already has.
-    MsgPreProcessor(AChat* chat, AMessage* message,
-                    uint32_t previewTimeoutSeconds = OGMetaLoader::kDefaultTimeout);
+    MsgPreProcessor(AChat* chat, AMessage* message, uint32_t previewTimeoutSeconds = OGMetaLoader::kDefaultTimeout);
     ~MsgPreProcessor() override;
 
     // The message's current links, in text order: each gets its parser and is loaded once; then a

@@ -76,9 +76,12 @@ struct NamedReference {
 };
 
 constexpr NamedReference kNamedReferences[] = {
-    {"nbsp;", " "},        {"lt;", "<"},          {"gt;", ">"},          {"amp;", "&"},
-    {"quot;", "\""},       {"apos;", "'"},        {"cent;", "\xC2\xA2"}, {"pound;", "\xC2\xA3"},
-    {"yen;", "\xC2\xA5"},  {"euro;", "\xE2\x82\xAC"}, {"copy;", "\xC2\xA9"}, {"reg;", "\xC2\xAE"},
+    {"nbsp;", " "},        {"lt;", "<"},
+    {"gt;", ">"},          {"amp;", "&"},
+    {"quot;", "\""},       {"apos;", "'"},
+    {"cent;", "\xC2\xA2"}, {"pound;", "\xC2\xA3"},
+    {"yen;", "\xC2\xA5"},  {"euro;", "\xE2\x82\xAC"},
+    {"copy;", "\xC2\xA9"}, {"reg;", "\xC2\xAE"},
 };
 
 int digitValue(char c, bool hex) noexcept
@@ -268,7 +271,8 @@ void OGMetaLoader::checkContentType()
         if (!name.trimRight().equalsNoCase("charset")) continue;
         Utils::StrSlice value = eq < 0 ? Utils::StrSlice() : param.sub(eq + 1);
         value.trimLeft().trimRight();
-        const bool utf8 = value.empty() || (value.sub(1).findChar('8') >= 0 && (value.contains("UTF") || value.contains("utf")));
+        const bool utf8 =
+            value.empty() || (value.sub(1).findChar('8') >= 0 && (value.contains("UTF") || value.contains("utf")));
         if (!utf8) {
             charset = value.str();
             LOG_DBG("Page [%s] charset is: %s", logName().c_str(), Log::outsideText(charset, 64).c_str());
@@ -336,7 +340,8 @@ void OGMetaLoader::parsePage(Utils::StrSlice page)
         const Utils::StrSlice name(nameStart, static_cast<int32_t>(q - nameStart));
         if (name.equalsNoCase("body")) return;
         if (name.equalsNoCase("/title")) {
-            if (titleStart) appendDecoded(Utils::StrSlice(titleStart, static_cast<int32_t>(lt - titleStart)), title, "title");
+            if (titleStart)
+                appendDecoded(Utils::StrSlice(titleStart, static_cast<int32_t>(lt - titleStart)), title, "title");
             titleStart = nullptr;
         } else if (name.equalsNoCase("meta")) {
             q = skipSpace(q, end);

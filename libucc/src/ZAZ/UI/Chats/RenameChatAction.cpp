@@ -6,14 +6,18 @@
 
 namespace ZAZ::UI {
 
-RenameChatAction::RenameChatAction(AChat* chat, const std::string& title) : ChatAction("RenameChatAction", chat), title(title) {}
+RenameChatAction::RenameChatAction(AChat* chat, const std::string& title)
+    : ChatAction("RenameChatAction", chat), title(title)
+{}
 
 RenameChatAction::~RenameChatAction() = default;
 
 void RenameChatAction::exec(ZAZ::BaseChat& chat)
 {
-    if (ZAZ::GroupChat* group = asGroup(chat)) track(group->setSubject(title), &RenameChatAction::onProgress);
-    else if (m_chat) m_chat->removeAction(this);
+    if (ZAZ::GroupChat* group = asGroup(chat))
+        track(group->setSubject(title), &RenameChatAction::onProgress);
+    else if (m_chat)
+        m_chat->removeAction(this);
 }
 
 void RenameChatAction::onProgress(ZAZ::ProgressStatus& result)

@@ -6,14 +6,18 @@
 
 namespace ZAZ::UI {
 
-ShareHistoryAction::ShareHistoryAction(AChat* chat, uint64_t userId) : ChatAction("ShareHistoryAction", chat), userId(userId) {}
+ShareHistoryAction::ShareHistoryAction(AChat* chat, uint64_t userId)
+    : ChatAction("ShareHistoryAction", chat), userId(userId)
+{}
 
 ShareHistoryAction::~ShareHistoryAction() = default;
 
 void ShareHistoryAction::exec(ZAZ::BaseChat& chat)
 {
-    if (ZAZ::GroupChat* group = asGroup(chat)) track(group->shareHistory(userId), &ShareHistoryAction::onProgress);
-    else if (m_chat) m_chat->removeAction(this);
+    if (ZAZ::GroupChat* group = asGroup(chat))
+        track(group->shareHistory(userId), &ShareHistoryAction::onProgress);
+    else if (m_chat)
+        m_chat->removeAction(this);
 }
 
 void ShareHistoryAction::onProgress(ZAZ::ProgressStatus& result)

@@ -8,7 +8,13 @@ class ShareHistoryTask : public AChatTask {
 public:
     ShareHistoryTask(const ZAZ::UserChatID& chat, uint64_t sharer, uint64_t member, uint64_t time, uint64_t joined,
                      bool history, bool sync)
-        : AChatTask("ShareHistory"), m_sharer(sharer), m_member(member), m_time(time), m_joined(joined), m_history(history), m_sync(sync)
+        : AChatTask("ShareHistory"),
+          m_sharer(sharer),
+          m_member(member),
+          m_time(time),
+          m_joined(joined),
+          m_history(history),
+          m_sync(sync)
     {
         m_chat = chat;
     }

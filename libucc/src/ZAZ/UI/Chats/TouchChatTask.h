@@ -6,11 +6,7 @@ namespace ZAZ::UI {
 
 class TouchChatTask : public AChatTask {
 public:
-    explicit TouchChatTask(const ZAZ::UserChatID& chat)
-        : AChatTask("TouchChat")
-    {
-        m_chat = chat;
-    }
+    explicit TouchChatTask(const ZAZ::UserChatID& chat) : AChatTask("TouchChat") { m_chat = chat; }
 
     // Clears the on-demand mark and publishes the info when it was set; posts nothing.
     void scheduleUI(NetClient& netClient, Resolver& resolver) override;

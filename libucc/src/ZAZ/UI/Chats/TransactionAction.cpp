@@ -132,7 +132,8 @@ void TransactionAction::setMentions(const MessageMentions& mentions)
     if (m_message) m_message->mentions.assign(mentions.begin(), mentions.end());
 }
 
-void TransactionAction::setUploadMeta(const std::string& altText, const std::string& meta, const std::string& fallbackMeta)
+void TransactionAction::setUploadMeta(const std::string& altText, const std::string& meta,
+                                      const std::string& fallbackMeta)
 {
     if (!m_message) return;
     if (m_message->metaType == AMetaMessage::None) {

@@ -6,14 +6,18 @@
 
 namespace ZAZ::UI {
 
-UpdateChatAction::UpdateChatAction(AChat* chat, const std::string& title, const std::string& appMeta) : ChatAction("UpdateChatAction", chat), title(title), appMeta(appMeta) {}
+UpdateChatAction::UpdateChatAction(AChat* chat, const std::string& title, const std::string& appMeta)
+    : ChatAction("UpdateChatAction", chat), title(title), appMeta(appMeta)
+{}
 
 UpdateChatAction::~UpdateChatAction() = default;
 
 void UpdateChatAction::exec(ZAZ::BaseChat& chat)
 {
-    if (ZAZ::GroupChat* group = asGroup(chat)) track(group->setSubject(title, appMeta), &UpdateChatAction::onProgress);
-    else if (m_chat) m_chat->removeAction(this);
+    if (ZAZ::GroupChat* group = asGroup(chat))
+        track(group->setSubject(title, appMeta), &UpdateChatAction::onProgress);
+    else if (m_chat)
+        m_chat->removeAction(this);
 }
 
 void UpdateChatAction::onProgress(ZAZ::ProgressStatus& result)

@@ -6,9 +6,9 @@
 
 namespace ZAZ::UI {
 
-WipeMessageAction::WipeMessageAction(AChat* chat, uint64_t messageTS) : ChatAction("WipeMessage", chat), messageTS(messageTS)
-{
-}
+WipeMessageAction::WipeMessageAction(AChat* chat, uint64_t messageTS)
+    : ChatAction("WipeMessage", chat), messageTS(messageTS)
+{}
 
 WipeMessageAction::~WipeMessageAction() = default;
 

@@ -114,8 +114,8 @@ uint64_t AContact::userId() const noexcept
 
 void AContact::updateFlags()
 {
-    const bool unidentified = !m_user && !hasFlag(AddedByAction) && userInfo.userId == 0 && abInfo.userId == 0 &&
-                              abInfo.id == 0;
+    const bool unidentified =
+        !m_user && !hasFlag(AddedByAction) && userInfo.userId == 0 && abInfo.userId == 0 && abInfo.id == 0;
     setFlag(Unidentified, unidentified);
     setFlag(Verified, userInfo.isVerified());
     setFlag(Favorite, abInfo.isFavorite());

@@ -25,8 +25,7 @@ public:
 
     AContactAction(const char* name, AContact* contact, uint32_t channel) noexcept
         : name(name), m_contact(contact), m_channel(channel)
-    {
-    }
+    {}
     // Made by the contact list: holds a reference of the client and links back to the list while
     // the contact is linked (the list cancels its contacts' actions before it goes).
     AContactAction(const char* name, AContact* contact, AContactsList* list, NetClient* client, uint32_t channel);

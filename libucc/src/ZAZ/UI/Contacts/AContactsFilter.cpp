@@ -29,8 +29,8 @@ namespace {
 constexpr uint16_t kSuggestionsCommand = 2;
 constexpr uint32_t kKeyText = 15;
 constexpr uint32_t kKeyNumber = 71;
-constexpr uint32_t kSuggestMask = AContactsFilter::NameSuggestions | AContactsFilter::NumberSuggestions |
-                                  AContactsFilter::HideSelf;
+constexpr uint32_t kSuggestMask =
+    AContactsFilter::NameSuggestions | AContactsFilter::NumberSuggestions | AContactsFilter::HideSelf;
 
 bool contains(const std::string& hay, const std::string& needle)
 {
@@ -126,9 +126,7 @@ void AContactsFilter::createStdSource(uint32_t type)
     if (type == Regulars || type == Suggested) m_flags &= ~kSuggestMask;
     NetClient* c = m_client.get();
     switch (type) {
-    case Regulars:
-        setSource(new MyRegularsContactsSource(c, this, m_personaUid, m_channel, priorityManager()));
-        break;
+    case Regulars: setSource(new MyRegularsContactsSource(c, this, m_personaUid, m_channel, priorityManager())); break;
     case Suggested: setSource(new MySuggestionsContactsSource(c, this, m_personaUid, m_channel)); break;
     case FavoritesFirst: setSource(new FavoritesFirstContactsSource(c, this, m_personaUid, m_channel)); break;
     case BusyFirst: setSource(new BusyFirstContactsSource(c, this, m_personaUid, m_channel)); break;
@@ -379,8 +377,7 @@ void AContactsFilter::sendSuggestionsRequest()
         LOG_PNC("ZAZ::UI::AContactsFilter[%p] suggestions request already sent", static_cast<void*>(this));
         return;
     }
-    LOG_INF("ZAZ::UI::AContactsFilter[%p] send suggestions request [%s] ...", static_cast<void*>(this),
-            m_text.c_str());
+    LOG_INF("ZAZ::UI::AContactsFilter[%p] send suggestions request [%s] ...", static_cast<void*>(this), m_text.c_str());
     setFlag(SuggestionsPending, true);
     sendRequest(makeSuggestionsPacket());
     onSuggestionsUpdated();
@@ -444,8 +441,8 @@ void AContactsFilter::onSuggestionsResponse(const std::string& text, const Recor
 
 void AContactsFilter::onSuggestionsFailed(uint32_t code, const std::string& text)
 {
-    LOG_FLT("ZAZ::UI::AContactsFilter[%p] fail process suggestions request 0x%08X: %s", static_cast<void*>(this),
-            code, text.c_str());
+    LOG_FLT("ZAZ::UI::AContactsFilter[%p] fail process suggestions request 0x%08X: %s", static_cast<void*>(this), code,
+            text.c_str());
     setFlag(SuggestionsPending, false);
     if (m_failedText == m_text) {
         m_retryMs = std::min(m_retryMs * 2, kRetryMaxMs);

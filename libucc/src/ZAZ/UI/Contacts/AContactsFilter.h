@@ -56,8 +56,7 @@ public:
     public:
         SuggestionsTimer(NetClient* client, uint32_t channel, AContactsFilter* filter)
             : UITimer(client, channel), m_filter(filter)
-        {
-        }
+        {}
         bool onTimer() override;
         void unlink() noexcept { m_filter = nullptr; }
 

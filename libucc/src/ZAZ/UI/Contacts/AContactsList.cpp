@@ -30,9 +30,9 @@ namespace {
 // Retries a failed synchronisation once, when the client is ready by then.
 class ResyncTimer : public UITimer {
 public:
-    ResyncTimer(NetClient* client, uint32_t channel, uint64_t owner) : UITimer(client, channel), m_client(client), m_owner(owner)
-    {
-    }
+    ResyncTimer(NetClient* client, uint32_t channel, uint64_t owner)
+        : UITimer(client, channel), m_client(client), m_owner(owner)
+    {}
 
     bool onTimer() override
     {
@@ -65,8 +65,7 @@ void appendJoinedUpper(std::string& out, const ContactInfo& r)
 
 AContactsList::AContactsList(NetClient* client, uint32_t channel, uint32_t mode)
     : m_client(client), m_channel(channel), m_mode(mode)
-{
-}
+{}
 
 AContactsList::~AContactsList()
 {
@@ -160,7 +159,8 @@ void AContactsList::postChange(uint64_t id, bool resort)
 
 namespace {
 
-template <class Action, class... Args> Action* queue(AContact* contact, bool ready, Args&&... args)
+template <class Action, class... Args>
+Action* queue(AContact* contact, bool ready, Args&&... args)
 {
     auto action = RefObj::Ptr<Action>::adopt(new Action(contact, std::forward<Args>(args)...));
     contact->addAction(action.get(), ready);
@@ -457,7 +457,8 @@ bool AContactsList::detachUser(AContact* contact)
     }
     for (const auto& [id, other] : m_byId) {
         if (other == contact || other->userId() != uid) continue;
-        LOG_DBG("ZAZ::UI reuse contact %llu from user %llu instead of %llu", ull(id), ull(uid), ull(contact->abInfo.id));
+        LOG_DBG("ZAZ::UI reuse contact %llu from user %llu instead of %llu", ull(id), ull(uid),
+                ull(contact->abInfo.id));
         other->setFlag(AContact::Duplicate, false);
         other->duplicates = contact->duplicates > 0 ? contact->duplicates - 1 : 0;
         contact->duplicates = 0;
@@ -510,7 +511,8 @@ void AContactsList::updateContactInfo(ContactInfo& record)
             if (known->userId() != 0) {
                 AUser::Ptr user(known->user());
                 if (!detachUser(known)) {
-                    LOG_DBG("ZAZ::UI roster member %llu detached from contact %llu", ull(known->userId()), ull(record.id));
+                    LOG_DBG("ZAZ::UI roster member %llu detached from contact %llu", ull(known->userId()),
+                            ull(record.id));
                     m_byUser.erase(known->userId());
                     known->setUser(nullptr);
                     if (user) onRosterUserAdded(user.get());

@@ -19,9 +19,14 @@ bool APersonalInvite::Timer::onTimer()
 }
 
 APersonalInvite::APersonalInvite(NetClient* netClient, const ZAZ::PersonalInviteRecord& record, bool extraTime)
-    : m_netClient(netClient), m_extraTime(extraTime), m_outgoing(record.valueTwo == netClient->ownUid()),
-      m_uuid(record.textOne), m_peer(m_outgoing ? record.valueOne : record.valueTwo), m_data(record.textTwo),
-      m_lifetime(record.numberOne), m_created(static_cast<uint32_t>(netClient->clock().nowMs() / 1000))
+    : m_netClient(netClient),
+      m_extraTime(extraTime),
+      m_outgoing(record.valueTwo == netClient->ownUid()),
+      m_uuid(record.textOne),
+      m_peer(m_outgoing ? record.valueOne : record.valueTwo),
+      m_data(record.textTwo),
+      m_lifetime(record.numberOne),
+      m_created(static_cast<uint32_t>(netClient->clock().nowMs() / 1000))
 {
     LOG_MA1("ZAZ::UI::APersonalInvite[%p]::APersonalInvite(%s)", static_cast<void*>(this), m_uuid.c_str());
     if (m_lifetime > 0) {

@@ -117,9 +117,7 @@ void AUserInfo::dump(std::string& out) const
                         lastName.c_str(), email.c_str(), phone.c_str(), profile.c_str());
 }
 
-void AUserInfo::checkResolved(Resolver&)
-{
-}
+void AUserInfo::checkResolved(Resolver&) {}
 
 AObjectInfo* AUserInfo::makeCopy(Resolver&) const
 {

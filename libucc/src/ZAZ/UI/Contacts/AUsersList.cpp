@@ -240,8 +240,8 @@ void AUsersList::applyGroupInfo(uint64_t groupId, const uint64_t* owner, const C
     AContactsList* list = contactsList();
     if (m_me && m_me->info().hasGroup(groupId)) {
         const ChatID& chat = group->contact->userInfo.chatId;
-        LOG_DBG("ZAZ:: notify ME changed because group %llu changed, chat: %c:%llX:%llX", ull(groupId),
-                chat.logKind(), ull(chat.first), ull(chat.second));
+        LOG_DBG("ZAZ:: notify ME changed because group %llu changed, chat: %c:%llX:%llX", ull(groupId), chat.logKind(),
+                ull(chat.first), ull(chat.second));
         onUserChanged(m_me.get());
         if (list) list->onRosterUserChanged(m_me.get());
     }
@@ -371,8 +371,8 @@ void AUsersList::dump(std::string& out) const
     for (AUser* u : m_rosterOrder) {
         std::string groups;
         appendGroups(groups, u->info().groupIds);
-        Utils::appendFormat(out, "Roster member %p: %llu [%s], groups: %s\r\n", static_cast<void*>(u),
-                            ull(u->userId()), u->info().displayName.c_str(), groups.c_str());
+        Utils::appendFormat(out, "Roster member %p: %llu [%s], groups: %s\r\n", static_cast<void*>(u), ull(u->userId()),
+                            u->info().displayName.c_str(), groups.c_str());
     }
     for (AUser* u : m_tmpOrder)
         Utils::appendFormat(out, "Tmp user %p: %llu [%s]\r\n", static_cast<void*>(u), ull(u->userId()),

@@ -11,8 +11,7 @@ namespace ZAZ::UI {
 CntActionRequest::CntActionRequest(const char* name, NetClient* client, UCP::PKT::KVPacket* packet,
                                    AContactAction* action)
     : ZAZRequest(name, client, packet), m_action(action)
-{
-}
+{}
 
 CntActionRequest::~CntActionRequest() = default;
 

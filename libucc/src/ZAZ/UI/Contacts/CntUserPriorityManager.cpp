@@ -12,13 +12,11 @@ namespace ZAZ::UI {
 
 CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop)
     : CntUserPriorityManager(loop, LoopClock::makeSystem(loop), Delays())
-{
-}
+{}
 
 CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop, LoopClock::Ptr clock, Delays delays)
     : m_loop(loop), m_clock(std::move(clock)), m_delays(delays)
-{
-}
+{}
 
 CntUserPriorityManager::~CntUserPriorityManager() = default;
 

@@ -27,7 +27,7 @@ class CntUserPriorityManager : public RefObj {
 public:
     using Ptr = RefObj::Ptr<CntUserPriorityManager>;
 
-    static constexpr int64_t kMaxAge = 1209600;    // 14 days
+    static constexpr int64_t kMaxAge = 1209600;      // 14 days
     static constexpr int64_t kMessageSpacing = 7200; // two hours
     static constexpr uint64_t kCallWeight = 5;
     static constexpr uint64_t kMessageWeight = 2;

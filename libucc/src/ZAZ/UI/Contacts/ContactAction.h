@@ -11,7 +11,8 @@
 
 namespace ZAZ::UI {
 
-template <class Row> class ContactAction final : public AContactAction, public Row {
+template <class Row>
+class ContactAction final : public AContactAction, public Row {
 public:
     static constexpr const char* kName = Row::kName;
 
@@ -19,8 +20,7 @@ public:
     template <class... Args>
     ContactAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel, Args&&... args)
         : AContactAction(kName, contact, list, client, channel), Row(contact, std::forward<Args>(args)...)
-    {
-    }
+    {}
 
     void applyTo(ContactInfo& record) override { Row::show(record); }
     bool consume(AContactAction* other) override

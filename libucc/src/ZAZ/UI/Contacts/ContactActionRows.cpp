@@ -99,8 +99,8 @@ void DeleteRow::done(AContactAction& action)
         action.AContactAction::onDone();
         return;
     }
-    LOG_DBG("ZAZ::UI::AContact[%p] %llu action %s[%p] completed", static_cast<void*>(contact),
-            ull(contact->abInfo.id), action.name, static_cast<void*>(&action));
+    LOG_DBG("ZAZ::UI::AContact[%p] %llu action %s[%p] completed", static_cast<void*>(contact), ull(contact->abInfo.id),
+            action.name, static_cast<void*>(&action));
     contact->setFlag(AContact::Deleting, false);
     const uint64_t id = contact->abInfo.id;
     action.detach();
@@ -150,8 +150,7 @@ void RequestToConnectRow::show(ContactInfo& record) const
 
 ApplyConnectRequestRow::ApplyConnectRequestRow(AContact* contact, bool accept)
     : m_userId(contact->userId()), m_accept(accept)
-{
-}
+{}
 
 void ApplyConnectRequestRow::write(AContact*, UCP::PKT::KVPacket& packet) const
 {

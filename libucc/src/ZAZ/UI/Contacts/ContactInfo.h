@@ -72,22 +72,22 @@ public:
     // "Contact info for user %llu, social ids: %u\r\n".
     void dump(std::string& out) const;
 
-    uint64_t id = 0;     // 26
-    uint64_t userId = 0; // 65
-    std::string firstName; // 8
-    std::string lastName;  // 9
-    std::string avatarURL; // 90
-    std::string BIO;       // 89
-    uint64_t auxValue = 0; // 95
+    uint64_t id = 0;                           // 26
+    uint64_t userId = 0;                       // 65
+    std::string firstName;                     // 8
+    std::string lastName;                      // 9
+    std::string avatarURL;                     // 90
+    std::string BIO;                           // 89
+    uint64_t auxValue = 0;                     // 95
     std::vector<PhoneNumberInfo> phoneNumbers; // 71
     std::vector<SocialIdInfo> socialIds;       // 107
-    uint64_t visibility = 0;   // 117
-    uint64_t groupId = 0;      // 76
-    uint32_t flags = 0;        // 56
-    uint32_t groupAttr = 0;    // 110
-    ChatID chatId;             // 22
-    uint32_t confirmation = 0; // 116
-    uint32_t mcStatus = 0;     // from the user record only
+    uint64_t visibility = 0;                   // 117
+    uint64_t groupId = 0;                      // 76
+    uint32_t flags = 0;                        // 56
+    uint32_t groupAttr = 0;                    // 110
+    ChatID chatId;                             // 22
+    uint32_t confirmation = 0;                 // 116
+    uint32_t mcStatus = 0;                     // from the user record only
 };
 
 } // namespace ZAZ::UI

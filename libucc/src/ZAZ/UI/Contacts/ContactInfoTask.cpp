@@ -12,8 +12,7 @@ namespace ZAZ::UI {
 
 ContactInfoTask::ContactInfoTask(uint64_t version, uint32_t client2, bool last)
     : ResolvTask("ContactInfoTask"), m_version(version), m_client2(client2), m_last(last)
-{
-}
+{}
 
 ContactInfoTask::~ContactInfoTask() = default;
 
@@ -35,17 +34,10 @@ void ContactInfoTask::readEntries(UCP::PKT::KVCursor& c)
             m_contacts.push_back(std::move(record));
             continue;
         }
-        case KeyVersion:
-            m_version = c.getU64();
-            continue;
-        case KeyFull:
-            m_full = true;
-            continue;
-        case KeyRemoved:
-            m_removedIds.push_back(c.getU64());
-            continue;
-        default:
-            break;
+        case KeyVersion: m_version = c.getU64(); continue;
+        case KeyFull: m_full = true; continue;
+        case KeyRemoved: m_removedIds.push_back(c.getU64()); continue;
+        default: break;
         }
         LOG_PNC("ZAZ::UI skip entry 0x%08X in contacts response", c.key());
     }

@@ -16,8 +16,7 @@ public:
     GroupContactsSource(NetClient* client, AContactsFilter* filter, uint64_t personaUid, uint32_t channel,
                         uint64_t groupId)
         : ContactsSource(client, filter, personaUid, channel), m_groupId(groupId)
-    {
-    }
+    {}
 
     void attach() override;
     void onClientReady() override;

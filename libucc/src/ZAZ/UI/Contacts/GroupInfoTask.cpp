@@ -9,8 +9,7 @@ namespace ZAZ::UI {
 
 GroupInfoTask::GroupInfoTask(uint64_t groupId, uint64_t owner, ContactInfo* record)
     : ResolvTask("GroupInfo"), m_groupId(groupId), m_owner(owner), m_record(record)
-{
-}
+{}
 
 GroupInfoTask::~GroupInfoTask() = default;
 

@@ -10,8 +10,7 @@ public:
     MyGroupContactsSource(NetClient* client, AContactsFilter* filter, uint64_t personaUid, uint32_t channel,
                           uint64_t groupId)
         : LocalContactsSource(client, filter, personaUid, channel), m_groupId(groupId)
-    {
-    }
+    {}
 
     bool accept(AContact* contact) override;
     uint64_t groupId() const noexcept { return m_groupId; }

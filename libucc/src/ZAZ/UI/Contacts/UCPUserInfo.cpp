@@ -59,8 +59,7 @@ static bool applyEntry(UCPUserInfo& u, const UserEntry& e, bool takeEmpty)
 
 void UCPUserInfo::applyInfo(const UserEntry& entry, bool force)
 {
-    LOG_EVT("ZAZ::UI Receive info for user %p %llu", static_cast<void*>(this),
-            static_cast<unsigned long long>(userId));
+    LOG_EVT("ZAZ::UI Receive info for user %p %llu", static_cast<void*>(this), static_cast<unsigned long long>(userId));
     if (applyEntry(*this, entry, force)) invalidateUICopy();
     setResolved(true);
 }

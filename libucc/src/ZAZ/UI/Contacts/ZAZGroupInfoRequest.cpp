@@ -20,8 +20,7 @@ ZAZGroupInfoRequest::ZAZGroupInfoRequest(BasePersona* persona, uint64_t groupId)
     : ZAZPersonaRequest("ZAZGroupInfo", persona, makePacket(groupId)),
       m_groupId(groupId),
       m_channel(persona ? persona->clientId() : 0)
-{
-}
+{}
 
 UCP::PKT::BasePacket* ZAZGroupInfoRequest::makePacket(uint64_t groupId)
 {

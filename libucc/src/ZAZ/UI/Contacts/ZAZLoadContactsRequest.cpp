@@ -19,10 +19,10 @@ constexpr uint32_t kKeyContact = 93;
 } // namespace
 
 ZAZLoadContactsRequest::ZAZLoadContactsRequest(GroupContactsSource* source, uint32_t protocolChannel)
-    : ZAZRequest("LoadContacts", source->client(), makePacket(source->groupId(), protocolChannel)), m_source(source),
+    : ZAZRequest("LoadContacts", source->client(), makePacket(source->groupId(), protocolChannel)),
+      m_source(source),
       m_records(std::make_shared<Records>())
-{
-}
+{}
 
 ZAZLoadContactsRequest::~ZAZLoadContactsRequest() = default;
 
@@ -68,9 +68,8 @@ void ZAZLoadContactsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 
 void ZAZLoadContactsRequest::onError(ZAZ::ProgressStatus* result)
 {
-    LOG_FLT("ZAZ::UI load contacts of group %llu failed: %u %s",
-            static_cast<unsigned long long>(m_source->groupId()), result ? result->errorCode : 0u,
-            result ? result->text.c_str() : "");
+    LOG_FLT("ZAZ::UI load contacts of group %llu failed: %u %s", static_cast<unsigned long long>(m_source->groupId()),
+            result ? result->errorCode : 0u, result ? result->text.c_str() : "");
 }
 
 } // namespace ZAZ::UI

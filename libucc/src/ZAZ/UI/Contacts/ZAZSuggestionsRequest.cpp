@@ -14,8 +14,7 @@ namespace ZAZ::UI {
 
 ZAZSuggestionsRequest::ZAZSuggestionsRequest(AContactsFilter* filter, UCP::PKT::BasePacket* packet)
     : ZAZRequest("Suggestions", filter->client(), packet), m_filter(filter), m_text(filter->text())
-{
-}
+{}
 
 ZAZSuggestionsRequest::~ZAZSuggestionsRequest()
 {
@@ -39,7 +38,8 @@ void ZAZSuggestionsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
     AContactsFilter::Ptr filter = m_filter;
     NetClient::Ptr client = m_netClient;
     m_netClient->postToUI(filter->channel(), [filter, client, text = m_text, records] {
-        if (client->hasClient(0) && filter->hasFlag(AContactsFilter::Alive)) filter->onSuggestionsResponse(text, *records);
+        if (client->hasClient(0) && filter->hasFlag(AContactsFilter::Alive))
+            filter->onSuggestionsResponse(text, *records);
     });
 }
 

@@ -19,9 +19,10 @@ ZAZSyncContactsRequest::ZAZSyncContactsRequest(NetClient* client, const BasePers
                                                bool mirror)
     : ZAZRequest("SyncContacts", client,
                  makePacket(version, persona.hasChannel() ? static_cast<uint32_t>(persona.channel()) : 0)),
-      m_owner(persona.uid()), m_channel(persona.clientId()), m_mirror(mirror)
-{
-}
+      m_owner(persona.uid()),
+      m_channel(persona.clientId()),
+      m_mirror(mirror)
+{}
 
 UCP::PKT::KVPacket* ZAZSyncContactsRequest::makePacket(uint64_t version, uint32_t protocolChannel)
 {
@@ -34,8 +35,8 @@ void ZAZSyncContactsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 {
     NetClient* client = netClient();
     if (!client) return;
-    auto task = RefObj::Ptr<ContactInfoTask>::adopt(
-        new ContactInfoTask(0, m_channel, packet->hasFlag(UCP::PKT::BasePacket::Final)));
+    auto task = RefObj::Ptr<ContactInfoTask>::adopt(new ContactInfoTask(0, m_channel,
+                                                                        packet->hasFlag(UCP::PKT::BasePacket::Final)));
     task->setMirror(m_mirror);
     try {
         task->readPacket(*packet);

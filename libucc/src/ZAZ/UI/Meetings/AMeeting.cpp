@@ -14,7 +14,8 @@ namespace {
 
 using ULL = unsigned long long;
 
-template <class T> bool assign(T& field, const T& value)
+template <class T>
+bool assign(T& field, const T& value)
 {
     if (field == value) return false;
     field = value;

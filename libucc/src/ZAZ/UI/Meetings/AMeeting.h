@@ -79,8 +79,8 @@ public:
     void inviteAttendees(const std::set<uint64_t>& userIds);
     void removeAttendee(uint64_t userId);
     void removeAttendees(const std::set<uint64_t>& userIds);
-    void updateInfo(const std::string& title, const std::string& description, uint32_t startTime,
-                    uint32_t repeatMode, uint32_t weekDays);
+    void updateInfo(const std::string& title, const std::string& description, uint32_t startTime, uint32_t repeatMode,
+                    uint32_t weekDays);
 
 private:
     friend class AMeetingsManager;

@@ -54,8 +54,7 @@ uint64_t AMeetingsManager::localTimeZone() const
     return MMCreateMeetingRequest::localTimeZone();
 }
 
-void AMeetingsManager::sendRequest(Request request, AMeeting* meeting, UCP::PKT::MeetingPacket* packet,
-                                   uint64_t userId)
+void AMeetingsManager::sendRequest(Request request, AMeeting* meeting, UCP::PKT::MeetingPacket* packet, uint64_t userId)
 {
     if (!m_persona || !m_persona->netClient()) {
         packet->release();
@@ -243,8 +242,8 @@ void AMeetingsManager::onAttendeesChanged(uint64_t meetingId, uint64_t version)
             ull(version), ull(m->info().attendeesVersion));
 }
 
-void AMeetingsManager::onAttendeesLoaded(AMeeting* m, std::vector<AMeeting::Attendee> attendees,
-                                         uint64_t loadedVersion, uint64_t requestedVersion)
+void AMeetingsManager::onAttendeesLoaded(AMeeting* m, std::vector<AMeeting::Attendee> attendees, uint64_t loadedVersion,
+                                         uint64_t requestedVersion)
 {
     if (!m) return;
     m_attendeesRetryMs = kRetryFirstMs;
@@ -255,8 +254,9 @@ void AMeetingsManager::onAttendeesLoaded(AMeeting* m, std::vector<AMeeting::Atte
     const uint64_t have = m->info().attendeesVersion;
     if (have != loadedVersion) {
         if (requestedVersion == have) {
-            LOG_PNC("ZAZ::UI Meeting %016llX attendee version %016llX requested, loaded %016llX force ro loaded version",
-                    ull(m->id()), ull(requestedVersion), ull(loadedVersion));
+            LOG_PNC(
+                "ZAZ::UI Meeting %016llX attendee version %016llX requested, loaded %016llX force ro loaded version",
+                ull(m->id()), ull(requestedVersion), ull(loadedVersion));
             m->m_info.attendeesVersion = loadedVersion;
         } else {
             LOG_WRN("ZAZ::UI Meeting %016llX attendee version %016llX loaded, meeting have %016llX attendees version "
@@ -574,7 +574,8 @@ void AMeetingsManager::applyActivationTo(AMeeting* m, const MeetingActiveInfo& a
     if (!m->applyActivation(a)) return;
     if (m->hasFlag(AMeeting::Dynamic) && m->bridgeId() == 0) {
         LOG_EVT("ZAZ::UI close dynamic meeting %016llX", ull(m->id()));
-        auto it = std::find_if(m_meetings.begin(), m_meetings.end(), [m](const AMeeting::Ptr& p) { return p.get() == m; });
+        auto it =
+            std::find_if(m_meetings.begin(), m_meetings.end(), [m](const AMeeting::Ptr& p) { return p.get() == m; });
         if (it != m_meetings.end()) removeAt(static_cast<size_t>(it - m_meetings.begin()));
         return;
     }

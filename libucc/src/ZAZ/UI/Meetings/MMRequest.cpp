@@ -14,8 +14,7 @@ namespace ZAZ::UI {
 
 MMRequest::MMRequest(const char* name, BasePersona* persona, AMeeting* meeting, UCP::PKT::MeetingPacket* packet)
     : ZAZPersonaRequest(name, persona, packet), m_meeting(meeting)
-{
-}
+{}
 
 MMRequest::~MMRequest() = default;
 

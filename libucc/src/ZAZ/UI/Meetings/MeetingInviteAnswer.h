@@ -12,7 +12,8 @@ class KVPacket;
 
 namespace ZAZ::UI {
 
-template <MeetingCommand C> struct MeetingInviteAnswer {
+template <MeetingCommand C>
+struct MeetingInviteAnswer {
     static_assert(C == MeetingCommand::AcceptInvite || C == MeetingCommand::RejectInvite);
     static constexpr MeetingCommand kCommand = C;
     static constexpr const char* kName = C == MeetingCommand::AcceptInvite ? "MMAcceptInvite" : "MMRejectInvite";

@@ -17,8 +17,8 @@ namespace ZAZ::UI {
 
 // Create and update.
 
-UCP::PKT::MeetingPacket* MeetingCreated::makePacket(uint16_t command, uint64_t meetingId,
-                                                    const MeetingInfoFull& record, uint64_t timeZone)
+UCP::PKT::MeetingPacket* MeetingCreated::makePacket(uint16_t command, uint64_t meetingId, const MeetingInfoFull& record,
+                                                    uint64_t timeZone)
 {
     auto* p = new UCP::PKT::MeetingPacket(meetingId, command, 256);
     record.toEditWire(timeZone).write(*p);
@@ -181,8 +181,7 @@ MeetingJob AttendeeRemoved::failed(const MeetingReplyState& s, MeetingError erro
 UCP::PKT::MeetingPacket* AttendeesInvited::makePacket(uint16_t command, uint64_t meetingId,
                                                       const std::set<uint64_t>& userIds)
 {
-    const uint32_t room =
-        command == wire(MeetingCommand::Invite) ? static_cast<uint32_t>(userIds.size() * 8 + 12) : 12;
+    const uint32_t room = command == wire(MeetingCommand::Invite) ? static_cast<uint32_t>(userIds.size() * 8 + 12) : 12;
     auto* p = new UCP::PKT::MeetingPacket(meetingId, command, room);
     MMRequest::addUserIds(*p, UCP::Key::AttendeeIds, userIds);
     return p;

@@ -9,17 +9,18 @@
 
 namespace ZAZ::UI {
 
-template <MeetingCommand C, class Reply> class MeetingRequest final : public MMRequest, public Reply {
+template <MeetingCommand C, class Reply>
+class MeetingRequest final : public MMRequest, public Reply {
 public:
     static constexpr MeetingCommand kCommand = C;
     static constexpr const char* kName = Reply::kName;
 
     // Takes the packet. userId is the attendee a single remove is for.
     MeetingRequest(BasePersona* persona, AMeeting* meeting, UCP::PKT::MeetingPacket* packet, uint64_t userId = 0)
-        : MMRequest(kName, persona, meeting, packet), m_userId(userId),
+        : MMRequest(kName, persona, meeting, packet),
+          m_userId(userId),
           m_requested(meeting ? meeting->info().attendeesVersion : 0)
-    {
-    }
+    {}
 
 protected:
     void onMeetingReply(const UCP::PKT::MeetingPacket& packet) override
@@ -31,10 +32,7 @@ protected:
     ErrorPtr errorOf(const ZAZ::ProgressStatus& result) const override { return Reply::errorFor(result); }
 
 private:
-    MeetingReplyState state() const
-    {
-        return MeetingReplyState{m_meeting, m_userId, m_requested, personaUid()};
-    }
+    MeetingReplyState state() const { return MeetingReplyState{m_meeting, m_userId, m_requested, personaUid()}; }
 
     const uint64_t m_userId;
     // The meeting's attendees version when the request was made.

@@ -27,24 +27,19 @@ struct MeetingRequestRow {
     MeetingCommand command;
 };
 
-template <class R> constexpr MeetingRequestRow meetingRow() noexcept
+template <class R>
+constexpr MeetingRequestRow meetingRow() noexcept
 {
     return MeetingRequestRow{R::kName, R::kCommand};
 }
 
 inline constexpr MeetingRequestRow kMeetingRequests[] = {
-    meetingRow<MMCreateMeetingRequest>(),
-    meetingRow<MMLoadMeetingInfoRequest>(),
-    meetingRow<MMLoadMeetingsRequest>(),
-    meetingRow<MMUpdateMeetingRequest>(),
-    meetingRow<MMInviteAttendeeRequest>(),
-    meetingRow<MMLoadMeetingAttendeesRequest>(),
-    meetingRow<MMRemoveAttendeeRequest>(),
-    meetingRow<MMCancelRequest>(),
-    meetingRow<MMInviteAttendeesRequest>(),
-    meetingRow<MMRemoveAttendeesRequest>(),
-    meetingRow<MMAcceptInvite>(),
-    meetingRow<MMRejectInvite>(),
+    meetingRow<MMCreateMeetingRequest>(),   meetingRow<MMLoadMeetingInfoRequest>(),
+    meetingRow<MMLoadMeetingsRequest>(),    meetingRow<MMUpdateMeetingRequest>(),
+    meetingRow<MMInviteAttendeeRequest>(),  meetingRow<MMLoadMeetingAttendeesRequest>(),
+    meetingRow<MMRemoveAttendeeRequest>(),  meetingRow<MMCancelRequest>(),
+    meetingRow<MMInviteAttendeesRequest>(), meetingRow<MMRemoveAttendeesRequest>(),
+    meetingRow<MMAcceptInvite>(),           meetingRow<MMRejectInvite>(),
 };
 
 } // namespace ZAZ::UI

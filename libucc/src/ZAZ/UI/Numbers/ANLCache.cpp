@@ -48,7 +48,8 @@ void ANLCache::sendLookup(NLCEntry& entry)
 
 void ANLCache::onResult(uint64_t key, uint64_t userId, int32_t callPrice, int32_t messagePrice)
 {
-    if (m_pending.erase(key) == 0) LOG_PNC("ZAZ::UI pending NLCentry %llu not found", static_cast<unsigned long long>(key));
+    if (m_pending.erase(key) == 0)
+        LOG_PNC("ZAZ::UI pending NLCentry %llu not found", static_cast<unsigned long long>(key));
     auto it = m_entries.find(key);
     if (it == m_entries.end()) {
         LOG_PNC("ZAZ::UI NLCentry %llu not found for info", static_cast<unsigned long long>(key));

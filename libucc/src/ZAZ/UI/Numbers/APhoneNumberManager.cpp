@@ -76,7 +76,8 @@ bool APhoneNumberManager::isAbleBuyMoreNumbers() const
 {
     if (m_slots < 0) return true;
     int32_t used = 0;
-    for (const NumberInfo& n : m_numbers) used += n.type == NumberInfo::OfService && n.state == NumberInfo::Active ? 1 : 0;
+    for (const NumberInfo& n : m_numbers)
+        used += n.type == NumberInfo::OfService && n.state == NumberInfo::Active ? 1 : 0;
     return used < m_slots;
 }
 
@@ -88,7 +89,8 @@ void APhoneNumberManager::resetError()
 
 void APhoneNumberManager::startRequest(uint32_t code, UCP::PKT::PNMPacket* packet)
 {
-    if (m_pending != 0) LOG_PNC("ZAZ::UI Phone Number Manager have pending request %u, start new request %u", m_pending, code);
+    if (m_pending != 0)
+        LOG_PNC("ZAZ::UI Phone Number Manager have pending request %u, start new request %u", m_pending, code);
     resetError();
     LOG_INF("ZAZ::UI Phone Number Manager start request %u", code);
     m_pending = code;
@@ -141,8 +143,8 @@ void APhoneNumberManager::onUpdateEvent(uint64_t version)
         LOG_EVT("ZAZ::UI Phone Number Manager already have version %016llX", ull(version));
         return;
     }
-    LOG_EVT("ZAZ::UI Phone Number Manager have version %016llX receive update event with version %016llX", ull(m_version),
-            ull(version));
+    LOG_EVT("ZAZ::UI Phone Number Manager have version %016llX receive update event with version %016llX",
+            ull(m_version), ull(version));
     if (m_flags & FlagUpdate) {
         LOG_DBG("ZAZ::UI PNM already have need update flag");
         return;

@@ -20,7 +20,14 @@ class NetClient;
 class APhoneNumberManager : public RefObj {
 public:
     // Request codes.
-    enum Request : uint32_t { Load = 1, NumberUpdate = 2, NumberRelease = 3, ForceUpdate = 4, AddNumber = 5, NumberRestore = 6 };
+    enum Request : uint32_t {
+        Load = 1,
+        NumberUpdate = 2,
+        NumberRelease = 3,
+        ForceUpdate = 4,
+        AddNumber = 5,
+        NumberRestore = 6
+    };
     static constexpr uint32_t kFreshSeconds = 3600;
 
     struct NumberInfo {
@@ -28,15 +35,15 @@ public:
         enum Type : uint32_t { Converted = 1, OfService = 2 };
         enum State : uint32_t { Released = 0, Active = 1 };
 
-        uint64_t id = 0;            // 26
-        std::string name;           // 3
-        std::string country;        // 97
-        std::string international;  // 98
-        std::string local;          // 99
-        uint64_t ownerId = 0;       // 65
-        uint32_t type = 0;          // 102
-        uint32_t state = 0;         // 49
-        uint32_t value29 = 0;       // 29
+        uint64_t id = 0;           // 26
+        std::string name;          // 3
+        std::string country;       // 97
+        std::string international; // 98
+        std::string local;         // 99
+        uint64_t ownerId = 0;      // 65
+        uint32_t type = 0;         // 102
+        uint32_t state = 0;        // 49
+        uint32_t value29 = 0;      // 29
         bool operator==(const NumberInfo&) const = default;
     };
 

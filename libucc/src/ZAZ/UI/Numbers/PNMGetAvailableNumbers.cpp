@@ -8,7 +8,8 @@
 
 namespace ZAZ::UI {
 
-UCP::PKT::PNMPacket* PNMGetAvailableNumbers::makePacket(uint32_t count, const std::string& country, const std::string& area)
+UCP::PKT::PNMPacket* PNMGetAvailableNumbers::makePacket(uint32_t count, const std::string& country,
+                                                        const std::string& area)
 {
     auto* p = new UCP::PKT::PNMPacket(5, static_cast<uint32_t>(country.size() + area.size()) + 24);
     p->addU32(160, count);

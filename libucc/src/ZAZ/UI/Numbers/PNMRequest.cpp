@@ -61,8 +61,7 @@ APhoneNumberManager::NumberInfo readNumber(UCP::PKT::KVCursor cursor)
 
 PNMRequest::PNMRequest(NetClient* netClient, uint32_t channel, uint32_t code, UCP::PKT::PNMPacket* packet)
     : ZAZClientRequest(nameOf(code), netClient, packet, channel), m_code(code)
-{
-}
+{}
 
 const char* PNMRequest::nameOf(uint32_t code) noexcept
 {

@@ -13,7 +13,14 @@ namespace ZAZ::UI {
 
 namespace {
 
-enum : uint32_t { kKindNumber = 3, kFlagsLookup = 6, KeyUser = 65, KeyNumber = 71, KeyCallPrice = 112, KeyTextPrice = 113 };
+enum : uint32_t {
+    kKindNumber = 3,
+    kFlagsLookup = 6,
+    KeyUser = 65,
+    KeyNumber = 71,
+    KeyCallPrice = 112,
+    KeyTextPrice = 113
+};
 
 } // namespace
 

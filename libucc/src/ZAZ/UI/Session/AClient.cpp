@@ -96,9 +96,18 @@ AClient::~AClient()
 // --- Default slots
 
 void AClient::onInited() {}
-ANLCache* AClient::createNLCache() { return nullptr; }
-APhoneCallManager* AClient::createPhoneCallManager() { return nullptr; }
-APhoneNumberManager* AClient::createPhoneNumberManager() { return nullptr; }
+ANLCache* AClient::createNLCache()
+{
+    return nullptr;
+}
+APhoneCallManager* AClient::createPhoneCallManager()
+{
+    return nullptr;
+}
+APhoneNumberManager* AClient::createPhoneNumberManager()
+{
+    return nullptr;
+}
 void AClient::onOwnUidAssigned(uint64_t) {}
 void AClient::onSessionReady() {}
 void AClient::onReady() {}
@@ -244,7 +253,6 @@ void AClient::disconnect()
 }
 
 
-
 void AClient::shutdown()
 {
     if (!m_netClient) return;
@@ -337,7 +345,8 @@ void AClient::onClientError(const ZAZ::Error& error)
         const uint32_t server = error.detailCode & ~ZAZ::ProgressStatus::kServerCode;
         if (server == 2 || server == 6 || server == 10) {
             if (!m_settings.refreshToken.empty()) {
-                LOG_FLT("ZAZ::UI authenticate failed with error %i, request token refresh", static_cast<int32_t>(server));
+                LOG_FLT("ZAZ::UI authenticate failed with error %i, request token refresh",
+                        static_cast<int32_t>(server));
                 requestAccessTokenRefresh();
             } else {
                 LOG_FLT("ZAZ::UI authenticate failed with error %i, but refresh token not configured",
@@ -607,7 +616,10 @@ void AClient::onPersonalInvite(const ZAZ::PersonalInviteRecord& record)
     m_invites[uuid] = RefObj::Ptr<APersonalInvite>::adopt(invite);
     invite->prev = m_inviteTail;
     invite->next = nullptr;
-    if (m_inviteTail) m_inviteTail->next = invite; else m_inviteHead = invite;
+    if (m_inviteTail)
+        m_inviteTail->next = invite;
+    else
+        m_inviteHead = invite;
     m_inviteTail = invite;
     onPersonalInviteAdded(invite);
 }
@@ -620,8 +632,14 @@ bool AClient::removePersonalInvite(APersonalInvite* invite)
     // The entry's reference goes once the invite is unlinked.
     const RefObj::Ptr<APersonalInvite> held = std::move(it->second);
     m_invites.erase(it);
-    if (invite->prev) invite->prev->next = invite->next; else m_inviteHead = invite->next;
-    if (invite->next) invite->next->prev = invite->prev; else m_inviteTail = invite->prev;
+    if (invite->prev)
+        invite->prev->next = invite->next;
+    else
+        m_inviteHead = invite->next;
+    if (invite->next)
+        invite->next->prev = invite->prev;
+    else
+        m_inviteTail = invite->prev;
     invite->prev = invite->next = nullptr;
     return true;
 }
@@ -674,7 +692,8 @@ void AClient::onSubChannel(int32_t channel, uint64_t uid, const std::string& tok
         APersona* persona = nullptr;
         if (it == m_personas.end()) {
             if (uid == ownUid()) {
-                LOG_PNC("ZAZ::UI receive sub channel ready for main persone %llu", static_cast<unsigned long long>(uid));
+                LOG_PNC("ZAZ::UI receive sub channel ready for main persone %llu",
+                        static_cast<unsigned long long>(uid));
                 return;
             }
             persona = startPersona(uid);

@@ -14,11 +14,13 @@ class APIRequest;
 
 namespace ZAZ::UI {
 
-template <APICommand C, class Reply, class Params> struct APICall : Reply {
+template <APICommand C, class Reply, class Params>
+struct APICall : Reply {
     static constexpr APICommand kCommand = C;
     static constexpr const char* kName = nameOf(C);
 
-    template <class... Args> static UCP::PKT::APIRequest* makePacket(Args&&... args)
+    template <class... Args>
+    static UCP::PKT::APIRequest* makePacket(Args&&... args)
     {
         return Params::build(wire(C), std::forward<Args>(args)...);
     }

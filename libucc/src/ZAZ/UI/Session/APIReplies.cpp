@@ -10,8 +10,10 @@ namespace ZAZ::UI {
 void UrlReply::readEntries(const UCP::PKT::KVPacket& packet, const char* name)
 {
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
-        if (c.id() == UCP::Key::Url) c.copyString(url);
-        else LOG_PNC("ZAZ::UI skip entry 0x%08x in %s response", c.key(), name);
+        if (c.id() == UCP::Key::Url)
+            c.copyString(url);
+        else
+            LOG_PNC("ZAZ::UI skip entry 0x%08x in %s response", c.key(), name);
     }
 }
 

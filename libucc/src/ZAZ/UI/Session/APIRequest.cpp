@@ -20,15 +20,15 @@ constexpr uint32_t kErrorFlag = 0x10000;
 
 APIRequest::APIRequest(const char* name, NetClient* netClient, UCP::PKT::BasePacket* packet, UIDelegate* delegate)
     : ZAZRequest(name, netClient, packet), m_delegate(delegate)
-{
-}
+{}
 
 APIRequest::~APIRequest()
 {
     delete m_delegate;
 }
 
-template <class Fn> auto APIRequest::held(Fn fn)
+template <class Fn>
+auto APIRequest::held(Fn fn)
 {
     addRef();
     std::shared_ptr<APIRequest> self(this, [](APIRequest* r) { r->release(); });

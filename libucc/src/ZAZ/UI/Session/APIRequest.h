@@ -73,7 +73,8 @@ protected:
 
 private:
     // A job holding a reference of the request.
-    template <class Fn> auto held(Fn fn);
+    template <class Fn>
+    auto held(Fn fn);
 
     UIDelegate* m_delegate;
     uint64_t m_ownerUid = 0;

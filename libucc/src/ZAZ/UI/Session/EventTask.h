@@ -16,13 +16,13 @@ public:
     // Values read from one event packet.
     struct Values {
         uint32_t code = 0;
-        uint64_t timeStamp = 0;  // 11
-        uint64_t version = 0;    // 13
-        uint64_t chatFirst = 0;  // 22
+        uint64_t timeStamp = 0; // 11
+        uint64_t version = 0;   // 13
+        uint64_t chatFirst = 0; // 22
         uint64_t chatSecond = 0;
-        uint64_t peer = 0;       // 65
-        bool kindFlag = false;   // 121 == 2
-        uint64_t meetingId = 0;  // 145
+        uint64_t peer = 0;      // 65
+        bool kindFlag = false;  // 121 == 2
+        uint64_t meetingId = 0; // 145
     };
 
     // False for unsupported codes; throws Exception on a malformed entry.

@@ -12,7 +12,8 @@ public:
     using Callback = std::function<void(ZAZ::ProgressStatus&)>;
 
     F2RequestTracker(uint32_t cookie, Callback onResult, Callback onProgress)
-        : RequestTracker(cookie), m_result(std::move(onResult)), m_progress(std::move(onProgress)) {}
+        : RequestTracker(cookie), m_result(std::move(onResult)), m_progress(std::move(onProgress))
+    {}
 
     void onResult(ZAZ::ProgressStatus& result) override { m_result(result); }
     bool onProgress(ZAZ::ProgressStatus& item) override

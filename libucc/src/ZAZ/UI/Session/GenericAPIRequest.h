@@ -8,12 +8,12 @@
 
 namespace ZAZ::UI {
 
-template <class Data> class GenericAPIRequest : public APIRequest {
+template <class Data>
+class GenericAPIRequest : public APIRequest {
 public:
     GenericAPIRequest(NetClient* netClient, UCP::PKT::BasePacket* packet, UIDelegate* delegate = nullptr)
         : APIRequest(Data::kName, netClient, packet, delegate)
-    {
-    }
+    {}
 
     const Data& data() const noexcept { return m_data; }
 

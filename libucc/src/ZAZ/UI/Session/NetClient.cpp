@@ -60,7 +60,9 @@ std::string NetClient::makeInstanceId()
 }
 
 NetClient::NetClient(ASIO::EventLoop& loop, AClient* client, uint32_t flags, LoopClock::Ptr clock)
-    : m_seq(g_netClients.fetch_add(1) + 1), m_flags(flags), m_loop(loop),
+    : m_seq(g_netClients.fetch_add(1) + 1),
+      m_flags(flags),
+      m_loop(loop),
       m_clock(clock ? std::move(clock) : LoopClock::makeSystem(loop))
 {
     m_favorites = new FavoritesMgr(this);
@@ -396,8 +398,7 @@ void NetClient::io_onServerTime(uint64_t stamp, uint64_t localMs)
         Ptr self(this);
         postToUI(0, [self, stamp, localMs] { self->ui_onServerTime(stamp, localMs); });
     }
-    while (m_timeLock.exchange(1, std::memory_order_acquire) != 0) {
-    }
+    while (m_timeLock.exchange(1, std::memory_order_acquire) != 0) {}
     m_pingServerSec = static_cast<uint32_t>(stamp >> 32);
     m_pingLocalSec = static_cast<uint32_t>(now / 1000);
     m_timeLock.store(0, std::memory_order_release);
@@ -492,8 +493,7 @@ void NetClient::forceTokenRefresh()
 
 uint32_t NetClient::serverTimeFrom(uint32_t pingServer, uint32_t pingLocal)
 {
-    if (pingServer != 0)
-        return static_cast<uint32_t>(m_clock->nowMs() / 1000) + pingServer - pingLocal;
+    if (pingServer != 0) return static_cast<uint32_t>(m_clock->nowMs() / 1000) + pingServer - pingLocal;
     LOG_PNC("ZAZ::UI:: return local time as server time");
     return m_clock->wallSeconds();
 }
@@ -505,8 +505,7 @@ uint32_t NetClient::io_serverTime()
 
 uint32_t NetClient::serverTime()
 {
-    while (m_timeLock.exchange(1, std::memory_order_acquire) != 0) {
-    }
+    while (m_timeLock.exchange(1, std::memory_order_acquire) != 0) {}
     const uint32_t server = m_pingServerSec, local = m_pingLocalSec;
     m_timeLock.store(0, std::memory_order_release);
     return serverTimeFrom(server, local);
@@ -599,7 +598,8 @@ BasePersona* NetClient::personaOf(uint32_t clientNo, uint64_t uid, const char* w
     } else if (AClient2* c2 = client2()) {
         p = c2->findPersona(uid);
     }
-    if (!p) LOG_PNC("ZAZ::UI persona %llu not found for %sclient %u", static_cast<unsigned long long>(uid), what, clientNo);
+    if (!p)
+        LOG_PNC("ZAZ::UI persona %llu not found for %sclient %u", static_cast<unsigned long long>(uid), what, clientNo);
     return p;
 }
 

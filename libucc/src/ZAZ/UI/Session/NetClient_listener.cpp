@@ -212,7 +212,8 @@ void ZAZListener::zazOnCloseChat(uint32_t, uint64_t channelUser, const ZAZ::Chat
     ZAZ::UserChatID key(chatId, channelUser);
     nc->postToUI(0, [nc, key] {
         AClient* client = nc->client();
-        if (client && !client->findChat(key)) LOG_WRN("ZAZ:: chat " ZAZ_CHAT_FMT " not found for close", ZAZ_CHAT_ARGS(key));
+        if (client && !client->findChat(key))
+            LOG_WRN("ZAZ:: chat " ZAZ_CHAT_FMT " not found for close", ZAZ_CHAT_ARGS(key));
     });
 }
 
@@ -423,32 +424,36 @@ void ZAZListener::queueOrRun(uint32_t channel, ResolvTask* task, bool sync)
 void ZAZListener::zazRoomJoined(uint32_t channel, const ZAZ::MembershipRecord* m)
 {
     if (!m) return;
-    LOG_EVT("ZAZ::Listener::zazRoomJoined(%u.%u, " ZAZ_CHAT_FMT ", %llu, %llu)", static_cast<uint32_t>(m->timeStamp >> 32),
-            static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat), ull(m->member), ull(m->actor));
+    LOG_EVT("ZAZ::Listener::zazRoomJoined(%u.%u, " ZAZ_CHAT_FMT ", %llu, %llu)",
+            static_cast<uint32_t>(m->timeStamp >> 32), static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat),
+            ull(m->member), ull(m->actor));
     if (alive()) queueOrRun(channel, new JoinTask(*m), m->historyLoad != 0);
 }
 
 void ZAZListener::zazRoomKick(uint32_t channel, const ZAZ::MembershipRecord* m)
 {
     if (!m) return;
-    LOG_EVT("ZAZ::Listener::zazRoomKick(%u.%u, " ZAZ_CHAT_FMT ", %llu by %llu)", static_cast<uint32_t>(m->timeStamp >> 32),
-            static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat), ull(m->member), ull(m->actor));
+    LOG_EVT("ZAZ::Listener::zazRoomKick(%u.%u, " ZAZ_CHAT_FMT ", %llu by %llu)",
+            static_cast<uint32_t>(m->timeStamp >> 32), static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat),
+            ull(m->member), ull(m->actor));
     if (alive()) queueOrRun(channel, new LeaveTask(*m), m->historyLoad != 0);
 }
 
 void ZAZListener::zazChatGuestJoined(uint32_t channel, const ZAZ::GuestRecord* guest)
 {
     if (!guest) return;
-    LOG_EVT("ZAZ::Listener::zazChatGuestJoined(%llu, %s, %s) - %s", ull(guest->guest), Log::textSize(guest->info.textOne).c_str(),
-            Log::textSize(guest->info.textTwo).c_str(), guest->history ? "LOAD" : "LIVE");
+    LOG_EVT("ZAZ::Listener::zazChatGuestJoined(%llu, %s, %s) - %s", ull(guest->guest),
+            Log::textSize(guest->info.textOne).c_str(), Log::textSize(guest->info.textTwo).c_str(),
+            guest->history ? "LOAD" : "LIVE");
     if (!guest->history && alive()) resolverOf(channel).addTask(new GuestJoinTask(*guest));
 }
 
 void ZAZListener::zazChatGuestLeave(uint32_t channel, const ZAZ::GuestRecord* guest)
 {
     if (!guest) return;
-    LOG_EVT("ZAZ::Listener::zazChatGuestLeave(%llu, %s, %s) %s", ull(guest->guest), Log::textSize(guest->info.textOne).c_str(),
-            Log::textSize(guest->info.textTwo).c_str(), guest->history ? "LOAD" : "LIVE");
+    LOG_EVT("ZAZ::Listener::zazChatGuestLeave(%llu, %s, %s) %s", ull(guest->guest),
+            Log::textSize(guest->info.textOne).c_str(), Log::textSize(guest->info.textTwo).c_str(),
+            guest->history ? "LOAD" : "LIVE");
     if (!guest->history && alive()) resolverOf(channel).addTask(new GuestLeaveTask(*guest));
 }
 
@@ -476,7 +481,8 @@ void ZAZListener::zazNotification(uint32_t channel, RefObj::Ptr<ZAZ::ChatNotific
 {
     if (!notification) return;
     const ZAZ::UserChatID& chat = notification->key;
-    LOG_EVT("ZAZ::Listener::zazNotification from %llu to " ZAZ_CHAT_FMT, ull(notification->senderId), ZAZ_CHAT_ARGS(chat));
+    LOG_EVT("ZAZ::Listener::zazNotification from %llu to " ZAZ_CHAT_FMT, ull(notification->senderId),
+            ZAZ_CHAT_ARGS(chat));
     if (!alive()) return;
     Resolver& r = resolverOf(channel);
     AChatInfo* info = r.findChatInfo(chat);
@@ -507,9 +513,10 @@ void ZAZListener::zazMessageUserData(uint32_t channel, RefObj::Ptr<ZAZ::MessageU
 void ZAZListener::zazMRS(uint32_t channel, const ZAZ::ReadStatusRecord* status)
 {
     if (!status) return;
-    LOG_EVT("ZAZ::Listener::zazMRS(" ZAZ_CHAT_FMT ", %llu, %u.%u, %u.%u)", ZAZ_CHAT_ARGS(status->chat), ull(status->reader),
-            static_cast<uint32_t>(status->timeStampOne >> 32), static_cast<uint32_t>(status->timeStampOne),
-            static_cast<uint32_t>(status->timeStampTwo >> 32), static_cast<uint32_t>(status->timeStampTwo));
+    LOG_EVT("ZAZ::Listener::zazMRS(" ZAZ_CHAT_FMT ", %llu, %u.%u, %u.%u)", ZAZ_CHAT_ARGS(status->chat),
+            ull(status->reader), static_cast<uint32_t>(status->timeStampOne >> 32),
+            static_cast<uint32_t>(status->timeStampOne), static_cast<uint32_t>(status->timeStampTwo >> 32),
+            static_cast<uint32_t>(status->timeStampTwo));
     if (!alive()) return;
     Resolver& r = resolverOf(channel);
     AChatInfo* info = r.findChatInfo(status->chat);
@@ -595,9 +602,9 @@ void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* pack
 void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* lookup)
 {
     if (!lookup) return;
-    LOG_EVT("ZAZ::Listener::zazOnPhoneNumberLookupResponse(%s, %s, %s, %s, %llu)", Log::maskedNumber(lookup->textOne).c_str(),
-            Log::textSize(lookup->textTwo).c_str(), Log::textSize(lookup->textThree).c_str(),
-            Log::textSize(lookup->textFour).c_str(), ull(lookup->userId));
+    LOG_EVT("ZAZ::Listener::zazOnPhoneNumberLookupResponse(%s, %s, %s, %s, %llu)",
+            Log::maskedNumber(lookup->textOne).c_str(), Log::textSize(lookup->textTwo).c_str(),
+            Log::textSize(lookup->textThree).c_str(), Log::textSize(lookup->textFour).c_str(), ull(lookup->userId));
     if (!alive()) return;
     NetClient::Ptr nc = m_netClient;
     ZAZ::PhoneNumberLookupRecord copy = *lookup;

@@ -33,7 +33,8 @@ public:
     void zazOnCloseChat(uint32_t channel, uint64_t channelUser, const ChatID& chatId) override;
     void zazRosterItem(uint32_t channel, RefObj::Ptr<RosterContactInfo>& contact, bool sync) override;
     void zazRosterItemRemoved(uint32_t channel, RefObj::Ptr<RosterContactInfo>& contact) override;
-    void zazContactStatus(uint32_t channel, uint64_t user, uint32_t locationId, RefObj::Ptr<ContactStatus>& status) override;
+    void zazContactStatus(uint32_t channel, uint64_t user, uint32_t locationId,
+                          RefObj::Ptr<ContactStatus>& status) override;
     void zazContactOffline(uint32_t channel, uint64_t user, uint32_t locationId) override;
     void zazReserved() override;
     bool zazRosterGroup(uint32_t channel, uint64_t groupId, UCP::PKT::KVCursor& cursor) override;

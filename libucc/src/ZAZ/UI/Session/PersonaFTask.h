@@ -10,8 +10,7 @@ class PersonaFTask : public PersonaTask {
 public:
     using Function = std::function<void(BasePersona&)>;
 
-    PersonaFTask(const char* name, bool onClient2, Function fn)
-        : PersonaTask(name, onClient2), m_fn(std::move(fn)) {}
+    PersonaFTask(const char* name, bool onClient2, Function fn) : PersonaTask(name, onClient2), m_fn(std::move(fn)) {}
 
     void ui_exec4Persona(BasePersona& persona) override { m_fn(persona); }
 

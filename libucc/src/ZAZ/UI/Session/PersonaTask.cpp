@@ -16,8 +16,7 @@ bool PersonaTask::isReady(Resolver&)
 void PersonaTask::runOn(BasePersona* persona, uint64_t ownerId)
 {
     if (!persona) {
-        LOG_PNC("ZAZ::UI persona %llu not found for %s", static_cast<unsigned long long>(ownerId),
-                taskName().c_str());
+        LOG_PNC("ZAZ::UI persona %llu not found for %s", static_cast<unsigned long long>(ownerId), taskName().c_str());
         return;
     }
     ui_exec4Persona(*persona);

@@ -12,8 +12,7 @@ namespace ZAZ::UI {
 
 RefreshRequest::RefreshRequest(ASIO::EventLoop& loop, AcessTokenManager* manager)
     : ASIO::BaseHTTPLoader(loop, 4096), m_manager(manager)
-{
-}
+{}
 
 RefreshRequest::~RefreshRequest()
 {
@@ -103,9 +102,7 @@ void RefreshRequest::onReply()
     TokenReply reply = TokenReply::read(status, text);
     Ptr keep(this);
     switch (reply.outcome) {
-    case TokenReply::Tokens:
-        m_manager->onTokens(reply.accessToken, reply.refreshToken, reply.expiresIn);
-        break;
+    case TokenReply::Tokens: m_manager->onTokens(reply.accessToken, reply.refreshToken, reply.expiresIn); break;
     case TokenReply::Revoked:
         LOG_FLT("ZAZ::UI noken revoked");
         m_manager->onRevoked();

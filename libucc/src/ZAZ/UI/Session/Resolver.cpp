@@ -116,8 +116,8 @@ void Resolver::runTask(ResolvTask* task)
     task->requestObjects(*this);
     task->refresh(*this);
     m_active.push_back(RefObj::Ptr<ResolvTask>::adopt(task));
-    if (m_active.size() == 1 && m_netClient->isConnected() && m_channel != kNoChannel &&
-        !(m_flags & RequestPending) && m_retryCount == 0)
+    if (m_active.size() == 1 && m_netClient->isConnected() && m_channel != kNoChannel && !(m_flags & RequestPending) &&
+        m_retryCount == 0)
         postRunTasks();
 }
 
@@ -474,8 +474,8 @@ void Resolver::onClientConnected(uint32_t channel)
         LOG_DBG("ZAZ::UI::Resolver[%p] have active task, post runTasks ...", static_cast<void*>(this));
         postRunTasks();
     } else {
-        LOG_DBG("ZAZ::UI::Resolver[%p] don't post runTasks (%i,%i)", static_cast<void*>(this),
-                m_active.empty() ? 0 : 1, idle ? 1 : 0);
+        LOG_DBG("ZAZ::UI::Resolver[%p] don't post runTasks (%i,%i)", static_cast<void*>(this), m_active.empty() ? 0 : 1,
+                idle ? 1 : 0);
     }
 }
 
@@ -508,8 +508,7 @@ void Resolver::onSubChannelReady(const std::string& name)
     m_subChannelName = name;
     m_flags |= SubChannelReady;
     Resolver* main = mainResolver();
-    if (main && main->hasRoster())
-        main->runTask(new SubChannelTask(m_owner, static_cast<int32_t>(m_channel), name));
+    if (main && main->hasRoster()) main->runTask(new SubChannelTask(m_owner, static_cast<int32_t>(m_channel), name));
 }
 
 void Resolver::onSessionReady()
@@ -697,7 +696,8 @@ void Resolver::dumpSummary(std::string& out) const
 {
     char line[512];
     const ANetUserInfo* own = m_ownInfo.get();
-    snprintf(line, sizeof line, "Resolver for owner %llu channel %u, locked: %s, have request: %s : [%llu] [%s] [%s]\r\n",
+    snprintf(line, sizeof line,
+             "Resolver for owner %llu channel %u, locked: %s, have request: %s : [%llu] [%s] [%s]\r\n",
              static_cast<unsigned long long>(m_owner), m_channel, yesNo(isLocked()), yesNo(m_flags & RequestPending),
              static_cast<unsigned long long>(own ? own->userId : 0), own ? own->firstName.c_str() : "N/A",
              own ? own->lastName.c_str() : "N/A");

@@ -8,7 +8,8 @@ namespace ZAZ::UI {
 class SessionReadyTask : public ResolvTask {
 public:
     SessionReadyTask(uint64_t uid, int32_t channel) noexcept
-        : ResolvTask("SessionReadyTask"), m_uid(uid), m_channel(channel) {}
+        : ResolvTask("SessionReadyTask"), m_uid(uid), m_channel(channel)
+    {}
 
     bool isReady(Resolver&) override { return true; }
     void scheduleUI(NetClient& netClient, Resolver& resolver) override;

@@ -130,7 +130,10 @@ std::optional<UCPResolveRequest::ChatRead> UCPResolveRequest::readChat(UCP::PKT:
         }
         switch (c.id()) {
         case UCP::Key::ChatId: e.chat.chatId = c.getChatID(); break;
-        case UCP::Key::Owner: owner = c.getU64(); haveOwner = true; break;
+        case UCP::Key::Owner:
+            owner = c.getU64();
+            haveOwner = true;
+            break;
         case UCP::Key::TimeStamp: read.activity = c.getU64(); break;
         case UCP::Key::Version: e.version = c.getU64(); break;
         case 14: c.copyString(e.title); break;

@@ -7,8 +7,7 @@ namespace ZAZ::UI {
 ZAZClientRequest::ZAZClientRequest(const char* name, NetClient* netClient, UCP::PKT::BasePacket* packet,
                                    uint32_t clientNumber)
     : ZAZRequest(name, netClient, packet), m_clientNumber(clientNumber)
-{
-}
+{}
 
 ZAZClientRequest::~ZAZClientRequest() = default;
 

@@ -9,8 +9,7 @@ namespace ZAZ::UI {
 
 ZAZPersonaRequest::ZAZPersonaRequest(const char* name, BasePersona* persona, UCP::PKT::BasePacket* packet)
     : ZAZRequest(name, persona->netClient(), packet), m_persona(persona)
-{
-}
+{}
 
 ZAZPersonaRequest::~ZAZPersonaRequest() = default;
 

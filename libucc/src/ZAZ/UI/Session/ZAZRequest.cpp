@@ -8,8 +8,7 @@ namespace ZAZ::UI {
 ZAZRequest::ZAZRequest(const char* name, NetClient* netClient, UCP::PKT::BasePacket* packet)
     : ZAZ::BaseRequest(name, netClient->session() ? netClient->session()->impl() : nullptr, packet),
       m_netClient(netClient)
-{
-}
+{}
 
 ZAZRequest::~ZAZRequest() = default;
 

@@ -30,8 +30,7 @@ AlsaAudioDeviceModule::~AlsaAudioDeviceModule()
 
 int32_t AlsaAudioDeviceModule::init()
 {
-    if (refreshDevices() != 0)
-        return -1;
+    if (refreshDevices() != 0) return -1;
     m_initialized = true;
     return 0;
 }
@@ -47,13 +46,11 @@ int32_t AlsaAudioDeviceModule::terminate()
 int32_t AlsaAudioDeviceModule::refreshDevices()
 {
     void** hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0)
-        return -1;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return -1;
     std::vector<Device> playout, recording;
     for (void** h = hints; *h; ++h) {
         const std::string name = hint(*h, "NAME");
-        if (name.empty())
-            continue;
+        if (name.empty()) continue;
         std::string desc = hint(*h, "DESC");
         std::replace(desc.begin(), desc.end(), '\n', ' ');
         const std::string io = hint(*h, "IOID"); // empty: both directions
@@ -64,10 +61,8 @@ int32_t AlsaAudioDeviceModule::refreshDevices()
             else
                 list.push_back(d);
         };
-        if (io.empty() || io == "Output")
-            add(playout);
-        if (io.empty() || io == "Input")
-            add(recording);
+        if (io.empty() || io == "Output") add(playout);
+        if (io.empty() || io == "Input") add(recording);
     }
     snd_device_name_free_hint(hints);
     setLists(std::move(playout), std::move(recording));
@@ -89,10 +84,8 @@ _snd_pcm* AlsaAudioDeviceModule::openPcm(const std::string& name, bool playback)
 
 int32_t AlsaAudioDeviceModule::startPlayout()
 {
-    if (!m_playoutInitialized)
-        return -1;
-    if (m_playing)
-        return 0;
+    if (!m_playoutInitialized) return -1;
+    if (m_playing) return 0;
     m_playPcm = openPcm(selectedGuid(true), true);
     if (!m_playPcm) {
         LOG_WRN("ALSA: cannot open playout on %s", selectedGuid(true).c_str());
@@ -106,8 +99,7 @@ int32_t AlsaAudioDeviceModule::startPlayout()
 int32_t AlsaAudioDeviceModule::stopPlayout()
 {
     m_playing = false;
-    if (m_playoutThread.joinable())
-        m_playoutThread.join();
+    if (m_playoutThread.joinable()) m_playoutThread.join();
     if (m_playPcm) {
         snd_pcm_close(m_playPcm);
         m_playPcm = nullptr;
@@ -118,10 +110,8 @@ int32_t AlsaAudioDeviceModule::stopPlayout()
 
 int32_t AlsaAudioDeviceModule::startRecording()
 {
-    if (!m_recordingInitialized)
-        return -1;
-    if (m_recording)
-        return 0;
+    if (!m_recordingInitialized) return -1;
+    if (m_recording) return 0;
     m_capturePcm = openPcm(selectedGuid(false), false);
     if (!m_capturePcm) {
         LOG_WRN("ALSA: cannot open capture on %s", selectedGuid(false).c_str());
@@ -135,8 +125,7 @@ int32_t AlsaAudioDeviceModule::startRecording()
 int32_t AlsaAudioDeviceModule::stopRecording()
 {
     m_recording = false;
-    if (m_captureThread.joinable())
-        m_captureThread.join();
+    if (m_captureThread.joinable()) m_captureThread.join();
     if (m_capturePcm) {
         snd_pcm_close(m_capturePcm);
         m_capturePcm = nullptr;
@@ -152,8 +141,7 @@ void AlsaAudioDeviceModule::playoutLoop()
     while (m_playing) {
         pullPlayout(block.samples().data(), kPeriod, kRate);
         snd_pcm_sframes_t n = snd_pcm_writei(m_playPcm, block.samples().data(), kPeriod);
-        if (n < 0 && snd_pcm_recover(m_playPcm, int(n), 1) < 0)
-            break;
+        if (n < 0 && snd_pcm_recover(m_playPcm, int(n), 1) < 0) break;
     }
 }
 
@@ -164,12 +152,10 @@ void AlsaAudioDeviceModule::captureLoop()
     while (m_recording) {
         snd_pcm_sframes_t n = snd_pcm_readi(m_capturePcm, block.samples().data(), kPeriod);
         if (n < 0) {
-            if (snd_pcm_recover(m_capturePcm, int(n), 1) < 0)
-                break;
+            if (snd_pcm_recover(m_capturePcm, int(n), 1) < 0) break;
             continue;
         }
-        if (snd_pcm_uframes_t(n) < kPeriod)
-            std::fill(block.samples().begin() + n, block.samples().end(), int16_t(0));
+        if (snd_pcm_uframes_t(n) < kPeriod) std::fill(block.samples().begin() + n, block.samples().end(), int16_t(0));
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_transport) {
             uint32_t newLevel = 0;
@@ -190,7 +176,10 @@ int32_t AlsaAudioDeviceModule::speakerVolume(uint32_t& volume) const
     return -1;
 }
 
-int32_t AlsaAudioDeviceModule::setSpeakerVolume(uint32_t) { return -1; }
+int32_t AlsaAudioDeviceModule::setSpeakerVolume(uint32_t)
+{
+    return -1;
+}
 
 int32_t AlsaAudioDeviceModule::maxMicrophoneVolume(uint32_t& volume) const
 {
@@ -204,6 +193,9 @@ int32_t AlsaAudioDeviceModule::microphoneVolume(uint32_t& volume) const
     return -1;
 }
 
-int32_t AlsaAudioDeviceModule::setMicrophoneVolume(uint32_t) { return -1; }
+int32_t AlsaAudioDeviceModule::setMicrophoneVolume(uint32_t)
+{
+    return -1;
+}
 
 } // namespace Media::Audio::Devices

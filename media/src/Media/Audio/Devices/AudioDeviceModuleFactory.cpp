@@ -15,13 +15,11 @@ RefObj::Ptr<AudioDeviceModule> AudioDeviceModuleFactory::create()
     const char* fake = std::getenv("TK_FAKE_AUDIO");
     if (fake && std::strcmp(fake, "1") == 0) {
         FakeAudioDeviceModule::Options options;
-        if (const char* wav = std::getenv("TK_FAKE_AUDIO_WAV"))
-            options.wavPath = wav;
+        if (const char* wav = std::getenv("TK_FAKE_AUDIO_WAV")) options.wavPath = wav;
         if (const char* tone = std::getenv("TK_FAKE_AUDIO_TONE")) {
             char* end = nullptr;
             const double hz = std::strtod(tone, &end);
-            if (end != tone && hz > 0 && hz < FakeAudioDeviceModule::kRate / 2)
-                options.toneHz = hz;
+            if (end != tone && hz > 0 && hz < FakeAudioDeviceModule::kRate / 2) options.toneHz = hz;
         }
         LOG_EVT("Audio devices: fake (%s)", options.wavPath.empty() ? "tone" : options.wavPath.c_str());
         return makeRef<FakeAudioDeviceModule>(std::move(options));

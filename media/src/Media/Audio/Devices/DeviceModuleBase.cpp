@@ -9,10 +9,8 @@ namespace {
 int32_t deviceName(const std::vector<DeviceModuleBase::Device>& list, uint16_t index, std::string& name,
                    std::string& guid)
 {
-    if (index == AudioDeviceModule::kDefaultDevice)
-        index = 0;
-    if (index >= list.size())
-        return -1;
+    if (index == AudioDeviceModule::kDefaultDevice) index = 0;
+    if (index >= list.size()) return -1;
     name = list[index].name;
     guid = list[index].guid;
     return 0;
@@ -54,8 +52,7 @@ int32_t DeviceModuleBase::recordingDeviceName(uint16_t index, std::string& name,
 int32_t DeviceModuleBase::setPlayoutDevice(uint16_t index)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_playing || (index != kDefaultDevice && index >= m_playoutList.size()))
-        return -1;
+    if (m_playing || (index != kDefaultDevice && index >= m_playoutList.size())) return -1;
     m_playoutIndex = index == kDefaultDevice ? 0 : index;
     m_speakerInitialized = false;
     m_playoutInitialized = false;
@@ -65,8 +62,7 @@ int32_t DeviceModuleBase::setPlayoutDevice(uint16_t index)
 int32_t DeviceModuleBase::setRecordingDevice(uint16_t index)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_recording || (index != kDefaultDevice && index >= m_recordingList.size()))
-        return -1;
+    if (m_recording || (index != kDefaultDevice && index >= m_recordingList.size())) return -1;
     m_recordingIndex = index == kDefaultDevice ? 0 : index;
     m_microphoneInitialized = false;
     m_recordingInitialized = false;
@@ -110,36 +106,30 @@ std::string DeviceModuleBase::selectedGuid(bool playout) const
 
 int32_t DeviceModuleBase::initSpeaker()
 {
-    if (!m_initialized || selectedGuid(true).empty())
-        return -1;
+    if (!m_initialized || selectedGuid(true).empty()) return -1;
     m_speakerInitialized = true;
     return 0;
 }
 
 int32_t DeviceModuleBase::initMicrophone()
 {
-    if (!m_initialized || selectedGuid(false).empty())
-        return -1;
+    if (!m_initialized || selectedGuid(false).empty()) return -1;
     m_microphoneInitialized = true;
     return 0;
 }
 
 int32_t DeviceModuleBase::initPlayout()
 {
-    if (m_playing)
-        return 0;
-    if (!m_speakerInitialized && initSpeaker() != 0)
-        return -1;
+    if (m_playing) return 0;
+    if (!m_speakerInitialized && initSpeaker() != 0) return -1;
     m_playoutInitialized = true;
     return 0;
 }
 
 int32_t DeviceModuleBase::initRecording()
 {
-    if (m_recording)
-        return 0;
-    if (!m_microphoneInitialized && initMicrophone() != 0)
-        return -1;
+    if (m_recording) return 0;
+    if (!m_microphoneInitialized && initMicrophone() != 0) return -1;
     m_recordingInitialized = true;
     return 0;
 }

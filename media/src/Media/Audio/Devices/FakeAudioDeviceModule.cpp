@@ -6,8 +6,7 @@
 
 namespace Media::Audio::Devices {
 
-FakeAudioDeviceModule::FakeAudioDeviceModule(Options options)
-    : m_options(std::move(options))
+FakeAudioDeviceModule::FakeAudioDeviceModule(Options options) : m_options(std::move(options))
 {
     m_playoutList = m_options.playout;
     m_recordingList = m_options.recording;
@@ -28,8 +27,7 @@ void FakeAudioDeviceModule::setPlayoutDeviceList(std::vector<Device> devices)
         m_options.playout = std::move(devices);
         observer = m_observer;
     }
-    if (observer)
-        observer->onDevicesChanged();
+    if (observer) observer->onDevicesChanged();
 }
 
 void FakeAudioDeviceModule::setRecordingDeviceList(std::vector<Device> devices)
@@ -40,8 +38,7 @@ void FakeAudioDeviceModule::setRecordingDeviceList(std::vector<Device> devices)
         m_options.recording = std::move(devices);
         observer = m_observer;
     }
-    if (observer)
-        observer->onDevicesChanged();
+    if (observer) observer->onDevicesChanged();
 }
 
 void FakeAudioDeviceModule::setEchoPath(int delayMs, double gain)
@@ -54,14 +51,12 @@ void FakeAudioDeviceModule::setEchoPath(int delayMs, double gain)
 
 void FakeAudioDeviceModule::runCapture(int blocks)
 {
-    for (int i = 0; i < blocks; ++i)
-        captureBlock();
+    for (int i = 0; i < blocks; ++i) captureBlock();
 }
 
 void FakeAudioDeviceModule::runPlayout(int blocks)
 {
-    for (int i = 0; i < blocks; ++i)
-        playoutBlock();
+    for (int i = 0; i < blocks; ++i) playoutBlock();
 }
 
 std::vector<int16_t> FakeAudioDeviceModule::takePlayed(size_t count)
@@ -81,8 +76,7 @@ size_t FakeAudioDeviceModule::playedAvailable() const
 
 void FakeAudioDeviceModule::captureBlock()
 {
-    if (!m_recording)
-        return;
+    if (!m_recording) return;
     Frame mic;
     static_cast<void>(mic.reset(kRate, 1));
     if (m_wav) {
@@ -91,7 +85,8 @@ void FakeAudioDeviceModule::captureBlock()
             std::copy_n(file.samples().data(), mic.sampleCount(), mic.samples().data());
     } else if (m_options.toneAmplitude > 0) {
         for (int16_t& s : mic.samples())
-            s = int16_t(m_options.toneAmplitude * std::sin(2 * M_PI * m_options.toneHz * double(m_toneSample++) / kRate));
+            s = int16_t(m_options.toneAmplitude *
+                        std::sin(2 * M_PI * m_options.toneHz * double(m_toneSample++) / kRate));
     }
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_echoGain > 0 && m_echo.size() > m_echoBlocks) {
@@ -103,36 +98,31 @@ void FakeAudioDeviceModule::captureBlock()
         m_echo.pop_front();
     }
     AudioTransport* transport = m_transport;
-    if (!transport)
-        return;
+    if (!transport) return;
     uint32_t newLevel = 0;
     transport->recordedDataAvailable(mic.samples().data(), mic.samplesPerChannel(), 2, 1, kRate, 0, 0,
                                      m_microphoneVolume, false, newLevel);
     lock.unlock();
-    if (newLevel != 0)
-        m_microphoneVolume = std::min(newLevel, kMaxVolume);
+    if (newLevel != 0) m_microphoneVolume = std::min(newLevel, kMaxVolume);
 }
 
 void FakeAudioDeviceModule::playoutBlock()
 {
-    if (!m_playing)
-        return;
+    if (!m_playing) return;
     Frame out;
     static_cast<void>(out.reset(kRate, 1));
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_transport) {
         size_t got = 0;
-        m_transport->needMorePlayData(out.samplesPerChannel(), 2, 1, kRate, out.samples().data(), got, nullptr, nullptr);
+        m_transport->needMorePlayData(out.samplesPerChannel(), 2, 1, kRate, out.samples().data(), got, nullptr,
+                                      nullptr);
     }
-    for (int16_t s : out.samples())
-        m_played.push_back(s);
-    while (m_played.size() > m_options.ringSamples)
-        m_played.pop_front();
+    for (int16_t s : out.samples()) m_played.push_back(s);
+    while (m_played.size() > m_options.ringSamples) m_played.pop_front();
     if (m_echoGain > 0) {
         m_echo.push_back(out);
         // Bounded: a playout with no capture keeps at most the path's delay plus a second.
-        while (m_echo.size() > m_echoBlocks + 100)
-            m_echo.pop_front();
+        while (m_echo.size() > m_echoBlocks + 100) m_echo.pop_front();
     }
 }
 
@@ -174,8 +164,7 @@ int32_t FakeAudioDeviceModule::refreshDevices()
 int32_t FakeAudioDeviceModule::initSpeaker()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_playoutIndex >= m_playoutList.size())
-        return -1;
+    if (m_playoutIndex >= m_playoutList.size()) return -1;
     m_speakerInitialized = true;
     return 0;
 }
@@ -183,48 +172,39 @@ int32_t FakeAudioDeviceModule::initSpeaker()
 int32_t FakeAudioDeviceModule::initMicrophone()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_recordingIndex >= m_recordingList.size())
-        return -1;
+    if (m_recordingIndex >= m_recordingList.size()) return -1;
     m_microphoneInitialized = true;
     return 0;
 }
 
 int32_t FakeAudioDeviceModule::startPlayout()
 {
-    if (!m_playoutInitialized)
-        return -1;
-    if (m_playing.exchange(true))
-        return 0;
-    if (m_options.clock == Clock::RealTime)
-        m_playoutThread = std::thread([this] { runThread(false); });
+    if (!m_playoutInitialized) return -1;
+    if (m_playing.exchange(true)) return 0;
+    if (m_options.clock == Clock::RealTime) m_playoutThread = std::thread([this] { runThread(false); });
     return 0;
 }
 
 int32_t FakeAudioDeviceModule::stopPlayout()
 {
     m_playing = false;
-    if (m_playoutThread.joinable())
-        m_playoutThread.join();
+    if (m_playoutThread.joinable()) m_playoutThread.join();
     m_playoutInitialized = false;
     return 0;
 }
 
 int32_t FakeAudioDeviceModule::startRecording()
 {
-    if (!m_recordingInitialized)
-        return -1;
-    if (m_recording.exchange(true))
-        return 0;
-    if (m_options.clock == Clock::RealTime)
-        m_captureThread = std::thread([this] { runThread(true); });
+    if (!m_recordingInitialized) return -1;
+    if (m_recording.exchange(true)) return 0;
+    if (m_options.clock == Clock::RealTime) m_captureThread = std::thread([this] { runThread(true); });
     return 0;
 }
 
 int32_t FakeAudioDeviceModule::stopRecording()
 {
     m_recording = false;
-    if (m_captureThread.joinable())
-        m_captureThread.join();
+    if (m_captureThread.joinable()) m_captureThread.join();
     m_recordingInitialized = false;
     return 0;
 }
@@ -237,8 +217,7 @@ int32_t FakeAudioDeviceModule::speakerVolume(uint32_t& volume) const
 
 int32_t FakeAudioDeviceModule::setSpeakerVolume(uint32_t volume)
 {
-    if (volume > kMaxVolume)
-        return -1;
+    if (volume > kMaxVolume) return -1;
     m_speakerVolume = volume;
     return 0;
 }
@@ -251,8 +230,7 @@ int32_t FakeAudioDeviceModule::microphoneVolume(uint32_t& volume) const
 
 int32_t FakeAudioDeviceModule::setMicrophoneVolume(uint32_t volume)
 {
-    if (volume > kMaxVolume)
-        return -1;
+    if (volume > kMaxVolume) return -1;
     m_microphoneVolume = volume;
     return 0;
 }

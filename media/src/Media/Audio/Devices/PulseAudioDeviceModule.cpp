@@ -16,7 +16,10 @@ namespace {
 constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
 constexpr size_t kBlockBytes = kBlockSamples * 2;
 
-void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
+void signalLoop(pa_threaded_mainloop* loop)
+{
+    pa_threaded_mainloop_signal(loop, 0);
+}
 
 struct LoopLock {
     explicit LoopLock(pa_threaded_mainloop* loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
@@ -37,12 +40,10 @@ struct PulseAudioDeviceModule::ListRead {
 
     void finish()
     {
-        if (--remaining > 0)
-            return;
+        if (--remaining > 0) return;
         auto front = [](std::vector<PulseAudioDeviceModule::Device>& v, const std::string& guid) {
             auto it = std::find_if(v.begin(), v.end(), [&](const auto& d) { return d.guid == guid; });
-            if (it != v.end())
-                std::rotate(v.begin(), it, it + 1);
+            if (it != v.end()) std::rotate(v.begin(), it, it + 1);
         };
         front(lists.sinks, defaultSink);
         front(lists.sources, defaultSource);
@@ -98,10 +99,7 @@ struct PulseAudioDeviceModule::ListRead {
     }
 };
 
-PulseAudioDeviceModule::PulseAudioDeviceModule(std::string server)
-    : m_server(std::move(server))
-{
-}
+PulseAudioDeviceModule::PulseAudioDeviceModule(std::string server) : m_server(std::move(server)) {}
 
 PulseAudioDeviceModule::~PulseAudioDeviceModule()
 {
@@ -115,8 +113,7 @@ uint32_t PulseAudioDeviceModule::toDevice(uint32_t volume)
 
 uint32_t PulseAudioDeviceModule::fromDevice(uint32_t volume)
 {
-    if (volume >= PA_VOLUME_NORM)
-        return kMaxVolume;
+    if (volume >= PA_VOLUME_NORM) return kMaxVolume;
     return uint32_t((uint64_t(volume) * kMaxVolume + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
 }
 
@@ -128,8 +125,8 @@ void PulseAudioDeviceModule::onContextState(pa_context*, void* self)
 void PulseAudioDeviceModule::onSubscription(pa_context*, int type, uint32_t, void* self)
 {
     const int facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
-    if (facility == PA_SUBSCRIPTION_EVENT_SINK || facility == PA_SUBSCRIPTION_EVENT_SOURCE
-        || facility == PA_SUBSCRIPTION_EVENT_SERVER)
+    if (facility == PA_SUBSCRIPTION_EVENT_SINK || facility == PA_SUBSCRIPTION_EVENT_SOURCE ||
+        facility == PA_SUBSCRIPTION_EVENT_SERVER)
         static_cast<PulseAudioDeviceModule*>(self)->checkListsOnLoop();
 }
 
@@ -150,8 +147,7 @@ void PulseAudioDeviceModule::checkListsOnLoop()
         const bool changed = !(lists == m_seen);
         m_seen = std::move(lists);
         if (changed) {
-            if (DeviceChangeObserver* o = observer())
-                o->onDevicesChanged();
+            if (DeviceChangeObserver* o = observer()) o->onDevicesChanged();
         }
         if (m_checkAgain) {
             m_checkAgain = false;
@@ -167,19 +163,18 @@ void PulseAudioDeviceModule::checkListsOnLoop()
 
 int32_t PulseAudioDeviceModule::init()
 {
-    if (m_initialized)
-        return 0;
+    if (m_initialized) return 0;
     m_loop = pa_threaded_mainloop_new();
-    if (!m_loop)
-        return -1;
+    if (!m_loop) return -1;
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tallik");
     if (!m_context) {
         terminate();
         return -1;
     }
     pa_context_set_state_callback(m_context, onContextState, this);
-    if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
-        || pa_threaded_mainloop_start(m_loop) < 0) {
+    if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
+            0 ||
+        pa_threaded_mainloop_start(m_loop) < 0) {
         LOG_WRN("PulseAudio: cannot connect: %s", pa_strerror(pa_context_errno(m_context)));
         terminate();
         return -1;
@@ -207,12 +202,12 @@ int32_t PulseAudioDeviceModule::init()
                     onSubscription(c, int(type), index, self);
                 },
                 this);
-            pa_operation* op = pa_context_subscribe(
-                m_context,
-                pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
-                nullptr, nullptr);
-            if (op)
-                pa_operation_unref(op);
+            pa_operation* op =
+                pa_context_subscribe(m_context,
+                                     pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                                            PA_SUBSCRIPTION_MASK_SERVER),
+                                     nullptr, nullptr);
+            if (op) pa_operation_unref(op);
             std::lock_guard<std::mutex> guard(m_lock);
             m_playoutList = m_seen.sinks;
             m_recordingList = m_seen.sources;
@@ -230,8 +225,7 @@ int32_t PulseAudioDeviceModule::terminate()
 {
     stopRecording();
     stopPlayout();
-    if (m_loop)
-        pa_threaded_mainloop_stop(m_loop);
+    if (m_loop) pa_threaded_mainloop_stop(m_loop);
     if (m_context) {
         pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
         pa_context_set_state_callback(m_context, nullptr, nullptr);
@@ -260,8 +254,7 @@ PulseAudioDeviceModule::Lists PulseAudioDeviceModule::readListsLocked()
         finished = true;
         signalLoop(m_loop);
     };
-    if (!read.start(m_context))
-        return out;
+    if (!read.start(m_context)) return out;
     while (!finished) {
         if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
             return out; // NOTE: the callbacks cannot run any more once the context has failed.
@@ -272,17 +265,14 @@ PulseAudioDeviceModule::Lists PulseAudioDeviceModule::readListsLocked()
 
 void PulseAudioDeviceModule::waitLocked(pa_operation* op) const
 {
-    if (!op)
-        return;
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING)
-        pa_threaded_mainloop_wait(m_loop);
+    if (!op) return;
+    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(m_loop);
     pa_operation_unref(op);
 }
 
 int32_t PulseAudioDeviceModule::refreshDevices()
 {
-    if (!m_initialized)
-        return -1;
+    if (!m_initialized) return -1;
     Lists lists;
     {
         LoopLock lock(m_loop);
@@ -297,9 +287,9 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(kRate), 1};
     LoopLock lock(m_loop);
     pa_stream* s = pa_stream_new(m_context, playback ? "Playout" : "Capture", &spec, nullptr);
-    if (!s)
-        return nullptr;
-    pa_stream_set_state_callback(s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
+    if (!s) return nullptr;
+    pa_stream_set_state_callback(
+        s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
     auto wake = [](pa_stream*, size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
@@ -316,8 +306,7 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
         pa_stream_set_read_callback(s, wake, m_loop);
         rc = pa_stream_connect_record(s, device.c_str(), &attr, flags);
     }
-    while (rc == 0 && pa_stream_get_state(s) == PA_STREAM_CREATING)
-        pa_threaded_mainloop_wait(m_loop);
+    while (rc == 0 && pa_stream_get_state(s) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(m_loop);
     if (rc != 0 || pa_stream_get_state(s) != PA_STREAM_READY) {
         LOG_WRN("PulseAudio: cannot open %s stream on %s", playback ? "playout" : "capture", device.c_str());
         pa_stream_set_state_callback(s, nullptr, nullptr);
@@ -330,8 +319,7 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
 
 void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     LoopLock lock(m_loop);
     pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_set_write_callback(stream, nullptr, nullptr);
@@ -343,13 +331,10 @@ void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
 
 int32_t PulseAudioDeviceModule::startPlayout()
 {
-    if (!m_playoutInitialized)
-        return -1;
-    if (m_playing)
-        return 0;
+    if (!m_playoutInitialized) return -1;
+    if (m_playing) return 0;
     m_playStream = openStream(true, selectedGuid(true));
-    if (!m_playStream)
-        return -1;
+    if (!m_playStream) return -1;
     m_playing = true;
     m_playoutThread = std::thread([this] { playoutLoop(); });
     return 0;
@@ -361,8 +346,7 @@ int32_t PulseAudioDeviceModule::stopPlayout()
         LoopLock lock(m_loop);
         signalLoop(m_loop);
     }
-    if (m_playoutThread.joinable())
-        m_playoutThread.join();
+    if (m_playoutThread.joinable()) m_playoutThread.join();
     closeStream(m_playStream);
     m_playoutInitialized = false;
     return 0;
@@ -370,17 +354,14 @@ int32_t PulseAudioDeviceModule::stopPlayout()
 
 int32_t PulseAudioDeviceModule::startRecording()
 {
-    if (!m_recordingInitialized)
-        return -1;
-    if (m_recording)
-        return 0;
+    if (!m_recordingInitialized) return -1;
+    if (m_recording) return 0;
     m_captureSource = selectedGuid(false);
     uint32_t level = 0;
     static_cast<void>(readVolume(false, level));
     m_micLevel = level;
     m_recordStream = openStream(false, m_captureSource);
-    if (!m_recordStream)
-        return -1;
+    if (!m_recordStream) return -1;
     m_recording = true;
     m_captureThread = std::thread([this] { captureLoop(); });
     return 0;
@@ -392,8 +373,7 @@ int32_t PulseAudioDeviceModule::stopRecording()
         LoopLock lock(m_loop);
         signalLoop(m_loop);
     }
-    if (m_captureThread.joinable())
-        m_captureThread.join();
+    if (m_captureThread.joinable()) m_captureThread.join();
     closeStream(m_recordStream);
     m_recordingInitialized = false;
     return 0;
@@ -406,11 +386,10 @@ void PulseAudioDeviceModule::playoutLoop()
     while (m_playing) {
         pullPlayout(block.samples().data(), kBlockSamples, kRate);
         LoopLock lock(m_loop);
-        while (m_playing && PA_STREAM_IS_GOOD(pa_stream_get_state(m_playStream))
-               && pa_stream_writable_size(m_playStream) < kBlockBytes)
+        while (m_playing && PA_STREAM_IS_GOOD(pa_stream_get_state(m_playStream)) &&
+               pa_stream_writable_size(m_playStream) < kBlockBytes)
             pa_threaded_mainloop_wait(m_loop);
-        if (!m_playing || pa_stream_get_state(m_playStream) != PA_STREAM_READY)
-            break;
+        if (!m_playing || pa_stream_get_state(m_playStream) != PA_STREAM_READY) break;
         pa_stream_write(m_playStream, block.samples().data(), kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE);
     }
 }
@@ -421,15 +400,13 @@ void PulseAudioDeviceModule::captureLoop()
     while (m_recording) {
         {
             LoopLock lock(m_loop);
-            while (m_recording && PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream))
-                   && pa_stream_readable_size(m_recordStream) == 0)
+            while (m_recording && PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream)) &&
+                   pa_stream_readable_size(m_recordStream) == 0)
                 pa_threaded_mainloop_wait(m_loop);
-            if (!m_recording || pa_stream_get_state(m_recordStream) != PA_STREAM_READY)
-                break;
+            if (!m_recording || pa_stream_get_state(m_recordStream) != PA_STREAM_READY) break;
             const void* data = nullptr;
             size_t bytes = 0;
-            if (pa_stream_peek(m_recordStream, &data, &bytes) < 0)
-                break;
+            if (pa_stream_peek(m_recordStream, &data, &bytes) < 0) break;
             if (bytes > 0) {
                 const size_t samples = bytes / 2;
                 if (data) {
@@ -442,16 +419,14 @@ void PulseAudioDeviceModule::captureLoop()
             }
         }
         // Bounded: more than a second behind drops the oldest audio.
-        if (pending.size() > size_t(kRate))
-            pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));
+        if (pending.size() > size_t(kRate)) pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));
         size_t at = 0;
         for (; pending.size() - at >= kBlockSamples; at += kBlockSamples) {
             const uint32_t level = m_micLevel;
             uint32_t newLevel = 0;
             {
                 std::lock_guard<std::mutex> lock(m_lock);
-                if (!m_transport)
-                    continue;
+                if (!m_transport) continue;
                 m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, level, false,
                                                    newLevel);
             }
@@ -462,7 +437,8 @@ void PulseAudioDeviceModule::captureLoop()
                 pa_cvolume cv;
                 pa_cvolume_set(&cv, 1, pa_volume_t(toDevice(newLevel)));
                 LoopLock loopLock(m_loop);
-                if (pa_operation* op = pa_context_set_source_volume_by_name(m_context, m_captureSource.c_str(), &cv, nullptr, nullptr))
+                if (pa_operation* op =
+                        pa_context_set_source_volume_by_name(m_context, m_captureSource.c_str(), &cv, nullptr, nullptr))
                     pa_operation_unref(op);
             }
         }
@@ -474,8 +450,7 @@ int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
 {
     volume = 0;
     const std::string device = sink ? selectedGuid(true) : selectedGuid(false);
-    if (!m_initialized || device.empty())
-        return -1;
+    if (!m_initialized || device.empty()) return -1;
     struct Result {
         pa_threaded_mainloop* loop;
         bool found = false;
@@ -484,7 +459,8 @@ int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
     LoopLock lock(m_loop);
     pa_operation* op;
     if (sink) {
-        op = pa_context_get_sink_info_by_name(m_context, device.c_str(),
+        op = pa_context_get_sink_info_by_name(
+            m_context, device.c_str(),
             [](pa_context*, const pa_sink_info* info, int eol, void* r) {
                 auto* res = static_cast<Result*>(r);
                 if (eol == 0 && info) {
@@ -492,9 +468,11 @@ int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
                     res->avg = pa_cvolume_avg(&info->volume);
                 }
                 signalLoop(res->loop);
-            }, &result);
+            },
+            &result);
     } else {
-        op = pa_context_get_source_info_by_name(m_context, device.c_str(),
+        op = pa_context_get_source_info_by_name(
+            m_context, device.c_str(),
             [](pa_context*, const pa_source_info* info, int eol, void* r) {
                 auto* res = static_cast<Result*>(r);
                 if (eol == 0 && info) {
@@ -502,11 +480,11 @@ int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
                     res->avg = pa_cvolume_avg(&info->volume);
                 }
                 signalLoop(res->loop);
-            }, &result);
+            },
+            &result);
     }
     waitLocked(op);
-    if (!result.found)
-        return -1;
+    if (!result.found) return -1;
     volume = fromDevice(result.avg);
     return 0;
 }
@@ -514,8 +492,7 @@ int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
 int32_t PulseAudioDeviceModule::writeVolume(bool sink, uint32_t volume)
 {
     const std::string device = sink ? selectedGuid(true) : selectedGuid(false);
-    if (!m_initialized || device.empty() || volume > kMaxVolume)
-        return -1;
+    if (!m_initialized || device.empty() || volume > kMaxVolume) return -1;
     pa_cvolume cv;
     pa_cvolume_set(&cv, 1, pa_volume_t(toDevice(volume)));
     struct Result {
@@ -534,15 +511,23 @@ int32_t PulseAudioDeviceModule::writeVolume(bool sink, uint32_t volume)
     return result.success ? 0 : -1;
 }
 
-int32_t PulseAudioDeviceModule::speakerVolume(uint32_t& volume) const { return readVolume(true, volume); }
-int32_t PulseAudioDeviceModule::setSpeakerVolume(uint32_t volume) { return writeVolume(true, volume); }
+int32_t PulseAudioDeviceModule::speakerVolume(uint32_t& volume) const
+{
+    return readVolume(true, volume);
+}
+int32_t PulseAudioDeviceModule::setSpeakerVolume(uint32_t volume)
+{
+    return writeVolume(true, volume);
+}
 
-int32_t PulseAudioDeviceModule::microphoneVolume(uint32_t& volume) const { return readVolume(false, volume); }
+int32_t PulseAudioDeviceModule::microphoneVolume(uint32_t& volume) const
+{
+    return readVolume(false, volume);
+}
 int32_t PulseAudioDeviceModule::setMicrophoneVolume(uint32_t volume)
 {
     const int32_t rc = writeVolume(false, volume);
-    if (rc == 0)
-        m_micLevel = volume;
+    if (rc == 0) m_micLevel = volume;
     return rc;
 }
 

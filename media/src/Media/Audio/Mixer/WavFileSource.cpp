@@ -6,8 +6,7 @@
 
 namespace Media::Audio::Mixer {
 
-WavFileSource::WavFileSource(const std::string& path, Loop loop)
-    : m_loop(loop)
+WavFileSource::WavFileSource(const std::string& path, Loop loop) : m_loop(loop)
 {
     m_opened = m_reader.open(path);
     if (!m_opened) {
@@ -40,10 +39,8 @@ AudioMixer::Source::FrameKind WavFileSource::getAudioFrame(int sampleRate, Frame
         return FrameKind::Muted;
     }
     // A short last block is padded with silence (reset() zeroed it).
-    if (!Frame::validFormat(sampleRate, m_reader.channels()))
-        sampleRate = m_reader.sampleRate();
-    if (!frame.reset(sampleRate, m_reader.channels()) || !m_resampler.convert(block, frame))
-        return FrameKind::Error;
+    if (!Frame::validFormat(sampleRate, m_reader.channels())) sampleRate = m_reader.sampleRate();
+    if (!frame.reset(sampleRate, m_reader.channels()) || !m_resampler.convert(block, frame)) return FrameKind::Error;
     return FrameKind::Normal;
 }
 

@@ -6,12 +6,11 @@
 namespace Media::Audio::Processing {
 
 AudioBuffer::AudioBuffer(int sampleRate, int channels)
-    : m_sampleRate(sampleRate)
-    , m_channels(channels)
-    , m_frames(Frame::samplesPerChannelAt(sampleRate))
-    , m_data(m_frames * size_t(channels), 0.0f)
-{
-}
+    : m_sampleRate(sampleRate),
+      m_channels(channels),
+      m_frames(Frame::samplesPerChannelAt(sampleRate)),
+      m_data(m_frames * size_t(channels), 0.0f)
+{}
 
 void AudioBuffer::copyFrom(const Frame& frame)
 {
@@ -20,8 +19,7 @@ void AudioBuffer::copyFrom(const Frame& frame)
     const int chans = std::min(m_channels, frame.channels());
     for (int c = 0; c < chans; ++c) {
         float* out = channel(c);
-        for (size_t i = 0; i < n; ++i)
-            out[i] = float(in[i * size_t(frame.channels()) + size_t(c)]);
+        for (size_t i = 0; i < n; ++i) out[i] = float(in[i * size_t(frame.channels()) + size_t(c)]);
     }
 }
 

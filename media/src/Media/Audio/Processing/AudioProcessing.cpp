@@ -17,9 +17,8 @@ bool nativeRate(int rate)
 
 void toLibraryFrame(const Frame& frame, webrtc::AudioFrame& out)
 {
-    out.UpdateFrame(-1, frame.timestamp(), frame.samples().data(), frame.samplesPerChannel(),
-                    frame.sampleRate(), webrtc::AudioFrame::kNormalSpeech,
-                    webrtc::AudioFrame::kVadUnknown, frame.channels());
+    out.UpdateFrame(-1, frame.timestamp(), frame.samples().data(), frame.samplesPerChannel(), frame.sampleRate(),
+                    webrtc::AudioFrame::kNormalSpeech, webrtc::AudioFrame::kVadUnknown, frame.channels());
 }
 
 // NOTE: the library turns its experimental gain control on by default; that one ignores the mode,
@@ -35,24 +34,23 @@ webrtc::AudioProcessing* createLibraryModule()
 
 bool AudioProcessing::Config::operator==(const Config& o) const
 {
-    return echoCanceller.enabled == o.echoCanceller.enabled
-        && highPassFilter.enabled == o.highPassFilter.enabled
-        && gainController2.enabled == o.gainController2.enabled
-        && gainController2.adaptiveDigital.enabled == o.gainController2.adaptiveDigital.enabled
-        && levelEstimation.enabled == o.levelEstimation.enabled
-        && residualEchoDetector.enabled == o.residualEchoDetector.enabled
-        && voiceDetection.enabled == o.voiceDetection.enabled;
+    return echoCanceller.enabled == o.echoCanceller.enabled && highPassFilter.enabled == o.highPassFilter.enabled &&
+           gainController2.enabled == o.gainController2.enabled &&
+           gainController2.adaptiveDigital.enabled == o.gainController2.adaptiveDigital.enabled &&
+           levelEstimation.enabled == o.levelEstimation.enabled &&
+           residualEchoDetector.enabled == o.residualEchoDetector.enabled &&
+           voiceDetection.enabled == o.voiceDetection.enabled;
 }
 
 AudioProcessing::AudioProcessing(std::unique_ptr<CustomProcessing> postProcessing,
                                  std::unique_ptr<EchoControlFactory> echoControlFactory)
-    : m_apm(createLibraryModule())
-    , m_noiseSuppression(m_apm->noise_suppression())
-    , m_gainControl(m_apm->gain_control())
-    , m_voiceDetection(m_apm->voice_detection())
-    , m_postProcessing(std::move(postProcessing))
-    , m_echoControlFactory(std::move(echoControlFactory))
-    , m_defaultEchoFactory(std::make_unique<EchoCancellerFactory>())
+    : m_apm(createLibraryModule()),
+      m_noiseSuppression(m_apm->noise_suppression()),
+      m_gainControl(m_apm->gain_control()),
+      m_voiceDetection(m_apm->voice_detection()),
+      m_postProcessing(std::move(postProcessing)),
+      m_echoControlFactory(std::move(echoControlFactory)),
+      m_defaultEchoFactory(std::make_unique<EchoCancellerFactory>())
 {
     std::lock_guard<std::mutex> lock(m_lock);
     applyConfigLocked(m_config);
@@ -79,14 +77,13 @@ void AudioProcessing::applyConfigLocked(const Config& config)
     m_apm->high_pass_filter()->Enable(config.highPassFilter.enabled);
     m_apm->level_estimator()->Enable(config.levelEstimation.enabled);
     m_apm->voice_detection()->Enable(config.voiceDetection.enabled);
-    if (old.gainController2.enabled != config.gainController2.enabled
-        || old.gainController2.adaptiveDigital.enabled != config.gainController2.adaptiveDigital.enabled) {
+    if (old.gainController2.enabled != config.gainController2.enabled ||
+        old.gainController2.adaptiveDigital.enabled != config.gainController2.adaptiveDigital.enabled) {
         LOG_EVT("AudioProcessing(%p): gain controller 2 %s, adaptive digital %s (stored; GainControl does the work)",
                 static_cast<void*>(this), config.gainController2.enabled ? "on" : "off",
                 config.gainController2.adaptiveDigital.enabled ? "on" : "off");
     }
-    if (old.echoCanceller.enabled != config.echoCanceller.enabled && !m_echoControlFactory
-        && m_processingRate != 0)
+    if (old.echoCanceller.enabled != config.echoCanceller.enabled && !m_echoControlFactory && m_processingRate != 0)
         reinitializeCapture(m_processingRate, m_inputChannels);
 }
 
@@ -97,17 +94,14 @@ void AudioProcessing::reinitializeCapture(int sampleRate, int channels)
     m_captureBuffer = std::make_unique<AudioBuffer>(sampleRate, channels);
     m_renderBuffer.reset();
     EchoControlFactory* factory = m_echoControlFactory.get();
-    if (!factory && m_config.echoCanceller.enabled)
-        factory = m_defaultEchoFactory.get();
+    if (!factory && m_config.echoCanceller.enabled) factory = m_defaultEchoFactory.get();
     m_echoControl = factory ? factory->create(sampleRate) : nullptr;
-    if (m_postProcessing)
-        m_postProcessing->initialize(sampleRate, channels);
+    if (m_postProcessing) m_postProcessing->initialize(sampleRate, channels);
 }
 
 int AudioProcessing::processStream(Frame& frame)
 {
-    if (!nativeRate(frame.sampleRate()))
-        return kBadSampleRateError;
+    if (!nativeRate(frame.sampleRate())) return kBadSampleRateError;
     std::lock_guard<std::mutex> lock(m_lock);
     if (frame.sampleRate() != m_processingRate || frame.channels() != m_inputChannels || !m_captureBuffer)
         reinitializeCapture(frame.sampleRate(), frame.channels());
@@ -124,8 +118,7 @@ int AudioProcessing::processStream(Frame& frame)
     m_gainControl.prepareStream();
     int rc = m_apm->ProcessStream(&lib);
     m_gainControl.streamDone();
-    if (rc != webrtc::AudioProcessing::kNoError)
-        return rc;
+    if (rc != webrtc::AudioProcessing::kNoError) return rc;
     std::copy_n(lib.data_, frame.sampleCount(), frame.samples().data());
     m_voiceDetected = m_config.voiceDetection.enabled && m_apm->voice_detection()->stream_has_voice();
 
@@ -139,8 +132,7 @@ int AudioProcessing::processStream(Frame& frame)
 
 int AudioProcessing::processReverseStream(Frame& frame)
 {
-    if (!nativeRate(frame.sampleRate()))
-        return kBadSampleRateError;
+    if (!nativeRate(frame.sampleRate())) return kBadSampleRateError;
     // NOTE: the library's own render analysis only serves its echo cancellers, which stay off.
     std::lock_guard<std::mutex> lock(m_lock);
     m_reverseChannels = frame.channels();
@@ -153,8 +145,8 @@ int AudioProcessing::processReverseStream(Frame& frame)
                 return kUnspecifiedError;
             render = &converted;
         }
-        if (!m_renderBuffer || m_renderBuffer->channels() != render->channels()
-            || m_renderBuffer->sampleRate() != render->sampleRate())
+        if (!m_renderBuffer || m_renderBuffer->channels() != render->channels() ||
+            m_renderBuffer->sampleRate() != render->sampleRate())
             m_renderBuffer = std::make_unique<AudioBuffer>(render->sampleRate(), render->channels());
         m_renderBuffer->copyFrom(*render);
         m_echoControl->analyzeRender(*m_renderBuffer);
@@ -166,8 +158,7 @@ int AudioProcessing::setStreamDelayMs(int delayMs)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_echoControl)
-            m_echoControl->setAudioBufferDelay(delayMs);
+        if (m_echoControl) m_echoControl->setAudioBufferDelay(delayMs);
     }
     return m_apm->set_stream_delay_ms(delayMs);
 }
@@ -194,10 +185,8 @@ AudioProcessing::Statistics AudioProcessing::statistics()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     Statistics s;
-    if (m_config.levelEstimation.enabled)
-        s.outputRmsDbfs = -m_apm->level_estimator()->RMS();
-    if (m_config.voiceDetection.enabled)
-        s.voiceDetected = m_voiceDetected;
+    if (m_config.levelEstimation.enabled) s.outputRmsDbfs = -m_apm->level_estimator()->RMS();
+    if (m_config.voiceDetection.enabled) s.voiceDetected = m_voiceDetected;
     if (m_echoControl) {
         EchoControl::Metrics m = m_echoControl->metrics();
         s.echoReturnLoss = m.echoReturnLoss;

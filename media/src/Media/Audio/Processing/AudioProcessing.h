@@ -21,7 +21,9 @@
 #include <mutex>
 #include <optional>
 
-namespace webrtc { class AudioProcessing; }
+namespace webrtc {
+class AudioProcessing;
+}
 
 namespace Media::Audio::Processing {
 
@@ -30,18 +32,30 @@ public:
     struct Config {
         // Echo cancellation by this layer's EchoCanceller; an echo-control factory given to the
         // builder runs whatever this switch says.
-        struct { bool enabled = false; } echoCanceller;
-        struct { bool enabled = false; } highPassFilter;
+        struct {
+            bool enabled = false;
+        } echoCanceller;
+        struct {
+            bool enabled = false;
+        } highPassFilter;
         // NOTE: the library has no second-generation gain controller. These switches are stored
         // and logged only; the first-generation GainControl does the work.
         struct {
             bool enabled = false;
-            struct { bool enabled = false; } adaptiveDigital;
+            struct {
+                bool enabled = false;
+            } adaptiveDigital;
         } gainController2;
-        struct { bool enabled = false; } levelEstimation;
+        struct {
+            bool enabled = false;
+        } levelEstimation;
         // Stored only: no residual echo detector in this layer.
-        struct { bool enabled = true; } residualEchoDetector;
-        struct { bool enabled = false; } voiceDetection;
+        struct {
+            bool enabled = true;
+        } residualEchoDetector;
+        struct {
+            bool enabled = false;
+        } voiceDetection;
 
         bool operator==(const Config& o) const;
     };

@@ -16,8 +16,8 @@ AudioProcessingBuilder& AudioProcessingBuilder::setEchoControlFactory(std::uniqu
 
 RefObj::Ptr<AudioProcessing> AudioProcessingBuilder::create()
 {
-    return RefObj::Ptr<AudioProcessing>::adopt(
-        new AudioProcessing(std::move(m_postProcessing), std::move(m_echoControlFactory)));
+    return RefObj::Ptr<AudioProcessing>::adopt(new AudioProcessing(std::move(m_postProcessing),
+                                                                   std::move(m_echoControlFactory)));
 }
 
 } // namespace Media::Audio::Processing

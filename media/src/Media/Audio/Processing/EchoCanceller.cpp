@@ -29,12 +29,9 @@ double ratioDb(double num, double den)
 
 } // namespace
 
-EchoCanceller::EchoCanceller(int sampleRate)
-    : m_sampleRate(sampleRate)
-    , m_frames(size_t(sampleRate) / 100)
+EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frames(size_t(sampleRate) / 100)
 {
-    if (sampleRate < kMinSampleRate)
-        return;
+    if (sampleRate < kMinSampleRate) return;
     m_state = speex_echo_state_init(int(m_frames), sampleRate / 8);
     int rate = sampleRate;
     speex_echo_ctl(m_state, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
@@ -45,24 +42,20 @@ EchoCanceller::EchoCanceller(int sampleRate)
 
 EchoCanceller::~EchoCanceller()
 {
-    if (m_state)
-        speex_echo_state_destroy(m_state);
+    if (m_state) speex_echo_state_destroy(m_state);
 }
 
 void EchoCanceller::analyzeRender(AudioBuffer& render)
 {
-    if (!m_state || render.frames() != m_frames)
-        return;
+    if (!m_state || render.frames() != m_frames) return;
     std::vector<int16_t> block(m_frames);
     for (size_t i = 0; i < m_frames; ++i) {
         float sum = 0;
-        for (int c = 0; c < render.channels(); ++c)
-            sum += render.channel(c)[i];
+        for (int c = 0; c < render.channels(); ++c) sum += render.channel(c)[i];
         block[i] = toSample(sum / float(render.channels()));
     }
     std::lock_guard<std::mutex> lock(m_renderLock);
-    if (m_render.size() >= kMaxQueuedRenderBlocks)
-        m_render.pop_front();
+    if (m_render.size() >= kMaxQueuedRenderBlocks) m_render.pop_front();
     m_render.push_back(std::move(block));
 }
 
@@ -73,12 +66,10 @@ void EchoCanceller::analyzeCapture(AudioBuffer&)
 
 void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
 {
-    if (!m_state || capture.frames() != m_frames)
-        return;
+    if (!m_state || capture.frames() != m_frames) return;
     std::lock_guard<std::mutex> lock(m_captureLock);
     SpeexEchoState* st = m_state;
-    if (echoPathChange)
-        speex_echo_state_reset(st);
+    if (echoPathChange) speex_echo_state_reset(st);
     {
         std::lock_guard<std::mutex> renderLock(m_renderLock);
         if (m_render.empty()) {
@@ -89,8 +80,7 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         }
     }
     float* ch = capture.channel(0);
-    for (size_t i = 0; i < m_frames; ++i)
-        m_in[i] = toSample(ch[i]);
+    for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
     speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
     for (size_t i = 0; i < m_frames; ++i) {
         ch[i] = float(m_out[i]);
@@ -108,8 +98,7 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
 
 EchoControl::Metrics EchoCanceller::metrics() const
 {
-    if (!m_state)
-        return {};
+    if (!m_state) return {};
     std::lock_guard<std::mutex> lock(m_captureLock);
     Metrics m = m_metrics;
     // The delay is where the adapted filter peaks.
@@ -120,9 +109,8 @@ EchoControl::Metrics EchoCanceller::metrics() const
         std::vector<spx_int32_t> response(size_t(size), 0);
         speex_echo_ctl(st, SPEEX_ECHO_GET_IMPULSE_RESPONSE, response.data());
         auto peak = std::max_element(response.begin(), response.end(),
-            [](spx_int32_t a, spx_int32_t b) { return std::abs(a) < std::abs(b); });
-        if (*peak != 0)
-            m.delayMs = int((peak - response.begin()) * 1000 / m_sampleRate);
+                                     [](spx_int32_t a, spx_int32_t b) { return std::abs(a) < std::abs(b); });
+        if (*peak != 0) m.delayMs = int((peak - response.begin()) * 1000 / m_sampleRate);
     }
     return m;
 }

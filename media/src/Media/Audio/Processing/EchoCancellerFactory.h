@@ -8,10 +8,7 @@ namespace Media::Audio::Processing {
 
 class EchoCancellerFactory final : public EchoControlFactory {
 public:
-    std::unique_ptr<EchoControl> create(int sampleRate) override
-    {
-        return std::make_unique<EchoCanceller>(sampleRate);
-    }
+    std::unique_ptr<EchoControl> create(int sampleRate) override { return std::make_unique<EchoCanceller>(sampleRate); }
 };
 
 } // namespace Media::Audio::Processing

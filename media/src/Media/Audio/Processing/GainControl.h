@@ -5,7 +5,9 @@
 // answer a ProcessingError; a mode outside the enum is refused. Any thread.
 #include <atomic>
 
-namespace webrtc { class GainControl; }
+namespace webrtc {
+class GainControl;
+}
 
 namespace Media::Audio::Processing {
 

@@ -1,7 +1,9 @@
 #pragma once
 // Media::Audio::Processing::NoiseSuppression: the noise suppressor of an AudioProcessing, at four
 // levels. Setters answer a ProcessingError; a level outside the enum is refused. Any thread.
-namespace webrtc { class NoiseSuppression; }
+namespace webrtc {
+class NoiseSuppression;
+}
 
 namespace Media::Audio::Processing {
 

@@ -1,7 +1,9 @@
 #pragma once
 // Media::Audio::Processing::VoiceDetection: voice activity of the last capture block of an
 // AudioProcessing. Setters answer a ProcessingError. Any thread.
-namespace webrtc { class VoiceDetection; }
+namespace webrtc {
+class VoiceDetection;
+}
 
 namespace Media::Audio::Processing {
 

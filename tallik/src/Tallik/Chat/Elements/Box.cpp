@@ -12,11 +12,9 @@ QSizeF Box::layout(double width)
     const double inner = std::max(0.0, width - m_style.horizontal());
     const QSizeF content = layoutContent(inner);
     const QPointF shift(m_style.padding.left(), m_style.padding.top());
-    for (auto& child : m_children)
-        child->setPos(child->pos() + shift);
+    for (auto& child : m_children) child->setPos(child->pos() + shift);
     double w = content.width() + m_style.horizontal();
-    if (m_fillWidth)
-        w = std::max(w, width);
+    if (m_fillWidth) w = std::max(w, width);
     const QSizeF size(std::min(w, std::max(width, 0.0)), content.height() + m_style.vertical());
     setSize(size);
     return size;

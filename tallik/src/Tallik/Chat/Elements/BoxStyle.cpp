@@ -14,8 +14,7 @@ QPainterPath BoxStyle::shape(const QRectF& rect) const
 
 void BoxStyle::paintBackground(QPainter& painter, const QRectF& rect) const
 {
-    if (background.alpha() == 0 || rect.isEmpty())
-        return;
+    if (background.alpha() == 0 || rect.isEmpty()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, radius > 0);
     painter.setPen(Qt::NoPen);
@@ -29,8 +28,7 @@ void BoxStyle::paintBackground(QPainter& painter, const QRectF& rect) const
 
 void BoxStyle::paintBorder(QPainter& painter, const QRectF& rect) const
 {
-    if (borderWidth <= 0 || borderColor.alpha() == 0 || rect.isEmpty())
-        return;
+    if (borderWidth <= 0 || borderColor.alpha() == 0 || rect.isEmpty()) return;
     const double half = borderWidth / 2;
     const QRectF inner = rect.adjusted(half, half, -half, -half);
     const double r = std::max(0.0, radius - half);

@@ -7,19 +7,16 @@ namespace Tallik::Chat::Elements {
 QSizeF Column::layoutContent(double contentWidth)
 {
     double widest = 0;
-    for (auto& child : m_children)
-        widest = std::max(widest, child->layout(contentWidth).width());
+    for (auto& child : m_children) widest = std::max(widest, child->layout(contentWidth).width());
     const double inner = fillWidth() ? contentWidth : widest;
     if (crossAlign() == CrossAlign::stretch) {
         for (auto& child : m_children)
-            if (child->size().width() != inner)
-                child->layout(inner);
+            if (child->size().width() != inner) child->layout(inner);
     }
     double y = 0;
     bool first = true;
     for (auto& child : m_children) {
-        if (!first)
-            y += spacing();
+        if (!first) y += spacing();
         first = false;
         child->setPos({crossOffset(inner, child->size().width()), y});
         y += child->size().height();

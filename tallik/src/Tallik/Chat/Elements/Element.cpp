@@ -7,7 +7,10 @@ namespace Tallik::Chat::Elements {
 
 Element::~Element() = default;
 
-void Element::paint(QPainter& painter) const { paintChildren(painter); }
+void Element::paint(QPainter& painter) const
+{
+    paintChildren(painter);
+}
 
 void Element::paintChildren(QPainter& painter) const
 {
@@ -29,16 +32,14 @@ Element& Element::add(std::unique_ptr<Element> child)
 QPointF Element::rootPos() const
 {
     QPointF p = m_pos;
-    for (const Element* e = m_parent; e; e = e->m_parent)
-        p += e->m_pos;
+    for (const Element* e = m_parent; e; e = e->m_parent) p += e->m_pos;
     return p;
 }
 
 ElementHost* Element::host() const
 {
     const Element* e = this;
-    while (e->m_parent)
-        e = e->m_parent;
+    while (e->m_parent) e = e->m_parent;
     return e->m_host;
 }
 
@@ -49,27 +50,26 @@ void Element::setInteraction(Interaction interaction)
 
 Element* Element::hitTest(QPointF point)
 {
-    if (!QRectF(QPointF(0, 0), m_size).contains(point))
-        return nullptr;
+    if (!QRectF(QPointF(0, 0), m_size).contains(point)) return nullptr;
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-        if (Element* hit = (*it)->hitTest(point - (*it)->pos()))
-            return hit;
+        if (Element* hit = (*it)->hitTest(point - (*it)->pos())) return hit;
     }
     return m_interaction && hitsSelf(point) ? this : nullptr;
 }
 
-bool Element::hitsSelf(QPointF) const { return true; }
+bool Element::hitsSelf(QPointF) const
+{
+    return true;
+}
 
 void Element::repaint() const
 {
-    if (ElementHost* h = host())
-        h->requestRepaint(*this);
+    if (ElementHost* h = host()) h->requestRepaint(*this);
 }
 
 void Element::relayout() const
 {
-    if (ElementHost* h = host())
-        h->requestRelayout(*this);
+    if (ElementHost* h = host()) h->requestRelayout(*this);
 }
 
 bool ElementHost::isShownInWindow(const QWidget& widget)

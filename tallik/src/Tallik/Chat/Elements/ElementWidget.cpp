@@ -7,7 +7,10 @@
 
 namespace Tallik::Chat::Elements {
 
-ElementWidget::ElementWidget(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+ElementWidget::ElementWidget(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
 
 ElementWidget::~ElementWidget()
 {
@@ -18,8 +21,7 @@ void ElementWidget::setRoot(std::unique_ptr<Element> root)
 {
     m_pointer.setRoot(nullptr);
     m_root = std::move(root);
-    if (!m_root)
-        return;
+    if (!m_root) return;
     m_root->setHost(this);
     m_root->setPos({0, 0});
     m_pointer.setRoot(m_root.get());
@@ -28,8 +30,7 @@ void ElementWidget::setRoot(std::unique_ptr<Element> root)
 
 QSizeF ElementWidget::layoutAt(double width)
 {
-    if (!m_root)
-        return {};
+    if (!m_root) return {};
     m_inLayout = true;
     const QSizeF s = m_root->layout(width);
     const QSize px(int(std::ceil(s.width())), int(std::ceil(s.height())));
@@ -45,21 +46,18 @@ QSizeF ElementWidget::layoutAt(double width)
 
 QSize ElementWidget::sizeHint() const
 {
-    if (!m_root)
-        return {0, 0};
+    if (!m_root) return {0, 0};
     return {int(std::ceil(m_root->size().width())), int(std::ceil(m_root->size().height()))};
 }
 
 int ElementWidget::heightForWidth(int width) const
 {
-    if (!m_root)
-        return 0;
+    if (!m_root) return 0;
     // Layout is cheap next to painting and cached by the texts; the size it sets is restored.
     auto* self = const_cast<ElementWidget*>(this);
     const QSizeF old = m_root->size();
     const int h = int(std::ceil(self->m_root->layout(width).height()));
-    if (old.width() != width)
-        self->m_root->layout(old.width());
+    if (old.width() != width) self->m_root->layout(old.width());
     return h;
 }
 
@@ -71,31 +69,30 @@ void ElementWidget::requestRepaint(const Element& element)
 void ElementWidget::requestRelayout(const Element&)
 {
     m_pointer.reset();
-    if (!m_inLayout && m_root)
-        layoutAt(width());
+    if (!m_inLayout && m_root) layoutAt(width());
 }
 
 QRectF ElementWidget::globalRect(const Element& element) const
 {
-    if (!isVisible())
-        return {};
+    if (!isVisible()) return {};
     return QRectF(mapToGlobal(element.rootPos().toPoint()), element.size());
 }
 
-bool ElementWidget::isInCacheArea(const Element&) const { return isVisible(); }
+bool ElementWidget::isInCacheArea(const Element&) const
+{
+    return isVisible();
+}
 
 void ElementWidget::paintEvent(QPaintEvent*)
 {
-    if (!m_root)
-        return;
+    if (!m_root) return;
     QPainter p(this);
     m_root->paint(p);
 }
 
 void ElementWidget::resizeEvent(QResizeEvent*)
 {
-    if (!m_inLayout && m_root)
-        layoutAt(width());
+    if (!m_inLayout && m_root) layoutAt(width());
 }
 
 void ElementWidget::syncPointer()
@@ -112,8 +109,7 @@ void ElementWidget::mouseMoveEvent(QMouseEvent* e)
 
 void ElementWidget::mousePressEvent(QMouseEvent* e)
 {
-    if (!m_pointer.press(e->position(), e->button(), e->globalPosition()))
-        QWidget::mousePressEvent(e);
+    if (!m_pointer.press(e->position(), e->button(), e->globalPosition())) QWidget::mousePressEvent(e);
     syncPointer();
 }
 

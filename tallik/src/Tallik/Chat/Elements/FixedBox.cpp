@@ -4,8 +4,7 @@ namespace Tallik::Chat::Elements {
 
 FixedBox::FixedBox(QSizeF size, std::unique_ptr<Element> child) : m_fixed(size)
 {
-    if (child)
-        add(std::move(child));
+    if (child) add(std::move(child));
 }
 
 QSizeF FixedBox::layout(double)

@@ -7,8 +7,7 @@ namespace Tallik::Chat::Elements {
 
 void FrameTicker::ensureRunning()
 {
-    if (m_timer)
-        return;
+    if (m_timer) return;
     m_timer = m_ctx.scheduler().every(kFrameMs, [this] {
         ElementHost* host = m_element.host();
         if (!host || !host->isInCacheArea(m_element)) {
@@ -22,8 +21,7 @@ void FrameTicker::ensureRunning()
 
 void FrameTicker::stop()
 {
-    if (m_timer)
-        m_ctx.scheduler().cancel(*m_timer);
+    if (m_timer) m_ctx.scheduler().cancel(*m_timer);
     m_timer.reset();
 }
 

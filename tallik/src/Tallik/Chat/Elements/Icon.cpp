@@ -6,8 +6,7 @@ namespace Tallik::Chat::Elements {
 
 Icon::Icon(TKD::UiContext& ctx, QString name, QSizeF size, std::optional<QColor> tint)
     : m_ctx(ctx), m_name(std::move(name)), m_fixed(size), m_tint(tint)
-{
-}
+{}
 
 QSizeF Icon::layout(double)
 {
@@ -17,8 +16,7 @@ QSizeF Icon::layout(double)
 
 void Icon::setTint(std::optional<QColor> tint)
 {
-    if (tint == m_tint)
-        return;
+    if (tint == m_tint) return;
     m_tint = tint;
     repaint();
 }

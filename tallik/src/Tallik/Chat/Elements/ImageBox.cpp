@@ -8,22 +8,17 @@
 
 namespace Tallik::Chat::Elements {
 
-ImageBox::ImageBox(QSizeF natural, QSizeF maxSize, double radius)
-    : m_natural(natural), m_max(maxSize), m_radius(radius)
-{
-}
+ImageBox::ImageBox(QSizeF natural, QSizeF maxSize, double radius) : m_natural(natural), m_max(maxSize), m_radius(radius)
+{}
 
 QSizeF ImageBox::fitted(double width) const
 {
-    if (m_natural.width() <= 0 || m_natural.height() <= 0)
-        return {0, 0};
+    if (m_natural.width() <= 0 || m_natural.height() <= 0) return {0, 0};
     double scale = 1;
     double maxW = std::max(0.0, width);
-    if (m_max.width() > 0)
-        maxW = std::min(maxW, m_max.width());
+    if (m_max.width() > 0) maxW = std::min(maxW, m_max.width());
     scale = std::min(scale, maxW / m_natural.width());
-    if (m_max.height() > 0)
-        scale = std::min(scale, m_max.height() / m_natural.height());
+    if (m_max.height() > 0) scale = std::min(scale, m_max.height() / m_natural.height());
     return {std::floor(m_natural.width() * scale), std::floor(m_natural.height() * scale)};
 }
 
@@ -44,8 +39,7 @@ void ImageBox::setImage(QImage image)
 void ImageBox::paint(QPainter& painter) const
 {
     const QRectF bounds(QPointF(0, 0), size());
-    if (bounds.isEmpty())
-        return;
+    if (bounds.isEmpty()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, m_radius > 0);
     if (m_radius > 0) {

@@ -11,13 +11,11 @@ namespace Tallik::Chat::Elements {
 
 Label::Label(QString text, QFont font, QColor color, bool wrap)
     : m_text(std::move(text)), m_font(std::move(font)), m_color(color), m_wrap(wrap)
-{
-}
+{}
 
 void Label::setText(QString text)
 {
-    if (text == m_text)
-        return;
+    if (text == m_text) return;
     m_text = std::move(text);
     relayout();
 }
@@ -29,8 +27,8 @@ QSizeF Label::layout(double width)
     QSizeF s;
     if (m_wrap) {
         m_shown = m_text;
-        const QRectF r = fm.boundingRect(QRectF(0, 0, width, std::numeric_limits<double>::max() / 4),
-                                         Qt::TextWordWrap, m_text);
+        const QRectF r =
+            fm.boundingRect(QRectF(0, 0, width, std::numeric_limits<double>::max() / 4), Qt::TextWordWrap, m_text);
         s = QSizeF(std::min(width, std::ceil(r.width())), std::ceil(std::max(r.height(), fm.height())));
     } else {
         m_shown = fm.horizontalAdvance(m_text) <= width ? m_text : fm.elidedText(m_text, Qt::ElideRight, width);

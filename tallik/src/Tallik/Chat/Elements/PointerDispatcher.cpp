@@ -14,8 +14,7 @@ void PointerDispatcher::setRoot(Element* root)
 
 void PointerDispatcher::retarget(Element* root)
 {
-    if (root == m_root)
-        return;
+    if (root == m_root) return;
     leave();
     reset();
     m_root = root;
@@ -32,17 +31,18 @@ std::vector<Element*> PointerDispatcher::chainOf(Element* element)
 {
     std::vector<Element*> chain;
     for (Element* e = element; e; e = e->parent())
-        if (e->interaction())
-            chain.push_back(e);
+        if (e->interaction()) chain.push_back(e);
     return chain;
 }
 
-Element* PointerDispatcher::hit(QPointF pos) const { return m_root ? m_root->hitTest(pos - m_root->pos()) : nullptr; }
+Element* PointerDispatcher::hit(QPointF pos) const
+{
+    return m_root ? m_root->hitTest(pos - m_root->pos()) : nullptr;
+}
 
 void PointerDispatcher::setHovered(Element* element)
 {
-    if (element == hovered())
-        return;
+    if (element == hovered()) return;
     const std::vector<Element*> old = std::move(m_chain);
     m_chain = chainOf(element);
     // Handlers are copied before the calls: a callback may rebuild what holds them.
@@ -53,8 +53,7 @@ void PointerDispatcher::setHovered(Element* element)
     for (auto it = m_chain.rbegin(); it != m_chain.rend(); ++it)
         if (std::find(old.begin(), old.end(), *it) == old.end() && (*it)->interaction()->onHover)
             calls.emplace_back((*it)->interaction()->onHover, true);
-    for (auto& [fn, inside] : calls)
-        fn(inside);
+    for (auto& [fn, inside] : calls) fn(inside);
 }
 
 void PointerDispatcher::move(QPointF pos, bool primaryHeld)
@@ -74,18 +73,15 @@ bool PointerDispatcher::press(QPointF pos, Qt::MouseButton button, QPointF globa
 {
     Element* target = hit(pos);
     setHovered(target);
-    if (!target)
-        return false;
+    if (!target) return false;
     if (button == Qt::RightButton) {
         Element* menu = handlerOf(target, &Interaction::onContextMenu);
-        if (!menu)
-            return false;
+        if (!menu) return false;
         auto fn = menu->interaction()->onContextMenu;
         fn(globalPos);
         return true;
     }
-    if (button != Qt::LeftButton)
-        return false;
+    if (button != Qt::LeftButton) return false;
     m_pressed = target;
     m_pressPos = pos;
     m_dragging = false;
@@ -94,8 +90,7 @@ bool PointerDispatcher::press(QPointF pos, Qt::MouseButton button, QPointF globa
 
 void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
 {
-    if (button != Qt::LeftButton)
-        return;
+    if (button != Qt::LeftButton) return;
     Element* pressed = m_pressed;
     const bool dragged = m_dragging;
     m_pressed = nullptr;
@@ -108,21 +103,26 @@ void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
         }
         return;
     }
-    if (!pressed || hit(pos) != pressed)
-        return;
+    if (!pressed || hit(pos) != pressed) return;
     if (Element* target = handlerOf(pressed, &Interaction::onClick)) {
         auto fn = target->interaction()->onClick;
         fn();
     }
 }
 
-void PointerDispatcher::leave() { setHovered(nullptr); }
+void PointerDispatcher::leave()
+{
+    setHovered(nullptr);
+}
 
 Qt::CursorShape PointerDispatcher::cursor() const
 {
     return hovered() ? hovered()->interaction()->cursor : Qt::ArrowCursor;
 }
 
-QString PointerDispatcher::tooltip() const { return hovered() ? hovered()->interaction()->tooltip : QString(); }
+QString PointerDispatcher::tooltip() const
+{
+    return hovered() ? hovered()->interaction()->tooltip : QString();
+}
 
 } // namespace Tallik::Chat::Elements

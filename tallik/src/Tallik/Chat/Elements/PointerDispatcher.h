@@ -46,8 +46,7 @@ public:
     static Element* handlerOf(Element* element, Member member)
     {
         for (Element* e : chainOf(element))
-            if (e->interaction()->*member)
-                return e;
+            if (e->interaction()->*member) return e;
         return nullptr;
     }
 

@@ -9,18 +9,20 @@ namespace Tallik::Chat::Elements {
 namespace {
 std::optional<double> clamped(std::optional<double> v)
 {
-    if (v)
-        return std::clamp(*v, 0.0, 1.0);
+    if (v) return std::clamp(*v, 0.0, 1.0);
     return std::nullopt;
 }
 } // namespace
 
 ProgressRing::ProgressRing(TKD::UiContext& ctx, double diameter, double stroke, QColor color,
                            std::optional<double> value, QColor background)
-    : m_diameter(diameter), m_stroke(stroke), m_color(color), m_background(background), m_value(clamped(value)),
+    : m_diameter(diameter),
+      m_stroke(stroke),
+      m_color(color),
+      m_background(background),
+      m_value(clamped(value)),
       m_ticker(ctx, *this)
-{
-}
+{}
 
 QSizeF ProgressRing::layout(double)
 {
@@ -32,8 +34,7 @@ QSizeF ProgressRing::layout(double)
 void ProgressRing::setValue(std::optional<double> value)
 {
     value = clamped(value);
-    if (value == m_value)
-        return;
+    if (value == m_value) return;
     m_value = value;
     repaint();
 }

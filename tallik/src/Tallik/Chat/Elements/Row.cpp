@@ -20,12 +20,10 @@ QSizeF Row::layoutContent(double contentWidth)
     if (flexTotal > 0) {
         const double share = std::max(0.0, contentWidth - used) / flexTotal;
         for (auto& child : m_children)
-            if (const int f = flexOf(*child); f > 0)
-                used += child->layout(share * f).width();
+            if (const int f = flexOf(*child); f > 0) used += child->layout(share * f).width();
     }
     double height = 0;
-    for (auto& child : m_children)
-        height = std::max(height, child->size().height());
+    for (auto& child : m_children) height = std::max(height, child->size().height());
     double x = 0;
     for (auto& child : m_children) {
         child->setPos({x, crossOffset(height, child->size().height())});

@@ -8,8 +8,7 @@ class Spinner : public ProgressRing {
 public:
     Spinner(TKD::UiContext& ctx, double diameter, double stroke, QColor color)
         : ProgressRing(ctx, diameter, stroke, color)
-    {
-    }
+    {}
 };
 
 } // namespace Tallik::Chat::Elements

@@ -14,10 +14,8 @@ Element& Stack::addAligned(std::unique_ptr<Element> child, Qt::Alignment alignme
 QSizeF Stack::layoutContent(double contentWidth)
 {
     QSizeF extent;
-    for (auto& child : m_children)
-        extent = extent.expandedTo(child->layout(contentWidth));
-    if (fillWidth())
-        extent.setWidth(contentWidth);
+    for (auto& child : m_children) extent = extent.expandedTo(child->layout(contentWidth));
+    if (fillWidth()) extent.setWidth(contentWidth);
     for (auto& child : m_children) {
         const auto it = m_align.find(child.get());
         const Qt::Alignment a = it == m_align.end() ? Qt::AlignLeft | Qt::AlignTop : it->second;

@@ -23,7 +23,8 @@ ChatHistoryStartButton::ChatHistoryStartButton(TKD::UiContext& ctx, std::functio
         Widgets::TintedIcon::paint(ctx, p, QRectF(r.center() - QPointF(s / 2, s / 2), QSizeF(s, s)),
                                    "assets/img/chevron-down.svg", QColor(Qt::white));
     };
-    m_button = new Widgets::RoundLink(kSize, QColor::fromRgba(kColor), icon, [this] { tap(); }, false, this);
+    m_button = new Widgets::RoundLink(
+        kSize, QColor::fromRgba(kColor), icon, [this] { tap(); }, false, this);
     const Widgets::RoundBox::Shadow shadow = Widgets::RoundBox::dialogShadow();
     auto* effect = new QGraphicsDropShadowEffect(this);
     effect->setColor(QColor::fromRgba(kShadowColor));
@@ -31,7 +32,8 @@ ChatHistoryStartButton::ChatHistoryStartButton(TKD::UiContext& ctx, std::functio
     effect->setOffset(0, 0);
     setGraphicsEffect(effect);
     m_animation.setDuration(kAnimationMs);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applySize(v.toDouble()); });
+    connect(&m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { applySize(v.toDouble()); });
     applySize(0);
 }
 

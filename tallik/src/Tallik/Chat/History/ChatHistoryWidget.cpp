@@ -31,9 +31,12 @@ ChatHistoryWidget::ChatHistoryWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
     m_view->setFocusPolicy(Qt::ClickFocus);
     // Not the window's default: the default-focus fix never takes the focus from the history.
     App::AppWindow::addFocusNode(ctx, m_view, false);
-    m_startButton = new ChatHistoryStartButton(ctx, [this] {
-        if (m_model) m_model->rewindToStart();
-    }, this);
+    m_startButton = new ChatHistoryStartButton(
+        ctx,
+        [this] {
+            if (m_model) m_model->rewindToStart();
+        },
+        this);
     _attachChat(std::move(chat));
     if (TKD::TkdUserSession* s = session()) s->addListener(this);
     build();
@@ -47,7 +50,10 @@ ChatHistoryWidget::~ChatHistoryWidget()
     _resetModel();
 }
 
-TKD::TkdUserSession* ChatHistoryWidget::session() const { return TKD::TkdUserSession::current(m_ctx); }
+TKD::TkdUserSession* ChatHistoryWidget::session() const
+{
+    return TKD::TkdUserSession::current(m_ctx);
+}
 
 void ChatHistoryWidget::setChat(std::shared_ptr<TKD::Zaz::ZazChat> chat)
 {
@@ -65,7 +71,8 @@ void ChatHistoryWidget::_attachChat(std::shared_ptr<TKD::Zaz::ZazChat> chat)
     if (!m_chat) return;
     m_chain = m_hooks.chain ? m_hooks.chain(m_chat) : std::make_shared<ZazChatChain>(m_chat);
     TKD::Lifetime::Token alive = m_lifetime.token();
-    MsgHistoryModel::Deps deps{*m_chain, m_scrollController.get(),
+    MsgHistoryModel::Deps deps{*m_chain,
+                               m_scrollController.get(),
                                [this, alive] {
                                    if (!alive.expired()) _update();
                                },
@@ -108,7 +115,10 @@ void ChatHistoryWidget::_resetModel()
     m_chain.reset();
 }
 
-void ChatHistoryWidget::_update() { build(); }
+void ChatHistoryWidget::_update()
+{
+    build();
+}
 
 void ChatHistoryWidget::build()
 {
@@ -200,6 +210,9 @@ void ChatHistoryWidget::resizeEvent(QResizeEvent* event)
     placeButton();
 }
 
-void ChatHistoryWidget::placeButton() { m_startButton->anchorAt(QPoint(width() - kButtonRight, height() - kButtonBottom)); }
+void ChatHistoryWidget::placeButton()
+{
+    m_startButton->anchorAt(QPoint(width() - kButtonRight, height() - kButtonBottom));
+}
 
 } // namespace Tallik::Chat::History

@@ -26,8 +26,7 @@ enum class Change { none, metadata, paint, layout };
 
 Change compare(const ChatTextSpans& a, const ChatTextSpans& b)
 {
-    if (a.size() != b.size())
-        return Change::layout;
+    if (a.size() != b.size()) return Change::layout;
     Change c = Change::none;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].text != b[i].text || a[i].style.font != b[i].style.font || a[i].style.height != b[i].style.height)
@@ -43,17 +42,14 @@ Change compare(const ChatTextSpans& a, const ChatTextSpans& b)
 QString plainOf(const ChatTextSpans& spans)
 {
     QString s;
-    for (const auto& span : spans)
-        s += span.text;
+    for (const auto& span : spans) s += span.text;
     return s;
 }
 
 double alignFactor(Qt::Alignment a)
 {
-    if (a & Qt::AlignHCenter)
-        return 0.5;
-    if (a & Qt::AlignRight)
-        return 1.0;
+    if (a & Qt::AlignHCenter) return 0.5;
+    if (a & Qt::AlignRight) return 1.0;
     return 0;
 }
 
@@ -61,10 +57,19 @@ double alignFactor(Qt::Alignment a)
 
 ChatParagraph::ChatParagraph(TKD::UiContext& ctx, const ChatText& text, ChatTextSelectionRegistrar* registrar,
                              QColor selectionColor)
-    : textKey(text.textKey), provider(text.provider()), m_ctx(ctx), m_registry(ChatTextRegistry::of(ctx)),
-      m_spans(text.spans), m_plain(plainOf(m_spans)), m_align(text.textAlign), m_overflow(text.overflow),
-      m_softWrap(text.softWrap), m_maxLines(text.maxLines), m_fadeColor(text.fadeColor),
-      m_selectionColor(selectionColor), m_selectionCursor(text.selectionCursor)
+    : textKey(text.textKey),
+      provider(text.provider()),
+      m_ctx(ctx),
+      m_registry(ChatTextRegistry::of(ctx)),
+      m_spans(text.spans),
+      m_plain(plainOf(m_spans)),
+      m_align(text.textAlign),
+      m_overflow(text.overflow),
+      m_softWrap(text.softWrap),
+      m_maxLines(text.maxLines),
+      m_fadeColor(text.fadeColor),
+      m_selectionColor(selectionColor),
+      m_selectionCursor(text.selectionCursor)
 {
     applySpans();
     syncLinks();
@@ -86,12 +91,10 @@ ChatParagraph::~ChatParagraph()
 void ChatParagraph::setText(ChatTextSpans spans)
 {
     const Change change = compare(m_spans, spans);
-    if (change == Change::none)
-        return;
+    if (change == Change::none) return;
     m_spans = std::move(spans);
     syncLinks();
-    if (change == Change::metadata)
-        return;
+    if (change == Change::metadata) return;
     applySpans();
     if (change == Change::paint) {
         // New colours: the same lines, laid out again at the same width.
@@ -116,32 +119,27 @@ void ChatParagraph::setTextAlign(Qt::Alignment align)
 
 void ChatParagraph::setSoftWrap(bool softWrap)
 {
-    if (assign(m_softWrap, softWrap))
-        markNeedsLayout();
+    if (assign(m_softWrap, softWrap)) markNeedsLayout();
 }
 
 void ChatParagraph::setOverflow(ChatTextOverflow overflow)
 {
-    if (assign(m_overflow, overflow))
-        markNeedsLayout();
+    if (assign(m_overflow, overflow)) markNeedsLayout();
 }
 
 void ChatParagraph::setMaxLines(int maxLines)
 {
-    if (assign(m_maxLines, maxLines))
-        markNeedsLayout();
+    if (assign(m_maxLines, maxLines)) markNeedsLayout();
 }
 
 void ChatParagraph::setFadeColor(QColor color)
 {
-    if (assign(m_fadeColor, color))
-        repaint();
+    if (assign(m_fadeColor, color)) repaint();
 }
 
 void ChatParagraph::setRegistrar(ChatTextSelectionRegistrar* registrar)
 {
-    if (registrar == m_registrar && (m_selectable || !registrar))
-        return;
+    if (registrar == m_registrar && (m_selectable || !registrar)) return;
     _removeSelectionRegistrarSubscription();
     _disposeSelectableFragments();
     m_registrar = registrar;
@@ -151,16 +149,13 @@ void ChatParagraph::setRegistrar(ChatTextSelectionRegistrar* registrar)
 
 void ChatParagraph::setSelectionColor(QColor color)
 {
-    if (!assign(m_selectionColor, color))
-        return;
-    if (m_selectable && m_selectable->geometry().status != ChatTextSelectionStatus::none)
-        repaint();
+    if (!assign(m_selectionColor, color)) return;
+    if (m_selectable && m_selectable->geometry().status != ChatTextSelectionStatus::none) repaint();
 }
 
 void ChatParagraph::setSelectionCursor(bool shown)
 {
-    if (assign(m_selectionCursor, shown))
-        syncInteraction();
+    if (assign(m_selectionCursor, shown)) syncInteraction();
 }
 
 void ChatParagraph::syncInteraction()
@@ -178,8 +173,7 @@ void ChatParagraph::syncInteraction()
 void ChatParagraph::markNeedsLayout()
 {
     m_dirty = true;
-    if (m_selectable)
-        m_selectable->didChangeParagraphLayout();
+    if (m_selectable) m_selectable->didChangeParagraphLayout();
     relayout();
 }
 
@@ -200,8 +194,7 @@ void ChatParagraph::applySpans()
     // Hard breaks as line separators: the layout keeps one block and the offsets stay.
     shown.replace('\n', QChar::LineSeparator);
     m_layout.setText(shown);
-    if (!m_spans.empty())
-        m_layout.setFont(m_spans.front().style.font);
+    if (!m_spans.empty()) m_layout.setFont(m_spans.front().style.font);
     m_layout.setFormats(formats);
     m_dirty = true;
 }
@@ -210,8 +203,7 @@ QSizeF ChatParagraph::layout(double width)
 {
     width = std::max(0.0, width);
     if (m_dirty || width != m_laidWidth) {
-        if (m_selectable && width != m_laidWidth)
-            m_selectable->didChangeParagraphLayout();
+        if (m_selectable && width != m_laidWidth) m_selectable->didChangeParagraphLayout();
         layoutText(width);
     }
     return size();
@@ -219,8 +211,7 @@ QSizeF ChatParagraph::layout(double width)
 
 void ChatParagraph::ensureLayout() const
 {
-    if (m_dirty)
-        const_cast<ChatParagraph*>(this)->layoutText(std::max(0.0, m_laidWidth));
+    if (m_dirty) const_cast<ChatParagraph*>(this)->layoutText(std::max(0.0, m_laidWidth));
 }
 
 void ChatParagraph::layoutText(double width)
@@ -230,8 +221,7 @@ void ChatParagraph::layoutText(double width)
     const bool ellipsis = m_overflow == ChatTextOverflow::ellipsis;
     const ChatTextStyle top = m_spans.empty() ? ChatTextStyle{} : m_spans.front().style;
     double advance = 0;
-    if (top.height > 0)
-        advance = top.height * QFontInfo(top.font).pixelSize();
+    if (top.height > 0) advance = top.height * QFontInfo(top.font).pixelSize();
 
     QTextOption option(Qt::AlignLeft);
     option.setTextDirection(Qt::LeftToRight);
@@ -246,8 +236,7 @@ void ChatParagraph::layoutText(double width)
     m_layout.beginLayout();
     for (;;) {
         QTextLine line = m_layout.createLine();
-        if (!line.isValid())
-            break;
+        if (!line.isValid()) break;
         line.setLineWidth(lineWidth);
         if (m_maxLines > 0 && int(m_lines.size()) == m_maxLines) {
             // One line more than shown tells the text overflows; the rest stays unlaid.
@@ -270,14 +259,12 @@ void ChatParagraph::layoutText(double width)
 
     const QFontMetricsF ellipsisMetrics(top.font);
     const double ellipsisWidth = ellipsisMetrics.horizontalAdvance(kEllipsis);
-    if (ellipsis && exceeded && m_elideLine < 0 && !m_lines.empty())
-        m_elideLine = int(m_lines.size()) - 1;
+    if (ellipsis && exceeded && m_elideLine < 0 && !m_lines.empty()) m_elideLine = int(m_lines.size()) - 1;
     if (m_elideLine >= 0) {
         const QTextLine line = m_layout.lineAt(m_elideLine);
         const double limit = std::max(0.0, width - ellipsisWidth);
         int cut = line.xToCursor(limit, QTextLine::CursorBetweenCharacters);
-        while (cut > line.textStart() && line.cursorToX(cut) > limit)
-            cut = previousGrapheme(cut);
+        while (cut > line.textStart() && line.cursorToX(cut) > limit) cut = previousGrapheme(cut);
         // The line's own end (before a break) when all of it fits before "…".
         const int lineEnd = line.textStart() + line.textLength();
         cut = std::min(cut, lineEnd > line.textStart() && m_layout.text().at(lineEnd - 1) == QChar::LineSeparator
@@ -288,12 +275,10 @@ void ChatParagraph::layoutText(double width)
     }
 
     double textWidth = 0;
-    for (const auto& slot : m_lines)
-        textWidth = std::max(textWidth, slot.shownWidth);
+    for (const auto& slot : m_lines) textWidth = std::max(textWidth, slot.shownWidth);
     const QSizeF s(std::min(std::ceil(textWidth), width), std::ceil(y));
     setSize(s);
-    for (auto& slot : m_lines)
-        slot.x = alignFactor(m_align) * std::max(0.0, s.width() - slot.shownWidth);
+    for (auto& slot : m_lines) slot.x = alignFactor(m_align) * std::max(0.0, s.width() - slot.shownWidth);
 
     const bool overflowWidth = textWidth > s.width() + 0.5;
     const bool overflowHeight = exceeded;
@@ -310,8 +295,7 @@ void ChatParagraph::layoutText(double width)
     }
     for (ChatParagraphLink* link : m_links) {
         int start = 0;
-        for (int i = 0; i < link->span(); ++i)
-            start += int(m_spans[size_t(i)].text.size());
+        for (int i = 0; i < link->span(); ++i) start += int(m_spans[size_t(i)].text.size());
         link->place(s, getBoxesForSelection(start, start + int(m_spans[size_t(link->span())].text.size())));
     }
 }
@@ -320,8 +304,7 @@ void ChatParagraph::syncLinks()
 {
     std::vector<int> linkSpans;
     for (size_t i = 0; i < m_spans.size(); ++i)
-        if (m_spans[i].isLink())
-            linkSpans.push_back(int(i));
+        if (m_spans[i].isLink()) linkSpans.push_back(int(i));
     const bool same = linkSpans.size() == m_links.size() &&
                       std::equal(linkSpans.begin(), linkSpans.end(), m_links.begin(),
                                  [](int span, ChatParagraphLink* link) { return link->span() == span; });
@@ -352,10 +335,8 @@ void ChatParagraph::paint(QPainter& painter) const
     ensureLayout();
     const QRectF bounds(QPointF(0, 0), size());
     painter.save();
-    if (m_clip)
-        painter.setClipRect(bounds, Qt::IntersectClip);
-    if (m_selectable)
-        m_selectable->paint(painter, {0, 0});
+    if (m_clip) painter.setClipRect(bounds, Qt::IntersectClip);
+    if (m_selectable) m_selectable->paint(painter, {0, 0});
     for (int i = 0; i < int(m_lines.size()); ++i) {
         const QTextLine line = m_layout.lineAt(i);
         const QPointF at(m_lines[size_t(i)].x, 0);
@@ -399,16 +380,13 @@ void ChatParagraph::paint(QPainter& painter) const
 int ChatParagraph::lineIndexOf(SelectionPosition position) const
 {
     const int n = int(m_lines.size());
-    if (n == 0)
-        return -1;
+    if (n == 0) return -1;
     for (int i = 0; i < n; ++i) {
         const QTextLine line = m_layout.lineAt(i);
         const int start = line.textStart();
         const int end = start + line.textLength();
-        if (position.offset == start && position.affinity == TextAffinity::upstream && i > 0)
-            return i - 1;
-        if (position.offset >= start && position.offset < end)
-            return i;
+        if (position.offset == start && position.affinity == TextAffinity::upstream && i > 0) return i - 1;
+        if (position.offset >= start && position.offset < end) return i;
     }
     return n - 1;
 }
@@ -417,24 +395,21 @@ std::vector<QRectF> ChatParagraph::getBoxesForSelection(int start, int end) cons
 {
     ensureLayout();
     std::vector<QRectF> boxes;
-    if (start > end)
-        std::swap(start, end);
+    if (start > end) std::swap(start, end);
     for (int i = 0; i < int(m_lines.size()); ++i) {
         const QTextLine line = m_layout.lineAt(i);
         const int ls = line.textStart();
         const int le = ls + line.textLength();
         const int s = std::max(start, ls);
         const int e = std::min(end, le);
-        if (s >= e)
-            continue;
+        if (s >= e) continue;
         double x1 = line.cursorToX(s);
         double x2 = line.cursorToX(e);
         if (i == m_elideLine) {
             x1 = std::min(x1, m_elideX);
             x2 = std::min(x2, m_elideX);
         }
-        if (x2 <= x1)
-            continue;
+        if (x2 <= x1) continue;
         const Slot& slot = m_lines[size_t(i)];
         boxes.emplace_back(slot.x + x1, slot.top, x2 - x1, slot.height);
     }
@@ -445,16 +420,13 @@ SelectionPosition ChatParagraph::getPositionForOffset(QPointF point) const
 {
     ensureLayout();
     const int n = int(m_lines.size());
-    if (n == 0)
-        return {0, TextAffinity::downstream};
+    if (n == 0) return {0, TextAffinity::downstream};
     int i = 0;
-    while (i < n - 1 && point.y() >= m_lines[size_t(i)].top + m_lines[size_t(i)].height)
-        ++i;
+    while (i < n - 1 && point.y() >= m_lines[size_t(i)].top + m_lines[size_t(i)].height) ++i;
     const QTextLine line = m_layout.lineAt(i);
     const Slot& slot = m_lines[size_t(i)];
     double x = point.x() - slot.x;
-    if (i == m_elideLine)
-        x = std::min(x, m_elideX);
+    if (i == m_elideLine) x = std::min(x, m_elideX);
     int offset = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
     const int end = line.textStart() + line.textLength();
     if (offset == end && end > line.textStart() && m_layout.text().at(end - 1) == QChar::LineSeparator)
@@ -467,8 +439,7 @@ QPointF ChatParagraph::getOffsetForCaret(SelectionPosition position) const
 {
     ensureLayout();
     const int i = lineIndexOf(position);
-    if (i < 0)
-        return {0, 0};
+    if (i < 0) return {0, 0};
     const QTextLine line = m_layout.lineAt(i);
     const int offset = std::clamp(position.offset, line.textStart(), line.textStart() + line.textLength());
     return {m_lines[size_t(i)].x + line.cursorToX(offset), m_lines[size_t(i)].top};
@@ -484,20 +455,16 @@ double ChatParagraph::getFullHeightForCaret(SelectionPosition position) const
 std::pair<int, int> ChatParagraph::getWordBoundary(SelectionPosition position) const
 {
     const int len = int(m_plain.size());
-    if (len == 0)
-        return {0, 0};
+    if (len == 0) return {0, 0};
     int offset = std::clamp(position.offset, 0, len);
-    if (offset == len || (position.affinity == TextAffinity::upstream && offset > 0))
-        offset -= 1;
+    if (offset == len || (position.affinity == TextAffinity::upstream && offset > 0)) offset -= 1;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_plain);
     finder.setPosition(offset);
     int start = finder.isAtBoundary() ? offset : int(finder.toPreviousBoundary());
-    if (start < 0)
-        start = 0;
+    if (start < 0) start = 0;
     finder.setPosition(start);
     int end = int(finder.toNextBoundary());
-    if (end < 0)
-        end = len;
+    if (end < 0) end = len;
     return {start, end};
 }
 
@@ -509,9 +476,9 @@ std::vector<ChatParagraph::LineMetrics> ChatParagraph::lineMetrics() const
         const QTextLine line = m_layout.lineAt(i);
         const Slot& slot = m_lines[size_t(i)];
         int end = line.textStart() + line.textLength();
-        if (end > line.textStart() && m_layout.text().at(end - 1) == QChar::LineSeparator)
-            --end;
-        out.push_back({line.textStart(), end, slot.x, slot.top, slot.shownWidth, slot.height, line.y() + line.ascent()});
+        if (end > line.textStart() && m_layout.text().at(end - 1) == QChar::LineSeparator) --end;
+        out.push_back({line.textStart(), end, slot.x, slot.top, slot.shownWidth, slot.height,
+                       line.y() + line.ascent()});
     }
     return out;
 }
@@ -520,8 +487,7 @@ std::pair<int, int> ChatParagraph::getLineAtOffset(SelectionPosition position) c
 {
     ensureLayout();
     const int i = lineIndexOf(position);
-    if (i < 0)
-        return {0, 0};
+    if (i < 0) return {0, 0};
     const auto metrics = lineMetrics();
     return {metrics[size_t(i)].start, metrics[size_t(i)].end};
 }
@@ -529,16 +495,14 @@ std::pair<int, int> ChatParagraph::getLineAtOffset(SelectionPosition position) c
 double ChatParagraph::preferredLineHeight() const
 {
     const ChatTextStyle top = m_spans.empty() ? ChatTextStyle{} : m_spans.front().style;
-    if (top.height > 0)
-        return top.height * QFontInfo(top.font).pixelSize();
+    if (top.height > 0) return top.height * QFontInfo(top.font).pixelSize();
     return QFontMetricsF(top.font).height();
 }
 
 int ChatParagraph::nextGrapheme(int offset) const
 {
     const int len = int(m_plain.size());
-    if (offset >= len)
-        return len;
+    if (offset >= len) return len;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_plain);
     finder.setPosition(std::max(0, offset));
     const qsizetype next = finder.toNextBoundary();
@@ -547,8 +511,7 @@ int ChatParagraph::nextGrapheme(int offset) const
 
 int ChatParagraph::previousGrapheme(int offset) const
 {
-    if (offset <= 0)
-        return 0;
+    if (offset <= 0) return 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_plain);
     finder.setPosition(std::min(offset, int(m_plain.size())));
     const qsizetype prev = finder.toPreviousBoundary();
@@ -561,8 +524,7 @@ int ChatParagraph::nextWordEnd(int offset) const
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_plain);
     finder.setPosition(std::clamp(offset, 0, len));
     for (qsizetype p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary())
-        if (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)
-            return int(p);
+        if (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem) return int(p);
     return len;
 }
 
@@ -571,30 +533,25 @@ int ChatParagraph::previousWordStart(int offset) const
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_plain);
     finder.setPosition(std::clamp(offset, 0, int(m_plain.size())));
     for (qsizetype p = finder.toPreviousBoundary(); p >= 0; p = finder.toPreviousBoundary())
-        if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-            return int(p);
+        if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) return int(p);
     return 0;
 }
 
 std::optional<QPointF> ChatParagraph::globalToLocal(QPointF global) const
 {
     const Elements::ElementHost* h = host();
-    if (!h)
-        return std::nullopt;
+    if (!h) return std::nullopt;
     const QRectF r = h->globalRect(*this);
-    if (r.isNull())
-        return std::nullopt;
+    if (r.isNull()) return std::nullopt;
     return global - r.topLeft();
 }
 
 std::optional<QPointF> ChatParagraph::localToGlobal(QPointF local) const
 {
     const Elements::ElementHost* h = host();
-    if (!h)
-        return std::nullopt;
+    if (!h) return std::nullopt;
     const QRectF r = h->globalRect(*this);
-    if (r.isNull())
-        return std::nullopt;
+    if (r.isNull()) return std::nullopt;
     return local + r.topLeft();
 }
 
@@ -602,8 +559,7 @@ std::optional<QPointF> ChatParagraph::localToGlobal(QPointF local) const
 
 std::unique_ptr<ChatTextSelection> ChatParagraph::_getSelectableFragment()
 {
-    if (m_plain.isEmpty())
-        return nullptr;
+    if (m_plain.isEmpty()) return nullptr;
     auto fragment = std::make_unique<ChatTextSelection>(*this, m_plain);
     if (const auto info = m_registry.memory().getInfo(textKey, int(m_plain.size()))) {
         fragment->restore(info->start, info->end);
@@ -614,24 +570,19 @@ std::unique_ptr<ChatTextSelection> ChatParagraph::_getSelectableFragment()
 
 void ChatParagraph::_updateSelectionRegistrarSubscription()
 {
-    if (!m_registrar)
-        return;
-    if (!m_selectable)
-        m_selectable = _getSelectableFragment();
-    if (m_selectable)
-        m_registrar->add(m_selectable.get());
+    if (!m_registrar) return;
+    if (!m_selectable) m_selectable = _getSelectableFragment();
+    if (m_selectable) m_registrar->add(m_selectable.get());
 }
 
 void ChatParagraph::_removeSelectionRegistrarSubscription()
 {
-    if (m_registrar && m_selectable)
-        m_registrar->remove(m_selectable.get());
+    if (m_registrar && m_selectable) m_registrar->remove(m_selectable.get());
 }
 
 void ChatParagraph::_disposeSelectableFragments()
 {
-    if (!m_selectable)
-        return;
+    if (!m_selectable) return;
     const auto start = m_selectable->selectionStart();
     const auto end = m_selectable->selectionEnd();
     if (textKey.msgId != 0 && start && end && start->offset != end->offset)

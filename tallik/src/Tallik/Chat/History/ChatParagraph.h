@@ -35,7 +35,8 @@ public:
         double baseline = 0;
     };
 
-    ChatParagraph(TKD::UiContext& ctx, const ChatText& text, ChatTextSelectionRegistrar* registrar, QColor selectionColor);
+    ChatParagraph(TKD::UiContext& ctx, const ChatText& text, ChatTextSelectionRegistrar* registrar,
+                  QColor selectionColor);
     ~ChatParagraph() override;
     ChatParagraph(const ChatParagraph&) = delete;
     ChatParagraph& operator=(const ChatParagraph&) = delete;
@@ -108,8 +109,7 @@ private:
     template <class T>
     static bool assign(T& field, T value)
     {
-        if (field == value)
-            return false;
+        if (field == value) return false;
         field = std::move(value);
         return true;
     }

@@ -43,7 +43,10 @@ ChatScrollbar::ChatScrollbar(TKD::UiContext& ctx, ChatScrollPosition& position, 
     });
 }
 
-ChatScrollbar::~ChatScrollbar() { cancelFadeoutTimer(); }
+ChatScrollbar::~ChatScrollbar()
+{
+    cancelFadeoutTimer();
+}
 
 void ChatScrollbar::place(const QRect& viewportArea)
 {
@@ -70,8 +73,8 @@ QColor ChatScrollbar::thumbColor() const
 
 void ChatScrollbar::fadeTo(double target)
 {
-    const double end = m_fadeAnimation.state() == QAbstractAnimation::Running ? m_fadeAnimation.endValue().toDouble()
-                                                                             : m_fade;
+    const double end =
+        m_fadeAnimation.state() == QAbstractAnimation::Running ? m_fadeAnimation.endValue().toDouble() : m_fade;
     if (end == target) return;
     m_fadeAnimation.stop();
     // The curve runs over the whole duration from where the fade is now.
@@ -109,7 +112,10 @@ void ChatScrollbar::scrollUpdated()
     update();
 }
 
-void ChatScrollbar::scrollEnded() { maybeStartFadeoutTimer(); }
+void ChatScrollbar::scrollEnded()
+{
+    maybeStartFadeoutTimer();
+}
 
 void ChatScrollbar::handleThumbPressStart(QPointF local)
 {
@@ -193,15 +199,17 @@ void ChatScrollbar::mousePressEvent(QMouseEvent* event)
     }
     // A press on the track pages toward it: above the thumb lie older messages.
     const double page = 0.8 * m_position.viewportDimension().value_or(0);
-    const double target = std::clamp(m_position.pixels() + (at.y() < thumb.top() ? page : -page), g.minScrollExtent,
-                                     g.maxScrollExtent);
+    const double target =
+        std::clamp(m_position.pixels() + (at.y() < thumb.top() ? page : -page), g.minScrollExtent, g.maxScrollExtent);
     m_position.animateTo(target, kTrackPageMs, PhysicsCurve::easeInOut());
 }
 
 void ChatScrollbar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragStart) handleThumbPressUpdate(event->position());
-    else handleHover(true);
+    if (m_dragStart)
+        handleThumbPressUpdate(event->position());
+    else
+        handleHover(true);
 }
 
 void ChatScrollbar::mouseReleaseEvent(QMouseEvent* event)
@@ -209,7 +217,10 @@ void ChatScrollbar::mouseReleaseEvent(QMouseEvent* event)
     if (m_dragStart && event->button() == Qt::LeftButton) handleThumbPressEnd(event->position(), 0);
 }
 
-void ChatScrollbar::enterEvent(QEnterEvent*) { handleHover(true); }
+void ChatScrollbar::enterEvent(QEnterEvent*)
+{
+    handleHover(true);
+}
 
 void ChatScrollbar::leaveEvent(QEvent*)
 {

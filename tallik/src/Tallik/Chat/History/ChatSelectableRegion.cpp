@@ -43,7 +43,8 @@ const Elements::Element& rootOf(const Elements::Element& e)
 } // namespace
 
 ChatSelectableRegion::ChatSelectableRegion(TKD::UiContext& ctx, HistoryView& view)
-    : m_ctx(ctx), m_view(&view),
+    : m_ctx(ctx),
+      m_view(&view),
       m_container({[this](const ChatTextSelection& s) { return rectOf(s); }, [this] { return scrollOffset(); },
                    [this](QPointF p) { return scrollToward(p); }})
 {
@@ -135,13 +136,22 @@ void ChatSelectableRegion::copy(TKD::UiContext& ctx, uint64_t ts)
     if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
 }
 
-void ChatSelectableRegion::clearSrotedInfo(TKD::UiContext& ctx) { ChatTextRegistry::of(ctx).memory().clearSrotedInfo(); }
+void ChatSelectableRegion::clearSrotedInfo(TKD::UiContext& ctx)
+{
+    ChatTextRegistry::of(ctx).memory().clearSrotedInfo();
+}
 
 // --- registrar, places ---------------------------------------------------------------------------
 
-void ChatSelectableRegion::add(ChatTextSelection* selectable) { m_container.add(selectable); }
+void ChatSelectableRegion::add(ChatTextSelection* selectable)
+{
+    m_container.add(selectable);
+}
 
-void ChatSelectableRegion::remove(ChatTextSelection* selectable) { m_container.remove(selectable); }
+void ChatSelectableRegion::remove(ChatTextSelection* selectable)
+{
+    m_container.remove(selectable);
+}
 
 std::optional<QRectF> ChatSelectableRegion::rectOf(const ChatTextSelection& selectable) const
 {
@@ -175,8 +185,10 @@ bool ChatSelectableRegion::scrollToward(QPointF global)
     const double height = m_view->viewport()->height();
     double delta = 0;
     // Above the list the older messages come down (a growing offset); below it the newer.
-    if (local.y() < 0) delta = std::min(kEdgeScrollStep, std::max(1.0, -local.y()));
-    else if (local.y() > height) delta = -std::min(kEdgeScrollStep, std::max(1.0, local.y() - height));
+    if (local.y() < 0)
+        delta = std::min(kEdgeScrollStep, std::max(1.0, -local.y()));
+    else if (local.y() > height)
+        delta = -std::min(kEdgeScrollStep, std::max(1.0, local.y() - height));
     if (delta == 0) return false;
     const double lo = position.minScrollExtent().value_or(position.pixels());
     const double hi = position.maxScrollExtent().value_or(position.pixels());
@@ -282,7 +294,8 @@ bool ChatSelectableRegion::handleMouse(QEvent* event)
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton || !m_pressed) return false;
         m_pressed = false;
-        if (m_dragging) _handleMouseDragEnd();
+        if (m_dragging)
+            _handleMouseDragEnd();
         else if (!m_doubleClicked) {
             // A tap selects nothing: the keys go back where the window's registry puts them (the
             // message field), so that typing after a click on the history is not lost.
@@ -302,9 +315,15 @@ void ChatSelectableRegion::_startNewMouseSelectionGesture()
     _clearSelection();
 }
 
-void ChatSelectableRegion::_handleMouseDragStart(QPointF global) { _selectStartTo(global); }
+void ChatSelectableRegion::_handleMouseDragStart(QPointF global)
+{
+    _selectStartTo(global);
+}
 
-void ChatSelectableRegion::_handleMouseDragUpdate(QPointF global) { _selectEndTo(global, true); }
+void ChatSelectableRegion::_handleMouseDragUpdate(QPointF global)
+{
+    _selectEndTo(global, true);
+}
 
 void ChatSelectableRegion::_handleMouseDragEnd()
 {
@@ -332,8 +351,7 @@ void ChatSelectableRegion::_selectEndTo(QPointF global, bool continuous)
 void ChatSelectableRegion::_triggerSelectionEndEdgeUpdate()
 {
     if (m_scheduledSelectionEndEdgeUpdate || !m_selectionEndPosition || !isRegistered()) return;
-    const auto result =
-        m_container.dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, *m_selectionEndPosition));
+    const auto result = m_container.dispatchSelectionEvent(ChatTextSelectionEvent::edge(true, *m_selectionEndPosition));
     if (result != ChatTextSelectionResult::pending) return;
     // The list scrolls toward the pointer: the edge follows it frame by frame.
     m_scheduledSelectionEndEdgeUpdate = true;
@@ -423,8 +441,7 @@ bool ChatSelectableRegion::_determineIsAdjustingSelectionEnd(bool forward)
     const auto start = m_container.startPoint();
     const auto end = m_container.endPoint();
     bool reversed = false;
-    if (start && end)
-        reversed = start->y() > end->y() || (start->y() == end->y() && start->x() > end->x());
+    if (start && end) reversed = start->y() > end->y() || (start->y() == end->y() && start->x() > end->x());
     m_adjustingSelectionEnd = (forward && !reversed) || (!forward && reversed);
     return *m_adjustingSelectionEnd;
 }

@@ -25,9 +25,15 @@ bool isAfter(QPointF p, const QRectF& r)
 }
 
 // Reading order of two points.
-bool precedes(QPointF a, QPointF b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
+bool precedes(QPointF a, QPointF b)
+{
+    return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+}
 
-bool hasSelection(const ChatTextSelection& s) { return s.selectionStart() && s.selectionEnd(); }
+bool hasSelection(const ChatTextSelection& s)
+{
+    return s.selectionStart() && s.selectionEnd();
+}
 
 } // namespace
 
@@ -100,11 +106,8 @@ ChatTextSelectionResult ChatSelectableRegionContainer::dispatchSelectionEvent(co
 {
     switch (event.type) {
     case Type::startEdgeUpdate:
-    case Type::endEdgeUpdate:
-        return updateEdge(event.type == Type::endEdgeUpdate, event.globalPosition);
-    case Type::clear:
-        clearAll();
-        return Result::none;
+    case Type::endEdgeUpdate: return updateEdge(event.type == Type::endEdgeUpdate, event.globalPosition);
+    case Type::clear: clearAll(); return Result::none;
     case Type::selectAll: {
         const auto all = ordered();
         for (ChatTextSelection* s : all) s->dispatchSelectionEvent(event);
@@ -114,11 +117,9 @@ ChatTextSelectionResult ChatSelectableRegionContainer::dispatchSelectionEvent(co
         m_endIndex = int(all.size()) - 1;
         return Result::none;
     }
-    case Type::selectWord:
-        return selectWord(event.globalPosition);
+    case Type::selectWord: return selectWord(event.globalPosition);
     case Type::granularlyExtend:
-    case Type::directionallyExtend:
-        return extend(event);
+    case Type::directionallyExtend: return extend(event);
     }
     return Result::none;
 }
@@ -224,13 +225,13 @@ ChatTextSelectionResult ChatSelectableRegionContainer::extend(const ChatTextSele
     const int n = int(all.size());
     int& index = event.isEnd ? m_endIndex : m_startIndex;
     const int other = event.isEnd ? m_startIndex : m_endIndex;
-    const bool forward = event.type == Type::granularlyExtend
-                             ? event.forward
-                             : (event.direction == ChatTextDirection::nextLine ||
-                                event.direction == ChatTextDirection::forward);
+    const bool forward = event.type == Type::granularlyExtend ? event.forward
+                                                              : (event.direction == ChatTextDirection::nextLine ||
+                                                                 event.direction == ChatTextDirection::forward);
     ChatTextSelectionEvent step = event;
     Result result = all[size_t(index)]->dispatchSelectionEvent(step);
-    while ((forward && result == Result::next && index + 1 < n) || (!forward && result == Result::previous && index > 0)) {
+    while ((forward && result == Result::next && index + 1 < n) ||
+           (!forward && result == Result::previous && index > 0)) {
         // The edge leaves this text; what it leaves behind is no longer selected.
         const bool shrinking = event.isEnd ? !forward : forward;
         if (shrinking && index != other)
@@ -290,8 +291,8 @@ double ChatSelectableRegionContainer::lineHeight(bool end) const
     const auto all = ordered();
     const int index = end ? m_endIndex : m_startIndex;
     if (index < 0 || index >= int(all.size())) return 0;
-    const auto& point = end ? all[size_t(index)]->geometry().endSelectionPoint
-                            : all[size_t(index)]->geometry().startSelectionPoint;
+    const auto& point =
+        end ? all[size_t(index)]->geometry().endSelectionPoint : all[size_t(index)]->geometry().startSelectionPoint;
     return point ? point->lineHeight : 0;
 }
 

@@ -6,8 +6,7 @@ namespace Tallik::Chat::History {
 
 ChatText ChatText::text(QString text, ChatTextStyle style, bool fixTextHeight)
 {
-    if (fixTextHeight)
-        style.height = 1.0;
+    if (fixTextHeight) style.height = 1.0;
     ChatText t;
     t.spans.push_back(ChatTextSpan::plain(std::move(text), std::move(style)));
     return t;
@@ -16,12 +15,14 @@ ChatText ChatText::text(QString text, ChatTextStyle style, bool fixTextHeight)
 std::optional<QString> ChatText::addNewLineToEndProvider(const QString& text, int start, int end)
 {
     QString piece = text.mid(start, end - start);
-    if (end >= text.size() && !piece.isEmpty())
-        piece += '\n';
+    if (end >= text.size() && !piece.isEmpty()) piece += '\n';
     return piece;
 }
 
-std::optional<QString> ChatText::zeroContanetProvide(const QString&, int, int) { return std::nullopt; }
+std::optional<QString> ChatText::zeroContanetProvide(const QString&, int, int)
+{
+    return std::nullopt;
+}
 
 ChatTextContentProvider ChatText::provider() const
 {

@@ -9,6 +9,9 @@ namespace Tallik::Chat::History {
 
 using ChatTextKey = SelectionKey;
 
-inline size_t qHash(const ChatTextKey& key, size_t seed = 0) noexcept { return ::qHash(key.hash(), seed); }
+inline size_t qHash(const ChatTextKey& key, size_t seed = 0) noexcept
+{
+    return ::qHash(key.hash(), seed);
+}
 
 } // namespace Tallik::Chat::History

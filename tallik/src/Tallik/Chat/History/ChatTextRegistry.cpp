@@ -5,12 +5,14 @@
 
 namespace Tallik::Chat::History {
 
-ChatTextRegistry& ChatTextRegistry::of(TKD::UiContext& ctx) { return ctx.single<ChatTextRegistry>(); }
+ChatTextRegistry& ChatTextRegistry::of(TKD::UiContext& ctx)
+{
+    return ctx.single<ChatTextRegistry>();
+}
 
 void ChatTextRegistry::addNewParagraph(ChatParagraph& paragraph)
 {
-    if (paragraph.m_registryIndex != -1)
-        return;
+    if (paragraph.m_registryIndex != -1) return;
     paragraph.m_registryIndex = int(m_paragraphs.size());
     m_paragraphs.push_back(&paragraph);
 }
@@ -18,8 +20,7 @@ void ChatTextRegistry::addNewParagraph(ChatParagraph& paragraph)
 void ChatTextRegistry::removeParagraph(ChatParagraph& paragraph)
 {
     const int index = paragraph.m_registryIndex;
-    if (index < 0)
-        return;
+    if (index < 0) return;
     ChatParagraph* last = m_paragraphs.back();
     m_paragraphs[size_t(index)] = last;
     last->m_registryIndex = index;

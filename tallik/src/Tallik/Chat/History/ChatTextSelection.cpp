@@ -16,12 +16,9 @@ using Result = ChatTextSelectionResult;
 // Where a point lies relative to a selectable's rectangle.
 Result resultByRect(const QRectF& rect, QPointF p)
 {
-    if (rect.contains(p))
-        return Result::end;
-    if (p.y() < rect.top())
-        return Result::previous;
-    if (p.y() > rect.bottom())
-        return Result::next;
+    if (rect.contains(p)) return Result::end;
+    if (p.y() < rect.top()) return Result::previous;
+    if (p.y() > rect.bottom()) return Result::next;
     return p.x() >= rect.right() ? Result::next : Result::previous;
 }
 
@@ -29,10 +26,8 @@ Result resultByRect(const QRectF& rect, QPointF p)
 // it) or its bottom right (anywhere else); a text runs left to right.
 QPointF adjustDragOffset(const QRectF& rect, QPointF p)
 {
-    if (rect.contains(p))
-        return p;
-    if (p.y() <= rect.top() || (p.y() <= rect.bottom() && p.x() <= rect.left()))
-        return rect.topLeft();
+    if (rect.contains(p)) return p;
+    if (p.y() <= rect.top() || (p.y() <= rect.bottom() && p.x() <= rect.left())) return rect.topLeft();
     return rect.bottomRight();
 }
 
@@ -51,7 +46,10 @@ int ChatTextSelection::addListener(std::function<void()> listener)
     return id;
 }
 
-void ChatTextSelection::removeListener(int id) { m_listeners.erase(id); }
+void ChatTextSelection::removeListener(int id)
+{
+    m_listeners.erase(id);
+}
 
 void ChatTextSelection::pushHandleLayers(HandleAnchor start, HandleAnchor end)
 {
@@ -67,8 +65,7 @@ QTransform ChatTextSelection::getTransformTo() const
 
 QRectF ChatTextSelection::boundingRect() const
 {
-    if (m_rect)
-        return *m_rect;
+    if (m_rect) return *m_rect;
     QRectF r;
     for (const QRectF& box : m_paragraph.getBoxesForSelection(rangeStart(), rangeEnd()))
         r = r.isNull() ? box : r.united(box);
@@ -95,7 +92,8 @@ void ChatTextSelection::restore(SelectionPosition start, SelectionPosition end)
     m_end = clamped(end);
 }
 
-void ChatTextSelection::setPositionsQuietly(std::optional<SelectionPosition> start, std::optional<SelectionPosition> end)
+void ChatTextSelection::setPositionsQuietly(std::optional<SelectionPosition> start,
+                                            std::optional<SelectionPosition> end)
 {
     m_start = start;
     m_end = end;
@@ -111,9 +109,7 @@ ChatTextSelectionResult ChatTextSelection::dispatchSelectionEvent(const ChatText
     Result result = Result::none;
     switch (event.type) {
     case Type::startEdgeUpdate:
-    case Type::endEdgeUpdate:
-        result = updateEdge(event.globalPosition, event.type == Type::endEdgeUpdate);
-        break;
+    case Type::endEdgeUpdate: result = updateEdge(event.globalPosition, event.type == Type::endEdgeUpdate); break;
     case Type::clear:
         m_start.reset();
         m_end.reset();
@@ -122,18 +118,11 @@ ChatTextSelectionResult ChatTextSelection::dispatchSelectionEvent(const ChatText
         m_start = SelectionPosition{rangeStart()};
         m_end = SelectionPosition{rangeEnd(), TextAffinity::upstream};
         break;
-    case Type::selectWord:
-        result = selectWord(event.globalPosition);
-        break;
-    case Type::granularlyExtend:
-        result = extendGranularly(event);
-        break;
-    case Type::directionallyExtend:
-        result = extendDirectionally(event);
-        break;
+    case Type::selectWord: result = selectWord(event.globalPosition); break;
+    case Type::granularlyExtend: result = extendGranularly(event); break;
+    case Type::directionallyExtend: result = extendDirectionally(event); break;
     }
-    if (m_start != oldStart || m_end != oldEnd)
-        _didChangeSelection();
+    if (m_start != oldStart || m_end != oldEnd) _didChangeSelection();
     return result;
 }
 
@@ -141,36 +130,28 @@ ChatTextSelectionResult ChatTextSelection::updateEdge(QPointF global, bool isEnd
 {
     (isEnd ? m_end : m_start).reset();
     const auto local = m_paragraph.globalToLocal(global);
-    if (!local)
-        return Result::next;
+    if (!local) return Result::next;
     const QRectF rect = boundingRect();
-    if (rect.isEmpty())
-        return resultByRect(rect, *local);
+    if (rect.isEmpty()) return resultByRect(rect, *local);
     const SelectionPosition position = clamped(m_paragraph.getPositionForOffset(adjustDragOffset(rect, *local)));
     (isEnd ? m_end : m_start) = position;
-    if (position.offset == rangeEnd())
-        return Result::next;
-    if (position.offset == rangeStart())
-        return Result::previous;
+    if (position.offset == rangeEnd()) return Result::next;
+    if (position.offset == rangeStart()) return Result::previous;
     return resultByRect(rect, *local);
 }
 
 ChatTextSelectionResult ChatTextSelection::selectWord(QPointF global)
 {
     const auto local = m_paragraph.globalToLocal(global);
-    if (!local)
-        return Result::next;
+    if (!local) return Result::next;
     const QRectF rect = boundingRect();
-    if (local->y() < rect.top())
-        return Result::previous;
-    if (local->y() > rect.bottom())
-        return Result::next;
+    if (local->y() < rect.top()) return Result::previous;
+    if (local->y() > rect.bottom()) return Result::next;
     const SelectionPosition position = clamped(m_paragraph.getPositionForOffset(*local));
     if (m_start && m_end) {
         const int lo = std::min(m_start->offset, m_end->offset);
         const int hi = std::max(m_start->offset, m_end->offset);
-        if (position.offset >= lo && position.offset < hi)
-            return Result::end;
+        if (position.offset >= lo && position.offset < hi) return Result::end;
     }
     const auto [wordStart, wordEnd] = m_paragraph.getWordBoundary(position);
     if (position.offset >= wordEnd) {
@@ -188,18 +169,15 @@ void ChatTextSelection::fillMissing(bool forward)
 {
     if (!m_end)
         m_end = forward ? SelectionPosition{rangeStart()} : SelectionPosition{rangeEnd(), TextAffinity::upstream};
-    if (!m_start)
-        m_start = m_end;
+    if (!m_start) m_start = m_end;
 }
 
 ChatTextSelectionResult ChatTextSelection::extendGranularly(const ChatTextSelectionEvent& event)
 {
     fillMissing(event.forward);
     std::optional<SelectionPosition>& edge = event.isEnd ? m_end : m_start;
-    if (event.forward && edge->offset == rangeEnd())
-        return Result::next;
-    if (!event.forward && edge->offset == rangeStart())
-        return Result::previous;
+    if (event.forward && edge->offset == rangeEnd()) return Result::next;
+    if (!event.forward && edge->offset == rangeStart()) return Result::previous;
     const int at = edge->offset;
     Result result = Result::end;
     SelectionPosition moved{at};
@@ -228,8 +206,7 @@ ChatTextSelectionResult ChatTextSelection::extendDirectionally(const ChatTextSel
 {
     const bool down = event.direction == ChatTextDirection::nextLine || event.direction == ChatTextDirection::forward;
     const auto localX = m_paragraph.globalToLocal({event.dx, 0});
-    if (!localX)
-        return down ? Result::next : Result::previous;
+    if (!localX) return down ? Result::next : Result::previous;
     fillMissing(down);
     std::optional<SelectionPosition>& edge = event.isEnd ? m_end : m_start;
     const QPointF caret = m_paragraph.getOffsetForCaret(*edge);
@@ -240,8 +217,7 @@ ChatTextSelectionResult ChatTextSelection::extendDirectionally(const ChatTextSel
         return Result::end;
     }
     const auto lines = m_paragraph.lineMetrics();
-    if (lines.empty())
-        return down ? Result::next : Result::previous;
+    if (lines.empty()) return down ? Result::next : Result::previous;
     size_t line = lines.size() - 1;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].baseline > caret.y()) {
@@ -254,10 +230,8 @@ ChatTextSelectionResult ChatTextSelection::extendDirectionally(const ChatTextSel
         edge = SelectionPosition{rangeStart()};
     else
         edge = clamped(m_paragraph.getPositionForOffset({x, lines[down ? line + 1 : line - 1].baseline}));
-    if (edge->offset == rangeStart())
-        return Result::previous;
-    if (edge->offset == rangeEnd())
-        return Result::next;
+    if (edge->offset == rangeStart()) return Result::previous;
+    if (edge->offset == rangeEnd()) return Result::next;
     return Result::end;
 }
 
@@ -271,8 +245,7 @@ void ChatTextSelection::_didChangeSelection()
         m_geometry = std::move(geometry);
         // Copies: a listener may remove itself.
         const auto listeners = m_listeners;
-        for (const auto& [id, fn] : listeners)
-            fn();
+        for (const auto& [id, fn] : listeners) fn();
     }
     SelectionMemory& memory = ChatTextRegistry::of(m_paragraph.context()).memory();
     if (m_start && m_end)
@@ -284,8 +257,7 @@ void ChatTextSelection::_didChangeSelection()
 ChatTextSelectionGeometry ChatTextSelection::computeGeometry() const
 {
     ChatTextSelectionGeometry g;
-    if (!m_start || !m_end)
-        return g;
+    if (!m_start || !m_end) return g;
     const QPointF origin = boundingRect().topLeft();
     const double lineHeight = m_paragraph.preferredLineHeight();
     auto pointAt = [&](SelectionPosition p, ChatTextSelectionPoint::Handle handle) {
@@ -299,33 +271,29 @@ ChatTextSelectionGeometry ChatTextSelection::computeGeometry() const
     g.endSelectionPoint = pointAt(*m_end, reversed ? Handle::left : Handle::right);
     for (QRectF box : m_paragraph.getBoxesForSelection(m_start->offset, m_end->offset))
         g.selectionRects.push_back(box.translated(-origin));
-    g.status = m_start->offset == m_end->offset ? ChatTextSelectionStatus::collapsed
-                                                : ChatTextSelectionStatus::uncollapsed;
+    g.status =
+        m_start->offset == m_end->offset ? ChatTextSelectionStatus::collapsed : ChatTextSelectionStatus::uncollapsed;
     return g;
 }
 
 std::optional<QString> ChatTextSelection::getSelectedContent() const
 {
-    if (!m_start || !m_end)
-        return std::nullopt;
+    if (!m_start || !m_end) return std::nullopt;
     const int start = std::min(m_start->offset, m_end->offset);
     const int end = std::max(m_start->offset, m_end->offset);
-    if (m_paragraph.provider)
-        return m_paragraph.provider(m_fullText, start, end);
+    if (m_paragraph.provider) return m_paragraph.provider(m_fullText, start, end);
     return m_fullText.mid(start, end - start);
 }
 
 void ChatTextSelection::paint(QPainter& painter, QPointF offset) const
 {
-    if (!m_start || !m_end)
-        return;
+    if (!m_start || !m_end) return;
     for (const QRectF& box : m_paragraph.getBoxesForSelection(m_start->offset, m_end->offset))
         painter.fillRect(box.translated(offset), m_paragraph.selectionColor());
     const QPointF origin = boundingRect().topLeft() + offset;
     if (m_startAnchor && m_geometry.startSelectionPoint)
         m_startAnchor(m_geometry.startSelectionPoint->localPosition + origin);
-    if (m_endAnchor && m_geometry.endSelectionPoint)
-        m_endAnchor(m_geometry.endSelectionPoint->localPosition + origin);
+    if (m_endAnchor && m_geometry.endSelectionPoint) m_endAnchor(m_geometry.endSelectionPoint->localPosition + origin);
 }
 
 } // namespace Tallik::Chat::History

@@ -11,8 +11,10 @@ bool CopySelectionHistoryAction::isEnabled(bool callingEnabled) const
 
 void CopySelectionHistoryAction::invoke(bool callingEnabled, const std::function<void()>& calling) const
 {
-    if (callingEnabled && calling) calling();
-    else ChatSelectableRegion::copySelectedContenet(*m_ctx);
+    if (callingEnabled && calling)
+        calling();
+    else
+        ChatSelectableRegion::copySelectedContenet(*m_ctx);
 }
 
 std::function<void()> CopySelectionHistoryAction::fallback() const

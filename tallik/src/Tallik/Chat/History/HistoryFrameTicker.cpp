@@ -4,8 +4,7 @@ namespace Tallik::Chat::History {
 
 HistoryFrameTicker::HistoryFrameTicker(std::function<void(double)> onFrame, QObject* parent)
     : QAbstractAnimation(parent), m_onFrame(std::move(onFrame))
-{
-}
+{}
 
 void HistoryFrameTicker::ensureRunning()
 {

@@ -58,8 +58,8 @@ void HistoryView::setModel(MsgHistoryModel* model, ChatHistoryScrollController* 
     m_rows.clear();
     m_laidOut.clear();
     if (controller) {
-        m_position = std::make_unique<ChatScrollPosition>(controller, [this] { onPositionChanged(); },
-                                                          devicePixelRatioF());
+        m_position = std::make_unique<ChatScrollPosition>(
+            controller, [this] { onPositionChanged(); }, devicePixelRatioF());
         m_position->onActivityStarted = [this] { m_ticker->ensureRunning(); };
         m_scrollbar = new ChatScrollbar(m_ctx, *m_position, viewport());
         m_scrollbar->place(viewport()->rect());
@@ -146,8 +146,7 @@ void HistoryView::runLayout()
     if (m_pointerRoot && !rowOfElement(*m_pointerRoot)) pointAt(nullptr);
     // Only the drawings still shown keep their laid-out width.
     std::erase_if(m_laidOut, [this](const auto& entry) {
-        return std::none_of(m_rows.begin(), m_rows.end(),
-                            [&](const Row& r) { return r.element.get() == entry.first; });
+        return std::none_of(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.element.get() == entry.first; });
     });
     viewport()->update();
     if (m_scrollbar) m_scrollbar->update();
@@ -288,8 +287,8 @@ void HistoryView::mousePressEvent(QMouseEvent* event)
     if (m_position && m_position->isAnimating()) m_position->goIdle();
     pointAt(rowAt(event->position()));
     QPointF local;
-    const bool taken = toPointerRow(event->position(), &local) &&
-                       m_pointer.press(local, event->button(), event->globalPosition());
+    const bool taken =
+        toPointerRow(event->position(), &local) && m_pointer.press(local, event->button(), event->globalPosition());
     showPointerLook();
     event->setAccepted(taken || event->button() == Qt::LeftButton);
 }

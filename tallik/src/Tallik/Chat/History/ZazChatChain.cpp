@@ -32,19 +32,33 @@ bool ZazChatChain::isPrevFor(MsgHandle older, MsgHandle newer) const
     return ZazMessage(m_chat->context(), older).isPrevFor(newer);
 }
 
-MsgHandle ZazChatChain::newestMessage() const { return m_chat->lastMessageImpl(); }
-MsgHandle ZazChatChain::firstUnreadMessage() const { return m_chat->firstUnreadMessageImpl(); }
-int ZazChatChain::unreadCount() const { return m_chat->unreadCount(); }
-MsgHandle ZazChatChain::findMessage(uint64_t ts) const { return m_chat->findMessage(ts); }
-std::string ZazChatChain::chatID() const { return m_chat->chatID().toStdString(); }
+MsgHandle ZazChatChain::newestMessage() const
+{
+    return m_chat->lastMessageImpl();
+}
+MsgHandle ZazChatChain::firstUnreadMessage() const
+{
+    return m_chat->firstUnreadMessageImpl();
+}
+int ZazChatChain::unreadCount() const
+{
+    return m_chat->unreadCount();
+}
+MsgHandle ZazChatChain::findMessage(uint64_t ts) const
+{
+    return m_chat->findMessage(ts);
+}
+std::string ZazChatChain::chatID() const
+{
+    return m_chat->chatID().toStdString();
+}
 
 // The chat's record: itemPosition is the first index (-1 a jump target), secondPosition the
 // anchor index.
 std::optional<SavedPosition> ZazChatChain::scrollPosition() const
 {
     const auto& record = m_chat->scrollPosition();
-    if (!record)
-        return std::nullopt;
+    if (!record) return std::nullopt;
     return SavedPosition{record->message, record->itemPosition, record->secondPosition, record->offset};
 }
 
@@ -58,8 +72,17 @@ void ZazChatChain::setScrollPosition(std::optional<SavedPosition> position)
         ZazChatScrollPositionInfo{position->message, position->firstIdx, position->anchorIdx, position->anchorOffset};
 }
 
-bool ZazChatChain::isHaveLoadHistoryRequest() const { return m_chat->isHaveLoadHistoryRequest(); }
-uint32_t ZazChatChain::historySize() const { return m_chat->historySize(); }
-void ZazChatChain::loadHistory(uint32_t count) { m_chat->loadHistory(count); }
+bool ZazChatChain::isHaveLoadHistoryRequest() const
+{
+    return m_chat->isHaveLoadHistoryRequest();
+}
+uint32_t ZazChatChain::historySize() const
+{
+    return m_chat->historySize();
+}
+void ZazChatChain::loadHistory(uint32_t count)
+{
+    m_chat->loadHistory(count);
+}
 
 } // namespace Tallik::Chat::History

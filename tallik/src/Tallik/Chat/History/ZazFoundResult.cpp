@@ -4,8 +4,17 @@
 
 namespace Tallik::Chat::History {
 
-MsgHandle ZazFoundResult::foundMessage() const { return m_result->foundMessage(); }
-void ZazFoundResult::open() { m_result->open(); }
-void ZazFoundResult::close() { m_result->close(); }
+MsgHandle ZazFoundResult::foundMessage() const
+{
+    return m_result->foundMessage();
+}
+void ZazFoundResult::open()
+{
+    m_result->open();
+}
+void ZazFoundResult::close()
+{
+    m_result->close();
+}
 
 } // namespace Tallik::Chat::History

@@ -24,7 +24,8 @@ public:
         std::optional<TKD::Zaz::ZazContactsInfo::Card> card;
     };
 
-    static Classified classify(const TKD::Zaz::ZazTextEntry& entry, const std::optional<TKD::Zaz::ZazContactsInfo>& cards);
+    static Classified classify(const TKD::Zaz::ZazTextEntry& entry,
+                               const std::optional<TKD::Zaz::ZazContactsInfo>& cards);
     // The action of a card: its own, else the address's last path part.
     static QString cardAction(const TKD::Zaz::ZazContactsInfo::Card& card);
     // "Call to <name>", "Text to <name>", "Meeting with <name>" or the name; the address without a name.

@@ -103,7 +103,8 @@ void ServiceLinkActions::onLookedUp(TKD::UiContext& ctx, const QString& address,
 {
     PendingURLs& pending = ctx.single<PendingURLs>();
     auto it = pending.map.find(address);
-    const std::shared_ptr<TKD::Zaz::Api::ZazAPILookupUser> request = it == pending.map.end() ? nullptr : it->second.request;
+    const std::shared_ptr<TKD::Zaz::Api::ZazAPILookupUser> request =
+        it == pending.map.end() ? nullptr : it->second.request;
     clearPendingURL(ctx, address);
     // The request whose callback runs now is released on the next turn.
     if (request) ctx.scheduler().after(0, [request] {});
@@ -112,8 +113,9 @@ void ServiceLinkActions::onLookedUp(TKD::UiContext& ctx, const QString& address,
         return;
     }
     // The access code is part of the link: the log names the link's host only.
-    ctx.log.debug("User lookup response for [" + UrlCheck::forLog(address) + "]: " + QString::number(request->status()) + ", " +
-                  QString::number(request->userId()) + ", " + QString::number(request->secondId()));
+    ctx.log.debug("User lookup response for [" + UrlCheck::forLog(address) +
+                  "]: " + QString::number(request->status()) + ", " + QString::number(request->userId()) + ", " +
+                  QString::number(request->secondId()));
     if (request->userId() == 0 || request->status() != 0) {
         UrlCheck::open(ctx, address);
         return;

@@ -9,20 +9,29 @@ QStringList ServiceLinkMatcher::meetingPrefixes()
     return TKD::Zaz::ZazLinkMatcher::defaultPrefixes() + QStringList{"meet", "conf"};
 }
 
-ServiceLinkMatcher::ServiceLinkMatcher(TKD::UiContext& ctx) : m_user(ctx) { build(); }
+ServiceLinkMatcher::ServiceLinkMatcher(TKD::UiContext& ctx) : m_user(ctx)
+{
+    build();
+}
 
-ServiceLinkMatcher::ServiceLinkMatcher(const QString& webHost) : m_user(webHost) { build(); }
+ServiceLinkMatcher::ServiceLinkMatcher(const QString& webHost) : m_user(webHost)
+{
+    build();
+}
 
-ServiceLinkMatcher& ServiceLinkMatcher::of(TKD::UiContext& ctx) { return ctx.single<ServiceLinkMatcher>(); }
+ServiceLinkMatcher& ServiceLinkMatcher::of(TKD::UiContext& ctx)
+{
+    return ctx.single<ServiceLinkMatcher>();
+}
 
 void ServiceLinkMatcher::build()
 {
     QStringList escaped;
     for (const QString& p : meetingPrefixes()) escaped << QRegularExpression::escape(p);
-    m_meeting = QRegularExpression("\\Ahttps?://(?:(?:" + escaped.join('|') + ")\\.)?" +
-                                       QRegularExpression::escape(webHost()) + "/m/(?<ac>[^/]+)\\z",
-                                   QRegularExpression::CaseInsensitiveOption |
-                                       QRegularExpression::UseUnicodePropertiesOption);
+    m_meeting =
+        QRegularExpression("\\Ahttps?://(?:(?:" + escaped.join('|') + ")\\.)?" + QRegularExpression::escape(webHost()) +
+                               "/m/(?<ac>[^/]+)\\z",
+                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 QString ServiceLinkMatcher::dialNumber(const QString& address) const

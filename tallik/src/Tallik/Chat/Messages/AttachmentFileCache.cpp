@@ -7,7 +7,10 @@
 
 namespace Tallik::Chat::Messages {
 
-AttachmentFileCache& AttachmentFileCache::of(TKD::UiContext& ctx) { return ctx.single<AttachmentFileCache>(); }
+AttachmentFileCache& AttachmentFileCache::of(TKD::UiContext& ctx)
+{
+    return ctx.single<AttachmentFileCache>();
+}
 
 QString AttachmentFileCache::cached(const QString& url) const
 {

@@ -25,8 +25,8 @@ AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString l
     if (m_url.isEmpty() || !m_nic || m_nic->image().isNull()) {
         if (m_localPath.isEmpty()) {
             const double side = spinnerSide(m_size);
-            m_spinner = static_cast<Elements::Spinner*>(
-                &add(std::make_unique<Elements::Spinner>(ctx, side, std::max(2.0, side / 12), QColor(MsgColors::accent))));
+            m_spinner = static_cast<Elements::Spinner*>(&add(
+                std::make_unique<Elements::Spinner>(ctx, side, std::max(2.0, side / 12), QColor(MsgColors::accent))));
         }
     }
 }
@@ -52,7 +52,8 @@ QImage AttachmentPicture::decodeFile(const QString& path, QSize target)
         source.height() > target.height()) {
         // Covers the target: the larger of the two scale factors, never enlarged.
         const double s = std::max(double(target.width()) / source.width(), double(target.height()) / source.height());
-        reader.setScaledSize(QSize(std::max(1, int(source.width() * s + 0.5)), std::max(1, int(source.height() * s + 0.5))));
+        reader.setScaledSize(QSize(std::max(1, int(source.width() * s + 0.5)),
+                                   std::max(1, int(source.height() * s + 0.5))));
     }
     return reader.read();
 }
@@ -122,7 +123,10 @@ const QImage& AttachmentPicture::shown() const
     return m_local;
 }
 
-bool AttachmentPicture::showsSpinner() const { return m_spinner && shown().isNull(); }
+bool AttachmentPicture::showsSpinner() const
+{
+    return m_spinner && shown().isNull();
+}
 
 void AttachmentPicture::paint(QPainter& painter) const
 {
@@ -139,7 +143,8 @@ void AttachmentPicture::paint(QPainter& painter) const
     // Covers the box: the larger scale, centred, the overflow clipped.
     const double s = std::max(bounds.width() / img.width(), bounds.height() / img.height());
     const QSizeF drawn(img.width() * s, img.height() * s);
-    painter.drawImage(QRectF(QPointF((bounds.width() - drawn.width()) / 2, (bounds.height() - drawn.height()) / 2), drawn),
+    painter.drawImage(QRectF(QPointF((bounds.width() - drawn.width()) / 2, (bounds.height() - drawn.height()) / 2),
+                             drawn),
                       img);
     painter.restore();
 }

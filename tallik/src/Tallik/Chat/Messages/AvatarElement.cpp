@@ -12,15 +12,16 @@
 
 namespace Tallik::Chat::Messages {
 
-std::unique_ptr<PaintElement> AvatarElement::make(TKD::UiContext& ctx, const QString& name, uint64_t uid,
-                                                  double size, double radius)
+std::unique_ptr<PaintElement> AvatarElement::make(TKD::UiContext& ctx, const QString& name, uint64_t uid, double size,
+                                                  double radius)
 {
     // The user's default picture ground, as the user's avatar elsewhere (chats list, header) has it.
     const QString initials = name.isEmpty() ? QString() : TallikUtils::TextUtils::extractInitials(name).toUpper();
-    const QBrush ground = initials.isEmpty() ? QBrush(QColor(Widgets::KitColors::divider))
-                                             : QBrush(Widgets::Avatar2::bgColor(int64_t(uid % Widgets::UserAvatar::kDefaultPictures)));
+    const QBrush ground = initials.isEmpty()
+                              ? QBrush(QColor(Widgets::KitColors::divider))
+                              : QBrush(Widgets::Avatar2::bgColor(int64_t(uid % Widgets::UserAvatar::kDefaultPictures)));
     return std::make_unique<PaintElement>(QSizeF(size, size), [&ctx, initials, ground, radius](QPainter& p,
-                                                                                              const QSizeF& s) {
+                                                                                               const QSizeF& s) {
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(QPointF(0, 0), s), radius, radius);

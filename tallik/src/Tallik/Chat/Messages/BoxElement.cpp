@@ -16,7 +16,8 @@ QPainterPath roundedPath(const QRectF& r, const Corners& c)
     if (c.topRight > 0) p.arcTo(r.right() - 2 * c.topRight, r.top(), 2 * c.topRight, 2 * c.topRight, 90, -90);
     p.lineTo(r.right(), r.bottom() - c.bottomRight);
     if (c.bottomRight > 0)
-        p.arcTo(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRight, 2 * c.bottomRight, 2 * c.bottomRight, 0, -90);
+        p.arcTo(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRight, 2 * c.bottomRight, 2 * c.bottomRight, 0,
+                -90);
     p.lineTo(r.left() + c.bottomLeft, r.bottom());
     if (c.bottomLeft > 0)
         p.arcTo(r.left(), r.bottom() - 2 * c.bottomLeft, 2 * c.bottomLeft, 2 * c.bottomLeft, 270, -90);
@@ -32,7 +33,10 @@ BoxElement::BoxElement(std::unique_ptr<Element> child)
     if (child) add(std::move(child));
 }
 
-QRectF BoxElement::groundRect() const { return QRectF(QPointF(0, 0), size()).marginsRemoved(m_margin); }
+QRectF BoxElement::groundRect() const
+{
+    return QRectF(QPointF(0, 0), size()).marginsRemoved(m_margin);
+}
 
 QSizeF BoxElement::layout(double width)
 {
@@ -44,8 +48,10 @@ QSizeF BoxElement::layout(double width)
     if (Element* c = child()) {
         const double room = w - h - inner.width();
         double x = m_margin.left() + m_padding.left();
-        if (m_align & Qt::AlignRight) x += room;
-        else if (m_align & Qt::AlignHCenter) x += room / 2;
+        if (m_align & Qt::AlignRight)
+            x += room;
+        else if (m_align & Qt::AlignHCenter)
+            x += room / 2;
         c->setPos({x, m_margin.top() + m_padding.top()});
     }
     setSize({w, inner.height() + v});

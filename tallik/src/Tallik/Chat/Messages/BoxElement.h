@@ -21,14 +21,42 @@ class BoxElement : public Elements::Element {
 public:
     explicit BoxElement(std::unique_ptr<Element> child = nullptr);
 
-    BoxElement& margin(QMarginsF m) { m_margin = m; return *this; }
-    BoxElement& padding(QMarginsF p) { m_padding = p; return *this; }
-    BoxElement& ground(QColor c, Corners corners = {}) { m_ground = c; m_corners = corners; return *this; }
+    BoxElement& margin(QMarginsF m)
+    {
+        m_margin = m;
+        return *this;
+    }
+    BoxElement& padding(QMarginsF p)
+    {
+        m_padding = p;
+        return *this;
+    }
+    BoxElement& ground(QColor c, Corners corners = {})
+    {
+        m_ground = c;
+        m_corners = corners;
+        return *this;
+    }
     // A shadow of colour c, blurred over blur px and spread px beyond the ground.
-    BoxElement& shadow(QColor c, double blur, double spread) { m_shadow = c; m_blur = blur; m_spread = spread; return *this; }
-    BoxElement& fillWidth(Qt::Alignment align = Qt::AlignLeft) { m_fill = true; m_align = align; return *this; }
+    BoxElement& shadow(QColor c, double blur, double spread)
+    {
+        m_shadow = c;
+        m_blur = blur;
+        m_spread = spread;
+        return *this;
+    }
+    BoxElement& fillWidth(Qt::Alignment align = Qt::AlignLeft)
+    {
+        m_fill = true;
+        m_align = align;
+        return *this;
+    }
     // Drawn over the ground, in the rectangle inside the margin.
-    BoxElement& decoration(std::function<void(QPainter&, const QRectF&)> d) { m_decoration = std::move(d); return *this; }
+    BoxElement& decoration(std::function<void(QPainter&, const QRectF&)> d)
+    {
+        m_decoration = std::move(d);
+        return *this;
+    }
 
     Element* child() const { return m_children.empty() ? nullptr : m_children.front().get(); }
     QRectF groundRect() const;

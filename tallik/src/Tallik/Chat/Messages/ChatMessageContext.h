@@ -9,8 +9,7 @@ class ChatMessageContext : public MessageContextWithChat {
 public:
     ChatMessageContext(std::shared_ptr<TKD::Zaz::ZazChat> chat, ScrollToMsg scroll)
         : MessageContextWithChat(std::move(chat), std::move(scroll))
-    {
-    }
+    {}
 };
 
 } // namespace Tallik::Chat::Messages

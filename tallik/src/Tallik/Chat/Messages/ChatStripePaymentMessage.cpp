@@ -50,8 +50,7 @@ QFont amountFont(const QString& text)
     const double room = ChatStripePaymentMessage::kTileSize - 2 * kTilePadding;
     int px = 50;
     QFont font = KitFont::bold(px);
-    while (px > 8 && QFontMetricsF(font).horizontalAdvance(text) > room)
-        font = KitFont::bold(--px);
+    while (px > 8 && QFontMetricsF(font).horizontalAdvance(text) > room) font = KitFont::bold(--px);
     return font;
 }
 
@@ -77,7 +76,8 @@ bool ChatStripePaymentMessage::isTrustedPayment(const ZazStripePaymentInfo& info
 bool ChatStripePaymentMessage::isOwnPayment() const
 {
     const uint64_t me = context ? context->myUID() : 0;
-    if (const auto* payment = message->metaAs<ZazStripePaymentInfo>(); payment && message->type == ZazMsgType::stripePayment)
+    if (const auto* payment = message->metaAs<ZazStripePaymentInfo>();
+        payment && message->type == ZazMsgType::stripePayment)
         return me != 0 && payment->from == me;
     return me != 0 && message->fromUid == me;
 }
@@ -101,7 +101,8 @@ std::unique_ptr<Element> ChatStripePaymentMessage::createWidget()
 std::unique_ptr<Element> ChatStripePaymentMessage::_aligned(std::unique_ptr<Element> body, bool own) const
 {
     auto box = std::make_unique<BoxElement>(std::move(body));
-    box->padding(own ? QMarginsF(80, 4, 30, 4) : QMarginsF(68, 4, 80, 4)).fillWidth(own ? Qt::AlignRight : Qt::AlignLeft);
+    box->padding(own ? QMarginsF(80, 4, 30, 4) : QMarginsF(68, 4, 80, 4))
+        .fillWidth(own ? Qt::AlignRight : Qt::AlignLeft);
     if (hasFlag(History::foundMessage)) box->ground(QColor(MsgColors::found));
     return box;
 }
@@ -175,10 +176,13 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildPayment(const ZazStripe
     auto column = FlexElement::column();
     column->add(std::move(top), own ? Align::end : Align::start);
     if (!info.description.isEmpty() && info.description != QLatin1String("Tallik Payment")) {
-        auto text = History::ChatText::text(info.description, MsgText::style(KitFont::regular(16), QColor(MsgColors::text)));
+        auto text =
+            History::ChatText::text(info.description, MsgText::style(KitFont::regular(16), QColor(MsgColors::text)));
         text.fadeColor = QColor(own ? MsgColors::ownBubble : MsgColors::peerBubble);
-        auto bubble = std::make_unique<BoxElement>(MsgText::build(*this, History::SelectionKey::kMainText, std::move(text)));
-        bubble->ground(QColor(own ? MsgColors::ownBubble : MsgColors::peerBubble), Corners::all(12)).padding({16, 8, 16, 8});
+        auto bubble =
+            std::make_unique<BoxElement>(MsgText::build(*this, History::SelectionKey::kMainText, std::move(text)));
+        bubble->ground(QColor(own ? MsgColors::ownBubble : MsgColors::peerBubble), Corners::all(12))
+            .padding({16, 8, 16, 8});
         auto spacedBubble = std::make_unique<BoxElement>(std::move(bubble));
         spacedBubble->padding({0, 8, 0, 0});
         column->add(std::move(spacedBubble), own ? Align::end : Align::start);
@@ -237,7 +241,8 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildInvoice(const ZazStripe
 
     auto column = FlexElement::column();
     if (info.textProvided) {
-        auto text = History::ChatText::text(message->text, MsgText::style(KitFont::regular(16), QColor(MsgColors::text)));
+        auto text =
+            History::ChatText::text(message->text, MsgText::style(KitFont::regular(16), QColor(MsgColors::text)));
         text.selectedContentProvider = History::MsgMainTextProvider(message);
         text.fadeColor = groundColor;
         auto limited = std::make_unique<BoxElement>(std::make_unique<PollConstrainedBox>(
@@ -250,7 +255,8 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildInvoice(const ZazStripe
     texts->add(std::make_unique<Elements::Label>(own ? QStringLiteral("Payment request") : QStringLiteral("Invoice"),
                                                  KitFont::semibold(16), QColor(MsgColors::text)));
     if (!info.description.isEmpty()) {
-        auto d = History::ChatText::text(info.description, MsgText::style(KitFont::regular(14), QColor(MsgColors::grey)));
+        auto d =
+            History::ChatText::text(info.description, MsgText::style(KitFont::regular(14), QColor(MsgColors::grey)));
         d.maxLines = 2;
         d.overflow = History::ChatTextOverflow::ellipsis;
         d.selectable = false;
@@ -263,9 +269,8 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildInvoice(const ZazStripe
     } else {
         const auto m = message;
         TKD::UiContext* ctx = &ui();
-        link.spans.push_back(History::ChatTextSpan::link(invoiceLinkText(own, paid), style, [ctx, m, info, own] {
-            onInvoiceLink(*ctx, m, info, own);
-        }));
+        link.spans.push_back(History::ChatTextSpan::link(invoiceLinkText(own, paid), style,
+                                                         [ctx, m, info, own] { onInvoiceLink(*ctx, m, info, own); }));
     }
     link.softWrap = false;
     link.selectable = false;

@@ -52,16 +52,17 @@ QSize windowSize(TKD::UiContext& ctx)
 void ElementPopup::showLeftOf(TKD::UiContext& ctx, const Elements::Element& anchor, std::function<void()> onDispose,
                               QWidget* widget)
 {
-    const auto a = anchorOr(ctx, anchor, "showLeftOf: Fail get render box for control, or context not valid",
-                            onDispose, widget);
+    const auto a =
+        anchorOr(ctx, anchor, "showLeftOf: Fail get render box for control, or context not valid", onDispose, widget);
     if (!a) return;
     const QSize W = windowSize(ctx);
     OverlayLayer::show(ctx, widget,
-                       {std::nullopt, double(a->y()), double(W.width() - a->x()), std::nullopt, false, std::move(onDispose)});
+                       {std::nullopt, double(a->y()), double(W.width() - a->x()), std::nullopt, false,
+                        std::move(onDispose)});
 }
 
-void ElementPopup::showAboveRight(TKD::UiContext& ctx, const Elements::Element& anchor,
-                                  std::function<void()> onDispose, QWidget* widget)
+void ElementPopup::showAboveRight(TKD::UiContext& ctx, const Elements::Element& anchor, std::function<void()> onDispose,
+                                  QWidget* widget)
 {
     const auto a = anchorOr(ctx, anchor, "showAboveRight: Fail get render box for control, or context not valid",
                             onDispose, widget);
@@ -69,7 +70,8 @@ void ElementPopup::showAboveRight(TKD::UiContext& ctx, const Elements::Element& 
     const QSize W = windowSize(ctx);
     const double right = std::max(5.0, double(W.width() - (a->x() + a->width()) - 70));
     OverlayLayer::show(ctx, widget,
-                       {std::nullopt, std::nullopt, right, double(W.height() - a->y() + 10), true, std::move(onDispose)});
+                       {std::nullopt, std::nullopt, right, double(W.height() - a->y() + 10), true,
+                        std::move(onDispose)});
 }
 
 } // namespace Tallik::Chat::Messages

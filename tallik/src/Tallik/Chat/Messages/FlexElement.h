@@ -21,8 +21,17 @@ public:
 
     // Adds a child; a flexible row child shares the room left by the fixed ones.
     Element& add(std::unique_ptr<Element> child, Align cross = Align::start, bool flexible = false);
-    FlexElement& fill(Align main = Align::start) { m_fill = true; m_main = main; return *this; }
-    FlexElement& spacing(double s) { m_spacing = s; return *this; }
+    FlexElement& fill(Align main = Align::start)
+    {
+        m_fill = true;
+        m_main = main;
+        return *this;
+    }
+    FlexElement& spacing(double s)
+    {
+        m_spacing = s;
+        return *this;
+    }
 
     QSizeF layout(double width) override;
 

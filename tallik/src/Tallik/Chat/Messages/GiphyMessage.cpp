@@ -13,6 +13,9 @@ QString GiphyMessage::gifId() const
     return meta ? meta->id : QString();
 }
 
-std::unique_ptr<Elements::Element> GiphyMessage::createContent() { return std::make_unique<GiphyWidget>(ui(), gifId()); }
+std::unique_ptr<Elements::Element> GiphyMessage::createContent()
+{
+    return std::make_unique<GiphyWidget>(ui(), gifId());
+}
 
 } // namespace Tallik::Chat::Messages

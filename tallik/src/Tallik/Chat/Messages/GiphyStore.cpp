@@ -40,7 +40,10 @@ const GiphyRecord* GiphyStore::find(const QString& id) const
     return it == m_records.end() ? nullptr : &it->second;
 }
 
-void GiphyStore::put(const GiphyRecord& record) { m_records[record.id] = record; }
+void GiphyStore::put(const GiphyRecord& record)
+{
+    m_records[record.id] = record;
+}
 
 void GiphyStore::fetch(const std::shared_ptr<TKL::Giphy::GiphyClient>& client, const QString& id, OnRecord done)
 {
@@ -89,9 +92,8 @@ void GiphyStore::picture(const QString& url, OnBytes done)
         if (!node.empty())
             for (auto& fn : node.mapped()) fn(*bytes);
     };
-    request->start(
-        [finish](TKL::TallikServerRequest& r) { finish(&static_cast<GiphyPictureRequest&>(r).data); },
-        [finish](TKL::TallikServerRequest&, const TKL::TSRError&) { finish(nullptr); });
+    request->start([finish](TKL::TallikServerRequest& r) { finish(&static_cast<GiphyPictureRequest&>(r).data); },
+                   [finish](TKL::TallikServerRequest&, const TKL::TSRError&) { finish(nullptr); });
 }
 
 void GiphyStore::putPicture(const QString& url, const QByteArray& bytes)

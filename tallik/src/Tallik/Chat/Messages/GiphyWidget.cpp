@@ -52,8 +52,7 @@ GiphyWidget::GiphyWidget(TKD::UiContext& ctx, QString id) : gifId(std::move(id))
     });
 }
 
-GiphyWidget::GiphyWidget(TKD::UiContext& ctx, const GiphyRecord& record)
-    : gifId(record.id), m_ctx(ctx)
+GiphyWidget::GiphyWidget(TKD::UiContext& ctx, const GiphyRecord& record) : gifId(record.id), m_ctx(ctx)
 {
     take(record);
 }
@@ -105,7 +104,10 @@ void GiphyWidget::setPicture(const QByteArray& bytes)
     m_movie = std::move(movie);
 }
 
-int GiphyWidget::currentFrame() const { return m_movie ? m_movie->currentFrameNumber() : -1; }
+int GiphyWidget::currentFrame() const
+{
+    return m_movie ? m_movie->currentFrameNumber() : -1;
+}
 
 QSizeF GiphyWidget::layout(double width)
 {

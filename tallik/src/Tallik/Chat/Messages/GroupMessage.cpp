@@ -50,7 +50,10 @@ GroupMessage::GroupMessage(MessagePtr m, ContextPtr c) : UIMessage(std::move(m),
     setFlag(History::groupItem);
 }
 
-bool GroupMessage::isQuoted() const { return !message->handle() && message->rootMsg != nullptr; }
+bool GroupMessage::isQuoted() const
+{
+    return !message->handle() && message->rootMsg != nullptr;
+}
 
 std::unique_ptr<Element> GroupMessage::createWidget()
 {
@@ -96,7 +99,8 @@ std::unique_ptr<Element> GroupMessage::_createContent()
             contact = owner->contactsList()->needForUser(fwd.fromUid);
     const QString name = contact && !contact->displayName().isEmpty() ? contact->displayName() : fwd.fromName;
     History::ChatText line;
-    line.spans.push_back(MsgText::span(QStringLiteral("Forwarded from: "), KitFont::regular(14), QColor(MsgColors::grey)));
+    line.spans.push_back(MsgText::span(QStringLiteral("Forwarded from: "), KitFont::regular(14),
+                                       QColor(MsgColors::grey)));
     const auto nameStyle = MsgText::style(KitFont::semibold(14), QColor(MsgColors::accent));
     if (contact && !isSearchContext()) {
         TKD::UiContext* ui = &this->ui();
@@ -157,9 +161,8 @@ std::unique_ptr<Element> GroupMessage::_msgBox(std::unique_ptr<Element> row)
     } else if (isMine && message->time == ZazMessage::kPendingTime) {
         auto stack = std::make_unique<StackElement>(std::move(row));
         auto spinner = std::make_unique<Elements::Spinner>(ui(), 16, 2, QColor(MsgColors::accent));
-        stack->over(std::move(spinner), [](const QSizeF& base, const QSizeF& own) {
-            return QPointF(base.width() - 10 - own.width(), 4);
-        });
+        stack->over(std::move(spinner),
+                    [](const QSizeF& base, const QSizeF& own) { return QPointF(base.width() - 10 - own.width(), 4); });
         result = std::move(stack);
     } else {
         result = std::move(row);
@@ -182,8 +185,7 @@ void GroupMessage::_contextMenuBox(Element& bubble)
 std::unique_ptr<Element> GroupMessage::_buildPeerMsg()
 {
     auto inner = std::make_unique<BoxElement>(_createContent());
-    inner->ground(bubbleColor(), {0, 8, 8, hasFlag(History::lastInGroup) ? 8.0 : 0.0})
-        .padding({16, 8, 16, 8});
+    inner->ground(bubbleColor(), {0, 8, 8, hasFlag(History::lastInGroup) ? 8.0 : 0.0}).padding({16, 8, 16, 8});
     _contextMenuBox(*inner);
     auto bubble = std::make_unique<BoxElement>(std::move(inner));
     bubble->margin({68, 1, 8, 1});
@@ -209,7 +211,8 @@ std::unique_ptr<Element> GroupMessage::_buildPeerMsg()
 
 QString GroupMessage::senderName() const
 {
-    if (auto user = MsgUsers::find(context ? context->chat : nullptr, message->fromUid); user && !user->name().isEmpty())
+    if (auto user = MsgUsers::find(context ? context->chat : nullptr, message->fromUid);
+        user && !user->name().isEmpty())
         return user->name();
     return message->peerName();
 }
@@ -226,7 +229,8 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
     nameText.overflow = History::ChatTextOverflow::ellipsis;
     nameText.selectionCursor = false;
     nameText.selectedContentProvider = headerProvider(DateTimeUtils::formatDateAndTime(date), name, false);
-    History::ChatText time = History::ChatText::text(timeString(), MsgText::style(KitFont::regular(16), QColor(MsgColors::grey)));
+    History::ChatText time =
+        History::ChatText::text(timeString(), MsgText::style(KitFont::regular(16), QColor(MsgColors::grey)));
     time.softWrap = false;
     time.selectionCursor = false;
     time.selectedContentProvider = &History::ChatText::zeroContanetProvide;
@@ -241,7 +245,8 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
 
 std::unique_ptr<Element> GroupMessage::_buildSelfHdr()
 {
-    History::ChatText time = History::ChatText::text(timeString(), MsgText::style(KitFont::regular(16), QColor(MsgColors::grey)));
+    History::ChatText time =
+        History::ChatText::text(timeString(), MsgText::style(KitFont::regular(16), QColor(MsgColors::grey)));
     time.softWrap = false;
     time.selectionCursor = false;
     const QString own = MsgUsers::name(ui(), context ? context->chat : nullptr, message->fromUid);
@@ -254,9 +259,7 @@ std::unique_ptr<Element> GroupMessage::_buildSelfHdr()
 std::unique_ptr<Element> GroupMessage::_buildSelfMsg()
 {
     auto inner = std::make_unique<BoxElement>(_createContent());
-    inner->ground(bubbleColor(),
-                  {8, 0, hasFlag(History::lastInGroup) ? 8.0 : 0.0, 8})
-        .padding({16, 8, 16, 8});
+    inner->ground(bubbleColor(), {8, 0, hasFlag(History::lastInGroup) ? 8.0 : 0.0, 8}).padding({16, 8, 16, 8});
     _contextMenuBox(*inner);
     auto margin = std::make_unique<BoxElement>(std::move(inner));
     margin->margin({8, 1, 30, 1});
@@ -264,8 +267,8 @@ std::unique_ptr<Element> GroupMessage::_buildSelfMsg()
     if (showsFailureAlert()) {
         auto stack = std::make_unique<StackElement>(std::move(bubble));
         TKD::UiContext& ctx = ui();
-        auto alert = std::make_unique<Elements::Icon>(ctx, QStringLiteral("assets/img/alert-circle.svg"), QSizeF(16, 16),
-                                        QColor(MsgColors::error));
+        auto alert = std::make_unique<Elements::Icon>(ctx, QStringLiteral("assets/img/alert-circle.svg"),
+                                                      QSizeF(16, 16), QColor(MsgColors::error));
         if (!isSearchContext()) {
             Elements::Interaction act;
             act.cursor = Qt::PointingHandCursor;
@@ -364,7 +367,10 @@ void GroupMessage::_showContextMenu(QPointF globalPos)
     Widgets::ContextMenu::showAt(ui(), std::move(items), ElementPopup::toWindow(ui(), globalPos));
 }
 
-void GroupMessage::_openPeerProfile() const { openContact(message->fromUid); }
+void GroupMessage::_openPeerProfile() const
+{
+    openContact(message->fromUid);
+}
 
 void GroupMessage::openContact(uint64_t uid) const
 {

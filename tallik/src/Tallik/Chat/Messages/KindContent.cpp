@@ -10,7 +10,8 @@
 namespace Tallik::Chat::Messages {
 
 std::unique_ptr<Elements::Element> KindContent::withText(const GroupMessage& item,
-                                                         std::unique_ptr<Elements::Element> content, bool showEditedMark)
+                                                         std::unique_ptr<Elements::Element> content,
+                                                         bool showEditedMark)
 {
     auto column = FlexElement::column();
     column->add(std::move(content));

@@ -61,7 +61,8 @@ std::unique_ptr<Element> MeetingInfoMessage::createContent()
     title.spans.push_back(MsgText::span(info->meetingTitle, KitFont::semibold(16), bodyTextColor()));
     title.selectionCursor = false;
     column->add(MsgText::build(*this, kTitlePart, std::move(title)));
-    column->add(MsgText::plain(*this, kStartPart, TallikUtils::DateTimeUtils::formatDateAndTimeSec(info->meetingStartTime),
+    column->add(MsgText::plain(*this, kStartPart,
+                               TallikUtils::DateTimeUtils::formatDateAndTimeSec(info->meetingStartTime),
                                KitFont::regular(14), QColor(MsgColors::grey)));
 
     auto row = FlexElement::row();

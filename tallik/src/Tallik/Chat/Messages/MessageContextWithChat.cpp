@@ -10,12 +10,20 @@ namespace Tallik::Chat::Messages {
 
 MessageContextWithChat::MessageContextWithChat(std::shared_ptr<TKD::Zaz::ZazChat> c, ScrollToMsg scroll)
     : MessageContext(std::move(scroll)), chat(std::move(c))
-{
-}
+{}
 
-uint64_t MessageContextWithChat::myUID() const { return chat ? chat->myUID() : 0; }
-uint64_t MessageContextWithChat::peerUID() const { return chat ? chat->peerUID() : 0; }
-bool MessageContextWithChat::isSMS() const { return chat && chat->isSMS(); }
+uint64_t MessageContextWithChat::myUID() const
+{
+    return chat ? chat->myUID() : 0;
+}
+uint64_t MessageContextWithChat::peerUID() const
+{
+    return chat ? chat->peerUID() : 0;
+}
+bool MessageContextWithChat::isSMS() const
+{
+    return chat && chat->isSMS();
+}
 
 void MessageContextWithChat::forwardMessage(const std::shared_ptr<TKD::Zaz::ZazMessage>& message) const
 {

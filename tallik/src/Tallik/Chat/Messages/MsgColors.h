@@ -18,4 +18,3 @@ inline constexpr QRgb found = Widgets::KitColors::greenFill;
 inline constexpr QRgb unreadBar = Widgets::KitColors::lightGreyFill;
 
 } // namespace Tallik::Chat::Messages::MsgColors
-

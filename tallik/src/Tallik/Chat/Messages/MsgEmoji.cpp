@@ -45,8 +45,7 @@ std::unique_ptr<PaintElement> MsgEmoji::icon(TKD::UiContext& ctx, double size, i
 std::array<int, 7> MsgEmoji::counts(const TKD::Zaz::ZazMessage& message)
 {
     std::array<int, 7> n{};
-    for (const auto& e : message.emojis)
-        ++n[(e.emoji >= 0 && e.emoji < kShown) ? e.emoji : 6];
+    for (const auto& e : message.emojis) ++n[(e.emoji >= 0 && e.emoji < kShown) ? e.emoji : 6];
     return n;
 }
 
@@ -84,7 +83,9 @@ std::unique_ptr<Elements::Element> MsgEmoji::ballon(const std::shared_ptr<TKD::Z
         content->add(std::move(box), FlexElement::Align::center);
     }
     auto pill = std::make_unique<BoxElement>(std::move(content));
-    pill->padding({2, 2, 2, 2}).ground(Qt::white, Corners::all(12)).shadow(QColor::fromRgba(Widgets::KitColors::shadow), 6, 2);
+    pill->padding({2, 2, 2, 2})
+        .ground(Qt::white, Corners::all(12))
+        .shadow(QColor::fromRgba(Widgets::KitColors::shadow), 6, 2);
 
     // Who reacted with this emoji, in the message's order.
     QStringList names;

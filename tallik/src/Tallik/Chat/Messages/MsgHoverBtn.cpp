@@ -25,12 +25,14 @@ using Widgets::CMItem;
 MsgHoverBtn::MsgHoverBtn(bool isMine, std::shared_ptr<TKD::Zaz::ZazMessage> message,
                          std::shared_ptr<MessageContextWithChat> context)
     : m_isMine(isMine), m_message(std::move(message)), m_context(std::move(context))
-{
-}
+{}
 
 MsgHoverBtn::~MsgHoverBtn() = default;
 
-TKD::UiContext& MsgHoverBtn::ui() const { return m_message->context(); }
+TKD::UiContext& MsgHoverBtn::ui() const
+{
+    return m_message->context();
+}
 
 std::shared_ptr<TKD::Zaz::ZazChat> MsgHoverBtn::selectedChat() const
 {
@@ -108,9 +110,8 @@ std::vector<CMItem> MsgHoverBtn::moreMenuItems() const
         ui().zaz.msg_isUserVoteInPollMsg(message->handle(), own->myUID()) == 1)
         items.emplace_back(QStringLiteral("Retract vote"), [own, message] { own->setMsgEmoji(message->handle(), 0); });
     if (m_isMine)
-        items.emplace_back(QStringLiteral("Delete"), [ctx = &ui(), chat, message] {
-            ChatUtils::deleteMessage(*ctx, chat, message);
-        });
+        items.emplace_back(QStringLiteral("Delete"),
+                           [ctx = &ui(), chat, message] { ChatUtils::deleteMessage(*ctx, chat, message); });
     return items;
 }
 
@@ -131,8 +132,8 @@ void MsgHoverBtn::rebuild()
         TKD::Lifetime::Token alive = m_lifetime.token();
         const auto button = [&](const char* asset, bool MsgHoverBtn::*flag, std::function<void()> tap) {
             const auto tint = [](bool hovered) { return QColor(hovered ? MsgColors::text : MsgColors::lightGrey); };
-            auto e = std::make_unique<Elements::Icon>(ui(), QString::fromLatin1(asset), QSizeF(18, 18),
-                                                      tint(this->*flag));
+            auto e =
+                std::make_unique<Elements::Icon>(ui(), QString::fromLatin1(asset), QSizeF(18, 18), tint(this->*flag));
             Elements::Interaction act;
             act.cursor = Qt::PointingHandCursor;
             Elements::Icon* self = e.get();

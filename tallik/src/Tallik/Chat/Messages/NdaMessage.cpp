@@ -32,17 +32,17 @@ constexpr int64_t kLinkPart = H::SelectionKey::kQuoteHeader + 2;
 
 std::unique_ptr<Element> NdaItem::tile(TKD::UiContext& ctx, bool completed)
 {
-    auto icon = std::make_unique<BoxElement>(
-        std::make_unique<Elements::Icon>(ctx, QStringLiteral("assets/img/file-text.svg"), QSizeF(24, 24)));
+    auto icon =
+        std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(ctx, QStringLiteral("assets/img/file-text.svg"),
+                                                                      QSizeF(24, 24)));
     icon->padding({8, 8, 8, 8}).ground(Qt::white, Corners::all(8));
     auto stack = std::make_unique<StackElement>(std::move(icon));
     auto badge = std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(
-        ctx, completed ? QStringLiteral("assets/img/check.svg") : QStringLiteral("assets/img/clock.svg"),
-        QSizeF(9, 9), QColor(Qt::white)));
+        ctx, completed ? QStringLiteral("assets/img/check.svg") : QStringLiteral("assets/img/clock.svg"), QSizeF(9, 9),
+        QColor(Qt::white)));
     badge->padding({2, 2, 2, 2}).ground(QColor::fromRgba(completed ? kCompleted : kWaiting), Corners::all(kBadge / 2));
-    stack->over(std::move(badge), [](const QSizeF& base, const QSizeF& own) {
-        return QPointF(base.width() - own.width() + 3, -3);
-    });
+    stack->over(std::move(badge),
+                [](const QSizeF& base, const QSizeF& own) { return QPointF(base.width() - own.width() + 3, -3); });
     return stack;
 }
 

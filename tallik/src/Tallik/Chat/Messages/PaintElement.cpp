@@ -6,16 +6,13 @@ namespace Tallik::Chat::Messages {
 
 PaintElement::PaintElement(QSizeF size, Painter painter, bool stretch)
     : m_natural(size), m_painter(std::move(painter)), m_stretch(stretch)
-{
-}
+{}
 
 std::unique_ptr<PaintElement> PaintElement::rule(double h, double y, QColor color)
 {
-    return std::make_unique<PaintElement>(QSizeF(0, h),
-                                          [y, color](QPainter& p, const QSizeF& s) {
-                                              p.fillRect(QRectF(0, y, s.width(), 1), color);
-                                          },
-                                          true);
+    return std::make_unique<PaintElement>(
+        QSizeF(0, h), [y, color](QPainter& p, const QSizeF& s) { p.fillRect(QRectF(0, y, s.width(), 1), color); },
+        true);
 }
 
 QSizeF PaintElement::layout(double width)

@@ -68,7 +68,8 @@ public:
         painter.save();
         painter.setClipRect(box);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn),
+        painter.drawImage(QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2),
+                                 drawn),
                           *image);
         painter.restore();
     }

@@ -40,7 +40,7 @@ std::unique_ptr<Element> QuoteMessage::createContent()
     };
 
     auto icon = std::make_unique<Elements::Icon>(ui(), QStringLiteral("assets/img/corner-up-left.svg"), QSizeF(20, 20),
-                                   QColor(canScroll ? MsgColors::accent : MsgColors::lightGrey));
+                                                 QColor(canScroll ? MsgColors::accent : MsgColors::lightGrey));
     History::ChatText nameText;
     const auto nameStyle = MsgText::style(KitFont::semibold(16), QColor(MsgColors::text));
     nameText.spans.push_back(canScroll ? History::ChatTextSpan::link(q->fromName, nameStyle, scroll)
@@ -90,9 +90,9 @@ std::unique_ptr<Element> QuoteMessage::createContent()
     column->add(PaintElement::rule(12, 8, QColor(MsgColors::lightGrey)), Align::stretch);
     if (q->files && !q->files->items.empty()) {
         QStringList names;
-        for (const auto& f : q->files->items)
-            names << f.name;
-        auto files = History::ChatText::text(names.join('\n'), MsgText::style(KitFont::regular(14), QColor(MsgColors::grey)));
+        for (const auto& f : q->files->items) names << f.name;
+        auto files =
+            History::ChatText::text(names.join('\n'), MsgText::style(KitFont::regular(14), QColor(MsgColors::grey)));
         files.selectable = false;
         column->add(MsgText::build(*this, 0, std::move(files)));
     }

@@ -58,7 +58,8 @@ void SharedContactMessage::openServiceContact(uint64_t userId) const
     if (!contact) return;
     if (const uint64_t group = contact->info().groupId; group != 0) {
         if (!persona->usersList()) return;
-        if (auto& push = ui().single<SharedContactActions>().pushGroupPage) push(persona->usersList()->groupInfo(group));
+        if (auto& push = ui().single<SharedContactActions>().pushGroupPage)
+            push(persona->usersList()->groupInfo(group));
         return;
     }
     if (isSearchContext() || !contact->isValidObj()) return;

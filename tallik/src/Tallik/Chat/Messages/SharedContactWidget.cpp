@@ -94,9 +94,10 @@ void SharedContactWidget::_loadPstnContact()
             }
             ctx.log.panic(QStringLiteral("Can't download contact file with error ") + reason);
         }
-        Utils::ContactTransfer::importContact(ctx, local)->then([this, alive](const ContactPtr* contact, std::exception_ptr) {
-            if (!alive.expired() && contact && *contact) setContact(*contact);
-        });
+        Utils::ContactTransfer::importContact(ctx, local)
+            ->then([this, alive](const ContactPtr* contact, std::exception_ptr) {
+                if (!alive.expired() && contact && *contact) setContact(*contact);
+            });
     });
 }
 
@@ -170,7 +171,8 @@ QSizeF SharedContactWidget::layout(double width)
     setSize(s);
     for (auto& c : m_children) {
         const QSizeF own = c->layout(s.width());
-        c->setPos(m_photo == c.get() ? QPointF() : QPointF((s.width() - own.width()) / 2, (s.height() - own.height()) / 2));
+        c->setPos(m_photo == c.get() ? QPointF()
+                                     : QPointF((s.width() - own.width()) / 2, (s.height() - own.height()) / 2));
     }
     return s;
 }
@@ -204,7 +206,8 @@ void SharedContactWidget::paint(QPainter& painter) const
     // The name on one line over the bottom, fading out where it does not fit.
     const QFont font = Widgets::KitFont::semibold(16);
     const QFontMetricsF fm(font);
-    const QRectF line(kNameInset, bounds.height() - kNameInset - fm.height(), bounds.width() - 2 * kNameInset, fm.height());
+    const QRectF line(kNameInset, bounds.height() - kNameInset - fm.height(), bounds.width() - 2 * kNameInset,
+                      fm.height());
     const QString name = shownName();
     painter.setFont(font);
     if (fm.horizontalAdvance(name) > line.width()) {

@@ -111,17 +111,10 @@ std::unique_ptr<Element> TextMessage::buildReachText(const GroupMessage& item, b
                                                    ServiceLinkActions::showContactPage(ctx, uid, search);
                                                }));
             break;
-        case LinkEntries::Span::defaultUrl:
-            spans.push_back(_buildDefaultUrl(item, entry.text, alive));
-            break;
-        case LinkEntries::Span::tallikUrl:
-            spans.push_back(_buildTallikUrl(item, *kind.card));
-            break;
-        case LinkEntries::Span::omitted:
-            break;
-        case LinkEntries::Span::plain:
-            spans.push_back(MsgText::span(entry.text, KitFont::regular(16), color));
-            break;
+        case LinkEntries::Span::defaultUrl: spans.push_back(_buildDefaultUrl(item, entry.text, alive)); break;
+        case LinkEntries::Span::tallikUrl: spans.push_back(_buildTallikUrl(item, *kind.card)); break;
+        case LinkEntries::Span::omitted: break;
+        case LinkEntries::Span::plain: spans.push_back(MsgText::span(entry.text, KitFont::regular(16), color)); break;
         }
     }
     History::ChatText t;

@@ -23,13 +23,14 @@ public:
     // The main or the alternative text.
     static std::unique_ptr<Elements::Element> buildText(const GroupMessage& item, bool alternative,
                                                         bool showEditedMark);
-    static std::unique_ptr<Elements::Element> buildText(const GroupMessage& item, bool alternative,
-                                                        bool showEditedMark, QColor color);
+    static std::unique_ptr<Elements::Element> buildText(const GroupMessage& item, bool alternative, bool showEditedMark,
+                                                        QColor color);
     // The runs of the main or alternative text as spans (plain runs in color), with the preview
     // of the first ordinary link under a main text.
     static std::unique_ptr<Elements::Element> buildReachText(const GroupMessage& item, bool alternative, QColor color);
     // text with 26 px free on its right and the 16 px edited picture at the bottom right.
-    static std::unique_ptr<Elements::Element> withEditedMark(TKD::UiContext& ctx, std::unique_ptr<Elements::Element> text);
+    static std::unique_ptr<Elements::Element> withEditedMark(TKD::UiContext& ctx,
+                                                             std::unique_ptr<Elements::Element> text);
 
     // The span of an ordinary link: its address in blue; with the item's links active a tap opens
     // it (service links performed here) and the pointer over it sets the item's hoveredUrl. While

@@ -42,7 +42,10 @@ namespace {
 constexpr QSizeF kOuterLimit{720, 360};
 constexpr double kDragSide = 128;
 
-bool hasPreview(const ZazMsgAttachmentItem& item) { return !item.previewUri.isEmpty(); }
+bool hasPreview(const ZazMsgAttachmentItem& item)
+{
+    return !item.previewUri.isEmpty();
+}
 
 // The element centred over base.
 StackElement::Place centred()
@@ -55,7 +58,10 @@ StackElement::Place centred()
 
 UIAttachment::UIAttachment(TKD::UiContext& ctx, MessagePtr message, TKD::Zaz::ZazMsgAttachment attachment,
                            ContextPtr chat, std::shared_ptr<State> state)
-    : m_ctx(ctx), m_message(std::move(message)), m_attachment(std::move(attachment)), m_chat(std::move(chat)),
+    : m_ctx(ctx),
+      m_message(std::move(message)),
+      m_attachment(std::move(attachment)),
+      m_chat(std::move(chat)),
       m_state(state ? std::move(state) : std::make_shared<State>())
 {
     _fillItems();
@@ -81,7 +87,8 @@ void UIAttachment::_fillItems()
             continue;
         }
         const bool preview = item.previewWidth != 0 && item.previewHeight != 0;
-        const QSizeF natural = preview ? QSizeF(item.previewWidth, item.previewHeight) : QSizeF(item.width, item.height);
+        const QSizeF natural =
+            preview ? QSizeF(item.previewWidth, item.previewHeight) : QSizeF(item.width, item.height);
         const bool known = natural.width() > 0 && natural.height() > 0;
         m_pictures.push_back({item, int(i), known});
         m_pictureSizes.push_back(known ? natural : kUnknownPicture);
@@ -100,7 +107,10 @@ bool UIAttachment::usesMosaic() const
     return m_pictures.size() > 1 || (m_pictures.size() == 1 && m_pictures.front().hasSize);
 }
 
-bool UIAttachment::isQuotedCopy() const { return m_message->rootMsg != nullptr; }
+bool UIAttachment::isQuotedCopy() const
+{
+    return m_message->rootMsg != nullptr;
+}
 
 std::pair<tkd_zaz_msg*, int32_t> UIAttachment::address(int index) const
 {
@@ -200,7 +210,10 @@ QSizeF UIAttachment::layout(double width)
     return s;
 }
 
-void UIAttachment::paint(QPainter& painter) const { paintChildren(painter); }
+void UIAttachment::paint(QPainter& painter) const
+{
+    paintChildren(painter);
+}
 
 std::unique_ptr<Element> UIAttachment::build(double width)
 {
@@ -214,8 +227,7 @@ std::unique_ptr<Element> UIAttachment::build(double width)
         else
             column->add(_buildImageBox(m_pictures.front(), _aloneImage(m_pictures.front(), maxBox), true));
     }
-    for (const ItemInfo& f : m_files)
-        column->add(_buildFileWidget(f, maxBox));
+    for (const ItemInfo& f : m_files) column->add(_buildFileWidget(f, maxBox));
     return column;
 }
 
@@ -227,7 +239,8 @@ std::unique_ptr<Element> UIAttachment::mosaic(double available, QSizeF window)
         m_layoutBox = box;
     }
     if (!m_layout)
-        m_layout = std::make_unique<TallikUtils::MosaicLayout2>(TallikUtils::MosaicLayout2::layout(box, m_pictureSizes));
+        m_layout =
+            std::make_unique<TallikUtils::MosaicLayout2>(TallikUtils::MosaicLayout2::layout(box, m_pictureSizes));
     if (m_pictures.size() == 1) {
         const QSizeF s = m_layout->items.empty() ? box : m_layout->items.front().rect.size();
         return _buildImageBox(m_pictures.front(), _imgWidget(m_pictures.front(), s), false);
@@ -273,7 +286,8 @@ std::unique_ptr<Element> UIAttachment::_buildImageBox(const ItemInfo& info, std:
     const double p = _progress(info.item, info.index);
     if (p >= 0) {
         auto ring = std::make_unique<Elements::ProgressRing>(m_ctx, 28, 3, QColor(Qt::white), std::min(p, 1.0));
-        auto badge = std::make_unique<BoxElement>(std::make_unique<Elements::FixedBox>(QSizeF(28, 28), std::move(ring)));
+        auto badge =
+            std::make_unique<BoxElement>(std::make_unique<Elements::FixedBox>(QSizeF(28, 28), std::move(ring)));
         badge->padding({4, 4, 4, 4})
             .ground(QColor(Widgets::KitColors::withAlpha(Widgets::KitColors::darkText, 0xB3)), Corners::all(18));
         box->over(std::move(badge), centred());
@@ -291,8 +305,10 @@ std::unique_ptr<Element> UIAttachment::_buildImageBox(const ItemInfo& info, std:
 std::unique_ptr<Element> UIAttachment::_buildFileWidget(const ItemInfo& info, QSizeF maxBox)
 {
     const auto& item = info.item;
-    auto icon = std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(
-        m_ctx, ZazMsgAttachmentItem::getFileIcon(item.name), QSizeF(20, 20), QColor(Qt::white)));
+    auto icon =
+        std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(m_ctx,
+                                                                      ZazMsgAttachmentItem::getFileIcon(item.name),
+                                                                      QSizeF(20, 20), QColor(Qt::white)));
     icon->padding({6, 6, 6, 6}).ground(QColor(MsgColors::accent), Corners::all(16));
     auto iconStack = std::make_unique<StackElement>(std::move(icon));
     if (const double p = _progress(item, info.index); p >= 0)
@@ -324,8 +340,9 @@ std::unique_ptr<Element> UIAttachment::_buildFileWidget(const ItemInfo& info, QS
 
 std::unique_ptr<Element> UIAttachment::_buildErrorWidget()
 {
-    auto square = std::make_unique<BoxElement>(
-        std::make_unique<Elements::Icon>(m_ctx, QStringLiteral("assets/img/rotate.svg"), QSizeF(24, 24)));
+    auto square =
+        std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(m_ctx, QStringLiteral("assets/img/rotate.svg"),
+                                                                      QSizeF(24, 24)));
     square->padding({12, 12, 12, 12})
         .ground(QColor(Widgets::KitColors::withAlpha(Widgets::KitColors::darkText, 0xCC)), Corners::all(8));
     auto text = std::make_unique<Elements::Label>(QStringLiteral("Couldn\u2019t load the file. Please try again"),
@@ -385,10 +402,10 @@ std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
     // Chosen after the history rebuilt this item, Save still saves from the message.
     items.emplace_back(QStringLiteral("Save as ..."), saveAction(index));
     items.emplace_back(QStringLiteral("Save to Dropbox"), guarded([this, index] {
-        // Stand-in until the cloud-files integration lands.
-        m_ctx.log.debug(QStringLiteral("Save to Dropbox is not available: ") +
-                        m_attachment.items[size_t(index)].name);
-    }));
+                           // Stand-in until the cloud-files integration lands.
+                           m_ctx.log.debug(QStringLiteral("Save to Dropbox is not available: ") +
+                                           m_attachment.items[size_t(index)].name);
+                       }));
     if (!m_state->loadFailed)
         items.emplace_back(QStringLiteral("Open"), guarded([this, index] { _openAttachment(index); }));
     items.emplace_back(QStringLiteral("Reply"), [chat = m_chat, target] {
@@ -424,15 +441,17 @@ void UIAttachment::_openAttachment(int index)
     TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext& ctx = m_ctx;
     const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
-    AttachmentFileCache::of(ctx).fetch(item.publishUri, announced)->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
-        if (!path || alive.expired()) return;
-        if (ZazMsgAttachmentItem::isFileImage(*path)) {
-            ctx.main.openFile(ctx.tkd.tmpStr1(*path));
-            return;
-        }
-        ctx.log.debug(QStringLiteral("File ") + *path + QStringLiteral(" not a image, use downloader"));
-        native();
-    });
+    AttachmentFileCache::of(ctx)
+        .fetch(item.publishUri, announced)
+        ->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
+            if (!path || alive.expired()) return;
+            if (ZazMsgAttachmentItem::isFileImage(*path)) {
+                ctx.main.openFile(ctx.tkd.tmpStr1(*path));
+                return;
+            }
+            ctx.log.debug(QStringLiteral("File ") + *path + QStringLiteral(" not a image, use downloader"));
+            native();
+        });
 }
 
 void UIAttachment::_saveAttachment(int index)
@@ -454,9 +473,11 @@ std::function<void()> UIAttachment::saveAction(int index) const
         Utils::OpenFileDialog::saveAs(ctx, name, [&ctx, target, at, quoted, url](const QString& path) {
             if (!target || !target->impl)
                 return ctx.log.panic(quoted ? QStringLiteral("Fail save attachment for nil parent message")
-                                            : QStringLiteral("Fail save attachment ") + path + QStringLiteral(" for nil message"));
+                                            : QStringLiteral("Fail save attachment ") + path +
+                                                  QStringLiteral(" for nil message"));
             if (!quoted)
-                ctx.log.debug(QStringLiteral("Save attachment [") + url + QStringLiteral("] to [") + path + QStringLiteral("]"));
+                ctx.log.debug(QStringLiteral("Save attachment [") + url + QStringLiteral("] to [") + path +
+                              QStringLiteral("]"));
             if (auto* client = TKD::Zaz::ZazClient::single(ctx)) client->saveAttachment(target->impl, path, at);
         });
     };
@@ -497,8 +518,8 @@ void UIAttachment::_onDragStart(int index, const Element& boundary, bool picture
     TKD::UiContext& ctx = m_ctx;
     // The picture goes to the native side on the next turn: a release before then cancels it.
     ctx.scheduler().after(0, [this, &ctx, alive, state, image, index, message = m_message.get()] {
-        tkd_buffer* buffer = ctx.tkd.copyBuffer(
-            QByteArray(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes())));
+        tkd_buffer* buffer = ctx.tkd.copyBuffer(QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                                                           qsizetype(image.sizeInBytes())));
         const bool same = state->dragInfo && state->dragInfo->message == message && state->dragInfo->index == index;
         if (!same || alive.expired()) {
             ctx.main.destroyBuffer(buffer);

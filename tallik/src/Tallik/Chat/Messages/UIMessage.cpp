@@ -20,23 +20,36 @@
 
 namespace Tallik::Chat::Messages {
 
-using TKD::Zaz::ZazMessage;
 using TallikUtils::DateTimeUtils;
+using TKD::Zaz::ZazMessage;
 namespace KitFont = Widgets::KitFont;
 
 UIMessage::UIMessage(MessagePtr m, ContextPtr c)
-    : message(std::move(m)), context(std::move(c)), date(dateFromMsg(*message)),
+    : message(std::move(m)),
+      context(std::move(c)),
+      date(dateFromMsg(*message)),
       isMine(context && message->fromUid == context->myUID()),
       timeSec(message->time == ZazMessage::kPendingTime ? date.toSecsSinceEpoch() : int64_t(message->time))
-{
-}
+{}
 
 UIMessage::~UIMessage() = default;
 
-History::MsgHandle UIMessage::handle() const { return message->handle(); }
-uint64_t UIMessage::ts() const { return message->ts; }
-TKD::UiContext& UIMessage::ui() const { return message->context(); }
-bool UIMessage::isSearchContext() const { return context && context->isSearch(); }
+History::MsgHandle UIMessage::handle() const
+{
+    return message->handle();
+}
+uint64_t UIMessage::ts() const
+{
+    return message->ts;
+}
+TKD::UiContext& UIMessage::ui() const
+{
+    return message->context();
+}
+bool UIMessage::isSearchContext() const
+{
+    return context && context->isSearch();
+}
 
 bool UIMessage::hasContent() const
 {
@@ -115,14 +128,16 @@ const std::shared_ptr<Elements::Element>& UIMessage::renderTree()
     } else {
         auto column = FlexElement::column();
         column->fill();
-        for (auto& c : children)
-            column->add(std::move(c));
+        for (auto& c : children) column->add(std::move(c));
         cachedWidget = std::move(column);
     }
     return cachedWidget;
 }
 
-Elements::Element& UIMessage::getWidget4Render() { return *renderTree(); }
+Elements::Element& UIMessage::getWidget4Render()
+{
+    return *renderTree();
+}
 
 void UIMessage::requestWidgetRebuild()
 {

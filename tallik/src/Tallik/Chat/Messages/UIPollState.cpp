@@ -70,7 +70,8 @@ public:
     }
     void paint(QPainter& p) const override
     {
-        p.fillRect(QRectF(QPointF(0, 0), size()), QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white, 200)));
+        p.fillRect(QRectF(QPointF(0, 0), size()),
+                   QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white, 200)));
         paintChildren(p);
     }
 
@@ -247,9 +248,8 @@ std::unique_ptr<Element> UIPollState::_buildOption(PollMessage& item, int i, con
     const bool mine = voted && std::find(_answers.begin(), _answers.end(), i) != _answers.end();
     const bool showsResult = voted && votable;
 
-    auto text = History::ChatText::text(optionText,
-                                        MsgText::style(mine ? KitFont::semibold(16) : KitFont::regular(16),
-                                                       QColor(MsgColors::text)));
+    auto text = History::ChatText::text(optionText, MsgText::style(mine ? KitFont::semibold(16) : KitFont::regular(16),
+                                                                   QColor(MsgColors::text)));
     text.softWrap = false;
     text.overflow = History::ChatTextOverflow::fade;
     text.fadeColor = Qt::white;
@@ -337,14 +337,16 @@ std::unique_ptr<Element> UIPollState::build(PollMessage& item)
     auto column = FlexElement::column();
     column->fill();
 
-    auto question = History::ChatText::text(poll.question, MsgText::style(KitFont::semibold(16), QColor(MsgColors::text)));
+    auto question =
+        History::ChatText::text(poll.question, MsgText::style(KitFont::semibold(16), QColor(MsgColors::text)));
     column->add(MsgText::build(item, History::SelectionKey::kPollQuestion, std::move(question)));
     column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 10)));
     for (int i = 0; i < int(poll.options.size()); ++i) column->add(_buildOption(item, i, poll.options[i]));
     if (poll.isMultiple && !hasVoted()) column->add(_buildSubmit(item), Align::center);
     if (hasVoted()) {
-        auto box = std::make_unique<BoxElement>(
-            std::make_unique<Elements::Label>(votesText(_votersCount), KitFont::regular(14), QColor(MsgColors::grey)));
+        auto box = std::make_unique<BoxElement>(std::make_unique<Elements::Label>(votesText(_votersCount),
+                                                                                  KitFont::regular(14),
+                                                                                  QColor(MsgColors::grey)));
         box->padding({0, 5, 0, 0});
         column->add(std::move(box));
     }
@@ -355,8 +357,7 @@ std::unique_ptr<Element> UIPollState::build(PollMessage& item)
     }
     const double w = intrinsicWidth(item);
     auto sized = std::make_unique<PollConstrainedBox>(std::move(column), w, w);
-    return std::make_unique<PollBody>(std::move(sized),
-                                      _isSending ? std::make_unique<PollVeil>(item.ui()) : nullptr);
+    return std::make_unique<PollBody>(std::move(sized), _isSending ? std::make_unique<PollVeil>(item.ui()) : nullptr);
 }
 
 } // namespace Tallik::Chat::Messages

@@ -109,7 +109,9 @@ private:
 } // namespace
 
 VoicemailWidget::VoicemailWidget(const GroupMessage& item, TKD::TkdVMPlayer& player, bool transcriptShown)
-    : m_item(item), m_player(player), m_transcriptShown(transcriptShown),
+    : m_item(item),
+      m_player(player),
+      m_transcriptShown(transcriptShown),
       m_hover(std::make_shared<Widgets::PointerState>())
 {
     if (const auto* info = item.message->metaAs<TKD::Zaz::ZazVoicemailInfo>()) m_info = *info;
@@ -156,7 +158,10 @@ void VoicemailWidget::onPlay()
     m_player.play(m_info.url);
 }
 
-void VoicemailWidget::onSeek(double fraction) { m_player.setPosition(fraction); }
+void VoicemailWidget::onSeek(double fraction)
+{
+    m_player.setPosition(fraction);
+}
 
 void VoicemailWidget::rebuild()
 {
@@ -179,14 +184,18 @@ QSizeF VoicemailWidget::layout(double width)
     return size();
 }
 
-void VoicemailWidget::paint(QPainter& painter) const { paintChildren(painter); }
+void VoicemailWidget::paint(QPainter& painter) const
+{
+    paintChildren(painter);
+}
 
 std::unique_ptr<Element> VoicemailWidget::transcript()
 {
     const int ts = m_info.transcriptStatus;
     const QString status = ts == 3 ? QStringLiteral("Unable to transcribe.") : QStringLiteral("Transcribing...");
     using Transcript = TKD::TkdVMPlayer::TranscriptState;
-    if (ts == 2 && m_player.transcriptState() == Transcript::NotRequested) m_player.loadTranscript(m_info.transcriptUrl);
+    if (ts == 2 && m_player.transcriptState() == Transcript::NotRequested)
+        m_player.loadTranscript(m_info.transcriptUrl);
     const bool failed = ts == 2 && m_player.transcriptState() == Transcript::Failed;
     const auto grey = MsgText::style(KitFont::regular(14), QColor(MsgColors::grey));
     if (m_player.transcriptState() == Transcript::Ready) {
@@ -200,15 +209,17 @@ std::unique_ptr<Element> VoicemailWidget::transcript()
         History::ChatText t;
         t.spans.push_back(History::ChatTextSpan::plain(QStringLiteral("Failed to load the transcription. "), grey));
         TKD::Lifetime::Token alive = m_lifetime.token();
-        t.spans.push_back(History::ChatTextSpan::link(
-            QStringLiteral("Try again."), MsgText::style(KitFont::regular(14), QColor(MsgColors::accent)),
-            [this, alive] {
-                if (!alive.expired()) m_player.loadTranscript(m_info.transcriptUrl);
-            }));
+        t.spans.push_back(History::ChatTextSpan::link(QStringLiteral("Try again."),
+                                                      MsgText::style(KitFont::regular(14), QColor(MsgColors::accent)),
+                                                      [this, alive] {
+                                                          if (!alive.expired())
+                                                              m_player.loadTranscript(m_info.transcriptUrl);
+                                                      }));
         return MsgText::build(m_item, History::SelectionKey::kMainText, std::move(t));
     }
     m_transcriptPart = status;
-    return MsgText::plain(m_item, History::SelectionKey::kMainText, status, KitFont::regular(14), QColor(MsgColors::grey));
+    return MsgText::plain(m_item, History::SelectionKey::kMainText, status, KitFont::regular(14),
+                          QColor(MsgColors::grey));
 }
 
 std::unique_ptr<Element> VoicemailWidget::build(double width)
@@ -220,7 +231,8 @@ std::unique_ptr<Element> VoicemailWidget::build(double width)
     const int timeline = std::max(0, int(std::min(width - 100, 240.0)));
     TKD::Lifetime::Token alive = m_lifetime.token();
     auto column = FlexElement::column();
-    column->add(std::make_unique<Elements::Label>(QStringLiteral("Voicemail:"), KitFont::regular(16), QColor(MsgColors::text)));
+    column->add(std::make_unique<Elements::Label>(QStringLiteral("Voicemail:"), KitFont::regular(16),
+                                                  QColor(MsgColors::text)));
     column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 8)));
     column->add(std::make_unique<PlayerBar>(
         m_item.ui(), m_playerState, timeline, options,

@@ -6,7 +6,6 @@ namespace Tallik::Chat::StandIns {
 
 ContactInfoPage::ContactInfoPage(std::shared_ptr<TKD::Zaz::ZazContact> contact)
     : StandInPage("contactInfo", contact ? contact->displayName() : QString()), m_contact(std::move(contact))
-{
-}
+{}
 
 } // namespace Tallik::Chat::StandIns

@@ -13,7 +13,8 @@ QWidget* StandInPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* page = new QWidget(parent);
     page->setObjectName("page." + m_name);
     auto* layout = new QVBoxLayout(page);
-    auto* label = Widgets::KitLabel::make(m_title, Widgets::KitFont::semibold(18), QColor::fromRgba(Widgets::KitColors::darkText));
+    auto* label = Widgets::KitLabel::make(m_title, Widgets::KitFont::semibold(18),
+                                          QColor::fromRgba(Widgets::KitColors::darkText));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return page;

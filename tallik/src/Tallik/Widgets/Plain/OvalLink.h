@@ -10,8 +10,7 @@ public:
     OvalLink(std::optional<int> width, int height, QColor color, QWidget* child, std::function<void()> onTap,
              bool /*disabled, no effect*/ = false, QWidget* parent = nullptr)
         : Widgets::OvalLink(width, height, color, child, std::move(onTap), false, parent)
-    {
-    }
+    {}
 };
 
 } // namespace Tallik::Widgets::Plain

@@ -8,8 +8,7 @@ namespace TKD::Zaz::Api {
 
 ZazAPIChooseNumber::ZazAPIChooseNumber(UiContext& ctx)
     : ZazAPIRequest(ctx, ctx.zaz.api_chn_create(netClient(ctx), queue(ctx)))
-{
-}
+{}
 
 void ZazAPIChooseNumber::start(const QString& countryCode, const QString& searchText, uint32_t searchMode,
                                Completed onCompleted, Failed onFailed)
@@ -30,7 +29,8 @@ void ZazAPIChooseNumber::onCompleted()
     const uint32_t numbers = m_ctx.zaz.api_chn_availableNumberCount(handle());
     for (uint32_t i = 0; i < numbers; ++i) {
         const tkd_zaz_PNMAvailableNumber r = m_ctx.zaz.api_chn_availableNumber(handle(), i);
-        m_numbers.push_back({Tkd::str(r.country), Tkd::str(r.international), static_cast<int64_t>(r.value64), r.value32});
+        m_numbers.push_back({Tkd::str(r.country), Tkd::str(r.international), static_cast<int64_t>(r.value64),
+                             r.value32});
     }
     std::stable_sort(m_numbers.begin(), m_numbers.end(),
                      [](const ZazPNMAvailableNumber& a, const ZazPNMAvailableNumber& b) { return a.price > b.price; });

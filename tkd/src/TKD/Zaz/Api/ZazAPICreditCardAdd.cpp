@@ -6,9 +6,11 @@ namespace TKD::Zaz::Api {
 
 ZazAPICreditCardAdd::ZazAPICreditCardAdd(UiContext& ctx)
     : ZazRequestWithStart(ctx, ctx.zaz.api_cca_create(netClient(ctx), queue(ctx)))
-{
-}
+{}
 
-void ZazAPICreditCardAdd::onCompleted() { m_url = Tkd::str(m_ctx.zaz.api_cca_url(handle())); }
+void ZazAPICreditCardAdd::onCompleted()
+{
+    m_url = Tkd::str(m_ctx.zaz.api_cca_url(handle()));
+}
 
 } // namespace TKD::Zaz::Api

@@ -7,8 +7,7 @@ namespace TKD::Zaz::Api {
 
 ZazAPICreditCardDel::ZazAPICreditCardDel(UiContext& ctx)
     : ZazRequestWithStart(ctx, ctx.zaz.api_ccd_create(netClient(ctx), queue(ctx)))
-{
-}
+{}
 
 void ZazAPICreditCardDel::onCompleted()
 {

@@ -7,8 +7,7 @@ namespace TKD::Zaz::Api {
 
 ZazAPIGetInviteInfo::ZazAPIGetInviteInfo(UiContext& ctx)
     : ZazAPIRequest(ctx, ctx.zaz.api_gii_create(netClient(ctx), queue(ctx)))
-{
-}
+{}
 
 void ZazAPIGetInviteInfo::setParams(uint64_t hostUID, const QString& hostNumber, uint64_t callId)
 {
@@ -21,7 +20,8 @@ void ZazAPIGetInviteInfo::onCompleted()
     m_accessCode = Tkd::str(m_ctx.zaz.api_gii_ac(handle()));
     m_numbers.clear();
     const uint32_t count = m_ctx.zaz.api_gii_numbersCount(handle());
-    for (uint32_t i = 0; i < count; ++i) m_numbers.push_back(PhoneNumberData::create(m_ctx.zaz.api_gii_number(handle(), i)));
+    for (uint32_t i = 0; i < count; ++i)
+        m_numbers.push_back(PhoneNumberData::create(m_ctx.zaz.api_gii_number(handle(), i)));
     ZazApiState& state = m_ctx.single<ZazApiState>();
     if (state.selectedPhonesFilled) return;
     state.selectedPhonesFilled = true;

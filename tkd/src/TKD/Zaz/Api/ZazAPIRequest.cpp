@@ -12,7 +12,10 @@ tkd_zaz_net* ZazAPIRequest::netClient(UiContext& ctx)
     return hook ? hook() : nullptr;
 }
 
-tkd_queue* ZazAPIRequest::queue(UiContext& ctx) { return ctx.channel.queue(); }
+tkd_queue* ZazAPIRequest::queue(UiContext& ctx)
+{
+    return ctx.channel.queue();
+}
 
 void ZazAPIRequest::registerRequest(const std::shared_ptr<ZazAPIRequest>& request)
 {
@@ -45,7 +48,10 @@ void ZazAPIRequest::destroy()
     m_onFailed = nullptr;
 }
 
-int32_t ZazAPIRequest::getRefId() const { return m_handle ? m_ctx.zaz.api_getRefId(m_handle) : -1; }
+int32_t ZazAPIRequest::getRefId() const
+{
+    return m_handle ? m_ctx.zaz.api_getRefId(m_handle) : -1;
+}
 
 void ZazAPIRequest::setRefId(int32_t id)
 {

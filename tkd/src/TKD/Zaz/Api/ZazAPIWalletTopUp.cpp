@@ -7,9 +7,9 @@ namespace TKD::Zaz::Api {
 
 ZazAPIWalletTopUp::ZazAPIWalletTopUp(UiContext& ctx, uint64_t amount, bool storedCard)
     : ZazRequestWithStart(ctx, ctx.zaz.api_wtu_create(netClient(ctx), queue(ctx), amount, storedCard ? 1 : 0)),
-      m_amount(amount), m_storedCard(storedCard)
-{
-}
+      m_amount(amount),
+      m_storedCard(storedCard)
+{}
 
 void ZazAPIWalletTopUp::onCompleted()
 {

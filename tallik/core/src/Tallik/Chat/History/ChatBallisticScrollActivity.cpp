@@ -10,12 +10,17 @@ ChatBallisticScrollActivity::ChatBallisticScrollActivity(ChatHistoryScrollContro
                                                          ChatScrollPosition& position,
                                                          std::unique_ptr<ChatBouncingScrollSimulation> simulation,
                                                          bool ignorePointer)
-    : historyController(historyController), m_position(position), m_simulation(std::move(simulation)),
-      m_ignorePointer(ignorePointer), m_velocity(m_simulation->velocity)
-{
-}
+    : historyController(historyController),
+      m_position(position),
+      m_simulation(std::move(simulation)),
+      m_ignorePointer(ignorePointer),
+      m_velocity(m_simulation->velocity)
+{}
 
-ChatBallisticScrollActivity::~ChatBallisticScrollActivity() { dispose(); }
+ChatBallisticScrollActivity::~ChatBallisticScrollActivity()
+{
+    dispose();
+}
 
 ChatBallisticScrollActivity::Frame ChatBallisticScrollActivity::tick(double now)
 {

@@ -21,11 +21,13 @@ std::string printed(double v)
 } // namespace
 
 ChatBouncingScrollSimulation::ChatBouncingScrollSimulation(double leadingExtent, double position,
-                                                           PhysicsSpringDescription spring,
-                                                           PhysicsTolerance tolerance, double trailingExtent,
-                                                           double velocity)
-    : PhysicsSimulation(tolerance), velocity(velocity), leadingExtent(leadingExtent),
-      trailingExtent(trailingExtent), spring(spring)
+                                                           PhysicsSpringDescription spring, PhysicsTolerance tolerance,
+                                                           double trailingExtent, double velocity)
+    : PhysicsSimulation(tolerance),
+      velocity(velocity),
+      leadingExtent(leadingExtent),
+      trailingExtent(trailingExtent),
+      spring(spring)
 {
     if (position < leadingExtent || position > trailingExtent)
         createSpringSimulationIfNeed(position, 0);
@@ -33,7 +35,10 @@ ChatBouncingScrollSimulation::ChatBouncingScrollSimulation(double leadingExtent,
         frictionSimulation = std::make_unique<FrictionSimulation>(kDrag, position, velocity, tolerance, kDeceleration);
 }
 
-double ChatBouncingScrollSimulation::correction() const { return activity ? activity->offsetCorrection : 0.0; }
+double ChatBouncingScrollSimulation::correction() const
+{
+    return activity ? activity->offsetCorrection : 0.0;
+}
 
 PhysicsSimulation& ChatBouncingScrollSimulation::simulation(double time)
 {

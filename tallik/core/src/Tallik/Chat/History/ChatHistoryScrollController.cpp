@@ -29,16 +29,13 @@ double ChatHistoryScrollController::offset() const
 
 void ChatHistoryScrollController::animateTo(double offset, int durationMs)
 {
-    if (m_position)
-        m_position->animateTo(offset, durationMs);
+    if (m_position) m_position->animateTo(offset, durationMs);
 }
 
 double ChatHistoryScrollController::fixPosition(double delta)
 {
-    if (m_activity)
-        m_activity->addOffsetCorrection(delta);
-    if (!m_position)
-        return 0;
+    if (m_activity) m_activity->addOffsetCorrection(delta);
+    if (!m_position) return 0;
     const double pixels = m_position->pixels() + delta;
     m_position->setPixelsSilently(pixels);
     return pixels;
@@ -51,15 +48,13 @@ double ChatHistoryScrollController::fixPositionTo(double offset)
         delta = offset - m_position->pixels();
         m_position->setPixelsSilently(offset);
     }
-    if (m_activity)
-        m_activity->addOffsetCorrection(delta);
+    if (m_activity) m_activity->addOffsetCorrection(delta);
     return offset;
 }
 
 void ChatHistoryScrollController::notifyListeners()
 {
-    if (m_position)
-        m_lastOffset = m_position->pixels();
+    if (m_position) m_lastOffset = m_position->pixels();
     callListeners();
 }
 
@@ -67,10 +62,8 @@ void ChatHistoryScrollController::callListeners()
 {
     // A copy: a listener may add or remove listeners.
     std::vector<std::function<void()>> fns;
-    for (auto& [id, fn] : m_listeners)
-        fns.push_back(fn);
-    for (auto& fn : fns)
-        fn();
+    for (auto& [id, fn] : m_listeners) fns.push_back(fn);
+    for (auto& fn : fns) fn();
 }
 
 bool ChatHistoryScrollController::hasViewportDimension() const
@@ -80,14 +73,12 @@ bool ChatHistoryScrollController::hasViewportDimension() const
 
 void ChatHistoryScrollController::detach(ScrollPositionPort* position)
 {
-    if (m_position == position)
-        m_position = nullptr;
+    if (m_position == position) m_position = nullptr;
 }
 
 void ChatHistoryScrollController::_onActivityDisposed(ScrollActivity* activity)
 {
-    if (m_activity == activity)
-        m_activity = nullptr;
+    if (m_activity == activity) m_activity = nullptr;
 }
 
 ChatHistoryScrollController::ListenerId ChatHistoryScrollController::addListener(std::function<void()> fn)

@@ -6,14 +6,12 @@ namespace Tallik::Chat::History {
 
 ChatMsgHistoryModel::ChatMsgHistoryModel(Deps deps, ChatDeps chatDeps)
     : MsgHistoryModel(std::move(deps)), m_chatDeps(std::move(chatDeps))
-{
-}
+{}
 
 std::shared_ptr<HistoryItem> ChatMsgHistoryModel::createMessage(MsgHandle message, HistoryItem* newer, bool init)
 {
     auto item = m_factory(message);
-    if (init)
-        item->init(newer, m_unreadMarkMsg);
+    if (init) item->init(newer, m_unreadMarkMsg);
     return item;
 }
 
@@ -24,16 +22,14 @@ void ChatMsgHistoryModel::initMessage(HistoryItem& item, HistoryItem* newer)
 
 MsgHandle ChatMsgHistoryModel::currentFirstMessage()
 {
-    if (m_newerNotLoaded != 0 && !m_items.empty())
-        return m_items[0]->handle();
+    if (m_newerNotLoaded != 0 && !m_items.empty()) return m_items[0]->handle();
     return m_chain.newestMessage();
 }
 
 int ChatMsgHistoryModel::countNewer(MsgHandle message) const
 {
     int count = 0;
-    for (MsgHandle h = message ? m_chain.next(message) : nullptr; h; h = m_chain.next(h))
-        ++count;
+    for (MsgHandle h = message ? m_chain.next(message) : nullptr; h; h = m_chain.next(h)) ++count;
     return count;
 }
 
@@ -68,8 +64,7 @@ void ChatMsgHistoryModel::loadAtPosition(SavedPosition info)
     // Up to 10 items below the window.
     while (info.firstIdx < kMargin && info.message) {
         MsgHandle newer = m_chain.next(info.message);
-        if (!newer)
-            break;
+        if (!newer) break;
         info = SavedPosition{newer, info.firstIdx + 1, info.anchorIdx + 1, info.anchorOffset};
     }
     m_newerNotLoaded = countNewer(info.message);
@@ -83,8 +78,7 @@ void ChatMsgHistoryModel::loadAtPosition(SavedPosition info)
 void ChatMsgHistoryModel::_jumpToMessage(MsgHandle target)
 {
     if (!m_items.empty()) {
-        for (auto& item : m_items)
-            dropItem(item);
+        for (auto& item : m_items) dropItem(item);
         m_items.clear();
         m_newerNotLoaded = 0;
         setFirstLastMsg(0, 0);
@@ -100,8 +94,7 @@ void ChatMsgHistoryModel::_jumpToMessage(MsgHandle target)
     tryFillBottomEdge();
     // Newer items entered below: a window that reached the oldest item keeps reaching it, so the
     // target stays inside the window.
-    if (toOldest)
-        m_lastMsgIdx = std::min(static_cast<int>(m_items.size()) - 1, m_firstMsgIdx + maxSize - 1);
+    if (toOldest) m_lastMsgIdx = std::min(static_cast<int>(m_items.size()) - 1, m_firstMsgIdx + maxSize - 1);
     m_newerNotLoaded = m_items.empty() ? 0 : countNewer(m_items[0]->handle());
     const double height = m_chatDeps.contentHeight ? m_chatDeps.contentHeight() : 0.0;
     const double offset = (height - 200) * 0.85;
@@ -116,8 +109,7 @@ void ChatMsgHistoryModel::_jumpToMessage(MsgHandle target)
 void ChatMsgHistoryModel::onMsgJumpRequested()
 {
     const auto position = m_chain.scrollPosition();
-    if (!position)
-        return;
+    if (!position) return;
     _jumpToMessage(position->message);
     fixupLayout(true, true);
 }
@@ -128,8 +120,7 @@ void ChatMsgHistoryModel::_scrollToMsg(uint64_t ts, uint64_t fromTs)
         double sum = scrollOffset() + 26;
         for (int i = m_firstMsgIdx; i < m_lastMsgIdx && i < static_cast<int>(m_items.size()); ++i) {
             const HistoryItem& item = *m_items[i];
-            if (item.ts() < fromTs)
-                sum += item.measuredHeight;
+            if (item.ts() < fromTs) sum += item.measuredHeight;
             if (item.ts() == ts) {
                 if (i >= kQuoteJumpIndex)
                     jumpTo(sum);
@@ -146,15 +137,13 @@ void ChatMsgHistoryModel::_scrollToMsg(uint64_t ts, uint64_t fromTs)
             return;
         }
     }
-    if (m_chatDeps.onMessageNotFound)
-        m_chatDeps.onMessageNotFound();
+    if (m_chatDeps.onMessageNotFound) m_chatDeps.onMessageNotFound();
 }
 
 std::function<void(uint64_t, uint64_t)> ChatMsgHistoryModel::scrollToMsgCallback()
 {
     return [this, alive = aliveToken()](uint64_t ts, uint64_t fromTs) {
-        if (!alive.expired())
-            _scrollToMsg(ts, fromTs);
+        if (!alive.expired()) _scrollToMsg(ts, fromTs);
     };
 }
 
@@ -163,12 +152,10 @@ void ChatMsgHistoryModel::rewindToStart()
     if (m_firstMsgIdx != 0 || m_newerNotLoaded != 0) {
         m_newerNotLoaded = 0;
         initFirstLastMsg(reloadMessages(m_chain.newestMessage(), kLoadCount));
-        if (m_firstVisibleIdx > m_lastMsgIdx)
-            m_firstVisibleIdx = std::max(m_lastMsgIdx - kMargin, 0);
+        if (m_firstVisibleIdx > m_lastMsgIdx) m_firstVisibleIdx = std::max(m_lastMsgIdx - kMargin, 0);
     }
     if (m_scroll && m_scroll->hasPosition()) {
-        if (m_scroll->offset() != 0)
-            m_scroll->animateTo(0, kAnimateMs);
+        if (m_scroll->offset() != 0) m_scroll->animateTo(0, kAnimateMs);
     } else {
         jumpTo(0);
     }
@@ -177,10 +164,8 @@ void ChatMsgHistoryModel::rewindToStart()
 
 bool ChatMsgHistoryModel::isScrollOnStart() const
 {
-    if (m_items.empty())
-        return true;
-    if (m_firstMsgIdx != 0)
-        return false;
+    if (m_items.empty()) return true;
+    if (m_firstMsgIdx != 0) return false;
     return scrollOffset() <= kOnStartSlack;
 }
 
@@ -192,13 +177,13 @@ void ChatMsgHistoryModel::saveScrollPosition()
         return;
     }
     m_log.logDebug("Save chat " + m_chain.chatID() + " scroll postion ");
-    m_chain.setScrollPosition(SavedPosition{m_items[0]->handle(), m_firstMsgIdx, m_firstVisibleIdx, m_firstVisibleOffset});
+    m_chain.setScrollPosition(SavedPosition{m_items[0]->handle(), m_firstMsgIdx, m_firstVisibleIdx,
+                                            m_firstVisibleOffset});
 }
 
 void ChatMsgHistoryModel::loadMoreMessagesIfNeed()
 {
-    if (m_chain.isHaveLoadHistoryRequest())
-        return;
+    if (m_chain.isHaveLoadHistoryRequest()) return;
     const int above = static_cast<int>(m_items.size()) - 1 - m_lastMsgIdx;
     if (above < kMargin) {
         m_log.logDebug("Request load more 240 messages for chat " + m_chain.chatID());

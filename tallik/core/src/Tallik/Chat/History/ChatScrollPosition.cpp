@@ -5,9 +5,10 @@
 
 namespace Tallik::Chat::History {
 
-ChatScrollPosition::ChatScrollPosition(ChatHistoryScrollController* historyController,
-                                       std::function<void()> onChanged, double devicePixelRatio)
-    : historyController(historyController), tolerance(PhysicsTolerance::forScroll(devicePixelRatio)),
+ChatScrollPosition::ChatScrollPosition(ChatHistoryScrollController* historyController, std::function<void()> onChanged,
+                                       double devicePixelRatio)
+    : historyController(historyController),
+      tolerance(PhysicsTolerance::forScroll(devicePixelRatio)),
       m_onChanged(std::move(onChanged))
 {
     if (historyController) {
@@ -16,7 +17,10 @@ ChatScrollPosition::ChatScrollPosition(ChatHistoryScrollController* historyContr
     }
 }
 
-ChatScrollPosition::~ChatScrollPosition() { dispose(); }
+ChatScrollPosition::~ChatScrollPosition()
+{
+    dispose();
+}
 
 void ChatScrollPosition::dispose()
 {
@@ -110,8 +114,10 @@ void ChatScrollPosition::applyContentDimensions(double minScrollExtent, double m
         }
     }
     m_lastPixels = m_pixels;
-    if (m_ballistic) goBallistic(m_ballistic->velocity());
-    else if (!m_drive && !m_dragging) goBallistic(0);
+    if (m_ballistic)
+        goBallistic(m_ballistic->velocity());
+    else if (!m_drive && !m_dragging)
+        goBallistic(0);
 }
 
 void ChatScrollPosition::pointerScroll(double delta)
@@ -166,8 +172,8 @@ void ChatScrollPosition::beginBallistic(std::unique_ptr<ChatBouncingScrollSimula
     // Flings inherit whether the list ignores the pointer: a drag and an animation do, rest does not.
     const bool ignorePointer = m_ballistic ? m_ballistic->shouldIgnorePointer() : (m_drive || m_dragging);
     ChatBouncingScrollSimulation* sim = simulation.get();
-    auto activity = std::make_unique<ChatBallisticScrollActivity>(historyController, *this, std::move(simulation),
-                                                                  ignorePointer);
+    auto activity =
+        std::make_unique<ChatBallisticScrollActivity>(historyController, *this, std::move(simulation), ignorePointer);
     sim->activity = activity.get();
     if (historyController) historyController->setActivity(activity.get());
     // The previous activity ends after the controller knows the new one.
@@ -179,7 +185,10 @@ void ChatScrollPosition::beginBallistic(std::unique_ptr<ChatBouncingScrollSimula
     if (onActivityStarted) onActivityStarted();
 }
 
-void ChatScrollPosition::goIdle() { endActivities(); }
+void ChatScrollPosition::goIdle()
+{
+    endActivities();
+}
 
 void ChatScrollPosition::endActivities()
 {
@@ -200,8 +209,10 @@ void ChatScrollPosition::tick(double now)
     if (ChatBallisticScrollActivity* fling = m_ballistic.get()) {
         const auto frame = fling->tick(now);
         if (m_ballistic.get() != fling) return; // a listener replaced the fling
-        if (frame == ChatBallisticScrollActivity::Frame::done) goBallistic(0);
-        else if (frame == ChatBallisticScrollActivity::Frame::refused) goIdle();
+        if (frame == ChatBallisticScrollActivity::Frame::done)
+            goBallistic(0);
+        else if (frame == ChatBallisticScrollActivity::Frame::refused)
+            goIdle();
         return;
     }
     if (!m_drive) return;

@@ -4,10 +4,12 @@ namespace Tallik::Chat::History {
 
 ChatScrollPositionThumbHold::ChatScrollPositionThumbHold(TKD::Scheduler& scheduler, ChatScrollPosition& position)
     : m_scheduler(scheduler), m_position(position)
-{
-}
+{}
 
-ChatScrollPositionThumbHold::~ChatScrollPositionThumbHold() { cancelTimer(); }
+ChatScrollPositionThumbHold::~ChatScrollPositionThumbHold()
+{
+    cancelTimer();
+}
 
 void ChatScrollPositionThumbHold::pressUpdate()
 {
@@ -18,7 +20,10 @@ void ChatScrollPositionThumbHold::pressUpdate()
     if (!m_timer) m_timer = m_scheduler.every(kPeriodMs, [this] { onTick(); });
 }
 
-void ChatScrollPositionThumbHold::pressEnd() { cancelTimer(); }
+void ChatScrollPositionThumbHold::pressEnd()
+{
+    cancelTimer();
+}
 
 void ChatScrollPositionThumbHold::onTick()
 {

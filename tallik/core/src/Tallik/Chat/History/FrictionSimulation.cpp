@@ -7,8 +7,14 @@ namespace Tallik::Chat::History {
 
 FrictionSimulation::FrictionSimulation(double drag, double position, double velocity, PhysicsTolerance tolerance,
                                        double constantDeceleration)
-    : PhysicsSimulation(tolerance), m_drag(drag), m_dragLog(std::log(drag)), m_x(position), m_v(velocity),
-      m_deceleration(velocity > 0 ? constantDeceleration : velocity < 0 ? -constantDeceleration : 0.0),
+    : PhysicsSimulation(tolerance),
+      m_drag(drag),
+      m_dragLog(std::log(drag)),
+      m_x(position),
+      m_v(velocity),
+      m_deceleration(velocity > 0   ? constantDeceleration
+                     : velocity < 0 ? -constantDeceleration
+                                    : 0.0),
       m_finalTime(std::numeric_limits<double>::infinity())
 {
     if (velocity == 0) {
@@ -19,8 +25,10 @@ FrictionSimulation::FrictionSimulation(double drag, double position, double velo
         double hi = std::abs(m_v / m_deceleration);
         for (int i = 0; i < 100 && hi - lo > 1e-12; ++i) {
             const double mid = (lo + hi) / 2;
-            if (velocityAt(mid) * m_v > 0) lo = mid;
-            else hi = mid;
+            if (velocityAt(mid) * m_v > 0)
+                lo = mid;
+            else
+                hi = mid;
         }
         m_finalTime = hi;
     }
@@ -42,10 +50,19 @@ double FrictionSimulation::finalX() const
     return position(m_finalTime);
 }
 
-double FrictionSimulation::x(double time) { return time >= m_finalTime ? finalX() : position(time); }
+double FrictionSimulation::x(double time)
+{
+    return time >= m_finalTime ? finalX() : position(time);
+}
 
-double FrictionSimulation::dx(double time) { return time >= m_finalTime ? 0.0 : velocityAt(time); }
+double FrictionSimulation::dx(double time)
+{
+    return time >= m_finalTime ? 0.0 : velocityAt(time);
+}
 
-bool FrictionSimulation::isDone(double time) { return std::abs(dx(time)) < tolerance.velocity; }
+bool FrictionSimulation::isDone(double time)
+{
+    return std::abs(dx(time)) < tolerance.velocity;
+}
 
 } // namespace Tallik::Chat::History

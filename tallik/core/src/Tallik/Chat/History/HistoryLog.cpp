@@ -6,8 +6,7 @@ namespace Tallik::Chat::History {
 
 std::string HistoryLog::handleText(MsgHandle handle)
 {
-    if (!handle)
-        return "nil";
+    if (!handle) return "nil";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", handle);
     return buf;

@@ -14,13 +14,11 @@ struct HistoryLog {
 
     void logPanic(const std::string& text) const
     {
-        if (panic)
-            panic(text);
+        if (panic) panic(text);
     }
     void logDebug(const std::string& text) const
     {
-        if (debug)
-            debug(text);
+        if (debug) debug(text);
     }
     // The printed form of a native handle in log lines ("0x…", "nil").
     static std::string handleText(MsgHandle handle);

@@ -19,7 +19,7 @@ struct MessageListLayout::Pass {
 };
 
 MessageListLayout::Constraints MessageListLayout::Constraints::forViewport(double scrollOffset, double viewportHeight,
-                                                                          double width, double cacheExtent)
+                                                                           double width, double cacheExtent)
 {
     Constraints c;
     c.scrollOffset = scrollOffset;
@@ -49,15 +49,13 @@ bool MessageListLayout::updateModel(MsgHistoryModel* model)
 {
     const bool changed = model != m_model;
     m_model = model;
-    if (changed)
-        m_children.clear();
+    if (changed) m_children.clear();
     return changed || needsLayout();
 }
 
 bool MessageListLayout::needsLayout() const
 {
-    if (!m_model)
-        return false;
+    if (!m_model) return false;
     return m_model->topFixRequested() || m_model->bottomFixRequested() || m_model->layoutWidth() == 0 ||
            m_model->layoutMessageMode() != m_model->messageMode();
 }
@@ -72,7 +70,8 @@ void MessageListLayout::_setFirstChild(Pass& p)
     if (!m_children.empty()) {
         const int i = m_children.front().index;
         if (i < a) {
-            auto firstKept = std::find_if(m_children.begin(), m_children.end(), [a](auto& ch) { return ch.index >= a; });
+            auto firstKept =
+                std::find_if(m_children.begin(), m_children.end(), [a](auto& ch) { return ch.index >= a; });
             m_children.erase(m_children.begin(), firstKept);
         } else if (i - a >= 12) {
             _removeAllChilds();
@@ -91,8 +90,7 @@ void MessageListLayout::_setFirstChild(Pass& p)
 
 void MessageListLayout::_createFirstChildIfNeed(Pass& p)
 {
-    if (!m_children.empty())
-        return;
+    if (!m_children.empty()) return;
     const MsgHistoryModel& m = *m_model;
     const int a = std::clamp(m.m_firstVisibleIdx, 0, static_cast<int>(m.m_items.size()) - 1);
     m_children.push_back(Child{a, m.m_firstVisibleOffset + p.S, 0});
@@ -100,19 +98,16 @@ void MessageListLayout::_createFirstChildIfNeed(Pass& p)
 
 bool MessageListLayout::_performLayout_toNextChild(Pass& p, bool force)
 {
-    if (p.idx >= p.d && !force)
-        return false;
+    if (p.idx >= p.d && !force) return false;
     const size_t nextAt = p.cur + 1;
     if (nextAt >= m_children.size()) {
         const int index = p.idx + 1;
-        if (index >= static_cast<int>(m_model->m_items.size()))
-            return false;
+        if (index >= static_cast<int>(m_model->m_items.size())) return false;
         m_children.push_back(Child{index, 0, p.heightFor(index, p.W)});
     } else if (p.idx >= p.start) {
         m_children[nextAt].height = p.heightFor(m_children[nextAt].index, p.W);
     }
-    if (p.idx >= p.c && p.idx <= p.d)
-        p.off += m_children[p.cur].height;
+    if (p.idx >= p.c && p.idx <= p.d) p.off += m_children[p.cur].height;
     ++p.idx;
     p.cur = nextAt;
     Child& next = m_children[p.cur];
@@ -154,13 +149,11 @@ void MessageListLayout::_performLayout(Pass& p)
             --p.idx;
             const double h = insertBefore();
             m.setMsgInfo(p.idx, p.W, h);
-            if (messageMode && p.idx >= p.c)
-                p.off -= h;
+            if (messageMode && p.idx >= p.c) p.off -= h;
         }
     } else {
         while (p.idx > p.c) {
-            if (p.off <= p.B && (p.off > 50 || messageMode))
-                break;
+            if (p.off <= p.B && (p.off > 50 || messageMode)) break;
             --p.idx;
             const double h = insertBefore();
             p.off -= h;
@@ -184,10 +177,8 @@ void MessageListLayout::_performLayout(Pass& p)
     // 5. Skipping what lies below the cache area.
     int skipped = 0;
     for (;;) {
-        if (p.idx >= p.c && p.off + m_children[p.cur].height >= p.B)
-            break;
-        if (!_performLayout_toNextChild(p))
-            break;
+        if (p.idx >= p.c && p.off + m_children[p.cur].height >= p.B) break;
+        if (!_performLayout_toNextChild(p)) break;
         ++skipped;
     }
 
@@ -216,10 +207,8 @@ void MessageListLayout::_performLayout(Pass& p)
             break;
         }
     }
-    if (!firstReported)
-        m.onDrawFirstMessage(p.idx, v - p.S);
-    if (!lastReported)
-        m.onDrawLastMessage(p.idx);
+    if (!firstReported) m.onDrawFirstMessage(p.idx, v - p.S);
+    if (!lastReported) m.onDrawLastMessage(p.idx);
     const double end = p.off;
 
     // 7. The trailing side.
@@ -227,28 +216,21 @@ void MessageListLayout::_performLayout(Pass& p)
     if (p.top) {
         // The visible walk already counted the window's last item when it ended there; the
         // forced steps count it again, so take it back first.
-        if (atEnd)
-            p.off -= m_children[p.cur].height;
-        while (_performLayout_toNextChild(p, true))
-            ++trailing;
-        if (p.idx <= p.d)
-            p.off += m_children[p.cur].height;
+        if (atEnd) p.off -= m_children[p.cur].height;
+        while (_performLayout_toNextChild(p, true)) ++trailing;
+        if (p.idx <= p.d) p.off += m_children[p.cur].height;
         atEnd = true;
     } else {
         trailing = static_cast<int>(m_children.size() - 1 - p.cur);
     }
 
     // 8. Children outside the cache area or the window go.
-    if (skipped > 0)
-        m_children.erase(m_children.begin(), m_children.begin() + skipped);
-    if (trailing > 0)
-        m_children.erase(m_children.end() - trailing, m_children.end());
+    if (skipped > 0) m_children.erase(m_children.begin(), m_children.begin() + skipped);
+    if (trailing > 0) m_children.erase(m_children.end() - trailing, m_children.end());
 
     // 9. The extent.
-    if (messageMode && p.bottom)
-        p.off -= base;
-    if (m.m_extent < p.off || atEnd)
-        m.m_extent = p.off;
+    if (messageMode && p.bottom) p.off -= base;
+    if (m.m_extent < p.off || atEnd) m.m_extent = p.off;
 
     // 10. The geometry.
     m_lastEnd = end;

@@ -25,12 +25,12 @@ class MsgHistoryModel;
 class MessageListLayout {
 public:
     struct Constraints {
-        double scrollOffset = 0;          // S
-        double cacheOrigin = 0;           // <= 0: the cache area's start relative to S
-        double remainingCacheExtent = 0;  // from S + cacheOrigin to the cache area's end
-        double remainingPaintExtent = 0;  // the viewport's main-axis extent
-        double viewportExtent = 0;        // the viewport's main-axis extent (G = S + this)
-        double crossAxisExtent = 0;       // W, the width every child gets
+        double scrollOffset = 0;         // S
+        double cacheOrigin = 0;          // <= 0: the cache area's start relative to S
+        double remainingCacheExtent = 0; // from S + cacheOrigin to the cache area's end
+        double remainingPaintExtent = 0; // the viewport's main-axis extent
+        double viewportExtent = 0;       // the viewport's main-axis extent (G = S + this)
+        double crossAxisExtent = 0;      // W, the width every child gets
 
         // A viewport of viewportHeight at scrollOffset with cacheExtent px of cache per edge.
         static Constraints forViewport(double scrollOffset, double viewportHeight, double width,

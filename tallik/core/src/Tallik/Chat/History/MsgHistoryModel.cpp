@@ -5,35 +5,34 @@
 namespace Tallik::Chat::History {
 
 MsgHistoryModel::MsgHistoryModel(Deps deps)
-    : m_chain(deps.chain), m_scroll(deps.scrollController), m_onUpdate(std::move(deps.onUpdate)),
-      m_scheduler(deps.scheduler), m_factory(std::move(deps.factory)), m_log(std::move(deps.log))
-{
-}
+    : m_chain(deps.chain),
+      m_scroll(deps.scrollController),
+      m_onUpdate(std::move(deps.onUpdate)),
+      m_scheduler(deps.scheduler),
+      m_factory(std::move(deps.factory)),
+      m_log(std::move(deps.log))
+{}
 
 MsgHistoryModel::~MsgHistoryModel()
 {
-    if (m_settleTimer)
-        m_scheduler.cancel(*m_settleTimer);
+    if (m_settleTimer) m_scheduler.cancel(*m_settleTimer);
 }
 
 void MsgHistoryModel::update()
 {
-    if (m_onUpdate)
-        m_onUpdate();
+    if (m_onUpdate) m_onUpdate();
 }
 
 void MsgHistoryModel::jumpTo(double offset)
 {
-    if (m_scroll)
-        m_scroll->jumpTo(offset);
+    if (m_scroll) m_scroll->jumpTo(offset);
 }
 
 TKD::Scheduler::Id MsgHistoryModel::later(int delayMs, std::function<void()> fn)
 {
     TKD::Lifetime::Token alive = m_lifetime.token();
     return m_scheduler.after(delayMs, [alive, fn = std::move(fn)] {
-        if (!alive.expired())
-            fn();
+        if (!alive.expired()) fn();
     });
 }
 
@@ -48,19 +47,13 @@ bool MsgHistoryModel::transit(Event event)
         s.top = stale(s.top);
         s.bottom = stale(s.bottom);
         return true;
-    case Event::TopStale:
-        s.top = stale(s.top);
-        return true;
-    case Event::BottomStale:
-        s.bottom = stale(s.bottom);
-        return true;
+    case Event::TopStale: s.top = stale(s.top); return true;
+    case Event::BottomStale: s.bottom = stale(s.bottom); return true;
     case Event::WidthChanged:
         s.top = stale(s.top);
         s.bottom = stale(s.bottom);
         return true;
-    case Event::Reanchor:
-        s.reanchor = true;
-        return true;
+    case Event::Reanchor: s.reanchor = true; return true;
     case Event::RequestFixUp:
         s.top = s.top == Edge::Stale ? Edge::Requested : s.top;
         s.bottom = s.bottom == Edge::Stale ? Edge::Requested : s.bottom;
@@ -70,52 +63,36 @@ bool MsgHistoryModel::transit(Event event)
         s.bottom = measured(s.bottom) ? Edge::Refix : Edge::Requested;
         return true;
     case Event::TopMeasured:
-        if (!requested(s.top))
-            return false;
+        if (!requested(s.top)) return false;
         s.top = Edge::Fixed;
         return true;
     case Event::BottomMeasured:
-        if (!requested(s.bottom))
-            return false;
+        if (!requested(s.bottom)) return false;
         s.bottom = Edge::Fixed;
         return true;
-    case Event::LayoutDone:
-        s.reanchor = false;
-        return true;
+    case Event::LayoutDone: s.reanchor = false; return true;
     case Event::EnterMessageMode:
-        if (s.mode == Mode::Scroll)
-            s.mode = Mode::Measure;
+        if (s.mode == Mode::Scroll) s.mode = Mode::Measure;
         return true;
     case Event::ScheduleExit:
-        if (s.mode != Mode::Measure)
-            return false;
+        if (s.mode != Mode::Measure) return false;
         s.mode = Mode::Exit;
         return true;
     case Event::ExitFired:
-        if (s.mode != Mode::Exit)
-            return false;
+        if (s.mode != Mode::Exit) return false;
         s.mode = Mode::Measure;
         return true;
-    case Event::LeaveMessageMode:
-        s.mode = Mode::Scroll;
-        return true;
-    case Event::LaidOutInMode:
-        s.layoutInMessageMode = s.mode != Mode::Scroll;
-        return true;
-    case Event::AnchorByBottom:
-        s.anchorAtTop = false;
-        return true;
-    case Event::AnchorByTop:
-        s.anchorAtTop = true;
-        return true;
+    case Event::LeaveMessageMode: s.mode = Mode::Scroll; return true;
+    case Event::LaidOutInMode: s.layoutInMessageMode = s.mode != Mode::Scroll; return true;
+    case Event::AnchorByBottom: s.anchorAtTop = false; return true;
+    case Event::AnchorByTop: s.anchorAtTop = true; return true;
     }
     return false;
 }
 
 bool MsgHistoryModel::startTimer(Timer timer)
 {
-    if (m_state.timers & timer)
-        return false;
+    if (m_state.timers & timer) return false;
     m_state.timers = static_cast<uint8_t>(m_state.timers | timer);
     return true;
 }
@@ -124,8 +101,7 @@ double MsgHistoryModel::anchorScrollOffset() const
 {
     double sum = 0;
     const int end = std::min(m_firstVisibleIdx, static_cast<int>(m_items.size()));
-    for (int i = m_firstMsgIdx; i < end; ++i)
-        sum += m_items[i]->measuredHeight;
+    for (int i = m_firstMsgIdx; i < end; ++i) sum += m_items[i]->measuredHeight;
     return sum - m_firstVisibleOffset;
 }
 
@@ -134,8 +110,7 @@ MsgHandle MsgHistoryModel::walkNewer(MsgHandle message, int maxSteps, int& steps
     steps = 0;
     while (message && steps < maxSteps) {
         MsgHandle newer = m_chain.next(message);
-        if (!newer)
-            break;
+        if (!newer) break;
         message = newer;
         ++steps;
     }
@@ -144,8 +119,7 @@ MsgHandle MsgHistoryModel::walkNewer(MsgHandle message, int maxSteps, int& steps
 
 void MsgHistoryModel::finishTop(MsgHandle before)
 {
-    if (m_items.empty())
-        return;
+    if (m_items.empty()) return;
     auto scratch = createMessage(before, nullptr, false);
     initMessage(*scratch, m_items.back().get());
 }
@@ -154,8 +128,7 @@ void MsgHistoryModel::finishTop(MsgHandle before)
 
 int MsgHistoryModel::reloadMessages(MsgHandle start, int count)
 {
-    for (auto& item : m_items)
-        dropItem(item);
+    for (auto& item : m_items) dropItem(item);
     m_items.clear();
     MsgHandle current = start;
     int made = 0;
@@ -227,8 +200,7 @@ void MsgHistoryModel::tryAddMessageToStart(MsgHandle handle)
         return;
     }
     auto item = createMessage(handle, nullptr, true);
-    if (!m_items.empty())
-        initMessage(*m_items[0], item.get());
+    if (!m_items.empty()) initMessage(*m_items[0], item.get());
     m_items.insert(m_items.begin(), std::move(item));
     transit(Event::BottomStale);
     transit(Event::Reanchor);
@@ -240,8 +212,7 @@ void MsgHistoryModel::tryAddMessageToStart(MsgHandle handle)
         ++m_firstMsgIdx;
         ++m_firstVisibleIdx;
     }
-    if (m_lastMsgIdx - m_firstMsgIdx + 1 < maxSize)
-        ++m_lastMsgIdx;
+    if (m_lastMsgIdx - m_firstMsgIdx + 1 < maxSize) ++m_lastMsgIdx;
     requestLayoutFixUp();
     update();
 }
@@ -249,8 +220,7 @@ void MsgHistoryModel::tryAddMessageToStart(MsgHandle handle)
 void MsgHistoryModel::tryAddMessageToEnd(MsgHandle handle)
 {
     const int lastIndex = static_cast<int>(m_items.size()) - 1;
-    if (m_items.empty() || lastIndex - m_lastMsgIdx >= kMargin)
-        return;
+    if (m_items.empty() || lastIndex - m_lastMsgIdx >= kMargin) return;
     HistoryItem& oldest = *m_items.back();
     MsgHandle prev = m_chain.prev(oldest.handle());
     if (!prev) {
@@ -264,8 +234,7 @@ void MsgHistoryModel::tryAddMessageToEnd(MsgHandle handle)
     m_items.push_back(createMessage(prev, &oldest, true));
     transit(Event::TopStale);
     finishTop(m_chain.prev(prev));
-    if (m_lastMsgIdx == lastIndex && m_lastMsgIdx - m_firstMsgIdx + 1 < maxSize)
-        ++m_lastMsgIdx;
+    if (m_lastMsgIdx == lastIndex && m_lastMsgIdx - m_firstMsgIdx + 1 < maxSize) ++m_lastMsgIdx;
     requestLayoutFixUp();
     update();
 }
@@ -276,8 +245,7 @@ void MsgHistoryModel::tryInsertMessage(MsgHandle handle)
     for (size_t i = 0; i + 1 < m_items.size(); ++i) {
         if (m_chain.prev(m_items[i]->handle()) == handle) {
             reloadCurrentMessages();
-            if (!m_items.empty())
-                tryAddMessageToEnd(m_chain.prev(m_items.back()->handle()));
+            if (!m_items.empty()) tryAddMessageToEnd(m_chain.prev(m_items.back()->handle()));
             return;
         }
     }
@@ -287,18 +255,15 @@ bool MsgHistoryModel::testMsgPosition(int index) const
 {
     const MsgHandle h = m_items[index]->handle();
     const MsgHandle newer = index == 0 ? nullptr : m_items[index - 1]->handle();
-    if (m_chain.next(h) != newer)
-        return false;
-    if (index == static_cast<int>(m_items.size()) - 1)
-        return true;
+    if (m_chain.next(h) != newer) return false;
+    if (index == static_cast<int>(m_items.size()) - 1) return true;
     return m_chain.prev(h) == m_items[index + 1]->handle();
 }
 
 void MsgHistoryModel::tryUpdateMessage(MsgHandle handle)
 {
     auto it = std::find_if(m_items.begin(), m_items.end(), [&](auto& item) { return item->handle() == handle; });
-    if (it == m_items.end())
-        return;
+    if (it == m_items.end()) return;
     const int i = static_cast<int>(it - m_items.begin());
     if (!testMsgPosition(i)) {
         reloadCurrentMessages();
@@ -321,22 +286,16 @@ void MsgHistoryModel::tryUpdateMessage(MsgHandle handle)
 void MsgHistoryModel::tryRemoveMessage(uint64_t ts)
 {
     auto it = std::find_if(m_items.begin(), m_items.end(), [&](auto& item) { return item->ts() == ts; });
-    if (it == m_items.end())
-        return;
+    if (it == m_items.end()) return;
     const int i = static_cast<int>(it - m_items.begin());
     const size_t before = m_items.size();
     // The reload then starts after the removed newest message with the same count.
-    if (i == 0)
-        std::rotate(m_items.begin(), m_items.begin() + 1, m_items.end());
+    if (i == 0) std::rotate(m_items.begin(), m_items.begin() + 1, m_items.end());
     reloadCurrentMessages();
-    if (m_items.size() == before)
-        return;
-    if (m_firstMsgIdx > i)
-        --m_firstMsgIdx;
-    if (m_firstVisibleIdx > i)
-        --m_firstVisibleIdx;
-    if (m_lastMsgIdx > i || m_lastMsgIdx >= static_cast<int>(m_items.size()))
-        --m_lastMsgIdx;
+    if (m_items.size() == before) return;
+    if (m_firstMsgIdx > i) --m_firstMsgIdx;
+    if (m_firstVisibleIdx > i) --m_firstVisibleIdx;
+    if (m_lastMsgIdx > i || m_lastMsgIdx >= static_cast<int>(m_items.size())) --m_lastMsgIdx;
 }
 
 // --- Window moves --------------------------------------------------------------------------------
@@ -345,8 +304,7 @@ bool MsgHistoryModel::tryFillBottomEdge()
 {
     MsgHandle next = m_items.empty() ? nullptr : m_chain.next(m_items[0]->handle());
     if (!next || m_firstMsgIdx >= kMargin) {
-        if (!next)
-            onNewestReached();
+        if (!next) onNewestReached();
         return false;
     }
     transit(Event::Reanchor);
@@ -397,11 +355,9 @@ void MsgHistoryModel::tryRotateTop(int count)
     if (!m_items.empty() && m_chain.prev(m_items.back()->handle())) {
         transit(Event::TopStale);
         for (;;) {
-            if (count <= 0 && lastIndex() - m_lastMsgIdx >= kMargin)
-                break;
+            if (count <= 0 && lastIndex() - m_lastMsgIdx >= kMargin) break;
             MsgHandle prev = m_chain.prev(m_items.back()->handle());
-            if (!prev)
-                break;
+            if (!prev) break;
             m_items.push_back(createMessage(prev, m_items.back().get(), true));
             if (count > 0) {
                 ++m_lastMsgIdx;
@@ -427,8 +383,7 @@ void MsgHistoryModel::tryRotateTop(int count)
         onNewerDropped();
         transit(Event::Reanchor);
     }
-    if (!changed && !m_state.reanchor)
-        return;
+    if (!changed && !m_state.reanchor) return;
     requestLayoutFixUp();
     m_correctedOffset = m_scroll ? m_scroll->fixPosition(correction) : 0.0;
     update();
@@ -442,16 +397,12 @@ void MsgHistoryModel::tryRotateBottom(int count)
         --count;
         moved = true;
     }
-    if (tryFillBottomEdge())
-        moved = true;
-    if (moved)
-        transit(Event::Reanchor);
-    if (!trimTop() && !moved)
-        return;
+    if (tryFillBottomEdge()) moved = true;
+    if (moved) transit(Event::Reanchor);
+    if (!trimTop() && !moved) return;
     requestLayoutFixUp();
     const double offset = anchorScrollOffset();
-    if (m_scroll)
-        m_scroll->fixPositionTo(offset);
+    if (m_scroll) m_scroll->fixPositionTo(offset);
     m_correctedOffset = offset;
     update();
 }
@@ -460,39 +411,33 @@ void MsgHistoryModel::tryRotateBottom(int count)
 
 void MsgHistoryModel::setMsgInfo(int index, double /*width*/, double height)
 {
-    if (index >= 0 && index < static_cast<int>(m_items.size()))
-        m_items[index]->measuredHeight = height;
+    if (index >= 0 && index < static_cast<int>(m_items.size())) m_items[index]->measuredHeight = height;
 }
 
 void MsgHistoryModel::onDrawFirstMessage(int index, double offset)
 {
-    if (messageMode())
-        return;
+    if (messageMode()) return;
     setFirstVisibleMessageInfo(index, offset);
     if (m_firstMsgIdx > 0 && index - m_firstMsgIdx < kMargin && startTimer(RotateTimer)) {
         later(0, [this] {
             endTimer(RotateTimer);
-            if (m_firstMsgIdx <= 0)
-                return;
+            if (m_firstMsgIdx <= 0) return;
             const int d = m_firstVisibleIdx - m_firstMsgIdx;
-            if (d < kMargin && topFixed() && bottomFixed())
-                tryRotateBottom(kMargin - d);
+            if (d < kMargin && topFixed() && bottomFixed()) tryRotateBottom(kMargin - d);
         });
     }
 }
 
 void MsgHistoryModel::onDrawLastMessage(int index)
 {
-    if (messageMode())
-        return;
+    if (messageMode()) return;
     m_lastVisibleIdx = index;
     if (m_lastMsgIdx - index < kMargin && m_lastMsgIdx < static_cast<int>(m_items.size()) - 1 &&
         startTimer(RotateTimer)) {
         later(0, [this] {
             endTimer(RotateTimer);
             const int d = m_lastMsgIdx - m_lastVisibleIdx;
-            if (d < kMargin && topFixed() && bottomFixed())
-                tryRotateTop(kMargin - d);
+            if (d < kMargin && topFixed() && bottomFixed()) tryRotateTop(kMargin - d);
         });
     }
 }
@@ -508,10 +453,8 @@ void MsgHistoryModel::onRenderDone(double width, bool topRequested, bool bottomR
     m_correctedOffset.reset();
     m_laidOutOffset = scrollOffset();
     const bool wasDone = topFixed() && bottomFixed();
-    if (topRequested)
-        transit(Event::TopMeasured);
-    if (bottomRequested)
-        transit(Event::BottomMeasured);
+    if (topRequested) transit(Event::TopMeasured);
+    if (bottomRequested) transit(Event::BottomMeasured);
     if (width != m_layoutWidth) {
         transit(Event::WidthChanged);
         const bool firstLayout = m_layoutWidth == 0;
@@ -542,14 +485,10 @@ void MsgHistoryModel::requestLayoutFixUp()
 
 void MsgHistoryModel::fixupLayout(bool immediate, bool forceAll)
 {
-    if (forceAll)
-        transit(Event::ForceFixUp);
+    if (forceAll) transit(Event::ForceFixUp);
     requestLayoutFixUp();
-    const auto nothingToMeasure = [this] {
-        return !topFixRequested() && !bottomFixRequested() && m_layoutWidth != 0;
-    };
-    if (nothingToMeasure())
-        return;
+    const auto nothingToMeasure = [this] { return !topFixRequested() && !bottomFixRequested() && m_layoutWidth != 0; };
+    if (nothingToMeasure()) return;
     if (immediate) {
         transit(Event::EnterMessageMode);
         jumpTo(0);
@@ -557,8 +496,7 @@ void MsgHistoryModel::fixupLayout(bool immediate, bool forceAll)
         return;
     }
     later(0, [this, nothingToMeasure] {
-        if (nothingToMeasure())
-            return;
+        if (nothingToMeasure()) return;
         transit(Event::EnterMessageMode);
         jumpTo(0);
         setupUpdate();
@@ -567,8 +505,7 @@ void MsgHistoryModel::fixupLayout(bool immediate, bool forceAll)
 
 void MsgHistoryModel::setupUpdate()
 {
-    if (!startTimer(UpdateTimer))
-        return;
+    if (!startTimer(UpdateTimer)) return;
     later(30, [this] {
         endTimer(UpdateTimer);
         update();
@@ -578,8 +515,7 @@ void MsgHistoryModel::setupUpdate()
 void MsgHistoryModel::fixUpLayoutWithDelay()
 {
     m_fixupCountdown = 2;
-    if (!startTimer(FixupTimer))
-        return;
+    if (!startTimer(FixupTimer)) return;
     setupFixupTimer();
 }
 
@@ -598,11 +534,9 @@ void MsgHistoryModel::setupFixupTimer()
 
 void MsgHistoryModel::tryExitFromMessageMode()
 {
-    if (!m_scroll || !transit(Event::ScheduleExit))
-        return;
+    if (!m_scroll || !transit(Event::ScheduleExit)) return;
     later(10, [this] {
-        if (!transit(Event::ExitFired) || !topFixed() || !bottomFixed() || !m_scroll)
-            return;
+        if (!transit(Event::ExitFired) || !topFixed() || !bottomFixed() || !m_scroll) return;
         if (m_scroll->hasPosition() && m_scroll->hasViewportDimension()) {
             m_log.logDebug("Message history exit from message mode");
             transit(Event::LeaveMessageMode);
@@ -622,13 +556,11 @@ void MsgHistoryModel::tryExitFromMessageMode()
 
 void MsgHistoryModel::fixupLayoutWhenScrollFinished()
 {
-    if (m_settleTimer)
-        return;
+    if (m_settleTimer) return;
     m_settleOffset = scrollOffset();
     TKD::Lifetime::Token alive = m_lifetime.token();
     m_settleTimer = m_scheduler.every(100, [this, alive] {
-        if (alive.expired())
-            return;
+        if (alive.expired()) return;
         // An animation that has not moved the offset yet has not finished either.
         const double now = scrollOffset();
         if (now != m_settleOffset || (m_scroll && m_scroll->isAnimating())) {
@@ -637,11 +569,9 @@ void MsgHistoryModel::fixupLayoutWhenScrollFinished()
         }
         // The anchor the fix-up returns to was reported at the last layout's offset: it moves
         // with the scroll since then.
-        if (m_laidOutOffset)
-            m_firstVisibleOffset -= now - *m_laidOutOffset;
+        if (m_laidOutOffset) m_firstVisibleOffset -= now - *m_laidOutOffset;
         fixupLayout(true, false);
-        if (m_settleTimer)
-            m_scheduler.cancel(*m_settleTimer);
+        if (m_settleTimer) m_scheduler.cancel(*m_settleTimer);
         m_settleTimer.reset();
     });
 }
@@ -650,11 +580,9 @@ void MsgHistoryModel::dispose()
 {
     m_scroll = nullptr;
     m_onUpdate = nullptr;
-    if (m_settleTimer)
-        m_scheduler.cancel(*m_settleTimer);
+    if (m_settleTimer) m_scheduler.cancel(*m_settleTimer);
     m_settleTimer.reset();
-    for (auto& item : m_items)
-        dropItem(item);
+    for (auto& item : m_items) dropItem(item);
 }
 
 } // namespace Tallik::Chat::History

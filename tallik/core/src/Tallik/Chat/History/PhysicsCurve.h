@@ -20,8 +20,10 @@ struct PhysicsCurve {
         double lo = 0, hi = 1, m = t;
         for (int i = 0; i < 60; ++i) {
             m = (lo + hi) / 2;
-            if (bezier(a, c, m) < t) lo = m;
-            else hi = m;
+            if (bezier(a, c, m) < t)
+                lo = m;
+            else
+                hi = m;
         }
         return bezier(b, d, m);
     }

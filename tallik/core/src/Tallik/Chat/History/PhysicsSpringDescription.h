@@ -13,7 +13,8 @@ struct PhysicsSpringDescription {
     // The spring whose damping is ratio times the critical damping 2 * sqrt(mass * stiffness).
     static PhysicsSpringDescription withDampingRatio(double mass, double stiffness, double ratio)
     {
-        return PhysicsSpringDescription{.mass = mass, .stiffness = stiffness,
+        return PhysicsSpringDescription{.mass = mass,
+                                        .stiffness = stiffness,
                                         .damping = ratio * 2.0 * std::sqrt(mass * stiffness)};
     }
 

@@ -13,8 +13,7 @@ SRMsgHistoryModel::SRMsgHistoryModel(FoundResult& result, Deps deps)
 
 SRMsgHistoryModel::~SRMsgHistoryModel()
 {
-    if (!m_closed)
-        m_result.close();
+    if (!m_closed) m_result.close();
 }
 
 std::shared_ptr<HistoryItem> SRMsgHistoryModel::createMessage(MsgHandle message, HistoryItem* newer, bool init)
@@ -30,8 +29,7 @@ std::shared_ptr<HistoryItem> SRMsgHistoryModel::createMessage(MsgHandle message,
 void SRMsgHistoryModel::initMessage(HistoryItem& item, HistoryItem* newer)
 {
     item.init(newer, nullptr);
-    if (m_foundMsg && item.handle() == m_foundMsg)
-        item.setFlag(foundMessage);
+    if (m_foundMsg && item.handle() == m_foundMsg) item.setFlag(foundMessage);
 }
 
 void SRMsgHistoryModel::initialLoad(double contentHeight, std::optional<double> anchorOffset)
@@ -58,17 +56,14 @@ void SRMsgHistoryModel::jumpToFoundMessage(double contentHeight)
 
 bool SRMsgHistoryModel::isFoundMessageVisible()
 {
-    if (!m_foundOffset)
-        return true;
-    if (m_foundVisible && std::abs(scrollOffset() - *m_foundOffset) > kAwayDistance)
-        m_foundVisible = false;
+    if (!m_foundOffset) return true;
+    if (m_foundVisible && std::abs(scrollOffset() - *m_foundOffset) > kAwayDistance) m_foundVisible = false;
     return m_foundVisible;
 }
 
 void SRMsgHistoryModel::onMessageModeExited(double offset)
 {
-    if (!m_foundOffset)
-        m_foundOffset = offset;
+    if (!m_foundOffset) m_foundOffset = offset;
 }
 
 void SRMsgHistoryModel::dispose()

@@ -40,8 +40,7 @@ double ScrollSpringSimulation::offset(double t) const
     switch (m_kind) {
     case Damping::critical: return (m_c1 + m_c2 * t) * std::exp(m_r1 * t);
     case Damping::over: return m_c1 * std::exp(m_r1 * t) + m_c2 * std::exp(m_r2 * t);
-    case Damping::under:
-        return std::exp(m_r1 * t) * (m_c1 * std::cos(m_r2 * t) + m_c2 * std::sin(m_r2 * t));
+    case Damping::under: return std::exp(m_r1 * t) * (m_c1 * std::cos(m_r2 * t) + m_c2 * std::sin(m_r2 * t));
     }
     return 0;
 }
@@ -61,9 +60,15 @@ double ScrollSpringSimulation::velocity(double t) const
     return 0;
 }
 
-double ScrollSpringSimulation::x(double time) { return isDone(time) ? m_end : m_end + offset(time); }
+double ScrollSpringSimulation::x(double time)
+{
+    return isDone(time) ? m_end : m_end + offset(time);
+}
 
-double ScrollSpringSimulation::dx(double time) { return velocity(time); }
+double ScrollSpringSimulation::dx(double time)
+{
+    return velocity(time);
+}
 
 bool ScrollSpringSimulation::isDone(double time)
 {

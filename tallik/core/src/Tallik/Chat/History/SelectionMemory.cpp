@@ -10,13 +10,18 @@ void SelectionMemory::saveInfo(SelectionKey key, SelectionPosition start, Select
 std::optional<SelectionSoredInfo> SelectionMemory::getInfo(SelectionKey key, int textLength) const
 {
     const auto it = m_info.find(key);
-    if (it == m_info.end() || it->second.textLength != textLength)
-        return std::nullopt;
+    if (it == m_info.end() || it->second.textLength != textLength) return std::nullopt;
     return it->second;
 }
 
-void SelectionMemory::clearInfo(SelectionKey key) { m_info.erase(key); }
+void SelectionMemory::clearInfo(SelectionKey key)
+{
+    m_info.erase(key);
+}
 
-void SelectionMemory::clearSrotedInfo() { m_info.clear(); }
+void SelectionMemory::clearSrotedInfo()
+{
+    m_info.clear();
+}
 
 } // namespace Tallik::Chat::History
