@@ -15,6 +15,7 @@
 #include "DP/Packets/Factory.h"
 #include "DP/Packets/KVPacket.h"
 #include "FuzzLog.h"
+#include "StandIns.h"
 #include "common_net/FuzzStream.h"
 
 #include <cstdint>
@@ -62,19 +63,8 @@ private:
     bool m_peer;
 };
 
-class Node : public DP::BaseNode {
-public:
-    using BaseNode::BaseNode;
-    void onUnused() override {}
-};
-
-class Stream : public DP::BaseStream {
-public:
-    using BaseStream::BaseStream;
-    DP::RDataManager* createRDM(uint32_t) override { return new DP::RDataManager("RDataReceiver"); }
-    void send2Server(DP::Packets::BasePacket* p) override { p->release(); }
-    void send2Seeder(DP::Packets::BasePacket* p) override { p->release(); }
-};
+using DPFuzz::Node;
+using DPFuzz::Stream;
 
 class CSHost : public DP::CSHost {
 public:

@@ -10,6 +10,7 @@
 #include "DP/QorvaneSDM.h"
 #include "DP/RDataManager.h"
 #include "FuzzLog.h"
+#include "StandIns.h"
 #include "Protocols/IProtocol.h"
 #include "common_net/FuzzStream.h"
 
@@ -20,19 +21,8 @@
 
 namespace {
 
-class Node : public DP::BaseNode {
-public:
-    using BaseNode::BaseNode;
-    void onUnused() override {}
-};
-
-class Stream : public DP::BaseStream {
-public:
-    using BaseStream::BaseStream;
-    DP::RDataManager* createRDM(uint32_t) override { return new DP::RDataManager("RDataReceiver"); }
-    void send2Server(DP::Packets::BasePacket* p) override { p->release(); }
-    void send2Seeder(DP::Packets::BasePacket* p) override { p->release(); }
-};
+using DPFuzz::Node;
+using DPFuzz::Stream;
 
 class Idle : public Protocols::IProtocol {
 public:

@@ -4,6 +4,7 @@
 #include "DP/Packets/BasePacket.h"
 #include "Exception.h"
 #include "TestSupport/Hex.h"
+#include "TestSupport/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,7 @@ DP::Packets::BasePacket* receive(Factory factory, const Bytes& wire)
     return p;
 }
 
-// The text of the Exception that f throws.
-inline std::string thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message;
-    }
-    return "(no exception)";
-}
+using TestSupport::thrown;
 
 } // namespace DPTest
 

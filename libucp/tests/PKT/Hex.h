@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "UCP/PKT/BasePacket.h"
 #include "TestSupport/Hex.h"
+#include "TestSupport/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,7 @@ UCP::PKT::BasePacket* receive(Factory factory, const Bytes& wire)
     return p;
 }
 
-// The text of the Exception that f throws.
-inline std::string thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message;
-    }
-    return "(no exception)";
-}
+using TestSupport::thrown;
 
 } // namespace UCPTest
 
