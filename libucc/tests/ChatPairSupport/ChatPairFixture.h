@@ -57,9 +57,11 @@ protected:
         a.stop();
         b.stop();
         if (server) server->stop();
+        // The storage's listener closes its acceptor on the server's I/O context: both modules go
+        // before the server.
         chat.reset();
-        server.reset();
         storage.reset();
+        server.reset();
     }
 
     void connect(Session& s, const Demo& user)
