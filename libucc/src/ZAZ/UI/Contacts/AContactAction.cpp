@@ -86,9 +86,11 @@ void AContactAction::onDone()
     AContact::Ptr contact(m_contact);
     AContactsList* list = m_list;
     const bool last = contact->firstAction() == this && next == nullptr;
+    const bool withoutClient = !m_client;
+    // Running the next action releases this one, often its last reference: no member is read after.
     contact->runNextAction(this, clientReady());
     // Without a client the contact cannot find its list to report the emptied queue.
-    if (last && !m_client && list) list->onContactChanged(contact.get());
+    if (last && withoutClient && list) list->onContactChanged(contact.get());
 }
 
 void AContactAction::onRefused()
