@@ -296,7 +296,8 @@ TEST_F(StreamTest, AViewerSwitchesToAParticipantAndBackToTheHostWhenThatLinkIsCl
     // Closing that link by hand sends the other node back to the host.
     std::string reply;
     loop.post([&] {
-        std::vector<Utils::StrSlice> words{Utils::StrSlice(std::to_string(viewer.did))};
+        const std::string did = std::to_string(viewer.did);
+        std::vector<Utils::StrSlice> words{Utils::StrSlice(did)};
         Protocols::AppDebug::Args args{words.data(), 1};
         other.session->client().dbgPlugin()->onCommand(nullptr, Utils::StrSlice("CloseP2PConnection"), args);
         reply = "ran";

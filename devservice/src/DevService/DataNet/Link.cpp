@@ -164,9 +164,15 @@ void Link::sendAndClose(const BasePacket& packet)
 
 void Link::sendRaw(std::string bytes, bool closeAfter)
 {
-    if (m_closed) return;
+    if (m_closed || m_overflowed) return;
     m_queued += bytes.size();
-    if (m_queued > m_limits.queuedBytes) return close("send queue overflow");
+    if (m_queued > m_limits.queuedBytes) {
+        // The sender may still walk the records that closing erases: the link closes in a handler
+        // of its own and takes nothing more meanwhile.
+        m_overflowed = true;
+        asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->close("send queue overflow"); });
+        return;
+    }
     m_out.push_back({std::move(bytes), std::chrono::steady_clock::now() + m_delay, closeAfter});
     pump();
 }

@@ -97,6 +97,7 @@ private:
     std::deque<Out> m_out;
     bool m_writing = false;
     bool m_closed = false;
+    bool m_overflowed = false;
     std::function<void()> m_tlsPending;
     boost::asio::ssl::context* m_tlsContext = nullptr;
     std::chrono::milliseconds m_delay{0};
