@@ -159,7 +159,7 @@ TEST(ChatServer, RoomHistoryReplaysMembershipEventsBetweenTheMessages)
     c.login("/chat", "carol", svc.token("carol"));
     const auto room = startTeamRoom(a, bob);
     ASSERT_TRUE(room);
-    const auto [r1, r2] = *room;
+    const uint64_t r1 = room->first, r2 = room->second; // captured below
 
     uint32_t next = 10;
     std::vector<uint64_t> stamps;

@@ -118,7 +118,7 @@ TEST_F(History, AnswerStreamDeliversRoomEventsAndSharedHistories)
         p.addFlags(UCP::PKT::BasePacket::Response | UCP::PKT::BasePacket::History);
         return Bytes(p.data(), p.data() + p.size());
     };
-    const UCP::ChatID room(kRoom, 2);
+    const UCP::ChatID room{kRoom, 2};
     UCP::PKT::RoomJoin join(room, 6, 77, 0);
     join.setActor(42);
     join.setRoomVersion(3);

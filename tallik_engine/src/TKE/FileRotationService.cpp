@@ -88,7 +88,8 @@ void FileRotationService::addRule(Rule rule)
 
 void FileRotationService::start()
 {
-    if (!m_loop || !m_timer) return;
+    if (!m_loop) return;
+    if (!m_timer) m_timer = makeRef<ASIO::Timer>(m_loop->ioContext());
     m_stopped = false;
     ASIO::Timer::Ptr timer = m_timer;
     m_loop->post([timer] { timer->stop(); });
@@ -102,7 +103,8 @@ void FileRotationService::stop()
 {
     m_stopped = true;
     if (m_loop && m_timer) {
-        ASIO::Timer::Ptr timer = m_timer;
+        // The timer belongs to the loop, which may go before this service: the loop drops it.
+        ASIO::Timer::Ptr timer = std::move(m_timer);
         m_loop->post([timer] { timer->stop(); });
     }
     joinCleanups();
