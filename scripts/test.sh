@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, integration and ui tests in build/,
-# then each fuzz target for a short fixed time in build-fuzz/ (clang, ASan + UBSan).
+# then in build-fuzz/ (clang, ASan + UBSan) each fuzz target for a short fixed time and the native
+# layers' tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,7 +11,10 @@ bash scripts/build.sh build
 # then under load (a sign-in click that does nothing, a file that does not open within its bound,
 # one heap fault in a test process), not yet found; a test that fails three times fails the run.
 (cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:3) || rc=$?
-CC=clang CXX=clang++ TK_TARGET=fuzz_all bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-(cd build-fuzz && ctest -j"$(nproc)" -L fuzz --output-on-failure) || rc=$?
+# The fuzz build's sanitized libraries (ASan + UBSan) also run the tests of the native layers below
+# the UI once: use after free, overflows and undefined behaviour fail them there.
+CC=clang CXX=clang++ TK_TARGET="fuzz_all sanitized_tests" bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON \
+  -DTK_FUZZ_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+(cd build-fuzz && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest -j"$(nproc)" --output-on-failure --timeout 900) || rc=$?
 exit ${rc:-0}

@@ -11,6 +11,11 @@ namespace {
 
 TEST(SignalStackTest, ANamedThreadHasItsOwnStackAndAnUnnamedOneNone)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer gives every thread a signal stack of its own";
+#endif
+#endif
     TestSupport::LogCapture log;
     bool before = true, named = false, again = false;
     std::thread([&] {
