@@ -420,7 +420,11 @@ void WSChannel::onRedirect(const std::string& target)
     LOG_INF("VOIP:: Redirect to new SBC URL [%s] from [%s]", redactSignalling(target).c_str(),
             redactSignalling(m_line.sbcUrl).c_str());
     if (target == m_line.sbcUrl) throwException("Try redirect to same URL");
-    if (leavesTls(target)) throwException("Refused redirect from TLS to a plain connection");
+    if (leavesTls(target)) {
+        // The token and the keys would go out in clear: the call stays where it is.
+        LOG_FLT("WSChannel[%p] - refused redirect from TLS to a plain connection", static_cast<void*>(this));
+        return;
+    }
     if (m_connection) {
         m_ws2sip.detachConnection(m_connection.get());
         m_connection->postClose(false);
@@ -456,6 +460,11 @@ void WSChannel::close()
                 ws->close(m_ws2sip.connection());
             else
                 m_ws2sip.connection()->postClose(false);
+            // A peer that never completes the closing handshake does not keep the call alive.
+            auto self = shared_from_this();
+            m_retryTimer->start(closeWaitMs, [self] {
+                if (self->m_connState == Closing) self->terminate();
+            });
             return;
         }
     } catch (const std::exception& e) {

@@ -88,6 +88,8 @@ public:
     // Reconnect and guard timings; tests shorten them.
     uint32_t reconnectGapMs = 500;
     uint32_t guardMs = 52000;
+    // How long close waits for the peer's end of the closing handshake.
+    uint32_t closeWaitMs = 3000;
 
 protected:
     void armNoticeTimer(uint32_t ms, uint64_t generation) override;
