@@ -3,6 +3,7 @@
 // 491 retry, hold re-offer and hang-up. The media side is the fake parameter sets and dispatcher.
 #include "../../../voip/tests/Common/ServiceFixture.h"
 #include "DevService/Sbc/Server.h"
+#include "RTParser.h"
 #include "SBCInfo.h"
 #include "SessionController.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
@@ -149,7 +150,13 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
     }));
     EXPECT_EQ(ctl.getSessions().count(b->getSessionId()), 1u);
     EXPECT_EQ(b->session()->getController().getSessions().size(), 2u);
-    EXPECT_NE(a->rt.find("NOTIFY-JOIN " + std::to_string(b->getSessionId())), std::string::npos);
+    // The line that told a of b, as written by hand: 23 fields.
+    const std::string expected = "NOTIFY-JOIN " + std::to_string(b->getSessionId()) +
+                                 " audio None 0 Speaker False False False False \"Ann\" " +
+                                 std::to_string(peers().tokens.subscriptionId) + " False 0 0 0 0 0 0 0 0 False 0\n";
+    ASSERT_NE(a->rt.find(expected), std::string::npos) << a->rt;
+    EXPECT_EQ(qv::RTParser::splitFields(expected.substr(0, expected.size() - 1)).size(), 23u);
+    EXPECT_NE(a->rt.find("NOTIFY-ENDOFJOINING\n"), std::string::npos);
     hangUp(b);
     ASSERT_TRUE(pumpUntil([&] { return ctl.getSessions().size() == 1; }));
     hangUp(a);
@@ -271,6 +278,46 @@ TEST_F(SbcCall, HoldReofferIsAnsweredAndTheMediaInactive)
         return d->voice.address == "0.0.0.0";
     }));
     hangUp(c);
+}
+
+TEST_F(SbcCall, DirectPathIsOrchestratedBetweenTwoMembers)
+{
+    sbc().enableP2P(true);
+    auto a = call("610");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    auto b = call("610");
+    ASSERT_TRUE(pumpUntil([&] {
+        return a->rt.find("P2P-PROBE audio\n") != std::string::npos &&
+               b->rt.find("P2P-PROBE audio\n") != std::string::npos;
+    }));
+    const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
+    a->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5000;sec:QUJDREVG");
+    a->sendMessage("P2P-ICE 2 audio 1:127.0.0.1:5000");
+    b->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5002;sec:R0hJSktM");
+    ASSERT_TRUE(pumpUntil([&] {
+        return b->rt.find("NOTIFY-P2P-INFO " + ida + " audio ip:127.0.0.1;port:5000;sec:QUJDREVG\n") !=
+                   std::string::npos &&
+               b->rt.find("NOTIFY-P2P-ICE " + ida + " audio 1:127.0.0.1:5000\n") != std::string::npos &&
+               a->rt.find("NOTIFY-P2P-INFO " + idb + " audio ip:127.0.0.1;port:5002;sec:R0hJSktM\n") !=
+                   std::string::npos;
+    }));
+    a->sendMessage("P2P-STATUS 3 audio ESTABLISHED");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sidOf(*a)), "P2P-STATUS 3 audio ESTABLISHED"); }));
+    EXPECT_EQ(a->rt.find("P2P-START"), std::string::npos); // one side alone does not start it
+    b->sendMessage("P2P-STATUS 2 audio ESTABLISHED");
+    ASSERT_TRUE(pumpUntil([&] {
+        return a->rt.find("P2P-START audio\n") != std::string::npos &&
+               b->rt.find("P2P-START audio\n") != std::string::npos;
+    }));
+    sbc().p2pStop("610", "audio");
+    sbc().p2pClose("610", "audio");
+    ASSERT_TRUE(pumpUntil([&] {
+        return a->rt.find("P2P-STOP audio\n") != std::string::npos &&
+               a->rt.find("P2P-CLOSE audio\n") != std::string::npos;
+    }));
+    sbc().enableP2P(false);
+    hangUp(b);
+    hangUp(a);
 }
 
 TEST_F(SbcCall, ServerStopEndsTheCall)

@@ -61,6 +61,20 @@ bool readStartTag(const std::string& s, size_t& i, Element& e, bool& selfClosed)
     }
 }
 
+// Decimal digits only, within 32 bits.
+bool number32(const std::string& v, uint32_t& out)
+{
+    if (v.empty() || v.size() > 10) return false;
+    uint64_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (n > 0xFFFFFFFFull) return false;
+    out = static_cast<uint32_t>(n);
+    return true;
+}
+
 } // namespace
 
 bool unescape(const std::string& text, std::string& out)
@@ -141,20 +155,8 @@ std::optional<Frame> parseFrame(const std::string& m)
     bool self = false;
     if (!readStartTag(m, i, top, self) || top.name != "frame" || self) return std::nullopt;
     Frame f;
-    try {
-        size_t used = 0;
-        const std::string id = top.attr("id"), ack = top.attr("ack");
-        if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0]))) return std::nullopt;
-        f.id = static_cast<uint32_t>(std::stoul(id, &used));
-        if (used != id.size()) return std::nullopt;
-        if (!ack.empty()) {
-            if (!std::isdigit(static_cast<unsigned char>(ack[0]))) return std::nullopt;
-            f.ack = static_cast<uint32_t>(std::stoul(ack, &used));
-            if (used != ack.size()) return std::nullopt;
-        }
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const std::string ack = top.attr("ack");
+    if (!number32(top.attr("id"), f.id) || (!ack.empty() && !number32(ack, f.ack))) return std::nullopt;
     while (true) {
         skipSpace(m, i);
         if (m.compare(i, 8, "</frame>") == 0) {
@@ -188,13 +190,9 @@ std::optional<uint32_t> parseAck(const std::string& m)
     if (!readStartTag(m, i, e, self) || e.name != "ack" || !self) return std::nullopt;
     skipSpace(m, i);
     if (i != m.size()) return std::nullopt;
-    const std::string v = e.attr("lrfId");
-    if (v.empty() || v.size() > 10) return std::nullopt;
-    for (char c : v)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    const unsigned long long n = std::stoull(v);
-    if (n > 0xFFFFFFFFull) return std::nullopt;
-    return static_cast<uint32_t>(n);
+    uint32_t n = 0;
+    if (!number32(e.attr("lrfId"), n)) return std::nullopt;
+    return n;
 }
 
 std::string element(const std::string& name, const std::vector<std::pair<std::string, std::string>>& attrs,
