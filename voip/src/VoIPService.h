@@ -16,8 +16,10 @@
 
 namespace ASIO {
 class EventLoop;
-class TCPAcceptor;
 } // namespace ASIO
+namespace Protocols {
+class DebugConsole;
+} // namespace Protocols
 
 namespace qv {
 
@@ -26,6 +28,7 @@ public:
     enum State : int32_t { Down = 0, Running = 1, Idle = 2 };
 
     static VoIPService& instance();
+    ~VoIPService();
     static bool isStarted();
     static Utils::Version version();
 
@@ -56,6 +59,7 @@ public:
 private:
     VoIPService();
     void runOnce(ASIO::EventLoop& loop);
+    // The debug console on the first free port of 3912-3921 (loopback only).
     void openConsole();
 
     std::string m_name = "VoIP";
@@ -66,7 +70,7 @@ private:
     bool m_proxyAllowed = true;
     bool m_gatewayAllowed = true;
     ResourcesManager m_resources;
-    std::shared_ptr<ASIO::TCPAcceptor> m_console;
+    std::unique_ptr<Protocols::DebugConsole> m_console;
     uint16_t m_consolePort = 0;
     int32_t m_audioCodec = 1;
     std::atomic<State> m_state{Idle};

@@ -9,6 +9,8 @@
 #include "../../testsupport/TestSupport/DevWebApi.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPSession.h"
+#include "WSCDebugPlugin.h"
+#include "Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,17 @@ TEST_F(SbcCall, DirectPathIsOrchestratedBetweenTwoMembers)
     sbc().enableP2P(false);
     hangUp(b);
     hangUp(a);
+}
+
+TEST_F(SbcCall, ConsoleRtTextIsHandledLikeTheServersAndRefusesEmptyText)
+{
+    auto c = call("620");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    EXPECT_THROW(qv::WSCDebugPlugin::instance().injectRT(" \t "), Exception);
+    qv::WSCDebugPlugin::instance().injectRT("  NOTIFY-HELLO-FROM-CONSOLE 1 ");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("NOTIFY-HELLO-FROM-CONSOLE 1\n") != std::string::npos; }));
+    hangUp(c);
+    EXPECT_THROW(qv::WSCDebugPlugin::instance().injectRT("X 1"), Exception);
 }
 
 TEST_F(SbcCall, ServerStopEndsTheCall)
