@@ -60,6 +60,8 @@ public:
     };
 
     SDPParser();
+    SDPParser(const SDPParser&) = delete;
+    SDPParser& operator=(const SDPParser&) = delete;
     ~SDPParser() override;
 
     void onLine(Utils::StrSlice line) override;
