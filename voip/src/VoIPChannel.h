@@ -70,12 +70,13 @@ protected:
     bool ready() const noexcept { return m_ready; }
     // The notice in progress stays at the head but the queue may be worked again (491 retry).
     void releaseBusy() { m_busy = false; }
+    // Replies code to the notice in progress and goes on with the next.
+    void failNotice(int32_t code);
     std::shared_ptr<MediaSetFactory> m_media;
 
 private:
     void setMedia(const Notice& notice);
     void finishNotice();
-    void failNotice(int32_t code);
     void updateRemoteMedia(const std::shared_ptr<MediaSet>& next, uint32_t force);
     void applyRemoteMedia();
     void startNoticeTimer();
