@@ -39,6 +39,13 @@ public:
     ASIO::EventLoop* getIOService() const { return m_loop.load(); }
     void setAudioCodec(int32_t codec) { m_audioCodec = codec; }
     int32_t getAudioCodec() const { return m_audioCodec; }
+    // The HTTP proxy ("host:port", empty for none) of the signalling and gateway connections, as the
+    // application finds it in its network settings; set before calls start.
+    void setProxy(const std::string& address, bool allowed)
+    {
+        m_proxy = address;
+        m_proxyAllowed = allowed;
+    }
     const std::string& getProxy() const { return m_proxy; }
     bool isProxyAllowed() const { return m_proxyAllowed; }
     bool isGatewayEnabled() const { return m_gatewayAllowed; }
