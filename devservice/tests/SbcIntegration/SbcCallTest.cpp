@@ -362,6 +362,48 @@ TEST_F(SbcCall, SignallingGoesThroughAnHttpProxy)
     hangUp(c);
 }
 
+TEST_F(SbcCall, AnotherClientTakesTheSessionOverWithReplace)
+{
+    auto a = call("640");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    const uint32_t sid = sidOf(*a);
+    uint32_t key = 0;
+    {
+        auto info = a->session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        key = info->key;
+    }
+    auto b = std::make_unique<RecordingClient>();
+    b->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    auto li = line("640");
+    li.sessionId = sid;
+    li.sessionKey = key;
+    b->startCall(li, "replace");
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(4) && a->reached(7); }));
+    EXPECT_EQ(sbc().session(sid).invites, 2u); // b's own offer was answered
+    const auto targets = sbc().upgradeTargets();
+    EXPECT_EQ(targets.back(), "/ws2sip." + std::to_string(sid) + "?key=" + std::to_string(key) + "&mode=replace");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "REFRESH 0"); }));
+    a.reset();
+    hangUp(b);
+}
+
+TEST_F(SbcCall, AWrongKeyCannotResumeASession)
+{
+    auto a = call("650");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    auto b = std::make_unique<RecordingClient>();
+    auto li = line("650");
+    li.sessionId = sidOf(*a);
+    li.sessionKey = 1;
+    const uint32_t refused = sbc().refusedUpgrades();
+    b->startCall(li, "wrong-key");
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(7); }));
+    EXPECT_EQ(sbc().refusedUpgrades(), refused + 1);
+    EXPECT_FALSE(a->reached(6));
+    hangUp(a);
+}
+
 TEST_F(SbcCall, ServerStopEndsTheCall)
 {
     auto c = call("600");
