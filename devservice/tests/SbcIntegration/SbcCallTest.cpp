@@ -362,6 +362,24 @@ TEST_F(SbcCall, SignallingGoesThroughAnHttpProxy)
     hangUp(c);
 }
 
+TEST_F(SbcCall, OverTlsTheLocalAddressIsKnownAndALostLinkResumes)
+{
+    auto c = call("660", true);
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    {
+        auto info = c->session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        EXPECT_EQ(info->localIPv4, "7F000001");
+    }
+    sbc().dropOnFrames(1);
+    c->sendMessage("AFTER-TLS-DROP 81");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "AFTER-TLS-DROP 81"); }));
+    EXPECT_FALSE(c->reached(6));
+    hangUp(c);
+    EXPECT_EQ(sbc().session(sid).stopReason, "bye");
+}
+
 TEST_F(SbcCall, AnotherClientTakesTheSessionOverWithReplace)
 {
     auto a = call("640");
