@@ -11,6 +11,7 @@
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
 #include "VoIPSession.h"
+#include "SIPEngine.h"
 #include "WSCDebugPlugin.h"
 #include "Exception.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +332,12 @@ TEST_F(SbcCall, ConsoleRtTextIsHandledLikeTheServersAndRefusesEmptyText)
     auto c = call("620");
     ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
     EXPECT_THROW(qv::WSCDebugPlugin::instance().injectRT(" \t "), Exception);
+    // The listing is made on the signalling thread; it names the SBC but no key.
+    std::promise<std::string> listed;
+    qv::SIPEngine::instance()->post([&] { listed.set_value(qv::WSCDebugPlugin::instance().list()); });
+    const std::string list = listed.get_future().get();
+    EXPECT_NE(list.find("sid:" + std::to_string(sidOf(*c)) + ", sbc:" + sbc().url()), std::string::npos) << list;
+    EXPECT_EQ(list.find("key="), std::string::npos);
     qv::WSCDebugPlugin::instance().injectRT("  NOTIFY-HELLO-FROM-CONSOLE 1 ");
     ASSERT_TRUE(pumpUntil([&] { return c->rt.find("NOTIFY-HELLO-FROM-CONSOLE 1\n") != std::string::npos; }));
     hangUp(c);

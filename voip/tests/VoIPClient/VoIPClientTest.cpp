@@ -121,6 +121,21 @@ TEST_F(ClientQueue, AudioAddedBeforeTheStartIsInTheFirstOfferAndDtmfWaitsForTheC
     EXPECT_EQ(client->dtmfResults[0], 1);
 }
 
+TEST_F(ClientQueue, OneChannelPerSessionAndNoticesWithoutOneAreRefused)
+{
+    client->sendDTMF("1"); // queued until connected, so it does not count here
+    auto other = std::make_unique<voiptest::RecordingClient>();
+    qv::Notice dtmf(qv::Notice::Dtmf, other->session());
+    dtmf.setAttr("dtmf", "1");
+    qv::SIPEngine::instance()->notify(dtmf);
+    ASSERT_TRUE(pumpUntil([&] { return !other->dtmfResults.empty(); }));
+    EXPECT_EQ(other->dtmfResults[0], 3);
+    start();
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return client->startResults.size() == 2; }));
+    EXPECT_EQ(client->startResults, (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(ClientQueue, AdditionsInOneWindowLeaveAsOneOffer)
 {
     client->addMedia({{1, qv::MediaState{1, 0, 9}}});

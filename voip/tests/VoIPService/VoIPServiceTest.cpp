@@ -1,6 +1,7 @@
 // The service's start, the developer switches a release build ignores, and the resource folders.
 #include "../Common/ServiceFixture.h"
 #include "DevKnobs.h"
+#include "SIPEngine.h"
 #include "ResourcesManager.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
@@ -33,6 +34,25 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     ::unsetenv("ZN_IS_DEVELOP");
     ::unsetenv("ZN_SECURE_MEDIA");
     EXPECT_EQ(qv::WSChannel::userAgent(), "VoIP_0.4.74/Linux (VOIP 0.4.74)");
+}
+
+TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto& service = qv::VoIPService::instance();
+    auto before = qv::SIPEngine::instance();
+    bool stopped = false;
+    loop.post([&] {
+        service.stop();
+        stopped = true;
+    });
+    ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
+    EXPECT_EQ(service.state(), qv::VoIPService::Idle);
+    EXPECT_FALSE(qv::VoIPService::isStarted());
+    service.stop(); // idle: nothing
+    service.start(&loop, "");
+    EXPECT_TRUE(qv::VoIPService::isStarted());
+    EXPECT_NE(qv::SIPEngine::instance(), before); // a new engine
 }
 
 TEST(ResourcesManager, RootGetsOneSlashAndSoundsFallBackToTheRoot)
