@@ -430,6 +430,16 @@ TEST_F(SbcCall, AWrongKeyCannotResumeASession)
     hangUp(a);
 }
 
+TEST_F(SbcCall, ARefusedResumeEndsTheCall)
+{
+    auto c = call("670");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    sbc().redirectUpgrades(403, "");
+    sbc().dropTcp(sidOf(*c));
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+    EXPECT_TRUE(c->reached(6));
+}
+
 TEST_F(SbcCall, ServerStopEndsTheCall)
 {
     auto c = call("600");

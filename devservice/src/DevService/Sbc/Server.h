@@ -79,7 +79,7 @@ public:
     void answerLines(int32_t code, int count);
     // The next count RT request lines get no RESPONSE at all.
     void swallowLines(int count);
-    // The next count upgrades are answered with this status (a 3xx with a Location).
+    // The next count upgrades are answered with this status (a 3xx with a Location, or a refusal).
     void redirectUpgrades(int status, const std::string& location, int count = 1);
     // A "<redirect url=.. />" to the session (outside the frames).
     void redirect(uint32_t sid, const std::string& url);
