@@ -15,6 +15,7 @@
 #include "DevService/Storage/Module.h"
 #include "DevService/Crash/Module.h"
 #include "DevService/DataNet/Server.h"
+#include "DevService/Sbc/Server.h"
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/ControlCommands.h"
 #include "DevService/WebApi/EventRoutes.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
         auto tracker = DevService::Tracker::install(server, trackerSettings);
         // The data network's server and its system proxy, on free ports.
         DevService::DataNet::Server dataNet(server, {});
+        // The session border controller of calls, plain and TLS, on free ports.
+        DevService::Sbc::Server sbc(server, {});
 
         // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
         // the web API.
@@ -127,6 +130,7 @@ int main(int argc, char** argv)
                   << "devservice: maps key " << outside.mapsKey() << "\n"
                   << "devservice: data network at " << opt.host << ":" << dataNet.port() << " (system proxy on "
                   << dataNet.proxyPort() << ")\n"
+                  << "devservice: session border controller at " << sbc.url() << " and " << sbc.tlsUrl() << "\n"
                   << std::flush;
         int sig = 0;
         sigwait(&set, &sig);

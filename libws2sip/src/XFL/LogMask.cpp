@@ -19,28 +19,60 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Replaces every attribute value of userToken, in either quotes and with spaces around '='.
-void maskToken(std::string& s)
+bool isNameChar(char c)
 {
-    constexpr std::string_view name = "userToken";
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// Replaces every quoted value of the attribute (or JSON member) name, in either quotes and with
+// spaces around '=' (or ':' after a JSON key). A name inside a longer name is not it; a backslash
+// escapes the next character, which can only widen what is hidden.
+void maskQuoted(std::string& s, std::string_view name)
+{
     size_t pos = 0;
     while ((pos = s.find(name, pos)) != std::string::npos) {
+        const bool inside = pos > 0 && isNameChar(s[pos - 1]);
         size_t at = pos + name.size();
+        pos = at;
+        if (inside) continue;
+        if (at < s.size() && pos - name.size() > 0 && s[pos - name.size() - 1] == '"' && s[at] == '"') ++at;
         while (at < s.size() && isSpace(s[at])) ++at;
-        if (at >= s.size() || s[at] != '=') {
-            pos = at;
-            continue;
-        }
+        if (at >= s.size() || (s[at] != '=' && s[at] != ':')) continue;
         ++at;
         while (at < s.size() && isSpace(s[at])) ++at;
-        if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) {
-            pos = at;
-            continue;
-        }
+        if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) continue;
         const char quote = s[at];
         size_t start = at + 1;
-        size_t end = s.find(quote, start);
-        if (end == std::string::npos) end = s.size();
+        size_t end = start;
+        while (end < s.size() && s[end] != quote) end += s[end] == '\\' ? 2 : 1;
+        if (end > s.size()) end = s.size();
+        s.replace(start, end - start, kMask);
+        pos = start + kMask.size();
+    }
+}
+
+// The user token of the hello and of the line information, the session and media keys of the
+// welcome.
+void maskToken(std::string& s)
+{
+    for (std::string_view name : {std::string_view("userToken"), std::string_view("UserToken"), std::string_view("key"),
+                                  std::string_view("rtpKey")})
+        maskQuoted(s, name);
+}
+
+// Replaces the value after marker up to a key end, where marker is not inside a longer name.
+void maskAfter(std::string& s, std::string_view marker, bool wordStart)
+{
+    size_t pos = 0;
+    while ((pos = s.find(marker, pos)) != std::string::npos) {
+        if (wordStart && pos > 0 && isNameChar(s[pos - 1])) {
+            pos += marker.size();
+            continue;
+        }
+        size_t start = pos + marker.size();
+        size_t end = start;
+        while (end < s.size() && !endsKey(s[end]) && s[end] != '\'' && s[end] != ',' && s[end] != '#' && s[end] != '>')
+            ++end;
         s.replace(start, end - start, kMask);
         pos = start + kMask.size();
     }
@@ -77,6 +109,9 @@ std::string maskSecrets(const char* text, size_t size)
     std::string s(text, size);
     maskToken(s);
     maskCrypto(s);
+    maskAfter(s, "sec:", true);
+    maskAfter(s, "?key=", false);
+    maskAfter(s, "&key=", false);
     return s;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// XFL::maskSecrets: a copy of a frame's text fit for the log. The hello's userToken value and the
-// key material of SDP "a=crypto" lines ("inline:" values) are replaced by asterisks.
+// XFL::maskSecrets: a copy of signalling text fit for the log: the hello's userToken value (and the
+// "UserToken" JSON member), the welcome's key and rtpKey values, the key material of SDP
+// "a=crypto" lines ("inline:" values), P2P "sec:" values and "?key=" / "&key=" query values are
+// replaced by asterisks. The one redaction of every logger of signalling text.
 #include <cstddef>
 #include <string>
 

@@ -1,0 +1,443 @@
+#include "DevService/Media/ConferenceBridge.h"
+
+#include "MTE/RTPHeader.h"
+#include "MTE/Wire.h"
+#include "Media/Codecs/AudioCodecFactory.h"
+#include "Media/RTP/TelephoneEvent.h"
+#include "MediaEncryption.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <stdexcept>
+
+namespace DevService::Media {
+
+namespace {
+
+using boost::asio::ip::udp;
+using qv::MTE::getLE32;
+using qv::MTE::putLE32;
+
+constexpr uint32_t kWork = 1520;
+constexpr int32_t kEventPayload = 101;
+constexpr int kMixMs = 20;
+
+bool isPing(const uint8_t* data, size_t n)
+{
+    return n >= 4 && getLE32(data) == 0 && (n == 16 || n == 40 || n == 44 || n == 52 || n == 80);
+}
+
+::Media::Codecs::SdpAudioFormat formatOf(int32_t pt)
+{
+    switch (pt) {
+    case 8: return {"PCMA", 8000, 1, {}};
+    case 9: return {"G722", 8000, 1, {}};
+    default: return {"PCMU", 8000, 1, {}};
+    }
+}
+
+// 0..15 from the mean magnitude of the samples (15 loud).
+int32_t levelOf(const std::vector<int16_t>& pcm)
+{
+    if (pcm.empty()) return 0;
+    double sum = 0;
+    for (int16_t s : pcm) sum += std::abs(static_cast<int>(s));
+    double mean = sum / static_cast<double>(pcm.size());
+    int32_t level = static_cast<int32_t>(mean / 2048.0);
+    return std::clamp(level, 0, 15);
+}
+
+} // namespace
+
+struct ConferenceBridge::Flow {
+    explicit Flow(boost::asio::io_context& io) : socket(io) {}
+    udp::socket socket;
+    udp::endpoint sender, peer;
+    bool peerKnown = false;
+    uint8_t buffer[2048];
+    uint32_t recv = 0, recvFail = 0, sent = 0, sentFail = 0, pings = 0;
+};
+
+struct ConferenceBridge::Participant {
+    Participant(boost::asio::io_context& io) : rtp(io), rtcp(io) {}
+    std::string room;
+    uint32_t sid = 0, mediaKey = 0;
+    int32_t payloadType = 0;
+    std::unique_ptr<qv::MediaEncryption> srtp;
+    Flow rtp, rtcp;
+    GatewayReply gateway;
+    std::unique_ptr<::Media::Codecs::AudioDecoder> decoder;
+    std::unique_ptr<::Media::Codecs::AudioEncoder> encoder;
+    std::vector<int16_t> pending; // decoded since the last mix
+    int32_t level = 0;
+    uint16_t seq = 1;
+    uint32_t timestamp = 0;
+    uint32_t ssrc = 0;
+    uint32_t lastEventTimestamp = 0;
+    bool eventSeen = false;
+    View view;
+};
+
+class ConferenceBridge::Impl {
+public:
+    Impl(ConferenceBridge& owner)
+        : owner(owner), work(boost::asio::make_work_guard(io)), mixTimer(io), thread([this] { io.run(); })
+    {
+        armMix();
+    }
+    ~Impl()
+    {
+        io.post([this] { mixTimer.cancel(); });
+        work.reset();
+        io.stop();
+        thread.join();
+    }
+
+    void armMix()
+    {
+        mixTimer.expires_after(std::chrono::milliseconds(kMixMs));
+        mixTimer.async_wait([this](const boost::system::error_code& ec) {
+            if (ec) return;
+            mix();
+            armMix();
+        });
+    }
+
+    void receive(Participant* p, bool rtcp)
+    {
+        Flow& f = rtcp ? p->rtcp : p->rtp;
+        uint32_t sid = p->sid;
+        f.socket.async_receive_from(boost::asio::buffer(f.buffer, sizeof(f.buffer)), f.sender,
+                                    [this, sid, rtcp](const boost::system::error_code& ec, size_t n) {
+                                        if (ec == boost::asio::error::operation_aborted) return;
+                                        std::lock_guard<std::mutex> guard(lock);
+                                        auto it = participants.find(sid);
+                                        if (it == participants.end()) return;
+                                        Participant& p = *it->second;
+                                        Flow& f = rtcp ? p.rtcp : p.rtp;
+                                        if (!ec && !blockUdp) {
+                                            f.peer = f.sender;
+                                            f.peerKnown = true;
+                                            p.gateway = nullptr;
+                                            onPacket(p, rtcp, f.buffer, n);
+                                        }
+                                        receive(&p, rtcp);
+                                    });
+    }
+
+    // Sends from the participant's own port (or through its gateway connection).
+    void sendTo(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    {
+        Flow& f = rtcp ? p.rtcp : p.rtp;
+        if (p.gateway) {
+            p.gateway(rtcp, data, n);
+            ++f.sent;
+            return;
+        }
+        if (!f.peerKnown) {
+            ++f.sentFail;
+            return;
+        }
+        boost::system::error_code ec;
+        f.socket.send_to(boost::asio::buffer(data, n), f.peer, 0, ec);
+        if (ec)
+            ++f.sentFail;
+        else
+            ++f.sent;
+    }
+
+    void answerPing(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    {
+        Flow& f = rtcp ? p.rtcp : p.rtp;
+        if (getLE32(data + 4) != p.sid || getLE32(data + 8) != p.mediaKey) {
+            ++p.view.refusedPings;
+            return;
+        }
+        ++f.pings;
+        ++(rtcp ? p.view.rtcpPings : p.view.rtpPings);
+        ++f.recv;
+        if (!answerPings) return;
+        uint8_t reply[52] = {};
+        putLE32(reply + 4, p.sid);
+        putLE32(reply + 8, p.mediaKey);
+        putLE32(reply + 16, n >= 20 ? getLE32(data + 16) : 0);
+        putLE32(reply + 20, n >= 24 ? getLE32(data + 20) : 0);
+        putLE32(reply + 24, f.recv);
+        putLE32(reply + 28, f.sentFail);
+        putLE32(reply + 32, f.sent + 1);
+        putLE32(reply + 36, f.recvFail);
+        putLE32(reply + 40, 0);
+        p.view.lastPingReply.assign(reply, reply + sizeof(reply));
+        sendTo(p, rtcp, reply, sizeof(reply));
+    }
+
+    void onPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    {
+        owner.m_handled.fetch_add(1, std::memory_order_relaxed);
+        if (isPing(data, n)) {
+            answerPing(p, rtcp, data, n);
+            return;
+        }
+        Flow& f = rtcp ? p.rtcp : p.rtp;
+        ++f.recv;
+        uint8_t clear[kWork];
+        uint32_t size = 0;
+        if (p.srtp) {
+            if (!p.srtp->decrypt(data, static_cast<uint32_t>(n), clear, kWork, size, rtcp)) {
+                ++f.recvFail;
+                p.view.oversize = p.srtp->oversizeDrops();
+                return;
+            }
+        } else {
+            if (n > kWork) {
+                ++f.recvFail;
+                ++p.view.oversize;
+                return;
+            }
+            std::copy(data, data + n, clear);
+            size = static_cast<uint32_t>(n);
+        }
+        if (rtcp) return;
+        qv::MTE::RTPHeader header;
+        try {
+            header.parse(clear, size);
+        } catch (const std::exception&) {
+            ++f.recvFail;
+            return;
+        }
+        if (header.payloadType == kEventPayload) {
+            onEvent(p, header);
+            return;
+        }
+        if (!header.payload) return;
+        std::vector<int16_t> pcm;
+        if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
+        auto& room = rooms[p.room];
+        if (room.size() <= 2) {
+            for (uint32_t other : room)
+                if (other != p.sid) relay(*participants[other], p, clear[1] & 0x80, header);
+            return;
+        }
+        p.pending.insert(p.pending.end(), pcm.begin(), pcm.end());
+    }
+
+    void onEvent(Participant& p, const qv::MTE::RTPHeader& header)
+    {
+        ::Media::RTP::TelephoneEvent event;
+        if (!header.payload || ::Media::RTP::TelephoneEvent::parse(header.payload, header.payloadSize, event) !=
+                                   ::Media::RTP::ParseError::None)
+            return;
+        if (p.eventSeen && p.lastEventTimestamp == header.timestamp) return;
+        p.eventSeen = true;
+        p.lastEventTimestamp = header.timestamp;
+        p.view.digits.push_back(event.event);
+    }
+
+    void protectAndSend(Participant& to, const uint8_t* packet, uint32_t size)
+    {
+        uint8_t out[kWork];
+        uint32_t outSize = size;
+        const uint8_t* wire = packet;
+        if (to.srtp) {
+            if (!to.srtp->encrypt(packet, size, out, kWork, outSize, false)) {
+                ++to.rtp.sentFail;
+                return;
+            }
+            wire = out;
+        }
+        sendTo(to, false, wire, outSize);
+    }
+
+    void relay(Participant& to, Participant& from, uint8_t marker, const qv::MTE::RTPHeader& in)
+    {
+        qv::MTE::RTPHeader h = in;
+        h.payloadType = in.payloadType | marker;
+        h.csrcs.assign(1, (from.sid << 4) | static_cast<uint32_t>(from.level & 0x0F));
+        uint8_t packet[kWork];
+        uint32_t head = h.serialize(packet, kWork);
+        if (head + in.payloadSize > kWork) return;
+        std::copy(in.payload, in.payload + in.payloadSize, packet + head);
+        to.view.lastCsrcs = h.csrcs;
+        protectAndSend(to, packet, head + in.payloadSize);
+    }
+
+    void mix()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto& [name, members] : rooms) {
+            if (members.size() < 3) continue;
+            for (uint32_t rid : members) {
+                Participant& r = *participants[rid];
+                if (!r.encoder) continue;
+                size_t samples = static_cast<size_t>(r.encoder->SampleRateHz() / 1000 * kMixMs);
+                std::vector<int32_t> sum(samples, 0);
+                std::vector<uint32_t> csrcs;
+                for (uint32_t sid : members) {
+                    Participant& s = *participants[sid];
+                    if (sid == rid || s.pending.empty()) continue;
+                    size_t have = s.pending.size();
+                    for (size_t i = 0; i < samples; ++i) sum[i] += s.pending[i * have / samples];
+                    if (csrcs.size() < 15) csrcs.push_back((sid << 4) | static_cast<uint32_t>(s.level & 0x0F));
+                }
+                if (csrcs.empty()) continue;
+                std::vector<int16_t> pcm(samples);
+                for (size_t i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(std::clamp(sum[i], -32768, 32767));
+                std::vector<uint8_t> payload;
+                r.encoder->Encode(pcm.data(), pcm.size(), payload);
+                qv::MTE::RTPHeader h;
+                h.payloadType = r.payloadType;
+                h.sequenceNumber = r.seq++;
+                h.timestamp = (r.timestamp += static_cast<uint32_t>(r.encoder->RtpTimestampRateHz() / 1000 * kMixMs));
+                h.ssrc = r.ssrc;
+                h.csrcs = csrcs;
+                uint8_t packet[kWork];
+                uint32_t head = h.serialize(packet, kWork);
+                if (head + payload.size() > kWork) continue;
+                std::copy(payload.begin(), payload.end(), packet + head);
+                r.view.lastCsrcs = csrcs;
+                protectAndSend(r, packet, head + static_cast<uint32_t>(payload.size()));
+            }
+            for (uint32_t sid : members) participants[sid]->pending.clear();
+        }
+    }
+
+    ConferenceBridge& owner;
+    boost::asio::io_context io;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
+    boost::asio::steady_timer mixTimer;
+    mutable std::mutex lock;
+    std::map<uint32_t, std::unique_ptr<Participant>> participants;
+    std::map<std::string, std::vector<uint32_t>> rooms;
+    bool answerPings = true;
+    bool blockUdp = false;
+    std::thread thread;
+};
+
+ConferenceBridge::ConferenceBridge(std::string host) : m_host(std::move(host)), m_impl(std::make_unique<Impl>(*this))
+{
+    qv::MediaEncryption::initSRTP();
+}
+
+ConferenceBridge::~ConferenceBridge() = default;
+
+uint16_t ConferenceBridge::addParticipant(const std::string& room, uint32_t sid, uint32_t mediaKey, Keys keys,
+                                          int32_t payloadType)
+{
+    auto p = std::make_unique<Participant>(m_impl->io);
+    p->room = room;
+    p->sid = sid;
+    p->mediaKey = mediaKey;
+    p->payloadType = payloadType;
+    p->ssrc = 0x42000000u | (sid & 0xFFFFFF);
+    if (keys.suite != qv::CS_NONE)
+        p->srtp = std::make_unique<qv::MediaEncryption>(qv::CryptoList{{1, keys.suite, keys.bridgeKey}},
+                                                        qv::CryptoList{{1, keys.suite, keys.clientKey}});
+    p->decoder = ::Media::Codecs::AudioCodecFactory::MakeAudioDecoder(formatOf(payloadType));
+    p->encoder = ::Media::Codecs::AudioCodecFactory::MakeAudioEncoder(formatOf(payloadType));
+    auto address = boost::asio::ip::make_address(m_host);
+    uint16_t port = 0;
+    for (int attempt = 0; attempt < 64 && !port; ++attempt) {
+        boost::system::error_code ec;
+        p->rtp.socket = udp::socket(m_impl->io);
+        p->rtcp.socket = udp::socket(m_impl->io);
+        p->rtp.socket.open(address.is_v6() ? udp::v6() : udp::v4());
+        p->rtp.socket.bind(udp::endpoint(address, 0));
+        uint16_t candidate = p->rtp.socket.local_endpoint().port();
+        if (candidate == 65535) continue;
+        p->rtcp.socket.open(address.is_v6() ? udp::v6() : udp::v4());
+        p->rtcp.socket.bind(udp::endpoint(address, static_cast<uint16_t>(candidate + 1)), ec);
+        if (!ec) port = candidate;
+    }
+    if (!port) throw std::runtime_error("no free RTP/RTCP port pair");
+    p->view.known = true;
+    p->view.rtpPort = port;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    Participant* raw = p.get();
+    m_impl->participants[sid] = std::move(p);
+    m_impl->rooms[room].push_back(sid);
+    m_impl->io.post([impl = m_impl.get(), raw, sid] {
+        std::lock_guard<std::mutex> guard(impl->lock);
+        if (!impl->participants.count(sid) || impl->participants[sid].get() != raw) return;
+        impl->receive(raw, false);
+        impl->receive(raw, true);
+    });
+    return port;
+}
+
+void ConferenceBridge::removeParticipant(uint32_t sid)
+{
+    std::promise<void> done;
+    m_impl->io.post([impl = m_impl.get(), sid, &done] {
+        {
+            std::lock_guard<std::mutex> guard(impl->lock);
+            auto it = impl->participants.find(sid);
+            if (it != impl->participants.end()) {
+                auto& members = impl->rooms[it->second->room];
+                members.erase(std::remove(members.begin(), members.end(), sid), members.end());
+                impl->participants.erase(it);
+            }
+        }
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+ConferenceBridge::View ConferenceBridge::view(uint32_t sid) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return {};
+    const Participant& p = *it->second;
+    View v = p.view;
+    v.rtpRecv = p.rtp.recv - p.rtp.pings;
+    v.rtpRecvFail = p.rtp.recvFail;
+    v.rtpSent = p.rtp.sent;
+    v.rtcpRecv = p.rtcp.recv - p.rtcp.pings;
+    v.rtcpRecvFail = p.rtcp.recvFail;
+    v.rtcpSent = p.rtcp.sent;
+    return v;
+}
+
+void ConferenceBridge::onGatewayPacket(uint32_t sid, bool rtcp, const uint8_t* data, size_t size, GatewayReply reply)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return;
+    it->second->gateway = std::move(reply);
+    ++it->second->view.gatewayPackets;
+    m_impl->onPacket(*it->second, rtcp, data, size);
+}
+
+void ConferenceBridge::dropGateway(uint32_t sid)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it != m_impl->participants.end()) it->second->gateway = nullptr;
+}
+
+void ConferenceBridge::setAnswerPings(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->answerPings = on;
+}
+
+void ConferenceBridge::setBlockUdp(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->blockUdp = on;
+}
+
+void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return;
+    m_impl->sendTo(*it->second, rtcp, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+} // namespace DevService::Media

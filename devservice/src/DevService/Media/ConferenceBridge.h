@@ -1,0 +1,91 @@
+#pragma once
+// DevService::Media::ConferenceBridge: the conference media bridge on loopback. Each participant
+// gets one UDP port for RTP and the next for RTCP and is answered from the port that received
+// (the client's sockets are connected). Bridge pings (first word 0; 16, 40, 44, 52 or 80 bytes)
+// are answered with the client's timestamp echoed and the bridge's counters of that flow, once
+// their session id and media key match the participant's. Media is SRTP-unprotected with the
+// client's key and protected with the bridge's; with two participants in a room RTP is relayed
+// with one CSRC (sender sid << 4 | level), with three or more it is decoded, mixed per receiver
+// and re-encoded every 20 ms. RFC 4733 events (payload type 101) are decoded into digits. The
+// gateway path hands its packets in through onGatewayPacket. Runs on a thread of its own; every
+// operation may be called from any thread.
+#include "CryptoParams.h"
+
+#include <boost/asio/io_context.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace DevService::Media {
+
+class ConferenceBridge {
+public:
+    struct Keys {
+        qv::CryptoSuite suite = qv::CS_NONE; // CS_NONE: plain RTP
+        std::string clientKey;               // what the client protects with (its offer's key)
+        std::string bridgeKey;               // what the bridge protects with (the answer's key)
+    };
+
+    // Counters of one participant, as tests read them.
+    struct View {
+        bool known = false;
+        uint16_t rtpPort = 0;
+        uint32_t rtpRecv = 0, rtpRecvFail = 0, rtpSent = 0;
+        uint32_t rtcpRecv = 0, rtcpRecvFail = 0, rtcpSent = 0;
+        uint32_t rtpPings = 0, rtcpPings = 0, refusedPings = 0, oversize = 0;
+        uint32_t gatewayPackets = 0;
+        std::vector<int32_t> digits;        // events 0..15 in arrival order, one per event
+        std::vector<uint32_t> lastCsrcs;    // of the last packet sent to this participant
+        std::vector<uint8_t> lastPingReply; // the last ping record sent back
+    };
+
+    // Where a reply of the gateway path goes (rtcp flag, packet).
+    using GatewayReply = std::function<void(bool rtcp, const uint8_t* data, size_t size)>;
+
+    explicit ConferenceBridge(std::string host = "127.0.0.1");
+    ~ConferenceBridge();
+    ConferenceBridge(const ConferenceBridge&) = delete;
+    ConferenceBridge& operator=(const ConferenceBridge&) = delete;
+
+    // A participant of room; payloadType its negotiated audio codec (0 PCMU, 8 PCMA, 9 G722).
+    // Returns its RTP port (RTCP on port + 1). Throws when no port pair is free.
+    uint16_t addParticipant(const std::string& room, uint32_t sid, uint32_t mediaKey, Keys keys,
+                            int32_t payloadType = 0);
+    void removeParticipant(uint32_t sid);
+    View view(uint32_t sid) const;
+    const std::string& host() const noexcept { return m_host; }
+
+    // A packet of sid that arrived through the RTP gateway; replies to that participant go to
+    // reply from now on (until a datagram arrives on its UDP port again).
+    void onGatewayPacket(uint32_t sid, bool rtcp, const uint8_t* data, size_t size, GatewayReply reply);
+    // The gateway connection of sid went away.
+    void dropGateway(uint32_t sid);
+
+    // Knobs: answer pings or not (a channel falls back to pending); drop every datagram that
+    // arrives on the UDP ports (UDP "blocked"; the gateway path still works); send raw bytes to
+    // a participant's last UDP address.
+    void setAnswerPings(bool on);
+    void setBlockUdp(bool on);
+    void sendRaw(uint32_t sid, const std::string& bytes, bool rtcp);
+
+    // Every datagram and gateway packet handled so far (benchmarks).
+    uint64_t packetsHandled() const noexcept { return m_handled.load(); }
+
+private:
+    struct Participant;
+    struct Flow;
+    class Impl;
+
+    std::string m_host;
+    std::unique_ptr<Impl> m_impl;
+    std::atomic<uint64_t> m_handled{0};
+};
+
+} // namespace DevService::Media

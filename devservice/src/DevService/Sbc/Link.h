@@ -1,0 +1,46 @@
+#pragma once
+// DevService::Sbc::Link: one WebSocket connection of the session border controller, plain or
+// TLS. The upgrade request's target goes to the owner first, which accepts it, refuses it with a
+// status (403, 404) or answers it with a redirect (3xx with a Location). Text messages go to the
+// owner whole; sends are queued in order. Thread: the host's I/O thread.
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace DevService::Sbc {
+
+class Link {
+public:
+    struct Upgrade {
+        int status = 101; // 101 accept; otherwise the HTTP status sent instead
+        std::string location;
+    };
+    struct Handlers {
+        std::function<Upgrade(Link&, const std::string& target)> onUpgrade;
+        std::function<void(Link&, const std::string& message)> onMessage;
+        // Once per link, when it has ended for any reason.
+        std::function<void(Link&)> onClosed;
+    };
+
+    virtual ~Link() = default;
+    virtual void start() = 0;
+    virtual void send(std::string message) = 0;
+    // A closing handshake after what is queued.
+    virtual void close() = 0;
+    // Drops the TCP connection at once, without a closing handshake.
+    virtual void drop() = 0;
+    virtual bool open() const = 0;
+
+    uint64_t id = 0;
+    std::string target;
+    uint32_t sid = 0; // the WS2SIP session it serves, 0 before the upgrade is accepted
+};
+
+// tls null: plain WebSocket.
+std::shared_ptr<Link> makeLink(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls, Link::Handlers h);
+
+} // namespace DevService::Sbc

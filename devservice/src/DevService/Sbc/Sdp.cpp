@@ -1,0 +1,125 @@
+#include "DevService/Sbc/Sdp.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace DevService::Sbc::Sdp {
+
+namespace {
+
+std::vector<std::string> words(const std::string& s)
+{
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool digitsOnly(const std::string& s)
+{
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<Offer> parse(const std::string& sdp)
+{
+    Offer offer;
+    std::istringstream in(sdp);
+    std::string line;
+    Media* cur = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("c=IN IP4 ", 0) == 0) {
+            if (!cur) offer.address = line.substr(9);
+        } else if (line.rfind("m=", 0) == 0) {
+            const auto w = words(line.substr(2));
+            if (w.size() < 3 || !digitsOnly(w[1])) return std::nullopt;
+            Media m;
+            m.name = w[0];
+            m.port = static_cast<uint32_t>(std::stoul(w[1]));
+            m.transport = w[2];
+            for (size_t i = 3; i < w.size(); ++i) {
+                if (!digitsOnly(w[i])) return std::nullopt;
+                m.payloads.push_back(static_cast<uint32_t>(std::stoul(w[i])));
+            }
+            offer.media.push_back(std::move(m));
+            cur = &offer.media.back();
+        } else if (cur && line.rfind("a=rtpmap:", 0) == 0) {
+            cur->rtpmaps.push_back(line.substr(9));
+        } else if (cur && line.rfind("a=crypto:", 0) == 0) {
+            const auto w = words(line.substr(9));
+            if (w.size() != 3 || !digitsOnly(w[0]) || w[2].rfind("inline:", 0) != 0) return std::nullopt;
+            cur->crypto.push_back({static_cast<uint32_t>(std::stoul(w[0])), w[1], w[2].substr(7)});
+        } else if (cur &&
+                   (line == "a=sendrecv" || line == "a=sendonly" || line == "a=recvonly" || line == "a=inactive")) {
+            cur->direction = line.substr(2);
+        }
+    }
+    if (offer.media.empty()) return std::nullopt;
+    return offer;
+}
+
+std::string answer(const Offer& offer, const AnswerSettings& s)
+{
+    std::string out = "c=IN IP4 " + (s.hold ? std::string("0.0.0.0") : s.address) + "\n";
+    out += "i=connectionId:" + std::to_string(s.connectionId) + "\n";
+    for (const Media& m : offer.media) {
+        out += "m=" + m.name + " " + std::to_string(m.port == 0 ? 0 : s.port) + " " + m.transport;
+        // Audio: the first offered codec and telephone events; other media as offered.
+        std::vector<uint32_t> pts;
+        if (m.name == "audio" && !m.payloads.empty()) {
+            pts.push_back(m.payloads[0]);
+            for (uint32_t p : m.payloads)
+                if (p == 101 && m.payloads[0] != 101) pts.push_back(101);
+        } else {
+            pts = m.payloads;
+        }
+        for (uint32_t p : pts) out += " " + std::to_string(p);
+        out += "\n";
+        for (const std::string& map : m.rtpmaps) {
+            const std::string pt = map.substr(0, map.find(' '));
+            for (uint32_t p : pts)
+                if (pt == std::to_string(p)) out += "a=rtpmap:" + map + "\n";
+        }
+        if (!m.crypto.empty()) {
+            const Crypto* chosen = nullptr;
+            for (const Crypto& c : m.crypto)
+                if (!chosen && ((c.suite == "AES_CM_128_HMAC_SHA1_80" && !s.key80.empty()) ||
+                                (c.suite == "AES_CM_128_HMAC_SHA1_32" && !s.key32.empty())))
+                    chosen = &c;
+            if (!chosen) throw std::runtime_error("no common crypto suite");
+            const std::string& key = chosen->suite == "AES_CM_128_HMAC_SHA1_80" ? s.key80 : s.key32;
+            out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite + " inline:" + key + "\n";
+        }
+        // The answer's direction mirrors the offer's.
+        std::string dir = m.direction;
+        if (dir == "sendonly")
+            dir = "recvonly";
+        else if (dir == "recvonly")
+            dir = "sendonly";
+        if (!dir.empty()) out += "a=" + dir + "\n";
+    }
+    return out;
+}
+
+std::string newKey()
+{
+    unsigned char raw[30];
+    if (RAND_bytes(raw, sizeof raw) != 1) throw std::runtime_error("no random bytes");
+    unsigned char text[48] = {};
+    const int n = EVP_EncodeBlock(text, raw, sizeof raw);
+    std::string key(reinterpret_cast<char*>(text), static_cast<size_t>(n));
+    while (!key.empty() && key.back() == '=') key.pop_back();
+    OPENSSL_cleanse(raw, sizeof raw);
+    return key;
+}
+
+} // namespace DevService::Sbc::Sdp

@@ -1,0 +1,55 @@
+#pragma once
+// DevService::Sbc::Sdp: what the session border controller reads of a client's offer and writes
+// as its answer, from the text form the client writes (LF line ends, no v/o/s/t lines):
+// per media line the name, port, transport, payload types and rtpmap lines, the "a=crypto:"
+// lines and the direction. The answer keeps every offered media, puts the bridge's address and
+// port in, one crypto line of the first offered suite it supports (with its own key) and the
+// conference session id as "i=connectionId:".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DevService::Sbc::Sdp {
+
+struct Crypto {
+    uint32_t tag = 0;
+    std::string suite; // "AES_CM_128_HMAC_SHA1_80" or "AES_CM_128_HMAC_SHA1_32"
+    std::string key;   // base64 text
+};
+
+struct Media {
+    std::string name; // "audio", "video", "qorvane"
+    uint32_t port = 0;
+    std::string transport;
+    std::vector<uint32_t> payloads;
+    std::vector<std::string> rtpmaps; // the text after "a=rtpmap:"
+    std::vector<Crypto> crypto;
+    std::string direction; // "sendrecv", ... or empty
+};
+
+struct Offer {
+    std::string address;
+    std::vector<Media> media;
+};
+
+// nullopt when the text has no media line or a malformed one.
+std::optional<Offer> parse(const std::string& sdp);
+
+struct AnswerSettings {
+    std::string address = "127.0.0.1";
+    uint32_t port = 0;
+    uint32_t connectionId = 0;
+    bool hold = false; // "c=IN IP4 0.0.0.0": the media are held
+    // Key text for a suite (base64 of 30 random bytes); empty: no crypto lines.
+    std::string key80, key32;
+};
+
+// The answer; throws std::runtime_error "no common crypto suite" when a secure media offers no
+// supported suite.
+std::string answer(const Offer& offer, const AnswerSettings& settings);
+
+// 30 random bytes (OpenSSL's generator) in base64 without padding: 40 characters.
+std::string newKey();
+
+} // namespace DevService::Sbc::Sdp

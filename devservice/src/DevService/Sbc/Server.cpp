@@ -1,0 +1,612 @@
+#include "DevService/Sbc/Server.h"
+
+#include "DevService/Sbc/Sdp.h"
+#include "DevService/Sbc/Xfl.h"
+
+#include <openssl/rand.h>
+
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace DevService::Sbc {
+
+namespace {
+
+uint32_t random32()
+{
+    uint32_t v = 0;
+    while (v == 0)
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&v), sizeof v) != 1)
+            throw std::runtime_error("no random bytes");
+    return v;
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+bool decimal32(const std::string& s, uint32_t& out)
+{
+    if (s.empty() || s.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+} // namespace
+
+Server::Server(DevService::Server& host, Settings settings)
+    : m_host(host),
+      m_settings(std::move(settings)),
+      m_accounts(host.store()),
+      m_plain(host.io(), host.options().host, m_settings.port, "sbc", host.options().acceptBackoff,
+              [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), false); }),
+      m_tls(host.io(), host.options().host, m_settings.tlsPort, "sbc tls", host.options().acceptBackoff,
+            [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), true); }),
+      m_nextConference(m_settings.firstConferenceId)
+{}
+
+Server::~Server()
+{
+    m_host.call([this] {
+        m_plain.close();
+        m_tls.close();
+        auto links = std::move(m_links);
+        for (auto& [raw, link] : links) link->drop();
+    });
+}
+
+std::string Server::url() const
+{
+    return "ws://" + m_host.options().host + ":" + std::to_string(port()) + "/";
+}
+
+std::string Server::tlsUrl() const
+{
+    return "wss://localhost:" + std::to_string(tlsPort()) + "/";
+}
+
+void Server::accepted(boost::asio::ip::tcp::socket socket, bool tls)
+{
+    Link::Handlers h;
+    h.onUpgrade = [this](Link& l, const std::string& t) { return onUpgrade(l, t); };
+    h.onMessage = [this](Link& l, const std::string& m) { onMessage(l, m); };
+    h.onClosed = [this](Link& l) { onClosed(l); };
+    auto link = makeLink(std::move(socket), tls ? &m_host.tls() : nullptr, std::move(h));
+    m_links[link.get()] = link;
+    link->start();
+}
+
+Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
+{
+    m_targets.push_back(fullTarget);
+    // The base path before "ws2sip." is any (a redirect may name another one).
+    const size_t base = fullTarget.rfind("/ws2sip.");
+    if (base == std::string::npos) {
+        ++m_refusedUpgrades;
+        return {404, {}};
+    }
+    const std::string target = fullTarget.substr(base);
+    if (m_redirectCount > 0) {
+        --m_redirectCount;
+        return {m_redirectStatus, m_redirectLocation};
+    }
+    if (target == "/ws2sip.new") {
+        Session s;
+        do s.sid = random32();
+        while (m_sessions.count(s.sid));
+        s.key = random32();
+        s.rtpKey = random32();
+        s.key80 = Sdp::newKey();
+        s.key32 = Sdp::newKey();
+        link.sid = s.sid;
+        s.link = m_links[&link];
+        m_sessions[s.sid] = std::move(s);
+        return {};
+    }
+    // "/ws2sip.<sid>?key=<key>" with an optional "&mode=replace".
+    const std::string prefix = "/ws2sip.";
+    const size_t q = target.find("?key=");
+    uint32_t sid = 0, key = 0;
+    std::string rest = q == std::string::npos ? std::string() : target.substr(q + 5);
+    bool replace = false;
+    const size_t amp = rest.find('&');
+    if (amp != std::string::npos) {
+        replace = rest.substr(amp) == "&mode=replace";
+        if (!replace) {
+            ++m_refusedUpgrades;
+            return {400, {}};
+        }
+        rest = rest.substr(0, amp);
+    }
+    if (target.rfind(prefix, 0) != 0 || q == std::string::npos ||
+        !decimal32(target.substr(prefix.size(), q - prefix.size()), sid) || !decimal32(rest, key)) {
+        ++m_refusedUpgrades;
+        return {404, {}};
+    }
+    Session* s = find(sid);
+    if (!s || s->ended) {
+        ++m_refusedUpgrades;
+        return {404, {}};
+    }
+    if (s->key != key) {
+        ++m_refusedUpgrades;
+        return {403, {}};
+    }
+    if (s->link && s->link.get() != &link && s->link->open()) {
+        if (replace) {
+            s->link->send("<replaced />");
+            s->link->close();
+        } else {
+            s->link->drop();
+        }
+    }
+    link.sid = sid;
+    s->link = m_links[&link];
+    if (replace) {
+        // Another client takes the session over: its frames are numbered from 1 and it has
+        // nothing of the old client's to acknowledge.
+        s->lastIn = 0;
+        s->unacked.clear();
+        return {};
+    }
+    // Everything the client has not acknowledged goes out again, oldest first.
+    for (const auto& [id, message] : s->unacked) link.send(message);
+    return {};
+}
+
+Server::Session* Server::find(uint32_t sid)
+{
+    auto it = m_sessions.find(sid);
+    return it == m_sessions.end() ? nullptr : &it->second;
+}
+
+void Server::onClosed(Link& link)
+{
+    Session* s = find(link.sid);
+    if (s && s->link.get() == &link) s->link.reset();
+    auto keep = m_links[&link];
+    m_links.erase(&link);
+    m_host.post([keep] {});
+}
+
+void Server::onMessage(Link& link, const std::string& message)
+{
+    Session* s = find(link.sid);
+    if (!s || s->link.get() != &link) return;
+    if (auto ack = Xfl::parseAck(message)) {
+        while (!s->unacked.empty() && s->unacked.front().first <= *ack) s->unacked.pop_front();
+        link.send(Xfl::ack(s->lastIn));
+        return;
+    }
+    if (m_dropFrames > 0) {
+        --m_dropFrames;
+        link.drop();
+        return;
+    }
+    auto frame = Xfl::parseFrame(message);
+    if (!frame) {
+        ++m_malformed;
+        link.drop();
+        return;
+    }
+    while (!s->unacked.empty() && s->unacked.front().first <= frame->ack) s->unacked.pop_front();
+    if (frame->id <= s->lastIn) {
+        s->duplicates.push_back(frame->id);
+        link.send(Xfl::ack(s->lastIn));
+        return;
+    }
+    s->lastIn = frame->id;
+    link.send(Xfl::ack(s->lastIn));
+    const uint32_t sid = s->sid;
+    for (const Xfl::Element& e : frame->elements) {
+        Session* cur = find(sid);
+        if (!cur) return;
+        handle(*cur, e.name, e.attrs, e.text);
+    }
+}
+
+void Server::handle(Session& s, const std::string& name, const std::map<std::string, std::string>& attrs,
+                    const std::string& text)
+{
+    if (name == "hello") return onHello(s, attrs);
+    if (!s.welcomed) return; // nothing before the hello
+    if (name == "invite") return onInvite(s, text);
+    if (name == "message") return onRT(s, text);
+    if (name == "response") {
+        auto st = attrs.find("status");
+        s.responses.push_back(st == attrs.end() ? std::string() : st->second);
+        return;
+    }
+    if (name == "stoped") {
+        auto r = attrs.find("reason");
+        s.stopReason = r == attrs.end() ? std::string() : r->second;
+        leave(s);
+        s.ended = true;
+        return;
+    }
+}
+
+void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
+{
+    auto get = [&](const char* k) {
+        auto it = a.find(k);
+        return it == a.end() ? std::string() : it->second;
+    };
+    const std::string number = get("userNumber").empty() ? get("fromNumber") : get("userNumber");
+    if (m_settings.checkToken && !m_accounts.byChatToken(number, get("userToken"))) {
+        ++m_refusedHellos;
+        sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
+        if (s.link) s.link->close();
+        s.ended = true;
+        return;
+    }
+    s.room = get("toNumber").empty() ? get("to") : get("toNumber");
+    s.userName = get("userName").empty() ? get("fromName") : get("userName");
+    s.userNumber = number;
+    s.welcomed = true;
+    std::vector<std::pair<std::string, std::string>> w = {{"version", std::to_string(m_settings.version)},
+                                                          {"sid", std::to_string(s.sid)},
+                                                          {"key", std::to_string(s.key)},
+                                                          {"rtpKey", std::to_string(s.rtpKey)}};
+    if (!m_settings.gatewayUrl.empty()) w.emplace_back("gwURL", m_settings.gatewayUrl);
+    if (!m_settings.stunAddress.empty()) w.emplace_back("stun", m_settings.stunAddress);
+    sendBody(s, Xfl::element("welcome", w));
+}
+
+void Server::onInvite(Session& s, const std::string& sdp)
+{
+    s.lastOffer = sdp;
+    ++s.invites;
+    if (m_refuse491 > 0) {
+        --m_refuse491;
+        sendBody(s, Xfl::element("response", {{"status", "491"}}));
+        return;
+    }
+    auto offer = Sdp::parse(sdp);
+    if (!offer) {
+        sendBody(s, Xfl::element("response", {{"status", "400"}}));
+        return;
+    }
+    const bool first = s.conferenceId == 0;
+    if (first) s.conferenceId = m_nextConference++ & 0x0FFFFFFF;
+    Sdp::AnswerSettings as;
+    as.address = m_settings.mediaAddress;
+    as.port = m_settings.mediaPort;
+    as.connectionId = s.conferenceId;
+    as.key80 = s.key80;
+    as.key32 = s.key32;
+    std::string answer;
+    try {
+        answer = Sdp::answer(*offer, as);
+    } catch (const std::exception&) {
+        sendBody(s, Xfl::element("response", {{"status", "488"}}));
+        return;
+    }
+    s.lastAnswer = answer;
+    if (first) sendBody(s, Xfl::element("response", {{"status", "180"}}));
+    sendBody(s, Xfl::element("response", {{"status", "200"}}, answer));
+    if (!s.inCall) join(s);
+}
+
+std::string Server::joinLine(const Session& s) const
+{
+    // 23 fields: id, media, kind, group, role, three mute states, server mute, name, number, held,
+    // eight reserved, lobby, sub-conference.
+    std::string name = s.userName;
+    for (char& c : name)
+        if (c == '"') c = '\'';
+    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker False False False False \"" + name +
+           "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) + " False 0 0 0 0 0 0 0 0 False 0";
+}
+
+std::vector<Server::Session*> Server::members(const std::string& room)
+{
+    std::vector<Session*> out;
+    for (auto& [sid, s] : m_sessions)
+        if (s.inCall && s.room == room) out.push_back(&s);
+    return out;
+}
+
+void Server::join(Session& s)
+{
+    s.inCall = true;
+    std::vector<std::string> mine;
+    for (Session* m : members(s.room)) {
+        mine.push_back(joinLine(*m));
+        if (m != &s) sendLines(*m, {joinLine(s)});
+    }
+    mine.push_back("NOTIFY-ENDOFJOINING");
+    sendLines(s, mine);
+    if (m_p2p) {
+        auto all = members(s.room);
+        if (all.size() == 2)
+            for (Session* m : all) sendLines(*m, {"P2P-PROBE audio"});
+        else if (all.size() == 3)
+            for (Session* m : all)
+                if (m != &s) sendLines(*m, {"P2P-CLOSE audio"});
+    }
+}
+
+void Server::leave(Session& s)
+{
+    if (!s.inCall) return;
+    s.inCall = false;
+    for (Session* m : members(s.room)) {
+        sendLines(*m, {"NOTIFY-DROP " + std::to_string(s.conferenceId)});
+        if (m_p2p) sendLines(*m, {"P2P-CLOSE audio"});
+    }
+}
+
+void Server::onRT(Session& s, const std::string& text)
+{
+    std::vector<std::string> answers;
+    for (const std::string& line : lines(text)) {
+        s.rtLines.push_back(line);
+        const auto f = fields(line);
+        if (f.size() < 2) continue;
+        if (f[0].rfind("P2P-", 0) == 0) onP2P(s, f);
+        if (m_swallow > 0) {
+            --m_swallow;
+            continue;
+        }
+        int32_t code = 0;
+        if (m_answerCount > 0) {
+            --m_answerCount;
+            code = m_answerCode;
+        }
+        answers.push_back("RESPONSE " + f[1] + " " + std::to_string(code));
+    }
+    if (!answers.empty()) sendLines(s, answers);
+}
+
+void Server::onP2P(Session& s, const std::vector<std::string>& f)
+{
+    if (!m_p2p || f.size() < 4) return;
+    Session* peer = nullptr;
+    for (Session* m : members(s.room))
+        if (m != &s) peer = m;
+    if (f[0] == "P2P-STATUS") {
+        s.p2pState[f[2]] = f[3];
+        maybeStartP2P(s.room);
+        return;
+    }
+    if (!peer) return;
+    // The rest of the line after the media word, as the client wrote it.
+    std::string rest;
+    for (size_t i = 3; i < f.size(); ++i) rest += (i > 3 ? " " : "") + f[i];
+    if (f[0] == "P2P-INFO")
+        sendLines(*peer, {"NOTIFY-P2P-INFO " + std::to_string(s.conferenceId) + " " + f[2] + " " + rest});
+    else if (f[0] == "P2P-ICE")
+        sendLines(*peer, {"NOTIFY-P2P-ICE " + std::to_string(s.conferenceId) + " " + f[2] + " " + rest});
+}
+
+void Server::maybeStartP2P(const std::string& room)
+{
+    auto all = members(room);
+    if (all.size() != 2) return;
+    for (const std::string media : {"audio", "video"}) {
+        bool both = true;
+        for (Session* m : all) {
+            auto it = m->p2pState.find(media);
+            both = both && it != m->p2pState.end() && it->second == "ESTABLISHED";
+        }
+        if (!both) continue;
+        for (Session* m : all) {
+            m->p2pState[media] = "STARTING";
+            sendLines(*m, {"P2P-START " + media});
+        }
+    }
+}
+
+void Server::sendBody(Session& s, const std::string& body)
+{
+    const uint32_t id = ++s.outId;
+    std::string message = Xfl::frame(id, s.lastIn, body);
+    s.unacked.emplace_back(id, message);
+    if (s.link && s.link->open()) s.link->send(std::move(message));
+}
+
+void Server::sendLines(Session& s, const std::vector<std::string>& ls)
+{
+    std::string text;
+    for (const std::string& l : ls) text += l + "\n";
+    sendBody(s, Xfl::element("message", {}, text));
+}
+
+SessionView Server::view(const Session& s) const
+{
+    SessionView v;
+    v.sid = s.sid;
+    v.conferenceId = s.conferenceId;
+    v.room = s.room;
+    v.userNumber = s.userNumber;
+    v.connected = s.link && s.link->open();
+    v.inCall = s.inCall;
+    v.stopReason = s.stopReason;
+    v.lastInId = s.lastIn;
+    v.unacked = s.unacked.size();
+    v.rtLines = s.rtLines;
+    v.duplicates = s.duplicates;
+    v.responses = s.responses;
+    v.lastOffer = s.lastOffer;
+    v.lastAnswer = s.lastAnswer;
+    v.invites = s.invites;
+    return v;
+}
+
+void Server::refuseInvites(int count)
+{
+    m_host.call([&] { m_refuse491 = count; });
+}
+
+void Server::answerLines(int32_t code, int count)
+{
+    m_host.call([&] {
+        m_answerCode = code;
+        m_answerCount = count;
+    });
+}
+
+void Server::swallowLines(int count)
+{
+    m_host.call([&] { m_swallow = count; });
+}
+
+void Server::redirectUpgrades(int status, const std::string& location, int count)
+{
+    m_host.call([&] {
+        m_redirectStatus = status;
+        m_redirectLocation = location;
+        m_redirectCount = count;
+    });
+}
+
+void Server::redirect(uint32_t sid, const std::string& target)
+{
+    m_host.call([&] {
+        // Outside any frame, like "<replaced/>".
+        Session* s = find(sid);
+        if (s && s->link) s->link->send(Xfl::element("redirect", {{"url", target}}));
+    });
+}
+
+void Server::holdReoffer(uint32_t sid)
+{
+    m_host.call([&] {
+        Session* s = find(sid);
+        if (!s || s->lastAnswer.empty()) return;
+        std::string sdp = s->lastAnswer;
+        const size_t c = sdp.find("c=IN IP4 ");
+        if (c != std::string::npos) sdp.replace(c, sdp.find('\n', c) - c, "c=IN IP4 0.0.0.0");
+        sendBody(*s, Xfl::element("invite", {}, sdp));
+    });
+}
+
+void Server::stop(uint32_t sid, const std::string& reason)
+{
+    m_host.call([&] {
+        if (Session* s = find(sid)) {
+            sendBody(*s, Xfl::element("stoped", {{"reason", reason}}));
+            leave(*s);
+        }
+    });
+}
+
+void Server::dropTcp(uint32_t sid)
+{
+    m_host.call([&] {
+        Session* s = find(sid);
+        if (s && s->link) s->link->drop();
+    });
+}
+
+void Server::dropOnFrames(int count)
+{
+    m_host.call([&] { m_dropFrames = count; });
+}
+
+void Server::sendRT(uint32_t sid, const std::string& text)
+{
+    m_host.call([&] {
+        if (Session* s = find(sid)) sendBody(*s, Xfl::element("message", {}, text));
+    });
+}
+
+void Server::enableP2P(bool on)
+{
+    m_host.call([&] { m_p2p = on; });
+}
+
+void Server::p2pStop(const std::string& room, const std::string& media)
+{
+    m_host.call([&] {
+        for (Session* m : members(room)) sendLines(*m, {"P2P-STOP " + media});
+    });
+}
+
+void Server::p2pClose(const std::string& room, const std::string& media)
+{
+    m_host.call([&] {
+        for (Session* m : members(room)) {
+            m->p2pState.erase(media);
+            sendLines(*m, {"P2P-CLOSE " + media});
+        }
+    });
+}
+
+std::vector<SessionView> Server::sessions() const
+{
+    return m_host.call([&] {
+        std::vector<SessionView> out;
+        for (const auto& [sid, s] : m_sessions) out.push_back(view(s));
+        return out;
+    });
+}
+
+SessionView Server::session(uint32_t sid) const
+{
+    return m_host.call([&] {
+        auto it = m_sessions.find(sid);
+        return it == m_sessions.end() ? SessionView{} : view(it->second);
+    });
+}
+
+uint32_t Server::sidInRoom(const std::string& room, size_t index) const
+{
+    return m_host.call([&] {
+        size_t n = 0;
+        for (const auto& [sid, s] : m_sessions)
+            if (s.room == room && n++ == index) return sid;
+        return 0u;
+    });
+}
+
+uint32_t Server::refusedHellos() const
+{
+    return m_host.call([&] { return m_refusedHellos; });
+}
+
+uint32_t Server::refusedUpgrades() const
+{
+    return m_host.call([&] { return m_refusedUpgrades; });
+}
+
+std::vector<std::string> Server::upgradeTargets() const
+{
+    return m_host.call([&] { return m_targets; });
+}
+
+uint32_t Server::malformedFrames() const
+{
+    return m_host.call([&] { return m_malformed; });
+}
+
+} // namespace DevService::Sbc

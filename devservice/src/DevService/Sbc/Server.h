@@ -1,0 +1,168 @@
+#pragma once
+// DevService::Sbc::Server: the session border controller on loopback IPv4, plain and TLS (the
+// host's test CA), beside a DevService::Server (its I/O thread, store and certificates).
+// "ws2sip.new" opens a WS2SIP session, "ws2sip.<sid>?key=<key>" resumes one (key checked; with
+// "&mode=replace" the old link gets "<replaced/>"), and frames the client has not acknowledged are
+// sent again on the new link. Every client frame is acknowledged, every "<ack>" answered with one.
+// hello → welcome (the user token checked against the accounts), invite → 180 → 200 (conference
+// session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
+// the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
+// request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
+// P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE). Knobs and views may be
+// called from any thread while the host runs (they hop onto its I/O thread); destroy this before
+// the host.
+#include "DevService/AccountStore.h"
+#include "DevService/Listener.h"
+#include "DevService/Sbc/Link.h"
+#include "DevService/Server.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace DevService::Sbc {
+
+struct Settings {
+    uint16_t port = 0;    // plain WebSocket; 0: an ephemeral one
+    uint16_t tlsPort = 0; // TLS; 0: an ephemeral one
+    // Handed out in the welcome as they stand (the media peers are configured elsewhere).
+    std::string gatewayUrl;
+    std::string stunAddress;
+    // The media endpoint every answer names (the conference bridge).
+    std::string mediaAddress = "127.0.0.1";
+    uint16_t mediaPort = 40000;
+    uint32_t version = 65545;
+    // Off: any token is taken (for runs without the web API).
+    bool checkToken = true;
+    uint32_t firstConferenceId = 1001;
+};
+
+struct SessionView {
+    uint32_t sid = 0;
+    uint32_t conferenceId = 0;
+    std::string room;
+    std::string userNumber;
+    bool connected = false; // a link is attached
+    bool inCall = false;    // answered with 200 and in its room
+    std::string stopReason; // of the client's "<stoped>"
+    uint32_t lastInId = 0;
+    size_t unacked = 0;
+    std::vector<std::string> rtLines;   // RT lines received, in order
+    std::vector<uint32_t> duplicates;   // frame ids received again and skipped
+    std::vector<std::string> responses; // "<status>" of the client's responses to re-offers
+    std::string lastOffer;              // the SDP of the last invite
+    std::string lastAnswer;             // the SDP of the last 200
+    uint32_t invites = 0;
+};
+
+class Server {
+public:
+    Server(DevService::Server& host, Settings settings);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    uint16_t port() const { return m_plain.port(); }
+    uint16_t tlsPort() const { return m_tls.port(); }
+    // The base URLs the client's line information names ("ws2sip.*" is appended).
+    std::string url() const;
+    std::string tlsUrl() const; // host "localhost", which the test certificate names
+    const Settings& settings() const { return m_settings; }
+
+    // Knobs. The next count invites are answered 491.
+    void refuseInvites(int count);
+    // The next count RT request lines are answered with code (6: send again).
+    void answerLines(int32_t code, int count);
+    // The next count RT request lines get no RESPONSE at all.
+    void swallowLines(int count);
+    // The next count upgrades are answered with this status (a 3xx with a Location, or a refusal).
+    void redirectUpgrades(int status, const std::string& location, int count = 1);
+    // A "<redirect url=.. />" to the session (outside the frames).
+    void redirect(uint32_t sid, const std::string& url);
+    // A re-offer of the session's last answer with "c=IN IP4 0.0.0.0" (hold).
+    void holdReoffer(uint32_t sid);
+    // "<stoped reason=.. />" to the session.
+    void stop(uint32_t sid, const std::string& reason);
+    // Drops the session's TCP connection without a closing handshake.
+    void dropTcp(uint32_t sid);
+    // The next count client frames end their link (TCP dropped) before they are read or
+    // acknowledged.
+    void dropOnFrames(int count);
+    // RT text to the session in a "<message>".
+    void sendRT(uint32_t sid, const std::string& text);
+    // Direct-path orchestration for rooms of exactly two members in a call.
+    void enableP2P(bool on);
+    void p2pStop(const std::string& room, const std::string& media);
+    void p2pClose(const std::string& room, const std::string& media);
+
+    // Views.
+    std::vector<SessionView> sessions() const;
+    SessionView session(uint32_t sid) const;
+    // The session id of the first session that dialled room, 0 when none.
+    uint32_t sidInRoom(const std::string& room, size_t index = 0) const;
+    uint32_t refusedHellos() const;
+    uint32_t refusedUpgrades() const;
+    uint32_t malformedFrames() const;
+    // Every upgrade target asked for, in order (keys included: this is the test view).
+    std::vector<std::string> upgradeTargets() const;
+
+private:
+    struct Session {
+        uint32_t sid = 0, key = 0, rtpKey = 0;
+        uint32_t conferenceId = 0;
+        std::string room, userName, userNumber;
+        std::shared_ptr<Link> link;
+        uint32_t outId = 0, lastIn = 0;
+        std::deque<std::pair<uint32_t, std::string>> unacked;
+        bool welcomed = false, inCall = false, ended = false;
+        std::string key80, key32;
+        std::string stopReason;
+        std::vector<std::string> rtLines;
+        std::vector<uint32_t> duplicates;
+        std::vector<std::string> responses;
+        std::string lastOffer, lastAnswer;
+        uint32_t invites = 0;
+        std::map<std::string, std::string> p2pState; // media → last P2P-STATUS state
+    };
+
+    void accepted(boost::asio::ip::tcp::socket socket, bool tls);
+    Link::Upgrade onUpgrade(Link& link, const std::string& target);
+    void onMessage(Link& link, const std::string& message);
+    void onClosed(Link& link);
+    void handle(Session& s, const std::string& name, const std::map<std::string, std::string>& attrs,
+                const std::string& text);
+    void onHello(Session& s, const std::map<std::string, std::string>& attrs);
+    void onInvite(Session& s, const std::string& sdp);
+    void onRT(Session& s, const std::string& text);
+    void onP2P(Session& s, const std::vector<std::string>& f);
+    void join(Session& s);
+    void leave(Session& s);
+    void sendBody(Session& s, const std::string& body);
+    void sendLines(Session& s, const std::vector<std::string>& lines);
+    std::string joinLine(const Session& s) const;
+    std::vector<Session*> members(const std::string& room);
+    Session* find(uint32_t sid);
+    SessionView view(const Session& s) const;
+    void maybeStartP2P(const std::string& room);
+
+    DevService::Server& m_host;
+    Settings m_settings;
+    AccountStore m_accounts;
+    Listener m_plain, m_tls;
+    std::map<uint32_t, Session> m_sessions;
+    std::map<Link*, std::shared_ptr<Link>> m_links;
+    uint32_t m_nextConference;
+    int m_refuse491 = 0, m_answerCount = 0, m_swallow = 0, m_redirectCount = 0, m_dropFrames = 0;
+    int32_t m_answerCode = 0;
+    int m_redirectStatus = 302;
+    std::string m_redirectLocation;
+    bool m_p2p = false;
+    std::vector<std::string> m_targets;
+    uint32_t m_refusedHellos = 0, m_refusedUpgrades = 0, m_malformed = 0;
+};
+
+} // namespace DevService::Sbc

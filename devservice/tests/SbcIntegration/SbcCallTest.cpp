@@ -1,0 +1,452 @@
+// A call client against devservice's session border controller on loopback: hello → welcome,
+// invite → 180 → 200, the conference's RT text, the notice queue, reconnect with resend, redirect,
+// 491 retry, hold re-offer and hang-up. The media side is the fake parameter sets and dispatcher.
+#include "../../../voip/tests/Common/ServiceFixture.h"
+#include "DevService/Sbc/Server.h"
+#include "RTParser.h"
+#include "SBCInfo.h"
+#include "SessionController.h"
+#include "../../testsupport/TestSupport/DevWebApi.h"
+#include "../../../common/tests/SSLIntegration/ChildProcess.h"
+#include "TestSupport/TempDir.h"
+#include "VoIPService.h"
+#include "VoIPSession.h"
+#include "SIPEngine.h"
+#include "WSCDebugPlugin.h"
+#include "Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using voiptest::pumpUntil;
+using voiptest::RecordingClient;
+
+struct Peers {
+    TestSupport::TempDir dir{"tk-sbc"};
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> webApi;
+    std::unique_ptr<DevService::Sbc::Server> sbc;
+    DevService::WebApi::Module::Tokens tokens;
+    bool trusted = false;
+
+    Peers()
+    {
+        trusted = TestSupport::startQuietWebApi(server, webApi, dir.path);
+        DevService::Sbc::Settings s;
+        s.gatewayUrl = "ws://127.0.0.1:1/";
+        s.stunAddress = "127.0.0.1:3478";
+        sbc = std::make_unique<DevService::Sbc::Server>(*server, s);
+        tokens = webApi->issueTokens(webApi->demoSubscriptionId(), "sbc-test");
+    }
+};
+
+Peers& peers()
+{
+    static Peers* p = new Peers();
+    return *p;
+}
+
+class SbcCall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        voiptest::serviceLoop();
+        ASSERT_TRUE(peers().trusted);
+    }
+    qv::VoIPClient::LineInfo line(const std::string& room, bool tls = false)
+    {
+        qv::VoIPClient::LineInfo li;
+        li.sbcUrl = tls ? sbc().tlsUrl() : sbc().url();
+        li.toNumber = room;
+        li.userName = "Ann";
+        li.userNumber = std::to_string(peers().tokens.subscriptionId);
+        li.userToken = peers().tokens.wsToken;
+        return li;
+    }
+    std::unique_ptr<RecordingClient> call(const std::string& room, bool tls = false)
+    {
+        auto c = std::make_unique<RecordingClient>();
+        c->addMedia({{1, qv::MediaState{1, 0, 9}}});
+        c->startCall(line(room, tls), "test");
+        return c;
+    }
+    static DevService::Sbc::Server& sbc() { return *peers().sbc; }
+    uint32_t sidOf(RecordingClient& c)
+    {
+        auto info = c.session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        return info->sid;
+    }
+    static bool hasLine(const DevService::Sbc::SessionView& v, const std::string& l)
+    {
+        return std::find(v.rtLines.begin(), v.rtLines.end(), l) != v.rtLines.end();
+    }
+    void hangUp(std::unique_ptr<RecordingClient>& c)
+    {
+        c->terminateCall(-1);
+        ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+        c.reset();
+    }
+};
+
+TEST_F(SbcCall, HelloWelcomeInviteRingingConnected)
+{
+    auto c = call("500");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    // 1 set up, 2 ringing (180), 4 connected (200), in this order.
+    std::vector<int32_t> seen;
+    for (int32_t s : c->states)
+        if (s == 1 || s == 2 || s == 4) seen.push_back(s);
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 4}));
+    const uint32_t sid = sidOf(*c);
+    ASSERT_NE(sid, 0u);
+    const auto v = sbc().session(sid);
+    EXPECT_TRUE(v.inCall);
+    EXPECT_LT(v.conferenceId, 1u << 28);
+    EXPECT_EQ(c->getSessionId(), v.conferenceId);
+    EXPECT_EQ(v.userNumber, std::to_string(peers().tokens.subscriptionId));
+    // Two offered suites, one answered: the first offered one, with the SBC's own key.
+    EXPECT_NE(v.lastOffer.find("a=crypto:2 AES_CM_128_HMAC_SHA1_80"), std::string::npos);
+    EXPECT_NE(v.lastOffer.find("a=crypto:3 AES_CM_128_HMAC_SHA1_32"), std::string::npos);
+    EXPECT_NE(v.lastAnswer.find("a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:"), std::string::npos);
+    EXPECT_EQ(v.lastAnswer.find("a=crypto:3"), std::string::npos);
+    EXPECT_EQ(v.lastAnswer.find(voiptest::FakeMediaFactory::kKey80), std::string::npos);
+    {
+        auto info = c->session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        EXPECT_NE(info->key, 0u);
+        EXPECT_NE(info->mediaKey, 0u);
+        EXPECT_EQ(info->gatewayUrl, "ws://127.0.0.1:1/");
+        EXPECT_EQ(info->stunServer, "127.0.0.1:3478");
+        EXPECT_EQ(info->localIPv4, "7F000001");
+    }
+    hangUp(c);
+    EXPECT_EQ(sbc().session(sid).stopReason, "bye");
+}
+
+TEST_F(SbcCall, WrongTokenIsRefused)
+{
+    auto c = std::make_unique<RecordingClient>();
+    auto li = line("501");
+    li.userToken = "not-the-token";
+    const uint32_t before = sbc().refusedHellos();
+    c->startCall(li, "test");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+    EXPECT_FALSE(c->reached(4));
+    EXPECT_EQ(sbc().refusedHellos(), before + 1);
+}
+
+TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
+{
+    auto a = call("510");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    auto& ctl = a->session()->getController();
+    ASSERT_TRUE(pumpUntil([&] { return ctl.getSessions().size() == 1; }));
+    auto b = call("510");
+    ASSERT_TRUE(pumpUntil([&] {
+        return b->reached(4) && ctl.getSessions().size() == 2 &&
+               b->session()->getController().getSessions().size() == 2;
+    }));
+    EXPECT_EQ(ctl.getSessions().count(b->getSessionId()), 1u);
+    EXPECT_EQ(b->session()->getController().getSessions().size(), 2u);
+    // The line that told a of b, as written by hand: 23 fields.
+    const std::string expected = "NOTIFY-JOIN " + std::to_string(b->getSessionId()) +
+                                 " audio None 0 Speaker False False False False \"Ann\" " +
+                                 std::to_string(peers().tokens.subscriptionId) + " False 0 0 0 0 0 0 0 0 False 0\n";
+    ASSERT_NE(a->rt.find(expected), std::string::npos) << a->rt;
+    EXPECT_EQ(qv::RTParser::splitFields(expected.substr(0, expected.size() - 1)).size(), 23u);
+    EXPECT_NE(a->rt.find("NOTIFY-ENDOFJOINING\n"), std::string::npos);
+    hangUp(b);
+    ASSERT_TRUE(pumpUntil([&] { return ctl.getSessions().size() == 1; }));
+    hangUp(a);
+}
+
+TEST_F(SbcCall, AnRtCommandWaitsForItsResponse)
+{
+    auto c = call("520");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    sbc().swallowLines(1);
+    c->sendMessage("LOCK 41 True\nUNLOCK 42 True");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "LOCK 41 True"); }));
+    // The acknowledgement of the first line's frame has come back: the second line would be in
+    // a frame of its own right behind it if the queue did not wait.
+    ASSERT_TRUE(pumpUntil([&] { return sbc().session(sid).lastInId >= 3; }));
+    EXPECT_FALSE(hasLine(sbc().session(sid), "UNLOCK 42 True"));
+    sbc().sendRT(sid, "RESPONSE 41 0\n");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "UNLOCK 42 True"); }));
+    hangUp(c);
+}
+
+TEST_F(SbcCall, DtmfResultCodes)
+{
+    auto c = call("530");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    c->sendDTMF("12#");
+    c->sendDTMF("1x");
+    ASSERT_TRUE(pumpUntil([&] { return c->dtmfResults.size() == 2; }));
+    EXPECT_EQ(c->dtmfResults, (std::vector<int32_t>{1, 8}));
+    hangUp(c);
+}
+
+TEST_F(SbcCall, TcpDropResumesAndResendsUnacknowledgedFrames)
+{
+    auto c = call("540");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    const size_t upgrades = sbc().upgradeTargets().size();
+    sbc().dropOnFrames(1);
+    c->sendMessage("AFTER-DROP 51");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "AFTER-DROP 51"); }));
+    const auto targets = sbc().upgradeTargets();
+    ASSERT_GT(targets.size(), upgrades);
+    const std::string resume = targets[upgrades];
+    EXPECT_EQ(resume.rfind("/ws2sip." + std::to_string(sid) + "?key=", 0), 0u) << resume;
+    EXPECT_EQ(resume.find("mode=replace"), std::string::npos);
+    EXPECT_FALSE(c->reached(6));
+    // The call goes on over the new link.
+    c->sendDTMF("5");
+    ASSERT_TRUE(pumpUntil([&] { return !c->dtmfResults.empty(); }));
+    EXPECT_EQ(c->dtmfResults[0], 1);
+    hangUp(c);
+}
+
+TEST_F(SbcCall, RetriesAfter491)
+{
+    sbc().refuseInvites(1);
+    auto c = call("550");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    EXPECT_EQ(sbc().session(sidOf(*c)).invites, 2u);
+    hangUp(c);
+}
+
+TEST_F(SbcCall, RedirectFrameMovesToTheNewBase)
+{
+    auto c = call("560");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    sbc().redirect(sid, sbc().url() + "alt/");
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const auto& t : sbc().upgradeTargets())
+            if (t.rfind("/alt/ws2sip." + std::to_string(sid) + "?key=", 0) == 0) return true;
+        return false;
+    }));
+    c->sendMessage("MOVED 61");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "MOVED 61"); }));
+    hangUp(c);
+}
+
+TEST_F(SbcCall, RedirectFromTlsToPlainIsRefused)
+{
+    auto c = call("570", true);
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    const size_t upgrades = sbc().upgradeTargets().size();
+    sbc().redirect(sid, sbc().url());
+    // The link stays where it is: a line sent now still arrives, and no new upgrade was made.
+    c->sendMessage("STILL-TLS 71");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "STILL-TLS 71"); }));
+    EXPECT_EQ(sbc().upgradeTargets().size(), upgrades);
+    hangUp(c);
+}
+
+TEST_F(SbcCall, UpgradeRedirectIsFollowed)
+{
+    sbc().redirectUpgrades(302, sbc().url() + "moved/");
+    auto c = call("580");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const auto targets = sbc().upgradeTargets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "/moved/ws2sip.new"), targets.end());
+    hangUp(c);
+}
+
+TEST_F(SbcCall, HoldReofferIsAnsweredAndTheMediaInactive)
+{
+    auto c = call("590");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    sbc().holdReoffer(sid);
+    ASSERT_TRUE(pumpUntil([&] { return !sbc().session(sid).responses.empty(); }));
+    EXPECT_EQ(sbc().session(sid).responses[0], "200");
+    // The media are set up again towards the held address.
+    auto d = std::dynamic_pointer_cast<voiptest::FakeDispatcher>(
+        qv::OLCManager::instance().getMediaDispatcher(c->session()));
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard<std::mutex> g(d->lock);
+        return d->voice.address == "0.0.0.0";
+    }));
+    hangUp(c);
+}
+
+TEST_F(SbcCall, DirectPathIsOrchestratedBetweenTwoMembers)
+{
+    sbc().enableP2P(true);
+    auto a = call("610");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    auto b = call("610");
+    ASSERT_TRUE(pumpUntil([&] {
+        return a->rt.find("P2P-PROBE audio\n") != std::string::npos &&
+               b->rt.find("P2P-PROBE audio\n") != std::string::npos;
+    }));
+    const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
+    a->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5000;sec:QUJDREVG");
+    a->sendMessage("P2P-ICE 2 audio 1:127.0.0.1:5000");
+    b->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5002;sec:R0hJSktM");
+    ASSERT_TRUE(pumpUntil([&] {
+        return b->rt.find("NOTIFY-P2P-INFO " + ida + " audio ip:127.0.0.1;port:5000;sec:QUJDREVG\n") !=
+                   std::string::npos &&
+               b->rt.find("NOTIFY-P2P-ICE " + ida + " audio 1:127.0.0.1:5000\n") != std::string::npos &&
+               a->rt.find("NOTIFY-P2P-INFO " + idb + " audio ip:127.0.0.1;port:5002;sec:R0hJSktM\n") !=
+                   std::string::npos;
+    }));
+    a->sendMessage("P2P-STATUS 3 audio ESTABLISHED");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sidOf(*a)), "P2P-STATUS 3 audio ESTABLISHED"); }));
+    EXPECT_EQ(a->rt.find("P2P-START"), std::string::npos); // one side alone does not start it
+    b->sendMessage("P2P-STATUS 2 audio ESTABLISHED");
+    ASSERT_TRUE(pumpUntil([&] {
+        return a->rt.find("P2P-START audio\n") != std::string::npos &&
+               b->rt.find("P2P-START audio\n") != std::string::npos;
+    }));
+    sbc().p2pStop("610", "audio");
+    sbc().p2pClose("610", "audio");
+    ASSERT_TRUE(pumpUntil([&] {
+        return a->rt.find("P2P-STOP audio\n") != std::string::npos &&
+               a->rt.find("P2P-CLOSE audio\n") != std::string::npos;
+    }));
+    sbc().enableP2P(false);
+    hangUp(b);
+    hangUp(a);
+}
+
+TEST_F(SbcCall, ConsoleRtTextIsHandledLikeTheServersAndRefusesEmptyText)
+{
+    auto c = call("620");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    EXPECT_THROW(qv::WSCDebugPlugin::instance().injectRT(" \t "), Exception);
+    // The listing is made on the signalling thread; it names the SBC but no key.
+    std::promise<std::string> listed;
+    qv::SIPEngine::instance()->post([&] { listed.set_value(qv::WSCDebugPlugin::instance().list()); });
+    const std::string list = listed.get_future().get();
+    EXPECT_NE(list.find("sid:" + std::to_string(sidOf(*c)) + ", sbc:" + sbc().url()), std::string::npos) << list;
+    EXPECT_EQ(list.find("key="), std::string::npos);
+    qv::WSCDebugPlugin::instance().injectRT("  NOTIFY-HELLO-FROM-CONSOLE 1 ");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("NOTIFY-HELLO-FROM-CONSOLE 1\n") != std::string::npos; }));
+    hangUp(c);
+    EXPECT_THROW(qv::WSCDebugPlugin::instance().injectRT("X 1"), Exception);
+}
+
+TEST_F(SbcCall, SignallingGoesThroughAnHttpProxy)
+{
+    std::unique_ptr<TestUtil::ChildProcess> proxy;
+    uint16_t proxyPort = 0;
+    for (int attempt = 0; attempt < 3 && !proxy; ++attempt) {
+        proxyPort = TestUtil::freeLoopbackPort();
+        const std::string conf = peers().dir.file("tinyproxy-" + std::to_string(proxyPort) + ".conf");
+        std::ofstream(conf) << "Port " << proxyPort << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
+                            << "MaxClients 4\nLogLevel Info\nConnectPort " << sbc().tlsPort() << "\n";
+        auto p = std::make_unique<TestUtil::ChildProcess>(std::vector<std::string>{"tinyproxy", "-d", "-c", conf});
+        const std::string ready = p->waitForLine([](const std::string& l) {
+            return l.find("Accepting connections") != std::string::npos || l.find("Could not") != std::string::npos ||
+                   l.find("ERROR") != std::string::npos;
+        });
+        if (ready.find("Accepting connections") != std::string::npos) proxy = std::move(p);
+    }
+    ASSERT_TRUE(proxy) << "tinyproxy did not start";
+    qv::VoIPService::instance().setProxy("127.0.0.1:" + std::to_string(proxyPort), true);
+    auto c = call("630", true);
+    const bool connected = pumpUntil([&] { return c->reached(4); });
+    qv::VoIPService::instance().setProxy("", true);
+    ASSERT_TRUE(connected) << proxy->output();
+    EXPECT_NE(proxy->output().find("CONNECT"), std::string::npos) << proxy->output();
+    hangUp(c);
+}
+
+TEST_F(SbcCall, OverTlsTheLocalAddressIsKnownAndALostLinkResumes)
+{
+    auto c = call("660", true);
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    {
+        auto info = c->session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        EXPECT_EQ(info->localIPv4, "7F000001");
+    }
+    sbc().dropOnFrames(1);
+    c->sendMessage("AFTER-TLS-DROP 81");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "AFTER-TLS-DROP 81"); }));
+    EXPECT_FALSE(c->reached(6));
+    hangUp(c);
+    EXPECT_EQ(sbc().session(sid).stopReason, "bye");
+}
+
+TEST_F(SbcCall, AnotherClientTakesTheSessionOverWithReplace)
+{
+    auto a = call("640");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    const uint32_t sid = sidOf(*a);
+    uint32_t key = 0;
+    {
+        auto info = a->session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        key = info->key;
+    }
+    auto b = std::make_unique<RecordingClient>();
+    b->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    auto li = line("640");
+    li.sessionId = sid;
+    li.sessionKey = key;
+    b->startCall(li, "replace");
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(4) && a->reached(7); }));
+    EXPECT_EQ(sbc().session(sid).invites, 2u); // b's own offer was answered
+    const auto targets = sbc().upgradeTargets();
+    EXPECT_EQ(targets.back(), "/ws2sip." + std::to_string(sid) + "?key=" + std::to_string(key) + "&mode=replace");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "REFRESH 0"); }));
+    a.reset();
+    hangUp(b);
+}
+
+TEST_F(SbcCall, AWrongKeyCannotResumeASession)
+{
+    auto a = call("650");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    auto b = std::make_unique<RecordingClient>();
+    auto li = line("650");
+    li.sessionId = sidOf(*a);
+    li.sessionKey = 1;
+    const uint32_t refused = sbc().refusedUpgrades();
+    b->startCall(li, "wrong-key");
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(7); }));
+    EXPECT_EQ(sbc().refusedUpgrades(), refused + 1);
+    EXPECT_FALSE(a->reached(6));
+    hangUp(a);
+}
+
+TEST_F(SbcCall, ARefusedResumeEndsTheCall)
+{
+    auto c = call("670");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    sbc().redirectUpgrades(403, "");
+    sbc().dropTcp(sidOf(*c));
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+    EXPECT_TRUE(c->reached(6));
+}
+
+TEST_F(SbcCall, ServerStopEndsTheCall)
+{
+    auto c = call("600");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    sbc().stop(sidOf(*c), "kicked");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+    EXPECT_TRUE(c->reached(6));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The session border controller's wire texts, pinned by bytes written by hand: the answer to an
+// offer, the frame envelope, acknowledgements, and what its frame reader refuses.
+#include "DevService/Sbc/Sdp.h"
+#include "DevService/Sbc/Xfl.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+namespace Sdp = DevService::Sbc::Sdp;
+namespace Xfl = DevService::Sbc::Xfl;
+
+const char* kOffer = "i=userAgentCapabilities: 1,Private,AS,RT\n"
+                     "c=IN IP4 127.0.0.2\n"
+                     "a=x-ActiveSpeaker=on\n"
+                     "m=audio 65535 RTP/SAVP 9 0 101\n"
+                     "a=rtpmap:9 G722/8000/1\n"
+                     "a=rtpmap:0 PCMU/8000/1\n"
+                     "a=rtpmap:101 telephone-event/8000\n"
+                     "a=fmtp:101 0-11\n"
+                     "a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\n"
+                     "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJC\n"
+                     "a=sendrecv\n"
+                     "m=video 65535 RTP/SAVP 120\n"
+                     "a=rtpmap:120 VP8/90000\n"
+                     "a=ssrc-mgr:video-zn2\n"
+                     "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJC\n"
+                     "a=sendonly\n";
+
+Sdp::AnswerSettings settings()
+{
+    Sdp::AnswerSettings s;
+    s.address = "127.0.0.1";
+    s.port = 40000;
+    s.connectionId = 1001;
+    s.key80 = "S0VZODBLRVk4MEtFWTgwS0VZODBLRVk4MEtFWTgw";
+    s.key32 = "S0VZMzJLRVkzMktFWTMyS0VZMzJLRVkzMktFWTMy";
+    return s;
+}
+
+TEST(SbcAnswer, KeepsEveryMediaWithOneCryptoLineOfTheFirstOfferedSuite)
+{
+    const auto offer = Sdp::parse(kOffer);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(Sdp::answer(*offer, settings()),
+              "c=IN IP4 127.0.0.1\n"
+              "i=connectionId:1001\n"
+              "m=audio 40000 RTP/SAVP 9 101\n"
+              "a=rtpmap:9 G722/8000/1\n"
+              "a=rtpmap:101 telephone-event/8000\n"
+              "a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:S0VZODBLRVk4MEtFWTgwS0VZODBLRVk4MEtFWTgw\n"
+              "a=sendrecv\n"
+              "m=video 40000 RTP/SAVP 120\n"
+              "a=rtpmap:120 VP8/90000\n"
+              "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:S0VZMzJLRVkzMktFWTMyS0VZMzJLRVkzMktFWTMy\n"
+              "a=recvonly\n");
+    auto held = settings();
+    held.hold = true;
+    EXPECT_EQ(Sdp::answer(*offer, held).rfind("c=IN IP4 0.0.0.0\n", 0), 0u);
+}
+
+TEST(SbcAnswer, RefusesOffersItCannotAnswer)
+{
+    EXPECT_FALSE(Sdp::parse("c=IN IP4 127.0.0.2\n"));
+    EXPECT_FALSE(Sdp::parse("m=audio x RTP/AVP 0\n"));
+    EXPECT_FALSE(Sdp::parse("m=audio 1 RTP/SAVP 0\na=crypto:1 AES_CM_128_HMAC_SHA1_80\n"));
+    const auto unknown = Sdp::parse("m=audio 1 RTP/SAVP 0\na=crypto:1 F8_128_HMAC_SHA1_80 inline:QQ\n");
+    ASSERT_TRUE(unknown);
+    EXPECT_THROW(Sdp::answer(*unknown, settings()), std::runtime_error);
+}
+
+TEST(SbcAnswer, NewKeysAreFortyCharactersAndDiffer)
+{
+    const std::string a = Sdp::newKey(), b = Sdp::newKey();
+    EXPECT_EQ(a.size(), 40u);
+    EXPECT_NE(a, b);
+}
+
+TEST(SbcFrames, EnvelopeAndAckBytes)
+{
+    EXPECT_EQ(Xfl::frame(3, 7, Xfl::element("welcome", {{"version", "65545"}, {"sid", "9"}})),
+              "<frame id=\"3\" ack=\"7\"><welcome version=\"65545\" sid=\"9\" /></frame>");
+    EXPECT_EQ(Xfl::frame(4, 7, Xfl::element("message", {}, "RESPONSE 1 0\n")),
+              "<frame id=\"4\" ack=\"7\"><message>RESPONSE 1 0\n</message></frame>");
+    EXPECT_EQ(Xfl::element("response", {{"status", "200"}}, "a<b&\"c\""),
+              "<response status=\"200\">a&lt;b&amp;&quot;c&quot;</response>");
+    EXPECT_EQ(Xfl::ack(12), "<ack lrfId=\"12\" />");
+}
+
+TEST(SbcFrames, ReadsWhatTheClientWrites)
+{
+    const auto f = Xfl::parseFrame("<frame id=\"2\" ack=\"1\"><invite>v&amp;x</invite><message>A 1</message>"
+                                   "<hello toNumber=\"500\" userToken=\"t&#38;k\" /></frame>");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->id, 2u);
+    EXPECT_EQ(f->ack, 1u);
+    ASSERT_EQ(f->elements.size(), 3u);
+    EXPECT_EQ(f->elements[0].text, "v&x");
+    EXPECT_EQ(f->elements[1].text, "A 1");
+    EXPECT_EQ(f->elements[2].attr("userToken"), "t&k");
+    EXPECT_EQ(Xfl::parseAck("<ack lrfId=\"5\"/>"), 5u);
+}
+
+TEST(SbcFrames, RefusesMalformedInput)
+{
+    for (const char* bad :
+         {"", "<frame>", "<frame id=\"x\"></frame>", "<frame id=\"1\"><a></frame>", "<frame id=\"1\"><a b=c /></frame>",
+          "<frame id=\"1\"><a>&bogus;</a></frame>", "<frame id=\"1\"></frame>tail",
+          "<frame id=\"99999999999\"></frame>", "<frame id=\"1\"><a>&#0;</a></frame>"})
+        EXPECT_FALSE(Xfl::parseFrame(bad)) << bad;
+    for (const char* bad : {"<ack />", "<ack lrfId=\"-1\"/>", "<ack lrfId=\"4294967296\"/>", "<ackx lrfId=\"1\"/>"})
+        EXPECT_FALSE(Xfl::parseAck(bad)) << bad;
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// qv::MTE::ARTPChannel: one way of a transport to carry RTP and RTCP to the far end. Its type is
+// its priority (higher preferred); status 0 down, 1 pending, 2 established. The transport keeps
+// its channels in a list in the order they were appended and starts, stops and activates them
+// only from its selection, on its loop.
+#include "RefObj.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qv::MTE {
+
+class ARTPChannel : public RefObj {
+public:
+    using Ptr = RefObj::Ptr<ARTPChannel>;
+
+    ARTPChannel(int32_t type, std::string name) : type(type), name(std::move(name)) {}
+
+    virtual bool isBetterThan(const ARTPChannel* best) const
+    {
+        return status == 2 && (!best || best->status != 2 || best->type < type);
+    }
+    virtual bool shouldRun(const ARTPChannel* best) const
+    {
+        return !(best && best != this && best->status == 2 && best->type >= type);
+    }
+    virtual void start(int32_t index)
+    {
+        (void)index;
+        started = true;
+    }
+    virtual void stop()
+    {
+        started = false;
+        active = false;
+    }
+    virtual void onTimer() {}
+    virtual void close()
+    {
+        started = false;
+        active = false;
+    }
+    virtual void activate() { active = true; }
+    virtual void deactivate() { active = false; }
+    virtual bool sendRTP(const uint8_t* data, uint32_t length) = 0;
+    virtual bool sendRTCP(const uint8_t* data, uint32_t length) = 0;
+    virtual bool sendRTPPing(const uint8_t* data, uint32_t length) = 0;
+    virtual bool sendRTCPPing(const uint8_t* data, uint32_t length) = 0;
+
+    const int32_t type;
+    bool started = false;
+    bool active = false;
+    int32_t status = 0;
+    std::string name;
+};
+
+} // namespace qv::MTE

@@ -1,0 +1,121 @@
+#include "MTE/P2B/UDPRTPChannel.h"
+
+#include "Log/Log.h"
+#include "MTE/P2B/BridgeRTPTransport.h"
+#include "Utils/Clock.h"
+
+namespace qv::MTE::P2B {
+
+UDPRTPChannel::UDPSocket::UDPSocket(ASIO::EventLoop& loop, int32_t kind, UDPRTPChannel* channel)
+    : AUDPSocket(loop), m_kind(kind), m_channel(channel)
+{}
+
+void UDPRTPChannel::UDPSocket::close()
+{
+    AUDPSocket::close();
+    m_channel = nullptr;
+}
+
+void UDPRTPChannel::UDPSocket::onReceived(const boost::system::error_code& error, size_t n)
+{
+    if (!isOpen()) return;
+    if (checkReceive(error) && m_channel) m_channel->onPacket(buffer(), static_cast<uint32_t>(n), m_kind == 1);
+    if (isOpen()) startReceive();
+}
+
+UDPRTPChannel::UDPRTPChannel(BridgeRTPTransport& transport) : BridgeRTPChannel(transport, kType, "UDP")
+{
+    LOG_MA1("MTE::UDPRTPChannel[%p]::UDPRTPChannel()", static_cast<void*>(this));
+    m_rtp = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(transport.loop(), 0, this));
+    m_rtcp = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(transport.loop(), 1, this));
+}
+
+UDPRTPChannel::~UDPRTPChannel()
+{
+    LOG_MA1("MTE::UDPRTPChannel[%p]::~UDPRTPChannel()", static_cast<void*>(this));
+}
+
+bool UDPRTPChannel::isBetterThan(const ARTPChannel* best) const
+{
+    if (!best) return true;
+    return ARTPChannel::isBetterThan(best);
+}
+
+RefObj::Ptr<UDPRTPChannel::UDPSocket> UDPRTPChannel::socket(int32_t kind) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return kind == 0 ? m_rtp : m_rtcp;
+}
+
+RefObj::Ptr<UDPRTPChannel::UDPSocket> UDPRTPChannel::rtpSocket() const
+{
+    return socket(0);
+}
+
+void UDPRTPChannel::restart()
+{
+    if (!m_transport) return;
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        auto fresh = RefObj::Ptr<UDPSocket>::adopt(new UDPSocket(m_transport->loop(), kind, this));
+        uint16_t port = static_cast<uint16_t>(m_transport->dstPort() + kind);
+        fresh->connect(m_transport->dstHost(), port, m_transport->sbc(), m_transport->media() == 1, true);
+        RefObj::Ptr<UDPSocket> old;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            old = kind == 0 ? m_rtp : m_rtcp;
+            (kind == 0 ? m_rtp : m_rtcp) = fresh;
+        }
+        if (old) old->close();
+        fresh->startReceive();
+    }
+    m_pingBits = 0;
+    m_lastPing = m_lastRecv = static_cast<uint32_t>(Utils::monotonicMs());
+    setStatus(1);
+}
+
+void UDPRTPChannel::onTimer()
+{
+    uint32_t now = static_cast<uint32_t>(Utils::monotonicMs());
+    auto rtp = rtpSocket();
+    if (rtp && rtp->errorBalance() <= -10) {
+        LOG_FLT("MTE::UDPRTPChannel[%p] too much errors on UDP sockets, restart ...", static_cast<void*>(this));
+        restart();
+    } else if (now - m_lastRecv > 10000) {
+        LOG_FLT("MTE::UDPRTPChannel[%p] stream lost on %u msec, restart ...", static_cast<void*>(this),
+                now - m_lastRecv);
+        restart();
+    } else if (now - m_lastPing > 2500) {
+        LOG_FLT("MTE::UDPRTPChannel[%p] stream lost ping on %u msec, set state to pending ...",
+                static_cast<void*>(this), now - m_lastPing);
+        m_pingBits = 0;
+        m_lastPing = now;
+        setStatus(1);
+    }
+}
+
+bool UDPRTPChannel::sendRTP(const uint8_t* data, uint32_t length)
+{
+    auto s = socket(0);
+    return s ? s->send(data, length) : false;
+}
+
+bool UDPRTPChannel::sendRTCP(const uint8_t* data, uint32_t length)
+{
+    auto s = socket(1);
+    return s ? s->send(data, length) : false;
+}
+
+void UDPRTPChannel::close()
+{
+    BridgeRTPChannel::close();
+    RefObj::Ptr<UDPSocket> rtp, rtcp;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        rtp = std::move(m_rtp);
+        rtcp = std::move(m_rtcp);
+    }
+    if (rtp) rtp->close();
+    if (rtcp) rtcp->close();
+}
+
+} // namespace qv::MTE::P2B

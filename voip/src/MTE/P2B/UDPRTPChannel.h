@@ -1,0 +1,50 @@
+#pragma once
+// qv::MTE::P2B::UDPRTPChannel: the bridge's UDP channel (type 80000, "UDP"): one connected socket
+// for RTP and one for RTCP (port + 1), replaced on every restart. Restarts after 10 s of silence
+// or a socket error balance of -10; falls back to pending after 2.5 s without pings.
+#include "MTE/AUDPSocket.h"
+#include "MTE/P2B/BridgeRTPChannel.h"
+
+#include <mutex>
+
+namespace qv::MTE::P2B {
+
+class UDPRTPChannel : public BridgeRTPChannel {
+public:
+    static constexpr int32_t kType = 80000;
+
+    class UDPSocket : public AUDPSocket {
+    public:
+        UDPSocket(ASIO::EventLoop& loop, int32_t kind, UDPRTPChannel* channel);
+        void close() override;
+
+    protected:
+        void onReceived(const boost::system::error_code& error, size_t n) override;
+
+    private:
+        const int32_t m_kind; // 0 RTP, 1 RTCP
+        RefObj::Ptr<UDPRTPChannel> m_channel;
+    };
+
+    explicit UDPRTPChannel(BridgeRTPTransport& transport);
+    ~UDPRTPChannel() override;
+
+    bool isBetterThan(const ARTPChannel* best) const override;
+    void restart() override;
+    void onTimer() override;
+    void close() override;
+    bool sendRTP(const uint8_t* data, uint32_t length) override;
+    bool sendRTCP(const uint8_t* data, uint32_t length) override;
+    bool sendRTPPing(const uint8_t* data, uint32_t length) override { return sendRTP(data, length); }
+    bool sendRTCPPing(const uint8_t* data, uint32_t length) override { return sendRTCP(data, length); }
+
+    RefObj::Ptr<UDPSocket> rtpSocket() const;
+
+private:
+    RefObj::Ptr<UDPSocket> socket(int32_t kind) const;
+
+    RefObj::Ptr<UDPSocket> m_rtp, m_rtcp;
+    mutable std::mutex m_lock;
+};
+
+} // namespace qv::MTE::P2B

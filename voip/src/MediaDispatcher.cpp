@@ -1,0 +1,238 @@
+#include "MediaDispatcher.h"
+
+#include "ASIO/EventLoop.h"
+#include "ASIO/Timer.h"
+#include "Log/Log.h"
+#include "VoiceControl.h"
+
+#include <boost/asio/ip/address.hpp>
+
+#include <exception>
+
+namespace qv {
+
+MediaDispatcher::MediaDispatcher(std::shared_ptr<VoIPSession> session, ASIO::EventLoop& loop,
+                                 std::function<uint32_t()> sessionId)
+    : m_loop(loop), m_session(std::move(session)), m_sessionId(std::move(sessionId))
+{}
+
+MediaDispatcher::~MediaDispatcher()
+{
+    if (m_timer) m_timer->stop();
+}
+
+template <class F>
+void MediaDispatcher::post(F&& body)
+{
+    std::shared_ptr<MediaDispatcher> self(weak_from_this()); // throws bad_weak_ptr when gone
+    m_loop.post([self, body = std::forward<F>(body)]() mutable { body(*self); });
+}
+
+MediaDispatcher::Endpoint MediaDispatcher::toEndpoint(const MediaEndpoint& remote)
+{
+    return Endpoint(boost::asio::ip::make_address(remote.address), remote.port);
+}
+
+MediaEngine::Ptr MediaDispatcher::getEngine(int32_t type) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_engines.find(type);
+    return it == m_engines.end() ? nullptr : it->second;
+}
+
+int32_t MediaDispatcher::callState() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_callState;
+}
+
+void MediaDispatcher::setLevelsReport(LevelsReport report)
+{
+    m_levels = std::move(report);
+}
+
+void MediaDispatcher::addEngine(int32_t type, MediaEngine::Ptr engine)
+{
+    post([type, engine](MediaDispatcher& d) {
+        {
+            std::lock_guard<std::mutex> guard(d.m_lock);
+            auto it = d.m_engines.find(type);
+            if (it != d.m_engines.end() && it->second != engine) {
+                it->second->stop();
+                d.m_engines.erase(it);
+            }
+            d.m_engines.emplace(type, engine);
+        }
+        if (type == 1 && !d.m_timer && !d.m_stopped) d.startLevelTimer();
+    });
+}
+
+void MediaDispatcher::removeEngine(int32_t type)
+{
+    post([type](MediaDispatcher& d) {
+        bool voiceLeft;
+        {
+            std::lock_guard<std::mutex> guard(d.m_lock);
+            auto it = d.m_engines.find(type);
+            if (it != d.m_engines.end() && !(type == 8 && d.m_callState == 4)) {
+                it->second->stop();
+                d.m_engines.erase(it);
+            }
+            voiceLeft = d.m_engines.count(1) != 0;
+        }
+        if (!voiceLeft) d.stopLevelTimer();
+    });
+}
+
+void MediaDispatcher::stopAllEngines()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto& [type, engine] : m_engines) engine->stop();
+    m_engines.clear();
+}
+
+void MediaDispatcher::stopEngines()
+{
+    post([](MediaDispatcher& d) { d.stopAllEngines(); });
+}
+
+void MediaDispatcher::stop()
+{
+    if (m_stopped) return;
+    m_stopped = true;
+    post([](MediaDispatcher& d) {
+        d.stopAllEngines();
+        d.stopLevelTimer();
+    });
+    m_session.reset();
+}
+
+void MediaDispatcher::startLevelTimer()
+{
+    m_timer = RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(m_loop.ioContext()));
+    std::weak_ptr<MediaDispatcher> weak = weak_from_this();
+    m_timer->startRepeating(250, [weak] {
+        auto self = weak.lock();
+        if (!self || self->m_stopped) return;
+        auto voice = std::dynamic_pointer_cast<VoiceControl>(self->getEngine(1));
+        if (voice && self->m_levels) self->m_levels(voice->inputLevel(), voice->outputLevel());
+    });
+}
+
+void MediaDispatcher::stopLevelTimer()
+{
+    if (!m_timer) return;
+    m_timer->stop();
+    m_timer = nullptr;
+}
+
+void MediaDispatcher::setupVoice(const MediaEndpoint& remote, int32_t codec)
+{
+    post([remote, codec](MediaDispatcher& d) {
+        if (d.m_stopped) return;
+        try {
+            auto voice = std::dynamic_pointer_cast<VoiceControl>(d.getEngine(1));
+            if (!voice) return;
+            VoiceControl::Settings settings;
+            settings.remote = toEndpoint(remote);
+            settings.sessionId = d.m_sessionId ? d.m_sessionId() : 0;
+            settings.codec = codec;
+            settings.serverMute = d.m_serverMute;
+            voice->setup(settings);
+        } catch (const std::exception& e) {
+            LOG_FLT("MediaDispatcher voice setup failed: %s", e.what());
+        }
+    });
+}
+
+void MediaDispatcher::setupNoVoice(const MediaEndpoint& remote)
+{
+    post([remote](MediaDispatcher& d) {
+        if (d.m_stopped) return;
+        auto engine = d.getEngine(2);
+        if (!engine) return;
+        try {
+            Endpoint endpoint = toEndpoint(remote);
+            d.m_loop.post([engine, endpoint] { engine->setDestination(endpoint); });
+        } catch (const std::exception& e) {
+            LOG_FLT("MediaDispatcher no-voice setup failed: %s", e.what());
+        }
+    });
+}
+
+void MediaDispatcher::setupVideo(const MediaEndpoint& remote)
+{
+    post([remote](MediaDispatcher& d) {
+        if (d.m_stopped) return;
+        auto engine = d.getEngine(8);
+        if (!engine) return;
+        try {
+            engine->setDestination(toEndpoint(remote));
+        } catch (const std::exception& e) {
+            LOG_FLT("MediaDispatcher video setup failed: %s", e.what());
+        }
+    });
+}
+
+void MediaDispatcher::sendDTMF(const std::string& digits)
+{
+    post([digits](MediaDispatcher& d) {
+        auto voice = std::dynamic_pointer_cast<VoiceControl>(d.getEngine(1));
+        if (!voice) return;
+        try {
+            for (char c : digits) {
+                int32_t event = -1;
+                if (c >= '0' && c <= '9')
+                    event = c - '0';
+                else if (c == '*')
+                    event = 10;
+                else if (c == '#')
+                    event = 11;
+                if (event < 0) {
+                    LOG_WRN("Skipping wrong DTMF symbol: [%c]", c);
+                    continue;
+                }
+                voice->sendDTMF(event);
+            }
+        } catch (const std::exception& e) {
+            LOG_FLT("MediaDispatcher DTMF failed: %s", e.what());
+        }
+    });
+}
+
+void MediaDispatcher::setServerMute(bool mute)
+{
+    m_serverMute = mute;
+    LOG_EVT("Server mute state is %s", mute ? "on" : "off");
+    try {
+        if (auto voice = std::dynamic_pointer_cast<VoiceControl>(getEngine(1))) voice->setServerMute(mute);
+    } catch (const std::exception& e) {
+        LOG_FLT("MediaDispatcher server mute failed: %s", e.what());
+    }
+}
+
+void MediaDispatcher::onCallState(int32_t state)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (state == m_callState) return;
+    LOG_EVT("MediaDispatcher(%p,%p): call state is %i", static_cast<void*>(this), static_cast<void*>(m_session.get()),
+            state);
+    m_callState = state;
+    if (state == 7) {
+        auto it = m_engines.find(8);
+        if (it != m_engines.end()) {
+            LOG_EVT("MediaDispatcher(%p,%p): removing video engine", static_cast<void*>(this),
+                    static_cast<void*>(m_session.get()));
+            it->second->stop();
+            m_engines.erase(it);
+        }
+    }
+}
+
+void MediaDispatcher::onSessionsChanged(const SessionController::SessionInfo&, bool association)
+{
+    if (association) return;
+    if (auto voice = std::dynamic_pointer_cast<VoiceControl>(getEngine(1))) voice->onSessionsChanged();
+}
+
+} // namespace qv

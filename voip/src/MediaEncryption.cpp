@@ -1,0 +1,133 @@
+#include "MediaEncryption.h"
+
+#include "Log/Log.h"
+#include "SDES.h"
+#include "VoIPException.h"
+
+#include <string.h>
+
+#include <cstring>
+
+namespace qv {
+
+void MediaEncryption::initSRTP()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        srtp_err_status_t status = srtp_init();
+        if (status != srtp_err_status_ok) LOG_FLT("srtp_init failed: %i", static_cast<int>(status));
+    });
+}
+
+MediaEncryption::MediaEncryption(const CryptoList& local, const CryptoList& remote)
+{
+    initSRTP();
+    try {
+        build(m_recv, remote, true);
+        build(m_send, local, false);
+    } catch (...) {
+        release(m_recv);
+        release(m_send);
+        throw;
+    }
+}
+
+MediaEncryption::~MediaEncryption()
+{
+    release(m_send);
+    release(m_recv);
+}
+
+void MediaEncryption::release(Context& ctx) noexcept
+{
+    if (ctx.hasSession) {
+        srtp_dealloc(ctx.session);
+        ctx.session = nullptr;
+        ctx.hasSession = false;
+    }
+    explicit_bzero(ctx.key, sizeof(ctx.key));
+}
+
+void MediaEncryption::build(Context& ctx, const CryptoList& list, bool inbound)
+{
+    std::string key = SDES::firstKey(list);
+    if (key.empty() || key.size() > sizeof(ctx.key)) {
+        wipeSecret(key);
+        throw VoIPException("wrong crypto key length");
+    }
+    explicit_bzero(ctx.key, sizeof(ctx.key));
+    std::memcpy(ctx.key, key.data(), key.size());
+    wipeSecret(key);
+
+    std::memset(&ctx.policy, 0, sizeof(ctx.policy));
+    if (SDES::firstSuite(list) == CS_AES_CM_128_HMAC_SHA1_32) {
+        LOG_DBG("Init media encription with CS_AES_CM_128_HMAC_SHA1_32");
+        srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32(&ctx.policy.rtp);
+        srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32(&ctx.policy.rtcp);
+    } else {
+        LOG_DBG("Init media encription with CS_AES_CM_128_HMAC_SHA1_80");
+        srtp_crypto_policy_set_aes_cm_128_hmac_sha1_80(&ctx.policy.rtp);
+        srtp_crypto_policy_set_aes_cm_128_hmac_sha1_80(&ctx.policy.rtcp);
+    }
+    ctx.policy.ssrc.type = inbound ? ssrc_any_inbound : ssrc_any_outbound;
+    ctx.policy.key = ctx.key;
+    ctx.policy.window_size = 32767;
+    ctx.policy.allow_repeat_tx = 1;
+    ctx.policy.next = nullptr;
+
+    if (ctx.hasSession) {
+        srtp_dealloc(ctx.session);
+        ctx.session = nullptr;
+        ctx.hasSession = false;
+    }
+    if (srtp_create(&ctx.session, &ctx.policy) != srtp_err_status_ok) {
+        ctx.session = nullptr;
+        throw VoIPException("Failed to init srtp session");
+    }
+    ctx.hasSession = true;
+}
+
+bool MediaEncryption::encrypt(const uint8_t* packet, uint32_t length, uint8_t* out, uint32_t capacity,
+                              uint32_t& outLength, bool rtcp)
+{
+    if (length > capacity || capacity - length < kTrailerRoom) {
+        m_oversize.fetch_add(1);
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(m_send.lock);
+    std::memcpy(out, packet, length);
+    int len = static_cast<int>(length);
+    srtp_err_status_t status =
+        rtcp ? srtp_protect_rtcp(m_send.session, out, &len) : srtp_protect(m_send.session, out, &len);
+    if (status != srtp_err_status_ok) {
+        LOG_FLT("MediaEncryption::encrypt - %s failed: %i", rtcp ? "srtp_protect_rtcp" : "srtp_protect",
+                static_cast<int>(status));
+        return false;
+    }
+    outLength = static_cast<uint32_t>(len);
+    return true;
+}
+
+bool MediaEncryption::decrypt(const uint8_t* packet, uint32_t size, uint8_t* out, uint32_t capacity, uint32_t& outSize,
+                              bool rtcp)
+{
+    if (size > capacity) {
+        m_oversize.fetch_add(1);
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(m_recv.lock);
+    std::memcpy(out, packet, size);
+    int len = static_cast<int>(size);
+    srtp_err_status_t status =
+        rtcp ? srtp_unprotect_rtcp(m_recv.session, out, &len) : srtp_unprotect(m_recv.session, out, &len);
+    if (status != srtp_err_status_ok) {
+        if (status != srtp_err_status_replay_fail)
+            LOG_FLT("MediaEncryption::decrypt - %s failed: %i (packet size: %i)",
+                    rtcp ? "srtp_unprotect_rtcp" : "srtp_unprotect", static_cast<int>(status), static_cast<int>(size));
+        return false;
+    }
+    outSize = static_cast<uint32_t>(len);
+    return true;
+}
+
+} // namespace qv

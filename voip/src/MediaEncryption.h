@@ -1,0 +1,61 @@
+#pragma once
+// qv::MediaEncryption: the SRTP contexts of one media type, shared by its engine and transports:
+// the send context protects with the local key, the receive context checks and decrypts with
+// the other side's. Each context has its own lock, so one packet can be protected while another
+// is unprotected. libsrtp must be initialised (initSRTP) before the first object is built.
+#include "CryptoParams.h"
+
+#include <srtp2/srtp.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace qv {
+
+class MediaEncryption {
+public:
+    using Ptr = std::shared_ptr<MediaEncryption>;
+
+    // Room a protected packet needs beyond its clear length (tag, and the SRTCP index).
+    static constexpr uint32_t kTrailerRoom = SRTP_MAX_TRAILER_LEN + 4;
+
+    // Receive context from the remote list, then the send context from the local list; throws
+    // VoIPException "wrong crypto key length" or "Failed to init srtp session".
+    MediaEncryption(const CryptoList& local, const CryptoList& remote);
+    MediaEncryption(const MediaEncryption&) = delete;
+    MediaEncryption& operator=(const MediaEncryption&) = delete;
+    virtual ~MediaEncryption();
+
+    // Copies the packet into out (capacity bytes) and protects it there; false when protection
+    // fails or the packet with its trailer does not fit (dropped and counted).
+    bool encrypt(const uint8_t* packet, uint32_t length, uint8_t* out, uint32_t capacity, uint32_t& outLength,
+                 bool rtcp);
+    // Copies the packet into out and authenticates and decrypts it there; false on any failure
+    // (a replayed packet is not logged) or when it does not fit (dropped and counted).
+    bool decrypt(const uint8_t* packet, uint32_t size, uint8_t* out, uint32_t capacity, uint32_t& outSize, bool rtcp);
+
+    // Packets refused because they did not fit the caller's buffer.
+    uint32_t oversizeDrops() const noexcept { return m_oversize.load(); }
+
+    // srtp_init once per process; later calls do nothing.
+    static void initSRTP();
+
+private:
+    struct Context {
+        srtp_t session = nullptr;
+        srtp_policy_t policy{};
+        unsigned char key[64]{};
+        bool hasSession = false;
+        std::mutex lock;
+    };
+
+    static void build(Context& ctx, const CryptoList& list, bool inbound);
+    static void release(Context& ctx) noexcept;
+
+    Context m_send, m_recv;
+    std::atomic<uint32_t> m_oversize{0};
+};
+
+} // namespace qv

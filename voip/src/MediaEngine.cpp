@@ -1,0 +1,114 @@
+#include "MediaEngine.h"
+
+#include "ASIO/EventLoop.h"
+#include "ASIO/Timer.h"
+#include "Log/Log.h"
+#include "MTE/DualRTPTransport.h"
+#include "MTE/RTPHeader.h"
+#include "VoIPException.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace qv {
+
+MediaEngine::MediaEngine(int32_t mediaType, ASIO::EventLoop& loop)
+    : m_loop(loop), m_mediaType(mediaType), m_destination(boost::asio::ip::address_v4::any(), 0)
+{}
+
+MediaEngine::~MediaEngine()
+{
+    if (m_timer) m_timer->stop();
+    if (m_transport) m_transport->close();
+}
+
+void MediaEngine::setSession(std::shared_ptr<VoIPSession> session, std::shared_ptr<SBCInfo> sbc, LevelsSink levels)
+{
+    m_session = std::move(session);
+    if (sbc) m_sbc = std::move(sbc);
+    if (levels) m_levels = std::move(levels);
+}
+
+void MediaEngine::setMediaEncryption(MediaEncryption::Ptr encryption)
+{
+    m_encryption = std::move(encryption);
+    bool present = m_encryption != nullptr;
+    if (present != m_encryptionSet) {
+        onEncryptionChanged(present);
+        m_encryptionSet = present;
+    }
+}
+
+void MediaEngine::onEncryptionChanged(bool)
+{
+    if (m_transport) m_transport->bridge().setMediaEncryption(m_encryption);
+}
+
+void MediaEngine::applyDestination()
+{
+    if (!m_transport) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%p", static_cast<void*>(m_transport.get()));
+        throw VoIPException(std::string("Failed to setup RTP transport: RTPTransport=") + text);
+    }
+    m_transport->bridge().setDST(m_destinationHost, static_cast<uint16_t>(m_destinationPort));
+}
+
+void MediaEngine::setDestination(const Endpoint& endpoint)
+{
+    if (m_stopped) return;
+    if (!m_transport) {
+        m_transport = MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, nullptr, 1));
+        m_transport->bridge().setMediaEncryption(m_encryption);
+        if (!m_timer) onTimer();
+    }
+    if (endpoint == m_destination) return;
+    m_destination = endpoint;
+    m_destinationHost = endpoint.address().to_string();
+    m_destinationPort = endpoint.port();
+    m_transport->bridge().setDST(m_destinationHost, endpoint.port());
+}
+
+void MediaEngine::onRTPPacket(const uint8_t* data, uint32_t size)
+{
+    if (m_stopped || m_paused) return;
+    try {
+        MTE::RTPHeader header;
+        header.parse(data, size);
+        if (!header.csrcs.empty()) onCSRCList(header);
+    } catch (const std::exception& e) {
+        LOG_FLT(" RTP processing error: %s", e.what());
+    }
+}
+
+void MediaEngine::onCSRCList(const MTE::RTPHeader& header)
+{
+    if (!m_session && !m_levels) return;
+    std::map<uint32_t, int32_t> levels;
+    for (uint32_t csrc : header.csrcs) levels.emplace(csrc >> 4, static_cast<int32_t>(csrc & 0x0F));
+    if (!levels.empty() && m_levels) m_levels(levels);
+}
+
+void MediaEngine::startTimer(uint32_t ms)
+{
+    if (m_stopped) return;
+    if (!m_timer) m_timer = RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(m_loop.ioContext()));
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    m_timer->start(ms, [weak] {
+        auto self = weak.lock();
+        if (self && !self->m_stopped) self->onTimer();
+    });
+}
+
+void MediaEngine::stop()
+{
+    if (m_stopped.exchange(true)) return;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    RefObj::Ptr<ASIO::Timer> timer = std::move(m_timer);
+    m_loop.post([timer]() mutable {
+        if (timer) timer->stop();
+    });
+    m_session.reset();
+}
+
+} // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+// qv::MediaSet: what the signalling channel needs of one media parameter set (local, remote or a
+// pending offer). Media types here: 1 audio, 2 no-voice audio, 4 screen sharing, 8 video. The
+// media half's parameter sets implement it; MediaSetFactory builds them.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class Notice;
+class VoIPSession;
+
+struct MediaEndpoint {
+    std::string address; // dotted IPv4 or IPv6 text
+    uint16_t port = 0;
+};
+
+class MediaSet {
+public:
+    virtual ~MediaSet() = default;
+
+    virtual uint32_t mediaMask() const = 0;
+    virtual bool hasMedia(int32_t type) const = 0;
+    // 3 inactive (address 0.0.0.0 or 1.1.1.1), 4 active, 0 absent.
+    virtual int32_t mediaState(int32_t type) const = 0;
+    virtual int32_t direction(int32_t type) const = 0;
+    virtual void setDirection(int32_t type, int32_t direction) = 0;
+    // Throws VoIPException "No endpoint for type=<type>" when the media has none.
+    virtual MediaEndpoint endpoint(int32_t type) const = 0;
+    virtual MediaEndpoint internalEndpoint(int32_t type) const = 0;
+    virtual int32_t firstCodec() const = 0;
+    virtual void setAudioCodec(int32_t codec) = 0;
+    // The conference session id the answer carries.
+    virtual uint32_t connectionId() const = 0;
+    virtual void removeMediaFromNotice(int32_t type) = 0;
+    virtual bool noEndpoints() const = 0;
+    // Same media and, with mirrored, directions mirrored.
+    virtual bool sameMedia(const MediaSet& other, bool mirrored) const = 0;
+    // The key bytes of the crypto entry with that suite for the media type, empty when none.
+    virtual std::string cryptoKey(int32_t type, int32_t suite) const = 0;
+    virtual std::string writeSDP() const = 0;
+};
+
+// Builds parameter sets; the media half installs the real one, tests a fake.
+class MediaSetFactory {
+public:
+    virtual ~MediaSetFactory() = default;
+    // The channel's first local set: connection address "127.0.0.2", the secure flag, no-voice
+    // audio added.
+    virtual std::shared_ptr<MediaSet> createLocal(const std::shared_ptr<VoIPSession>& session, bool secure) = 0;
+    // A new offer from the committed set and a start or update notice.
+    virtual std::shared_ptr<MediaSet> createOffer(const MediaSet& local, const Notice& notice) = 0;
+    // The other side's SDP, read against the current set; throws on malformed text.
+    virtual std::shared_ptr<MediaSet> parseSDP(const std::string& sdp, const MediaSet& current) = 0;
+    // local takes over the pending offer against the answer (SDES, encryption, engines).
+    virtual void apply(std::shared_ptr<MediaSet>& local, const MediaSet& offer, const MediaSet& answer) = 0;
+    virtual int32_t mirrorDirection(int32_t direction) const = 0;
+
+    static void install(std::shared_ptr<MediaSetFactory> factory);
+    static std::shared_ptr<MediaSetFactory> current();
+};
+
+} // namespace qv

@@ -1,0 +1,86 @@
+#include "OLCManager.h"
+
+#include "VoIPException.h"
+#include "VoIPSession.h"
+
+#include <sstream>
+
+namespace qv {
+
+OLCManager& OLCManager::instance()
+{
+    static OLCManager* registry = new OLCManager();
+    return *registry;
+}
+
+void OLCManager::setDispatcherFactory(MediaControl::Factory factory)
+{
+    std::lock_guard<std::mutex> guard(m_registryLock);
+    m_factory = std::move(factory);
+}
+
+std::shared_ptr<VoIPSession> OLCManager::createSession(VoIPClient* client)
+{
+    std::lock_guard<std::mutex> guard(m_registryLock);
+    auto& set = m_clients[client];
+    auto session = std::make_shared<VoIPSession>();
+    set.insert(session);
+    m_dispatchers[session] = m_factory ? m_factory(session) : nullptr;
+    return session;
+}
+
+OLCManager::SessionSet OLCManager::getSessions(VoIPClient* client)
+{
+    std::lock_guard<std::mutex> guard(m_registryLock);
+    auto it = m_clients.find(client);
+    if (it == m_clients.end()) {
+        std::ostringstream text;
+        text << "VoIPSessions haven't been found: VoIPClient(" << static_cast<const void*>(client) << ") doesn't exist";
+        throw VoIPException(text.str());
+    }
+    return it->second;
+}
+
+void OLCManager::unregisterSession(VoIPClient* client, const std::shared_ptr<VoIPSession>& session)
+{
+    std::lock_guard<std::mutex> guard(m_registryLock);
+    auto it = m_clients.find(client);
+    if (it == m_clients.end()) {
+        std::ostringstream text;
+        text << "VoIPClient(" << static_cast<const void*>(client) << ") can't unregister session("
+             << static_cast<const void*>(session.get()) << "): not found";
+        throw VoIPException(text.str());
+    }
+    SessionSet& set = it->second;
+    for (auto s = set.begin(); s != set.end();) {
+        if (session && *s != session) {
+            ++s;
+            continue;
+        }
+        auto d = m_dispatchers.find(*s);
+        if (d != m_dispatchers.end()) {
+            if (d->second) d->second->stop();
+            m_dispatchers.erase(d);
+        }
+        (*s)->terminate();
+        s = set.erase(s);
+    }
+    if (set.empty()) m_clients.erase(it);
+}
+
+std::shared_ptr<MediaControl> OLCManager::getMediaDispatcher(const std::shared_ptr<VoIPSession>& session)
+{
+    std::lock_guard<std::mutex> guard(m_registryLock);
+    auto d = m_dispatchers.find(session);
+    return d == m_dispatchers.end() ? nullptr : d->second;
+}
+
+VoIPClient* OLCManager::getClient(const std::shared_ptr<VoIPSession>& session)
+{
+    std::lock_guard<std::mutex> guard(m_registryLock);
+    for (auto& [client, set] : m_clients)
+        if (set.count(session)) return client;
+    return nullptr;
+}
+
+} // namespace qv

@@ -1,0 +1,42 @@
+#pragma once
+// qv::OLCManager: the process-wide registry of call clients, their sessions and each session's
+// media dispatcher. Every operation takes registryLock, so any thread may call it. A session's
+// controller lock may be held while the registry's lock is taken, never the reverse.
+#include "MediaControl.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace qv {
+
+class VoIPClient;
+class VoIPSession;
+
+class OLCManager {
+public:
+    using SessionSet = std::set<std::shared_ptr<VoIPSession>, std::owner_less<std::shared_ptr<VoIPSession>>>;
+
+    static OLCManager& instance();
+    virtual ~OLCManager() = default;
+
+    // The factory of the sessions' dispatchers (the media half installs it; tests a fake).
+    void setDispatcherFactory(MediaControl::Factory factory);
+
+    std::shared_ptr<VoIPSession> createSession(VoIPClient* client);
+    SessionSet getSessions(VoIPClient* client);
+    // An empty session unregisters every session of the client.
+    void unregisterSession(VoIPClient* client, const std::shared_ptr<VoIPSession>& session);
+    std::shared_ptr<MediaControl> getMediaDispatcher(const std::shared_ptr<VoIPSession>& session);
+    VoIPClient* getClient(const std::shared_ptr<VoIPSession>& session);
+
+private:
+    std::map<VoIPClient*, SessionSet> m_clients;
+    std::map<std::shared_ptr<VoIPSession>, std::shared_ptr<MediaControl>, std::owner_less<std::shared_ptr<VoIPSession>>>
+        m_dispatchers;
+    MediaControl::Factory m_factory;
+    std::mutex m_registryLock;
+};
+
+} // namespace qv

@@ -1,0 +1,17 @@
+#include "SBCInfo.h"
+
+namespace qv {
+
+void SBCInfo::clear()
+{
+    volatile uint32_t* secret = &key;
+    *secret = 0;
+    sid = mediaKey = serverVersion = welcomeTime = 0;
+    gatewayUrl.clear();
+    vqrUrl.clear();
+    stunServer.clear();
+    ipv6Prefix.clear();
+    localIPv4.clear();
+}
+
+} // namespace qv

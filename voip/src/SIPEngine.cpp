@@ -1,0 +1,155 @@
+#include "SIPEngine.h"
+
+#include "Log/Log.h"
+#include "VoIPChannel.h"
+#include "VoIPSession.h"
+#include "WSChannel.h"
+
+#include <exception>
+#include <mutex>
+
+namespace qv {
+
+namespace {
+
+std::mutex& instanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<SIPEngine>& instanceSlot()
+{
+    static std::shared_ptr<SIPEngine> engine;
+    return engine;
+}
+
+} // namespace
+
+std::shared_ptr<SIPEngine> SIPEngine::instance()
+{
+    std::lock_guard<std::mutex> guard(instanceLock());
+    auto& slot = instanceSlot();
+    if (!slot) slot = std::make_shared<SIPEngine>();
+    return slot;
+}
+
+void SIPEngine::resetInstance()
+{
+    std::shared_ptr<SIPEngine> old;
+    {
+        std::lock_guard<std::mutex> guard(instanceLock());
+        old.swap(instanceSlot());
+    }
+}
+
+SIPEngine::SIPEngine() : ASIO::Processor("WSSIP")
+{
+    LOG_MA1("SIPEngine::SIPEngine()");
+}
+
+SIPEngine::~SIPEngine()
+{
+    LOG_MA1("SIPEngine::~SIPEngine()");
+}
+
+bool SIPEngine::notify(const Notice& notice)
+{
+    auto self = shared_from_this();
+    LOG_DBG("SIPEngine::notify [%i]", notice.type());
+    post([self, notice] { self->doNotify(notice); });
+    return true;
+}
+
+std::shared_ptr<VoIPChannel> SIPEngine::channelOf(VoIPSession* session) const
+{
+    auto it = m_channels.find(session);
+    return it == m_channels.end() ? nullptr : it->second;
+}
+
+void SIPEngine::doNotify(const Notice& notice)
+{
+    LOG_DBG("SIPEngine::doNotify [%i]", notice.type());
+    try {
+        VoIPSession* key = notice.session().get();
+        auto channel = channelOf(key);
+        switch (notice.type()) {
+        case Notice::Start: {
+            if (channel) {
+                notice.reply(2);
+                LOG_FLT("Call wasn't approved: one more audio call already exists");
+                return;
+            }
+            auto created = m_factory ? m_factory(notice) : WSChannel::create(notice);
+            created->start(notice);
+            m_channels[key] = created;
+            notice.reply(1);
+            created->setCallState(1);
+            return;
+        }
+        case 3:
+        case 10:
+        case 13: return;
+        case Notice::Dtmf:
+            if (!channel) return notice.reply(3);
+            channel->sendDTMF(notice.getAttr("dtmf"));
+            return;
+        case Notice::Terminate:
+            if (!channel) return notice.reply(3);
+            notice.reply(1);
+            channel->hangUp();
+            return;
+        case Notice::Update:
+        case Notice::Message:
+            if (!channel) return notice.reply(3);
+            channel->doNotify(notice);
+            return;
+        default: LOG_PNC("SIPEngine::doNotify() - unknow notice %i", notice.type()); return;
+        }
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to process notice[%i]: %s", notice.type(), e.what());
+        notice.reply(notice.type() == Notice::Start ? 5 : 10);
+    }
+}
+
+void SIPEngine::onWSChannelClosed(VoIPSession* session, VoIPChannel* channel)
+{
+    auto it = m_channels.find(session);
+    if (it == m_channels.end()) {
+        LOG_PNC("SIPEngine::onWSChannelClosed(0x%p, 0x%p) - WS channel not found", static_cast<void*>(session),
+                static_cast<void*>(channel));
+        return;
+    }
+    if (it->second.get() != channel) {
+        LOG_PNC("SIPEngine::onWSChannelClosed(0x%p, 0x%p) - current WS channel for this session is 0x%p",
+                static_cast<void*>(session), static_cast<void*>(channel), static_cast<void*>(it->second.get()));
+        return;
+    }
+    auto keep = it->second;
+    keep->setClosed();
+    m_channels.erase(it);
+}
+
+void SIPEngine::onStart()
+{
+    if (onStarted) onStarted();
+}
+
+void SIPEngine::onStop()
+{
+    LOG_DBG("Close all remain WSChannels ...");
+    for (auto& [session, channel] : m_channels) {
+        auto c = channel;
+        post([c] { c->close(); });
+    }
+    LOG_DBG("Wait until all WSChannels closed ...");
+    while (!m_channels.empty()) {
+        LOG_DBG("IOS RUN ...");
+        ioContext().restart();
+        ioContext().run_one();
+    }
+    LOG_DBG("All channels is closed");
+    if (onStopped) onStopped();
+}
+
+} // namespace qv

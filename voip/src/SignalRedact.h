@@ -1,0 +1,21 @@
+#pragma once
+// qv::redactSignalling: the one form in which signalling text (WS2SIP frames, SDP, RT lines, P2P
+// info, upgrade paths, line information) reaches a log line or a console listing. Secrets are
+// replaced by "<redacted>": the value of a userToken attribute or "UserToken" JSON member, of the
+// key and rtpKey attributes, the text after "inline:" (SDES keys), the value after "sec:" (P2P
+// keys) and the value of a "key=" query item. The result is one line (Log::outsideText).
+//   LOG_EVT("Sent %s", qv::redactSignalling(frame).c_str());
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+constexpr size_t kSignalLogMax = 2000;
+
+// Secrets out; then cut to maxBytes and escaped to one line.
+std::string redactSignalling(std::string_view text, size_t maxBytes = kSignalLogMax);
+// Secrets out, nothing else changed (multi-line text stays as it is).
+std::string redactSecrets(std::string_view text);
+
+} // namespace qv

@@ -1,0 +1,479 @@
+#include "VoIPClient.h"
+
+#include "ASIO/EventLoop.h"
+#include "DevKnobs.h"
+#include "JSON/Object.h"
+#include "JSON/Parser.h"
+#include "JSON/Writer.h"
+#include "Log/Log.h"
+#include "Log/Redact.h"
+#include "OLCManager.h"
+#include "SIPEngine.h"
+#include "SignalRedact.h"
+#include "VoIPClientImpl.h"
+#include "VoIPException.h"
+#include "VoIPService.h"
+#include "VoIPSession.h"
+
+#include <exception>
+
+namespace qv {
+
+namespace {
+
+void appendString(std::string& out, const char* key, const std::string& value, bool first = false)
+{
+    if (!first) out.push_back(',');
+    out.push_back('"');
+    out.append(key);
+    out.append("\":\"");
+    JSON::appendEscaped(out, Utils::StrSlice(value.data(), static_cast<int32_t>(value.size())));
+    out.push_back('"');
+}
+
+void appendNumber(std::string& out, const char* key, uint32_t value)
+{
+    out.append(",\"").append(key).append("\":").append(std::to_string(value));
+}
+
+std::string textOf(const JSON::Object& root, const char* key)
+{
+    JSON::Text t = root.getString(key, JSON::Text());
+    return std::string(t.data(), t.size());
+}
+
+void parseObject(const std::string& json, JSON::Object& root)
+{
+    JSON::parseInto(&root, Utils::StrSlice(json.data(), static_cast<int32_t>(json.size())));
+}
+
+std::string attrOr(const NoticeAttrs& a, const char* name)
+{
+    auto it = a.find(name);
+    if (it == a.end()) throw VoIPException(std::string("Failed to find attribute '") + name + "' in notice");
+    return it->second;
+}
+
+} // namespace
+
+std::string VoIPClient::LineInfo::toJSON() const
+{
+    std::string out = "{";
+    appendString(out, "SbcUrl", sbcUrl, true);
+    appendString(out, "ToNumber", toNumber);
+    appendString(out, "UserName", userName);
+    appendString(out, "UserEmail", userEmail);
+    appendString(out, "UserNumber", userNumber);
+    appendString(out, "UserToken", userToken);
+    appendNumber(out, "ChatMode", chatMode);
+    appendNumber(out, "SessionId", sessionId);
+    appendNumber(out, "SessionKey", sessionKey);
+    out.push_back('}');
+    return out;
+}
+
+VoIPClient::LineInfo VoIPClient::LineInfo::fromJSON(const std::string& json)
+{
+    JSON::Object root;
+    parseObject(json, root);
+    LineInfo info;
+    info.sbcUrl = textOf(root, "SbcUrl");
+    info.toNumber = textOf(root, "ToNumber");
+    info.userName = textOf(root, "UserName");
+    info.userEmail = textOf(root, "UserEmail");
+    info.userNumber = textOf(root, "UserNumber");
+    info.userToken = textOf(root, "UserToken");
+    info.chatMode = root.getUInt("ChatMode", 0);
+    info.sessionId = root.getUInt("SessionId", 0);
+    info.sessionKey = root.getUInt("SessionKey", 0);
+    return info;
+}
+
+std::string VoIPClient::ChatMessage::toJSON() const
+{
+    std::string out = "{";
+    appendString(out, "from", from, true);
+    appendString(out, "to", to);
+    appendString(out, "text", text);
+    appendString(out, "meta", meta);
+    out.push_back('}');
+    return out;
+}
+
+VoIPClient::ChatMessage VoIPClient::ChatMessage::fromJSON(const std::string& json)
+{
+    JSON::Object root;
+    parseObject(json, root);
+    return {textOf(root, "from"), textOf(root, "to"), textOf(root, "text"), textOf(root, "meta")};
+}
+
+VoIPClient::VoIPClient()
+{
+    m_impl = std::make_unique<VoIPClientImpl>(*this, OLCManager::instance().createSession(this));
+    LOG_EVT(" VoIPClient::VoIPClient - %p", static_cast<void*>(this));
+}
+
+VoIPClient::~VoIPClient()
+{
+    try {
+        OLCManager::instance().unregisterSession(this, nullptr);
+    } catch (const std::exception& e) {
+        LOG_FLT("%s", e.what());
+    }
+    m_impl.reset();
+    LOG_EVT(" VoIPClient::~VoIPClient - %p", static_cast<void*>(this));
+}
+
+const std::shared_ptr<VoIPSession>& VoIPClient::session() const
+{
+    return m_impl->m_session;
+}
+
+int32_t VoIPClient::startCall(const LineInfo& line, const std::string& tag)
+{
+    auto& d = *m_impl;
+    LOG_EVT("Starting call(%s);tag=%s ...", Log::maskedNumber(line.toNumber).c_str(), Log::outsideText(tag).c_str());
+    const int32_t id = static_cast<int32_t>(d.m_nextCallId++);
+    LOG_EVT("Call got call_id=%d", id);
+    Notice start(Notice::Start, d.m_session);
+    start.setAttr("info", line.toJSON());
+    d.m_callId = id;
+    for (auto it = d.m_pending.begin(); it != d.m_pending.end();) {
+        if (it->type() != Notice::Update) {
+            ++it;
+            continue;
+        }
+        const bool add = !it->hasAttr("set_media") || it->getAttr("set_media") != "0";
+        if (add) {
+            if (it->mediaStates().count(1) && it->hasAttr("audio_codec"))
+                start.setIntAttr("audio_codec", it->getIntAttr("audio_codec"));
+            for (const auto& [type, m] : it->mediaStates()) start.mediaStates().emplace(type, m);
+        } else {
+            for (const auto& [type, m] : it->mediaStates()) start.mediaStates().erase(type);
+        }
+        if (it->hasAttr("br_force")) start.setAttr("br_force", it->getAttr("br_force"));
+        it = d.m_pending.erase(it);
+    }
+    start.setIntAttr("secure_media", d.m_secureMedia ? 1 : 0);
+    start.setIntAttr("set_media", 1);
+    start.setIntAttr("welcome_prompt", 1);
+    start.setIntAttr("all_prompts", 1);
+    SIPEngine::instance()->notify(start);
+    return id;
+}
+
+void VoIPClient::terminateCall(int32_t callId)
+{
+    auto& d = *m_impl;
+    if (callId < 0 || callId == d.m_callId) {
+        LOG_EVT("Terminating active call for session(%p) with call_id=%d", static_cast<void*>(d.m_session.get()),
+                d.m_callId);
+        SIPEngine::instance()->notify(Notice(Notice::Terminate, d.m_session));
+        return;
+    }
+    LOG_FLT("Retained call with call_id=%d isn't found to be terminated", callId);
+}
+
+uint32_t VoIPClient::getSessionId() const
+{
+    return m_impl->m_sessionId;
+}
+
+uint32_t VoIPClient::nextRequestId()
+{
+    return m_impl->m_session->nextRequestId();
+}
+
+int32_t VoIPClient::callState() const
+{
+    return m_impl->m_callState;
+}
+
+void VoIPClient::addMedia(const MediaStateMap& media)
+{
+    auto& d = *m_impl;
+    Notice n(Notice::Update, d.m_session);
+    n.setIntAttr("set_media", 1);
+    n.setMediaStates(media);
+    auto audio = media.find(1);
+    if (audio != media.end()) {
+        n.setIntAttr("audio_codec", d.m_forcedAudioCodec >= 0 ? d.m_forcedAudioCodec : audio->second.id);
+        n.setIntAttr("welcome_prompt", 1);
+        n.setIntAttr("all_prompts", 1);
+    }
+    d.sendNotice(std::move(n));
+}
+
+void VoIPClient::removeMedia(const MediaStateMap& media)
+{
+    auto& d = *m_impl;
+    Notice n(Notice::Update, d.m_session);
+    n.setIntAttr("set_media", 0);
+    n.setMediaStates(media);
+    d.sendNotice(std::move(n));
+}
+
+void VoIPClient::enableBroadcasting(int32_t type, bool enable, bool presenter, bool force)
+{
+    if (type != 2 && type != 4) throw VoIPException("Wrong media type to enable broadcasting");
+    LOG_EVT("Enabling broadcasting: media=%d, enable=%d, presenter=%d, force=%d", type, enable ? 1 : 0,
+            presenter ? 1 : 0, force ? 1 : 0);
+    Notice n(Notice::Update, m_impl->m_session);
+    n.mediaStates()[type] = MediaState{type, enable && !presenter ? 2 : 0, -1};
+    n.setIntAttr("set_media", enable ? 1 : 0);
+    n.setIntAttr("br_force", force ? 1 : 0);
+    m_impl->sendNotice(std::move(n));
+}
+
+void VoIPClient::sendDTMF(const std::string& digits)
+{
+    Notice n(Notice::Dtmf, m_impl->m_session);
+    n.setAttr("dtmf", digits);
+    m_impl->sendNotice(std::move(n));
+}
+
+void VoIPClient::sendMessage(const std::string& text)
+{
+    auto& d = *m_impl;
+    for (const std::string& line : RTParser::splitLines(text)) {
+        const auto f = RTParser::splitFields(line);
+        if (f.size() == 4 && f[0] == "MUTE-SELF") {
+            try {
+                if (RTParser::toU32(f[3]) == d.m_sessionId) d.setServerMute(f[2] != "False");
+            } catch (const std::exception&) {}
+        }
+    }
+    Notice n(Notice::Message, d.m_session);
+    n.setAttr("msg", text);
+    d.sendNotice(std::move(n));
+    d.recordRequests(text);
+}
+
+void VoIPClient::onCallStateNotice(const NoticeAttrs& report, VoIPSession* from)
+{
+    auto& d = *m_impl;
+    if (from != d.m_session.get()) return;
+    d.applyCallState(report);
+    LOG_EVT("Active line(call_id=%d) state is changed to %d", d.m_callId, d.m_callState);
+    d.m_session->onCallState(d.m_callState);
+}
+
+void VoIPClient::onMediaStateNotice(const NoticeAttrs& report)
+{
+    m_impl->applyMediaState(report);
+}
+
+void VoIPClient::onEndpointNotice(const NoticeAttrs& /*report*/)
+{
+    // The screen-sharing engine takes the endpoint once it is built.
+}
+
+void VoIPClient::onRTText(const std::string& text)
+{
+    auto& d = *m_impl;
+    d.m_joined.clear();
+    try {
+        d.parse(text);
+    } catch (const std::exception& e) {
+        LOG_FLT("RT parsing error: %s", e.what());
+    }
+    d.m_session->deliverRTText(text, d.m_joined);
+}
+
+VoIPClientImpl::VoIPClientImpl(VoIPClient& owner, std::shared_ptr<VoIPSession> session)
+    : m_owner(owner), m_session(std::move(session))
+{
+    m_session->setAttr("SESSION_ID", 0);
+    if (DevKnobs::insecureMedia()) {
+        m_secureMedia = false;
+        LOG_INF("Unsecured RTP media by ZN_SECURE_MEDIA setting");
+    }
+    reset();
+}
+
+VoIPClientImpl::~VoIPClientImpl()
+{
+    reset();
+}
+
+void VoIPClientImpl::reset()
+{
+    if (m_timer) m_timer->stop();
+    m_timer.reset();
+    m_pending.clear();
+    m_requests.clear();
+    m_held = false;
+}
+
+void VoIPClientImpl::sendNotice(Notice notice)
+{
+    bool addition = false;
+    if (notice.type() == Notice::Update && notice.hasAttr("set_media")) {
+        const std::string& v = notice.getAttr("set_media");
+        size_t i = v[0] == '+' ? 1 : 0;
+        while (i + 1 < v.size() && v[i] == '0') ++i;
+        if (v.substr(i) != "0" && v.substr(i) != "1") throw VoIPException("bad lexical cast: set_media");
+        addition = v.substr(i) == "1";
+    }
+    if (addition) {
+        for (Notice& p : m_pending) {
+            if (p.type() != Notice::Update || !p.hasAttr("set_media") || p.getAttr("set_media") != "1") continue;
+            for (const auto& [type, m] : notice.mediaStates()) p.mediaStates()[type] = m;
+            if (!notice.mediaStates().empty()) {
+                if (notice.hasAttr("audio_codec")) p.setAttr("audio_codec", notice.getAttr("audio_codec"));
+                if (notice.hasAttr("br_force")) p.setAttr("br_force", notice.getAttr("br_force"));
+            }
+            return;
+        }
+        if (ASIO::EventLoop* loop = VoIPService::instance().getIOService()) {
+            if (m_timer) m_timer->stop();
+            m_timer = ASIO::Timer::Ptr(new ASIO::Timer(loop->ioContext()));
+            ASIO::Timer* t = m_timer.get();
+            m_timer->start(100, [this, t] { onNoticeTimer(t); });
+        }
+    }
+    if ((m_callState != 3 && m_callState != 4) || m_timer) {
+        m_pending.push_back(std::move(notice));
+        return;
+    }
+    SIPEngine::instance()->notify(notice);
+}
+
+void VoIPClientImpl::onNoticeTimer(ASIO::Timer* timer)
+{
+    if (timer != m_timer.get()) return;
+    m_timer.reset();
+    if (m_callState == 3 || m_callState == 4) flushPending();
+}
+
+void VoIPClientImpl::flushPending()
+{
+    auto engine = SIPEngine::instance();
+    while (!m_pending.empty()) {
+        engine->notify(m_pending.front());
+        m_pending.pop_front();
+    }
+}
+
+void VoIPClientImpl::recordRequests(const std::string& text)
+{
+    try {
+        for (const std::string& line : splitLines(text)) {
+            const auto f = splitFields(line);
+            if (f.size() < 2) throw VoIPException("malformed RT request format (" + redactSignalling(line, 200) + ")");
+            m_requests.push_back({static_cast<int32_t>(toU32(f[1])), f[0] == "MUTE-SELF" ? line : std::string()});
+        }
+    } catch (const std::exception& e) {
+        LOG_FLT("RT parsing error: %s", e.what());
+    }
+}
+
+void VoIPClientImpl::setServerMute(bool mute)
+{
+    if (auto d = OLCManager::instance().getMediaDispatcher(m_session)) d->setServerMute(mute);
+}
+
+void VoIPClientImpl::reapplyHeld()
+{
+    for (auto& [type, e] : std::map<int32_t, MediaEntry>(m_media)) updateMediaState(type, e.mode, m_held ? 3 : 4);
+}
+
+void VoIPClientImpl::onMessage(const Fields& f)
+{
+    const std::string& k = f[0];
+    if (k == "NOTIFY-JOIN" && f.size() >= 13) {
+        const uint32_t p = toU32(f[1]);
+        m_joined.push_back(p);
+        if (p == m_sessionId) {
+            setServerMute(f[9] == "True");
+            m_held = f[12] == "True";
+            reapplyHeld();
+        }
+    } else if (k == "NOTIFY-SUBCONFERENCE-ENTER" && f.size() >= 4) {
+        const int64_t s = toI64(f[3]);
+        if (toU32(f[1]) == m_sessionId && s != m_subconference) {
+            LOG_EVT("Subconference is changed from %lld to %lld", static_cast<long long>(m_subconference),
+                    static_cast<long long>(s));
+            m_subconference = s;
+        }
+    } else if (k == "NOTIFY-SUBCONFERENCE-LEAVE" && f.size() >= 2) {
+        if (toU32(f[1]) == m_sessionId && m_subconference != 0) {
+            LOG_EVT("Subconference is changed from %lld to 0", static_cast<long long>(m_subconference));
+            m_subconference = 0;
+        }
+    } else if (k == "NOTIFY-HOLD" && f.size() == 5) {
+        if (toU32(f[4]) == m_sessionId) {
+            m_held = f[3] == "True";
+            reapplyHeld();
+        }
+    } else if (k == "NOTIFY-MUTE" && f.size() == 6) {
+        if (toU32(f[5]) == m_sessionId) setServerMute(f[4] != "False");
+    } else if (k == "RESPONSE" && f.size() >= 3) {
+        onResponse(f);
+    }
+}
+
+void VoIPClientImpl::onResponse(const Fields& f)
+{
+    const int32_t id = static_cast<int32_t>(toU32(f[1]));
+    const int32_t code = static_cast<int32_t>(toU32(f[2]));
+    for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
+        if (it->id != id) continue;
+        if (!it->text.empty()) {
+            const auto q = splitFields(it->text);
+            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" && code == 0)
+                setServerMute(q[2] != "False");
+        }
+        m_requests.erase(it);
+        return;
+    }
+}
+
+void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
+{
+    m_callState = strictInt(attrOr(report, "call_state"));
+    auto sid = report.find("session_id");
+    if (sid != report.end()) {
+        m_sessionId = RTParser::toU32(sid->second);
+        m_session->setAttr("SESSION_ID", m_sessionId);
+    }
+    if (m_callState == 4) flushPending();
+    if (m_callState == 7) {
+        m_media.clear();
+        m_forcedAudioCodec = -1;
+        reset();
+    }
+}
+
+void VoIPClientImpl::applyMediaState(const NoticeAttrs& report)
+{
+    const int32_t type = strictInt(attrOr(report, "media_type"));
+    const int32_t mode = report.count("media_mode") ? strictInt(report.at("media_mode")) : 0;
+    int32_t state = strictInt(attrOr(report, "media_state"));
+    if (!m_media.count(type)) {
+        m_media[type] = MediaEntry{type, 0, 0};
+        if (m_held) {
+            updateMediaState(type, mode, state);
+            state = 3;
+        }
+    }
+    if (state == 3 && !m_held) return;
+    updateMediaState(type, mode, state);
+    if (type == 1 && state == 4 && report.count("audio_codec"))
+        m_forcedAudioCodec = strictInt(report.at("audio_codec"));
+}
+
+bool VoIPClientImpl::updateMediaState(int32_t type, int32_t mode, int32_t state)
+{
+    auto it = m_media.find(type);
+    if (it == m_media.end()) return false;
+    if (it->second.state == state && it->second.mode == mode) return false;
+    const bool changed = it->second.state != state;
+    it->second.state = state;
+    it->second.mode = mode;
+    m_session->onMediaState(type, mode, state, !changed);
+    if (state == 7) m_media.erase(type);
+    return changed;
+}
+
+} // namespace qv

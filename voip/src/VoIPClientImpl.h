@@ -1,0 +1,64 @@
+#pragma once
+// qv::VoIPClientImpl: the state behind qv::VoIPClient: its session, the queue of notices not yet
+// handed to the SIP engine with its 100 ms batching timer, the media states, the RT requests
+// waiting for their RESPONSE, and the RT lines that change the client (NOTIFY-*, RESPONSE).
+// Thread: the engine thread (service loop) only.
+#include "ASIO/Timer.h"
+#include "Notice.h"
+#include "RTParser.h"
+#include "VoIPClient.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class VoIPClientImpl : public RTParser {
+public:
+    struct MediaEntry {
+        int32_t type = 0;
+        int32_t mode = 0;
+        int32_t state = 0;
+    };
+    struct OutRequest {
+        int32_t id = 0;
+        std::string text; // the line for "MUTE-SELF", else empty
+    };
+
+    VoIPClientImpl(VoIPClient& owner, std::shared_ptr<VoIPSession> session);
+    ~VoIPClientImpl() override;
+
+    void sendNotice(Notice notice);
+    void onNoticeTimer(ASIO::Timer* timer);
+    void reset();
+    void flushPending();
+    void onMessage(const Fields& f) override;
+    void onResponse(const Fields& f);
+    void applyCallState(const NoticeAttrs& report);
+    void applyMediaState(const NoticeAttrs& report);
+    bool updateMediaState(int32_t type, int32_t mode, int32_t state);
+    void recordRequests(const std::string& text);
+    void reapplyHeld();
+    void setServerMute(bool mute);
+
+    VoIPClient& m_owner;
+    int32_t m_callId = -1;
+    uint32_t m_nextCallId = 0;
+    int32_t m_callState = 0;
+    uint32_t m_sessionId = 0;
+    int64_t m_subconference = 0;
+    bool m_secureMedia = true;
+    std::shared_ptr<VoIPSession> m_session;
+    std::deque<Notice> m_pending;
+    std::map<int32_t, MediaEntry> m_media;
+    std::vector<OutRequest> m_requests;
+    ASIO::Timer::Ptr m_timer;
+    int32_t m_forcedAudioCodec = -1;
+    bool m_held = false;
+    std::vector<uint32_t> m_joined;
+};
+
+} // namespace qv

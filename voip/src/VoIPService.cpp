@@ -1,0 +1,149 @@
+#include "VoIPService.h"
+
+#include "ASIO/EventLoop.h"
+#include "Exception.h"
+#include "Protocols/DebugConsole.h"
+#include "WSCDebugPlugin.h"
+#include "DevKnobs.h"
+#include "Log/Log.h"
+#include "SIPEngine.h"
+#include "VoIPException.h"
+
+#include <srtp2/srtp.h>
+
+#include <boost/asio/executor_work_guard.hpp>
+
+#include <exception>
+
+namespace qv {
+
+namespace {
+
+const Utils::Version kVersion(0, 4, 74);
+
+struct WorkRef {
+    explicit WorkRef(ASIO::EventLoop& loop) : guard(boost::asio::make_work_guard(loop.ioContext())) {}
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard;
+};
+
+} // namespace
+
+VoIPService::VoIPService() : m_versionText(kVersion.toString()) {}
+
+VoIPService::~VoIPService() = default;
+
+VoIPService& VoIPService::instance()
+{
+    static VoIPService* service = new VoIPService();
+    return *service;
+}
+
+bool VoIPService::isStarted()
+{
+    return instance().m_started.load();
+}
+
+Utils::Version VoIPService::version()
+{
+    return kVersion;
+}
+
+void VoIPService::runOnce(ASIO::EventLoop& loop)
+{
+    try {
+        loop.ioContext().restart();
+        loop.ioContext().run_one();
+    } catch (const std::exception& e) {
+        LOG_FLT("Error in VOIP IOService: %s", e.what());
+    }
+}
+
+void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
+{
+    WorkRef work(*loop);
+    if (m_state.load() != Idle) return;
+    LOG_EVT("Starting VoIPService (version: %s) ...", kVersion.toString().c_str());
+    m_resources.setRoot(root);
+    static bool srtpReady = false;
+    if (!srtpReady) {
+        srtpReady = true;
+        const srtp_err_status_t status = srtp_init();
+        LOG_EVT("libsrtp is initialized with status=%d", static_cast<int>(status));
+    }
+    m_loop.store(loop);
+    if (DevKnobs::develop()) openConsole();
+    auto engine = SIPEngine::instance();
+    engine->onStarted = [] { VoIPService::instance().onSIPEngineStarted(); };
+    engine->onStopped = [] { VoIPService::instance().onSIPEngineStopped(); };
+    engine->start();
+    while (m_state.load() == Idle) runOnce(*loop);
+    if (m_state.load() == Down) throw VoIPException("Failed to start SIP engine");
+    if (startMediaEngines) startMediaEngines();
+    m_started.store(true);
+    LOG_EVT("VoIPService has been started");
+}
+
+void VoIPService::stop()
+{
+    ASIO::EventLoop* loop = m_loop.load();
+    if (!loop) return;
+    loop->ioContext().restart();
+    WorkRef work(*loop);
+    if (m_state.load() != Running) return;
+    LOG_EVT("Stopping VoIPService ...");
+    auto engine = SIPEngine::instance();
+    engine->stop(false);
+    while (m_state.load() == Running) runOnce(*loop);
+    engine->join();
+    SIPEngine::resetInstance();
+    m_state.store(Idle);
+    LOG_EVT(" Stopping all workers...");
+    LOG_EVT(" Workers have been stopped");
+    if (stopMediaEngines) stopMediaEngines();
+    m_started.store(false);
+    LOG_EVT("VoIPService has been stopped");
+}
+
+void VoIPService::onSIPEngineStarted()
+{
+    ASIO::EventLoop* loop = m_loop.load();
+    if (!loop) return;
+    loop->post([this] {
+        m_state.store(Running);
+        LOG_EVT("SIPEngine has been started");
+    });
+}
+
+void VoIPService::onSIPEngineStopped()
+{
+    ASIO::EventLoop* loop = m_loop.load();
+    if (!loop) return;
+    loop->post([this] {
+        if (m_state.load() == Idle)
+            LOG_EVT("SIPEngine hasn't been started");
+        else
+            LOG_EVT("SIPEngine stopped");
+        m_state.store(Down);
+    });
+}
+
+void VoIPService::openConsole()
+{
+    ASIO::EventLoop* loop = m_loop.load();
+    for (uint16_t port = 3912; port <= 3921; ++port) {
+        auto console = std::make_unique<Protocols::DebugConsole>(loop->ioContext());
+        try {
+            console->open(port);
+        } catch (const Exception&) {
+            LOG_FLT("Can't open APP Debug port on %u", port);
+            continue;
+        }
+        m_console = std::move(console);
+        m_consolePort = port;
+        WSCDebugPlugin::instance().enableConsole();
+        LOG_INF("App debug connection accepted on port %u", port);
+        return;
+    }
+}
+
+} // namespace qv

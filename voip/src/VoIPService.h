@@ -1,0 +1,87 @@
+#pragma once
+// qv::VoIPService: the process-wide root of the media engine: the service loop (the engine
+// thread's loop, given to start), the resource folders, the preferred audio codec, the proxy
+// setting, the engine version, the start and stop order of the SIP engine and the media engines,
+// and the debug console (only when ZN_IS_DEVELOP is exactly "YES" in a development build).
+// start runs on a short-lived start thread and pumps the service loop until the SIP engine has
+// reported; stop runs as a handler on the engine thread.
+#include "ResourcesManager.h"
+#include "Utils/Version.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ASIO {
+class EventLoop;
+} // namespace ASIO
+namespace Protocols {
+class DebugConsole;
+} // namespace Protocols
+
+namespace qv {
+
+class VoIPService {
+public:
+    enum State : int32_t { Down = 0, Running = 1, Idle = 2 };
+
+    static VoIPService& instance();
+    ~VoIPService();
+    static bool isStarted();
+    static Utils::Version version();
+
+    // Throws VoIPException "Failed to start SIP engine" when the SIP engine did not start.
+    void start(ASIO::EventLoop* loop, const std::string& root = {});
+    void stop();
+
+    ASIO::EventLoop* getIOService() const { return m_loop.load(); }
+    void setAudioCodec(int32_t codec) { m_audioCodec = codec; }
+    int32_t getAudioCodec() const { return m_audioCodec; }
+    // The HTTP proxy ("host:port", empty for none) of the signalling and gateway connections, as the
+    // application finds it in its network settings; set before calls start.
+    void setProxy(const std::string& address, bool allowed)
+    {
+        m_proxy = address;
+        m_proxyAllowed = allowed;
+    }
+    const std::string& getProxy() const { return m_proxy; }
+    bool isProxyAllowed() const { return m_proxyAllowed; }
+    bool isGatewayEnabled() const { return m_gatewayAllowed; }
+    ResourcesManager& getResourcesManager() { return m_resources; }
+    const std::string& getName() const { return m_name; }
+    const std::string& getVersionText() const { return m_versionText; }
+    const std::string& getPlatform() const { return m_platform; }
+    State state() const { return m_state.load(); }
+    uint16_t consolePort() const { return m_consolePort; }
+
+    // Posted by the SIP engine's thread hooks.
+    void onSIPEngineStarted();
+    void onSIPEngineStopped();
+
+    // The voice and video engines' start and stop (installed by the media half; none: nothing).
+    std::function<void()> startMediaEngines, stopMediaEngines;
+
+private:
+    VoIPService();
+    void runOnce(ASIO::EventLoop& loop);
+    // The debug console on the first free port of 3912-3921 (loopback only).
+    void openConsole();
+
+    std::string m_name = "VoIP";
+    std::string m_versionText;
+    std::string m_platform = "Linux";
+    std::atomic<ASIO::EventLoop*> m_loop{nullptr};
+    std::string m_proxy;
+    bool m_proxyAllowed = true;
+    bool m_gatewayAllowed = true;
+    ResourcesManager m_resources;
+    std::unique_ptr<Protocols::DebugConsole> m_console;
+    uint16_t m_consolePort = 0;
+    int32_t m_audioCodec = 1;
+    std::atomic<State> m_state{Idle};
+    std::atomic<bool> m_started{false};
+};
+
+} // namespace qv

@@ -1,0 +1,148 @@
+#include "VoIPSession.h"
+
+#include "ASIO/EventLoop.h"
+#include "Log/Log.h"
+#include "OLCManager.h"
+#include "RTParser.h"
+#include "SIPEngine.h"
+#include "SessionController.h"
+#include "VoIPClient.h"
+#include "VoIPService.h"
+
+namespace qv {
+
+VoIPSession::VoIPSession()
+    : m_controller(std::make_unique<SessionController>(*this)), m_sbcInfo(std::make_shared<SBCInfo>())
+{
+    LOG_EVT(" VoIPSession::VoIPSession - %p", static_cast<void*>(this));
+}
+
+VoIPSession::~VoIPSession()
+{
+    LOG_EVT(" VoIPSession::~VoIPSession - %p", static_cast<void*>(this));
+    std::lock_guard<std::mutex> guard(m_sbcInfo->lock);
+    m_sbcInfo->clear();
+}
+
+std::string VoIPSession::attr(const std::string& name) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_attributes.find(name);
+    if (it == m_attributes.end()) {
+        LOG_PNC("VoIPSession::attr(%s) - session attribute not found !", name.c_str());
+        return {};
+    }
+    return it->second;
+}
+
+uint32_t VoIPSession::attrInt(const std::string& name) const
+{
+    return RTParser::toU32(attr(name));
+}
+
+void VoIPSession::setAttr(const std::string& name, const std::string& value)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_attributes[name] = value;
+}
+
+VoIPClient* VoIPSession::getVoIPClient()
+{
+    return OLCManager::instance().getClient(shared_from_this());
+}
+
+void VoIPSession::terminate()
+{
+    SIPEngine::instance()->notify(Notice(Notice::Terminate, shared_from_this()));
+}
+
+void VoIPSession::toClient(std::function<void(VoIPClient&)> fn)
+{
+    auto self = shared_from_this();
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return;
+    loop->post([self, fn = std::move(fn)] {
+        if (VoIPClient* client = self->getVoIPClient()) fn(*client);
+    });
+}
+
+void VoIPSession::onStartResult(int32_t code)
+{
+    toClient([code](VoIPClient& c) { c.onStartCallResult(code); });
+}
+
+void VoIPSession::onTerminateResult(int32_t code)
+{
+    toClient([code](VoIPClient& c) { c.onTerminateResult(code); });
+}
+
+void VoIPSession::onDTMFResult(int32_t code)
+{
+    toClient([code](VoIPClient& c) { c.onDTMFResult(code); });
+}
+
+void VoIPSession::onMessageResult(int32_t code)
+{
+    toClient([code](VoIPClient& c) { c.onMessageResult(code); });
+}
+
+void VoIPSession::onChannelNotice(const NoticeAttrs& report)
+{
+    VoIPSession* self = this;
+    toClient([report, self](VoIPClient& c) { c.onCallStateNotice(report, self); });
+}
+
+void VoIPSession::onMessageNotice(const NoticeAttrs& report)
+{
+    toClient([report](VoIPClient& c) {
+        auto it = report.find("message");
+        c.onChatMessage(VoIPClient::ChatMessage::fromJSON(it == report.end() ? std::string() : it->second));
+    });
+}
+
+void VoIPSession::onMediaNotice(const NoticeAttrs& report)
+{
+    toClient([report](VoIPClient& c) { c.onEndpointNotice(report); });
+}
+
+void VoIPSession::onMediaStateNotice(const NoticeAttrs& report)
+{
+    toClient([report](VoIPClient& c) { c.onMediaStateNotice(report); });
+}
+
+void VoIPSession::onRTNotice(const NoticeAttrs& report)
+{
+    auto it = report.find("message");
+    const std::string text = it == report.end() ? std::string() : it->second;
+    auto self = shared_from_this();
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return;
+    loop->post([self, text] {
+        self->m_controller->parseRT(text, true);
+        if (VoIPClient* client = self->getVoIPClient()) client->onRTText(text);
+    });
+}
+
+void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint32_t>& /*joined*/)
+{
+    // The media half's RT filter takes its lines first once it is installed; here all lines pass.
+    if (text.empty()) return;
+    if (VoIPClient* client = getVoIPClient()) client->onRTMessage(text);
+    m_controller->parseRT(text, false);
+}
+
+void VoIPSession::onCallState(int32_t state)
+{
+    if (VoIPClient* client = getVoIPClient()) client->onCallStateChanged(state);
+    if (auto d = OLCManager::instance().getMediaDispatcher(shared_from_this())) d->onCallState(state);
+    m_controller->setCallState(state);
+}
+
+void VoIPSession::onMediaState(int32_t type, int32_t mode, int32_t state, bool modeOnly)
+{
+    if (!modeOnly)
+        if (VoIPClient* client = getVoIPClient()) client->onMediaStateChanged(type, state);
+    m_controller->setMediaState(type, mode, state);
+}
+
+} // namespace qv

@@ -1,0 +1,68 @@
+#pragma once
+// qv::VoIPSession: one signalling session of a call client: attributes, the SBC information its
+// channel fills, the session controller, the RT request counter, and the one door from the
+// engine's threads to the client: every event operation posts to the service loop and hands the
+// report to the client there (nothing when the client is gone).
+#include "Notice.h"
+#include "SBCInfo.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class SessionController;
+class VoIPClient;
+
+class VoIPSession : public std::enable_shared_from_this<VoIPSession> {
+public:
+    VoIPSession();
+    virtual ~VoIPSession();
+
+    std::string attr(const std::string& name) const;
+    uint32_t attrInt(const std::string& name) const;
+    void setAttr(const std::string& name, const std::string& value);
+    void setAttr(const std::string& name, int32_t value) { setAttr(name, std::to_string(value)); }
+    void setAttr(const std::string& name, uint32_t value) { setAttr(name, std::to_string(value)); }
+
+    VoIPClient* getVoIPClient();
+    SessionController& getController() { return *m_controller; }
+    const std::shared_ptr<SBCInfo>& sbcInfo() const { return m_sbcInfo; }
+    uint32_t nextRequestId() { return ++m_requestCounter; }
+    // A hang-up notice to the SIP engine.
+    void terminate();
+
+    // Results of notices.
+    void onStartResult(int32_t code);
+    void onTerminateResult(int32_t code);
+    void onDTMFResult(int32_t code);
+    void onMessageResult(int32_t code);
+    // Reports of the channel.
+    void onChannelNotice(const NoticeAttrs& report);
+    void onMessageNotice(const NoticeAttrs& report);
+    void onMediaNotice(const NoticeAttrs& report);
+    void onMediaStateNotice(const NoticeAttrs& report);
+    void onRTNotice(const NoticeAttrs& report);
+    // From the client, on the service loop.
+    void deliverRTText(const std::string& text, const std::vector<uint32_t>& joined);
+    void onCallState(int32_t state);
+    void onMediaState(int32_t type, int32_t mode, int32_t state, bool modeOnly);
+
+private:
+    // Posts fn(client) to the service loop with a strong handle to the session.
+    void toClient(std::function<void(VoIPClient&)> fn);
+
+    std::unique_ptr<SessionController> m_controller;
+    std::map<std::string, std::string> m_attributes;
+    std::shared_ptr<SBCInfo> m_sbcInfo;
+    mutable std::mutex m_lock;
+    std::atomic<uint32_t> m_requestCounter{0};
+};
+
+} // namespace qv

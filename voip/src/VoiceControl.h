@@ -1,0 +1,31 @@
+#pragma once
+// qv::VoiceControl: what the media dispatcher asks of a call's voice channel (a MediaEngine of
+// type 1 that also implements this). The voice engine's channel implements it; tests inject a
+// fake one through MediaEngineFactory.
+#include <boost/asio/ip/udp.hpp>
+
+#include <cstdint>
+
+namespace qv {
+
+class VoiceControl {
+public:
+    struct Settings {
+        boost::asio::ip::udp::endpoint remote;
+        uint32_t sessionId = 0;
+        int32_t codec = -1;
+        bool serverMute = false;
+    };
+
+    virtual ~VoiceControl() = default;
+    virtual void setup(const Settings& settings) = 0;
+    // Events 0..9 digits, 10 '*', 11 '#'.
+    virtual void sendDTMF(int32_t event) = 0;
+    virtual void setServerMute(bool on) = 0;
+    virtual void onSessionsChanged() = 0;
+    // Input and output levels 0..9.
+    virtual int32_t inputLevel() const { return 0; }
+    virtual int32_t outputLevel() const { return 0; }
+};
+
+} // namespace qv

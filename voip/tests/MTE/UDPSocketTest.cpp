@@ -1,0 +1,148 @@
+// The media UDP socket: error balance, the IPv6 mapping, QoS marks, and the client's ping bytes.
+#include "../MediaTestSupport/LoopThread.h"
+#include "../MediaTestSupport/RecordingAgent.h"
+#include "MTE/AUDPSocket.h"
+#include "MTE/DualRTPTransport.h"
+#include "SBCInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <netinet/ip.h>
+#include <sys/socket.h>
+
+#include <cstring>
+
+namespace {
+
+class NullSocket : public qv::MTE::AUDPSocket {
+public:
+    using AUDPSocket::AUDPSocket;
+
+protected:
+    void onReceived(const boost::system::error_code&, size_t) override {}
+};
+
+int option(int fd, int level, int name)
+{
+    int v = -1;
+    socklen_t len = sizeof(v);
+    ::getsockopt(fd, level, name, &v, &len);
+    return v;
+}
+
+TEST(UDPSocketTest, ErrorBalanceIsClampedBothWays)
+{
+    ASIO::EventLoop loop(false);
+    auto s = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+    uint8_t byte = 0;
+    for (int i = 0; i < 10; ++i) s->send(&byte, 1);
+    EXPECT_EQ(s->errorBalance(), -8);
+    for (int i = 0; i < 2; ++i) s->send(&byte, 1);
+    EXPECT_EQ(s->errorBalance(), -10);
+    for (int i = 0; i < 30; ++i) s->checkReceive(boost::asio::error::connection_refused);
+    EXPECT_EQ(s->errorBalance(), -20);
+    for (int i = 0; i < 50; ++i) s->checkReceive({});
+    EXPECT_EQ(s->errorBalance(), 20);
+}
+
+TEST(UDPSocketTest, IPv4IsMappedUnderTheSbcPrefixStrictly)
+{
+    EXPECT_EQ(qv::MTE::AUDPSocket::mapIPv4("64:ff9b::", "10.0.0.1"), "64:ff9b::a00:001");
+    EXPECT_EQ(qv::MTE::AUDPSocket::mapIPv4("64:ff9b::", "192.168.1.10"), "64:ff9b::c0a8:10a");
+    for (const char* bad : {"10.0.0", " 10.0.0.1", "10.0.0.1 ", "+10.0.0.1", "10.0.0.256", "host"})
+        EXPECT_EQ(qv::MTE::AUDPSocket::mapIPv4("64:ff9b::", bad), "") << bad;
+}
+
+TEST(UDPSocketTest, AudioSocketsCarryVoiceMarksAndVideoSocketsNone)
+{
+    ASIO::EventLoop loop(false);
+    auto audio = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+    auto video = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+    ASSERT_TRUE(audio->connect("127.0.0.1", 9, nullptr, true, true));
+    ASSERT_TRUE(video->connect("127.0.0.1", 9, nullptr, false, true));
+    EXPECT_EQ(option(audio->socket().native_handle(), IPPROTO_IP, IP_TOS), 0xB8);
+    EXPECT_EQ(option(audio->socket().native_handle(), SOL_SOCKET, SO_PRIORITY), 6);
+    EXPECT_TRUE(audio->inQoSFlow());
+    EXPECT_EQ(option(video->socket().native_handle(), IPPROTO_IP, IP_TOS), 0);
+    EXPECT_FALSE(video->inQoSFlow());
+    EXPECT_FALSE(video->connect("not-an-address", 9, nullptr, false, false));
+}
+
+TEST(UDPSocketTest, MappedConnectUsesAnIPv6Socket)
+{
+    ASIO::EventLoop loop(false);
+    auto sbc = std::make_shared<qv::SBCInfo>();
+    sbc->ipv6Prefix = "::ffff:";
+    auto s = RefObj::Ptr<NullSocket>::adopt(new NullSocket(loop));
+    ASSERT_TRUE(s->connect("127.0.0.1", 9, sbc, true, true));
+    EXPECT_TRUE(s->socket().local_endpoint().address().is_v6());
+    EXPECT_EQ(option(s->socket().native_handle(), IPPROTO_IPV6, IPV6_TCLASS), 0xB8);
+}
+
+TEST(BridgePingTest, FirstPingsAreTheRecordsOfTheTable)
+{
+    boost::asio::io_context io;
+    using boost::asio::ip::udp;
+    udp::socket rtp(io), rtcp(io);
+    uint16_t port = 0;
+    for (int i = 0; i < 20 && !port; ++i) {
+        rtp = udp::socket(io, udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+        boost::system::error_code ec;
+        rtcp = udp::socket(io);
+        rtcp.open(udp::v4());
+        rtcp.bind(udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), rtp.local_endpoint().port() + 1), ec);
+        if (!ec) port = rtp.local_endpoint().port();
+    }
+    ASSERT_NE(port, 0);
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    auto sbc = std::make_shared<qv::SBCInfo>();
+    sbc->sid = 0x01020304;
+    sbc->mediaKey = 0x0A0B0C0D;
+    auto transport = loop.run([&] {
+        auto t =
+            qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, &agent, nullptr, 1));
+        t->bridge().setDST("127.0.0.1", port);
+        return t;
+    });
+    uint32_t id = transport->bridge().stats().id;
+    uint8_t got[128];
+    size_t n = rtp.receive(boost::asio::buffer(got));
+    ASSERT_EQ(n, 52u);
+    // Zero, sid, media key, flags 1 (the UDP channel is active from the start), the stream number.
+    const uint8_t head[20] = {0,
+                              0,
+                              0,
+                              0,
+                              0x04,
+                              0x03,
+                              0x02,
+                              0x01,
+                              0x0D,
+                              0x0C,
+                              0x0B,
+                              0x0A,
+                              1,
+                              0,
+                              0,
+                              0,
+                              uint8_t(id),
+                              uint8_t(id >> 8),
+                              uint8_t(id >> 16),
+                              uint8_t(id >> 24)};
+    EXPECT_EQ(std::memcmp(got, head, 20), 0);
+    // Own block: recv 0, sent fail 0, sent 1 (this ping), recv fail 0, lost 0, round trip zeros.
+    const uint8_t block[28] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(got + 24, block, 28), 0);
+    n = rtcp.receive(boost::asio::buffer(got));
+    ASSERT_EQ(n, 52u);
+    EXPECT_EQ(std::memcmp(got, head, 20), 0);
+    EXPECT_EQ(std::memcmp(got + 24, block, 28), 0);
+    loop.run([&] {
+        transport->close();
+        transport = nullptr;
+    });
+}
+
+} // namespace

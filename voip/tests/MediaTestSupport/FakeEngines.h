@@ -1,0 +1,65 @@
+#pragma once
+// Test doubles of the media half: a codec list like the voice engine's and a fake voice channel
+// (local port -1, records what the dispatcher asks of it), installed as the engine factory.
+#include "MediaEngineFactory.h"
+#include "VoiceControl.h"
+
+#include <mutex>
+#include <vector>
+
+namespace MediaTest {
+
+class FakeVoiceChannel : public qv::MediaEngine, public qv::VoiceControl {
+public:
+    explicit FakeVoiceChannel(ASIO::EventLoop& loop) : qv::MediaEngine(1, loop) {}
+    int32_t localPort() const override { return -1; }
+    void setup(const Settings& s) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        settings.push_back(s);
+    }
+    void sendDTMF(int32_t event) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        events.push_back(event);
+    }
+    void setServerMute(bool on) override { serverMute = on; }
+    void onSessionsChanged() override { ++sessionChanges; }
+    void stop() override
+    {
+        ++stops;
+        qv::MediaEngine::stop();
+    }
+
+    std::mutex lock;
+    std::vector<Settings> settings;
+    std::vector<int32_t> events;
+    bool serverMute = false;
+    int sessionChanges = 0;
+    std::atomic<int> stops{0};
+};
+
+class FakeEngineFactory : public qv::MediaEngineFactory {
+public:
+    std::vector<qv::MediaCodec> codecs() const override
+    {
+        return {{104, 32000, "ISAC", 1}, {103, 16000, "ISAC", 1}, {120, 48000, "opus", 2},
+                {9, 16000, "G722", 1},   {8, 8000, "PCMA", 1},    {0, 8000, "PCMU", 1}};
+    }
+    qv::MediaEngine::Ptr createVoiceChannel(ASIO::EventLoop& loop) override
+    {
+        auto voice = std::make_shared<FakeVoiceChannel>(loop);
+        voices.push_back(voice);
+        return voice;
+    }
+    std::vector<std::shared_ptr<FakeVoiceChannel>> voices;
+};
+
+// Installs a fresh fake factory for the test's life, and the default one after.
+struct ScopedFakeEngines {
+    ScopedFakeEngines() : factory(std::make_shared<FakeEngineFactory>()) { qv::MediaEngineFactory::install(factory); }
+    ~ScopedFakeEngines() { qv::MediaEngineFactory::install(nullptr); }
+    std::shared_ptr<FakeEngineFactory> factory;
+};
+
+} // namespace MediaTest

@@ -1,0 +1,138 @@
+// The description the media parameters write, pinned by hand-written text.
+#include "../MediaTestSupport/FakeEngines.h"
+#include "ASIO/EventLoop.h"
+#include "MediaParams.h"
+#include "SDES.h"
+#include "VoIPException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+class SDPWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("ZN_AUDIO_CODEC_ISAC32", "1", 1); }
+    void TearDown() override { unsetenv("ZN_AUDIO_CODEC_ISAC32"); }
+
+    qv::MediaParams::Ptr fresh(bool secure)
+    {
+        auto set = std::make_shared<qv::MediaParams>(nullptr, &loop);
+        set->setAddress("127.0.0.2");
+        set->setSecure(secure);
+        return set;
+    }
+
+    MediaTest::ScopedFakeEngines engines;
+    ASIO::EventLoop loop{false};
+};
+
+TEST_F(SDPWriterTest, SecureAudioOfferReadsLineByLine)
+{
+    auto set = fresh(true);
+    set->addMedia(qv::MediaParams::Audio);
+    set->setDirection(qv::MediaParams::Audio, 0);
+    std::string sdp = set->writeSDP();
+    EXPECT_EQ(sdp.find('\r'), std::string::npos);
+    auto l = lines(sdp);
+    ASSERT_EQ(l.size(), 14u) << sdp;
+    EXPECT_EQ(l[0], "i=userAgentCapabilities: 1,Private,AS,RT");
+    EXPECT_EQ(l[1], "c=IN IP4 127.0.0.2");
+    EXPECT_EQ(l[2], "a=x-ActiveSpeaker=on");
+    EXPECT_EQ(l[3], "m=audio 65535 RTP/SAVP 104 103 120 9 0 101");
+    EXPECT_EQ(l[4], "a=rtpmap:104 ISAC/32000/1");
+    EXPECT_EQ(l[5], "a=rtpmap:103 ISAC/16000/1");
+    EXPECT_EQ(l[6], "a=rtpmap:120 opus/48000/2");
+    EXPECT_EQ(l[7], "a=rtpmap:9 G722/8000/1");
+    EXPECT_EQ(l[8], "a=rtpmap:0 PCMU/8000/1");
+    EXPECT_EQ(l[9], "a=rtpmap:101 telephone-event/8000");
+    EXPECT_EQ(l[10], "a=fmtp:101 0-11");
+    std::regex crypto80("a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:[A-Za-z0-9+/]{40}");
+    std::regex crypto32("a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:[A-Za-z0-9+/]{40}");
+    EXPECT_TRUE(std::regex_match(l[11], crypto80)) << l[11];
+    EXPECT_TRUE(std::regex_match(l[12], crypto32)) << l[12];
+    EXPECT_EQ(l[13], "a=sendrecv");
+    EXPECT_EQ(qv::base64Decode(l[11].substr(l[11].find("inline:") + 7)).size(), 30u);
+}
+
+TEST_F(SDPWriterTest, NoVoiceThenVideoAndScreenSharingLines)
+{
+    auto set = fresh(false);
+    set->addMedia(qv::MediaParams::Video);
+    EXPECT_EQ(set->mediaMask(), 10u);
+    set->addMedia(qv::MediaParams::ScreenSharing);
+    std::string sdp = set->writeSDP();
+    EXPECT_EQ(sdp, "i=userAgentCapabilities: 1,Private,AS,RT\n"
+                   "c=IN IP4 127.0.0.2\n"
+                   "a=x-ActiveSpeaker=on\n"
+                   "m=audio 1 RTP/AVP 22\n"
+                   "a=rtpmap:22 NOVOICE/8000\n"
+                   "m=video 1 RTP/AVP 120\n"
+                   "a=rtpmap:120 VP8/90000\n"
+                   "a=ssrc-mgr:video-zn2\n"
+                   "m=qorvane 1 RTP/AVP 125\n"
+                   "a=rtpmap:125 QORVANE/8000\n");
+}
+
+TEST_F(SDPWriterTest, DisabledVideoLineAndPromptFlags)
+{
+    auto set = fresh(false);
+    set->addMedia(qv::MediaParams::Video);
+    set->removeMediaFromNoticeType(qv::MediaParams::Video);
+    std::string sdp = set->writeSDP();
+    EXPECT_NE(sdp.find("m=video 0 RTP/AVP 19\n"), std::string::npos) << sdp;
+    EXPECT_EQ(sdp.find("VP8"), std::string::npos);
+}
+
+TEST_F(SDPWriterTest, AddingAudioRemovesNoVoiceAndRemovingRestoresIt)
+{
+    auto set = fresh(false);
+    set->addMedia(qv::MediaParams::Audio);
+    EXPECT_EQ(set->mediaMask(), 1u);
+    EXPECT_FALSE(set->hasMedia(qv::MediaParams::NoVoice));
+    EXPECT_EQ(set->mediaOrder(), (std::vector<int32_t>{2, 1}));
+    set->setAudioCodec(5, true);
+    EXPECT_EQ(set->codecs(), (std::vector<int32_t>{5}));
+    EXPECT_TRUE(set->removeMediaFromNoticeType(qv::MediaParams::Audio));
+    EXPECT_EQ(set->mediaMask(), 2u);
+    EXPECT_TRUE(set->hasMedia(qv::MediaParams::NoVoice));
+    EXPECT_EQ(set->codecs(), (std::vector<int32_t>{0, 1, 2, 3, 5}));
+}
+
+TEST_F(SDPWriterTest, CodecOrderFollowsPreferenceSwitches)
+{
+    unsetenv("ZN_AUDIO_CODEC_ISAC32");
+    auto set = fresh(false);
+    EXPECT_EQ(set->codecs(), (std::vector<int32_t>{1, 0, 2, 3, 5}));
+    setenv("ZN_AUDIO_CODEC_ISAC32", "", 1);
+    setenv("ZN_AUDIO_CODEC_OPUS", "x", 1);
+    set->setDefaultCodecs();
+    unsetenv("ZN_AUDIO_CODEC_OPUS");
+    EXPECT_EQ(set->codecs(), (std::vector<int32_t>{0, 2, 1, 3, 5}));
+}
+
+TEST_F(SDPWriterTest, UnknownCodecIndexThrows)
+{
+    auto set = fresh(false);
+    set->addMedia(qv::MediaParams::Audio);
+    set->setAudioCodec(17, true);
+    try {
+        set->writeSDP();
+        FAIL() << "no exception";
+    } catch (const qv::VoIPException& e) {
+        EXPECT_STREQ(e.what(), "Couldn't find codec: 17");
+    }
+}
+
+} // namespace

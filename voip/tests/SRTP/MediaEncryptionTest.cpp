@@ -1,0 +1,159 @@
+// The SRTP contexts against libsrtp2 driven directly, for both suites.
+#include "MTE/ARTPTransport.h"
+#include "MediaEncryption.h"
+#include "TestSupport/LogCapture.h"
+#include "VoIPException.h"
+
+#include <gtest/gtest.h>
+
+#include <srtp2/srtp.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string key(char fill)
+{
+    return std::string(30, fill);
+}
+
+// A libsrtp2 session of our own, as the other end would build it.
+class RawSession {
+public:
+    RawSession(const std::string& k, qv::CryptoSuite suite, bool inbound)
+    {
+        std::memcpy(m_key, k.data(), k.size());
+        srtp_policy_t policy;
+        std::memset(&policy, 0, sizeof(policy));
+        if (suite == qv::CS_AES_CM_128_HMAC_SHA1_32) {
+            srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32(&policy.rtp);
+            srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32(&policy.rtcp);
+        } else {
+            srtp_crypto_policy_set_aes_cm_128_hmac_sha1_80(&policy.rtp);
+            srtp_crypto_policy_set_aes_cm_128_hmac_sha1_80(&policy.rtcp);
+        }
+        policy.ssrc.type = inbound ? ssrc_any_inbound : ssrc_any_outbound;
+        policy.key = m_key;
+        policy.window_size = 128;
+        EXPECT_EQ(srtp_create(&m_session, &policy), srtp_err_status_ok);
+    }
+    ~RawSession() { srtp_dealloc(m_session); }
+    srtp_t get() const { return m_session; }
+
+private:
+    unsigned char m_key[30];
+    srtp_t m_session = nullptr;
+};
+
+std::vector<uint8_t> rtpPacket(uint16_t seq, size_t payload)
+{
+    std::vector<uint8_t> p(12 + payload, 0x5A);
+    p[0] = 0x80;
+    p[1] = 0;
+    p[2] = uint8_t(seq >> 8);
+    p[3] = uint8_t(seq);
+    std::memset(&p[4], 0, 4);
+    p[8] = 0x12, p[9] = 0x34, p[10] = 0x56, p[11] = 0x78;
+    return p;
+}
+
+std::vector<uint8_t> rtcpPacket()
+{
+    // A receiver report without blocks, SSRC 0x12345678.
+    return {0x80, 201, 0x00, 0x01, 0x12, 0x34, 0x56, 0x78};
+}
+
+class MediaEncryptionPairTest : public ::testing::TestWithParam<qv::CryptoSuite> {
+protected:
+    void SetUp() override { qv::MediaEncryption::initSRTP(); }
+    qv::CryptoList list(char fill) { return {{2, GetParam(), key(fill)}}; }
+    // Tag length of the suite.
+    size_t tag() const { return GetParam() == qv::CS_AES_CM_128_HMAC_SHA1_32 ? 4 : 10; }
+};
+
+TEST_P(MediaEncryptionPairTest, ProtectedPacketsOpenWithTheOtherEndsSession)
+{
+    qv::MediaEncryption ours(list('L'), list('R'));
+    RawSession theirRecv(key('L'), GetParam(), true);
+    RawSession theirSend(key('R'), GetParam(), false);
+
+    auto clear = rtpPacket(1, 160);
+    uint8_t out[1520];
+    uint32_t outLen = 0;
+    ASSERT_TRUE(ours.encrypt(clear.data(), clear.size(), out, sizeof(out), outLen, false));
+    EXPECT_EQ(outLen, clear.size() + tag());
+    EXPECT_NE(std::memcmp(out + 12, clear.data() + 12, 160), 0);
+    int len = static_cast<int>(outLen);
+    ASSERT_EQ(srtp_unprotect(theirRecv.get(), out, &len), srtp_err_status_ok);
+    ASSERT_EQ(len, static_cast<int>(clear.size()));
+    EXPECT_EQ(std::memcmp(out, clear.data(), clear.size()), 0);
+
+    auto rtcp = rtcpPacket();
+    ASSERT_TRUE(ours.encrypt(rtcp.data(), rtcp.size(), out, sizeof(out), outLen, true));
+    len = static_cast<int>(outLen);
+    ASSERT_EQ(srtp_unprotect_rtcp(theirRecv.get(), out, &len), srtp_err_status_ok);
+    EXPECT_EQ(std::memcmp(out, rtcp.data(), rtcp.size()), 0);
+
+    uint8_t wire[1520];
+    auto incoming = rtpPacket(9, 100);
+    std::memcpy(wire, incoming.data(), incoming.size());
+    len = static_cast<int>(incoming.size());
+    ASSERT_EQ(srtp_protect(theirSend.get(), wire, &len), srtp_err_status_ok);
+    ASSERT_TRUE(ours.decrypt(wire, static_cast<uint32_t>(len), out, sizeof(out), outLen, false));
+    EXPECT_EQ(outLen, incoming.size());
+    EXPECT_EQ(std::memcmp(out, incoming.data(), incoming.size()), 0);
+
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(ours.decrypt(wire, static_cast<uint32_t>(len), out, sizeof(out), outLen, false));
+    EXPECT_EQ(log.countContaining("MediaEncryption::decrypt"), 0u);
+    auto next = rtpPacket(10, 100);
+    std::memcpy(wire, next.data(), next.size());
+    len = static_cast<int>(next.size());
+    ASSERT_EQ(srtp_protect(theirSend.get(), wire, &len), srtp_err_status_ok);
+    wire[20] ^= 1;
+    EXPECT_FALSE(ours.decrypt(wire, static_cast<uint32_t>(len), out, sizeof(out), outLen, false));
+    EXPECT_EQ(log.countContaining("MediaEncryption::decrypt - srtp_unprotect failed"), 1u);
+}
+
+TEST_P(MediaEncryptionPairTest, PacketsThatDoNotFitTheWorkBufferAreDroppedAndCounted)
+{
+    qv::MediaEncryption ours(list('L'), list('R'));
+    constexpr uint32_t work = qv::MTE::ARTPTransport::kWorkBuffer;
+    uint8_t out[work];
+    uint32_t outLen = 0;
+    auto fits = rtpPacket(1, work - 12 - qv::MediaEncryption::kTrailerRoom);
+    EXPECT_TRUE(ours.encrypt(fits.data(), fits.size(), out, work, outLen, false));
+    auto tooLong = rtpPacket(2, work - 12);
+    EXPECT_FALSE(ours.encrypt(tooLong.data(), tooLong.size(), out, work, outLen, false));
+    std::vector<uint8_t> gatewayFrame(32768, 0x80);
+    EXPECT_FALSE(ours.decrypt(gatewayFrame.data(), gatewayFrame.size(), out, work, outLen, false));
+    EXPECT_EQ(ours.oversizeDrops(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSuites, MediaEncryptionPairTest,
+                         ::testing::Values(qv::CS_AES_CM_128_HMAC_SHA1_80, qv::CS_AES_CM_128_HMAC_SHA1_32));
+
+TEST(MediaEncryptionTest, KeyLengthTable)
+{
+    struct Case {
+        size_t length;
+        bool builds;
+    } cases[] = {{20, true}, {30, true}, {64, true}, {0, false}, {65, false}};
+    for (const auto& c : cases) {
+        qv::CryptoList l{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, std::string(c.length, 'k')}};
+        qv::CryptoList r{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, key('r')}};
+        if (c.builds) {
+            EXPECT_NO_THROW(qv::MediaEncryption(l, r)) << c.length;
+        } else {
+            try {
+                qv::MediaEncryption e(l, r);
+                ADD_FAILURE() << c.length;
+            } catch (const qv::VoIPException& e) {
+                EXPECT_STREQ(e.what(), "wrong crypto key length");
+            }
+        }
+    }
+}
+
+} // namespace

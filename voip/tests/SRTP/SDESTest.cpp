@@ -1,0 +1,95 @@
+// SDES crypto lines: reading, writing and negotiation.
+#include "Exception.h"
+#include "SDES.h"
+#include "VoIPException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kKey = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNk"; // "ABCD...abcd", 30 bytes
+
+std::string parseError(const std::string& attribute)
+{
+    try {
+        qv::SDES::parse({attribute});
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(SDESTest, ReadsEachSuiteAndSkipsOtherAttributes)
+{
+    auto list = qv::SDES::parse({"rtpmap:0 PCMU/8000", "crypto:2  AES_CM_128_HMAC_SHA1_80   inline:" + kKey,
+                                 "crypto:7 SSL_CRT_SHA1 inline:00ff", "crypto:9 SSL_CRT_CNAME inline:a b"});
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].tag, 2u);
+    EXPECT_EQ(list[0].suite, qv::CS_AES_CM_128_HMAC_SHA1_80);
+    EXPECT_EQ(list[0].key, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");
+    EXPECT_EQ(list[1].key, std::string("\x00\xff", 2));
+    EXPECT_EQ(list[2].key, "a b");
+}
+
+TEST(SDESTest, MalformedLinesTable)
+{
+    struct Case {
+        std::string attribute, error;
+    } cases[] = {
+        {"crypto:1 AES_CM_128_HMAC_SHA1_80", "malformed crypto format [1 AES_CM_128_HMAC_SHA1_80]"},
+        {"crypto:1 AES_CM_128_HMAC_SHA1_80 key:" + kKey, "malformed crypto key format [key:" + kKey + "]"},
+        {"crypto:1 aes_cm_128_hmac_sha1_80 inline:" + kKey, "unsupported crypto suite [aes_cm_128_hmac_sha1_80]"},
+        {"crypto:1 AES_CM_128_HMAC_SHA1_80 inline:" + kKey + " 2^20", "bad base64 text"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseError(c.attribute), c.error) << c.attribute;
+}
+
+TEST(SDESTest, NegotiationFollowsTheRemoteOrder)
+{
+    auto local = qv::SDES::generate(true);
+    ASSERT_EQ(local.size(), 2u);
+    EXPECT_EQ(local[0].key.size(), 30u);
+    EXPECT_NE(local[0].key, local[1].key);
+    qv::CryptoList remote{{1, qv::CS_AES_CM_128_HMAC_SHA1_32, "k"}, {2, qv::CS_AES_CM_128_HMAC_SHA1_80, "k"}};
+    std::string tag3Key = local[1].key;
+    qv::SDES::negotiate(local, remote);
+    ASSERT_EQ(local.size(), 1u);
+    EXPECT_EQ(local[0].tag, 3u);
+    EXPECT_EQ(local[0].key, tag3Key);
+
+    auto again = qv::SDES::generate(true);
+    qv::CryptoList certificates{{4, qv::CS_SSL_CRT_SHA1, "x"}, {5, qv::CS_SSL_CRT_CNAME, "y"}};
+    EXPECT_THROW(qv::SDES::negotiate(again, certificates), qv::VoIPException);
+    EXPECT_EQ(again.size(), 2u);
+    EXPECT_TRUE(qv::SDES::generate(false).empty());
+}
+
+TEST(SDESTest, WrittenKeysHaveNoPaddingAndReadBack)
+{
+    qv::CryptoList list{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"},
+                        {3, qv::CS_AES_CM_128_HMAC_SHA1_32, std::string(20, '\x01')}};
+    std::string text = qv::SDES::write(list);
+    EXPECT_EQ(text, "a=crypto:2 AES_CM_128_HMAC_SHA1_80 inline:" + kKey +
+                        "\na=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:AQEBAQEBAQEBAQEBAQEBAQEBAQE\n");
+    std::vector<std::string> attributes;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        attributes.push_back(text.substr(start + 2, end - start - 2));
+    auto back = qv::SDES::parse(attributes);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].key, list[0].key);
+    EXPECT_EQ(back[1].key, std::string(20, '\x01'));
+}
+
+TEST(SDESTest, Base64Table)
+{
+    EXPECT_EQ(qv::base64Encode("f"), "Zg==");
+    EXPECT_EQ(qv::base64Encode("fo"), "Zm8=");
+    EXPECT_EQ(qv::base64Encode("foo"), "Zm9v");
+    EXPECT_EQ(qv::base64Decode("Zg"), "f");
+    EXPECT_EQ(qv::base64Decode("Zm8="), "fo");
+    EXPECT_EQ(qv::base64Decode("==="), "");
+    EXPECT_EQ(qv::base64Decode(""), "");
+    EXPECT_THROW(qv::base64Decode("Zm-v"), qv::VoIPException);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The notice queue of a call's channel: one notice in progress, RT responses matched by id,
+// bounded resends, time-outs that fail a notice instead of stalling the queue, DTMF codes.
+#include "../Common/ServiceFixture.h"
+#include "VoIPChannel.h"
+#include "VoIPSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using voiptest::pumpUntil;
+using voiptest::RecordingClient;
+
+class TestChannel : public qv::VoIPChannel {
+public:
+    using VoIPChannel::VoIPChannel;
+    void sendOffer(const qv::MediaSet& offer) override { offers.push_back(offer.writeSDP()); }
+    void sendAnswer(const qv::MediaSet& answer) override { answers.push_back(answer.writeSDP()); }
+    void sendMessage(const std::string& text) override
+    {
+        if (text.rfind("THROW", 0) == 0) throw std::runtime_error("transport refused");
+        sent.push_back(text);
+    }
+    void sendChatMessage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void close() override { ++closes; }
+    void armNoticeTimer(uint32_t, uint64_t generation) override { lastGeneration = generation; }
+    void makeReady() { setReady(true); }
+
+    std::vector<std::string> offers, answers, sent;
+    int closes = 0;
+    uint64_t lastGeneration = 0;
+};
+
+class VoIPChannelQueue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        voiptest::serviceLoop();
+        client = std::make_unique<RecordingClient>();
+        qv::Notice start(qv::Notice::Start, client->session());
+        start.setIntAttr("secure_media", 1);
+        start.setIntAttr("set_media", 1);
+        start.mediaStates()[1] = qv::MediaState{1, 0, 9};
+        channel = std::make_unique<TestChannel>(start);
+        channel->start(start);
+        channel->makeReady();
+    }
+    // The first offer answered: the call is connected.
+    void connect()
+    {
+        ASSERT_EQ(channel->offers.size(), 1u);
+        auto answer = voiptest::installFakeMedia()->parseSDP(
+            "c=IN IP4 127.0.0.1\ni=connectionId:77\nm=audio 4000 RTP/SAVP 9 101\n"
+            "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJC\n",
+            channel->currentParams());
+        channel->onAnswer(answer);
+    }
+    qv::Notice rt(const std::string& text)
+    {
+        qv::Notice n(qv::Notice::Message, client->session());
+        n.setAttr("msg", text);
+        return n;
+    }
+
+    std::unique_ptr<RecordingClient> client;
+    std::unique_ptr<TestChannel> channel;
+};
+
+TEST_F(VoIPChannelQueue, FirstAnswerConnectsWithTheConnectionId)
+{
+    connect();
+    EXPECT_EQ(channel->callState(), 4);
+    EXPECT_EQ(channel->sessionId(), 77u);
+    EXPECT_FALSE(channel->busy());
+    ASSERT_TRUE(pumpUntil([&] { return client->reached(4) && !client->mediaStates.empty(); }));
+    EXPECT_EQ(client->getSessionId(), 77u);
+    EXPECT_EQ(client->mediaStates[0], std::make_pair(1, 4));
+}
+
+TEST_F(VoIPChannelQueue, LinesQueueOneByOneAndResponsesFinishThem)
+{
+    connect();
+    channel->doNotify(rt("A 1\nB\nC 2 x"));
+    EXPECT_EQ(channel->queued(), 2u); // "B" has no request id
+    ASSERT_EQ(channel->sent.size(), 1u);
+    EXPECT_EQ(channel->sent[0], "A 1");
+    channel->onRTMessage("RESPONSE 9 0\n"); // another id: passed on, the notice stays
+    EXPECT_EQ(channel->queued(), 2u);
+    channel->onRTMessage("RESPONSE 1 0\nNOTIFY-DROP 5\n");
+    ASSERT_EQ(channel->sent.size(), 2u);
+    EXPECT_EQ(channel->sent[1], "C 2 x");
+    ASSERT_TRUE(pumpUntil([&] { return client->rt.find("NOTIFY-DROP 5\n") != std::string::npos; }));
+    EXPECT_NE(client->rt.find("RESPONSE 1 0\n"), std::string::npos);
+}
+
+TEST_F(VoIPChannelQueue, ResponseSixResendsBoundedThenFails)
+{
+    connect();
+    channel->doNotify(rt("MUTE-SELF 4 True 77"));
+    for (uint32_t i = 0; i < channel->maxResends; ++i) channel->onRTMessage("RESPONSE 4 6");
+    EXPECT_EQ(channel->sent.size(), 1u + channel->maxResends);
+    EXPECT_EQ(channel->queued(), 1u);
+    channel->onRTMessage("RESPONSE 4 6");
+    EXPECT_EQ(channel->queued(), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
+    EXPECT_EQ(client->messageResults[0], 10);
+}
+
+TEST_F(VoIPChannelQueue, ALineWithoutResponseTimesOutAndTheNextGoes)
+{
+    connect();
+    channel->doNotify(rt("PING-SELF 1\nNEXT 2"));
+    ASSERT_EQ(channel->sent.size(), 1u);
+    channel->onNoticeTimeout(channel->lastGeneration - 1); // a stale timer does nothing
+    EXPECT_EQ(channel->sent.size(), 1u);
+    channel->onNoticeTimeout(channel->lastGeneration);
+    ASSERT_EQ(channel->sent.size(), 2u);
+    EXPECT_EQ(channel->sent[1], "NEXT 2");
+    ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
+    EXPECT_EQ(client->messageResults[0], 10);
+}
+
+TEST_F(VoIPChannelQueue, ANoticeThatCannotBeSentFailsAndTheNextGoes)
+{
+    connect();
+    channel->doNotify(rt("THROW 1\nNEXT 2"));
+    ASSERT_EQ(channel->sent.size(), 1u);
+    EXPECT_EQ(channel->sent[0], "NEXT 2");
+    ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
+    EXPECT_EQ(client->messageResults[0], 10);
+}
+
+TEST_F(VoIPChannelQueue, PingQueuesPongAndIsNotReported)
+{
+    connect();
+    channel->onRTMessage("PING\n");
+    ASSERT_EQ(channel->sent.size(), 1u);
+    EXPECT_EQ(channel->sent[0], "PONG 1");
+    channel->onRTMessage("RESPONSE 1 0\n");
+    EXPECT_EQ(channel->queued(), 0u);
+}
+
+TEST_F(VoIPChannelQueue, DtmfResultCodes)
+{
+    channel->sendDTMF("12"); // no audio committed before the answer
+    connect();
+    channel->sendDTMF("12a");
+    channel->sendDTMF("0123456789*#");
+    channel->hangUp();
+    channel->sendDTMF("1"); // not connected any more
+    ASSERT_TRUE(pumpUntil([&] { return client->dtmfResults.size() == 4; }));
+    EXPECT_EQ(client->dtmfResults, (std::vector<int32_t>{9, 8, 1, 4}));
+    EXPECT_EQ(voiptest::lastDispatcher()->dtmf, "0123456789*#");
+}
+
+TEST_F(VoIPChannelQueue, RefusedAfterHangUp)
+{
+    connect();
+    channel->hangUp();
+    EXPECT_EQ(channel->closes, 1);
+    channel->doNotify(rt("A 1"));
+    EXPECT_TRUE(channel->sent.empty());
+    ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
+    EXPECT_EQ(client->messageResults[0], 4);
+}
+
+TEST_F(VoIPChannelQueue, UnchangedMediaSendsNoOffer)
+{
+    connect();
+    qv::Notice same(qv::Notice::Update, client->session());
+    same.setIntAttr("set_media", 1);
+    same.mediaStates()[1] = qv::MediaState{1, 0, 9};
+    channel->doNotify(same);
+    EXPECT_EQ(channel->offers.size(), 1u);
+    EXPECT_EQ(channel->queued(), 0u);
+}
+
+} // namespace
