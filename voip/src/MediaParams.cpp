@@ -143,7 +143,7 @@ MediaParams::~MediaParams()
 
 std::shared_ptr<MediaDispatcher> MediaParams::dispatcher() const
 {
-    if (!m_lookup || !m_owner) return nullptr;
+    if (!m_lookup) return nullptr;
     return m_lookup(m_owner);
 }
 
