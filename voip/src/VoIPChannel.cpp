@@ -90,17 +90,24 @@ void VoIPChannel::processNextNotice()
     const Notice& head = m_queue.front();
     LOG_EVT("VoIPChannel(%p): processing notice with type=%d", static_cast<void*>(this), head.type());
     m_busy = true;
-    switch (head.type()) {
-    case Notice::Start:
-    case Notice::Update:
-        startNoticeTimer();
-        setMedia(head);
-        break;
-    case Notice::Message:
-        startNoticeTimer();
-        sendMessage(head.getAttr("msg"));
-        break;
-    default: LOG_PNC("VoIPChannel::processNextNotice() - unknown notice %i", head.type()); break;
+    try {
+        switch (head.type()) {
+        case Notice::Start:
+        case Notice::Update:
+            startNoticeTimer();
+            setMedia(head);
+            break;
+        case Notice::Message:
+            startNoticeTimer();
+            sendMessage(head.getAttr("msg"));
+            break;
+        default: LOG_PNC("VoIPChannel::processNextNotice() - unknown notice %i", head.type()); break;
+        }
+    } catch (const std::exception& e) {
+        // A notice that cannot be worked off fails; the transport and the queue go on.
+        LOG_FLT("VoIPChannel(%p): notice with type=%d failed: %s", static_cast<void*>(this), m_queue.front().type(),
+                e.what());
+        failNotice(m_queue.front().type() == Notice::Start ? 5 : 10);
     }
 }
 

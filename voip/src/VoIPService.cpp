@@ -1,7 +1,9 @@
 #include "VoIPService.h"
 
 #include "ASIO/EventLoop.h"
-#include "ASIO/TCPAcceptor.h"
+#include "Exception.h"
+#include "Protocols/DebugConsole.h"
+#include "WSCDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
 #include "SIPEngine.h"
@@ -27,6 +29,8 @@ struct WorkRef {
 } // namespace
 
 VoIPService::VoIPService() : m_versionText(kVersion.toString()) {}
+
+VoIPService::~VoIPService() = default;
 
 VoIPService& VoIPService::instance()
 {
@@ -125,8 +129,21 @@ void VoIPService::onSIPEngineStopped()
 
 void VoIPService::openConsole()
 {
-    // The console's plug-ins and commands come with the debug-command step; the acceptor is
-    // loopback only.
+    ASIO::EventLoop* loop = m_loop.load();
+    for (uint16_t port = 3912; port <= 3921; ++port) {
+        auto console = std::make_unique<Protocols::DebugConsole>(loop->ioContext());
+        try {
+            console->open(port);
+        } catch (const Exception&) {
+            LOG_FLT("Can't open APP Debug port on %u", port);
+            continue;
+        }
+        m_console = std::move(console);
+        m_consolePort = port;
+        WSCDebugPlugin::instance().enableConsole();
+        LOG_INF("App debug connection accepted on port %u", port);
+        return;
+    }
 }
 
 } // namespace qv

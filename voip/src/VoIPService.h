@@ -16,8 +16,10 @@
 
 namespace ASIO {
 class EventLoop;
-class TCPAcceptor;
 } // namespace ASIO
+namespace Protocols {
+class DebugConsole;
+} // namespace Protocols
 
 namespace qv {
 
@@ -26,6 +28,7 @@ public:
     enum State : int32_t { Down = 0, Running = 1, Idle = 2 };
 
     static VoIPService& instance();
+    ~VoIPService();
     static bool isStarted();
     static Utils::Version version();
 
@@ -36,6 +39,13 @@ public:
     ASIO::EventLoop* getIOService() const { return m_loop.load(); }
     void setAudioCodec(int32_t codec) { m_audioCodec = codec; }
     int32_t getAudioCodec() const { return m_audioCodec; }
+    // The HTTP proxy ("host:port", empty for none) of the signalling and gateway connections, as the
+    // application finds it in its network settings; set before calls start.
+    void setProxy(const std::string& address, bool allowed)
+    {
+        m_proxy = address;
+        m_proxyAllowed = allowed;
+    }
     const std::string& getProxy() const { return m_proxy; }
     bool isProxyAllowed() const { return m_proxyAllowed; }
     bool isGatewayEnabled() const { return m_gatewayAllowed; }
@@ -56,6 +66,7 @@ public:
 private:
     VoIPService();
     void runOnce(ASIO::EventLoop& loop);
+    // The debug console on the first free port of 3912-3921 (loopback only).
     void openConsole();
 
     std::string m_name = "VoIP";
@@ -66,7 +77,7 @@ private:
     bool m_proxyAllowed = true;
     bool m_gatewayAllowed = true;
     ResourcesManager m_resources;
-    std::shared_ptr<ASIO::TCPAcceptor> m_console;
+    std::unique_ptr<Protocols::DebugConsole> m_console;
     uint16_t m_consolePort = 0;
     int32_t m_audioCodec = 1;
     std::atomic<State> m_state{Idle};

@@ -77,7 +77,7 @@ void WS2SIPProtocol::checkUpgradeResponse(const uint8_t* data, uint32_t size)
         WSProtocol::checkUpgradeResponse(data, size);
     } catch (const Exception& e) {
         LOG_FLT("Bad HTTP Response from WS2SIP Server %s", redactSignalling(e.message).c_str());
-        if (auto channel = m_channel.lock()) channel->onWSConnectionClosed(m_stream, false);
+        if (auto channel = m_channel.lock()) channel->onWSConnectionClosed(connection ? connection : m_stream, false);
         throw;
     }
 }
@@ -95,7 +95,7 @@ void WS2SIPProtocol::onOpen()
 void WS2SIPProtocol::onDisconnected(ASIO::IOStream* stream)
 {
     WSProtocol::onDisconnected(stream);
-    if (auto channel = m_channel.lock()) channel->onWSConnectionClosed(stream, true);
+    if (auto channel = m_channel.lock()) channel->onWSConnectionClosed(connection ? connection : stream, true);
     m_channel.reset();
 }
 

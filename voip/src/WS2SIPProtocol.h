@@ -22,6 +22,10 @@ public:
     void onDisconnected(ASIO::IOStream* stream) override;
     bool onIOTimer(uint32_t readTicksLeft, uint32_t writeTicksLeft, uint32_t writeIdleTicks) override;
 
+    // The connection at the bottom of the stack this protocol tops (with TLS or a proxy, the
+    // stream it sees is the transport above it): what the channel knows as its connection.
+    ASIO::IOStream* connection = nullptr;
+
 private:
     std::weak_ptr<WSChannel> m_channel;
     std::string m_path, m_host;

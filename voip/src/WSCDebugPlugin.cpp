@@ -1,14 +1,42 @@
 #include "WSCDebugPlugin.h"
 
-#include "SBCInfo.h"
+#include "ASIO/IOStream.h"
+#include "Exception.h"
+#include "Log/Log.h"
+#include "SIPEngine.h"
+#include "SignalRedact.h"
 #include "WSChannel.h"
 
 namespace qv {
+
+namespace {
+
+std::string trimmed(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    const size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+} // namespace
 
 WSCDebugPlugin& WSCDebugPlugin::instance()
 {
     static WSCDebugPlugin* plugin = new WSCDebugPlugin();
     return *plugin;
+}
+
+void WSCDebugPlugin::enableConsole()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_console) m_console = std::make_unique<Console>();
+}
+
+const char* WSCDebugPlugin::helpText()
+{
+    return "  --- WSC plugin commands ---\r\n  wsc_list - list all WS Channels\r\n"
+           "  wsc_rt <message> - simulate incoming RT message from bridge\r\n";
 }
 
 void WSCDebugPlugin::addChannel(WSChannel* channel)
@@ -40,19 +68,45 @@ std::string WSCDebugPlugin::list() const
     return out;
 }
 
-bool WSCDebugPlugin::injectRT(uint32_t sid, const std::string& text)
+void WSCDebugPlugin::injectRT(const std::string& line)
 {
-    WSChannel* target = nullptr;
+    std::shared_ptr<WSChannel> target;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        for (WSChannel* c : m_channels) {
-            std::lock_guard<std::mutex> info(c->sbcInfo()->lock);
-            if (c->sbcInfo()->sid == sid) target = c;
-        }
+        if (m_channels.empty()) throwException("WS Channel not found");
+        const std::string text = trimmed(line);
+        if (text.empty()) throwException("RT message is empty");
+        LOG_DBG("Simulate RT message [%s]", redactSignalling(text).c_str());
+        target = (*m_channels.begin())->shared_from_this();
+        SIPEngine::instance()->post([target, text] { target->onMessage(text); });
     }
-    if (!target) return false;
-    target->onMessage(text);
-    return true;
+}
+
+void WSCDebugPlugin::Console::help(ASIO::IOStream* stream)
+{
+    ASIO::IOStream::sendString(stream, helpText());
+}
+
+bool WSCDebugPlugin::Console::onCommand(ASIO::IOStream* stream, const Utils::StrSlice& command,
+                                        const Protocols::CmdlProtocol::Args& args)
+{
+    const std::string word = command.str();
+    if (word == "wsc_list") {
+        // The channels' fields belong to the SIP engine's thread: the listing is made there.
+        std::shared_ptr<ASIO::IOStream> keep = stream->shared_from_this();
+        markAsync(stream);
+        SIPEngine::instance()->post([keep] {
+            Protocols::AppDebug::writeText(keep.get(), WSCDebugPlugin::instance().list());
+        });
+        return true;
+    }
+    if (word == "wsc_rt") {
+        std::string text;
+        for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i].str();
+        WSCDebugPlugin::instance().injectRT(text);
+        return true;
+    }
+    return false;
 }
 
 } // namespace qv

@@ -171,6 +171,7 @@ void WSChannel::connect(bool replace)
     }
     m_lastConnect = nowMs();
     m_connection = std::make_shared<ASIO::ClientConnection>(m_loop, bottom, "ClientConnection");
+    ws->connection = m_connection.get();
     m_connection->setIOTimeOut(12, 6);
     m_connection->connectWithFlag8(connectHost, connectPort, 5);
     m_connState = replace ? First : Reconnecting;
@@ -228,7 +229,8 @@ bool WSChannel::onWSConnectionReady(ASIO::IOStream* connection)
     }
     m_connState = Connected;
     m_ws2sip.attachConnection(connection);
-    auto* conn = dynamic_cast<ASIO::Connection*>(connection);
+    // The addresses are the TCP connection's, below any TLS or proxy transport.
+    ASIO::Connection* conn = m_connection.get();
     boost::system::error_code ec;
     boost::asio::ip::tcp::endpoint local, peer;
     if (conn) {

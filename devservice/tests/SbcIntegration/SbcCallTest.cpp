@@ -7,12 +7,17 @@
 #include "SBCInfo.h"
 #include "SessionController.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
+#include "../../../common/tests/SSLIntegration/ChildProcess.h"
 #include "TestSupport/TempDir.h"
+#include "VoIPService.h"
 #include "VoIPSession.h"
+#include "WSCDebugPlugin.h"
+#include "Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +322,103 @@ TEST_F(SbcCall, DirectPathIsOrchestratedBetweenTwoMembers)
     }));
     sbc().enableP2P(false);
     hangUp(b);
+    hangUp(a);
+}
+
+TEST_F(SbcCall, ConsoleRtTextIsHandledLikeTheServersAndRefusesEmptyText)
+{
+    auto c = call("620");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    EXPECT_THROW(qv::WSCDebugPlugin::instance().injectRT(" \t "), Exception);
+    qv::WSCDebugPlugin::instance().injectRT("  NOTIFY-HELLO-FROM-CONSOLE 1 ");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("NOTIFY-HELLO-FROM-CONSOLE 1\n") != std::string::npos; }));
+    hangUp(c);
+    EXPECT_THROW(qv::WSCDebugPlugin::instance().injectRT("X 1"), Exception);
+}
+
+TEST_F(SbcCall, SignallingGoesThroughAnHttpProxy)
+{
+    std::unique_ptr<TestUtil::ChildProcess> proxy;
+    uint16_t proxyPort = 0;
+    for (int attempt = 0; attempt < 3 && !proxy; ++attempt) {
+        proxyPort = TestUtil::freeLoopbackPort();
+        const std::string conf = peers().dir.file("tinyproxy-" + std::to_string(proxyPort) + ".conf");
+        std::ofstream(conf) << "Port " << proxyPort << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
+                            << "MaxClients 4\nLogLevel Info\nConnectPort " << sbc().tlsPort() << "\n";
+        auto p = std::make_unique<TestUtil::ChildProcess>(std::vector<std::string>{"tinyproxy", "-d", "-c", conf});
+        const std::string ready = p->waitForLine([](const std::string& l) {
+            return l.find("Accepting connections") != std::string::npos || l.find("Could not") != std::string::npos ||
+                   l.find("ERROR") != std::string::npos;
+        });
+        if (ready.find("Accepting connections") != std::string::npos) proxy = std::move(p);
+    }
+    ASSERT_TRUE(proxy) << "tinyproxy did not start";
+    qv::VoIPService::instance().setProxy("127.0.0.1:" + std::to_string(proxyPort), true);
+    auto c = call("630", true);
+    const bool connected = pumpUntil([&] { return c->reached(4); });
+    qv::VoIPService::instance().setProxy("", true);
+    ASSERT_TRUE(connected) << proxy->output();
+    EXPECT_NE(proxy->output().find("CONNECT"), std::string::npos) << proxy->output();
+    hangUp(c);
+}
+
+TEST_F(SbcCall, OverTlsTheLocalAddressIsKnownAndALostLinkResumes)
+{
+    auto c = call("660", true);
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    {
+        auto info = c->session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        EXPECT_EQ(info->localIPv4, "7F000001");
+    }
+    sbc().dropOnFrames(1);
+    c->sendMessage("AFTER-TLS-DROP 81");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "AFTER-TLS-DROP 81"); }));
+    EXPECT_FALSE(c->reached(6));
+    hangUp(c);
+    EXPECT_EQ(sbc().session(sid).stopReason, "bye");
+}
+
+TEST_F(SbcCall, AnotherClientTakesTheSessionOverWithReplace)
+{
+    auto a = call("640");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    const uint32_t sid = sidOf(*a);
+    uint32_t key = 0;
+    {
+        auto info = a->session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        key = info->key;
+    }
+    auto b = std::make_unique<RecordingClient>();
+    b->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    auto li = line("640");
+    li.sessionId = sid;
+    li.sessionKey = key;
+    b->startCall(li, "replace");
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(4) && a->reached(7); }));
+    EXPECT_EQ(sbc().session(sid).invites, 2u); // b's own offer was answered
+    const auto targets = sbc().upgradeTargets();
+    EXPECT_EQ(targets.back(), "/ws2sip." + std::to_string(sid) + "?key=" + std::to_string(key) + "&mode=replace");
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sid), "REFRESH 0"); }));
+    a.reset();
+    hangUp(b);
+}
+
+TEST_F(SbcCall, AWrongKeyCannotResumeASession)
+{
+    auto a = call("650");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    auto b = std::make_unique<RecordingClient>();
+    auto li = line("650");
+    li.sessionId = sidOf(*a);
+    li.sessionKey = 1;
+    const uint32_t refused = sbc().refusedUpgrades();
+    b->startCall(li, "wrong-key");
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(7); }));
+    EXPECT_EQ(sbc().refusedUpgrades(), refused + 1);
+    EXPECT_FALSE(a->reached(6));
     hangUp(a);
 }
 

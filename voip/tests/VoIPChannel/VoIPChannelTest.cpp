@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ public:
     using VoIPChannel::VoIPChannel;
     void sendOffer(const qv::MediaSet& offer) override { offers.push_back(offer.writeSDP()); }
     void sendAnswer(const qv::MediaSet& answer) override { answers.push_back(answer.writeSDP()); }
-    void sendMessage(const std::string& text) override { sent.push_back(text); }
+    void sendMessage(const std::string& text) override
+    {
+        if (text.rfind("THROW", 0) == 0) throw std::runtime_error("transport refused");
+        sent.push_back(text);
+    }
     void sendChatMessage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void close() override { ++closes; }
     void armNoticeTimer(uint32_t, uint64_t generation) override { lastGeneration = generation; }
@@ -116,6 +121,16 @@ TEST_F(VoIPChannelQueue, ALineWithoutResponseTimesOutAndTheNextGoes)
     channel->onNoticeTimeout(channel->lastGeneration);
     ASSERT_EQ(channel->sent.size(), 2u);
     EXPECT_EQ(channel->sent[1], "NEXT 2");
+    ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
+    EXPECT_EQ(client->messageResults[0], 10);
+}
+
+TEST_F(VoIPChannelQueue, ANoticeThatCannotBeSentFailsAndTheNextGoes)
+{
+    connect();
+    channel->doNotify(rt("THROW 1\nNEXT 2"));
+    ASSERT_EQ(channel->sent.size(), 1u);
+    EXPECT_EQ(channel->sent[0], "NEXT 2");
     ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
     EXPECT_EQ(client->messageResults[0], 10);
 }

@@ -170,6 +170,13 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
     }
     link.sid = sid;
     s->link = m_links[&link];
+    if (replace) {
+        // Another client takes the session over: its frames are numbered from 1 and it has
+        // nothing of the old client's to acknowledge.
+        s->lastIn = 0;
+        s->unacked.clear();
+        return {};
+    }
     // Everything the client has not acknowledged goes out again, oldest first.
     for (const auto& [id, message] : s->unacked) link.send(message);
     return {};

@@ -1,0 +1,91 @@
+// The conference's view of a call from RT text: the two tables, forbidden sessions, groups,
+// the joining burst, and what a reset keeps.
+#include "SessionController.h"
+#include "VoIPSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string join(uint32_t id, const std::string& media, const std::string& kind = "None", uint32_t group = 0,
+                 const std::string& role = "Speaker")
+{
+    return "NOTIFY-JOIN " + std::to_string(id) + " " + media + " " + kind + " " + std::to_string(group) + " " + role +
+           " False Strict Relaxed False \"N\" 1 False 0 0 0 0 0 0 0 0 False 0\n";
+}
+
+class Controller : public ::testing::Test {
+protected:
+    std::shared_ptr<qv::VoIPSession> session = std::make_shared<qv::VoIPSession>();
+    qv::SessionController& ctl = session->getController();
+};
+
+TEST_F(Controller, NothingIsHandedOutBeforeTheEndOfJoining)
+{
+    ctl.parseRT(join(5, "audio"), false);
+    EXPECT_TRUE(ctl.getSessions().empty());
+    ctl.parseRT("NOTIFY-ENDOFJOINING\n", false);
+    const auto s = ctl.getSessions();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s.at(5).role, 1);
+    EXPECT_EQ(s.at(5).muteStates[1], 1);
+    EXPECT_EQ(s.at(5).muteStates[2], 2);
+}
+
+TEST_F(Controller, ARepeatedJoinReplacesOnlyTheMedia)
+{
+    ctl.parseRT(join(5, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    ctl.parseRT(join(5, "audio,video:p", "None", 0, "Moderator"), false);
+    const auto s = ctl.getSessions().at(5);
+    EXPECT_EQ(s.role, 1); // still Speaker
+    EXPECT_TRUE(s.hasMedia(4, 1));
+    EXPECT_FALSE(s.hasMedia(2, 0));
+}
+
+TEST_F(Controller, ForbiddenSessionsStayOutOfTheFilteredTableUntilDropped)
+{
+    ctl.addForbidden(7);
+    ctl.parseRT(join(7, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    ctl.parseRT(join(7, "audio") + "NOTIFY-ENDOFJOINING\n", true);
+    EXPECT_TRUE(ctl.getSessions().empty());
+    EXPECT_EQ(ctl.getSignallingSessions().size(), 1u);
+    ctl.parseRT("NOTIFY-DROP 7\n", false); // no record: the mark goes anyway
+    ctl.parseRT(join(7, "audio"), false);
+    EXPECT_EQ(ctl.getSessions().size(), 1u);
+}
+
+TEST_F(Controller, GroupMembersThatAreNotPrivateAreLeftOutOfCopies)
+{
+    ctl.parseRT(join(1, "audio", "Foreign", 9) + join(2, "audio", "Private", 9) + join(3, "audio") +
+                    "NOTIFY-ENDOFJOINING\n",
+                true);
+    const auto s = ctl.getSignallingSessions();
+    EXPECT_EQ(s.count(1), 0u);
+    EXPECT_EQ(s.count(2), 1u);
+    EXPECT_EQ(s.count(3), 1u);
+}
+
+TEST_F(Controller, MuteTakesItsSessionFromTheSixthFieldAndBadLinesChangeNothing)
+{
+    ctl.parseRT(join(5, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    ctl.parseRT("NOTIFY-MUTE Strict Strict Strict True 5\nNOTIFY-MUTE Relaxed x\nNOTIFY-SET_ROLE 5x Listener\n", false);
+    const auto s = ctl.getSessions().at(5);
+    EXPECT_EQ(s.muteStates[0], 1);
+    EXPECT_EQ(s.role, 1);
+}
+
+TEST_F(Controller, CallStateSevenEmptiesTheFilteredTableOnly)
+{
+    ctl.parseRT(join(5, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    ctl.parseRT(join(5, "audio") + "NOTIFY-ENDOFJOINING\n", true);
+    ctl.setCallState(4);
+    ctl.setCallState(7);
+    EXPECT_TRUE(ctl.getSessions().empty());
+    qv::SessionController::SessionInfo info;
+    EXPECT_TRUE(ctl.getSessionInfo(5, info));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The service's start, the developer switches a release build ignores, and the resource folders.
+#include "../Common/ServiceFixture.h"
+#include "DevKnobs.h"
+#include "ResourcesManager.h"
+#include "TestSupport/TempDir.h"
+#include "VoIPService.h"
+#include "WSChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
+{
+    ::setenv("ZN_IS_DEVELOP", "YES", 1);
+    ::setenv("ZN_SECURE_MEDIA", "NO", 1);
+    auto& loop = voiptest::serviceLoop();
+    auto& service = qv::VoIPService::instance();
+    EXPECT_TRUE(qv::VoIPService::isStarted());
+    EXPECT_EQ(service.state(), qv::VoIPService::Running);
+    service.start(&loop, "/elsewhere"); // running: nothing happens
+    EXPECT_EQ(service.getResourcesManager().root(), "");
+    EXPECT_EQ(qv::DevKnobs::develop(), qv::DevKnobs::built());
+    EXPECT_EQ(qv::DevKnobs::insecureMedia(), qv::DevKnobs::built());
+    if (!qv::DevKnobs::built()) EXPECT_EQ(service.consolePort(), 0u);
+    ::setenv("ZN_IS_DEVELOP", "yes", 1);
+    EXPECT_FALSE(qv::DevKnobs::develop());
+    ::setenv("ZN_IS_DEVELOP", "YES ", 1);
+    EXPECT_FALSE(qv::DevKnobs::develop());
+    ::unsetenv("ZN_IS_DEVELOP");
+    ::unsetenv("ZN_SECURE_MEDIA");
+    EXPECT_EQ(qv::WSChannel::userAgent(), "VoIP_0.4.74/Linux (VOIP 0.4.74)");
+}
+
+TEST(ResourcesManager, RootGetsOneSlashAndSoundsFallBackToTheRoot)
+{
+    TestSupport::TempDir dir("tk-res");
+    qv::ResourcesManager r;
+    r.setRoot("");
+    EXPECT_EQ(r.root(), "");
+    r.setRoot(dir.path);
+    EXPECT_EQ(r.root(), dir.path + "/");
+    EXPECT_EQ(r.getKrispPath(), dir.path + "/krisp/");
+    r.setRoot(dir.path + "/");
+    EXPECT_EQ(r.root(), dir.path + "/");
+    EXPECT_EQ(r.getSoundPath("welcome.wav"), dir.path + "/welcome.wav");
+    dir.write("sounds/welcome.wav", "RIFF");
+    EXPECT_EQ(r.getSoundPath("welcome.wav"), dir.path + "/sounds/welcome.wav");
+}
+
+} // namespace

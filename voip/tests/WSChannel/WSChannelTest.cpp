@@ -1,0 +1,73 @@
+// The WebSocket channel's own rules, without a connection: the URL it asks for and logs, the
+// welcome's session id and key, redirects, and the SBC's IPv6 prefix.
+#include "../Common/ServiceFixture.h"
+#include "ASIO/EventLoop.h"
+#include "Exception.h"
+#include "SBCInfo.h"
+#include "WSChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::shared_ptr<qv::WSChannel> channel(ASIO::EventLoop& loop, const std::string& url, uint32_t sid, uint32_t key)
+{
+    voiptest::installFakeMedia();
+    qv::VoIPClient::LineInfo li;
+    li.sbcUrl = url;
+    li.sessionId = sid;
+    li.sessionKey = key;
+    qv::Notice start(qv::Notice::Start, nullptr);
+    start.setAttr("info", li.toJSON());
+    start.setIntAttr("secure_media", 1);
+    return qv::WSChannel::create(start, &loop);
+}
+
+TEST(WSChannelRules, ResumeUrlAsksToReplaceAndTheLoggedFormHidesTheKey)
+{
+    ASIO::EventLoop loop(false);
+    auto c = channel(loop, "wss://localhost:1/", 77, 123456);
+    EXPECT_EQ(c->loggedUrl(true), "wss://localhost:1/ws2sip.77?key=********&mode=replace");
+    EXPECT_EQ(c->loggedUrl(false), "wss://localhost:1/ws2sip.77?key=********");
+    EXPECT_EQ(channel(loop, "ws://127.0.0.1:1/", 0, 0)->loggedUrl(true), "ws://127.0.0.1:1/ws2sip.new");
+}
+
+TEST(WSChannelRules, WelcomeKeepsTheFirstIdAndKeyAndNeverLeavesTls)
+{
+    ASIO::EventLoop loop(false);
+    auto c = channel(loop, "wss://localhost:1/", 0, 0);
+    WS2SIP::Welcome w;
+    w.sid = 9;
+    w.key = 5;
+    w.rtpKey = 6;
+    w.sbcUrl = "ws://127.0.0.1:2/";
+    c->onWelcome(w);
+    EXPECT_EQ(c->baseUrl(), "wss://localhost:1/"); // a plain base URL is refused
+    {
+        std::lock_guard<std::mutex> g(c->sbcInfo()->lock);
+        EXPECT_EQ(c->sbcInfo()->sid, 9u);
+        EXPECT_EQ(c->sbcInfo()->mediaKey, 6u);
+    }
+    c->onWelcome(w); // the same id and key: nothing changes
+    w.key = 8;
+    EXPECT_THROW(c->onWelcome(w), Exception);
+    w.key = 5;
+    w.sbcUrl = "wss://localhost:3/";
+    c->onWelcome(w);
+    EXPECT_EQ(c->baseUrl(), "wss://localhost:3/");
+    EXPECT_THROW(c->onRedirect("wss://localhost:3/"), Exception);
+    c->onRedirect("ws://127.0.0.1:4/"); // refused, logged
+    EXPECT_EQ(c->baseUrl(), "wss://localhost:3/");
+}
+
+TEST(WSChannelRules, Ipv6PrefixIsTheFirst96Bits)
+{
+    EXPECT_EQ(qv::WSChannel::ipv6Prefix("2001:db8::5"), "2001:db8::");
+    EXPECT_EQ(qv::WSChannel::ipv6Prefix("2001:db8:1:2:3:4:5:6"), "2001:db8:1:2:3:4:");
+    EXPECT_EQ(qv::WSChannel::ipv6Prefix("127.0.0.1"), "");
+}
+
+} // namespace
