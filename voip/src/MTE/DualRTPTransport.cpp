@@ -1,6 +1,7 @@
 #include "MTE/DualRTPTransport.h"
 
 #include "Log/Log.h"
+#include "MTE/RTFilterPlugin.h"
 
 namespace qv::MTE {
 
@@ -30,6 +31,10 @@ DualRTPTransport::DualRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInf
         m_direct =
             RefObj::Ptr<P2P::DirectRTPTransport>::adopt(new P2P::DirectRTPTransport(loop, sbc, peerAgent, media));
         m_bridge->setPeerStats(m_direct->statsPtr());
+        if (auto* plugin = dynamic_cast<RTFilterPlugin*>(signals)) {
+            m_plugin = RefObj::Ptr<RTFilterPlugin>(plugin);
+            m_plugin->attachTransport(Ptr(this));
+        }
     }
 }
 
@@ -42,6 +47,7 @@ void DualRTPTransport::close()
 {
     m_bridge->close();
     if (m_direct) m_direct->close();
+    if (m_plugin) m_plugin->detachTransport(this);
 }
 
 void DualRTPTransport::selectP2P(bool use)

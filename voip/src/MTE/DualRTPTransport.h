@@ -19,6 +19,8 @@ struct SBCInfo;
 
 namespace qv::MTE {
 
+class RTFilterPlugin;
+
 class DualRTPTransport : public RefObj {
 public:
     using Ptr = RefObj::Ptr<DualRTPTransport>;
@@ -59,6 +61,7 @@ private:
     RefObj::Ptr<P2B::BridgeRTPTransport> m_bridge;
     RefObj::Ptr<P2P::DirectRTPTransport> m_direct;
     P2P::P2PSignals* m_signals;
+    RefObj::Ptr<RTFilterPlugin> m_plugin; // when the signals are the media's RT filter plugin
     WEBRTCTransport m_adapter;
 };
 
