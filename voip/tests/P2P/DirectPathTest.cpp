@@ -3,6 +3,7 @@
 #include "../MediaTestSupport/LoopThread.h"
 #include "../MediaTestSupport/RecordingAgent.h"
 #include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/StunResponder.h"
 #include "MTE/DualRTPTransport.h"
 #include "MTE/P2P/DirectRTPTransport.h"
 #include "MTE/RTPHeader.h"
@@ -276,6 +277,72 @@ TEST(DirectPathTest, PingRecordBytes)
         t->stop();
         t->close();
     });
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(DirectPathTest, StunChannelTakesItsCandidateFromTheStunResponder)
+{
+    DevService::Media::StunResponder stun;
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    struct Signals : qv::MTE::P2P::P2PSignals {
+        void sendInfo(const std::string&) override {}
+        void sendICE(const std::string& text) override
+        {
+            std::lock_guard<std::mutex> g(lock);
+            ice.push_back(text);
+        }
+        void sendStatus(int32_t) override {}
+        std::mutex lock;
+        std::vector<std::string> ice;
+    } signals;
+    auto sbc = sbcOf(71);
+    sbc->stunServer = "127.0.0.1:" + std::to_string(stun.port());
+    auto t = loop.run([&] {
+        auto d = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbc, &agent, 1));
+        d->start(&signals);
+        return d;
+    });
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> g(signals.lock);
+        return signals.ice.size() == 2;
+    }));
+    uint16_t stunPort =
+        loop.run([&] { return static_cast<DirectRTPChannel&>(*t->channels()[1]).socket()->localPort(); });
+    auto stunCandidate = ICECandidate::fromText(signals.ice[1]);
+    EXPECT_EQ(stunCandidate->type, 2u);
+    EXPECT_EQ(stunCandidate->priority, 60000u);
+    EXPECT_EQ(stunCandidate->ip4, 0x7F000001u);
+    EXPECT_EQ(stunCandidate->port, stunPort);
+    EXPECT_EQ(ICECandidate::fromText(signals.ice[0])->type, 1u);
+    EXPECT_GE(stun.answered(), 1u);
+    loop.run([&] {
+        t->stop();
+        t->close();
+    });
+}
+
+TEST(DirectPathTest, StunAddressTable)
+{
+    ASIO::EventLoop loop(false);
+    MediaTest::RecordingAgent agent;
+    struct Case {
+        const char* text;
+        const char* host;
+        uint32_t port;
+    } cases[] = {{"10.0.0.1:3478", "10.0.0.1", 3478}, {"10.0.0.1", "", 0}, {"10.0.0.1:", "", 0}, {":3478", "", 0}};
+    for (const auto& c : cases) {
+        auto sbc = std::make_shared<qv::SBCInfo>();
+        sbc->stunServer = c.text;
+        auto t = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop, sbc, &agent, 1));
+        EXPECT_EQ(t->stunHost(), c.host) << c.text;
+        EXPECT_EQ(t->stunPort(), c.port) << c.text;
+        t->close();
+    }
 }
 
 } // namespace
