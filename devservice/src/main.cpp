@@ -15,6 +15,9 @@
 #include "DevService/Storage/Module.h"
 #include "DevService/Crash/Module.h"
 #include "DevService/DataNet/Server.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
+#include "DevService/Media/StunResponder.h"
 #include "DevService/Sbc/Server.h"
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/ControlCommands.h"
@@ -109,8 +112,15 @@ int main(int argc, char** argv)
         auto tracker = DevService::Tracker::install(server, trackerSettings);
         // The data network's server and its system proxy, on free ports.
         DevService::DataNet::Server dataNet(server, {});
+        // The conference media bridge, its RTP gateway and the STUN responder, on free ports.
+        DevService::Media::ConferenceBridge bridge(opt.host);
+        DevService::Media::RtpGateway rtpGateway(bridge, opt.host);
+        DevService::Media::StunResponder stun(opt.host);
+        DevService::Sbc::Settings sbcSettings;
+        sbcSettings.gatewayUrl = rtpGateway.url();
+        sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
         // The session border controller of calls, plain and TLS, on free ports.
-        DevService::Sbc::Server sbc(server, {});
+        DevService::Sbc::Server sbc(server, sbcSettings);
 
         // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
         // the web API.
@@ -131,6 +141,8 @@ int main(int argc, char** argv)
                   << "devservice: data network at " << opt.host << ":" << dataNet.port() << " (system proxy on "
                   << dataNet.proxyPort() << ")\n"
                   << "devservice: session border controller at " << sbc.url() << " and " << sbc.tlsUrl() << "\n"
+                  << "devservice: RTP gateway at " << rtpGateway.url() << ", STUN on " << sbcSettings.stunAddress
+                  << "\n"
                   << std::flush;
         int sig = 0;
         sigwait(&set, &sig);

@@ -5,7 +5,9 @@
 #include "Notice.h"
 #include "SDES.h"
 #include "SDPParser.h"
+#include "SessionController.h"
 #include "VoIPException.h"
+#include "VoIPSession.h"
 
 #include "ASIO/EventLoop.h"
 
@@ -143,7 +145,7 @@ MediaParams::~MediaParams()
 
 std::shared_ptr<MediaDispatcher> MediaParams::dispatcher() const
 {
-    if (!m_lookup || !m_owner) return nullptr;
+    if (!m_lookup) return nullptr;
     return m_lookup(m_owner);
 }
 
@@ -290,7 +292,12 @@ void MediaParams::createMedia(int32_t type)
         if (!engine) engine = factory->createVideoChannel(*m_loop);
     }
     if (!engine) engine = std::make_shared<MediaEngine>(type, *m_loop);
-    if (m_owner) engine->setSession(m_owner);
+    if (m_owner) {
+        std::weak_ptr<VoIPSession> weak = m_owner;
+        engine->setSession(m_owner, m_owner->sbcInfo(), [weak](const std::map<uint32_t, int32_t>& levels) {
+            if (auto session = weak.lock()) session->getController().updateLevels(levels);
+        });
+    }
     int32_t port = engine->localPort();
     if (!m_endpoints.count(type))
         m_endpoints.emplace(type, parseEndpoint(m_address.empty() ? "0.0.0.0" : m_address,

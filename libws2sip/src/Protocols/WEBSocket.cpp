@@ -291,7 +291,7 @@ const char* WEBSocket::headerFault(const uint8_t* data) const
 {
     if (data[0] & 0x70) return "reserved bits set, no extension was agreed";
     const uint32_t op = data[0] & 0x0F;
-    if ((op > Binary && op < Close) || op > Pong) return "reserved opcode";
+    if ((op > Binary && op < Close && !(extraDataOpcodes & (1u << op))) || op > Pong) return "reserved opcode";
     if (op >= Close) {
         if (!(data[0] & 0x80)) return "fragmented control frame";
         if ((data[1] & 0x7F) > 125) return "control frame longer than 125 bytes";

@@ -88,6 +88,8 @@ public:
     uint32_t connState = New;
     std::string userAgent;
     std::string handshakeKey;
+    // Reserved data opcodes (3..7, one bit each) a protocol of its own takes as data frames.
+    uint32_t extraDataOpcodes = 0;
 
 protected:
     const char* streamName() const;

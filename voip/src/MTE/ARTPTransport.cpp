@@ -89,7 +89,7 @@ bool ARTPTransport::send(const uint8_t* packet, size_t length, bool rtcp)
         encryption = m_encryption;
     }
     bool ok = false;
-    if (channel) {
+    if (channel && (encryption || !m_requireEncryption)) {
         if (encryption) {
             uint8_t work[kWorkBuffer];
             uint32_t out = 0;
@@ -117,6 +117,10 @@ void ARTPTransport::deliver(const uint8_t* data, uint32_t length, bool rtcp)
         encryption = m_encryption;
     }
     uint8_t work[kWorkBuffer];
+    if (!encryption && m_requireEncryption) {
+        (rtcp ? m_stats->rtcpRecvFail : m_stats->rtpRecvFail).fetch_add(1);
+        return;
+    }
     if (encryption) {
         uint32_t out = 0;
         if (!encryption->decrypt(data, length, work, kWorkBuffer, out, rtcp)) {

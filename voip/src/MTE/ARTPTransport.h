@@ -52,6 +52,8 @@ public:
     void setSelected(bool selected);
     void setReceiving(bool on) noexcept { m_receiving = on; }
     void setMediaEncryption(MediaEncryption::Ptr encryption);
+    // On: nothing is sent or delivered while no encryption is set (the direct path).
+    void setRequireEncryption(bool on) noexcept { m_requireEncryption = on; }
     bool hasEncryption() const;
 
     void onRTPReceived(const uint8_t* data, uint32_t length);
@@ -89,6 +91,7 @@ protected:
     const int32_t m_media;
     const int32_t m_type;
     bool m_receiving = true;
+    bool m_requireEncryption = false;
     WEBRTCTransport m_adapter;
     RTPStats::Ptr m_stats;
     RefObj::Ptr<ASIO::Timer> m_timer;

@@ -1,6 +1,7 @@
 #include "MTE/DualRTPTransport.h"
 
 #include "Log/Log.h"
+#include "MTE/RTFilterPlugin.h"
 
 namespace qv::MTE {
 
@@ -18,14 +19,23 @@ bool DualRTPTransport::WEBRTCTransport::SendRtcp(const uint8_t* packet, size_t l
 }
 
 DualRTPTransport::DualRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInfo> sbc, RTPAgent* bridgeAgent,
-                                   RTPAgent* peerAgent, int32_t media)
+                                   RTPAgent* peerAgent, int32_t media, P2P::P2PSignals* signals)
     : m_media(media),
-      m_bridge(RefObj::Ptr<P2B::BridgeRTPTransport>::adopt(new P2B::BridgeRTPTransport(loop, std::move(sbc),
-                                                                                       bridgeAgent, media))),
+      m_bridge(RefObj::Ptr<P2B::BridgeRTPTransport>::adopt(new P2B::BridgeRTPTransport(loop, sbc, bridgeAgent, media))),
+      m_signals(signals),
       m_adapter(*this)
 {
     LOG_MA1("MTE::DualRTPTransport[%p]::DualRTPTransport(media: %i, b2pAgent: %p, p2pAgent: %p)",
             static_cast<void*>(this), media, static_cast<void*>(bridgeAgent), static_cast<void*>(peerAgent));
+    if (peerAgent) {
+        m_direct =
+            RefObj::Ptr<P2P::DirectRTPTransport>::adopt(new P2P::DirectRTPTransport(loop, sbc, peerAgent, media));
+        m_bridge->setPeerStats(m_direct->statsPtr());
+        if (auto* plugin = dynamic_cast<RTFilterPlugin*>(signals)) {
+            m_plugin = RefObj::Ptr<RTFilterPlugin>(plugin);
+            m_plugin->attachTransport(Ptr(this));
+        }
+    }
 }
 
 DualRTPTransport::~DualRTPTransport()
@@ -37,6 +47,7 @@ void DualRTPTransport::close()
 {
     m_bridge->close();
     if (m_direct) m_direct->close();
+    if (m_plugin) m_plugin->detachTransport(this);
 }
 
 void DualRTPTransport::selectP2P(bool use)
@@ -61,6 +72,12 @@ void DualRTPTransport::startP2P()
         LOG_PNC("MTE::DualRTPTransport[%p] not have a P2P transport", static_cast<void*>(this));
         return;
     }
+    if (m_direct->isStarted()) {
+        LOG_PNC("MTE::DualRTPTransport[%p] P2P transport already started", static_cast<void*>(this));
+        return;
+    }
+    if (!m_signals) LOG_PNC("No MTE::RT filter plugin for media %i", m_media);
+    m_direct->start(m_signals);
 }
 
 void DualRTPTransport::stopP2P()
@@ -73,24 +90,36 @@ void DualRTPTransport::stopP2P()
     m_bridge->setSelected(true);
     m_direct->setSelected(false);
     m_adapter.useP2P = false;
+    if (m_direct->isStarted())
+        m_direct->stop();
+    else
+        LOG_DBG("MTE:: DualRTPTransport[%p] P2P transport already stoped", static_cast<void*>(this));
 }
 
-void DualRTPTransport::addPeerICE(const std::string&)
+void DualRTPTransport::addPeerICE(const std::string& text)
 {
     if (isClosed()) {
         LOG_WRN("MTE:: DualRTPTransport[%p] ignore peer ice for closed transport", static_cast<void*>(this));
         return;
     }
-    if (!m_direct) LOG_PNC("MTE:: DualRTPTransport[%p] not have P2P part", static_cast<void*>(this));
+    if (!m_direct) {
+        LOG_PNC("MTE:: DualRTPTransport[%p] not have P2P part", static_cast<void*>(this));
+        return;
+    }
+    m_direct->addPeerICE(text);
 }
 
-void DualRTPTransport::setPeerInfo(const std::string&)
+void DualRTPTransport::setPeerInfo(const std::string& text)
 {
     if (isClosed()) {
         LOG_WRN("MTE:: DualRTPTransport[%p] ignore peer info for closed transport", static_cast<void*>(this));
         return;
     }
-    if (!m_direct) LOG_PNC("MTE:: DualRTPTransport[%p] not have P2P part", static_cast<void*>(this));
+    if (!m_direct) {
+        LOG_PNC("MTE:: DualRTPTransport[%p] not have P2P part", static_cast<void*>(this));
+        return;
+    }
+    m_direct->setPeerInfo(text);
 }
 
 } // namespace qv::MTE

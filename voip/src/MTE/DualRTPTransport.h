@@ -4,6 +4,7 @@
 // peer agent. The adapter sends each packet of the media library through the selected path.
 // Runs on the loop it was made with; the adapter on the media threads.
 #include "MTE/P2B/BridgeRTPTransport.h"
+#include "MTE/P2P/DirectRTPTransport.h"
 #include "RefObj.h"
 
 #include "Media/Streams/Transport.h"
@@ -17,6 +18,8 @@ struct SBCInfo;
 }
 
 namespace qv::MTE {
+
+class RTFilterPlugin;
 
 class DualRTPTransport : public RefObj {
 public:
@@ -33,8 +36,10 @@ public:
         DualRTPTransport& m_owner;
     };
 
+    // With a peer agent the stream gets a direct transport, which reports to signals (the media's
+    // RT filter plugin; none: its messages are not sent).
     DualRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInfo> sbc, RTPAgent* bridgeAgent, RTPAgent* peerAgent,
-                     int32_t media);
+                     int32_t media, P2P::P2PSignals* signals = nullptr);
     ~DualRTPTransport() override;
 
     void close();
@@ -47,14 +52,16 @@ public:
     bool isClosed() const noexcept { return m_bridge->isClosed(); }
     int32_t media() const noexcept { return m_media; }
     P2B::BridgeRTPTransport& bridge() noexcept { return *m_bridge; }
-    ARTPTransport* direct() noexcept { return m_direct.get(); }
+    P2P::DirectRTPTransport* direct() noexcept { return m_direct.get(); }
     Media::Streams::Transport& adapter() noexcept { return m_adapter; }
     bool usesP2P() const noexcept { return m_adapter.useP2P.load(); }
 
 private:
     const int32_t m_media;
     RefObj::Ptr<P2B::BridgeRTPTransport> m_bridge;
-    ARTPTransport::Ptr m_direct;
+    RefObj::Ptr<P2P::DirectRTPTransport> m_direct;
+    P2P::P2PSignals* m_signals;
+    RefObj::Ptr<RTFilterPlugin> m_plugin; // when the signals are the media's RT filter plugin
     WEBRTCTransport m_adapter;
 };
 

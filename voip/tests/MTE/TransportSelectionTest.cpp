@@ -2,6 +2,7 @@
 #include "../MediaTestSupport/LoopThread.h"
 #include "../MediaTestSupport/RecordingAgent.h"
 #include "MTE/ARTPTransport.h"
+#include "MTE/P2B/BridgeRTPTransport.h"
 #include "MediaEncryption.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,36 @@ TEST(RTPStatsTest, RoundTripRingAndLoss)
     EXPECT_EQ(s.peerRtp.sent, 20u);
     qv::MTE::RTPStats next(1, 1);
     EXPECT_EQ(next.id, s.id + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BridgeChannelsTest, ForceSwitchesTable)
+{
+    struct Case {
+        const char* gw;
+        const char* proxy;
+        std::vector<int32_t> types;
+    } cases[] = {
+        {nullptr, nullptr, {80000, 40000, 20000}}, {"YES", nullptr, {40000, 20000}},    {"YES", "YES", {20000}},
+        {nullptr, "YES", {80000, 20000}},          {"yes", "1", {80000, 40000, 20000}},
+    };
+    ASIO::EventLoop loop(false);
+    MediaTest::RecordingAgent agent;
+    for (const auto& c : cases) {
+        c.gw ? setenv("ZN_FORCE_USE_GW", c.gw, 1) : unsetenv("ZN_FORCE_USE_GW");
+        c.proxy ? setenv("ZN_FORCE_USE_PROXY", c.proxy, 1) : unsetenv("ZN_FORCE_USE_PROXY");
+        auto t = qv::MTE::P2B::BridgeRTPTransport::Ptr::adopt(new qv::MTE::P2B::BridgeRTPTransport(loop, nullptr,
+                                                                                                   &agent, 1));
+        std::vector<int32_t> types;
+        for (auto& channel : t->channels()) types.push_back(channel->type);
+        EXPECT_EQ(types, c.types) << (c.gw ? c.gw : "-") << (c.proxy ? c.proxy : "-");
+        t->close();
+    }
+    unsetenv("ZN_FORCE_USE_GW");
+    unsetenv("ZN_FORCE_USE_PROXY");
 }
 
 } // namespace

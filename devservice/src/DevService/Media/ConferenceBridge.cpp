@@ -71,6 +71,7 @@ struct ConferenceBridge::Participant {
     std::unique_ptr<qv::MediaEncryption> srtp;
     Flow rtp, rtcp;
     GatewayReply gateway;
+    bool mediaViaGateway = false; // where its last media came from, so where its media goes
     std::unique_ptr<::Media::Codecs::AudioDecoder> decoder;
     std::unique_ptr<::Media::Codecs::AudioEncoder> encoder;
     std::vector<int16_t> pending; // decoded since the last mix
@@ -123,18 +124,21 @@ public:
                                         if (!ec && !blockUdp) {
                                             f.peer = f.sender;
                                             f.peerKnown = true;
-                                            p.gateway = nullptr;
-                                            onPacket(p, rtcp, f.buffer, n);
+                                            onPacket(p, rtcp, f.buffer, n, false);
                                         }
                                         receive(&p, rtcp);
                                     });
     }
 
-    // Sends from the participant's own port (or through its gateway connection).
-    void sendTo(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    // Sends from the participant's own port, or through its gateway connection.
+    void sendTo(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
     {
         Flow& f = rtcp ? p.rtcp : p.rtp;
-        if (p.gateway) {
+        if (viaGateway) {
+            if (!p.gateway) {
+                ++f.sentFail;
+                return;
+            }
             p.gateway(rtcp, data, n);
             ++f.sent;
             return;
@@ -151,7 +155,13 @@ public:
             ++f.sent;
     }
 
-    void answerPing(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    void sendMedia(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    {
+        sendTo(p, rtcp, data, n, p.mediaViaGateway && p.gateway);
+    }
+
+    // Answered on the path it came by.
+    void answerPing(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
     {
         Flow& f = rtcp ? p.rtcp : p.rtp;
         if (getLE32(data + 4) != p.sid || getLE32(data + 8) != p.mediaKey) {
@@ -173,16 +183,17 @@ public:
         putLE32(reply + 36, f.recvFail);
         putLE32(reply + 40, 0);
         p.view.lastPingReply.assign(reply, reply + sizeof(reply));
-        sendTo(p, rtcp, reply, sizeof(reply));
+        sendTo(p, rtcp, reply, sizeof(reply), viaGateway);
     }
 
-    void onPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    void onPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
     {
         owner.m_handled.fetch_add(1, std::memory_order_relaxed);
         if (isPing(data, n)) {
-            answerPing(p, rtcp, data, n);
+            answerPing(p, rtcp, data, n, viaGateway);
             return;
         }
+        p.mediaViaGateway = viaGateway;
         Flow& f = rtcp ? p.rtcp : p.rtp;
         ++f.recv;
         uint8_t clear[kWork];
@@ -250,7 +261,7 @@ public:
             }
             wire = out;
         }
-        sendTo(to, false, wire, outSize);
+        sendMedia(to, false, wire, outSize);
     }
 
     void relay(Participant& to, Participant& from, uint8_t marker, const qv::MTE::RTPHeader& in)
@@ -410,7 +421,7 @@ void ConferenceBridge::onGatewayPacket(uint32_t sid, bool rtcp, const uint8_t* d
     if (it == m_impl->participants.end()) return;
     it->second->gateway = std::move(reply);
     ++it->second->view.gatewayPackets;
-    m_impl->onPacket(*it->second, rtcp, data, size);
+    m_impl->onPacket(*it->second, rtcp, data, size, true);
 }
 
 void ConferenceBridge::dropGateway(uint32_t sid)
@@ -437,7 +448,7 @@ void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp
     std::lock_guard<std::mutex> guard(m_impl->lock);
     auto it = m_impl->participants.find(sid);
     if (it == m_impl->participants.end()) return;
-    m_impl->sendTo(*it->second, rtcp, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    m_impl->sendTo(*it->second, rtcp, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false);
 }
 
 } // namespace DevService::Media

@@ -3,7 +3,9 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
 #include "Log/Log.h"
+#include "MTE/P2B/GWRTPChannel.h"
 #include "MTE/P2B/UDPRTPChannel.h"
+#include "VoIPService.h"
 #include "MTE/Wire.h"
 #include "SBCInfo.h"
 #include "Utils/Clock.h"
@@ -40,6 +42,12 @@ BridgeRTPTransport::BridgeRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SB
         LOG_WRN("MTE:: ZN_FORCE_USE_GW set to YES");
     else
         appendChannel(ARTPChannel::Ptr::adopt(new UDPRTPChannel(*this)));
+    if (envYes("ZN_FORCE_USE_PROXY"))
+        LOG_WRN("MTE:: ZN_FORCE_USE_PROXY set to YES");
+    else
+        appendChannel(ARTPChannel::Ptr::adopt(new GWRTPChannel(*this, false)));
+    appendChannel(ARTPChannel::Ptr::adopt(new GWRTPChannel(*this, true)));
+    if (VoIPService::instance().isProxyAllowed()) m_proxy = VoIPService::instance().getProxy();
     std::memset(m_rtpPing, 0, sizeof(m_rtpPing));
     std::memset(m_rtcpPing, 0, sizeof(m_rtcpPing));
     uint32_t sid = 0, key = 0;

@@ -28,6 +28,9 @@ public:
     void onNewActiveChannel() override;
     void close() override;
 
+    // The HTTP proxy ("host:port") of the proxied gateway channel; empty: none.
+    void setProxy(std::string proxy) { m_proxy = std::move(proxy); }
+    const std::string& proxy() const noexcept { return m_proxy; }
     const std::string& dstHost() const noexcept { return m_dstHost; }
     uint16_t dstPort() const noexcept { return m_dstPort; }
 
@@ -36,6 +39,7 @@ public:
 
 private:
     std::string m_dstHost;
+    std::string m_proxy;
     uint16_t m_dstPort = 0;
     RTPStats::Ptr m_peerStats;
     int32_t m_pingSkip = 0;

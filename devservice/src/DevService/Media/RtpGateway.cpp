@@ -1,0 +1,334 @@
+#include "DevService/Media/RtpGateway.h"
+
+#include "Protocols/WEBSocket.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace DevService::Media {
+
+namespace {
+
+using tcp = boost::asio::ip::tcp;
+
+std::string queryValue(const std::string& target, const std::string& name)
+{
+    size_t q = target.find('?');
+    if (q == std::string::npos) return {};
+    std::string query = "&" + target.substr(q + 1);
+    size_t at = query.find("&" + name + "=");
+    if (at == std::string::npos) return {};
+    size_t start = at + name.size() + 2;
+    return query.substr(start, query.find('&', start) - start);
+}
+
+bool decimal(const std::string& s, uint32_t& out)
+{
+    if (s.empty() || s.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > UINT32_MAX) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+std::string frame(uint32_t opcode, const uint8_t* data, size_t size)
+{
+    std::string out;
+    out += static_cast<char>(0x80 | opcode);
+    if (size < 126) {
+        out += static_cast<char>(size);
+    } else if (size < 65536) {
+        out += static_cast<char>(126);
+        out += static_cast<char>(size >> 8);
+        out += static_cast<char>(size & 0xFF);
+    } else {
+        out += static_cast<char>(127);
+        for (int i = 7; i >= 0; --i) out += static_cast<char>((static_cast<uint64_t>(size) >> (8 * i)) & 0xFF);
+    }
+    out.append(reinterpret_cast<const char*>(data), size);
+    return out;
+}
+
+} // namespace
+
+class RtpGateway::Impl {
+public:
+    class Link : public std::enable_shared_from_this<Link> {
+    public:
+        Link(Impl& owner, tcp::socket socket) : owner(owner), socket(std::move(socket)) {}
+
+        void start()
+        {
+            auto self = shared_from_this();
+            boost::asio::async_read_until(socket, in, "\r\n\r\n", [self](boost::system::error_code ec, size_t n) {
+                if (ec) return self->end();
+                std::string head(boost::asio::buffers_begin(self->in.data()),
+                                 boost::asio::buffers_begin(self->in.data()) + static_cast<std::ptrdiff_t>(n));
+                self->in.consume(n);
+                self->upgrade(head);
+            });
+        }
+
+        void upgrade(const std::string& head)
+        {
+            std::string target = head.substr(head.find(' ') + 1);
+            target = target.substr(0, target.find(' '));
+            std::string key;
+            for (size_t at = head.find("\r\n"); at != std::string::npos;) {
+                size_t next = head.find("\r\n", at + 2);
+                std::string line = head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+                at = next;
+                std::string lower = line;
+                for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (lower.rfind("sec-websocket-key:", 0) == 0) {
+                    key = line.substr(18);
+                    while (!key.empty() && key.front() == ' ') key.erase(0, 1);
+                }
+            }
+            uint32_t ses = 0, ch = 0;
+            bool ok = target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
+                      decimal(queryValue(target, "ch"), ch) && !key.empty() && owner.bridge.view(ses).known;
+            {
+                std::lock_guard<std::mutex> guard(owner.lock);
+                ++(ok ? owner.stats.upgrades : owner.stats.refused);
+                if (ok) owner.stats.channels.push_back(ch);
+            }
+            if (!ok) {
+                write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                closing = true;
+                return;
+            }
+            sid = ses;
+            write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Accept: " +
+                  Protocols::WEBSocket::acceptValue(key) + "\r\n\r\n");
+            parse();
+        }
+
+        void readFrame()
+        {
+            auto self = shared_from_this();
+            boost::asio::async_read(socket, in, boost::asio::transfer_at_least(1),
+                                    [self](boost::system::error_code ec, size_t) {
+                                        if (ec) return self->end();
+                                        self->parse();
+                                    });
+        }
+
+        void parse()
+        {
+            for (;;) {
+                auto* p = static_cast<const uint8_t*>(in.data().data());
+                size_t have = in.size();
+                if (have < 2) break;
+                uint32_t opcode = p[0] & 0x0F;
+                bool masked = p[1] & 0x80;
+                uint64_t len = p[1] & 0x7F;
+                size_t at = 2;
+                if (len == 126) {
+                    if (have < 4) break;
+                    len = (uint64_t(p[2]) << 8) | p[3];
+                    at = 4;
+                } else if (len == 127) {
+                    if (have < 10) break;
+                    len = 0;
+                    for (int i = 0; i < 8; ++i) len = (len << 8) | p[2 + i];
+                    at = 10;
+                }
+                if (!masked || len > 65536) return end();
+                if (have < at + 4 + len) break;
+                const uint8_t* mask = p + at;
+                std::vector<uint8_t> payload(p + at + 4, p + at + 4 + len);
+                for (size_t i = 0; i < payload.size(); ++i) payload[i] ^= mask[i % 4];
+                in.consume(at + 4 + len);
+                onFrame(opcode, payload);
+                if (closing) return;
+            }
+            readFrame();
+        }
+
+        void onFrame(uint32_t opcode, const std::vector<uint8_t>& payload)
+        {
+            {
+                std::lock_guard<std::mutex> guard(owner.lock);
+                ++owner.stats.frames;
+            }
+            if (opcode == 1) {
+                std::string text(payload.begin(), payload.end());
+                std::lock_guard<std::mutex> guard(owner.lock);
+                if (text.rfind("SETDST ", 0) == 0) {
+                    owner.stats.setdst.push_back(text.substr(7));
+                    ++owner.stats.ready;
+                    post(frame(1, reinterpret_cast<const uint8_t*>("READY"), 5));
+                } else if (text == "ACTIVATE") {
+                    ++owner.stats.activates;
+                } else if (text == "DEACTIVATE") {
+                    ++owner.stats.deactivates;
+                }
+                return;
+            }
+            if (opcode == 3 || opcode == 4) {
+                bool rtcp = opcode == 4;
+                bool ping =
+                    payload.size() >= 4 && payload[0] == 0 && payload[1] == 0 && payload[2] == 0 && payload[3] == 0;
+                if (ping && !rtcp) rtcp = (pingCount++ % 2) == 1;
+                std::weak_ptr<Link> weak = shared_from_this();
+                owner.bridge.onGatewayPacket(sid, rtcp, payload.data(), payload.size(),
+                                             [weak](bool isRtcp, const uint8_t* data, size_t size) {
+                                                 if (auto link = weak.lock())
+                                                     link->post(frame(isRtcp ? 4 : 3, data, size));
+                                             });
+                return;
+            }
+            if (opcode == 9) {
+                post(frame(10, payload.data(), payload.size()));
+                return;
+            }
+            if (opcode == 8) {
+                post(frame(8, payload.data(), payload.size()));
+                closing = true;
+            }
+        }
+
+        // Any thread: queues bytes for the socket.
+        void post(std::string bytes)
+        {
+            auto self = shared_from_this();
+            boost::asio::post(socket.get_executor(),
+                              [self, bytes = std::move(bytes)]() mutable { self->write(std::move(bytes)); });
+        }
+
+        void write(std::string bytes)
+        {
+            out.push_back(std::move(bytes));
+            if (out.size() == 1) pump();
+        }
+
+        void pump()
+        {
+            auto self = shared_from_this();
+            boost::asio::async_write(socket, boost::asio::buffer(out.front()),
+                                     [self](boost::system::error_code ec, size_t) {
+                                         if (ec) return self->end();
+                                         self->out.pop_front();
+                                         if (!self->out.empty())
+                                             self->pump();
+                                         else if (self->closing)
+                                             self->end();
+                                     });
+        }
+
+        void end()
+        {
+            if (ended) return;
+            ended = true;
+            boost::system::error_code ignored;
+            socket.close(ignored);
+            if (sid) owner.bridge.dropGateway(sid);
+            std::lock_guard<std::mutex> guard(owner.lock);
+            owner.links.erase(this);
+        }
+
+        Impl& owner;
+        tcp::socket socket;
+        boost::asio::streambuf in;
+        std::deque<std::string> out;
+        uint32_t sid = 0;
+        uint32_t pingCount = 0;
+        bool closing = false;
+        bool ended = false;
+    };
+
+    Impl(ConferenceBridge& bridge, const std::string& host)
+        : bridge(bridge),
+          work(boost::asio::make_work_guard(io)),
+          acceptor(io, tcp::endpoint(boost::asio::ip::make_address(host), 0))
+    {
+        accept();
+        thread = std::thread([this] { io.run(); });
+    }
+    ~Impl()
+    {
+        boost::asio::post(io, [this] {
+            boost::system::error_code ignored;
+            acceptor.close(ignored);
+            endAll();
+        });
+        work.reset();
+        thread.join();
+    }
+
+    // On the I/O thread.
+    void endAll()
+    {
+        std::map<Link*, std::shared_ptr<Link>> all;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            all = links;
+        }
+        for (auto& entry : all) entry.second->end();
+    }
+
+    void accept()
+    {
+        acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+            if (ec) return;
+            auto link = std::make_shared<Link>(*this, std::move(socket));
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                links[link.get()] = link;
+            }
+            link->start();
+            accept();
+        });
+    }
+
+    ConferenceBridge& bridge;
+    boost::asio::io_context io;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
+    tcp::acceptor acceptor;
+    mutable std::mutex lock;
+    std::map<Link*, std::shared_ptr<Link>> links;
+    View stats;
+    std::thread thread;
+};
+
+RtpGateway::RtpGateway(ConferenceBridge& bridge, const std::string& host) : m_impl(std::make_unique<Impl>(bridge, host))
+{
+    m_port = m_impl->acceptor.local_endpoint().port();
+}
+
+RtpGateway::~RtpGateway() = default;
+
+std::string RtpGateway::url() const
+{
+    return "ws://127.0.0.1:" + std::to_string(m_port) + "/";
+}
+
+RtpGateway::View RtpGateway::view() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    View v = m_impl->stats;
+    v.open = static_cast<uint32_t>(m_impl->links.size());
+    return v;
+}
+
+void RtpGateway::dropAll()
+{
+    boost::asio::post(m_impl->io, [impl = m_impl.get()] { impl->endAll(); });
+}
+
+} // namespace DevService::Media

@@ -1,0 +1,46 @@
+#pragma once
+// DevService::Media::RtpGateway: the session border controller's RTP gateway on a loopback TCP
+// port: a WebSocket upgrade to "<prefix>rtp.gw?ses=<sid>&strm=<n>&ch=<1|2>" for a participant the
+// conference bridge knows (others get 403), then "SETDST host:port" answered by "READY";
+// "ACTIVATE" and "DEACTIVATE" are recorded. Frames of opcode 3 carry RTP and the bridge pings,
+// opcode 4 RTCP; they reach the bridge as that participant's packets and its replies come back
+// the same way. The client sends its two pings of a cycle back to back in opcode 3, so pings
+// alternate RTP, RTCP on one connection. Runs on a thread of its own.
+#include "DevService/Media/ConferenceBridge.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace DevService::Media {
+
+class RtpGateway {
+public:
+    struct View {
+        uint32_t open = 0; // connections open now
+        uint32_t upgrades = 0, refused = 0, ready = 0, activates = 0, deactivates = 0, frames = 0;
+        std::vector<std::string> setdst; // every SETDST target in order
+        std::vector<uint32_t> channels;  // the ch of every accepted upgrade
+    };
+
+    explicit RtpGateway(ConferenceBridge& bridge, const std::string& host = "127.0.0.1");
+    ~RtpGateway();
+    RtpGateway(const RtpGateway&) = delete;
+    RtpGateway& operator=(const RtpGateway&) = delete;
+
+    uint16_t port() const noexcept { return m_port; }
+    // "ws://127.0.0.1:<port>/": the gateway URL a welcome announces.
+    std::string url() const;
+    View view() const;
+    // Knob: ends every open connection at once (no closing handshake).
+    void dropAll();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+    uint16_t m_port = 0;
+};
+
+} // namespace DevService::Media

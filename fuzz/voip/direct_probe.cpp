@@ -1,0 +1,46 @@
+// Arbitrary datagrams from the peer's endpoint to a direct channel: PING and PONG records
+// (96 bytes, first word 0, type 1), STUN answers (36 bytes, type 2), other command packets and
+// media. Probes with wrong ids are declined; nothing may crash or read past the datagram.
+#include "ASIO/EventLoop.h"
+#include "FuzzLog.h"
+#include "MTE/P2P/DirectRTPTransport.h"
+#include "MTE/RTPAgent.h"
+#include "SBCInfo.h"
+
+#include <cstdint>
+
+namespace {
+
+class NullAgent : public qv::MTE::RTPAgent {
+public:
+    void onRTPPacket(const uint8_t*, uint32_t) override {}
+    void onRTCPPacket(const uint8_t*, uint32_t) override {}
+};
+
+qv::MTE::P2P::DirectRTPTransport* make(ASIO::EventLoop& loop, NullAgent& agent)
+{
+    auto sbc = std::make_shared<qv::SBCInfo>();
+    sbc->sid = 5;
+    sbc->mediaKey = 50;
+    sbc->localIPv4 = "7F000001";
+    sbc->stunServer = "127.0.0.1:9";
+    auto* t = new qv::MTE::P2P::DirectRTPTransport(loop, sbc, &agent, 1);
+    t->start(nullptr);
+    t->setPeerInfo("id:6,key:60,strm:7,sec:cHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBw");
+    t->addPeerICE("type:1,id:1,priority:80000,ip4:7F000001,port:9");
+    return t;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fuzz::logToNull();
+    static ASIO::EventLoop loop(false);
+    static NullAgent agent;
+    static qv::MTE::P2P::DirectRTPTransport* transport = make(loop, agent);
+    if (size > 1500) return 0;
+    auto& lan = static_cast<qv::MTE::P2P::DirectRTPChannel&>(*transport->channels().front());
+    lan.onPacket(data, static_cast<uint32_t>(size), lan.peerEndpoint());
+    return 0;
+}

@@ -1,0 +1,217 @@
+#include "MTE/RTFilterPlugin.h"
+
+#include "ASIO/EventLoop.h"
+#include "Exception.h"
+#include "Log/Log.h"
+#include "MTE/DualRTPTransport.h"
+#include "SDPParser.h"
+#include "SignalRedact.h"
+
+#include <cstdio>
+
+namespace qv::MTE {
+
+namespace {
+
+std::string_view word(const std::vector<Utils::StrSlice>& words, size_t i)
+{
+    if (i >= words.size()) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "Requested vector element %u but size is %u", static_cast<unsigned>(i),
+                      static_cast<unsigned>(words.size()));
+        throw Exception(text);
+    }
+    return words[i].view();
+}
+
+} // namespace
+
+RTFilterPlugin::RTFilterPlugin(ASIO::EventLoop& serviceLoop, int32_t media, RTFilter::Sink sink)
+    : m_loop(serviceLoop), m_media(media), m_sink(std::move(sink))
+{}
+
+int32_t RTFilterPlugin::mediaFromWord(std::string_view w)
+{
+    return w == "audio" ? 1 : w == "video" ? 8 : 0;
+}
+
+const char* RTFilterPlugin::mediaWord(int32_t media)
+{
+    return media == 1 ? "audio" : media == 8 ? "video" : "unknown";
+}
+
+const char* RTFilterPlugin::stateName(int32_t state)
+{
+    switch (state) {
+    case 0: return "OFF";
+    case 100: return "PROBE";
+    case 200: return "ESTABLISHED";
+    case 201: return "ACTIVE";
+    case 400: return "FAIL";
+    default: return "UNKNOWN";
+    }
+}
+
+void RTFilterPlugin::reset()
+{
+    m_allowed = m_selected = false;
+    m_peerId = 0;
+    m_peerInfo.clear();
+    m_candidates.clear();
+    m_pending.clear();
+}
+
+void RTFilterPlugin::send(const char* kind, const std::string& text, const char* dropped)
+{
+    RefObj::Ptr<RTFilterPlugin> self(this);
+    std::string k = kind;
+    m_loop.post([self, k, text, dropped] {
+        uint32_t n = self->m_sink.nextCommand ? self->m_sink.nextCommand() : 0;
+        std::string line = k + " " + std::to_string(n) + " " + mediaWord(self->m_media) + " " + text;
+        if (!self->m_sink.send || !self->m_sink.send(line)) {
+            LOG_WRN("%s", dropped);
+            return;
+        }
+        self->m_pending.insert(n);
+    });
+}
+
+void RTFilterPlugin::sendInfo(const std::string& text)
+{
+    send("P2P-INFO", text, "MTE:: drop P2P my info, client not found for session");
+}
+
+void RTFilterPlugin::sendICE(const std::string& text)
+{
+    send("P2P-ICE", text, "MTE:: drop P2P ICE info, client not found for session");
+}
+
+void RTFilterPlugin::sendStatus(int32_t state)
+{
+    send("P2P-STATUS", stateName(state), "MTE:: drop P2P state, client not found for session");
+}
+
+bool RTFilterPlugin::processLine(const std::vector<Utils::StrSlice>& words)
+{
+    std::string_view kind = word(words, 0);
+    if (kind == "RESPONSE") {
+        uint32_t n = sdpUInt(word(words, 1));
+        if (!m_pending.erase(n)) return false;
+        // A missing status word is taken as 0 at every log level.
+        uint32_t status = words.size() > 2 ? sdpUInt(words[2].view()) : 0;
+        LOG_EVT("MTE:: receive response on RT command %u, status %u", n, status);
+        return true;
+    }
+    if (kind == "P2P-PROBE" || kind == "P2P-START" || kind == "P2P-STOP" || kind == "P2P-CLOSE") {
+        if (mediaFromWord(word(words, 1)) != m_media) return false;
+        if (kind == "P2P-PROBE") {
+            m_allowed = true;
+            applyProbe();
+        } else if (kind == "P2P-CLOSE") {
+            m_allowed = m_selected = false;
+            m_peerId = 0;
+            m_peerInfo.clear();
+            m_candidates.clear();
+            applySelection();
+            applyProbe();
+        } else {
+            m_selected = kind == "P2P-START";
+            applySelection();
+        }
+        return true;
+    }
+    if (kind == "NOTIFY-P2P-INFO") {
+        if (mediaFromWord(word(words, 2)) != m_media) return false;
+        m_peerId = sdpUInt(word(words, 1));
+        m_peerInfo = std::string(word(words, 3));
+        applyPeerInfo();
+        return true;
+    }
+    if (kind == "NOTIFY-P2P-ICE") {
+        if (mediaFromWord(word(words, 2)) != m_media) return false;
+        uint32_t peer = sdpUInt(word(words, 1));
+        if (peer != m_peerId) {
+            char text[96];
+            std::snprintf(text, sizeof(text), "MTE:: receive ICE for peer %u, expected %u", peer, m_peerId);
+            throw Exception(text);
+        }
+        std::string candidate(word(words, 3));
+        size_t at = candidate.find("id:");
+        m_candidates[at == std::string::npos ? 0 : sdpUInt(std::string_view(candidate).substr(at + 3))] = candidate;
+        applyPeerICE(candidate);
+        return true;
+    }
+    return false;
+}
+
+template <class F>
+void RTFilterPlugin::toTransport(F&& call)
+{
+    if (!m_transport) return;
+    auto transport = m_transport;
+    transport->bridge().loop().post([transport, call = std::forward<F>(call)]() mutable { call(*transport); });
+}
+
+void RTFilterPlugin::applyProbe()
+{
+    LOG_EVT("MTE:: P2P is %s for media %i", m_allowed ? "ON" : "OFF", m_media);
+    bool on = m_allowed;
+    toTransport([on](DualRTPTransport& t) { on ? t.startP2P() : t.stopP2P(); });
+}
+
+void RTFilterPlugin::applySelection()
+{
+    LOG_EVT("MTE:: P2P media %i is %s", m_media, m_selected ? "started" : "stoped");
+    bool on = m_selected;
+    toTransport([on](DualRTPTransport& t) { t.selectP2P(on); });
+}
+
+void RTFilterPlugin::applyPeerInfo()
+{
+    LOG_EVT("MTE:: new peer info for media %i [%s]", m_media, redactSignalling(m_peerInfo).c_str());
+    std::string info = m_peerInfo;
+    toTransport([info](DualRTPTransport& t) { t.setPeerInfo(info); });
+}
+
+void RTFilterPlugin::applyPeerICE(const std::string& text)
+{
+    LOG_EVT("MTE:: P2P ICE [%s] for media %i", text.c_str(), m_media);
+    toTransport([text](DualRTPTransport& t) { t.addPeerICE(text); });
+}
+
+void RTFilterPlugin::attachTransport(RefObj::Ptr<DualRTPTransport> transport)
+{
+    RefObj::Ptr<RTFilterPlugin> self(this);
+    m_loop.post([self, transport] {
+        if (self->m_transport)
+            LOG_PNC("MTE:: RTFilterPlugin replace transport %p with %p for media %i",
+                    static_cast<void*>(self->m_transport.get()), static_cast<void*>(transport.get()), self->m_media);
+        else
+            LOG_DBG("MTE:: RTFilterPlugin attach transport %p for media %i", static_cast<void*>(transport.get()),
+                    self->m_media);
+        self->m_transport = transport;
+        self->applyProbe();
+        if (self->m_allowed) {
+            self->applyPeerInfo();
+            for (auto& [id, text] : self->m_candidates) self->applyPeerICE(text);
+            self->applySelection();
+        }
+    });
+}
+
+void RTFilterPlugin::detachTransport(DualRTPTransport* transport)
+{
+    RefObj::Ptr<RTFilterPlugin> self(this);
+    m_loop.post([self, transport] {
+        if (self->m_transport.get() == transport) {
+            LOG_DBG("MTE:: RTFilterPlugin detach transport %p from media %i", static_cast<void*>(transport),
+                    self->m_media);
+            self->m_transport = nullptr;
+        } else {
+            LOG_PNC("MTE:: RTFilterPlugin try remove transport %p but current transport %p",
+                    static_cast<void*>(transport), static_cast<void*>(self->m_transport.get()));
+        }
+    });
+}
+
+} // namespace qv::MTE

@@ -1,0 +1,26 @@
+#include "MediaInstall.h"
+
+#include "MediaDispatcher.h"
+#include "MediaParams.h"
+#include "OLCManager.h"
+#include "VoIPSession.h"
+
+namespace qv {
+
+void installMediaHalf(ASIO::EventLoop& serviceLoop)
+{
+    MediaEncryption::initSRTP();
+    OLCManager::instance().setDispatcherFactory([&serviceLoop](const std::shared_ptr<VoIPSession>& session) {
+        std::weak_ptr<VoIPSession> weak = session;
+        return std::make_shared<MediaDispatcher>(session, serviceLoop, [weak] {
+            auto s = weak.lock();
+            return s ? s->attrInt("SESSION_ID") : 0u;
+        });
+    });
+    MediaSetFactory::install(
+        std::make_shared<MediaParamsFactory>(serviceLoop, [](const std::shared_ptr<VoIPSession>& session) {
+            return std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(session));
+        }));
+}
+
+} // namespace qv

@@ -1,0 +1,14 @@
+#pragma once
+// qv::installMediaHalf: puts the media half under the signalling: the media parameter sets
+// (MediaParamsFactory) as the channels' MediaSetFactory and one MediaDispatcher per session as the
+// registry's dispatcher factory, both on the service loop. The VoIP service's owner calls it once
+// before the first call; a second call replaces both.
+namespace ASIO {
+class EventLoop;
+}
+
+namespace qv {
+
+void installMediaHalf(ASIO::EventLoop& serviceLoop);
+
+} // namespace qv

@@ -1,0 +1,152 @@
+// With UDP to the bridge blocked the bridge transport carries its media over devservice's RTP
+// gateway (direct, and through a real HTTP proxy), recovers a dropped gateway connection, and
+// goes back to UDP once it works again.
+#include "../../../common/tests/SSLIntegration/ChildProcess.h"
+#include "../MediaTestSupport/LoopThread.h"
+#include "../MediaTestSupport/RecordingAgent.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
+#include "MTE/DualRTPTransport.h"
+#include "MTE/RTPHeader.h"
+#include "SBCInfo.h"
+#include "TestSupport/TempDir.h"
+#include "TestSupport/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using DevService::Media::ConferenceBridge;
+using DevService::Media::RtpGateway;
+using TestSupport::waitFor;
+
+class GatewayPathTest : public ::testing::Test {
+protected:
+    void SetUp() override { bridge.setBlockUdp(true); }
+    void TearDown() override
+    {
+        if (transport)
+            loop.run([&] {
+                transport->close();
+                transport = nullptr;
+            });
+        unsetenv("ZN_FORCE_USE_GW");
+        unsetenv("ZN_FORCE_USE_PROXY");
+    }
+
+    void open(uint32_t sid, const std::string& proxy = {})
+    {
+        sbc->sid = sid;
+        sbc->mediaKey = 9;
+        sbc->gatewayUrl = gateway.url();
+        transport = loop.run([&] {
+            auto t = qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, &agent,
+                                                                                         nullptr, 1));
+            t->bridge().setProxy(proxy);
+            return t;
+        });
+    }
+    void connect(uint16_t port)
+    {
+        loop.run([&] { transport->bridge().setDST("127.0.0.1", port); });
+    }
+    int32_t activeType()
+    {
+        return loop.run([&] {
+            auto a = transport->bridge().activeChannel();
+            return a && transport->bridge().state() == 201 ? a->type : 0;
+        });
+    }
+    bool sendRtp(uint16_t seq)
+    {
+        qv::MTE::RTPHeader h;
+        h.sequenceNumber = seq;
+        h.ssrc = 7;
+        uint8_t packet[12 + 20] = {};
+        h.serialize(packet, sizeof(packet));
+        return transport->adapter().SendRtp(packet, sizeof(packet), {});
+    }
+
+    ConferenceBridge bridge;
+    RtpGateway gateway{bridge};
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    std::shared_ptr<qv::SBCInfo> sbc = std::make_shared<qv::SBCInfo>();
+    qv::MTE::DualRTPTransport::Ptr transport;
+};
+
+TEST_F(GatewayPathTest, BlockedUdpFallsBackToTheGatewayRecoversAndReturnsToUdp)
+{
+    uint16_t port = bridge.addParticipant("gw", 31, 9, {});
+    open(31);
+    connect(port);
+    ASSERT_TRUE(waitFor([&] { return activeType() == 40000; })) << activeType();
+    auto v = gateway.view();
+    ASSERT_FALSE(v.setdst.empty());
+    EXPECT_EQ(v.setdst[0], "127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(v.channels[0], 1u);
+    ASSERT_TRUE(waitFor([&] { return gateway.view().activates >= 1; }));
+
+    uint16_t seq = 1;
+    ASSERT_TRUE(waitFor([&] {
+        sendRtp(seq++);
+        return bridge.view(31).rtpRecv >= 3;
+    }));
+    EXPECT_GT(bridge.view(31).gatewayPackets, 0u);
+
+    gateway.dropAll();
+    ASSERT_TRUE(waitFor([&] { return gateway.view().upgrades >= 2 && activeType() == 40000; }));
+
+    bridge.setBlockUdp(false);
+    ASSERT_TRUE(waitFor([&] { return activeType() == 80000; }));
+    // UDP established: the gateway channels stop and their connections end.
+    ASSERT_TRUE(waitFor([&] { return gateway.view().open == 0; }));
+}
+
+TEST_F(GatewayPathTest, UnknownSessionIsRefusedByTheGateway)
+{
+    uint16_t port = bridge.addParticipant("gw", 32, 9, {});
+    open(99);
+    connect(port);
+    ASSERT_TRUE(waitFor([&] { return gateway.view().refused >= 1; }));
+    EXPECT_EQ(gateway.view().upgrades, 0u);
+    EXPECT_EQ(activeType(), 0);
+}
+
+TEST_F(GatewayPathTest, ProxiedGatewayChannelThroughTinyproxy)
+{
+    TestSupport::TempDir dir;
+    std::unique_ptr<TestUtil::ChildProcess> proxy;
+    uint16_t proxyPort = 0;
+    for (int attempt = 0; attempt < 3 && !proxy; ++attempt) {
+        proxyPort = TestUtil::freeLoopbackPort();
+        std::string conf = dir.path + "/tinyproxy-" + std::to_string(proxyPort) + ".conf";
+        std::ofstream(conf) << "Port " << proxyPort << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
+                            << "MaxClients 4\nLogLevel Info\nConnectPort " << gateway.port() << "\n";
+        auto p = std::make_unique<TestUtil::ChildProcess>(std::vector<std::string>{"tinyproxy", "-d", "-c", conf});
+        std::string ready = p->waitForLine([](const std::string& l) {
+            return l.find("Accepting connections") != std::string::npos || l.find("Could not") != std::string::npos ||
+                   l.find("ERROR") != std::string::npos;
+        });
+        if (ready.find("Accepting connections") != std::string::npos) proxy = std::move(p);
+    }
+    ASSERT_TRUE(proxy) << "tinyproxy did not start";
+    setenv("ZN_FORCE_USE_GW", "YES", 1);
+    setenv("ZN_FORCE_USE_PROXY", "YES", 1);
+    uint16_t port = bridge.addParticipant("gw", 33, 9, {});
+    open(33, "127.0.0.1:" + std::to_string(proxyPort));
+    EXPECT_EQ(transport->bridge().channels().size(), 1u);
+    connect(port);
+    ASSERT_TRUE(waitFor([&] { return activeType() == 20000; })) << proxy->output();
+    EXPECT_EQ(gateway.view().channels.back(), 2u);
+    uint16_t seq = 1;
+    ASSERT_TRUE(waitFor([&] {
+        sendRtp(seq++);
+        return bridge.view(33).rtpRecv >= 2;
+    }));
+}
+
+} // namespace

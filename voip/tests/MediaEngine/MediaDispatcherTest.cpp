@@ -1,0 +1,191 @@
+// The media dispatcher and the engine base over a fake voice channel.
+#include "../MediaTestSupport/FakeEngines.h"
+#include "../MediaTestSupport/LoopThread.h"
+#include "MTE/DualRTPTransport.h"
+#include "MTE/RTPHeader.h"
+#include "MediaDispatcher.h"
+#include "MediaParams.h"
+#include "Notice.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/WaitFor.h"
+#include "VoIPException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MediaTest::FakeVoiceChannel;
+using TestSupport::waitFor;
+
+class MediaDispatcherTest : public ::testing::Test {
+protected:
+    std::shared_ptr<qv::MediaDispatcher> make()
+    {
+        return std::make_shared<qv::MediaDispatcher>(nullptr, loop.loop, [] { return 4711u; });
+    }
+    // Waits until everything posted so far has run.
+    void drain()
+    {
+        loop.run([] {});
+    }
+
+    MediaTest::ScopedFakeEngines engines;
+    MediaTest::LoopThread loop;
+};
+
+TEST_F(MediaDispatcherTest, DigitsBecomeEventsAndOthersAreSkipped)
+{
+    TestSupport::LogCapture log;
+    auto d = make();
+    auto voice = std::make_shared<FakeVoiceChannel>(loop.loop);
+    d->addEngine(1, voice);
+    d->sendDTMF("12*#");
+    d->sendDTMF("1A2");
+    drain();
+    EXPECT_EQ(voice->events, (std::vector<int32_t>{1, 2, 10, 11, 1, 2}));
+    EXPECT_TRUE(log.has("Skipping wrong DTMF symbol: [A]"));
+    d->stop();
+    drain();
+}
+
+TEST_F(MediaDispatcherTest, ReplacingTheVoiceEngineStopsTheOldOneAndStopEndsSetups)
+{
+    auto d = make();
+    auto first = std::make_shared<FakeVoiceChannel>(loop.loop);
+    auto second = std::make_shared<FakeVoiceChannel>(loop.loop);
+    d->addEngine(1, first);
+    d->addEngine(1, first);
+    drain();
+    EXPECT_EQ(first->stops.load(), 0);
+    EXPECT_TRUE(d->levelTimerRunning());
+    d->addEngine(1, second);
+    drain();
+    EXPECT_EQ(first->stops.load(), 1);
+    d->setupVoice({"127.0.0.1", 4000}, 3);
+    drain();
+    ASSERT_EQ(second->settings.size(), 1u);
+    EXPECT_EQ(second->settings[0].sessionId, 4711u);
+    EXPECT_EQ(second->settings[0].codec, 3);
+    EXPECT_EQ(second->settings[0].remote.port(), 4000);
+    d->stop();
+    d->stop();
+    d->setupVoice({"127.0.0.1", 4000}, 3);
+    drain();
+    EXPECT_EQ(second->settings.size(), 1u);
+    EXPECT_EQ(second->stops.load(), 1);
+    EXPECT_FALSE(d->levelTimerRunning());
+}
+
+TEST_F(MediaDispatcherTest, CallStateIsLoggedOnceAndSessionChangesSkipAssociations)
+{
+    TestSupport::LogCapture log;
+    auto d = make();
+    auto voice = std::make_shared<FakeVoiceChannel>(loop.loop);
+    d->addEngine(1, voice);
+    drain();
+    d->onCallState(4);
+    d->onCallState(4);
+    EXPECT_EQ(log.countContaining("): call state is 4"), 1u);
+    d->onSessionsChanged({}, true);
+    EXPECT_EQ(voice->sessionChanges, 0);
+    d->onSessionsChanged({}, false);
+    EXPECT_EQ(voice->sessionChanges, 1);
+    d->stop();
+    drain();
+}
+
+TEST_F(MediaDispatcherTest, CandidateEnginesGoToTheDispatcherOnApplyWithEncryption)
+{
+    auto d = make();
+    auto committed = std::make_shared<qv::MediaParams>(nullptr, &loop.loop,
+                                                       [d](const std::shared_ptr<qv::VoIPSession>&) { return d; });
+    committed->setAddress("127.0.0.2");
+    committed->setSecure(true);
+    committed->addMedia(qv::MediaParams::NoVoice);
+    qv::Notice notice(qv::Notice::Start, nullptr);
+    notice.setAttr("set_media", "1");
+    notice.setAttr("audio_codec", "5");
+    notice.setAttr("br_force", "-00");
+    notice.mediaStates()[1] = qv::MediaState{1, 0, 5};
+    auto candidate = std::make_shared<qv::MediaParams>(*committed, notice);
+    ASSERT_EQ(engines.factory->voices.size(), 1u);
+    EXPECT_EQ(candidate->firstCodec(), 5);
+    EXPECT_EQ(candidate->mediaMask(), 1u);
+    EXPECT_EQ(candidate->writeSDP().find("a=force"), std::string::npos);
+    notice.setAttr("br_force", "+1");
+    EXPECT_NE(qv::MediaParams(*committed, notice).writeSDP().find("a=force\n"), std::string::npos);
+    notice.setAttr("br_force", "-1");
+    EXPECT_THROW(qv::MediaParams(*committed, notice), qv::VoIPException);
+    auto answer = qv::MediaParams::paramsFromSDPOffer(
+        "c=IN IP4 127.0.0.1\nm=audio 40000 RTP/SAVP 0\na=rtpmap:0 PCMU/8000\n"
+        "a=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNk\n",
+        *candidate);
+    committed->apply(*candidate, *answer);
+    EXPECT_TRUE(candidate->engines().empty());
+    EXPECT_EQ(committed->localCrypto(1).size(), 1u);
+    EXPECT_EQ(committed->localCrypto(1)[0].suite, qv::CS_AES_CM_128_HMAC_SHA1_32);
+    drain();
+    EXPECT_EQ(d->getEngine(1), engines.factory->voices[0]);
+    d->stop();
+    drain();
+}
+
+TEST_F(MediaDispatcherTest, MissingRemoteKeysRefuseTheApply)
+{
+    auto committed = std::make_shared<qv::MediaParams>(nullptr, &loop.loop);
+    committed->setAddress("127.0.0.2");
+    committed->setSecure(true);
+    qv::Notice notice(qv::Notice::Start, nullptr);
+    auto candidate = std::make_shared<qv::MediaParams>(*committed, notice);
+    candidate->addMediaFromNotice(1, 0);
+    auto answer = qv::MediaParams::paramsFromSDPOffer("c=IN IP4 127.0.0.1\nm=audio 4 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n",
+                                                      *candidate);
+    EXPECT_THROW(committed->apply(*candidate, *answer), qv::VoIPException);
+}
+
+class LevelsEngineTest : public ::testing::Test {
+protected:
+    MediaTest::LoopThread loop;
+};
+
+TEST_F(LevelsEngineTest, CsrcListBecomesSpeakerLevels)
+{
+    auto engine = std::make_shared<qv::MediaEngine>(2, loop.loop);
+    std::vector<std::map<uint32_t, int32_t>> reports;
+    engine->setSession(nullptr, nullptr, [&](const std::map<uint32_t, int32_t>& l) { reports.push_back(l); });
+    qv::MTE::RTPHeader h;
+    h.csrcs = {(77u << 4) | 8, (77u << 4) | 3, (5u << 4) | 15};
+    uint8_t packet[40];
+    uint32_t n = h.serialize(packet, sizeof(packet));
+    engine->onRTPPacket(packet, n);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (std::map<uint32_t, int32_t>{{5, 15}, {77, 8}}));
+    h.csrcs.clear();
+    n = h.serialize(packet, sizeof(packet));
+    engine->onRTPPacket(packet, n);
+    engine->setPaused(true);
+    h.csrcs = {1 << 4};
+    n = h.serialize(packet, sizeof(packet));
+    engine->onRTPPacket(packet, n);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_THROW(engine->applyDestination(), qv::VoIPException);
+}
+
+TEST_F(LevelsEngineTest, FirstDestinationCreatesTheTransportAndRepeatsAreIgnored)
+{
+    auto engine = std::make_shared<qv::MediaEngine>(2, loop.loop);
+    loop.run([&] {
+        engine->setDestination(qv::MediaEngine::Endpoint(boost::asio::ip::address_v4::any(), 0));
+        ASSERT_NE(engine->transport(), nullptr);
+        EXPECT_EQ(engine->transport()->bridge().state(), 0);
+        engine->setDestination(qv::MediaEngine::Endpoint(boost::asio::ip::make_address("127.0.0.1"), 9));
+        EXPECT_EQ(engine->transport()->bridge().dstPort(), 9);
+        EXPECT_EQ(engine->transport()->bridge().state(), 100);
+        engine->stop();
+        engine->setDestination(qv::MediaEngine::Endpoint(boost::asio::ip::make_address("127.0.0.1"), 11));
+        EXPECT_EQ(engine->transport()->bridge().dstPort(), 9);
+        engine.reset();
+    });
+}
+
+} // namespace
