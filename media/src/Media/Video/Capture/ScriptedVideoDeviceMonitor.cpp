@@ -1,0 +1,50 @@
+#include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
+
+namespace Media::Video::Capture {
+
+ScriptedVideoDeviceMonitor::~ScriptedVideoDeviceMonitor()
+{
+    Stop();
+}
+
+bool ScriptedVideoDeviceMonitor::Start(Callback callback)
+{
+    Stop();
+    std::lock_guard lock(m_mutex);
+    m_stop = false;
+    m_thread = std::thread([this, callback = std::move(callback)] {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_events.empty(); });
+            if (m_stop) return;
+            auto [arrival, node] = std::move(m_events.front());
+            m_events.pop_front();
+            lock.unlock();
+            callback(arrival, node);
+            lock.lock();
+        }
+    });
+    return true;
+}
+
+void ScriptedVideoDeviceMonitor::Stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable()) return;
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void ScriptedVideoDeviceMonitor::Announce(bool arrival, const std::string& node)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.emplace_back(arrival, node);
+    }
+    m_wake.notify_all();
+}
+
+} // namespace Media::Video::Capture
