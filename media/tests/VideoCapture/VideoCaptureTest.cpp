@@ -5,6 +5,7 @@
 #include "Media/Video/Capture/VideoCaptureFactory.h"
 #include "Media/Video/TestPattern.h"
 
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 using namespace Media::Video;
 using namespace Media::Video::Capture;
+using TestSupport::ScopedEnv;
 
 namespace {
 
@@ -37,15 +39,6 @@ public:
     std::mutex mutex;
     int frames = 0, width = 0, height = 0;
     std::vector<uint16_t> counters;
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) { ::setenv(name, value, 1); }
-    ~ScopedEnv() { ::unsetenv(m_name); }
-
-private:
-    const char* m_name;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ViE/MixDeviceInfo.h"
 
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 using namespace qv::ViE;
 using Media::Video::VideoType;
+using TestSupport::ScopedEnv;
 
 namespace {
 
@@ -31,15 +33,6 @@ VideoCaptureCapability cap(int w, int h, int fps, VideoType type)
 {
     return {w, h, fps, type, false};
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) { ::setenv(name, value, 1); }
-    ~ScopedEnv() { ::unsetenv(m_name); }
-
-private:
-    const char* m_name;
-};
 
 class ViEDevices : public ::testing::Test {
 protected:
