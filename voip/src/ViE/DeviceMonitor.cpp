@@ -2,16 +2,18 @@
 
 #include "Log/Log.h"
 
+#include <boost/asio/post.hpp>
+
 #include <exception>
 
 namespace qv::ViE {
 
-DeviceMonitor::DeviceMonitor(ASIO::EventLoop& loop, std::function<void()> onDevicesChanged,
+DeviceMonitor::DeviceMonitor(boost::asio::io_context& loop, std::function<void()> onDevicesChanged,
                              std::unique_ptr<Media::Video::Capture::VideoDeviceMonitor> source)
     : m_loop(loop),
       m_onDevicesChanged(std::move(onDevicesChanged)),
       m_source(std::move(source)),
-      m_timer(makeRef<ASIO::Timer>(loop.ioContext())),
+      m_timer(makeRef<ASIO::Timer>(loop)),
       m_alive(std::make_shared<bool>(true))
 {
     start();
@@ -48,7 +50,7 @@ void DeviceMonitor::onChange()
     // The second counts from this change; the wait is armed on the loop.
     const auto due = std::chrono::steady_clock::now() + kFoldWindow;
     std::weak_ptr<bool> alive = m_alive;
-    m_loop.post([this, alive, due] {
+    boost::asio::post(m_loop, [this, alive, due] {
         if (alive.expired() || !*alive.lock()) return;
         if (m_closed) return;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());

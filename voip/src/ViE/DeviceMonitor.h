@@ -6,9 +6,10 @@
 // close and the wait's handler run on the event loop; stop() joins the source's thread, so the
 // monitor outlives everything that thread uses.
 
-#include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
 #include "Media/Video/Capture/VideoDeviceMonitor.h"
+
+#include <boost/asio/io_context.hpp>
 
 #include <chrono>
 #include <functional>
@@ -29,7 +30,7 @@ public:
 
     static constexpr std::chrono::milliseconds kFoldWindow{1000};
 
-    DeviceMonitor(ASIO::EventLoop& loop, std::function<void()> onDevicesChanged,
+    DeviceMonitor(boost::asio::io_context& loop, std::function<void()> onDevicesChanged,
                   std::unique_ptr<Media::Video::Capture::VideoDeviceMonitor> source);
     ~DeviceMonitor();
     DeviceMonitor(const DeviceMonitor&) = delete;
@@ -46,7 +47,7 @@ private:
     void onChange();
     void onTimer();
 
-    ASIO::EventLoop& m_loop;
+    boost::asio::io_context& m_loop;
     std::function<void()> m_onDevicesChanged;
     std::unique_ptr<Media::Video::Capture::VideoDeviceMonitor> m_source;
     ASIO::Timer::Ptr m_timer;

@@ -1,6 +1,8 @@
 #include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
 #include "ViE/DeviceMonitor.h"
 
+#include "ASIO/EventLoop.h"
+
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/WaitFor.h"
 
@@ -34,7 +36,7 @@ protected:
         auto source = std::make_unique<ScriptedVideoDeviceMonitor>();
         script = source.get();
         monitor = std::make_unique<DeviceMonitor>(
-            loop, [this] { ++rebuilds; }, std::move(source));
+            loop.ioContext(), [this] { ++rebuilds; }, std::move(source));
     }
     // Announces n arrivals and waits until the monitor's thread has seen them all.
     void plug(int n)
