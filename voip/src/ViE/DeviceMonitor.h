@@ -19,14 +19,16 @@
 
 namespace qv::ViE {
 
+// The video notification of the device-list listeners.
+class DeviceMonitorListener {
+public:
+    virtual ~DeviceMonitorListener() = default;
+    virtual void onVideoDevicesChanged() = 0;
+};
+
 class DeviceMonitor {
 public:
-    // The video notification of the device-list listeners.
-    class Listener {
-    public:
-        virtual ~Listener() = default;
-        virtual void onVideoDevicesChanged() = 0;
-    };
+    using Listener = DeviceMonitorListener;
 
     static constexpr std::chrono::milliseconds kFoldWindow{1000};
 

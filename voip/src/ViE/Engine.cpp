@@ -136,8 +136,14 @@ void Engine::init()
     try {
         LOG_EVT("Starting");
         startTimer();
+        m_confirmedEngine = -1;
+        m_confirmedFormat = PF_NONE;
         Factory::initialize();
-        m_deviceManager = std::make_shared<DeviceManager>();
+        {
+            auto manager = std::make_shared<DeviceManager>();
+            std::lock_guard lock(m_managerMutex);
+            m_deviceManager = std::move(manager);
+        }
         std::weak_ptr<Engine> weak = weak_from_this();
         m_deviceMonitor = std::make_shared<DeviceMonitor>(
             m_loop,
@@ -283,26 +289,68 @@ std::optional<R> Engine::runSync(std::function<R()> task)
 
 std::vector<Device> Engine::devices()
 {
-    auto r = runSync<std::vector<Device>>([this] { return m_deviceManager->devices(); });
+    auto r = runSync<std::vector<Device>>([this] { return deviceManager()->devices(); });
     return r ? *r : std::vector<Device>{};
 }
 
 std::vector<DevCapability> Engine::capabilities(const Device& device)
 {
     if (!device.isComplete()) return {};
-    auto r = runSync<std::vector<DevCapability>>([this, device] { return m_deviceManager->capabilities(device); });
+    auto r = runSync<std::vector<DevCapability>>([this, device] { return deviceManager()->capabilities(device); });
     return r ? *r : std::vector<DevCapability>{};
 }
 
 std::shared_ptr<DeviceManager> Engine::deviceManager()
 {
-    auto r = runSync<std::shared_ptr<DeviceManager>>([this] { return m_deviceManager; });
-    return r ? *r : nullptr;
+    std::lock_guard lock(m_managerMutex);
+    return m_deviceManager;
 }
 
 void Engine::onDevicesChanged()
 {
-    m_deviceManager = std::make_shared<DeviceManager>();
+    if (hasConfirmedCaptureSettings()) Factory::setCurrentEngine(m_confirmedEngine);
+    auto manager = std::make_shared<DeviceManager>();
+    std::lock_guard lock(m_managerMutex);
+    m_deviceManager = std::move(manager);
+}
+
+void Engine::addDevicesListener(DeviceMonitorListener* listener)
+{
+    runSync<bool>([this, listener] {
+        if (m_deviceMonitor) m_deviceMonitor->addListener(listener);
+        return true;
+    });
+}
+
+void Engine::removeDevicesListener(DeviceMonitorListener* listener)
+{
+    runSync<bool>([this, listener] {
+        if (m_deviceMonitor) m_deviceMonitor->removeListener(listener);
+        return true;
+    });
+}
+
+void Engine::setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat)
+{
+    if (!ready()) return;
+    auto self = shared_from_this();
+    boost::asio::post(m_loop, [self, engine, pixelFormat] {
+        if (engine == self->m_confirmedEngine && pixelFormat == self->m_confirmedFormat) return;
+        LOG_EVT("Updating confimed capture settings: (%d,%s) => (%d,%s)", self->m_confirmedEngine,
+                pixelFormatName(self->m_confirmedFormat), engine, pixelFormatName(pixelFormat));
+        self->m_confirmedEngine = engine;
+        self->m_confirmedFormat = pixelFormat;
+    });
+}
+
+bool Engine::hasConfirmedCaptureSettings() const
+{
+    return m_confirmedEngine >= 0 && m_confirmedFormat != PF_NONE;
+}
+
+void Engine::onCaptureEngineFailback(int32_t source, int32_t destination, bool success)
+{
+    LOG_EVT("Capture engine failback: src=%d, dst=%d, success=%d", source, destination, success ? 1 : 0);
 }
 
 uint32_t Engine::registerChannel(ChannelTicker* channel)

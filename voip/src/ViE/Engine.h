@@ -31,6 +31,7 @@ namespace qv::ViE {
 
 class DeviceManager;
 class DeviceMonitor;
+class DeviceMonitorListener;
 
 // What the engine needs of a video channel: its statistics step, once a second.
 class ChannelTicker {
@@ -60,9 +61,16 @@ public:
     // task is not done within the limit, or the caller is an engine worker.
     std::vector<Device> devices();
     std::vector<DevCapability> capabilities(const Device& device);
+    void addDevicesListener(DeviceMonitorListener* listener);
+    void removeDevicesListener(DeviceMonitorListener* listener);
+    // The current snapshot (any thread: the reference is read and replaced under a lock of its own).
     std::shared_ptr<DeviceManager> deviceManager();
-    // On the loop: a new snapshot of the cameras.
+    // On the loop: a new snapshot of the cameras, through the confirmed engine when there is one.
     void onDevicesChanged();
+    // The capture engine and pixel format with which capture last delivered frames.
+    void setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat); // any thread: posts
+    bool hasConfirmedCaptureSettings() const;                               // workers
+    void onCaptureEngineFailback(int32_t source, int32_t destination, bool success);
 
     // Channels, numbered from 1; the timer ticks them in number order.
     uint32_t registerChannel(ChannelTicker* channel);
@@ -104,7 +112,10 @@ private:
     bool m_backupInterrupted = false;
     uint32_t m_channelCounter = 0;
     std::map<uint32_t, ChannelTicker*> m_channels;
+    std::mutex m_managerMutex; // the device manager reference only
     std::shared_ptr<DeviceManager> m_deviceManager;
+    int32_t m_confirmedEngine = -1;
+    uint32_t m_confirmedFormat = PF_NONE;
     std::shared_ptr<DeviceMonitor> m_deviceMonitor;
     RenderFrameRegistry m_renderFrames;
     std::atomic<bool> m_running{false}; // read without the lock by stop, the workers and the timer

@@ -1,4 +1,8 @@
+#include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
+#include "ViE/DeviceManager.h"
+#include "ViE/DeviceMonitor.h"
 #include "ViE/Engine.h"
+#include "ViE/Factory.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
@@ -174,4 +178,47 @@ TEST_F(ViEEngine, SynchronousCallsHaveALimitAndAreRefusedOnTheWorkers)
     ASSERT_TRUE(TestSupport::waitFor([&] { return done->load(); }));
     EXPECT_EQ(*count, 0u);
     EXPECT_TRUE(log.has(Log::FLT, "[ViE] Synchronous call refused on an engine worker"));
+}
+
+namespace {
+
+class DevicesListener final : public DeviceMonitorListener {
+public:
+    void onVideoDevicesChanged() override { ++told; }
+    std::atomic<int> told{0};
+};
+
+} // namespace
+
+TEST_F(ViEEngine, HotPlugRebuildsTheListAndTellsListenersOnce)
+{
+    Engine::startup({});
+    Engine* engine = Engine::instance();
+    ASSERT_TRUE(engine->ready());
+    DevicesListener listener;
+    engine->addDevicesListener(&listener);
+    const auto before = engine->deviceManager();
+    ASSERT_EQ(Media::Video::Capture::ScriptedVideoDeviceMonitor::AnnounceAll(true, "test-pattern-camera"), 1u);
+    Media::Video::Capture::ScriptedVideoDeviceMonitor::AnnounceAll(true, "test-pattern-camera");
+    ASSERT_TRUE(TestSupport::waitFor([&] { return listener.told >= 1; }));
+    EXPECT_NE(engine->deviceManager(), before); // rebuilt before the listeners heard of it
+    EXPECT_EQ(log.count("DeviceMonitor got device list changed event"), 1u);
+    engine->removeDevicesListener(&listener);
+    EXPECT_EQ(listener.told, 1);
+
+    // The first frame's settings are confirmed once; later rebuilds use the confirmed engine.
+    engine->setConfirmedCaptureSettings(1, PF_YUY2);
+    engine->setConfirmedCaptureSettings(1, PF_YUY2);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (1,YUY2)");
+    }));
+    EXPECT_EQ(workerOfNextTask(*engine), "  VIE  "); // the second task has run too
+    EXPECT_EQ(log.countContaining("Updating confimed capture settings"), 1u);
+    boost::asio::post(engine->eventLoop(), [engine] {
+        engine->onDevicesChanged();
+        engine->onCaptureEngineFailback(1, 0, false);
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return log.has("Capture engine failback: src=1, dst=0, success=0"); }));
+    EXPECT_EQ(Factory::currentEngine(), 1);
+    Factory::resetForTests();
 }

@@ -1,6 +1,20 @@
 #include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
 
+#include <set>
+
 namespace Media::Video::Capture {
+
+namespace {
+std::mutex g_startedMutex;
+std::set<ScriptedVideoDeviceMonitor*> g_started;
+} // namespace
+
+size_t ScriptedVideoDeviceMonitor::AnnounceAll(bool arrival, const std::string& node)
+{
+    std::lock_guard lock(g_startedMutex);
+    for (auto* monitor : g_started) monitor->Announce(arrival, node);
+    return g_started.size();
+}
 
 ScriptedVideoDeviceMonitor::~ScriptedVideoDeviceMonitor()
 {
@@ -10,6 +24,10 @@ ScriptedVideoDeviceMonitor::~ScriptedVideoDeviceMonitor()
 bool ScriptedVideoDeviceMonitor::Start(Callback callback)
 {
     Stop();
+    {
+        std::lock_guard lock(g_startedMutex);
+        g_started.insert(this);
+    }
     std::lock_guard lock(m_mutex);
     m_stop = false;
     m_thread = std::thread([this, callback = std::move(callback)] {
@@ -29,6 +47,10 @@ bool ScriptedVideoDeviceMonitor::Start(Callback callback)
 
 void ScriptedVideoDeviceMonitor::Stop()
 {
+    {
+        std::lock_guard lock(g_startedMutex);
+        g_started.erase(this);
+    }
     {
         std::lock_guard lock(m_mutex);
         if (!m_thread.joinable()) return;

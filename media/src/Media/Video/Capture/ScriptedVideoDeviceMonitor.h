@@ -1,6 +1,7 @@
 #pragma once
 // Media::Video::Capture::ScriptedVideoDeviceMonitor: the hot-plug of the synthetic camera: Announce
-// reports an arrival or removal on the monitor's own thread, as a real monitor would.
+// reports an arrival or removal on the monitor's own thread, as a real monitor would; AnnounceAll
+// does so on every started one (the monitor an engine made for itself included).
 
 #include "Media/Video/Capture/VideoDeviceMonitor.h"
 
@@ -18,6 +19,8 @@ public:
     bool Start(Callback callback) override;
     void Stop() override;
     void Announce(bool arrival, const std::string& node);
+    // How many started monitors were told.
+    static size_t AnnounceAll(bool arrival, const std::string& node);
 
 private:
     std::mutex m_mutex;
