@@ -30,11 +30,12 @@ void Capturer::start()
 void Capturer::stop()
 {
     if (!m_worker.joinable()) return;
-    m_running = false;
     {
-        // A stop before the worker began its loop is seen there too: the worker never waits after it.
+        // Both under the lock, so a worker that has not begun its loop yet sees the stop and never
+        // sets running again after it.
         std::lock_guard lock(m_queueMutex);
         m_stopping = true;
+        m_running = false;
         m_queueSignal.notify_all();
     }
     m_worker.join();
