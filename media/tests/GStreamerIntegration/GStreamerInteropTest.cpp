@@ -1,6 +1,7 @@
 #include "Media/Streams/Call.h"
 
 #include "GstProcess.h"
+#include "UdpSocket.h"
 #include "TestTone.h"
 
 #include "TestSupport/TempDir.h"
@@ -21,50 +22,8 @@ namespace {
 
 constexpr uint32_t kGstSsrc = 0x11112222;
 
-// A UDP socket on 127.0.0.1 with an ephemeral port.
-class UdpSocket {
-public:
-    UdpSocket()
-    {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~UdpSocket() { ::close(m_fd); }
-    int fd() const { return m_fd; }
-    uint16_t port = 0;
-
-private:
-    int m_fd = -1;
-};
-
-// Sends our RTP to a UDP port on 127.0.0.1; RTCP goes nowhere (the peer pipeline takes RTP only).
-class UdpTransport final : public Transport {
-public:
-    UdpTransport(const UdpSocket& socket, uint16_t port) : m_socket(socket)
-    {
-        m_to.sin_family = AF_INET;
-        m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_to.sin_port = htons(port);
-    }
-    bool SendRtp(const uint8_t* packet, size_t length, const PacketOptions&) override
-    {
-        ++sent;
-        return ::sendto(m_socket.fd(), packet, length, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&m_to),
-                        sizeof m_to) == ssize_t(length);
-    }
-    bool SendRtcp(const uint8_t*, size_t) override { return true; }
-    int sent = 0;
-
-private:
-    const UdpSocket& m_socket;
-    sockaddr_in m_to{};
-};
+using MediaTest::UdpSocket;
+using MediaTest::UdpTransport;
 
 // Share of 100 ms blocks in which 1 kHz dominates, counted from the first block with the tone to the
 // last (the stream's start and its end after the peer stops are not counted).

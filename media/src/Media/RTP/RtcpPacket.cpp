@@ -60,6 +60,24 @@ void header(std::vector<uint8_t>& out, size_t count, uint8_t type, size_t bodyBy
 
 } // namespace
 
+ParseError nextRtcpPacket(const uint8_t* data, size_t size, size_t& pos, RtcpHeader& out)
+{
+    if (size - pos < 4) return ParseError::BadLength;
+    const uint8_t* h = data + pos;
+    if ((h[0] >> 6) != 2) return ParseError::BadVersion;
+    const size_t length = 4 + 4 * size_t(read16(h + 2));
+    if (length > size - pos) return ParseError::BadLength;
+    size_t bodySize = length - 4;
+    if (h[0] & 0x20) {
+        const size_t padding = length > 4 ? h[length - 1] : 0;
+        if (padding == 0 || padding > bodySize) return ParseError::BadPadding;
+        bodySize -= padding;
+    }
+    out = {uint8_t(h[0] & 0x1f), h[1], h + 4, bodySize};
+    pos += length;
+    return ParseError::None;
+}
+
 ParseError RtcpPacket::parse(const uint8_t* data, size_t size, RtcpPacket& out)
 {
     if (data == nullptr || size < 8) return ParseError::TooShort;
@@ -67,22 +85,14 @@ ParseError RtcpPacket::parse(const uint8_t* data, size_t size, RtcpPacket& out)
     bool first = true;
     size_t pos = 0;
     while (pos < size) {
-        if (size - pos < 4) return ParseError::BadLength;
-        const uint8_t* h = data + pos;
-        if ((h[0] >> 6) != 2) return ParseError::BadVersion;
-        const size_t count = h[0] & 0x1f;
-        const uint8_t type = h[1];
-        const size_t length = 4 + 4 * size_t(read16(h + 2));
-        if (length > size - pos) return ParseError::BadLength;
-        size_t bodySize = length - 4;
-        if (h[0] & 0x20) {
-            const size_t padding = length > 4 ? h[length - 1] : 0;
-            if (padding == 0 || padding > bodySize) return ParseError::BadPadding;
-            bodySize -= padding;
-        }
-        const uint8_t* body = h + 4;
-        if (first && type != kSR && type != kRR) return ParseError::BadFirstPacket;
-        if (type < 192 || type > 223) return ParseError::BadPayloadType;
+        RtcpHeader packet;
+        if (const ParseError e = nextRtcpPacket(data, size, pos, packet); e != ParseError::None) return e;
+        if (first && packet.type != kSR && packet.type != kRR) return ParseError::BadFirstPacket;
+        if (packet.type < 192 || packet.type > 223) return ParseError::BadPayloadType;
+        const size_t count = packet.count;
+        const uint8_t type = packet.type;
+        const uint8_t* body = packet.body;
+        const size_t bodySize = packet.bodySize;
         switch (type) {
         case kSR:
         case kRR: {
@@ -112,7 +122,6 @@ ParseError RtcpPacket::parse(const uint8_t* data, size_t size, RtcpPacket& out)
         default: break;
         }
         first = false;
-        pos += length;
     }
     out = std::move(r);
     return ParseError::None;

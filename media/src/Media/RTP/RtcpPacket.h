@@ -30,6 +30,18 @@ struct SenderInfo {
     uint32_t octetCount = 0;
 };
 
+// One packet of a compound as the walk finds it: its header fields and its body less padding.
+struct RtcpHeader {
+    uint8_t count = 0; // the five bits after P: report count or feedback format
+    uint8_t type = 0;
+    const uint8_t* body = nullptr;
+    size_t bodySize = 0;
+};
+
+// The packet of the compound at pos, with its version, length and padding checked; pos moves past
+// it. The type is the caller's to check.
+[[nodiscard]] ParseError nextRtcpPacket(const uint8_t* data, size_t size, size_t& pos, RtcpHeader& out);
+
 struct RtcpPacket {
     uint32_t senderSsrc = 0;
     std::optional<SenderInfo> senderInfo;  // present for an SR

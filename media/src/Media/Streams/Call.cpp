@@ -75,6 +75,80 @@ void Call::DestroyAudioReceiveStream(AudioReceiveStream* stream)
     }
 }
 
+namespace {
+
+// Takes the stream out of the list under the lock; it is destroyed by the caller after the lock.
+template <class T>
+std::unique_ptr<T> takeOut(std::vector<std::unique_ptr<T>>& list, T* stream)
+{
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& s) { return s.get() == stream; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<T> gone = std::move(*it);
+    list.erase(it);
+    return gone;
+}
+
+} // namespace
+
+Video::VideoSendStream* Call::CreateVideoSendStream(const Video::VideoSendStream::Config& config,
+                                                    const Video::VideoSendStream::EncoderConfig& encoder)
+{
+    auto stream = std::make_unique<Video::VideoSendStream>(config, encoder, m_clock, m_cname);
+    std::unique_lock lock(m_streamsMutex);
+    m_videoSendStreams.push_back(std::move(stream));
+    return m_videoSendStreams.back().get();
+}
+
+void Call::DestroyVideoSendStream(Video::VideoSendStream* stream)
+{
+    std::unique_ptr<Video::VideoSendStream> gone;
+    std::unique_lock lock(m_streamsMutex);
+    gone = takeOut(m_videoSendStreams, stream);
+    lock.unlock();
+}
+
+Video::VideoReceiveStream* Call::CreateVideoReceiveStream(const Video::VideoReceiveStream::Config& config)
+{
+    auto stream = std::make_unique<Video::VideoReceiveStream>(config, m_clock);
+    std::unique_lock lock(m_streamsMutex);
+    m_videoReceiveStreams.push_back(std::move(stream));
+    return m_videoReceiveStreams.back().get();
+}
+
+void Call::DestroyVideoReceiveStream(Video::VideoReceiveStream* stream)
+{
+    std::unique_ptr<Video::VideoReceiveStream> gone;
+    std::unique_lock lock(m_streamsMutex);
+    gone = takeOut(m_videoReceiveStreams, stream);
+    lock.unlock();
+}
+
+PacketReceiver::DeliveryStatus Call::deliverVideo(const uint8_t* packet, size_t length, int64_t arrivalMs, bool rtcp)
+{
+    if (rtcp) {
+        bool known = false;
+        RTP::RtcpPacket reports;
+        const bool parsed = RTP::RtcpPacket::parse(packet, length, reports) == RTP::ParseError::None;
+        for (auto& stream : m_videoReceiveStreams) {
+            if (parsed && stream->GetConfig().rtp.remote_ssrc == reports.senderSsrc) {
+                stream->DeliverRtcp(packet, length, arrivalMs);
+                known = true;
+            }
+        }
+        for (auto& stream : m_videoSendStreams) known = stream->DeliverRtcp(packet, length) || known;
+        return known ? DELIVERY_OK : DELIVERY_UNKNOWN_SSRC;
+    }
+    RTP::RtpPacket rtp;
+    if (RTP::RtpPacket::parse(packet, length, rtp) != RTP::ParseError::None) return DELIVERY_PACKET_ERROR;
+    for (auto& stream : m_videoReceiveStreams) {
+        if (stream->GetConfig().rtp.remote_ssrc == rtp.ssrc) {
+            stream->DeliverRtp(rtp, arrivalMs);
+            return DELIVERY_OK;
+        }
+    }
+    return DELIVERY_UNKNOWN_SSRC;
+}
+
 Call::Stats Call::GetStats() const
 {
     return {m_rtp.load(), m_rtcp.load(), m_malformed.load(), m_unknownSsrc.load()};
@@ -83,9 +157,19 @@ Call::Stats Call::GetStats() const
 PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
                                                    int64_t packet_time_us)
 {
-    if (media_type != MediaType::AUDIO && media_type != MediaType::ANY) return DELIVERY_UNKNOWN_SSRC;
+    if (media_type == MediaType::DATA) return DELIVERY_UNKNOWN_SSRC;
     const int64_t arrivalMs = packet_time_us >= 0 ? packet_time_us / 1000 : m_clock.NowMs();
     std::shared_lock lock(m_streamsMutex);
+    if (media_type == MediaType::VIDEO) {
+        const bool rtcp = RTP::isRtcp(packet, length);
+        const DeliveryStatus status = deliverVideo(packet, length, arrivalMs, rtcp);
+        if (status == DELIVERY_PACKET_ERROR)
+            ++m_malformed;
+        else
+            (rtcp ? m_rtcp : m_rtp)++;
+        if (status == DELIVERY_UNKNOWN_SSRC) ++m_unknownSsrc;
+        return status;
+    }
     if (RTP::isRtcp(packet, length)) {
         RTP::RtcpPacket rtcp;
         if (RTP::RtcpPacket::parse(packet, length, rtcp) != RTP::ParseError::None) {
@@ -108,6 +192,7 @@ PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const u
                 known = true;
             }
         }
+        if (media_type == MediaType::ANY && deliverVideo(packet, length, arrivalMs, true) == DELIVERY_OK) known = true;
         if (!known) ++m_unknownSsrc;
         return known ? DELIVERY_OK : DELIVERY_UNKNOWN_SSRC;
     }
@@ -123,6 +208,8 @@ PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const u
             return DELIVERY_OK;
         }
     }
+    if (media_type == MediaType::ANY && deliverVideo(packet, length, arrivalMs, false) == DELIVERY_OK)
+        return DELIVERY_OK;
     ++m_unknownSsrc;
     return DELIVERY_UNKNOWN_SSRC;
 }

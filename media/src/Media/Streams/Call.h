@@ -1,6 +1,6 @@
 #pragma once
-// Media::Streams::Call: the media of one call: its audio send and receive streams and the packet
-// receiver that demultiplexes what arrives, RTP by SSRC and RTCP by packet type. Streams are
+// Media::Streams::Call: the media of one call: its audio and video send and receive streams and the
+// packet receiver that demultiplexes what arrives, RTP by SSRC and RTCP by packet type. Streams are
 // created and destroyed on one thread (the voice engine's); DeliverPacket may run on any thread.
 
 #include "Media/Audio/AudioState.h"
@@ -8,6 +8,8 @@
 #include "Media/Streams/AudioSendStream.h"
 #include "Media/Streams/Clock.h"
 #include "Media/Streams/PacketReceiver.h"
+#include "Media/Video/VideoReceiveStream.h"
+#include "Media/Video/VideoSendStream.h"
 
 #include <atomic>
 #include <memory>
@@ -49,6 +51,11 @@ public:
     void DestroyAudioSendStream(AudioSendStream* stream);
     AudioReceiveStream* CreateAudioReceiveStream(const AudioReceiveStream::Config& config);
     void DestroyAudioReceiveStream(AudioReceiveStream* stream);
+    Video::VideoSendStream* CreateVideoSendStream(const Video::VideoSendStream::Config& config,
+                                                  const Video::VideoSendStream::EncoderConfig& encoder);
+    void DestroyVideoSendStream(Video::VideoSendStream* stream);
+    Video::VideoReceiveStream* CreateVideoReceiveStream(const Video::VideoReceiveStream::Config& config);
+    void DestroyVideoReceiveStream(Video::VideoReceiveStream* stream);
 
     PacketReceiver* Receiver() { return this; }
     Stats GetStats() const;
@@ -56,6 +63,7 @@ public:
 private:
     DeliveryStatus DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
                                  int64_t packet_time_us) override;
+    DeliveryStatus deliverVideo(const uint8_t* packet, size_t length, int64_t arrivalMs, bool rtcp);
 
     Config m_config;
     Clock& m_clock;
@@ -63,6 +71,8 @@ private:
     mutable std::shared_mutex m_streamsMutex;
     std::vector<std::unique_ptr<AudioSendStream>> m_sendStreams;
     std::vector<std::unique_ptr<AudioReceiveStream>> m_receiveStreams;
+    std::vector<std::unique_ptr<Video::VideoSendStream>> m_videoSendStreams;
+    std::vector<std::unique_ptr<Video::VideoReceiveStream>> m_videoReceiveStreams;
     std::atomic<uint64_t> m_rtp{0}, m_rtcp{0}, m_malformed{0}, m_unknownSsrc{0};
 };
 

@@ -1,0 +1,160 @@
+#include "Media/Video/Capture/V4l2CaptureModule.h"
+
+#include "Log/Log.h"
+#include "Log/Logger.h"
+#include "Media/Video/Capture/V4l2DeviceInfo.h"
+#include "Media/Video/Capture/V4l2Ioctl.h"
+
+#include <fcntl.h>
+#include <libv4l2.h>
+#include <linux/videodev2.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace Media::Video::Capture {
+
+namespace {
+
+constexpr unsigned kBufferCount = 4;
+
+} // namespace
+
+V4l2CaptureModule::V4l2CaptureModule(std::string node) : VideoCaptureImpl(node), m_node(std::move(node)) {}
+
+V4l2CaptureModule::~V4l2CaptureModule()
+{
+    StopCapture();
+}
+
+void V4l2CaptureModule::releaseDevice()
+{
+    for (Buffer& b : m_buffers)
+        if (b.start) v4l2_munmap(b.start, b.length);
+    m_buffers.clear();
+    if (m_fd >= 0) v4l2_close(m_fd);
+    m_fd = -1;
+    if (m_stopEvent >= 0) ::close(m_stopEvent);
+    m_stopEvent = -1;
+}
+
+int32_t V4l2CaptureModule::StartCapture(const VideoCaptureCapability& capability)
+{
+    StopCapture();
+    const uint32_t fourcc = V4l2DeviceInfo::fourccOfType(capability.videoType);
+    if (fourcc == 0) return -1;
+    m_fd = v4l2_open(m_node.c_str(), O_RDWR | O_NONBLOCK);
+    if (m_fd < 0) {
+        LOG_WRN("V4L2 %s: cannot open: %s", m_node.c_str(), std::strerror(errno));
+        return -1;
+    }
+    v4l2_format fmt{};
+    fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    fmt.fmt.pix.width = uint32_t(capability.width);
+    fmt.fmt.pix.height = uint32_t(capability.height);
+    fmt.fmt.pix.pixelformat = fourcc;
+    fmt.fmt.pix.field = V4L2_FIELD_ANY;
+    if (v4l2Ioctl(m_fd, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != fourcc) {
+        LOG_WRN("V4L2 %s: format %dx%d %s refused", m_node.c_str(), capability.width, capability.height,
+                VideoTypeName(capability.videoType));
+        releaseDevice();
+        return -1;
+    }
+    v4l2_streamparm parm{};
+    parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    parm.parm.capture.timeperframe = {1, uint32_t(capability.maxFPS > 0 ? capability.maxFPS : 30)};
+    v4l2Ioctl(m_fd, VIDIOC_S_PARM, &parm); // drivers without rates refuse it; capture goes on
+    v4l2_requestbuffers req{};
+    req.count = kBufferCount;
+    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    req.memory = V4L2_MEMORY_MMAP;
+    if (v4l2Ioctl(m_fd, VIDIOC_REQBUFS, &req) != 0 || req.count == 0) {
+        releaseDevice();
+        return -1;
+    }
+    for (unsigned i = 0; i < req.count; ++i) {
+        v4l2_buffer buf{};
+        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        buf.memory = V4L2_MEMORY_MMAP;
+        buf.index = i;
+        if (v4l2Ioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0) {
+            releaseDevice();
+            return -1;
+        }
+        void* start = v4l2_mmap(nullptr, buf.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buf.m.offset);
+        if (start == MAP_FAILED) {
+            releaseDevice();
+            return -1;
+        }
+        m_buffers.push_back({start, buf.length});
+        if (v4l2Ioctl(m_fd, VIDIOC_QBUF, &buf) != 0) {
+            releaseDevice();
+            return -1;
+        }
+    }
+    v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    m_stopEvent = ::eventfd(0, EFD_CLOEXEC);
+    if (m_stopEvent < 0 || v4l2Ioctl(m_fd, VIDIOC_STREAMON, &type) != 0) {
+        releaseDevice();
+        return -1;
+    }
+    VideoCaptureCapability settings = capability;
+    settings.width = int32_t(fmt.fmt.pix.width);
+    settings.height = int32_t(fmt.fmt.pix.height);
+    if (parm.parm.capture.timeperframe.numerator > 0)
+        settings.maxFPS =
+            int32_t(parm.parm.capture.timeperframe.denominator / parm.parm.capture.timeperframe.numerator);
+    setSettings(settings);
+    const int stride = capability.videoType == VideoType::kMJPEG ? 0 : int(fmt.fmt.pix.bytesperline);
+    m_thread = std::thread([this, settings, stride] { run(settings, stride); });
+    return 0;
+}
+
+void V4l2CaptureModule::run(VideoCaptureCapability settings, int stride)
+{
+    Log::Logger::setThreadName("V4L2CAP");
+    const int tight = int(PackedRowBytes(settings.videoType, settings.width));
+    for (;;) {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
+        if (::poll(fds, 2, 1000) < 0 && errno != EINTR) return;
+        if (fds[1].revents) return;
+        if (!(fds[0].revents & POLLIN)) continue;
+        v4l2_buffer buf{};
+        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        buf.memory = V4L2_MEMORY_MMAP;
+        if (v4l2Ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0) {
+            if (errno == EAGAIN) continue;
+            LOG_WRN("V4L2 %s: dequeue failed: %s", m_node.c_str(), std::strerror(errno));
+            return;
+        }
+        if (buf.index < m_buffers.size() && buf.bytesused <= m_buffers[buf.index].length) {
+            const int64_t nowUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count();
+            // A planar format's rows are tight; a packed one's may carry the driver's padding.
+            IncomingFrame(static_cast<const uint8_t*>(m_buffers[buf.index].start), buf.bytesused, settings, nowUs,
+                          tight > 0 ? stride : 0);
+        }
+        v4l2Ioctl(m_fd, VIDIOC_QBUF, &buf);
+    }
+}
+
+int32_t V4l2CaptureModule::StopCapture()
+{
+    if (m_thread.joinable()) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_stopEvent, &one, sizeof one);
+        m_thread.join();
+        v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        v4l2Ioctl(m_fd, VIDIOC_STREAMOFF, &type);
+    }
+    releaseDevice();
+    return 0;
+}
+
+} // namespace Media::Video::Capture

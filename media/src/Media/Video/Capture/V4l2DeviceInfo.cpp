@@ -1,0 +1,187 @@
+#include "Media/Video/Capture/V4l2DeviceInfo.h"
+#include "Media/Video/Capture/V4l2Ioctl.h"
+
+#include "Log/Log.h"
+#include "Media/Video/Capture/TestPatternCamera.h"
+
+#include <fcntl.h>
+#include <libudev.h>
+#include <libv4l2.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace Media::Video::Capture {
+
+namespace {
+
+void addIntervals(int fd, uint32_t fourcc, uint32_t width, uint32_t height, VideoType type,
+                  std::vector<VideoCaptureCapability>& out)
+{
+    v4l2_frmivalenum ival{};
+    ival.pixel_format = fourcc;
+    ival.width = width;
+    ival.height = height;
+    for (ival.index = 0; v4l2Ioctl(fd, VIDIOC_ENUM_FRAMEINTERVALS, &ival) == 0; ++ival.index) {
+        const v4l2_fract f = ival.type == V4L2_FRMIVAL_TYPE_DISCRETE ? ival.discrete : ival.stepwise.min;
+        if (f.numerator == 0) continue;
+        const int fps = int(f.denominator / f.numerator);
+        // Each rate of a size is its own capability: the device manager orders and chooses.
+        out.push_back({int32_t(width), int32_t(height), fps, type, false});
+        if (ival.type != V4L2_FRMIVAL_TYPE_DISCRETE) break;
+    }
+    if (ival.index == 0) out.push_back({int32_t(width), int32_t(height), 30, type, false}); // no intervals told
+}
+
+bool readDevice(const std::string& node, V4l2DeviceInfo::Device& out)
+{
+    const int fd = v4l2_open(node.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd < 0) return false;
+    v4l2_capability cap{};
+    bool ok = v4l2Ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
+    const uint32_t caps = ok ? ((cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities) : 0;
+    ok = ok && (caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING);
+    if (ok) {
+        out.name.assign(reinterpret_cast<const char*>(cap.card), strnlen(reinterpret_cast<const char*>(cap.card), 32));
+        out.bus.assign(reinterpret_cast<const char*>(cap.bus_info),
+                       strnlen(reinterpret_cast<const char*>(cap.bus_info), 32));
+        out.uniqueId = node;
+        v4l2_fmtdesc fmt{};
+        fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        for (fmt.index = 0; v4l2Ioctl(fd, VIDIOC_ENUM_FMT, &fmt) == 0; ++fmt.index) {
+            const VideoType type = V4l2DeviceInfo::typeOfFourcc(fmt.pixelformat);
+            if (type == VideoType::kUnknown) continue;
+            v4l2_frmsizeenum size{};
+            size.pixel_format = fmt.pixelformat;
+            for (size.index = 0; v4l2Ioctl(fd, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
+                if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+                    addIntervals(fd, fmt.pixelformat, size.discrete.width, size.discrete.height, type,
+                                 out.capabilities);
+                } else {
+                    addIntervals(fd, fmt.pixelformat, size.stepwise.max_width, size.stepwise.max_height, type,
+                                 out.capabilities);
+                    break;
+                }
+            }
+        }
+    }
+    v4l2_close(fd);
+    return ok;
+}
+
+} // namespace
+
+VideoType V4l2DeviceInfo::typeOfFourcc(uint32_t fourcc)
+{
+    switch (fourcc) {
+    case V4L2_PIX_FMT_YUYV: return VideoType::kYUY2;
+    case V4L2_PIX_FMT_UYVY: return VideoType::kUYVY;
+    case V4L2_PIX_FMT_NV12: return VideoType::kNV12;
+    case V4L2_PIX_FMT_YUV420: return VideoType::kI420;
+    case V4L2_PIX_FMT_MJPEG:
+    case V4L2_PIX_FMT_JPEG: return VideoType::kMJPEG;
+    default: return VideoType::kUnknown;
+    }
+}
+
+uint32_t V4l2DeviceInfo::fourccOfType(VideoType type)
+{
+    switch (type) {
+    case VideoType::kYUY2: return V4L2_PIX_FMT_YUYV;
+    case VideoType::kUYVY: return V4L2_PIX_FMT_UYVY;
+    case VideoType::kNV12: return V4L2_PIX_FMT_NV12;
+    case VideoType::kI420: return V4L2_PIX_FMT_YUV420;
+    case VideoType::kMJPEG: return V4L2_PIX_FMT_MJPEG;
+    default: return 0;
+    }
+}
+
+std::vector<std::string> V4l2DeviceInfo::videoNodes()
+{
+    std::vector<std::string> nodes;
+    if (udev* u = udev_new()) {
+        udev_enumerate* e = udev_enumerate_new(u);
+        udev_enumerate_add_match_subsystem(e, "video4linux");
+        udev_enumerate_scan_devices(e);
+        udev_list_entry* entry;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e))
+        {
+            if (udev_device* d = udev_device_new_from_syspath(u, udev_list_entry_get_name(entry))) {
+                if (const char* node = udev_device_get_devnode(d)) nodes.emplace_back(node);
+                udev_device_unref(d);
+            }
+        }
+        udev_enumerate_unref(e);
+        udev_unref(u);
+    } else {
+        std::error_code ec;
+        for (auto& f : std::filesystem::directory_iterator("/dev", ec))
+            if (f.path().filename().string().rfind("video", 0) == 0) nodes.push_back(f.path().string());
+    }
+    // /dev/video2 before /dev/video10.
+    std::sort(nodes.begin(), nodes.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return nodes;
+}
+
+V4l2DeviceInfo::V4l2DeviceInfo(std::vector<std::string> nodes)
+{
+    if (nodes.empty()) nodes = videoNodes();
+    for (const std::string& node : nodes) {
+        Device d;
+        if (readDevice(node, d)) m_devices.push_back(std::move(d));
+    }
+    LOG_EVT("V4L2: %zu capture devices", m_devices.size());
+}
+
+const V4l2DeviceInfo::Device* V4l2DeviceInfo::find(const char* uniqueId) const
+{
+    if (!uniqueId) return nullptr;
+    for (const Device& d : m_devices)
+        if (d.uniqueId == uniqueId) return &d;
+    return nullptr;
+}
+
+int32_t V4l2DeviceInfo::GetDeviceName(uint32_t deviceNumber, char* deviceNameUTF8, uint32_t deviceNameLength,
+                                      char* deviceUniqueIdUTF8, uint32_t deviceUniqueIdUTF8Length,
+                                      char* productUniqueIdUTF8, uint32_t productUniqueIdUTF8Length)
+{
+    if (deviceNumber >= m_devices.size()) return -1;
+    const Device& d = m_devices[deviceNumber];
+    copyName(d.name.c_str(), deviceNameUTF8, deviceNameLength);
+    copyName(d.uniqueId.c_str(), deviceUniqueIdUTF8, deviceUniqueIdUTF8Length);
+    copyName(d.bus.c_str(), productUniqueIdUTF8, productUniqueIdUTF8Length);
+    return 0;
+}
+
+int32_t V4l2DeviceInfo::NumberOfCapabilities(const char* deviceUniqueIdUTF8)
+{
+    const Device* d = find(deviceUniqueIdUTF8);
+    return d ? int32_t(d->capabilities.size()) : 0;
+}
+
+int32_t V4l2DeviceInfo::GetCapability(const char* deviceUniqueIdUTF8, uint32_t deviceCapabilityNumber,
+                                      VideoCaptureCapability& capability)
+{
+    const Device* d = find(deviceUniqueIdUTF8);
+    if (!d || deviceCapabilityNumber >= d->capabilities.size()) return -1;
+    capability = d->capabilities[deviceCapabilityNumber];
+    return 0;
+}
+
+int32_t V4l2DeviceInfo::GetOrientation(const char*, VideoRotation& orientation)
+{
+    orientation = VideoRotation::kRotation0;
+    return -1;
+}
+
+int32_t V4l2DeviceInfo::GetBestMatchedCapability(const char*, const VideoCaptureCapability&, VideoCaptureCapability&)
+{
+    return -1;
+}
+
+} // namespace Media::Video::Capture

@@ -1,0 +1,70 @@
+#include "Media/Video/FrameAssembler.h"
+
+namespace Media::Video {
+
+int64_t FrameAssembler::Unwrap(uint16_t sequence)
+{
+    if (!m_lastUnwrapped) {
+        m_lastUnwrapped = sequence;
+        return sequence;
+    }
+    const int16_t delta = int16_t(uint16_t(sequence - uint16_t(*m_lastUnwrapped)));
+    const int64_t value = *m_lastUnwrapped + delta;
+    if (value > *m_lastUnwrapped) m_lastUnwrapped = value;
+    return value;
+}
+
+bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, const uint8_t* payload, size_t size,
+                            std::vector<AssembledFrame>& out)
+{
+    Vp8Payload parsed;
+    if (!parseVp8Payload(payload, size, parsed)) return false;
+    if (m_packets.count(sequence)) return true;                                             // a duplicate
+    if (m_lastUnwrapped && sequence < *m_lastUnwrapped - int64_t(kMaxPackets)) return true; // far too late
+    Packet& p = m_packets[sequence];
+    p.timestamp = timestamp;
+    p.marker = marker;
+    p.bytes.assign(parsed.data, parsed.data + parsed.size);
+    p.parsed = parsed;
+    p.parsed.data = nullptr; // points into the caller's buffer
+    // Drop what lies too far behind the newest packet.
+    while (!m_packets.empty() && (m_packets.size() > kMaxPackets ||
+                                  m_packets.begin()->first < m_packets.rbegin()->first - int64_t(kMaxPackets)))
+        m_packets.erase(m_packets.begin());
+    auto it = m_packets.find(sequence);
+    if (it == m_packets.end()) return true;
+
+    // Back to the frame's first packet, through consecutive packets of the same timestamp.
+    auto first = it;
+    while (!first->second.parsed.frameStart) {
+        if (first == m_packets.begin()) return true;
+        auto prev = std::prev(first);
+        if (prev->first != first->first - 1 || prev->second.timestamp != timestamp) return true;
+        first = prev;
+    }
+    // On to its marker.
+    auto last = it;
+    while (!last->second.marker) {
+        auto next = std::next(last);
+        if (next == m_packets.end() || next->first != last->first + 1 || next->second.timestamp != timestamp)
+            return true;
+        if (next->second.parsed.frameStart) return true; // a new frame before this one's marker
+        last = next;
+    }
+    AssembledFrame frame;
+    frame.rtpTimestamp = timestamp;
+    frame.pictureId = first->second.parsed.descriptor.pictureId;
+    frame.keyFrame = first->second.parsed.keyFrame;
+    frame.width = first->second.parsed.width;
+    frame.height = first->second.parsed.height;
+    frame.firstSequence = first->first;
+    for (auto at = first;; ++at) {
+        frame.data.insert(frame.data.end(), at->second.bytes.begin(), at->second.bytes.end());
+        if (at == last) break;
+    }
+    m_packets.erase(first, std::next(last));
+    out.push_back(std::move(frame));
+    return true;
+}
+
+} // namespace Media::Video

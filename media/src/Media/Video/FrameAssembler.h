@@ -1,0 +1,50 @@
+#pragma once
+// Media::Video::FrameAssembler: puts the VP8 packets of one SSRC back together into frames. A frame
+// is complete when every sequence number from its start (S = 1, PID = 0) to its marker packet of
+// the same timestamp is there; packets may come in any order and twice. Packets far behind the
+// newest are dropped, and so is the store when it grows past its bound. Not thread-safe.
+
+#include "Media/Video/Vp8Descriptor.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace Media::Video {
+
+struct AssembledFrame {
+    uint32_t rtpTimestamp = 0;
+    std::optional<uint16_t> pictureId;
+    bool keyFrame = false;
+    int width = 0; // of a key frame
+    int height = 0;
+    int64_t firstSequence = 0; // unwrapped
+    std::vector<uint8_t> data;
+};
+
+class FrameAssembler {
+public:
+    static constexpr size_t kMaxPackets = 2048;
+
+    // Returns the unwrapped sequence number of the packet.
+    int64_t Unwrap(uint16_t sequence);
+    // Adds one packet (payload is the RTP payload; a bad descriptor is refused: false). Frames it
+    // completes are appended to out.
+    bool Insert(int64_t sequence, uint32_t timestamp, bool marker, const uint8_t* payload, size_t size,
+                std::vector<AssembledFrame>& out);
+    size_t size() const { return m_packets.size(); }
+
+private:
+    struct Packet {
+        uint32_t timestamp;
+        bool marker;
+        Vp8Payload parsed;
+        std::vector<uint8_t> bytes; // the VP8 bytes
+    };
+
+    std::map<int64_t, Packet> m_packets;
+    std::optional<int64_t> m_lastUnwrapped;
+};
+
+} // namespace Media::Video

@@ -1,0 +1,91 @@
+#include "Media/Video/RtcpFeedback.h"
+
+#include "Media/RTP/ByteIO.h"
+#include "Media/RTP/RtcpPacket.h"
+
+#include <algorithm>
+
+namespace Media::Video {
+
+using RTP::ParseError;
+using RTP::put16;
+using RTP::put32;
+using RTP::read16;
+using RTP::read32;
+
+namespace {
+constexpr uint8_t kRTPFB = 205, kPSFB = 206;
+constexpr uint8_t kNackFmt = 1, kPliFmt = 1;
+} // namespace
+
+ParseError RtcpFeedback::parse(const uint8_t* data, size_t size, RtcpFeedback& out)
+{
+    if (data == nullptr || size < 4) return ParseError::TooShort;
+    RtcpFeedback r;
+    size_t pos = 0;
+    while (pos < size) {
+        RTP::RtcpHeader packet;
+        if (const ParseError e = RTP::nextRtcpPacket(data, size, pos, packet); e != ParseError::None) return e;
+        if (packet.type < 192 || packet.type > 223) return ParseError::BadPayloadType;
+        const uint8_t fmt = packet.count, type = packet.type;
+        const uint8_t* body = packet.body;
+        const size_t bodySize = packet.bodySize;
+        if ((type == kRTPFB && fmt == kNackFmt) || (type == kPSFB && fmt == kPliFmt)) {
+            if (bodySize < 8) return ParseError::BadLength;
+            const uint32_t sender = read32(body), media = read32(body + 4);
+            if (type == kPSFB) {
+                r.plis.push_back({sender, media});
+            } else {
+                RtcpNack nack{sender, media, {}};
+                for (size_t at = 8; at + 4 <= bodySize; at += 4) {
+                    const uint16_t pid = read16(body + at), blp = read16(body + at + 2);
+                    nack.sequences.push_back(pid);
+                    for (int bit = 0; bit < 16; ++bit)
+                        if (blp & (1u << bit)) nack.sequences.push_back(uint16_t(pid + bit + 1));
+                }
+                r.nacks.push_back(std::move(nack));
+            }
+        }
+    }
+    out = std::move(r);
+    return ParseError::None;
+}
+
+void RtcpFeedback::writeNack(std::vector<uint8_t>& out, uint32_t senderSsrc, uint32_t mediaSsrc,
+                             const std::vector<uint16_t>& sequences)
+{
+    if (sequences.empty()) return;
+    std::vector<std::pair<uint16_t, uint16_t>> items; // PID, BLP
+    for (uint16_t s : sequences) {
+        if (!items.empty()) {
+            const uint16_t d = uint16_t(s - items.back().first);
+            if (d == 0) continue;
+            if (d <= 16) {
+                items.back().second |= uint16_t(1u << (d - 1));
+                continue;
+            }
+        }
+        items.push_back({s, 0});
+    }
+    items.resize(std::min<size_t>(items.size(), 253)); // the length field's limit, kept well inside an MTU
+    out.push_back(uint8_t(0x80 | kNackFmt));
+    out.push_back(kRTPFB);
+    put16(out, uint16_t(2 + items.size()));
+    put32(out, senderSsrc);
+    put32(out, mediaSsrc);
+    for (auto& [pid, blp] : items) {
+        put16(out, pid);
+        put16(out, blp);
+    }
+}
+
+void RtcpFeedback::writePli(std::vector<uint8_t>& out, uint32_t senderSsrc, uint32_t mediaSsrc)
+{
+    out.push_back(uint8_t(0x80 | kPliFmt));
+    out.push_back(kPSFB);
+    put16(out, 2);
+    put32(out, senderSsrc);
+    put32(out, mediaSsrc);
+}
+
+} // namespace Media::Video

@@ -1,0 +1,36 @@
+#pragma once
+// Media::Video::RtcpFeedback: the RFC 4585 feedback messages video needs, read from and written
+// into RTCP compounds: generic NACK (RTPFB, FMT 1) and PLI (PSFB, FMT 1). The reader walks every
+// packet of a compound with the length checks of RtcpPacket and skips other types.
+
+#include "Media/RTP/ParseError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Media::Video {
+
+struct RtcpNack {
+    uint32_t senderSsrc = 0;
+    uint32_t mediaSsrc = 0;
+    std::vector<uint16_t> sequences;
+};
+
+struct RtcpPli {
+    uint32_t senderSsrc = 0;
+    uint32_t mediaSsrc = 0;
+};
+
+struct RtcpFeedback {
+    std::vector<RtcpNack> nacks;
+    std::vector<RtcpPli> plis;
+
+    [[nodiscard]] static RTP::ParseError parse(const uint8_t* data, size_t size, RtcpFeedback& out);
+    // Appends a NACK packet for the sequences (at most 16 a word, as many words as needed).
+    static void writeNack(std::vector<uint8_t>& out, uint32_t senderSsrc, uint32_t mediaSsrc,
+                          const std::vector<uint16_t>& sequences);
+    static void writePli(std::vector<uint8_t>& out, uint32_t senderSsrc, uint32_t mediaSsrc);
+};
+
+} // namespace Media::Video

@@ -1,0 +1,65 @@
+#include "Media/Video/TestPattern.h"
+
+namespace Media::Video {
+
+namespace {
+
+struct Yuv {
+    uint8_t y, u, v;
+};
+// White, yellow, cyan, green, magenta, red, blue, black (BT.601 studio range).
+constexpr Yuv kBars[8] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
+                          {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
+constexpr int kCells = 16;
+
+int bandTop(int height)
+{
+    return height - height / 6;
+}
+
+} // namespace
+
+I420Buffer::Ptr TestPattern::Draw(int width, int height, uint32_t frameNumber)
+{
+    I420Buffer::Ptr picture = I420Buffer::Create(width, height);
+    if (!picture) return nullptr;
+    const int barWidth = width / 8 > 0 ? width / 8 : 1;
+    const int shift = int((int64_t(frameNumber) * (width / 160 > 0 ? width / 160 : 1)) % width);
+    const int top = bandTop(height);
+    auto colourAt = [&](int x, int y) -> Yuv {
+        if (y >= top) {
+            const int cell = x * kCells / width;
+            const bool one = (frameNumber >> (kCells - 1 - cell)) & 1;
+            return one ? kBars[0] : kBars[7];
+        }
+        return kBars[((x + shift) % width) / barWidth % 8];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture->mutableY()[size_t(y) * picture->strideY() + x] = colourAt(x, y).y;
+    for (int y = 0; y < picture->chromaHeight(); ++y)
+        for (int x = 0; x < picture->chromaWidth(); ++x) {
+            const Yuv c = colourAt(2 * x, 2 * y);
+            picture->mutableU()[size_t(y) * picture->strideU() + x] = c.u;
+            picture->mutableV()[size_t(y) * picture->strideV() + x] = c.v;
+        }
+    return picture;
+}
+
+std::optional<uint16_t> TestPattern::ReadCounter(const I420Buffer& picture)
+{
+    const int width = picture.width(), height = picture.height();
+    const int top = bandTop(height);
+    const int y = (top + height) / 2;
+    uint16_t value = 0;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int x = (2 * cell + 1) * width / (2 * kCells);
+        const int luma = picture.dataY()[size_t(y) * picture.strideY() + x];
+        if (luma > 160)
+            value = uint16_t(value | (1u << (kCells - 1 - cell)));
+        else if (luma > 90)
+            return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace Media::Video

@@ -1,0 +1,112 @@
+#pragma once
+// Media::Video::VideoReceiveStream: one incoming VP8 stream (one SSRC) of a call. RTP from the call
+// (any one thread at a time) is counted, put back into frames and decoded in picture order; the
+// decoded frames go to the renderer on that thread. Missing packets are asked for again by NACK
+// (every kNackRetryMs, at most kMaxNackTries times); a frame that cannot be had, a decoding error or
+// a start without a key frame sends a PLI (at most one each kPliIntervalMs) and waits for a key
+// frame. An RR leaves about every rtcp_report_interval_ms, sent when packets arrive. Owned by its Call.
+
+#include "Media/RTP/ReceiveStatistics.h"
+#include "Media/RTP/RtpPacket.h"
+#include "Media/Streams/Clock.h"
+#include "Media/Streams/Transport.h"
+#include "Media/Video/FrameAssembler.h"
+#include "Media/Video/VideoSinkInterface.h"
+#include "Media/Video/Vp8Decoder.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace Media::Video {
+
+class VideoReceiveStream {
+public:
+    static constexpr int64_t kNackRetryMs = 50;
+    static constexpr int kMaxNackTries = 10;
+    static constexpr int64_t kPliIntervalMs = 200;
+    static constexpr int64_t kFrameWaitMs = 1000; // how long decoding waits for a missing frame
+    static constexpr size_t kMaxMissing = 500;
+
+    struct Config {
+        struct Rtp {
+            uint32_t remote_ssrc = 0;
+            uint32_t local_ssrc = 0;
+            int payload_type = 96;
+            bool nack = true;
+        } rtp;
+        Streams::Transport* rtcp_send_transport = nullptr;
+        VideoSinkInterface* renderer = nullptr;
+        int rtcp_report_interval_ms = 1000;
+    };
+
+    struct Stats {
+        uint32_t remote_ssrc = 0;
+        uint64_t packets_received = 0; // retransmissions and duplicates included
+        uint64_t bad_packets = 0;      // wrong payload type or VP8 payload refused
+        uint32_t frames_assembled = 0;
+        uint32_t frames_decoded = 0;
+        uint32_t key_frames_decoded = 0;
+        uint32_t frames_dropped = 0; // complete frames thrown away while waiting for a key frame
+        uint32_t decode_errors = 0;
+        uint32_t nack_packets_sent = 0;
+        uint32_t nacked_sequences = 0;
+        uint32_t packets_recovered = 0; // missing packets that came later
+        uint32_t pli_sent = 0;
+        int64_t packets_lost = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    VideoReceiveStream(const Config& config, Streams::Clock& clock);
+    VideoReceiveStream(const VideoReceiveStream&) = delete;
+    VideoReceiveStream& operator=(const VideoReceiveStream&) = delete;
+
+    const Config& GetConfig() const { return m_config; }
+    void Start();
+    void Stop();
+    Stats GetStats() const;
+    // Sends a PLI now (rate limits aside) and waits for a key frame.
+    void RequestKeyFrame();
+
+    void DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs);
+    // An RTCP compound whose sender is the remote SSRC (its SR).
+    void DeliverRtcp(const uint8_t* packet, size_t length, int64_t arrivalMs);
+
+private:
+    struct Missing {
+        int64_t lastSentMs = -1;
+        int tries = 0;
+    };
+
+    void trackMissing(int64_t sequence);
+    void decodeReady(int64_t nowMs);
+    void decode(const AssembledFrame& frame, int64_t nowMs);
+    void requestKeyFrame(int64_t nowMs, bool force);
+    void sendNacks(int64_t nowMs);
+    void maybeSendReport(int64_t nowMs);
+    std::vector<uint8_t> receiverReport(int64_t nowMs);
+    int64_t unwrapPictureId(uint16_t pictureId);
+
+    Config m_config;
+    Streams::Clock& m_clock;
+    mutable std::mutex m_mutex;
+    bool m_started = false;
+    RTP::ReceiveStatistics m_statistics{90000};
+    FrameAssembler m_assembler;
+    Vp8Decoder m_decoder;
+    std::optional<int64_t> m_highestSequence;
+    std::map<int64_t, Missing> m_missing;
+    std::map<int64_t, AssembledFrame> m_pending; // by unwrapped picture id
+    std::optional<int64_t> m_lastPictureId;
+    std::optional<int64_t> m_nextPictureId;
+    int64_t m_gapSinceMs = -1;
+    bool m_waitingForKey = true;
+    int64_t m_lastPliMs = -1;
+    int64_t m_lastReportMs = -1;
+    uint32_t m_lastSrCompact = 0;
+    int64_t m_lastSrArrivalMs = -1;
+    Stats m_stats;
+};
+
+} // namespace Media::Video

@@ -1,0 +1,265 @@
+#include "Media/Video/VideoSendStream.h"
+
+#include "Media/RTP/RtpPacket.h"
+#include "Media/Video/RtcpFeedback.h"
+#include "Media/Video/Vp8Packetizer.h"
+
+#include <algorithm>
+#include <random>
+
+namespace Media::Video {
+
+namespace {
+constexpr size_t kRtpHeader = 12;
+}
+
+VideoSendStream::VideoSendStream(const Config& config, const EncoderConfig& encoder, Streams::Clock& clock,
+                                 std::string callCname)
+    : m_config(config), m_clock(clock), m_cname(config.rtp.c_name.empty() ? std::move(callCname) : config.rtp.c_name)
+{
+    std::random_device random;
+    const size_t count = std::min(config.rtp.ssrcs.size(), kMaxLayers);
+    for (size_t i = 0; i < count; ++i) {
+        auto layer = std::make_unique<Layer>();
+        layer->ssrc = config.rtp.ssrcs[i];
+        layer->sequence = uint16_t(random());
+        layer->pictureId = uint16_t(random() & 0x7fff);
+        layer->stats.ssrc = layer->ssrc;
+        m_layers.push_back(std::move(layer));
+    }
+    configureLayers(encoder);
+}
+
+VideoSendStream::~VideoSendStream() = default;
+
+void VideoSendStream::configureLayers(const EncoderConfig& encoder)
+{
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        Layer& layer = *m_layers[i];
+        const VideoStream wanted = i < encoder.streams.size() ? encoder.streams[i] : VideoStream{};
+        const bool resize = !layer.encoder || wanted.width != layer.stream.width ||
+                            wanted.height != layer.stream.height || wanted.max_framerate != layer.stream.max_framerate;
+        layer.stream = wanted;
+        if (wanted.width <= 0 || wanted.height <= 0 || wanted.target_bitrate_bps <= 0) {
+            layer.encoder.reset();
+            continue;
+        }
+        if (resize) {
+            auto e = std::make_unique<Vp8Encoder>();
+            Vp8Encoder::Settings s;
+            s.width = wanted.width;
+            s.height = wanted.height;
+            s.max_framerate = wanted.max_framerate;
+            s.target_bitrate_bps = wanted.target_bitrate_bps;
+            s.threads = m_config.encoder_threads;
+            if (!e->Init(s)) {
+                ++m_encoderErrors;
+                e.reset();
+            }
+            layer.encoder = std::move(e);
+            layer.keyFrameRequested = true;
+        } else if (layer.encoder->settings().target_bitrate_bps != wanted.target_bitrate_bps) {
+            layer.encoder->SetBitrate(wanted.target_bitrate_bps);
+        }
+    }
+}
+
+void VideoSendStream::Start()
+{
+    m_started = true;
+}
+
+void VideoSendStream::Stop()
+{
+    if (!m_started.exchange(false)) return;
+    std::lock_guard lock(m_sendMutex);
+    const int64_t now = m_clock.NowMs();
+    for (auto& layer : m_layers) {
+        if (layer->packetCount == 0 || !m_config.send_transport) continue;
+        const auto bye = makeReport(*layer, now, true);
+        m_config.send_transport->SendRtcp(bye.data(), bye.size());
+    }
+}
+
+void VideoSendStream::ReconfigureVideoEncoder(const EncoderConfig& encoder)
+{
+    std::lock_guard lock(m_encodeMutex);
+    configureLayers(encoder);
+}
+
+void VideoSendStream::UpdateActiveSimulcastLayers(const std::vector<bool>& active)
+{
+    std::lock_guard lock(m_encodeMutex);
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        const bool on = i < active.size() && active[i];
+        if (on && !m_layers[i]->stream.active) m_layers[i]->keyFrameRequested = true;
+        m_layers[i]->stream.active = on;
+    }
+}
+
+void VideoSendStream::OnFrame(const VideoFrame& frame)
+{
+    if (!m_started || !frame.buffer) return;
+    const uint32_t rtpTimestamp = uint32_t(frame.timestamp_us * 90 / 1000);
+    {
+        std::lock_guard lock(m_encodeMutex);
+        ++m_framesInput;
+        for (auto& layer : m_layers)
+            if (layer->encoder && layer->stream.active) encodeLayer(*layer, frame, rtpTimestamp);
+    }
+    maybeSendReports(m_clock.NowMs());
+}
+
+void VideoSendStream::encodeLayer(Layer& layer, const VideoFrame& frame, uint32_t rtpTimestamp)
+{
+    I420Buffer::Ptr picture = frame.buffer->Scaled(layer.stream.width, layer.stream.height);
+    if (!picture) return;
+    const bool key = layer.keyFrameRequested.exchange(false);
+    std::vector<EncodedFrame> encoded;
+    if (!layer.encoder->Encode(*picture, int64_t(frame.timestamp_us) * 90 / 1000, key, encoded)) {
+        ++m_encoderErrors;
+        layer.keyFrameRequested = true;
+        return;
+    }
+    for (const EncodedFrame& e : encoded) sendFrame(layer, e, rtpTimestamp);
+}
+
+void VideoSendStream::sendFrame(Layer& layer, const EncodedFrame& encoded, uint32_t rtpTimestamp)
+{
+    std::lock_guard lock(m_sendMutex);
+    Vp8Descriptor descriptor;
+    descriptor.pictureId = layer.pictureId;
+    descriptor.longPictureId = true;
+    descriptor.nonReference = encoded.droppable;
+    const size_t room = m_config.rtp.max_packet_size > kRtpHeader ? m_config.rtp.max_packet_size - kRtpHeader : 0;
+    auto payloads = Vp8Packetizer::Packetize(encoded.data.data(), encoded.data.size(), descriptor, room);
+    layer.pictureId = uint16_t((layer.pictureId + 1) & 0x7fff);
+    ++layer.stats.frames_encoded;
+    if (encoded.keyFrame) ++layer.stats.key_frames;
+    layer.stats.width = encoded.width;
+    layer.stats.height = encoded.height;
+    layer.lastRtpTimestamp = rtpTimestamp;
+    const int64_t now = m_clock.NowMs();
+    layer.lastCaptureMs = now;
+    for (size_t i = 0; i < payloads.size(); ++i) {
+        RTP::RtpPacket p;
+        p.marker = i + 1 == payloads.size();
+        p.payloadType = uint8_t(m_config.rtp.payload_type);
+        p.sequenceNumber = layer.sequence++;
+        p.timestamp = rtpTimestamp;
+        p.ssrc = layer.ssrc;
+        p.payload = std::move(payloads[i]);
+        std::vector<uint8_t> bytes = p.serialize();
+        ++layer.packetCount;
+        layer.octetCount += uint32_t(p.payload.size());
+        ++layer.stats.packets_sent;
+        layer.stats.payload_bytes_sent += p.payload.size();
+        if (m_config.send_transport) m_config.send_transport->SendRtp(bytes.data(), bytes.size(), {});
+        layer.history.Put(p.sequenceNumber, std::move(bytes), now);
+    }
+}
+
+std::vector<uint8_t> VideoSendStream::makeReport(Layer& layer, int64_t nowMs, bool bye)
+{
+    RTP::RtcpPacket report;
+    report.senderSsrc = layer.ssrc;
+    RTP::SenderInfo info;
+    info.ntpTimestamp = Streams::Clock::NtpFromMs(nowMs);
+    info.rtpTimestamp = layer.lastRtpTimestamp + uint32_t((nowMs - layer.lastCaptureMs) * 90);
+    info.packetCount = layer.packetCount;
+    info.octetCount = layer.octetCount;
+    report.senderInfo = info;
+    report.cname = m_cname;
+    if (bye) report.byeSsrcs.push_back(layer.ssrc);
+    return report.serialize();
+}
+
+void VideoSendStream::maybeSendReports(int64_t nowMs)
+{
+    std::lock_guard lock(m_sendMutex);
+    if (!m_config.send_transport || nowMs - m_lastReportMs < m_config.rtcp_report_interval_ms) return;
+    m_lastReportMs = nowMs;
+    for (auto& layer : m_layers) {
+        if (layer->packetCount == 0) continue;
+        const auto sr = makeReport(*layer, nowMs, false);
+        m_config.send_transport->SendRtcp(sr.data(), sr.size());
+    }
+}
+
+int VideoSendStream::layerOf(uint32_t ssrc) const
+{
+    for (size_t i = 0; i < m_layers.size(); ++i)
+        if (m_layers[i]->ssrc == ssrc) return int(i);
+    return -1;
+}
+
+bool VideoSendStream::HasSsrc(uint32_t ssrc) const
+{
+    return layerOf(ssrc) >= 0;
+}
+
+bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
+{
+    bool about = false;
+    const int64_t now = m_clock.NowMs();
+    RTP::RtcpPacket reports;
+    if (RTP::RtcpPacket::parse(packet, length, reports) == RTP::ParseError::None) {
+        std::lock_guard lock(m_sendMutex);
+        for (const RTP::ReportBlock& b : reports.reportBlocks) {
+            const int i = layerOf(b.ssrc);
+            if (i < 0) continue;
+            about = true;
+            SubstreamStats& s = m_layers[size_t(i)]->stats;
+            ++s.reports_received;
+            s.packets_lost = b.cumulativeLost;
+            s.fraction_lost = float(b.fractionLost) / 256.0f;
+            if (b.lastSenderReport != 0) {
+                const uint32_t nowCompact = Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(now));
+                const uint32_t rtt = nowCompact - b.lastSenderReport - b.delaySinceLastSenderReport;
+                if (rtt < (1u << 31)) s.rtt_ms = int64_t(rtt) * 1000 / 65536;
+            }
+        }
+    }
+    RtcpFeedback feedback;
+    if (RtcpFeedback::parse(packet, length, feedback) != RTP::ParseError::None) return about;
+    for (const RtcpPli& pli : feedback.plis) {
+        const int i = layerOf(pli.mediaSsrc);
+        if (i < 0) continue;
+        about = true;
+        m_layers[size_t(i)]->keyFrameRequested = true;
+        std::lock_guard lock(m_sendMutex);
+        ++m_layers[size_t(i)]->stats.pli_received;
+    }
+    for (const RtcpNack& nack : feedback.nacks) {
+        const int i = layerOf(nack.mediaSsrc);
+        if (i < 0) continue;
+        about = true;
+        Layer& layer = *m_layers[size_t(i)];
+        std::lock_guard lock(m_sendMutex);
+        ++layer.stats.nack_packets_received;
+        layer.stats.nacked_sequences += uint32_t(nack.sequences.size());
+        for (uint16_t sequence : nack.sequences) {
+            auto bytes = layer.history.Get(sequence, now);
+            if (!bytes || !m_config.send_transport) continue;
+            ++layer.stats.retransmitted_packets;
+            ++layer.stats.packets_sent;
+            m_config.send_transport->SendRtp(bytes->data(), bytes->size(), {});
+        }
+    }
+    return about;
+}
+
+VideoSendStream::Stats VideoSendStream::GetStats() const
+{
+    Stats stats;
+    {
+        std::lock_guard lock(m_encodeMutex);
+        stats.frames_input = m_framesInput;
+        stats.encoder_errors = m_encoderErrors;
+    }
+    std::lock_guard lock(m_sendMutex);
+    for (auto& layer : m_layers) stats.substreams.push_back(layer->stats);
+    return stats;
+}
+
+} // namespace Media::Video

@@ -1,0 +1,134 @@
+#pragma once
+// Media::Video::VideoSendStream: the outgoing video of a call in up to three VP8 simulcast layers,
+// lowest first, one SSRC each. Frames come in through OnFrame (the capture side's thread): each
+// active layer scales the frame to its size, encodes it and sends it in RFC 7741 packets; every
+// packet stays 5 s in the layer's history and is sent again on NACK. A PLI makes the next frame of
+// its layer a key frame. An SR compound per layer leaves about every rtcp_report_interval_ms.
+// DeliverRtcp from any thread. Owned by its Call.
+
+#include "Media/RTP/RtcpPacket.h"
+#include "Media/Streams/Clock.h"
+#include "Media/Streams/Transport.h"
+#include "Media/Video/PacketHistory.h"
+#include "Media/Video/VideoSinkInterface.h"
+#include "Media/Video/Vp8Encoder.h"
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Media::Video {
+
+struct VideoStream {
+    int width = 0;
+    int height = 0;
+    int max_framerate = 30;
+    int target_bitrate_bps = 0;
+    bool active = true;
+};
+
+class VideoSendStream final : public VideoSinkInterface {
+public:
+    static constexpr size_t kMaxLayers = 3;
+
+    struct Config {
+        struct Rtp {
+            std::vector<uint32_t> ssrcs; // one per layer, lowest layer first
+            int payload_type = 96;
+            size_t max_packet_size = 1200; // RTP header included
+            std::string c_name;            // empty: the call's
+        } rtp;
+        Streams::Transport* send_transport = nullptr;
+        int rtcp_report_interval_ms = 1000;
+        int encoder_threads = 1;
+    };
+
+    struct EncoderConfig {
+        std::vector<VideoStream> streams; // as many as ssrcs, lowest first
+    };
+
+    struct SubstreamStats {
+        uint32_t ssrc = 0;
+        int width = 0;
+        int height = 0;
+        uint32_t frames_encoded = 0;
+        uint32_t key_frames = 0;
+        uint64_t packets_sent = 0; // retransmissions included
+        uint64_t payload_bytes_sent = 0;
+        uint64_t retransmitted_packets = 0;
+        uint32_t nack_packets_received = 0;
+        uint32_t nacked_sequences = 0;
+        uint32_t pli_received = 0;
+        // From the last reception report about this layer.
+        int32_t packets_lost = -1;
+        float fraction_lost = -1.0f;
+        int64_t rtt_ms = -1;
+        uint32_t reports_received = 0;
+    };
+
+    struct Stats {
+        std::vector<SubstreamStats> substreams;
+        uint32_t frames_input = 0;
+        uint32_t encoder_errors = 0;
+    };
+
+    VideoSendStream(const Config& config, const EncoderConfig& encoder, Streams::Clock& clock, std::string callCname);
+    ~VideoSendStream() override;
+    VideoSendStream(const VideoSendStream&) = delete;
+    VideoSendStream& operator=(const VideoSendStream&) = delete;
+
+    const Config& GetConfig() const { return m_config; }
+    void Start();
+    void Stop(); // sends BYE for the layers that sent anything
+    // New layer sizes, rates or activity; a layer whose size changes restarts with a key frame.
+    void ReconfigureVideoEncoder(const EncoderConfig& encoder);
+    void UpdateActiveSimulcastLayers(const std::vector<bool>& active);
+    void OnFrame(const VideoFrame& frame) override;
+    Stats GetStats() const;
+
+    bool HasSsrc(uint32_t ssrc) const;
+    // An RTCP compound from the peer: reports, NACKs and PLIs about our SSRCs. True when any of it
+    // was about this stream.
+    bool DeliverRtcp(const uint8_t* packet, size_t length);
+
+private:
+    struct Layer {
+        uint32_t ssrc = 0;
+        VideoStream stream;
+        std::unique_ptr<Vp8Encoder> encoder;
+        std::atomic<bool> keyFrameRequested{true};
+        // Below under m_sendMutex.
+        uint16_t sequence = 0;
+        uint16_t pictureId = 0;
+        uint32_t lastRtpTimestamp = 0;
+        int64_t lastCaptureMs = 0;
+        uint32_t packetCount = 0;
+        uint32_t octetCount = 0;
+        PacketHistory history;
+        SubstreamStats stats;
+    };
+
+    void configureLayers(const EncoderConfig& encoder);
+    void encodeLayer(Layer& layer, const VideoFrame& frame, uint32_t rtpTimestamp);
+    void sendFrame(Layer& layer, const EncodedFrame& encoded, uint32_t rtpTimestamp);
+    void maybeSendReports(int64_t nowMs);
+    std::vector<uint8_t> makeReport(Layer& layer, int64_t nowMs, bool bye);
+    int layerOf(uint32_t ssrc) const;
+
+    Config m_config;
+    Streams::Clock& m_clock;
+    std::string m_cname;
+    std::vector<std::unique_ptr<Layer>> m_layers; // fixed after construction: one per SSRC
+    mutable std::mutex m_encodeMutex;             // encoders and layer settings; taken before m_sendMutex
+    mutable std::mutex m_sendMutex;
+    std::atomic<bool> m_started{false};
+    uint32_t m_framesInput = 0;   // m_encodeMutex
+    uint32_t m_encoderErrors = 0; // m_encodeMutex
+    int64_t m_lastReportMs = 0;   // m_sendMutex
+};
+
+} // namespace Media::Video

@@ -1,0 +1,18 @@
+#pragma once
+// Media::Video::VideoSinkInterface: where frames go (an encoder, a renderer). OnFrame runs on the
+// source's thread and must not keep the caller waiting long; a sink that keeps a frame copies the
+// VideoFrame (which takes a reference on its buffer).
+
+#include "Media/Video/VideoFrame.h"
+
+namespace Media::Video {
+
+class VideoSinkInterface {
+public:
+    virtual ~VideoSinkInterface() = default;
+    virtual void OnFrame(const VideoFrame& frame) = 0;
+    // A frame the source could not deliver (dropped by the source).
+    virtual void OnDiscardedFrame() {}
+};
+
+} // namespace Media::Video

@@ -1,0 +1,271 @@
+#include "Media/RTP/RtpPacket.h"
+#include "Media/Streams/Call.h"
+#include "Media/Video/RtcpFeedback.h"
+#include "Media/Video/TestPattern.h"
+#include "Media/Video/Vp8Descriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+
+using namespace Media::Video;
+using Media::RTP::RtpPacket;
+using Media::Streams::Call;
+using Media::Streams::Clock;
+using Media::Streams::MediaType;
+using Media::Streams::PacketOptions;
+using Media::Streams::Transport;
+
+namespace {
+
+class SimClock final : public Clock {
+public:
+    int64_t NowMs() const override { return now; }
+    int64_t now = 1700000000000;
+};
+
+// One direction between two calls in one process: packets wait until pumped; RTP may be dropped
+// or held back behind the next packet.
+class Pipe final : public Transport {
+public:
+    Pipe(double dropShare, double reorderShare, uint32_t seed)
+        : m_drop(dropShare), m_reorder(reorderShare), m_random(seed)
+    {}
+    void connect(Call* to) { m_to = to; }
+
+    bool SendRtp(const uint8_t* packet, size_t length, const PacketOptions&) override
+    {
+        RtpPacket p;
+        EXPECT_EQ(RtpPacket::parse(packet, length, p), Media::RTP::ParseError::None);
+        const bool again = !seen[p.ssrc].insert(p.sequenceNumber).second;
+        if (!again) sent.push_back(p);
+        std::vector<uint8_t> bytes(packet, packet + length);
+        const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
+        if (roll < m_drop) {
+            if (!again) ++droppedOriginals;
+            return true;
+        }
+        if (roll < m_drop + m_reorder && !m_held) {
+            m_held = std::move(bytes);
+            return true;
+        }
+        m_queue.push_back(std::move(bytes));
+        if (m_held) {
+            m_queue.push_back(std::move(*m_held));
+            m_held.reset();
+        }
+        return true;
+    }
+    bool SendRtcp(const uint8_t* packet, size_t length) override
+    {
+        rtcp.emplace_back(packet, packet + length);
+        m_queue.emplace_back(packet, packet + length);
+        return true;
+    }
+    // Delivers what waits; true when anything was delivered.
+    bool pump()
+    {
+        if (m_queue.empty()) return false;
+        auto queue = std::move(m_queue);
+        m_queue.clear();
+        for (auto& bytes : queue) m_to->Receiver()->DeliverPacket(MediaType::VIDEO, bytes.data(), bytes.size(), -1);
+        return true;
+    }
+
+    std::vector<RtpPacket> sent; // first sendings only
+    std::vector<std::vector<uint8_t>> rtcp;
+    std::map<uint32_t, std::set<uint16_t>> seen;
+    int droppedOriginals = 0;
+
+private:
+    double m_drop, m_reorder;
+    std::mt19937 m_random;
+    Call* m_to = nullptr;
+    std::deque<std::vector<uint8_t>> m_queue;
+    std::optional<std::vector<uint8_t>> m_held;
+};
+
+// Decoded frames of one layer, each compared with the source frame of its timestamp.
+class Renderer final : public VideoSinkInterface {
+public:
+    explicit Renderer(const std::map<uint32_t, I420Buffer::Ptr>& sources) : m_sources(sources) {}
+    void OnFrame(const VideoFrame& frame) override
+    {
+        ++frames;
+        width = frame.width();
+        height = frame.height();
+        auto it = m_sources.find(frame.rtp_timestamp);
+        if (it == m_sources.end()) {
+            ++unknown;
+            return;
+        }
+        const I420Buffer::Ptr source = it->second->Scaled(width, height);
+        minPsnr = std::min(minPsnr, psnr(*source, *frame.buffer));
+        counters.push_back(TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
+    }
+    int frames = 0, unknown = 0, width = 0, height = 0;
+    double minPsnr = 99.0;
+    std::vector<uint16_t> counters;
+
+private:
+    const std::map<uint32_t, I420Buffer::Ptr>& m_sources;
+};
+
+constexpr uint32_t kSsrcs[3] = {0x1000, 0x2000, 0x3000};
+constexpr int kSizes[3][2] = {{320, 180}, {640, 360}, {1280, 720}};
+constexpr int kRates[3] = {200000, 600000, 1800000};
+
+class VideoLoopback : public ::testing::Test {
+protected:
+    explicit VideoLoopback(double drop = 0.03, double reorder = 0.03) : rtp(drop, reorder, 7), back(0, 0, 8) {}
+
+    void SetUp() override
+    {
+        Call::Config config;
+        config.clock = &clock;
+        sender = Call::Create(config);
+        receiver = Call::Create(config);
+        rtp.connect(receiver.get());
+        back.connect(sender.get());
+        VideoSendStream::Config send;
+        send.rtp.ssrcs.assign(std::begin(kSsrcs), std::end(kSsrcs));
+        send.send_transport = &rtp;
+        VideoSendStream::EncoderConfig encoder;
+        for (int i = 0; i < 3; ++i) encoder.streams.push_back({kSizes[i][0], kSizes[i][1], 30, kRates[i], true});
+        stream = sender->CreateVideoSendStream(send, encoder);
+        for (int i = 0; i < 3; ++i) {
+            renderers.push_back(std::make_unique<Renderer>(sources));
+            VideoReceiveStream::Config r;
+            r.rtp.remote_ssrc = kSsrcs[i];
+            r.rtp.local_ssrc = 0x9000 + uint32_t(i);
+            r.rtcp_send_transport = &back;
+            r.renderer = renderers.back().get();
+            receives.push_back(receiver->CreateVideoReceiveStream(r));
+        }
+    }
+
+    // Sends frame n of the pattern at 30 frames a second and delivers until both ways are quiet.
+    void sendFrame(uint32_t n)
+    {
+        clock.now += 33;
+        VideoFrame frame;
+        frame.buffer = TestPattern::Draw(1280, 720, n);
+        frame.timestamp_us = int64_t(n) * 1000000 / 30;
+        sources[uint32_t(frame.timestamp_us * 90 / 1000)] = frame.buffer;
+        stream->OnFrame(frame);
+        for (int i = 0; i < 20 && (rtp.pump() | back.pump()); ++i) {}
+    }
+
+    // The first packet of the next frame each layer sends, by SSRC: a key frame?
+    std::map<uint32_t, bool> keyFramesOfNextFrame(uint32_t n)
+    {
+        const size_t before = rtp.sent.size();
+        sendFrame(n);
+        std::map<uint32_t, bool> key;
+        for (size_t i = before; i < rtp.sent.size(); ++i) {
+            Vp8Payload p;
+            if (parseVp8Payload(rtp.sent[i].payload.data(), rtp.sent[i].payload.size(), p) && p.frameStart)
+                key[rtp.sent[i].ssrc] = p.keyFrame;
+        }
+        return key;
+    }
+
+    SimClock clock;
+    Pipe rtp, back;
+    std::unique_ptr<Call> sender, receiver;
+    VideoSendStream* stream = nullptr;
+    std::vector<VideoReceiveStream*> receives;
+    std::map<uint32_t, I420Buffer::Ptr> sources;
+    std::vector<std::unique_ptr<Renderer>> renderers;
+};
+
+class CleanLoopback : public VideoLoopback {
+protected:
+    CleanLoopback() : VideoLoopback(0, 0) {}
+};
+
+} // namespace
+
+TEST_F(VideoLoopback, ThreeLayersDecodeThroughLossAndReordering)
+{
+    stream->Start();
+    for (auto* r : receives) r->Start();
+    constexpr uint32_t kFrames = 90;
+    for (uint32_t n = 0; n < kFrames; ++n) sendFrame(n);
+    ASSERT_GE(rtp.droppedOriginals, 5) << rtp.sent.size();
+
+    const auto sendStats = stream->GetStats();
+    uint64_t retransmitted = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Renderer& r = *renderers[size_t(i)];
+        EXPECT_EQ(r.width, kSizes[i][0]);
+        EXPECT_EQ(r.height, kSizes[i][1]);
+        // Every frame but possibly the last (whose lost packets no later packet reveals).
+        EXPECT_GE(r.frames, int(kFrames) - 1);
+        EXPECT_EQ(r.unknown, 0);
+        EXPECT_GE(r.minPsnr, 30.0);
+        // The counter read back rises by one a frame.
+        for (size_t f = 1; f < r.counters.size(); ++f) EXPECT_EQ(r.counters[f], r.counters[f - 1] + 1);
+        const auto recv = receives[size_t(i)]->GetStats();
+        EXPECT_GT(recv.nack_packets_sent, 0u);
+        EXPECT_EQ(recv.decode_errors, 0u);
+        const auto& sub = sendStats.substreams[size_t(i)];
+        EXPECT_EQ(sub.ssrc, kSsrcs[i]);
+        EXPECT_EQ(sub.frames_encoded, kFrames);
+        EXPECT_EQ(sub.nacked_sequences, recv.nacked_sequences);
+        EXPECT_GT(sub.reports_received, 0u);
+        retransmitted += sub.retransmitted_packets;
+    }
+    // Each lost packet was asked for and sent again (a resend may be lost too and is asked again).
+    EXPECT_GE(retransmitted, uint64_t(rtp.droppedOriginals) - 3);
+}
+
+TEST_F(CleanLoopback, PliMakesTheNextFrameOfItsLayerAKeyFrame)
+{
+    stream->Start();
+    for (auto* r : receives) r->Start();
+    for (uint32_t n = 0; n < 5; ++n) sendFrame(n);
+    EXPECT_EQ(keyFramesOfNextFrame(5), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}, {0x3000, false}}));
+    std::vector<uint8_t> pli;
+    RtcpFeedback::writePli(pli, 0x9001, kSsrcs[1]);
+    sender->Receiver()->DeliverPacket(MediaType::VIDEO, pli.data(), pli.size(), -1);
+    EXPECT_EQ(keyFramesOfNextFrame(6), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, true}, {0x3000, false}}));
+    EXPECT_EQ(keyFramesOfNextFrame(7), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}, {0x3000, false}}));
+    const auto stats = stream->GetStats();
+    EXPECT_EQ(stats.substreams[1].pli_received, 1u);
+    EXPECT_EQ(stats.substreams[1].key_frames, 2u);
+    EXPECT_EQ(stats.substreams[0].key_frames, 1u);
+}
+
+TEST_F(CleanLoopback, LateReceiverAsksForAKeyFrameAndDecodesFromIt)
+{
+    stream->Start();
+    for (uint32_t n = 0; n < 5; ++n) sendFrame(n); // nobody listens yet
+    for (auto* r : receives) r->Start();
+    for (uint32_t n = 5; n < 15; ++n) sendFrame(n);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto recv = receives[size_t(i)]->GetStats();
+        EXPECT_GE(recv.pli_sent, 1u);
+        EXPECT_EQ(recv.key_frames_decoded, 1u);
+        EXPECT_GE(renderers[size_t(i)]->frames, 9);
+        EXPECT_GE(renderers[size_t(i)]->minPsnr, 30.0);
+        EXPECT_EQ(stream->GetStats().substreams[size_t(i)].pli_received, recv.pli_sent);
+    }
+}
+
+TEST_F(CleanLoopback, InactiveLayerSendsNothingAndRestartsWithAKeyFrame)
+{
+    stream->Start();
+    for (auto* r : receives) r->Start();
+    sendFrame(0);
+    stream->UpdateActiveSimulcastLayers({true, true, false});
+    EXPECT_EQ(keyFramesOfNextFrame(1), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}}));
+    stream->UpdateActiveSimulcastLayers({true, true, true});
+    EXPECT_EQ(keyFramesOfNextFrame(2), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}, {0x3000, true}}));
+}

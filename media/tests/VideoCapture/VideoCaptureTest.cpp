@@ -1,0 +1,179 @@
+#include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
+#include "Media/Video/Capture/TestPatternCamera.h"
+#include "Media/Video/Capture/UdevVideoDeviceMonitor.h"
+#include "Media/Video/Capture/V4l2DeviceInfo.h"
+#include "Media/Video/Capture/VideoCaptureFactory.h"
+#include "Media/Video/TestPattern.h"
+
+#include "TestSupport/ScopedEnv.h"
+#include "TestSupport/WaitFor.h"
+
+#include <gtest/gtest.h>
+#include <linux/videodev2.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+using namespace Media::Video;
+using namespace Media::Video::Capture;
+using TestSupport::ScopedEnv;
+
+namespace {
+
+class CountingSink final : public VideoSinkInterface {
+public:
+    void OnFrame(const VideoFrame& frame) override
+    {
+        std::lock_guard lock(mutex);
+        width = frame.width();
+        height = frame.height();
+        counters.push_back(TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
+        ++frames;
+    }
+    int count()
+    {
+        std::lock_guard lock(mutex);
+        return frames;
+    }
+    std::mutex mutex;
+    int frames = 0, width = 0, height = 0;
+    std::vector<uint16_t> counters;
+};
+
+} // namespace
+
+TEST(TestPatternCamera, ListsOneDeviceWithYuy2AndI420Capabilities)
+{
+    TestPatternCamera::Info info({});
+    ASSERT_EQ(info.NumberOfDevices(), 1u);
+    char name[256] = {}, id[1024] = {}, product[128] = {};
+    ASSERT_EQ(info.GetDeviceName(0, name, 255, id, 1023, product, 127), 0);
+    EXPECT_STREQ(name, "Test Pattern Camera");
+    EXPECT_EQ(info.GetDeviceName(1, name, 255, id, 1023, product, 127), -1);
+    ASSERT_EQ(info.NumberOfCapabilities(id), 6);
+    EXPECT_EQ(info.NumberOfCapabilities("another"), 0);
+    VideoCaptureCapability cap;
+    ASSERT_EQ(info.GetCapability(id, 0, cap), 0);
+    EXPECT_EQ(cap, (VideoCaptureCapability{1280, 720, 30, VideoType::kYUY2, false}));
+    ASSERT_EQ(info.GetCapability(id, 3, cap), 0);
+    EXPECT_EQ(cap.videoType, VideoType::kI420);
+    EXPECT_EQ(info.GetCapability(id, 6, cap), -1);
+    // A short buffer takes the first bytes only.
+    char shortName[5] = {};
+    ASSERT_EQ(info.GetDeviceName(0, shortName, 4, nullptr, 0, nullptr, 0), 0);
+    EXPECT_STREQ(shortName, "Test");
+}
+
+TEST(TestPatternCamera, CapturesTheMovingPatternWithARisingCounterAndStopsForGood)
+{
+    for (VideoType type : {VideoType::kYUY2, VideoType::kI420}) {
+        SCOPED_TRACE(VideoTypeName(type));
+        auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
+        CountingSink sink;
+        module->RegisterCaptureDataCallback(&sink);
+        ASSERT_EQ(module->StartCapture({1280, 720, 30, type, false}), 0);
+        EXPECT_TRUE(module->CaptureStarted());
+        ASSERT_TRUE(TestSupport::waitFor([&] { return sink.count() >= 5; }));
+        ASSERT_EQ(module->StopCapture(), 0);
+        const int frames = sink.count();
+        EXPECT_FALSE(module->CaptureStarted());
+        // Stopped means joined: nothing more arrives, also after a second stop.
+        EXPECT_EQ(module->StopCapture(), 0);
+        EXPECT_EQ(sink.count(), frames);
+        EXPECT_EQ(sink.width, 1280);
+        EXPECT_EQ(sink.height, 720);
+        for (size_t i = 0; i < sink.counters.size(); ++i) EXPECT_EQ(sink.counters[i], i);
+        VideoCaptureCapability settings;
+        module->CaptureSettings(settings);
+        EXPECT_EQ(settings.videoType, type);
+        EXPECT_EQ(module->FramesRefused(), 0u);
+    }
+}
+
+TEST(TestPatternCamera, RefusesCapabilitiesItDoesNotHave)
+{
+    auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
+    EXPECT_EQ(module->StartCapture({1920, 1080, 30, VideoType::kYUY2, false}), -1);
+    EXPECT_EQ(module->StartCapture({1280, 720, 30, VideoType::kMJPEG, false}), -1);
+    EXPECT_FALSE(module->CaptureStarted());
+}
+
+TEST(TestPatternCamera, StalledCameraStartsButNeverDelivers)
+{
+    auto stalled = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, true});
+    auto running = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
+    CountingSink stalledSink, runningSink;
+    stalled->RegisterCaptureDataCallback(&stalledSink);
+    running->RegisterCaptureDataCallback(&runningSink);
+    ASSERT_EQ(stalled->StartCapture({320, 180, 30, VideoType::kI420, false}), 0);
+    ASSERT_EQ(running->StartCapture({320, 180, 30, VideoType::kI420, false}), 0);
+    // While the healthy camera of the same rate delivers frames, the stalled one gives none.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return runningSink.count() >= 5; }));
+    EXPECT_TRUE(stalled->CaptureStarted());
+    EXPECT_EQ(stalledSink.count(), 0);
+    stalled->StopCapture(); // joins the waiting thread
+}
+
+TEST(VideoCaptureFactory, TestCameraIsSelectedBySetting)
+{
+    {
+        ScopedEnv env("TK_TEST_CAMERA", "1");
+        auto info = VideoCaptureFactory::CreateDeviceInfo();
+        ASSERT_EQ(info->NumberOfDevices(), 1u);
+        EXPECT_TRUE(VideoCaptureFactory::Create(TestPatternCamera::kUniqueId));
+        EXPECT_FALSE(VideoCaptureFactory::Create("/dev/video0"));
+    }
+    EXPECT_FALSE(VideoCaptureFactory::TestCameraSelected());
+    EXPECT_FALSE(VideoCaptureFactory::Create(TestPatternCamera::kUniqueId));
+}
+
+TEST(V4l2DeviceInfo, MapsFormatsAndSkipsNodesThatDoNotCapture)
+{
+    const struct {
+        uint32_t fourcc;
+        VideoType type;
+    } table[] = {
+        {V4L2_PIX_FMT_YUYV, VideoType::kYUY2},   {V4L2_PIX_FMT_UYVY, VideoType::kUYVY},
+        {V4L2_PIX_FMT_NV12, VideoType::kNV12},   {V4L2_PIX_FMT_YUV420, VideoType::kI420},
+        {V4L2_PIX_FMT_MJPEG, VideoType::kMJPEG}, {V4L2_PIX_FMT_H264, VideoType::kUnknown},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(V4l2DeviceInfo::typeOfFourcc(row.fourcc), row.type);
+        if (row.type != VideoType::kUnknown && row.type != VideoType::kMJPEG) {
+            EXPECT_EQ(V4l2DeviceInfo::fourccOfType(row.type), row.fourcc);
+        }
+    }
+    V4l2DeviceInfo info({"/dev/null", "/nonexistent/video0"});
+    EXPECT_EQ(info.NumberOfDevices(), 0u);
+    char name[256] = {};
+    EXPECT_EQ(info.GetDeviceName(0, name, 255, nullptr, 0, nullptr, 0), -1);
+    EXPECT_EQ(info.NumberOfCapabilities("/dev/null"), 0);
+}
+
+TEST(VideoDeviceMonitor, ScriptedHotPlugReachesTheCallbackOnItsThread)
+{
+    ScriptedVideoDeviceMonitor monitor;
+    std::atomic<int> arrivals{0}, removals{0};
+    std::atomic<bool> otherThread{true};
+    const auto self = std::this_thread::get_id();
+    ASSERT_TRUE(monitor.Start([&](bool arrival, const std::string& node) {
+        if (std::this_thread::get_id() == self) otherThread = false;
+        (arrival ? arrivals : removals)++;
+        EXPECT_EQ(node, TestPatternCamera::kUniqueId);
+    }));
+    monitor.Announce(true, TestPatternCamera::kUniqueId);
+    monitor.Announce(false, TestPatternCamera::kUniqueId);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return arrivals == 1 && removals == 1; }));
+    EXPECT_TRUE(otherThread);
+    monitor.Stop();
+    monitor.Stop();
+}
+
+TEST(VideoDeviceMonitor, UdevMonitorStartsAndStopsCleanly)
+{
+    UdevVideoDeviceMonitor monitor;
+    if (!monitor.Start([](bool, const std::string&) {})) GTEST_SKIP() << "udev is not reachable here";
+    monitor.Stop(); // joins the thread; a second stop is harmless
+    monitor.Stop();
+}

@@ -1,0 +1,119 @@
+#include "ViE/Capturer.h"
+
+#include "Log/Log.h"
+#include "VoIPException.h"
+
+#include <libyuv/scale.h>
+
+namespace qv::ViE {
+
+using Media::Video::I420Buffer;
+using Media::Video::VideoFrame;
+
+Capturer::Capturer(Owner* owner) : m_owner(owner) {}
+
+Capturer::~Capturer()
+{
+    stop();
+}
+
+void Capturer::start()
+{
+    if (m_worker.joinable()) throw VoIPException("Capturer is already started");
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stopping = false;
+    }
+    m_worker = std::thread([this] { run(); });
+}
+
+void Capturer::stop()
+{
+    if (!m_worker.joinable()) return;
+    {
+        // Both under the lock, so a worker that has not begun its loop yet sees the stop and never
+        // sets running again after it.
+        std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
+        m_running = false;
+        m_queueSignal.notify_all();
+    }
+    m_worker.join();
+    std::lock_guard lock(m_queueMutex);
+    m_queue.clear(); // frames of before the stop are never sent after the next start
+}
+
+void Capturer::setScale(float scale)
+{
+    std::lock_guard lock(m_scaleMutex);
+    m_scale = scale;
+}
+
+void Capturer::OnFrame(const VideoFrame& incoming)
+{
+    const VideoSize captured{uint32_t(incoming.width()), uint32_t(incoming.height())};
+    VideoSize output{0, 0};
+    float scale;
+    {
+        std::lock_guard lock(m_scaleMutex);
+        scale = m_scale;
+    }
+    VideoFrame frame = incoming;
+    if (scale != 1.0f && incoming.buffer) {
+        const int width = int(float(captured.width) * scale);
+        const int height = int(float(captured.height) * scale);
+        I420Buffer::Ptr scaled = width > 0 && height > 0 ? I420Buffer::Create(width, height) : nullptr;
+        if (!scaled) {
+            if (!m_loggedZeroScale.exchange(true))
+                LOG_WRN("Capturer: scale %g of %ux%u gives no picture, frames go unscaled", double(scale),
+                        captured.width, captured.height);
+        } else {
+            const I420Buffer& src = *incoming.buffer;
+            libyuv::I420Scale(src.dataY(), src.strideY(), src.dataU(), src.strideU(), src.dataV(), src.strideV(),
+                              src.width(), src.height(), scaled->mutableY(), scaled->strideY(), scaled->mutableU(),
+                              scaled->strideU(), scaled->mutableV(), scaled->strideV(), width, height,
+                              libyuv::kFilterBilinear);
+            frame.buffer = std::move(scaled);
+            output = {uint32_t(width), uint32_t(height)};
+        }
+    }
+    bool accepted = false;
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_running && frame.timestamp_us > m_lastTimestampUs) {
+            if (m_queue.size() >= 2) m_queue.pop_front();
+            const bool wasEmpty = m_queue.empty();
+            m_queue.push_back(frame);
+            m_lastTimestampUs = frame.timestamp_us;
+            if (wasEmpty) m_queueSignal.notify_one();
+            accepted = true;
+        }
+    }
+    if (accepted && m_owner) m_owner->onCapturedFrame(captured, output);
+}
+
+void Capturer::run()
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_stopping) return;
+        m_running = true;
+    }
+    VideoFrame current;
+    while (m_running) {
+        bool taken = false;
+        {
+            std::unique_lock lock(m_queueMutex);
+            if (m_queue.empty() && !m_stopping) m_queueSignal.wait(lock);
+            if (!m_queue.empty()) {
+                current = std::move(m_queue.front());
+                m_queue.pop_front();
+                taken = true;
+            }
+        }
+        if (!m_running) break;
+        if (m_owner && taken) m_owner->OnFrame(current);
+    }
+}
+
+} // namespace qv::ViE

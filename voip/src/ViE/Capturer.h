@@ -1,0 +1,63 @@
+#pragma once
+// qv::ViE::Capturer: between a camera's capture module and its send stream. OnFrame (the module's
+// delivery thread) scales the frame when a scale other than 1 is set and queues it, at most two
+// waiting (a new frame replaces the oldest); a worker thread of its own hands them to the owner, so
+// the camera never waits for the encoder. Frames whose timestamp is not later than the last one
+// accepted, and frames while the worker does not run, are dropped. stop() joins the worker and
+// clears the queue: nothing captured before a stop is sent after the next start. A scale whose size
+// truncates to zero delivers the frame unscaled (logged once). The owner stops it before destroying it.
+
+#include "Media/Video/VideoSinkInterface.h"
+#include "ViE/Types.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace qv::ViE {
+
+class Capturer final : public Media::Video::VideoSinkInterface {
+public:
+    // What the capturer needs of its send stream.
+    class Owner {
+    public:
+        virtual ~Owner() = default;
+        // On the worker thread.
+        virtual void OnFrame(const Media::Video::VideoFrame& frame) = 0;
+        // The captured size and the size after scaling (0x0 unscaled), on the delivery thread.
+        virtual void onCapturedFrame(const VideoSize& captured, const VideoSize& output) = 0;
+    };
+
+    explicit Capturer(Owner* owner);
+    ~Capturer() override;
+    Capturer(const Capturer&) = delete;
+    Capturer& operator=(const Capturer&) = delete;
+
+    // Throws qv::VoIPException "Capturer is already started" while a worker exists.
+    void start();
+    void stop();
+    void setScale(float scale);
+    bool running() const { return m_running; }
+
+    void OnFrame(const Media::Video::VideoFrame& frame) override;
+    void OnDiscardedFrame() override {}
+
+private:
+    void run();
+
+    Owner* m_owner;
+    std::thread m_worker;
+    std::mutex m_queueMutex;
+    std::mutex m_scaleMutex;
+    std::condition_variable m_queueSignal;
+    int64_t m_lastTimestampUs = 0;
+    std::deque<Media::Video::VideoFrame> m_queue;
+    bool m_stopping = false; // under the queue lock
+    float m_scale = 1.0f;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_loggedZeroScale{false};
+};
+
+} // namespace qv::ViE

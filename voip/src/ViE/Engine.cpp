@@ -1,0 +1,370 @@
+#include "ViE/Engine.h"
+
+#include "Log/Log.h"
+#include "Log/Logger.h"
+#include "Media/Video/Capture/VideoCaptureFactory.h"
+#include "ViE/DeviceManager.h"
+#include "ViE/DeviceMonitor.h"
+#include "ViE/ExcludedDevices.h"
+#include "ViE/Factory.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+
+namespace qv::ViE {
+
+namespace {
+
+std::shared_ptr<Engine> g_owner;
+Engine* g_instance = nullptr;
+std::chrono::milliseconds g_startLimit{10000};
+std::chrono::milliseconds g_syncLimit{10000};
+
+} // namespace
+
+void Engine::setLimitsForTests(std::chrono::milliseconds start, std::chrono::milliseconds sync)
+{
+    g_startLimit = start;
+    g_syncLimit = sync;
+}
+
+Engine::Engine() : m_timer(m_loop) {}
+
+Engine::~Engine()
+{
+    m_channels.clear();
+    if (m_primary && m_primary->joinable()) m_primary->detach();
+    if (m_backup && m_backup->joinable()) m_backup->detach();
+}
+
+void Engine::startup(const std::vector<std::string>& excludedDevices)
+{
+    if (g_instance) return;
+    std::shared_ptr<Engine> engine(new Engine);
+    g_owner = engine;
+    g_instance = engine.get();
+    ExcludedDevices::set(excludedDevices);
+    engine->start();
+}
+
+void Engine::shutdown()
+{
+    if (!g_instance) return;
+    g_instance->stop();
+    g_instance = nullptr;
+    g_owner.reset();
+}
+
+Engine* Engine::instance()
+{
+    return g_instance;
+}
+
+void Engine::start()
+{
+    LOG_EVT("[ViE] Starting...");
+    std::unique_lock lock(m_mutex);
+    if (m_primary) {
+        LOG_WRN("[ViE] Already started");
+        return;
+    }
+    auto self = shared_from_this();
+    m_primary = std::make_shared<std::thread>([self] { self->threadMain(true); });
+    m_primaryId = m_primary->get_id();
+    if (!m_running && !m_cond.wait_for(lock, g_startLimit, [this] { return m_initDone; })) {
+        LOG_WRN("[ViE] Starting timeout");
+        m_backup = std::make_shared<std::thread>([self] { self->threadMain(false); });
+        m_backupId = m_backup->get_id();
+    }
+    LOG_EVT("[ViE] Started");
+}
+
+void Engine::threadMain(bool primary)
+{
+    Log::Logger::setThreadName(primary ? "  VIE  " : " VIE#2 ");
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = true;
+        if (!primary && m_ready) {
+            LOG_EVT("Primary thread is already started, quiting...");
+            terminateBackupThread();
+            return;
+        }
+    }
+    auto self = shared_from_this();
+    if (primary)
+        boost::asio::post(m_loop, [self] { self->init(); });
+    else
+        LOG_EVT("Started backup thread");
+    bool interrupted = false;
+    while (m_running) {
+        try {
+            auto guard = boost::asio::make_work_guard(m_loop);
+            m_loop.run();
+            break;
+        } catch (const BackupThreadInterruptException&) {
+            if (primary) {
+                LOG_FLT("Primary thread got interrupt request");
+                continue;
+            }
+            LOG_EVT("Backup thread is interrupted");
+            std::lock_guard lock(m_backupMutex);
+            m_backupInterrupted = true;
+            m_backupCond.notify_all();
+            interrupted = true;
+            break;
+        } catch (const std::exception& e) {
+            LOG_FLT("%s", e.what());
+            m_cond.notify_all();
+        }
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (!primary && (interrupted || m_ready)) {
+            LOG_EVT("Backup thread is stopped");
+            return;
+        }
+    }
+    m_timer.cancel();
+    m_loop.restart();
+    m_loop.run(); // drains queued tasks and the cancelled waits
+}
+
+void Engine::init()
+{
+    bool hadBackup = false;
+    try {
+        LOG_EVT("Starting");
+        startTimer();
+        m_confirmedEngine = -1;
+        m_confirmedFormat = PF_NONE;
+        Factory::initialize();
+        {
+            auto manager = std::make_shared<DeviceManager>();
+            std::lock_guard lock(m_managerMutex);
+            m_deviceManager = std::move(manager);
+        }
+        std::weak_ptr<Engine> weak = weak_from_this();
+        m_deviceMonitor = std::make_shared<DeviceMonitor>(
+            m_loop,
+            [weak] {
+                if (auto e = weak.lock()) e->onDevicesChanged();
+            },
+            Media::Video::Capture::VideoCaptureFactory::CreateDeviceMonitor());
+        {
+            std::lock_guard lock(m_mutex);
+            hadBackup = m_backup != nullptr;
+        }
+        if (hadBackup) {
+            LOG_EVT("Interrupting backup thread...");
+            std::unique_lock backupLock(m_backupMutex);
+            boost::asio::post(m_loop, [] { throw BackupThreadInterruptException(); });
+            m_backupCond.wait(backupLock, [this] { return m_backupInterrupted; });
+            LOG_EVT("Interrupted backup thread");
+        }
+        std::lock_guard lock(m_mutex);
+        m_ready = true;
+        if (hadBackup) terminateBackupThread();
+    } catch (const std::exception& e) {
+        LOG_FLT("%s", e.what());
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_initDone = true;
+    }
+    m_cond.notify_all();
+}
+
+void Engine::terminateBackupThread()
+{
+    LOG_EVT("Terminating backup thread...");
+    auto self = shared_from_this();
+    boost::asio::post(m_loop, [self] {
+        LOG_EVT("Backup thread terminated");
+        std::lock_guard lock(self->m_mutex);
+        // The backup ends by itself; it holds its own reference to the engine.
+        if (self->m_backup && self->m_backup->joinable()) self->m_backup->detach();
+        self->m_backup.reset();
+    });
+}
+
+void Engine::stop()
+{
+    LOG_EVT("[ViE] Stopping...");
+    std::shared_ptr<std::thread> primary, backup;
+    {
+        std::lock_guard lock(m_mutex);
+        primary = std::move(m_primary);
+        backup = std::move(m_backup);
+    }
+    if (m_running && (primary || backup)) {
+        auto self = shared_from_this();
+        boost::asio::post(m_loop, [self] { self->deinit(); });
+        auto& joined = backup ? backup : primary;
+        if (joined->joinable()) joined->join();
+    }
+    LOG_EVT("[ViE] Stopped");
+    for (auto* t : {&primary, &backup})
+        if (*t && (*t)->joinable()) (*t)->detach();
+}
+
+void Engine::deinit()
+{
+    if (!m_running) return;
+    m_running = false;
+    m_loop.stop();
+    Factory::shutdown();
+    if (m_deviceMonitor) m_deviceMonitor->close();
+    m_deviceMonitor.reset(); // its destructor joins the monitor's thread
+}
+
+void Engine::startTimer()
+{
+    m_timer.expires_after(std::chrono::seconds(1));
+    m_timerArmed = true;
+    auto self = shared_from_this();
+    m_timer.async_wait([self](const boost::system::error_code& ec) { self->onTimer(ec); });
+}
+
+void Engine::onTimer(const boost::system::error_code& ec)
+{
+    m_timerArmed = false;
+    if (ec || !m_running) return;
+    std::lock_guard lock(m_mutex);
+    for (auto& [number, channel] : m_channels) {
+        try {
+            channel->onStatsTimer();
+        } catch (const std::exception& e) {
+            LOG_FLT("Channel's(id=%u) timer event failure: %s", number, e.what());
+        }
+    }
+    startTimer();
+}
+
+bool Engine::onWorker() const // engine lock held
+{
+    const auto id = std::this_thread::get_id();
+    return id == m_primaryId || id == m_backupId;
+}
+
+bool Engine::ready()
+{
+    std::lock_guard lock(m_mutex);
+    return m_ready;
+}
+
+template <class R>
+std::optional<R> Engine::runSync(std::function<R()> task)
+{
+    struct Holder {
+        std::optional<R> result;
+        bool done = false;
+    };
+    auto holder = std::make_shared<Holder>();
+    std::unique_lock lock(m_mutex);
+    if (onWorker()) {
+        LOG_FLT("[ViE] Synchronous call refused on an engine worker");
+        return std::nullopt;
+    }
+    if (!m_ready) return std::nullopt;
+    auto self = shared_from_this();
+    boost::asio::post(m_loop, [self, holder, task = std::move(task)] {
+        std::optional<R> result;
+        try {
+            result = task();
+        } catch (const std::exception& e) {
+            LOG_FLT("%s", e.what());
+        }
+        std::lock_guard lock(self->m_mutex);
+        holder->result = std::move(result);
+        holder->done = true;
+        self->m_cond.notify_all();
+    });
+    if (!m_cond.wait_for(lock, g_syncLimit, [&] { return holder->done; })) {
+        LOG_WRN("[ViE] Synchronous call not done in %lld ms, answered empty", (long long)g_syncLimit.count());
+        return std::nullopt;
+    }
+    return std::move(holder->result);
+}
+
+std::vector<Device> Engine::devices()
+{
+    auto r = runSync<std::vector<Device>>([this] { return deviceManager()->devices(); });
+    return r ? *r : std::vector<Device>{};
+}
+
+std::vector<DevCapability> Engine::capabilities(const Device& device)
+{
+    if (!device.isComplete()) return {};
+    auto r = runSync<std::vector<DevCapability>>([this, device] { return deviceManager()->capabilities(device); });
+    return r ? *r : std::vector<DevCapability>{};
+}
+
+std::shared_ptr<DeviceManager> Engine::deviceManager()
+{
+    std::lock_guard lock(m_managerMutex);
+    return m_deviceManager;
+}
+
+void Engine::onDevicesChanged()
+{
+    if (hasConfirmedCaptureSettings()) Factory::setCurrentEngine(m_confirmedEngine);
+    auto manager = std::make_shared<DeviceManager>();
+    std::lock_guard lock(m_managerMutex);
+    m_deviceManager = std::move(manager);
+}
+
+void Engine::addDevicesListener(DeviceMonitorListener* listener)
+{
+    runSync<bool>([this, listener] {
+        if (m_deviceMonitor) m_deviceMonitor->addListener(listener);
+        return true;
+    });
+}
+
+void Engine::removeDevicesListener(DeviceMonitorListener* listener)
+{
+    runSync<bool>([this, listener] {
+        if (m_deviceMonitor) m_deviceMonitor->removeListener(listener);
+        return true;
+    });
+}
+
+void Engine::setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat)
+{
+    if (!ready()) return;
+    auto self = shared_from_this();
+    boost::asio::post(m_loop, [self, engine, pixelFormat] {
+        if (engine == self->m_confirmedEngine && pixelFormat == self->m_confirmedFormat) return;
+        LOG_EVT("Updating confimed capture settings: (%d,%s) => (%d,%s)", self->m_confirmedEngine,
+                pixelFormatName(self->m_confirmedFormat), engine, pixelFormatName(pixelFormat));
+        self->m_confirmedEngine = engine;
+        self->m_confirmedFormat = pixelFormat;
+    });
+}
+
+bool Engine::hasConfirmedCaptureSettings() const
+{
+    return m_confirmedEngine >= 0 && m_confirmedFormat != PF_NONE;
+}
+
+void Engine::onCaptureEngineFailback(int32_t source, int32_t destination, bool success)
+{
+    LOG_EVT("Capture engine failback: src=%d, dst=%d, success=%d", source, destination, success ? 1 : 0);
+}
+
+uint32_t Engine::registerChannel(ChannelTicker* channel)
+{
+    std::lock_guard lock(m_mutex);
+    const uint32_t number = ++m_channelCounter;
+    m_channels[number] = channel;
+    return number;
+}
+
+void Engine::destroyChannel(uint32_t number)
+{
+    std::lock_guard lock(m_mutex);
+    m_channels.erase(number);
+}
+
+} // namespace qv::ViE

@@ -1,0 +1,126 @@
+#pragma once
+// qv::ViE::Engine: the process-wide video engine: one event loop that all video work runs on, the
+// primary worker "  VIE  " and, while the primary's start-up task is more than the start limit
+// (10 s) late, a backup worker " VIE#2 " on the same loop; the one-second channel timer; the device
+// manager and monitor; the channel and render-frame registries. Tasks and workers hold strong
+// references, so the engine outlives shutdown() until they are done. Synchronous device calls wait
+// at most 10 s for the loop (then answer empty with a log line) and are refused on the workers.
+
+#include "Media/Video/VideoFrame.h"
+#include "ViE/Device.h"
+#include "ViE/RenderFrameRegistry.h"
+#include "ViE/Types.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qv::ViE {
+
+class DeviceManager;
+class DeviceMonitor;
+class DeviceMonitorListener;
+
+// What the engine needs of a video channel: its statistics step, once a second.
+class ChannelTicker {
+public:
+    virtual ~ChannelTicker() = default;
+    virtual void onStatsTimer() = 0;
+};
+
+class Engine : public std::enable_shared_from_this<Engine> {
+public:
+    struct BackupThreadInterruptException : std::exception {
+        const char* what() const noexcept override { return "Backup thread interrupt"; }
+    };
+
+    static void startup(const std::vector<std::string>& excludedDevices);
+    static void shutdown();
+    static Engine* instance();
+
+    virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    boost::asio::io_context& eventLoop() { return m_loop; }
+    bool ready();
+
+    // Device operations: a synchronous task on the loop, empty when the engine is not ready, the
+    // task is not done within the limit, or the caller is an engine worker.
+    std::vector<Device> devices();
+    std::vector<DevCapability> capabilities(const Device& device);
+    void addDevicesListener(DeviceMonitorListener* listener);
+    void removeDevicesListener(DeviceMonitorListener* listener);
+    // The current snapshot (any thread: the reference is read and replaced under a lock of its own).
+    std::shared_ptr<DeviceManager> deviceManager();
+    // On the loop: a new snapshot of the cameras, through the confirmed engine when there is one.
+    void onDevicesChanged();
+    // The capture engine and pixel format with which capture last delivered frames.
+    void setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat); // any thread: posts
+    bool hasConfirmedCaptureSettings() const;                               // workers
+    void onCaptureEngineFailback(int32_t source, int32_t destination, bool success);
+
+    // Channels, numbered from 1; the timer ticks them in number order.
+    uint32_t registerChannel(ChannelTicker* channel);
+    void destroyChannel(uint32_t number);
+
+    Media::Video::VideoFrame* allocRenderFrame(int32_t width, int32_t height)
+    {
+        return m_renderFrames.allocRenderFrame(width, height);
+    }
+    void releaseRenderFrame(Media::Video::VideoFrame* frame) { m_renderFrames.releaseRenderFrame(frame); }
+
+    // Tests: shorter limits than the 10 s of the product.
+    static void setLimitsForTests(std::chrono::milliseconds start, std::chrono::milliseconds sync);
+
+private:
+    Engine();
+    void start();
+    void stop();
+    void threadMain(bool primary);
+    void init();
+    void deinit();
+    void terminateBackupThread(); // engine lock held
+    void startTimer();
+    void onTimer(const boost::system::error_code& ec);
+    bool onWorker() const;
+    template <class R>
+    std::optional<R> runSync(std::function<R()> task);
+
+    boost::asio::io_context m_loop;
+    boost::asio::steady_timer m_timer;
+    bool m_timerArmed = false;
+    std::shared_ptr<std::thread> m_primary;
+    std::thread::id m_primaryId, m_backupId;
+    std::condition_variable m_cond;
+    std::mutex m_mutex;
+    std::shared_ptr<std::thread> m_backup;
+    std::condition_variable m_backupCond;
+    std::mutex m_backupMutex;
+    bool m_backupInterrupted = false;
+    uint32_t m_channelCounter = 0;
+    std::map<uint32_t, ChannelTicker*> m_channels;
+    std::mutex m_managerMutex; // the device manager reference only
+    std::shared_ptr<DeviceManager> m_deviceManager;
+    int32_t m_confirmedEngine = -1;
+    uint32_t m_confirmedFormat = PF_NONE;
+    std::shared_ptr<DeviceMonitor> m_deviceMonitor;
+    RenderFrameRegistry m_renderFrames;
+    std::atomic<bool> m_running{false}; // read without the lock by stop, the workers and the timer
+    bool m_ready = false;
+    bool m_initDone = false;
+};
+
+} // namespace qv::ViE

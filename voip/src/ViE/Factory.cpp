@@ -1,0 +1,143 @@
+#include "ViE/Factory.h"
+
+#include "Log/Log.h"
+#include "Media/Video/Capture/VideoCaptureFactory.h"
+#include "ViE/DeviceInfoProxy.h"
+#include "ViE/MFDeviceInfo.h"
+#include "ViE/MixDeviceInfo.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qv::ViE {
+
+namespace {
+
+struct State {
+    int32_t currentEngine = Factory::kMixed;
+    bool forced = false;
+    bool initialised = false;
+    bool mediaFoundationStarted = false;
+    std::function<bool()> probe;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+void Factory::initialize()
+{
+    State& s = state();
+    if (s.initialised) return;
+    if (const char* value = std::getenv("ZN_VIE_CAPTURE_ENGINE")) {
+        if (std::strcmp(value, "dshow") == 0) {
+            LOG_EVT("Forcing capture engine to DirectShow");
+            s.currentEngine = kDirectShow;
+            s.forced = true;
+            s.initialised = true;
+            return;
+        }
+        if (std::strcmp(value, "mf") == 0) {
+            LOG_EVT("Forcing capture engine to MediaFoundation");
+            s.currentEngine = kMediaFoundation;
+            s.forced = true;
+        } else {
+            LOG_WRN("Unknown engine in ZN_VIE_CAPTURE_ENGINE: [%s]", value);
+        }
+    }
+    if (!s.forced && s.currentEngine != kMediaFoundation && s.currentEngine != kMixed) {
+        s.initialised = true;
+        return;
+    }
+    if (s.mediaFoundationStarted) {
+        s.initialised = true;
+        return;
+    }
+    if (!s.probe || s.probe()) {
+        LOG_EVT("Media Foundation is supported");
+        s.mediaFoundationStarted = true;
+        s.initialised = true;
+        return;
+    }
+    LOG_EVT("Media Foundation isn't supported, returning to DirectShow");
+    s.currentEngine = kDirectShow;
+    s.initialised = true;
+}
+
+void Factory::shutdown()
+{
+    State& s = state();
+    if (!s.initialised) return;
+    s.mediaFoundationStarted = false;
+    s.initialised = false;
+}
+
+int32_t Factory::currentEngine()
+{
+    return state().currentEngine;
+}
+
+void Factory::setCurrentEngine(int32_t engine)
+{
+    state().currentEngine = engine;
+}
+
+bool Factory::isForced()
+{
+    return state().forced;
+}
+
+bool Factory::mediaFoundationStarted()
+{
+    return state().mediaFoundationStarted;
+}
+
+std::optional<int32_t> Factory::fallbackEngine()
+{
+    if (state().forced) return std::nullopt;
+    return state().currentEngine == kMediaFoundation ? kDirectShow : kMediaFoundation;
+}
+
+std::unique_ptr<DeviceInfo> Factory::createDeviceInfo()
+{
+    const State& s = state();
+    switch (s.currentEngine) {
+    case kMediaFoundation:
+        if (s.mediaFoundationStarted) return MFDeviceInfo::create();
+        return MixDeviceInfo::create(false);
+    case kDirectShow: return createDeviceInfo(kDirectShow);
+    default: return MixDeviceInfo::create(s.mediaFoundationStarted);
+    }
+}
+
+std::unique_ptr<DeviceInfo> Factory::createDeviceInfo(int32_t kind)
+{
+    if (kind == kMediaFoundation) return MFDeviceInfo::create();
+    if (kind == kMixed) return MixDeviceInfo::create(state().mediaFoundationStarted);
+    return DeviceInfoProxy::create(Media::Video::Capture::VideoCaptureFactory::CreateDeviceInfo());
+}
+
+RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> Factory::createCaptureModule(bool, const std::string& uniqueId)
+{
+    // Both paths capture through the machine's one back end.
+    return Media::Video::Capture::VideoCaptureFactory::Create(uniqueId.c_str());
+}
+
+void Factory::setMediaFoundationProbe(std::function<bool()> probe)
+{
+    state().probe = std::move(probe);
+}
+
+void Factory::resetForTests()
+{
+    State& s = state();
+    auto probe = std::move(s.probe);
+    s = State{};
+    s.probe = std::move(probe);
+}
+
+} // namespace qv::ViE

@@ -1,0 +1,49 @@
+#include "ViE/MixDeviceInfo.h"
+
+#include "Log/Log.h"
+#include "ViE/ExcludedDevices.h"
+#include "ViE/Factory.h"
+
+#include <set>
+
+namespace qv::ViE {
+
+std::unique_ptr<MixDeviceInfo> MixDeviceInfo::create(bool mediaFoundation)
+{
+    std::vector<std::unique_ptr<DeviceInfo>> backEnds;
+    if (mediaFoundation) backEnds.push_back(Factory::createDeviceInfo(Factory::kMediaFoundation));
+    backEnds.push_back(Factory::createDeviceInfo(Factory::kDirectShow));
+    return std::make_unique<MixDeviceInfo>(std::move(backEnds));
+}
+
+MixDeviceInfo::MixDeviceInfo(std::vector<std::unique_ptr<DeviceInfo>> backEnds) : m_backEnds(std::move(backEnds))
+{
+    LOG_MA1("MixDeviceInfo::MixFDeviceInfo(%p)", static_cast<void*>(this));
+    merge();
+}
+
+MixDeviceInfo::~MixDeviceInfo()
+{
+    m_records.clear();
+    LOG_MA1("MixDeviceInfo::~MixDeviceInfo(%p)", static_cast<void*>(this));
+}
+
+void MixDeviceInfo::merge()
+{
+    m_records.clear();
+    std::set<std::string> seen;
+    for (auto& backEnd : m_backEnds) {
+        for (uint32_t i = 0; i < backEnd->NumberOfDevices(); ++i) {
+            char name[256] = {}, id[1024] = {}, product[128] = {};
+            backEnd->GetDeviceName(i, name, 255, id, 1023, product, 127);
+            if (seen.count(name) || ExcludedDevices::contains(name)) continue;
+            Record r = readRecord(*backEnd, i, backEnd->isDirectShow(id));
+            LOG_INF("MixDevice::Create(%p), uniqueID=%s, sName=%s", static_cast<const void*>(&r), r.uniqueId.c_str(),
+                    r.name.c_str());
+            seen.insert(name);
+            m_records.push_back(std::move(r));
+        }
+    }
+}
+
+} // namespace qv::ViE

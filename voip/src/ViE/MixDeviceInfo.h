@@ -1,0 +1,27 @@
+#pragma once
+// qv::ViE::MixDeviceInfo: the mixed engine's device list: every camera of the "mf" list (when that
+// path is available) and then every camera of the "dshow" list whose name was not listed yet. A
+// name is listed once (the first back end wins); excluded names are left out. Each record keeps
+// its back end's DirectShow answer, which picks its capture path.
+
+#include "ViE/ListedDeviceInfo.h"
+
+#include <memory>
+#include <vector>
+
+namespace qv::ViE {
+
+class MixDeviceInfo final : public ListedDeviceInfo {
+public:
+    // The two parts come from the capture back-end factory.
+    static std::unique_ptr<MixDeviceInfo> create(bool mediaFoundation);
+    explicit MixDeviceInfo(std::vector<std::unique_ptr<DeviceInfo>> backEnds);
+    ~MixDeviceInfo() override;
+
+private:
+    void merge();
+
+    std::vector<std::unique_ptr<DeviceInfo>> m_backEnds;
+};
+
+} // namespace qv::ViE

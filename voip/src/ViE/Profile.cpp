@@ -1,0 +1,124 @@
+#include "ViE/Profile.h"
+
+#include "VoIPException.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace qv::ViE {
+
+namespace {
+
+struct Range {
+    uint32_t min, max;
+};
+
+// [type] conference and peer-to-peer ranges of the top entries.
+constexpr Range kTopConference[4] = {{120, 240}, {250, 400}, {500, 700}, {950, 1200}};
+constexpr Range kTopP2P[4] = {{350, 600}, {700, 950}, {1200, 1600}, {2000, 3000}};
+constexpr const char* kTopVariable[4] = {"ZN_BITRATE_180P", "ZN_BITRATE_360P", "ZN_BITRATE_720P", "ZN_BITRATE_1080P"};
+
+uint32_t readOverride(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value) return 0;
+    std::string text(value);
+    bool negate = false;
+    size_t pos = 0;
+    if (pos < text.size() && text[pos] == '+')
+        ++pos;
+    else if (pos < text.size() && text[pos] == '-') {
+        negate = true;
+        ++pos;
+    }
+    if (pos >= text.size()) throw std::invalid_argument(std::string("bad conversion of ") + name);
+    uint64_t n = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c < '0' || c > '9') throw std::invalid_argument(std::string("bad conversion of ") + name);
+        n = n * 10 + uint64_t(c - '0');
+        if (n > 0xffffffffull) throw std::invalid_argument(std::string("bad conversion of ") + name);
+    }
+    return negate ? uint32_t(0u - uint32_t(n)) : uint32_t(n);
+}
+
+bool isLowerLayer(int32_t type, int32_t layer)
+{
+    return (type == 1 && layer == 2) || ((type == 2 || type == 3) && (layer == 1 || layer == 2));
+}
+
+// The entry of a layer: its range and the variable that overrides it.
+Range entry(int32_t type, int32_t layer, bool p2p, const char** variable)
+{
+    if (layer != 1 && layer != 2) layer = 0;
+    if (!isLowerLayer(type, layer)) {
+        *variable = kTopVariable[type];
+        return p2p ? kTopP2P[type] : kTopConference[type];
+    }
+    if (layer == 2) {
+        *variable = "ZN_BITRATE_180P";
+        return type == 3 ? Range{150, 180} : Range{120, 240};
+    }
+    *variable = "ZN_BITRATE_360P";
+    return type == 3 ? Range{240, 460} : Range{250, 400};
+}
+
+Range withOverride(int32_t type, int32_t layer, bool p2p)
+{
+    const char* variable = nullptr;
+    Range r = entry(type, layer, p2p, &variable);
+    if (const uint32_t o = readOverride(variable)) r = {o, o};
+    return r;
+}
+
+} // namespace
+
+Profile Profile::forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p)
+{
+    static constexpr uint32_t kNominal[4] = {240, 360, 720, 1080};
+    int32_t type = 3;
+    for (int32_t t = 0; t < 3; ++t) {
+        if (height < ((kNominal[t] + kNominal[t + 1]) >> 1)) {
+            type = t;
+            break;
+        }
+    }
+    return Profile(type, width, height, frameRate, layer, p2p);
+}
+
+Profile::Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p)
+    : m_type(type), m_width(width), m_height(height), m_frameRate(frameRate)
+{
+    if (type < 0 || type > 3)
+        throw VoIPException("Can't init ViE::Profile with unknown type [" + std::to_string(type) + "]");
+    if (layer != 1 && layer != 2) layer = 0;
+    const Range r = withOverride(type, layer, p2p);
+    m_minBitrate = r.min;
+    m_maxBitrate = r.max;
+    if (!isLowerLayer(type, layer)) return;
+    if (type == 1) {
+        const bool square = width != 0 && float(height) / float(width) == 1.0f;
+        m_width = width >> 1;
+        m_height = height / 2;
+        if (square && m_width < 180) m_width = m_height = 180;
+    } else if (type == 2) {
+        m_width = layer == 1 ? width >> 1 : width >> 2;
+        m_height = layer == 1 ? height / 2 : height / 4;
+    } else {
+        m_width = layer == 1 ? width / 3 : width / 6;
+        m_height = layer == 1 ? height / 3 : height / 6;
+    }
+}
+
+uint32_t Profile::minBitrate(int32_t type, int32_t layer, bool p2p)
+{
+    return type < 0 || type > 3 ? 0 : withOverride(type, layer, p2p).min;
+}
+
+uint32_t Profile::maxBitrate(int32_t type, int32_t layer, bool p2p)
+{
+    return type < 0 || type > 3 ? 0 : withOverride(type, layer, p2p).max;
+}
+
+} // namespace qv::ViE

@@ -1,0 +1,37 @@
+#pragma once
+// qv::ViE::Profile: the encoder setting of one simulcast layer: its size, its bitrate range in kbps
+// and its frame rate. The type (0 to 3: 240, 360, 720, 1080) follows from the picture's height; the
+// bitrates come from the conference or the peer-to-peer table, overridden per class by
+// ZN_BITRATE_180P, ZN_BITRATE_360P, ZN_BITRATE_720P and ZN_BITRATE_1080P (read afresh each time; a
+// malformed value throws std::invalid_argument). Rates here are kbps: multiply by 1000 for bps.
+
+#include <cstdint>
+
+namespace qv::ViE {
+
+class Profile {
+public:
+    static Profile forResolution(uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p);
+    // Throws qv::VoIPException "Can't init ViE::Profile with unknown type [N]" outside 0 to 3.
+    Profile(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate, int32_t layer, bool p2p);
+
+    static uint32_t minBitrate(int32_t type, int32_t layer, bool p2p);
+    static uint32_t maxBitrate(int32_t type, int32_t layer, bool p2p);
+
+    int32_t type() const { return m_type; }
+    uint32_t width() const { return m_width; }
+    uint32_t height() const { return m_height; }
+    uint32_t minBitrateKbps() const { return m_minBitrate; }
+    uint32_t maxBitrateKbps() const { return m_maxBitrate; }
+    uint32_t frameRate() const { return m_frameRate; }
+
+private:
+    int32_t m_type;
+    uint32_t m_width;
+    uint32_t m_height;
+    uint32_t m_minBitrate;
+    uint32_t m_maxBitrate;
+    uint32_t m_frameRate;
+};
+
+} // namespace qv::ViE

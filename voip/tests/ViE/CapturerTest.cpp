@@ -1,0 +1,169 @@
+#include "ViE/Capturer.h"
+#include "VoIPException.h"
+
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+using namespace qv::ViE;
+using Media::Video::I420Buffer;
+using Media::Video::VideoFrame;
+
+namespace {
+
+// Records what reaches the send stream; with the gate closed the worker waits in OnFrame.
+class Owner final : public Capturer::Owner {
+public:
+    void OnFrame(const VideoFrame& frame) override
+    {
+        std::unique_lock lock(mutex);
+        delivered.push_back(frame.timestamp_us);
+        sizes.push_back({uint32_t(frame.width()), uint32_t(frame.height())});
+        inside = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return gateOpen; });
+        inside = false;
+    }
+    void onCapturedFrame(const VideoSize& captured, const VideoSize& output) override
+    {
+        std::lock_guard lock(mutex);
+        counted.push_back({captured, output});
+    }
+    void close()
+    {
+        std::lock_guard lock(mutex);
+        gateOpen = false;
+    }
+    void open()
+    {
+        std::lock_guard lock(mutex);
+        gateOpen = true;
+        changed.notify_all();
+    }
+    std::vector<int64_t> deliveredNow()
+    {
+        std::lock_guard lock(mutex);
+        return delivered;
+    }
+    bool isInside()
+    {
+        std::lock_guard lock(mutex);
+        return inside;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool gateOpen = true, inside = false;
+    std::vector<int64_t> delivered;
+    std::vector<VideoSize> sizes;
+    std::vector<std::pair<VideoSize, VideoSize>> counted;
+};
+
+VideoFrame frameAt(int64_t us, int w = 64, int h = 48)
+{
+    VideoFrame f;
+    f.buffer = I420Buffer::Create(w, h);
+    f.timestamp_us = us;
+    return f;
+}
+
+void startRunning(Capturer& c)
+{
+    c.start();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return c.running(); }));
+}
+
+} // namespace
+
+TEST(ViECapturer, KeepsTheTwoNewestFramesWhileTheEncoderIsBusy)
+{
+    Owner owner;
+    Capturer capturer(&owner);
+    startRunning(capturer);
+    owner.close();
+    capturer.OnFrame(frameAt(1));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.isInside(); }));
+    capturer.OnFrame(frameAt(2));
+    capturer.OnFrame(frameAt(3));
+    capturer.OnFrame(frameAt(4));
+    capturer.OnFrame(frameAt(4)); // not later than the last: dropped, not counted
+    owner.open();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.deliveredNow().size() == 3; }));
+    capturer.stop();
+    EXPECT_EQ(owner.delivered, (std::vector<int64_t>{1, 3, 4}));
+    EXPECT_EQ(owner.counted.size(), 4u);
+    EXPECT_EQ(owner.counted[0].second, (VideoSize{0, 0})); // scale 1: unscaled
+}
+
+TEST(ViECapturer, StopClearsTheQueueSoOldFramesAreNotSentAfterARestart)
+{
+    Owner owner;
+    Capturer capturer(&owner);
+    startRunning(capturer);
+    owner.close();
+    capturer.OnFrame(frameAt(10));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.isInside(); }));
+    capturer.OnFrame(frameAt(11));
+    capturer.OnFrame(frameAt(12));
+    std::thread opener([&] {
+        // Stop waits for the frame in the encoder; let it finish once stop has begun.
+        TestSupport::waitFor([&] { return !capturer.running(); });
+        owner.open();
+    });
+    capturer.stop();
+    opener.join();
+    startRunning(capturer);
+    capturer.OnFrame(frameAt(20));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.deliveredNow().size() >= 2; }));
+    capturer.stop();
+    EXPECT_EQ(owner.delivered, (std::vector<int64_t>{10, 20}));
+}
+
+TEST(ViECapturer, ScalesAndDeliversUnscaledWhenTheScaleLeavesNothing)
+{
+    TestSupport::LogCapture log;
+    Owner owner;
+    Capturer capturer(&owner);
+    startRunning(capturer);
+    capturer.setScale(0.5f);
+    capturer.OnFrame(frameAt(1, 641, 481));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.deliveredNow().size() == 1; }));
+    capturer.setScale(0.001f);
+    capturer.OnFrame(frameAt(2, 641, 481));
+    capturer.OnFrame(frameAt(3, 641, 481));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return owner.deliveredNow().size() == 3; }));
+    capturer.stop();
+    EXPECT_EQ(owner.sizes[0], (VideoSize{320, 240}));
+    EXPECT_EQ(owner.counted[0].second, (VideoSize{320, 240}));
+    EXPECT_EQ(owner.sizes[1], (VideoSize{641, 481}));
+    EXPECT_EQ(owner.counted[1].second, (VideoSize{0, 0}));
+    EXPECT_EQ(log.countContaining("gives no picture, frames go unscaled"), 1u);
+}
+
+TEST(ViECapturer, StartTwiceThrowsAndStopIsSafeAnytime)
+{
+    Owner owner;
+    Capturer capturer(&owner);
+    capturer.stop();              // never started
+    capturer.OnFrame(frameAt(1)); // not running: dropped
+    EXPECT_TRUE(owner.counted.empty());
+    startRunning(capturer);
+    try {
+        capturer.start();
+        FAIL();
+    } catch (const qv::VoIPException& e) {
+        EXPECT_STREQ(e.what(), "Capturer is already started");
+    }
+    capturer.stop(); // the worker waits on an empty queue: ends at once
+    // A stop right after start, before the worker began, does not leave it waiting.
+    for (int i = 0; i < 50; ++i) {
+        capturer.start();
+        capturer.stop();
+    }
+    EXPECT_FALSE(capturer.running());
+}
