@@ -1,6 +1,7 @@
 #include "qv/ScreenDecoderImpl.h"
 
 #include "Log/Log.h"
+#include "QVCAppDbgPlugin.h"
 #include "qv/CodecSettings.h"
 #include "qv/Params.h"
 
@@ -9,7 +10,10 @@
 
 namespace qv {
 
-ScreenDecoderImpl::ScreenDecoderImpl() = default;
+ScreenDecoderImpl::ScreenDecoderImpl()
+{
+    static_cast<void>(QVCAppDbgPlugin::registered());
+}
 
 ScreenDecoderImpl::~ScreenDecoderImpl()
 {
@@ -129,7 +133,7 @@ bool ScreenDecoderImpl::decodeBlock(uint32_t id, const uint8_t* data, size_t siz
     if (tileRect) *tileRect = area;
     m_tileBuffer.resize(static_cast<size_t>(area.width) * area.height);
     if (!m_tiles.decode(data, size, area.width, area.height, m_colorBits, m_quality, m_tileBuffer.data())) {
-        LOG_IO1("Qorvane: fail decode block %i, size: %u", static_cast<int32_t>(id), static_cast<uint32_t>(size));
+        LOG_PNC("Qorvane: fail decode block %i, size: %u", static_cast<int32_t>(id), static_cast<uint32_t>(size));
         return false;
     }
     m_pending = t;

@@ -1,6 +1,7 @@
 #include "qv/ScreenEncoderImpl.h"
 
 #include "Log/Log.h"
+#include "QVCAppDbgPlugin.h"
 #include "qv/CodecSettings.h"
 #include "qv/Params.h"
 #include "qv/PictureTools.h"
@@ -56,6 +57,7 @@ uint32_t ScreenEncoderImpl::steadyMs() noexcept
 
 ScreenEncoderImpl::ScreenEncoderImpl()
 {
+    static_cast<void>(QVCAppDbgPlugin::registered());
     m_queue.reset({&m_blockSizes, &m_blockStore, m_slotSize}, 0);
 }
 
