@@ -19,7 +19,7 @@ void Decoder::refresh()
 
 bool Decoder::processData(DP::Data& data)
 {
-    const uint32_t kind = data.flags();
+    const uint32_t kind = data.flags() & 0xFFFF; // the block count rides in the high half
     if (kind == 1) {
         m_imageReady = false;
         const std::vector<uint8_t> record = DP::QVStream::extractMeta(data.data(), data.size());

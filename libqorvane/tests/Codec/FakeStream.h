@@ -16,7 +16,8 @@ public:
     std::vector<uint8_t> body;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> blocks;
 
-    uint32_t flags() const override { return kind; }
+    // The kind in the low half, the block count in the high half, as the DP stream gives them.
+    uint32_t flags() const override { return kind | static_cast<uint32_t>(blocks.size() << 16); }
     uint32_t size() const override { return static_cast<uint32_t>(body.size()); }
     const uint8_t* data() const override { return body.data(); }
     void openBlocks() override { m_next = 0; }
