@@ -31,6 +31,16 @@ void AHostStream::app_onImage(const Picture& picture)
     m_encoder.encode(picture, true, false);
 }
 
+void AHostStream::app_sendProperty(uint32_t id, const std::vector<uint8_t>& value)
+{
+    if (m_stream) m_stream->sendProperty(value.data(), static_cast<uint32_t>(value.size()), id);
+}
+
+void AHostStream::app_sendCursorPositions(const std::vector<uint8_t>& positions)
+{
+    if (m_stream) m_stream->sendLatestData(positions.data(), static_cast<uint32_t>(positions.size()));
+}
+
 void AHostStream::processRData()
 {
     if (!m_stream) return;

@@ -14,6 +14,10 @@ public:
 
     // A captured picture (valid during the call): encoded and sent when a DP stream is attached.
     void app_onImage(const Picture& picture);
+    // A stream property (the cursor shape travels as property 0x452) and the cursor positions,
+    // sent when a DP stream is attached.
+    void app_sendProperty(uint32_t id, const std::vector<uint8_t>& value);
+    void app_sendCursorPositions(const std::vector<uint8_t>& positions);
     const Encoder& encoder() const noexcept { return m_encoder; }
 
 protected:

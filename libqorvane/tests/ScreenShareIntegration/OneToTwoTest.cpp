@@ -5,6 +5,7 @@
 #include "Qorvane/AHostStream.h"
 #include "Qorvane/AParticipantStream.h"
 #include "Qorvane/StdTaskThread.h"
+#include "SSE/QVPacket.h"
 
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
@@ -47,7 +48,8 @@ class Viewer : public Qorvane::AParticipantStream {
 public:
     using AParticipantStream::AParticipantStream;
     std::mutex mutex;
-    std::vector<uint8_t> shown;
+    std::vector<uint8_t> shown, cursorShape, cursorPositions;
+    uint32_t cursorShapeKey = 0;
     int32_t width = 0, height = 0, decoded = 0;
 
     bool shows(const std::vector<uint8_t>& src, int32_t w, int32_t h)
@@ -63,6 +65,17 @@ public:
     }
 
 protected:
+    void app_onProperty(uint32_t key, const uint8_t* data, uint32_t size) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        cursorShapeKey = key;
+        cursorShape.assign(data, data + size);
+    }
+    void app_onCursorPositions(const uint8_t* data, uint32_t size) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        cursorPositions.assign(data, data + size);
+    }
     void app_onScreenDecoded() override
     {
         const auto& img = m_decoder.image();
@@ -176,6 +189,31 @@ TEST_F(OneToTwo, BothViewersShowThePresentersScreen)
             << "viewer " << c->nodeId() << " decoded " << c->viewer->decoded;
     }
     capture->stop();
+
+    // The cursor shape as a stream property, the cursor positions as kept application data.
+    std::vector<uint8_t> shape;
+    qv::SSE::QVPacket::writeCursorShape(shape, 3, 4, {1, 2, 3, 4, 5, 6, 7, 8});
+    stream->app_sendProperty(qv::SSE::QVPacket::kCursorShape, shape);
+    const std::vector<uint8_t> positions{0x10, 0x00, 0x20, 0x00};
+    stream->app_sendCursorPositions(positions);
+    for (Client* c : {first.get(), second.get()}) {
+        Viewer& v = *c->viewer;
+        ASSERT_TRUE(pumpUntil(loop,
+                              [&] {
+                                  std::lock_guard<std::mutex> lock(v.mutex);
+                                  return !v.cursorShape.empty() && v.cursorPositions == positions;
+                              }))
+            << "viewer " << c->nodeId();
+        std::lock_guard<std::mutex> lock(v.mutex);
+        EXPECT_EQ(v.cursorShapeKey, qv::SSE::QVPacket::kCursorShape);
+        qv::SSE::QVPacket packet;
+        ASSERT_TRUE(packet.open(v.cursorShape.data(), static_cast<uint32_t>(v.cursorShape.size())));
+        qv::SSE::QVPacket::CursorShape cursor;
+        ASSERT_TRUE(packet.getCursorShape(cursor));
+        EXPECT_EQ(cursor.length, 8u);
+        EXPECT_EQ(cursor.x, 3);
+        EXPECT_EQ(cursor.y, 4);
+    }
     EXPECT_EQ(stream->encoder().encodedImages(), static_cast<uint32_t>(kFrames));
     EXPECT_EQ(presenter->errors + first->errors + second->errors, 0);
     EXPECT_EQ(first->sessionOfNode(presenter->session()->getMyNodeId()), 1u);
