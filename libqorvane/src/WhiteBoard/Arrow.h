@@ -19,6 +19,8 @@ public:
     // Draws the arrow centred at (x, y) in colour, restoring its last place first.
     void draw(Image& picture, int32_t x, int32_t y, uint32_t colour);
     void erase(Image& picture);
+    // Draws it again where it was, in its colour.
+    void redraw(Image& picture) { draw(picture, centreX(), centreY(), m_colour); }
     // 0 inside the rectangle (edges included), else far.
     virtual uint32_t distance(int32_t x, int32_t y) const;
 
