@@ -1,0 +1,379 @@
+#include "Qorvane/AClient.h"
+
+#include "ASIO/EventLoop.h"
+#include "DP/CnfManager.h"
+#include "DP/Data.h"
+#include "DP/SessionImpl.h"
+#include "DP/SessionMgr.h"
+#include "DP/Stream.h"
+#include "Log/Log.h"
+#include "Utils/Format.h"
+
+#include <cstdlib>
+
+namespace Qorvane {
+
+AClient::AClient(ASIO::EventLoop& loop, DP::SessionMgr* sessions)
+    : m_loop(loop),
+      m_sessions(sessions ? sessions : DP::SessionMgr::instance()),
+      m_timer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(loop.ioContext())))
+{
+    LOG_MA1("Qorvane::AClient[%p]::Client()", static_cast<void*>(this));
+}
+
+AClient::~AClient()
+{
+    LOG_MA1("Qorvane::AClient[%p]::~AClient()", static_cast<void*>(this));
+    m_timer->stop();
+    m_activeStreams.clear();
+    m_streams.clear();
+    releaseSession();
+}
+
+void AClient::releaseSession()
+{
+    if (!m_session) return;
+    DP::SessionImpl* s = m_session;
+    m_session = nullptr;
+    if (s->isConnected()) s->disconnect();
+    s->stop();
+    s->release(false);
+}
+
+void AClient::connect(const std::string& host, uint32_t port, const std::string& conference)
+{
+    releaseSession();
+    m_connState = 4;
+    m_joinedCnf = 0;
+    m_pending = None;
+    m_active = true;
+    LOG_EVT("Connect to dp server: [%s:%u], conference: [%s] ...", host.c_str(), port, conference.c_str());
+    m_host = host;
+    m_port = port;
+    m_conference = conference;
+    if (!m_sessions) {
+        LOG_PNC("Qorvane::AClient[%p] no DP session manager", static_cast<void*>(this));
+        return;
+    }
+    const std::string name = Utils::format("dp://%s:%u/", host.c_str(), port);
+    m_session = m_sessions->getSession(name, m_loop, nullptr);
+    onSessionCreated(*m_session);
+    addRef(); // the session's hold, dropped in detstroyEventListener
+    m_session->start(this);
+    nextOperation(None);
+    m_timer->startRepeating(kTickMs, [this] { nextOperation(None); });
+}
+
+void AClient::disconnect()
+{
+    m_active = false;
+    m_timer->stop();
+    releaseSession();
+}
+
+void AClient::addStream(RefObj::Ptr<ADPStream> stream)
+{
+    m_streams.push_back(std::move(stream));
+    nextOperation(None);
+}
+
+void AClient::removeStream(ADPStream* stream)
+{
+    for (auto it = m_streams.begin(); it != m_streams.end(); ++it) {
+        if (it->get() != stream) continue;
+        const uint32_t id = stream->dpStreamId();
+        if (id) {
+            m_activeStreams.erase(id);
+            if (stream->isHost()) {
+                if (m_session)
+                    m_session->stopStream(m_joinedCnf, id);
+                else
+                    LOG_WRN("Qorvane::Aclient[%p] dp ession already closed", static_cast<void*>(this));
+            }
+            stream->attachQVStream(nullptr);
+        }
+        m_streams.erase(it);
+        return;
+    }
+}
+
+ADPStream* AClient::findStream(const std::string& name) const
+{
+    for (const auto& s : m_streams)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+uint32_t AClient::sessionOfNode(uint32_t nodeId) const
+{
+    auto it = m_nodeToSession.find(nodeId);
+    return it == m_nodeToSession.end() ? 0 : it->second;
+}
+
+RefObj::Ptr<ADPStream> AClient::createStream(DP::QVStream* handle, uint32_t)
+{
+    delete handle;
+    return {};
+}
+
+void AClient::onError(uint32_t category, int32_t code, const char* text)
+{
+    LOG_FLT("Qorvane::AClient::onError(%u, %i, %s)", category, code, text);
+}
+
+void AClient::onNodeData(uint32_t fromSession, const uint8_t*, uint32_t size)
+{
+    LOG_WRN("Qorvane:: ignore %u bytes from %u", size, fromSession);
+}
+
+void AClient::completeOperation(uint32_t op)
+{
+    if (op == m_pending) {
+        LOG_DBG("Operation %u completed", op);
+        m_pending = None;
+    } else {
+        LOG_PNC("Finished operation is %u but pending is %u", op, m_pending);
+    }
+}
+
+void AClient::nextOperation(uint32_t op)
+{
+    if (op != None) completeOperation(op);
+    if (!m_session || m_pending != None) return;
+    if (m_connState == 4) {
+        m_pending = Connect;
+        m_session->connectToServer(m_host, m_port, m_nodeName.c_str(), kConnectTimeoutSec);
+        return;
+    }
+    if (m_joinedCnf == 0) {
+        m_pending = Join;
+        LOG_DBG("Try join to conference [%s] ...", m_conference.c_str());
+        m_session->join2Conference(m_conference.c_str());
+        return;
+    }
+    for (const auto& s : m_streams) {
+        if (!s->isHost() || s->startRequested) continue;
+        m_pending = StartStream;
+        m_session->startStream(m_joinedCnf, s->streamType(), s->name().c_str());
+        s->startRequested = true;
+        return;
+    }
+}
+
+void AClient::postNextOperation(uint32_t op)
+{
+    addRef();
+    m_loop.post([this, op] {
+        nextOperation(op);
+        release();
+    });
+}
+
+void AClient::detachAll()
+{
+    for (auto& [id, s] : m_activeStreams) s->attachQVStream(nullptr);
+    m_activeStreams.clear();
+}
+
+void AClient::detstroyEventListener()
+{
+    LOG_EVT("Qorvane::AClient[%p]::detstroyEventListener()", static_cast<void*>(this));
+    release();
+}
+
+void AClient::onSrvConnectionChanged(uint32_t state)
+{
+    LOG_EVT("Qorvane::AClient::onSrvConnectionChanged(%u)", state);
+    m_connState = state;
+    if (state == 3) {
+        postNextOperation(Connect);
+        return;
+    }
+    if (state != 4) return;
+    m_nodeToSession.clear();
+    m_sessionToNode.clear();
+    detachAll();
+    for (auto& s : m_streams) s->startRequested = false;
+    if (m_active) onError(1, -1, "Fail connect to server");
+    onServerDisconnected();
+    if (m_active) {
+        m_connState = 4;
+        m_joinedCnf = 0;
+        m_pending = None;
+    } else {
+        m_timer->stop();
+        releaseSession();
+    }
+}
+
+void AClient::onCnfJoined(uint32_t cnfId)
+{
+    LOG_EVT("Qorvane::AClient::onCnfJoined(%u)", cnfId);
+    m_joinedCnf = cnfId;
+    postNextOperation(Join);
+    onConferenceJoined();
+}
+
+void AClient::onCnfKicked(uint32_t cnfId)
+{
+    LOG_WRN("Qorvane::AClient::onCnfKicked(%u)", cnfId);
+    if (!m_active) {
+        disconnect();
+        return;
+    }
+    onError(2, -1, "Kicked");
+    if (m_active && m_session) m_session->disconnect();
+}
+
+void AClient::onCnfDeclined(const char* cnfName, const char* reason)
+{
+    LOG_WRN("Qorvane::AClient::onCnfDeclined(%s, %s)", cnfName, reason);
+    if (!m_active) {
+        disconnect();
+        return;
+    }
+    onError(2, -1, reason);
+    if (m_active) completeOperation(Join);
+}
+
+void AClient::onAddNewNode(uint32_t nodeId, uint32_t cnfId)
+{
+    LOG_DBG("Qorvane::AClient::onAddNewNode(%u, %u)", nodeId, cnfId);
+    if (cnfId != m_joinedCnf || !m_session) return;
+    RefObj::Ptr<DP::NodeInfo> info = m_session->getNodeInfo(nodeId);
+    if (!info || !info->name()) return;
+    const uint32_t number = static_cast<uint32_t>(std::strtoul(info->name(), nullptr, 10));
+    if (number == 0) return;
+    m_nodeToSession[nodeId] = number;
+    m_sessionToNode[number] = nodeId;
+}
+
+void AClient::onGetNodeInfo(uint32_t nodeId, uint32_t cnfId)
+{
+    LOG_DBG("Qorvane::AClient::onGetNodeInfo(%u, %u)", nodeId, cnfId);
+}
+
+void AClient::onNodeLeave(uint32_t nodeId, uint32_t cnfId)
+{
+    LOG_DBG("Qorvane::AClient::onNodeLeave(%u, %u)", nodeId, cnfId);
+    auto it = m_nodeToSession.find(nodeId);
+    if (it == m_nodeToSession.end()) {
+        LOG_FLT("Qorvane::AClinet[%p] leave node %u not found", static_cast<void*>(this), nodeId);
+        return;
+    }
+    m_sessionToNode.erase(it->second);
+    m_nodeToSession.erase(it);
+}
+
+void AClient::onNodeData(uint32_t senderId, RefObj::Ptr<DP::Data> data)
+{
+    uint32_t from = sessionOfNode(senderId);
+    if (!from) LOG_WRN("Qorvane:: session not found for node id %u", senderId);
+    if (data) onNodeData(from, data->data(), data->size());
+}
+
+void AClient::onDCNodeData(const char* senderName, const uint8_t* data, uint32_t size)
+{
+    onNodeData(senderName ? static_cast<uint32_t>(std::strtoul(senderName, nullptr, 10)) : 0, data, size);
+}
+
+void AClient::onStrmStarted(uint32_t cnfId, uint32_t strmId)
+{
+    LOG_EVT("Qorvane::AClient::onStrmStarted(%u, %u)", cnfId, strmId);
+    if (!m_session) return;
+    RefObj::Ptr<DP::Stream> dp = m_session->cnfManager().findStream(cnfId, strmId);
+    if (!dp) {
+        LOG_PNC("Stream %u:%u not found", cnfId, strmId);
+        return;
+    }
+    DP::QVStream* handle = m_session->getQVStream(cnfId, strmId);
+    if (!handle) return;
+    const std::string name = handle->getName();
+    LOG_EVT("DP stream name [%s]", name.c_str());
+    const bool own = handle->firstNode == m_session->getMyNodeId();
+    for (auto& s : m_streams) {
+        if (s->isHost() != own || s->name() != name || s->streamType() != dp->type()) continue;
+        if (own && (!s->startRequested || s->dpStreamId() != 0)) continue;
+        if (s->dpStreamId()) m_activeStreams.erase(s->dpStreamId());
+        s->attachQVStream(handle);
+        m_activeStreams[strmId] = s.get();
+        if (own) postNextOperation(StartStream);
+        return;
+    }
+    if (own) {
+        LOG_EVT("My stream started, but APP close it. Stop stream now");
+        m_session->stopStream(cnfId, strmId);
+        postNextOperation(StartStream);
+        delete handle;
+        return;
+    }
+    RefObj::Ptr<ADPStream> stream = createStream(handle, dp->type());
+    if (!stream) return;
+    m_activeStreams[strmId] = stream.get();
+    m_streams.push_back(std::move(stream));
+}
+
+void AClient::onStrmJoined(uint32_t cnfId, uint32_t strmId)
+{
+    LOG_DBG("Qorvane::AClient::onStrmJoined(%u, %u)", cnfId, strmId);
+}
+
+ADPStream* AClient::activeStream(uint32_t strmId) const
+{
+    auto it = m_activeStreams.find(strmId);
+    if (it != m_activeStreams.end()) return it->second;
+    LOG_FLT("Active stream %u not found", strmId);
+    return nullptr;
+}
+
+void AClient::onStrmData(uint32_t, uint32_t strmId)
+{
+    if (ADPStream* s = activeStream(strmId)) s->onStreamData();
+}
+
+void AClient::onStrmRData(uint32_t, uint32_t strmId)
+{
+    if (ADPStream* s = activeStream(strmId)) s->onStreamRData();
+}
+
+void AClient::onStrmStoped(uint32_t cnfId, uint32_t strmId)
+{
+    LOG_EVT("Qorvane::AClient::onStrmStoped(%u, %u)", cnfId, strmId);
+    auto it = m_activeStreams.find(strmId);
+    if (it == m_activeStreams.end()) {
+        LOG_WRN("Stream %u, %u not found in active map", cnfId, strmId);
+        return;
+    }
+    ADPStream* s = it->second;
+    m_activeStreams.erase(it);
+    s->attachQVStream(nullptr);
+    // A remote stream nobody else holds goes with its DP stream.
+    if (!s->isHost()) {
+        for (auto i = m_streams.begin(); i != m_streams.end(); ++i) {
+            if (i->get() == s && s->refCount() == 1) {
+                m_streams.erase(i);
+                break;
+            }
+        }
+    }
+}
+
+void AClient::onStrmDeclined(uint32_t cnfId, const char* strmName, const char* reason)
+{
+    LOG_WRN("QV::Client::onStrmDeclined(%u, %s, %s)", cnfId, strmName, reason);
+    if (!m_active) {
+        disconnect();
+        return;
+    }
+    onError(2, -1, reason);
+    if (!m_active) return;
+    for (auto& s : m_streams) {
+        if (s->isHost() && s->startRequested && s->name() == strmName) {
+            s->startRequested = false;
+            break;
+        }
+    }
+    completeOperation(StartStream);
+}
+
+} // namespace Qorvane

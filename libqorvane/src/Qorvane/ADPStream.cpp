@@ -1,0 +1,100 @@
+#include "Qorvane/ADPStream.h"
+
+#include "Log/Log.h"
+#include "Qorvane/AClient.h"
+
+namespace Qorvane {
+
+ADPStream::ADPStream(AClient& client) : m_client(client), m_myUserId(client.nodeId())
+{
+    LOG_MA1("Qorvane::ADPStream[%p]::ADPStream()", static_cast<void*>(this));
+}
+
+ADPStream::~ADPStream()
+{
+    LOG_MA1("Qorvane::ADPStream[%p]::~ADPStream() - %i", static_cast<void*>(this), refCount());
+}
+
+void ADPStream::setTaskThread(RefObj::Ptr<ATaskThread> thread)
+{
+    m_taskThread = std::move(thread);
+}
+
+void ADPStream::run(std::function<void()> fn)
+{
+    if (!m_taskThread) {
+        fn();
+        return;
+    }
+    addRef();
+    m_taskThread->post([this, fn = std::move(fn)] {
+        fn();
+        release();
+    });
+}
+
+void ADPStream::attachQVStream(DP::QVStream* stream)
+{
+    LOG_DBG("Qorvane::ADPStream[%p]::attachQVStream(%p), rc: %i", static_cast<void*>(this), static_cast<void*>(stream),
+            refCount());
+    if (stream) {
+        m_dpStreamId = stream->strmId;
+        const std::string dpName = stream->getName();
+        if (m_name.empty()) {
+            m_name = dpName;
+        } else if (m_name != dpName) {
+            LOG_PNC("Qorvane::ADPStream[%p] different QV stream name ([%s] vs [%s])", static_cast<void*>(this),
+                    m_name.c_str(), dpName.c_str());
+        }
+    } else {
+        if (m_dpStreamId == 0) return;
+        m_dpStreamId = 0;
+    }
+    run([this, stream] { app_attachQVStream(stream); });
+}
+
+void ADPStream::app_attachQVStream(DP::QVStream* stream)
+{
+    if (stream && stream == m_stream.get()) {
+        LOG_PNC("Qorvane::ADPStream this QV stream already attached (%p, %p)", static_cast<void*>(stream),
+                static_cast<void*>(m_stream.get()));
+        return;
+    }
+    m_stream.reset(stream);
+}
+
+void ADPStream::runCollapsed(std::atomic<bool>& pending, void (ADPStream::*handler)())
+{
+    if (!m_taskThread) {
+        (this->*handler)();
+        return;
+    }
+    if (pending.exchange(true)) return;
+    run([this, &pending, handler] {
+        (this->*handler)();
+        pending = false;
+        (this->*handler)(); // what arrived while the first run was finishing
+    });
+}
+
+void ADPStream::onStreamData()
+{
+    runCollapsed(m_processDataPending, &ADPStream::app_processData);
+}
+
+void ADPStream::onStreamRData()
+{
+    runCollapsed(m_processRDataPending, &ADPStream::processRData);
+}
+
+void ADPStream::app_processData()
+{
+    LOG_PNC("ADPStream::app_processData() - not implemented");
+}
+
+void ADPStream::processRData()
+{
+    LOG_PNC("ADPStream::processRData() - not implemented");
+}
+
+} // namespace Qorvane

@@ -1,0 +1,61 @@
+#pragma once
+// Qorvane::ADPStream: the client-side object for one screen-share stream of a DP conference, in
+// any role: it binds the DP stream handle to the task thread its codec work runs on. The roles
+// (AHostStream, AParticipantStream) derive from it. Made by its client or by the client's user;
+// the client keeps a reference while the stream is in its list. attachQVStream, onStreamData and
+// onStreamRData come on the client's loop; app_ operations run on the task thread (or inline on
+// the caller's thread when there is none).
+#include "DP/QVStream.h"
+#include "Qorvane/ATaskThread.h"
+#include "RefObj.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Qorvane {
+
+class AClient;
+
+class ADPStream : public RefObj {
+public:
+    explicit ADPStream(AClient& client);
+    ~ADPStream() override;
+
+    void setTaskThread(RefObj::Ptr<ATaskThread> thread);
+    // The DP layer attached (stream) or detached (null) a DP screen stream; ownership passes.
+    void attachQVStream(DP::QVStream* stream);
+    void onStreamData();
+    void onStreamRData();
+
+    bool isHost() const noexcept { return m_isHost; }
+    const std::string& name() const noexcept { return m_name; }
+    uint32_t streamType() const noexcept { return m_type; }
+    uint32_t dpStreamId() const noexcept { return m_dpStreamId.load(); }
+    uint32_t myUserId() const noexcept { return m_myUserId; }
+    bool startRequested = false;
+
+protected:
+    virtual void app_processData();
+    virtual void processRData();
+    virtual void app_attachQVStream(DP::QVStream* stream);
+
+    // Runs fn on the task thread, holding a reference to the stream, or now without a thread.
+    void run(std::function<void()> fn);
+    // At most one queued run of handler; it runs twice, so nothing that arrives meanwhile waits.
+    void runCollapsed(std::atomic<bool>& pending, void (ADPStream::*handler)());
+
+    AClient& m_client;
+    bool m_isHost = false;
+    std::string m_name;
+    uint32_t m_type = 2;
+    std::atomic<uint32_t> m_dpStreamId{0};
+    RefObj::Ptr<ATaskThread> m_taskThread;
+    std::unique_ptr<DP::QVStream> m_stream; // used on the task thread
+    std::atomic<bool> m_processDataPending{false};
+    std::atomic<bool> m_processRDataPending{false};
+    uint32_t m_myUserId = 0;
+};
+
+} // namespace Qorvane

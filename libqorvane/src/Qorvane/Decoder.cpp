@@ -1,0 +1,54 @@
+#include "Qorvane/Decoder.h"
+
+#include "DP/Data.h"
+#include "DP/QVStream.h"
+#include "Log/Log.h"
+
+namespace Qorvane {
+
+Decoder::Decoder() = default;
+
+Decoder::~Decoder() = default;
+
+void Decoder::refresh()
+{
+    uint8_t* pixels = nullptr;
+    m_decoder->getFrame(&pixels, &m_image.stride, &m_image.width, &m_image.height, &m_contentRects);
+    m_image.pixels = pixels;
+}
+
+bool Decoder::processData(DP::Data& data)
+{
+    const uint32_t kind = data.flags() & 0xFFFF; // the block count rides in the high half
+    if (kind == 1) {
+        m_imageReady = false;
+        const std::vector<uint8_t> record = DP::QVStream::extractMeta(data.data(), data.size());
+        auto decoder = std::make_unique<qv::ScreenDecoderImpl>();
+        if (!decoder->setParams(record)) {
+            LOG_WRN("SSParticipantStream - refuse a parameter record of %zu bytes", record.size());
+            return false;
+        }
+        m_decoder = std::move(decoder);
+        refresh();
+        LOG_DBG("Decoder created for image %ux%u", m_image.width, m_image.height);
+        return false;
+    }
+    if (kind == 8 || kind == 9) {
+        if (!m_decoder) {
+            LOG_PNC("SSParticipantStream - decoder not ready for data");
+            return false;
+        }
+        m_imageReady = false;
+        data.openBlocks();
+        DP::Data::Block block;
+        while (data.readBlock(block)) m_decoder->decodeBlock(block.index, block.data, block.size, nullptr, nullptr);
+        if (kind == 8) return false;
+        m_imageReady = true;
+        refresh();
+        return true;
+    }
+    LOG_FLT("SSParticipantStream - unknown data type %u ", kind);
+    return false;
+}
+
+} // namespace Qorvane

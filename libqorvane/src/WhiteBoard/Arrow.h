@@ -1,0 +1,52 @@
+#pragma once
+// WhiteBoard::Arrow: a pointer arrow drawn as a 62 x 42 sprite whose background is saved and put
+// back when it is erased. Its bitmap is outlined and filled like a small shape (lineTo, fill).
+// Used under the picture's lock.
+#include "WhiteBoard/Image.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace WhiteBoard {
+
+class Arrow {
+public:
+    static constexpr int32_t kWidth = 62, kHeight = 42;
+
+    explicit Arrow(uint32_t userId = 0);
+    virtual ~Arrow();
+
+    // Draws the arrow centred at (x, y) in colour, restoring its last place first.
+    void draw(Image& picture, int32_t x, int32_t y, uint32_t colour);
+    void erase(Image& picture);
+    // Draws it again where it was, in its colour.
+    void redraw(Image& picture) { draw(picture, centreX(), centreY(), m_colour); }
+    // 0 inside the rectangle (edges included), else far.
+    virtual uint32_t distance(int32_t x, int32_t y) const;
+
+    bool drawn() const noexcept { return m_drawn; }
+    int32_t centreX() const noexcept { return m_x0 + kWidth / 2; }
+    int32_t centreY() const noexcept { return m_y0 + kHeight / 2; }
+    const std::vector<uint32_t>& bitmap() const noexcept { return m_bitmap; }
+
+    uint32_t userId;
+    uint32_t itemId = 0;
+
+private:
+    void makeBitmap(uint32_t colour);
+    void lineTo(int32_t x, int32_t y);
+    void fill();
+    void set(int32_t x, int32_t y) noexcept;
+
+    std::vector<uint32_t> m_bitmap;
+    uint32_t m_colour = 0xFF0000FFu;
+    int32_t m_penX = 0, m_penY = 0;
+    bool m_bitmapReady = false;
+    bool m_drawn = false;
+    int32_t m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
+    // The saved background: the clipped rectangle and its pixels.
+    int32_t m_sx0 = 0, m_sy0 = 0, m_sx1 = 0, m_sy1 = 0;
+    std::vector<uint32_t> m_saved;
+};
+
+} // namespace WhiteBoard

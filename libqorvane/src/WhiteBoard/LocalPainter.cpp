@@ -1,0 +1,318 @@
+#include "WhiteBoard/LocalPainter.h"
+
+#include "Exception.h"
+#include "Log/Log.h"
+#include "Utils/Format.h"
+#include "WhiteBoard/Path.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace WhiteBoard {
+
+namespace {
+
+// Releases the picture's lock also when a malformed record throws.
+using Lock = std::lock_guard<std::mutex>;
+
+[[noreturn]] void refuse(const char* format, uint32_t value)
+{
+    throw Exception(Utils::format(format, value));
+}
+
+} // namespace
+
+LocalPainter::LocalPainter(uint32_t painterId, uint32_t userId, int32_t width, int32_t height, uint32_t background)
+    : m_painterId(painterId), m_userId(userId), m_picture(width, height, background), m_graphics(m_picture, false)
+{
+    LOG_MA1("WhiteBoard::Painter[%p]::Painter(%u, %i, %i)", static_cast<void*>(this), painterId, width, height);
+}
+
+LocalPainter::~LocalPainter()
+{
+    LOG_MA1("WhiteBoard::Painter[%p]::~Painter()", static_cast<void*>(this));
+}
+
+LocalPainter::UserHistory& LocalPainter::history(uint32_t userId)
+{
+    auto it = m_users.find(userId);
+    if (it != m_users.end()) return it->second;
+    LOG_DBG("Create new WB history for user %u", userId);
+    UserHistory& h = m_users[userId];
+    h.userId = userId;
+    return h;
+}
+
+void LocalPainter::onRemoteData(uint32_t userId, const uint8_t* data, size_t size)
+{
+    Lock lock(m_picture.lock);
+    UserHistory& user = history(userId);
+    RecordHeader h;
+    if (!h.read(data, size)) refuse("Too small data for WB Item %u", static_cast<uint32_t>(size));
+    apply(user, h, data, size);
+    changed(user, h);
+    drawArrows();
+    ++m_changeCount;
+}
+
+void LocalPainter::changed(UserHistory& user, const RecordHeader& h)
+{
+    if (!user.changed) {
+        user.changed = true;
+        m_changed.push_back(user.userId);
+    }
+    user.state = {h.id, h.version};
+}
+
+void LocalPainter::apply(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size)
+{
+    Item* last = user.items.empty() ? nullptr : user.items.back().get();
+    if (last && last->id == h.id) {
+        if (last->type != h.type) {
+            LOG_PNC("WB::LocalPainter::onRemoteData - receive data for item type %u, expected %u", h.type, last->type);
+            return;
+        }
+        if (h.type == Item::PathType) {
+            auto* path = static_cast<Path*>(last);
+            const uint32_t before = path->version;
+            if (h.version > before && user.points + (h.version - before) > kMaxPointsPerUser) {
+                refuse("WB: user %u keeps too many stroke points", user.userId);
+            }
+            if (size > RecordHeader::kSize) path->readPayload(data, size);
+            user.points += path->version - before;
+            eraseArrows();
+            path->draw(m_graphics, {path->id, before});
+        }
+        return;
+    }
+    if (h.type != Item::Undo && user.items.size() >= kMaxItemsPerUser) {
+        refuse("WB: user %u keeps too many items", user.userId);
+    }
+    switch (h.type) {
+    case Item::Undo: undo(user, data, size); break;
+    case Item::PathType: {
+        if (h.version > kMaxPointsPerUser - std::min(kMaxPointsPerUser, user.points)) {
+            refuse("WB: user %u keeps too many stroke points", user.userId);
+        }
+        auto path = RefObj::Ptr<Path>::adopt(new Path(h.id, user.userId, 0, 0, 0, 0));
+        path->readPayload(data, size);
+        user.points += path->version;
+        user.items.push_back(path);
+        if (m_firstVisible == m_global.size()) LOG_DBG("Set Item %p as first visible item", path.get());
+        m_global.push_back(path);
+        eraseArrows();
+        path->draw(m_graphics, {0, 0});
+        break;
+    }
+    case Item::ClearType: {
+        auto clear = RefObj::Ptr<Clear>::adopt(new Clear(h.id, user.userId));
+        clear->version = h.version;
+        if (user.arrow) {
+            eraseArrows();
+            m_arrows.remove(user.arrow.get());
+            user.arrow.reset();
+        }
+        user.items.push_back(clear);
+        hideEarlier(user);
+        fullRedraw();
+        break;
+    }
+    case Item::Arrow: arrow(user, h, data, size); break;
+    default: LOG_PNC("WB::LocalPainter::onRemoteData - unsupported item type %u", h.type); break;
+    }
+}
+
+void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
+{
+    // NOTE: the undone id and version follow the header; a record without them is refused.
+    if (size < RecordHeader::kSize + 8) refuse("Too small data for WB Undo %u", static_cast<uint32_t>(size));
+    uint32_t undoneId, undoneVersion;
+    std::memcpy(&undoneId, data + 12, 4);
+    std::memcpy(&undoneVersion, data + 16, 4);
+    LOG_DBG("WB: Receive undo request for item %u.%u", undoneId, undoneVersion);
+    if (user.items.empty()) {
+        LOG_PNC("WB::LocalPainter::onRemoteData - receive undo for empty history");
+        return;
+    }
+    RefObj::Ptr<Item> last = user.items.back();
+    if (last->id != undoneId || last->version != undoneVersion) {
+        LOG_PNC("WB: try undo item %u.%u but last item is %u.%u", undoneId, undoneVersion, last->id, last->version);
+        return;
+    }
+    user.items.pop_back();
+    if (last->type == Item::ClearType) {
+        showEarlier(user);
+    } else if (last->type == Item::Arrow) {
+        eraseArrows();
+        if (user.arrow) m_arrows.remove(user.arrow.get());
+        user.arrow.reset();
+        if (static_cast<const ArrowItem&>(*last).colour == 0) {
+            // Undoing a removal puts back the arrow of the user's last placement.
+            for (auto it = user.items.rbegin(); it != user.items.rend(); ++it) {
+                if ((*it)->type != Item::Arrow) continue;
+                const auto& placed = static_cast<const ArrowItem&>(**it);
+                if (placed.colour == 0) break;
+                user.arrow = std::make_unique<Arrow>(user.userId);
+                user.arrow->itemId = placed.id;
+                user.arrow->draw(m_picture, placed.x, placed.y, placed.colour);
+                m_arrows.push_back(user.arrow.get());
+                break;
+            }
+        }
+    } else {
+        if (last->type == Item::PathType) user.points -= std::min(user.points, static_cast<size_t>(last->version));
+        removeFromGlobal(last.get());
+    }
+    fullRedraw();
+}
+
+void LocalPainter::arrow(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size)
+{
+    if (size < RecordHeader::kSize + 12) refuse("Too small data for WB Arrow %u", static_cast<uint32_t>(size));
+    int32_t x, y;
+    uint32_t colour;
+    std::memcpy(&x, data + 12, 4);
+    std::memcpy(&y, data + 16, 4);
+    std::memcpy(&colour, data + 20, 4);
+    eraseArrows();
+    if (!user.arrow) user.arrow = std::make_unique<Arrow>(user.userId);
+    m_arrows.remove(user.arrow.get());
+    auto item = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(h.id, user.userId));
+    item->version = h.version;
+    if (colour != 0) {
+        m_arrows.push_back(user.arrow.get());
+        user.arrow->itemId = h.id;
+        // Far-off points are held at the picture's edge.
+        item->x = std::clamp(x, -Arrow::kWidth, m_picture.width() + Arrow::kWidth);
+        item->y = std::clamp(y, -Arrow::kHeight, m_picture.height() + Arrow::kHeight);
+        item->colour = colour | 0xFF000000u;
+        user.arrow->draw(m_picture, item->x, item->y, item->colour);
+    } else {
+        user.arrow.reset();
+    }
+    user.items.push_back(item);
+}
+
+void LocalPainter::hideEarlier(UserHistory& user)
+{
+    for (size_t i = user.items.size() - 1; i-- > 0;) {
+        if (!user.items[i]->visible) break;
+        user.items[i]->visible = false;
+    }
+}
+
+void LocalPainter::showEarlier(UserHistory& user)
+{
+    for (size_t i = user.items.size(); i-- > 0;) {
+        if (user.items[i]->type == Item::ClearType) break;
+        user.items[i]->visible = true;
+    }
+}
+
+void LocalPainter::removeFromGlobal(const Item* item)
+{
+    for (size_t i = 0; i < m_global.size(); ++i) {
+        if (m_global[i].get() != item) continue;
+        m_global.erase(m_global.begin() + static_cast<std::ptrdiff_t>(i));
+        if (m_firstVisible > i) --m_firstVisible;
+        m_firstVisible = std::min(m_firstVisible, m_global.size());
+        return;
+    }
+}
+
+void LocalPainter::eraseArrows()
+{
+    for (auto it = m_arrows.rbegin(); it != m_arrows.rend(); ++it) (*it)->erase(m_picture);
+}
+
+void LocalPainter::drawArrows()
+{
+    for (Arrow* a : m_arrows) {
+        if (!a->drawn()) a->redraw(m_picture);
+    }
+}
+
+void LocalPainter::fullRedraw()
+{
+    eraseArrows();
+    m_picture.clear();
+    for (size_t i = m_firstVisible; i < m_global.size(); ++i) {
+        if (m_global[i]->visible) m_global[i]->draw(m_graphics, {0, 0});
+    }
+}
+
+bool LocalPainter::clearAll()
+{
+    Lock lock(m_picture.lock);
+    if (m_firstVisible < m_global.size() || !m_arrows.empty()) {
+        auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
+        clear->isGlobal = true;
+        eraseArrows();
+        m_arrows.clear();
+        for (auto& [id, user] : m_users) user.arrow.reset();
+        m_global.push_back(clear);
+        m_firstVisible = m_global.size();
+        LOG_DBG("Set first visible item to NULL (%p)", static_cast<void*>(clear.get()));
+    }
+    m_picture.clear();
+    ++m_changeCount;
+    return true;
+}
+
+void LocalPainter::resize(int32_t width, int32_t height)
+{
+    Lock lock(m_picture.lock);
+    if (width == m_picture.width() && height == m_picture.height()) {
+        LOG_EVT("WhiteBoard::Painter[%p]::resize(%i, %i) image size unchanged", static_cast<void*>(this), width,
+                height);
+        return;
+    }
+    for (Arrow* a : m_arrows) a->erase(m_picture);
+    m_picture.resize(width, height, m_picture.background());
+    fullRedraw();
+    drawArrows();
+    ++m_changeCount;
+}
+
+void LocalPainter::findNearest(Nearest& record)
+{
+    Lock lock(m_picture.lock);
+    for (size_t i = m_firstVisible; i < m_global.size(); ++i) {
+        const Item& item = *m_global[i];
+        if (!item.visible) continue;
+        const uint32_t d = item.distance(record.x, record.y);
+        if (d < record.distance) {
+            record.distance = d;
+            record.owner = item.userId;
+        }
+    }
+    for (const Arrow* a : m_arrows) {
+        const uint32_t d = a->distance(record.x, record.y);
+        if (d < record.distance) {
+            record.distance = d;
+            record.owner = a->userId;
+        }
+    }
+}
+
+uint32_t LocalPainter::takeChangedUser(State& state)
+{
+    if (m_changed.empty()) return 0;
+    const uint32_t id = m_changed.front();
+    m_changed.pop_front();
+    UserHistory& user = m_users[id];
+    user.changed = false;
+    state = user.state;
+    return id;
+}
+
+void LocalPainter::markAllUsersChanged()
+{
+    for (auto& [id, user] : m_users) {
+        if (user.changed) continue;
+        user.changed = true;
+        m_changed.push_back(id);
+    }
+}
+
+} // namespace WhiteBoard

@@ -1,0 +1,85 @@
+#pragma once
+// WhiteBoard::LocalPainter: the presenter's whiteboard: the authority over the picture and its
+// items. It applies the item records participants send (outside input, checked and capped), keeps
+// a history per user, and reports each user's progress as a draw state. Owned by the presenter's
+// stream; every operation takes the picture's lock.
+#include "WhiteBoard/Arrow.h"
+#include "WhiteBoard/Graphics.h"
+#include "WhiteBoard/Image.h"
+#include "WhiteBoard/Item.h"
+#include "WhiteBoard/SimpleItems.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace WhiteBoard {
+
+class LocalPainter : public RefObj {
+public:
+    // Items and stroke points one remote user may keep; records beyond are refused.
+    static constexpr size_t kMaxItemsPerUser = 10000;
+    static constexpr size_t kMaxPointsPerUser = 1000000;
+
+    // The nearest item to a point and its author (draw-info).
+    struct Nearest {
+        int32_t x = 0, y = 0;
+        uint32_t owner = 0;
+        uint32_t distance = 1000000;
+    };
+
+    LocalPainter(uint32_t painterId, uint32_t userId, int32_t width, int32_t height, uint32_t background);
+    ~LocalPainter() override;
+
+    // One participant's item record; throws Exception on a malformed one (the lock is released).
+    void onRemoteData(uint32_t userId, const uint8_t* data, size_t size);
+    // Clears everything (a global clear); true.
+    bool clearAll();
+    void resize(int32_t width, int32_t height);
+    void findNearest(Nearest& record);
+    // A user whose draw state changed (0: none left) and that state.
+    uint32_t takeChangedUser(State& state);
+    void markAllUsersChanged();
+
+    Image& picture() noexcept { return m_picture; }
+    uint32_t changeCount() const noexcept { return m_changeCount; }
+    uint32_t painterId() const noexcept { return m_painterId; }
+    size_t itemCount() const noexcept { return m_global.size(); }
+
+private:
+    struct UserHistory {
+        uint32_t userId = 0;
+        std::vector<RefObj::Ptr<Item>> items;
+        State state;
+        bool changed = false;
+        std::unique_ptr<Arrow> arrow;
+        size_t points = 0;
+    };
+
+    UserHistory& history(uint32_t userId);
+    void apply(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size);
+    void undo(UserHistory& user, const uint8_t* data, size_t size);
+    void arrow(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size);
+    void hideEarlier(UserHistory& user);
+    void showEarlier(UserHistory& user);
+    void removeFromGlobal(const Item* item);
+    void fullRedraw();
+    void eraseArrows();
+    void drawArrows();
+    void changed(UserHistory& user, const RecordHeader& h);
+
+    uint32_t m_painterId, m_userId;
+    Image m_picture;
+    Graphics m_graphics;
+    uint32_t m_changeCount = 0;
+    uint32_t m_itemCounter = 0;
+    std::vector<RefObj::Ptr<Item>> m_global; // creation order
+    size_t m_firstVisible = 0;               // index into m_global; size() when none
+    std::map<uint32_t, UserHistory> m_users;
+    std::list<Arrow*> m_arrows; // oldest first
+    std::list<uint32_t> m_changed;
+};
+
+} // namespace WhiteBoard

@@ -1,0 +1,121 @@
+#include "Qorvane/CaptureThread.h"
+#include "Qorvane/DCTaskThread.h"
+#include "Qorvane/StdTaskThread.h"
+
+#include "Exception.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Recorder {
+    std::mutex mutex;
+    std::vector<int> order;
+    void add(int i)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.push_back(i);
+    }
+};
+
+// A capture thread that runs posted tasks on a thread of its own.
+class FakeCapture : public Qorvane::CaptureThread {
+public:
+    FakeCapture() : m_worker(RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("capture")))
+    {
+        m_worker->start();
+        m_worker->post([this] { id = std::this_thread::get_id(); });
+        EXPECT_TRUE(m_worker->sync());
+    }
+    ~FakeCapture() override { m_worker->stop(true); }
+    bool postTask(std::function<void()> task) override
+    {
+        m_worker->post(std::move(task));
+        return true;
+    }
+    std::thread::id id;
+
+private:
+    RefObj::Ptr<Qorvane::StdTaskThread> m_worker;
+};
+
+} // namespace
+
+TEST(StdTaskThread, RunsInOrderSurvivesThrowsAndSyncs)
+{
+    TestSupport::LogCapture log;
+    auto t = RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("QVC"));
+    t->start();
+    EXPECT_TRUE(t->sync()); // empty queue
+    Recorder r;
+    t->post([&] {
+        r.add(1);
+        t->post([&] { r.add(4); }); // after everything already queued
+    });
+    t->post([&] { throw std::runtime_error("boom"); });
+    t->post(Qorvane::ATaskThread::Task{}); // an empty callable throws too
+    t->post([&] { r.add(2); });
+    t->post([&] { r.add(3); });
+    ASSERT_TRUE(t->sync());
+    EXPECT_TRUE(t->sync());
+    EXPECT_EQ(r.order, (std::vector<int>{1, 2, 3, 4}));
+    size_t thrown = 0;
+    for (const auto& rec : log.records())
+        if (rec.text.find("Exception in DEC task:") != std::string::npos) ++thrown;
+    EXPECT_EQ(thrown, 2u);
+    t->stop(true);
+}
+
+TEST(StdTaskThread, StopWithoutJoinDropsQueuedTasksAndJoiningItselfThrows)
+{
+    auto t = RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("QVC"));
+    t->start();
+    std::atomic<bool> threw{false};
+    std::atomic<bool> ran{false};
+    t->post([&] {
+        try {
+            t->stop(true);
+        } catch (const Exception& e) {
+            threw = std::string(e.what()) == "boost thread: trying joining itself";
+        }
+    });
+    t->post([&] { ran = true; });
+    // The first task stopped the thread: the second is dropped, and sync times out.
+    EXPECT_FALSE(t->sync(200ms));
+    EXPECT_TRUE(threw.load());
+    EXPECT_FALSE(ran.load());
+    t->stop(true);
+
+    auto u = RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("QVC2"));
+    u->start();
+    u->stop(false); // returns at once; the thread ends on its own
+    EXPECT_FALSE(u->running());
+}
+
+TEST(DCTaskThread, RunsOnTheCaptureThreadOrOnTheFallbackWhenHeadless)
+{
+    auto dc = RefObj::Ptr<Qorvane::DCTaskThread>::adopt(new Qorvane::DCTaskThread);
+    // Headless: no capture thread, and sync still returns (it used to wait for ever).
+    ASSERT_EQ(Qorvane::CaptureThread::instance(), nullptr);
+    std::atomic<bool> ran{false};
+    dc->post([&] { ran = true; });
+    EXPECT_TRUE(dc->sync());
+    EXPECT_TRUE(ran.load());
+
+    FakeCapture capture;
+    Qorvane::CaptureThread::setInstance(&capture);
+    std::thread::id where;
+    dc->post([&] { where = std::this_thread::get_id(); });
+    EXPECT_TRUE(dc->sync());
+    Qorvane::CaptureThread::setInstance(nullptr);
+    EXPECT_EQ(where, capture.id);
+}

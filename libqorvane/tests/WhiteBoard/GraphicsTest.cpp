@@ -1,0 +1,93 @@
+#include "WhiteBoard/Graphics.h"
+#include "WhiteBoard/Path.h"
+
+#include <gtest/gtest.h>
+
+using namespace WhiteBoard;
+
+namespace {
+
+uint64_t checksum(const Image& img)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t i = 0; i < img.width() * img.height(); ++i) {
+        h ^= img.pixels()[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+int32_t countNot(const Image& img, uint32_t value)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < img.width() * img.height(); ++i) n += img.pixels()[i] != value;
+    return n;
+}
+
+} // namespace
+
+TEST(WhiteBoardGraphics, BrushMasks)
+{
+    const auto two = Graphics::makeBrush(2);
+    EXPECT_EQ(two.size, 2);
+    EXPECT_EQ(two.mask, std::vector<uint8_t>(4, 255));
+    const auto pen = Graphics::makeBrush(3.8);
+    ASSERT_EQ(pen.size, 4);
+    // Symmetric, solid centre, soft corners.
+    for (int32_t i = 0; i < 4; ++i)
+        for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(pen.mask[i * 4 + j], pen.mask[j * 4 + i]);
+    EXPECT_EQ(pen.mask[1 * 4 + 1], 255);
+    EXPECT_LT(pen.mask[0], 255);
+    EXPECT_EQ(Graphics::makeBrush(21).size, 21);
+    EXPECT_EQ(Graphics::makeBrush(21).mask[0], 0);
+}
+
+TEST(WhiteBoardGraphics, Blending)
+{
+    EXPECT_EQ(Graphics::blend(0xFF000000u, 0xFFFFFFFFu, 128), 0xFF808080u);
+    EXPECT_EQ(Graphics::blend(0x00000000u, 0xFF102030u, 100), 0x64102030u);
+    EXPECT_EQ(Graphics::blend(0x12345678u, 0xFF102030u, 0), 0x12345678u);
+    EXPECT_EQ(Graphics::blend(0x12345678u, 0xFF102030u, 255), 0xFF102030u);
+    EXPECT_EQ(Graphics::blend(0x80000000u, 0xFF000000u, 255 / 2) >> 24, 0x80u + (0x7Fu * 127u) / 255u);
+}
+
+TEST(WhiteBoardGraphics, StampsLinesAndClipping)
+{
+    Image img(40, 30, 0);
+    Graphics g(img, false);
+    g.setPenColour(0xFF0000FFu);
+    g.penStamp(0, 0); // three quarters outside
+    EXPECT_EQ(countNot(img, 0), 4);
+    img.clear();
+    g.penLine(5, 10, 10, 0); // a band 4 high across 10 columns, stamps at both ends
+    for (int32_t x = 5; x < 15; ++x)
+        for (int32_t y = 8; y < 12; ++y) ASSERT_EQ(img.at(x, y), 0xFF0000FFu) << x << "," << y;
+    EXPECT_EQ(img.at(5, 7), 0u);
+    EXPECT_EQ(img.at(5, 12), 0u);
+    // Translucent: alpha 0x80 along lines is 0x20 a stamp (4-pixel brush).
+    img.clear();
+    g.setPenColour(0x800000FFu);
+    g.penLine(20, 20, 5, 0);
+    EXPECT_EQ(img.at(22, 20) >> 24, 0x20u);
+}
+
+TEST(WhiteBoardGraphics, StrokeRasterChecksums)
+{
+    // Pinned pictures of a pen stroke with a diagonal and a steep segment, and an eraser over it.
+    Image img(64, 48, 0xFFFFFFFFu);
+    Graphics g(img, false);
+    Path stroke(1, 1, 4, 4, 0xFF203040u, 0);
+    stroke.addPoint(4, 4, 50, 20, &g);
+    stroke.addPoint(50, 20, 40, 45, &g);
+    const uint64_t pen = checksum(img);
+    EXPECT_EQ(pen, 0x4039688b5d345347ull);
+    Image replay(64, 48, 0xFFFFFFFFu);
+    Graphics g2(replay, false);
+    stroke.draw(g2, {0, 0});
+    EXPECT_EQ(checksum(replay), pen) << "drawing a stroke again paints the same pixels";
+    Path eraser(2, 1, 10, 10, 0, 0);
+    eraser.addPoint(10, 10, 30, 12, &g);
+    EXPECT_EQ(img.at(20, 11), 0xFFFFFFFFu); // the presenter's eraser restores the background
+    EXPECT_NE(checksum(img), pen);
+    EXPECT_GT(countNot(replay, 0xFFFFFFFFu), 100);
+}

@@ -1,0 +1,170 @@
+#include "WhiteBoard/LocalPainter.h"
+
+#include "WhiteBoard/ItemWriter.h"
+#include "WhiteBoard/Path.h"
+
+#include "Exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace WhiteBoard;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// The participant's side: items written as records the way its painter sends them.
+struct Participant {
+    uint32_t user;
+    ItemBuffer out{256};
+    explicit Participant(uint32_t user) : user(user) {}
+
+    std::vector<uint8_t> record(const Item& item, const State& state = {})
+    {
+        out.clear();
+        EXPECT_TRUE(out.write(item, state));
+        return {out.data(), out.data() + out.length()};
+    }
+};
+
+int32_t inked(Image& img)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < img.width() * img.height(); ++i) n += img.pixels()[i] != kWhite;
+    return n;
+}
+
+void send(LocalPainter& p, uint32_t user, const std::vector<uint8_t>& r)
+{
+    p.onRemoteData(user, r.data(), r.size());
+}
+
+} // namespace
+
+TEST(LocalPainter, StrokesGrowUndoAndReportDrawStates)
+{
+    LocalPainter painter(1, 100, 160, 120, kWhite);
+    Participant alice(5);
+    Path stroke(1, 5, 20, 20, 0xFF0000FFu, 0);
+    stroke.addPoint(20, 20, 60, 30, nullptr);
+    stroke.addPoint(60, 30, 90, 30, nullptr);
+    send(painter, 5, alice.record(stroke));
+    const int32_t afterTwo = inked(painter.picture());
+    EXPECT_GT(afterTwo, 100);
+    State state;
+    EXPECT_EQ(painter.takeChangedUser(state), 5u);
+    EXPECT_EQ(state, (State{1, 2}));
+    EXPECT_EQ(painter.takeChangedUser(state), 0u);
+    // The stroke grows: only the new point travels.
+    stroke.addPoint(90, 30, 90, 80, nullptr);
+    send(painter, 5, alice.record(stroke, {1, 2}));
+    EXPECT_GT(inked(painter.picture()), afterTwo);
+    painter.takeChangedUser(state);
+    EXPECT_EQ(state, (State{1, 3}));
+    // Undo of something that is not the last item: ignored, the state still advances.
+    UndoItem wrong(2, 5, 1, 2);
+    wrong.version = 1;
+    send(painter, 5, alice.record(wrong));
+    EXPECT_EQ(painter.itemCount(), 1u);
+    painter.takeChangedUser(state);
+    EXPECT_EQ(state, (State{2, 1}));
+    // Undo of the stroke: the picture is white again.
+    UndoItem right(3, 5, 1, 3);
+    right.version = 1;
+    send(painter, 5, alice.record(right));
+    EXPECT_EQ(painter.itemCount(), 0u);
+    EXPECT_EQ(inked(painter.picture()), 0);
+}
+
+TEST(LocalPainter, ClearHidesAUsersItemsAndUndoShowsThemAgain)
+{
+    LocalPainter painter(1, 100, 160, 120, kWhite);
+    Participant alice(5), bob(6);
+    Path a(1, 5, 10, 10, 0xFF000000u, 0), b(1, 6, 10, 100, 0xFF000000u, 0);
+    a.addPoint(10, 10, 100, 10, nullptr);
+    b.addPoint(10, 100, 100, 100, nullptr);
+    send(painter, 5, alice.record(a));
+    send(painter, 6, bob.record(b));
+    const int32_t both = inked(painter.picture());
+    Clear clear(2, 5);
+    clear.version = 1;
+    send(painter, 5, alice.record(clear));
+    const int32_t onlyBob = inked(painter.picture());
+    EXPECT_LT(onlyBob, both);
+    EXPECT_GT(onlyBob, 0);
+    UndoItem undo(3, 5, 2, 1);
+    undo.version = 1;
+    send(painter, 5, alice.record(undo));
+    EXPECT_EQ(inked(painter.picture()), both);
+    // Nearest item to a point on Bob's stroke is Bob's.
+    LocalPainter::Nearest n{50, 101, 100, 1000000};
+    painter.findNearest(n);
+    EXPECT_EQ(n.owner, 6u);
+    EXPECT_EQ(n.distance, 0u);
+    EXPECT_TRUE(painter.clearAll());
+    EXPECT_EQ(inked(painter.picture()), 0);
+}
+
+TEST(LocalPainter, ArrowsArePlacedRemovedAndRestored)
+{
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    Participant alice(5);
+    ArrowItem place(1, 5);
+    place.x = 100;
+    place.y = 60;
+    place.colour = 0x00FF0000u; // made opaque by the presenter
+    place.version = 1;
+    send(painter, 5, alice.record(place));
+    EXPECT_EQ(painter.picture().at(100, 60), 0xFFFF0000u);
+    ArrowItem removal(2, 5);
+    removal.version = 1;
+    send(painter, 5, alice.record(removal));
+    EXPECT_EQ(inked(painter.picture()), 0);
+    UndoItem undo(3, 5, 2, 1);
+    undo.version = 1;
+    send(painter, 5, alice.record(undo));
+    EXPECT_EQ(painter.picture().at(100, 60), 0xFFFF0000u);
+}
+
+TEST(LocalPainter, MalformedRecordsRaiseAndLeaveThePainterUsable)
+{
+    LocalPainter painter(1, 100, 64, 64, kWhite);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> record;
+        const char* message;
+    };
+    // An undo header without the undone id and version, an arrow without its position.
+    const Case cases[] = {
+        {"short", {2, 0, 1, 0}, "Too small data for WB Item 4"},
+        {"undo", {1, 0, 1, 0, 9, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "Too small data for WB Undo 16"},
+        {"arrow", {4, 0, 1, 0, 9, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}, "Too small data for WB Arrow 20"},
+    };
+    for (const Case& c : cases) {
+        try {
+            send(painter, 5, c.record);
+            ADD_FAILURE() << c.name;
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+    }
+    // The user's stroke points are capped.
+    Participant alice(5);
+    uint32_t id = 10;
+    size_t sent = 0;
+    bool refused = false;
+    while (!refused && sent <= LocalPainter::kMaxPointsPerUser) {
+        Path p(id++, 5, 1, 1, 0xFF000000u, 0);
+        for (int32_t i = 0; i < 60000; ++i) p.addPoint(1, 1, 1, 1, nullptr);
+        try {
+            send(painter, 5, alice.record(p));
+            sent += 60000;
+        } catch (const Exception& e) {
+            refused = std::string(e.what()).find("too many stroke points") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_LE(sent, LocalPainter::kMaxPointsPerUser);
+    // The lock was released: the painter goes on.
+    EXPECT_TRUE(painter.clearAll());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// qv::ScreenDecoderImpl: a participant's copy of a shared screen: configured from the host's
+// parameter record, decodes block payloads into their tiles, drops payloads older than a tile
+// shows, tracks the area changed since the last frame boundary and the box of opaque content.
+// Payloads and records are outside input and checked. Made by the participant's decoder glue for
+// each parameter record; one thread at a time.
+#include "qv/ScreenDecoder.h"
+#include "qv/TileDecoder.h"
+
+namespace qv {
+
+class ScreenDecoderImpl : public ScreenDecoder {
+public:
+    // Largest image a parameter record may ask for.
+    static constexpr int64_t kMaxPixels = int64_t{8192} * 8192;
+
+    ScreenDecoderImpl();
+    ~ScreenDecoderImpl() override;
+
+    void setBackgroundColors(uint32_t first, uint32_t second) override;
+    bool setParams(const std::vector<uint8_t>& bytes) override;
+    bool setParams(const uint8_t* data, size_t size, bool ownImage) override;
+    void setFrameBuffer(uint8_t* pixels, int32_t stride) override;
+    void getFrame(uint8_t** pixels, int32_t* stride, int32_t* width, int32_t* height,
+                  std::vector<Rect>* rects) override;
+    bool decodeBlock(uint32_t id, const std::vector<uint8_t>& bytes, Rect* rect, Rect* tileRect) override;
+    bool decodeBlock(uint32_t id, const uint8_t* data, size_t size, Rect* rect, Rect* tileRect) override;
+    void* nativeHandle() override { return nullptr; }
+    int32_t frameNumber() const override { return m_currentFrame; }
+
+    int32_t width() const noexcept { return m_width; }
+    int32_t height() const noexcept { return m_height; }
+    int32_t blockCount() const noexcept { return m_cols * m_rows; }
+    const uint8_t* image() const noexcept { return m_image; }
+
+private:
+    Rect tileArea(int32_t t) const noexcept;
+    void composePending() noexcept;
+
+    int32_t m_pending = -1;
+    std::vector<uint32_t> m_tileBuffer;
+    Rect m_changedRect;
+    int32_t m_blockSize = 0;
+    int32_t m_currentFrame = -1;
+    std::vector<int32_t> m_blockFrames;
+    int32_t m_width = 0, m_height = 0, m_cols = 0, m_rows = 0;
+    uint8_t* m_image = nullptr;
+    int32_t m_stride = 0;
+    bool m_ownImage = false;
+    std::vector<uint8_t> m_blockStates;
+    uint32_t m_background[2] = {0x00CCD1CC, 0x00666B66};
+    int32_t m_quality = 2;
+    int32_t m_colorBits = 8;
+    TileDecoder m_tiles;
+};
+
+} // namespace qv

@@ -1,0 +1,123 @@
+#include "qv/ScreenDecoderImpl.h"
+
+#include "qv/CodecSettings.h"
+#include "qv/Params.h"
+
+#include "CodecTestSupport.h"
+#include "TestSupport/Hex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using TestSupport::hex;
+
+namespace {
+
+// 64x32 image of two 32x32 tiles, quality 3, depth 5.
+const std::vector<uint8_t> kParams = qv::Params{64, 32, 32, 3, 5}.write();
+const std::vector<uint8_t> kTransparent = hex("00 01");
+const std::vector<uint8_t> kColour = hex("00 04 22 1B"); // 24, 16, 8, 255
+
+uint32_t pixel(qv::ScreenDecoderImpl& d, int32_t x, int32_t y)
+{
+    uint8_t* p = nullptr;
+    int32_t stride = 0;
+    d.getFrame(&p, &stride, nullptr, nullptr, nullptr);
+    uint32_t v;
+    std::memcpy(&v, p + y * stride + 4 * x, 4);
+    return v;
+}
+
+// A payload of one opaque colour in the same layout as kColour.
+std::vector<uint8_t> colourPayload(uint8_t blue)
+{
+    std::string b = "0 000 0000000001 ";
+    for (int32_t i = 4; i >= 0; --i) b += (blue >> i) & 1 ? '1' : '0';
+    return CodecTest::bits(b + " 00010 00011 0");
+}
+
+} // namespace
+
+TEST(ScreenDecoder, FirstBlockOpensTheFrameWithTheWholeImage)
+{
+    qv::ScreenDecoderImpl d;
+    ASSERT_TRUE(d.setParams(kParams));
+    qv::Rect rect, tile;
+    EXPECT_TRUE(d.decodeBlock(0, kColour, &rect, &tile));
+    EXPECT_EQ(rect, (qv::Rect{0, 0, 64, 32}));
+    EXPECT_EQ(tile, (qv::Rect{0, 0, 32, 32}));
+    EXPECT_EQ(d.frameNumber(), 0);
+    // Later blocks of the frame are composed at once.
+    EXPECT_FALSE(d.decodeBlock(1, kColour, &rect, &tile));
+    EXPECT_EQ(pixel(d, 40, 3), 0xFF081018u);
+    // The pending first tile reaches the image by getFrame.
+    EXPECT_EQ(pixel(d, 3, 3), 0xFF081018u);
+}
+
+TEST(ScreenDecoder, OlderPayloadsAreDroppedInSerialOrder)
+{
+    qv::ScreenDecoderImpl d;
+    ASSERT_TRUE(d.setParams(kParams));
+    EXPECT_TRUE(d.decodeBlock(qv::blockId(0, 10), colourPayload(1), nullptr, nullptr));
+    EXPECT_FALSE(d.decodeBlock(qv::blockId(0, 9), colourPayload(2), nullptr, nullptr));
+    EXPECT_EQ(pixel(d, 0, 0) & 0xFF0000, 0x080000u);
+    // The same frame number decodes again and replaces the tile.
+    d.decodeBlock(qv::blockId(0, 10), colourPayload(3), nullptr, nullptr);
+    EXPECT_EQ(pixel(d, 0, 0) & 0xFF0000, 0x180000u);
+    // 65535 then 0: the second is newer.
+    qv::ScreenDecoderImpl w;
+    ASSERT_TRUE(w.setParams(kParams));
+    EXPECT_TRUE(w.decodeBlock(qv::blockId(1, 65535), colourPayload(1), nullptr, nullptr));
+    qv::Rect rect;
+    EXPECT_TRUE(w.decodeBlock(qv::blockId(1, 0), colourPayload(4), &rect, nullptr));
+    EXPECT_EQ(w.frameNumber(), 0);
+    EXPECT_EQ(pixel(w, 33, 0) & 0xFF0000, 0x200000u);
+}
+
+TEST(ScreenDecoder, ContentBoxFollowsOpaqueTilesAndClosingCall)
+{
+    qv::ScreenDecoderImpl d;
+    ASSERT_TRUE(d.setParams(kParams));
+    d.decodeBlock(qv::blockId(0, 1), kColour, nullptr, nullptr);
+    d.decodeBlock(qv::blockId(1, 1), kTransparent, nullptr, nullptr);
+    std::vector<qv::Rect> rects;
+    d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], (qv::Rect{0, 0, 32, 32}));
+    // The tile turns transparent: the box is empty.
+    d.decodeBlock(qv::blockId(0, 2), kTransparent, nullptr, nullptr);
+    qv::Rect rect, tile;
+    EXPECT_TRUE(d.decodeBlock(0, nullptr, 0, &rect, &tile));
+    EXPECT_EQ(tile, (qv::Rect{0, 0, 32, 32}));
+    d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
+    EXPECT_EQ(rects[0], qv::Rect{});
+}
+
+TEST(ScreenDecoder, BadPayloadKeepsTheTileAndBadInputIsRefused)
+{
+    qv::ScreenDecoderImpl d;
+    ASSERT_TRUE(d.setParams(kParams));
+    d.decodeBlock(qv::blockId(0, 1), kColour, nullptr, nullptr);
+    EXPECT_FALSE(d.decodeBlock(qv::blockId(0, 2), hex("00 04"), nullptr, nullptr));
+    EXPECT_EQ(pixel(d, 5, 5), 0xFF081018u);
+    EXPECT_FALSE(d.decodeBlock(qv::blockId(2, 2), kColour, nullptr, nullptr)); // beyond the grid
+    for (const auto& record : {qv::Params{64, 32, 81, 3, 5}.write(), qv::Params{0, 32, 32, 3, 5}.write(),
+                               qv::Params{65535, 65535, 1, 3, 5}.write(), qv::Params{64, 32, 32, 3, 4}.write()}) {
+        EXPECT_FALSE(d.setParams(record));
+    }
+    EXPECT_EQ(d.width(), 64);
+    EXPECT_EQ(pixel(d, 5, 5), 0xFF081018u);
+}
+
+TEST(ScreenDecoder, ClearScreenRequestServesOneDecoder)
+{
+    qv::ScreenDecoderImpl a, b;
+    ASSERT_TRUE(a.setParams(kParams));
+    ASSERT_TRUE(b.setParams(kParams));
+    qv::CodecSettings::clearScreenColor = 0xFF00FF00u;
+    qv::CodecSettings::clearScreenPending = true;
+    EXPECT_EQ(pixel(a, 63, 31), 0xFF00FF00u);
+    EXPECT_EQ(pixel(b, 63, 31), 0u);
+    EXPECT_FALSE(qv::CodecSettings::clearScreenPending.load());
+}
