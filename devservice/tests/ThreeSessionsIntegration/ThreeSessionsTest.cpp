@@ -134,8 +134,17 @@ protected:
         f.net->setNetwork("2:", 0x0B000001);
         f.net->setNetwork("3:", 0x0C000001);
     }
-    // The node a viewer must take the host's stream from.
-    uint32_t expectedSeeder() { return GetParam() ? f.net->proxyNode().did : host.session->getMyNodeId(); }
+    // Whether a viewer takes the host's stream from where it must: apart, from the system proxy; on
+    // one network, from a participant of the P2P tree (the host, or another viewer that receives
+    // it: the path finder ranks another participant over the source), never from the proxy.
+    bool seedsRight(Member& m, uint32_t sid)
+    {
+        const uint32_t seeder = m.seederOf(sid);
+        if (GetParam()) return seeder == f.net->proxyNode().did;
+        return seeder != 0 && seeder != m.session->getMyNodeId() &&
+               (seeder == host.session->getMyNodeId() || seeder == viewer.session->getMyNodeId() ||
+                seeder == late.session->getMyNodeId());
+    }
     // Asked on the loop, which the handle's check waits for.
     bool readySubscriber(DP::QVStream& s)
     {
@@ -183,9 +192,7 @@ TEST_P(ThreeSessions, EveryViewerPullsTheHostsScreenState)
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
-    ASSERT_TRUE(pumpUntil(loop, [&] {
-        return viewer.seederOf(sid) == expectedSeeder() && late.seederOf(sid) == expectedSeeder();
-    }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
     sendState(*sender, "app");
     std::vector<std::string> want;
@@ -210,9 +217,7 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
     ASSERT_EQ(host.session->startStream(cnf, kTest, "test"), DP::Session::Done);
     ASSERT_TRUE(pumpUntil(loop, [&] { return !host.listener.started.empty(); }));
     const uint32_t sid = host.listener.started.begin()->first;
-    ASSERT_TRUE(pumpUntil(loop, [&] {
-        return viewer.seederOf(sid) == expectedSeeder() && late.seederOf(sid) == expectedSeeder();
-    }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     ASSERT_TRUE(own);
     ASSERT_TRUE(pumpUntil(loop, [&] {
@@ -247,9 +252,7 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
     }
 }
 
-// Off for now: on a busy machine the late node sometimes never takes the expected seeder within
-// the 20 s bound (about one run in four beside a build), the same open fault as the proxy runs'.
-TEST_P(ThreeSessions, DISABLED_ALateJoinerCatchesUpFromTheStoredState)
+TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
 {
     apart();
     ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
@@ -258,7 +261,7 @@ TEST_P(ThreeSessions, DISABLED_ALateJoinerCatchesUpFromTheStoredState)
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.seederOf(sid) == expectedSeeder(); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid); }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
     sendState(*sender, "first");
     sendState(*sender, "second");
@@ -269,9 +272,10 @@ TEST_P(ThreeSessions, DISABLED_ALateJoinerCatchesUpFromTheStoredState)
         if (!seen) seen.reset(viewer.session->getQVStream(viewer.listener.cnf, sid));
         return seen && pulled(*seen) == want;
     }));
-    // Nothing is sent after the late node joins: all it gets is what the host stored.
+    // Nothing is sent after the late node joins: all it gets is the stored state (the host's, or a
+    // viewer's copy of it).
     ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) == expectedSeeder(); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(late, sid); }));
     std::unique_ptr<DP::QVStream> caught;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         if (!caught) caught.reset(late.session->getQVStream(late.listener.cnf, sid));
@@ -288,7 +292,7 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.seederOf(sid) == expectedSeeder(); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid); }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
     std::unique_ptr<DP::QVStream> receiver(viewer.session->getQVStream(viewer.listener.cnf, sid));
     ASSERT_TRUE(receiver);
@@ -311,9 +315,7 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
     }
 }
 
-// Through the proxy (true) the host now and then never links to the system proxy, so the proxy
-// never subscribes and the viewers get no seeder: left out until that is found.
-INSTANTIATE_TEST_SUITE_P(Networks, ThreeSessions, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(Networks, ThreeSessions, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return i.param ? "ThroughTheProxy" : "SameNetwork";
                          });
