@@ -7,6 +7,8 @@
 #include "ASIO/EventLoop.h"
 #include "DP/CTestSDM.h"
 #include "DP/CnfManager.h"
+#include "DP/Conference.h"
+#include "DP/Limits.h"
 #include "DP/Data.h"
 #include "DP/IEventListener.h"
 #include "DP/QVStream.h"
@@ -88,6 +90,13 @@ struct Member {
     {
         RefObj::Ptr<DP::Stream> s = session->cnfManager().findStream(listener.cnf, sid);
         return (s && s->currentSeeder().node) ? s->currentSeeder().node->nodeId() : 0;
+    }
+    // The reason of the decline this member keeps for a node of its conference (0: none).
+    uint32_t declineFrom(uint32_t node)
+    {
+        RefObj::Ptr<DP::Conference> c = session->cnfManager().findById(listener.cnf);
+        bool add = false;
+        return c ? c->nodes().find(node, add).declineReason : 0;
     }
     void end()
     {
@@ -281,6 +290,37 @@ TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
         if (!caught) caught.reset(late.session->getQVStream(late.listener.cnf, sid));
         return caught && pulled(*caught) == want;
     }));
+}
+
+// The node that would feed the viewers has no upload budget: apart, the system proxy (its budget
+// knob); on one network, the host (its limits used up), which still feeds the proxy. The viewers
+// keep its decline (reason 2) and take nothing from it; its limits info lifts the decline and they
+// take the stream where they must.
+TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
+{
+    apart();
+    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    const uint32_t decliner = GetParam() ? f.net->proxyNode().did : host.session->getMyNodeId();
+    DP::Limits& limits = host.session->limits();
+    if (GetParam())
+        f.net->setProxyBudget(0);
+    else
+        limits.take(limits.value());
+    ASSERT_EQ(host.session->startStream(host.listener.cnf, kTest, "test"), DP::Session::Done);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !host.listener.started.empty(); }));
+    const uint32_t sid = host.listener.started.begin()->first;
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.declineFrom(decliner) == 2 && late.declineFrom(decliner) == 2; }));
+    EXPECT_NE(viewer.seederOf(sid), decliner);
+    EXPECT_NE(late.seederOf(sid), decliner);
+    if (GetParam())
+        f.net->setProxyBudget(1000);
+    else
+        limits.change(3 - limits.value());
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }))
+        << viewer.seederOf(sid) << " " << late.seederOf(sid);
+    EXPECT_EQ(viewer.declineFrom(decliner), 0u);
 }
 
 TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
