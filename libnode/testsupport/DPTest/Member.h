@@ -23,9 +23,10 @@ constexpr uint32_t kTest = 1, kScreen = 2; // stream types
 
 // One session, named "<prefix>:<who>" on the server link.
 struct Member {
-    Member(ASIO::EventLoop& loop, std::string name) : loop(loop), name(std::move(name))
+    Member(ASIO::EventLoop& loop, std::string name, const DP::Session::Options& options = {})
+        : loop(loop), name(std::move(name))
     {
-        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop, options);
         session->p2pListenAddress = "127.0.0.1";
         session->p2pBasePort = 0;
         session->start(&listener);
