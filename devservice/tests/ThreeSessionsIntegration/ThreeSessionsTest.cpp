@@ -8,6 +8,8 @@
 
 #include "ASIO/EventLoop.h"
 #include "DP/CTestSDM.h"
+#include "DP/Client.h"
+#include "DP/LibNodeDbg.h"
 #include "DP/CnfManager.h"
 #include "DP/Conference.h"
 #include "DP/Limits.h"
@@ -19,7 +21,9 @@
 #include "DP/SessionImpl.h"
 #include "DP/Stream.h"
 #include "DP/Subscriber.h"
+#include "Protocols/AppDebug.h"
 #include "TestSupport/Pump.h"
+#include "Utils/StrSlice.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +213,76 @@ TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }))
         << viewer.seederOf(sid) << " " << late.seederOf(sid);
     EXPECT_EQ(viewer.declineFrom(decliner), 0u);
+}
+
+// The link to a viewer's seeder closed from the debug console: apart, the viewer links to the
+// system proxy again; on one network it moves to another seeder. Either way the host's next state
+// reaches it.
+TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheStateStillArrives)
+{
+    apart();
+    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    const uint32_t sid = startScreen();
+    ASSERT_NE(sid, 0u);
+    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    ASSERT_TRUE(sender);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
+    const uint32_t closed = late.seederOf(sid);
+    bool ran = false;
+    loop.post([&] {
+        const std::string id = std::to_string(closed);
+        std::vector<Utils::StrSlice> words{Utils::StrSlice(id)};
+        Protocols::AppDebug::Args args{words.data(), 1};
+        late.session->client().dbgPlugin()->onCommand(nullptr, Utils::StrSlice("CloseP2PConnection"), args);
+        ran = true;
+    });
+    ASSERT_TRUE(pumpUntil(loop, [&] { return ran; }));
+    if (!GetParam())
+        ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) != closed && seedsRight(late, sid); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
+    DPTest::sendState(*sender, "after");
+    std::unique_ptr<DP::QVStream> receiver;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        if (!receiver) receiver.reset(late.session->getQVStream(late.listener.cnf, sid));
+        const auto got = receiver ? DPTest::pulled(*receiver) : std::vector<std::string>();
+        return !got.empty() && got.back() == "after" && seedsRight(late, sid);
+    })) << late.seederOf(sid);
+}
+
+// A viewer stops its session from inside a stream-data delivery: the stop returns, the session
+// ends on its loop, and the other viewer keeps receiving.
+TEST_P(ThreeSessions, AViewerStoppedFromInsideADeliveryDoesNotHangTheOthers)
+{
+    apart();
+    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    const uint32_t cnf = host.listener.cnf;
+    ASSERT_EQ(host.session->startStream(cnf, kTest, "test"), DP::Session::Done);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !host.listener.started.empty(); }));
+    const uint32_t sid = host.listener.started.begin()->first;
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
+    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
+    ASSERT_TRUE(own);
+    bool stopped = false;
+    viewer.listener.dataHook = [&](uint32_t) {
+        if (stopped) return;
+        stopped = true;
+        viewer.session->stop();
+    };
+    for (uint32_t i = 1; pumpUntil(
+                             loop, [&] { return stopped; }, std::chrono::milliseconds(200)) == false;
+         ++i) {
+        ASSERT_LT(i, 100u);
+        const std::string text = "frame " + std::to_string(i);
+        own->publish(new DP::Packets::P2PStrmData(cnf, sid, 4, i, text.data(), static_cast<uint32_t>(text.size())));
+    }
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !viewer.session->isStarted(); }));
+    const int before = late.listener.data[sid];
+    own->publish(new DP::Packets::P2PStrmData(cnf, sid, 4, 1000, "more", 4));
+    EXPECT_TRUE(pumpUntil(loop, [&] { return late.listener.data[sid] > before; }));
 }
 
 TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)

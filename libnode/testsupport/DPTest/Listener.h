@@ -5,6 +5,7 @@
 #include "DP/IEventListener.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace DPTest {
@@ -23,7 +24,11 @@ public:
     void onDCNodeData(const char*, const uint8_t*, uint32_t) override {}
     void onStrmStarted(uint32_t, uint32_t s) override { started[s] = true; }
     void onStrmJoined(uint32_t, uint32_t) override {}
-    void onStrmData(uint32_t, uint32_t s) override { ++data[s]; }
+    void onStrmData(uint32_t, uint32_t s) override
+    {
+        ++data[s];
+        if (dataHook) dataHook(s);
+    }
     void onStrmRData(uint32_t, uint32_t s) override { ++rdata[s]; }
     void onStrmStoped(uint32_t, uint32_t) override {}
     void onStrmDeclined(uint32_t, const char*, const char*) override {}
@@ -31,6 +36,8 @@ public:
     uint32_t cnf = 0;
     std::map<uint32_t, bool> started;
     std::map<uint32_t, int> data, rdata;
+    // Runs inside each stream-data delivery.
+    std::function<void(uint32_t stream)> dataHook;
 };
 
 } // namespace DPTest
