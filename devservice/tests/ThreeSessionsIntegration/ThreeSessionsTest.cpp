@@ -49,6 +49,21 @@ protected:
         for (auto* m : {&host, &viewer, &late}) m->end();
         EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
     }
+    // With the parameter set apart, all three members joined to one conference.
+    bool allJoined()
+    {
+        apart();
+        for (DPTest::Member* m : {&host, &viewer, &late})
+            if (!m->joined(f.net->port(), "VOIP_3")) return false;
+        return true;
+    }
+    // The host's test stream started through the server, its id (0: none).
+    uint32_t startTest()
+    {
+        if (host.session->startStream(host.listener.cnf, kTest, "test") != DP::Session::Done) return 0;
+        pumpUntil(loop, [&] { return !host.listener.started.empty(); });
+        return host.listener.started.empty() ? 0 : host.listener.started.begin()->first;
+    }
     // The host's screen stream started through the server, its handle and id.
     uint32_t startScreen()
     {
@@ -85,10 +100,7 @@ protected:
 
 TEST_P(ThreeSessions, EveryViewerPullsTheHostsScreenState)
 {
-    apart();
-    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(allJoined());
     const uint32_t sid = startScreen();
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
@@ -110,14 +122,10 @@ TEST_P(ThreeSessions, EveryViewerPullsTheHostsScreenState)
 
 TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
 {
-    apart();
-    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(allJoined());
     const uint32_t cnf = host.listener.cnf;
-    ASSERT_EQ(host.session->startStream(cnf, kTest, "test"), DP::Session::Done);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !host.listener.started.empty(); }));
-    const uint32_t sid = host.listener.started.begin()->first;
+    const uint32_t sid = startTest();
+    ASSERT_NE(sid, 0u);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     ASSERT_TRUE(own);
@@ -190,19 +198,15 @@ TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
 // take the stream where they must.
 TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
 {
-    apart();
-    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(allJoined());
     const uint32_t decliner = GetParam() ? f.net->proxyNode().did : host.session->getMyNodeId();
     DP::Limits& limits = host.session->limits();
     if (GetParam())
         f.net->setProxyBudget(0);
     else
         limits.take(limits.value());
-    ASSERT_EQ(host.session->startStream(host.listener.cnf, kTest, "test"), DP::Session::Done);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !host.listener.started.empty(); }));
-    const uint32_t sid = host.listener.started.begin()->first;
+    const uint32_t sid = startTest();
+    ASSERT_NE(sid, 0u);
     ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.declineFrom(decliner) == 2 && late.declineFrom(decliner) == 2; }));
     EXPECT_NE(viewer.seederOf(sid), decliner);
     EXPECT_NE(late.seederOf(sid), decliner);
@@ -220,10 +224,7 @@ TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
 // reaches it.
 TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheStateStillArrives)
 {
-    apart();
-    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(allJoined());
     const uint32_t sid = startScreen();
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
@@ -255,14 +256,10 @@ TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheSt
 // ends on its loop, and the other viewer keeps receiving.
 TEST_P(ThreeSessions, AViewerStoppedFromInsideADeliveryDoesNotHangTheOthers)
 {
-    apart();
-    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(allJoined());
     const uint32_t cnf = host.listener.cnf;
-    ASSERT_EQ(host.session->startStream(cnf, kTest, "test"), DP::Session::Done);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !host.listener.started.empty(); }));
-    const uint32_t sid = host.listener.started.begin()->first;
+    const uint32_t sid = startTest();
+    ASSERT_NE(sid, 0u);
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     ASSERT_TRUE(own);
