@@ -3,7 +3,7 @@
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "ASIO/HTTPProxyTransport.h"
-#include "ChildProcess.h"
+#include "TestSupport/ChildProcess.h"
 #include "SSL/ChainTestSupport.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/TestCerts.h"

@@ -219,6 +219,9 @@ TEST(DataNetServer, MalformedFramesEndTheConnectionWithTheirMessage)
         {"unknown type", false, frame(8, 0x7777), "Can't create packet with size 8 and type 30583"},
         {"keep-alive with a body", false, frame(12, T::KeepAlive, std::string(4, '\0')),
          "Size of created packet is 8 (type 0x00000001) but requested 12"},
+        // Only a server takes Connect (from a client that reached it directly): its body is fixed.
+        {"connect with a cut body", false, frame(8 + 4, T::Connect, std::string(4, '\0')),
+         "Size of created packet is 14 (type 0x00000a02) but requested 12"},
         {"join without its 0", true, frame(11, T::CnfJoin, "abc"), "last byte must be 0x00"},
         {"hello with a cut entry", false,
          frame(8 + 24 + 3, T::Hello, std::string(24, '\0') + std::string("\x01\x00\x00", 3)), "remain size is 3"},

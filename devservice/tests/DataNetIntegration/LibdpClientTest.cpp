@@ -193,6 +193,7 @@ TEST(DataNetLibdpClient, StreamDataOfALibdpSourceReachesALibdpViewerThroughThePr
     auto started = a.link.waitFor(T::StrmStarted);
     ASSERT_TRUE(started);
     const uint32_t sid = started->as<P::StrmStarted>().streamId();
+    a.link.send(P::StrmJoined(sid, cid, a.did, 0, 0, 0)); // the source holds its stream
     const auto proxy = f.net->proxyNode();
     const std::map<uint32_t, std::pair<uint32_t, uint32_t>> announced{{proxy.did, {proxy.key, 2}}};
 
@@ -216,7 +217,8 @@ TEST(DataNetLibdpClient, StreamDataOfALibdpSourceReachesALibdpViewerThroughThePr
         LibdpLink la(loop, hostA, proxy, f.net->proxyPort()), lb(loop, hostB, proxy, f.net->proxyPort());
         // The proxy subscribes at the source; the source's confirmation makes it join at level 1.
         ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return source->subscribers().size() == 1; }));
-        ASSERT_TRUE(b.link.waitFor(T::StrmJoined));
+        ASSERT_TRUE(b.link.waitFor(T::StrmJoined)); // the source's report
+        ASSERT_TRUE(b.link.waitFor(T::StrmJoined)); // the proxy's
         ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return lb.protocol->handshakeDone(); }));
         lb.protocol->sendSubscribe(cid, sid, 0);
         ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return viewer->lastIndex() == 3; }));

@@ -36,6 +36,7 @@ struct Relay {
         a.link.send(P::StrmStart(cid, 3, "1"));
         auto started = a.link.waitFor(T::StrmStarted);
         if (started) sid = started->as<P::StrmStarted>().streamId();
+        a.link.send(P::StrmJoined(sid, cid, a.did, 0, 0, 0)); // the source holds its stream
         pa = std::make_unique<ProxyLink>(f, a);
         pb = std::make_unique<ProxyLink>(f, b);
     }
@@ -46,6 +47,7 @@ struct Relay {
         if (!sub || sub->as<P::P2PStrmSubscribe>().streamId() != sid) return false;
         pa->link.send(P::P2PStrmSubscribed(cid, sid, 1, 0, 5));
         auto joined = b.link.waitFor(T::StrmJoined);
+        if (joined && joined->as<P::StrmJoined>().ln() == a.did) joined = b.link.waitFor(T::StrmJoined);
         return joined && joined->as<P::StrmJoined>().ln() == f.net->proxyNode().did &&
                joined->as<P::StrmJoined>().sn() == a.did && joined->as<P::StrmJoined>().level() == 1;
     }
@@ -92,11 +94,40 @@ TEST(DataNetSystemProxy, SubscribesOnceTheSourceLinksAfterTheStreamStarted)
     a.link.send(P::StrmStart(cid, 3, "1"));
     auto started = a.link.waitFor(T::StrmStarted);
     ASSERT_TRUE(started);
+    const uint32_t sid = started->as<P::StrmStarted>().streamId();
+    a.link.send(P::StrmJoined(sid, cid, a.did, 0, 0, 0));
     ProxyLink pa(f, a);
     ASSERT_TRUE(pa.welcomed);
     auto sub = pa.link.waitFor(T::P2PStrmSubscribe);
     ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->as<P::P2PStrmSubscribe>().streamId(), started->as<P::StrmStarted>().streamId());
+    EXPECT_EQ(sub->as<P::P2PStrmSubscribe>().streamId(), sid);
+}
+
+// The source learns of its stream from the server's notice, on another link than the proxy's
+// subscription: the proxy waits for the source's own report of the stream before subscribing.
+TEST(DataNetSystemProxy, SubscribesOnlyOnceTheSourceReportsItsStream)
+{
+    Fixture f;
+    Node a(f, "1:host");
+    const uint32_t cid = a.join("VOIP_4");
+    ProxyLink pa(f, a);
+    ASSERT_TRUE(pa.welcomed);
+    a.link.send(P::StrmStart(cid, 3, "1"));
+    auto started = a.link.waitFor(T::StrmStarted);
+    ASSERT_TRUE(started);
+    const uint32_t sid = started->as<P::StrmStarted>().streamId();
+    // The stream is known to the proxy now; a Pong on the peer link comes after anything it sent.
+    pa.link.send(P::Ping(1));
+    for (;;) {
+        auto frame = pa.link.next();
+        ASSERT_TRUE(frame);
+        ASSERT_NE(frame->type(), T::P2PStrmSubscribe);
+        if (frame->type() == T::Pong) break;
+    }
+    a.link.send(P::StrmJoined(sid, cid, a.did, 0, 0, 0));
+    auto sub = pa.link.waitFor(T::P2PStrmSubscribe);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->as<P::P2PStrmSubscribe>().streamId(), sid);
 }
 
 TEST(DataNetSystemProxy, CarriesReliableDataToTheSourceAndItsAcknowledgementBack)

@@ -3,10 +3,16 @@
 // two viewers, a late joiner catches up from the stored state, and reliable data from a viewer
 // reaches the host in order.
 #include "DataNetIntegration/DpPeer.h"
+#include "DPTest/Member.h"
+#include "DPTest/ScreenState.h"
 
 #include "ASIO/EventLoop.h"
 #include "DP/CTestSDM.h"
+#include "DP/Client.h"
+#include "DP/LibNodeDbg.h"
 #include "DP/CnfManager.h"
+#include "DP/Conference.h"
+#include "DP/Limits.h"
 #include "DP/Data.h"
 #include "DP/IEventListener.h"
 #include "DP/QVStream.h"
@@ -15,7 +21,9 @@
 #include "DP/SessionImpl.h"
 #include "DP/Stream.h"
 #include "DP/Subscriber.h"
+#include "Protocols/AppDebug.h"
 #include "TestSupport/Pump.h"
+#include "Utils/StrSlice.h"
 
 #include <gtest/gtest.h>
 
@@ -31,85 +39,8 @@ namespace {
 
 using TestSupport::pumpUntil;
 
-constexpr uint32_t kTest = 1, kScreen = 2;
-
-// What a session reports, kept for the test's waits (events arrive on the loop the test pumps).
-class Listener : public DP::IEventListener {
-public:
-    void detstroyEventListener() override {}
-    void onSrvConnectionChanged(uint32_t) override {}
-    void onCnfJoined(uint32_t c) override { cnf = c; }
-    void onCnfKicked(uint32_t) override {}
-    void onCnfDeclined(const char*, const char*) override {}
-    void onAddNewNode(uint32_t, uint32_t) override {}
-    void onGetNodeInfo(uint32_t, uint32_t) override {}
-    void onNodeLeave(uint32_t, uint32_t) override {}
-    void onNodeData(uint32_t, RefObj::Ptr<DP::Data>) override {}
-    void onDCNodeData(const char*, const uint8_t*, uint32_t) override {}
-    void onStrmStarted(uint32_t, uint32_t s) override { started[s] = true; }
-    void onStrmJoined(uint32_t, uint32_t) override {}
-    void onStrmData(uint32_t, uint32_t s) override { ++data[s]; }
-    void onStrmRData(uint32_t, uint32_t s) override { ++rdata[s]; }
-    void onStrmStoped(uint32_t, uint32_t) override {}
-    void onStrmDeclined(uint32_t, const char*, const char*) override {}
-
-    uint32_t cnf = 0;
-    std::map<uint32_t, bool> started;
-    std::map<uint32_t, int> data, rdata;
-};
-
-// One session, named "<prefix>:<who>" on the server link.
-struct Member {
-    Member(ASIO::EventLoop& loop, std::string name) : loop(loop), name(std::move(name))
-    {
-        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
-        session->p2pListenAddress = "127.0.0.1";
-        session->p2pBasePort = 0;
-        session->start(&listener);
-    }
-    bool joined(uint16_t port, const char* conference)
-    {
-        if (session->connectToServer("127.0.0.1", port, name.c_str(), 0) != 0) return false;
-        if (!pumpUntil(loop, [&] { return session->getMyNodeId() != 0; })) return false;
-        if (session->join2Conference(conference) != DP::Session::Done) return false;
-        return pumpUntil(loop, [&] { return listener.cnf != 0; });
-    }
-    // The id of the stream this member learned of with the given name.
-    uint32_t streamNamed(uint32_t type, const char* want)
-    {
-        for (const auto& [id, on] : listener.started) {
-            std::unique_ptr<DP::QVStream> h(session->getQVStream(listener.cnf, id));
-            if (type == kScreen && h && std::string(h->getName()) == want) return id;
-        }
-        return 0;
-    }
-    // The node this member takes the stream from (0: none yet).
-    uint32_t seederOf(uint32_t sid)
-    {
-        RefObj::Ptr<DP::Stream> s = session->cnfManager().findStream(listener.cnf, sid);
-        return (s && s->currentSeeder().node) ? s->currentSeeder().node->nodeId() : 0;
-    }
-    void end()
-    {
-        session->release(true);
-        session = nullptr;
-    }
-
-    ASIO::EventLoop& loop;
-    std::string name;
-    DP::SessionImpl* session;
-    Listener listener;
-};
-
-// Everything the handle hands out, pulled from the start: one entry per data item, its bytes.
-std::vector<std::string> pulled(DP::QVStream& handle)
-{
-    handle.rewind();
-    std::vector<std::string> out;
-    while (RefObj::Ptr<DP::Data> d = handle.getNextData())
-        out.emplace_back(reinterpret_cast<const char*>(d->data()), d->size());
-    return out;
-}
+using DPTest::kScreen;
+using DPTest::kTest;
 
 class ThreeSessions : public ::testing::TestWithParam<bool> {
 protected:
@@ -117,6 +48,21 @@ protected:
     {
         for (auto* m : {&host, &viewer, &late}) m->end();
         EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+    // With the parameter set apart, all three members joined to one conference.
+    bool allJoined()
+    {
+        apart();
+        for (DPTest::Member* m : {&host, &viewer, &late})
+            if (!m->joined(f.net->port(), "VOIP_3")) return false;
+        return true;
+    }
+    // The host's test stream started through the server, its id (0: none).
+    uint32_t startTest()
+    {
+        if (host.session->startStream(host.listener.cnf, kTest, "test") != DP::Session::Done) return 0;
+        pumpUntil(loop, [&] { return !host.listener.started.empty(); });
+        return host.listener.started.empty() ? 0 : host.listener.started.begin()->first;
     }
     // The host's screen stream started through the server, its handle and id.
     uint32_t startScreen()
@@ -134,85 +80,53 @@ protected:
         f.net->setNetwork("2:", 0x0B000001);
         f.net->setNetwork("3:", 0x0C000001);
     }
-    // The node a viewer must take the host's stream from.
-    uint32_t expectedSeeder() { return GetParam() ? f.net->proxyNode().did : host.session->getMyNodeId(); }
-    // Asked on the loop, which the handle's check waits for.
-    bool readySubscriber(DP::QVStream& s)
+    // Whether a viewer takes the host's stream from where it must: apart, from the system proxy; on
+    // one network, from a participant of the P2P tree (the host, or another viewer that receives
+    // it: the path finder ranks another participant over the source), never from the proxy.
+    bool seedsRight(DPTest::Member& m, uint32_t sid)
     {
-        bool ready = false, asked = false;
-        loop.post([&] {
-            ready = s.hasReadySubscriber();
-            asked = true;
-        });
-        pumpUntil(loop, [&] { return asked; });
-        return ready;
+        const uint32_t seeder = m.seederOf(sid);
+        if (GetParam()) return seeder == f.net->proxyNode().did;
+        return seeder != 0 && seeder != m.session->getMyNodeId() &&
+               (seeder == host.session->getMyNodeId() || seeder == viewer.session->getMyNodeId() ||
+                seeder == late.session->getMyNodeId());
     }
-    // The host's screen state: meta, five blocks in one frame, application data.
-    void sendState(DP::QVStream& s, const std::string& app)
-    {
-        // META of a 160 x 32 screen in tiles of 32 (five blocks): u32 record size, the record
-        // (tags 0-5), 12 zero bytes.
-        const uint16_t rec[12] = {0x0000, 0x0100, 0x0001, 160, 0x0002, 32, 0x0003, 32, 0x0004, 3, 0x0005, 5};
-        std::vector<uint8_t> meta(4 + sizeof rec + 12, 0);
-        const uint32_t n = sizeof rec;
-        std::memcpy(meta.data(), &n, 4);
-        std::memcpy(meta.data() + 4, rec, sizeof rec);
-        s.sendMeta(meta.data(), static_cast<uint32_t>(meta.size()));
-        for (uint16_t i = 0; i < 5; ++i) {
-            const std::string block = "block" + std::to_string(i);
-            s.sendBlock(i, reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint32_t>(block.size()));
-        }
-        s.flush();
-        s.sendAppData(reinterpret_cast<const uint8_t*>(app.data()), static_cast<uint32_t>(app.size()));
-    }
-
     DataNetTest::Fixture f;
     ASIO::EventLoop loop{false};
-    Member host{loop, "1:host"};
-    Member viewer{loop, "2:viewer"};
-    Member late{loop, "3:late"};
+    DPTest::Member host{loop, "1:host"};
+    DPTest::Member viewer{loop, "2:viewer"};
+    DPTest::Member late{loop, "3:late"};
 };
 
 TEST_P(ThreeSessions, EveryViewerPullsTheHostsScreenState)
 {
-    apart();
-    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(allJoined());
     const uint32_t sid = startScreen();
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
-    ASSERT_TRUE(pumpUntil(loop, [&] {
-        return viewer.seederOf(sid) == expectedSeeder() && late.seederOf(sid) == expectedSeeder();
-    }));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
-    sendState(*sender, "app");
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
+    DPTest::sendState(*sender, "app");
     std::vector<std::string> want;
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = pulled(*sender)).empty() && want.back() == "app"; }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = DPTest::pulled(*sender)).empty() && want.back() == "app"; }));
     EXPECT_EQ(want.size(), 3u); // meta, the blocks, the application data
-    for (Member* m : {&viewer, &late}) {
+    for (DPTest::Member* m : {&viewer, &late}) {
         std::unique_ptr<DP::QVStream> receiver;
         ASSERT_TRUE(pumpUntil(loop, [&] {
             if (!receiver) receiver.reset(m->session->getQVStream(m->listener.cnf, sid));
-            return receiver && pulled(*receiver) == want;
+            return receiver && DPTest::pulled(*receiver) == want;
         })) << m->name;
     }
 }
 
 TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
 {
-    apart();
-    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(allJoined());
     const uint32_t cnf = host.listener.cnf;
-    ASSERT_EQ(host.session->startStream(cnf, kTest, "test"), DP::Session::Done);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !host.listener.started.empty(); }));
-    const uint32_t sid = host.listener.started.begin()->first;
-    ASSERT_TRUE(pumpUntil(loop, [&] {
-        return viewer.seederOf(sid) == expectedSeeder() && late.seederOf(sid) == expectedSeeder();
-    }));
+    const uint32_t sid = startTest();
+    ASSERT_NE(sid, 0u);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     ASSERT_TRUE(own);
     ASSERT_TRUE(pumpUntil(loop, [&] {
@@ -229,7 +143,7 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
         const std::string text = "frame " + std::to_string(i);
         own->publish(new DP::Packets::P2PStrmData(cnf, sid, 4, i, text.data(), static_cast<uint32_t>(text.size())));
     }
-    for (Member* m : {&viewer, &late}) {
+    for (DPTest::Member* m : {&viewer, &late}) {
         std::vector<std::string> got;
         ASSERT_TRUE(pumpUntil(loop,
                               [&] {
@@ -247,9 +161,7 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
     }
 }
 
-// Off for now: on a busy machine the late node sometimes never takes the expected seeder within
-// the 20 s bound (about one run in four beside a build), the same open fault as the proxy runs'.
-TEST_P(ThreeSessions, DISABLED_ALateJoinerCatchesUpFromTheStoredState)
+TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
 {
     apart();
     ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
@@ -258,25 +170,116 @@ TEST_P(ThreeSessions, DISABLED_ALateJoinerCatchesUpFromTheStoredState)
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.seederOf(sid) == expectedSeeder(); }));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
-    sendState(*sender, "first");
-    sendState(*sender, "second");
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
+    DPTest::sendState(*sender, "first");
+    DPTest::sendState(*sender, "second");
     std::vector<std::string> want;
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = pulled(*sender)).empty() && want.back() == "second"; }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = DPTest::pulled(*sender)).empty() && want.back() == "second"; }));
     std::unique_ptr<DP::QVStream> seen;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         if (!seen) seen.reset(viewer.session->getQVStream(viewer.listener.cnf, sid));
-        return seen && pulled(*seen) == want;
+        return seen && DPTest::pulled(*seen) == want;
     }));
-    // Nothing is sent after the late node joins: all it gets is what the host stored.
+    // Nothing is sent after the late node joins: all it gets is the stored state (the host's, or a
+    // viewer's copy of it).
     ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) == expectedSeeder(); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(late, sid); }));
     std::unique_ptr<DP::QVStream> caught;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         if (!caught) caught.reset(late.session->getQVStream(late.listener.cnf, sid));
-        return caught && pulled(*caught) == want;
+        return caught && DPTest::pulled(*caught) == want;
     }));
+}
+
+// The node that would feed the viewers has no upload budget: apart, the system proxy (its budget
+// knob); on one network, the host (its limits used up), which still feeds the proxy. The viewers
+// keep its decline (reason 2) and take nothing from it; its limits info lifts the decline and they
+// take the stream where they must.
+TEST_P(ThreeSessions, ADeclineAtBudgetZeroIsLiftedByLimitsInfo)
+{
+    ASSERT_TRUE(allJoined());
+    const uint32_t decliner = GetParam() ? f.net->proxyNode().did : host.session->getMyNodeId();
+    DP::Limits& limits = host.session->limits();
+    if (GetParam())
+        f.net->setProxyBudget(0);
+    else
+        limits.take(limits.value());
+    const uint32_t sid = startTest();
+    ASSERT_NE(sid, 0u);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.declineFrom(decliner) == 2 && late.declineFrom(decliner) == 2; }));
+    EXPECT_NE(viewer.seederOf(sid), decliner);
+    EXPECT_NE(late.seederOf(sid), decliner);
+    if (GetParam())
+        f.net->setProxyBudget(1000);
+    else
+        limits.change(3 - limits.value());
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }))
+        << viewer.seederOf(sid) << " " << late.seederOf(sid);
+    EXPECT_EQ(viewer.declineFrom(decliner), 0u);
+}
+
+// The link to a viewer's seeder closed from the debug console: apart, the viewer links to the
+// system proxy again; on one network it moves to another seeder. Either way the host's next state
+// reaches it.
+TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheStateStillArrives)
+{
+    ASSERT_TRUE(allJoined());
+    const uint32_t sid = startScreen();
+    ASSERT_NE(sid, 0u);
+    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    ASSERT_TRUE(sender);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
+    const uint32_t closed = late.seederOf(sid);
+    bool ran = false;
+    loop.post([&] {
+        const std::string id = std::to_string(closed);
+        std::vector<Utils::StrSlice> words{Utils::StrSlice(id)};
+        Protocols::AppDebug::Args args{words.data(), 1};
+        late.session->client().dbgPlugin()->onCommand(nullptr, Utils::StrSlice("CloseP2PConnection"), args);
+        ran = true;
+    });
+    ASSERT_TRUE(pumpUntil(loop, [&] { return ran; }));
+    if (!GetParam())
+        ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) != closed && seedsRight(late, sid); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
+    DPTest::sendState(*sender, "after");
+    std::unique_ptr<DP::QVStream> receiver;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        if (!receiver) receiver.reset(late.session->getQVStream(late.listener.cnf, sid));
+        const auto got = receiver ? DPTest::pulled(*receiver) : std::vector<std::string>();
+        return !got.empty() && got.back() == "after" && seedsRight(late, sid);
+    })) << late.seederOf(sid);
+}
+
+// A viewer stops its session from inside a stream-data delivery: the stop returns, the session
+// ends on its loop, and the other viewer keeps receiving.
+TEST_P(ThreeSessions, AViewerStoppedFromInsideADeliveryDoesNotHangTheOthers)
+{
+    ASSERT_TRUE(allJoined());
+    const uint32_t cnf = host.listener.cnf;
+    const uint32_t sid = startTest();
+    ASSERT_NE(sid, 0u);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
+    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(cnf, sid);
+    ASSERT_TRUE(own);
+    bool stopped = false;
+    viewer.listener.dataHook = [&](uint32_t) {
+        if (stopped) return;
+        stopped = true;
+        viewer.session->stop();
+    };
+    for (uint32_t i = 1; pumpUntil(
+                             loop, [&] { return stopped; }, std::chrono::milliseconds(200)) == false;
+         ++i) {
+        ASSERT_LT(i, 100u);
+        const std::string text = "frame " + std::to_string(i);
+        own->publish(new DP::Packets::P2PStrmData(cnf, sid, 4, i, text.data(), static_cast<uint32_t>(text.size())));
+    }
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !viewer.session->isStarted(); }));
+    const int before = late.listener.data[sid];
+    own->publish(new DP::Packets::P2PStrmData(cnf, sid, 4, 1000, "more", 4));
+    EXPECT_TRUE(pumpUntil(loop, [&] { return late.listener.data[sid] > before; }));
 }
 
 TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
@@ -288,8 +291,8 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.seederOf(sid) == expectedSeeder(); }));
-    ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
     std::unique_ptr<DP::QVStream> receiver(viewer.session->getQVStream(viewer.listener.cnf, sid));
     ASSERT_TRUE(receiver);
     constexpr uint32_t kCount = 20;
@@ -311,9 +314,7 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
     }
 }
 
-// Through the proxy (true) the host now and then never links to the system proxy, so the proxy
-// never subscribes and the viewers get no seeder: left out until that is found.
-INSTANTIATE_TEST_SUITE_P(Networks, ThreeSessions, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(Networks, ThreeSessions, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return i.param ? "ThroughTheProxy" : "SameNetwork";
                          });

@@ -32,6 +32,16 @@ void CTestSDM::onStrmData(Packets::P2PStrmData* packet)
     m_session.events().onStrmData(m_stream.conferenceId(), m_stream.streamId());
 }
 
+void CTestSDM::addLocalData(Packets::P2PStrmData* packet, bool)
+{
+    packet->addRef();
+    m_packets.push_back(packet);
+    while (m_packets.size() > kKept) {
+        m_packets.front()->release();
+        m_packets.pop_front();
+    }
+}
+
 Packets::P2PStrmData* CTestSDM::pop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 // DP::CTestSDM: the data manager of test streams: queues received packets for the user (at most
-// kMaxQueued, the oldest dropped first) and raises onStrmData for each.
+// kMaxQueued, the oldest dropped first) and raises onStrmData for each. On the source, what it
+// publishes is kept like received data (the last kKept), for subscribers that come later.
 // Thread: filled on the session's loop; the queue is read on any thread under its mutex.
 #include "DP/TestSDM.h"
 
@@ -19,6 +20,7 @@ public:
     ~CTestSDM() override;
 
     void onStrmData(Packets::P2PStrmData* packet) override;
+    void addLocalData(Packets::P2PStrmData* packet, bool assignIndex) override;
     // The oldest queued packet with its reference, or null.
     Packets::P2PStrmData* pop();
     size_t queued() const;

@@ -159,6 +159,37 @@ TEST_F(StreamTest, TestDataFromTheHostReachesAViewerThroughItsSeeder)
     p->release();
 }
 
+// The source keeps the last five test packets it published: a viewer that subscribes afterwards
+// gets them, oldest first.
+TEST_F(StreamTest, AViewerSubscribingAfterTheSourcePublishedGetsItsLastFiveTestPackets)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.session->cnfManager().findStream(kCnf, 3) != nullptr; }));
+    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
+    for (uint32_t i = 1; i <= 7; ++i) own->publish(new DP::Packets::P2PStrmData(kCnf, 3, 4, i, "frame", 5));
+    TestSupport::drain(loop);
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    RefObj::Ptr<DP::Stream> seen;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        seen = viewer.session->cnfManager().findStream(kCnf, 3);
+        auto* sdm = seen ? dynamic_cast<DP::CTestSDM*>(seen->sdm()) : nullptr;
+        return sdm && sdm->queued() == 5;
+    }));
+    auto* sdm = dynamic_cast<DP::CTestSDM*>(seen->sdm());
+    for (uint32_t i = 3; i <= 7; ++i) {
+        DP::Packets::P2PStrmData* p = sdm->pop();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->index(), i);
+        p->release();
+    }
+}
+
 TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReachesTheViewer)
 {
     ASSERT_TRUE(host.joined());

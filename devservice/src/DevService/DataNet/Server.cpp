@@ -277,6 +277,7 @@ void Server::onStreamJoined(NodeRecord& node, const P::BasePacket& packet)
     const uint32_t ln = joined.ln() ? joined.ln() : node.did;
     if (ln != node.did) throw std::runtime_error("StrmJoined for another node");
     streamJoined(*cnf, it->second, joined.sn(), ln, joined.level(), joined.delay());
+    if (ln == it->second.n0) m_proxy->sourceJoined(*cnf, it->first);
 }
 
 void Server::streamJoined(ConferenceRecord& cnf, StreamRecord& stream, uint32_t sn, uint32_t ln, int32_t level,

@@ -179,13 +179,13 @@ void SystemProxy::onHello(Link& link, const P::BasePacket& packet)
 void SystemProxy::linked(uint32_t did)
 {
     for (auto& [key, relay] : m_relays)
-        if (relay.n0 == did && !relay.subscribed) subscribe(key, relay);
+        if (relay.n0 == did && relay.sourceJoined && !relay.subscribed) subscribe(key, relay);
 }
 
 void SystemProxy::subscribe(const Key& key, Relay& relay)
 {
     auto n0 = linkOf(relay.n0);
-    if (!n0) return;
+    if (!n0 || !relay.sourceJoined) return;
     relay.subscribed = true;
     n0->send(P::P2PStrmSubscribe(key.first, key.second, 0));
 }
@@ -233,7 +233,14 @@ void SystemProxy::streamStarted(const ConferenceRecord& cnf, const StreamRecord&
     const Key key{cnf.id, stream.id};
     Relay& relay = m_relays[key];
     relay.n0 = stream.n0;
-    subscribe(key, relay);
+}
+
+void SystemProxy::sourceJoined(const ConferenceRecord& cnf, uint32_t streamId)
+{
+    auto it = m_relays.find({cnf.id, streamId});
+    if (it == m_relays.end() || it->second.sourceJoined) return;
+    it->second.sourceJoined = true;
+    if (!it->second.subscribed) subscribe(it->first, it->second);
 }
 
 void SystemProxy::streamStopped(const ConferenceRecord& cnf, uint32_t streamId)

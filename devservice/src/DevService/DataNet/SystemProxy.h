@@ -2,7 +2,9 @@
 // DevService::DataNet::SystemProxy: the server-side node of every conference (node flags 2) on a
 // peer port of its own. Nodes dial it (P2PHello addressed to its DID and KEY, sent from a DID
 // with the KEY the server gave that node, else the link ends), it answers P2PWelcome. It
-// subscribes to every stream at its N0 once N0 is linked, reports itself joined at level 1
+// subscribes to every stream at its N0 once N0 is linked and has reported holding the stream
+// (its own StrmJoined to the server: before that N0 may not know the stream yet, its server
+// notice and the proxy's subscription travel on separate links), reports itself joined at level 1
 // when N0 confirms, serves subscriptions of the other nodes (reason 3 for an unknown stream,
 // reason 2 while its budget is 0; only members of the stream's conference are served; raising the budget from 0 sends LimitsInfo to every linked
 // node), relays N0's stream data to its subscribers (a late subscriber makes the proxy subscribe
@@ -38,6 +40,8 @@ public:
 
     // From the server.
     void streamStarted(const ConferenceRecord& cnf, const StreamRecord& stream);
+    // N0 reported itself joined to its stream: it knows the stream now.
+    void sourceJoined(const ConferenceRecord& cnf, uint32_t streamId);
     void streamStopped(const ConferenceRecord& cnf, uint32_t streamId);
     void nodeLeft(const ConferenceRecord& cnf, uint32_t did);
     // The node's server link ended: its peer link to the proxy ends too.
@@ -51,8 +55,9 @@ public:
 private:
     struct Relay {
         uint32_t n0 = 0;
-        bool subscribed = false; // Subscribe sent to N0
-        bool joined = false;     // N0 confirmed
+        bool sourceJoined = false; // N0 reported the stream to the server
+        bool subscribed = false;   // Subscribe sent to N0
+        bool joined = false;       // N0 confirmed
         uint32_t lastIndex = 0;
         // Subscriber → the last data index it was sent.
         std::map<uint32_t, uint32_t> subscribers;
