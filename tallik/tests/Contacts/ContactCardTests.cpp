@@ -150,10 +150,14 @@ TEST_F(ContactCard, ATelephoneContactShowsItsNumbersAndTheLogLineNamesItsFields)
 TEST(ContactSocialIdsTest, TheLastIdOfEachKnownNetworkInFixedOrderWithEncodedAddresses)
 {
     using Id = TKD::Zaz::ZazSocialIdInfo;
-    const std::vector<Id> ids = {{.protocol = "twitter", .value = "t"},
-                                 {.protocol = "facebook", .value = "a"},
-                                 {.protocol = "myspace", .value = "m"},
-                                 {.protocol = "facebook", .value = "b"}};
+    std::vector<Id> ids;
+    for (const auto& [protocol, value] :
+         {std::pair{"twitter", "t"}, {"facebook", "a"}, {"myspace", "m"}, {"facebook", "b"}}) {
+        Id id;
+        id.protocol = protocol;
+        id.value = value;
+        ids.push_back(id);
+    }
     const auto shown = ContactSocialIds::shown(ids);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].value, "b");
