@@ -5,6 +5,7 @@
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Contacts/CntWidget.h"
+#include "Tallik/Home/HomeWidget.h"
 
 namespace Tallik::App {
 
@@ -18,6 +19,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
     if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
+    if (page == MWPage::home) return new Home::HomeWidget(m_ctx, parent);
     return MWStandInPage::placeholder(nameOf(page), parent);
 }
 
