@@ -13,6 +13,7 @@
 #include "Tallik/Home/ContactsRow.h"
 #include "Tallik/Home/HomeCardSize.h"
 #include "Tallik/Home/HomeViewController.h"
+#include "Tallik/Home/InviteToMeetingPage.h"
 #include "Tallik/Home/JoinMeeting.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
@@ -161,7 +162,12 @@ void HomeView::showScheduleMenu(QWidget* anchor)
                 session->showErrorWithoutNumber();
                 return;
             }
-            standInDialog(ctx, "Share personal meeting info");
+            // The invite-to-meeting dialog comes with the meeting screens; its page shows here.
+            auto persona = ZazState::of(ctx).selectedPersona();
+            auto user = persona ? PersonaHeader::userOf(ctx, *persona) : nullptr;
+            HomeViewController::instance(ctx).pushPage(std::make_shared<InviteToMeetingPage>(
+                ctx, persona ? persona->uid() : 0, user ? user->name() : QString(), 0,
+                session->selectedNumber()->e164));
         },
         "assets/img/share2.svg");
     items.emplace_back(
