@@ -2,6 +2,7 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
 #include <QLabel>
@@ -201,4 +202,28 @@ TEST(ContactPhoneNumbersItemTest, SubtitlesFollowTheLookupByFlavour)
     for (const Case& c : cases)
         EXPECT_EQ(ContactPhoneNumbersItem::subtitleText(c.flavor, home, c.entry), c.text)
             << int(c.flavor) << " " << (c.entry ? c.entry->callPrice : -1);
+}
+
+TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)
+{
+    static const std::string api = "https://api.test/v4/";
+    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    rows = {{.name = "Ann", .uid = 42, .abId = 3}};
+    const size_t before = http().sent.size();
+    auto page = open(0);
+    ASSERT_TRUE(page->cards());
+    ASSERT_EQ(http().sent.size(), before + 1);
+    EXPECT_TRUE(
+        http().sent.back()->request.url.contains("/subscriptions/42/external_configurations/user_generated_content"));
+    http().sent.back()->answer(
+        200, R"({"external_configuration":{"configuration":{"contents":[)"
+             R"({"type":"memo","alignment":"half_width","caption":"About","memo":"Plumber in town"},)"
+             R"({"type":"links","alignment":"half_width","caption":"Web","links":[{"link":"https://ann.test"}]}]}}})");
+    settle();
+    EXPECT_EQ(visible("ugcLayout"), 1);
+    EXPECT_EQ(visible("ugc.memo"), 1);
+    EXPECT_EQ(visible("ugc.links"), 1);
+    grab(area(), "contact-card-profile-cards");
+    stack().popPage();
+    EXPECT_TRUE(page->cards()->disposed());
 }

@@ -15,6 +15,8 @@
 #include "Tallik/Contacts/ContactEditPage.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -101,10 +103,18 @@ QString ContactInfoPage::logLine(const ZazContact& c)
            ", flags: " + binary(c.flags(), 1) + ")";
 }
 
-ContactInfoPage::ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact, bool /*ugcShow*/)
+ContactInfoPage::ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contact, bool ugcShow)
     : PageWithMenu(true), m_ctx(ctx), m_contact(contact ? std::move(contact) : ZazContact::empty(ctx))
 {
     ctx.log.event(logLine(*m_contact));
+    if (ugcShow && m_contact->isTallik()) {
+        m_cards = std::make_shared<ProfileCards::UserGeneratedContentController>(
+            ctx, ProfileCards::UserGeneratedContentAccessMode::readOnly, m_contact);
+        std::weak_ptr<bool> alive = m_alive;
+        m_cards->pullContents()->then([this, alive](auto, auto) {
+            if (!alive.expired() && !m_removed) refresh();
+        });
+    }
     m_list = contactsList();
     if (m_list && ZazState::of(ctx).client()) {
         std::weak_ptr<ZazContactsList> weakList = m_list;
@@ -180,6 +190,7 @@ void ContactInfoPage::onPageRemoved()
             if (auto persona = ZazState::of(m_ctx).selectedPersona(); persona && persona->usersList())
                 persona->usersList()->unWatchContact(m_contact->handle());
         m_watching = false;
+        if (m_cards) m_cards->dispose();
     }
     PageWithMenu::onPageRemoved();
 }
@@ -386,6 +397,8 @@ QWidget* ContactInfoPage::content(double factor)
     if (!m_contact->isTallik() && !m_contact->info().phoneNumbers.empty()) layout->addWidget(phoneSection());
     if (!m_contact->info().socialIds.empty())
         layout->addWidget(ContactSocialIds::build(m_ctx, m_contact->info().socialIds));
+    if (m_cards && !m_cards->contents().empty())
+        layout->addWidget(new ProfileCards::UserGeneratedContentLayout(m_ctx, m_cards));
     layout->addStretch(1);
     return column;
 }

@@ -22,6 +22,10 @@ class ZazContact;
 class ZazContactsList;
 }
 
+namespace Tallik::ProfileCards {
+class UserGeneratedContentController;
+}
+
 namespace Tallik::Contacts {
 
 class ContactInfoPage : public Utils::PageWithMenu, public Utils::BlockListListenerMixin {
@@ -47,6 +51,8 @@ public:
 
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_contact; }
     const std::optional<Utils::BlockList::Contact>& blocked() const { return m_blocked; }
+    // The read-only profile cards of a service user; none otherwise.
+    const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
@@ -83,8 +89,10 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsList> m_list;
     TKD::Zaz::ZazAContactsList::Listener m_listener;
     std::optional<Utils::BlockList::Contact> m_blocked;
+    std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     bool m_watching = false;
     bool m_removed = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace Tallik::Contacts
