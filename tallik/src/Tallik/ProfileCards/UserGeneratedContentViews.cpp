@@ -3,6 +3,8 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Contacts/CntList.h"
+#include "Tallik/ProfileCards/PayMeFlow.h"
+#include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -11,6 +13,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::ProfileCards::UserGeneratedContentViews {
@@ -120,6 +123,21 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)
         column->addWidget(line(payLabel(card.payMeValue()), 15, KitColors::darkText, "ugcPayMe"));
         if (card.payMeValue().description)
             column->addWidget(line(*card.payMeValue().description, 13, KitColors::grey, "ugcPayMeText", true));
+        {
+            ButtonTextOptions look;
+            look.width = std::nullopt;
+            look.height = 36;
+            look.font = KitFont::semibold(15);
+            auto shared = card.shared_from_this();
+            QPointer<QWidget> view(box);
+            QWidget* pay = Button::withText(
+                [&ctx, shared, view] {
+                    if (view) PayMeFlow::pay(ctx, *shared, view);
+                },
+                "Pay", look);
+            pay->setObjectName("ugcPay");
+            column->addWidget(pay);
+        }
         break;
     case Kind::newCard:
     case Kind::empty: break;
