@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/SendMoney.h"
+#include "Tallik/Contacts/PaymentDialogFrame.h"
 #include "Tallik/Widgets/AmountLineEdit.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/DialogWidget.h"
@@ -24,7 +25,7 @@ namespace {
 
 struct Current {
     explicit Current(TKD::UiContext&) {}
-    QPointer<QWidget> frame;
+    PaymentDialogFrame frame;
 };
 
 } // namespace
@@ -111,26 +112,13 @@ SendInvoice* SendInvoice::show(TKD::UiContext& ctx, OnPay onPay)
 {
     hide(ctx);
     auto* dialog = new SendInvoice(ctx, std::move(onPay));
-    DialogWidget::Options options;
-    options.width = kSize;
-    options.height = kSize;
-    options.titleBorder = false;
-    options.titleCentered = true;
-    options.doClose = [&ctx] {
-        hide(ctx);
-        return true;
-    };
-    auto* frame = new DialogWidget(ctx, dialog, "Request money", options);
-    ctx.single<Current>().frame = frame;
-    OverlayLayer::showDialog(ctx, frame);
+    ctx.single<Current>().frame.show(ctx, dialog, "Request money");
     return dialog;
 }
 
 void SendInvoice::hide(TKD::UiContext& ctx)
 {
-    Current& c = ctx.single<Current>();
-    if (c.frame) OverlayLayer::closeDialog(ctx, c.frame);
-    c.frame = nullptr;
+    ctx.single<Current>().frame.hide(ctx);
 }
 
 QString SendInvoice::limitMessage(int64_t cents, const TKL::Payment::CurrencyInputFormatter& f)

@@ -4,6 +4,7 @@
 #include "TKL/Stripe/TSRStripeRequests.h"
 #include "TallikRest/AccessToken.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Contacts/PaymentDialogFrame.h"
 #include "Tallik/Widgets/AmountLineEdit.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/DialogWidget.h"
@@ -32,7 +33,7 @@ namespace {
 struct Current {
     explicit Current(TKD::UiContext&) {}
     QPointer<SendMoney> dialog;
-    QPointer<QWidget> frame;
+    PaymentDialogFrame frame;
 };
 
 QWidget* roundSign(const QString& sign, std::function<void()> tap)
@@ -138,29 +139,17 @@ SendMoney* SendMoney::show(TKD::UiContext& ctx, std::optional<QString> descripti
 {
     hide(ctx);
     auto* dialog = new SendMoney(ctx, std::move(description), label, data, receiverId, payerId);
-    DialogWidget::Options options;
-    options.width = kSize;
-    options.height = kSize;
-    options.titleBorder = false;
-    options.titleCentered = true;
-    options.doClose = [&ctx] {
-        hide(ctx);
-        return true;
-    };
-    auto* frame = new DialogWidget(ctx, dialog, label.isEmpty() ? QString("Send money") : label, options);
     Current& c = ctx.single<Current>();
+    c.frame.show(ctx, dialog, label.isEmpty() ? QString("Send money") : label);
     c.dialog = dialog;
-    c.frame = frame;
-    OverlayLayer::showDialog(ctx, frame);
     return dialog;
 }
 
 void SendMoney::hide(TKD::UiContext& ctx)
 {
     Current& c = ctx.single<Current>();
-    if (c.frame) OverlayLayer::closeDialog(ctx, c.frame);
+    c.frame.hide(ctx);
     c.dialog = nullptr;
-    c.frame = nullptr;
 }
 
 SendMoney* SendMoney::shown(TKD::UiContext& ctx)
