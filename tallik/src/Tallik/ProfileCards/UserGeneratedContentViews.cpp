@@ -4,6 +4,8 @@
 #include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
+#include "Tallik/ProfileCards/UgcFileOpener.h"
+#include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FadeText.h"
@@ -97,8 +99,15 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)
         break;
     case Kind::documents:
         caption(card.documentsValue().caption);
-        for (const auto& f : card.documentsValue().documentFiles)
-            column->addWidget(line(f.name.isEmpty() ? f.id : f.name, 14, KitColors::darkText, "ugcDocument"));
+        for (const auto& f : card.documentsValue().documentFiles) {
+            QLabel* doc = line(f.name.isEmpty() ? f.id : f.name, 14, KitColors::accent, "ugcDocument");
+            doc->setTextInteractionFlags(Qt::NoTextInteraction);
+            doc->setCursor(Qt::PointingHandCursor);
+            Link::Options link;
+            link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::document); };
+            Link::attach(doc, std::move(link));
+            column->addWidget(doc);
+        }
         break;
     case Kind::pictures:
         caption(card.picturesValue().caption);
