@@ -4,6 +4,7 @@
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
+#include "DevService/WebApi/UiRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -63,5 +64,27 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     EXPECT_TRUE(run.waitFor("action.Message")) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(run.waitForAnyText("Phone numbers")) << DesktopTest::readFile(run.probeFile());
     run.grab("contacts-03-card");
+
+    // Block the number from the row's menu; the card then shows it blocked and unblocks it.
+    const auto row = run.find("contactRow");
+    ASSERT_TRUE(row);
+    run.xdotool({"mousemove", std::to_string(row->x + row->w / 2), std::to_string(row->y + row->h / 2), "click", "3"});
+    ASSERT_TRUE(run.waitForText("menuText", "Block number")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "menuText"));
+    ASSERT_TRUE(run.waitForText("confirmMessage", "Would you like to block Bob Tel?"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "confirmYes"));
+    ASSERT_TRUE(run.waitForText("relationText", "BLOCKED")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    auto sent = [&](const std::string& method, const std::string& path) {
+        for (const auto& r : run.webApi->ui().requests())
+            if (r.method == method && r.target.find(path) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(sent("POST", "/contacts/blocked"));
+    run.grab("contacts-04-blocked");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "relationButton"));
+    ASSERT_TRUE(run.waitForText("confirmMessage", "Would you like to unblock"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "confirmYes"));
+    EXPECT_TRUE(run.waitGone("relationText")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(sent("PATCH", "/contacts/"));
     run.stop();
 }
