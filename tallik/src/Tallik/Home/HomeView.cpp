@@ -291,6 +291,9 @@ void HomeView::rebuild()
         m_column->addSpacing(30);
     }
     m_column->addStretch(1);
+    // Shown now rather than on the deferred show of a visible parent, so a grab right after sees them.
+    for (int i = 0; i < m_column->count(); ++i)
+        if (QWidget* w = m_column->itemAt(i)->widget()) w->show();
 }
 
 } // namespace Tallik::Home
