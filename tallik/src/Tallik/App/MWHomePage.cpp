@@ -4,6 +4,8 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
+#include "Tallik/Contacts/CntWidget.h"
+#include "Tallik/Home/HomeWidget.h"
 
 namespace Tallik::App {
 
@@ -16,6 +18,8 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
+    if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
+    if (page == MWPage::home) return new Home::HomeWidget(m_ctx, parent);
     return MWStandInPage::placeholder(nameOf(page), parent);
 }
 

@@ -1,0 +1,66 @@
+#include "Tallik/Contacts/CntWidget.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Chat/StandIns/CallBarWidget.h"
+#include "Tallik/Contacts/ContactsList.h"
+#include "Tallik/Contacts/ContactsViewController.h"
+#include "Tallik/Widgets/HorizontalSplitter.h"
+#include "Tallik/Widgets/PersonaHeader.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Contacts {
+
+CntWidget::TabState::TabState(TKD::UiContext& ctx)
+    : splitter(ctx, Widgets::SplitterState::Pages::contacts, kLeftWidth, kMinLeftWidth)
+{}
+
+CntWidget::CntWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("page.contacts");
+    ContactsViewController& pages = ContactsViewController::instance(ctx);
+    QPointer<CntWidget> self(this);
+    m_pagesListener = pages.createListener([self] {
+        if (self) self->rebuildRight();
+    });
+
+    auto* left = new QWidget;
+    left->setObjectName("contactsLeftPane");
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new Widgets::PersonaHeader(ctx, &pages, left));
+    m_list = new ContactsList(ctx, left);
+    column->addWidget(m_list, 1);
+
+    m_right = new QWidget;
+    m_right->setObjectName("contactsRightPane");
+    auto* right = new QVBoxLayout(m_right);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+
+    auto* splitter = new Widgets::HorizontalSplitter(left, m_right, ctx.single<TabState>().splitter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Chat::StandIns::CallBarWidget(splitter, true));
+    rebuildRight();
+}
+
+CntWidget::~CntWidget()
+{
+    if (auto* pages = m_ctx.findSingle<ContactsViewController>()) pages->delListener(m_pagesListener);
+}
+
+void CntWidget::rebuildRight()
+{
+    QLayout* layout = m_right->layout();
+    Chat::ContactsPickerLayout::clear(layout);
+    ContactsViewController& pages = ContactsViewController::instance(m_ctx);
+    layout->addWidget(pages.pages().size() == 1
+                          ? pages.createWidget(m_right)
+                          : pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::small));
+}
+
+} // namespace Tallik::Contacts

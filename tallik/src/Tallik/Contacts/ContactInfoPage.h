@@ -1,0 +1,98 @@
+#pragma once
+// Tallik::Contacts::ContactInfoPage: the card of one contact: avatar (star for a favourite), name
+// with the verified mark, bio, the relationship button (blocked, connect, requested, following,
+// follows you), the price line, the actions acl1 allows (Call, Message, Video, Meeting), the
+// phone numbers of a telephone contact, the social links, and a menu of the contact's management
+// actions (favourite, connect, withdraw, remove, accept or decline, edit, block or unblock). It
+// follows the contacts list and the block list while it lives and watches the contact's user.
+#include "TKD/Zaz/ZazAContactsList.h"
+#include "Tallik/Utils/BlockList.h"
+#include "Tallik/Utils/PageWithMenu.h"
+#include "Tallik/Widgets/CMItem.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+class ZazContactsList;
+}
+
+namespace Tallik::ProfileCards {
+class UserGeneratedContentController;
+}
+
+namespace Tallik::Contacts {
+
+class ContactInfoPage : public Utils::PageWithMenu, public Utils::BlockListListenerMixin {
+public:
+    // The 4-bit permissions of acl1 (value 1 forbids).
+    enum class Permission { call = 0, video = 4, meeting = 8, message = 12 };
+    static bool allows(uint64_t acl1, Permission p) { return ((acl1 >> static_cast<int>(p)) & 0xF) != 1; }
+
+    // The relationship button: its text (empty: none) and what a tap does.
+    enum class Relation { none, blocked, connect, requested, following, followsYou };
+    struct RelationButton {
+        Relation relation = Relation::none;
+        QString text;
+    };
+    static RelationButton relationButton(const TKD::Zaz::ZazContact& contact, bool blocked);
+    // The action buttons shown, by caption ("Call", "Message", "Video", "Meeting").
+    static std::vector<QString> actionNames(const TKD::Zaz::ZazContact& contact);
+    // The event line the page logs when it opens.
+    static QString logLine(const TKD::Zaz::ZazContact& contact);
+
+    ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact, bool ugcShow = true);
+    ~ContactInfoPage() override;
+
+    const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_contact; }
+    const std::optional<Utils::BlockList::Contact>& blocked() const { return m_blocked; }
+    // The read-only profile cards of a service user; none otherwise.
+    const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
+
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    QWidget* buildMenu() override;
+    std::vector<Widgets::CMItem> menuItems();
+    void onBlockedContactsChanged() override;
+    void onPageRemoved() override;
+
+    // The actions, as the buttons and the menu run them.
+    void call(bool video, bool meeting);
+    void message();
+    void requestToConnect();
+    void followBack();
+    void unfollow();
+    void withdraw();
+    void disconnect();
+    void applyRequest(bool accept, bool fromMenu);
+    void unblock();
+    void toggleFavorite();
+
+private:
+    std::shared_ptr<TKD::Zaz::ZazContactsList> contactsList() const;
+    void lookUpBlocked();
+    void refresh();
+    void replaceWith(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    QWidget* avatar(double width, double height);
+    QWidget* content(double factor);
+    QWidget* titleBlock(double factor);
+    QWidget* actionRow();
+    QWidget* phoneSection();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
+    std::shared_ptr<TKD::Zaz::ZazContactsList> m_list;
+    TKD::Zaz::ZazAContactsList::Listener m_listener;
+    std::optional<Utils::BlockList::Contact> m_blocked;
+    std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
+    bool m_watching = false;
+    bool m_removed = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace Tallik::Contacts

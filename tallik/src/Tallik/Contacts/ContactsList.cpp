@@ -1,0 +1,215 @@
+#include "Tallik/Contacts/ContactsList.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazGroupInfo.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactsViewController.h"
+#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Tallik::Contacts {
+
+using TKD::Zaz::ZazContact;
+using TKD::Zaz::ZazContactsFilter;
+using TKD::Zaz::ZazContactsList;
+using TKD::Zaz::ZazState;
+
+namespace {
+
+constexpr int kAddInset = 16;
+constexpr int kAddSize = 60;
+
+} // namespace
+
+ContactsList::Shared::Shared(TKD::UiContext&) : search(std::make_shared<Utils::TextController>()) {}
+
+ContactsList::Shared& ContactsList::shared(TKD::UiContext& ctx)
+{
+    return ctx.single<Shared>();
+}
+
+ContactsList::ContactsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("contactsList");
+    if (!fixPersona()) listenTo(shared(ctx).filter);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    Widgets::SearchInputOptions search;
+    search.onChanged = [this](const QString& text) {
+        Shared& s = shared(m_ctx);
+        s.search->setText(text);
+        // The filter's update rebuilds the list.
+        if (s.filter)
+            s.filter->setFilter(s.filter->mode(), text);
+        else
+            rebuild();
+    };
+    search.padding = QMargins(16, 0, 16, 0);
+    m_search = new Widgets::SearchInput(ctx, std::move(search), this);
+    m_search->setObjectName("contactsSearch");
+    m_search->field()->setText(shared(ctx).search->text());
+    column->addWidget(m_search);
+    m_modeSlot = new QVBoxLayout;
+    m_modeSlot->setContentsMargins(16, 0, 16, 0);
+    column->addLayout(m_modeSlot);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("contactsScroll");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rowsBox = new QWidget;
+    m_rowsBox->setObjectName("contactsRows");
+    m_rows = new QVBoxLayout(m_rowsBox);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_scroll->setWidget(m_rowsBox);
+    column->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value + m_scroll->viewport()->height() * 2 >= m_scroll->verticalScrollBar()->maximum()) buildMore();
+    });
+
+    m_add = Widgets::Button::positionedAdd(ctx, [&ctx] { ContactsViewController::instance(ctx).createContact(); });
+    m_add->setObjectName("contactsAddButton");
+    m_add->setParent(this);
+    m_add->raise();
+
+    m_listening = true;
+    QPointer<ContactsList> self(this);
+    m_pagesListener = ContactsViewController::instance(ctx).createListener([self] {
+        if (self) self->rebuild();
+    });
+    ZazState::of(ctx).addListener(this);
+    rebuild();
+}
+
+ContactsList::~ContactsList()
+{
+    listenTo(nullptr);
+    if (auto* state = m_ctx.findSingle<ZazState>()) state->delListener(this);
+    if (auto* pages = m_ctx.findSingle<ContactsViewController>()) pages->delListener(m_pagesListener);
+}
+
+void ContactsList::listenTo(const std::shared_ptr<ZazContactsFilter>& filter)
+{
+    if (m_listened == filter) return;
+    if (m_listened) m_listened->delListener(this);
+    m_listened = filter;
+    listensToContacts = filter != nullptr;
+    if (m_listened) m_listened->addListener(this);
+}
+
+bool ContactsList::fixPersona()
+{
+    Shared& s = shared(m_ctx);
+    std::shared_ptr<TKD::Zaz::ZazPersona> selected = ZazState::of(m_ctx).selectedPersona();
+    if (s.persona == selected) return false;
+    listenTo(nullptr);
+    if (s.filter) s.filter->destroy();
+    s.filter.reset();
+    s.persona = selected;
+    if (selected && selected->contactsList()) {
+        s.filter = selected->contactsList()->createFilter(ZazContactsList::kFavoritesFirst, 1, false);
+        s.filter->turnWithDuplicates();
+        s.filter->setFilter(ZazContactsFilter::kEvery, QString());
+    }
+    listenTo(s.filter);
+    s.search->setText(QString());
+    if (m_search) m_search->clear();
+    return true;
+}
+
+void ContactsList::rebuild()
+{
+    if (!m_listening) return;
+    fixPersona();
+    ContactsViewController& pages = ContactsViewController::instance(m_ctx);
+    m_selected = nullptr;
+    if (pages.pages().size() > 1)
+        if (auto* card = dynamic_cast<ContactInfoPage*>(pages.pages()[1].get()))
+            m_selected = card->contact() ? card->contact()->handle() : nullptr;
+    rebuildModeSelector();
+    rebuildRows();
+}
+
+void ContactsList::rebuildModeSelector()
+{
+    Chat::ContactsPickerLayout::clear(m_modeSlot);
+    const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
+    m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, filter ? filter->mode() : 1, [this](uint32_t mode) {
+        Shared& s = shared(m_ctx);
+        if (s.filter)
+            s.filter->setFilter(mode, s.search->text());
+        else
+            rebuild();
+    }));
+}
+
+void ContactsList::rebuildRows()
+{
+    Chat::ContactsPickerLayout::clear(m_rows);
+    m_rows->addStretch(1);
+    m_built = 0;
+    buildMore();
+}
+
+void ContactsList::buildMore()
+{
+    const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
+    const int size = filter ? static_cast<int>(filter->size()) : 0;
+    const int end = std::min(size, m_built + kBatch);
+    for (int i = m_built; i < end; ++i) {
+        CntList::ItemOptions options;
+        options.abcGroup = false;
+        options.selected = m_selected;
+        options.context = true;
+        const auto index = static_cast<uint32_t>(i);
+        m_rows->insertWidget(i, CntList::buildItem(
+                                    m_ctx, filter, index, [this, index] { tapRow(index); }, options));
+    }
+    m_built = std::max(m_built, end);
+}
+
+void ContactsList::tapRow(uint32_t index)
+{
+    const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
+    if (!filter) return;
+    std::shared_ptr<ZazContact> contact = filter->at(index);
+    if (!contact || !contact->isValidObj()) return;
+    contact->loadFullInfo();
+    ContactsViewController& pages = ContactsViewController::instance(m_ctx);
+    if (contact->info().groupId != 0) {
+        TKD::Zaz::ZazGroupInfo group;
+        group.groupId = contact->userInfo().groupId;
+        group.info = contact->userInfo();
+        pages.showGroup(group);
+        return;
+    }
+    pages.showContact(contact);
+}
+
+void ContactsList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_add) m_add->setGeometry(width() - kAddInset - kAddSize, height() - kAddInset - kAddSize, kAddSize, kAddSize);
+}
+
+} // namespace Tallik::Contacts

@@ -1,0 +1,44 @@
+#include "Tallik/Contacts/ContactsViewController.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazGroupInfo.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Contacts/ContactCreatePage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactsHomePage.h"
+
+namespace Tallik::Contacts {
+
+ContactsViewController::ContactsViewController(TKD::UiContext& ctx)
+    : RootViewController(ctx, std::make_shared<ContactsHomePage>()), m_ctx(ctx)
+{
+    m_persona = TKD::Zaz::ZazState::of(ctx).createListener(nullptr, [this] { popToHome(); });
+}
+
+ContactsViewController::~ContactsViewController()
+{
+    if (auto* state = m_ctx.findSingle<TKD::Zaz::ZazState>()) state->removeListener(m_persona);
+}
+
+ContactsViewController& ContactsViewController::instance(TKD::UiContext& ctx)
+{
+    return ctx.single<ContactsViewController>();
+}
+
+void ContactsViewController::createContact()
+{
+    setSecondPage(std::make_shared<ContactCreatePage>(m_ctx), true);
+}
+
+void ContactsViewController::showContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact)
+{
+    setSecondPage(std::make_shared<ContactInfoPage>(m_ctx, contact), true);
+}
+
+void ContactsViewController::showGroup(const TKD::Zaz::ZazGroupInfo& group)
+{
+    setSecondPage(std::make_shared<Chat::StandIns::GroupViewPage>(group), true);
+}
+
+} // namespace Tallik::Contacts

@@ -1,0 +1,32 @@
+#include "Tallik/Contacts/PaymentDialogFrame.h"
+
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+namespace Tallik::Contacts {
+
+using namespace Widgets;
+
+void PaymentDialogFrame::show(TKD::UiContext& ctx, QWidget* content, const QString& title)
+{
+    hide(ctx);
+    DialogWidget::Options options;
+    options.width = kSize;
+    options.height = kSize;
+    options.titleBorder = false;
+    options.titleCentered = true;
+    options.doClose = [this, &ctx] {
+        hide(ctx);
+        return true;
+    };
+    m_frame = new DialogWidget(ctx, content, title, options);
+    OverlayLayer::showDialog(ctx, m_frame);
+}
+
+void PaymentDialogFrame::hide(TKD::UiContext& ctx)
+{
+    if (m_frame) OverlayLayer::closeDialog(ctx, m_frame);
+    m_frame = nullptr;
+}
+
+} // namespace Tallik::Contacts

@@ -1,0 +1,160 @@
+#include "Tallik/Contacts/SendInvoice.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Contacts/SendMoney.h"
+#include "Tallik/Contacts/PaymentDialogFrame.h"
+#include "Tallik/Widgets/AmountLineEdit.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Contacts {
+
+using namespace Widgets;
+
+namespace {
+
+struct Current {
+    explicit Current(TKD::UiContext&) {}
+    PaymentDialogFrame frame;
+};
+
+} // namespace
+
+SendInvoice::SendInvoice(TKD::UiContext& ctx, OnPay onPay, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_onPay(std::move(onPay))
+{
+    setObjectName("sendInvoice");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(75, 20, 75, 20);
+    column->setSpacing(0);
+    auto* box = new QWidget;
+    box->setObjectName("invoiceAmountBox");
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet("#invoiceAmountBox { background: " + KitColors::css(KitColors::lightGreyFill) +
+                       "; border-radius: 8px; }");
+    box->setFixedHeight(81);
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(16, 16, 16, 16);
+    QPointer<SendInvoice> self(this);
+    m_amount = new AmountLineEdit(m_formatter, [self](std::optional<int64_t>) {
+        if (self) self->refresh();
+    });
+    m_amount->setObjectName("invoiceAmount");
+    m_amount->setFrame(false);
+    m_amount->setFont(KitFont::regular(28));
+    m_amount->setAlignment(Qt::AlignCenter);
+    m_amount->setPlaceholderText(m_formatter.formatCents(0));
+    m_amount->setStyleSheet("background: transparent;");
+    boxColumn->addWidget(m_amount);
+    column->addWidget(box);
+    column->addSpacing(10);
+    m_message = KitLabel::make(QString(), KitFont::regular(14), QColor::fromRgba(KitColors::red));
+    m_message->setObjectName("invoiceLimitMessage");
+    m_message->setContentsMargins(0, 2, 0, 2);
+    column->addWidget(m_message);
+    m_limits = new QWidget;
+    m_limits->setObjectName("invoiceLimits");
+    auto* limits = new QHBoxLayout(m_limits);
+    limits->setContentsMargins(0, 0, 0, 0);
+    auto limit = [&](const QString& word, int64_t cents) {
+        auto* w = new QWidget;
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        row->addWidget(KitLabel::make(word, KitFont::regular(16), QColor::fromRgba(KitColors::grey)));
+        row->addWidget(KitLabel::make(m_formatter.formatCents(cents), KitFont::semibold(16),
+                                      QColor::fromRgba(KitColors::grey)));
+        return w;
+    };
+    limits->addWidget(limit("Minimum", kMin));
+    limits->addStretch(1);
+    limits->addWidget(limit("Maximum", kMax));
+    column->addWidget(m_limits);
+    column->addSpacing(30);
+    column->addWidget(KitLabel::make("Add comment", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+    column->addSpacing(10);
+    m_comment = new QPlainTextEdit;
+    m_comment->setObjectName("invoiceComment");
+    m_comment->setPlaceholderText("Enter something");
+    m_comment->setMaximumHeight(m_comment->fontMetrics().lineSpacing() * 4 + 32);
+    column->addWidget(m_comment);
+    column->addStretch(1);
+    ButtonTextOptions look;
+    look.width = 450;
+    look.height = 44;
+    look.font = KitFont::semibold(18);
+    m_send = Button::withText(
+        [self] {
+            if (self && self->canPay()) self->pay();
+        },
+        "Send", look);
+    m_send->setObjectName("invoiceSend");
+    column->addWidget(m_send, 0, Qt::AlignHCenter);
+    look.bgColor = QColor::fromRgba(KitColors::dimmedAccent);
+    look.fgColor = QColor::fromRgba(KitColors::lightAccent);
+    m_inactive = Button::withText(nullptr, "Send", look);
+    m_inactive->setObjectName("invoiceSendInactive");
+    column->addWidget(m_inactive, 0, Qt::AlignHCenter);
+    refresh();
+}
+
+SendInvoice* SendInvoice::show(TKD::UiContext& ctx, OnPay onPay)
+{
+    hide(ctx);
+    auto* dialog = new SendInvoice(ctx, std::move(onPay));
+    ctx.single<Current>().frame.show(ctx, dialog, "Request money");
+    return dialog;
+}
+
+void SendInvoice::hide(TKD::UiContext& ctx)
+{
+    ctx.single<Current>().frame.hide(ctx);
+}
+
+QString SendInvoice::limitMessage(int64_t cents, const TKL::Payment::CurrencyInputFormatter& f)
+{
+    if (cents != 0 && cents < kMin) return "Amount cannot be less than the minimum (" + f.formatCents(kMin) + ")";
+    if (cents > kMax) return "Amount cannot be more than the maximum (" + f.formatCents(kMax) + ")";
+    return {};
+}
+
+int64_t SendInvoice::amount() const
+{
+    return SendMoney::centsOf(m_amount->text());
+}
+
+void SendInvoice::refresh()
+{
+    const int64_t a = amount();
+    const QString message = limitMessage(a, m_formatter);
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+    m_limits->setVisible(message.isEmpty());
+    QPalette pal = m_amount->palette();
+    pal.setColor(QPalette::Text, QColor::fromRgba(a != 0 && !canPay() ? KitColors::red : KitColors::darkText));
+    m_amount->setPalette(pal);
+    m_send->setEnabled(canPay());
+    m_send->setVisible(canPay());
+    m_inactive->setVisible(!canPay());
+}
+
+void SendInvoice::pay()
+{
+    const int64_t cents = amount();
+    const QString comment = m_comment->toPlainText();
+    OnPay onPay = m_onPay;
+    hide(m_ctx);
+    if (onPay) onPay(cents, comment);
+}
+
+} // namespace Tallik::Contacts

@@ -1,0 +1,84 @@
+#pragma once
+// Tallik::Home::ContactTile: the picture tile of one contact: the avatar filling a rounded
+// rectangle, the white name at the bottom over a dark gradient, the favourite star, a blue frame
+// for a service user, the online dot, and with showActions a panel that slides up while the
+// pointer is over the tile, with the bio and round Call, Message and Meeting buttons as acl1
+// allows. Sizes scale by s when the tile is taller than the height it was designed for.
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+}
+namespace Tallik::Widgets {
+class KitAnimation;
+}
+
+namespace Tallik::Home {
+
+class ContactTile : public QWidget {
+public:
+    static constexpr int kAnimationMs = 125;
+    static constexpr int kRadius = 12;
+    using OnTap = std::function<void(const std::shared_ptr<TKD::Zaz::ZazContact>&)>;
+    struct Options {
+        std::optional<double> baseHeight;
+        bool showActions = false;
+        bool showGradient = true;
+    };
+
+    ContactTile(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact, double height, OnTap onTap,
+                bool showBio, bool showStatus, double width, Options options, QWidget* parent = nullptr);
+    ~ContactTile() override;
+
+    // 1 without a base height or at or below it; else 1 + (height - base) / base / 3.
+    static double scaleFactor(double height, std::optional<double> baseHeight);
+    // The button row's side margin: 15 s above 120 px of width, else (width - 90) / 4, at least 1.
+    static double buttonMargin(double width, double s);
+    // The bio whole with fewer than 4 lines, else its first line (and the second unless blank).
+    static QString shortBio(const QString& bio);
+    // The round buttons shown: "call", "message", "meeting".
+    static std::vector<QString> buttons(const TKD::Zaz::ZazContact& contact);
+
+    double scale() const { return m_scale; }
+    // The panel's position, 0 (hidden) to 1 (open).
+    double panel() const;
+    const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_contact; }
+
+    void paintGradients(QPainter& p);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void place();
+    void startCall(bool meeting);
+    void startChat();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
+    OnTap m_onTap;
+    bool m_showBio;
+    Options m_options;
+    double m_scale;
+    std::unique_ptr<Widgets::KitAnimation> m_animation;
+    QWidget* m_avatar = nullptr;
+    QWidget* m_overlay = nullptr;
+    QWidget* m_name = nullptr;
+    QWidget* m_panel = nullptr;
+    QWidget* m_status = nullptr;
+};
+
+} // namespace Tallik::Home

@@ -1,0 +1,52 @@
+#pragma once
+// Tallik::Home::DialNumbersSelector: a meeting's dial-in numbers by country: a search field over
+// the list sorted by country name (the letter on the first row of each letter); a pick moves the
+// number to the end of the window's chosen numbers. Also the row of one number and the list of the
+// chosen numbers with their close icons and "Add more countries".
+#include "TKD/Zaz/ZazContactInfo.h"
+
+#include <QMargins>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+namespace Tallik::Utils {
+class TextController;
+}
+
+namespace Tallik::Home {
+
+class DialNumbersSelector {
+public:
+    using Number = TKD::Zaz::ZazPhoneNumberInfo;
+
+    explicit DialNumbersSelector(std::optional<QMargins> margins = std::nullopt);
+
+    // The window's chosen numbers, in order (the first invite info of the run put its US numbers).
+    static std::vector<Number>& chosen(TKD::UiContext& ctx);
+    // Removes the number when chosen, then appends it.
+    static void pick(TKD::UiContext& ctx, const Number& number);
+    // The numbers whose country name starts with the search text, or whose digits start with its
+    // digits; all for "" and "+"; sorted by country name.
+    static std::vector<Number> filtered(const std::vector<Number>& all, const QString& search);
+
+    QWidget* buildWidget(TKD::UiContext& ctx, std::function<void()> onPicked, const std::vector<Number>& all,
+                         std::function<void()> onSearch);
+    static QWidget* dialInNumbersList(TKD::UiContext& ctx, std::function<void()> onAddMore,
+                                      std::function<void()> onChanged);
+    static QWidget* phoneItem(TKD::UiContext& ctx, const Number& number);
+
+private:
+    std::optional<QMargins> m_margins;
+    std::shared_ptr<Utils::TextController> m_search;
+};
+
+} // namespace Tallik::Home

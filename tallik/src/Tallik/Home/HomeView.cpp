@@ -1,0 +1,299 @@
+#include "Tallik/Home/HomeView.h"
+
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Contacts/ContactCreatePage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Home/ContactsRow.h"
+#include "Tallik/Home/HomeCardSize.h"
+#include "Tallik/Home/HomeViewController.h"
+#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Home/JoinMeeting.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/WaitIndicator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Home {
+
+using namespace Widgets;
+using TKD::Zaz::ZazState;
+
+namespace {
+
+QLabel* sectionTitle(const QString& text)
+{
+    auto* title = KitLabel::make(text, KitFont::semibold(16), QColor::fromRgba(KitColors::grey));
+    title->setContentsMargins(40, 0, 40, 8);
+    title->setObjectName("homeSection." + text);
+    return title;
+}
+
+// Stands in for a dialog of the meeting screens that come with their own area.
+void standInDialog(TKD::UiContext& ctx, const QString& title)
+{
+    auto* label = KitLabel::make(title, KitFont::regular(15), QColor::fromRgba(KitColors::grey));
+    label->setAlignment(Qt::AlignCenter);
+    label->setObjectName("homeStandIn");
+    DialogWidget::Options options;
+    options.width = 420;
+    options.height = 200;
+    OverlayLayer::showDialog(ctx, new DialogWidget(ctx, label, title, options));
+}
+
+// The dashed add-contact card.
+class AddCard : public QWidget {
+public:
+    AddCard(TKD::UiContext& ctx, QSizeF size)
+    {
+        setObjectName("addContactCard");
+        setFixedSize(static_cast<int>(size.width() - 6), static_cast<int>(size.height() - 6));
+        setCursor(Qt::PointingHandCursor);
+        auto* column = new QVBoxLayout(this);
+        column->addStretch(1);
+        column->addWidget(new AssetIcon(ctx, "assets/img/add.svg", {28, 28}, QColor::fromRgba(KitColors::accent)), 0,
+                          Qt::AlignHCenter);
+        auto* text = KitLabel::make("Add contact", KitFont::semibold(14), QColor::fromRgba(KitColors::accent));
+        column->addWidget(text, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor::fromRgba(KitColors::lineGrey), 1.5);
+        pen.setDashPattern({4.0 / 1.5, 4.0 / 1.5});
+        p.setPen(pen);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+};
+
+} // namespace
+
+HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), m_ctx(ctx)
+{
+    setObjectName("homeView");
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* box = new QWidget;
+    box->setObjectName("homeViewColumn");
+    m_column = new QVBoxLayout(box);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    setWidget(box);
+    if (auto persona = ZazState::of(ctx).selectedPersona(); persona && persona->contactsList()) {
+        m_list = persona->contactsList();
+        m_list->addListener(this);
+        listensToContacts = true;
+    }
+    rebuild();
+}
+
+HomeView::~HomeView()
+{
+    if (m_list) m_list->delListener(this);
+}
+
+QString HomeView::emptyText()
+{
+    return QString::fromUtf8(
+        "You currently have no contacts for this persona.\r\nClick on \u201cAdd contact\u201d to get "
+        "started or simply search someone on Tallik and send them a friend request.");
+}
+
+QString HomeView::syncingText()
+{
+    return "We need some time to sync your contacts. While you wait you can add contacts manually.";
+}
+
+void HomeView::resizeEvent(QResizeEvent* e)
+{
+    QScrollArea::resizeEvent(e);
+    if (viewport()->size() != m_builtFor) rebuild();
+}
+
+void HomeView::hostMeetingNow()
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    auto persona = ZazState::of(m_ctx).selectedPersona();
+    if (!session || !persona) return;
+    auto user = PersonaHeader::userOf(m_ctx, *persona);
+    const TKD::OwnNumber& number = session->selectedNumber();
+    TKD::TkdUserSession::OutCall more;
+    more.name = user ? user->name() : QString();
+    more.avatar = user ? user->avatarUrl() : QString();
+    more.isMeet = true;
+    session->startOutCall2(persona->uid(), number ? number->chatNumber() : QString(),
+                           number ? number->display : QString(), more);
+}
+
+void HomeView::showScheduleMenu(QWidget* anchor)
+{
+    TKD::UiContext& ctx = m_ctx;
+    std::vector<CMItem> items;
+    items.emplace_back(
+        "Share personal meeting info",
+        [&ctx] {
+            TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
+            if (!session) return;
+            if (!session->selectedNumber() || session->selectedNumber()->e164.isEmpty()) {
+                session->showErrorWithoutNumber();
+                return;
+            }
+            // The invite-to-meeting dialog comes with the meeting screens; its page shows here.
+            auto persona = ZazState::of(ctx).selectedPersona();
+            auto user = persona ? PersonaHeader::userOf(ctx, *persona) : nullptr;
+            HomeViewController::instance(ctx).pushPage(std::make_shared<InviteToMeetingPage>(
+                ctx, persona ? persona->uid() : 0, user ? user->name() : QString(), 0,
+                session->selectedNumber()->e164));
+        },
+        "assets/img/share2.svg");
+    items.emplace_back(
+        "Create new scheduled meeting ", [&ctx] { standInDialog(ctx, "Create new scheduled meeting"); },
+        "assets/img/users.svg");
+    ContextMenu::showUnder(ctx, std::move(items), OverlayAnchor(anchor));
+}
+
+QWidget* HomeView::topButtons()
+{
+    auto* row = new QWidget;
+    row->setObjectName("homeTopButtons");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 15, 0, 0);
+    layout->setSpacing(20);
+    layout->addStretch(1);
+    auto button = [&](const QString& name, const QString& text, QRgb bg, QRgb fg, std::function<void()> tap) {
+        ButtonTextOptions look;
+        look.bgColor = QColor::fromRgba(bg);
+        look.fgColor = QColor::fromRgba(fg);
+        look.width = 210;
+        look.font = KitFont::semibold(16);
+        QWidget* b = Button::withText(std::move(tap), text, look);
+        b->setObjectName(name);
+        layout->addWidget(b);
+        return b;
+    };
+    QPointer<HomeView> self(this);
+    button("homeHostMeeting", "Host meeting now", KitColors::green, KitColors::white, [self] {
+        if (self) self->hostMeetingNow();
+    });
+    button("homeScheduleMeeting", QString::fromUtf8("Schedule meeting \u2304"), KitColors::lightAccent,
+           KitColors::accent, [self] {
+               if (!self) return;
+               if (auto* b = self->findChild<QWidget*>("homeScheduleMeeting")) self->showScheduleMenu(b);
+           });
+    TKD::UiContext& ctx = m_ctx;
+    button("homeJoinMeeting", "Join meeting", KitColors::greenFill, KitColors::green,
+           [&ctx] { JoinMeeting::show(ctx); });
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* HomeView::addContactCard(QSizeF card)
+{
+    auto* add = new AddCard(m_ctx, card);
+    TKD::UiContext& ctx = m_ctx;
+    Link::Options link;
+    link.onTap = [&ctx] {
+        HomeViewController& pages = HomeViewController::instance(ctx);
+        if (dynamic_cast<Contacts::ContactCreatePage*>(pages.currentPage().get())) return;
+        pages.pushPage(std::make_shared<Contacts::ContactCreatePage>(ctx));
+    };
+    Link::attach(add, std::move(link));
+    return add;
+}
+
+QWidget* HomeView::regulars(QSizeF card)
+{
+    const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter = ZazState::of(m_ctx).contactsFilter();
+    TKD::UiContext& ctx = m_ctx;
+    auto open = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
+        HomeViewController::instance(ctx).setSecondPage(std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
+    };
+    if (!filter || filter->size() == 0) {
+        auto* row = new QWidget;
+        row->setObjectName("homeRegularsEmpty");
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(ContactsRow::kSide, 0, ContactsRow::kSide, 0);
+        const bool ready = m_list && std::static_pointer_cast<TKD::Zaz::ZazContactsList>(m_list)->isReady();
+        if (ready) {
+            layout->addWidget(addContactCard(card));
+            layout->addSpacing(20);
+        } else {
+            layout->addWidget(WaitIndicator::build(m_ctx, 16));
+        }
+        auto* text = KitLabel::make(ready ? emptyText() : syncingText(), KitFont::regular(15),
+                                    QColor::fromRgba(KitColors::grey));
+        text->setObjectName("homeRegularsText");
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text, 1);
+        return row;
+    }
+    const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
+    return new ContactsRow(
+        m_ctx, filter, card.height(), card.width(), open, true,
+        {.baseHeight = 185, .showActions = true, .paddingBottom = 7 * k, .closingWidget = addContactCard(card)});
+}
+
+void HomeView::rebuild()
+{
+    Chat::ContactsPickerLayout::clear(m_column);
+    m_builtFor = viewport()->size();
+    const double reference = kReference;
+    const double available = std::max<double>(viewport()->height(), reference);
+    widget()->setMinimumHeight(static_cast<int>(reference));
+    const double width = viewport()->width();
+    const auto& suggested = ZazState::of(m_ctx).suggestedFilter();
+    const bool withSuggested = suggested && suggested->size() > 0;
+    m_column->addWidget(topButtons());
+    if (withSuggested)
+        m_column->addStretch(1);
+    else
+        m_column->addSpacing(40);
+    m_column->addWidget(sectionTitle("Contacts"));
+    m_column->addWidget(regulars(HomeCardSize::regular(width, available, reference)));
+    if (withSuggested) {
+        m_column->addStretch(1);
+        m_column->addWidget(sectionTitle("Suggested"));
+        const QSizeF card = HomeCardSize::suggested(width, available, reference);
+        TKD::UiContext& ctx = m_ctx;
+        m_column->addWidget(new ContactsRow(m_ctx, suggested, card.height(), card.width(),
+                                            [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
+                                                HomeViewController::instance(ctx).setSecondPage(
+                                                    std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
+                                            },
+                                            false, {.baseHeight = std::nullopt, .showActions = true}));
+        m_column->addStretch(1);
+    } else {
+        m_column->addSpacing(30);
+    }
+    m_column->addStretch(1);
+    // Shown now rather than on the deferred show of a visible parent, so a grab right after sees them.
+    for (int i = 0; i < m_column->count(); ++i)
+        if (QWidget* w = m_column->itemAt(i)->widget()) w->show();
+}
+
+} // namespace Tallik::Home

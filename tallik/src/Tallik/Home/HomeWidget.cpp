@@ -1,0 +1,289 @@
+#include "Tallik/Home/HomeWidget.h"
+
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazGroupInfo.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Chat/StandIns/CallBarWidget.h"
+#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Home/HomeViewController.h"
+#include "Tallik/Widgets/HorizontalSplitter.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TintedIcon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Home {
+
+using namespace Widgets;
+using TKD::Zaz::ZazContactsFilter;
+using TKD::Zaz::ZazState;
+
+HomeWidget::Saved::Saved(TKD::UiContext& ctx) : splitter(ctx, SplitterState::Pages::home, 380) {}
+
+HomeWidget::Saved& HomeWidget::saved(TKD::UiContext& ctx)
+{
+    return ctx.single<Saved>();
+}
+
+void HomeWidget::onHomePageDeactivated(TKD::UiContext& ctx)
+{
+    Saved& s = saved(ctx);
+    if (s.filter) s.filter->destroy();
+    s.filter.reset();
+}
+
+void HomeWidget::makeFilter()
+{
+    Saved& s = saved(m_ctx);
+    auto persona = ZazState::of(m_ctx).selectedPersona();
+    if (s.filter && persona && s.filter->personaUID() != persona->uid()) {
+        s.filter->delListener(this);
+        s.filter->destroy();
+        s.filter.reset();
+    }
+    if (!s.filter) {
+        s.text.clear();
+        if (persona && persona->contactsList()) s.filter = persona->contactsList()->createFilter(0, 1, true);
+    }
+}
+
+HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("page.home");
+    makeFilter();
+    Saved& s = saved(ctx);
+    if (s.filter && !s.text.isEmpty()) {
+        s.filter->setFilter(1, s.text);
+        m_shown = s.filter->size() > 0;
+    }
+
+    auto* header = new QWidget;
+    header->setObjectName("homeHeader");
+    header->setFixedHeight(kHeaderHeight);
+    auto* left = new QWidget;
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 4, 0, 0);
+    leftColumn->addWidget(new PersonaHeader(ctx, &HomeViewController::instance(ctx),
+                                            {.key = QString(), .overlayYOffset = 0}, left),
+                          0, Qt::AlignLeft | Qt::AlignTop);
+    leftColumn->addStretch(1);
+    auto* right = new QWidget;
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(30, 30, 30, 30);
+    SearchInputOptions search;
+    search.hintText = "Search or enter something";
+    search.onChanged = [this](const QString& text) { onText(text); };
+    m_search = new SearchInput(ctx, std::move(search), right);
+    m_search->setObjectName("homeSearch");
+    m_search->field()->setText(s.text);
+    rightColumn->addWidget(m_search);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(new HorizontalSplitter(left, right, s.splitter));
+
+    m_pageArea = new QWidget;
+    m_pageArea->setObjectName("homePageArea");
+    auto* pageLayout = new QVBoxLayout(m_pageArea);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::paleDivider));
+    line->setPalette(pal);
+    column->addWidget(line);
+    column->addWidget(m_pageArea, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Chat::StandIns::CallBarWidget(content, true));
+
+    m_popup = new QWidget(this);
+    m_popup->setObjectName("homeResults");
+    m_popup->setAttribute(Qt::WA_StyledBackground);
+    m_popup->setStyleSheet("#homeResults { background: white; border: 1px solid " +
+                           KitColors::css(KitColors::borderGrey) + "; border-radius: 12px; }");
+    auto* popupLayout = new QVBoxLayout(m_popup);
+    popupLayout->setContentsMargins(8, 8, 8, 8);
+    m_popup->hide();
+
+    if (s.filter) {
+        s.filter->addListener(this);
+        listensToContacts = true;
+    }
+    ZazState::of(ctx).addListener(this);
+    QPointer<HomeWidget> self(this);
+    m_pagesListener = HomeViewController::instance(ctx).createListener([self] {
+        if (self) self->rebuildPage();
+    });
+    rebuildPage();
+    rebuildPopup();
+}
+
+HomeWidget::~HomeWidget()
+{
+    Saved& s = saved(m_ctx);
+    if (m_search) s.text = SearchInput::removeSpecialChars(m_search->field()->text());
+    if (s.filter) s.filter->delListener(this);
+    if (auto* state = m_ctx.findSingle<ZazState>()) state->delListener(this);
+    if (auto* pages = m_ctx.findSingle<HomeViewController>()) pages->delListener(m_pagesListener);
+}
+
+void HomeWidget::onText(const QString& text)
+{
+    Saved& s = saved(m_ctx);
+    ++s.generation;
+    s.text = text;
+    if (text.isEmpty()) {
+        m_shown = false;
+        rebuildPopup();
+    }
+    if (s.filter) s.filter->setFilter(1, text);
+}
+
+void HomeWidget::onContactsListUpdated()
+{
+    Saved& s = saved(m_ctx);
+    m_shown = s.filter && s.filter->size() > 0 && !s.text.isEmpty();
+    rebuildPopup();
+}
+
+void HomeWidget::rebuild()
+{
+    rebuildPopup();
+}
+
+void HomeWidget::onSelectedOtherPersona()
+{
+    Saved& s = saved(m_ctx);
+    if (s.filter) {
+        s.filter->delListener(this);
+        s.filter->destroy();
+        s.filter.reset();
+    }
+    makeFilter();
+    if (s.filter) s.filter->addListener(this);
+    s.text.clear();
+    m_search->clear();
+    m_shown = false;
+    rebuildPopup();
+}
+
+void HomeWidget::rebuildPage()
+{
+    QLayout* layout = m_pageArea->layout();
+    Chat::ContactsPickerLayout::clear(layout);
+    HomeViewController& pages = HomeViewController::instance(m_ctx);
+    layout->addWidget(pages.pages().size() == 1
+                          ? pages.createWidget(m_pageArea)
+                          : pages.createWidgetWithTitle(m_pageArea, Utils::ViewPageTitleType::small));
+    rebuildPopup();
+}
+
+void HomeWidget::rebuildPopup()
+{
+    QLayout* layout = m_popup->layout();
+    Chat::ContactsPickerLayout::clear(layout);
+    const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
+    const bool onHome = HomeViewController::instance(m_ctx).pages().size() == 1;
+    const bool visible = m_shown && filter && (onHome || m_search->field()->hasFocus());
+    m_popup->setVisible(visible);
+    if (!visible) return;
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const uint32_t size = filter->size();
+    for (uint32_t i = 0; i < size; ++i) {
+        auto* row = new QWidget;
+        row->setObjectName("homeResult");
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 8, 0);
+        Contacts::CntList::ItemOptions options;
+        options.abcGroup = false;
+        line->addWidget(Contacts::CntList::buildItem(
+                            m_ctx, filter, i, [this, i] { openEntry(i); }, options),
+                        1);
+        auto* call = new RoundLink(36, QColor::fromRgba(KitColors::lightAccent),
+                                   TintedIcon::centred(m_ctx, "assets/img/phone.svg",
+                                                       QColor::fromRgba(KitColors::accent), {18, 18}),
+                                   [this, i] { callEntry(i); });
+        call->setObjectName("homeResultCall");
+        line->addWidget(call, 0, Qt::AlignBottom);
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    scroll->setWidget(rows);
+    layout->addWidget(scroll);
+    placePopup();
+    m_popup->raise();
+}
+
+void HomeWidget::placePopup()
+{
+    const int w = std::max(0, width() - kPopupLeft - kPopupRight);
+    int h = kPopupMaxHeight;
+    if (auto* scroll = m_popup->findChild<QScrollArea*>(); scroll && scroll->widget())
+        h = std::min(kPopupMaxHeight, scroll->widget()->sizeHint().height() + 16);
+    m_popup->setGeometry(kPopupLeft, kPopupTop, w, h);
+}
+
+void HomeWidget::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placePopup();
+}
+
+void HomeWidget::openEntry(uint32_t index)
+{
+    const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
+    if (!filter) return;
+    auto contact = filter->at(index);
+    if (!contact || !contact->isValidObj()) return;
+    contact->loadFullInfo();
+    HomeViewController& pages = HomeViewController::instance(m_ctx);
+    if (contact->isGroup()) {
+        TKD::Zaz::ZazGroupInfo group;
+        group.groupId = contact->userInfo().groupId;
+        group.info = contact->userInfo();
+        pages.setSecondPage(std::make_shared<Chat::StandIns::GroupViewPage>(group), true);
+        return;
+    }
+    pages.setSecondPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact), true);
+}
+
+void HomeWidget::callEntry(uint32_t index)
+{
+    const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
+    if (!filter) return;
+    auto contact = filter->at(index);
+    if (!contact || !contact->isValidObj()) return;
+    contact->loadFullInfo();
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (!session) return;
+    session->startOutCall2(contact->userId(), contact->callNumber(), contact->defaultNumber(), {});
+}
+
+} // namespace Tallik::Home

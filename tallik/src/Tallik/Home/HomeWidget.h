@@ -1,0 +1,79 @@
+#pragma once
+// Tallik::Home::HomeWidget: the Home tab, under the call bar: a 115 px header (the persona header
+// at the left, "Search or enter something" at the right, in a splitter) over the tab's page
+// stack. Typing searches the persona's contacts; a popup of the results (a contact row and a call
+// button each) shows over the page while the filter holds entries and the text is not empty. The
+// search filter and text outlive the widget until the user leaves the tab. Named "page.home".
+#include "TKD/Zaz/ZazAContactsList.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Widgets/SplitterState.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD::Zaz {
+class ZazContactsFilter;
+}
+namespace Tallik::Utils {
+class ViewControllerListener;
+}
+namespace Tallik::Widgets {
+class SearchInput;
+}
+
+class QVBoxLayout;
+
+namespace Tallik::Home {
+
+class HomeWidget : public QWidget,
+                   public TKD::Zaz::ZazContactsListListenerMixin,
+                   public TKD::Zaz::ZazStateListenerMixIn {
+public:
+    static constexpr int kHeaderHeight = 115;
+    static constexpr int kPopupLeft = 410, kPopupTop = 88, kPopupRight = 30, kPopupMaxHeight = 380;
+
+    struct Saved {
+        explicit Saved(TKD::UiContext& ctx);
+        std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
+        QString text;
+        uint64_t generation = 0;
+        Widgets::SplitterState splitter;
+    };
+    static Saved& saved(TKD::UiContext& ctx);
+    // Destroys the saved search filter (the user left the tab).
+    static void onHomePageDeactivated(TKD::UiContext& ctx);
+
+    explicit HomeWidget(TKD::UiContext& ctx, QWidget* parent = nullptr);
+    ~HomeWidget() override;
+
+    Widgets::SearchInput* searchInput() const { return m_search; }
+    QWidget* popup() const { return m_popup; }
+    bool resultsShown() const { return m_shown; }
+    void openEntry(uint32_t index);
+    void callEntry(uint32_t index);
+
+    void onContactsListUpdated() override;
+    void onSelectedOtherPersona() override;
+
+protected:
+    bool isMounted() const override { return true; }
+    void rebuild() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void makeFilter();
+    void onText(const QString& text);
+    void rebuildPage();
+    void rebuildPopup();
+    void placePopup();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<Utils::ViewControllerListener> m_pagesListener;
+    Widgets::SearchInput* m_search = nullptr;
+    QWidget* m_pageArea = nullptr;
+    QWidget* m_popup = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace Tallik::Home

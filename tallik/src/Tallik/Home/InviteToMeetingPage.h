@@ -1,0 +1,61 @@
+#pragma once
+// Tallik::Home::InviteToMeetingPage: "Invite to meeting": the meeting link (with its own copy
+// button), the chosen dial-in numbers with the access code to enter, "Add more countries", and
+// "Copy to clipboard", which copies the whole invitation text. Reads the invite info through the
+// shared cache and rebuilds when it arrives; a failure shows "Request fail".
+#include "TKD/ListenerObjects.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <QMargins>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz::Api {
+class ZazAPICacheEntry;
+}
+namespace TKD::Zaz {
+struct ZazPhoneNumberInfo;
+}
+
+namespace Tallik::Home {
+
+class InviteToMeetingPage : public Utils::ViewPage {
+public:
+    static constexpr int kCopiedMs = 2000;
+
+    InviteToMeetingPage(TKD::UiContext& ctx, uint64_t hostUID, QString inviteName, uint64_t inviteId,
+                        QString hostNumber = QString(), std::optional<QMargins> padding = std::nullopt,
+                        uint64_t phoneCallId = 0);
+    ~InviteToMeetingPage() override;
+
+    // The invitation text for these numbers.
+    static QString invitationText(const QString& name, const QString& accessCode, const QString& url,
+                                  const std::vector<TKD::Zaz::ZazPhoneNumberInfo>& numbers);
+    // name empty: the selected persona's user's name.
+    static void copyToClipboard(TKD::UiContext& ctx, const QString& accessCode, const QString& url,
+                                const QString& inviteName = QString());
+
+    QString title() const override { return QStringLiteral("Invite to meeting"); }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void onPageDispose() override;
+    void copy();
+    const std::optional<QString>& copyLabel() const { return m_copyLabel; }
+
+private:
+    void rebuild();
+    QWidget* content();
+
+    TKD::UiContext& m_ctx;
+    QString m_inviteName;
+    std::optional<QMargins> m_padding;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_entry;
+    std::shared_ptr<TKD::ListenerObject<>> m_listener;
+    std::optional<QString> m_copyLabel;
+};
+
+} // namespace Tallik::Home

@@ -1,0 +1,39 @@
+#pragma once
+// Tallik::Home::JoinMeeting: the "Join meeting" dialog: a picker of one service user (busy
+// contacts first) and "Join", which closes the dialog and starts a meeting call to the one picked.
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContactsSelectorModel;
+}
+
+namespace Tallik::Home {
+
+class JoinMeeting : public QWidget {
+public:
+    static constexpr int kWidth = 500;
+    static constexpr int kHeight = 660;
+
+    explicit JoinMeeting(TKD::UiContext& ctx, QWidget* parent = nullptr);
+    static JoinMeeting* show(TKD::UiContext& ctx);
+
+    // Nothing without a pick; else closes the dialog and calls the picked contact as a meeting.
+    void join();
+    const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model() const { return m_model; }
+    QWidget* joinButton() const { return m_join; }
+
+private:
+    void refreshJoin();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_model;
+    QWidget* m_join = nullptr;
+    bool m_selected = false;
+};
+
+} // namespace Tallik::Home

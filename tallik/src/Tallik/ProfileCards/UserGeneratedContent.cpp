@@ -1,0 +1,140 @@
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
+
+#include "TKD/Zaz/ZazContact.h"
+
+namespace Tallik::ProfileCards {
+
+using A = UserGeneratedContentAlignment;
+using Kind = UserGeneratedContent::Kind;
+
+QString alignmentText(A a)
+{
+    return a == A::halfWidth ? QStringLiteral("half_width") : QStringLiteral("full_width");
+}
+
+namespace {
+
+template <class V>
+std::shared_ptr<const V> share(V v)
+{
+    return std::make_shared<const V>(std::move(v));
+}
+
+} // namespace
+
+UserGeneratedContent::Ptr UserGeneratedContent::links(A a, UserGeneratedContentLinksValue v)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::links, a);
+    c->m_links = share(std::move(v));
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::documents(A a, UserGeneratedContentDocumentsValue v)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::documents, a);
+    c->m_documents = share(std::move(v));
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::pictures(A a, UserGeneratedContentPicturesValue v)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::pictures, a);
+    c->m_pictures = share(std::move(v));
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::memo(A a, UserGeneratedContentMemoValue v)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::memo, a);
+    c->m_memo = share(std::move(v));
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::contacts(A a, UserGeneratedContentContactsValue v)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::contacts, a);
+    c->m_contacts = share(std::move(v));
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::myPhoneNumbers(A a, std::vector<TKD::Zaz::ZazPhoneNumberInfo> numbers,
+                                                               std::shared_ptr<TKD::Zaz::ZazContact> owner)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::myPhoneNumbers, a);
+    c->m_numbers = share(std::move(numbers));
+    c->m_owner = std::move(owner);
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::payMe(A a, UserGeneratedContentPayMeValue v,
+                                                      std::shared_ptr<TKD::Zaz::ZazContact> owner)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::payMe, a);
+    c->m_payMe = share(std::move(v));
+    c->m_owner = std::move(owner);
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::newCard(A a, std::shared_ptr<TKD::Zaz::ZazContact> owner)
+{
+    auto c = std::make_shared<UserGeneratedContent>(Kind::newCard, a);
+    c->m_owner = std::move(owner);
+    return c;
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::empty(A a)
+{
+    return std::make_shared<UserGeneratedContent>(Kind::empty, a);
+}
+
+QString UserGeneratedContent::typeText() const
+{
+    switch (m_kind) {
+    case Kind::links: return "links";
+    case Kind::documents: return "documents";
+    case Kind::pictures: return "pictures";
+    case Kind::memo: return "memo";
+    case Kind::contacts: return "contacts";
+    case Kind::myPhoneNumbers: return "my_phone_numbers";
+    case Kind::payMe: return "pay_me";
+    case Kind::newCard:
+    case Kind::empty: return {};
+    }
+    return {};
+}
+
+int UserGeneratedContent::flags() const
+{
+    switch (m_kind) {
+    case Kind::newCard: return placeholder | editable;
+    case Kind::empty: return placeholder;
+    case Kind::myPhoneNumbers:
+        return deletable | movable | serializable | (m_owner && m_owner->totalNumbers() > 1 ? editable : 0);
+    default: return editable | deletable | movable | serializable;
+    }
+}
+
+std::vector<UserGeneratedContentStorageFile> UserGeneratedContent::storageFiles() const
+{
+    switch (m_kind) {
+    case Kind::documents: return m_documents->documentFiles;
+    case Kind::pictures: return m_pictures->pictureFiles;
+    case Kind::contacts: {
+        std::vector<UserGeneratedContentStorageFile> out;
+        for (const auto& e : m_contacts->contacts)
+            if (e.vcfFile) out.push_back(*e.vcfFile);
+        return out;
+    }
+    default: return {};
+    }
+}
+
+UserGeneratedContent::Ptr UserGeneratedContent::updateAlignment(A a) const
+{
+    if (a == m_alignment) return shared_from_this();
+    auto c = std::make_shared<UserGeneratedContent>(*this);
+    c->m_alignment = a;
+    return c;
+}
+
+} // namespace Tallik::ProfileCards

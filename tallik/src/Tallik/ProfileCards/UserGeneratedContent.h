@@ -1,0 +1,131 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContent: one profile card (links, documents, pictures, memo,
+// contacts, my phone numbers, pay me, and the two on-screen placeholders): its kind, width and
+// value. Cards are immutable and shared: a change makes a new card, and lists, the store and the
+// layout find a card by identity (the pointer), never by its contents.
+#include "TKD/Zaz/ZazContactInfo.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace TKD::Zaz {
+class ZazContact;
+}
+
+namespace Tallik::ProfileCards {
+
+enum class UserGeneratedContentAlignment { halfWidth, fullWidth };
+enum class UserGeneratedContentAccessMode { readOnly, readWrite, preview };
+
+// The document's words for a width: "full_width" for any member after the first.
+QString alignmentText(UserGeneratedContentAlignment a);
+
+struct UserGeneratedContentStorageFile {
+    QString id;  // empty: a local file not yet uploaded
+    QString url; // the download address, or the local path before the upload
+    QString name{};
+    int64_t size = 0;
+    bool operator==(const UserGeneratedContentStorageFile&) const = default;
+};
+
+struct UserGeneratedContentContactEntry {
+    std::shared_ptr<TKD::Zaz::ZazContact> contact{}; // a service user
+    std::optional<UserGeneratedContentStorageFile> vcfFile{};
+};
+
+struct UserGeneratedContentLinksValue {
+    QString caption;
+    std::vector<QString> links;
+    std::map<int, QString> previews; // by position in links
+    bool displayPreview = false;
+};
+struct UserGeneratedContentDocumentsValue {
+    QString caption;
+    std::vector<UserGeneratedContentStorageFile> documentFiles;
+};
+struct UserGeneratedContentPicturesValue {
+    QString caption;
+    std::vector<UserGeneratedContentStorageFile> pictureFiles;
+    bool displayStacked = false;
+};
+struct UserGeneratedContentMemoValue {
+    QString caption;
+    QString memo;
+};
+struct UserGeneratedContentContactsValue {
+    QString caption;
+    std::vector<UserGeneratedContentContactEntry> contacts;
+    bool displayStacked = false;
+};
+// Amounts in hundredths of the currency unit.
+struct UserGeneratedContentPayMeValue {
+    std::optional<bool> fixed;
+    std::optional<int64_t> fixedAmount, variableMin, variableMax, variableRec;
+    std::optional<QString> label;
+    std::optional<QString> description;
+};
+
+class UserGeneratedContent : public std::enable_shared_from_this<UserGeneratedContent> {
+public:
+    using Ptr = std::shared_ptr<const UserGeneratedContent>;
+    enum class Kind { links, documents, pictures, memo, contacts, myPhoneNumbers, payMe, newCard, empty };
+    // Capability bits.
+    static constexpr int editable = 1, deletable = 2, movable = 4, serializable = 8, placeholder = 16;
+    static constexpr int kMaxCards = 20;
+
+    static Ptr links(UserGeneratedContentAlignment a, UserGeneratedContentLinksValue v);
+    static Ptr documents(UserGeneratedContentAlignment a, UserGeneratedContentDocumentsValue v);
+    static Ptr pictures(UserGeneratedContentAlignment a, UserGeneratedContentPicturesValue v);
+    static Ptr memo(UserGeneratedContentAlignment a, UserGeneratedContentMemoValue v);
+    static Ptr contacts(UserGeneratedContentAlignment a, UserGeneratedContentContactsValue v);
+    static Ptr myPhoneNumbers(UserGeneratedContentAlignment a, std::vector<TKD::Zaz::ZazPhoneNumberInfo> numbers,
+                              std::shared_ptr<TKD::Zaz::ZazContact> owner);
+    static Ptr payMe(UserGeneratedContentAlignment a, UserGeneratedContentPayMeValue v,
+                     std::shared_ptr<TKD::Zaz::ZazContact> owner);
+    static Ptr newCard(UserGeneratedContentAlignment a, std::shared_ptr<TKD::Zaz::ZazContact> owner);
+    static Ptr empty(UserGeneratedContentAlignment a = UserGeneratedContentAlignment::halfWidth);
+
+    Kind kind() const { return m_kind; }
+    // "links", "documents", ... ; empty for the placeholders.
+    QString typeText() const;
+    UserGeneratedContentAlignment alignment() const { return m_alignment; }
+    bool isHalf() const { return m_alignment == UserGeneratedContentAlignment::halfWidth; }
+    int flags() const;
+    bool checkFlag(int mask) const { return (flags() & mask) != 0; }
+    std::vector<UserGeneratedContentStorageFile> storageFiles() const;
+    // The same card for a. this one when the width is unchanged, else a new card sharing the value.
+    Ptr updateAlignment(UserGeneratedContentAlignment a) const;
+    const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_owner; }
+
+    // The value of the kind; the others are empty.
+    const UserGeneratedContentLinksValue& linksValue() const { return *m_links; }
+    const UserGeneratedContentDocumentsValue& documentsValue() const { return *m_documents; }
+    const UserGeneratedContentPicturesValue& picturesValue() const { return *m_pictures; }
+    const UserGeneratedContentMemoValue& memoValue() const { return *m_memo; }
+    const UserGeneratedContentContactsValue& contactsValue() const { return *m_contacts; }
+    const std::vector<TKD::Zaz::ZazPhoneNumberInfo>& phoneNumbers() const { return *m_numbers; }
+    const UserGeneratedContentPayMeValue& payMeValue() const { return *m_payMe; }
+
+    UserGeneratedContent(Kind kind, UserGeneratedContentAlignment a) : m_kind(kind), m_alignment(a) {}
+
+private:
+    Kind m_kind;
+    UserGeneratedContentAlignment m_alignment;
+    std::shared_ptr<TKD::Zaz::ZazContact> m_owner;
+    std::shared_ptr<const UserGeneratedContentLinksValue> m_links;
+    std::shared_ptr<const UserGeneratedContentDocumentsValue> m_documents;
+    std::shared_ptr<const UserGeneratedContentPicturesValue> m_pictures;
+    std::shared_ptr<const UserGeneratedContentMemoValue> m_memo;
+    std::shared_ptr<const UserGeneratedContentContactsValue> m_contacts;
+    std::shared_ptr<const std::vector<TKD::Zaz::ZazPhoneNumberInfo>> m_numbers;
+    std::shared_ptr<const UserGeneratedContentPayMeValue> m_payMe;
+};
+
+using UgcList = std::vector<UserGeneratedContent::Ptr>;
+
+} // namespace Tallik::ProfileCards

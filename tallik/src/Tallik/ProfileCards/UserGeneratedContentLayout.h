@@ -1,0 +1,61 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContentLayout: the shown cards of a controller in two
+// columns, 10 px apart: a full-width card takes a row of its own, half-width cards pair up (a
+// placeholder takes its neighbour's height). Each real card sits in the card frame; in the
+// read-write mode a right click opens its menu ("Change width to 50%"/"100%", "Delete").
+// Rebuilds on every new shown list of the controller.
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::ProfileCards {
+
+class UserGeneratedContentController;
+
+class UserGeneratedContentLayout : public QWidget {
+public:
+    static constexpr int kSpacing = 10;
+
+    struct Placed {
+        std::vector<QPoint> offsets;
+        int height = 0;
+    };
+    // The places of cards of these sizes and widths; half-width cards pair up.
+    static Placed place(const std::vector<QSize>& sizes, const std::vector<bool>& half);
+    // The menu's item texts for a card in the read-write mode.
+    static std::vector<QString> menuTexts(const UserGeneratedContent& card);
+
+    UserGeneratedContentLayout(TKD::UiContext& ctx, std::shared_ptr<UserGeneratedContentController> controller,
+                               QWidget* parent = nullptr);
+    ~UserGeneratedContentLayout() override;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    int cardCount() const { return static_cast<int>(m_cards.size()); }
+    void showMenu(int index, QPoint globalPos);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void rebuild();
+    Placed relayout(int width, bool apply) const;
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<UserGeneratedContentController> m_controller;
+    uint64_t m_listener = 0;
+    UgcList m_shown;
+    std::vector<QWidget*> m_cards;
+};
+
+} // namespace Tallik::ProfileCards

@@ -1,0 +1,229 @@
+#include "ContactsFixture.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactPhoneNumbersItem.h"
+#include "Tallik/Contacts/ContactSocialIds.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+
+using namespace Contacts;
+using Tallik::Contacts::ContactInfoPage;
+using Tallik::Contacts::ContactPhoneNumbersItem;
+using Tallik::Contacts::ContactSocialIds;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+constexpr uint64_t kCallOff = 0x1, kVideoOff = 0x10, kMeetingOff = 0x100, kMessageOff = 0x1000;
+
+class ContactCard : public ContactsFixture {
+protected:
+    std::shared_ptr<ContactInfoPage> open(size_t i)
+    {
+        auto page = std::make_shared<ContactInfoPage>(ctx(), contactOf(i));
+        stack().setSecondPage(page, true);
+        settle();
+        return page;
+    }
+    std::vector<QString> menuTexts(ContactInfoPage& page)
+    {
+        std::vector<QString> out;
+        for (const auto& item : page.menuItems()) out.push_back(item.text);
+        return out;
+    }
+    int visible(const QString& name)
+    {
+        int n = 0;
+        for (auto* w : area().page()->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(area().page())) ++n;
+        return n;
+    }
+    QString relationText()
+    {
+        for (auto* l : area().page()->findChildren<QLabel*>("relationText"))
+            if (l->isVisibleTo(area().page())) return l->text();
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(ContactCard, ActionsFollowTheAclNibblesAndTheKindOfContact)
+{
+    rows = {
+        {.name = "User", .uid = 10, .number = "10"},
+        {.name = "NoVideo", .uid = 11, .acl1 = kVideoOff, .number = "11"},
+        {.name = "Silent", .uid = 12, .acl1 = kMessageOff, .number = "12"},
+        {.name = "NoCall", .uid = 13, .acl1 = kCallOff | kMeetingOff, .number = "13"},
+        {.name = "Tel", .number = "+1 555 0100"},
+        {.name = "TelMute", .acl1 = kCallOff | kMessageOff, .number = "+1 555 0101"},
+        {.name = "NoNumber", .uid = 14},
+    };
+    const std::vector<std::vector<QString>> expected = {
+        {"Call", "Message", "Video", "Meeting"},
+        {"Call", "Message", "Meeting"},
+        {"Call", "Video", "Meeting"},
+        {"Message", "Video"},
+        {"Call", "Message"},
+        {},
+        {"Message"},
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(ContactInfoPage::actionNames(*contactOf(i)), expected[i]) << rows[i].name;
+}
+
+TEST_F(ContactCard, TheRelationshipButtonAndTheMenuFollowStatusAddressBookAndBlockList)
+{
+    rows = {
+        {.name = "Tel", .number = "+1 555 0100"},                    // 0: not in the address book
+        {.name = "InBook", .uid = 10, .abId = 5, .status = 1},       // 1
+        {.name = "Outside", .uid = 11, .status = 1},                 // 2
+        {.name = "Blocked", .uid = 42, .abId = 6, .status = 4},      // 3
+        {.name = "Removing", .uid = 12, .flags = 0x10, .status = 1}, // 4
+        {.name = "Asks", .uid = 13, .status = 3},                    // 5
+        {.name = "Sent", .uid = 14, .abId = 7, .status = 2},         // 6
+    };
+    block(R"([{"id":"c1","avatar":{},"subscription":{"id":"42","avatar":{}}}])");
+    const char* buttons[] = {"", "+ Request to connect", "+ Connect", "BLOCKED", "", "", "Requested"};
+    const std::vector<std::vector<QString>> menus = {
+        {"Add to adressbook", "Block number"},
+        {"Favorite", "Request to connect", "Remove from contacts", "Edit local notes", "Block user"},
+        {"Request to connect", "Block user"},
+        {"Favorite", "Remove from contacts", "Edit local notes", "Unblock user"},
+        {"Request to connect", "Block user"},
+        {"Follow back", "Decline connect request", "Accept connect request", "Block user"},
+        {"Favorite", "Withdraw request", "Edit local notes", "Block user"},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        auto page = open(i);
+        EXPECT_EQ(relationText(), buttons[i]);
+        EXPECT_EQ(menuTexts(*page), menus[i]);
+    }
+    EXPECT_EQ(open(3)->blocked()->id, "c1");
+    grab(area(), "contact-card-blocked");
+}
+
+TEST_F(ContactCard, AcceptingFromTheCardAsksToFollowBackFromTheMenuItDoesNot)
+{
+    rows = {{.name = "Asks", .uid = 13, .status = 3}};
+    auto page = open(0);
+    EXPECT_NE(area().page()->findChild<QWidget*>("request.Accept"), nullptr);
+    page->applyRequest(true, true);
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
+    page->applyRequest(true, false);
+    const auto& pending = TallikConfirmDialog::pending(ctx());
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->title, "Follow back");
+    EXPECT_EQ(pending->text, "Do you want to follow Asks?");
+    EXPECT_EQ(pending->yesButton, "Follow");
+    EXPECT_EQ(pending->noButton, "Cancel");
+    TallikConfirmDialog::answer(ctx(), false);
+    EXPECT_EQ(fake().count("tkd_zaz_cnl_applyConnectRequest"), 2u);
+}
+
+TEST_F(ContactCard, ATelephoneContactShowsItsNumbersAndTheLogLineNamesItsFields)
+{
+    rows = {{.name = "Tel Three",
+             .acl1 = uint64_t(1000) << 32,
+             .numbers = 3,
+             .number = "+1 555 0100",
+             .abId = 9,
+             .bio = "Plumber",
+             .phones = {"+1 555 0100", "+1 555 0101", "+1 555 0102"},
+             .socials = {{"facebook", "a"}, {"twitter", "t"}, {"facebook", "b"}}}};
+    auto contact = contactOf(0);
+    EXPECT_EQ(ContactInfoPage::logLine(*contact).left(38), "Show contact page (tallik: false id:9 ");
+    EXPECT_TRUE(ContactInfoPage::logLine(*contact).endsWith(", acl1: " + QString::number(uint64_t(1000) << 32, 2) +
+                                                            ", flags: 0)"));
+    open(0);
+    std::vector<ContactPhoneNumbersItem*> items;
+    for (auto* w : area().page()->findChildren<QWidget*>("phoneNumberItem"))
+        if (w->isVisibleTo(area().page())) items.push_back(dynamic_cast<ContactPhoneNumbersItem*>(w));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->number().display, "+1 555 0100");
+    EXPECT_EQ(visible("social.facebook"), 1);
+    EXPECT_EQ(visible("social.twitter"), 1);
+    grab(area(), "contact-card-telephone");
+}
+
+TEST(ContactSocialIdsTest, TheLastIdOfEachKnownNetworkInFixedOrderWithEncodedAddresses)
+{
+    using Id = TKD::Zaz::ZazSocialIdInfo;
+    std::vector<Id> ids;
+    for (const auto& [protocol, value] :
+         {std::pair{"twitter", "t"}, {"facebook", "a"}, {"myspace", "m"}, {"facebook", "b"}}) {
+        Id id;
+        id.protocol = protocol;
+        id.value = value;
+        ids.push_back(id);
+    }
+    const auto shown = ContactSocialIds::shown(ids);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].value, "b");
+    EXPECT_EQ(shown[1].protocol, "twitter");
+    const std::tuple<const char*, const char*, const char*> urls[] = {
+        {"facebook", "ann", "https://www.facebook.com/ann"},
+        {"linkedin", "ann-s", "https://www.linkedin.com/in/ann-s"},
+        {"twitter", "../x?y#z", "https://twitter.com/..%2Fx%3Fy%23z"},
+        {"instagram", "a b", "https://www.instagram.com/a%20b"},
+        {"myspace", "ann", ""},
+        {"twitter", "", ""},
+    };
+    for (const auto& [protocol, id, url] : urls) EXPECT_EQ(ContactSocialIds::profileUrl(protocol, id), url) << id;
+}
+
+TEST(ContactPhoneNumbersItemTest, SubtitlesFollowTheLookupByFlavour)
+{
+    using Flavor = ContactPhoneNumbersItem::Flavor;
+    TKD::Zaz::ZazPhoneNumberInfo home;
+    home.kind = 2;
+    TKD::Zaz::ZazNLCEntry waiting;
+    waiting.callPrice = 1200;
+    TKD::Zaz::ZazNLCEntry ready = waiting;
+    ready.loaded = true;
+    TKD::Zaz::ZazNLCEntry free;
+    free.loaded = true;
+    struct Case {
+        Flavor flavor;
+        std::optional<TKD::Zaz::ZazNLCEntry> entry;
+        std::optional<QString> text;
+    } cases[] = {
+        {Flavor::general, ready, "Home"},
+        {Flavor::contactCardExternalNumber, std::nullopt, "Home"},
+        {Flavor::contactCardExternalNumber, waiting, "Home,  "},
+        {Flavor::contactCardExternalNumber, ready, "Home,  $0.012/m"},
+        {Flavor::contactCardExternalNumber, free, "Home"},
+        {Flavor::contactCardLocalNumber, waiting, std::nullopt},
+        {Flavor::contactCardLocalNumber, free, std::nullopt},
+        {Flavor::contactCardLocalNumber, ready, "$0.012"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContactPhoneNumbersItem::subtitleText(c.flavor, home, c.entry), c.text)
+            << int(c.flavor) << " " << (c.entry ? c.entry->callPrice : -1);
+}
+
+TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)
+{
+    static const std::string api = "https://api.test/v4/";
+    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    rows = {{.name = "Ann", .uid = 42, .abId = 3}};
+    const size_t before = http().sent.size();
+    auto page = open(0);
+    ASSERT_TRUE(page->cards());
+    ASSERT_EQ(http().sent.size(), before + 1);
+    EXPECT_TRUE(
+        http().sent.back()->request.url.contains("/subscriptions/42/external_configurations/user_generated_content"));
+    http().sent.back()->answer(
+        200, R"({"external_configuration":{"configuration":{"contents":[)"
+             R"({"type":"memo","alignment":"half_width","caption":"About","memo":"Plumber in town"},)"
+             R"({"type":"links","alignment":"half_width","caption":"Web","links":[{"link":"https://ann.test"}]}]}}})");
+    settle();
+    EXPECT_EQ(visible("ugcLayout"), 1);
+    EXPECT_EQ(visible("ugc.memo"), 1);
+    EXPECT_EQ(visible("ugc.links"), 1);
+    grab(area(), "contact-card-profile-cards");
+    stack().popPage();
+    EXPECT_TRUE(page->cards()->disposed());
+}

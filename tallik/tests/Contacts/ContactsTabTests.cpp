@@ -1,0 +1,185 @@
+#include "ContactsFixture.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Contacts/CntWidget.h"
+#include "Tallik/Contacts/ContactCreatePage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactsList.h"
+#include "Tallik/Contacts/ContactsViewController.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QLabel>
+
+using namespace Contacts;
+using Tallik::Contacts::CntWidget;
+using Tallik::Contacts::ContactInfoPage;
+using Tallik::Contacts::ContactsList;
+using Tallik::Contacts::ContactsViewController;
+
+namespace {
+
+class ContactsTab : public ContactsFixture {
+protected:
+    void SetUp() override
+    {
+        ContactsFixture::SetUp();
+        rows = {{.name = "Alex", .uid = 10},
+                {.name = "Anna", .uid = 11, .acl1 = uint64_t(1000) << 32},
+                {.name = "Bob", .uid = 12, .flags = 4},
+                {.name = "Team", .group = 77},
+                {.name = "Tel Three", .numbers = 3, .number = "+1 555 0100", .abId = 9},
+                {.name = "Sam Suggested", .uid = 30, .flags = 1}};
+    }
+    void TearDown() override
+    {
+        delete m_tab;
+        ContactsFixture::TearDown();
+    }
+    CntWidget& tab()
+    {
+        if (!m_tab) {
+            m_tab = new CntWidget(ctx(), root());
+            m_tab->setGeometry(0, 0, 900, 700);
+            onWhite(*m_tab);
+            m_tab->show();
+            settle();
+        }
+        return *m_tab;
+    }
+    ContactsList& list() { return *tab().list(); }
+    ContactsViewController& pages() { return ContactsViewController::instance(ctx()); }
+    // The children of that name that are not on their way out.
+    template <class T>
+    static std::vector<T*> shown(QWidget& parent, const QString& name)
+    {
+        std::vector<T*> out;
+        for (T* w : parent.findChildren<T*>(name))
+            if (w->isVisibleTo(&parent)) out.push_back(w);
+        return out;
+    }
+    std::vector<QString> titles()
+    {
+        settle();
+        std::vector<QString> out;
+        for (auto* t : list().rowsBox()->findChildren<Tallik::Widgets::FadeText*>("rowTitle"))
+            if (t->isVisibleTo(list().rowsBox())) out.push_back(t->text());
+        return out;
+    }
+    void type(const QString& text)
+    {
+        auto* field = list().searchInput()->field();
+        field->setText(text);
+        Q_EMIT field->textEdited(text);
+    }
+    // Opens the mode menu from the selector and chooses its row.
+    void chooseMode(int row)
+    {
+        settle();
+        clickOn(shown<QLabel>(list(), "modeLabel").at(0));
+        ASSERT_FALSE(layer().items().empty());
+        auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
+        ASSERT_NE(menu, nullptr);
+        clickOn(menu->textCell(row));
+        turn();
+    }
+    size_t filtersMade() const { return fake().count("tkd_zaz_cnl_createFilter"); }
+
+    CntWidget* m_tab = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContactsTab, ListsTheFiltersContactsUnderSearchAndModeWithTheHomePageAtTheRight)
+{
+    EXPECT_EQ(titles(), (std::vector<QString>{"Alex", "Anna", "Bob", "Team", "Tel Three", "Sam Suggested"}));
+    EXPECT_EQ(filterMode, 1u);
+    EXPECT_EQ(tab().objectName(), "page.contacts");
+    EXPECT_NE(tab().rightPane()->findChild<QWidget*>("page.contactsHome"), nullptr);
+    auto* title = tab().rightPane()->findChild<QLabel*>("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Contact not selected");
+    EXPECT_EQ(list().rowsBox()->findChildren<QLabel*>("suggestionsHeader").size(), 1);
+    // The tab's rows have no letter column.
+    EXPECT_TRUE(list().rowsBox()->findChildren<QLabel*>("abcLetter").isEmpty());
+    grab(tab(), "contacts-tab");
+}
+
+TEST_F(ContactsTab, TypingNarrowsTheListAndKeepsTheModeChoosingAModeKeepsTheText)
+{
+    tab();
+    const size_t made = filtersMade();
+    ContactsList::shared(ctx()).filter->setFilter(3, "");
+    type("an");
+    EXPECT_EQ(filterMode, 3u);
+    EXPECT_EQ(filterText, "an");
+    EXPECT_EQ(titles(), (std::vector<QString>{"Anna"}));
+    chooseMode(1); // Address book
+    EXPECT_EQ(filterMode, 2u);
+    EXPECT_EQ(filterText, "an");
+    EXPECT_EQ(titles(), (std::vector<QString>{"Anna"}));
+    settle();
+    EXPECT_EQ(shown<QLabel>(list(), "modeLabel").at(0)->text(), "Address book ");
+    type("");
+    EXPECT_EQ(titles().size(), rows.size());
+    EXPECT_EQ(filtersMade(), made) << "rebuilds keep the filter";
+}
+
+TEST_F(ContactsTab, ATapOpensTheCardHighlightsItsRowAndASecondTapReplacesTheCard)
+{
+    tab();
+    list().tapRow(1);
+    ASSERT_EQ(pages().pages().size(), 2u);
+    auto* card = dynamic_cast<ContactInfoPage*>(pages().currentPage().get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->contact()->displayName(), "Anna");
+    settle();
+    auto rowsShown = shown<QWidget>(*list().rowsBox(), "contactRow");
+    int highlighted = 0;
+    for (QWidget* r : rowsShown)
+        if (r->property("selected").toBool()) ++highlighted;
+    EXPECT_EQ(highlighted, 1);
+    EXPECT_NE(tab().rightPane()->findChild<QWidget*>("page.contactInfo"), nullptr);
+    grab(tab(), "contacts-tab-card");
+
+    list().tapRow(1);
+    ASSERT_EQ(pages().pages().size(), 2u);
+    EXPECT_NE(pages().currentPage().get(), card) << "a new card replaces the open one";
+
+    list().tapRow(3);
+    EXPECT_NE(dynamic_cast<Tallik::Chat::StandIns::GroupViewPage*>(pages().currentPage().get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Tallik::Chat::StandIns::GroupViewPage*>(pages().currentPage().get())->info().groupId, 77u);
+    settle();
+    for (QWidget* r : shown<QWidget>(*list().rowsBox(), "contactRow"))
+        EXPECT_FALSE(r->property("selected").toBool()) << "no row is highlighted under a group page";
+
+    clickOn(list().addButton());
+    EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr);
+}
+
+TEST_F(ContactsTab, AnotherPersonaClosesTheCardAndStartsOverFromAllWithAnEmptySearch)
+{
+    tab();
+    ContactsList::shared(ctx()).filter->setFilter(3, "");
+    type("bo");
+    list().tapRow(0);
+    ASSERT_EQ(pages().pages().size(), 2u);
+    const auto oldFilter = ContactsList::shared(ctx()).filter;
+
+    int other = 0;
+    auto persona = std::make_shared<TKD::Zaz::ZazPersona>(ctx(), reinterpret_cast<tkd_zaz_per*>(&other));
+    TKD::Zaz::ZazState::of(ctx()).selectPersona(persona);
+    settle();
+
+    EXPECT_EQ(pages().pages().size(), 1u);
+    EXPECT_NE(ContactsList::shared(ctx()).filter, oldFilter);
+    EXPECT_EQ(oldFilter->handle(), nullptr) << "the old filter is destroyed";
+    EXPECT_EQ(ContactsList::shared(ctx()).filter->mode(), 1u);
+    EXPECT_EQ(filterText, "");
+    EXPECT_EQ(list().searchInput()->field()->text(), "");
+    EXPECT_EQ(titles().size(), rows.size());
+}

@@ -1,0 +1,90 @@
+// The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
+// whose address book holds three telephone contacts (one with three numbers): the list shows
+// them with "(+2)", typing narrows it, and a row opens the contact card with its actions.
+#include "SignInIntegration/SignInSteps.h"
+
+#include "DevService/Chat/Contacts.h"
+#include "DevService/WebApi/UiRoutes.h"
+
+#include <gtest/gtest.h>
+
+using SignInRun::AppRun;
+
+namespace {
+
+DevService::Chat::ContactRecord person(const std::string& first, const std::string& last,
+                                       std::vector<std::string> phones)
+{
+    DevService::Chat::ContactRecord r;
+    r.firstName = first;
+    r.lastName = last;
+    r.phones = std::move(phones);
+    return r;
+}
+
+bool shows(const AppRun& run, const std::string& text)
+{
+    for (const auto& c : run.controls())
+        if (c.name == "rowTitle" && c.text == text) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const auto owner = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
+    auto& book = run.chat->contacts();
+    book.put(owner, person("Alex", "Smith", {"+1 212 555 0100"}));
+    book.put(owner, person("Anna", "Lee", {"+1 212 555 0101"}));
+    book.put(owner, person("Bob", "Tel", {"+1 212 555 0102", "+1 212 555 0103", "+1 212 555 0104"}));
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.contacts"));
+    ASSERT_TRUE(run.waitFor("page.contacts")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitUntil([&] {
+        return shows(run, "Alex Smith") && shows(run, "Anna Lee") && shows(run, "Bob Tel");
+    })) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("(+2)")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForText("modeLabel", "All")) << DesktopTest::readFile(run.probeFile());
+    run.grab("contacts-01-tab");
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.type("bo");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Bob Tel") && !shows(run, "Anna Lee"); }))
+        << DesktopTest::readFile(run.probeFile());
+    run.grab("contacts-02-search");
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "rowTitle"));
+    ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitFor("action.Call")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitFor("action.Message")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("Phone numbers")) << DesktopTest::readFile(run.probeFile());
+    run.grab("contacts-03-card");
+
+    // Block the number from the row's menu; the card then shows it blocked and unblocks it.
+    const auto row = run.find("contactRow");
+    ASSERT_TRUE(row);
+    run.xdotool({"mousemove", std::to_string(row->x + row->w / 2), std::to_string(row->y + row->h / 2), "click", "3"});
+    ASSERT_TRUE(run.waitForText("menuText", "Block number")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "menuText"));
+    ASSERT_TRUE(run.waitForText("confirmMessage", "Would you like to block Bob Tel?"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "confirmYes"));
+    ASSERT_TRUE(run.waitForText("relationText", "BLOCKED")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    auto sent = [&](const std::string& method, const std::string& path) {
+        for (const auto& r : run.webApi->ui().requests())
+            if (r.method == method && r.target.find(path) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(sent("POST", "/contacts/blocked"));
+    run.grab("contacts-04-blocked");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "relationButton"));
+    ASSERT_TRUE(run.waitForText("confirmMessage", "Would you like to unblock"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "confirmYes"));
+    EXPECT_TRUE(run.waitGone("relationText")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(sent("PATCH", "/contacts/"));
+    run.stop();
+}

@@ -1,0 +1,72 @@
+#include "Contacts/ContactsFixture.h"
+#include "Tallik/Home/ContactTile.h"
+
+#include <QLabel>
+
+using Tallik::Home::ContactTile;
+
+namespace {
+
+class Tile : public Contacts::ContactsFixture {
+protected:
+    ContactTile* tile(size_t i, double width, double height, ContactTile::Options options, bool showBio = true)
+    {
+        auto* t = new ContactTile(
+            ctx(), contactOf(i), height, [this](const auto& c) { tapped = c; }, showBio, false, width, options, root());
+        t->move(20, 20);
+        t->show();
+        return t;
+    }
+    static std::vector<QString> shownButtons(ContactTile* t)
+    {
+        std::vector<QString> out;
+        for (const char* b : {"call", "message", "meeting"})
+            if (t->findChild<QWidget*>(QString("tile.") + b)) out.emplace_back(b);
+        return out;
+    }
+    std::shared_ptr<TKD::Zaz::ZazContact> tapped;
+};
+
+} // namespace
+
+TEST(ContactTileRules, ScaleMarginsAndShortBio)
+{
+    EXPECT_DOUBLE_EQ(ContactTile::scaleFactor(150, std::nullopt), 1);
+    EXPECT_DOUBLE_EQ(ContactTile::scaleFactor(100, 100), 1);
+    EXPECT_DOUBLE_EQ(ContactTile::scaleFactor(150, 100), 1 + 0.5 / 3);
+    EXPECT_DOUBLE_EQ(ContactTile::buttonMargin(100, 1), 2.5);
+    EXPECT_DOUBLE_EQ(ContactTile::buttonMargin(80, 1), 1);
+    EXPECT_DOUBLE_EQ(ContactTile::buttonMargin(200, 1.5), 22.5);
+    EXPECT_EQ(ContactTile::shortBio("a\nb\nc"), "a\nb\nc");
+    EXPECT_EQ(ContactTile::shortBio("a\n\nc\nd\ne"), "a");
+    EXPECT_EQ(ContactTile::shortBio("a\nb\nc\nd"), "a\nb");
+}
+
+TEST_F(Tile, ButtonsFollowTheAclAndTheKindAndThePanelOpensOnlyWithActions)
+{
+    rows = {{.name = "User", .uid = 10, .flags = 4, .bio = "Hi"},
+            {.name = "Tel", .number = "+1 555"},
+            {.name = "Mute", .acl1 = 0x1001, .number = "+1 556"}};
+    auto* user = tile(0, 140, 182, {.baseHeight = 185, .showActions = true});
+    EXPECT_EQ(shownButtons(user), (std::vector<QString>{"call", "message", "meeting"}));
+    EXPECT_EQ(shownButtons(tile(1, 140, 182, {})), (std::vector<QString>{"call", "message"}));
+    EXPECT_TRUE(shownButtons(tile(2, 140, 182, {})).empty());
+    EXPECT_NE(user->findChild<QWidget*>("tileStar"), nullptr);
+    EXPECT_EQ(user->scale(), 1);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
+    QCoreApplication::sendEvent(user, &enter);
+    clock().advance(ContactTile::kAnimationMs + 20);
+    EXPECT_DOUBLE_EQ(user->panel(), 1);
+    EXPECT_TRUE(user->findChild<QWidget*>("tilePanel")->isVisible());
+    grab(*user, "contact-tile-open");
+
+    auto* inert = tile(0, 140, 182, {});
+    QCoreApplication::sendEvent(inert, &enter);
+    clock().advance(ContactTile::kAnimationMs + 20);
+    EXPECT_DOUBLE_EQ(inert->panel(), 0);
+    grab(*inert, "contact-tile");
+    QTest::mouseClick(inert, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(tapped);
+    EXPECT_EQ(tapped->displayName(), "User");
+}

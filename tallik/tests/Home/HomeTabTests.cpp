@@ -1,0 +1,165 @@
+#include "Contacts/ContactsFixture.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Home/HomeCardSize.h"
+#include "Tallik/Home/HomeView.h"
+#include "Tallik/Home/HomeViewController.h"
+#include "Tallik/Home/HomeWidget.h"
+#include "Tallik/Home/JoinMeeting.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QLabel>
+
+using namespace Tallik::Home;
+
+namespace {
+
+class HomeTab : public Contacts::ContactsFixture {
+protected:
+    void SetUp() override
+    {
+        ContactsFixture::SetUp();
+        rows = {{.name = "Alex", .uid = 10}, {.name = "Anna", .uid = 11}, {.name = "Team", .group = 77}};
+        TKD_FAKE_ON(tkd_zaz_cnf_personaUID, [](void*) { return ChatPages::kMe; });
+    }
+    void TearDown() override
+    {
+        delete m_home;
+        HomeViewController::instance(ctx()).deactivate();
+        ContactsFixture::TearDown();
+    }
+    HomeWidget& home()
+    {
+        if (!m_home) {
+            m_home = new HomeWidget(ctx(), root());
+            m_home->setGeometry(0, 0, 1100, 700);
+            onWhite(*m_home);
+            m_home->show();
+            settle();
+        }
+        return *m_home;
+    }
+    void type(const QString& text)
+    {
+        auto* field = home().searchInput()->field();
+        field->setText(text);
+        Q_EMIT field->textEdited(text);
+        settle();
+    }
+    HomeViewController& pages() { return HomeViewController::instance(ctx()); }
+    int results() { return home().popup()->findChildren<QWidget*>("homeResult").size(); }
+    HomeWidget* m_home = nullptr;
+};
+
+} // namespace
+
+TEST(HomeCardSizeTest, CardsGrowWithTheHeightUntilTheWidthLimitCapsThem)
+{
+    struct Case {
+        double width, height, reference;
+        QSizeF regular, suggested;
+    } cases[] = {
+        {5000, 680, 680, {182 * 0.73, 182}, {107 * 0.93, 107}},
+        {5000, 1080, 680, {344 * 0.73, 344}, {193 * 0.93, 193}},
+        {5000, 2000, 680, {344 * 0.73, 344}, {193 * 0.93, 193}},
+        {5000, 880, 680, {263 * 0.73, 263}, {150 * 0.93, 150}},
+        {1000, 1080, 680, {200, 200 / 0.73}, {1000.0 / 7, 1000.0 / 7 / 0.93}},
+        {100, 1080, 680, {182 * 0.73, 182}, {107 * 0.93, 107}}, // the limit never goes below the least card
+    };
+    for (const Case& c : cases) {
+        const QSizeF r = HomeCardSize::regular(c.width, c.height, c.reference);
+        const QSizeF s = HomeCardSize::suggested(c.width, c.height, c.reference);
+        EXPECT_NEAR(r.width(), c.regular.width(), 1e-9) << c.width << "x" << c.height;
+        EXPECT_NEAR(r.height(), c.regular.height(), 1e-9) << c.width << "x" << c.height;
+        EXPECT_NEAR(s.width(), c.suggested.width(), 1e-9) << c.width << "x" << c.height;
+        EXPECT_NEAR(s.height(), c.suggested.height(), 1e-9) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(HomeTab, TypingShowsTheResultsAndEmptyingTheFieldHidesThem)
+{
+    EXPECT_EQ(home().objectName(), "page.home");
+    EXPECT_FALSE(home().popup()->isVisible());
+    type("an");
+    EXPECT_EQ(filterText, "an");
+    EXPECT_EQ(filterMode, 1u);
+    EXPECT_TRUE(home().popup()->isVisible());
+    EXPECT_EQ(results(), 1);
+    grab(home(), "home-tab-search");
+    type("zzz");
+    EXPECT_FALSE(home().popup()->isVisible()) << "nothing found";
+    type("");
+    EXPECT_FALSE(home().popup()->isVisible()) << "an empty text lists everyone but shows no popup";
+}
+
+TEST_F(HomeTab, AResultOpensAGroupPageOrAContactCardAndAnotherPersonaStartsOver)
+{
+    type("a");
+    home().openEntry(2);
+    EXPECT_NE(dynamic_cast<Tallik::Chat::StandIns::GroupViewPage*>(pages().currentPage().get()), nullptr);
+    home().openEntry(0);
+    ASSERT_EQ(pages().pages().size(), 2u);
+    EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages().currentPage().get()), nullptr);
+
+    int other = 0;
+    auto persona = std::make_shared<TKD::Zaz::ZazPersona>(ctx(), reinterpret_cast<tkd_zaz_per*>(&other));
+    TKD::Zaz::ZazState::of(ctx()).selectPersona(persona);
+    settle();
+    EXPECT_EQ(pages().pages().size(), 1u);
+    EXPECT_EQ(home().searchInput()->field()->text(), "");
+    EXPECT_FALSE(home().popup()->isVisible());
+}
+
+TEST_F(HomeTab, RecreatedWithoutLeavingItKeepsTheSearchLeavingItStartsEmpty)
+{
+    type("al");
+    delete m_home;
+    m_home = nullptr;
+    EXPECT_EQ(home().searchInput()->field()->text(), "al");
+    EXPECT_TRUE(home().popup()->isVisible());
+    delete m_home;
+    m_home = nullptr;
+    pages().deactivate();
+    EXPECT_EQ(home().searchInput()->field()->text(), "");
+    EXPECT_FALSE(home().popup()->isVisible());
+}
+
+TEST_F(HomeTab, TheHomeViewOffersTheMeetingButtonsAndTheSyncingText)
+{
+    home();
+    auto* view = home().findChild<HomeView*>("homeView");
+    ASSERT_NE(view, nullptr);
+    for (const char* name : {"homeHostMeeting", "homeScheduleMeeting", "homeJoinMeeting"})
+        EXPECT_NE(view->findChild<QWidget*>(name), nullptr) << name;
+    if (TKD::Zaz::ZazState::of(ctx()).contactsFilter()) {
+        auto* row = view->findChild<QWidget*>("contactsRow");
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->findChild<QWidget*>("addContactCard"), nullptr);
+        EXPECT_EQ(row->findChildren<QWidget*>("contactTile").size(), 3);
+    }
+    grab(home(), "home-tab");
+    rows.clear();
+    HomeView empty(ctx());
+    auto* text = empty.findChild<QLabel*>("homeRegularsText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), HomeView::syncingText());
+}
+
+TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)
+{
+    JoinMeeting* join = JoinMeeting::show(ctx());
+    settle();
+    EXPECT_FALSE(join->joinButton()->isEnabled());
+    const size_t items = layer().items().size();
+    join->join();
+    EXPECT_EQ(layer().items().size(), items);
+    grab(*layer().items().back()->widget(), "join-meeting");
+    join->model()->addContact(contactOf(0), 10);
+    join->join();
+    turn();
+    EXPECT_EQ(layer().items().size(), items - 1);
+}

@@ -1,0 +1,82 @@
+#include "TKD/Zaz/ZazContactInfo.h"
+#include "Tallik/Home/DialNumbersSelector.h"
+#include "Tallik/Home/InviteToMeetingPage.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+
+using Tallik::Home::DialNumbersSelector;
+using Tallik::Home::InviteToMeetingPage;
+using Number = TKD::Zaz::ZazPhoneNumberInfo;
+
+namespace {
+
+Number number(const char* country, const char* display)
+{
+    Number n;
+    n.country = country;
+    n.display = display;
+    return n;
+}
+
+class Invite : public UiSupport::UiFixture {};
+
+} // namespace
+
+TEST_F(Invite, TheInvitationTextListsTheChosenNumbersInOrder)
+{
+    const std::vector<Number> numbers = {number("US", "+1 555 0100"), number("GB", "+44 20 7946 0000")};
+    EXPECT_EQ(InviteToMeetingPage::invitationText("Ann", "123456", "https://meet.test/r/1", numbers),
+              "Ann is inviting you to join Tallik Phone Meeting.\n\n"
+              "Meeting link: https://meet.test/r/1\n"
+              "\nTo call by phone use any of the numbers below and enter 123456 when prompted.\n"
+              "United States: +1 555 0100\n"
+              "United Kingdom: +44 20 7946 0000\n");
+    EXPECT_EQ(InviteToMeetingPage::invitationText("Ann", "123456", "https://meet.test/r/1", {}),
+              "Ann is inviting you to join Tallik Phone Meeting.\n\nMeeting link: https://meet.test/r/1\n");
+    DialNumbersSelector::chosen(ctx()) = numbers;
+    InviteToMeetingPage::copyToClipboard(ctx(), "123456", "https://meet.test/r/1", "Bo");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Bo is inviting you"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("United Kingdom: +44 20 7946 0000\n"));
+}
+
+TEST_F(Invite, SearchMatchesCountryStartsOrDigitsAndPicksMoveToTheEnd)
+{
+    const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234"),
+                                     number("GB", "+44 20 7946"), number("US", "+1 555 0199")};
+    auto countries = [&](const QString& search) {
+        std::vector<QString> out;
+        for (const Number& n : DialNumbersSelector::filtered(all, search)) out.push_back(n.display);
+        return out;
+    };
+    EXPECT_EQ(countries("+"), (std::vector<QString>{"+49 30 1234", "+44 20 7946", "+1 555 0100", "+1 555 0199"}));
+    EXPECT_EQ(countries("uni"), (std::vector<QString>{"+44 20 7946", "+1 555 0100", "+1 555 0199"}));
+    EXPECT_EQ(countries("+49"), (std::vector<QString>{"+49 30 1234"}));
+    EXPECT_EQ(countries("1555"), (std::vector<QString>{"+1 555 0100", "+1 555 0199"}));
+    EXPECT_TRUE(countries("x").empty());
+
+    auto& chosen = DialNumbersSelector::chosen(ctx());
+    chosen = {all[0], all[2]};
+    DialNumbersSelector::pick(ctx(), all[0]);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen.back().display, "+1 555 0100") << "moved, not listed twice";
+
+    int changed = 0;
+    std::unique_ptr<QWidget> list(DialNumbersSelector::dialInNumbersList(ctx(), nullptr, [&] { ++changed; }));
+    auto closes = list->findChildren<QWidget*>("removeDialNumber");
+    ASSERT_EQ(closes.size(), 2);
+    QTest::mouseClick(closes[0], Qt::LeftButton);
+    EXPECT_EQ(changed, 1);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].display, "+1 555 0100");
+
+    DialNumbersSelector selector;
+    std::unique_ptr<QWidget> widget(selector.buildWidget(ctx(), nullptr, all, nullptr));
+    std::vector<QString> letters;
+    for (auto* l : widget->findChildren<QLabel*>("dialLetter")) letters.push_back(l->text());
+    EXPECT_EQ(letters, (std::vector<QString>{"G", "U", "", ""}));
+    widget->resize(500, 500);
+    grab(*widget, "dial-in-numbers");
+}
