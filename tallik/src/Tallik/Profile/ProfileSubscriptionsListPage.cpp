@@ -6,6 +6,7 @@
 #include "Tallik/Profile/ProfileNotSelectedPage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
 #include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Profile/ViewSwap.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/Button.h"
@@ -65,7 +66,33 @@ ProfileSubscriptionsListPage::ProfileSubscriptionsListPage(TKD::UiContext& ctx, 
       m_type(type),
       m_nested(std::make_unique<Utils::ViewController>(ctx, std::make_shared<ProfileNotSelectedPage>(type)))
 {
-    m_stackListener = m_nested->createListener([this] { update(); });
+    m_stackListener = m_nested->createListener([this] { onNestedChanged(); });
+}
+
+void ProfileSubscriptionsListPage::onNestedChanged()
+{
+    if (m_right && m_nested->currentPage().get() == m_nestedTop && m_nested->pages().size() > 1) return fillRight();
+    update();
+}
+
+void ProfileSubscriptionsListPage::fillRight()
+{
+    if (!m_right) return;
+    QLayout* layout = m_right->layout();
+    // The new view is made while the old one still shows, so a focused field hands its focus on.
+    std::vector<QPointer<QWidget>> old;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) old.emplace_back(w);
+        delete item;
+    }
+    m_nestedTop = m_nested->currentPage().get();
+    const bool manage = dynamic_cast<ProfileManageSubscription*>(m_nested->currentPage().get()) != nullptr;
+    QWidget* view = m_nested->pages().size() <= 1
+                        ? m_nested->createWidget(m_right)
+                        : m_nested->createWidgetWithTitle(m_right, manage ? Utils::ViewPageTitleType::tiny
+                                                                          : Utils::ViewPageTitleType::small);
+    layout->addWidget(view);
+    ViewSwap::replace(old, view);
 }
 
 void ProfileSubscriptionsListPage::onPageActivated()
@@ -279,13 +306,11 @@ QWidget* ProfileSubscriptionsListPage::createWidget(Utils::ViewController&, QWid
     left->installEventFilter(placer);
     addButton->raise();
 
-    QWidget* right =
-        m_nested->pages().size() <= 1
-            ? m_nested->createWidget(nullptr)
-            : m_nested->createWidgetWithTitle(nullptr,
-                                              dynamic_cast<ProfileManageSubscription*>(m_nested->currentPage().get())
-                                                  ? Utils::ViewPageTitleType::tiny
-                                                  : Utils::ViewPageTitleType::small);
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_right = right;
+    fillRight();
     return horizontalSplitContent(left, right, parent);
 }
 

@@ -44,6 +44,9 @@ private:
     void fillRows();
     void showRowMenu(const TKD::TkdSubscription& s, QPointF windowPos);
     void openForm(int templateId);
+    // The right side: the nested stack's view in m_right.
+    void fillRight();
+    void onNestedChanged();
 
     TKD::UiContext& m_ctx;
     int m_type;
@@ -54,6 +57,9 @@ private:
     std::unique_ptr<Utils::ViewController> m_nested;
     std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
     QPointer<QWidget> m_rows;
+    QPointer<QWidget> m_right;
+    // The nested top page last drawn: a redraw of the same page redraws the right side alone.
+    const Utils::ViewPage* m_nestedTop = nullptr;
 };
 
 } // namespace Tallik::Profile

@@ -2,6 +2,7 @@
 
 #include "Tallik/Chat/StandIns/CallBarWidget.h"
 #include "Tallik/Profile/ProfileViewController.h"
+#include "Tallik/Profile/ViewSwap.h"
 
 #include <QVBoxLayout>
 
@@ -25,15 +26,13 @@ ProfileWidget::~ProfileWidget()
 
 void ProfileWidget::rebuild()
 {
-    if (m_body) {
-        layout()->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // The new view is made while the old one still shows, so a focused field hands its focus on.
+    QPointer<QWidget> old = m_body;
     auto* view = ProfileViewController::instance(m_ctx).createWidgetWithTitle(this);
     m_body = new Chat::StandIns::CallBarWidget(view, true, this);
+    if (old) layout()->removeWidget(old);
     layout()->addWidget(m_body);
-    m_body->show();
+    ViewSwap::replace({old}, m_body);
 }
 
 } // namespace Tallik::Profile
