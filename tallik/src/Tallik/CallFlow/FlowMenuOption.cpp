@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "TKL/Utils/FlowModelUtils.h"
+#include "Tallik/CallFlow/FlowMenuChargeElement.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
@@ -242,6 +243,27 @@ QWidget* FlowMenuOption::typeFields()
                     s->setOption(std::move(o), false);
                 }
             });
+    case FlowMenuOptionType::ChargeType: {
+        auto* box = FlowUi::vbox(30);
+        box->layout()->addWidget(FlowMenuChargeElement::build(m_ctx, m_option, m_navigator,
+                                                              [self](const IvrExtension& o) {
+                                                                  if (auto s = self()) s->setOption(o, true);
+                                                              }));
+        if (m_option.onSuccess)
+            box->layout()->addWidget(FlowMenuChooseGoTo::gotoElement(m_ctx, *m_option.onSuccess, m_flow,
+                                                                     "Redirect after payment succeed", m_navigator,
+                                                                     [self](const FlowMenuChooseGoToResult& r) {
+                                                                         auto s = self();
+                                                                         if (!s || !s->m_option.onSuccess) return;
+                                                                         IvrExtension o = s->m_option;
+                                                                         o.onSuccess->redirectFlowId =
+                                                                             r.isFlow ? r.key : QString();
+                                                                         o.onSuccess->redirectMenuKey =
+                                                                             r.isFlow ? QString() : r.key;
+                                                                         s->setOption(std::move(o), true);
+                                                                     }));
+        return box;
+    }
     default: break;
     }
     // The other kinds show what the option holds; their own choosers edit it.
