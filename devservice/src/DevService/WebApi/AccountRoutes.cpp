@@ -130,6 +130,12 @@ void Module::createWidget(const HttpRequest& req, HttpResponse& res)
         msg = *m;
     }
     Json cfg{{"template_id", negative ? -static_cast<int64_t>(*tmpl) : static_cast<int64_t>(*tmpl)}};
+    // A call flow starts with an empty main menu.
+    if (category == "flow")
+        cfg["ivrs"] = {{"main",
+                        {{"display_name", "Main menu"},
+                         {"prompts", {{"menu", {{"prefer", "text_auto"}, {"text_auto", ""}, {"text", ""}}}}},
+                         {"extensions", Json::object()}}}};
     Store& st = m_server.store();
     st.exec("INSERT INTO webapi_subscriptions(owner, category, first_name, last_name, bio, avatar_url, deny_search, "
             "messengers, configuration, created) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -145,6 +151,7 @@ void Module::putWidget(const HttpRequest& req, HttpResponse& res)
     if (!caller) return;
     auto id = idParam(req);
     if (!id || *id == caller->subscriptionId || !owns(*caller, *id)) return fail(res, 200, 1, "subscription not found");
+    if (takeWidgetPutRefusal()) return fail(res, 200, 6, "the configuration was refused");
     auto body = bodyObject(req, res);
     if (!body) return;
     auto it = body->find("configuration");

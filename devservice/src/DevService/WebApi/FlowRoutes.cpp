@@ -25,6 +25,8 @@ const Template kTemplates[] = {
     {1, "Persona", "A second identity with its own number and profile"},
     {2, "Call flow", "Menus, options and working hours for callers"},
     {3, "Group", "Rings the members of a group"},
+    {4, "Everything", "Every kind of option in one flow to build your own from"},
+    {5, "Meeting", "A dedicated meeting room callers join by number"},
 };
 
 std::optional<int64_t> idOf(const std::string& text)

@@ -97,6 +97,8 @@ public:
     void setStripeAccount(int64_t subscriptionId, const std::string& status, bool active);
     // The next count invoice checkouts (a message id given) answer retcode 0 without "url".
     void answerNextInvoiceCheckoutsWithoutUrl(int count = 1);
+    // The next count configuration writes (PUT of a widget) are refused with retcode 6.
+    void refuseNextWidgetPuts(int count = 1) { m_refuseWidgetPuts = count; }
 
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
@@ -114,6 +116,13 @@ private:
     friend class UiRoutes;
     friend class QrRoutes;
     friend class FlowRoutes; // call-flow and access-control routes, in their own file
+    bool takeWidgetPutRefusal()
+    {
+        int n = m_refuseWidgetPuts.load();
+        while (n > 0 && !m_refuseWidgetPuts.compare_exchange_weak(n, n - 1)) {}
+        return n > 0;
+    }
+    std::atomic<int> m_refuseWidgetPuts{0};
     // Groups with the company directory, and running calls' visual call flow, in their own files.
     friend class GroupRoutes;
     friend class IvrCallRoutes;

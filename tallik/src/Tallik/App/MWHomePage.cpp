@@ -6,6 +6,7 @@
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Contacts/CntWidget.h"
 #include "Tallik/Home/HomeWidget.h"
+#include "Tallik/Profile/ProfileWidget.h"
 
 namespace Tallik::App {
 
@@ -20,6 +21,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     }
     if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
     if (page == MWPage::home) return new Home::HomeWidget(m_ctx, parent);
+    if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);
     return MWStandInPage::placeholder(nameOf(page), parent);
 }
 

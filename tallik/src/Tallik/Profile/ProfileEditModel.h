@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Profile::ProfileEditModel: the editable profile that the profile editor collects and a
 // page saves: texts, the avatar URL, whether the profile appears in search, phone numbers and
-// social ids. A new model has empty texts and lists and appears in search.
+// social ids. A new model has empty texts and lists and appears in search. saveToSubscriptionRequest
+// writes it into a subscription create or update request.
+#include "TKD/Rest/TkdRESTSubscriptionRequest.h"
 #include "TKD/Zaz/ZazContactInfo.h"
 
 #include <QString>
@@ -18,6 +20,12 @@ struct ProfileEditModel {
     bool appearInSearch = true;
     std::vector<TKD::Zaz::ZazPhoneNumberInfo> phoneNumbers;
     std::vector<TKD::Zaz::ZazSocialIdInfo> socialIds;
+
+    void saveToSubscriptionRequest(TKD::Rest::TkdRESTSubscriptionRequest& request) const
+    {
+        request.setProfile(avatarUrl, bio, !appearInSearch, email, name);
+        for (const auto& s : socialIds) request.addSocialId(s.protocol, s.label, s.value);
+    }
 
     bool operator==(const ProfileEditModel&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "TKD/Rest/TkdRESTWidgetUpdateConfiguration.h"
 
+#include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
 
 namespace TKD::Rest {
@@ -8,7 +9,10 @@ TkdRESTWidgetUpdateConfiguration::TkdRESTWidgetUpdateConfiguration(UiContext& ct
                                                                    uint64_t subscriptionId)
     : TkdRESTRequest(ctx, ctx.rest.wuc_create(queue(ctx), subscriptionId))
 {
-    if (handle()) m_ctx.rest.wuc_swapConfiguration(handle(), m_ctx.tkd.tmpStr1(configuration));
+    if (!handle()) return;
+    m_ctx.rest.wuc_swapConfiguration(handle(), m_ctx.tkd.tmpStr1(configuration));
+    // The list takes the new configuration once the service has it, so a flow read again shows it.
+    m_ctx.rest.subr_setSubscriptionList(handle(), TkdSubscriptionList::currentHandle(m_ctx));
 }
 
 void TkdRESTWidgetUpdateConfiguration::start(Done done)

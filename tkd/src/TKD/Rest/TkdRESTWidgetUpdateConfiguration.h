@@ -1,6 +1,6 @@
 #pragma once
 // TKD::Rest::TkdRESTWidgetUpdateConfiguration: replaces the configuration (call flow, JSON text)
-// of a subscription.
+// of a subscription; the window's subscription list takes it on success.
 #include "TKD/Rest/TkdRESTRequest.h"
 
 namespace TKD::Rest {

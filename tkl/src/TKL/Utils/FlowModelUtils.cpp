@@ -1,5 +1,7 @@
 #include "TKL/Utils/FlowModelUtils.h"
 
+#include "TKL/Ivr/IvrConfig.h"
+
 namespace TKL::Utils {
 
 namespace {
@@ -19,6 +21,21 @@ int FlowModelUtils::letterToKey(const QString& text)
 QString FlowModelUtils::keyToLetter(int key)
 {
     return key >= 0 && key < kKeyCount ? QString::fromLatin1(kKeys[key]) : QString();
+}
+
+QString FlowModelUtils::shownLetter(int key)
+{
+    if (key == 12) return QStringLiteral("S");
+    if (key == 13) return QStringLiteral("T");
+    return keyToLetter(key);
+}
+
+std::vector<int> FlowModelUtils::getIvrAvailableDtmfKeys(const TKL::Ivr::IvrConfig& menu, bool noSpecials)
+{
+    std::vector<int> keys;
+    for (int k = 0; k < kKeyCount; ++k)
+        if (!(noSpecials && isSpecialKey(k)) && !menu.extensions.find(k)) keys.push_back(k);
+    return keys;
 }
 
 } // namespace TKL::Utils

@@ -1,0 +1,51 @@
+#pragma once
+// Tallik::CallFlow::FlowAudioPromptPreview: the inline player of an audio prompt: plays its URL on
+// demand through its own file player, refreshed every 250 ms on the window's scheduler by a timer
+// the widget owns and cancels when it goes, so that neither outlives it. forPrompt shows a prompt: the player for the audio kinds, else its text.
+#include "TKD/Lifetime.h"
+#include "TKD/Scheduler.h"
+#include "TKL/Ivr/IvrPrompt.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class TkdAudioPlayer;
+class UiContext;
+}
+
+namespace Tallik::Widgets {
+class AudioPlayerRow;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowAudioPromptPreview : public QWidget {
+public:
+    static constexpr int kRefreshMs = 250;
+
+    FlowAudioPromptPreview(TKD::UiContext& ctx, QString url, QWidget* parent = nullptr);
+    ~FlowAudioPromptPreview() override;
+
+    static QWidget* forPrompt(TKD::UiContext& ctx, const TKL::Ivr::IvrPrompt& prompt, QRgb textColor, int maxLines = 2);
+
+    const QString& url() const { return m_url; }
+    void play();
+    bool updating() const { return m_timer != 0; }
+
+private:
+    void redraw();
+    void stopTimer();
+
+    TKD::UiContext& m_ctx;
+    QString m_url;
+    std::unique_ptr<TKD::TkdAudioPlayer> m_player;
+    TKD::Scheduler::Id m_timer = 0;
+    TKD::Lifetime m_life;
+    Widgets::AudioPlayerRow* m_row = nullptr;
+};
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,281 @@
+#include "Tallik/CallFlow/FlowChooseTemplate.h"
+
+#include "TKD/UiContext.h"
+#include "TKL/Ivr/TSRGetTemplateDescription.h"
+#include "TKL/Pair.h"
+#include "TallikRest/AccessToken.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/TappableWidget.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+
+const FlowChooseTemplate::Template FlowChooseTemplate::kTemplates[5] = {
+    {2, "One number", "Callers choose how to connect to you. Direct call, meeting or voice mail.", "phone.svg"},
+    {3, "Small business", "Custom extension routing, maps and business hours", "trending.svg"},
+    {4, "Everything", "Demo of all features available to build your own callflows", "list.svg"},
+    {5, "Meeting", "Create a dedicated meeting room", "users.svg"},
+    {0, "Start from scratch", "Create your own IVR menu", "plus.svg"},
+};
+
+namespace {
+
+const QRgb kTints[] = {0xFFECF2FF, 0xFFEDF9F3, 0xFFFFF6E0, 0xFFFDEFEF};
+
+class Tile : public Widgets::TappableWidget {
+public:
+    Tile(QRgb fill, bool shadow, std::function<void()> onTap)
+        : TappableWidget(std::move(onTap)), m_fill(fill), m_shadow(shadow)
+    {
+        setFixedSize(160, 190);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_shadow) {
+            p.setPen(QPen(QColor::fromRgba(KitColors::cardShadow), 1));
+        } else {
+            p.setPen(Qt::NoPen);
+        }
+        p.setBrush(QColor::fromRgba(m_fill));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+
+private:
+    QRgb m_fill;
+    bool m_shadow;
+};
+
+QLabel* centred(const QString& text, const QFont& font, QRgb color, int maxWidth)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMaximumWidth(maxWidth);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    label->setPalette(pal);
+    return label;
+}
+
+} // namespace
+
+FlowChooseTemplate::FlowChooseTemplate(TKD::UiContext& ctx, Handler handler) : m_ctx(ctx), m_handler(std::move(handler))
+{
+    setObjectName("flow.templates");
+    setFixedSize(600, 600);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(20, 10, 20, 20);
+    rebuild();
+}
+
+FlowChooseTemplate::~FlowChooseTemplate()
+{
+    if (m_request) m_request->dispose();
+}
+
+FlowChooseTemplate* FlowChooseTemplate::show(TKD::UiContext& ctx, Handler handler)
+{
+    auto* dialog = new FlowChooseTemplate(ctx, std::move(handler));
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+void FlowChooseTemplate::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(rect(), 12, 12);
+}
+
+void FlowChooseTemplate::closeDialog()
+{
+    Widgets::OverlayLayer::closeDialog(m_ctx, this);
+}
+
+void FlowChooseTemplate::tapTile(int id)
+{
+    if (id == 0) {
+        Handler handler = m_handler;
+        closeDialog();
+        if (handler) handler(0);
+        return;
+    }
+    Widgets::TallikProgressDialog::show(m_ctx);
+    TKD::UiContext& ctx = m_ctx;
+    if (m_request) m_request->dispose();
+    m_request = std::make_shared<TKL::Ivr::TSRGetTemplateDescription>(
+        ctx, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL(), id);
+    QPointer<FlowChooseTemplate> self(this);
+    m_request->start(
+        [self, &ctx, id](TKL::TallikServerRequest& r) {
+            Widgets::TallikProgressDialog::hide(ctx);
+            const auto* pair = std::any_cast<TKL::Pair<QString, QString>>(&r.result());
+            r.dispose();
+            if (!self || !pair || pair->first().isEmpty() || pair->second().isEmpty()) return;
+            self->m_name = pair->first();
+            self->m_description = pair->second();
+            self->m_templateId = id;
+            self->rebuild();
+        },
+        [&ctx](TKL::TallikServerRequest& r, const TKL::TSRError& e) {
+            Widgets::TallikProgressDialog::hide(ctx);
+            r.dispose();
+            Widgets::TallikWarningDialog::showError(ctx, "Failed to get template", e);
+        });
+}
+
+void FlowChooseTemplate::back()
+{
+    m_description.reset();
+    m_templateId.reset();
+    rebuild();
+}
+
+void FlowChooseTemplate::gotIt()
+{
+    Handler handler = m_handler;
+    const int id = m_templateId.value_or(0);
+    closeDialog();
+    if (handler) handler(id);
+}
+
+void FlowChooseTemplate::rebuild()
+{
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_layout->addWidget(titleRow());
+    m_layout->addWidget(showsDescription() ? descriptionView() : tiles(), 1);
+}
+
+QWidget* FlowChooseTemplate::titleRow()
+{
+    auto* row = new QWidget;
+    row->setFixedHeight(50);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    QPointer<FlowChooseTemplate> self(this);
+    const bool description = showsDescription();
+    if (description)
+        h->addWidget(Widgets::Button::roundBack(m_ctx, [self] {
+            if (self) self->back();
+        }));
+    else
+        h->addWidget(Widgets::Button::roundPlaceholder());
+    auto* title =
+        centred(description ? *m_name : QString("New flow"), Widgets::KitFont::bold(18), KitColors::darkText, 400);
+    title->setObjectName("flow.templates.title");
+    h->addWidget(title, 1);
+    if (!description)
+        h->addWidget(Widgets::Button::roundClose(m_ctx, [self] {
+            if (self) self->closeDialog();
+        }));
+    else
+        h->addWidget(Widgets::Button::roundPlaceholder());
+    return row;
+}
+
+QWidget* FlowChooseTemplate::tiles()
+{
+    auto* box = FlowUi::vbox(16);
+    auto* layout = static_cast<QVBoxLayout*>(box->layout());
+    layout->addWidget(centred("You can choose one of the ready-made templates or create your own custom call flow",
+                              Widgets::KitFont::regular(15), KitColors::darkText, 450),
+                      0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    QPointer<FlowChooseTemplate> self(this);
+    int i = 0;
+    for (const Template& t : kTemplates) {
+        const bool scratch = t.id == 0;
+        auto* tile = new Tile(scratch ? KitColors::white : kTints[i % 4], scratch, [self, id = t.id] {
+            if (self) self->tapTile(id);
+        });
+        tile->setObjectName("flow.template." + QString::number(t.id));
+        auto* v = new QVBoxLayout(tile);
+        v->setContentsMargins(12, 20, 12, 12);
+        v->setSpacing(8);
+        v->addWidget(new Widgets::AssetIcon(m_ctx, QString("assets/img/") + t.icon, {30, 30},
+                                            QColor::fromRgba(KitColors::accent)),
+                     0, Qt::AlignHCenter);
+        v->addWidget(centred(t.title, Widgets::KitFont::semibold(15), KitColors::darkText, 140));
+        v->addWidget(centred(t.text, Widgets::KitFont::regular(13), KitColors::grey, 140));
+        v->addStretch(1);
+        grid->addWidget(tile, i / 3, i % 3);
+        ++i;
+    }
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* FlowChooseTemplate::descriptionView()
+{
+    auto* box = FlowUi::vbox(14);
+    auto* layout = static_cast<QVBoxLayout*>(box->layout());
+    auto* text = centred(*m_description, Widgets::KitFont::regular(15), KitColors::darkText, 450);
+    text->setObjectName("flow.templates.description");
+    text->setAlignment(Qt::AlignLeft);
+    layout->addWidget(text, 0, Qt::AlignHCenter);
+    layout->addWidget(FlowUi::text("Onboarding", KitColors::darkText, 16, true), 0, Qt::AlignHCenter);
+    auto line = [&](QWidget* content) {
+        auto* row = new QWidget;
+        row->setMaximumWidth(450);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/arrow-right.svg", {16, 16}));
+        h->addWidget(content, 1);
+        layout->addWidget(row, 0, Qt::AlignHCenter);
+    };
+    line(FlowUi::text("Edit flow's profile to personalize it.", KitColors::darkText, 14));
+    line(FlowUi::text("Assign a phone number to make it available to public.", KitColors::darkText, 14));
+    {
+        auto* goTo = new QWidget;
+        auto* h = new QHBoxLayout(goTo);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(FlowUi::text("Go to", KitColors::darkText, 14));
+        h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/dots-vertical.svg", {16, 16}));
+        h->addWidget(FlowUi::text("and tap \"Text call\" to experience it yourself.", KitColors::darkText, 14), 1);
+        line(goTo);
+    }
+    line(FlowUi::text("Tap to any option on menu to manage it.", KitColors::darkText, 14));
+    layout->addStretch(1);
+    QPointer<FlowChooseTemplate> self(this);
+    QWidget* ok = Widgets::Button::solidWithText(
+        [self] {
+            if (self) self->gotIt();
+        },
+        "Got it");
+    ok->setObjectName("flow.templates.gotIt");
+    layout->addWidget(ok);
+    return box;
+}
+
+} // namespace Tallik::CallFlow

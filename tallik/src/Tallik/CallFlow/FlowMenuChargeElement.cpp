@@ -1,0 +1,115 @@
+#include "Tallik/CallFlow/FlowMenuChargeElement.h"
+
+#include "TKL/Payment/PriceUtils.h"
+#include "TKL/Utils/Money.h"
+#include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+#include "Tallik/CallFlow/FlowMenuSetPayment.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/KitColors.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrExtension;
+using TKL::Ivr::IvrPaymentData;
+using TKL::Payment::PaymentData;
+
+namespace {
+
+// The donate fields hold cents as numbers; they are read as whole cents, to the nearest.
+std::optional<int64_t> cents(const std::optional<double>& v)
+{
+    return v ? std::optional<int64_t>(std::llround(*v)) : std::nullopt;
+}
+
+std::optional<double> number(const std::optional<int64_t>& v)
+{
+    return v ? std::optional<double>(double(*v)) : std::nullopt;
+}
+
+} // namespace
+
+IvrPaymentData FlowMenuChargeElement::paymentOf(const IvrExtension& o)
+{
+    PaymentData d;
+    d.type = o.chargeAmount ? PaymentData::kFixed : PaymentData::kVariable;
+    d.fixedAmount = o.chargeAmount;
+    d.varMin = cents(o.donateMin);
+    d.varMax = cents(o.donateMax);
+    d.varRec = cents(o.donateOptimal);
+    return {d, o.description};
+}
+
+IvrExtension FlowMenuChargeElement::withPayment(IvrExtension o, const IvrPaymentData& data)
+{
+    const PaymentData& d = data.paymentData;
+    o.chargeAmount = d.type == PaymentData::kFixed && d.fixedAmount ? d.fixedAmount : std::nullopt;
+    o.donateMin = number(d.varMin);
+    o.donateMax = number(d.varMax);
+    o.donateOptimal = number(d.varRec);
+    o.description = data.description;
+    return o;
+}
+
+QString FlowMenuChargeElement::amountText(const IvrExtension& o)
+{
+    if (o.chargeAmount)
+        return "Amount: " + TKL::Payment::PriceUtils::formatPrice(TKL::Utils::Money::dollarsOf(*o.chargeAmount));
+    if (!o.donateOptimal) return "Click to set the amount";
+    return "Recommended: " +
+           TKL::Payment::PriceUtils::formatPrice(TKL::Utils::Money::dollarsOf(std::llround(*o.donateOptimal)));
+}
+
+QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& option,
+                                      const FlowPanelNavigator& navigator, OnChange onChange)
+{
+    auto* box = FlowUi::vbox(30);
+    auto* amount = FlowUi::vbox(10);
+    auto* amountLabel = FlowUi::text(amountText(option), KitColors::darkText, 16, true);
+    amountLabel->setObjectName("flow.charge.amountText");
+    amount->layout()->addWidget(FlowUi::chevronRow(ctx, amountLabel));
+    if (!option.description.isEmpty())
+        amount->layout()->addWidget(FlowUi::text("Description: " + option.description, KitColors::grey, 14));
+    QWidget* amountCard = FlowUi::card(amount, [&ctx, option, navigator, onChange] {
+        navigator.pushView(std::make_shared<FlowMenuSetPayment>(ctx, paymentOf(option),
+                                                                [option, navigator,
+                                                                 onChange](const IvrPaymentData& data) {
+                                                                    navigator.popView();
+                                                                    onChange(withPayment(option, data));
+                                                                }));
+    });
+    amountCard->setObjectName("flow.charge.amount");
+    box->layout()->addWidget(amountCard);
+
+    auto* message = FlowUi::vbox(10);
+    message->layout()->addWidget(FlowUi::chevronRow(ctx,
+                                                    FlowUi::text("Welcome message: ", KitColors::darkText, 16, true)));
+    const QString shown = option.message.preferredText();
+    if (option.message.isAudio())
+        message->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, option.message, KitColors::darkText));
+    else
+        message->layout()->addWidget(FlowUi::text(shown.isEmpty() ? "Enter your message" : shown,
+                                                  shown.isEmpty() ? KitColors::grey : KitColors::darkText, 14));
+    QWidget* messageCard = FlowUi::card(message, [&ctx, option, navigator, onChange] {
+        navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
+            ctx,
+            [option, navigator, onChange](const TKL::Ivr::IvrPrompt& p) {
+                navigator.popView();
+                IvrExtension next = option;
+                next.message = p;
+                onChange(next);
+            },
+            option.message, 2));
+    });
+    messageCard->setObjectName("flow.charge.message");
+    box->layout()->addWidget(messageCard);
+    return box;
+}
+
+} // namespace Tallik::CallFlow

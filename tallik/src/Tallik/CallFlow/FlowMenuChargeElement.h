@@ -1,0 +1,30 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuChargeElement: the option editor's cards of a payment option: the
+// amount (fixed, or the recommended amount of a range) with the description, opening the
+// "Charge amount" page, and the welcome message. Amounts are integer cents throughout.
+#include "TKL/Ivr/IvrExtension.h"
+#include "TKL/Ivr/IvrPaymentData.h"
+#include "Tallik/CallFlow/FlowPanelNavigator.h"
+
+#include <functional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuChargeElement {
+public:
+    using OnChange = std::function<void(const TKL::Ivr::IvrExtension&)>;
+
+    static QWidget* build(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+                          const FlowPanelNavigator& navigator, OnChange onChange);
+    // The payment page's data of an option, and the option with the page's result.
+    static TKL::Ivr::IvrPaymentData paymentOf(const TKL::Ivr::IvrExtension& option);
+    static TKL::Ivr::IvrExtension withPayment(TKL::Ivr::IvrExtension option, const TKL::Ivr::IvrPaymentData& data);
+    // "Amount: $19.99", "Recommended: $5.00" or "Click to set the amount".
+    static QString amountText(const TKL::Ivr::IvrExtension& option);
+};
+
+} // namespace Tallik::CallFlow

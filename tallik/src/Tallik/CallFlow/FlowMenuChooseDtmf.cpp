@@ -1,0 +1,163 @@
+#include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
+
+#include "TKL/Utils/FlowModelUtils.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Utils::FlowModelUtils;
+
+namespace {
+
+class KeyCircle : public QWidget {
+public:
+    KeyCircle(const QString& text, int size, FlowMenuChooseDtmf::Look look, bool outline)
+        : m_text(text), m_look(look), m_outline(outline)
+    {
+        setFixedSize(size, size);
+        setAccessibleName(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool selected = m_look == FlowMenuChooseDtmf::Look::selected;
+        p.setOpacity(m_look == FlowMenuChooseDtmf::Look::dimmed ? 0.3 : 1.0);
+        p.setBrush(QColor::fromRgba(selected ? KitColors::accent : KitColors::lightGreyFill));
+        p.setPen(m_outline ? QPen(QColor::fromRgba(KitColors::accent), 1) : Qt::NoPen);
+        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        p.setPen(QColor::fromRgba(selected ? KitColors::white : KitColors::darkText));
+        p.setFont(Widgets::KitFont::semibold(height() >= 60 ? 24 : 18));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    FlowMenuChooseDtmf::Look m_look;
+    bool m_outline;
+};
+
+} // namespace
+
+FlowMenuChooseDtmf::FlowMenuChooseDtmf(TKD::UiContext& ctx, Result result, TKL::Ivr::IvrConfig menu, bool edit,
+                                       std::optional<int> currentKey)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_result(std::move(result)),
+      m_menu(std::move(menu)),
+      m_edit(edit),
+      m_currentKey(currentKey)
+{}
+
+void FlowMenuChooseDtmf::onPageActivated()
+{
+    m_free = FlowModelUtils::getIvrAvailableDtmfKeys(m_menu, false);
+}
+
+bool FlowMenuChooseDtmf::isFree(int key) const
+{
+    return !m_menu.extensions.find(key);
+}
+
+FlowMenuChooseDtmf::Look FlowMenuChooseDtmf::lookOf(int key) const
+{
+    if (m_currentKey && *m_currentKey == key) return Look::selected;
+    if (isFree(key) || m_edit) return Look::normal;
+    return Look::dimmed;
+}
+
+QString FlowMenuChooseDtmf::swapQuestion(int key) const
+{
+    auto part = [this](int k) {
+        const auto* option = m_menu.extensions.find(k);
+        return option ? "(" + option->name + ")" : QString();
+    };
+    const int current = m_currentKey.value_or(-1);
+    return "Do you want to swap options " + FlowModelUtils::shownLetter(current) + " " + part(current) +
+           " with option " + FlowModelUtils::shownLetter(key) + " " + part(key) + "?";
+}
+
+void FlowMenuChooseDtmf::tap(int key)
+{
+    if (isFree(key)) return m_result(key, std::nullopt);
+    if (!m_currentKey) return;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    const int swap = *m_currentKey;
+    Widgets::TallikConfirmDialog::push(m_ctx, {"Swap options", swapQuestion(key), "No", "Yes", [weak, key, swap] {
+                                                   auto s = std::static_pointer_cast<FlowMenuChooseDtmf>(weak.lock());
+                                                   if (s) s->m_result(key, swap);
+                                               }});
+}
+
+QWidget* FlowMenuChooseDtmf::keyButton(int key, int size)
+{
+    auto* circle = new KeyCircle(FlowModelUtils::shownLetter(key), size, lookOf(key), outlined(key));
+    circle->setObjectName("flow.key." + FlowModelUtils::shownLetter(key));
+    return circle;
+}
+
+QWidget* FlowMenuChooseDtmf::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto tapper = [weak](int key) {
+        return [weak, key] {
+            if (auto s = std::static_pointer_cast<FlowMenuChooseDtmf>(weak.lock())) s->tap(key);
+        };
+    };
+    auto* body = FlowUi::vbox(20);
+    auto* layout = static_cast<QVBoxLayout*>(body->layout());
+    auto* intro = static_cast<QLabel*>(FlowUi::text("Choose when this option will be run. It can be either when user "
+                                                    "pressed a key on their dial pad or special cases listed below.",
+                                                    KitColors::grey, 14));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    auto* pad = new QWidget;
+    auto* grid = new QGridLayout(pad);
+    grid->setContentsMargins(60, 0, 60, 0);
+    grid->setVerticalSpacing(16);
+    pad->setFixedHeight(4 * 60 + 3 * 16);
+    const int order[4][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {10, 9, 11}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            QWidget* key = keyButton(order[r][c], 60);
+            Widgets::Link::attach(key, {tapper(order[r][c])});
+            grid->addWidget(key, r, c, Qt::AlignCenter);
+        }
+    layout->addWidget(pad);
+    for (auto [key, text] : {std::pair<int, const char*>{12, "Runs before menu"}, {13, "Runs on no input"}}) {
+        auto* row = new QWidget;
+        row->setObjectName(QString("flow.key.row.") + FlowModelUtils::shownLetter(key));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        h->addWidget(keyButton(key, 40));
+        QWidget* label = FlowUi::text(text, KitColors::darkText);
+        if (lookOf(key) == Look::dimmed) {
+            auto* fade = new QGraphicsOpacityEffect(label);
+            fade->setOpacity(0.3);
+            label->setGraphicsEffect(fade);
+        }
+        h->addWidget(label, 1);
+        Widgets::Link::attach(row, {tapper(key)});
+        layout->addWidget(row);
+    }
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,153 @@
+#include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+
+#include "TKD/TkdSubscriptionList.h"
+#include "Tallik/CallFlow/FlowMenuManager.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrExtension;
+using TKL::Ivr::IvrWidget;
+
+FlowMenuChooseGoTo::FlowMenuChooseGoTo(TKD::UiContext& ctx, IvrWidget flow, Result result, bool showFlows)
+    : ViewPage(false), m_ctx(ctx), m_flow(std::move(flow)), m_result(std::move(result)), m_showFlows(showFlows)
+{
+    _fetchSubs();
+}
+
+void FlowMenuChooseGoTo::_fetchSubs()
+{
+    m_subscriptions.clear();
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx))
+        for (int32_t i = 0; i < list->listSize(); ++i) m_subscriptions.push_back(list->at(i));
+    update();
+}
+
+void FlowMenuChooseGoTo::_addNewMenu()
+{
+    FlowMenuManager& store = FlowMenuManager::shared(m_ctx);
+    auto current = store.flowForId(m_flow.widgetId);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    store.addNewMenu(current ? *current : m_flow, [this, weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        // The new menus join this page's copy; the rest of the copy stays as the caller gave it.
+        if (auto saved = FlowMenuManager::shared(m_ctx).flowForId(m_flow.widgetId))
+            for (const auto& [key, menu] : saved->config.configs())
+                if (!m_flow.config.ivrs.find(key)) m_flow.config.putConfig(key, menu);
+        update();
+    });
+}
+
+QWidget* FlowMenuChooseGoTo::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto pick = [weak](FlowMenuChooseGoToResult r) {
+        return [weak, r] {
+            if (auto s = std::static_pointer_cast<FlowMenuChooseGoTo>(weak.lock())) s->choose(r);
+        };
+    };
+    auto* body = FlowUi::vbox(10);
+    auto* layout = body->layout();
+    layout->addWidget(FlowUi::caption("Menu"));
+    if (m_flow.config.configs().empty()) {
+        layout->addWidget(FlowUi::text(QString::fromUtf8("You don\u2019t have any menu. Create one to continue."),
+                                       KitColors::grey, 14));
+    }
+    for (const auto& [key, menu] : m_flow.config.configs()) {
+        QWidget* label = FlowUi::text(menu.displayName.isEmpty() ? key : menu.displayName, KitColors::darkText);
+        label->setFixedHeight(20);
+        QWidget* card = FlowUi::card(label, pick({false, key}));
+        card->setObjectName("flow.goto.menu." + key);
+        layout->addWidget(card);
+    }
+    QWidget* create = Widgets::Link::span(
+        [weak] {
+            if (auto s = std::static_pointer_cast<FlowMenuChooseGoTo>(weak.lock())) s->_addNewMenu();
+        },
+        Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "+ Create menu");
+    create->setObjectName("flow.goto.create");
+    layout->addWidget(create);
+    static_cast<QVBoxLayout*>(layout)->setAlignment(create, Qt::AlignHCenter);
+    bool anyFlow = false;
+    for (const auto& s : m_subscriptions) anyFlow = anyFlow || s.category == TKD::TkdSubscription::CallFlow;
+    if (m_showFlows && anyFlow) {
+        layout->addWidget(FlowUi::caption("Others"));
+        for (const auto& s : m_subscriptions) {
+            if (s.category != TKD::TkdSubscription::CallFlow) continue;
+            auto* row = new QWidget;
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(12);
+            Widgets::Avatar2::Style style;
+            style.borderRadius = 8;
+            h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Profile::SubscriptionDisplay::avatarInfo(s), 68, 68,
+                                                       style));
+            h->addWidget(FlowUi::text(s.fullName, KitColors::darkText, 16, true), 1);
+            QWidget* card = FlowUi::card(row, pick({true, QString::number(s.subscriptionId)}));
+            card->setObjectName("flow.goto.flow." + QString::number(s.subscriptionId));
+            layout->addWidget(card);
+        }
+    }
+    return scrollContent(body, parent);
+}
+
+std::pair<QString, QString> FlowMenuChooseGoTo::targetOf(const IvrExtension& option, const IvrWidget& flow,
+                                                         const FlowNames& names)
+{
+    if (!option.redirectMenuKey.isEmpty()) {
+        const auto* menu = FlowMenuUtils::getMenuForKey(flow, option.redirectMenuKey);
+        return {"Menu: ", menu ? menu->displayName : QString()};
+    }
+    if (!option.redirectFlowId.isEmpty()) {
+        bool ok = false;
+        const uint64_t id = option.redirectFlowId.toULongLong(&ok);
+        return {"Flow: ", ok && names.subscriptionName ? names.subscriptionName(id) : QString()};
+    }
+    return {};
+}
+
+QWidget* FlowMenuChooseGoTo::gotoElement(TKD::UiContext& ctx, const IvrExtension& option, const IvrWidget& flow,
+                                         const QString& title, const FlowPanelNavigator& navigator, Result onChange)
+{
+    const auto [label, name] = targetOf(option, flow, FlowNames::forWindow(ctx));
+    auto* box = FlowUi::vbox(10);
+    box->layout()->addWidget(FlowUi::chevronRow(ctx, FlowUi::text(title, KitColors::darkText, 16, true)));
+    if (!name.isEmpty()) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(FlowUi::text(label, KitColors::grey, 14));
+        auto* chip = static_cast<QLabel*>(FlowUi::text(name, KitColors::darkText, 14));
+        chip->setObjectName("flow.goto.target");
+        chip->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) +
+                            "; border-radius: 6px; padding: 2px 8px;");
+        h->addWidget(chip);
+        h->addStretch(1);
+        box->layout()->addWidget(row);
+    }
+    QWidget* card = FlowUi::card(box, [&ctx, flow, navigator, onChange] {
+        navigator.pushView(std::make_shared<FlowMenuChooseGoTo>(
+            ctx, flow,
+            [navigator, onChange](const FlowMenuChooseGoToResult& r) {
+                navigator.popView();
+                onChange(r);
+            },
+            true));
+    });
+    card->setObjectName("flow.goto.element");
+    return card;
+}
+
+} // namespace Tallik::CallFlow

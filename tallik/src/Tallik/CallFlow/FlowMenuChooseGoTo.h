@@ -1,0 +1,52 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuChooseGoTo: the "Choose destination" page: the flow's menus, "+ Create
+// menu", and with showFlows the account's flows under "Others"; a tap hands the target to the
+// callback and the caller pops the page. A menu made here is added through the store and shown
+// at once. gotoElement is the option editor's card that shows a target and opens the chooser.
+#include "TKD/TkdSubscription.h"
+#include "TKL/Ivr/IvrWidget.h"
+#include "Tallik/CallFlow/FlowMenuChooseGoToResult.h"
+#include "Tallik/CallFlow/FlowNames.h"
+#include "Tallik/CallFlow/FlowPanelNavigator.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <functional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuChooseGoTo : public Utils::ViewPage {
+public:
+    using Result = std::function<void(const FlowMenuChooseGoToResult&)>;
+
+    FlowMenuChooseGoTo(TKD::UiContext& ctx, TKL::Ivr::IvrWidget flow, Result result, bool showFlows);
+
+    QString title() const override { return "Choose destination"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+
+    const TKL::Ivr::IvrWidget& flow() const { return m_flow; }
+    void choose(const FlowMenuChooseGoToResult& r) { m_result(r); }
+    void _fetchSubs();
+    void _addNewMenu();
+
+    // The target an option leads to: "Menu: " or "Flow: " and its name; empty name for none.
+    static std::pair<QString, QString> targetOf(const TKL::Ivr::IvrExtension& option, const TKL::Ivr::IvrWidget& flow,
+                                                const FlowNames& names);
+    // The option editor's card for option's target, opening a chooser with flows shown.
+    static QWidget* gotoElement(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+                                const TKL::Ivr::IvrWidget& flow, const QString& title,
+                                const FlowPanelNavigator& navigator, Result onChange);
+
+private:
+    TKD::UiContext& m_ctx;
+    TKL::Ivr::IvrWidget m_flow;
+    Result m_result;
+    bool m_showFlows;
+    std::vector<TKD::TkdSubscription> m_subscriptions;
+};
+
+} // namespace Tallik::CallFlow

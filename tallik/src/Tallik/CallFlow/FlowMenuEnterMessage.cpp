@@ -1,0 +1,130 @@
+#include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikPrompt.h"
+
+namespace Tallik::CallFlow {
+
+using TKL::Ivr::IvrPrompt;
+
+FlowMenuEnterMessage::FlowMenuEnterMessage(TKD::UiContext& ctx, Done done, const IvrPrompt& prompt, int options)
+    : ViewPage(false), m_ctx(ctx), m_done(std::move(done)), m_options(options), m_prompt(prompt), m_original(prompt)
+{}
+
+bool FlowMenuEnterMessage::changed() const
+{
+    return !m_prompt.equalsTo(m_original) || m_pendingAudio || m_pendingRecording;
+}
+
+bool FlowMenuEnterMessage::canApply() const
+{
+    if (!changed() || m_applying) return false;
+    if (m_prompt.prefer == "url_record") return !m_prompt.urlRecord.isEmpty() || m_pendingRecording;
+    if (m_prompt.prefer == "url") return !m_prompt.url.isEmpty() || m_pendingAudio;
+    return true;
+}
+
+void FlowMenuEnterMessage::setPrompt(const IvrPrompt& prompt)
+{
+    m_prompt.copy(prompt);
+    update();
+}
+
+void FlowMenuEnterMessage::setPendingAudio(std::optional<QString> file)
+{
+    m_pendingAudio = std::move(file);
+    update();
+}
+
+void FlowMenuEnterMessage::setPendingRecording(std::optional<QString> file)
+{
+    m_pendingRecording = std::move(file);
+    update();
+}
+
+QWidget* FlowMenuEnterMessage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak]() { return std::static_pointer_cast<FlowMenuEnterMessage>(weak.lock()); };
+    auto* editor = new Widgets::TallikPrompt(
+        m_ctx,
+        [self](const IvrPrompt& p) {
+            if (auto s = self()) s->setPrompt(p);
+        },
+        [self](std::optional<QString> f) {
+            if (auto s = self()) s->setPendingRecording(std::move(f));
+        },
+        [self](std::optional<QString> f) {
+            if (auto s = self()) s->setPendingAudio(std::move(f));
+        },
+        m_options, m_prompt);
+    editor->setObjectName("flow.message.editor");
+    return scrollContent(editor, parent);
+}
+
+QWidget* FlowMenuEnterMessage::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* button =
+        Widgets::Button::roundApply(m_ctx, canApply() ? std::function<void()>([weak] {
+                                        if (auto s = std::static_pointer_cast<FlowMenuEnterMessage>(weak.lock()))
+                                            s->apply();
+                                    })
+                                                      : std::function<void()>());
+    button->setParent(parent);
+    button->setObjectName("flow.apply");
+    return button;
+}
+
+void FlowMenuEnterMessage::onBack()
+{
+    if (!changed()) return popPage();
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    Widgets::TallikConfirmDialog::push(m_ctx, {"Discard changes", "Do you want to discard your changes?", "Cancel",
+                                               "Discard", [weak] {
+                                                   if (auto s = weak.lock()) s->popPage();
+                                               }});
+}
+
+void FlowMenuEnterMessage::apply()
+{
+    if (!canApply()) return;
+    m_applying = true;
+    uploadNext();
+}
+
+void FlowMenuEnterMessage::uploadNext()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    const bool recording = bool(m_pendingRecording);
+    const std::optional<QString>& file = recording ? m_pendingRecording : m_pendingAudio;
+    if (!file) {
+        m_applying = false;
+        m_done(m_prompt);
+        return;
+    }
+    Widgets::TallikProgressDialog::showUploadProgress(
+        m_ctx, *file, kPromptResource, "Uploading", [weak, recording](const std::optional<QString>& url) {
+            auto s = std::static_pointer_cast<FlowMenuEnterMessage>(weak.lock());
+            if (!s || s->isDisposed()) return;
+            if (!url || url->isEmpty()) {
+                // Nothing is handed on: the pending file stays for another try.
+                s->m_applying = false;
+                s->update();
+                return;
+            }
+            if (recording) {
+                s->m_prompt.urlRecord = *url;
+                s->m_pendingRecording.reset();
+            } else {
+                s->m_prompt.url = *url;
+                s->m_pendingAudio.reset();
+            }
+            s->uploadNext();
+        });
+}
+
+} // namespace Tallik::CallFlow

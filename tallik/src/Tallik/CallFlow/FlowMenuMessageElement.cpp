@@ -1,0 +1,93 @@
+#include "Tallik/CallFlow/FlowMenuMessageElement.h"
+
+#include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrOnCompleteAction;
+using TKL::Ivr::IvrPrompt;
+
+QString FlowMenuMessageElement::nextText(const std::optional<IvrOnCompleteAction>& next, const QString& menuKey)
+{
+    if (!next) return "Hangup";
+    if (next->key == menuKey) return "Return to current menu";
+    return "Go to menu: " + next->name;
+}
+
+QWidget* FlowMenuMessageElement::build(TKD::UiContext& ctx, const TKL::Ivr::IvrWidget& flow, const IvrPrompt& message,
+                                       const std::optional<IvrOnCompleteAction>& next, const QString& menuKey,
+                                       const FlowPanelNavigator& navigator, OnMessage onMessage, OnNext onNext)
+{
+    auto* box = FlowUi::vbox(30);
+    const QString shown = message.preferredText();
+    auto* messageBox = FlowUi::vbox(10);
+    messageBox->layout()->addWidget(FlowUi::chevronRow(
+        ctx, FlowUi::text(shown.isEmpty() ? "Click to set a message" : "Message", KitColors::darkText, 16, true)));
+    if (!shown.isEmpty())
+        messageBox->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, message, KitColors::grey));
+    QWidget* messageCard = FlowUi::card(messageBox, [&ctx, message, navigator, onMessage] {
+        navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
+            ctx,
+            [navigator, onMessage](const IvrPrompt& p) {
+                navigator.popView();
+                onMessage(p);
+            },
+            message, 2));
+    });
+    messageCard->setObjectName("flow.message.card");
+    box->layout()->addWidget(messageCard);
+
+    auto* nextBox = FlowUi::vbox(10);
+    nextBox->layout()->addWidget(FlowUi::chevronRow(ctx, FlowUi::text("Next", KitColors::darkText, 16, true)));
+    auto* nextLabel = static_cast<QLabel*>(FlowUi::text(nextText(next, menuKey), KitColors::grey, 14));
+    nextLabel->setObjectName("flow.message.next");
+    nextBox->layout()->addWidget(nextLabel);
+    auto anchor = std::make_shared<QPointer<QWidget>>();
+    QWidget* nextCard = FlowUi::card(nextBox, [&ctx, flow, next, menuKey, navigator, onNext, anchor] {
+        if (!*anchor) return;
+        const bool back = next && next->key == menuKey;
+        std::vector<Widgets::CMItem> items;
+        items.emplace_back(
+            "Return to current menu",
+            [onNext, menuKey] {
+                onNext(IvrOnCompleteAction{menuKey, menuKey});
+            },
+            QString(), Widgets::MIState::enabled, Widgets::MIStyle::normal, std::vector<Widgets::MIDecoration>{}, back);
+        items.emplace_back(
+            "Go to menu",
+            [&ctx, flow, navigator, onNext] {
+                navigator.pushView(std::make_shared<FlowMenuChooseGoTo>(
+                    ctx, flow,
+                    [navigator, onNext, flow](const FlowMenuChooseGoToResult& r) {
+                        navigator.popView();
+                        const auto* menu = flow.config.ivrs.find(r.key);
+                        onNext(IvrOnCompleteAction{r.key,
+                                                   menu && !menu->displayName.isEmpty() ? menu->displayName : r.key});
+                    },
+                    false));
+            },
+            QString(), Widgets::MIState::enabled, Widgets::MIStyle::normal, std::vector<Widgets::MIDecoration>{},
+            next && !back);
+        items.emplace_back(
+            "Hangup", [onNext] { onNext(std::nullopt); }, QString(), Widgets::MIState::enabled,
+            Widgets::MIStyle::normal, std::vector<Widgets::MIDecoration>{}, !next);
+        Widgets::OverlayLayer::showUnderRight(*anchor, new Widgets::ContextMenu(ctx, std::move(items)));
+    });
+    *anchor = nextCard;
+    nextCard->setObjectName("flow.message.nextCard");
+    box->layout()->addWidget(nextCard);
+    return box;
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,30 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuMessageElement: the option editor's cards of a message option: the
+// message (opening the message editor) and what follows it: hang up, return to this menu, or go
+// to another menu of the flow.
+#include "TKL/Ivr/IvrOnCompleteAction.h"
+#include "TKL/Ivr/IvrWidget.h"
+#include "Tallik/CallFlow/FlowPanelNavigator.h"
+
+#include <functional>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuMessageElement {
+public:
+    using OnMessage = std::function<void(const TKL::Ivr::IvrPrompt&)>;
+    using OnNext = std::function<void(const std::optional<TKL::Ivr::IvrOnCompleteAction>&)>;
+
+    static QWidget* build(TKD::UiContext& ctx, const TKL::Ivr::IvrWidget& flow, const TKL::Ivr::IvrPrompt& message,
+                          const std::optional<TKL::Ivr::IvrOnCompleteAction>& next, const QString& menuKey,
+                          const FlowPanelNavigator& navigator, OnMessage onMessage, OnNext onNext);
+    // "Hangup", "Return to current menu" or "Go to menu: " and the action's name.
+    static QString nextText(const std::optional<TKL::Ivr::IvrOnCompleteAction>& next, const QString& menuKey);
+};
+
+} // namespace Tallik::CallFlow

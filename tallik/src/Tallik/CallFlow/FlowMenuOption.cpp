@@ -1,0 +1,353 @@
+#include "Tallik/CallFlow/FlowMenuOption.h"
+
+#include "TKD/UiContext.h"
+#include "TKL/Utils/FlowModelUtils.h"
+#include "Tallik/CallFlow/FlowMenuChargeElement.h"
+#include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
+#include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
+#include "Tallik/CallFlow/FlowMenuManager.h"
+#include "Tallik/CallFlow/FlowMenuMessageElement.h"
+#include "Tallik/CallFlow/FlowMenuTypeOption.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrExtension;
+using TKL::Ivr::IvrWidget;
+using TKL::Utils::FlowModelUtils;
+
+FlowMenuOption::FlowMenuOption(TKD::UiContext& ctx, OptionEntry option, IvrWidget flow, MenuEntry menu,
+                               FlowMenuOptionMode mode, FlowPanelNavigator navigator)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_names(FlowNames::forWindow(ctx)),
+      m_key(option.first),
+      m_openingKey(option.first),
+      m_option(std::move(option.second)),
+      m_original(m_option.clone()),
+      m_flow(std::move(flow)),
+      m_menu(std::move(menu)),
+      m_mode(mode),
+      m_navigator(std::move(navigator)),
+      m_labelText(m_option.customName ? m_option.name : QString())
+{}
+
+bool FlowMenuOption::changed() const
+{
+    return m_key != m_openingKey || !m_option.equalsTo(&m_original);
+}
+
+bool FlowMenuOption::isValidExtension(const IvrExtension& o)
+{
+    if (o.name.isEmpty()) return false;
+    const QString& t = o.type;
+    if (t == "dial") return !o.phoneNumbers.numbers.empty();
+    if (t == "directions") return o.directionsAndShedule.valid();
+    if (t == "say") return !o.message.preferredText().isEmpty();
+    if (t == "discover" || t == "conference") return o.subscriptionId > 0;
+    if (t == "charge")
+        return o.subscriptionId > 0 && (o.chargeAmount || o.donateOptimal) && !o.message.preferredText().isEmpty() &&
+               bool(o.onSuccess);
+    return true;
+}
+
+IvrWidget FlowMenuOption::currentFlow() const
+{
+    auto stored = FlowMenuManager::shared(m_ctx).flowForId(m_flow.widgetId);
+    return stored ? *stored : m_flow;
+}
+
+void FlowMenuOption::refreshName()
+{
+    if (m_option.customName) return;
+    m_option.name = FlowMenuUtils::autoExtensionName(m_option, m_flow, m_names);
+}
+
+void FlowMenuOption::chooseKey(int key, std::optional<int> swapKey)
+{
+    auto& options = m_menu.second.extensions;
+    if (!swapKey) {
+        options.remove(m_openingKey);
+        options.remove(m_key);
+        m_key = key;
+        options.put(m_key, m_option);
+        update();
+        return;
+    }
+    const IvrExtension* other = options.find(key);
+    IvrExtension moved = other ? *other : IvrExtension();
+    options.remove(m_openingKey);
+    options.put(key, m_option);
+    if (other) options.put(*swapKey, std::move(moved));
+    FlowMenuManager::shared(m_ctx).saveMenu(currentFlow(), m_menu);
+    m_navigator.popToRoot();
+    m_navigator.changed();
+}
+
+void FlowMenuOption::chooseType(FlowMenuOptionType type)
+{
+    m_option = FlowMenuUtils::applyOptionTypeToExtension(m_option, m_flow.widgetId, type);
+    m_option.customName = false;
+    refreshName();
+    update();
+}
+
+void FlowMenuOption::setTarget(const FlowMenuChooseGoToResult& r)
+{
+    // A menu made on the chooser is in the store; this page's copy takes it in.
+    if (auto stored = FlowMenuManager::shared(m_ctx).flowForId(m_flow.widgetId))
+        for (const auto& [key, menu] : stored->config.configs())
+            if (!m_flow.config.ivrs.find(key)) m_flow.config.putConfig(key, menu);
+    m_option.redirectFlowId = r.isFlow ? r.key : QString();
+    m_option.redirectMenuKey = r.isFlow ? QString() : r.key;
+    refreshName();
+    update();
+}
+
+void FlowMenuOption::setOption(IvrExtension option, bool rename)
+{
+    m_option = std::move(option);
+    if (rename) refreshName();
+    update();
+}
+
+void FlowMenuOption::setLabel(const QString& text)
+{
+    m_labelText = text;
+    m_option.customName = !text.isEmpty();
+    if (m_option.customName)
+        m_option.name = text;
+    else
+        m_option.name = FlowMenuUtils::autoExtensionName(m_option, m_flow, m_names);
+    m_focusLabel = true;
+    update();
+}
+
+void FlowMenuOption::save()
+{
+    if (!canSave()) return;
+    auto& options = m_menu.second.extensions;
+    options.remove(m_openingKey);
+    options.remove(m_key);
+    options.put(m_key, m_option);
+    FlowMenuManager::shared(m_ctx).saveMenu(currentFlow(), m_menu);
+    m_navigator.popToRoot();
+    m_navigator.changed();
+}
+
+void FlowMenuOption::deleteOption()
+{
+    FlowPanelNavigator navigator = m_navigator;
+    FlowMenuManager::shared(m_ctx).deleteExtension(
+        {m_key, m_option}, currentFlow(), m_menu,
+        [navigator] {
+            navigator.popToRoot();
+            navigator.changed();
+        },
+        m_openingKey);
+}
+
+void FlowMenuOption::onBack()
+{
+    if (!changed()) return popPage();
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    Widgets::TallikConfirmDialog::push(m_ctx, {"Discard changes", "Do you want to discard your changes?", "Cancel",
+                                               "Discard", [weak] {
+                                                   if (auto s = weak.lock()) s->popPage();
+                                               }});
+}
+
+QWidget* FlowMenuOption::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* button = Widgets::Button::roundApply(m_ctx, canSave() ? std::function<void()>([weak] {
+                                                   if (auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock()))
+                                                       s->save();
+                                               })
+                                                                : std::function<void()>());
+    button->setParent(parent);
+    button->setObjectName("flow.apply");
+    return button;
+}
+
+QWidget* FlowMenuOption::keyField()
+{
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    h->addWidget(FlowUi::badge(m_ctx, FlowModelUtils::shownLetter(m_key), 40, KitColors::accent));
+    const QString text = m_key == 12   ? QString("Runs before the menu")
+                         : m_key == 13 ? QString("Runs on no input")
+                                       : "Runs when user pressed \"" + FlowModelUtils::shownLetter(m_key) + "\"";
+    auto* label = FlowUi::text(text, KitColors::darkText);
+    label->setObjectName("flow.option.keyText");
+    h->addWidget(label, 1);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    QWidget* card = FlowUi::card(FlowUi::chevronRow(m_ctx, row), [this, weak] {
+        if (!weak.lock()) return;
+        m_navigator.pushView(std::make_shared<FlowMenuChooseDtmf>(
+            m_ctx,
+            [weak](int key, std::optional<int> swap) {
+                auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock());
+                if (!s) return;
+                s->m_navigator.popView();
+                s->chooseKey(key, swap);
+            },
+            m_menu.second, m_mode == FlowMenuOptionMode::edit, m_key));
+    });
+    card->setObjectName("flow.option.key");
+    return card;
+}
+
+QWidget* FlowMenuOption::typeFields()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<FlowMenuOption>(weak.lock()); };
+    const FlowMenuOptionType type = FlowMenuUtils::extType(m_option);
+    switch (type) {
+    case FlowMenuOptionType::GoToMenuType:
+        return FlowMenuChooseGoTo::gotoElement(m_ctx, m_option, m_flow, "Menu", m_navigator,
+                                               [self](const FlowMenuChooseGoToResult& r) {
+                                                   if (auto s = self()) s->setTarget(r);
+                                               });
+    case FlowMenuOptionType::PlayMessageType:
+        return FlowMenuMessageElement::build(
+            m_ctx, m_flow, m_option.message, m_option.redirectAfterMessage, m_menu.first, m_navigator,
+            [self](const TKL::Ivr::IvrPrompt& p) {
+                if (auto s = self()) {
+                    IvrExtension o = s->m_option;
+                    o.message = p;
+                    s->setOption(std::move(o), false);
+                }
+            },
+            [self](const std::optional<TKL::Ivr::IvrOnCompleteAction>& next) {
+                if (auto s = self()) {
+                    IvrExtension o = s->m_option;
+                    o.redirectAfterMessage = next;
+                    s->setOption(std::move(o), false);
+                }
+            });
+    case FlowMenuOptionType::ChargeType: {
+        auto* box = FlowUi::vbox(30);
+        box->layout()->addWidget(FlowMenuChargeElement::build(m_ctx, m_option, m_navigator,
+                                                              [self](const IvrExtension& o) {
+                                                                  if (auto s = self()) s->setOption(o, true);
+                                                              }));
+        if (m_option.onSuccess)
+            box->layout()->addWidget(FlowMenuChooseGoTo::gotoElement(m_ctx, *m_option.onSuccess, m_flow,
+                                                                     "Redirect after payment succeed", m_navigator,
+                                                                     [self](const FlowMenuChooseGoToResult& r) {
+                                                                         auto s = self();
+                                                                         if (!s || !s->m_option.onSuccess) return;
+                                                                         IvrExtension o = s->m_option;
+                                                                         o.onSuccess->redirectFlowId =
+                                                                             r.isFlow ? r.key : QString();
+                                                                         o.onSuccess->redirectMenuKey =
+                                                                             r.isFlow ? QString() : r.key;
+                                                                         s->setOption(std::move(o), true);
+                                                                     }));
+        return box;
+    }
+    default: break;
+    }
+    // The other kinds show what the option holds; their own choosers edit it.
+    QString summary;
+    if (type == FlowMenuOptionType::RecordVoiceType)
+        summary = "Voicemail: " + m_option.name;
+    else if (type == FlowMenuOptionType::DialSomeoneType) {
+        QStringList numbers;
+        for (const auto& n : m_option.phoneNumbers.numbers) numbers << n.number;
+        summary = numbers.isEmpty() ? QString("No numbers") : "Dial: " + numbers.join(", ");
+    } else if (type == FlowMenuOptionType::DirectionsHoursType) {
+        summary = m_option.directionsAndShedule.street1.isEmpty() ? QString("No address")
+                                                                  : m_option.directionsAndShedule.street1;
+    } else {
+        summary = m_option.name;
+    }
+    auto* label = static_cast<QLabel*>(FlowUi::text(summary, KitColors::darkText));
+    label->setWordWrap(true);
+    label->setObjectName("flow.option.summary");
+    return FlowUi::card(label);
+}
+
+QWidget* FlowMenuOption::labelField()
+{
+    auto* box = FlowUi::vbox(8);
+    box->layout()->addWidget(FlowUi::text("Label (optional):", KitColors::darkText, 14, true));
+    auto* field = new Widgets::KitLineEdit;
+    field->setObjectName("flow.option.label");
+    field->setFont(Widgets::KitFont::regular(16));
+    field->setText(m_labelText);
+    field->setHint(m_option.name, QColor::fromRgba(m_option.customName ? KitColors::darkText : KitColors::grey));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    QObject::connect(field, &QLineEdit::textEdited, field, [weak, field](const QString& text) {
+        if (auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock())) {
+            s->m_labelCursor = field->cursorPosition();
+            s->setLabel(text);
+        }
+    });
+    if (m_focusLabel) {
+        m_focusLabel = false;
+        const int cursor = m_labelCursor;
+        QPointer<Widgets::KitLineEdit> guard(field);
+        m_ctx.scheduler().after(0, [guard, cursor] {
+            if (!guard) return;
+            guard->setFocus();
+            guard->setCursorPosition(cursor);
+        });
+    }
+    box->layout()->addWidget(field);
+    return box;
+}
+
+QWidget* FlowMenuOption::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* body = FlowUi::vbox(30);
+    body->setObjectName("flow.option");
+    auto* layout = body->layout();
+    layout->addWidget(keyField());
+    QWidget* typeCard = FlowMenuTypeOption::create(
+        m_ctx,
+        [this, weak](FlowMenuOptionType) {
+            if (!weak.lock()) return;
+            m_navigator.pushView(std::make_shared<FlowMenuChooseOptionType>(m_ctx, [weak](FlowMenuOptionType t) {
+                auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock());
+                if (!s) return;
+                s->m_navigator.popView();
+                s->chooseType(t);
+            }));
+        },
+        FlowMenuUtils::extType(m_option), true);
+    typeCard->setObjectName("flow.option.type");
+    layout->addWidget(typeCard);
+    layout->addWidget(typeFields());
+    layout->addWidget(labelField());
+    QWidget* remove = Widgets::Link::span(
+        [weak] {
+            if (auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock())) s->deleteOption();
+        },
+        Widgets::KitFont::regular(16), QColor::fromRgba(KitColors::grey), "Delete option");
+    remove->setObjectName("flow.option.delete");
+    layout->addWidget(remove);
+    static_cast<QVBoxLayout*>(layout)->setAlignment(remove, Qt::AlignHCenter);
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,77 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuOption: the "Option" page that edits one option of a menu: its key,
+// its type, the type's own fields and its label. It works on copies of the menu and the option:
+// only Apply, a confirmed key swap or a confirmed delete write into the store (which sends the
+// flow); Back drops the edits, asking first when something changed. Apply is inert unless the
+// option is complete and (when editing) changed.
+#include "TKL/Ivr/IvrWidget.h"
+#include "Tallik/CallFlow/FlowMenuChooseGoToResult.h"
+#include "Tallik/CallFlow/FlowMenuOptionType.h"
+#include "Tallik/CallFlow/FlowNames.h"
+#include "Tallik/CallFlow/FlowPanelNavigator.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <QString>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuOption : public Utils::ViewPage {
+public:
+    using OptionEntry = TKL::Ivr::IvrExtensions::Entry;
+    using MenuEntry = TKL::Ivr::IvrRootConfig::Entry;
+
+    FlowMenuOption(TKD::UiContext& ctx, OptionEntry option, TKL::Ivr::IvrWidget flow, MenuEntry menu,
+                   FlowMenuOptionMode mode, FlowPanelNavigator navigator);
+
+    QString title() const override { return "Option"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    void onBack() override;
+
+    int key() const { return m_key; }
+    int openingKey() const { return m_openingKey; }
+    const TKL::Ivr::IvrExtension& option() const { return m_option; }
+    const TKL::Ivr::IvrConfig& menu() const { return m_menu.second; }
+    FlowMenuOptionMode mode() const { return m_mode; }
+
+    bool changed() const;
+    static bool isValidExtension(const TKL::Ivr::IvrExtension& option);
+    bool canSave() const { return (m_mode == FlowMenuOptionMode::add || changed()) && isValidExtension(m_option); }
+
+    // What the page's controls do.
+    void chooseKey(int key, std::optional<int> swapKey);
+    void chooseType(FlowMenuOptionType type);
+    void setTarget(const FlowMenuChooseGoToResult& result);
+    void setOption(TKL::Ivr::IvrExtension option, bool rename);
+    void setLabel(const QString& text);
+    void save();
+    void deleteOption();
+
+private:
+    void refreshName();
+    QWidget* keyField();
+    QWidget* typeFields();
+    QWidget* labelField();
+    // The store's flow now, with this page's menu in it, or this page's copy when the store lost it.
+    TKL::Ivr::IvrWidget currentFlow() const;
+
+    TKD::UiContext& m_ctx;
+    FlowNames m_names;
+    int m_key;
+    int m_openingKey;
+    TKL::Ivr::IvrExtension m_option;
+    TKL::Ivr::IvrExtension m_original;
+    TKL::Ivr::IvrWidget m_flow;
+    MenuEntry m_menu;
+    FlowMenuOptionMode m_mode;
+    FlowPanelNavigator m_navigator;
+    QString m_labelText;
+    bool m_focusLabel = false;
+    int m_labelCursor = 0;
+};
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,429 @@
+#include "Tallik/CallFlow/FlowMenuPanel.h"
+
+#include "TKD/UiContext.h"
+#include "TKL/Stripe/TSRStripeRequests.h"
+#include "TKL/Utils/FlowModelUtils.h"
+#include "TallikRest/AccessToken.h"
+#include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
+#include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
+#include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+#include "Tallik/CallFlow/FlowMenuManager.h"
+#include "Tallik/CallFlow/FlowMenuOption.h"
+#include "Tallik/CallFlow/FlowMenuOptionElement.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/TallikInputDialog.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrExtension;
+using TKL::Ivr::IvrPrompt;
+using TKL::Ivr::IvrPrompts;
+using TKL::Ivr::IvrWidget;
+using TKL::Utils::FlowModelUtils;
+
+namespace {
+
+class HeaderGround : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(KitColors::lightAccent));
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, 8), 8, 8);
+        p.setClipRect(rect());
+        p.drawPath(path);
+    }
+};
+
+QWidget* divider()
+{
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::borderGrey));
+    line->setPalette(pal);
+    return line;
+}
+
+IvrPrompt promptOr(const TKL::Ivr::IvrConfig& menu, int number, const QString& kind)
+{
+    if (const IvrPrompt* p = menu.prompts.find(number)) return *p;
+    IvrPrompt p;
+    p.prefer = kind;
+    return p;
+}
+
+} // namespace
+
+FlowMenuPanel::FlowMenuPanel(TKD::UiContext& ctx, MenuEntry menu, FlowSource flow, FlowPanelNavigator navigator,
+                             QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_menu(std::move(menu)), m_flow(std::move(flow)), m_navigator(std::move(navigator))
+{
+    setObjectName("flow.menu." + m_menu.first);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(1, 1, 1, 1);
+    m_layout->setSpacing(0);
+    rebuild();
+}
+
+void FlowMenuPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(KitColors::lineGrey), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void FlowMenuPanel::toggle()
+{
+    m_expanded = !m_expanded;
+    rebuild();
+}
+
+void FlowMenuPanel::rebuild()
+{
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_layout->addWidget(header());
+    if (!m_expanded) return;
+    m_layout->addWidget(prompts());
+    QPointer<FlowMenuPanel> self(this);
+    for (const auto& [key, option] : m_menu.second.extensions.asIterable()) {
+        m_layout->addWidget(divider());
+        const int k = key;
+        m_layout->addWidget(FlowMenuOptionElement::build(
+            m_ctx, FlowModelUtils::shownLetter(key), option.name, false,
+            [self, k] {
+                if (self) self->openOption(k);
+            },
+            [self, k](QPointF at) {
+                if (self)
+                    self->showContextMenu(at, {{"Delete", [self, k] {
+                                                    if (self) self->deleteOption(k);
+                                                }}});
+            }));
+    }
+    m_layout->addWidget(divider());
+    m_layout->addWidget(FlowMenuOptionElement::build(m_ctx, "+", "Add option", true, [self] {
+        if (self) self->addOption();
+    }));
+}
+
+QWidget* FlowMenuPanel::header()
+{
+    auto* bar = new HeaderGround;
+    bar->setObjectName("flow.menu.header");
+    bar->setFixedHeight(kHeaderHeight);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(16, 0, 16, 0);
+    auto* name = static_cast<QLabel*>(FlowUi::text(m_menu.second.displayName, KitColors::darkText, 16, true));
+    name->setObjectName("flow.menu.name");
+    name->setMinimumWidth(1);
+    h->addWidget(name, 1);
+    QPointer<FlowMenuPanel> self(this);
+    auto* dots = new Widgets::AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {18, 18}, std::nullopt, [self] {
+        if (!self) return;
+        QWidget* icon = self->findChild<QWidget*>("flow.menu.dots");
+        QWidget* window = self->window();
+        const QPoint at = icon && window ? icon->mapTo(window, QPoint(0, icon->height())) : QPoint();
+        self->showContextMenu(at, self->menuActions());
+    });
+    dots->setObjectName("flow.menu.dots");
+    h->addWidget(dots);
+    Widgets::Link::Options o;
+    o.onTap = [self] {
+        if (self) self->toggle();
+    };
+    o.onContextMenu = [self](QPointF global) {
+        if (!self) return;
+        QWidget* window = self->window();
+        self->showContextMenu(window ? QPointF(window->mapFromGlobal(global.toPoint())) : global, self->menuActions());
+    };
+    Widgets::Link::attach(bar, std::move(o));
+    return bar;
+}
+
+QWidget* FlowMenuPanel::prompts()
+{
+    QPointer<FlowMenuPanel> self(this);
+    auto* box = FlowUi::vbox(0);
+    const IvrPrompt menuPrompt = promptOr(m_menu.second, IvrPrompts::menu, "text_auto");
+    QWidget* shown = menuPrompt.isAudio() || !menuPrompt.preferredText().isEmpty()
+                         ? FlowAudioPromptPreview::forPrompt(m_ctx, menuPrompt, KitColors::darkText)
+                         : FlowUi::text("Customize how menu options are read to callers", KitColors::grey, 14);
+    auto* row = FlowUi::chevronRow(m_ctx, shown);
+    row->setObjectName("flow.menu.prompt");
+    row->layout()->setContentsMargins(16, 14, 16, 14);
+    Widgets::Link::attach(row, {[self] {
+                              if (self) self->editMenuPrompt();
+                          }});
+    box->layout()->addWidget(row);
+    const IvrPrompt announcement = promptOr(m_menu.second, IvrPrompts::welcome, "text");
+    if (!announcement.preferredText().isEmpty()) {
+        box->layout()->addWidget(divider());
+        auto* column = FlowUi::vbox(5);
+        column->layout()->addWidget(FlowUi::text("Special announcement", KitColors::grey, 14));
+        column->layout()->addWidget(FlowAudioPromptPreview::forPrompt(m_ctx, announcement, KitColors::darkText));
+        auto* special = FlowUi::chevronRow(m_ctx, column);
+        special->setObjectName("flow.menu.announcement");
+        special->layout()->setContentsMargins(16, 14, 16, 14);
+        Widgets::Link::attach(special, {[self] {
+                                  if (self) self->editAnnouncement();
+                              }});
+        box->layout()->addWidget(special);
+    }
+    return box;
+}
+
+std::vector<std::pair<QString, std::function<void()>>> FlowMenuPanel::menuActions()
+{
+    QPointer<FlowMenuPanel> self(this);
+    std::vector<std::pair<QString, std::function<void()>>> items;
+    items.emplace_back("Set name", [self] {
+        if (self) self->rename();
+    });
+    items.emplace_back("Edit special announcement", [self] {
+        if (self) self->editAnnouncement();
+    });
+    if (m_menu.first != "main")
+        items.emplace_back("Delete", [self] {
+            if (self) self->deleteMenu();
+        });
+    return items;
+}
+
+void FlowMenuPanel::showContextMenu(QPointF windowPos, std::vector<std::pair<QString, std::function<void()>>> items)
+{
+    std::vector<Widgets::CMItem> menu;
+    for (auto& [text, action] : items) menu.emplace_back(text, std::move(action));
+    Widgets::ContextMenu::showAt(m_ctx, std::move(menu), windowPos);
+}
+
+std::optional<IvrWidget> FlowMenuPanel::flowNow()
+{
+    auto flow = m_flow();
+    if (!flow) return std::nullopt;
+    if (const auto* menu = flow->config.ivrs.find(m_menu.first)) m_menu.second = *menu;
+    return flow;
+}
+
+void FlowMenuPanel::rename()
+{
+    FlowMenuManager* store = &FlowMenuManager::shared(m_ctx);
+    QPointer<FlowMenuPanel> self(this);
+    const QString key = m_menu.first;
+    const FlowSource source = m_flow;
+    const FlowPanelNavigator navigator = m_navigator;
+    Widgets::TallikInputDialog::present(
+        m_ctx, "Set name",
+        [store, key, source, navigator](const QString& name) {
+            auto flow = source();
+            if (!flow) return;
+            auto* menu = flow->config.ivrs.find(key);
+            if (!menu) return;
+            menu->displayName = name;
+            store->updateFlow(*flow);
+            navigator.changed();
+        },
+        "You can give a name to your menu. This will make it easier to remember what the menu is used for.", "Set name",
+        m_menu.second.displayName);
+}
+
+void FlowMenuPanel::editPrompt(int number, const QString& kind, int options)
+{
+    flowNow();
+    const IvrPrompt prompt = promptOr(m_menu.second, number, kind);
+    const FlowPanelNavigator navigator = m_navigator;
+    FlowMenuManager* store = &FlowMenuManager::shared(m_ctx);
+    const FlowSource source = m_flow;
+    const QString key = m_menu.first;
+    m_navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
+        m_ctx,
+        [navigator, store, source, key, number](const IvrPrompt& p) {
+            if (auto flow = source(); flow && flow->config.ivrs.find(key)) {
+                flow->config.ivrs.find(key)->prompts.put(number, p);
+                store->updateFlow(*flow);
+            }
+            navigator.popView();
+            navigator.changed();
+        },
+        prompt, options));
+}
+
+void FlowMenuPanel::editAnnouncement()
+{
+    editPrompt(IvrPrompts::welcome, "text", 2);
+}
+
+void FlowMenuPanel::editMenuPrompt()
+{
+    editPrompt(IvrPrompts::menu, "text_auto", 1);
+}
+
+void FlowMenuPanel::deleteMenu()
+{
+    auto flow = flowNow();
+    if (!flow) return;
+    const FlowPanelNavigator navigator = m_navigator;
+    FlowMenuManager::shared(m_ctx).deleteMenu(*flow, m_menu, [navigator] { navigator.changed(); });
+}
+
+void FlowMenuPanel::deleteOption(int key)
+{
+    auto flow = flowNow();
+    if (!flow) return;
+    const IvrExtension* option = m_menu.second.extensions.find(key);
+    if (!option) return;
+    QPointer<FlowMenuPanel> self(this);
+    const FlowPanelNavigator navigator = m_navigator;
+    FlowMenuManager::shared(m_ctx).deleteExtension({key, *option}, *flow, m_menu, [self, navigator] {
+        if (self) navigator.changed();
+    });
+}
+
+void FlowMenuPanel::openOption(int key)
+{
+    auto flow = flowNow();
+    if (!flow) return;
+    const IvrExtension* option = m_menu.second.extensions.find(key);
+    if (!option) return;
+    m_navigator.pushView(std::make_shared<FlowMenuOption>(m_ctx, FlowMenuOption::OptionEntry{key, *option}, *flow,
+                                                          m_menu, FlowMenuOptionMode::edit, m_navigator));
+}
+
+FlowMenuPanel::MenuEntry FlowMenuPanel::Actions::menuNow() const
+{
+    auto f = flow();
+    const TKL::Ivr::IvrConfig* menu = f ? f->config.ivrs.find(menuKey) : nullptr;
+    return {menuKey, menu ? *menu : TKL::Ivr::IvrConfig{}};
+}
+
+void FlowMenuPanel::Actions::openEditor(int key, IvrExtension option) const
+{
+    auto f = flow();
+    if (!f || !f->config.ivrs.find(menuKey)) return;
+    option.name = FlowMenuUtils::autoExtensionName(option, *f, FlowNames::forWindow(*ctx));
+    navigator.pushView(std::make_shared<FlowMenuOption>(*ctx, FlowMenuOption::OptionEntry{key, std::move(option)}, *f,
+                                                        menuNow(), FlowMenuOptionMode::add, navigator));
+}
+
+void FlowMenuPanel::addOption()
+{
+    const Actions a = actions();
+    m_navigator.pushView(std::make_shared<FlowMenuChooseDtmf>(
+        m_ctx,
+        [a](int key, std::optional<int>) {
+            a.navigator.pushView(std::make_shared<FlowMenuChooseOptionType>(*a.ctx, [a, key](FlowMenuOptionType type) {
+                a.addOptionOfType(key, type);
+            }));
+        },
+        a.menuNow().second, false));
+}
+
+void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) const
+{
+    auto f = flow();
+    if (!f) return;
+    const Actions a = *this;
+    const int64_t flowId = f->widgetId;
+    switch (type) {
+    case FlowMenuOptionType::GoToMenuType:
+        navigator.pushView(std::make_shared<FlowMenuChooseGoTo>(
+            *ctx, *f,
+            [a, key](const FlowMenuChooseGoToResult& r) {
+                a.navigator.popToRoot();
+                bool ok = false;
+                const int64_t id = r.key.toLongLong(&ok);
+                a.openEditor(key, r.isFlow && ok ? FlowMenuUtils::goToFlow(id) : FlowMenuUtils::goToMenu(r.key));
+            },
+            true));
+        return;
+    case FlowMenuOptionType::PlayMessageType: {
+        IvrPrompt empty;
+        empty.prefer = "text";
+        navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
+            *ctx,
+            [a, key](const IvrPrompt& p) {
+                a.navigator.popToRoot();
+                a.openEditor(key, FlowMenuUtils::playMessage(p, a.menuKey));
+            },
+            empty, 2));
+        return;
+    }
+    case FlowMenuOptionType::RecordVoiceType:
+        navigator.popToRoot();
+        openEditor(key, FlowMenuUtils::recordVoicemail(flowId));
+        return;
+    case FlowMenuOptionType::ChargeType:
+        checkBank([a, key, flowId](bool active) {
+            if (active) a.openEditor(key, FlowMenuUtils::charge(flowId));
+        });
+        return;
+    default:
+        // The destinations without a chooser of their own yet start empty in the option editor.
+        navigator.popToRoot();
+        openEditor(key, FlowMenuUtils::applyOptionTypeToExtension(IvrExtension(), flowId, type));
+        return;
+    }
+}
+
+void FlowMenuPanel::Actions::checkBank(std::function<void(bool)> done) const
+{
+    auto f = flow();
+    if (!f) return;
+    TKD::UiContext& c = *ctx;
+    Widgets::TallikProgressDialog::show(c);
+    auto warn = [&c] {
+        Widgets::TallikWarningDialog::show(c, "Set up your bank account in Wallet -> Merchant account, to use payments",
+                                           "Bank not set up", {"Ok", nullptr, {}});
+    };
+    auto request = std::make_shared<TKL::Stripe::TSRStripeGetBankStatus>(
+        c, [&c] { return TallikRest::AccessToken::fromAppConfig(c).token; }, c.tkd.apiURL(), f->widgetId);
+    request->start(
+        [&c, done, warn](TKL::TallikServerRequest& r) {
+            Widgets::TallikProgressDialog::hide(c);
+            bool active = false;
+            if (const auto* s = std::any_cast<TKL::Stripe::TSRStripeBankStatus>(&r.result())) active = s->active;
+            r.dispose();
+            if (!active) warn();
+            done(active);
+        },
+        [&c, done, warn](TKL::TallikServerRequest& r, const TKL::TSRError&) {
+            Widgets::TallikProgressDialog::hide(c);
+            r.dispose();
+            warn();
+            done(false);
+        });
+}
+
+} // namespace Tallik::CallFlow

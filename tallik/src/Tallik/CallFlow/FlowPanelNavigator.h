@@ -1,0 +1,42 @@
+#pragma once
+// Tallik::CallFlow::FlowPanelNavigator: how the call-flow editor's pages move through the page
+// stack of the flow's management page: push, pop, back to that page, and the change callback that
+// redraws it. A plain value; it holds the stack weakly through the root page, so a navigator that
+// outlives its pages does nothing.
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <functional>
+#include <memory>
+
+namespace Tallik::CallFlow {
+
+struct FlowPanelNavigator {
+    std::weak_ptr<Utils::ViewPage> rootPage;
+    std::function<void()> onChanged;
+
+    Utils::ViewController* controller() const
+    {
+        auto root = rootPage.lock();
+        return root ? root->controller() : nullptr;
+    }
+    void pushView(std::shared_ptr<Utils::ViewPage> page) const
+    {
+        if (auto* c = controller()) c->pushPage(std::move(page));
+    }
+    void popView() const
+    {
+        if (auto* c = controller()) c->popPage();
+    }
+    void popToRoot() const
+    {
+        auto root = rootPage.lock();
+        if (auto* c = controller()) c->backToPage(root.get());
+    }
+    void changed() const
+    {
+        if (onChanged) onChanged();
+    }
+};
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,26 @@
+#pragma once
+// Tallik::Profile::ProfileEntry: a navigation entry of the profile pages (icon, name, optional
+// description, the tap), named "profile.entry.<name>".
+#include "Tallik/Widgets/Panel.h"
+
+#include <functional>
+
+namespace Tallik::Profile {
+
+class ProfileEntry {
+public:
+    static QWidget* build(TKD::UiContext& ctx, const QString& icon, const QString& name, const QString& text,
+                          std::function<void()> open, QWidget* parent)
+    {
+        Widgets::NavSectionOptions o;
+        o.icon = icon;
+        o.name = name;
+        o.text = text;
+        o.onClick = std::move(open);
+        QWidget* w = Widgets::Panel::navSection(ctx, o, parent);
+        w->setObjectName("profile.entry." + name);
+        return w;
+    }
+};
+
+} // namespace Tallik::Profile

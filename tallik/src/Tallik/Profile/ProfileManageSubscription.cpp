@@ -1,0 +1,195 @@
+#include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/Profile/ProfileEntry.h"
+
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/CallFlow/FlowMenuManager.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/Utils/ProfileUtils.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/Panel.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Tallik::Profile {
+
+using TallikRest::Account::SubscriptionType;
+
+ProfileManageSubscription::ProfileManageSubscription(TKD::UiContext& ctx, TKD::TkdSubscription subscription)
+    : PageWithMenu(false), m_ctx(ctx), m_subscription(std::move(subscription))
+{
+    m_titleType = Utils::ViewPageTitleType::full;
+}
+
+QString ProfileManageSubscription::title() const
+{
+    return m_subscription.category == TKD::TkdSubscription::Persona ? "Manage persona" : "Manage flow";
+}
+
+void ProfileManageSubscription::onPageActivated()
+{
+    auto list = TKD::TkdSubscriptionList::current(m_ctx);
+    if (!list) return;
+    m_subscription = list->find(m_subscription.subscriptionId);
+    if (m_listener) return;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    const uint64_t id = m_subscription.subscriptionId;
+    m_listener = list->createListener([this, weak, id](uint64_t changed) {
+        if (changed != id || !weak.lock()) return;
+        auto l = TKD::TkdSubscriptionList::current(m_ctx);
+        TKD::TkdSubscription fresh = l ? l->find(id) : TKD::TkdSubscription::dummy();
+        if (fresh.subscriptionId != 0 && fresh.detailsLoaded) {
+            m_subscription = fresh;
+            update();
+        } else {
+            popPage();
+        }
+    });
+}
+
+void ProfileManageSubscription::unlisten()
+{
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
+    m_listener.reset();
+}
+
+void ProfileManageSubscription::onPageDeactivated()
+{
+    unlisten();
+}
+
+void ProfileManageSubscription::onPageDispose()
+{
+    unlisten();
+    if (isFlow()) CallFlow::FlowMenuManager::shared(m_ctx).finalizeFlow(int64_t(m_subscription.subscriptionId));
+    PageWithMenu::onPageDispose();
+}
+
+QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controller, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    Utils::ViewController* stack = &controller;
+    auto push = [weak, stack](const QString& name) {
+        return [weak, stack, name] {
+            if (weak.lock()) stack->pushPage(std::make_shared<App::MWStandInPage>(name));
+        };
+    };
+    auto* body = new QWidget;
+    body->setObjectName("profile.manage");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
+        column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), body));
+    };
+    entry("user-fat.svg", "Edit profile", {}, push("Edit profile"));
+    // The numbers panels come with the numbers screens.
+    entry("phone.svg", "Manage numbers",
+          isFlow() ? "This flow is inactive until you add at least one number to it."
+                   : "This persona is inactive until you add at least one number to it.",
+          push("Numbers"));
+    if (isFlow()) {
+        const int64_t id = int64_t(m_subscription.subscriptionId);
+        CallFlow::FlowPanelNavigator navigator{weak, [weak] {
+                                                   if (auto s = weak.lock()) s->update();
+                                               }};
+        column->addWidget(CallFlow::FlowPanel::build(m_ctx, id, navigator, body));
+    } else {
+        column->addSpacing(16);
+        entry("flows.svg", "Call flow", {}, push("Call flow presets"));
+    }
+    entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
+    entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
+    entry("dollar-sign.svg", "Premium rate (beta)", "Earn money by charging for incoming calls",
+          push("Premium rate (beta)"));
+    QWidget* view = scrollContent(body, parent);
+    // The scroll position stays across redraws.
+    if (auto* area = scrollArea()) {
+        QPointer<QScrollArea> guard(area);
+        const int offset = int(m_scrollOffset);
+        QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, [this, weak](int v) {
+            if (weak.lock()) m_scrollOffset = v;
+        });
+        QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, area, [guard, offset](int, int max) {
+            if (guard && offset <= max) guard->verticalScrollBar()->setValue(offset);
+        });
+    }
+    return view;
+}
+
+std::vector<QString> ProfileManageSubscription::menuTexts()
+{
+    std::vector<QString> texts{"Preview contact"};
+    if (isFlow()) {
+        texts.push_back("Additional options");
+        texts.push_back("Add menu");
+        texts.push_back("Make a test call");
+    }
+    if (!m_subscription.isMain(m_ctx)) {
+        const uint32_t c = m_subscription.category;
+        texts.push_back(QString("Delete ") + (c == 2 ? "Flow" : c == 1 ? "Persona" : "subscription"));
+    }
+    return texts;
+}
+
+void ProfileManageSubscription::addMenu()
+{
+    auto& store = CallFlow::FlowMenuManager::shared(m_ctx);
+    auto flow = store.flowForId(int64_t(m_subscription.subscriptionId));
+    if (!flow) return;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    store.addNewMenu(*flow, [weak] {
+        if (auto s = weak.lock()) s->update();
+    });
+}
+
+void ProfileManageSubscription::testCall()
+{
+    auto* session = TKD::TkdUserSession::current(m_ctx);
+    if (!session) return;
+    const QString number = CallFlow::FlowMenuUtils::getTestFlowPhoneNumber(int64_t(m_subscription.subscriptionId));
+    TKD::TkdUserSession::OutCall more;
+    more.name = m_subscription.fullName;
+    session->startOutCall2(0, number, number, more);
+}
+
+QWidget* ProfileManageSubscription::buildMenu()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto act = [weak](std::function<void(ProfileManageSubscription&)> fn) {
+        return [weak, fn] {
+            if (auto s = std::static_pointer_cast<ProfileManageSubscription>(weak.lock())) fn(*s);
+        };
+    };
+    auto pushStandIn = [](const QString& name) {
+        return [name](ProfileManageSubscription& p) {
+            if (auto* c = p.controller()) c->pushPage(std::make_shared<App::MWStandInPage>(name));
+        };
+    };
+    std::vector<Widgets::CMItem> items;
+    for (const QString& text : menuTexts()) {
+        if (text == "Preview contact")
+            items.emplace_back(text, act(pushStandIn("Preview contact")));
+        else if (text == "Additional options")
+            items.emplace_back(text, act(pushStandIn("Additional options")));
+        else if (text == "Add menu")
+            items.emplace_back(text, act([](ProfileManageSubscription& p) { p.addMenu(); }));
+        else if (text == "Make a test call")
+            items.emplace_back(text, act([](ProfileManageSubscription& p) { p.testCall(); }));
+        else
+            items.emplace_back(text, act([](ProfileManageSubscription& p) {
+                                   Utils::ProfileUtils::deleteSubscription(p.m_ctx, p.m_subscription.subscriptionId,
+                                                                           p.isFlow() ? SubscriptionType::flow
+                                                                                      : SubscriptionType::persona);
+                               }));
+    }
+    return new Widgets::ContextMenu(m_ctx, std::move(items));
+}
+
+} // namespace Tallik::Profile

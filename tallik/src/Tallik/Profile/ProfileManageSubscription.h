@@ -1,0 +1,42 @@
+#pragma once
+// Tallik::Profile::ProfileManageSubscription: the page that manages one persona or call flow: the
+// profile entry, the numbers, the call-flow editor (a flow) or the preset call flows (a persona),
+// and the voicemail, privacy and premium-rate entries; its menu previews the contact, opens the
+// flow's settings, adds a menu, places a test call and deletes the subscription. Closing a flow's
+// page drops the flow from the call-flow store.
+#include "TKD/TkdSubscription.h"
+#include "TKD/TkdSubscriptionList.h"
+#include "Tallik/Utils/PageWithMenu.h"
+
+#include <memory>
+
+namespace Tallik::Profile {
+
+class ProfileManageSubscription : public Utils::PageWithMenu {
+public:
+    ProfileManageSubscription(TKD::UiContext& ctx, TKD::TkdSubscription subscription);
+
+    QString title() const override;
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* buildMenu() override;
+    void onPageActivated() override;
+    void onPageDeactivated() override;
+    void onPageDispose() override;
+
+    const TKD::TkdSubscription& subscription() const { return m_subscription; }
+    bool isFlow() const { return m_subscription.category == TKD::TkdSubscription::CallFlow; }
+    // The menu's items, in order.
+    std::vector<QString> menuTexts();
+    void addMenu();
+    void testCall();
+
+private:
+    void unlisten();
+
+    TKD::UiContext& m_ctx;
+    TKD::TkdSubscription m_subscription;
+    std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
+    double m_scrollOffset = 0;
+};
+
+} // namespace Tallik::Profile

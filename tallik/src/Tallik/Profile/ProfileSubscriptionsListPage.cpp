@@ -1,0 +1,317 @@
+#include "Tallik/Profile/ProfileSubscriptionsListPage.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/CallFlow/FlowChooseTemplate.h"
+#include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/Profile/ProfileNotSelectedPage.h"
+#include "Tallik/Profile/ProfileSubscriptionCreate.h"
+#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Profile/ViewSwap.h"
+#include "Tallik/Utils/ProfileUtils.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Profile {
+
+namespace KitColors = Widgets::KitColors;
+using TallikRest::Account::SubscriptionType;
+
+namespace {
+
+// A list row: hover background, kept while selected; a top line after the first row.
+class Row : public QWidget {
+public:
+    Row(bool selected, bool topLine) : m_selected(selected), m_topLine(topLine) { setAttribute(Qt::WA_Hover); }
+    bool selected() const { return m_selected; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (m_selected || underMouse()) p.fillRect(rect(), QColor::fromRgba(KitColors::lightAccent));
+        if (m_topLine) p.fillRect(QRect(0, 0, width(), 1), QColor::fromRgba(KitColors::borderGrey));
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) update();
+        return QWidget::event(e);
+    }
+
+private:
+    bool m_selected;
+    bool m_topLine;
+};
+
+} // namespace
+
+ProfileSubscriptionsListPage::ProfileSubscriptionsListPage(TKD::UiContext& ctx, int type)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_type(type),
+      m_nested(std::make_unique<Utils::ViewController>(ctx, std::make_shared<ProfileNotSelectedPage>(type)))
+{
+    m_stackListener = m_nested->createListener([this] { onNestedChanged(); });
+}
+
+void ProfileSubscriptionsListPage::onNestedChanged()
+{
+    if (m_right && m_nested->currentPage().get() == m_nestedTop && m_nested->pages().size() > 1) return fillRight();
+    update();
+}
+
+void ProfileSubscriptionsListPage::fillRight()
+{
+    if (!m_right) return;
+    QLayout* layout = m_right->layout();
+    // The new view is made while the old one still shows, so a focused field hands its focus on.
+    std::vector<QPointer<QWidget>> old;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) old.emplace_back(w);
+        delete item;
+    }
+    m_nestedTop = m_nested->currentPage().get();
+    const bool manage = dynamic_cast<ProfileManageSubscription*>(m_nested->currentPage().get()) != nullptr;
+    QWidget* view = m_nested->pages().size() <= 1
+                        ? m_nested->createWidget(m_right)
+                        : m_nested->createWidgetWithTitle(m_right, manage ? Utils::ViewPageTitleType::tiny
+                                                                          : Utils::ViewPageTitleType::small);
+    layout->addWidget(view);
+    ViewSwap::replace(old, view);
+}
+
+void ProfileSubscriptionsListPage::onPageActivated()
+{
+    m_filter.reset();
+    if (m_listListener) return;
+    auto list = TKD::TkdSubscriptionList::current(m_ctx);
+    if (!list) return;
+    m_listListener = list->createListener([this](uint64_t) {
+        m_filter.reset();
+        update();
+    });
+}
+
+void ProfileSubscriptionsListPage::onPageDeactivated()
+{
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listListener)
+        list->removeListener(m_listListener);
+    m_listListener.reset();
+}
+
+void ProfileSubscriptionsListPage::onPageDispose()
+{
+    onPageDeactivated();
+    m_nested->delListener(m_stackListener);
+    m_nested->dispose();
+    ViewPage::onPageDispose();
+}
+
+uint64_t ProfileSubscriptionsListPage::selectedId() const
+{
+    const auto& pages = m_nested->pages();
+    if (pages.size() < 2) return 0;
+    auto* manage = dynamic_cast<ProfileManageSubscription*>(pages[1].get());
+    return manage ? manage->subscription().subscriptionId : 0;
+}
+
+void ProfileSubscriptionsListPage::rebuildItems()
+{
+    if (m_filter && *m_filter == m_search) return;
+    m_filter = m_search;
+    const QString pattern = Widgets::SearchInput::removeSpecialChars(m_search).toLower();
+    m_items.clear();
+    auto list = TKD::TkdSubscriptionList::current(m_ctx);
+    if (!list) return;
+    for (int32_t i = 0; i < list->listSize(); ++i) {
+        TKD::TkdSubscription s = list->at(i);
+        if (int(s.category) != m_type) continue;
+        if (pattern.isEmpty() || s.fullName.toLower().contains(pattern)) m_items.push_back(std::move(s));
+    }
+}
+
+void ProfileSubscriptionsListPage::setSearch(const QString& text)
+{
+    m_search = text;
+    fillRows();
+}
+
+void ProfileSubscriptionsListPage::select(uint64_t subscriptionId)
+{
+    auto list = TKD::TkdSubscriptionList::current(m_ctx);
+    if (!list) return;
+    TKD::TkdSubscription s = list->find(subscriptionId);
+    if (s.subscriptionId == 0 || !s.detailsLoaded) return;
+    auto page = std::make_shared<ProfileManageSubscription>(m_ctx, s);
+    page->setBackButtonType(Utils::ViewPageBackButtonType::close);
+    m_nested->setSecondPage(page, true);
+    update();
+}
+
+void ProfileSubscriptionsListPage::openForm(int templateId)
+{
+    m_nested->setSecondPage(std::make_shared<ProfileSubscriptionCreate>(m_ctx, m_type, templateId));
+}
+
+void ProfileSubscriptionsListPage::add()
+{
+    if (m_type != 2) return openForm(0);
+    auto weak = weak_from_this();
+    CallFlow::FlowChooseTemplate::show(m_ctx, [weak](int id) {
+        if (auto s = std::static_pointer_cast<ProfileSubscriptionsListPage>(weak.lock())) s->openForm(id);
+    });
+}
+
+std::vector<QString> ProfileSubscriptionsListPage::rowMenu(const TKD::TkdSubscription& s)
+{
+    std::vector<QString> items;
+    if (!Utils::ProfileUtils::getSubscriptionUrl(m_ctx, s.subscriptionId).isEmpty()) items.push_back("Copy link");
+    if (!s.isMain(m_ctx)) items.push_back("Delete");
+    return items;
+}
+
+void ProfileSubscriptionsListPage::showRowMenu(const TKD::TkdSubscription& s, QPointF windowPos)
+{
+    std::vector<Widgets::CMItem> items;
+    TKD::UiContext& ctx = m_ctx;
+    const uint64_t id = s.subscriptionId;
+    const SubscriptionType kind = m_type == 1 ? SubscriptionType::persona : SubscriptionType::flow;
+    for (const QString& text : rowMenu(s)) {
+        if (text == "Copy link")
+            items.emplace_back(text, [&ctx, id] {
+                QApplication::clipboard()->setText(Utils::ProfileUtils::getSubscriptionUrl(ctx, id));
+            });
+        else
+            items.emplace_back(text, [&ctx, id, kind] { Utils::ProfileUtils::deleteSubscription(ctx, id, kind); });
+    }
+    if (!items.empty()) Widgets::ContextMenu::showAt(m_ctx, std::move(items), windowPos);
+}
+
+void ProfileSubscriptionsListPage::fillRows()
+{
+    if (!m_rows) return;
+    rebuildItems();
+    QLayout* layout = m_rows->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    auto weak = weak_from_this();
+    const uint64_t selected = selectedId();
+    bool first = true;
+    for (const TKD::TkdSubscription& s : m_items) {
+        auto* row = new Row(s.subscriptionId == selected && selected != 0, !first);
+        first = false;
+        row->setObjectName("profile.list.row." + QString::number(s.subscriptionId));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(16, 10, 16, 10);
+        h->setSpacing(16);
+        h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, SubscriptionDisplay::avatarInfo(s), 65, 65));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* name =
+            Widgets::KitLabel::make(s.fullName, Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
+        name->setMinimumWidth(1);
+        texts->addWidget(name);
+        if (!s.bio.isEmpty()) {
+            auto* bio =
+                Widgets::KitLabel::make(s.bio, Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+            bio->setMinimumWidth(1);
+            texts->addWidget(bio);
+        }
+        h->addLayout(texts, 1);
+        const uint64_t id = s.subscriptionId;
+        const TKD::TkdSubscription copy = s;
+        Widgets::Link::Options o;
+        o.onTap = [weak, id] {
+            if (auto p = std::static_pointer_cast<ProfileSubscriptionsListPage>(weak.lock())) p->select(id);
+        };
+        o.onContextMenu = [weak, copy, row](QPointF global) {
+            auto p = std::static_pointer_cast<ProfileSubscriptionsListPage>(weak.lock());
+            if (p && row->window()) p->showRowMenu(copy, row->window()->mapFromGlobal(global.toPoint()));
+        };
+        Widgets::Link::attach(row, std::move(o));
+        layout->addWidget(row);
+    }
+    static_cast<QVBoxLayout*>(layout)->addStretch(1);
+}
+
+QWidget* ProfileSubscriptionsListPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = weak_from_this();
+    auto* left = new QWidget;
+    left->setObjectName("profile.list");
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(0);
+    Widgets::SearchInputOptions search;
+    search.padding = QMargins(16, 20, 16, 8);
+    search.onChanged = [weak](const QString& text) {
+        if (auto p = std::static_pointer_cast<ProfileSubscriptionsListPage>(weak.lock())) p->setSearch(text);
+    };
+    auto* input = new Widgets::SearchInput(m_ctx, search);
+    input->field()->setText(m_search);
+    column->addWidget(input);
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget;
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    area->setWidget(rows);
+    column->addWidget(area, 1);
+    m_rows = rows;
+    m_filter.reset();
+    fillRows();
+    auto* addButton = Widgets::Button::positionedAdd(m_ctx, [weak] {
+        if (auto p = std::static_pointer_cast<ProfileSubscriptionsListPage>(weak.lock())) p->add();
+    });
+    addButton->setParent(left);
+    addButton->setObjectName("profile.list.add");
+    // The add button floats over the list's bottom right corner.
+    auto place = [left, addButton] {
+        addButton->move(left->width() - addButton->width() - 20, left->height() - addButton->height() - 20);
+    };
+    struct Placer : QObject {
+        std::function<void()> fn;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize) fn();
+            return false;
+        }
+    };
+    auto* placer = new Placer;
+    placer->setParent(left);
+    placer->fn = place;
+    left->installEventFilter(placer);
+    addButton->raise();
+
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_right = right;
+    fillRight();
+    return horizontalSplitContent(left, right, parent);
+}
+
+} // namespace Tallik::Profile

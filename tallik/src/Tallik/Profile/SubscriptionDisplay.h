@@ -1,0 +1,27 @@
+#pragma once
+// Tallik::Profile::SubscriptionDisplay: how the profile pages show a subscription: its avatar
+// description and the display form of its first number ("" without one).
+#include "TKD/TkdAvatarInfo.h"
+#include "TKD/TkdSubscription.h"
+
+namespace Tallik::Profile {
+
+class SubscriptionDisplay {
+public:
+    static TKD::TkdAvatarInfo avatarInfo(const TKD::TkdSubscription& s)
+    {
+        TKD::TkdAvatarInfo info;
+        info.url = s.avatar.url;
+        info.initials = s.avatar.initials.isEmpty() ? s.fullName.left(1).toUpper() : s.avatar.initials;
+        info.isTallik = s.avatar.isService;
+        info.defaultIndex = static_cast<int>(s.avatar.defaultIndex ? s.avatar.defaultIndex : s.subscriptionId);
+        info.plus = s.avatar.plus;
+        return info;
+    }
+    static QString numberDisplay(const TKD::TkdSubscription& s)
+    {
+        return s.phoneNumbers.empty() ? QString() : s.phoneNumbers.front().display;
+    }
+};
+
+} // namespace Tallik::Profile

@@ -1,0 +1,309 @@
+// The call-flow editor's pages over the in-memory store: menu panel → key → type → chooser →
+// option editor → save, abandoned edits, the key chooser's rules and the prompt pages.
+#include "CallFlow/CallFlowFixture.h"
+#include "TKL/Utils/FlowModelUtils.h"
+#include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
+#include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
+#include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+#include "Tallik/CallFlow/FlowMenuOption.h"
+#include "Tallik/CallFlow/FlowMenuPanel.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Tallik::CallFlow;
+using Tallik::Widgets::TallikConfirmDialog;
+using TKL::Ivr::IvrExtension;
+
+namespace {
+
+// The management page's stand-in: the call-flow panel of one flow as a page's content.
+class HostPage : public Tallik::Utils::ViewPage {
+public:
+    HostPage(TKD::UiContext& ctx, int64_t flowId) : ViewPage(false), m_ctx(ctx), m_flowId(flowId) {}
+    QString title() const override { return "Manage flow"; }
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override
+    {
+        auto weak = weak_from_this();
+        FlowPanelNavigator navigator{weak, [weak] {
+                                         if (auto s = weak.lock()) s->update();
+                                     }};
+        return scrollContent(FlowPanel::build(m_ctx, m_flowId, navigator), parent);
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    int64_t m_flowId;
+};
+
+} // namespace
+
+class EditorTests : public CallFlowSupport::CallFlowFixture {
+protected:
+    void open(int64_t id = 7)
+    {
+        showPage(std::make_shared<HostPage>(ctx(), id));
+        window->show();
+        settle();
+    }
+    template <class T>
+    T* top()
+    {
+        return dynamic_cast<T*>(area->currentPage().get());
+    }
+    // Clicks the named widget (the first one, or the one inside within).
+    void click(const QString& name, QWidget* within = nullptr)
+    {
+        QWidget* w = within ? within->findChild<QWidget*>(name) : find(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        settle();
+    }
+    QWidget* menuPanel(const QString& key) { return find("flow.menu." + key); }
+    bool applyActive()
+    {
+        auto* apply = find<Tallik::Widgets::RoundLink>("flow.apply");
+        return apply && !apply->disabled();
+    }
+    void shot(const QString& name) { grab(window.get(), "callflow-" + name); }
+};
+
+TEST_F(EditorTests, AddGoToOptionThroughTheChoosersAndSave)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    open();
+    EXPECT_TRUE(find("flow.welcome"));
+    shot("panel");
+    click("flow.menu.add", menuPanel("main"));
+    ASSERT_TRUE(top<FlowMenuChooseDtmf>());
+    shot("key-chooser");
+    click("flow.key.2");
+    ASSERT_TRUE(top<FlowMenuChooseOptionType>());
+    shot("type-chooser");
+    click("flow.type.GoToMenuType");
+    ASSERT_TRUE(top<FlowMenuChooseGoTo>());
+    shot("goto-chooser");
+    click("flow.goto.menu.u-1");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->mode(), FlowMenuOptionMode::add);
+    EXPECT_EQ(editor->key(), 1);
+    EXPECT_EQ(editor->option().name, "Sales");
+    ASSERT_TRUE(applyActive());
+    EXPECT_TRUE(sent.empty());
+    shot("option-editor");
+    click("flow.apply");
+
+    ASSERT_EQ(sent.size(), 1u);
+    const auto json = sent[0].json();
+    const auto& option = json["ivrs"]["main"]["extensions"]["2"];
+    EXPECT_EQ(option["type"], "redirect");
+    EXPECT_EQ(option["key_type"], "ivr_id");
+    EXPECT_EQ(option["key"], "u-1");
+    EXPECT_EQ(json["ivrs"]["main"]["prompts"]["menu"]["text_auto"], "For Sales press 2");
+    // Back on the panel, which shows the new row.
+    ASSERT_TRUE(top<HostPage>());
+    ASSERT_TRUE(menuPanel("main")->findChild<QWidget*>("flow.menu.option.2"));
+    shot("panel-after-save");
+}
+
+TEST_F(EditorTests, BackFromAnEditedOptionAsksAndKeepsTheStoreAsItWas)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    auto flow = *store().flowForId(7);
+    IvrExtension goTo = FlowMenuUtils::goToMenu("u-1");
+    goTo.name = "Sales";
+    flow.config.mainIvrConfig()->extensions.put(0, goTo);
+    store().updateFlow(flow);
+    sent.clear();
+    open();
+    click("flow.menu.option.1", menuPanel("main"));
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(applyActive()); // nothing changed yet
+    editor->chooseType(FlowMenuOptionType::PlayMessageType);
+    settle();
+    editor->chooseKey(4, std::nullopt);
+    settle();
+    EXPECT_FALSE(applyActive()); // a message without text is incomplete
+    area->currentPage()->onBack();
+    settle();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    TallikConfirmDialog::answer(ctx(), false);
+    settle();
+    ASSERT_TRUE(top<FlowMenuOption>());
+    area->currentPage()->onBack();
+    TallikConfirmDialog::answer(ctx(), true);
+    settle();
+    ASSERT_TRUE(top<HostPage>());
+    EXPECT_TRUE(sent.empty());
+    const auto after = *store().flowForId(7);
+    ASSERT_TRUE(after.config.mainIvrConfig()->extensions.find(0));
+    EXPECT_EQ(after.config.mainIvrConfig()->extensions.find(0)->type, "redirect");
+    EXPECT_FALSE(after.config.mainIvrConfig()->extensions.find(4));
+}
+
+TEST_F(EditorTests, RecordVoicemailOpensTheEditorAtOnceAndSwapSavesBothKeys)
+{
+    userNames = {{7, "Front desk"}};
+    addFlow(7);
+    auto flow = *store().flowForId(7);
+    IvrExtension other = FlowMenuUtils::playMessage({}, "main");
+    other.name = "Hours";
+    other.message.prefer = "text";
+    other.message.text = "We are open";
+    flow.config.mainIvrConfig()->extensions.put(0, other);
+    store().updateFlow(flow);
+    sent.clear();
+    open();
+    click("flow.menu.add", menuPanel("main"));
+    click("flow.key.5");
+    click("flow.type.RecordVoiceType");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->key(), 4);
+    EXPECT_EQ(FlowMenuUtils::extType(editor->option()), FlowMenuOptionType::RecordVoiceType);
+    EXPECT_EQ(editor->option().name.toStdString(), "Front desk voicemail");
+    // The swap question, then both options move and the flow is sent without Apply.
+    click("flow.option.key");
+    auto* keys = top<FlowMenuChooseDtmf>();
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->lookOf(0), FlowMenuChooseDtmf::Look::dimmed);
+    EXPECT_EQ(keys->lookOf(4), FlowMenuChooseDtmf::Look::selected);
+    click("flow.key.1");
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->text.toStdString(),
+              "Do you want to swap options 5  with option 1 (Hours)?");
+    TallikConfirmDialog::answer(ctx(), true);
+    settle();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto json = sent[0].json();
+    const auto& options = json["ivrs"]["main"]["extensions"];
+    EXPECT_EQ(options["1"]["type"], "dial");
+    EXPECT_EQ(options["5"]["type"], "say");
+    ASSERT_TRUE(top<HostPage>());
+}
+
+TEST_F(EditorTests, KeyChooserLooksAndTaps)
+{
+    TKL::Ivr::IvrConfig menu;
+    menu.extensions.put(0, IvrExtension("say"));
+    menu.extensions.put(12, IvrExtension("say"));
+    std::vector<std::pair<int, std::optional<int>>> results;
+    auto record = [&](int k, std::optional<int> s) { results.emplace_back(k, s); };
+    struct Case {
+        bool edit;
+        std::optional<int> current;
+        int key;
+        FlowMenuChooseDtmf::Look look;
+        bool outline;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, 0, FlowMenuChooseDtmf::Look::dimmed, false},
+        {false, std::nullopt, 1, FlowMenuChooseDtmf::Look::normal, false},
+        {false, std::nullopt, 12, FlowMenuChooseDtmf::Look::dimmed, false},
+        {false, 3, 3, FlowMenuChooseDtmf::Look::selected, false},
+        {true, 0, 0, FlowMenuChooseDtmf::Look::selected, true},
+        {true, 0, 12, FlowMenuChooseDtmf::Look::normal, true},
+        {true, 0, 13, FlowMenuChooseDtmf::Look::normal, false},
+    };
+    for (const Case& c : cases) {
+        auto page = std::make_shared<FlowMenuChooseDtmf>(ctx(), record, menu, c.edit, c.current);
+        EXPECT_EQ(page->lookOf(c.key), c.look) << c.key;
+        EXPECT_EQ(page->outlined(c.key), c.outline) << c.key;
+    }
+    // Without a current key a taken key does nothing; a free one answers at once.
+    auto fresh = std::make_shared<FlowMenuChooseDtmf>(ctx(), record, menu, false);
+    fresh->tap(0);
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
+    fresh->tap(13);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], (std::pair<int, std::optional<int>>{13, std::nullopt}));
+    auto own = std::make_shared<FlowMenuChooseDtmf>(ctx(), record, menu, true, 0);
+    EXPECT_EQ(own->swapQuestion(0).toStdString(), "Do you want to swap options 1 () with option 1 ()?");
+}
+
+TEST_F(EditorTests, WelcomePlaceholderThenTypedText)
+{
+    addFlow(7);
+    open();
+    auto* welcome = find("flow.welcome");
+    ASSERT_TRUE(welcome);
+    QStringList texts;
+    for (auto* l : welcome->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains("Add a greeting to your callers"));
+    click("flow.welcome");
+    auto* message = top<FlowMenuEnterMessage>();
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->canApply());
+    shot("message-editor");
+    // Back without changes sends nothing.
+    area->currentPage()->onBack();
+    settle();
+    EXPECT_TRUE(sent.empty());
+    click("flow.welcome");
+    message = top<FlowMenuEnterMessage>();
+    TKL::Ivr::IvrPrompt typed;
+    typed.prefer = "text";
+    typed.text = "Welcome to Acme";
+    message->setPrompt(typed);
+    settle();
+    ASSERT_TRUE(applyActive());
+    click("flow.apply");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json()["prompts"]["welcome"]["text"], "Welcome to Acme");
+    QStringList after;
+    for (auto* l : find("flow.welcome")->findChildren<QLabel*>()) after << l->text();
+    EXPECT_TRUE(after.contains("Welcome to Acme"));
+}
+
+TEST_F(EditorTests, MessageApplyRules)
+{
+    struct Case {
+        const char* prefer;
+        const char* url;
+        bool pendingFile;
+        bool applicable;
+    };
+    const Case cases[] = {
+        {"url", "", false, false},        {"url", "", true, true},   {"url", "https://x/y.mp3", false, true},
+        {"url_record", "", false, false}, {"text", "", false, true},
+    };
+    for (const Case& c : cases) {
+        TKL::Ivr::IvrPrompt start;
+        start.prefer = "text_auto";
+        auto page = std::make_shared<FlowMenuEnterMessage>(
+            ctx(), [](const TKL::Ivr::IvrPrompt&) {}, start);
+        TKL::Ivr::IvrPrompt p;
+        p.prefer = c.prefer;
+        p.url = c.url;
+        page->setPrompt(p);
+        if (c.pendingFile) page->setPendingAudio(QString("/tmp/a.mp3"));
+        EXPECT_EQ(page->canApply(), c.applicable) << c.prefer << " " << c.url << " " << c.pendingFile;
+    }
+}
+
+TEST_F(EditorTests, OptionCompleteness)
+{
+    IvrExtension pay = FlowMenuUtils::charge(7);
+    pay.name = "Pay";
+    EXPECT_FALSE(FlowMenuOption::isValidExtension(pay)); // no amount
+    pay.chargeAmount = 1999;
+    EXPECT_TRUE(FlowMenuOption::isValidExtension(pay));
+    pay.onSuccess.reset();
+    EXPECT_FALSE(FlowMenuOption::isValidExtension(pay));
+    IvrExtension say("say");
+    say.name = "Message";
+    say.message.prefer = "url";
+    EXPECT_TRUE(FlowMenuOption::isValidExtension(say));
+    say.message.prefer = "text";
+    EXPECT_FALSE(FlowMenuOption::isValidExtension(say));
+    IvrExtension dial("dial");
+    dial.name = "Dial";
+    EXPECT_FALSE(FlowMenuOption::isValidExtension(dial));
+}

@@ -1,0 +1,184 @@
+// The real program under Xvfb against devservice, driven as a person would: a flow made from
+// scratch gets menu "Sales" and the option "2 → Go to Sales"; devservice stores the whole
+// configuration; reopening shows it; a refused write shows the error and keeps the edit.
+#include "SignInIntegration/AppRun.h"
+#include "SignInIntegration/SignInSteps.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::json;
+using SignInRun::AppRun;
+using SignInRun::Control;
+
+// The first shown control of that name whose text holds text.
+std::optional<Control> withText(AppRun& run, const std::string& name, const std::string& text)
+{
+    std::optional<Control> found;
+    run.waitUntil([&] {
+        for (const Control& c : run.controls())
+            if (c.name == name && c.text.find(text) != std::string::npos) {
+                found = c;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+// The first shown control whose name starts with prefix.
+std::optional<Control> withPrefix(AppRun& run, const std::string& prefix)
+{
+    std::optional<Control> found;
+    run.waitUntil([&] {
+        for (const Control& c : run.controls())
+            if (c.name.rfind(prefix, 0) == 0) {
+                found = c;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+// The stored configuration of the account's flow subscriptions, newest last.
+std::vector<std::pair<int64_t, Json>> storedFlows(AppRun& run)
+{
+    // The store is the server's: it is read on the server's thread.
+    return run.server->call([&] {
+        std::vector<std::pair<int64_t, Json>> out;
+        for (const auto& r : run.server->store().query(
+                 "SELECT id, configuration FROM webapi_subscriptions WHERE category = ? ORDER BY id",
+                 {std::string("flow")}))
+            out.emplace_back(DevService::Store::integer(r[0]), Json::parse(DevService::Store::text(r[1])));
+        return out;
+    });
+}
+
+// Turns the wheel over the control until it lies inside the 800-pixel screen.
+void scrollIntoView(AppRun& run, const std::string& name)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto c = run.waitFor(name);
+        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
+        if (c->y + c->h < 760) return;
+        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
+        run.waitForChange(std::chrono::milliseconds(500));
+    }
+}
+
+Json configurationOf(AppRun& run, int64_t id)
+{
+    for (auto& [sid, cfg] : storedFlows(run))
+        if (sid == id) return cfg;
+    return {};
+}
+
+// The lines of the program's log that hold what.
+std::string logLines(AppRun& run, const std::string& what)
+{
+    std::string out, log = run.log();
+    size_t at = 0;
+    while (at < log.size()) {
+        const size_t nl = std::min(log.find('\n', at), log.size());
+        if (log.substr(at, nl - at).find(what) != std::string::npos) out += log.substr(at, nl - at) + "\n";
+        at = nl + 1;
+    }
+    return out;
+}
+
+void clickText(AppRun& run, const std::string& name, const std::string& text)
+{
+    auto c = withText(run, name, text);
+    ASSERT_TRUE(c) << name << " " << text << "\n" << DesktopTest::readFile(run.probeFile());
+    run.click(*c);
+}
+
+} // namespace
+
+TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    const size_t before = storedFlows(run).size();
+    // Profile → Flows → + → Start from scratch → the name → Apply.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Flows"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Flows"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.list.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.template.0"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("nameField"));
+    run.type("Front desk");
+    ASSERT_TRUE(run.waitForText("nameField", "Front desk")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
+    ASSERT_TRUE(run.waitUntil([&] { return storedFlows(run).size() == before + 1; }))
+        << before << " " << storedFlows(run).size();
+    const int64_t flow = storedFlows(run).back().first;
+    EXPECT_TRUE(configurationOf(run, flow)["ivrs"].contains("main"));
+
+    // The new flow's page: add menu "Sales".
+    const std::string row = "profile.list.row." + std::to_string(flow);
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown(row));
+    ASSERT_TRUE(run.waitFor("flow.panel")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-01-new-flow");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundDots"));
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Add menu"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("inputField"));
+    run.type("Sales");
+    run.xdotool({"key", "Return"});
+    ASSERT_TRUE(run.waitUntil([&] { return configurationOf(run, flow)["ivrs"].size() == 2; })) << run.log();
+    std::string sales;
+    const Json menus = configurationOf(run, flow)["ivrs"];
+    for (auto it = menus.begin(); it != menus.end(); ++it)
+        if (it.key() != "main") sales = it.key();
+    EXPECT_EQ(sales.size(), 36u) << sales;
+
+    // Main menu: + → key 2 → Go to → Sales → Apply.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.key.2"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.type.GoToMenuType"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.goto.menu." + sales));
+    ASSERT_TRUE(run.waitFor("flow.option")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-02-option");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        const Json cfg = configurationOf(run, flow);
+        return cfg["ivrs"]["main"]["extensions"].contains("2");
+    })) << run.log();
+    const Json cfg = configurationOf(run, flow);
+    const Json& option = cfg["ivrs"]["main"]["extensions"]["2"];
+    EXPECT_EQ(option["type"], "redirect");
+    EXPECT_EQ(option["key_type"], "ivr_id");
+    EXPECT_EQ(option["key"], sales);
+    EXPECT_EQ(cfg["ivrs"]["main"]["prompts"]["menu"]["text_auto"], "For Sales press 2");
+    ASSERT_TRUE(run.waitFor("flow.menu.option.2")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-03-saved");
+
+    // Back to the list and into the flow again: the stored configuration shows.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.chat"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown(row));
+    ASSERT_TRUE(run.waitFor("flow.menu.option.2")) << logLines(run, "FlowMenuManager") << logLines(run, "onfiguration");
+
+    // A refused write shows the error and keeps the edit on screen.
+    run.webApi->refuseNextWidgetPuts(1);
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundDots"));
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Add menu"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("inputField"));
+    run.type("Support");
+    run.xdotool({"key", "Return"});
+    // The warning's title is "Failed to apply menu configuration.", cut to the dialog's width.
+    ASSERT_TRUE(run.waitForText("warningTitle", "Failed to apply menu")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-04-refused");
+    EXPECT_EQ(configurationOf(run, flow)["ivrs"].size(), 2u);
+    EXPECT_TRUE(withText(run, "flow.menu.name", "Support")) << DesktopTest::readFile(run.probeFile());
+}

@@ -1,0 +1,155 @@
+// The profile tab: its home page's entries, the wallet card until the wallet loads, the second-page
+// rule, the log-out question, and the subscriptions list pages it opens.
+#include "Profile/ProfileFixture.h"
+#include "TKD/TkdWallet.h"
+#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/CallFlow/FlowChooseTemplate.h"
+#include "Tallik/Profile/ProfileHomePage.h"
+#include "Tallik/Profile/ProfileSubscriptionCreate.h"
+#include "Tallik/Profile/ProfileSubscriptionsListPage.h"
+#include "Tallik/Profile/ProfileViewController.h"
+#include "Tallik/Profile/ProfileWidget.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+
+using namespace Tallik::Profile;
+using Tallik::Widgets::TallikConfirmDialog;
+
+class ProfileTabTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        TKD::TkdWallet::instance(ctx()).setLoader([this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) {
+            walletDone = std::move(done);
+        });
+    }
+    void TearDown() override
+    {
+        ProfileViewController::instance(ctx()).dispose();
+        ProfileFixture::TearDown();
+    }
+    ProfileWidget* openTab()
+    {
+        auto* tab = new ProfileWidget(ctx(), window.get());
+        window->layout()->addWidget(tab);
+        window->show();
+        settle();
+        return tab;
+    }
+    void click(const QString& name)
+    {
+        QWidget* w = find(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        // What the window's hit testing finds at the widget's centre takes the click.
+        clickAt(w->mapTo(window.get(), QPoint(w->width() / 2, w->height() / 2)));
+        settle();
+    }
+    Tallik::Utils::ViewController& stack() { return ProfileViewController::instance(ctx()); }
+    QStringList labels(QWidget* w)
+    {
+        QStringList out;
+        for (auto* l : w->findChildren<QLabel*>()) out << l->text();
+        return out;
+    }
+
+    TKD::TkdWallet::Done walletDone;
+};
+
+TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
+{
+    openTab();
+    QWidget* home = find("profile.home");
+    ASSERT_TRUE(home);
+    const QStringList texts = labels(home);
+    for (const char* t : {"Additional settings", "Wallet", "Top up balance"}) EXPECT_TRUE(texts.contains(t)) << t;
+    for (const char* entry : {"Personas", "Flows", "Numbers", "Account settings", "Integrations"})
+        EXPECT_TRUE(find(QString("profile.entry.") + entry)) << entry;
+    EXPECT_TRUE(
+        texts.contains(QString::fromUtf8("Persona is your alter ego with its own profile. Use it if you don\u2019t "
+                                         "want to share your main number.")));
+    grab(window.get(), "profile-home-loading");
+
+    // Until the wallet loads its card takes no clicks.
+    click("profile.wallet");
+    EXPECT_EQ(stack().pages().size(), 1u);
+    TKD::TkdWallet::instance(ctx()).onWalletChangeEvent();
+    ASSERT_TRUE(walletDone);
+    TKD::TkdWalletValues values;
+    values.balance = 1234500000;
+    walletDone(values);
+    settle();
+    EXPECT_TRUE(labels(find("profile.home")).contains("$" + TKD::TkdWallet::instance(ctx()).balanceAsString()));
+    grab(window.get(), "profile-home");
+    click("profile.wallet");
+    ASSERT_EQ(stack().pages().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<Tallik::App::MWStandInPage*>(stack().currentPage().get()));
+}
+
+TEST_F(ProfileTabTests, EntriesOpenTheirPageOnceAsTheSecondPage)
+{
+    openTab();
+    click("profile.entry.Flows");
+    ASSERT_EQ(stack().pages().size(), 2u);
+    auto* flows = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
+    ASSERT_TRUE(flows);
+    EXPECT_EQ(flows->type(), 2);
+    EXPECT_EQ(flows->title(), "Flows");
+    const auto first = stack().currentPage();
+    stack().setSecondPage(std::make_shared<ProfileSubscriptionsListPage>(ctx(), 2));
+    EXPECT_EQ(stack().currentPage(), first);
+    EXPECT_TRUE(labels(window.get()).contains("Flow not selected"));
+    grab(window.get(), "profile-flows-empty");
+    stack().popPage();
+    settle();
+    click("profile.entry.Personas");
+    auto* personas = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
+    ASSERT_TRUE(personas);
+    EXPECT_EQ(personas->title(), "Personas");
+    EXPECT_TRUE(labels(window.get()).contains("Select persona to see more info"));
+}
+
+TEST_F(ProfileTabTests, FlowsAddStartsWithTheTemplateChooser)
+{
+    openTab();
+    click("profile.entry.Flows");
+    auto* flows = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
+    ASSERT_TRUE(flows);
+    flows->add();
+    settle();
+    auto* chooser = dynamic_cast<Tallik::CallFlow::FlowChooseTemplate*>(dialog());
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(labels(chooser).contains("New flow"));
+    grab(window.get(), "profile-flow-templates");
+    // "Start from scratch" asks nothing of the service and opens the form with template 0.
+    chooser->tapTile(0);
+    settle();
+    EXPECT_FALSE(dialog());
+    ASSERT_EQ(flows->nested().pages().size(), 2u);
+    auto* form = dynamic_cast<ProfileSubscriptionCreate*>(flows->nested().currentPage().get());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->flowTemplate(), 0);
+    EXPECT_EQ(form->title(), "Create flow");
+    grab(window.get(), "profile-flow-create");
+    EXPECT_TRUE(TKDFake::Core::instance().calls().size() > 0);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_wcr_create"), 0u);
+}
+
+TEST_F(ProfileTabTests, LogOutAsksFirst)
+{
+    openTab();
+    auto* home = dynamic_cast<ProfileHomePage*>(stack().homePage().get());
+    ASSERT_TRUE(home);
+    home->logOut();
+    const auto& pending = TallikConfirmDialog::pending(ctx());
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->title, "Log out");
+    EXPECT_EQ(pending->text, "Are you sure you want to log out?");
+    EXPECT_EQ(pending->yesButton, "Continue");
+    EXPECT_EQ(pending->noButton, "Cancel");
+    TallikConfirmDialog::answer(ctx(), false);
+    settle();
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_us_logout"), 0u);
+    EXPECT_EQ(stack().pages().size(), 1u);
+}
