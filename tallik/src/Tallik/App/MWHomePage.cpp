@@ -4,6 +4,7 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
+#include "Tallik/Groups/GroupsWidget.h"
 
 namespace Tallik::App {
 
@@ -16,6 +17,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
+    if (page == MWPage::groups) return new Groups::GroupsWidget(m_ctx, parent);
     return MWStandInPage::placeholder(nameOf(page), parent);
 }
 
