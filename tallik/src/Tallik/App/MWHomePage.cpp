@@ -5,6 +5,7 @@
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Groups/GroupsWidget.h"
+#include "Tallik/Notifications/NotificationsWiring.h"
 
 namespace Tallik::App {
 
@@ -13,6 +14,7 @@ MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
+    Notifications::NotificationsWiring::install(m_ctx);
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
