@@ -6,6 +6,7 @@
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Groups/GroupsWidget.h"
 #include "Tallik/Notifications/NotificationsWiring.h"
+#include "Tallik/Settings/SettingsWidget.h"
 
 namespace Tallik::App {
 
@@ -20,6 +21,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
     if (page == MWPage::groups) return new Groups::GroupsWidget(m_ctx, parent);
+    if (page == MWPage::settings) return new Settings::SettingsWidget(m_ctx, parent);
     return MWStandInPage::placeholder(nameOf(page), parent);
 }
 

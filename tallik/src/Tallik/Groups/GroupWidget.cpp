@@ -11,6 +11,7 @@
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -114,13 +115,7 @@ void GroupWidget::build(const Values& values)
 {
     m_values = values;
     if (QLayout* old = layout()) {
-        while (QLayoutItem* item = old->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
+        clearLayout(old);
         delete old;
     }
     const bool sel = m_options.isSelected;

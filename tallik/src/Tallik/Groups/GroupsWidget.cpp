@@ -11,6 +11,7 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/Groups/GroupsViewController.h"
+#include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/HorizontalSplitter.h"
 
 #include <QPointer>
@@ -55,16 +56,7 @@ GroupsWidget::~GroupsWidget()
 
 void GroupsWidget::rebuild()
 {
-    for (QWidget* pane : {m_left, m_right}) {
-        QLayout* l = pane->layout();
-        while (QLayoutItem* item = l->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
-    }
+    for (QWidget* pane : {m_left, m_right}) Widgets::clearLayout(pane->layout());
     GroupsViewController& pages = GroupsViewController::instance(m_ctx);
     GroupsList::Options o;
     TKD::UiContext& ctx = m_ctx;

@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -113,13 +114,7 @@ void NotificationList::buildHistory()
 void NotificationList::rebuild()
 {
     buildHistory();
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    Widgets::clearLayout(m_body);
     if (m_entries.empty()) {
         auto* empty = new QWidget;
         empty->setObjectName("notificationsEmpty");
