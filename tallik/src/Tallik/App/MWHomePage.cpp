@@ -6,6 +6,7 @@
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Groups/GroupsWidget.h"
 #include "Tallik/Notifications/NotificationsWiring.h"
+#include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Settings/SettingsWidget.h"
 
 namespace Tallik::App {
@@ -16,6 +17,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
+    Numbers::PNMPage::installHook(m_ctx);
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
