@@ -28,6 +28,7 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    m_context->chat = m_chat;
     m_context->close = std::move(close);
     m_context->accept = [this](const QString& id) { onAccept(id); };
     m_context->decline = [this](const QString& id) { onDecline(id); };
@@ -64,6 +65,7 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
 NotificationList::~NotificationList()
 {
     *m_alive = false;
+    m_context->chat.reset();
     m_context->close = nullptr;
     m_context->accept = nullptr;
     m_context->decline = nullptr;

@@ -11,6 +11,7 @@
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Notifications/Tag.h"
+#include "Tallik/Notifications/TeamInviteRequests.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"

@@ -14,11 +14,15 @@
 namespace TKD {
 class UiContext;
 }
+namespace TKD::Zaz {
+class ZazChat;
+}
 
 namespace Tallik::Notifications {
 
 // What entries reach of their list; the callbacks are cleared when the list goes away.
 struct NMContext {
+    std::shared_ptr<TKD::Zaz::ZazChat> chat;
     std::function<void()> close;
     std::function<void(const QString& inviteId)> accept;
     std::function<void(const QString& inviteId)> decline;
