@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/App/MainWindowView.h"
 #include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -271,8 +272,15 @@ QWidget* PNMPage::leftColumn()
         sl->addWidget(new AssetIcon(m_ctx, "assets/img/plus.svg", {16, 16}, QColor::fromRgba(KitColors::accent)));
         sl->addWidget(text("Add number", 14, KitColors::accent, true), 1);
         auto* box = framed(slot, KitColors::white, 56);
-        box->setObjectName("pnmSlot");
-        l->addWidget(box);
+        auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+        auto* tap = new Groups::GroupTap(box, [this, weak] {
+            if (!weak.lock()) return;
+            PNMBuyNumberPage::showDialog(m_ctx, [this, weak](const QString& number) {
+                if (weak.lock()) _onNumberAdded(number);
+            });
+        });
+        tap->setObjectName("pnmSlot");
+        l->addWidget(tap);
     }
     if (!groups.released.empty()) {
         l->addWidget(text("Recently deleted numbers", 14, KitColors::darkText, true));
