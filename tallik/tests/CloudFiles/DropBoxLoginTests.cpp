@@ -1,8 +1,7 @@
-#include "RestSupport/RestFixture.h"
 #include "TKDFake/Core.h"
+#include "UiSupport/ApiUiFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
-#include "Tallik/Style/AssetStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,20 +10,16 @@ using Tallik::CloudFiles::DropBoxLoginScreen;
 
 namespace {
 
-class DropBoxLoginTest : public RestSupport::RestFixture {
+class DropBoxLoginTest : public UiSupport::ApiUiFixture {
 protected:
-    static constexpr const char* kBase = "https://api.test/v4/";
     void SetUp() override
     {
-        RestFixture::SetUp();
-        TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{kBase, int32_t(std::char_traits<char>::length(kBase)), 0}; });
+        ApiUiFixture::SetUp();
         ctx().setHostSetting([](const std::string& name) -> std::optional<std::string> {
             if (name == "TK_DROPBOX_API_HOST") return "api.db.test";
             return std::nullopt;
         });
-        EXPECT_TRUE(Tallik::Style::AssetStore::of(ctx()).fontsRegistered());
     }
-    RestSupport::FakeTransport::Sent& last() { return *http().sent.back(); }
     bool opened(const std::string& url) const
     {
         for (const auto& c : TKDFake::Core::instance().calls())

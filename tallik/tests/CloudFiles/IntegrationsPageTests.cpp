@@ -1,7 +1,6 @@
-#include "RestSupport/RestFixture.h"
 #include "TKDFake/Core.h"
+#include "UiSupport/ApiUiFixture.h"
 #include "Tallik/CloudFiles/IntegrationsPage.h"
-#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -14,21 +13,8 @@ using Tallik::CloudFiles::IntegrationsPage;
 
 namespace {
 
-class IntegrationsPageTest : public RestSupport::RestFixture {
+class IntegrationsPageTest : public UiSupport::ApiUiFixture {
 protected:
-    static constexpr const char* kBase = "https://api.test/v4/";
-    void SetUp() override
-    {
-        RestFixture::SetUp();
-        TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{kBase, int32_t(std::char_traits<char>::length(kBase)), 0}; });
-        EXPECT_TRUE(Tallik::Style::AssetStore::of(ctx()).fontsRegistered());
-    }
-    RestSupport::FakeTransport::Sent* to(const std::string& tail)
-    {
-        for (auto& s : http().sent)
-            if (s->request.url.toStdString() == std::string(kBase) + tail && !s->done->done()) return s.get();
-        return nullptr;
-    }
     static QStringList lines(QWidget& w)
     {
         QCoreApplication::processEvents();
