@@ -8,6 +8,7 @@
 #include "Tallik/Notifications/NotificationsWiring.h"
 #include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Settings/UpdateDialog.h"
 
 namespace Tallik::App {
 
@@ -18,6 +19,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
     Numbers::PNMPage::installHook(m_ctx);
+    Settings::UpdateDialog::init(m_ctx);
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);

@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/KitLabel.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -39,7 +40,7 @@ UpdateSettings::UpdateSettings(TKD::UiContext& ctx, QWidget* parent) : QWidget(p
 UpdateSettings::~UpdateSettings()
 {
     if (m_timer) m_ctx.scheduler().cancel(m_timer);
-    TkdUpdateService::instance(m_ctx).removeListener(m_listener);
+    if (auto* us = m_ctx.findSingle<TkdUpdateService>()) us->removeListener(m_listener);
 }
 
 void UpdateSettings::startUpdate()
@@ -115,6 +116,7 @@ void UpdateSettings::rebuild()
                     if (self) self->startUpdate();
                 });
                 button->setFixedSize(100, 36);
+                if (auto* text = button->findChild<QLabel*>()) text->setFixedHeight(36);
                 bl->addWidget(button);
             } else {
                 auto* p = KitLabel::make(QString::number(m_progress) + "%", KitFont::semibold(14),
