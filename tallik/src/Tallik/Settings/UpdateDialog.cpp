@@ -3,6 +3,7 @@
 #include "TKD/TkdUpdateService.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Settings/UpdateSettings.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -98,20 +99,7 @@ void UpdateDialog::rebuild()
     clearLayout(column);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
-    auto* box = new QWidget;
-    box->setAutoFillBackground(true);
-    QPalette bp = box->palette();
-    bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::lightAccent));
-    box->setPalette(bp);
-    auto* bl = new QHBoxLayout(box);
-    bl->addWidget(new AssetIcon(m_ctx, "assets/img/passed.svg", {32, 32}));
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(KitLabel::make("New version is available", KitFont::semibold(15),
-                                    QColor::fromRgba(KitColors::darkText)));
-    texts->addWidget(KitLabel::make("Version " + us.newVersion(), KitFont::regular(13),
-                                    QColor::fromRgba(KitColors::grey)));
-    bl->addLayout(texts, 1);
-    column->addWidget(box);
+    column->addWidget(UpdateSettings::newVersionBox(m_ctx, us.newVersion(), nullptr));
     column->addSpacing(8);
     QPointer<UpdateDialog> self(this);
     if (m_progress < 0) {

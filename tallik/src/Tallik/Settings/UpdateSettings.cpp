@@ -24,6 +24,26 @@ bool UpdateSettings::isUpdateKnown(TKD::UiContext& ctx)
     return TkdUpdateService::instance(ctx).isHaveUpdateUp();
 }
 
+QWidget* UpdateSettings::newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing)
+{
+    auto* box = new QWidget;
+    box->setObjectName("updateNewVersion");
+    box->setAutoFillBackground(true);
+    QPalette bp = box->palette();
+    bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::lightAccent));
+    box->setPalette(bp);
+    auto* bl = new QHBoxLayout(box);
+    bl->setContentsMargins(16, 12, 16, 12);
+    bl->addWidget(new AssetIcon(ctx, "assets/img/passed.svg", {32, 32}));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(KitLabel::make("New version is available", KitFont::semibold(15),
+                                    QColor::fromRgba(KitColors::darkText)));
+    texts->addWidget(KitLabel::make("Version " + version, KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
+    bl->addLayout(texts, 1);
+    if (trailing) bl->addWidget(trailing);
+    return box;
+}
+
 UpdateSettings::UpdateSettings(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("updateSettings");
@@ -95,36 +115,20 @@ void UpdateSettings::rebuild()
     column->addSpacing(32);
     if (!m_stable) {
         if (us.isHaveUpdate()) {
-            auto* box = new QWidget;
-            box->setObjectName("updateNewVersion");
-            box->setAutoFillBackground(true);
-            QPalette bp = box->palette();
-            bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::lightAccent));
-            box->setPalette(bp);
-            auto* bl = new QHBoxLayout(box);
-            bl->setContentsMargins(16, 12, 16, 12);
-            bl->addWidget(new AssetIcon(m_ctx, "assets/img/passed.svg", {32, 32}));
-            auto* texts = new QVBoxLayout;
-            texts->addWidget(KitLabel::make("New version is available", KitFont::semibold(15),
-                                            QColor::fromRgba(KitColors::darkText)));
-            texts->addWidget(KitLabel::make("Version " + us.newVersion(), KitFont::regular(13),
-                                            QColor::fromRgba(KitColors::grey)));
-            bl->addLayout(texts, 1);
+            QWidget* trailing = nullptr;
             if (m_progress == -1) {
                 QPointer<UpdateSettings> self(this);
-                auto* button = Groups::GroupTap::primary("Update", true, [self] {
+                trailing = Groups::GroupTap::primary("Update", true, [self] {
                     if (self) self->startUpdate();
                 });
-                button->setFixedSize(100, 36);
-                if (auto* text = button->findChild<QLabel*>()) text->setFixedHeight(36);
-                bl->addWidget(button);
+                trailing->setFixedSize(100, 36);
+                if (auto* text = trailing->findChild<QLabel*>()) text->setFixedHeight(36);
             } else {
-                auto* p = KitLabel::make(QString::number(m_progress) + "%", KitFont::semibold(14),
-                                         QColor::fromRgba(KitColors::accent));
-                p->setObjectName("updateProgress");
-                bl->addWidget(p);
+                trailing = KitLabel::make(QString::number(m_progress) + "%", KitFont::semibold(14),
+                                          QColor::fromRgba(KitColors::accent));
+                trailing->setObjectName("updateProgress");
             }
-            column->addWidget(box);
+            column->addWidget(newVersionBox(m_ctx, us.newVersion(), trailing));
         } else {
             auto* none =
                 KitLabel::make("No updates available", KitFont::regular(15), QColor::fromRgba(KitColors::grey));

@@ -20,6 +20,9 @@ public:
     ~UpdateSettings() override;
     // A version newer than the running one is known.
     static bool isUpdateKnown(TKD::UiContext& ctx);
+    // The light blue box "New version is available", "Version <version>", trailing (may be null) at
+    // the right.
+    static QWidget* newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing);
     void rebuild();
     void startUpdate();
 
