@@ -1,5 +1,6 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/PreferencesPage.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/SettingsWidget.h"
@@ -174,4 +175,24 @@ TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
     }
     SettingsWidget again(ctx());
     EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::updates);
+}
+
+TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelectsIt)
+{
+    EXPECT_EQ(DeviceSelector::tickedId({{"a", "A"}, {"b", "B"}}, "b"), "b");
+    EXPECT_EQ(DeviceSelector::tickedId({{"a", "A"}, {"b", "B"}}, "gone"), "a");
+    EXPECT_EQ(DeviceSelector::tickedId({}, "gone"), "");
+    FakeDevices devices;
+    DeviceSelector popup(ctx(), devices, Type::audioInput);
+    onWhite(popup);
+    popup.resize(popup.sizeHint());
+    popup.show();
+    EXPECT_TRUE(has(popup, "Select a Microphone"));
+    EXPECT_TRUE(has(popup, "Select a Speaker"));
+    grabTo(popup, "device-selector");
+    auto* headset = popup.findChild<QWidget*>("device.fake-mic-2");
+    ASSERT_TRUE(headset);
+    QTest::mouseClick(headset, Qt::LeftButton);
+    ASSERT_EQ(devices.selected.size(), 1u);
+    EXPECT_EQ(devices.selected[0], std::make_pair(Type::audioInput, QString("fake-mic-2")));
 }
