@@ -1,8 +1,11 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Numbers/PNMAssignNumberPage.h"
 #include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Numbers/PNMSelection.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
 
@@ -209,4 +212,61 @@ TEST_F(NumbersTest, AFailedLoadIsShownOnceWithItsTitle)
     const size_t updates = TKDFake::Core::instance().count("tkd_zaz_pnm_tryUpdate");
     std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_tryUpdate"), updates);
+}
+
+TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
+{
+    rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0},
+            {2, "+1 646 555 0102", "Desk", 44, 2, 1, 0},
+            {3, "+1 212 555 0103", "", 9, 2, 1, 0}};
+    ManageNumbersPanel::Options o;
+    o.owner = 44;
+    o.caption = "External communication";
+    o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
+    ManageNumbersPanel panel(ctx(), o);
+    panel.resize(450, 200);
+    panel.show();
+    auto* unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
+    ASSERT_TRUE(unlink);
+    EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 212 555 0103")); // another owner's
+    QTest::mouseClick(unlink, Qt::LeftButton);
+    const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->args[1], "2");
+    EXPECT_EQ(call->args[2], "0");
+    EXPECT_FALSE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+
+    const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
+    panel.unlink(number(3, "+1 212 555 0103", 9), 1);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves);
+    ASSERT_TRUE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(Tallik::Widgets::TallikConfirmDialog::pending(ctx())->title, "Are you sure?");
+
+    rows.clear();
+    o.assignHint = QString("Assign a phone number to the group");
+    ManageNumbersPanel empty(ctx(), o);
+    EXPECT_TRUE(has(empty, "Assign a phone number to the group"));
+    EXPECT_TRUE(empty.findChild<QWidget*>("manageNumbersAssignButton"));
+}
+
+TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedCollapsed)
+{
+    rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0},
+            {2, "+1 646 555 0102", "", 9, 2, 1, 0},
+            {3, "+1 212 555 0103", "", 0, 2, 0, 60}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 212 555 0103")); // recently deleted
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")); // collapsed
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/numbers-assign.png"));
+    QTest::mouseClick(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"), Qt::LeftButton);
+    const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->args[1], "1");
+    EXPECT_EQ(call->args[2], "44");
 }

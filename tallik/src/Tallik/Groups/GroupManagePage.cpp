@@ -9,6 +9,7 @@
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -60,6 +61,17 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(new GroupTap(section, [this, weak] {
         if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group));
     }));
+    if (m_group) {
+        Numbers::ManageNumbersPanel::Options o;
+        o.owner = subscriptionIdOf(*m_group);
+        o.caption = "External communication";
+        o.assignHint =
+            QString("Assign a phone number to the group to enable people outside of the group to reach group "
+                    "members");
+        o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
+        o.topMargin = 16;
+        column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o));
+    }
     column->addStretch();
     return view;
 }
