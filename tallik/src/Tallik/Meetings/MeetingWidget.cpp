@@ -1,6 +1,7 @@
 #include "Tallik/Meetings/MeetingWidget.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazAPIMeetingAcceptInvite.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Meetings/MeetingDelete.h"
 #include "Tallik/Meetings/MeetingTimeText.h"
@@ -11,6 +12,7 @@
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/OvalLink.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -114,10 +116,33 @@ void MeetingWidget::rebuild()
         col->addWidget(time);
     }
     row->addLayout(col, 1);
+    std::weak_ptr<TKD::Zaz::ZazMeeting> weak = m_meeting;
+    TKD::UiContext& ctx = m_ctx;
+    auto answer = [&ctx, weak](bool accept) {
+        auto m = weak.lock();
+        if (!m) return;
+        auto done = [] {};
+        auto failed = [&ctx, accept](const TKD::Zaz::Api::ZazError& e) {
+            TallikWarningDialog::showError(ctx, accept ? "Fail accept invite" : "Fail reject invite", e);
+        };
+        if (accept) {
+            auto r = TKD::Zaz::Api::ZazAPIMeetingAcceptInvite::create(ctx, m->meetingId());
+            r->startRequest([r, done] { done(); }, [r, failed](const TKD::Zaz::Api::ZazError& e) { failed(e); },
+                            m->personaId());
+        } else {
+            MeetingDelete::rejectRequest(ctx, m->meetingId(), m->personaId())(done, failed);
+        }
+    };
+    auto call = [weak] {
+        if (auto m = weak.lock()) m->startCall();
+    };
     auto oval = [&](const QString& text, int w, QRgb fill, QRgb ink) {
         auto* label = KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(ink));
         label->setAlignment(Qt::AlignCenter);
-        auto* link = new OvalLink(w, 32, QColor::fromRgba(fill), label, nullptr);
+        std::function<void()> onTap = text == "Accept"    ? std::function<void()>([answer] { answer(true); })
+                                      : text == "Decline" ? std::function<void()>([answer] { answer(false); })
+                                                          : std::function<void()>(call);
+        auto* link = new OvalLink(w, 32, QColor::fromRgba(fill), label, onTap);
         link->setObjectName("meetingTile." + text);
         row->addWidget(link);
     };
