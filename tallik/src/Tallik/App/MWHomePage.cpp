@@ -7,6 +7,11 @@
 #include "Tallik/Contacts/CntWidget.h"
 #include "Tallik/Home/HomeWidget.h"
 #include "Tallik/Profile/ProfileWidget.h"
+#include "Tallik/Groups/GroupsWidget.h"
+#include "Tallik/Notifications/NotificationsWiring.h"
+#include "Tallik/Numbers/PNMPage.h"
+#include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Settings/UpdateDialog.h"
 
 namespace Tallik::App {
 
@@ -15,6 +20,9 @@ MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
+    Notifications::NotificationsWiring::install(m_ctx);
+    Numbers::PNMPage::installHook(m_ctx);
+    Settings::UpdateDialog::init(m_ctx);
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
@@ -22,6 +30,8 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
     if (page == MWPage::home) return new Home::HomeWidget(m_ctx, parent);
     if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);
+    if (page == MWPage::groups) return new Groups::GroupsWidget(m_ctx, parent);
+    if (page == MWPage::settings) return new Settings::SettingsWidget(m_ctx, parent);
     return MWStandInPage::placeholder(nameOf(page), parent);
 }
 

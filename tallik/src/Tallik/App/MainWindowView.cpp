@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWHomePage.h"
 #include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Utils/RootViewController.h"
 
 namespace Tallik::App {
@@ -30,7 +31,7 @@ void MainWindowView::showContactInfo(const std::shared_ptr<TKD::Zaz::ZazContact>
 
 void MainWindowView::showPhoneNumberManager()
 {
-    setSecondPage(std::make_shared<MWStandInPage>("phoneNumbers"));
+    setSecondPage(std::make_shared<Numbers::PNMPage>(m_ctx));
 }
 
 } // namespace Tallik::App

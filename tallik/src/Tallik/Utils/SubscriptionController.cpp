@@ -3,6 +3,7 @@
 #include "TKD/Rest/TkdRESTError.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Utils/RequestError.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
@@ -16,21 +17,6 @@ namespace Tallik::Utils {
 
 using TallikRest::AccessToken;
 using Widgets::TallikProgressDialog;
-
-namespace {
-
-// The warning of a failed profile update: the service's code and description, else nothing.
-TKD::Rest::TkdRESTError profileError(std::exception_ptr error)
-{
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const TallikRest::ServerApiServerException& e) {
-        return TKD::Rest::TkdRESTError(4, e.retcode(), std::nullopt, e.errorDescription().value_or(QString()));
-    } catch (...) {}
-    return TKD::Rest::TkdRESTError(0, 0, std::nullopt, QString());
-}
-
-} // namespace
 
 SubscriptionController& SubscriptionController::of(TKD::UiContext& ctx)
 {
@@ -115,7 +101,7 @@ void SubscriptionController::updateProfile(const QString& subscriptionId, const 
     change.personaId = personaId;
     change.onError = [&ctx, progress](std::exception_ptr error) {
         progress->hide();
-        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", profileError(error));
+        Widgets::TallikWarningDialog::showError(ctx, "Profile update failed", requestError(error));
     };
     TallikRest::RestApi::get(ctx)
         .account.updateProfileInfo(AccessToken::fromAppConfig(ctx), avatar, subscriptionId, std::move(change))

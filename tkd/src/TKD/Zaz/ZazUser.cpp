@@ -55,6 +55,11 @@ uint32_t ZazUser::groupsCount() const
     return m_handle ? m_ctx->zaz.user_groupsCount(m_handle) : 0;
 }
 
+uint64_t ZazUser::groupId(uint32_t index) const
+{
+    return m_handle ? m_ctx->zaz.user_groupId(m_handle, index) : 0;
+}
+
 bool ZazUser::isInGroup(uint64_t groupId) const
 {
     // The whole 64-bit id: a cut to 32 bits named another group.

@@ -39,6 +39,8 @@ public:
     void loadStatus();
     ZazContactInfo contactInfo() const;
     uint32_t groupsCount() const;
+    // The roster group id at index (below groupsCount); 0 without a native user.
+    uint64_t groupId(uint32_t index) const;
     bool isInGroup(uint64_t groupId) const;
 
     uint64_t userId() const { return m_userId; }

@@ -1,0 +1,149 @@
+#include "Tallik/CloudFiles/DropBoxLoginScreen.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikRest/AccessToken.h"
+
+#include <QVBoxLayout>
+
+namespace Tallik::CloudFiles {
+
+using namespace Widgets;
+
+namespace {
+
+struct Shown {
+    explicit Shown(TKD::UiContext&) {}
+    QPointer<DropBoxLoginScreen> screen;
+    QPointer<QWidget> dialog;
+};
+
+} // namespace
+
+DropBoxLoginScreen* DropBoxLoginScreen::current(TKD::UiContext& ctx)
+{
+    return ctx.single<Shown>().screen.data();
+}
+
+DropBoxLoginScreen::DropBoxLoginScreen(TKD::UiContext& ctx, Mode mode, std::function<void()> onGone)
+    : m_ctx(ctx), m_mode(mode), m_onGone(std::move(onGone))
+{
+    setObjectName("dropBoxLogin");
+    new QVBoxLayout(this);
+    rebuild();
+}
+
+DropBoxLoginScreen::~DropBoxLoginScreen()
+{
+    m_linking.reset();
+    if (auto onGone = std::move(m_onGone)) onGone();
+}
+
+void DropBoxLoginScreen::show(TKD::UiContext& ctx, Mode mode, std::function<void()> onGone)
+{
+    auto& shown = ctx.single<Shown>();
+    if (shown.screen) return;
+    auto* screen = new DropBoxLoginScreen(ctx, mode, std::move(onGone));
+    DialogWidgetOptions o;
+    o.width = 600;
+    o.height = 600;
+    auto* dialog =
+        new DialogWidget(ctx, screen, mode == Mode::dropBox ? "Tallik + Dropbox" : "Tallik + Dropbox Sign", o);
+    shown.screen = screen;
+    shown.dialog = dialog;
+    OverlayLayer::showDialog(ctx, dialog);
+}
+
+void DropBoxLoginScreen::hide(TKD::UiContext& ctx)
+{
+    auto& shown = ctx.single<Shown>();
+    if (shown.dialog) OverlayLayer::removeWidget(ctx, shown.dialog);
+    shown.screen = nullptr;
+    shown.dialog = nullptr;
+}
+
+void DropBoxLoginScreen::login()
+{
+    if (m_linking) return;
+    TKD::UiContext& ctx = m_ctx;
+    QPointer<DropBoxLoginScreen> self(this);
+    m_linking = std::make_unique<TKL::Dropbox::DropBoxLinking>(
+        ctx,
+        m_mode == Mode::dropBox ? TKL::Dropbox::DropBoxLinking::Service::dropBox
+                                : TKL::Dropbox::DropBoxLinking::Service::sign,
+        [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL(),
+        [&ctx, self](bool linked) {
+            if (linked) {
+                ctx.scheduler().after(0, [&ctx] { hide(ctx); });
+                return;
+            }
+            TallikWarningDialog::showError(ctx, "Authentication failed", TKD::TallikError(0, 0, QString(), QString()));
+            if (!self) return;
+            ctx.scheduler().after(0, [self] {
+                if (!self) return;
+                self->m_linking.reset();
+                self->rebuild();
+            });
+        });
+    m_linking->start();
+    rebuild();
+}
+
+void DropBoxLoginScreen::rebuild()
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    clearLayout(column);
+    column->setContentsMargins(40, 16, 40, 24);
+    column->setSpacing(12);
+    const bool db = m_mode == Mode::dropBox;
+    column->addWidget(new AssetIcon(m_ctx, "assets/img/dropbox_connect_banner.svg", {200, 200}), 0, Qt::AlignHCenter);
+    auto* heading = KitLabel::make(db ? "Link your Dropbox account" : "Link your Dropbox Sign account",
+                                   KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    heading->setAlignment(Qt::AlignHCenter);
+    column->addWidget(heading);
+    auto* description = KitLabel::make(
+        db ? "Easily store and share files from Tallik chats and securely save call recordings in Dropbox, bypassing "
+             "Tallik's storage limits. It's a hassle-free way to keep your important files and conversations readily "
+             "accessible."
+           : "Connect your Dropbox Sign account to streamline your workflow, save costs, and efficiently manage your "
+             "document templates and signed documents all in one convenient location.",
+        KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignHCenter);
+    column->addWidget(description);
+    QPointer<DropBoxLoginScreen> self(this);
+    auto* primary =
+        Groups::GroupTap::primary(db ? "I already have Dropbox" : "I already have Dropbox Sign", !busy(), [self] {
+            if (self) self->login();
+        });
+    primary->setFixedWidth(300);
+    column->addWidget(primary, 0, Qt::AlignHCenter);
+    TKD::UiContext& ctx = m_ctx;
+    auto* create =
+        new Groups::GroupTap(KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
+                                            KitFont::semibold(15), QColor::fromRgba(KitColors::grey)),
+                             [&ctx, db] {
+                                 const QString page =
+                                     ctx.setting(db ? "TK_DROPBOX_SIGNUP_URL" : "TK_DROPBOX_SIGN_SIGNUP_URL");
+                                 if (!page.isEmpty()) ctx.tkd.openUrl(page);
+                             });
+    create->setObjectName("dropBoxCreate");
+    column->addWidget(create, 0, Qt::AlignHCenter);
+    if (busy()) {
+        auto* wait = KitLabel::make("Waiting for the link in your browser...", KitFont::regular(13),
+                                    QColor::fromRgba(KitColors::accent));
+        wait->setObjectName("dropBoxWaiting");
+        column->addWidget(wait, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+}
+
+} // namespace Tallik::CloudFiles

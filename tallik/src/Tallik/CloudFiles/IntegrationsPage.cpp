@@ -1,0 +1,174 @@
+#include "Tallik/CloudFiles/IntegrationsPage.h"
+
+#include "TKD/UiContext.h"
+#include "TKL/Dropbox/DropBoxUtil.h"
+#include "Tallik/CloudFiles/DropBoxLoginScreen.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikRest/AccessToken.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace Tallik::CloudFiles {
+
+using namespace Widgets;
+using TKL::Dropbox::DropBoxUtil;
+
+namespace {
+
+// A card that offers its menu on a secondary press.
+class Card : public QWidget {
+public:
+    std::function<void(QPointF)> onMenu;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton && onMenu) onMenu(e->scenePosition());
+        QWidget::mousePressEvent(e);
+    }
+};
+
+} // namespace
+
+IntegrationsPage::IntegrationsPage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
+{
+    setTitleType(Utils::ViewPageTitleType::full);
+    DropBoxUtil::of(ctx).addObserver(this);
+    m_observing = true;
+    refresh();
+}
+
+IntegrationsPage::~IntegrationsPage()
+{
+    if (m_observing)
+        if (auto* util = m_ctx.findSingle<DropBoxUtil>()) util->removeObserver(this);
+}
+
+void IntegrationsPage::onPageDispose()
+{
+    if (m_observing) DropBoxUtil::of(m_ctx).removeObserver(this);
+    m_observing = false;
+    ViewPage::onPageDispose();
+}
+
+void IntegrationsPage::refresh()
+{
+    TKD::UiContext& ctx = m_ctx;
+    auto token = [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; };
+    auto& util = DropBoxUtil::of(ctx);
+    util.loadDropBoxAccount(token, ctx.tkd.apiURL());
+    util.loadDropBoxSignAccount(token, ctx.tkd.apiURL());
+}
+
+void IntegrationsPage::onDropBoxAccountError(const TKL::TSRError& e)
+{
+    update();
+    if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Failed to access your Dropbox", e);
+}
+
+void IntegrationsPage::onDropBoxSignAccountError(const TKL::TSRError& e)
+{
+    update();
+    if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Failed to access your Dropbox Sign", e);
+}
+
+void IntegrationsPage::unlink(bool sign)
+{
+    TKD::UiContext& ctx = m_ctx;
+    TallikProgressDialog::show(ctx);
+    auto token = [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; };
+    auto done = [&ctx, sign, token](const std::optional<TKL::TSRError>& error) {
+        TallikProgressDialog::hide(ctx);
+        if (error) return TallikWarningDialog::showError(ctx, "Unlinking failed", *error);
+        auto& util = DropBoxUtil::of(ctx);
+        if (sign)
+            util.loadDropBoxSignAccount(token, ctx.tkd.apiURL());
+        else
+            util.loadDropBoxAccount(token, ctx.tkd.apiURL());
+    };
+    auto& util = DropBoxUtil::of(ctx);
+    if (sign)
+        util.unlinkDropBoxSignAccount(token, ctx.tkd.apiURL(), done);
+    else
+        util.unlinkDropBoxAccount(token, ctx.tkd.apiURL(), done);
+}
+
+QWidget* IntegrationsPage::card(bool sign)
+{
+    auto& util = DropBoxUtil::of(m_ctx);
+    auto* card = new Card;
+    card->setObjectName(sign ? "integrationSign" : "integrationDropBox");
+    card->setAutoFillBackground(true);
+    QPalette pal = card->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    card->setPalette(pal);
+    card->setMinimumHeight(80);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    const bool loading = sign ? util.signLoading() : util.dropBoxLoading();
+    const bool linked = sign ? util.signLoggedIn() : util.dropBoxLoggedIn();
+    if (loading) {
+        row->addWidget(KitLabel::make("Verifying...", KitFont::regular(14), QColor::fromRgba(KitColors::grey)), 0,
+                       Qt::AlignCenter);
+        return card;
+    }
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(new AssetIcon(m_ctx,
+                                   sign ? "assets/img/dropbox_sign_logo_full.png" : "assets/img/dropbox_logo_full.png",
+                                   sign ? QSize(140, 28) : QSize(100, 28)));
+    QString line = "Connect your account";
+    if (linked) {
+        line = sign ? (util.dbsAccount ? util.dbsAccount->emailAddress : QString())
+                    : (util.dbAccount ? util.dbAccount->displayName : QString());
+    }
+    auto* label =
+        KitLabel::make(line, KitFont::regular(14), QColor::fromRgba(linked ? KitColors::darkText : KitColors::grey));
+    label->setObjectName("integrationLine");
+    texts->addWidget(label);
+    row->addLayout(texts, 1);
+    row->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    TKD::UiContext& ctx = m_ctx;
+    if (linked) {
+        card->onMenu = [this, weak, sign](QPointF at) {
+            if (!weak.lock()) return;
+            ContextMenu::showAt(m_ctx,
+                                {CMItem("Unlink",
+                                        [this, weak, sign] {
+                                            if (weak.lock()) unlink(sign);
+                                        })},
+                                at);
+        };
+        return card;
+    }
+    return new Groups::GroupTap(card, [&ctx, weak, sign] {
+        DropBoxLoginScreen::show(ctx, sign ? DropBoxLoginScreen::Mode::dropBoxSign : DropBoxLoginScreen::Mode::dropBox,
+                                 [weak] {
+                                     if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock()))
+                                         self->refresh();
+                                 });
+    });
+}
+
+QWidget* IntegrationsPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(card(false));
+    column->addWidget(card(true));
+    column->addStretch();
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::CloudFiles

@@ -1,0 +1,37 @@
+#pragma once
+// Tallik::CloudFiles::IntegrationsPage: "Integrations": one card per outside account (cloud
+// storage, e-signature): a progress ring while its check runs, the linked account's name (with
+// "Unlink" on a secondary click), or "Connect your account", which opens the sign-in dialog.
+// Follows DropBoxUtil's link state; an unlink shows the progress and "Unlinking failed" on failure.
+#include "TKL/Dropbox/DropBoxUtilObserver.h"
+#include "Tallik/Utils/ViewPage.h"
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CloudFiles {
+
+class IntegrationsPage : public Utils::ViewPage, public TKL::Dropbox::DropBoxUtilObserver {
+public:
+    explicit IntegrationsPage(TKD::UiContext& ctx);
+    ~IntegrationsPage() override;
+    QString title() const override { return "Integrations"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void onPageDispose() override;
+
+    void refresh();
+    void unlink(bool sign);
+    void onDropBoxState() override { update(); }
+    void onDropBoxSignState() override { update(); }
+    void onDropBoxAccountError(const TKL::TSRError& e) override;
+    void onDropBoxSignAccountError(const TKL::TSRError& e) override;
+
+private:
+    QWidget* card(bool sign);
+
+    TKD::UiContext& m_ctx;
+    bool m_observing = false;
+};
+
+} // namespace Tallik::CloudFiles

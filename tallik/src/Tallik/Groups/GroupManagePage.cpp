@@ -1,0 +1,105 @@
+#include "Tallik/Groups/GroupManagePage.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupInvitePage.h"
+#include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::Groups {
+
+using namespace Widgets;
+
+QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    view->setObjectName("groupManageView");
+    view->setMaximumWidth(500);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(10);
+    const QString name = m_group ? m_group->info.displayName() : QString();
+    auto* title = KitLabel::make(name, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    if (m_group && !m_group->info.bio.isEmpty()) {
+        auto* bio = KitLabel::make(m_group->info.bio, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        bio->setWordWrap(true);
+        column->addWidget(bio);
+    }
+    uint32_t members = 0;
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (m_group && persona && persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
+    auto* section = new QWidget;
+    auto* l = new QHBoxLayout(section);
+    l->setContentsMargins(0, 8, 0, 8);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(KitLabel::make("Edit members", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
+    auto* count =
+        KitLabel::make(GroupWidget::membersText(members), KitFont::regular(13), QColor::fromRgba(KitColors::grey));
+    count->setObjectName("groupManageMembers");
+    texts->addWidget(count);
+    l->addLayout(texts, 1);
+    l->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    column->addWidget(new GroupTap(section, [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group));
+    }));
+    if (m_group) {
+        Numbers::ManageNumbersPanel::Options o;
+        o.owner = subscriptionIdOf(*m_group);
+        o.caption = "External communication";
+        o.assignHint =
+            QString("Assign a phone number to the group to enable people outside of the group to reach group "
+                    "members");
+        o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
+        o.topMargin = 16;
+        column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o));
+    }
+    column->addStretch();
+    return view;
+}
+
+QWidget* GroupManagePage::buildMenu()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    std::vector<CMItem> items;
+    items.emplace_back("View members", [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group));
+    });
+    items.emplace_back("Invite members", [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupInvitePage>(m_ctx, m_group));
+    });
+    items.emplace_back("Delete group", [this, weak] {
+        if (weak.lock()) _deleteGroup();
+    });
+    return new ContextMenu(m_ctx, std::move(items));
+}
+
+void GroupManagePage::_deleteGroup()
+{
+    if (!m_group || subscriptionIdOf(*m_group) == 0) return;
+    const QString sid = QString::number(subscriptionIdOf(*m_group));
+    TKD::UiContext& ctx = m_ctx;
+    TallikConfirmDialog::push(
+        ctx, [&ctx, sid] { GroupInviteController::of(ctx).removeGroup(sid); },
+        "Are you sure you want to delete this group?", "Delete Group");
+}
+
+} // namespace Tallik::Groups

@@ -1,0 +1,243 @@
+#include "Tallik/Groups/GroupMembersPage.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Groups/GroupInvitePage.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace Tallik::Groups {
+
+using namespace Widgets;
+using TallikRest::Group::GroupInvite;
+
+namespace {
+
+// A member row that offers its context menu on a secondary press.
+class MemberRow : public QWidget {
+public:
+    MemberRow(std::function<void(QPointF)> onMenu) : m_onMenu(std::move(onMenu)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton && m_onMenu) m_onMenu(e->scenePosition());
+    }
+
+private:
+    std::function<void(QPointF)> m_onMenu;
+};
+
+QLabel* nameLabel(const QString& text)
+{
+    auto* l = KitLabel::make(text, KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    l->setObjectName("groupMemberName");
+    return l;
+}
+
+} // namespace
+
+GroupMembersPage::GroupMembersPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
+    : GroupPage(ctx, std::move(group))
+{}
+
+GroupMembersPage::Headers GroupMembersPage::headers(size_t requests, size_t invitations, size_t members, bool isOwner)
+{
+    Headers h;
+    if (requests) h.requests = "Join requests";
+    if (invitations) h.invitations = "Invited by you";
+    if (members) h.members = GroupWidget::membersText(uint32_t(members));
+    if (isOwner) h.linkAt = requests ? 0 : invitations ? 1 : members ? 2 : -1;
+    return h;
+}
+
+void GroupMembersPage::onGroupPendingInvitesLoaded(const QString& groupId)
+{
+    if (m_group && QString::number(m_group->groupId) == groupId) update();
+}
+
+void GroupMembersPage::_removeMember(const QString& userId)
+{
+    if (!m_group) return;
+    const QString gid = QString::number(m_group->groupId);
+    TKD::UiContext& ctx = m_ctx;
+    TallikConfirmDialog::push(
+        ctx, [&ctx, gid, userId] { GroupInviteController::of(ctx).deleteMember(gid, userId); },
+        "Are you sure you want to remove this member?", "Remove from Group");
+}
+
+QWidget* GroupMembersPage::inviteRow(const GroupInvite& invite, bool withApprove)
+{
+    auto* row = new QWidget;
+    row->setObjectName("groupInviteRow");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(16, 6, 16, 6);
+    QString name = invite.member.subscriptionId;
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (persona && persona->usersList()) {
+        if (auto user = persona->usersList()->needUser(invite.member.subscriptionId.toULongLong())) {
+            user->load();
+            if (!user->name().isEmpty()) name = user->name();
+        }
+    }
+    l->addWidget(nameLabel(name), 1);
+    TKD::UiContext& ctx = m_ctx;
+    const QString id = invite.id;
+    const bool request = invite.isJoinRequest();
+    if (withApprove) {
+        auto* ok = new AssetIcon(ctx, "assets/img/chevron-check.svg", {24, 24}, QColor::fromRgba(KitColors::green),
+                                 [&ctx, id, request] {
+                                     auto& c = GroupInviteController::of(ctx);
+                                     if (request)
+                                         c.setInviteStatus(id, GroupInvite::Confirmed);
+                                     else
+                                         c.deleteInvite(id);
+                                 });
+        ok->setObjectName("groupInviteApprove");
+        l->addWidget(ok);
+    }
+    auto* no =
+        new AssetIcon(ctx, "assets/img/close.svg", {24, 24}, QColor::fromRgba(KitColors::red), [&ctx, id, request] {
+            auto& c = GroupInviteController::of(ctx);
+            if (request)
+                c.setInviteStatus(id, GroupInvite::Rejected);
+            else
+                c.deleteInvite(id);
+        });
+    no->setObjectName("groupInviteDecline");
+    l->addWidget(no);
+    return row;
+}
+
+QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    view->setObjectName("groupMembersView");
+    view->setMaximumWidth(500);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 8, 0, 16);
+    column->setSpacing(0);
+
+    SearchInputOptions so;
+    so.hintText = "Search";
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    so.onChanged = [this, weak](const QString& text) {
+        if (!weak.lock()) return;
+        m_search = SearchInput::removeSpecialChars(text);
+        m_ctx.scheduler().after(0, [this, weak] {
+            if (weak.lock()) update();
+        });
+    };
+    auto* search = new SearchInput(m_ctx, so, view);
+    search->field()->setText(m_search);
+    auto* sw = new QWidget(view);
+    auto* sl = new QVBoxLayout(sw);
+    sl->setContentsMargins(16, 0, 16, 8);
+    sl->addWidget(search);
+    column->addWidget(sw);
+
+    if (!m_group) return view;
+    const QString gid = QString::number(m_group->groupId);
+    auto& invites = GroupInviteController::of(m_ctx);
+    const auto requests = invites.findGroupRequestsByMemberName(gid, m_search);
+    const auto invitations = invites.findGroupInvitationsByMemberName(gid, m_search);
+
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> members;
+    bool isOwner = false;
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (persona && persona->contactsList()) {
+        if (auto filter = persona->contactsList()->createGroupFilter(m_group->groupId)) {
+            filter->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, m_search);
+            for (uint32_t i = 0; i < filter->size(); ++i)
+                if (auto c = filter->localObjAt(i)) {
+                    c->loadFullInfo();
+                    members.push_back(c);
+                }
+            filter->destroy();
+        }
+    }
+    if (persona && persona->usersList()) isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(m_ctx);
+
+    const Headers h = headers(requests.size(), invitations.size(), members.size(), isOwner);
+    auto header = [&](const QString& text, int index) {
+        auto* row = new QWidget(view);
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(16, 14, 16, 6);
+        auto* label = KitLabel::make(text, KitFont::semibold(13), QColor::fromRgba(KitColors::grey));
+        label->setObjectName("groupMembersSection");
+        l->addWidget(label);
+        l->addStretch();
+        if (h.linkAt == index) {
+            auto* link = new GroupTap(KitLabel::make("+ Invite members", KitFont::semibold(13),
+                                                     QColor::fromRgba(KitColors::accent)),
+                                      [this, weak] {
+                                          if (weak.lock() && controller())
+                                              controller()->pushPage(std::make_shared<GroupInvitePage>(m_ctx, m_group));
+                                      });
+            link->setObjectName("groupInviteLink");
+            l->addWidget(link);
+        }
+        column->addWidget(row);
+    };
+    if (!h.requests.isEmpty()) {
+        header(h.requests, 0);
+        for (const auto& i : requests) column->addWidget(inviteRow(i, true));
+    }
+    if (!h.invitations.isEmpty()) {
+        header(h.invitations, 1);
+        for (const auto& i : invitations) column->addWidget(inviteRow(i, false));
+    }
+    if (!h.members.isEmpty()) {
+        header(h.members, 2);
+        const uint64_t me = myUid(m_ctx);
+        for (const auto& c : members) {
+            const uint64_t uid = c->userId();
+            auto* row = new MemberRow([this, weak, isOwner, uid, me](QPointF at) {
+                if (!weak.lock() || !isOwner || uid == me) return;
+                ContextMenu::showAt(m_ctx,
+                                    {CMItem("Remove from Group",
+                                            [this, weak, uid] {
+                                                if (weak.lock()) _removeMember(QString::number(uid));
+                                            })},
+                                    at);
+            });
+            row->setObjectName("groupMemberRow");
+            auto* l = new QHBoxLayout(row);
+            l->setContentsMargins(16, 6, 16, 6);
+            l->addWidget(nameLabel(c->info().displayName()), 1);
+            column->addWidget(row);
+        }
+    }
+    column->addStretch();
+    if (!m_asked) {
+        m_asked = true;
+        m_ctx.scheduler().after(0, [this, weak, gid] {
+            if (weak.lock()) GroupInviteController::of(m_ctx).loadPendingInvites(gid);
+        });
+    }
+    return view;
+}
+
+} // namespace Tallik::Groups

@@ -1,0 +1,35 @@
+#pragma once
+// Tallik::Groups::GroupMembersPage: "Group members": a search field and the sections "Join
+// requests" (approve and decline), "Invited by you" (cancel) and the members; the owner gets
+// "+ Invite members" in the first section's header and "Remove from Group" on a member's
+// secondary click. Asks for the group's pending list each time it is shown.
+#include "Tallik/Groups/GroupPage.h"
+#include "TallikRest/Group/GroupInvite.h"
+
+namespace Tallik::Groups {
+
+class GroupMembersPage : public GroupPage {
+public:
+    GroupMembersPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
+
+    QString title() const override { return "Group members"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+
+    void onGroupPendingInvitesLoaded(const QString& groupId) override;
+    void _removeMember(const QString& userId);
+    // The section headers for requests, invitations and a member count, the invite link on the
+    // first shown one (owner only); "" for a section that is not shown.
+    struct Headers {
+        QString requests, invitations, members;
+        int linkAt = -1; // 0 requests, 1 invitations, 2 members
+    };
+    static Headers headers(size_t requests, size_t invitations, size_t members, bool isOwner);
+
+private:
+    QWidget* inviteRow(const TallikRest::Group::GroupInvite& invite, bool withApprove);
+
+    QString m_search;
+    bool m_asked = false; // the pending list is asked for once per page
+};
+
+} // namespace Tallik::Groups

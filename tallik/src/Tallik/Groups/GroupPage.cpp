@@ -1,0 +1,100 @@
+#include "Tallik/Groups/GroupPage.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Utils/ViewController.h"
+
+namespace Tallik::Groups {
+
+using TKD::Zaz::ZazUsersList;
+
+GroupPage::GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
+    : PageWithMenu(false), m_ctx(ctx), m_group(std::move(group))
+{
+    GroupInviteController::of(ctx).addListener(this);
+    m_usersListener = ZazUsersList::createListener(
+        ctx,
+        [this](tkd_zaz_user* user) {
+            auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+            auto persona = client ? client->selectedPersona() : nullptr;
+            if (persona && persona->userImpl() == user) update();
+        },
+        [this](uint64_t groupId) {
+            if (!m_group || m_group->groupId != groupId) return;
+            auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+            auto persona = client ? client->selectedPersona() : nullptr;
+            if (persona && persona->usersList()) m_group = persona->usersList()->groupInfo(groupId);
+            update();
+        });
+}
+
+GroupPage::~GroupPage()
+{
+    detach();
+}
+
+void GroupPage::detach()
+{
+    if (m_detached) return;
+    m_detached = true;
+    ZazUsersList::removeListener(m_ctx, m_usersListener);
+    if (auto* c = m_ctx.findSingle<GroupInviteController>()) c->delListener(this);
+}
+
+uint64_t GroupPage::myUid(TKD::UiContext& ctx)
+{
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona) return 0;
+    auto user = persona->user();
+    return user ? user->userId() : persona->uid();
+}
+
+uint64_t GroupPage::subscriptionIdOf(const TKD::Zaz::ZazGroupInfo& group)
+{
+    return group.info.userId;
+}
+
+bool GroupPage::isTop() const
+{
+    return controller() && controller()->currentPage().get() == this;
+}
+
+void GroupPage::onGroupCreated(const QString&)
+{
+    m_ctx.scheduler().after(0, [weak = weak_from_this()] {
+        auto self = std::static_pointer_cast<GroupPage>(weak.lock());
+        if (self && self->isTop()) self->popPage();
+    });
+}
+
+void GroupPage::onGroupLeft(const QString& groupId)
+{
+    m_ctx.scheduler().after(0, [weak = weak_from_this(), groupId] {
+        auto self = std::static_pointer_cast<GroupPage>(weak.lock());
+        if (self && self->isTop() && self->m_group && QString::number(self->m_group->groupId) == groupId)
+            self->controller()->popToHome();
+    });
+}
+
+void GroupPage::onGroupRemoved(const QString& subscriptionId)
+{
+    m_ctx.scheduler().after(0, [weak = weak_from_this(), subscriptionId] {
+        auto self = std::static_pointer_cast<GroupPage>(weak.lock());
+        if (self && self->isTop() && self->m_group &&
+            QString::number(subscriptionIdOf(*self->m_group)) == subscriptionId)
+            self->controller()->popToHome();
+    });
+}
+
+void GroupPage::onPageDispose()
+{
+    detach();
+    PageWithMenu::onPageDispose();
+}
+
+} // namespace Tallik::Groups

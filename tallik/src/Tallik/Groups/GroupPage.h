@@ -1,0 +1,51 @@
+#pragma once
+// Tallik::Groups::GroupPage: the base of every group page: it keeps its group's record fresh from
+// the users list, rebuilds when the persona's user changes, closes itself when a group has just
+// been created (the create page), and returns its stack home when its group is left or removed.
+#include "Tallik/Groups/GroupInvitesListenerMixin.h"
+#include "Tallik/Utils/PageWithMenu.h"
+#include "TKD/Zaz/ZazGroupInfo.h"
+
+#include <memory>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazUsersListListener;
+}
+
+namespace Tallik::Groups {
+
+class GroupPage : public Utils::PageWithMenu, public GroupInvitesListenerMixin {
+public:
+    GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
+    ~GroupPage() override;
+
+    const std::optional<TKD::Zaz::ZazGroupInfo>& group() const { return m_group; }
+    TKD::UiContext& context() const { return m_ctx; }
+    QWidget* buildMenu() override { return nullptr; }
+    QWidget* rightButton(QWidget*) override { return nullptr; }
+
+    void onGroupCreated(const QString& groupId) override;
+    void onGroupLeft(const QString& groupId) override;
+    void onGroupRemoved(const QString& subscriptionId) override;
+    void onPageDispose() override;
+
+    // The current persona's user id; 0 without one.
+    static uint64_t myUid(TKD::UiContext& ctx);
+    // The group's subscription id: the first id of its contact info.
+    static uint64_t subscriptionIdOf(const TKD::Zaz::ZazGroupInfo& group);
+
+protected:
+    bool isTop() const;
+    void detach();
+
+    TKD::UiContext& m_ctx;
+    std::optional<TKD::Zaz::ZazGroupInfo> m_group;
+    std::shared_ptr<TKD::Zaz::ZazUsersListListener> m_usersListener;
+    bool m_detached = false;
+};
+
+} // namespace Tallik::Groups

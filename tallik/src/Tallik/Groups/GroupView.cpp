@@ -1,0 +1,167 @@
+#include "Tallik/Groups/GroupView.h"
+
+#include "TKD/TkdAvatarInfo.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikRest/Chain.h"
+#include "TallikUtils/TextUtils.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::Groups {
+
+using namespace Widgets;
+
+namespace {
+
+QWidget* actionButton(TKD::UiContext& ctx, const QString& icon, const QString& text, QRgb fill, QRgb ink,
+                      std::function<void()> onTap)
+{
+    auto* box = new QWidget;
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(fill));
+    box->setPalette(pal);
+    box->setFixedHeight(44);
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(12, 0, 12, 0);
+    l->addStretch();
+    l->addWidget(new AssetIcon(ctx, icon, {18, 18}, QColor::fromRgba(ink)));
+    l->addWidget(KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(ink)));
+    l->addStretch();
+    auto* tap = new GroupTap(box, std::move(onTap));
+    tap->setObjectName("groupAction." + text);
+    return tap;
+}
+
+} // namespace
+
+QString GroupView::joinText(bool isMember, uint32_t policy, bool ownRequest)
+{
+    if (isMember) return {};
+    if (ownRequest) return "Requested";
+    if (policy == kPolicyInviteOnly) return {};
+    return policy == kPolicyRequest ? "Request to join" : "Join group";
+}
+
+GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
+                     QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_pages(pages), m_group(std::move(group))
+{
+    setObjectName("groupView");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(10);
+
+    TKD::TkdAvatarInfo avatar;
+    const QString name = m_group ? m_group->info.displayName() : QString();
+    if (m_group) {
+        avatar.url = m_group->info.avatarUrl;
+        avatar.initials = TallikUtils::TextUtils::extractInitials(name);
+        avatar.isTallik = true;
+        avatar.defaultIndex = int(GroupPage::subscriptionIdOf(*m_group));
+    }
+    Avatar2Style style;
+    style.borderRadius = 16;
+    style.icon = Avatar2::kUsersIcon;
+    column->addWidget(Avatar2::buildWidget(ctx, avatar, 120, 120, style), 0, Qt::AlignHCenter);
+
+    auto* title = KitLabel::make(name, KitFont::bold(22), QColor::fromRgba(KitColors::darkText));
+    title->setObjectName("groupViewName");
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignHCenter);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(title);
+    if (m_group && !m_group->info.bio.isEmpty()) {
+        auto* bio = KitLabel::make(m_group->info.bio, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        bio->setObjectName("groupViewBio");
+        bio->setWordWrap(true);
+        bio->setAlignment(Qt::AlignHCenter);
+        bio->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(bio);
+    }
+
+    bool isMember = false;
+    uint32_t members = 0;
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (m_group && persona) {
+        auto user = persona->user();
+        isMember = user && user->isInGroup(m_group->groupId);
+        if (persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
+    }
+    if (isMember && members > 0) {
+        auto* link = KitLabel::make(GroupWidget::membersText(members), KitFont::semibold(14),
+                                    QColor::fromRgba(KitColors::accent));
+        auto* tap =
+            new GroupTap(link, [this] { m_pages.pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
+        tap->setObjectName("groupViewMembers");
+        column->addWidget(tap, 0, Qt::AlignHCenter);
+    }
+
+    const GroupInviteController::GroupInvite* own =
+        m_group ? GroupInviteController::of(ctx).myPendingRequests().find(QString::number(m_group->groupId)) : nullptr;
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    if (m_group && isMember && m_group->hasChat()) {
+        const TKD::Zaz::ZazGroupInfo g = *m_group;
+        actions->addWidget(actionButton(ctx, "assets/img/chat.svg", "Group chat", KitColors::lightAccent,
+                                        KitColors::accent,
+                                        [&ctx, g] {
+                                            auto* c = TKD::Zaz::ZazClient::single(ctx);
+                                            auto p = c ? c->selectedPersona() : nullptr;
+                                            if (p && p->chatsList())
+                                                if (auto chat = p->chatsList()->chatWithId(g.chatId))
+                                                    TKD::Zaz::ZazState::of(ctx).selectChat(chat);
+                                        }),
+                           1);
+    }
+    const QString join = m_group ? joinText(isMember, m_group->info.value, own != nullptr) : QString();
+    if (!join.isEmpty()) {
+        const bool requested = own != nullptr;
+        actions->addWidget(actionButton(ctx, requested ? "assets/img/clock.svg" : "assets/img/plus.svg", join,
+                                        requested ? KitColors::lightGreyFill : KitColors::lightAccent,
+                                        requested ? KitColors::grey : KitColors::accent, [this] { onJoin(); }),
+                           1);
+    }
+    column->addLayout(actions);
+    column->addStretch();
+}
+
+void GroupView::onJoin()
+{
+    if (!m_group) return;
+    auto& invites = GroupInviteController::of(m_ctx);
+    TKD::UiContext& ctx = m_ctx;
+    if (const auto* own = invites.myPendingRequests().find(QString::number(m_group->groupId))) {
+        GroupWidget::confirmWithdraw(ctx, own->id);
+        return;
+    }
+    invites.request2join(QString::number(m_group->groupId))->then([&ctx](const bool*, std::exception_ptr error) {
+        if (!error) return;
+        TallikWarningDialog::Options o;
+        o.action = "Continue";
+        TallikWarningDialog::show(ctx, TallikRest::errorText(error), "Join request failed", o);
+    });
+}
+
+} // namespace Tallik::Groups

@@ -1,0 +1,39 @@
+#pragma once
+// Tallik::Groups::GroupView: the body of a group's page: the avatar (radius 16), the name (bold,
+// up to 3 lines), the description, for members the members link, and the row of "Group chat" and
+// the join button ("Join group", "Request to join" for join policy 1, hidden for policy 3 without
+// an own request, "Requested" with one).
+#include "TKD/Zaz/ZazGroupInfo.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+namespace Tallik::Utils {
+class ViewController;
+}
+
+namespace Tallik::Groups {
+
+class GroupView : public QWidget {
+public:
+    static constexpr uint32_t kPolicyRequest = 1;
+    static constexpr uint32_t kPolicyInviteOnly = 3;
+    // The join button's text; empty when it is hidden.
+    static QString joinText(bool isMember, uint32_t policy, bool ownRequest);
+
+    GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
+              QWidget* parent = nullptr);
+
+private:
+    void onJoin();
+
+    TKD::UiContext& m_ctx;
+    Utils::ViewController& m_pages;
+    std::optional<TKD::Zaz::ZazGroupInfo> m_group;
+};
+
+} // namespace Tallik::Groups

@@ -1,0 +1,102 @@
+#include "Tallik/Groups/GroupViewPage.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupInvitePage.h"
+#include "Tallik/Groups/GroupManagePage.h"
+#include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupView.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+namespace Tallik::Groups {
+
+GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
+    : GroupPage(ctx, std::move(group))
+{
+    setTitleType(Utils::ViewPageTitleType::full);
+    if (!m_group) return;
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (persona) {
+        auto user = persona->user();
+        m_isMember = user && user->isInGroup(m_group->groupId);
+        if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(ctx);
+    }
+    ctx.log.event(QString("Show group info page for %1 widget %2 phones %3")
+                      .arg(m_group->groupId)
+                      .arg(subscriptionIdOf(*m_group))
+                      .arg(m_group->info.phoneNumbers.size()));
+}
+
+QWidget* GroupViewPage::createWidget(Utils::ViewController& controller, QWidget* parent)
+{
+    return new GroupView(m_ctx, controller, m_group, parent);
+}
+
+QWidget* GroupViewPage::rightButton(QWidget* parent)
+{
+    return m_isMember ? PageWithMenu::rightButton(parent) : nullptr;
+}
+
+std::vector<QString> GroupViewPage::menuItems() const
+{
+    std::vector<QString> items;
+    if (m_isOwner) items.push_back("Manage group");
+    items.push_back("View members");
+    if (m_isOwner)
+        items.push_back("Invite members");
+    else
+        items.push_back("Leave group");
+    return items;
+}
+
+QWidget* GroupViewPage::buildMenu()
+{
+    std::vector<Widgets::CMItem> items;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto members = [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group));
+    };
+    for (const QString& text : menuItems()) {
+        if (text == "View members")
+            items.emplace_back(text, members);
+        else if (text == "Manage group")
+            items.emplace_back(text, [this, weak] {
+                if (weak.lock() && controller())
+                    controller()->pushPage(std::make_shared<GroupManagePage>(m_ctx, m_group));
+            });
+        else if (text == "Invite members")
+            items.emplace_back(text, [this, weak] {
+                if (weak.lock() && controller())
+                    controller()->pushPage(std::make_shared<GroupInvitePage>(m_ctx, m_group));
+            });
+        else
+            items.emplace_back(text, [this, weak] {
+                if (weak.lock()) _leaveGroup();
+            });
+    }
+    return new Widgets::ContextMenu(m_ctx, std::move(items));
+}
+
+void GroupViewPage::_leaveGroup()
+{
+    if (!m_group) return;
+    const QString gid = QString::number(m_group->groupId);
+    TKD::UiContext& ctx = m_ctx;
+    Widgets::TallikConfirmDialog::push(
+        ctx, [&ctx, gid] { GroupInviteController::of(ctx).leaveGroup(gid); },
+        "Are you sure you want to leave this group?", "Leave Group");
+}
+
+void GroupViewPage::onGroupPendingInvitesLoaded(const QString& groupId)
+{
+    if (m_group && QString::number(m_group->groupId) == groupId) update();
+}
+
+} // namespace Tallik::Groups

@@ -1,0 +1,31 @@
+#pragma once
+// Tallik::Groups::GroupViewPage: the page of one group: avatar, name, description, the members
+// link, "Group chat" and the join button; members get the "more" menu ("Manage group", "View
+// members" and "Invite members" for the owner, "Leave group" for the others).
+#include "Tallik/Groups/GroupPage.h"
+
+namespace Tallik::Groups {
+
+class GroupViewPage : public GroupPage {
+public:
+    GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
+
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    QWidget* buildMenu() override;
+    // The menu's item texts, in order.
+    std::vector<QString> menuItems() const;
+
+    bool isMember() const { return m_isMember; }
+    bool isOwner() const { return m_isOwner; }
+    void _leaveGroup();
+
+    void onGroupPendingInvitesLoaded(const QString& groupId) override;
+    void onMyPendingRequestsLoaded() override { update(); }
+
+private:
+    bool m_isMember = false;
+    bool m_isOwner = false;
+};
+
+} // namespace Tallik::Groups

@@ -1,0 +1,96 @@
+#include "Tallik/Groups/GroupsWidget.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Chat/StandIns/CallBarWidget.h"
+#include "Tallik/Groups/GroupCreatePage.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Groups/GroupsList.h"
+#include "Tallik/Groups/GroupsViewController.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/HorizontalSplitter.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Groups {
+
+using TKD::Zaz::ZazGroupInfo;
+
+GroupsWidget::TabState::TabState(TKD::UiContext& ctx) : splitter(ctx, Widgets::SplitterState::Pages::group, 340) {}
+
+GroupsWidget::GroupsWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("page.groups");
+    GroupsViewController& pages = GroupsViewController::instance(ctx);
+    QPointer<GroupsWidget> self(this);
+    m_pagesListener = pages.createListener([self] {
+        if (self) self->rebuild();
+    });
+    GroupInviteController::of(ctx).addListener(this);
+    m_usersListener =
+        TKD::Zaz::ZazUsersList::createListener(ctx, nullptr, [this](uint64_t id) { onGroupInfoChanged(id); });
+    m_left = new QWidget;
+    auto* ll = new QVBoxLayout(m_left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    m_right = new QWidget;
+    auto* rl = new QVBoxLayout(m_right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new Widgets::HorizontalSplitter(m_left, m_right, ctx.single<TabState>().splitter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Chat::StandIns::CallBarWidget(splitter, true));
+    rebuild();
+}
+
+GroupsWidget::~GroupsWidget()
+{
+    TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
+    if (auto* c = m_ctx.findSingle<GroupInviteController>()) c->delListener(this);
+    if (auto* pages = m_ctx.findSingle<GroupsViewController>()) pages->delListener(m_pagesListener);
+}
+
+void GroupsWidget::rebuild()
+{
+    for (QWidget* pane : {m_left, m_right}) Widgets::clearLayout(pane->layout());
+    GroupsViewController& pages = GroupsViewController::instance(m_ctx);
+    GroupsList::Options o;
+    TKD::UiContext& ctx = m_ctx;
+    o.onSelect = [&ctx](const ZazGroupInfo& g) {
+        GroupsViewController::instance(ctx).setSecondPage(std::make_shared<GroupViewPage>(ctx, g), true);
+    };
+    o.onReviewRequests = [&ctx](const ZazGroupInfo& g) {
+        auto& stack = GroupsViewController::instance(ctx);
+        stack.setSecondPage(std::make_shared<GroupViewPage>(ctx, g), true);
+        stack.pushPage(std::make_shared<GroupMembersPage>(ctx, g));
+    };
+    o.onCreate = [&ctx] { GroupsViewController::instance(ctx).pushPage(std::make_shared<GroupCreatePage>(ctx)); };
+    if (auto selected = pages.selectedGroup()) o.selectedId = selected->groupId;
+    m_list = new GroupsList(ctx, o, m_left);
+    m_left->layout()->addWidget(m_list);
+    m_right->layout()->addWidget(pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::tiny));
+}
+
+void GroupsWidget::onGroupCreated(const QString& groupId)
+{
+    bool ok = false;
+    const uint64_t id = groupId.toULongLong(&ok);
+    if (ok && id != 0) m_toOpen.insert(id);
+}
+
+void GroupsWidget::onGroupInfoChanged(uint64_t groupId)
+{
+    if (!m_toOpen.count(groupId)) return;
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona || !persona->usersList()) return;
+    const ZazGroupInfo info = persona->usersList()->groupInfo(groupId);
+    m_toOpen.erase(groupId);
+    GroupsViewController::instance(m_ctx).setSecondPage(std::make_shared<GroupViewPage>(m_ctx, info), true);
+}
+
+} // namespace Tallik::Groups

@@ -1,0 +1,226 @@
+#include "Tallik/Meetings/CreateMeetingForm.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/CheckBox.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/DatePicker.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RadioBox.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Meetings {
+
+using namespace Widgets;
+
+namespace {
+
+QLabel* label(const QString& text)
+{
+    return KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::darkText));
+}
+
+QString timeText(const QTime& t)
+{
+    return t.toString("HH:mm");
+}
+
+} // namespace
+
+CreateMeetingForm::CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_doCreate(std::move(doCreate))
+{
+    setObjectName("createMeetingForm");
+    m_start = QDateTime::fromMSecsSinceEpoch(MeetingRepeat::initialStartMs(QDateTime::currentMSecsSinceEpoch()));
+    m_column = new QVBoxLayout(this);
+    rebuild();
+}
+
+void CreateMeetingForm::setStart(const QDateTime& start)
+{
+    m_start = start;
+    rebuild();
+}
+
+void CreateMeetingForm::setTitle(const QString& title)
+{
+    const bool flips = title.isEmpty() != m_title.isEmpty();
+    m_title = title;
+    if (flips) rebuild();
+}
+
+TKD::Zaz::ZazCreateMeetingInfo CreateMeetingForm::info() const
+{
+    TKD::Zaz::ZazCreateMeetingInfo i;
+    i.title = m_title;
+    i.description = m_description;
+    i.startTime = uint32_t(m_start.toSecsSinceEpoch());
+    i.repeatKind = uint32_t(m_repeat.code(m_start.date()));
+    i.repeatDays = uint32_t(m_repeat.days);
+    return i;
+}
+
+void CreateMeetingForm::submit()
+{
+    if (m_title.isEmpty() || !m_doCreate) return;
+    m_doCreate(info());
+}
+
+QWidget* CreateMeetingForm::repeatBlock()
+{
+    auto* box = new QWidget;
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    QPointer<CreateMeetingForm> self(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(CheckBox::withRightLabel(
+        m_ctx, Qt::AlignLeft, m_repeat.enabled,
+        [self](bool on) {
+            if (!self) return;
+            self->m_repeat.enabled = on;
+            self->rebuild();
+        },
+        "Repeat this event"));
+    const int code = m_repeat.code(m_start.date());
+    if (code != 0) {
+        auto* modes = new ComboBox(
+            m_ctx, MeetingRepeat::modeTexts()[size_t(m_repeat.mode)],
+            [this] {
+                std::vector<ComboBoxItem> items;
+                for (size_t i = 0; i < MeetingRepeat::modeTexts().size(); ++i)
+                    items.push_back({MeetingRepeat::modeTexts()[i], QString::number(i), int(i) == m_repeat.mode});
+                return items;
+            },
+            [self](const QString& key) {
+                if (!self) return;
+                self->m_repeat.mode = key.toInt();
+                self->rebuild();
+            },
+            TextLook{15, QFont::Normal, KitColors::darkText});
+        modes->setObjectName("meetingRepeatMode");
+        modes->setFixedWidth(220);
+        row->addWidget(modes);
+    }
+    row->addStretch();
+    col->addLayout(row);
+    if (code == 1) {
+        col->addWidget(DatePicker::dayOfWeekSelector(m_repeat.days, [self](int mask) {
+            if (self) self->m_repeat.days = mask;
+        }));
+    } else if (code == 2 || code == 6) {
+        auto* occurs = KitLabel::make(MeetingRepeat::occursText(code, m_start, timeText(m_start.time())),
+                                      KitFont::regular(14), QColor::fromRgba(KitColors::accent));
+        occurs->setObjectName("meetingOccurs");
+        col->addWidget(occurs);
+    } else if (code >= 3) {
+        auto* options = new QHBoxLayout;
+        const auto texts = MeetingRepeat::monthlyOptions(m_start.date());
+        for (const QString& text : texts) {
+            const bool day = text.startsWith("On day ");
+            const bool last = text.startsWith("Last ");
+            const bool checked = day ? code == 3 : last ? code == 5 : code == 4;
+            auto choose = [self, day, last](bool) {
+                if (!self) return;
+                self->m_repeat.monthByWeekday = !day;
+                self->m_repeat.lastWeekday = last;
+                self->rebuild();
+            };
+            options->addWidget(RadioBox::build(checked, choose));
+            auto* t =
+                new Groups::GroupTap(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)),
+                                     [choose] { choose(true); });
+            t->setObjectName("meetingMonthly." + text);
+            options->addWidget(t);
+            options->addSpacing(12);
+        }
+        options->addStretch();
+        col->addLayout(options);
+    }
+    return box;
+}
+
+void CreateMeetingForm::rebuild()
+{
+    clearLayout(m_column);
+    m_column->setContentsMargins(24, 16, 24, 16);
+    m_column->setSpacing(8);
+    QPointer<CreateMeetingForm> self(this);
+    m_column->addWidget(label("Add title"));
+    auto* title = new QLineEdit(m_title);
+    title->setObjectName("meetingTitle");
+    title->setPlaceholderText("Enter something");
+    title->setFont(KitFont::regular(15));
+    title->setMinimumHeight(40);
+    QObject::connect(title, &QLineEdit::textEdited, title, [self](const QString& t) {
+        if (self) self->setTitle(t);
+    });
+    m_column->addWidget(title);
+
+    m_column->addWidget(label("Add date and time"));
+    auto* when = new QHBoxLayout;
+    auto* date = new Groups::GroupTap(KitLabel::make(QLocale(QLocale::English).toString(m_start.date(), "MMMM d, yyyy"),
+                                                     KitFont::regular(15), QColor::fromRgba(KitColors::darkText)),
+                                      nullptr);
+    date->setObjectName("meetingDate");
+    auto* dateBox = new Groups::GroupTap(date, [this, self, date] {
+        if (!self) return;
+        auto* picker = new DatePicker(m_ctx, m_start.date(), [self](const QDate& d) {
+            if (!self) return;
+            OverlayLayer::removeTopItem(self->m_ctx);
+            self->setStart(QDateTime(d, QTime(self->m_start.time().hour(), self->m_start.time().minute())));
+        });
+        OverlayLayer::showUnder(m_ctx, date, picker);
+    });
+    dateBox->setMinimumHeight(44);
+    when->addWidget(dateBox, 1);
+    auto* time = new ComboBox(
+        m_ctx, timeText(m_start.time()),
+        [this] {
+            std::vector<ComboBoxItem> items;
+            for (int m = 0; m < 24 * 60; m += 30) {
+                const QTime t(m / 60, m % 60);
+                items.push_back({timeText(t), QString::number(m), t == m_start.time()});
+            }
+            return items;
+        },
+        [self](const QString& key) {
+            if (!self) return;
+            const int m = key.toInt();
+            self->setStart(QDateTime(self->m_start.date(), QTime(m / 60, m % 60)));
+        },
+        TextLook{15, QFont::Normal, KitColors::darkText});
+    time->setObjectName("meetingTime");
+    when->addWidget(time, 1);
+    m_column->addLayout(when);
+    m_column->addWidget(repeatBlock());
+
+    m_column->addWidget(label("Description"));
+    auto* description = new QLineEdit(m_description);
+    description->setObjectName("meetingDescription");
+    description->setPlaceholderText("Enter something");
+    description->setFont(KitFont::regular(15));
+    description->setMinimumHeight(40);
+    QObject::connect(description, &QLineEdit::textEdited, description, [self](const QString& t) {
+        if (self) self->m_description = t;
+    });
+    m_column->addWidget(description);
+    m_column->addSpacing(8);
+    m_column->addWidget(Groups::GroupTap::primary("Continue", !m_title.isEmpty(), [self] {
+        if (self) self->submit();
+    }));
+    m_column->addStretch();
+    if (!m_title.isEmpty()) {
+        title->setFocus();
+        title->setCursorPosition(int(m_title.size()));
+    }
+}
+
+} // namespace Tallik::Meetings

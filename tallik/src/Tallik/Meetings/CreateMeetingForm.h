@@ -1,0 +1,50 @@
+#pragma once
+// Tallik::Meetings::CreateMeetingForm: the body of "Schedule meeting": title, date and time (the
+// date picker and the half hours of the day), "Repeat this event" with its rule (the days of a
+// daily rule, the weekly and bi-weekly occurs line, the monthly options) and the description, and
+// "Continue", enabled while the title is not empty, which hands the meeting's parameters on.
+#include "TKD/Zaz/ZazMeeting.h"
+#include "Tallik/Meetings/MeetingRepeat.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Meetings {
+
+class CreateMeetingForm : public QWidget {
+public:
+    using DoCreate = std::function<void(const TKD::Zaz::ZazCreateMeetingInfo&)>;
+
+    CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWidget* parent = nullptr);
+
+    // The parameters as they stand.
+    TKD::Zaz::ZazCreateMeetingInfo info() const;
+    MeetingRepeat& repeat() { return m_repeat; }
+    const QDateTime& start() const { return m_start; }
+    void setStart(const QDateTime& start);
+    void setTitle(const QString& title);
+    void rebuild();
+    void submit();
+
+private:
+    QWidget* repeatBlock();
+
+    TKD::UiContext& m_ctx;
+    DoCreate m_doCreate;
+    QDateTime m_start;
+    QString m_title;
+    QString m_description;
+    MeetingRepeat m_repeat;
+    QVBoxLayout* m_column = nullptr;
+};
+
+} // namespace Tallik::Meetings

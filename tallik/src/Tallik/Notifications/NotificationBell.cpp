@@ -1,0 +1,93 @@
+#include "Tallik/Notifications/NotificationBell.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/OverlayAnchor.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/UnreadBadge.h"
+
+namespace Tallik::Notifications {
+
+namespace {
+
+struct BellState {
+    explicit BellState(TKD::UiContext&) {}
+    int64_t overlayId = 0;
+};
+
+} // namespace
+
+int64_t& NotificationBell::overlayId(TKD::UiContext& ctx)
+{
+    return ctx.single<BellState>().overlayId;
+}
+
+NotificationBell::NotificationBell(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, QWidget* anchor,
+                                   double gap, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_anchor(anchor), m_gap(gap)
+{
+    setObjectName("notificationBell");
+    setFixedSize(Widgets::Button::kRoundSize + 8, Widgets::Button::kRoundSize + 4);
+    if (m_chat) m_chat->addListener(this);
+    rebuild();
+}
+
+NotificationBell::~NotificationBell()
+{
+    if (m_chat) m_chat->delListener(this);
+}
+
+void NotificationBell::rebuild()
+{
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->deleteLater();
+    }
+    const bool open = overlayId(m_ctx) >= 1;
+    QPointer<NotificationBell> self(this);
+    auto* button =
+        Widgets::Button::roundAction(m_ctx, open ? "assets/img/close.svg" : "assets/img/notifications.svg", [self] {
+            if (self) self->toggle();
+        });
+    button->setParent(this);
+    button->setObjectName("notificationBellButton");
+    button->move(0, 4);
+    button->show();
+    m_count = m_chat ? std::max(0, m_chat->unreadCount()) : 0;
+    if (m_count >= 1) {
+        auto* badge = new Widgets::UnreadBadge(m_count, this);
+        badge->setObjectName("notificationBellBadge");
+        badge->adjustSize();
+        badge->move(Widgets::Button::kRoundSize + 2 - badge->width(), 2);
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->show();
+    }
+}
+
+void NotificationBell::toggle()
+{
+    int64_t& id = overlayId(m_ctx);
+    if (id >= 1) {
+        Widgets::OverlayLayer::removeItem(m_ctx, id);
+        id = -1;
+    } else {
+        TKD::UiContext& ctx = m_ctx;
+        auto* list = new NotificationList(ctx, m_chat, [&ctx] {
+            if (overlayId(ctx) >= 1) Widgets::OverlayLayer::removeItem(ctx, overlayId(ctx));
+        });
+        QPointer<NotificationBell> self(this);
+        QObject::connect(list, &QObject::destroyed, [self] {
+            if (!self) return;
+            if (overlayId(self->m_ctx) >= 1) overlayId(self->m_ctx) = 0;
+            self->rebuild();
+        });
+        id = Widgets::OverlayLayer::showUnder(ctx, Widgets::OverlayAnchor(m_anchor ? m_anchor.data() : this), list,
+                                              m_gap);
+    }
+    rebuild();
+}
+
+} // namespace Tallik::Notifications

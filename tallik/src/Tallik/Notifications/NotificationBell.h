@@ -1,0 +1,43 @@
+#pragma once
+// Tallik::Notifications::NotificationBell: the bell of the persona header: a round button with the
+// assistant chat's unread count as a badge over its top right corner; a click opens the
+// notification list under the header, or closes the open one (one popup per window).
+#include "TKD/Zaz/ZazChatListenerMixin.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazChat;
+}
+
+namespace Tallik::Notifications {
+
+class NotificationBell : public QWidget, public TKD::Zaz::ZazChatListenerMixin {
+public:
+    NotificationBell(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, QWidget* anchor, double gap,
+                     QWidget* parent = nullptr);
+    ~NotificationBell() override;
+
+    // The popup's overlay id while one is open; below 1 otherwise.
+    static int64_t& overlayId(TKD::UiContext& ctx);
+    int count() const { return m_count; }
+    void toggle();
+    void rebuild();
+    void onUnreadStateChanged() override { rebuild(); }
+    void onUnreadCountChanged() override { rebuild(); }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
+    QPointer<QWidget> m_anchor;
+    double m_gap;
+    int m_count = 0;
+};
+
+} // namespace Tallik::Notifications

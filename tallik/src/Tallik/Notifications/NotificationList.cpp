@@ -1,0 +1,147 @@
+#include "Tallik/Notifications/NotificationList.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Tallik::Notifications {
+
+using Groups::GroupInviteController;
+
+NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+                                   std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_context(std::make_shared<NMContext>())
+{
+    setObjectName("notificationList");
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    m_context->chat = m_chat;
+    m_context->close = std::move(close);
+    m_context->accept = [this](const QString& id) { onAccept(id); };
+    m_context->decline = [this](const QString& id) { onDecline(id); };
+    if (m_chat) m_chat->addListener(this);
+    m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, nullptr, [this](uint64_t) { rebuild(); });
+    GroupInviteController::of(ctx).addListener(this);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 4, 0, 8);
+    m_body->setSpacing(0);
+    scroll->setWidget(body);
+    outer->addWidget(scroll);
+    // The end of the list asks for older history; its arrival rebuilds the list.
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
+        if (m_chat && v > 0 && v == scroll->verticalScrollBar()->maximum()) m_chat->loadHistory(100);
+    });
+    setMinimumHeight(200);
+    setMaximumHeight(560);
+
+    std::weak_ptr<bool> alive = m_alive;
+    ctx.scheduler().after(0, [&ctx, alive] {
+        if (alive.lock()) GroupInviteController::of(ctx).load();
+    });
+    rebuild();
+}
+
+NotificationList::~NotificationList()
+{
+    *m_alive = false;
+    m_context->chat.reset();
+    m_context->close = nullptr;
+    m_context->accept = nullptr;
+    m_context->decline = nullptr;
+    if (m_chat) m_chat->delListener(this);
+    TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
+    if (auto* c = m_ctx.findSingle<GroupInviteController>()) c->delListener(this);
+}
+
+void NotificationList::setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages)
+{
+    m_given = std::move(messages);
+    rebuild();
+}
+
+void NotificationList::onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg*, uint32_t flags)
+{
+    if (m_chat && &chat == m_chat.get() && (flags & 2)) rebuild();
+}
+
+void NotificationList::onAccept(const QString& inviteId)
+{
+    GroupInviteController::of(m_ctx).acceptMyInvite(inviteId);
+    rebuild();
+}
+
+void NotificationList::onDecline(const QString& inviteId)
+{
+    GroupInviteController::of(m_ctx).declineMyInvite(inviteId);
+    rebuild();
+}
+
+void NotificationList::buildHistory()
+{
+    m_entries.clear();
+    std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages;
+    if (m_given)
+        messages = *m_given;
+    else if (m_chat)
+        for (auto m = m_chat->lastMessage(); m && m->isValid(); m = m->prev()) messages.push_back(m);
+    for (auto& m : messages) {
+        if (m->textEntries.empty() && m->text.isEmpty() && std::holds_alternative<std::monostate>(m->meta)) continue;
+        auto entry = std::make_unique<NotificationMessage>(m_ctx, m, m_context);
+        NotificationMessage::init(*entry, m_entries.empty() ? nullptr : m_entries.back().get());
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+void NotificationList::rebuild()
+{
+    buildHistory();
+    Widgets::clearLayout(m_body);
+    if (m_entries.empty()) {
+        auto* empty = new QWidget;
+        empty->setObjectName("notificationsEmpty");
+        auto* l = new QVBoxLayout(empty);
+        l->setContentsMargins(0, 40, 0, 40);
+        l->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/blue-message.svg", {100, 87}), 0, Qt::AlignHCenter);
+        auto* text = Widgets::KitLabel::make("No new notifications", Widgets::KitFont::regular(15),
+                                             QColor::fromRgba(Widgets::KitColors::grey));
+        l->addWidget(text, 0, Qt::AlignHCenter);
+        m_body->addWidget(empty);
+        m_body->addStretch();
+        return;
+    }
+    for (const auto& e : m_entries) m_body->addWidget(e->createWidget());
+    m_body->addStretch();
+    if (m_chat) {
+        if (!m_markedRead) {
+            m_markedRead = true;
+            std::weak_ptr<bool> alive = m_alive;
+            auto chat = m_chat;
+            m_ctx.scheduler().after(0, [alive, chat] {
+                if (alive.lock()) chat->markAsReaded();
+            });
+        }
+    }
+}
+
+} // namespace Tallik::Notifications

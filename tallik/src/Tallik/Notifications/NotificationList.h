@@ -1,0 +1,67 @@
+#pragma once
+// Tallik::Notifications::NotificationList: the popup list of the assistant chat's messages, newest
+// first, grouped by day, with "No new notifications" when none has text or metadata. Accept and
+// Decline answer through GroupInviteController, which drops the invite at once, so the buttons
+// vanish before the service replies. It rebuilds on the chat's, the users' and the invitations'
+// changes, marks the chat read once shown and asks for older history at the end.
+#include "TKD/Zaz/ZazChatListenerMixin.h"
+#include "Tallik/Groups/GroupInvitesListenerMixin.h"
+#include "Tallik/Notifications/NotificationMessage.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazChat;
+class ZazUsersListListener;
+} // namespace TKD::Zaz
+
+namespace Tallik::Notifications {
+
+class NotificationList : public QWidget,
+                         public TKD::Zaz::ZazChatListenerMixin,
+                         public Groups::GroupInvitesListenerMixin {
+public:
+    static constexpr int kWidth = 380;
+
+    // messages: the entries' messages, newest first, instead of the chat's history (for tests).
+    NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+                     std::function<void()> close = nullptr, QWidget* parent = nullptr);
+    ~NotificationList() override;
+
+    void setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages);
+    const std::vector<std::unique_ptr<NotificationMessage>>& entries() const { return m_entries; }
+    void rebuild();
+
+    void onAccept(const QString& inviteId);
+    void onDecline(const QString& inviteId);
+
+    void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
+    void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg*) override { rebuild(); }
+    void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { rebuild(); }
+    void onHistoryLoaded(TKD::Zaz::ZazChat&) override { rebuild(); }
+    void onMyPendingInvitesLoaded() override { rebuild(); }
+    void onGroupPendingInvitesLoaded(const QString&) override { rebuild(); }
+
+private:
+    void buildHistory();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
+    std::shared_ptr<NMContext> m_context;
+    std::shared_ptr<TKD::Zaz::ZazUsersListListener> m_usersListener;
+    std::optional<std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>>> m_given;
+    std::vector<std::unique_ptr<NotificationMessage>> m_entries;
+    QVBoxLayout* m_body = nullptr;
+    bool m_markedRead = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace Tallik::Notifications

@@ -1,0 +1,197 @@
+#include "Tallik/Notifications/NotificationMessage.h"
+
+#include "TKD/TkdAvatarInfo.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazHubMeta.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazTeamInviteInfo.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Notifications/Tag.h"
+#include "Tallik/Notifications/TeamInviteRequests.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "TallikUtils/DateTimeUtils.h"
+#include "TallikUtils/TextUtils.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::Notifications {
+
+using namespace Widgets;
+using TKD::Zaz::ZazMsgType;
+
+namespace {
+
+std::shared_ptr<TKD::Zaz::ZazUsersList> users(TKD::UiContext& ctx)
+{
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    return persona ? persona->usersList() : nullptr;
+}
+
+bool isMyInviteKind(ZazMsgType t)
+{
+    return t == ZazMsgType::hubInvite;
+}
+
+QWidget* pillButton(const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap)
+{
+    auto* l = KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(ink));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedHeight(34);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(fill));
+    l->setPalette(pal);
+    auto* tap = new Groups::GroupTap(l, std::move(onTap));
+    tap->setObjectName("notification." + label);
+    return tap;
+}
+
+} // namespace
+
+NotificationMessage::NotificationMessage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazMessage> message,
+                                         std::shared_ptr<NMContext> context)
+    : m_ctx(ctx), m_message(std::move(message)), m_context(std::move(context))
+{
+    m_date = m_message->time ? QDateTime::fromSecsSinceEpoch(m_message->time) : QDateTime::currentDateTime();
+}
+
+void NotificationMessage::init(NotificationMessage& entry, NotificationMessage* previous)
+{
+    if (!previous) {
+        entry.setFlag(kDayHeader);
+        return;
+    }
+    const qint64 gap = previous->date().toMSecsSinceEpoch() - entry.date().toMSecsSinceEpoch();
+    if (entry.date().date().day() == previous->date().date().day() && gap < 86'400'000)
+        previous->setFlag(kDivider);
+    else
+        entry.setFlag(kDayHeader);
+}
+
+QString NotificationMessage::inviteId() const
+{
+    const auto* hub = m_message->metaAs<TKD::Zaz::ZazHubMeta>();
+    return hub ? QString::number(hub->inviteId) : QString();
+}
+
+NMGroupInvite::Reading NotificationMessage::reading() const
+{
+    NMGroupInvite::Names n;
+    auto list = users(m_ctx);
+    if (const auto* hub = m_message->metaAs<TKD::Zaz::ZazHubMeta>()) {
+        n.hubName = hub->userName;
+        if (list) {
+            if (auto u = list->findUser(hub->userSubscriptionId); u && u->isValid()) {
+                u->load();
+                const QString name = u->contactInfo().displayName().trimmed();
+                if (!name.isEmpty()) n.hubName = name;
+            }
+            n.groupName = list->groupInfo(hub->groupId).info.displayName();
+        }
+    }
+    if (const auto* team = m_message->metaAs<TKD::Zaz::ZazTeamInviteInfo>()) {
+        n.teamSender = team->senderName;
+        n.teamName = team->teamName;
+        n.personaName = team->personaName;
+        n.teamUserData = m_message->userData();
+    }
+    if (list) {
+        if (auto u = list->findUser(m_message->fromUid); u && u->isValid()) {
+            u->load();
+            n.senderName = u->contactInfo().displayName();
+        }
+    }
+    n.displayText = m_message->text;
+    auto& invites = Groups::GroupInviteController::of(m_ctx);
+    const QString id = inviteId();
+    const bool pending = !id.isEmpty() && (isMyInviteKind(m_message->type) ? invites.myPendingInvites().find(id)
+                                                                           : invites.groupPendingInvites().find(id));
+    return NMGroupInvite::read(m_message->type, n, pending);
+}
+
+QWidget* NotificationMessage::createWidget(QWidget* parent) const
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName("notificationEntry");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_flags & kDayHeader) {
+        auto* day = KitLabel::make(TallikUtils::DateTimeUtils::formatDateByDT(m_date), KitFont::semibold(12),
+                                   QColor::fromRgba(KitColors::grey));
+        day->setObjectName("notificationDay");
+        day->setContentsMargins(16, 12, 16, 4);
+        column->addWidget(day);
+    }
+    const NMGroupInvite::Reading r = reading();
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    TKD::TkdAvatarInfo avatar;
+    avatar.initials = TallikUtils::TextUtils::extractInitials(r.title);
+    avatar.isTallik = true;
+    Avatar2Style style;
+    style.borderRadius = r.groupAvatar ? 8 : 24;
+    if (r.groupAvatar) style.icon = Avatar2::kUsersIcon;
+    row->addWidget(Avatar2::buildWidget(m_ctx, avatar, 48, 48, style), 0, Qt::AlignTop);
+    auto* content = new QVBoxLayout;
+    content->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    auto* title = new FadeText(r.title, TextLook{15, QFont::DemiBold, KitColors::darkText});
+    title->setObjectName("notificationTitle");
+    title->setFixedHeight(20);
+    head->addWidget(title, 1);
+    if (r.tag == NMGroupInvite::TagKind::accepted) head->addWidget(Tag::accepted());
+    if (r.tag == NMGroupInvite::TagKind::declined) head->addWidget(Tag::declined());
+    content->addLayout(head);
+    auto* text = KitLabel::make(r.text, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    text->setObjectName("notificationText");
+    text->setWordWrap(true);
+    content->addWidget(text);
+    if (r.buttons) {
+        auto buttons = new QHBoxLayout;
+        buttons->setSpacing(14);
+        const QString id = inviteId();
+        std::weak_ptr<NMContext> weak = m_context;
+        buttons->addWidget(pillButton("Decline", KitColors::lightGreyFill, KitColors::darkText,
+                                      [weak, id] {
+                                          if (auto c = weak.lock(); c && c->decline) c->decline(id);
+                                      }),
+                           1);
+        buttons->addWidget(pillButton("Accept", KitColors::green, KitColors::white,
+                                      [weak, id] {
+                                          if (auto c = weak.lock(); c && c->accept) c->accept(id);
+                                      }),
+                           1);
+        content->addSpacing(6);
+        content->addLayout(buttons);
+    }
+    row->addLayout(content, 1);
+    column->addLayout(row);
+    if (m_flags & kDivider) {
+        auto* rule = new QWidget;
+        rule->setFixedHeight(1);
+        rule->setObjectName("notificationDivider");
+        rule->setAutoFillBackground(true);
+        QPalette pal = rule->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::paleDivider));
+        rule->setPalette(pal);
+        auto* indent = new QHBoxLayout;
+        indent->setContentsMargins(76, 0, 0, 0);
+        indent->addWidget(rule);
+        column->addLayout(indent);
+    }
+    return box;
+}
+
+} // namespace Tallik::Notifications

@@ -1,0 +1,55 @@
+#include "Tallik/Notifications/NotificationsWiring.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Notifications/NotificationBell.h"
+#include "Tallik/Widgets/PersonaHooks.h"
+
+namespace Tallik::Notifications {
+
+NotificationsWiring::~NotificationsWiring()
+{
+    if (m_assistant) m_assistant->delListener(this);
+    if (auto* state = m_ctx.findSingle<TKD::Zaz::ZazState>()) state->removeListener(m_stateListener);
+}
+
+void NotificationsWiring::install(TKD::UiContext& ctx)
+{
+    auto& self = ctx.single<NotificationsWiring>();
+    if (self.m_installed) return;
+    self.m_installed = true;
+    auto& hooks = Widgets::PersonaHooks::of(ctx);
+    if (!hooks.bell)
+        hooks.bell = [&ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& assistant, QWidget* anchor, double gap,
+                            Utils::RootViewController*) -> QWidget* {
+            return new NotificationBell(ctx, assistant, anchor, gap);
+        };
+    self.m_stateListener =
+        TKD::Zaz::ZazState::of(ctx).createListener([] {},
+                                                   [&ctx] {
+                                                       auto& w = ctx.single<NotificationsWiring>();
+                                                       w.watchAssistant();
+                                                       Groups::GroupInviteController::of(ctx).personaChanged();
+                                                   });
+    self.watchAssistant();
+}
+
+void NotificationsWiring::watchAssistant()
+{
+    if (m_assistant) m_assistant->delListener(this);
+    m_assistant.reset();
+    auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
+    if (persona && persona->chatsList()) m_assistant = persona->chatsList()->assistantChat();
+    if (m_assistant) m_assistant->addListener(this);
+}
+
+void NotificationsWiring::onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg* message, uint32_t)
+{
+    Groups::GroupInviteController::of(m_ctx).newAssistantMessage(message);
+}
+
+} // namespace Tallik::Notifications

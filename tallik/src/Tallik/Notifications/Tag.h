@@ -1,0 +1,19 @@
+#pragma once
+// Tallik::Notifications::Tag: the small status pill of notification entries and meeting attendee
+// rows: "ACCEPTED" in green, "DECLINED" and "CANCELED" in red, or any text.
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace Tallik::Notifications {
+
+class Tag {
+public:
+    static QWidget* build(QColor background, QColor text, const QString& label);
+    static QWidget* accepted();
+    static QWidget* declined();
+    static QWidget* canceled();
+};
+
+} // namespace Tallik::Notifications

@@ -1,0 +1,154 @@
+#include "Tallik/Numbers/PNMAssignNumberPage.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/PhoneNumberWidget.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::Numbers {
+
+using namespace Widgets;
+using TKD::Zaz::ZazPhoneNumberManager;
+using TKD::Zaz::ZazPNMNumber;
+
+PNMAssignNumberPage::PNMAssignNumberPage(TKD::UiContext& ctx, uint64_t owner) : m_ctx(ctx), m_owner(owner)
+{
+    if (auto* m = ZazPhoneNumberManager::instance(ctx))
+        m_listener = m->createListener([this] { update(); },
+                                       [this](uint32_t kind) {
+                                           if (kind == ZazPhoneNumberManager::kSave)
+                                               popPageOrCloseDialog();
+                                           else
+                                               update();
+                                       },
+                                       [this](const TKD::Zaz::Api::ZazError& e) {
+                                           auto* m = ZazPhoneNumberManager::instance(m_ctx);
+                                           if (m && m->failedRequest() == ZazPhoneNumberManager::kSave)
+                                               TallikWarningDialog::showError(m_ctx, "Fail assign phone number", e);
+                                           update();
+                                       });
+}
+
+PNMAssignNumberPage::~PNMAssignNumberPage()
+{
+    if (auto* m = ZazPhoneNumberManager::instance(m_ctx); m && m_listener) m->removeListener(m_listener);
+}
+
+PNMDialog* PNMAssignNumberPage::showDialog(TKD::UiContext& ctx, uint64_t owner)
+{
+    return PNMDialog::open(ctx, std::make_shared<PNMAssignNumberPage>(ctx, owner));
+}
+
+void PNMAssignNumberPage::_assignNumber(const ZazPNMNumber& number)
+{
+    if (auto* m = ZazPhoneNumberManager::instance(m_ctx)) m->saveNumberInfo(m_owner, number.id, number.name);
+    update();
+}
+
+QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers, const QString& action, bool reassign)
+{
+    auto* card = new QWidget;
+    card->setObjectName(reassign ? "pnmAssigned" : "pnmUnassigned");
+    card->setAutoFillBackground(true);
+    QPalette pal = card->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    card->setPalette(pal);
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->setSpacing(16);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    if (reassign) {
+        auto* head = new QWidget;
+        auto* hl = new QHBoxLayout(head);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->addWidget(KitLabel::make("Already assigned numbers", KitFont::semibold(15),
+                                     QColor::fromRgba(KitColors::darkText)),
+                      1);
+        hl->addWidget(new AssetIcon(m_ctx,
+                                    "assets/img/chevron-down.svg",
+                                    {14, 14}));
+        auto* tap = new Groups::GroupTap(head, [this, weak] {
+            if (!weak.lock()) return;
+            m_assignedCollapsed = !m_assignedCollapsed;
+            update();
+        });
+        tap->setObjectName("pnmAssignedHeader");
+        col->addWidget(tap);
+        if (m_assignedCollapsed) return card;
+    }
+    for (const ZazPNMNumber& n : numbers) {
+        auto* badge = KitLabel::make(action.toUpper(), KitFont::semibold(11), QColor::fromRgba(KitColors::green));
+        badge->setContentsMargins(8, 2, 8, 2);
+        badge->setFixedHeight(21);
+        badge->setAutoFillBackground(true);
+        QPalette bp = badge->palette();
+        bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::greenFill));
+        badge->setPalette(bp);
+        auto* tap = new Groups::GroupTap(badge, [this, weak, n, reassign] {
+            if (!weak.lock()) return;
+            if (!reassign) return _assignNumber(n);
+            TallikConfirmDialog::Options o;
+            o.yesText = "Yes";
+            o.noText = "Cancel";
+            TallikConfirmDialog::push(
+                m_ctx,
+                [this, weak, n] {
+                    if (weak.lock()) _assignNumber(n);
+                },
+                "This number is already in use. Are you sure you want to reassign it?", "Assign number", o);
+        });
+        tap->setObjectName("pnmAction." + n.number);
+        col->addWidget(PhoneNumberWidget::build(m_ctx, n, tap, reassign));
+    }
+    return card;
+}
+
+QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* m = ZazPhoneNumberManager::instance(m_ctx);
+    const auto groups = m ? m->loadAssignGroups() : TKD::Zaz::ZazPNMAssignGroups{};
+    if (m) m->tryUpdate();
+    auto* body = new QWidget(parent);
+    body->setObjectName("pnmAssign");
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(0);
+    if (!groups.unassigned.empty()) {
+        col->addWidget(container(groups.unassigned, "Assign", false));
+        col->addSpacing(20);
+    }
+    auto* add = new QWidget;
+    add->setAutoFillBackground(true);
+    QPalette pal = add->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::lightAccent));
+    add->setPalette(pal);
+    auto* al = new QHBoxLayout(add);
+    al->addWidget(KitLabel::make("+", KitFont::bold(24), QColor::fromRgba(KitColors::accent)));
+    auto* at = new QVBoxLayout;
+    at->addWidget(KitLabel::make("Add new number", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
+    at->addWidget(KitLabel::make("to assign to your personal account or group", KitFont::regular(13),
+                                 QColor::fromRgba(KitColors::grey)));
+    al->addLayout(at, 1);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* addTap = new Groups::GroupTap(add, [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(std::make_shared<PNMBuyNumberPage>(m_ctx, false));
+    });
+    addTap->setObjectName("pnmAddNew");
+    col->addWidget(addTap);
+    col->addSpacing(20);
+    if (!groups.assigned.empty()) col->addWidget(container(groups.assigned, "Re-assign", true));
+    col->addStretch();
+    return body;
+}
+
+} // namespace Tallik::Numbers

@@ -1,0 +1,265 @@
+#include "Tallik/Numbers/PNMBuyNumberPage.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazNLCEntry.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/PhoneNumberUtils.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Numbers {
+
+using namespace Widgets;
+using TKD::Zaz::Api::ZazPNMAvailableNumber;
+
+namespace {
+
+const char* matchText(uint32_t type)
+{
+    return type == 1 ? "Begins with" : type == 3 ? "Ends on" : "Contains";
+}
+
+QLabel* text(const QString& t, int px, QRgb c, bool semibold = false)
+{
+    auto* l = KitLabel::make(t, semibold ? KitFont::semibold(px) : KitFont::regular(px), QColor::fromRgba(c));
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+PNMBuyNumberPage::PNMBuyNumberPage(TKD::UiContext& ctx, bool assignToSelf, OnAdded onAdded)
+    : m_ctx(ctx), m_assignToSelf(assignToSelf), m_onAdded(std::move(onAdded))
+{
+    startRequest();
+    m_timer = ctx.scheduler().every(PurchaseSearch::kTickMs, [this] { onTimer(); });
+}
+
+PNMBuyNumberPage::~PNMBuyNumberPage()
+{
+    m_alive.reset();
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+}
+
+PNMDialog* PNMBuyNumberPage::showDialog(TKD::UiContext& ctx, OnAdded onAdded)
+{
+    return PNMDialog::open(ctx, std::make_shared<PNMBuyNumberPage>(ctx, true, std::move(onAdded)));
+}
+
+void PNMBuyNumberPage::onPageDispose()
+{
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    m_timer = 0;
+    if (m_request) m_request->destroy();
+    m_request.reset();
+    m_alive.reset();
+    PNMDialogPage::onPageDispose();
+}
+
+void PNMBuyNumberPage::startRequest()
+{
+    if (m_request) m_request->destroy();
+    m_request = TKD::Zaz::Api::ZazAPIChooseNumber::create(m_ctx);
+    m_search.started(m_search.query() == m_digits ? m_search.query() : m_digits);
+    std::weak_ptr<bool> alive = m_alive;
+    auto request = m_request;
+    m_request->start(
+        m_search.country(), m_search.query(), m_matchType,
+        [this, alive, request] {
+            if (!alive.lock() || request != m_request) return;
+            m_search.ended(request->countries());
+            update();
+        },
+        [this, alive, request](const TKD::Zaz::Api::ZazError& e) {
+            if (!alive.lock() || request != m_request) return;
+            m_search.ended(std::nullopt);
+            TallikWarningDialog::showError(m_ctx, "Fail get available phone numbers", e);
+            update();
+        });
+    update();
+}
+
+void PNMBuyNumberPage::onTimer()
+{
+    const bool before = m_search.viewMoreEnabled();
+    const int countdown = m_search.countdown();
+    if (auto due = m_search.tick(m_digits)) {
+        m_digits = *due;
+        startRequest();
+        return;
+    }
+    if (countdown != m_search.countdown() || before != m_search.viewMoreEnabled()) update();
+}
+
+void PNMBuyNumberPage::setMatchType(uint32_t type)
+{
+    if (type == m_matchType) return;
+    m_matchType = type;
+    startRequest();
+}
+
+QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName("pnmBuy");
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(24, 16, 24, 16);
+    l->setSpacing(10);
+    const QString country = m_search.country();
+    auto centred = [&](QLabel* label) {
+        label->setWordWrap(false);
+        l->addWidget(label, 0, Qt::AlignHCenter);
+    };
+    centred(text(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(country), 16, KitColors::darkText, true));
+    centred(text(country == "US" ? "All numbers support Voice and SMS" : "All numbers support Voice only", 14,
+                 KitColors::grey));
+    centred(text("Enter anything", 13, KitColors::grey));
+    auto* field = new QLineEdit(m_digits);
+    field->setObjectName("pnmBuyDigits");
+    field->setAlignment(Qt::AlignCenter);
+    field->setMaxLength(4);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), field));
+    field->setFont(KitFont::semibold(28));
+    field->setFixedWidth(172);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    QObject::connect(field, &QLineEdit::textEdited, field, [this, weak](const QString& t) {
+        if (!weak.lock()) return;
+        const bool flips = t.isEmpty() != m_digits.isEmpty();
+        m_digits = t;
+        if (flips) update();
+    });
+    l->addWidget(field, 0, Qt::AlignHCenter);
+    if (m_digits.isEmpty()) {
+        l->addWidget(text("Featured numbers", 14, KitColors::grey));
+    } else {
+        auto* match = new ComboBox(
+            m_ctx, matchText(m_matchType),
+            [this] {
+                std::vector<ComboBoxItem> items;
+                for (uint32_t t : {1u, 2u, 3u}) items.push_back({matchText(t), QString::number(t), t == m_matchType});
+                return items;
+            },
+            [this, weak](const QString& key) {
+                if (weak.lock()) setMatchType(key.toUInt());
+            },
+            TextLook{15, QFont::Normal, KitColors::darkText});
+        match->setObjectName("pnmBuyMatch");
+        l->addWidget(match);
+    }
+    auto* list = new QWidget;
+    auto* ll = new QVBoxLayout(list);
+    ll->setContentsMargins(0, 0, 0, 0);
+    if (m_search.running()) {
+        ll->addWidget(text("Loading...", 14, KitColors::grey), 0, Qt::AlignHCenter);
+    } else if (m_request && !m_request->numbers().empty()) {
+        for (const ZazPNMAvailableNumber& n : m_request->numbers()) {
+            auto* row = new QWidget;
+            auto* rl = new QHBoxLayout(row);
+            rl->setContentsMargins(12, 8, 12, 8);
+            rl->addWidget(text(n.number, 15, KitColors::darkText, true), 1);
+            if (n.price > 0) {
+                if (n.isPremium()) rl->addWidget(text("Premium", 12, KitColors::orange, true));
+                rl->addWidget(text(TKD::Zaz::ZazNLCEntry::strPriceNew(n.price), 13, KitColors::accent, true));
+            }
+            auto* tap = new Groups::GroupTap(row, [this, weak, n] {
+                if (!weak.lock() || !controller()) return;
+                controller()->pushPage(std::make_shared<PNMByNumberConfirmPage>(m_ctx, n, m_onAdded, m_assignToSelf));
+            });
+            tap->setObjectName("pnmOffer." + n.number);
+            ll->addWidget(tap);
+        }
+    } else {
+        ll->addWidget(text(QString::fromUtf8("We couldn\u2019t find anything."), 14, KitColors::grey), 0,
+                      Qt::AlignHCenter);
+    }
+    ll->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(list);
+    l->addWidget(scroll, 1);
+    auto* more = Groups::GroupTap::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
+        if (weak.lock()) startRequest();
+    });
+    more->setObjectName("pnmViewMore");
+    l->addWidget(more);
+    return box;
+}
+
+PNMByNumberConfirmPage::PNMByNumberConfirmPage(TKD::UiContext& ctx, ZazPNMAvailableNumber number,
+                                               PNMBuyNumberPage::OnAdded onAdded, bool assignToSelf)
+    : m_ctx(ctx), m_number(std::move(number)), m_onAdded(std::move(onAdded)), m_assignToSelf(assignToSelf)
+{}
+
+PNMByNumberConfirmPage::~PNMByNumberConfirmPage()
+{
+    if (auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx); m && m_listener) m->removeListener(m_listener);
+}
+
+void PNMByNumberConfirmPage::buy()
+{
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    if (!m || m->isHavePendingRequest()) return;
+    m->addNumber(m_number.number, m_assignToSelf);
+    if (m_listener) m->removeListener(m_listener);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    m_listener = m->createListener(
+        nullptr,
+        [this, weak](uint32_t kind) {
+            if (kind != TKD::Zaz::ZazPhoneNumberManager::kAdd || !weak.lock()) return;
+            auto onAdded = m_onAdded;
+            const QString number = m_number.number;
+            auto* stack = controller();
+            popPage();
+            if (stack)
+                if (auto* top = dynamic_cast<PNMDialogPage*>(stack->currentPage().get())) top->popPageOrCloseDialog();
+            if (onAdded) onAdded(number);
+        },
+        [this, weak](const TKD::Zaz::Api::ZazError& e) {
+            if (weak.lock()) TallikWarningDialog::showError(m_ctx, "Fail add number", e);
+            update();
+        });
+    update();
+}
+
+QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    const bool free = m_number.price == 0;
+    auto* box = new QWidget(parent);
+    box->setObjectName("pnmConfirm");
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->setSpacing(12);
+    l->addWidget(text(m_number.number, 26, KitColors::darkText, true), 0, Qt::AlignHCenter);
+    l->addWidget(text(free ? "Your subscription allows you add this number for free. \nThis number is yours as long as "
+                             "you keep Tallik subscription."
+                           : "Your subscription allows you to buy this number for a one time activation fee. \nThis "
+                             "number is yours as long as you keep Tallik subscription.",
+                      15, KitColors::darkText));
+    if (!free) {
+        l->addWidget(text("One time activation fee:", 14, KitColors::grey), 0, Qt::AlignHCenter);
+        l->addWidget(text(TKD::Zaz::ZazNLCEntry::strPriceNew(m_number.price), 40, KitColors::darkText, true), 0,
+                     Qt::AlignHCenter);
+    }
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    const bool pending = m && m->isHavePendingRequest();
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    l->addWidget(Groups::GroupTap::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
+        if (weak.lock()) buy();
+    }));
+    l->addStretch();
+    return box;
+}
+
+} // namespace Tallik::Numbers

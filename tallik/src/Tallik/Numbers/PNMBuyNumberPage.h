@@ -1,0 +1,63 @@
+#pragma once
+// Tallik::Numbers::PNMBuyNumberPage: "Choose number": the country, up to four digits and the match
+// type ("Begins with", "Contains", "Ends on"), the numbers on offer (a tap confirms one) and "View
+// more"; searches per PurchaseSearch on a 500 ms timer. PNMByNumberConfirmPage ("Confirmation")
+// adds or buys the chosen number through the phone-number manager; after the purchase both pages go
+// (or the dialog closes) and onAdded gets the number.
+#include "TKD/Zaz/Api/ZazAPIChooseNumber.h"
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "Tallik/Numbers/PNMDialog.h"
+#include "Tallik/Numbers/PurchaseSearch.h"
+
+#include <functional>
+#include <memory>
+
+namespace Tallik::Numbers {
+
+class PNMBuyNumberPage : public PNMDialogPage {
+public:
+    using OnAdded = std::function<void(const QString& number)>;
+    PNMBuyNumberPage(TKD::UiContext& ctx, bool assignToSelf, OnAdded onAdded = nullptr);
+    ~PNMBuyNumberPage() override;
+    static PNMDialog* showDialog(TKD::UiContext& ctx, OnAdded onAdded);
+
+    QString title() const override { return "Choose number"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void onPageDispose() override;
+
+    PurchaseSearch& search() { return m_search; }
+    void onTimer();
+    void startRequest();
+    void setMatchType(uint32_t type);
+    void setDigits(const QString& digits) { m_digits = digits; }
+
+private:
+    TKD::UiContext& m_ctx;
+    bool m_assignToSelf;
+    OnAdded m_onAdded;
+    PurchaseSearch m_search;
+    QString m_digits;
+    uint32_t m_matchType = 2;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIChooseNumber> m_request;
+    uint64_t m_timer = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+class PNMByNumberConfirmPage : public PNMDialogPage {
+public:
+    PNMByNumberConfirmPage(TKD::UiContext& ctx, TKD::Zaz::Api::ZazPNMAvailableNumber number,
+                           PNMBuyNumberPage::OnAdded onAdded, bool assignToSelf);
+    ~PNMByNumberConfirmPage() override;
+    QString title() const override { return "Confirmation"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void buy();
+
+private:
+    TKD::UiContext& m_ctx;
+    TKD::Zaz::Api::ZazPNMAvailableNumber m_number;
+    PNMBuyNumberPage::OnAdded m_onAdded;
+    bool m_assignToSelf;
+    TKD::Zaz::ZazPhoneNumberManager::Listener m_listener;
+};
+
+} // namespace Tallik::Numbers

@@ -1,0 +1,63 @@
+#include "Tallik/Numbers/PNMDialog.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QVBoxLayout>
+
+namespace Tallik::Numbers {
+
+PNMDialog::PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
+    : m_ctx(ctx), m_pages(std::make_unique<Utils::ViewController>(ctx, home))
+{
+    setObjectName("pnmDialog");
+    setFixedSize(kWidth, kHeight);
+    if (auto* p = dynamic_cast<PNMDialogPage*>(home.get())) p->setDialog(this);
+    QPointer<PNMDialog> self(this);
+    m_listener = m_pages->createListener([self] {
+        if (self) self->rebuild();
+    });
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+PNMDialog::~PNMDialog()
+{
+    m_pages->delListener(m_listener);
+    m_pages->dispose();
+}
+
+PNMDialog* PNMDialog::open(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
+{
+    auto* dialog = new PNMDialog(ctx, std::move(home));
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+void PNMDialog::close()
+{
+    Widgets::OverlayLayer::removeWidget(m_ctx, this);
+}
+
+void PNMDialog::rebuild()
+{
+    for (const auto& page : m_pages->pages())
+        if (auto* p = dynamic_cast<PNMDialogPage*>(page.get())) p->setDialog(this);
+    Widgets::clearLayout(layout());
+    layout()->addWidget(m_pages->createWidgetWithTitle(this, Utils::ViewPageTitleType::small));
+}
+
+void PNMDialogPage::popPageOrCloseDialog()
+{
+    if (!m_dialog) return;
+    if (m_dialog->pages().pages().size() > 1)
+        popPage();
+    else
+        m_dialog->close();
+}
+
+} // namespace Tallik::Numbers

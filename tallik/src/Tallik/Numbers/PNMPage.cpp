@@ -1,0 +1,410 @@
+#include "Tallik/Numbers/PNMPage.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/App/MainWindowView.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Utils/NotSelectedWidget.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/PersonaHooks.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Numbers {
+
+using namespace Widgets;
+using Number = PNMSelection::Number;
+
+namespace {
+
+QLabel* text(const QString& t, int px, QRgb c, bool semibold = false)
+{
+    auto* l = KitLabel::make(t, semibold ? KitFont::semibold(px) : KitFont::regular(px), QColor::fromRgba(c));
+    l->setWordWrap(true);
+    return l;
+}
+
+QWidget* framed(QWidget* child, QRgb fill, int height)
+{
+    auto* box = new QWidget;
+    box->setFixedHeight(height);
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(fill));
+    box->setPalette(pal);
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(12, 6, 12, 6);
+    l->addWidget(child);
+    return box;
+}
+
+} // namespace
+
+void PNMPage::installHook(TKD::UiContext& ctx)
+{
+    auto& hooks = PersonaHooks::of(ctx);
+    if (!hooks.showPhoneNumberManager)
+        hooks.showPhoneNumberManager = [&ctx] { App::MainWindowView::instance(ctx).showPhoneNumberManager(); };
+}
+
+PNMPage::PNMPage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
+{
+    setTitleType(Utils::ViewPageTitleType::full);
+    if (auto* m = manager())
+        m_listener = m->createListener([this] { _onPNMChanged(); }, [this](uint32_t) { update(); },
+                                       [this](const TKD::Zaz::Api::ZazError& e) { _onPNMRequestFailed(e); });
+}
+
+PNMPage::~PNMPage()
+{
+    if (auto* m = manager(); m && m_listener) m->removeListener(m_listener);
+}
+
+void PNMPage::onPageDispose()
+{
+    if (auto* m = manager(); m && m_listener) m->removeListener(m_listener);
+    m_listener.reset();
+    ViewPage::onPageDispose();
+}
+
+TKD::Zaz::ZazPhoneNumberManager* PNMPage::manager() const
+{
+    return TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+}
+
+QString PNMPage::ownerName(uint64_t owner) const
+{
+    if (owner == 0) return {};
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->mainPersona() : nullptr;
+    if (!persona || !persona->usersList()) return QString("#%1").arg(owner);
+    auto user = persona->usersList()->findUser(owner);
+    if (!user) return QString("#%1").arg(owner);
+    user->load();
+    return user->name();
+}
+
+void PNMPage::_selectNumber(const Number& number)
+{
+    if (m_sel.selected() && m_sel.selected()->id == number.id) return;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto doSelect = [this, weak, number] {
+        if (!weak.lock()) return;
+        m_sel.select(number);
+        update();
+    };
+    if (!m_sel.changed()) return doSelect();
+    TallikConfirmDialog::push(m_ctx, doSelect,
+                              "Do you want forgot changes for number " + m_sel.selected()->number + " ?",
+                              "Change will be lost");
+}
+
+void PNMPage::_onNumberAdded(const QString& number)
+{
+    m_sel.afterPurchase(number);
+    update();
+}
+
+void PNMPage::_onPNMChanged()
+{
+    if (auto* m = manager(); m && m_sel.selected()) m_sel.onListChanged(m->findNumber(m_sel.selected()->id));
+    update();
+}
+
+void PNMPage::_onPNMRequestFailed(const TKD::TallikError& error)
+{
+    auto* m = manager();
+    const uint32_t code = m ? m->failedRequest() : 0;
+    const QString title = PNMSelection::errorTitle(code);
+    if (!title.isEmpty()) {
+        if (m) m->resetError();
+        m_errorShown = true;
+        auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+        TallikWarningDialog::showError(m_ctx, title, error, [this, weak, code] {
+            if (!weak.lock()) return;
+            m_errorShown = false;
+            if (code == TKD::Zaz::ZazPhoneNumberManager::kLoad)
+                popPage();
+            else
+                update();
+        });
+    }
+    update();
+}
+
+void PNMPage::save()
+{
+    auto* m = manager();
+    if (!m || !m_sel.selected() || m->isHavePendingRequest()) return;
+    m->saveNumberInfo(m_sel.chosenOwner(), m_sel.selected()->id, m_sel.name());
+    update();
+}
+
+QWidget* PNMPage::rightButton(QWidget*)
+{
+    if (!m_sel.changed()) return nullptr;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    return Button::roundApply(m_ctx, [this, weak] {
+        if (weak.lock()) save();
+    });
+}
+
+void PNMPage::onBack()
+{
+    if (!m_sel.changed()) return popPage();
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    TallikConfirmDialog::push(
+        m_ctx,
+        [weak] {
+            if (auto self = weak.lock()) self->popPage();
+        },
+        "Do you want to exit number manager without save changes ?", "Change will be lost");
+}
+
+QWidget* PNMPage::numberBlock(const Number& n)
+{
+    if (m_sel.selected() && m_sel.selected()->id == n.id) {
+        m_found = true;
+        if (!m_sel.changed()) m_sel.select(n);
+    }
+    const bool selected = m_sel.selected() && m_sel.selected()->id == n.id;
+    auto* inner = new QWidget;
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    col->addWidget(text(n.number, 15, KitColors::darkText, true));
+    QString second = n.owner ? ownerName(n.owner) : "Unassigned";
+    if (!n.name.isEmpty()) second += " #" + n.name;
+    auto* line = new FadeText(second, TextLook{13, QFont::Normal, KitColors::grey});
+    line->setFixedHeight(18);
+    col->addWidget(line);
+    auto* box = framed(inner, selected ? KitColors::lightAccent : KitColors::white, 62);
+    box->layout()->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {16, 16}));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* tap = new Groups::GroupTap(box, [this, weak, n] {
+        if (weak.lock()) _selectNumber(n);
+    });
+    tap->setObjectName("pnmNumber." + n.number);
+    return tap;
+}
+
+QWidget* PNMPage::deletedBlock(const Number& n)
+{
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* col = new QVBoxLayout;
+    col->addWidget(text(n.number, 15, KitColors::withAlpha(KitColors::darkText, 0x80), true));
+    col->addWidget(text("Unassigned", 13, KitColors::grey));
+    row->addLayout(col, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(text(TallikUtils::DateTimeUtils::formatDurationSec(n.value) + " left", 12, KitColors::grey));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* restore = new Groups::GroupTap(text("Restore", 13, KitColors::accent, true), [this, weak, n] {
+        if (!weak.lock()) return;
+        auto* m = manager();
+        if (!m || !m->isAbleBuyMoreNumbers()) return;
+        TallikConfirmDialog::Options o;
+        o.yesText = "Restore";
+        o.noText = "No";
+        TallikConfirmDialog::push(
+            m_ctx,
+            [this, weak, id = n.id] {
+                if (!weak.lock()) return;
+                if (auto* mm = manager()) mm->restoreNumber(id);
+                update();
+            },
+            "Do you want to restore " + n.number + " ?", "Restore number", o);
+    });
+    restore->setObjectName("pnmRestore." + n.number);
+    right->addWidget(restore);
+    row->addLayout(right);
+    return framed(inner, KitColors::lightGreyFill, 62);
+}
+
+QWidget* PNMPage::leftColumn()
+{
+    TKD::Zaz::ZazPNMGroups groups;
+    int32_t slots = 0;
+    if (auto* m = manager()) {
+        groups = m->loadGroups();
+        slots = m->slotsCount();
+    }
+    auto* column = new QWidget;
+    column->setObjectName("pnmLeft");
+    auto* l = new QVBoxLayout(column);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->setSpacing(8);
+    auto header = [&](const QString& title, const QString& hint) {
+        l->addWidget(text(title, 14, KitColors::darkText, true));
+        l->addWidget(text(hint.trimmed(), 13, KitColors::grey));
+    };
+    header("Converted numbers:", " Calls from Tallik users will be directed to your Tallik app, while calls from "
+                                 "non-Tallik users will be routed to your existing phone line.");
+    for (const auto& n : groups.converted) l->addWidget(numberBlock(n));
+    l->addWidget(text("+ convert another number", 14, KitColors::accent, true));
+    header("Tallik numbers:", " All calls to these numbers will be received in your Tallik app. Additionally, you "
+                              "can use these numbers for sending and receiving SMS messages.");
+    for (const auto& n : groups.service) l->addWidget(numberBlock(n));
+    const int free = PNMSelection::freeSlots(slots, groups.service.size());
+    for (int i = 0; i < free; ++i) {
+        auto* slot = new QWidget;
+        auto* sl = new QHBoxLayout(slot);
+        sl->addWidget(new AssetIcon(m_ctx, "assets/img/plus.svg", {16, 16}, QColor::fromRgba(KitColors::accent)));
+        sl->addWidget(text("Add number", 14, KitColors::accent, true), 1);
+        auto* box = framed(slot, KitColors::white, 56);
+        auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+        auto* tap = new Groups::GroupTap(box, [this, weak] {
+            if (!weak.lock()) return;
+            PNMBuyNumberPage::showDialog(m_ctx, [this, weak](const QString& number) {
+                if (weak.lock()) _onNumberAdded(number);
+            });
+        });
+        tap->setObjectName("pnmSlot");
+        l->addWidget(tap);
+    }
+    if (!groups.released.empty()) {
+        l->addWidget(text("Recently deleted numbers", 14, KitColors::darkText, true));
+        l->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
+        for (const auto& n : groups.released) l->addWidget(deletedBlock(n));
+    }
+    l->addWidget(text("+ change subscription/buy numbers", 14, KitColors::accent, true));
+    l->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(column);
+    scroll->setFixedWidth(340);
+    return scroll;
+}
+
+QWidget* PNMPage::details()
+{
+    auto* box = new QWidget;
+    box->setObjectName("pnmDetails");
+    box->setMaximumWidth(500);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->setSpacing(8);
+    l->addWidget(text("Assign number", 16, KitColors::darkText, true));
+    l->addWidget(text("Choose which Persona, Group or Flow shall be connected to this number.", 14, KitColors::grey));
+    const uint64_t owner = m_sel.chosenOwner();
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* owners = new ComboBox(
+        m_ctx, owner ? ownerName(owner) : "Not assigned",
+        [this, owner] {
+            std::vector<ComboBoxItem> items;
+            auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+            if (client)
+                for (const auto& p : client->personas()) {
+                    auto user = p->user();
+                    if (!user) continue;
+                    user->load();
+                    items.push_back({user->name(), QString::number(user->userId()), user->userId() == owner});
+                    for (uint32_t i = 0; i < user->groupsCount(); ++i) {
+                        const uint64_t gid = user->groupId(i);
+                        if (!p->usersList() || p->usersList()->groupOwner(gid) != user->userId()) continue;
+                        const auto g = p->usersList()->groupInfo(gid);
+                        items.push_back({g.info.displayName(), QString::number(g.info.userId), g.info.userId == owner});
+                    }
+                }
+            items.push_back({"Not assigned", "0", owner == 0});
+            return items;
+        },
+        [this, weak](const QString& key) {
+            if (!weak.lock()) return;
+            m_sel.chooseOwner(key.toULongLong());
+            update();
+        },
+        TextLook{15, QFont::Normal, KitColors::darkText});
+    owners->setObjectName("pnmOwner");
+    l->addWidget(owners);
+    l->addSpacing(12);
+    l->addWidget(text("Set number name", 16, KitColors::darkText, true));
+    l->addWidget(text("You can give a name to your number. This will make it easier to remember what the number is "
+                      "used for.",
+                      14, KitColors::grey));
+    auto* name = new QLineEdit(m_sel.name());
+    name->setObjectName("pnmName");
+    name->setFont(KitFont::regular(15));
+    name->setMinimumHeight(40);
+    QObject::connect(name, &QLineEdit::textEdited, name, [this, weak](const QString& t) {
+        if (!weak.lock()) return;
+        m_sel.setName(t);
+        update();
+    });
+    l->addWidget(name);
+    l->addSpacing(12);
+    const Number n = *m_sel.selected();
+    auto* del = new Groups::GroupTap(text("Delete number", 15, KitColors::red, true), [this, weak, n] {
+        if (!weak.lock()) return;
+        TallikConfirmDialog::push(
+            m_ctx,
+            [this, weak, id = n.id] {
+                if (!weak.lock()) return;
+                if (auto* m = manager()) m->releaseNumber(id);
+                update();
+            },
+            n.number + "\nAre you sure you want to release this number?", "Release number");
+    });
+    del->setObjectName("pnmDelete");
+    l->addWidget(del);
+    l->addStretch();
+    return box;
+}
+
+QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* m = manager();
+    if (m && m->failedRequest() == TKD::Zaz::ZazPhoneNumberManager::kLoad) m->resetError();
+    if (m && !m_errorShown) m->tryUpdate();
+    if (m) {
+        const auto g = m->loadGroups();
+        std::vector<Number> all = g.converted;
+        all.insert(all.end(), g.service.begin(), g.service.end());
+        all.insert(all.end(), g.released.begin(), g.released.end());
+        m_sel.applyPending(all);
+    }
+    m_found = false;
+    auto* row = new QWidget(parent);
+    row->setObjectName("pnmPage");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(leftColumn());
+    if (!m_found) m_sel.drop();
+    auto* divider = new QWidget;
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette pal = divider->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
+    divider->setPalette(pal);
+    l->addWidget(divider);
+    if (!m_sel.selected())
+        l->addWidget(Utils::NotSelectedWidget::build("Number not selected", "select number to see more info"), 1);
+    else
+        l->addWidget(details(), 1, Qt::AlignTop | Qt::AlignHCenter);
+    return row;
+}
+
+} // namespace Tallik::Numbers

@@ -1,0 +1,55 @@
+#pragma once
+// Tallik::Numbers::PNMPage: "Number management": the account's converted numbers, the service's
+// numbers, the free purchase slots and the recently deleted numbers at the left; the selected
+// number's owner, name and "Delete number" at the right, saved with the title bar's apply button.
+// Reads the list from the phone-number manager at every build; shows the manager's failures of
+// load, save, release and restore under their titles (a failed load closes the page).
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "Tallik/Numbers/PNMSelection.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Numbers {
+
+class PNMPage : public Utils::ViewPage {
+public:
+    explicit PNMPage(TKD::UiContext& ctx);
+    ~PNMPage() override;
+    // The persona popup's "number manager" opens this page as the main window's second page.
+    static void installHook(TKD::UiContext& ctx);
+
+    QString title() const override { return "Number management"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    void onBack() override;
+    void onPageDispose() override;
+
+    PNMSelection& selection() { return m_sel; }
+    void _selectNumber(const PNMSelection::Number& number);
+    void _onNumberAdded(const QString& number);
+    void _onPNMChanged();
+    void _onPNMRequestFailed(const TKD::TallikError& error);
+    void save();
+    bool errorShown() const { return m_errorShown; }
+
+private:
+    TKD::Zaz::ZazPhoneNumberManager* manager() const;
+    QWidget* leftColumn();
+    QWidget* numberBlock(const PNMSelection::Number& n);
+    QWidget* deletedBlock(const PNMSelection::Number& n);
+    QWidget* details();
+    QString ownerName(uint64_t owner) const;
+
+    TKD::UiContext& m_ctx;
+    PNMSelection m_sel;
+    TKD::Zaz::ZazPhoneNumberManager::Listener m_listener;
+    bool m_errorShown = false;
+    bool m_found = false;
+};
+
+} // namespace Tallik::Numbers

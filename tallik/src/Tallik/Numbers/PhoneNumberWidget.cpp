@@ -1,0 +1,56 @@
+#include "Tallik/Numbers/PhoneNumberWidget.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::Numbers {
+
+using namespace Widgets;
+
+QString PhoneNumberWidget::assignment(TKD::UiContext& ctx, uint64_t owner)
+{
+    if (owner == 0) return "Not assigned";
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->mainPersona() : nullptr;
+    if (persona && persona->usersList())
+        if (auto user = persona->usersList()->needUser(owner)) {
+            user->load();
+            return user->name();
+        }
+    return QString("#%1").arg(owner);
+}
+
+QWidget* PhoneNumberWidget::build(TKD::UiContext& ctx, const TKD::Zaz::ZazPNMNumber& number, QWidget* trailing,
+                                  bool showAssignment)
+{
+    auto* row = new QWidget;
+    row->setObjectName("phoneNumber." + number.number);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* n = KitLabel::make(number.number, KitFont::semibold(15),
+                             QColor::fromRgba(number.isActive() ? KitColors::darkText : KitColors::grey));
+    n->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(n);
+    QString second;
+    if (showAssignment) second = assignment(ctx, number.owner);
+    if (!number.name.isEmpty()) second += (second.isEmpty() ? "#" : "  #") + number.name;
+    if (!second.isEmpty())
+        texts->addWidget(KitLabel::make(second, KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
+    l->addLayout(texts, 1);
+    if (trailing) l->addWidget(trailing);
+    return row;
+}
+
+} // namespace Tallik::Numbers

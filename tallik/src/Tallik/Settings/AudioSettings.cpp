@@ -1,0 +1,91 @@
+#include "Tallik/Settings/AudioSettings.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Slider2.h"
+
+#include <QVBoxLayout>
+
+namespace Tallik::Settings {
+
+using namespace Widgets;
+using Type = MediaDevices::Type;
+
+AudioSettings::AudioSettings(TKD::UiContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_devices(MediaDevices::make(ctx))
+{
+    setObjectName("audioSettings");
+    m_devices->onChanged = [this] { rebuild(); };
+    new QVBoxLayout(this);
+    rebuild();
+    m_timer = ctx.scheduler().every(kTickMs, [this] { tick(); });
+}
+
+AudioSettings::~AudioSettings()
+{
+    m_ctx.scheduler().cancel(m_timer);
+    m_devices->onChanged = nullptr;
+}
+
+std::vector<ComboBoxItem> AudioSettings::getDevices(MediaDevices& devices, Type type)
+{
+    const QString current = devices.current(type).id;
+    std::vector<ComboBoxItem> items;
+    for (const auto& d : devices.devices(type)) items.push_back({d.name, d.id, d.id == current});
+    return items;
+}
+
+void AudioSettings::tick()
+{
+    if (m_sliderHold > 0) {
+        --m_sliderHold;
+        return;
+    }
+    if (m_in) m_in->setVal1(m_devices->inVolume() / 100.0);
+    if (m_out) m_out->setVal1(m_devices->outVolume() / 100.0);
+}
+
+void AudioSettings::rebuild()
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    Widgets::clearLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const TextLook look{15, QFont::Normal, KitColors::darkText};
+    auto label = [&](const QString& text) {
+        column->addSpacing(8);
+        column->addWidget(KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::darkText)));
+    };
+    auto combo = [&](Type type, const char* name) {
+        auto* box = new ComboBox(
+            m_ctx, shownName(m_devices->current(type).name), [this, type] { return getDevices(*m_devices, type); },
+            [this, type](const QString& id) { m_devices->select(type, id); }, look);
+        box->setObjectName(name);
+        column->addWidget(box);
+    };
+    label("Recording devices");
+    combo(Type::audioInput, "audioInputDevices");
+    label("Input volume");
+    m_in = new Slider2(m_devices->inVolume() / 100.0, [this](double v) {
+        m_devices->setInVolume(int(v * 100));
+        m_sliderHold = kSliderHold;
+    });
+    m_in->setObjectName("audioInputVolume");
+    column->addWidget(m_in);
+    label("Playback devices");
+    combo(Type::audioOutput, "audioOutputDevices");
+    label("Output volume");
+    m_out = new Slider2(m_devices->outVolume() / 100.0, [this](double v) {
+        m_devices->setOutVolume(int(v * 100));
+        m_sliderHold = kSliderHold;
+    });
+    m_out->setObjectName("audioOutputVolume");
+    column->addWidget(m_out);
+    column->addStretch();
+}
+
+} // namespace Tallik::Settings

@@ -1,0 +1,28 @@
+#pragma once
+// Tallik::Settings::DeviceSelector: the popup beside a call's microphone or camera button: "Select
+// a Microphone" and "Select a Speaker" (or "Select a Video source") with the devices of the media
+// devices, the current one ticked (the first listed when the current one is gone); a choice
+// selects the device by id and closes the popup.
+#include "Tallik/Settings/MediaDevices.h"
+
+#include <QWidget>
+
+namespace Tallik::Settings {
+
+class DeviceSelector : public QWidget {
+public:
+    DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, MediaDevices::Type type, QWidget* parent = nullptr);
+    // Refreshes the lists and shows the popup above anchor (left edge 10 right of it, bottom 10
+    // above it).
+    static void open(TKD::UiContext& ctx, QWidget* anchor, MediaDevices::Type type, MediaDevices& devices);
+    // The id ticked among devices for the current id.
+    static QString tickedId(const std::vector<MediaDevices::Device>& devices, const QString& currentId);
+
+private:
+    void addDevices(class QVBoxLayout* column, MediaDevices::Type type);
+
+    TKD::UiContext& m_ctx;
+    MediaDevices& m_devices;
+};
+
+} // namespace Tallik::Settings

@@ -1,0 +1,31 @@
+#pragma once
+// Tallik::Settings::PreferencesPage: "Preferences", the Settings tab's home page: the menu Audio,
+// Video, Misc and Updates at the left (the chosen one tinted, its icon in the accent colour) and
+// the chosen section at the right. The choice lasts for the run.
+#include "Tallik/Utils/ViewPage.h"
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Settings {
+
+enum class SettingsPage { audio, video, misc, updates };
+
+class PreferencesPage : public Utils::ViewPage {
+public:
+    explicit PreferencesPage(TKD::UiContext& ctx);
+    QString title() const override { return "Preferences"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+
+    static SettingsPage& curPage(TKD::UiContext& ctx);
+    void choose(SettingsPage page);
+
+private:
+    QWidget* menuItem(SettingsPage page, const QString& label, const QString& icon);
+    QWidget* content();
+
+    TKD::UiContext& m_ctx;
+};
+
+} // namespace Tallik::Settings

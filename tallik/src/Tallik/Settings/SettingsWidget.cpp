@@ -1,0 +1,35 @@
+#include "Tallik/Settings/SettingsWidget.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Settings/SettingsViewController.h"
+#include "Tallik/Widgets/ClearLayout.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Settings {
+
+SettingsWidget::SettingsWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("page.settings");
+    QPointer<SettingsWidget> self(this);
+    m_listener = SettingsViewController::instance(ctx).createListener([self] {
+        if (self) self->rebuild();
+    });
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+SettingsWidget::~SettingsWidget()
+{
+    if (auto* pages = m_ctx.findSingle<SettingsViewController>()) pages->delListener(m_listener);
+}
+
+void SettingsWidget::rebuild()
+{
+    Widgets::clearLayout(layout());
+    layout()->addWidget(SettingsViewController::instance(m_ctx).createWidgetWithTitle(this));
+}
+
+} // namespace Tallik::Settings

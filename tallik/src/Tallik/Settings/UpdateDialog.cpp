@@ -1,0 +1,128 @@
+#include "Tallik/Settings/UpdateDialog.h"
+
+#include "TKD/TkdUpdateService.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Settings/UpdateSettings.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Settings {
+
+using namespace Widgets;
+using TKD::TkdUpdateService;
+
+namespace {
+
+struct Shown {
+    explicit Shown(TKD::UiContext&) {}
+    int64_t id = 0;
+    bool installed = false;
+};
+
+} // namespace
+
+int64_t& UpdateDialog::dialogId(TKD::UiContext& ctx)
+{
+    return ctx.single<Shown>().id;
+}
+
+void UpdateDialog::init(TKD::UiContext& ctx)
+{
+    auto& shown = ctx.single<Shown>();
+    if (shown.installed) return;
+    shown.installed = true;
+    TkdUpdateService::instance(ctx).setReminderHook([&ctx](bool show) { _showUpdateProposal(ctx, show); });
+}
+
+void UpdateDialog::_showUpdateProposal(TKD::UiContext& ctx, bool show)
+{
+    int64_t& id = dialogId(ctx);
+    if (!show) {
+        if (id > 0) OverlayLayer::removeItem(ctx, id);
+        id = -1;
+        return;
+    }
+    if (OverlayLayer::hasItem(ctx)) return;
+    id = OverlayLayer::showDialog(ctx, new UpdateDialog(ctx));
+}
+
+UpdateDialog::UpdateDialog(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("updateDialog");
+    setFixedSize(300, 180);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QPointer<UpdateDialog> self(this);
+    m_listener = TkdUpdateService::instance(ctx).addListener([self] {
+        if (self) self->rebuild();
+    });
+    new QVBoxLayout(this);
+    rebuild();
+}
+
+UpdateDialog::~UpdateDialog()
+{
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    if (auto* us = m_ctx.findSingle<TkdUpdateService>()) us->removeListener(m_listener);
+}
+
+void UpdateDialog::updateNow()
+{
+    TkdUpdateService::instance(m_ctx).startUpdate();
+    if (m_timer) return;
+    m_timer = m_ctx.scheduler().every(kPollMs, [this] { rebuild(); });
+}
+
+void UpdateDialog::updateLater()
+{
+    TkdUpdateService::instance(m_ctx).onUpdateLater();
+    OverlayLayer::removeWidget(m_ctx, this);
+}
+
+void UpdateDialog::rebuild()
+{
+    auto& us = TkdUpdateService::instance(m_ctx);
+    m_progress = us.updateProgress();
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    clearLayout(column);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    column->addWidget(UpdateSettings::newVersionBox(m_ctx, us.newVersion(), nullptr));
+    column->addSpacing(8);
+    QPointer<UpdateDialog> self(this);
+    if (m_progress < 0) {
+        auto* now = Groups::GroupTap::primary("Update now", true, [self] {
+            if (self) self->updateNow();
+        });
+        now->setFixedSize(120, 30);
+        if (auto* text = now->findChild<QLabel*>()) text->setFixedHeight(30);
+        column->addWidget(now, 0, Qt::AlignHCenter);
+        auto* later = new Groups::GroupTap(KitLabel::make("update later", KitFont::regular(13),
+                                                          QColor::fromRgba(KitColors::grey)),
+                                           [self] {
+                                               if (self) self->updateLater();
+                                           });
+        later->setObjectName("updateLater");
+        column->addWidget(later, 0, Qt::AlignHCenter);
+    } else {
+        auto* p = KitLabel::make(QString::number(m_progress) + "%", KitFont::semibold(15),
+                                 QColor::fromRgba(KitColors::accent));
+        p->setObjectName("updateDialogProgress");
+        column->addWidget(p, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+}
+
+} // namespace Tallik::Settings

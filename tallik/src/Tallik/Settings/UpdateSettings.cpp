@@ -1,0 +1,142 @@
+#include "Tallik/Settings/UpdateSettings.h"
+
+#include "TKD/TkdUpdateService.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Settings {
+
+using namespace Widgets;
+using TKD::TkdUpdateService;
+
+bool UpdateSettings::isUpdateKnown(TKD::UiContext& ctx)
+{
+    return TkdUpdateService::instance(ctx).isHaveUpdateUp();
+}
+
+QWidget* UpdateSettings::newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing)
+{
+    auto* box = new QWidget;
+    box->setObjectName("updateNewVersion");
+    box->setAutoFillBackground(true);
+    QPalette bp = box->palette();
+    bp.setColor(QPalette::Window, QColor::fromRgba(KitColors::lightAccent));
+    box->setPalette(bp);
+    auto* bl = new QHBoxLayout(box);
+    bl->setContentsMargins(16, 12, 16, 12);
+    bl->addWidget(new AssetIcon(ctx, "assets/img/passed.svg", {32, 32}));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(KitLabel::make("New version is available", KitFont::semibold(15),
+                                    QColor::fromRgba(KitColors::darkText)));
+    texts->addWidget(KitLabel::make("Version " + version, KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
+    bl->addLayout(texts, 1);
+    if (trailing) bl->addWidget(trailing);
+    return box;
+}
+
+UpdateSettings::UpdateSettings(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("updateSettings");
+    auto& us = TkdUpdateService::instance(ctx);
+    QPointer<UpdateSettings> self(this);
+    m_listener = us.addListener([self] {
+        if (self) self->rebuild();
+    });
+    us.checkUpdates();
+    new QVBoxLayout(this);
+    rebuild();
+}
+
+UpdateSettings::~UpdateSettings()
+{
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    if (auto* us = m_ctx.findSingle<TkdUpdateService>()) us->removeListener(m_listener);
+}
+
+void UpdateSettings::startUpdate()
+{
+    auto& us = TkdUpdateService::instance(m_ctx);
+    us.startUpdate();
+    if (m_timer) return;
+    m_timer = m_ctx.scheduler().every(kPollMs, [this] {
+        auto& s = TkdUpdateService::instance(m_ctx);
+        if (s.isUpdating() != m_updating || s.updateProgress() != m_progress) rebuild();
+    });
+}
+
+void UpdateSettings::rebuild()
+{
+    auto& us = TkdUpdateService::instance(m_ctx);
+    m_progress = us.updateProgress();
+    m_updating = us.isUpdating();
+    m_stable = us.isUpdatingStable();
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    clearLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* logo = new QWidget;
+    logo->setFixedSize(200, 42);
+    logo->setAutoFillBackground(true);
+    QPalette pal = logo->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::accent));
+    logo->setPalette(pal);
+    auto* ll = new QHBoxLayout(logo);
+    ll->setContentsMargins(12, 6, 12, 6);
+    ll->setSpacing(6);
+    ll->addStretch();
+    ll->addWidget(new AssetIcon(m_ctx, "assets/img/tallik_logo.svg", {28, 28}));
+    ll->addWidget(new AssetIcon(m_ctx, "assets/img/tallik_text.svg", {90, 24}));
+    ll->addStretch();
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    auto* version = KitLabel::make("Tallik version " + us.currentVersion(), KitFont::regular(15),
+                                   QColor::fromRgba(KitColors::darkText));
+    version->setObjectName("updateVersion");
+    version->setAlignment(Qt::AlignHCenter);
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(version);
+    auto* rule = new QWidget;
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette rp = rule->palette();
+    rp.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
+    rule->setPalette(rp);
+    column->addWidget(rule);
+    column->addSpacing(32);
+    if (!m_stable) {
+        if (us.isHaveUpdate()) {
+            QWidget* trailing = nullptr;
+            if (m_progress == -1) {
+                QPointer<UpdateSettings> self(this);
+                trailing = Groups::GroupTap::primary("Update", true, [self] {
+                    if (self) self->startUpdate();
+                });
+                trailing->setFixedSize(100, 36);
+                if (auto* text = trailing->findChild<QLabel*>()) text->setFixedHeight(36);
+            } else {
+                trailing = KitLabel::make(QString::number(m_progress) + "%", KitFont::semibold(14),
+                                          QColor::fromRgba(KitColors::accent));
+                trailing->setObjectName("updateProgress");
+            }
+            column->addWidget(newVersionBox(m_ctx, us.newVersion(), trailing));
+        } else {
+            auto* none =
+                KitLabel::make("No updates available", KitFont::regular(15), QColor::fromRgba(KitColors::grey));
+            none->setAlignment(Qt::AlignHCenter);
+            column->addWidget(none);
+        }
+    }
+    column->addStretch();
+}
+
+} // namespace Tallik::Settings

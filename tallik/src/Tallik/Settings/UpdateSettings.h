@@ -1,0 +1,38 @@
+#pragma once
+// Tallik::Settings::UpdateSettings: the Updates section: the logo, "Tallik version <running>", and
+// "No updates available" or the new version with "Update" (the download's percentage once it
+// runs). Asks the update service to check when created; after "Update" it polls every 50 ms and
+// rebuilds when the progress or the updating flag changed.
+#include "TKD/TkdListener.h"
+
+#include <QWidget>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Settings {
+
+class UpdateSettings : public QWidget {
+public:
+    static constexpr int kPollMs = 50;
+    explicit UpdateSettings(TKD::UiContext& ctx, QWidget* parent = nullptr);
+    ~UpdateSettings() override;
+    // A version newer than the running one is known.
+    static bool isUpdateKnown(TKD::UiContext& ctx);
+    // The light blue box "New version is available", "Version <version>", trailing (may be null) at
+    // the right.
+    static QWidget* newVersionBox(TKD::UiContext& ctx, const QString& version, QWidget* trailing);
+    void rebuild();
+    void startUpdate();
+
+private:
+    TKD::UiContext& m_ctx;
+    TKD::TkdListenerPtr m_listener;
+    int m_progress = -1;
+    bool m_updating = false;
+    bool m_stable = false;
+    uint64_t m_timer = 0;
+};
+
+} // namespace Tallik::Settings

@@ -1,0 +1,145 @@
+#include "Tallik/CloudFiles/PrivateTempFile.h"
+#include "Tallik/CloudFiles/UploadName.h"
+#include "Tallik/ESign/DropBoxSignItem.h"
+#include "Tallik/ESign/SignAddress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Tallik::CloudFiles;
+using namespace Tallik::ESign;
+
+TEST(CloudFiles, UploadNameKeepsPlainNamesAndReplacesOthersKeepingTheExtension)
+{
+    auto uuid = [] { return QString("0f8e-uuid"); };
+    struct Case {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/home/a/Report (final) v2.pdf", "Report (final) v2.pdf"},
+        {"/home/a/a+b=c_d-e*.txt", "a+b=c_d-e*.txt"},
+        {"/home/a/Résumé.docx", "0f8e-uuid.docx"},
+        {"/home/a/notes", "notes"},
+        {"/home/a/Bericht März", "0f8e-uuid"},
+        {"/home/a/x.tar.gz", "x.tar.gz"},
+        {"/home/a/über.tar.gz", "0f8e-uuid.gz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UploadName::uploadFileName(QString::fromUtf8(c.path), uuid), QString::fromUtf8(c.name)) << c.path;
+}
+
+TEST(CloudFiles, AnOutsideFileNameBecomesABaseNameInAPrivateFolderRemovedAfterUse)
+{
+    struct Case {
+        const char* given;
+        const char* base; // nullptr: refused
+    } cases[] = {
+        {"report.pdf", "report.pdf"},
+        {"../../etc/passwd", "passwd"},
+        {"..\\..\\x.doc", "x.doc"},
+        {"..", nullptr},
+        {"a/..", nullptr},
+        {"", nullptr},
+        {"dir/", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto b = PrivateTempFile::baseName(c.given);
+        if (!c.base)
+            EXPECT_FALSE(b) << c.given;
+        else {
+            ASSERT_TRUE(b) << c.given;
+            EXPECT_EQ(*b, c.base);
+        }
+    }
+
+    QTemporaryDir data;
+    const QString tmp = data.path() + "/tmp";
+    QString path, dir;
+    {
+        PrivateTempFile f(tmp, "../../secret.pdf");
+        ASSERT_TRUE(f.ok()) << f.error().toStdString();
+        path = f.path();
+        dir = QFileInfo(path).absolutePath();
+        EXPECT_TRUE(path.startsWith(tmp + "/"));
+        EXPECT_EQ(QFileInfo(path).fileName(), "secret.pdf");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_TRUE(f.write("%PDF-1.4"));
+        EXPECT_EQ(QFileInfo(path).size(), 8);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_FALSE(PrivateTempFile(tmp, "..").ok());
+}
+
+TEST(CloudFiles, DocumentsComeOnlyOverHttpsFromTheSignHostAndPagesOpenOnlyOnTheWeb)
+{
+    const QString host = "api.sign.example";
+    struct Case {
+        const char* address;
+        bool fetch;
+    } cases[] = {
+        {"https://api.sign.example/v3/files/1.pdf", true},
+        {"https://API.sign.example/v3/files/1.pdf", true},
+        {"http://api.sign.example/v3/files/1.pdf", false},
+        {"https://evil.example/1.pdf", false},
+        {"https://127.0.0.1/1.pdf", false},
+        {"https://192.168.1.5/1.pdf", false},
+        {"https://user:pw@api.sign.example/1.pdf", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SignAddress::fetchableDocument(c.address, host), c.fetch) << c.address;
+    EXPECT_FALSE(SignAddress::fetchableDocument("https://127.0.0.1/1.pdf", "127.0.0.1"));
+    EXPECT_FALSE(SignAddress::fetchableDocument("https://api.sign.example/1.pdf", ""));
+    EXPECT_TRUE(SignAddress::openable("https://sign.example/s/1"));
+    EXPECT_TRUE(SignAddress::openable("http://sign.example/s/1"));
+    EXPECT_FALSE(SignAddress::openable("javascript:alert(1)"));
+    EXPECT_FALSE(SignAddress::openable("file:///etc/passwd"));
+}
+
+TEST(CloudFiles, TheSignItemOffersWhatTheRequestsStateAllows)
+{
+    using TKD::Zaz::ZazDBSSigner;
+    using TKD::Zaz::ZazDropBoxSignInfo;
+    auto info = [](std::optional<QString> status, std::optional<QString> url, std::vector<ZazDBSSigner> signers,
+                   std::optional<QString> name = QString("Lease.pdf")) {
+        ZazDropBoxSignInfo i;
+        i.status = std::move(status);
+        i.documentUrl = std::move(url);
+        i.documentName = std::move(name);
+        i.signers = std::move(signers);
+        return i;
+    };
+    const ZazDBSSigner meOpen{5, false, "https://sign.example/s/5"}, otherDone{6, true, ""};
+    using A = DropBoxSignItem::Action;
+    struct Case {
+        ZazDropBoxSignInfo i;
+        A action;
+        const char* label;
+        const char* line;
+    } cases[] = {
+        {info(std::nullopt, std::nullopt, {}, std::nullopt), A::status, "Processing...", "Not yet signed"},
+        {info(std::nullopt, std::nullopt, {meOpen}, std::nullopt), A::sign, "Review and sign", "Not yet signed"},
+        {info(QString("completed"), QString("https://d/1"), {meOpen}), A::download, "Download document",
+         "Not yet signed"},
+        {info(QString("error"), QString("https://d/1"), {otherDone}), A::status, "Sign error", "Error"},
+        {info(QString("balance_error"), std::nullopt, {otherDone}), A::status, "Insufficient funds", "Error"},
+        {info(QString("balance_error"), QString("https://d/1"), {otherDone}), A::download, "Download document",
+         "Error"},
+        {info(QString("processing"), QString("https://d/1"), {otherDone, {7, false, ""}}), A::download,
+         "Download document", "(1/2) Signed"},
+        {info(QString("processing"), std::nullopt, {otherDone}), A::status, "Processing...", "Fully signed"},
+    };
+    for (const Case& c : cases) {
+        const auto o = DropBoxSignItem::offer(c.i, 5);
+        EXPECT_EQ(o.action, c.action) << c.label;
+        EXPECT_EQ(o.label, c.label);
+        EXPECT_EQ(DropBoxSignItem::statusLine(c.i), c.line) << c.label;
+    }
+}

@@ -1,0 +1,55 @@
+#include "TKDFake/Core.h"
+#include "UiSupport/ApiUiFixture.h"
+#include "Tallik/CloudFiles/IntegrationsPage.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+using Tallik::CloudFiles::IntegrationsPage;
+
+namespace {
+
+class IntegrationsPageTest : public UiSupport::ApiUiFixture {
+protected:
+    static QStringList lines(QWidget& w)
+    {
+        QCoreApplication::processEvents();
+        QStringList r;
+        for (auto* l : w.findChildren<QLabel*>("integrationLine")) r << l->text();
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(IntegrationsPageTest, CardsFollowTheLinkStateAndAFailedUnlinkIsShown)
+{
+    auto page = std::make_shared<IntegrationsPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    auto* db = to("tallik/dropbox/account");
+    auto* sign = to("tallik/dropbox_sign/account");
+    ASSERT_TRUE(db && sign);
+    sign->answer(200, R"({"retcode":1,"error_description":"no account is linked","error":"not_linked"})");
+    db->answer(
+        200, R"({"retcode":0,"account":{"account_id":"dbid:1","name":{"display_name":"Ann Lee"},"email":"a@x.test"}})");
+    auto* token = to("tallik/dropbox/oauth2/token");
+    ASSERT_TRUE(token);
+    token->answer(200, R"({"retcode":0,"access_token":"sl.short","expires_at":1900000000})");
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    w->resize(700, 420);
+    w->show();
+    EXPECT_EQ(lines(*w), (QStringList{"Ann Lee", "Connect your account"}));
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(w->grab().save("/tmp/u3-grabs/integrations.png"));
+
+    page->unlink(false);
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    http().sent.back()->answer(500, "{}", {}, "Internal");
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Unlinking failed");
+}

@@ -1,0 +1,213 @@
+#include "GroupsFixture.h"
+
+#include "Tallik/Groups/GroupMembersPage.h"
+#include "Tallik/Groups/GroupView.h"
+#include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Groups/GroupsList.h"
+#include "Tallik/Groups/GroupsViewController.h"
+#include "Tallik/Groups/GroupsWidget.h"
+#include "Tallik/Groups/GroupViewPage.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using Groups::GroupsFixture;
+using namespace Tallik::Groups;
+using TKD::Zaz::ZazGroupInfo;
+
+namespace {
+
+class GroupScreensTest : public GroupsFixture {
+protected:
+    static ZazGroupInfo group(uint64_t id, const char* first, const char* last = "", const char* bio = "")
+    {
+        ZazGroupInfo g;
+        g.groupId = id;
+        g.info.userId = id + 1000;
+        g.info.firstName = first;
+        g.info.lastName = last;
+        g.info.bio = bio;
+        return g;
+    }
+    static std::vector<QString> labels(QWidget& w)
+    {
+        std::vector<QString> r;
+        for (auto* l : w.findChildren<QLabel*>()) r.push_back(l->text());
+        return r;
+    }
+    static bool has(QWidget& w, const QString& text)
+    {
+        const auto all = labels(w);
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+    // Writes w's grab to /tmp/u3-grabs/<name>.png.
+    static void grab(QWidget& w, const QString& name)
+    {
+        QDir().mkpath("/tmp/u3-grabs");
+        EXPECT_TRUE(w.grab().save("/tmp/u3-grabs/" + name + ".png"));
+    }
+};
+
+} // namespace
+
+TEST_F(GroupScreensTest, GroupsSplitByOwnerKeepOrderAndMatchTheNameIgnoringCase)
+{
+    const std::vector<ZazGroupInfo> groups{group(1, "Design", "Crew"), group(0, "Nobody"), group(2, "Sales"),
+                                           group(3, "design ops")};
+    auto owner = [](uint64_t id) -> uint64_t { return id == 2 ? 9 : 5; };
+    struct Case {
+        QString text;
+        std::vector<uint64_t> owned, member;
+    } cases[] = {
+        {"", {1, 3}, {2}},
+        {"DESIGN", {1, 3}, {}},
+        {"n c", {1}, {}},
+        {"sal", {}, {2}},
+    };
+    for (const Case& c : cases) {
+        GroupsList::Sections s;
+        GroupsList::splitGroups(groups, owner, 5, c.text, s);
+        std::vector<uint64_t> owned, member;
+        for (const auto& g : s.owned) owned.push_back(g.groupId);
+        for (const auto& g : s.member) member.push_back(g.groupId);
+        EXPECT_EQ(owned, c.owned) << c.text.toStdString();
+        EXPECT_EQ(member, c.member) << c.text.toStdString();
+    }
+}
+
+TEST_F(GroupScreensTest, TheJoinButtonFollowsMembershipPolicyAndOwnRequest)
+{
+    struct Case {
+        bool member;
+        uint32_t policy;
+        bool own;
+        QString text;
+    } cases[] = {
+        {true, 0, false, ""},
+        {false, 0, false, "Join group"},
+        {false, 1, false, "Request to join"},
+        {false, 3, false, ""},
+        {false, 3, true, "Requested"},
+        {false, 1, true, "Requested"},
+        {false, 7, false, "Join group"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GroupView::joinText(c.member, c.policy, c.own), c.text);
+}
+
+TEST_F(GroupScreensTest, TheMembersPageHeadersCarryTheInviteLinkOnTheFirstShownSection)
+{
+    struct Case {
+        size_t requests, invitations, members;
+        bool owner;
+        QString membersHeader;
+        int linkAt;
+    } cases[] = {
+        {2, 1, 3, true, "3 members", 0}, {0, 1, 3, true, "3 members", 1},   {0, 0, 1, true, "1 member", 2},
+        {0, 0, 0, true, "", -1},         {2, 0, 3, false, "3 members", -1},
+    };
+    for (const Case& c : cases) {
+        const auto h = GroupMembersPage::headers(c.requests, c.invitations, c.members, c.owner);
+        EXPECT_EQ(h.members, c.membersHeader);
+        EXPECT_EQ(h.linkAt, c.linkAt);
+        EXPECT_EQ(h.requests.isEmpty(), c.requests == 0);
+    }
+    EXPECT_EQ(GroupWidget::membersText(1), "1 member");
+    EXPECT_EQ(GroupWidget::membersText(0), "0 members");
+}
+
+TEST_F(GroupScreensTest, ATileShowsBadgeCountPillsAndTheBannerUnlessItIsACard)
+{
+    GroupWidget::Values v;
+    v.name = "Design Crew";
+    v.description = "Everything about the product's look";
+    v.memberCount = 1;
+    v.owner = true;
+    v.hasChat = true;
+    v.newRequests = 2;
+    std::optional<ZazGroupInfo> reviewed;
+    GroupWidget::Options o;
+    o.lastItem = false;
+    o.onRequestsClick = [&](const ZazGroupInfo& g) { reviewed = g; };
+    GroupWidget tile(ctx(), group(4, "Design", "Crew"), nullptr, o);
+    tile.build(v);
+    tile.resize(340, tile.sizeHint().height());
+    EXPECT_TRUE(has(tile, "OWNER"));
+    EXPECT_TRUE(has(tile, "1 member"));
+    EXPECT_TRUE(has(tile, "Group chat"));
+    EXPECT_TRUE(has(tile, "New join requests (2)"));
+    grab(tile, "group-tile");
+    auto* review = tile.findChild<QWidget*>("groupReview");
+    ASSERT_TRUE(review);
+    tile.show();
+    QTest::mouseClick(review, Qt::LeftButton);
+    ASSERT_TRUE(reviewed);
+    EXPECT_EQ(reviewed->groupId, 4u);
+
+    // An own request hides "Group chat"; the card form has no banner.
+    v.ownRequest = TallikRest::Group::GroupInvite{};
+    GroupWidget::Options card;
+    card.withShadow = true;
+    card.width = 345;
+    GroupWidget other(ctx(), group(4, "Design", "Crew"), nullptr, card);
+    other.build(v);
+    EXPECT_FALSE(has(other, "Group chat"));
+    EXPECT_TRUE(has(other, "Requested"));
+    EXPECT_FALSE(has(other, "New join requests (2)"));
+}
+
+TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
+{
+    GroupsWidget tab(ctx());
+    UiSupport::UiFixture::onWhite(tab);
+    tab.resize(1000, 640);
+    tab.show();
+    auto* list = static_cast<GroupsList*>(tab.list());
+    ASSERT_TRUE(list);
+    GroupsList::Sections s;
+    TallikRest::Group::GroupInvite request;
+    request.id = "4";
+    request.group.id = "20";
+    request.group.name = " Product Council ";
+    request.group.description = "Roadmap talks";
+    request.group.groupMembersCount = 12;
+    s.requests.push_back(request);
+    s.owned = {group(1, "Design", "Crew", "Everything about the look"), group(2, "Support")};
+    s.member = {group(3, "Sales", "", "Quotas and leads")};
+    list->showSections(s);
+    std::vector<QString> sections;
+    for (auto* l : list->findChildren<QLabel*>("groupsSection")) sections.push_back(l->text());
+    EXPECT_EQ(sections,
+              (std::vector<QString>{"Your requests", "Groups owned by you", QString::fromUtf8("Groups you’re in")}));
+    EXPECT_TRUE(has(*list, "Product Council"));
+    EXPECT_TRUE(has(*list, "12 members"));
+    EXPECT_TRUE(has(tab, "Group not selected"));
+    EXPECT_TRUE(has(tab, "Select group to see more info"));
+    QCoreApplication::processEvents();
+    grab(tab, "groups-tab");
+}
+
+TEST_F(GroupScreensTest, ACreatedGroupOpensOnceItsRecordArrivesAndLeavingReturnsHome)
+{
+    GroupsWidget tab(ctx());
+    controller().createGroup("Team", std::nullopt, "", {});
+    last().answer(200, R"({"retcode":0,"group":{"id":12,"name":"Team","type":"community"}})");
+    EXPECT_EQ(tab.groupsToOpen(), (std::set<uint64_t>{12}));
+    tab.onGroupInfoChanged(99);
+    EXPECT_EQ(tab.groupsToOpen().size(), 1u);
+
+    auto& stack = GroupsViewController::instance(ctx());
+    stack.setSecondPage(std::make_shared<GroupViewPage>(ctx(), group(12, "Team")), true);
+    ASSERT_TRUE(stack.selectedGroup());
+    EXPECT_EQ(stack.selectedGroup()->groupId, 12u);
+    controller().leaveGroup("12");
+    last().answer(200, R"({"retcode":7})"); // refused: the page stays
+    clock().advance(1);
+    EXPECT_EQ(stack.pages().size(), 2u);
+    controller().leaveGroup("12");
+    last().answer(200, kOk);
+    clock().advance(1);
+    EXPECT_EQ(stack.pages().size(), 1u);
+    EXPECT_FALSE(stack.selectedGroup());
+}

@@ -1,0 +1,40 @@
+#include "Tallik/Meetings/MeetingDelete.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "UiSupport/UiFixture.h"
+
+using namespace Tallik::Meetings;
+using Tallik::Widgets::TallikConfirmDialog;
+using Tallik::Widgets::TallikWarningDialog;
+
+namespace {
+class MeetingDeleteTest : public UiSupport::UiFixture {};
+} // namespace
+
+TEST_F(MeetingDeleteTest, AnAttendeesRefusedRejectIsShownAndTheHostCancels)
+{
+    EXPECT_EQ(MeetingDelete::confirmText(true, "Standup"), "Cancel meeting \"Standup\" ?");
+    EXPECT_EQ(MeetingDelete::confirmText(false, "Standup"), "Reject meeting \"Standup\" attendee ?");
+
+    int cancels = 0, rejects = 0;
+    MeetingDelete::Reject failing = [&](auto, auto failed) {
+        ++rejects;
+        failed(TKD::Zaz::Api::ZazError(4, 17, "Not allowed"));
+    };
+    MeetingDelete::ask(
+        ctx(), false, "Standup", [&] { ++cancels; }, failing);
+    const auto& pending = TallikConfirmDialog::pending(ctx());
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->title, "Delete meeting");
+    pending->onYes();
+    EXPECT_EQ(rejects, 1);
+    EXPECT_EQ(cancels, 0);
+    ASSERT_TRUE(TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Fail reject invite");
+
+    MeetingDelete::ask(
+        ctx(), true, "Standup", [&] { ++cancels; }, failing);
+    TallikConfirmDialog::pending(ctx())->onYes();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(rejects, 1);
+}

@@ -1,0 +1,54 @@
+#include "Tallik/Meetings/MeetingWidget.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+using namespace Tallik::Meetings;
+
+namespace {
+class MeetingWidgetTest : public UiSupport::UiFixture {};
+} // namespace
+
+TEST_F(MeetingWidgetTest, TheButtonFitsTheRoleAndTheCountdownRefreshesItself)
+{
+    using B = MeetingWidget::Buttons;
+    struct Case {
+        bool pending, canCall, live, host;
+        B buttons;
+    } cases[] = {
+        {true, true, false, false, B::answer}, {false, true, true, false, B::open},
+        {false, true, false, true, B::host},   {false, true, false, false, B::join},
+        {false, false, false, true, B::none},
+    };
+    for (const Case& c : cases) {
+        MeetingWidget::Values v;
+        v.invitePending = c.pending;
+        v.canCallNow = c.canCall;
+        v.live = c.live;
+        v.isHost = c.host;
+        EXPECT_EQ(MeetingWidget::buttons(v), c.buttons);
+    }
+
+    int64_t s = 62;
+    MeetingWidget::Values v;
+    v.title = "Weekly sync";
+    v.canCallNow = true;
+    v.isHost = true;
+    v.start = QDateTime(QDate(2026, 5, 14), QTime(10, 0));
+    v.secondsToStart = [&] { return s; };
+    MeetingWidget tile(ctx(), v);
+    tile.show();
+    EXPECT_EQ(tile.timeText(), "in 2 minutes");
+    s = 60;
+    clock().advance(1000);
+    EXPECT_EQ(tile.timeText(), "in 60 seconds");
+    s = 0;
+    clock().advance(1000);
+    EXPECT_EQ(tile.timeText(), "Meeting is ongoing");
+    QCoreApplication::processEvents();
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(tile.grab().save("/tmp/u3-grabs/meeting-tile.png"));
+    EXPECT_TRUE(tile.findChild<QWidget*>("meetingTile.Host"));
+}

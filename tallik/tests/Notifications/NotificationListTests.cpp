@@ -1,0 +1,138 @@
+#include "Groups/GroupsFixture.h"
+
+#include "TKD/Zaz/ZazHubMeta.h"
+#include "Tallik/Notifications/NMGroupInvite.h"
+#include "Tallik/Notifications/NotificationList.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using Groups::GroupsFixture;
+using namespace Tallik::Notifications;
+using TKD::Zaz::ZazMsgType;
+
+namespace {
+
+class NotificationListTest : public GroupsFixture {
+protected:
+    std::shared_ptr<TKD::Zaz::ZazMessage> hub(ZazMsgType type, int64_t inviteId, const char* user, uint32_t time)
+    {
+        auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+        m->type = type;
+        m->time = time;
+        TKD::Zaz::ZazHubMeta meta;
+        meta.type = type;
+        meta.inviteId = inviteId;
+        meta.groupId = 30;
+        meta.userName = user;
+        m->meta = meta;
+        return m;
+    }
+    static bool has(QWidget& w, const QString& text)
+    {
+        for (auto* l : w.findChildren<QLabel*>())
+            if (l->text() == text) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(NotificationListTest, EachKindReadsItsSentenceTagAndButtons)
+{
+    NMGroupInvite::Names n;
+    n.hubName = "Ann Lee";
+    n.groupName = "Design";
+    n.senderName = "Bob";
+    n.displayText = "Hello";
+    using K = ZazMsgType;
+    using T = NMGroupInvite::TagKind;
+    struct Case {
+        K kind;
+        bool pending;
+        QString title, text;
+        T tag;
+        bool buttons;
+    } cases[] = {
+        {K::hubInvite, true, "Design", "Ann Lee invited you to join the group", T::none, true},
+        {K::hubInvite, false, "Design", "Ann Lee invited you to join the group", T::none, false},
+        {K::hubJoinRequest, true, "Ann Lee", "Requested to join Design group", T::none, true},
+        {K::hubInviteConfirm, true, "Ann Lee", "Accepted your invitation to Design group", T::accepted, false},
+        {K::hubInviteReject, false, "Ann Lee", "Declined your invitation to Design group", T::declined, false},
+        {K::hubJoinRequestConfirm, false, "Design", "Your request to join the group was approved", T::accepted, false},
+        {K::hubJoinRequestDecline, false, "Design", "Your request to join the group was declined", T::declined, false},
+        {K::connectRequest, true, "Ann Lee", "Sent you connect request", T::none, true},
+        {K::connectRequestRejected, false, "Ann Lee", "Declined your invitation to connect", T::declined, false},
+        {K::connectRequestConfirmed, false, "Ann Lee", "Accepted your invitation to connect", T::accepted, false},
+        {K::regular, true, "Bob", "Hello", T::none, false},
+    };
+    for (const Case& c : cases) {
+        const auto r = NMGroupInvite::read(c.kind, n, c.pending);
+        EXPECT_EQ(r.title, c.title) << int(c.kind);
+        EXPECT_EQ(r.text, c.text) << int(c.kind);
+        EXPECT_EQ(r.tag, c.tag) << int(c.kind);
+        EXPECT_EQ(r.buttons, c.buttons) << int(c.kind);
+    }
+    n.teamSender = "Cat";
+    n.teamName = "Sales";
+    n.personaName = "Support line";
+    EXPECT_EQ(NMGroupInvite::read(K::teamInvite, n, false).text, "Cat invited you to Sales as Support line");
+    EXPECT_TRUE(NMGroupInvite::read(K::teamInvite, n, false).buttons);
+    n.teamUserData = R"({"invitation_status":"accepted"})";
+    EXPECT_EQ(NMGroupInvite::read(K::teamInvite, n, false).tag, T::accepted);
+    EXPECT_FALSE(NMGroupInvite::read(K::teamInvite, n, false).buttons);
+}
+
+TEST_F(NotificationListTest, ADayStartsWithAHeaderAndItsEntriesAreDivided)
+{
+    const uint32_t noon = QDateTime(QDate(2026, 5, 14), QTime(12, 0)).toSecsSinceEpoch();
+    const uint32_t monthBefore = QDateTime(QDate(2026, 4, 14), QTime(12, 0)).toSecsSinceEpoch();
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({hub(ZazMsgType::hubInviteConfirm, 1, "A", noon),
+                      hub(ZazMsgType::hubInviteConfirm, 2, "B", noon - 60),
+                      hub(ZazMsgType::hubInviteConfirm, 3, "C", noon - 3600),
+                      hub(ZazMsgType::hubInviteConfirm, 4, "D", monthBefore)});
+    std::vector<int> flags;
+    for (const auto& e : list.entries()) flags.push_back(e->flags());
+    EXPECT_EQ(flags, (std::vector<int>{4 | 1, 1, 0, 4}));
+}
+
+TEST_F(NotificationListTest, AcceptSendsConfirmedAndTheButtonsVanishBeforeTheReply)
+{
+    controller().loadMyPendingInvites();
+    last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    const uint32_t now = uint32_t(QDateTime::currentSecsSinceEpoch());
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    list.setMessages({hub(ZazMsgType::hubInvite, 11, "Ann Lee", now),
+                      hub(ZazMsgType::hubJoinRequestConfirm, 12, "", now - 120),
+                      hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now - 86400 * 3)});
+    list.resize(NotificationList::kWidth, 420);
+    list.show();
+    QCoreApplication::processEvents();
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(list.grab().save("/tmp/u3-grabs/notifications.png"));
+    auto* accept = list.findChild<QWidget*>("notification.Accept");
+    ASSERT_TRUE(accept);
+    EXPECT_TRUE(has(list, "Ann Lee invited you to join the group"));
+    const size_t before = http().sent.size();
+    QTest::mouseClick(accept, Qt::LeftButton);
+    ASSERT_EQ(http().sent.size(), before + 1);
+    EXPECT_EQ(last().request.method, "PUT");
+    EXPECT_TRUE(last().request.url.endsWith("tallik/invites/11"));
+    EXPECT_NE(last().request.body.indexOf("confirmed"), -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list.findChild<QWidget*>("notification.Accept"));
+}
+
+TEST_F(NotificationListTest, WithoutEntriesItSaysSo)
+{
+    NotificationList list(ctx(), nullptr);
+    auto empty = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    list.setMessages({empty});
+    EXPECT_TRUE(list.entries().empty());
+    EXPECT_TRUE(has(list, "No new notifications"));
+}

@@ -1,0 +1,272 @@
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKDFake/Core.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Numbers/PNMAssignNumberPage.h"
+#include "Tallik/Numbers/PNMPage.h"
+#include "Tallik/Numbers/PNMSelection.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <string>
+
+using namespace Tallik::Numbers;
+using TKD::Zaz::ZazPhoneNumberManager;
+using TKD::Zaz::ZazPNMNumber;
+
+namespace {
+
+ZazPNMNumber number(uint64_t id, const char* text, uint64_t owner = 0, uint32_t status = 1, const char* name = "")
+{
+    ZazPNMNumber n;
+    n.id = id;
+    n.number = text;
+    n.owner = owner;
+    n.status = status;
+    n.type = 2;
+    n.name = name;
+    return n;
+}
+
+class NumbersTest : public UiSupport::UiFixture {
+protected:
+    struct Row {
+        uint64_t id;
+        std::string number, name;
+        uint64_t owner;
+        uint32_t type, state, secondsLeft;
+    };
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        auto& f = TKDFake::Core::instance();
+        f.on<decltype(&::tkd_zaz_pnm_size)>("tkd_zaz_pnm_size", [this](void*) { return uint32_t(rows.size()); });
+        f.on<decltype(&::tkd_zaz_pnm_number)>("tkd_zaz_pnm_number", [this](void*, uint32_t i) {
+            tkd_zaz_PNMNumber n{};
+            if (i >= rows.size()) return n;
+            const Row& r = rows[i];
+            n.id = r.id;
+            n.number = {r.name.data(), int32_t(r.name.size()), 0};
+            n.international = {r.number.data(), int32_t(r.number.size()), 0};
+            n.value65 = r.owner;
+            n.type = r.type;
+            n.state = r.state;
+            n.value29 = r.secondsLeft;
+            return n;
+        });
+        f.on<decltype(&::tkd_zaz_pnm_slotsCount)>("tkd_zaz_pnm_slotsCount", [this](void*) { return slots; });
+        f.on<decltype(&::tkd_zaz_pnm_failedRequest)>("tkd_zaz_pnm_failedRequest", [this](void*) { return failed; });
+        pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    }
+    void TearDown() override
+    {
+        pnm.reset();
+        UiFixture::TearDown();
+    }
+    static bool has(QWidget& w, const QString& text)
+    {
+        QCoreApplication::processEvents();
+        for (auto* l : w.findChildren<QLabel*>())
+            if (l->text() == text) return true;
+        return false;
+    }
+
+    std::vector<Row> rows;
+    int32_t slots = 3;
+    uint32_t failed = 0;
+    int native = 0;
+    std::unique_ptr<ZazPhoneNumberManager> pnm;
+};
+
+} // namespace
+
+TEST_F(NumbersTest, FreeSlotsAndErrorTitles)
+{
+    struct Case {
+        int32_t slots;
+        size_t active;
+        int free;
+    } cases[] = {{-1, 5, 1}, {3, 1, 2}, {2, 2, 0}, {1, 4, 0}, {0, 0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(PNMSelection::freeSlots(c.slots, c.active), c.free) << c.slots;
+    EXPECT_EQ(PNMSelection::errorTitle(1), "Fail loading phone numbers configuration");
+    EXPECT_EQ(PNMSelection::errorTitle(2), "Fail save phone numbers configuration");
+    EXPECT_EQ(PNMSelection::errorTitle(3), "Fail delete phone number");
+    EXPECT_EQ(PNMSelection::errorTitle(6), "Fail restore phone number");
+    EXPECT_TRUE(PNMSelection::errorTitle(4).isEmpty());
+    EXPECT_TRUE(PNMSelection::errorTitle(5).isEmpty());
+}
+
+TEST_F(NumbersTest, APurchasedNumberIsSelectedWhenListedActiveAndNothingIsUnsaved)
+{
+    const std::vector<ZazPNMNumber> listed{number(1, "+1 (555) 010-0001"), number(2, "+1 555 010 0002", 0, 0)};
+    struct Case {
+        const char* bought;
+        bool unsaved;
+        std::optional<uint64_t> selected;
+        bool stillPending;
+    } cases[] = {
+        {"+15550100001", false, 1, false},           // listed and active
+        {"15550100002", false, std::nullopt, false}, // listed, released: dropped, not selected
+        {"+15550100009", false, std::nullopt, true}, // not listed yet: waits
+        {"+15550100001", true, std::nullopt, false}, // unsaved changes drop it
+    };
+    for (const Case& c : cases) {
+        PNMSelection s;
+        if (c.unsaved) {
+            s.select(number(7, "+1 555 777"));
+            s.setName("edited");
+        }
+        s.afterPurchase(c.bought);
+        s.applyPending(listed);
+        EXPECT_EQ(s.pendingDigits().isEmpty(), !c.stillPending) << c.bought;
+        if (c.unsaved)
+            EXPECT_EQ(s.selected()->id, 7u);
+        else if (c.selected) {
+            ASSERT_TRUE(s.selected()) << c.bought;
+            EXPECT_EQ(s.selected()->id, *c.selected);
+        } else {
+            EXPECT_FALSE(s.selected()) << c.bought;
+        }
+    }
+}
+
+TEST_F(NumbersTest, ChangedFollowsOwnerAndNameAndAChangeReportKeepsOrResetsTheEdits)
+{
+    PNMSelection s;
+    s.select(number(1, "+1 555", 9, 1, "Desk"));
+    EXPECT_FALSE(s.changed());
+    s.chooseOwner(4);
+    EXPECT_TRUE(s.changed());
+    s.chooseOwner(9);
+    s.setName("Desk");
+    EXPECT_FALSE(s.changed());
+
+    s.setName("Front desk");
+    s.onListChanged(number(1, "+1 555", 5, 1, "Desk")); // unsaved edits stay
+    EXPECT_EQ(s.name(), "Front desk");
+    EXPECT_EQ(s.chosenOwner(), 9u);
+    EXPECT_TRUE(s.changed());
+    s.setName("Desk");
+    s.chooseOwner(5);
+    s.onListChanged(number(1, "+1 555", 6, 1, "Lobby")); // no edits: the stored values
+    EXPECT_EQ(s.name(), "Lobby");
+    EXPECT_EQ(s.chosenOwner(), 6u);
+    s.onListChanged(std::nullopt);
+    EXPECT_EQ(s.chosenOwner(), 0u);
+    EXPECT_TRUE(s.name().isEmpty());
+}
+
+TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
+{
+    rows = {{1, "+1 415 555 0101", "", 0, 1, 1, 0},
+            {2, "+1 646 555 0102", "Sales", 0, 2, 1, 0},
+            {3, "+44 20 7946 0103", "", 0, 2, 0, 86400 * 3}};
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    UiFixture::onWhite(*w);
+    w->resize(1000, 700);
+    w->show();
+    EXPECT_TRUE(has(*w, "Number not selected"));
+    EXPECT_TRUE(has(*w, "Converted numbers:"));
+    EXPECT_TRUE(has(*w, "Recently deleted numbers"));
+    EXPECT_TRUE(has(*w, "Add number"));
+    auto* sales = w->findChild<QWidget*>("pnmNumber.+1 646 555 0102");
+    ASSERT_TRUE(sales);
+    QTest::mouseClick(sales, Qt::LeftButton);
+    ASSERT_TRUE(page->selection().selected());
+    EXPECT_EQ(page->selection().selected()->id, 2u);
+    w.reset(stack.createWidgetWithTitle(nullptr));
+    UiFixture::onWhite(*w);
+    w->resize(1000, 700);
+    w->show();
+    EXPECT_TRUE(has(*w, "Assign number"));
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(w->grab().save("/tmp/u3-grabs/numbers-page.png"));
+
+    page->selection().setName("Sales line");
+    page->selection().chooseOwner(77);
+    page->save();
+    const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
+    ASSERT_TRUE(call);
+    ASSERT_GE(call->args.size(), 3u);
+    EXPECT_EQ(call->args[1], "2");
+    EXPECT_EQ(call->args[2], "77");
+}
+
+TEST_F(NumbersTest, AFailedLoadIsShownOnceWithItsTitle)
+{
+    auto page = std::make_shared<PNMPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    failed = ZazPhoneNumberManager::kLoad;
+    page->_onPNMRequestFailed(TKD::TallikError(2, 500, QString(), "Server error"));
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Fail loading phone numbers configuration");
+    EXPECT_TRUE(page->errorShown());
+    const size_t updates = TKDFake::Core::instance().count("tkd_zaz_pnm_tryUpdate");
+    std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_tryUpdate"), updates);
+}
+
+TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
+{
+    rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0},
+            {2, "+1 646 555 0102", "Desk", 44, 2, 1, 0},
+            {3, "+1 212 555 0103", "", 9, 2, 1, 0}};
+    ManageNumbersPanel::Options o;
+    o.owner = 44;
+    o.caption = "External communication";
+    o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
+    ManageNumbersPanel panel(ctx(), o);
+    panel.resize(450, 200);
+    panel.show();
+    auto* unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
+    ASSERT_TRUE(unlink);
+    EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 212 555 0103")); // another owner's
+    QTest::mouseClick(unlink, Qt::LeftButton);
+    const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->args[1], "2");
+    EXPECT_EQ(call->args[2], "0");
+    EXPECT_FALSE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+
+    const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
+    panel.unlink(number(3, "+1 212 555 0103", 9), 1);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves);
+    ASSERT_TRUE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(Tallik::Widgets::TallikConfirmDialog::pending(ctx())->title, "Are you sure?");
+
+    rows.clear();
+    o.assignHint = QString("Assign a phone number to the group");
+    ManageNumbersPanel empty(ctx(), o);
+    EXPECT_TRUE(has(empty, "Assign a phone number to the group"));
+    EXPECT_TRUE(empty.findChild<QWidget*>("manageNumbersAssignButton"));
+}
+
+TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedCollapsed)
+{
+    rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0},
+            {2, "+1 646 555 0102", "", 9, 2, 1, 0},
+            {3, "+1 212 555 0103", "", 0, 2, 0, 60}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 212 555 0103")); // recently deleted
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")); // collapsed
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/numbers-assign.png"));
+    QTest::mouseClick(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"), Qt::LeftButton);
+    const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->args[1], "1");
+    EXPECT_EQ(call->args[2], "44");
+}

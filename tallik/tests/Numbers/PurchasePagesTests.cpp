@@ -1,0 +1,67 @@
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKDFake/Core.h"
+#include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Utils/ViewController.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using namespace Tallik::Numbers;
+using TKD::Zaz::ZazPhoneNumberManager;
+
+namespace {
+
+class PurchasePagesTest : public UiSupport::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        auto& f = TKDFake::Core::instance();
+        f.on<decltype(&::tkd_zaz_pnm_setLink)>("tkd_zaz_pnm_setLink",
+                                               [this](void*, const tkd_zaz_PNMLink* l) { link = *l; });
+        pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    }
+    void TearDown() override
+    {
+        pnm.reset();
+        UiFixture::TearDown();
+    }
+    tkd_zaz_PNMLink link{};
+    int native = 0;
+    std::unique_ptr<ZazPhoneNumberManager> pnm;
+};
+
+} // namespace
+
+TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
+{
+    std::vector<QString> added;
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true, [&](const QString& n) { added.push_back(n); });
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/numbers-buy.png"));
+    EXPECT_TRUE(buy->search().running()); // the first search starts at once
+
+    TKD::Zaz::Api::ZazPNMAvailableNumber offer{"US", "+1 415 555 0199", 250000, 2};
+    auto confirm = std::make_shared<PNMByNumberConfirmPage>(
+        ctx(), offer, [&](const QString& n) { added.push_back(n); }, true);
+    dialog.pages().pushPage(confirm);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/numbers-confirm.png"));
+    confirm->buy();
+    const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_addNumber");
+    ASSERT_TRUE(call);
+    ASSERT_GE(call->args.size(), 3u);
+    EXPECT_EQ(call->args[2], "1"); // assigned to the user
+    EXPECT_TRUE(added.empty());
+    ASSERT_TRUE(link.onRequestCompleted);
+    link.onRequestCompleted(ZazPhoneNumberManager::kAdd);
+    EXPECT_EQ(added, (std::vector<QString>{"+1 415 555 0199"}));
+    EXPECT_EQ(dialog.pages().pages().size(), 1u);
+}

@@ -1,0 +1,198 @@
+#include "TKDFake/Core.h"
+#include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Settings/DeviceSelector.h"
+#include "Tallik/Settings/PreferencesPage.h"
+#include "Tallik/Settings/SettingsMiscWidget.h"
+#include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/Slider2.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <map>
+
+using namespace Tallik::Settings;
+using Type = MediaDevices::Type;
+
+namespace {
+
+// Devices of a machine: two microphones, one speaker, the synthetic camera.
+class FakeDevices : public MediaDevices {
+public:
+    void refresh() override { ++refreshes; }
+    std::vector<Device> devices(Type type) override { return lists[type]; }
+    Device current(Type type) override { return currents[type]; }
+    void select(Type type, const QString& id) override
+    {
+        selected.emplace_back(type, id);
+        for (const auto& d : lists[type])
+            if (d.id == id) currents[type] = d;
+        if (onChanged) onChanged();
+    }
+    int inVolume() override { return in; }
+    int outVolume() override { return out; }
+    void setInVolume(int p) override { in = p; }
+    void setOutVolume(int p) override { out = p; }
+
+    std::map<Type, std::vector<Device>> lists{
+        {Type::audioInput, {{"fake-mic-1", "Fake microphone"}, {"fake-mic-2", "Headset microphone"}}},
+        {Type::audioOutput, {{"fake-spk", "Fake speaker"}}},
+        {Type::videoInput, {{"synthetic", "Synthetic camera"}}}};
+    std::map<Type, Device> currents{{Type::audioInput, {"fake-mic-1", ""}},
+                                    {Type::audioOutput, {"fake-spk", "Fake speaker"}}};
+    std::vector<std::pair<Type, QString>> selected;
+    int refreshes = 0;
+    int in = 40, out = 70;
+};
+
+class SettingsTest : public UiSupport::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        MediaDevices::factory(ctx()) = [this](TKD::UiContext&) {
+            auto d = std::make_unique<FakeDevices>();
+            last = d.get();
+            return d;
+        };
+    }
+    static bool has(QWidget& w, const QString& text)
+    {
+        QCoreApplication::processEvents();
+        for (auto* l : w.findChildren<QLabel*>())
+            if (l->text() == text && l->isVisibleTo(&w)) return true;
+        return false;
+    }
+    static void grabTo(QWidget& w, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QDir().mkpath("/tmp/u3-grabs");
+        EXPECT_TRUE(w.grab().save("/tmp/u3-grabs/" + name + ".png"));
+    }
+    FakeDevices* last = nullptr;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, DevicesListInOrderWithTheCurrentOneSelectedAndAnEmptyNameReadsDefault)
+{
+    AudioSettings audio(ctx());
+    auto items = AudioSettings::getDevices(audio.devices(), Type::audioInput);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].key, "fake-mic-1");
+    EXPECT_TRUE(items[0].selected);
+    EXPECT_FALSE(items[1].selected);
+    auto* mic = audio.findChild<Tallik::Widgets::ComboBox*>("audioInputDevices");
+    ASSERT_TRUE(mic);
+    EXPECT_EQ(mic->text(), "Default");
+}
+
+TEST_F(SettingsTest, AMovedSliderIsNotOverwrittenForThreeTicks)
+{
+    AudioSettings audio(ctx());
+    auto* in = audio.findChild<Tallik::Widgets::Slider2*>("audioInputVolume");
+    ASSERT_TRUE(in);
+    EXPECT_DOUBLE_EQ(in->val1(), 0.4);
+    in->resize(200, 30);
+    QTest::mouseClick(in, Qt::LeftButton, {}, QPoint(in->width() - 10, 10));
+    const double moved = in->val1();
+    EXPECT_NE(moved, 0.4);
+    last->in = 10; // the device answers later with its own value
+    for (int i = 0; i < AudioSettings::kSliderHold; ++i) {
+        clock().advance(AudioSettings::kTickMs);
+        EXPECT_DOUBLE_EQ(in->val1(), moved) << i;
+    }
+    clock().advance(AudioSettings::kTickMs);
+    EXPECT_DOUBLE_EQ(in->val1(), 0.1);
+}
+
+TEST_F(SettingsTest, MiscSwitchesStoreAndSaveAtOnce)
+{
+    auto& fake = TKDFake::Core::instance();
+    int ring = 1, startVideo = 0;
+    TKD_FAKE_ON(tkd_cfg_notifications_getRingOnIncomingCall, [&](tkd_cfg*) { return ring; });
+    TKD_FAKE_ON(tkd_cfg_notifications_setRingOnIncomingCall, [&](tkd_cfg*, int32_t on) { ring = on; });
+    TKD_FAKE_ON(tkd_cfg_lobby_getStartVideo, [&](tkd_cfg*) { return startVideo; });
+    TKD_FAKE_ON(tkd_cfg_lobby_setStartVideo, [&](tkd_cfg*, int32_t on) { startVideo = on; });
+    SettingsMiscWidget misc(ctx());
+    misc.resize(450, 420);
+    misc.show();
+    struct Case {
+        const char* name;
+        const char* setter;
+        const char* flush;
+    } cases[] = {
+        {"miscRing", "tkd_cfg_notifications_setRingOnIncomingCall", "tkd_cfg_notifications_flush"},
+        {"miscChat", "tkd_cfg_notifications_setChatNotifications", "tkd_cfg_notifications_flush"},
+        {"miscStartVideo", "tkd_cfg_lobby_setStartVideo", "tkd_cfg_lobby_flush"},
+        {"miscMuteMic", "tkd_cfg_lobby_setMuteMic", "tkd_cfg_lobby_flush"},
+        {"miscAutostart", "tkd_cfg_sw_config_setStartupEnabled", nullptr},
+    };
+    for (const Case& c : cases) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* sw = misc.findChild<QWidget*>(c.name);
+        ASSERT_TRUE(sw) << c.name;
+        const size_t sets = fake.count(c.setter);
+        const size_t flushes = c.flush ? fake.count(c.flush) : 0;
+        QTest::mouseClick(sw, Qt::LeftButton);
+        EXPECT_EQ(fake.count(c.setter), sets + 1) << c.name;
+        if (c.flush) EXPECT_EQ(fake.count(c.flush), flushes + 1) << c.name;
+    }
+    EXPECT_EQ(ring, 0);
+    EXPECT_EQ(startVideo, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UiFixture::onWhite(misc);
+    grabTo(misc, "settings-misc");
+}
+
+TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
+{
+    PreferencesPage::curPage(ctx()) = SettingsPage::audio;
+    {
+        SettingsWidget tab(ctx());
+        UiFixture::onWhite(tab);
+        tab.resize(1000, 640);
+        tab.show();
+        EXPECT_TRUE(has(tab, "Recording devices"));
+        grabTo(tab, "settings-audio");
+        auto* video = tab.findChild<QWidget*>("settingsMenu.Video");
+        ASSERT_TRUE(video);
+        QTest::mouseClick(video, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::video);
+        EXPECT_TRUE(has(tab, "Camera"));
+        grabTo(tab, "settings-video");
+        auto* updates = tab.findChild<QWidget*>("settingsMenu.Updates");
+        ASSERT_TRUE(updates);
+        QTest::mouseClick(updates, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(has(tab, "No updates available"));
+        grabTo(tab, "settings-updates");
+    }
+    SettingsWidget again(ctx());
+    EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::updates);
+}
+
+TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelectsIt)
+{
+    EXPECT_EQ(DeviceSelector::tickedId({{"a", "A"}, {"b", "B"}}, "b"), "b");
+    EXPECT_EQ(DeviceSelector::tickedId({{"a", "A"}, {"b", "B"}}, "gone"), "a");
+    EXPECT_EQ(DeviceSelector::tickedId({}, "gone"), "");
+    FakeDevices devices;
+    DeviceSelector popup(ctx(), devices, Type::audioInput);
+    onWhite(popup);
+    popup.resize(popup.sizeHint());
+    popup.show();
+    EXPECT_TRUE(has(popup, "Select a Microphone"));
+    EXPECT_TRUE(has(popup, "Select a Speaker"));
+    grabTo(popup, "device-selector");
+    auto* headset = popup.findChild<QWidget*>("device.fake-mic-2");
+    ASSERT_TRUE(headset);
+    QTest::mouseClick(headset, Qt::LeftButton);
+    ASSERT_EQ(devices.selected.size(), 1u);
+    EXPECT_EQ(devices.selected[0], std::make_pair(Type::audioInput, QString("fake-mic-2")));
+}
