@@ -7,7 +7,7 @@
 #include "SBCInfo.h"
 #include "SessionController.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
-#include "../../../common/tests/SSLIntegration/ChildProcess.h"
+#include "TestSupport/ChildProcess.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
 #include "VoIPSession.h"

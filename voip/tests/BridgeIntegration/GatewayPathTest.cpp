@@ -1,7 +1,7 @@
 // With UDP to the bridge blocked the bridge transport carries its media over devservice's RTP
 // gateway (direct, and through a real HTTP proxy), recovers a dropped gateway connection, and
 // goes back to UDP once it works again.
-#include "../../../common/tests/SSLIntegration/ChildProcess.h"
+#include "TestSupport/ChildProcess.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "../MediaTestSupport/RecordingAgent.h"
 #include "DevService/Media/ConferenceBridge.h"
