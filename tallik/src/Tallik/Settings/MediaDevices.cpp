@@ -1,6 +1,8 @@
 #include "Tallik/Settings/MediaDevices.h"
 
+#include "TKD/MissingExport.h"
 #include "TKD/UiContext.h"
+
 
 namespace Tallik::Settings {
 
@@ -9,6 +11,19 @@ namespace {
 struct Factory {
     explicit Factory(TKD::UiContext&) {}
     std::function<std::unique_ptr<MediaDevices>(TKD::UiContext&)> make;
+};
+
+// While the executable exports no media-settings bridge: no devices, nothing to choose.
+class NoMediaDevices : public MediaDevices {
+public:
+    void refresh() override {}
+    std::vector<Device> devices(Type) override { return {}; }
+    Device current(Type) override { return {}; }
+    void select(Type, const QString&) override {}
+    int inVolume() override { return 0; }
+    int outVolume() override { return 0; }
+    void setInVolume(int) override {}
+    void setOutVolume(int) override {}
 };
 
 } // namespace
@@ -21,7 +36,11 @@ std::function<std::unique_ptr<MediaDevices>(TKD::UiContext&)>& MediaDevices::fac
 std::unique_ptr<MediaDevices> MediaDevices::make(TKD::UiContext& ctx)
 {
     if (auto& f = factory(ctx)) return f(ctx);
-    return std::make_unique<TkdMediaDevices>(ctx);
+    try {
+        return std::make_unique<TkdMediaDevices>(ctx);
+    } catch (const TKD::MissingExport&) {
+        return std::make_unique<NoMediaDevices>();
+    }
 }
 
 TkdMediaDevices::TkdMediaDevices(TKD::UiContext& ctx) : m_ms(TKD::TkdMediaSettings::create(ctx))
