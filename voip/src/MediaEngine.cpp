@@ -103,11 +103,9 @@ void MediaEngine::startTimer(uint32_t ms)
 void MediaEngine::stop()
 {
     if (m_stopped.exchange(true)) return;
-    std::weak_ptr<MediaEngine> weak = weak_from_this();
-    RefObj::Ptr<ASIO::Timer> timer = std::move(m_timer);
-    m_loop.post([timer]() mutable {
-        if (timer) timer->stop();
-    });
+    // The timer belongs to the loop; an engine that never armed one touches no loop here (a
+    // dropped candidate's engines stop on a worker thread of their own).
+    if (RefObj::Ptr<ASIO::Timer> timer = std::move(m_timer)) m_loop.post([timer]() mutable { timer->stop(); });
     m_session.reset();
 }
 

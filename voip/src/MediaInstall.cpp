@@ -7,20 +7,29 @@
 
 namespace qv {
 
-void installMediaHalf(ASIO::EventLoop& serviceLoop)
+MediaControl::Factory mediaDispatcherFactory(ASIO::EventLoop& serviceLoop)
 {
-    MediaEncryption::initSRTP();
-    OLCManager::instance().setDispatcherFactory([&serviceLoop](const std::shared_ptr<VoIPSession>& session) {
+    return [&serviceLoop](const std::shared_ptr<VoIPSession>& session) {
         std::weak_ptr<VoIPSession> weak = session;
         return std::make_shared<MediaDispatcher>(session, serviceLoop, [weak] {
             auto s = weak.lock();
             return s ? s->attrInt("SESSION_ID") : 0u;
         });
-    });
-    MediaSetFactory::install(
-        std::make_shared<MediaParamsFactory>(serviceLoop, [](const std::shared_ptr<VoIPSession>& session) {
-            return std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(session));
-        }));
+    };
+}
+
+MediaParams::DispatcherLookup registryDispatcherLookup()
+{
+    return [](const std::shared_ptr<VoIPSession>& session) {
+        return std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(session));
+    };
+}
+
+void installMediaHalf(ASIO::EventLoop& serviceLoop)
+{
+    MediaEncryption::initSRTP();
+    OLCManager::instance().setDispatcherFactory(mediaDispatcherFactory(serviceLoop));
+    MediaSetFactory::install(std::make_shared<MediaParamsFactory>(serviceLoop, registryDispatcherLookup()));
 }
 
 } // namespace qv

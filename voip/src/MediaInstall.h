@@ -3,6 +3,9 @@
 // (MediaParamsFactory) as the channels' MediaSetFactory and one MediaDispatcher per session as the
 // registry's dispatcher factory, both on the service loop. The VoIP service's owner calls it once
 // before the first call; a second call replaces both.
+#include "MediaControl.h"
+#include "MediaParams.h"
+
 namespace ASIO {
 class EventLoop;
 }
@@ -10,5 +13,8 @@ class EventLoop;
 namespace qv {
 
 void installMediaHalf(ASIO::EventLoop& serviceLoop);
+// The two halves installMediaHalf puts in place.
+MediaControl::Factory mediaDispatcherFactory(ASIO::EventLoop& serviceLoop);
+MediaParams::DispatcherLookup registryDispatcherLookup();
 
 } // namespace qv

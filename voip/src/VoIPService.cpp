@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Protocols/DebugConsole.h"
 #include "WSCDebugPlugin.h"
+#include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
 #include "SIPEngine.h"
@@ -141,6 +142,7 @@ void VoIPService::openConsole()
         m_console = std::move(console);
         m_consolePort = port;
         WSCDebugPlugin::instance().enableConsole();
+        MTE::MTEDebugPlugin::instance().enableConsole();
         LOG_INF("App debug connection accepted on port %u", port);
         return;
     }

@@ -3,6 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
 #include "Log/Log.h"
+#include "MTE/MTEDebugPlugin.h"
 #include "MTE/RTPAgent.h"
 #include "MTE/Wire.h"
 #include "SBCInfo.h"
@@ -33,11 +34,13 @@ ARTPTransport::ARTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInfo> sbc
       m_timer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(loop.ioContext())))
 {
     LOG_MA1("MTE::ARTPTransport[%p]::ARTPTransport(media: %i, type: %i)", static_cast<void*>(this), media, type);
+    MTEDebugPlugin::instance().registerRTPStream(m_stats.get());
 }
 
 ARTPTransport::~ARTPTransport()
 {
     LOG_MA1("MTE::ARTPTransport[%p]::~ARTPTransport()", static_cast<void*>(this));
+    MTEDebugPlugin::instance().unregisterRTPStream(m_stats.get());
 }
 
 void ARTPTransport::setState(int32_t state)
@@ -244,6 +247,7 @@ void ARTPTransport::close()
     if (Log::enabled(Log::EVT))
         LOG_EVT("MTE::ARTPTransport[%p] type: %i, media %i stats:\r\n%s", static_cast<void*>(this), m_type, m_media,
                 m_stats->print().c_str());
+    MTEDebugPlugin::instance().unregisterRTPStream(m_stats.get());
     for (auto& channel : m_channels) channel->close();
 }
 

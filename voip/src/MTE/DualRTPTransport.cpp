@@ -1,6 +1,7 @@
 #include "MTE/DualRTPTransport.h"
 
 #include "Log/Log.h"
+#include "MTE/MTEDebugPlugin.h"
 #include "MTE/RTFilterPlugin.h"
 
 namespace qv::MTE {
@@ -36,15 +37,18 @@ DualRTPTransport::DualRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SBCInf
             m_plugin->attachTransport(Ptr(this));
         }
     }
+    MTEDebugPlugin::instance().registerDualTransport(this);
 }
 
 DualRTPTransport::~DualRTPTransport()
 {
     LOG_MA1("MTE::DualRTPTransport[%p]::~DualRTPTransport()", static_cast<void*>(this));
+    MTEDebugPlugin::instance().unregisterDualTransport(this);
 }
 
 void DualRTPTransport::close()
 {
+    MTEDebugPlugin::instance().unregisterDualTransport(this);
     m_bridge->close();
     if (m_direct) m_direct->close();
     if (m_plugin) m_plugin->detachTransport(this);

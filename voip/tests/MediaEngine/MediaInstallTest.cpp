@@ -1,12 +1,11 @@
-// The media half under the signalling: the registry's dispatchers and the channels' parameter
-// sets come from it, and an answered offer hands its engine, keyed, to the session's dispatcher.
+// The media half under the signalling: the dispatchers the registry makes and the channels'
+// parameter sets, and an answered offer handing its engine, keyed, to the session's dispatcher.
 #include "../MediaTestSupport/FakeEngines.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "MediaDispatcher.h"
 #include "MediaInstall.h"
 #include "MediaParams.h"
 #include "Notice.h"
-#include "OLCManager.h"
 #include "VoIPSession.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +16,15 @@ TEST(MediaInstallTest, SessionsGetDispatchersAndAnsweredOffersReachThem)
 {
     MediaTest::ScopedFakeEngines engines;
     MediaTest::LoopThread loop;
-    qv::installMediaHalf(loop.loop);
-    auto* client = reinterpret_cast<qv::VoIPClient*>(0x1);
-    auto session = qv::OLCManager::instance().createSession(client);
+    // The process-wide registry and factory stay the other tests'; the halves are tested as made.
+    auto session = std::make_shared<qv::VoIPSession>();
     session->setAttr("SESSION_ID", 4242);
-    auto dispatcher =
-        std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::OLCManager::instance().getMediaDispatcher(session));
+    auto dispatcher = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop.loop)(session));
     ASSERT_NE(dispatcher, nullptr);
-
-    auto factory = qv::MediaSetFactory::current();
-    ASSERT_NE(factory, nullptr);
+    auto factory =
+        std::make_shared<qv::MediaParamsFactory>(loop.loop, [dispatcher](const std::shared_ptr<qv::VoIPSession>&) {
+            return dispatcher;
+        });
     std::shared_ptr<qv::MediaSet> local = factory->createLocal(session, true);
     EXPECT_EQ(local->mediaMask(), 2u);
     qv::Notice notice(qv::Notice::Start, session);
@@ -50,10 +48,8 @@ TEST(MediaInstallTest, SessionsGetDispatchersAndAnsweredOffersReachThem)
 
     offer.reset();
     local.reset();
-    qv::OLCManager::instance().unregisterSession(client, session);
+    dispatcher->stop();
     loop.run([] {});
-    qv::MediaSetFactory::install(nullptr);
-    qv::OLCManager::instance().setDispatcherFactory(nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -99,12 +100,13 @@ public:
                 }
             }
             uint32_t ses = 0, ch = 0;
-            bool ok = target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
-                      decimal(queryValue(target, "ch"), ch) && !key.empty() && owner.bridge.view(ses).known;
+            bwm = target.find("bwm.gw") != std::string::npos && !key.empty();
+            bool ok = bwm || (target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
+                              decimal(queryValue(target, "ch"), ch) && !key.empty() && owner.bridge.view(ses).known);
             {
                 std::lock_guard<std::mutex> guard(owner.lock);
                 ++(ok ? owner.stats.upgrades : owner.stats.refused);
-                if (ok) owner.stats.channels.push_back(ch);
+                if (ok && !bwm) owner.stats.channels.push_back(ch);
             }
             if (!ok) {
                 write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -166,6 +168,10 @@ public:
                 std::lock_guard<std::mutex> guard(owner.lock);
                 ++owner.stats.frames;
             }
+            if (bwm) {
+                onBandwidth(opcode, payload);
+                return;
+            }
             if (opcode == 1) {
                 std::string text(payload.begin(), payload.end());
                 std::lock_guard<std::mutex> guard(owner.lock);
@@ -200,6 +206,34 @@ public:
             if (opcode == 8) {
                 post(frame(8, payload.data(), payload.size()));
                 closing = true;
+            }
+        }
+
+        // The bandwidth gateway: PING n → PONG n; START_SEND → START_SEND, the test data in binary
+        // frames, STOP_SEND; UPLOAD_REQUEST → UPLOAD_STAT with the bytes the client sent since the
+        // upgrade and the milliseconds since (at least 1).
+        void onBandwidth(uint32_t opcode, const std::vector<uint8_t>& payload)
+        {
+            if (opcode != 1) {
+                uploaded += payload.size();
+                return;
+            }
+            std::string text(payload.begin(), payload.end());
+            auto textFrame = [](const std::string& t) {
+                return frame(1, reinterpret_cast<const uint8_t*>(t.data()), t.size());
+            };
+            if (text.rfind("PING ", 0) == 0) {
+                post(textFrame("PONG " + text.substr(5)));
+            } else if (text == "START_SEND") {
+                post(textFrame("START_SEND"));
+                std::vector<uint8_t> data(16384, 0x5A);
+                for (int i = 0; i < owner.bandwidthFrames; ++i) post(frame(2, data.data(), data.size()));
+                post(textFrame("STOP_SEND"));
+            } else if (text == "UPLOAD_REQUEST") {
+                auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened)
+                        .count();
+                post(textFrame("UPLOAD_STAT " + std::to_string(uploaded) + " " + std::to_string(ms > 0 ? ms : 1)));
             }
         }
 
@@ -248,6 +282,9 @@ public:
         std::deque<std::string> out;
         uint32_t sid = 0;
         uint32_t pingCount = 0;
+        bool bwm = false;
+        uint64_t uploaded = 0;
+        std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
         bool closing = false;
         bool ended = false;
     };
@@ -303,6 +340,7 @@ public:
     mutable std::mutex lock;
     std::map<Link*, std::shared_ptr<Link>> links;
     View stats;
+    int bandwidthFrames = 64;
     std::thread thread;
 };
 

@@ -5,7 +5,9 @@
 // "ACTIVATE" and "DEACTIVATE" are recorded. Frames of opcode 3 carry RTP and the bridge pings,
 // opcode 4 RTCP; they reach the bridge as that participant's packets and its replies come back
 // the same way. The client sends its two pings of a cycle back to back in opcode 3, so pings
-// alternate RTP, RTCP on one connection. Runs on a thread of its own.
+// alternate RTP, RTCP on one connection. The same port serves the bandwidth gateway ("bwm.gw":
+// PING/PONG, START_SEND … STOP_SEND with 64 frames of 16 KiB, UPLOAD_REQUEST/UPLOAD_STAT). Runs on
+// a thread of its own.
 #include "DevService/Media/ConferenceBridge.h"
 
 #include <atomic>

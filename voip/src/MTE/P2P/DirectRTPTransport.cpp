@@ -4,6 +4,7 @@
 #include "ASIO/Timer.h"
 #include "CryptoParams.h"
 #include "Log/Log.h"
+#include "MTE/MTEDebugPlugin.h"
 #include "MTE/RTPAgent.h"
 #include "SBCInfo.h"
 #include "SDES.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 namespace qv::MTE::P2P {
 
@@ -101,6 +103,7 @@ DirectRTPTransport::DirectRTPTransport(ASIO::EventLoop& loop, std::shared_ptr<SB
 
 DirectRTPTransport::~DirectRTPTransport()
 {
+    MTEDebugPlugin::instance().unregisterP2PTransport(this);
     m_my.clear();
     m_peer.clear();
 }
@@ -123,9 +126,11 @@ void DirectRTPTransport::start(P2PSignals* signals)
     } else {
         LOG_WRN("MTE::P2P Fail send P2P info [%s] not RT plugin", m_my.toLogText().c_str());
     }
+    MTEDebugPlugin::instance().registerP2PTransport(this);
     RefObj::Ptr<DirectRTPTransport> self(this);
     m_timer->startRepeating(250, [self] { self->onTimer(); });
     selectActiveChannel(false);
+    refreshListing();
     if (m_agent) m_agent->onP2PStarted();
 }
 
@@ -135,6 +140,7 @@ void DirectRTPTransport::stop()
     if (m_agent) m_agent->onP2PStopped();
     setState(OFF);
     m_signals = nullptr;
+    MTEDebugPlugin::instance().unregisterP2PTransport(this);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_active) m_active->deactivate();
@@ -160,6 +166,7 @@ void DirectRTPTransport::onTimer()
 {
     ARTPTransport::onTimer();
     if (!m_started) return;
+    refreshListing();
     if (state() == PROBE && nowMs() - m_stateChangedAt >= 30000) {
         LOG_FLT("MTE::P2P DirectRTPTransport[%p] fail established in 30 seconds", static_cast<void*>(this));
         setState(FAIL);
@@ -302,6 +309,29 @@ void DirectRTPTransport::removePeerICE(const ICECandidate* candidate)
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const ICECandidate::Ptr& c) { return c.get() == candidate; }),
                list.end());
+}
+
+void DirectRTPTransport::refreshListing()
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "P2P transport #%u\r\n", m_stats->id);
+    std::string out = line;
+    for (const PeerInfo* info : {&m_my, &m_peer}) {
+        out += std::string("    ") + (info == &m_my ? "My  " : "Peer") + " info: [" + info->toLogText() +
+               "], candidates:\r\n";
+        for (const auto& c : info->candidates)
+            out += "       id:" + std::to_string(c->id) + " [" + c->toText() + "]\r\n";
+    }
+    out += "    Channels:\r\n";
+    printChannels("        ", out);
+    std::lock_guard<std::mutex> guard(m_listingLock);
+    m_listing = std::move(out);
+}
+
+std::string DirectRTPTransport::listing() const
+{
+    std::lock_guard<std::mutex> guard(m_listingLock);
+    return m_listing;
 }
 
 void DirectRTPTransport::printChannels(const std::string& prefix, std::string& out) const

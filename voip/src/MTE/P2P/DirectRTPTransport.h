@@ -8,6 +8,8 @@
 #include "MTE/P2P/DirectRTPChannel.h"
 #include "MTE/P2P/ICECandidate.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,13 +52,16 @@ public:
     void removeMyICE(const ICECandidate* candidate);
     void removePeerICE(const ICECandidate* candidate);
     void printChannels(const std::string& prefix, std::string& out) const;
+    // The debug listing of this transport (infos without keys, candidates, channels), as its loop
+    // last refreshed it; any thread.
+    std::string listing() const;
 
     void onStateChanged() override;
     void onTimer() override;
     void selectActiveChannel(bool quiet) override;
     void close() override;
 
-    bool isStarted() const noexcept { return m_started; }
+    bool isStarted() const noexcept { return m_started.load(); }
     const PeerInfo& my() const noexcept { return m_my; }
     const PeerInfo& peer() const noexcept { return m_peer; }
     const std::string& stunHost() const noexcept { return m_stunHost; }
@@ -65,8 +70,11 @@ public:
 
 private:
     void buildEncryption();
+    void refreshListing();
 
-    bool m_started = false;
+    std::atomic<bool> m_started{false};
+    mutable std::mutex m_listingLock;
+    std::string m_listing;
     uint32_t m_stateChangedAt = 0;
     P2PSignals* m_signals = nullptr;
     PeerInfo m_my, m_peer;

@@ -1,0 +1,233 @@
+#include "MTE/MTEDebugPlugin.h"
+
+#include "ASIO/EventLoop.h"
+#include "ASIO/IOStream.h"
+#include "Exception.h"
+#include "MTE/DualRTPTransport.h"
+#include "MTE/P2P/DirectRTPTransport.h"
+#include "MTE/RTPStats.h"
+#include "SDPParser.h"
+
+#include <cstdio>
+
+namespace qv::MTE {
+
+namespace {
+
+const std::string& argument(const std::vector<std::string>& args, size_t i)
+{
+    if (i >= args.size()) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "Requested vector element %u but size is %u", static_cast<unsigned>(i),
+                      static_cast<unsigned>(args.size()));
+        throw Exception(text);
+    }
+    return args[i];
+}
+
+} // namespace
+
+MTEDebugPlugin& MTEDebugPlugin::instance()
+{
+    static MTEDebugPlugin* plugin = new MTEDebugPlugin();
+    return *plugin;
+}
+
+void MTEDebugPlugin::enableConsole()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_console) m_console = std::make_unique<Console>();
+}
+
+const char* MTEDebugPlugin::helpText()
+{
+    return "  --- RTP plugin commands ---\r\n"
+           "  rtplist - list all RTP streams\r\n"
+           "  p2p_list - list all P2P transports\r\n"
+           "  p2p_set_info <info> [stream id] - set p2p peer info\r\n"
+           "  p2p_add_ice  <info> [stream id] - add p2p peer ICE candidate\r\n"
+           "  dt_list - list all Dual Transport instances\r\n"
+           "  dt_p2p_start [transport id]     - start P2P part of dual transport\r\n"
+           "  dt_p2p_stop  [transport id]     - stop P2P part of dual transport\r\n"
+           "  dt_p2p_use <0|1> [transport id] - ON/OFF usage of P2P transport for outgoing stream\r\n";
+}
+
+void MTEDebugPlugin::registerRTPStream(RTPStats* s)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_streams.insert(s);
+}
+
+void MTEDebugPlugin::unregisterRTPStream(RTPStats* s)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_streams.erase(s);
+}
+
+void MTEDebugPlugin::registerP2PTransport(P2P::DirectRTPTransport* t)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_p2p.insert(t);
+}
+
+void MTEDebugPlugin::unregisterP2PTransport(P2P::DirectRTPTransport* t)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_p2p.erase(t);
+}
+
+void MTEDebugPlugin::registerDualTransport(DualRTPTransport* t)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dual.insert(t);
+}
+
+void MTEDebugPlugin::unregisterDualTransport(DualRTPTransport* t)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dual.erase(t);
+}
+
+bool MTEDebugPlugin::hasDual(const DualRTPTransport* t) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_dual.count(const_cast<DualRTPTransport*>(t)) != 0;
+}
+
+bool MTEDebugPlugin::hasP2P(const P2P::DirectRTPTransport* t) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_p2p.count(const_cast<P2P::DirectRTPTransport*>(t)) != 0;
+}
+
+std::string MTEDebugPlugin::rtpList() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string out;
+    for (RTPStats* s : m_streams) {
+        char line[160];
+        std::snprintf(line, sizeof(line),
+                      "Stream for media %u (type: %i, state: %i, selected: %s, active channel: %i):\n",
+                      static_cast<unsigned>(s->media), s->type, s->state.load(), s->selected.load() ? "YES" : "NO",
+                      s->activeChannelType.load());
+        out += line;
+        out += s->print();
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string MTEDebugPlugin::p2pList() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string out;
+    for (P2P::DirectRTPTransport* t : m_p2p) out += t->listing();
+    return out;
+}
+
+std::string MTEDebugPlugin::dtList() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string out;
+    for (DualRTPTransport* t : m_dual) {
+        char line[96];
+        std::snprintf(line, sizeof(line), "Dual transport #%u (P2P: %s, send via: %s)\r\n", 0u,
+                      t->direct() && t->direct()->isStarted() ? "started" : "stopped", t->usesP2P() ? "P2P" : "P2B");
+        out += line;
+    }
+    return out;
+}
+
+void MTEDebugPlugin::p2pSetInfo(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_p2p.empty()) throw Exception("P2P transport not found");
+    P2P::DirectRTPTransport* t = *m_p2p.begin();
+    t->loop().post([t, text] {
+        if (instance().hasP2P(t)) t->setPeerInfo(text);
+    });
+}
+
+void MTEDebugPlugin::p2pAddICE(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_p2p.empty()) throw Exception("P2P transport not found");
+    P2P::DirectRTPTransport* t = *m_p2p.begin();
+    t->loop().post([t, text] {
+        if (instance().hasP2P(t)) t->addPeerICE(text);
+    });
+}
+
+namespace {
+
+template <class F>
+void onFirstDual(std::mutex& lock, std::set<DualRTPTransport*>& set, F&& call)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (set.empty()) throw Exception("Dual Transport transport not found");
+    DualRTPTransport* t = *set.begin();
+    t->bridge().loop().post([t, call = std::forward<F>(call)] {
+        if (MTEDebugPlugin::instance().hasDual(t)) call(*t);
+    });
+}
+
+} // namespace
+
+void MTEDebugPlugin::dtStart()
+{
+    onFirstDual(m_lock, m_dual, [](DualRTPTransport& t) { t.startP2P(); });
+}
+
+void MTEDebugPlugin::dtStop()
+{
+    onFirstDual(m_lock, m_dual, [](DualRTPTransport& t) { t.stopP2P(); });
+}
+
+void MTEDebugPlugin::dtUse(bool on)
+{
+    onFirstDual(m_lock, m_dual, [on](DualRTPTransport& t) { t.selectP2P(on); });
+}
+
+void MTEDebugPlugin::Console::help(ASIO::IOStream* stream)
+{
+    ASIO::IOStream::sendString(stream, helpText());
+}
+
+bool MTEDebugPlugin::Console::onCommand(ASIO::IOStream* stream, const Utils::StrSlice& command,
+                                        const Protocols::CmdlProtocol::Args& args)
+{
+    std::vector<std::string> words;
+    for (int32_t i = 0; i < args.size(); ++i) words.push_back(args[i].str());
+    const std::string word = command.str();
+    MTEDebugPlugin& p = instance();
+    if (word == "rtplist") {
+        ASIO::IOStream::sendString(stream, p.rtpList());
+    } else if (word == "p2p_list") {
+        ASIO::IOStream::sendString(stream, p.p2pList());
+    } else if (word == "dt_list") {
+        ASIO::IOStream::sendString(stream, p.dtList());
+    } else if (word == "p2p_set_info") {
+        std::lock_guard<std::mutex> guard(p.m_lock);
+        if (p.m_p2p.empty()) throw Exception("P2P transport not found");
+    } else if (word == "p2p_add_ice") {
+        std::lock_guard<std::mutex> guard(p.m_lock);
+        if (p.m_p2p.empty()) throw Exception("P2P transport not found");
+    } else if (word == "dt_p2p_start") {
+        p.dtStart();
+    } else if (word == "dt_p2p_stop") {
+        p.dtStop();
+    } else if (word == "dt_p2p_use") {
+        {
+            std::lock_guard<std::mutex> guard(p.m_lock);
+            if (p.m_dual.empty()) throw Exception("Dual Transport transport not found");
+        }
+        p.dtUse(sdpUInt(argument(words, 0)) != 0);
+    } else {
+        return false;
+    }
+    if (word == "p2p_set_info") p.p2pSetInfo(argument(words, 0));
+    if (word == "p2p_add_ice") p.p2pAddICE(argument(words, 0));
+    return true;
+}
+
+} // namespace qv::MTE

@@ -1,0 +1,68 @@
+// The media transport's debug commands over live transports: listings without keys, refusals
+// without a target, and calls posted to the transport's loop.
+#include "../MediaTestSupport/LoopThread.h"
+#include "../MediaTestSupport/RecordingAgent.h"
+#include "Exception.h"
+#include "MTE/DualRTPTransport.h"
+#include "MTE/MTEDebugPlugin.h"
+#include "SBCInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qv::MTE::MTEDebugPlugin;
+
+std::string thrown(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.message;
+    }
+    return "";
+}
+
+TEST(MTEDebugCommandsTest, ListingsAndCommandsReachTheFirstTransport)
+{
+    MTEDebugPlugin& p = MTEDebugPlugin::instance();
+    EXPECT_EQ(p.p2pList(), "");
+    EXPECT_EQ(thrown([&] { p.p2pSetInfo("id:1"); }), "P2P transport not found");
+    EXPECT_EQ(thrown([&] { p.dtStart(); }), "Dual Transport transport not found");
+
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent bridgeAgent, peerAgent;
+    auto sbc = std::make_shared<qv::SBCInfo>();
+    sbc->sid = 81;
+    sbc->mediaKey = 810;
+    sbc->localIPv4 = "7F000001";
+    auto t = loop.run([&] {
+        return qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, &bridgeAgent,
+                                                                                   &peerAgent, 1));
+    });
+    EXPECT_EQ(p.dtList(), "Dual transport #0 (P2P: stopped, send via: P2B)\r\n");
+    EXPECT_NE(p.rtpList().find("Stream for media 1 (type: 1, state: 0, selected: YES, active channel: 0):\n"),
+              std::string::npos);
+    p.dtStart();
+    loop.run([] {});
+    std::string listing = p.p2pList();
+    EXPECT_NE(listing.find("    My   info: [id:81,key:810,strm:"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("        LAN started: YES, state: DOWN"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("sec:"), std::string::npos) << listing;
+    p.dtUse(true);
+    loop.run([] {});
+    EXPECT_EQ(p.dtList(), "Dual transport #0 (P2P: started, send via: P2P)\r\n");
+    p.p2pSetInfo("id:82,key:820,strm:5,sec:" + std::string(40, 'A'));
+    loop.run([] {});
+    EXPECT_EQ(loop.run([&] { return t->direct()->peer().id; }), 82u);
+    p.dtStop();
+    loop.run([] {});
+    EXPECT_EQ(p.p2pList(), "");
+    loop.run([&] {
+        t->close();
+        t = nullptr;
+    });
+    EXPECT_EQ(p.dtList(), "");
+}
+
+} // namespace
