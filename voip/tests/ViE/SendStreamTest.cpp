@@ -1,0 +1,145 @@
+#include "ViE/Engine.h"
+#include "ViE/Factory.h"
+#include "ViE/SendStream.h"
+
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
+#include "TestSupport/WaitFor.h"
+
+#include <boost/asio/post.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+
+using namespace qv::ViE;
+using TestSupport::ScopedEnv;
+
+namespace {
+
+class CountingSink final : public Media::Video::VideoSinkInterface {
+public:
+    void OnFrame(const Media::Video::VideoFrame& frame) override
+    {
+        width = frame.width();
+        ++frames;
+    }
+    std::atomic<int> frames{0}, width{0};
+};
+
+// Runs fn on the engine's loop, where the send stream lives, and waits for it.
+void onLoop(const std::function<void()>& fn)
+{
+    std::promise<void> done;
+    boost::asio::post(Engine::instance()->eventLoop(), [&] {
+        try {
+            fn();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+            return;
+        }
+        done.set_value();
+    });
+    done.get_future().get();
+}
+
+class ViESendStream : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Factory::resetForTests();
+        Engine::startup({});
+        ASSERT_TRUE(Engine::instance()->ready());
+        settings.device = Device("test-pattern-camera", "Test Pattern Camera");
+        settings.capability = {1280, 720, 30, PF_I420, 0};
+    }
+    void TearDown() override
+    {
+        if (stream) onLoop([&] { stream.reset(); });
+        Engine::shutdown();
+        Factory::resetForTests();
+    }
+    size_t at(const std::string& text)
+    {
+        const auto texts = log.texts();
+        auto it = std::find(texts.begin(), texts.end(), text);
+        return it == texts.end() ? std::string::npos : size_t(it - texts.begin());
+    }
+
+    TestSupport::LogCapture log;
+    ScopedEnv camera{"TK_TEST_CAMERA", "1"};
+    CountingSink sink;
+    std::vector<int> failures;
+    std::unique_ptr<SendStream> stream;
+    SendStreamSettings settings;
+};
+
+class ViEStalledSendStream : public ViESendStream {
+protected:
+    ScopedEnv stall{"TK_TEST_CAMERA_STALL", "1"};
+};
+
+} // namespace
+
+TEST_F(ViESendStream, TheFirstFrameConfirmsTheCaptureSettings)
+{
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
+            failures.push_back(flag);
+        });
+        stream->configure(settings);
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 3; }));
+    EXPECT_EQ(sink.width, 1280);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (2,I420)");
+    }));
+    EXPECT_TRUE(log.has(Log::INF, " Starting capture module with native capability: w=1280, h=720, fps=30, "
+                                  "videoType=I420, interlaced=0"));
+    EXPECT_EQ(log.countContaining("Updating confimed capture settings"), 1u);
+    onLoop([&] {
+        stream->configure(settings); // the same settings: nothing at all
+        stream->stopAndReset();
+    });
+    EXPECT_EQ(log.countContaining(" Starting capture module (device="), 1u);
+    EXPECT_TRUE(log.has(Log::INF, " Capture module for channel(id=1) has been stopped"));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ViEStalledSendStream, AStalledCameraTriesAnotherCapabilityThenTheOtherEngineThenGivesUp)
+{
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
+            failures.push_back(flag);
+        });
+        stream->configure(settings);
+        EXPECT_TRUE(stream->capturing());
+        // The no-picture alarm's three calls.
+        stream->captureFailback();
+        EXPECT_EQ(stream->captureCapability().width, 1280u);
+        stream->captureFailback();
+        EXPECT_EQ(Factory::currentEngine(), Factory::kMediaFoundation);
+        stream->captureFailback();
+        EXPECT_FALSE(stream->capturing());
+    });
+    EXPECT_EQ(sink.frames, 0);
+    EXPECT_EQ(failures, (std::vector<int>{1}));
+    const std::vector<std::string> sequence = {
+        "Trying to find alternative capability to check",
+        " Starting capture module with native capability: w=1280, h=720, fps=30, videoType=YUY2, interlaced=0",
+        "Trying to find alternative capture engine to check",
+        "Found the next platform capture engine to check",
+        "Found Capture Engine failback capability(w=1280, h=720, fps=30, fmt=I420, rot=0)",
+        "All capture failbacks have been done",
+        "Capture engine failback: src=2, dst=0, success=0",
+        "Capture device(Test Pattern Camera) capabilities(6):",
+    };
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        EXPECT_NE(at(sequence[i]), std::string::npos) << sequence[i];
+        if (i > 0) {
+            EXPECT_LT(at(sequence[i - 1]), at(sequence[i])) << sequence[i];
+        }
+    }
+    // Without confirmed settings the engine returns to capture engine 0.
+    EXPECT_EQ(Factory::currentEngine(), Factory::kMediaFoundation);
+}
