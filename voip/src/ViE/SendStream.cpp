@@ -4,6 +4,7 @@
 #include "ViE/DeviceManager.h"
 #include "ViE/Engine.h"
 #include "ViE/Factory.h"
+#include "ViE/Profile.h"
 #include "VoIPException.h"
 
 #include <chrono>
@@ -32,7 +33,91 @@ SendStream::SendStream(uint32_t channelId, Media::Video::VideoSinkInterface* enc
 
 SendStream::~SendStream()
 {
+    stopSending();
     stopCapture(false);
+}
+
+uint32_t SendStream::layerSsrc(int layer, uint32_t ownerId)
+{
+    // The bridge reads the four bytes of the RTP header's SSRC least significant first.
+    return __builtin_bswap32((uint32_t(flowCodeForQualityType(layer)) << 28) | (ownerId & 0x0FFFFFFFu));
+}
+
+EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool sizeFromCapability) const
+{
+    EncoderParams e;
+    Profile p = Profile::forResolution(c.width, c.height, c.rate, 0, m_settings.p2p);
+    uint32_t codec, w, h;
+    if (m_settings.p2p) {
+        if (readP2PCodecOverride(codec, w, h)) e.codec = codec;
+    } else if (uint64_t(c.width) * c.height > 921600) {
+        p = Profile::forResolution(1280, 720, c.rate, 0, false);
+    }
+    const bool rotated = c.rotation == 90 || c.rotation == 270;
+    e.width = sizeFromCapability ? c.width : p.width();
+    e.height = sizeFromCapability ? c.height : p.height();
+    if (rotated) std::swap(e.width, e.height);
+    e.minBitrate = p.minBitrateKbps();
+    e.maxBitrate = p.maxBitrateKbps();
+    e.frameRate = p.frameRate();
+    e.pixelFormat = c.format;
+    e.rotation = c.rotation;
+    return e;
+}
+
+void SendStream::startSending()
+{
+    std::lock_guard lock(m_stateMutex);
+    LOG_INF(" Starting send stream for channel(id=%u): flows_mask=%d ...", m_channelId, m_flowsMask);
+    if (m_encoderStream) throw VoIPException("Video send stream already exists");
+    Media::Video::VideoSendStream::Config config;
+    config.rtp.payload_type = codecPayloadType(m_encoderParams.codec);
+    config.rtp.max_packet_size = 1200;
+    config.send_transport = m_settings.transport;
+    Media::Video::VideoSendStream::EncoderConfig encoder;
+    const EncoderParams& e = m_encoderParams;
+    const bool rotated = e.rotation == 90 || e.rotation == 270;
+    for (int layer = 2; layer >= 0; --layer) {
+        if (!(m_flowsMask & (1 << layer))) continue;
+        Media::Video::VideoStream s;
+        if (layer == 0) {
+            s = {int(e.width), int(e.height), int(e.frameRate), int(e.maxBitrate * 1000), true};
+        } else {
+            uint32_t w = rotated ? e.height : e.width, h = rotated ? e.width : e.height;
+            const Profile p = Profile::forResolution(w, h, e.frameRate, layer, false);
+            if (uint64_t(e.width) * e.height >= uint64_t(p.width()) * p.height()) {
+                w = p.width();
+                h = p.height();
+            }
+            if (rotated) std::swap(w, h);
+            s = {int(w), int(h), int(p.frameRate()), int(p.maxBitrateKbps() * 1000), true};
+        }
+        encoder.streams.push_back(s);
+        config.rtp.ssrcs.push_back(layerSsrc(layer, m_settings.ownerId));
+    }
+    m_encoderStream = m_settings.call->CreateVideoSendStream(config, encoder);
+    if (!m_encoderStream) throw VoIPException("Failed to create send stream");
+    m_encoderStream->Start();
+    LOG_INF(" Send stream for channel(id=%u) has been started", m_channelId);
+}
+
+void SendStream::stopSending()
+{
+    std::lock_guard lock(m_stateMutex);
+    if (!m_encoderStream) return;
+    LOG_INF(" Stopping send stream for channel(id=%u) ...", m_channelId);
+    m_encoderStream->Stop();
+    if (m_settings.call) m_settings.call->DestroyVideoSendStream(m_encoderStream);
+    m_encoderStream = nullptr;
+    LOG_INF(" Send stream for channel(id=%u) has been stopped", m_channelId);
+}
+
+void SendStream::setEnabledFlows(int32_t mask)
+{
+    if (mask == m_flowsMask) return;
+    m_flowsMask = mask;
+    stopSending();
+    if (m_module && m_settings.call && m_settings.transport && mask > 0) startSending();
 }
 
 void SendStream::configure(const SendStreamSettings& next)
@@ -47,11 +132,27 @@ void SendStream::configure(const SendStreamSettings& next)
             next.device != m_settings.device || next.capability != m_settings.capability || next.p2p != m_settings.p2p;
         const Device oldDevice = m_settings.device;
         const DevCapability oldCapability = m_captureCapability;
+        const bool sendChanged = next.call != m_settings.call || next.transport != m_settings.transport ||
+                                 next.ownerId != m_settings.ownerId || next.p2p != m_settings.p2p;
+        if (captureChanged || sendChanged) stopSending();
         m_settings = next;
-        if (!captureChanged) return;
+        if (captureChanged) configureCapture(oldDevice, oldCapability);
+        if ((captureChanged || sendChanged) && m_module && m_settings.call && m_settings.transport && m_flowsMask > 0)
+            startSending();
+    } catch (const std::exception&) {
+        stopAndReset();
+        throw;
+    }
+}
+
+void SendStream::configureCapture(const Device& oldDevice, const DevCapability& oldCapability)
+{
+    {
+        const SendStreamSettings& next = m_settings;
         const bool wanted = !next.device.uniqueId().empty() && next.capability != DevCapability{};
         if (wanted) {
             m_captureCapability = next.capability;
+            m_encoderParams = computeEncoderParams(m_captureCapability, false);
             m_capabilityFailbackTried = false;
             m_engineFailbackTried = false;
             m_previousEngine = -1;
@@ -62,14 +163,12 @@ void SendStream::configure(const SendStreamSettings& next)
         } else if (next.device.uniqueId().empty()) {
             stopCapture(true);
         }
-    } catch (const std::exception&) {
-        stopAndReset();
-        throw;
     }
 }
 
 void SendStream::stopAndReset()
 {
+    stopSending();
     stopCapture(true);
     m_settings = SendStreamSettings{};
 }
@@ -251,6 +350,8 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& frame)
         if (Engine* e = Engine::instance()) e->setConfirmedCaptureSettings(engine, format);
     ++m_framesReceived;
     if (m_encoderSink) m_encoderSink->OnFrame(frame);
+    std::lock_guard lock(m_stateMutex);
+    if (m_encoderStream) m_encoderStream->OnFrame(frame);
 }
 
 void SendStream::onCapturedFrame(const VideoSize& captured, const VideoSize& output)

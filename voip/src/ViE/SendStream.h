@@ -5,8 +5,11 @@
 // the first frame confirms the capture settings to the engine. When a camera delivers nothing the
 // no-picture alarm calls captureFailback(): another capability first, then the other capture engine,
 // then captureFailed() gives up and reports the device. Runs on the engine's event loop except
-// OnFrame (the capturer's worker) and onCapturedFrame (the camera's thread).
+// OnFrame (the capturer's worker) and onCapturedFrame (the camera's thread). Sending creates the
+// media layer's VideoSendStream in the settings' call with the enabled layers (their rates from the
+// profiles, in bps: kbps x 1000; the layer rates rule the encoder, no stream-wide cap is set).
 
+#include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "Media/Video/VideoSinkInterface.h"
 #include "ViE/Capturer.h"
@@ -24,13 +27,28 @@ namespace qv::ViE {
 struct SendStreamSettings {
     Device device;
     DevCapability capability;
+    uint32_t ownerId = 0; // the channel's session id: its low 28 bits are in every SSRC sent
+    Media::Streams::Call* call = nullptr;
+    Media::Streams::Transport* transport = nullptr;
     float captureScale = 1.0f;
     bool p2p = false;
 
     bool operator!=(const SendStreamSettings& o) const
     {
-        return device != o.device || capability != o.capability || !(captureScale == o.captureScale) || p2p != o.p2p;
+        return device != o.device || capability != o.capability || ownerId != o.ownerId || call != o.call ||
+               transport != o.transport || !(captureScale == o.captureScale) || p2p != o.p2p;
     }
+};
+
+struct EncoderParams {
+    uint32_t codec = CODEC_VP8;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t frameRate = 0;
+    uint32_t minBitrate = 0; // kbps
+    uint32_t maxBitrate = 0; // kbps
+    uint32_t pixelFormat = PF_NONE;
+    uint32_t rotation = 0;
 };
 
 class SendStream final : private Capturer::Owner {
@@ -48,11 +66,22 @@ public:
     void captureFailback();
     void captureFailed();
 
+    // Bit L enables simulcast layer L (quality type L: 720p, 360p, 180p); 0 sends nothing.
+    void setEnabledFlows(int32_t mask);
+    EncoderParams computeEncoderParams(const DevCapability& capability, bool sizeFromCapability) const;
+    // The SSRC of a layer as the RTP header carries it: the bytes of flow code << 28 | owner id,
+    // reversed (the value read back from the header and reversed again has the flow code on top).
+    static uint32_t layerSsrc(int layer, uint32_t ownerId);
+
     bool capturing() const { return bool(m_module); }
+    bool sending() const { return m_encoderStream != nullptr; }
     const DevCapability& captureCapability() const { return m_captureCapability; }
     uint32_t framesReceived() const { return m_framesReceived; }
 
 private:
+    void configureCapture(const Device& oldDevice, const DevCapability& oldCapability);
+    void startSending();
+    void stopSending();
     void startCapture();
     void stopCapture(bool announce);
     void OnFrame(const Media::Video::VideoFrame& frame) override;
@@ -65,7 +94,10 @@ private:
     Capturer m_capturer;
     RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> m_module;
     DevCapability m_captureCapability;
-    std::mutex m_stateMutex; // capture engine and format, the first-frame mark, counters
+    EncoderParams m_encoderParams;
+    int32_t m_flowsMask = 0;
+    std::mutex m_stateMutex; // capture engine and format, the first-frame mark, the encoder stream
+    Media::Video::VideoSendStream* m_encoderStream = nullptr;
     int32_t m_captureEngine = -1;
     uint32_t m_capturePixelFormat = PF_NONE;
     bool m_firstFrameSeen = false;

@@ -1,4 +1,6 @@
+#include "Media/Video/TestPattern.h"
 #include "ViE/Engine.h"
+#include "ViE/RtcpObserver.h"
 #include "ViE/Factory.h"
 #include "ViE/SendStream.h"
 
@@ -142,4 +144,97 @@ TEST_F(ViEStalledSendStream, AStalledCameraTriesAnotherCapabilityThenTheOtherEng
     }
     // Without confirmed settings the engine returns to capture engine 0.
     EXPECT_EQ(Factory::currentEngine(), Factory::kMediaFoundation);
+}
+
+namespace {
+
+// RTP straight into the bridge's stand-in call; RTCP is not carried back.
+class Direct final : public Media::Streams::Transport {
+public:
+    explicit Direct(Media::Streams::Call& to) : m_to(to) {}
+    bool SendRtp(const uint8_t* p, size_t n, const Media::Streams::PacketOptions&) override
+    {
+        m_to.Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, p, n, -1);
+        return true;
+    }
+    bool SendRtcp(const uint8_t*, size_t) override { return true; }
+
+private:
+    Media::Streams::Call& m_to;
+};
+
+class Layer final : public Media::Video::VideoSinkInterface {
+public:
+    void OnFrame(const Media::Video::VideoFrame& frame) override
+    {
+        std::lock_guard lock(mutex);
+        width = frame.width();
+        height = frame.height();
+        counters.push_back(Media::Video::TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
+    }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return counters.size();
+    }
+    std::mutex mutex;
+    int width = 0, height = 0;
+    std::vector<uint16_t> counters;
+};
+
+// The channel's part: the bridge's flow requests go to the send stream.
+class Channel final : public RtcpObserver {
+public:
+    SendStream* stream = nullptr;
+
+protected:
+    void onPictureLossRequest(uint32_t) override {}
+    void onFlowsRequested(uint32_t flows) override { stream->setEnabledFlows(int32_t(flows)); }
+    void onSlotMaskChanged(uint32_t) override {}
+};
+
+} // namespace
+
+TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
+{
+    auto call = Media::Streams::Call::Create({});
+    auto bridge = Media::Streams::Call::Create({});
+    Direct wire(*bridge);
+    constexpr uint32_t kOwner = 0x0123456;
+    Layer layers[3]; // quality types 0, 1, 2
+    for (int q = 0; q < 3; ++q) {
+        Media::Video::VideoReceiveStream::Config rc;
+        rc.rtp.remote_ssrc = SendStream::layerSsrc(q, kOwner);
+        rc.rtp.payload_type = 120;
+        rc.renderer = &layers[q];
+        bridge->CreateVideoReceiveStream(rc)->Start();
+    }
+    EXPECT_EQ(SendStream::layerSsrc(0, kOwner), 0x56341230u); // 3 << 28 | owner, bytes reversed
+    EXPECT_EQ(SendStream::layerSsrc(2, kOwner), 0x563412C0u);
+    settings.ownerId = kOwner;
+    settings.call = call.get();
+    settings.transport = &wire;
+    Channel channel;
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, nullptr, nullptr);
+        channel.stream = stream.get();
+        stream->configure(settings);
+        EXPECT_FALSE(stream->sending()); // no flow asked for yet
+        // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
+        const uint8_t vexa[] = {0x82, 0xcc, 0x00, 0x03, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
+        channel.handleRtcp(vexa, sizeof vexa);
+        EXPECT_TRUE(stream->sending());
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return layers[0].count() >= 10 && layers[2].count() >= 10; }));
+    onLoop([&] { stream->stopAndReset(); });
+    const int sizes[3][2] = {{1280, 720}, {640, 360}, {320, 180}};
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(layers[q].width, sizes[q][0]);
+        EXPECT_EQ(layers[q].height, sizes[q][1]);
+        ASSERT_GE(layers[q].counters.size(), 10u);
+        for (size_t f = 1; f < layers[q].counters.size(); ++f)
+            EXPECT_EQ(layers[q].counters[f], layers[q].counters[f - 1] + 1);
+    }
+    EXPECT_TRUE(log.has(Log::INF, " Starting send stream for channel(id=1): flows_mask=7 ..."));
 }
