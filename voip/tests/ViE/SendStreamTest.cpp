@@ -233,8 +233,9 @@ TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
         EXPECT_EQ(layers[q].width, sizes[q][0]);
         EXPECT_EQ(layers[q].height, sizes[q][1]);
         ASSERT_GE(layers[q].counters.size(), 10u);
+        // Rising; the capturer may drop a frame when the encoder falls behind (it keeps the newest two).
         for (size_t f = 1; f < layers[q].counters.size(); ++f)
-            EXPECT_EQ(layers[q].counters[f], layers[q].counters[f - 1] + 1);
+            EXPECT_GT(layers[q].counters[f], layers[q].counters[f - 1]);
     }
     EXPECT_TRUE(log.has(Log::INF, " Starting send stream for channel(id=1): flows_mask=7 ..."));
 }
