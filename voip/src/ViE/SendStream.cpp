@@ -62,6 +62,12 @@ EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool size
     e.frameRate = p.frameRate();
     e.pixelFormat = c.format;
     e.rotation = c.rotation;
+    const std::string& name = m_settings.device.name();
+    if (m_settings.device.flag() || (name.size() >= 3 && name.find("NDI") != std::string::npos)) {
+        LOG_EVT("Improving bitrate for selected NDI camera(%s)", name.c_str());
+        e.minBitrate = 1200;
+        e.maxBitrate = 1500;
+    }
     return e;
 }
 
@@ -186,6 +192,7 @@ void SendStream::startCapture()
         m_firstFrameSeen = false;
     }
     m_framesReceived = 0;
+    m_statsTicks = 0;
     auto manager = currentManager();
     std::unique_ptr<VideoCaptureCapability> raw;
     if (m_engineFailbackTried) {
@@ -267,6 +274,8 @@ void SendStream::stopCapture(bool)
     m_module = nullptr;
     LOG_INF(" Capture module for channel(id=%u) has been stopped", m_channelId);
     m_capturer.stop();
+    m_framesReceived = 0;
+    m_statsTicks = 0;
 }
 
 void SendStream::captureFailback()
@@ -332,6 +341,25 @@ void SendStream::captureFailed()
         Factory::setCurrentEngine(Factory::kMediaFoundation);
         engine->onDevicesChanged();
     }
+}
+
+void SendStream::checkNoPicture()
+{
+    if (!m_module || !m_module->CaptureStarted()) return;
+    if (++m_statsTicks != 5) return;
+    if (m_framesReceived > 0) {
+        if (m_engineFailbackTried && m_previousEngine >= 0) {
+            if (Engine* engine = Engine::instance())
+                engine->onCaptureEngineFailback(m_previousEngine, Factory::currentEngine(), true);
+            m_engineFailbackTried = false;
+            m_capabilityFailbackTried = false;
+            m_previousEngine = -1;
+        }
+        return;
+    }
+    LOG_FLT("No picture alarm for channel(id=%u) with device(%s) captured=0, skipped=0", m_channelId,
+            m_settings.device.name().c_str());
+    captureFailback();
 }
 
 void SendStream::OnFrame(const Media::Video::VideoFrame& frame)

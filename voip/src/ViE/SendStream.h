@@ -65,6 +65,9 @@ public:
     void stopAndReset();
     void captureFailback();
     void captureFailed();
+    // Once a statistics tick: the fifth tick after a camera started without a frame raises the
+    // no-picture alarm (and the failbacks); with frames after an engine failback, reports its success.
+    void checkNoPicture();
 
     // Bit L enables simulcast layer L (quality type L: 720p, 360p, 180p); 0 sends nothing.
     void setEnabledFlows(int32_t mask);
@@ -102,6 +105,7 @@ private:
     uint32_t m_capturePixelFormat = PF_NONE;
     bool m_firstFrameSeen = false;
     std::atomic<uint32_t> m_framesReceived{0};
+    int32_t m_statsTicks = 0;
     bool m_engineFailbackTried = false;
     bool m_capabilityFailbackTried = false;
     int32_t m_previousEngine = -1;

@@ -239,3 +239,33 @@ TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
     }
     EXPECT_TRUE(log.has(Log::INF, " Starting send stream for channel(id=1): flows_mask=7 ..."));
 }
+
+TEST_F(ViEStalledSendStream, TheFifthSilentTickRaisesTheNoPictureAlarm)
+{
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, &sink, nullptr);
+        stream->configure(settings);
+        for (int tick = 0; tick < 4; ++tick) stream->checkNoPicture();
+    });
+    EXPECT_EQ(log.countContaining("No picture alarm"), 0u);
+    onLoop([&] { stream->checkNoPicture(); });
+    EXPECT_TRUE(log.has(Log::FLT, "No picture alarm for channel(id=1) with device(Test Pattern Camera) captured=0, "
+                                  "skipped=0"));
+    EXPECT_TRUE(log.has("Trying to find alternative capability to check"));
+    // The failback restarted capture: the count starts again and one tick more raises nothing.
+    onLoop([&] { stream->checkNoPicture(); });
+    EXPECT_EQ(log.countContaining("No picture alarm"), 1u);
+}
+
+TEST_F(ViESendStream, EncoderParametersFollowTheProfiles)
+{
+    onLoop([&] { stream = std::make_unique<SendStream>(1, nullptr, nullptr); });
+    EncoderParams p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, false);
+    EXPECT_EQ(p.width, 1280u); // the 720p profile in a conference
+    EXPECT_EQ(p.maxBitrate, 700u);
+    p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, true);
+    EXPECT_EQ(p.width, 1920u);
+    p = stream->computeEncoderParams({1280, 720, 30, PF_I420, 90}, false);
+    EXPECT_EQ(p.width, 720u);
+    EXPECT_EQ(p.height, 1280u);
+}
