@@ -65,7 +65,7 @@ private:
 
 class ViEEngine : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::setLimitsForTests(std::chrono::milliseconds(300), std::chrono::milliseconds(300)); }
+    void SetUp() override { Engine::setLimitsForTests(std::chrono::seconds(10), std::chrono::seconds(10)); }
     void TearDown() override
     {
         Engine::shutdown();
@@ -89,6 +89,7 @@ TEST_F(ViEEngine, LateStartUpRunsTheBackupWorkerUntilThePrimaryIsReady)
 {
     // The camera list takes longer than the start limit: the start-up task is late.
     ScopedEnv slow("TK_TEST_CAMERA_SLOW_MS", "1500");
+    Engine::setLimitsForTests(std::chrono::milliseconds(300), std::chrono::seconds(10));
     Engine::startup({});
     Engine* engine = Engine::instance();
     ASSERT_TRUE(engine);
@@ -164,8 +165,10 @@ TEST_F(ViEEngine, SynchronousCallsHaveALimitAndAreRefusedOnTheWorkers)
     boost::asio::post(engine->eventLoop(), [release] {
         while (!*release) std::this_thread::yield();
     });
+    Engine::setLimitsForTests(std::chrono::seconds(10), std::chrono::milliseconds(300));
     EXPECT_TRUE(engine->devices().empty());
     EXPECT_TRUE(log.has(Log::WRN, "[ViE] Synchronous call not done in 300 ms, answered empty"));
+    Engine::setLimitsForTests(std::chrono::seconds(10), std::chrono::seconds(10));
     *release = true;
     EXPECT_EQ(engine->devices().size(), 1u);
     // On a worker the call would wait for itself: refused at once.

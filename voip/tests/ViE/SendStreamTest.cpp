@@ -1,0 +1,271 @@
+#include "Media/Video/TestPattern.h"
+#include "ViE/Engine.h"
+#include "ViE/RtcpObserver.h"
+#include "ViE/Factory.h"
+#include "ViE/SendStream.h"
+
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
+#include "TestSupport/WaitFor.h"
+
+#include <boost/asio/post.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+
+using namespace qv::ViE;
+using TestSupport::ScopedEnv;
+
+namespace {
+
+class CountingSink final : public Media::Video::VideoSinkInterface {
+public:
+    void OnFrame(const Media::Video::VideoFrame& frame) override
+    {
+        width = frame.width();
+        ++frames;
+    }
+    std::atomic<int> frames{0}, width{0};
+};
+
+// Runs fn on the engine's loop, where the send stream lives, and waits for it.
+void onLoop(const std::function<void()>& fn)
+{
+    std::promise<void> done;
+    boost::asio::post(Engine::instance()->eventLoop(), [&] {
+        try {
+            fn();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+            return;
+        }
+        done.set_value();
+    });
+    done.get_future().get();
+}
+
+class ViESendStream : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Factory::resetForTests();
+        Engine::startup({});
+        ASSERT_TRUE(Engine::instance()->ready());
+        settings.device = Device("test-pattern-camera", "Test Pattern Camera");
+        settings.capability = {1280, 720, 30, PF_I420, 0};
+    }
+    void TearDown() override
+    {
+        if (stream) onLoop([&] { stream.reset(); });
+        Engine::shutdown();
+        Factory::resetForTests();
+    }
+    size_t at(const std::string& text)
+    {
+        const auto texts = log.texts();
+        auto it = std::find(texts.begin(), texts.end(), text);
+        return it == texts.end() ? std::string::npos : size_t(it - texts.begin());
+    }
+
+    TestSupport::LogCapture log;
+    ScopedEnv camera{"TK_TEST_CAMERA", "1"};
+    CountingSink sink;
+    std::vector<int> failures;
+    std::unique_ptr<SendStream> stream;
+    SendStreamSettings settings;
+};
+
+class ViEStalledSendStream : public ViESendStream {
+protected:
+    ScopedEnv stall{"TK_TEST_CAMERA_STALL", "1"};
+};
+
+} // namespace
+
+TEST_F(ViESendStream, TheFirstFrameConfirmsTheCaptureSettings)
+{
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
+            failures.push_back(flag);
+        });
+        stream->configure(settings);
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 3; }));
+    EXPECT_EQ(sink.width, 1280);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (2,I420)");
+    }));
+    EXPECT_TRUE(log.has(Log::INF, " Starting capture module with native capability: w=1280, h=720, fps=30, "
+                                  "videoType=I420, interlaced=0"));
+    EXPECT_EQ(log.countContaining("Updating confimed capture settings"), 1u);
+    onLoop([&] {
+        stream->configure(settings); // the same settings: nothing at all
+        stream->stopAndReset();
+    });
+    EXPECT_EQ(log.countContaining(" Starting capture module (device="), 1u);
+    EXPECT_TRUE(log.has(Log::INF, " Capture module for channel(id=1) has been stopped"));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ViEStalledSendStream, AStalledCameraTriesAnotherCapabilityThenTheOtherEngineThenGivesUp)
+{
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
+            failures.push_back(flag);
+        });
+        stream->configure(settings);
+        EXPECT_TRUE(stream->capturing());
+        // The no-picture alarm's three calls.
+        stream->captureFailback();
+        EXPECT_EQ(stream->captureCapability().width, 1280u);
+        stream->captureFailback();
+        EXPECT_EQ(Factory::currentEngine(), Factory::kMediaFoundation);
+        stream->captureFailback();
+        EXPECT_FALSE(stream->capturing());
+    });
+    EXPECT_EQ(sink.frames, 0);
+    EXPECT_EQ(failures, (std::vector<int>{1}));
+    const std::vector<std::string> sequence = {
+        "Trying to find alternative capability to check",
+        " Starting capture module with native capability: w=1280, h=720, fps=30, videoType=YUY2, interlaced=0",
+        "Trying to find alternative capture engine to check",
+        "Found the next platform capture engine to check",
+        "Found Capture Engine failback capability(w=1280, h=720, fps=30, fmt=I420, rot=0)",
+        "All capture failbacks have been done",
+        "Capture engine failback: src=2, dst=0, success=0",
+        "Capture device(Test Pattern Camera) capabilities(6):",
+    };
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        EXPECT_NE(at(sequence[i]), std::string::npos) << sequence[i];
+        if (i > 0) {
+            EXPECT_LT(at(sequence[i - 1]), at(sequence[i])) << sequence[i];
+        }
+    }
+    // Without confirmed settings the engine returns to capture engine 0.
+    EXPECT_EQ(Factory::currentEngine(), Factory::kMediaFoundation);
+}
+
+namespace {
+
+// RTP straight into the bridge's stand-in call; RTCP is not carried back.
+class Direct final : public Media::Streams::Transport {
+public:
+    explicit Direct(Media::Streams::Call& to) : m_to(to) {}
+    bool SendRtp(const uint8_t* p, size_t n, const Media::Streams::PacketOptions&) override
+    {
+        m_to.Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, p, n, -1);
+        return true;
+    }
+    bool SendRtcp(const uint8_t*, size_t) override { return true; }
+
+private:
+    Media::Streams::Call& m_to;
+};
+
+class Layer final : public Media::Video::VideoSinkInterface {
+public:
+    void OnFrame(const Media::Video::VideoFrame& frame) override
+    {
+        std::lock_guard lock(mutex);
+        width = frame.width();
+        height = frame.height();
+        counters.push_back(Media::Video::TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
+    }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return counters.size();
+    }
+    std::mutex mutex;
+    int width = 0, height = 0;
+    std::vector<uint16_t> counters;
+};
+
+// The channel's part: the bridge's flow requests go to the send stream.
+class Channel final : public RtcpObserver {
+public:
+    SendStream* stream = nullptr;
+
+protected:
+    void onPictureLossRequest(uint32_t) override {}
+    void onFlowsRequested(uint32_t flows) override { stream->setEnabledFlows(int32_t(flows)); }
+    void onSlotMaskChanged(uint32_t) override {}
+};
+
+} // namespace
+
+TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
+{
+    auto call = Media::Streams::Call::Create({});
+    auto bridge = Media::Streams::Call::Create({});
+    Direct wire(*bridge);
+    constexpr uint32_t kOwner = 0x0123456;
+    Layer layers[3]; // quality types 0, 1, 2
+    for (int q = 0; q < 3; ++q) {
+        Media::Video::VideoReceiveStream::Config rc;
+        rc.rtp.remote_ssrc = SendStream::layerSsrc(q, kOwner);
+        rc.rtp.payload_type = 120;
+        rc.renderer = &layers[q];
+        bridge->CreateVideoReceiveStream(rc)->Start();
+    }
+    EXPECT_EQ(SendStream::layerSsrc(0, kOwner), 0x56341230u); // 3 << 28 | owner, bytes reversed
+    EXPECT_EQ(SendStream::layerSsrc(2, kOwner), 0x563412C0u);
+    settings.ownerId = kOwner;
+    settings.call = call.get();
+    settings.transport = &wire;
+    Channel channel;
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, nullptr, nullptr);
+        channel.stream = stream.get();
+        stream->configure(settings);
+        EXPECT_FALSE(stream->sending()); // no flow asked for yet
+        // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
+        const uint8_t vexa[] = {0x82, 0xcc, 0x00, 0x03, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
+        channel.handleRtcp(vexa, sizeof vexa);
+        EXPECT_TRUE(stream->sending());
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return layers[0].count() >= 10 && layers[2].count() >= 10; }));
+    onLoop([&] { stream->stopAndReset(); });
+    const int sizes[3][2] = {{1280, 720}, {640, 360}, {320, 180}};
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(layers[q].width, sizes[q][0]);
+        EXPECT_EQ(layers[q].height, sizes[q][1]);
+        ASSERT_GE(layers[q].counters.size(), 10u);
+        // Rising; the capturer may drop a frame when the encoder falls behind (it keeps the newest two).
+        for (size_t f = 1; f < layers[q].counters.size(); ++f)
+            EXPECT_GT(layers[q].counters[f], layers[q].counters[f - 1]);
+    }
+    EXPECT_TRUE(log.has(Log::INF, " Starting send stream for channel(id=1): flows_mask=7 ..."));
+}
+
+TEST_F(ViEStalledSendStream, TheFifthSilentTickRaisesTheNoPictureAlarm)
+{
+    onLoop([&] {
+        stream = std::make_unique<SendStream>(1, &sink, nullptr);
+        stream->configure(settings);
+        for (int tick = 0; tick < 4; ++tick) stream->checkNoPicture();
+    });
+    EXPECT_EQ(log.countContaining("No picture alarm"), 0u);
+    onLoop([&] { stream->checkNoPicture(); });
+    EXPECT_TRUE(log.has(Log::FLT, "No picture alarm for channel(id=1) with device(Test Pattern Camera) captured=0, "
+                                  "skipped=0"));
+    EXPECT_TRUE(log.has("Trying to find alternative capability to check"));
+    // The failback restarted capture: the count starts again and one tick more raises nothing.
+    onLoop([&] { stream->checkNoPicture(); });
+    EXPECT_EQ(log.countContaining("No picture alarm"), 1u);
+}
+
+TEST_F(ViESendStream, EncoderParametersFollowTheProfiles)
+{
+    onLoop([&] { stream = std::make_unique<SendStream>(1, nullptr, nullptr); });
+    EncoderParams p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, false);
+    EXPECT_EQ(p.width, 1280u); // the 720p profile in a conference
+    EXPECT_EQ(p.maxBitrate, 700u);
+    p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, true);
+    EXPECT_EQ(p.width, 1920u);
+    p = stream->computeEncoderParams({1280, 720, 30, PF_I420, 90}, false);
+    EXPECT_EQ(p.width, 720u);
+    EXPECT_EQ(p.height, 1280u);
+}
