@@ -4,6 +4,7 @@
 // encoder's store. encode runs on the task thread (the capture thread for a desktop host).
 #include "Qorvane/ADPStream.h"
 #include "Qorvane/Encoder.h"
+#include "WhiteBoard/LocalPainter.h"
 
 namespace Qorvane {
 
@@ -19,12 +20,21 @@ public:
     void app_sendProperty(uint32_t id, const std::vector<uint8_t>& value);
     void app_sendCursorPositions(const std::vector<uint8_t>& positions);
     const Encoder& encoder() const noexcept { return m_encoder; }
+    // Starts the whiteboard with painter id (0 drops it) and announces it to the participants.
+    // Nothing in the program calls it yet; tests do.
+    void requestPainterID(uint32_t id);
+    WhiteBoard::LocalPainter* painter() const noexcept { return m_painter.get(); }
 
 protected:
     void app_attachQVStream(DP::QVStream* stream) override;
     void processRData() override;
 
+    void announcePainter();
+    void sendDrawStates();
+
     Encoder m_encoder;
+    RefObj::Ptr<WhiteBoard::LocalPainter> m_painter;
+    int32_t m_width = 0, m_height = 0;
 };
 
 } // namespace Qorvane

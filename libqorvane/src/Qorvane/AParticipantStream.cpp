@@ -2,20 +2,73 @@
 
 #include "DP/Data.h"
 #include "Log/Log.h"
+#include "Qorvane/AClient.h"
+#include "ASIO/EventLoop.h"
 
 #include <cstring>
 
 namespace Qorvane {
 
-AParticipantStream::AParticipantStream(AClient& client) : ADPStream(client) {}
+AParticipantStream::AParticipantStream(AClient& client)
+    : ADPStream(client), m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
+{}
 
-AParticipantStream::~AParticipantStream() = default;
+AParticipantStream::~AParticipantStream()
+{
+    m_flushTimer->stop();
+}
+
+void AParticipantStream::requestPainterID(uint32_t id)
+{
+    LOG_DBG("Qorvane::ParticipantStream[%p] request painter ID %u", static_cast<void*>(this), id);
+    run([this, id] {
+        m_requestedPainter = id;
+        syncPainter();
+    });
+}
+
+void AParticipantStream::syncPainter()
+{
+    if (!m_ready) return;
+    if (m_remotePainterId && m_requestedPainter) {
+        if (!m_painter || m_painter->painterId() != m_remotePainterId) {
+            LOG_DBG("Qorvane::AParticipantStream[%p] sync remote painter id/size", static_cast<void*>(this));
+            m_painter = RefObj::Ptr<WhiteBoard::RemotePainter>::adopt(new WhiteBoard::RemotePainter(
+                m_remotePainterId, m_myUserId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0));
+            m_painter->setHostReady(true);
+        }
+        // Flushes every 40 ms on the client's loop; the work runs on the task thread.
+        if (!m_flushTimer->isActive()) {
+            m_flushTimer->startRepeating(40, [this] {
+                if (m_flushPending.exchange(true)) return;
+                run([this] { app_flushPaint(); });
+            });
+        }
+    } else if (m_painter) {
+        LOG_DBG("Qorvane::AParticipantStream[%p] reset painter", static_cast<void*>(this));
+        m_painter = nullptr;
+    }
+}
+
+void AParticipantStream::app_flushPaint()
+{
+    if (m_painter && m_stream) {
+        m_items.clear();
+        while (m_painter->writeNextItem(m_items)) {
+            m_stream->sendRData(m_myUserId, 1, m_items.data(), static_cast<uint32_t>(m_items.length()), true);
+            m_items.clear();
+        }
+    }
+    m_flushPending = false;
+}
 
 void AParticipantStream::app_attachQVStream(DP::QVStream* stream)
 {
     ADPStream::app_attachQVStream(stream);
     m_remotePainterId = 0;
     m_ready = false;
+    m_committed = {};
+    if (m_painter) m_painter->setHostReady(false);
 }
 
 void AParticipantStream::app_processData()
@@ -40,6 +93,7 @@ void AParticipantStream::app_processData()
                     LOG_DBG("Qorvane::AParticipantStream[%p] QV stream ready with image size %ix%i",
                             static_cast<void*>(this), img.width, img.height);
                     m_ready = true;
+                    syncPainter();
                 }
                 app_onScreenDecoded();
             }
@@ -63,7 +117,19 @@ void AParticipantStream::app_processData()
             std::memcpy(&key, p + size - 4, 4);
             if (key == 0x80000000u) {
                 if (size >= 8) std::memcpy(&m_remotePainterId, p, 4);
-            } else if (!(key & 0x80000000u)) {
+                syncPainter();
+            } else if (key & 0x80000000u) {
+                if (size < 12) break;
+                if ((key & 0x0FFFFFFFu) != m_myUserId) {
+                    LOG_DBG("Qorvane:: Ignore WB commits for %u (expected %u)", key & 0x0FFFFFFFu, m_myUserId);
+                    break;
+                }
+                std::memcpy(&m_committed.id, p, 4);
+                std::memcpy(&m_committed.version, p + 4, 4);
+                LOG_DBG("Qorvane:: WB commit %u.%u received (uid: %u)", m_committed.id, m_committed.version,
+                        m_myUserId);
+                if (m_painter) m_painter->hostStateCommitted(m_committed);
+            } else {
                 app_onProperty(key, p, size - 4);
             }
             break;

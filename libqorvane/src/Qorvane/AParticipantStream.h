@@ -3,7 +3,10 @@
 // and hands pictures, cursor positions, application data and properties upward through its
 // app_on* operations (an adapter implements them). Runs its data path on the task thread.
 #include "Qorvane/ADPStream.h"
+#include "ASIO/Timer.h"
 #include "Qorvane/Decoder.h"
+#include "WhiteBoard/ItemWriter.h"
+#include "WhiteBoard/RemotePainter.h"
 
 namespace Qorvane {
 
@@ -13,6 +16,10 @@ public:
     ~AParticipantStream() override;
 
     bool ready() const noexcept { return m_ready; }
+    // Asks for a whiteboard painter (0 withdraws); it exists once the presenter announced one and
+    // the first picture arrived. Nothing in the program calls it yet; tests do.
+    void requestPainterID(uint32_t id);
+    WhiteBoard::RemotePainter* painter() const noexcept { return m_painter.get(); }
     const Decoder& decoder() const noexcept { return m_decoder; }
 
 protected:
@@ -25,11 +32,20 @@ protected:
     virtual void app_onProperty(uint32_t, const uint8_t*, uint32_t) {}
     virtual void onImageSizeChanged() {}
 
+    void syncPainter();
+    void app_flushPaint();
+
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     Decoder m_decoder;
     uint32_t m_remotePainterId = 0;
     bool m_ready = false;
+    uint32_t m_requestedPainter = 0;
+    RefObj::Ptr<WhiteBoard::RemotePainter> m_painter;
+    WhiteBoard::ItemBuffer m_items{256};
+    WhiteBoard::State m_committed;
+    RefObj::Ptr<ASIO::Timer> m_flushTimer;
+    std::atomic<bool> m_flushPending{false};
 };
 
 } // namespace Qorvane

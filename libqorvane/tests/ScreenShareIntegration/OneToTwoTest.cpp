@@ -218,3 +218,32 @@ TEST_F(OneToTwo, BothViewersShowThePresentersScreen)
     EXPECT_EQ(presenter->errors + first->errors + second->errors, 0);
     EXPECT_EQ(first->sessionOfNode(presenter->session()->getMyNodeId()), 1u);
 }
+
+TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
+{
+    auto stream = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "1"));
+    presenter->addStream(stream);
+    for (auto* c : {&presenter, &first, &second}) c->get()->connect("127.0.0.1", net->port(), "VOIP_43");
+    ASSERT_TRUE(pumpUntil(loop, [&] { return stream->dpStreamId() != 0 && first->viewer && second->viewer; }));
+    constexpr int32_t kW = 160, kH = 96;
+    const std::vector<uint8_t> screen = picture(kW, kH, 0);
+    // Through the test hooks: the presenter starts a whiteboard, the viewer asks for a painter.
+    stream->requestPainterID(7);
+    stream->app_onImage({screen.data(), 4 * kW, kW, kH});
+    first->viewer->requestPainterID(1);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return first->viewer->painter() != nullptr; }));
+    WhiteBoard::RemotePainter& mine = *first->viewer->painter();
+    EXPECT_EQ(mine.painterId(), 7u);
+    mine.beginStroke(20, 20, 0xFF0000FFu);
+    mine.extendStroke(80, 40);
+    mine.extendStroke(120, 40);
+    WhiteBoard::LocalPainter& board = *stream->painter();
+    ASSERT_TRUE(pumpUntil(loop, [&] { return board.itemCount() == 1 && mine.hostState() == WhiteBoard::State{1, 2}; }));
+    EXPECT_NE(board.picture().at(50, 30), 0u);
+    // Undo waits for the presenter's commit, then the stroke is gone on both sides.
+    ASSERT_TRUE(mine.undo());
+    EXPECT_FALSE(mine.undo()) << "one request at a time";
+    ASSERT_TRUE(pumpUntil(loop, [&] { return board.itemCount() == 0 && mine.pendingRequest() == 0; }));
+    EXPECT_EQ(board.picture().at(50, 30), 0u);
+    EXPECT_EQ(mine.itemCount(), 0u);
+}

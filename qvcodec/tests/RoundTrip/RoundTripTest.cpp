@@ -200,3 +200,29 @@ TEST(RoundTrip, ChoosesEveryTileMode)
         std::memcpy(&mixed.pixels[((18 + y) * 32 + 18) * 4], &photo.pixels[y * 12 * 4], 48);
     EXPECT_EQ(modeOf(mixed), 3);
 }
+
+TEST(RoundTrip, EdgeSizesWithOnePixelAndThinTiles)
+{
+    struct Size {
+        int32_t w, h;
+    };
+    for (const Size s : {Size{1, 1}, Size{33, 33}, Size{97, 1}, Size{1, 70}, Size{65, 34}}) {
+        for (int32_t quality : {-1, 5}) {
+            Picture pic = CodecTest::makeScreen(Content::Photo, std::max(2, s.w), std::max(2, s.h), 4);
+            Picture cut(s.w, s.h);
+            for (int32_t y = 0; y < s.h; ++y)
+                std::memcpy(&cut.pixels[static_cast<size_t>(y) * s.w * 4],
+                            &pic.pixels[static_cast<size_t>(y) * pic.width * 4], 4 * static_cast<size_t>(s.w));
+            if (s.w > 2) cut.set(s.w - 1, 0, 0, 0, 0, 0); // a transparent pixel on an edge
+            Pair pair(s.w, s.h, quality);
+            pair.send(cut);
+            for (int32_t y = 0; y < s.h; ++y)
+                for (int32_t x = 0; x < s.w; ++x) {
+                    const uint32_t want = lossless(cut, x, y, 5), got = pair.shown(x, y);
+                    ASSERT_EQ(got >> 24, want >> 24)
+                        << s.w << "x" << s.h << " q " << quality << " at " << x << "," << y;
+                    if (quality < 0) ASSERT_EQ(got, want) << s.w << "x" << s.h << " at " << x << "," << y;
+                }
+        }
+    }
+}

@@ -1,0 +1,140 @@
+#include "WhiteBoard/RemotePainter.h"
+
+#include "Log/Log.h"
+#include "WhiteBoard/SimpleItems.h"
+
+namespace WhiteBoard {
+
+namespace {
+
+using Lock = std::lock_guard<std::mutex>;
+
+} // namespace
+
+RemotePainter::RemotePainter(uint32_t painterId, uint32_t userId, int32_t width, int32_t height, uint32_t background)
+    : m_painterId(painterId), m_userId(userId), m_picture(width, height, background), m_graphics(m_picture, true)
+{
+    LOG_MA1("WhiteBoard::Painter[%p]::Painter(%u, %i, %i)", static_cast<void*>(this), painterId, width, height);
+}
+
+RemotePainter::~RemotePainter()
+{
+    LOG_MA1("WhiteBoard::Painter[%p]::~Painter()", static_cast<void*>(this));
+}
+
+void RemotePainter::queue(size_t index)
+{
+    if (m_nextToSend == SIZE_MAX) m_nextToSend = index;
+}
+
+void RemotePainter::beginStroke(int32_t x, int32_t y, uint32_t colour)
+{
+    Lock lock(m_picture.lock);
+    auto path = RefObj::Ptr<Path>::adopt(new Path(++m_itemCounter, m_userId, x, y, colour, 0));
+    path->draw(m_graphics, {0, 0});
+    m_items.push_back(path);
+    m_current = path.get();
+    queue(m_items.size() - 1);
+    m_penX = x;
+    m_penY = y;
+    ++m_changeCount;
+}
+
+void RemotePainter::extendStroke(int32_t x, int32_t y)
+{
+    Lock lock(m_picture.lock);
+    if (!m_current || m_current->type != Item::PathType) return;
+    if (!m_current->addPoint(m_penX, m_penY, x, y, &m_graphics)) return;
+    m_penX = x;
+    m_penY = y;
+    // A stroke sent already is sent again from where the presenter stopped.
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == m_current) queue(i);
+    ++m_changeCount;
+}
+
+bool RemotePainter::undo()
+{
+    Lock lock(m_picture.lock);
+    if (m_pendingRequest != 0) {
+        LOG_FLT("WB: undo with pending item %u", m_current ? m_current->id : 0);
+        return false;
+    }
+    if (m_items.empty()) {
+        LOG_DBG("WhiteBoard::RemotePainter undo on empty history");
+        return false;
+    }
+    const Item& last = *m_items.back();
+    LOG_DBG("WhiteBoard::RemotePainter generate undo request for item %u.%u as removed ...", last.id, last.version);
+    m_pendingRequest = 1;
+    auto undo = RefObj::Ptr<UndoItem>::adopt(new UndoItem(++m_itemCounter, m_userId, last.id, last.version));
+    undo->version = 1;
+    m_items.push_back(undo);
+    m_current = undo.get();
+    queue(m_items.size() - 1);
+    ++m_changeCount;
+    return true;
+}
+
+bool RemotePainter::writeNextItem(ItemWriter& writer)
+{
+    Lock lock(m_picture.lock);
+    for (; m_nextToSend < m_items.size(); ++m_nextToSend) {
+        const Item& item = *m_items[m_nextToSend];
+        if (!writer.write(item, m_sentState)) continue;
+        m_sentState = {item.id, item.version};
+        LOG_DG2("Send draw state %u.%u to host", item.id, item.version);
+        ++m_nextToSend;
+        if (m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
+        return true;
+    }
+    m_nextToSend = SIZE_MAX;
+    return false;
+}
+
+void RemotePainter::setHostReady(bool ready)
+{
+    Lock lock(m_picture.lock);
+    m_hostReady = ready;
+    LOG_DBG("WhiteBoard::RemotePainter set host ready to %s (Host State: %u.%u, flush state %u.%u)",
+            ready ? "YES" : "NO", m_hostState.id, m_hostState.version, m_sentState.id, m_sentState.version);
+    if (!ready || m_hostState == m_sentState) return;
+    m_sentState = m_hostState;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i]->id >= m_hostState.id) {
+            m_nextToSend = i;
+            return;
+        }
+    }
+}
+
+void RemotePainter::hostStateCommitted(const State& state)
+{
+    Lock lock(m_picture.lock);
+    m_hostState = state;
+    LOG_DBG("Host state commited to %u.%u", state.id, state.version);
+    if (m_pendingRequest == 1 && m_current && m_current->id == state.id) {
+        // The undo and the item it undid leave the history.
+        if (!m_items.empty() && m_items.back().get() == m_current) {
+            const auto& undo = static_cast<const UndoItem&>(*m_current);
+            m_items.pop_back();
+            if (!m_items.empty() && m_items.back()->id == undo.undoneId) {
+                LOG_DBG("Remove last item %u.%u from history ...", m_items.back()->id, m_items.back()->version);
+                m_items.pop_back();
+            }
+        }
+        m_current = nullptr;
+        m_pendingRequest = 0;
+        if (m_nextToSend != SIZE_MAX && m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
+    }
+    redraw();
+    ++m_changeCount;
+}
+
+void RemotePainter::redraw()
+{
+    m_picture.clear();
+    for (const auto& item : m_items) item->draw(m_graphics, m_hostState);
+}
+
+} // namespace WhiteBoard

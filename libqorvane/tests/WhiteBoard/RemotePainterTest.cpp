@@ -1,0 +1,52 @@
+#include "WhiteBoard/RemotePainter.h"
+
+#include <gtest/gtest.h>
+
+using namespace WhiteBoard;
+
+TEST(RemotePainter, SendsItemsOneAtATimeAndWaitsForCommits)
+{
+    RemotePainter p(7, 5, 100, 60, 0);
+    ItemBuffer out(256);
+    EXPECT_FALSE(p.undo()); // empty history
+    p.beginStroke(10, 10, 0xFF000000u);
+    p.extendStroke(30, 10);
+    ASSERT_TRUE(p.writeNextItem(out));
+    EXPECT_EQ(out.data()[0], 2); // a path record
+    EXPECT_EQ(p.sentState(), (State{1, 1}));
+    out.clear();
+    EXPECT_FALSE(p.writeNextItem(out));
+    p.extendStroke(30, 40); // only the new point goes
+    ASSERT_TRUE(p.writeNextItem(out));
+    EXPECT_EQ(out.data()[2], 1);
+    out.clear();
+    ASSERT_TRUE(p.undo());
+    EXPECT_FALSE(p.undo());
+    ASSERT_TRUE(p.writeNextItem(out));
+    EXPECT_EQ(out.data()[0], 1); // the undo request
+    // A commit with another id stores the state and keeps the request pending.
+    p.hostStateCommitted({1, 2});
+    EXPECT_EQ(p.pendingRequest(), 1u);
+    EXPECT_EQ(p.itemCount(), 2u);
+    p.hostStateCommitted({2, 1});
+    EXPECT_EQ(p.pendingRequest(), 0u);
+    EXPECT_EQ(p.itemCount(), 0u);
+}
+
+TEST(RemotePainter, ResumesFromThePresentersStateAfterAReconnect)
+{
+    RemotePainter p(7, 5, 100, 60, 0);
+    ItemBuffer out(256);
+    p.beginStroke(10, 10, 0xFF000000u);
+    p.beginStroke(20, 20, 0xFF000000u);
+    p.beginStroke(30, 30, 0xFF000000u);
+    while (p.writeNextItem(out)) out.clear();
+    EXPECT_EQ(p.sentState(), (State{3, 0}));
+    // The presenter took over only item 1: the overlay keeps 2 and 3, and sending resumes at 2.
+    p.hostStateCommitted({1, 0});
+    p.setHostReady(false);
+    p.setHostReady(true);
+    out.clear();
+    ASSERT_TRUE(p.writeNextItem(out));
+    EXPECT_EQ(out.data()[4], 2);
+}
