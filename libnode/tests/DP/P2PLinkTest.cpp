@@ -3,7 +3,7 @@
 #include "DP/CnfNodeList.h"
 #include "DP/Node.h"
 #include "DP/SessionImpl.h"
-#include "RecordingListener.h"
+#include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
 #include "ASIO/IOStream.h"
