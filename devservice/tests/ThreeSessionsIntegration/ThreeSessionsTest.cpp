@@ -240,15 +240,17 @@ TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheSt
         ran = true;
     });
     ASSERT_TRUE(pumpUntil(loop, [&] { return ran; }));
+    // On one network the late node moves to another seeder: a participant, or the system proxy while
+    // no participant may feed it.
     if (!GetParam())
-        ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) != closed && seedsRight(late, sid); }));
+        ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) != closed && late.seederOf(sid) != 0; }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
     DPTest::sendState(*sender, "after");
     std::unique_ptr<DP::QVStream> receiver;
     ASSERT_TRUE(pumpUntil(loop, [&] {
         if (!receiver) receiver.reset(late.session->getQVStream(late.listener.cnf, sid));
         const auto got = receiver ? DPTest::pulled(*receiver) : std::vector<std::string>();
-        return !got.empty() && got.back() == "after" && seedsRight(late, sid);
+        return !got.empty() && got.back() == "after";
     })) << late.seederOf(sid);
 }
 

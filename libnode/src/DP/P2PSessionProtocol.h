@@ -1,6 +1,7 @@
 #pragma once
 // DP::P2PSessionProtocol: a peer link of a session; holds one use of the session for as long as
-// the link exists, so the session outlives every link. Thread: the session's loop.
+// the link exists, so the session outlives every link, and is on the session's list of links that a
+// stop closes. Thread: the session's loop.
 #include "DP/P2PProtocol.h"
 
 namespace DP {

@@ -128,6 +128,26 @@ void SessionImpl::iosStop()
     m_cnfManager->clearAll();
     m_pathFinder->clear();
     m_p2pConManager->clear();
+    std::vector<std::shared_ptr<ASIO::IOStream>> open;
+    {
+        std::lock_guard<std::mutex> lock(m_linksMutex);
+        for (Protocols::IProtocol* link : m_links)
+            if (ASIO::IOStream* s = link->stream())
+                if (auto held = s->weak_from_this().lock()) open.push_back(std::move(held));
+    }
+    for (auto& s : open) s->close();
+}
+
+void SessionImpl::addLink(Protocols::IProtocol* link)
+{
+    std::lock_guard<std::mutex> lock(m_linksMutex);
+    m_links.insert(link);
+}
+
+void SessionImpl::removeLink(Protocols::IProtocol* link)
+{
+    std::lock_guard<std::mutex> lock(m_linksMutex);
+    m_links.erase(link);
 }
 
 void SessionImpl::release(bool destroy)

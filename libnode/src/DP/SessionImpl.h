@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace ASIO {
@@ -117,6 +118,10 @@ public:
     bool callOnLoop(std::function<void()> fn, std::chrono::milliseconds limit);
 
     bool isStarted() const;
+    // Peer links of this session register themselves; a stop closes those still open, handshaken
+    // or not (a stopped session ignores their packets, so they would wait for their I/O time-out).
+    void addLink(Protocols::IProtocol* link);
+    void removeLink(Protocols::IProtocol* link);
     const std::string& name() const noexcept { return m_name; }
     ASIO::EventLoop& loop() noexcept { return m_loop; }
     EventMgr& events() noexcept { return m_eventMgr; }
@@ -161,6 +166,8 @@ private:
     std::atomic<int32_t> m_refCount{1};
     mutable std::mutex m_mutex;
     bool m_started = false;
+    std::mutex m_linksMutex;
+    std::set<Protocols::IProtocol*> m_links;
 };
 
 } // namespace DP

@@ -5,7 +5,7 @@
 #include "DP/CnfManager.h"
 #include "DP/SessionImpl.h"
 #include "FakeServer.h"
-#include "RecordingListener.h"
+#include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
 #include "DP/Packets/ControlPackets.h"

@@ -1,6 +1,6 @@
 #include "DP/EventMgr.h"
 
-#include "RecordingListener.h"
+#include "DPTest/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

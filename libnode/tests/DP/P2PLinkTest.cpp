@@ -3,7 +3,7 @@
 #include "DP/CnfNodeList.h"
 #include "DP/Node.h"
 #include "DP/SessionImpl.h"
-#include "RecordingListener.h"
+#include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
 #include "ASIO/IOStream.h"
@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/ip/tcp.hpp>
+
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -108,6 +111,25 @@ TEST_F(P2PLinkTest, ANodeTheServerDidNotAnnounceIsRefused)
     TestSupport::drain(loop);
     EXPECT_FALSE(aAtB->connection());
     EXPECT_TRUE(a.session->pathFinder().getUsedNodes().empty());
+}
+
+// A peer that connects and never says hello: the session's stop closes its link at once instead of
+// leaving it (and the session) to the link's 20 s I/O time-out.
+TEST_F(P2PLinkTest, AStopClosesAPeerLinkThatNeverFinishedItsHandshake)
+{
+    TestSupport::drain(loop);
+    const uint16_t port = a.session->client().p2pPort();
+    ASSERT_NE(port, 0);
+    namespace asio = boost::asio;
+    asio::ip::tcp::socket silent(loop.ioContext());
+    silent.connect({asio::ip::make_address("127.0.0.1"), port});
+    TestSupport::drain(loop);
+    ASSERT_EQ(a.session->stop(), DP::Session::Done);
+    bool ended = false;
+    uint8_t byte = 0;
+    silent.async_read_some(asio::buffer(&byte, 1), [&](const boost::system::error_code& ec, size_t) { ended = !!ec; });
+    EXPECT_TRUE(pumpUntil(
+        loop, [&] { return ended; }, std::chrono::milliseconds(5000)));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "DP/Packets/P2PPackets.h"
 #include "DP/SessionImpl.h"
 #include "DP/StrmRDataImpl.h"
-#include "RecordingListener.h"
+#include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
 #include "TestSupport/AsioTestSupport.h"

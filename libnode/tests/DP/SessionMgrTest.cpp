@@ -1,7 +1,7 @@
 #include "DP/SessionMgr.h"
 
 #include "DP/SessionImpl.h"
-#include "RecordingListener.h"
+#include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
 #include "TestSupport/Pump.h"

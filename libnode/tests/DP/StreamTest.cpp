@@ -15,7 +15,7 @@
 #include "DP/Node.h"
 #include "DP/SessionImpl.h"
 #include "FakeServer.h"
-#include "RecordingListener.h"
+#include "DPTest/RecordingListener.h"
 
 #include "ASIO/EventLoop.h"
 #include "DP/Packets/ControlPackets.h"

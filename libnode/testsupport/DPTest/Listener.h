@@ -1,8 +1,7 @@
 #pragma once
 // What a session reports, kept for a test's waits: the conference joined, the streams started and
-// counts of their data (events arrive on the loop the caller pumps).
-#include "DP/Data.h"
-#include "DP/IEventListener.h"
+// counts of their data, besides every event as a line (events arrive on the loop the caller pumps).
+#include "DPTest/RecordingListener.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,28 +9,29 @@
 
 namespace DPTest {
 
-class Listener : public DP::IEventListener {
+class Listener : public RecordingListener {
 public:
-    void detstroyEventListener() override {}
-    void onSrvConnectionChanged(uint32_t) override {}
-    void onCnfJoined(uint32_t c) override { cnf = c; }
-    void onCnfKicked(uint32_t) override {}
-    void onCnfDeclined(const char*, const char*) override {}
-    void onAddNewNode(uint32_t, uint32_t) override {}
-    void onGetNodeInfo(uint32_t, uint32_t) override {}
-    void onNodeLeave(uint32_t, uint32_t) override {}
-    void onNodeData(uint32_t, RefObj::Ptr<DP::Data>) override {}
-    void onDCNodeData(const char*, const uint8_t*, uint32_t) override {}
-    void onStrmStarted(uint32_t, uint32_t s) override { started[s] = true; }
-    void onStrmJoined(uint32_t, uint32_t) override {}
-    void onStrmData(uint32_t, uint32_t s) override
+    void onCnfJoined(uint32_t c) override
     {
+        RecordingListener::onCnfJoined(c);
+        cnf = c;
+    }
+    void onStrmStarted(uint32_t c, uint32_t s) override
+    {
+        RecordingListener::onStrmStarted(c, s);
+        started[s] = true;
+    }
+    void onStrmData(uint32_t c, uint32_t s) override
+    {
+        RecordingListener::onStrmData(c, s);
         ++data[s];
         if (dataHook) dataHook(s);
     }
-    void onStrmRData(uint32_t, uint32_t s) override { ++rdata[s]; }
-    void onStrmStoped(uint32_t, uint32_t) override {}
-    void onStrmDeclined(uint32_t, const char*, const char*) override {}
+    void onStrmRData(uint32_t c, uint32_t s) override
+    {
+        RecordingListener::onStrmRData(c, s);
+        ++rdata[s];
+    }
 
     uint32_t cnf = 0;
     std::map<uint32_t, bool> started;
