@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactCardItemContainer.h"
+#include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -59,8 +60,8 @@ std::vector<QString> UserGeneratedContentLayout::menuTexts(const UserGeneratedCo
 
 UserGeneratedContentLayout::UserGeneratedContentLayout(TKD::UiContext& ctx,
                                                        std::shared_ptr<UserGeneratedContentController> controller,
-                                                       QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_controller(std::move(controller))
+                                                       std::shared_ptr<UGCPageViewContext> context, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_controller(std::move(controller)), m_context(std::move(context))
 {
     setObjectName("ugcLayout");
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -96,12 +97,18 @@ void UserGeneratedContentLayout::rebuild()
                             ? view
                             : new Contacts::ContactCardItemContainer(false, view);
         slot->setParent(this);
+        const int index = static_cast<int>(i);
+        QPointer<UserGeneratedContentLayout> self(this);
         if (editable && !card.checkFlag(UserGeneratedContent::placeholder)) {
-            const int index = static_cast<int>(i);
-            QPointer<UserGeneratedContentLayout> self(this);
             Link::Options link;
             link.onContextMenu = [self, index](QPointF global) {
                 if (self) self->showMenu(index, global.toPoint());
+            };
+            Link::attach(slot, std::move(link));
+        } else if (editable && card.kind() == UserGeneratedContent::Kind::newCard) {
+            Link::Options link;
+            link.onTap = [self, index] {
+                if (self) self->tapCard(index);
             };
             Link::attach(slot, std::move(link));
         }
@@ -157,12 +164,42 @@ void UserGeneratedContentLayout::resizeEvent(QResizeEvent*)
     relayout(width(), true);
 }
 
+void UserGeneratedContentLayout::tapCard(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_shown.size())) return;
+    const auto card = m_shown[index];
+    if (card->kind() != UserGeneratedContent::Kind::newCard || index >= static_cast<int>(m_cards.size())) return;
+    std::weak_ptr<UserGeneratedContentController> weak = m_controller;
+    UGCAddContentButton::choose(m_context, m_cards[index], card->alignment(),
+                                [weak, index](UserGeneratedContent::Ptr c) {
+                                    if (auto controller = weak.lock())
+                                        controller->updateUserGeneratedContent(std::move(c), index);
+                                });
+}
+
 void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos)
 {
     if (index < 0 || index >= static_cast<int>(m_shown.size())) return;
     const auto card = m_shown[index];
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
     std::vector<CMItem> items;
+    if (card->checkFlag(UserGeneratedContent::editable) && card->kind() == UserGeneratedContent::Kind::memo &&
+        m_context) {
+        auto context = m_context;
+        items.emplace_back(
+            "Edit panel",
+            [context, card, weak, index] {
+                UGCAddContentButton::edit(context, card, [weak, index](std::optional<UserGeneratedContent::Ptr> d) {
+                    auto c = weak.lock();
+                    if (!c) return;
+                    if (d)
+                        c->updateUserGeneratedContent(*d, index);
+                    else
+                        c->deleteUserGeneratedContent(index);
+                });
+            },
+            "assets/img/pencil.svg");
+    }
     for (const QString& text : menuTexts(*card)) {
         if (text == "Delete")
             items.emplace_back(

@@ -19,6 +19,7 @@ class UiContext;
 
 namespace Tallik::ProfileCards {
 
+class UGCPageViewContext;
 class UserGeneratedContentController;
 
 class UserGeneratedContentLayout : public QWidget {
@@ -34,8 +35,9 @@ public:
     // The menu's item texts for a card in the read-write mode.
     static std::vector<QString> menuTexts(const UserGeneratedContent& card);
 
+    // context: where card screens open (none: cards are shown only).
     UserGeneratedContentLayout(TKD::UiContext& ctx, std::shared_ptr<UserGeneratedContentController> controller,
-                               QWidget* parent = nullptr);
+                               std::shared_ptr<UGCPageViewContext> context = nullptr, QWidget* parent = nullptr);
     ~UserGeneratedContentLayout() override;
 
     QSize sizeHint() const override;
@@ -43,6 +45,8 @@ public:
     int heightForWidth(int width) const override;
     int cardCount() const { return static_cast<int>(m_cards.size()); }
     void showMenu(int index, QPoint globalPos);
+    // A tap on the card at index: a new-card placeholder opens the kind chooser.
+    void tapCard(int index);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -53,6 +57,7 @@ private:
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<UserGeneratedContentController> m_controller;
+    std::shared_ptr<UGCPageViewContext> m_context;
     uint64_t m_listener = 0;
     UgcList m_shown;
     std::vector<QWidget*> m_cards;

@@ -1,0 +1,47 @@
+#pragma once
+// Tallik::ProfileCards::UGCAddContentButton: "+ Add panel" under a read-write card layout: the
+// kind chooser, then the new card's screen; a saved card is added full width. Hidden once the
+// controller holds the most cards. Also the chooser and the edit of a card that the layout uses.
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Tallik::Widgets {
+class OverlayAnchor;
+}
+
+namespace Tallik::ProfileCards {
+
+class UGCPageViewContext;
+class UserGeneratedContentController;
+
+class UGCAddContentButton : public QWidget {
+public:
+    UGCAddContentButton(std::shared_ptr<UserGeneratedContentController> controller,
+                        std::shared_ptr<UGCPageViewContext> context, QWidget* parent = nullptr);
+    ~UGCAddContentButton() override;
+
+    // The kinds a new card may be (those with a screen).
+    static std::vector<QString> kinds();
+    // Opens the chooser at anchor; a created card of that width goes to onCreated.
+    static void choose(const std::shared_ptr<UGCPageViewContext>& context, QWidget* anchor,
+                       UserGeneratedContentAlignment alignment,
+                       std::function<void(UserGeneratedContent::Ptr)> onCreated);
+    // Opens the screen of a new card of the kind.
+    static void create(const std::shared_ptr<UGCPageViewContext>& context, const QString& kind,
+                       UserGeneratedContentAlignment alignment,
+                       std::function<void(UserGeneratedContent::Ptr)> onCreated);
+    // Opens the card's screen; a decision (deleted: none, saved: the card) goes to onDecided.
+    static bool edit(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card,
+                     std::function<void(std::optional<UserGeneratedContent::Ptr>)> onDecided);
+
+private:
+    std::shared_ptr<UserGeneratedContentController> m_controller;
+    std::shared_ptr<UGCPageViewContext> m_context;
+    uint64_t m_listener = 0;
+};
+
+} // namespace Tallik::ProfileCards
