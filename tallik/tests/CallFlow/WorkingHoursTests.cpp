@@ -1,10 +1,16 @@
 // The working-hours rules: the days shown, the schedule rebuilt from them, the time field's input
 // rule and correction, and the 12-hour forms.
 #include "CallFlow/CallFlowFixture.h"
+#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
+#include "Tallik/CallFlow/FlowMenuOption.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
+
+#include <QLineEdit>
 
 using Tallik::CallFlow::FlowWorkingHours;
 using TKL::Ivr::IvrDirectionsExtension;
+using TKL::Ivr::IvrExtension;
 
 class WorkingHoursTests : public CallFlowSupport::CallFlowFixture {};
 
@@ -78,4 +84,59 @@ TEST_F(WorkingHoursTests, TwelveHourForms)
     IvrDirectionsExtension d;
     FlowWorkingHours::apply(d, FlowWorkingHours::daysOf(d));
     EXPECT_EQ(d.workingScheduleDescription().left(22), "Mon: 9:00am - 6:00pm \n");
+}
+
+TEST_F(WorkingHoursTests, TheHoursPageFeedsTheDirectionsOptionMondayToFriday)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 1; });
+    addFlow(7);
+    auto flow = *store().flowForId(7);
+    IvrExtension directions = Tallik::CallFlow::FlowMenuUtils::directions({});
+    directions.directionsAndShedule.street1 = "1 Main St, Springfield";
+    directions.directionsAndShedule.timezone = "America/Chicago";
+    directions.name = "Directions and hours";
+    auto editor = std::make_shared<Tallik::CallFlow::FlowMenuOption>(
+        ctx(), Tallik::CallFlow::FlowMenuOption::OptionEntry{2, directions}, flow,
+        Tallik::CallFlow::FlowMenuOption::MenuEntry{"main", *flow.config.mainIvrConfig()},
+        Tallik::CallFlow::FlowMenuOptionMode::add, Tallik::CallFlow::FlowPanelNavigator{});
+    showPage(editor);
+    window->show();
+    settle();
+    Tallik::CallFlow::FlowPanelNavigator navigator{editor, {}};
+    // The hours page on the editor's record, as its card opens it.
+    std::optional<IvrDirectionsExtension> got;
+    auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
+        ctx(), [&](const IvrDirectionsExtension& d) { got = d; }, false, directions.directionsAndShedule);
+    area->pushPage(hours);
+    settle();
+    EXPECT_FALSE(hours->canNext());
+    hours->setEnabled(true);
+    settle();
+    ASSERT_TRUE(hours->canNext());
+    grab(window.get(), "callflow-working-hours");
+    // A typed closing time is corrected after its pause, on the window's clock.
+    auto* close = find<QLineEdit>("flow.hours.Monday.to");
+    ASSERT_TRUE(close);
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_9);
+    EXPECT_EQ(close->text(), "80:09");
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs);
+    settle();
+    EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:09");
+    hours->next();
+    ASSERT_TRUE(got);
+    area->popPage();
+    settle();
+    IvrExtension withHours = editor->option();
+    withHours.directionsAndShedule = *got;
+    editor->setOption(withHours, false);
+    settle();
+    ASSERT_TRUE(editor->canSave());
+    editor->save();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto json = sent[0].json();
+    const auto& saved = json["ivrs"]["main"]["extensions"]["3"];
+    EXPECT_EQ(saved["type"], "directions");
+    EXPECT_EQ(saved["working_hours"].size(), 5u) << saved.dump();
+    EXPECT_EQ(saved["working_hours"][0]["day_of_week"], "Monday");
 }
