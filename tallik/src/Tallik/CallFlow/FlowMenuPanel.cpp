@@ -108,13 +108,7 @@ void FlowMenuPanel::toggle()
 
 void FlowMenuPanel::rebuild()
 {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    FlowUi::clear(m_layout);
     m_layout->addWidget(header());
     if (!m_expanded) return;
     m_layout->addWidget(prompts());

@@ -7,6 +7,7 @@
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -102,7 +103,8 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
         column->addWidget(CallFlow::FlowPanel::build(m_ctx, id, navigator, body));
     } else {
         column->addSpacing(16);
-        entry("flows.svg", "Call flow", {}, push("Call flow presets"));
+        column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(m_subscription.subscriptionId), std::nullopt,
+                                                        body));
     }
     entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
     entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
