@@ -7,6 +7,7 @@
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ViewController.h"
@@ -106,7 +107,16 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
         column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(m_subscription.subscriptionId), std::nullopt,
                                                         body));
     }
-    entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
+    if (isFlow()) {
+        const int64_t flowId = int64_t(m_subscription.subscriptionId);
+        TKD::UiContext& ctx = m_ctx;
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail", [weak, stack, &ctx, flowId] {
+            if (!weak.lock()) return;
+            if (auto page = CallFlow::FlowVoicemail::make(ctx, flowId)) stack->pushPage(page);
+        });
+    } else {
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
+    }
     entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
     entry("dollar-sign.svg", "Premium rate (beta)", "Earn money by charging for incoming calls",
           push("Premium rate (beta)"));
