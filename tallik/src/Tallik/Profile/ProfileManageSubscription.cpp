@@ -6,6 +6,7 @@
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowPanel.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
@@ -189,7 +190,13 @@ QWidget* ProfileManageSubscription::buildMenu()
         if (text == "Preview contact")
             items.emplace_back(text, act(pushStandIn("Preview contact")));
         else if (text == "Additional options")
-            items.emplace_back(text, act(pushStandIn("Additional options")));
+            items.emplace_back(text, act([](ProfileManageSubscription& p) {
+                                   auto* c = p.controller();
+                                   if (!c) return;
+                                   if (auto page = CallFlow::FlowMenuAdditionalOptions::make(
+                                           p.m_ctx, int64_t(p.m_subscription.subscriptionId)))
+                                       c->pushPage(page);
+                               }));
         else if (text == "Add menu")
             items.emplace_back(text, act([](ProfileManageSubscription& p) { p.addMenu(); }));
         else if (text == "Make a test call")
