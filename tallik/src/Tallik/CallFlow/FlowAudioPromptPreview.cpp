@@ -75,6 +75,7 @@ QWidget* FlowAudioPromptPreview::forPrompt(TKD::UiContext& ctx, const TKL::Ivr::
     if (prompt.prefer == "url") return new FlowAudioPromptPreview(ctx, prompt.url);
     auto* label = static_cast<QLabel*>(FlowUi::text(prompt.preferredText(), textColor, 14));
     label->setWordWrap(true);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing());
     label->setMaximumHeight(label->fontMetrics().lineSpacing() * maxLines + 2);
     label->setObjectName("flow.prompt.text");
     return label;

@@ -164,13 +164,7 @@ void FlowChooseTemplate::gotIt()
 
 void FlowChooseTemplate::rebuild()
 {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    FlowUi::clear(m_layout);
     m_layout->addWidget(titleRow());
     m_layout->addWidget(showsDescription() ? descriptionView() : tiles(), 1);
 }

@@ -1,9 +1,9 @@
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 
+#include "Tallik/CallFlow/FlowPromptUpload.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikPrompt.h"
 
 namespace Tallik::CallFlow {
@@ -22,9 +22,7 @@ bool FlowMenuEnterMessage::changed() const
 bool FlowMenuEnterMessage::canApply() const
 {
     if (!changed() || m_applying) return false;
-    if (m_prompt.prefer == "url_record") return !m_prompt.urlRecord.isEmpty() || m_pendingRecording;
-    if (m_prompt.prefer == "url") return !m_prompt.url.isEmpty() || m_pendingAudio;
-    return true;
+    return FlowPromptUpload::audioComplete(m_prompt, {m_pendingRecording, m_pendingAudio});
 }
 
 void FlowMenuEnterMessage::setPrompt(const IvrPrompt& prompt)
@@ -99,32 +97,18 @@ void FlowMenuEnterMessage::apply()
 void FlowMenuEnterMessage::uploadNext()
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    const bool recording = bool(m_pendingRecording);
-    const std::optional<QString>& file = recording ? m_pendingRecording : m_pendingAudio;
-    if (!file) {
-        m_applying = false;
-        m_done(m_prompt);
-        return;
-    }
-    Widgets::TallikProgressDialog::showUploadProgress(
-        m_ctx, *file, kPromptResource, "Uploading", [weak, recording](const std::optional<QString>& url) {
-            auto s = std::static_pointer_cast<FlowMenuEnterMessage>(weak.lock());
-            if (!s || s->isDisposed()) return;
-            if (!url || url->isEmpty()) {
-                // Nothing is handed on: the pending file stays for another try.
-                s->m_applying = false;
-                s->update();
-                return;
-            }
-            if (recording) {
-                s->m_prompt.urlRecord = *url;
-                s->m_pendingRecording.reset();
-            } else {
-                s->m_prompt.url = *url;
-                s->m_pendingAudio.reset();
-            }
-            s->uploadNext();
-        });
+    FlowPromptUpload::run(m_ctx, m_prompt, {m_pendingRecording, m_pendingAudio}, kPromptResource,
+                          [weak](bool ok, const IvrPrompt& prompt, const FlowPromptUpload::Pending& left) {
+                              auto s = std::static_pointer_cast<FlowMenuEnterMessage>(weak.lock());
+                              if (!s || s->isDisposed()) return;
+                              s->m_applying = false;
+                              s->m_prompt = prompt;
+                              s->m_pendingRecording = left.recording;
+                              s->m_pendingAudio = left.audio;
+                              // A failed upload hands nothing on: the pending file stays for another try.
+                              if (!ok) return s->update();
+                              s->m_done(s->m_prompt);
+                          });
 }
 
 } // namespace Tallik::CallFlow

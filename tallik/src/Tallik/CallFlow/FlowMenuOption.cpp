@@ -3,7 +3,9 @@
 #include "TKD/UiContext.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuChargeElement.h"
+#include "Tallik/CallFlow/FlowMapUtils.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
+#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
@@ -243,6 +245,56 @@ QWidget* FlowMenuOption::typeFields()
                     s->setOption(std::move(o), false);
                 }
             });
+    case FlowMenuOptionType::DirectionsHoursType: {
+        auto* box = FlowUi::vbox(30);
+        const auto& d = m_option.directionsAndShedule;
+        auto* address = FlowUi::vbox(10);
+        address->layout()->addWidget(FlowUi::chevronRow(m_ctx, FlowUi::text("Address", KitColors::darkText, 16, true)));
+        address->layout()->addWidget(FlowUi::text(d.street1.isEmpty() ? QString("No address") : d.street1,
+                                                  KitColors::grey, 14));
+        if (!d.street1.isEmpty()) {
+            TKD::UiContext& ctx = m_ctx;
+            const QString street = d.street1;
+            QWidget* maps = Widgets::Link::span([&ctx, street] { FlowMapUtils::openNativeMap(ctx, street); },
+                                                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent),
+                                                "View in Maps");
+            maps->setObjectName("flow.directions.maps");
+            address->layout()->addWidget(maps);
+        }
+        QWidget* addressCard = FlowUi::card(address);
+        addressCard->setObjectName("flow.directions.address");
+        box->layout()->addWidget(addressCard);
+        auto* hours = FlowUi::vbox(10);
+        hours->layout()->addWidget(FlowUi::chevronRow(m_ctx,
+                                                      FlowUi::text("Working hours", KitColors::darkText, 16, true)));
+        QString summary = "Configure your working hours";
+        if (d.workingHoursEnabled && !d.workingSchedule.empty()) {
+            try {
+                summary = d.workingScheduleDescription();
+            } catch (const std::invalid_argument&) {}
+        }
+        auto* summaryLabel = static_cast<QLabel*>(FlowUi::text(summary, KitColors::grey, 14));
+        summaryLabel->setObjectName("flow.hours.summary");
+        hours->layout()->addWidget(summaryLabel);
+        QWidget* hoursCard = FlowUi::card(hours, [this, weak] {
+            if (!weak.lock()) return;
+            m_navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
+                m_ctx,
+                [weak](const TKL::Ivr::IvrDirectionsExtension& result) {
+                    auto s = std::static_pointer_cast<FlowMenuOption>(weak.lock());
+                    if (!s) return;
+                    s->m_navigator.popView();
+                    IvrExtension o = s->m_option;
+                    o.directionsAndShedule = result;
+                    o.timezone = result.timezone;
+                    s->setOption(std::move(o), false);
+                },
+                false, m_option.directionsAndShedule));
+        });
+        hoursCard->setObjectName("flow.hours.card");
+        box->layout()->addWidget(hoursCard);
+        return box;
+    }
     case FlowMenuOptionType::ChargeType: {
         auto* box = FlowUi::vbox(30);
         box->layout()->addWidget(FlowMenuChargeElement::build(m_ctx, m_option, m_navigator,
@@ -274,9 +326,6 @@ QWidget* FlowMenuOption::typeFields()
         QStringList numbers;
         for (const auto& n : m_option.phoneNumbers.numbers) numbers << n.number;
         summary = numbers.isEmpty() ? QString("No numbers") : "Dial: " + numbers.join(", ");
-    } else if (type == FlowMenuOptionType::DirectionsHoursType) {
-        summary = m_option.directionsAndShedule.street1.isEmpty() ? QString("No address")
-                                                                  : m_option.directionsAndShedule.street1;
     } else {
         summary = m_option.name;
     }

@@ -8,6 +8,7 @@
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
+#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuOption.h"
@@ -107,13 +108,7 @@ void FlowMenuPanel::toggle()
 
 void FlowMenuPanel::rebuild()
 {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    FlowUi::clear(m_layout);
     m_layout->addWidget(header());
     if (!m_expanded) return;
     m_layout->addWidget(prompts());
@@ -380,6 +375,16 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
             empty, 2));
         return;
     }
+    case FlowMenuOptionType::DirectionsHoursType:
+        // The address search comes with the maps pages; the working hours are set first.
+        navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
+            *ctx,
+            [a, key](const TKL::Ivr::IvrDirectionsExtension& d) {
+                a.navigator.popView();
+                a.openEditor(key, FlowMenuUtils::directions(d));
+            },
+            true, std::nullopt));
+        return;
     case FlowMenuOptionType::RecordVoiceType:
         navigator.popToRoot();
         openEditor(key, FlowMenuUtils::recordVoicemail(flowId));

@@ -99,4 +99,15 @@ QWidget* FlowUi::vbox(int spacing, QWidget* parent)
     return box;
 }
 
+void FlowUi::clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 } // namespace Tallik::CallFlow

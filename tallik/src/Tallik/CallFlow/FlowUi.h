@@ -2,6 +2,7 @@
 // Tallik::CallFlow::FlowUi: the small pieces the call-flow editor's pages are built of: the white
 // card, captions, the round key badge, a row with a chevron and a plain box.
 #include <QColor>
+#include <QLayout>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ public:
     static QWidget* chevronRow(TKD::UiContext& ctx, QWidget* left);
     // A vertical box with no margins and the given spacing.
     static QWidget* vbox(int spacing = 0, QWidget* parent = nullptr);
+    // Takes every item out of layout; their widgets are hidden and deleted later.
+    static void clear(QLayout* layout);
 };
 
 } // namespace Tallik::CallFlow

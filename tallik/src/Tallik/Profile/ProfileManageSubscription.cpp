@@ -6,7 +6,10 @@
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/CallFlow/FlowVoicemail.h"
+#include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -102,9 +105,19 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
         column->addWidget(CallFlow::FlowPanel::build(m_ctx, id, navigator, body));
     } else {
         column->addSpacing(16);
-        entry("flows.svg", "Call flow", {}, push("Call flow presets"));
+        column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(m_subscription.subscriptionId), std::nullopt,
+                                                        body));
     }
-    entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
+    if (isFlow()) {
+        const int64_t flowId = int64_t(m_subscription.subscriptionId);
+        TKD::UiContext& ctx = m_ctx;
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail", [weak, stack, &ctx, flowId] {
+            if (!weak.lock()) return;
+            if (auto page = CallFlow::FlowVoicemail::make(ctx, flowId)) stack->pushPage(page);
+        });
+    } else {
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
+    }
     entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
     entry("dollar-sign.svg", "Premium rate (beta)", "Earn money by charging for incoming calls",
           push("Premium rate (beta)"));
@@ -177,7 +190,13 @@ QWidget* ProfileManageSubscription::buildMenu()
         if (text == "Preview contact")
             items.emplace_back(text, act(pushStandIn("Preview contact")));
         else if (text == "Additional options")
-            items.emplace_back(text, act(pushStandIn("Additional options")));
+            items.emplace_back(text, act([](ProfileManageSubscription& p) {
+                                   auto* c = p.controller();
+                                   if (!c) return;
+                                   if (auto page = CallFlow::FlowMenuAdditionalOptions::make(
+                                           p.m_ctx, int64_t(p.m_subscription.subscriptionId)))
+                                       c->pushPage(page);
+                               }));
         else if (text == "Add menu")
             items.emplace_back(text, act([](ProfileManageSubscription& p) { p.addMenu(); }));
         else if (text == "Make a test call")

@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/CallFlow/FlowChooseTemplate.h"
+#include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileNotSelectedPage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
@@ -207,13 +208,7 @@ void ProfileSubscriptionsListPage::fillRows()
     if (!m_rows) return;
     rebuildItems();
     QLayout* layout = m_rows->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    CallFlow::FlowUi::clear(layout);
     auto weak = weak_from_this();
     const uint64_t selected = selectedId();
     bool first = true;

@@ -1,0 +1,349 @@
+#include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
+
+#include "TKL/Utils/FlowModelUtils.h"
+#include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuEnterMessage.h"
+#include "Tallik/CallFlow/FlowMenuManager.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrPrompt;
+using TKL::Ivr::IvrPrompts;
+using TKL::Utils::FlowModelUtils;
+
+namespace {
+
+struct PromptField {
+    int number;
+    const char* title;
+    const char* hint;
+    const char* menuItem;
+    const char* text;
+};
+const PromptField kPrompts[] = {
+    {IvrPrompts::notPressed, "Timeout prompt", "This prompt is played when user did not make any selection",
+     "Timeout prompt", "Please enter some extension."},
+    {IvrPrompts::notRecognized, "Unsupported option prompt",
+     "This prompt is played when user selected unsupported option", "Invalid extension prompt",
+     "Sorry, we could not find that extension. Please try again."},
+    {IvrPrompts::maxAttempts, "Max attempts prompt",
+     "This prompt is played when user exceeded maximum attempts to make a selection", "Max attempts prompt",
+     "You have reached maximum number of attempts. Please, call back and try again."},
+};
+
+} // namespace
+
+FlowMenuAdditionalOptions::FlowMenuAdditionalOptions(TKD::UiContext& ctx, TKL::Ivr::IvrWidget flow)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_flow(std::move(flow)),
+      m_original(m_flow.config.clone()),
+      m_pin(m_flow.config.settings.adminPin.value_or(QString())),
+      m_pinShown(m_flow.config.settings.adminPin.has_value())
+{}
+
+std::shared_ptr<FlowMenuAdditionalOptions> FlowMenuAdditionalOptions::make(TKD::UiContext& ctx, int64_t flowId)
+{
+    auto flow = FlowMenuManager::shared(ctx).flowForId(flowId);
+    if (!flow) return nullptr;
+    return std::make_shared<FlowMenuAdditionalOptions>(ctx, *flow);
+}
+
+std::vector<int> FlowMenuAdditionalOptions::freeKeys() const
+{
+    const TKL::Ivr::IvrConfig* main = m_flow.config.mainIvrConfig();
+    return main ? FlowModelUtils::getIvrAvailableDtmfKeys(*main, true)
+                : FlowModelUtils::getIvrAvailableDtmfKeys({}, true);
+}
+
+bool FlowMenuAdditionalOptions::repeatKeySet() const
+{
+    const auto& key = m_flow.config.settings.repeatKey;
+    if (!key) return false;
+    const int k = FlowModelUtils::letterToKey(*key);
+    const auto free = freeKeys();
+    return std::find(free.begin(), free.end(), k) != free.end();
+}
+
+std::vector<QString> FlowMenuAdditionalOptions::addable() const
+{
+    const auto& s = m_flow.config.settings;
+    std::vector<QString> items;
+    for (const PromptField& p : kPrompts)
+        if (!m_flow.config.defaultPrompts.find(p.number)) items.push_back(p.menuItem);
+    if (!s.attempts) items.push_back("Retries");
+    if (!s.timeout) items.push_back("Timeout");
+    if (!s.voice) items.push_back("Voice");
+    if (!repeatKeySet()) items.push_back("Repeat key");
+    if (!m_pinShown) items.push_back("Admin pin");
+    if (!s.visual) items.push_back("Visual IVR");
+    return items;
+}
+
+void FlowMenuAdditionalOptions::add(const QString& item)
+{
+    auto& s = m_flow.config.settings;
+    for (const PromptField& p : kPrompts)
+        if (item == p.menuItem) {
+            IvrPrompt prompt;
+            prompt.prefer = "text_auto";
+            prompt.textAuto = p.text;
+            m_flow.config.defaultPrompts.put(p.number, prompt);
+        }
+    if (item == "Retries") s.attempts = 3;
+    if (item == "Timeout") s.timeout = 15;
+    if (item == "Voice") s.voice = "Jane";
+    if (item == "Visual IVR") s.visual = true;
+    if (item == "Admin pin") m_pinShown = true;
+    if (item == "Repeat key") {
+        const auto free = freeKeys();
+        if (free.empty()) {
+            Widgets::TallikWarningDialog::show(m_ctx, "There is no available key left for this flow", "No keys left",
+                                               {"Ok", nullptr, {}});
+            return;
+        }
+        const bool star = std::find(free.begin(), free.end(), 10) != free.end();
+        s.repeatKey = FlowModelUtils::keyToLetter(star ? 10 : free.front());
+    }
+    update();
+}
+
+void FlowMenuAdditionalOptions::setPin(const QString& digits)
+{
+    m_pin = digits.left(kMaxPin);
+}
+
+bool FlowMenuAdditionalOptions::canSave() const
+{
+    const std::optional<QString> pin = m_pinShown ? std::optional<QString>(m_pin) : std::nullopt;
+    const bool pinChanged =
+        pin != m_original.settings.adminPin && !(pin && pin->isEmpty() && !m_original.settings.adminPin);
+    return !m_flow.config.settings.equalsTo(m_original.settings) || pinChanged ||
+           !m_flow.config.defaultPrompts.equalsTo(m_original.defaultPrompts);
+}
+
+void FlowMenuAdditionalOptions::save()
+{
+    if (!canSave()) return;
+    auto stored = FlowMenuManager::shared(m_ctx).flowForId(m_flow.widgetId);
+    TKL::Ivr::IvrWidget flow = stored ? *stored : m_flow;
+    flow.config.settings = m_flow.config.settings;
+    flow.config.settings.adminPin = m_pinShown && !m_pin.isEmpty() ? std::optional<QString>(m_pin) : std::nullopt;
+    flow.config.defaultPrompts = m_flow.config.defaultPrompts;
+    FlowMenuManager::shared(m_ctx).updateFlow(flow);
+    popPage();
+}
+
+QWidget* FlowMenuAdditionalOptions::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* button =
+        Widgets::Button::roundApply(m_ctx, canSave() ? std::function<void()>([weak] {
+                                        if (auto s = std::static_pointer_cast<FlowMenuAdditionalOptions>(weak.lock()))
+                                            s->save();
+                                    })
+                                                     : std::function<void()>());
+    button->setParent(parent);
+    button->setObjectName("flow.apply");
+    return button;
+}
+
+QWidget* FlowMenuAdditionalOptions::row(const QString& title, const QString& hint, QWidget* control,
+                                        std::function<void()> remove)
+{
+    auto* box = new QWidget;
+    box->setObjectName("flow.settings." + title);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* texts = FlowUi::vbox(6);
+    texts->layout()->addWidget(FlowUi::text(title, KitColors::darkText, 16, true));
+    auto* hintLabel = static_cast<QLabel*>(FlowUi::text(hint, KitColors::grey, 14));
+    hintLabel->setWordWrap(true);
+    texts->layout()->addWidget(hintLabel);
+    texts->layout()->addWidget(control);
+    h->addWidget(texts, 1);
+    QWidget* del =
+        Widgets::Link::span(remove, Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey), "Delete");
+    del->setObjectName("flow.settings.delete");
+    h->addWidget(del, 0, Qt::AlignTop);
+    return box;
+}
+
+QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<FlowMenuAdditionalOptions>(weak.lock()); };
+    auto* body = FlowUi::vbox(30);
+    body->setObjectName("flow.settings");
+    auto* layout = body->layout();
+    auto& s = m_flow.config.settings;
+    auto choice = [this, self](const QString& shown, std::vector<QString> values,
+                               std::function<void(const QString&)> set) {
+        auto* label = FlowUi::text(shown, KitColors::darkText, 15);
+        Widgets::Link::attach(label, {[this, self, label, values, set] {
+                                  std::vector<Widgets::CMItem> items;
+                                  for (const QString& v : values)
+                                      items.emplace_back(v, [self, set, v] {
+                                          if (auto p = self()) {
+                                              set(v);
+                                              p->update();
+                                          }
+                                      });
+                                  Widgets::ContextMenu::showAt(m_ctx, std::move(items),
+                                                               label->mapTo(label->window(),
+                                                                            QPoint(0, label->height())));
+                              }});
+        return label;
+    };
+    bool any = false;
+    for (const PromptField& p : kPrompts) {
+        const IvrPrompt* prompt = m_flow.config.defaultPrompts.find(p.number);
+        if (!prompt) continue;
+        any = true;
+        const int number = p.number;
+        QWidget* card =
+            FlowUi::card(FlowUi::chevronRow(m_ctx,
+                                            FlowAudioPromptPreview::forPrompt(m_ctx, *prompt, KitColors::darkText)),
+                         [this, self, number, prompt = *prompt] {
+                             auto page = self();
+                             if (!page) return;
+                             std::weak_ptr<ViewPage> weakPage = page;
+                             controller()->pushPage(std::make_shared<FlowMenuEnterMessage>(
+                                 m_ctx,
+                                 [weakPage, number](const IvrPrompt& edited) {
+                                     auto s = std::static_pointer_cast<FlowMenuAdditionalOptions>(weakPage.lock());
+                                     if (!s) return;
+                                     s->controller()->popPage();
+                                     s->m_flow.config.defaultPrompts.put(number, edited);
+                                     s->update();
+                                 },
+                                 prompt));
+                         });
+        card->setMinimumHeight(56);
+        layout->addWidget(row(p.title, p.hint, card, [self, number] {
+            if (auto page = self()) {
+                page->m_flow.config.defaultPrompts.remove(number);
+                page->update();
+            }
+        }));
+    }
+    if (s.attempts) {
+        any = true;
+        layout->addWidget(
+            row("Retries",
+                QString::fromUtf8(
+                    "Number of times to repeat a menu if user doesn\u2019t make a choice before call is disconnected"),
+                choice(QString::number(*s.attempts), {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+                       [this](const QString& v) { m_flow.config.settings.attempts = v.toLongLong(); }),
+                [self] {
+                    if (auto p = self()) {
+                        p->m_flow.config.settings.attempts.reset();
+                        p->update();
+                    }
+                }));
+    }
+    if (s.timeout) {
+        any = true;
+        layout->addWidget(row("Timeout", "Duration in seconds to wait for user input",
+                              choice(QString::number(*s.timeout), {"15", "30", "45", "60"},
+                                     [this](const QString& v) { m_flow.config.settings.timeout = v.toLongLong(); }),
+                              [self] {
+                                  if (auto p = self()) {
+                                      p->m_flow.config.settings.timeout.reset();
+                                      p->update();
+                                  }
+                              }));
+    }
+    if (s.voice) {
+        any = true;
+        layout->addWidget(row("Voice", "Voice to use for converting text to speech",
+                              choice(*s.voice, {"Jane", "John"},
+                                     [this](const QString& v) { m_flow.config.settings.voice = v; }),
+                              [self] {
+                                  if (auto p = self()) {
+                                      p->m_flow.config.settings.voice.reset();
+                                      p->update();
+                                  }
+                              }));
+    }
+    if (repeatKeySet()) {
+        any = true;
+        std::vector<QString> keys;
+        for (int k : freeKeys()) keys.push_back(FlowModelUtils::keyToLetter(k));
+        layout->addWidget(
+            row("Repeat key", "Key to re-play the menu prompt",
+                choice(*s.repeatKey, keys, [this](const QString& v) { m_flow.config.settings.repeatKey = v; }), [self] {
+                    if (auto p = self()) {
+                        p->m_flow.config.settings.repeatKey.reset();
+                        p->update();
+                    }
+                }));
+    }
+    if (m_pinShown) {
+        any = true;
+        auto* pin = new QLineEdit(m_pin);
+        pin->setObjectName("flow.settings.pin");
+        pin->setEchoMode(QLineEdit::Password);
+        pin->setMaxLength(kMaxPin);
+        pin->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), pin));
+        QObject::connect(pin, &QLineEdit::textEdited, pin, [self](const QString& t) {
+            if (auto p = self()) p->setPin(t);
+        });
+        layout->addWidget(row("Admin pin", "PIN allowing to re-record prompt for any Message option during the call",
+                              pin, [self] {
+                                  if (auto p = self()) {
+                                      p->m_pin.clear();
+                                      p->m_pinShown = false;
+                                      p->update();
+                                  }
+                              }));
+    }
+    if (s.visual) {
+        any = true;
+        layout->addWidget(row("Visual IVR", "Controls if Visual IVR is allowed on this Flow",
+                              choice(*s.visual ? "On" : "Off", {"On", "Off"},
+                                     [this](const QString& v) { m_flow.config.settings.visual = v == "On"; }),
+                              [self] {
+                                  if (auto p = self()) {
+                                      p->m_flow.config.settings.visual.reset();
+                                      p->update();
+                                  }
+                              }));
+    }
+    if (!any) layout->addWidget(FlowUi::text("Customize your IVR by overriding default options", KitColors::grey, 15));
+    const auto items = addable();
+    if (!items.empty()) {
+        auto* add = FlowUi::text("+  Add option", KitColors::accent, 16, true);
+        add->setObjectName("flow.settings.add");
+        add->setFixedHeight(48);
+        Widgets::Link::attach(add, {[this, self, add, items] {
+                                  std::vector<Widgets::CMItem> menu;
+                                  for (const QString& item : items)
+                                      menu.emplace_back(item, [self, item] {
+                                          if (auto p = self()) p->add(item);
+                                      });
+                                  Widgets::ContextMenu::showAt(m_ctx, std::move(menu),
+                                                               add->mapTo(add->window(), QPoint(0, 0)));
+                              }});
+        layout->addWidget(FlowUi::card(add));
+    }
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,54 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuAdditionalOptions: the "Additional options" page of a call flow: the
+// settings that override the service's defaults (three default prompts, retries, timeout, voice,
+// repeat key, admin PIN, visual voice menu), added from a menu and deleted per row, on a copy of
+// the flow's configuration. Apply writes the copy into the store's flow and sends it. The admin PIN
+// field masks what is typed and takes at most 6 digits.
+#include "TKL/Ivr/IvrWidget.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuAdditionalOptions : public Utils::ViewPage {
+public:
+    static constexpr int kMaxPin = 6;
+
+    FlowMenuAdditionalOptions(TKD::UiContext& ctx, TKL::Ivr::IvrWidget flow);
+    // None (logged by the store) when the flow cannot be read.
+    static std::shared_ptr<FlowMenuAdditionalOptions> make(TKD::UiContext& ctx, int64_t flowId);
+
+    QString title() const override { return "Additional options"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+
+    const TKL::Ivr::IvrRootConfig& config() const { return m_flow.config; }
+    // The add menu's items: what is not set yet.
+    std::vector<QString> addable() const;
+    void add(const QString& item);
+    void setPin(const QString& digits);
+    bool canSave() const;
+    void save();
+    // The free keys of the main menu for the repeat key (0..11).
+    std::vector<int> freeKeys() const;
+
+private:
+    bool repeatKeySet() const;
+    QWidget* row(const QString& title, const QString& hint, QWidget* control, std::function<void()> remove);
+
+    TKD::UiContext& m_ctx;
+    TKL::Ivr::IvrWidget m_flow;
+    TKL::Ivr::IvrRootConfig m_original;
+    QString m_pin;
+    bool m_pinShown = false;
+};
+
+} // namespace Tallik::CallFlow

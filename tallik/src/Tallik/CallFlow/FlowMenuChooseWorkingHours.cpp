@@ -1,0 +1,211 @@
+#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/CallFlow/FlowWorkingHours.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikSwitch.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrDirectionsExtension;
+
+FlowMenuChooseWorkingHours::FlowMenuChooseWorkingHours(TKD::UiContext& ctx, Result result, bool createMode,
+                                                       std::optional<IvrDirectionsExtension> reference)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_result(std::move(result)),
+      m_createMode(createMode),
+      m_reference(std::move(reference)),
+      m_copy(m_reference ? m_reference->clone() : IvrDirectionsExtension::empty()),
+      m_days(FlowWorkingHours::daysOf(m_copy)),
+      m_is24h(ctx.main.is24HourFormat() != 0)
+{}
+
+FlowMenuChooseWorkingHours::~FlowMenuChooseWorkingHours()
+{
+    cancelFix();
+}
+
+void FlowMenuChooseWorkingHours::onPageDispose()
+{
+    cancelFix();
+    ViewPage::onPageDispose();
+}
+
+void FlowMenuChooseWorkingHours::cancelFix()
+{
+    if (m_fix) m_ctx.scheduler().cancel(std::exchange(m_fix, 0));
+}
+
+bool FlowMenuChooseWorkingHours::canNext() const
+{
+    return m_createMode || !m_reference || !m_copy.equals(*m_reference);
+}
+
+void FlowMenuChooseWorkingHours::next()
+{
+    if (canNext()) m_result(m_copy);
+}
+
+void FlowMenuChooseWorkingHours::setEnabled(bool on)
+{
+    m_copy.workingHoursEnabled = on;
+    _applyWorkingDaysToExtension();
+}
+
+void FlowMenuChooseWorkingHours::setWorkingDay(const QString& day, bool on)
+{
+    for (auto& d : m_days)
+        if (d.day == day) d.enabled = on;
+    _applyWorkingDaysToExtension();
+}
+
+void FlowMenuChooseWorkingHours::_setDayTime(const QString& day, std::optional<QString> from, std::optional<QString> to,
+                                             std::optional<bool> am)
+{
+    auto stored = [&](const QString& text) -> std::optional<QString> {
+        if (!am) return text;
+        return FlowWorkingHours::convertTo24H(text, *am);
+    };
+    for (auto& d : m_days) {
+        if (d.day != day) continue;
+        if (from)
+            if (auto s = stored(*from)) d.from = *s;
+        if (to)
+            if (auto s = stored(*to)) d.to = *s;
+    }
+    _applyWorkingDaysToExtension();
+}
+
+void FlowMenuChooseWorkingHours::_applyWorkingDaysToExtension()
+{
+    FlowWorkingHours::apply(m_copy, m_days);
+    update();
+}
+
+QWidget* FlowMenuChooseWorkingHours::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* button =
+        Widgets::Button::roundNext(m_ctx, canNext() ? std::function<void()>([weak] {
+                                       if (auto s = std::static_pointer_cast<FlowMenuChooseWorkingHours>(weak.lock()))
+                                           s->next();
+                                   })
+                                                    : std::function<void()>());
+    button->setParent(parent);
+    button->setObjectName("flow.hours.next");
+    return button;
+}
+
+QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
+{
+    const auto it = std::find_if(m_days.begin(), m_days.end(), [&](const auto& d) { return d.day == day; });
+    const QString stored = opening ? it->from : it->to;
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    auto* field = new QLineEdit(FlowWorkingHours::displayTime(stored, m_is24h));
+    field->setObjectName("flow.hours." + day + (opening ? ".from" : ".to"));
+    field->setFixedSize(75, 40);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFont(Widgets::KitFont::semibold(18));
+    field->setFrame(false);
+    field->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 6px;");
+    field->setCursorPosition(field->text().size());
+    h->addWidget(field);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    const std::optional<bool> am = m_is24h ? std::nullopt : std::optional<bool>(FlowWorkingHours::isAm(stored));
+    QObject::connect(field, &QLineEdit::textEdited, field, [this, weak, field, day, opening, am](const QString& typed) {
+        if (!weak.lock()) return;
+        const QString old = field->property("shown").toString();
+        const QString shown = FlowWorkingHours::formatEditUpdate(old.isEmpty() ? field->text() : old, typed);
+        field->setText(shown);
+        field->setCursorPosition(5);
+        field->setProperty("shown", shown);
+        cancelFix();
+        QPointer<QLineEdit> guard(field);
+        m_fix = m_ctx.scheduler().after(kFixDelayMs, [this, weak, guard, day, opening, am] {
+            auto s = weak.lock();
+            if (!s) return;
+            m_fix = 0;
+            const QString fixed = FlowWorkingHours::fixTime(guard ? guard->text() : QString(), m_is24h);
+            if (opening)
+                _setDayTime(day, fixed, std::nullopt, am);
+            else
+                _setDayTime(day, std::nullopt, fixed, am);
+        });
+    });
+    field->setProperty("shown", field->text());
+    if (am) {
+        const bool isAm = *am;
+        auto* period = FlowUi::text(isAm ? "AM | pm" : "am | PM", KitColors::darkText, 14, true);
+        period->setObjectName("flow.hours." + day + (opening ? ".fromPeriod" : ".toPeriod"));
+        period->setFixedSize(90, 40);
+        Widgets::Link::attach(period, {[this, weak, field, day, opening, isAm] {
+                                  if (!weak.lock()) return;
+                                  const QString text = field->text();
+                                  if (opening)
+                                      _setDayTime(day, text, std::nullopt, !isAm);
+                                  else
+                                      _setDayTime(day, std::nullopt, text, !isAm);
+                              }});
+        h->addWidget(period);
+    }
+    return row;
+}
+
+QWidget* FlowMenuChooseWorkingHours::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<FlowMenuChooseWorkingHours>(weak.lock()); };
+    auto* body = FlowUi::vbox(12);
+    body->setObjectName("flow.hours");
+    auto* layout = static_cast<QVBoxLayout*>(body->layout());
+    layout->addWidget(Widgets::TallikSwitch::buildWithInfo(
+        "Enable working hours",
+        [self](bool on) {
+            if (auto s = self()) s->setEnabled(on);
+        },
+        m_copy.workingHoursEnabled));
+    if (m_copy.workingHoursEnabled) {
+        layout->addWidget(FlowUi::text("Set working hours", KitColors::darkText, 16, true));
+        for (const auto& d : m_days) {
+            const QString day = d.day;
+            auto* row = new QWidget;
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(FlowUi::text(day, KitColors::accent, 16, true), 1);
+            auto* on = Widgets::TallikSwitch::build(d.enabled, [self, day](bool v) {
+                if (auto s = self()) s->setWorkingDay(day, v);
+            });
+            on->setObjectName("flow.hours." + day);
+            h->addWidget(on);
+            layout->addWidget(row);
+            if (d.enabled) {
+                auto* times = new QWidget;
+                auto* t = new QHBoxLayout(times);
+                t->setContentsMargins(0, 0, 0, 0);
+                t->addWidget(timeField(day, true));
+                t->addWidget(FlowUi::text(QString::fromUtf8("\u2014"), KitColors::grey));
+                t->addWidget(timeField(day, false));
+                t->addStretch(1);
+                layout->addWidget(times);
+            }
+        }
+    }
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,62 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuChooseWorkingHours: the "Working hours" page: the switch that enables
+// working hours and, per day, an on switch and the opening and closing times, on a copy of a
+// directions record. Next hands the copy back (always in create mode, else once it differs from
+// the reference record); the caller pops the page. A time field is corrected 2 s after the last
+// key, on the window's scheduler, by a timer the page cancels when it goes.
+#include "TKD/Scheduler.h"
+#include "TKL/Ivr/IvrDirectionsExtension.h"
+#include "TKL/Ivr/WorkingDay.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuChooseWorkingHours : public Utils::ViewPage {
+public:
+    static constexpr int kFixDelayMs = 2000;
+    using Result = std::function<void(const TKL::Ivr::IvrDirectionsExtension&)>;
+
+    FlowMenuChooseWorkingHours(TKD::UiContext& ctx, Result result, bool createMode,
+                               std::optional<TKL::Ivr::IvrDirectionsExtension> reference);
+    ~FlowMenuChooseWorkingHours() override;
+
+    QString title() const override { return "Working hours"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    void onPageDispose() override;
+
+    const TKL::Ivr::IvrDirectionsExtension& directions() const { return m_copy; }
+    const std::vector<TKL::Ivr::WorkingDay>& days() const { return m_days; }
+    bool canNext() const;
+    void setEnabled(bool on);
+    void setWorkingDay(const QString& day, bool on);
+    // Stores a time typed on the field's clock (am: none on the 24-hour clock).
+    void _setDayTime(const QString& day, std::optional<QString> from, std::optional<QString> to,
+                     std::optional<bool> am);
+    void next();
+
+private:
+    void _applyWorkingDaysToExtension();
+    QWidget* timeField(const QString& day, bool opening);
+    void cancelFix();
+
+    TKD::UiContext& m_ctx;
+    Result m_result;
+    bool m_createMode;
+    std::optional<TKL::Ivr::IvrDirectionsExtension> m_reference;
+    TKL::Ivr::IvrDirectionsExtension m_copy;
+    std::vector<TKL::Ivr::WorkingDay> m_days;
+    bool m_is24h;
+    TKD::Scheduler::Id m_fix = 0;
+};
+
+} // namespace Tallik::CallFlow

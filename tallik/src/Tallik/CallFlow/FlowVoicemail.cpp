@@ -1,0 +1,131 @@
+#include "Tallik/CallFlow/FlowVoicemail.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/CallFlow/FlowMenuManager.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikPrompt.h"
+#include "Tallik/Widgets/TallikSwitch.h"
+
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+using TKL::Ivr::IvrPrompt;
+using TKL::Ivr::IvrVoicemail;
+
+FlowVoicemail::FlowVoicemail(TKD::UiContext& ctx, int64_t flowId, IvrVoicemail voicemail)
+    : ViewPage(false), m_ctx(ctx), m_flowId(flowId), m_voicemail(voicemail), m_original(voicemail.clone())
+{}
+
+std::shared_ptr<FlowVoicemail> FlowVoicemail::make(TKD::UiContext& ctx, int64_t flowId)
+{
+    auto flow = FlowMenuManager::shared(ctx).flowForId(flowId);
+    if (!flow) {
+        ctx.log.error("FlowVoicemail::init: There is no flow for id " + QString::number(flowId));
+        return nullptr;
+    }
+    return std::make_shared<FlowVoicemail>(ctx, flowId, flow->config.voicemail);
+}
+
+bool FlowVoicemail::canApply() const
+{
+    if (m_applying) return false;
+    const bool changed = !m_voicemail.equalsTo(m_original) || m_pending.any();
+    return changed && FlowPromptUpload::audioComplete(m_voicemail.welcome, m_pending);
+}
+
+void FlowVoicemail::setEnabled(bool on)
+{
+    m_voicemail.enabled = on;
+    update();
+}
+
+void FlowVoicemail::setGreeting(const IvrPrompt& prompt)
+{
+    m_voicemail.welcome = prompt;
+    update();
+}
+
+void FlowVoicemail::setPending(FlowPromptUpload::Pending pending)
+{
+    m_pending = std::move(pending);
+    update();
+}
+
+void FlowVoicemail::apply()
+{
+    if (!canApply()) return;
+    m_applying = true;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    FlowPromptUpload::run(m_ctx, m_voicemail.welcome, m_pending, kGreetingResource,
+                          [weak](bool ok, const IvrPrompt& prompt, const FlowPromptUpload::Pending& left) {
+                              auto s = std::static_pointer_cast<FlowVoicemail>(weak.lock());
+                              if (!s || s->isDisposed()) return;
+                              s->m_applying = false;
+                              s->m_voicemail.welcome = prompt;
+                              s->m_pending = left;
+                              // No greeting with an empty address reaches the service.
+                              if (!ok) return s->update();
+                              s->applyVoicemailToFlow();
+                          });
+}
+
+void FlowVoicemail::applyVoicemailToFlow()
+{
+    auto flow = FlowMenuManager::shared(m_ctx).flowForId(m_flowId);
+    if (!flow) return;
+    flow->config.voicemail = m_voicemail;
+    FlowMenuManager::shared(m_ctx).updateFlow(*flow);
+    popPage();
+}
+
+QWidget* FlowVoicemail::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* button = Widgets::Button::roundApply(m_ctx, canApply() ? std::function<void()>([weak] {
+                                                   if (auto s = std::static_pointer_cast<FlowVoicemail>(weak.lock()))
+                                                       s->apply();
+                                               })
+                                                                 : std::function<void()>());
+    button->setParent(parent);
+    button->setObjectName("flow.apply");
+    return button;
+}
+
+QWidget* FlowVoicemail::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<FlowVoicemail>(weak.lock()); };
+    auto* body = FlowUi::vbox(16);
+    body->setObjectName("flow.voicemail");
+    body->layout()->addWidget(Widgets::TallikSwitch::buildWithInfo(
+        "Enable Voicemail",
+        [self](bool on) {
+            if (auto s = self()) s->setEnabled(on);
+        },
+        m_voicemail.enabled, true,
+        "If you missed a call or hit Decline button the call will be sent to your Voicemail."));
+    if (m_voicemail.enabled) {
+        Widgets::TallikPrompt::Labels labels;
+        labels.defaultMessageTitle = "Default message";
+        labels.customMessageTitle = "Custom message";
+        labels.hintText = "Enter something";
+        body->layout()->addWidget(new Widgets::TallikPrompt(
+            m_ctx,
+            [self](const IvrPrompt& p) {
+                if (auto s = self()) s->setGreeting(p);
+            },
+            [self](std::optional<QString> f) {
+                if (auto s = self()) s->setPending({std::move(f), std::nullopt});
+            },
+            [self](std::optional<QString> f) {
+                if (auto s = self()) s->setPending({std::nullopt, std::move(f)});
+            },
+            1, m_voicemail.welcome, labels));
+    }
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,155 @@
+#include "Tallik/CallFlow/IvrCallFlowSelector.h"
+
+#include "TKD/TkdSubscriptionList.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CallFlow.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikInputDialog.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrPreset;
+
+IvrCallFlowSelector::IvrCallFlowSelector(TKD::UiContext& ctx, IvrPreset starting, Handler handler,
+                                         std::optional<int64_t> groupId, std::optional<IvrPreset> edited)
+    : m_ctx(ctx), m_selection(std::move(starting), std::move(edited)), m_handler(std::move(handler)), m_groupId(groupId)
+{
+    setObjectName("flow.presets.selector");
+    setFixedSize(600, 600);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(20, 10, 20, 20);
+    m_layout->setSpacing(16);
+    rebuild();
+}
+
+IvrCallFlowSelector* IvrCallFlowSelector::show(TKD::UiContext& ctx, IvrPreset starting, Handler handler,
+                                               std::optional<int64_t> groupId, std::optional<IvrPreset> edited)
+{
+    auto* dialog = new IvrCallFlowSelector(ctx, std::move(starting), std::move(handler), groupId, std::move(edited));
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+void IvrCallFlowSelector::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(rect(), 12, 12);
+}
+
+void IvrCallFlowSelector::tapKind(const QString& kind)
+{
+    if (kind == "forward") {
+        IvrPresetSelection selection = m_selection;
+        selection.forwardStarted();
+        TKD::UiContext& ctx = m_ctx;
+        Widgets::TallikInputDialog::present(
+            ctx, "Forward",
+            [&ctx, selection, handler = m_handler, group = m_groupId](const QString& number) {
+                forwardTo(ctx, selection, handler, group, number);
+            },
+            "The number to forward incoming calls to.", "Forward calls");
+        return;
+    }
+    if (kind == "custom") return chooseCustom();
+    m_selection.choose(kind);
+    rebuild();
+}
+
+void IvrCallFlowSelector::forwardTo(TKD::UiContext& ctx, IvrPresetSelection selection, Handler handler,
+                                    std::optional<int64_t> groupId, const QString& number)
+{
+    QString digits;
+    for (QChar c : number)
+        if (c.isDigit() || (c == '+' && digits.isEmpty())) digits += c;
+    if (!digits.isEmpty()) selection.forwardChosen(false, 0, digits);
+    show(ctx, selection.starting(), std::move(handler), groupId, selection.working());
+}
+
+void IvrCallFlowSelector::chooseCustom()
+{
+    std::vector<Widgets::CMItem> items;
+    QPointer<IvrCallFlowSelector> self(this);
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx))
+        for (int32_t i = 0; i < list->listSize(); ++i) {
+            const TKD::TkdSubscription s = list->at(i);
+            if (s.category != TKD::TkdSubscription::CallFlow) continue;
+            const int64_t id = int64_t(s.subscriptionId);
+            items.emplace_back(s.fullName, [self, id] {
+                if (!self) return;
+                self->m_selection.customChosen(id);
+                self->rebuild();
+            });
+        }
+    if (items.empty()) items.emplace_back("No Flows were created yet.", nullptr, QString(), Widgets::MIState::disabled);
+    Widgets::ContextMenu::showAt(m_ctx, std::move(items), mapTo(window(), rect().center()));
+}
+
+void IvrCallFlowSelector::apply()
+{
+    if (!m_selection.changed()) return;
+    const IvrPreset chosen = m_selection.working();
+    Handler handler = m_handler;
+    Widgets::OverlayLayer::closeDialog(m_ctx, this);
+    if (handler) handler(chosen);
+}
+
+void IvrCallFlowSelector::rebuild()
+{
+    FlowUi::clear(m_layout);
+    QPointer<IvrCallFlowSelector> self(this);
+    auto* header = new QWidget;
+    header->setFixedHeight(50);
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Widgets::Button::roundClose(m_ctx, [self] {
+        if (self) Widgets::OverlayLayer::closeDialog(self->m_ctx, self);
+    }));
+    auto* title = static_cast<QLabel*>(FlowUi::text("Incoming calls", KitColors::darkText, 18, true));
+    title->setAlignment(Qt::AlignCenter);
+    h->addWidget(title, 1);
+    if (m_selection.changed()) {
+        auto* apply = Widgets::Button::roundApply(m_ctx, [self] {
+            if (self) self->apply();
+        });
+        apply->setObjectName("flow.presets.apply");
+        h->addWidget(apply);
+    } else {
+        h->addWidget(Widgets::Button::roundPlaceholder());
+    }
+    m_layout->addWidget(header);
+    for (const auto& row : IvrPresetSelection::rows(m_groupId.has_value())) {
+        IvrPreset p;
+        p.id = row.kind;
+        if (row.kind == "custom") p.subscriptionId = m_selection.working().subscriptionId;
+        QWidget* description = nullptr;
+        if (row.kind == "forward" && m_selection.working().id == "forward" && m_selection.working().number)
+            description = FlowUi::text(*m_selection.working().number, KitColors::grey, 14);
+        const QString kind = row.kind;
+        auto* card = Widgets::CallFlow::build(
+            m_ctx, p,
+            [self, kind](const IvrPreset&) {
+                if (self) self->tapKind(kind);
+            },
+            row.chevron, m_selection.working().id == row.kind, description);
+        card->setObjectName("flow.presets." + row.kind);
+        m_layout->addWidget(card);
+    }
+    m_layout->addStretch(1);
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,53 @@
+#pragma once
+// Tallik::CallFlow::IvrCallFlowSelector: the "Incoming calls" dialog (600 x 600): the preset kinds
+// of a persona or a group as selectable cards; apply (shown once the choice differs from the
+// preset in force) hands the working preset to the handler and closes. "Forward" asks for the
+// number to forward to in a dialog of its own, after which a new selector carries the choice on; "custom" lists the account's call flows.
+#include "Tallik/CallFlow/IvrPresetSelection.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::CallFlow {
+
+class IvrCallFlowSelector : public QWidget {
+public:
+    using Handler = std::function<void(const TKL::Ivr::IvrPreset&)>;
+
+    IvrCallFlowSelector(TKD::UiContext& ctx, TKL::Ivr::IvrPreset starting, Handler handler,
+                        std::optional<int64_t> groupId, std::optional<TKL::Ivr::IvrPreset> edited = std::nullopt);
+    // edited: the preset chosen so far, when the selector comes back from a second dialog.
+    static IvrCallFlowSelector* show(TKD::UiContext& ctx, TKL::Ivr::IvrPreset starting, Handler handler,
+                                     std::optional<int64_t> groupId = std::nullopt,
+                                     std::optional<TKL::Ivr::IvrPreset> edited = std::nullopt);
+
+    const IvrPresetSelection& selection() const { return m_selection; }
+    void tapKind(const QString& kind);
+    // The number typed for "forward" (the second dialog replaced this one): a new selector with it.
+    static void forwardTo(TKD::UiContext& ctx, IvrPresetSelection selection, Handler handler,
+                          std::optional<int64_t> groupId, const QString& number);
+    void apply();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void rebuild();
+    void chooseCustom();
+
+    TKD::UiContext& m_ctx;
+    IvrPresetSelection m_selection;
+    Handler m_handler;
+    std::optional<int64_t> m_groupId;
+    QVBoxLayout* m_layout;
+};
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,54 @@
+#pragma once
+// Tallik::CallFlow::IvrPresetsPanel: the "Incoming calls" entry of a persona's (or a group's) page:
+// loads the line's preset on the next turn, shows its caption, opens the selector and stores the
+// preset chosen there, then loads the service's value again. Requests are dropped with the panel.
+#include "TKL/Ivr/IvrPreset.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKL {
+class TallikServerRequest;
+}
+
+namespace Tallik::CallFlow {
+
+class IvrPresetsPanel : public QWidget {
+public:
+    IvrPresetsPanel(TKD::UiContext& ctx, int64_t lineId, std::optional<int64_t> groupId = std::nullopt,
+                    QWidget* parent = nullptr);
+    ~IvrPresetsPanel() override;
+
+    bool busy() const;
+    const std::optional<TKL::Ivr::IvrPreset>& loaded() const { return m_loaded; }
+    // The caption shown: the chosen preset's, else the loaded one's.
+    QString caption() const;
+    void open();
+    void select(const TKL::Ivr::IvrPreset& preset);
+
+private:
+    void load();
+    void rebuild();
+    std::optional<int64_t> personaHeader() const;
+
+    TKD::UiContext& m_ctx;
+    int64_t m_lineId;
+    std::optional<int64_t> m_groupId;
+    std::shared_ptr<TKL::TallikServerRequest> m_load;
+    std::shared_ptr<TKL::TallikServerRequest> m_save;
+    std::optional<TKL::Ivr::IvrPreset> m_loaded;
+    std::optional<TKL::Ivr::IvrPreset> m_chosen;
+    bool m_loading = false;
+    bool m_saving = false;
+    QVBoxLayout* m_layout;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace Tallik::CallFlow

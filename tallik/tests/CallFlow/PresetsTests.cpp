@@ -1,0 +1,117 @@
+// The incoming-calls presets: the selector's transitions, the member-order move rule, and the
+// panel's load, save and reload over the scripted transport.
+#include "CallFlow/CallFlowFixture.h"
+#include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/CallFlow/IvrPresetSelection.h"
+#include "Tallik/CallFlow/IvrPresetsPanel.h"
+
+#include <QLabel>
+
+using namespace Tallik::CallFlow;
+using TKL::Ivr::IvrPreset;
+
+class PresetsTests : public CallFlowSupport::CallFlowFixture {
+protected:
+    static IvrPreset preset(const char* kind)
+    {
+        IvrPreset p;
+        p.id = kind;
+        return p;
+    }
+};
+
+TEST_F(PresetsTests, SelectorTransitions)
+{
+    std::vector<QString> persona, group;
+    for (const auto& r : IvrPresetSelection::rows(false)) persona.push_back(r.kind);
+    for (const auto& r : IvrPresetSelection::rows(true)) group.push_back(r.kind);
+    EXPECT_EQ(persona, (std::vector<QString>{"one_number", "ring_tallik", "ring_cell", "forward"}));
+    EXPECT_EQ(group,
+              (std::vector<QString>{"distributed", "one_by_one", "ring_simultaneous", "company_directory", "custom"}));
+
+    IvrPreset start = preset("custom");
+    start.subscriptionId = 5;
+    IvrPresetSelection s(start);
+    EXPECT_FALSE(s.changed());
+    s.choose("ring_cell");
+    EXPECT_TRUE(s.changed());
+    EXPECT_FALSE(s.working().subscriptionId);
+    s.customChosen(std::nullopt);
+    EXPECT_EQ(s.working().id, "ring_cell");
+    s.customChosen(5);
+    EXPECT_FALSE(s.changed()); // back to the preset in force
+    s.forwardStarted();
+    s.forwardChosen(false, 0, "+15550199");
+    EXPECT_EQ(s.working().id, "forward");
+    EXPECT_EQ(s.working().number, QString("+15550199"));
+    EXPECT_FALSE(s.working().subscriptionId);
+    s.forwardStarted();
+    s.forwardChosen(true, 44, {});
+    EXPECT_EQ(s.working().subscriptionId, 44);
+    EXPECT_FALSE(s.working().number);
+}
+
+TEST_F(PresetsTests, ReorderRule)
+{
+    struct Case {
+        int from, to;
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {0, 2, {2, 1, 3, 4}}, {0, 4, {2, 3, 4, 1}}, {3, 0, {4, 1, 2, 3}},
+        {1, 1, {1, 2, 3, 4}}, {2, 9, {1, 2, 4, 3}}, {7, 0, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> list{1, 2, 3, 4};
+        IvrPresetSelection::reorder(list, c.from, c.to);
+        EXPECT_EQ(list, c.after) << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(PresetsTests, ForwardToANumberIsSavedAndTheReloadShowsItsCaption)
+{
+    static const std::string api = "https://api.test/v4/";
+    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    window->show();
+    auto* panel = new IvrPresetsPanel(ctx(), 100, std::nullopt, window.get());
+    window->layout()->addWidget(panel);
+    settle();
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(http().sent[0]->request.url, "https://api.test/v4/tallik/widgets/100/ivr");
+    http().sent[0]->answer(200, R"({"retcode":0,"ivr":{"id":"ring_tallik"}})");
+    settle();
+    EXPECT_EQ(panel->caption(), "Ring in Tallik");
+    grab(window.get(), "callflow-presets-panel");
+
+    panel->open();
+    settle();
+    auto* selector = dynamic_cast<IvrCallFlowSelector*>(dialog());
+    ASSERT_TRUE(selector);
+    grab(window.get(), "callflow-presets-selector");
+    IvrPresetSelection chosen = selector->selection();
+    chosen.forwardStarted();
+    chosen.forwardChosen(false, 0, "+15550199");
+    IvrCallFlowSelector::forwardTo(
+        ctx(), selector->selection(), [panel](const IvrPreset& p) { panel->select(p); }, std::nullopt, "+1 (555) 0199");
+    settle();
+    selector = dynamic_cast<IvrCallFlowSelector*>(dialog());
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->selection().working(), chosen.working());
+    selector->apply();
+    settle();
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->request.method, "PATCH");
+    const auto body = TallikRest::Json::parse(http().sent[1]->request.body.toStdString());
+    EXPECT_EQ(body["ivr"]["id"], "forward");
+    EXPECT_EQ(body["ivr"]["numbers"][0]["category"], "pstn");
+    EXPECT_EQ(body["ivr"]["numbers"][0]["number"], "+15550199");
+    http().sent[1]->answer(
+        200, R"({"retcode":0,"ivr":{"id":"forward","numbers":[{"category":"pstn","number":"+15550199"}]}})");
+    settle();
+    ASSERT_EQ(http().sent.size(), 3u);
+    http().sent[2]->answer(
+        200, R"({"retcode":0,"ivr":{"id":"forward","numbers":[{"category":"pstn","number":"+15550199"}]}})");
+    settle();
+    EXPECT_EQ(panel->caption(), "Forward to another number or person");
+    EXPECT_EQ(panel->loaded()->number, QString("+15550199"));
+}

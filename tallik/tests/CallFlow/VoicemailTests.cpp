@@ -1,0 +1,69 @@
+// The flow voicemail page: Apply stores the settings in the flow and sends it; a failed upload of
+// the greeting keeps the page and its file, and nothing reaches the service.
+#include "CallFlow/UploadFixture.h"
+#include "Tallik/CallFlow/FlowVoicemail.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QFile>
+
+using Tallik::CallFlow::FlowVoicemail;
+
+namespace {
+
+class Stub : public Tallik::Utils::ViewPage {
+public:
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+};
+
+} // namespace
+
+class VoicemailTests : public CallFlowSupport::UploadFixture {};
+
+TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
+{
+    EXPECT_FALSE(FlowVoicemail::make(ctx(), 404));
+    EXPECT_EQ(storeLogs("error").back(), "FlowMenuManager::flowForId Parsing failed no configuration for 404");
+    addFlow(7);
+    auto page = FlowVoicemail::make(ctx(), 7);
+    ASSERT_TRUE(page);
+    showPage(std::make_shared<Stub>());
+    area->pushPage(page);
+    window->show();
+    settle();
+    EXPECT_FALSE(page->canApply());
+    page->setEnabled(true);
+    TKL::Ivr::IvrPrompt greeting;
+    greeting.prefer = "url";
+    page->setGreeting(greeting);
+    EXPECT_FALSE(page->canApply()); // an audio greeting needs its file
+    QFile tone(app.path() + "/tone.wav");
+    ASSERT_TRUE(tone.open(QIODevice::WriteOnly));
+    tone.write("RIFF");
+    tone.close();
+    page->setPending({std::nullopt, tone.fileName()});
+    settle();
+    ASSERT_TRUE(page->canApply());
+    grab(window.get(), "callflow-voicemail");
+
+    page->apply();
+    settle();
+    ASSERT_TRUE(upload());
+    fail();
+    settle();
+    // The warning of the failed upload, then the page stays with its file.
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+    settle();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(area->currentPage(), page);
+    EXPECT_TRUE(page->canApply());
+
+    page->apply();
+    settle();
+    complete();
+    settle();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto json = sent[0].json();
+    EXPECT_EQ(json["voicemail"]["enabled"], true);
+    EXPECT_EQ(json["voicemail"]["prompts"]["welcome"]["url"], "https://files.test/f/map");
+    EXPECT_NE(area->currentPage(), page);
+}

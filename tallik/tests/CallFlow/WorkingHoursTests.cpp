@@ -1,0 +1,142 @@
+// The working-hours rules: the days shown, the schedule rebuilt from them, the time field's input
+// rule and correction, and the 12-hour forms.
+#include "CallFlow/CallFlowFixture.h"
+#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
+#include "Tallik/CallFlow/FlowMenuOption.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/CallFlow/FlowWorkingHours.h"
+
+#include <QLineEdit>
+
+using Tallik::CallFlow::FlowWorkingHours;
+using TKL::Ivr::IvrDirectionsExtension;
+using TKL::Ivr::IvrExtension;
+
+class WorkingHoursTests : public CallFlowSupport::CallFlowFixture {};
+
+TEST_F(WorkingHoursTests, DaysAndTheRebuiltSchedule)
+{
+    IvrDirectionsExtension d;
+    auto days = FlowWorkingHours::daysOf(d);
+    ASSERT_EQ(days.size(), 7u);
+    EXPECT_EQ(days[0].day, "Sunday");
+    EXPECT_FALSE(days[0].enabled);
+    EXPECT_TRUE(days[1].enabled);
+    EXPECT_EQ(days[5].from, "10:00");
+    EXPECT_EQ(days[5].to, "16:00");
+    FlowWorkingHours::apply(d, days);
+    // Monday to Friday, in week order.
+    ASSERT_EQ(d.workingSchedule.size(), 5u);
+    EXPECT_EQ(d.workingSchedule[0].dayOfWeek, "Monday");
+    EXPECT_EQ(d.workingSchedule[4].dayOfWeek, "Friday");
+    EXPECT_EQ(d.workingSchedule[4].intervals[0].startTime, "10:00");
+
+    // A stored schedule turns on only its own days, with their first intervals.
+    IvrDirectionsExtension stored;
+    stored.workingSchedule = {{"Saturday", {{"8:30", "12:00"}, {"13:00", "15:00"}}}, {"Holiday", {{"1:00", "2:00"}}}};
+    days = FlowWorkingHours::daysOf(stored);
+    int on = 0;
+    for (const auto& day : days) on += day.enabled;
+    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(days[6].enabled);
+    EXPECT_EQ(days[6].from, "8:30");
+    FlowWorkingHours::apply(stored, days);
+    ASSERT_EQ(stored.workingSchedule.size(), 1u);
+    EXPECT_EQ(stored.workingSchedule[0].intervals.size(), 1u);
+}
+
+TEST_F(WorkingHoursTests, TimeFieldInputRule)
+{
+    struct Case {
+        const char* old;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"09:00", "09:001", "90:01"}, // a digit at the end pushes the others left
+        {"90:01", "90:012", "00:12"},
+        {"09:30", "09:3", "09:00"}, // deleting clears the rightmost digit that is not zero
+        {"09:00", "09:0", "00:00"},
+        {"09:00", "09:0a", "09:00"}, // refused
+        {"09:00", "", "09:00"},
+        {"12:34", "12:345", "23:45"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FlowWorkingHours::formatEditUpdate(c.old, c.typed), c.shown) << c.typed;
+    EXPECT_EQ(FlowWorkingHours::fixTime("27:75", true), "23:59");
+    EXPECT_EQ(FlowWorkingHours::fixTime("13:30", false), "12:30");
+    EXPECT_EQ(FlowWorkingHours::fixTime("09:15", false), "09:15");
+}
+
+TEST_F(WorkingHoursTests, TwelveHourForms)
+{
+    const std::tuple<const char*, bool, const char*> to24[] = {{"12:00", true, "0:00"},
+                                                               {"12:30", false, "12:30"},
+                                                               {"01:15", false, "13:15"},
+                                                               {"09:05", true, "9:05"}};
+    for (auto [text, am, out] : to24) EXPECT_EQ(FlowWorkingHours::convertTo24H(text, am), QString(out)) << text;
+    EXPECT_FALSE(FlowWorkingHours::convertTo24H("25:00", true));
+    EXPECT_EQ(FlowWorkingHours::displayTime("0:15", false), "12:15");
+    EXPECT_EQ(FlowWorkingHours::displayTime("13:05", false), "01:05");
+    EXPECT_EQ(FlowWorkingHours::displayTime("9:05", true), "09:05");
+    EXPECT_TRUE(FlowWorkingHours::isAm("11:59"));
+    EXPECT_FALSE(FlowWorkingHours::isAm("12:00"));
+    // The option editor's summary of such a schedule.
+    IvrDirectionsExtension d;
+    FlowWorkingHours::apply(d, FlowWorkingHours::daysOf(d));
+    EXPECT_EQ(d.workingScheduleDescription().left(22), "Mon: 9:00am - 6:00pm \n");
+}
+
+TEST_F(WorkingHoursTests, TheHoursPageFeedsTheDirectionsOptionMondayToFriday)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 1; });
+    addFlow(7);
+    auto flow = *store().flowForId(7);
+    IvrExtension directions = Tallik::CallFlow::FlowMenuUtils::directions({});
+    directions.directionsAndShedule.street1 = "1 Main St, Springfield";
+    directions.directionsAndShedule.timezone = "America/Chicago";
+    directions.name = "Directions and hours";
+    auto editor = std::make_shared<Tallik::CallFlow::FlowMenuOption>(
+        ctx(), Tallik::CallFlow::FlowMenuOption::OptionEntry{2, directions}, flow,
+        Tallik::CallFlow::FlowMenuOption::MenuEntry{"main", *flow.config.mainIvrConfig()},
+        Tallik::CallFlow::FlowMenuOptionMode::add, Tallik::CallFlow::FlowPanelNavigator{});
+    showPage(editor);
+    window->show();
+    settle();
+    Tallik::CallFlow::FlowPanelNavigator navigator{editor, {}};
+    // The hours page on the editor's record, as its card opens it.
+    std::optional<IvrDirectionsExtension> got;
+    auto hours = std::make_shared<Tallik::CallFlow::FlowMenuChooseWorkingHours>(
+        ctx(), [&](const IvrDirectionsExtension& d) { got = d; }, false, directions.directionsAndShedule);
+    area->pushPage(hours);
+    settle();
+    EXPECT_FALSE(hours->canNext());
+    hours->setEnabled(true);
+    settle();
+    ASSERT_TRUE(hours->canNext());
+    grab(window.get(), "callflow-working-hours");
+    // A typed closing time is corrected after its pause, on the window's clock.
+    auto* close = find<QLineEdit>("flow.hours.Monday.to");
+    ASSERT_TRUE(close);
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_9);
+    EXPECT_EQ(close->text(), "80:09");
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs);
+    settle();
+    EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:09");
+    hours->next();
+    ASSERT_TRUE(got);
+    area->popPage();
+    settle();
+    IvrExtension withHours = editor->option();
+    withHours.directionsAndShedule = *got;
+    editor->setOption(withHours, false);
+    settle();
+    ASSERT_TRUE(editor->canSave());
+    editor->save();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto json = sent[0].json();
+    const auto& saved = json["ivrs"]["main"]["extensions"]["3"];
+    EXPECT_EQ(saved["type"], "directions");
+    EXPECT_EQ(saved["working_hours"].size(), 5u) << saved.dump();
+    EXPECT_EQ(saved["working_hours"][0]["day_of_week"], "Monday");
+}
