@@ -2,6 +2,7 @@
 #include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/ESign/DropBoxSignItem.h"
 #include "Tallik/ESign/SignAddress.h"
+#include "Tallik/ESign/SignersSelection.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,4 +143,27 @@ TEST(CloudFiles, TheSignItemOffersWhatTheRequestsStateAllows)
         EXPECT_EQ(o.label, c.label);
         EXPECT_EQ(DropBoxSignItem::statusLine(c.i), c.line) << c.label;
     }
+}
+
+TEST(CloudFiles, SignersKeepThePickingOrderAndTemplatesNeedEveryRole)
+{
+    using Tallik::ESign::SignersSelection;
+    using Tallik::ESign::TemplateRoles;
+    const uint64_t A = 11, B = 12, C = 13;
+    SignersSelection s;
+    for (uint64_t id : {A, C, B}) s.toggle(id);
+    EXPECT_EQ(s.result(),
+              (SignersSelection::Signers{{"<ROLE:SIGNER>0", A}, {"<ROLE:SIGNER>1", C}, {"<ROLE:SIGNER>2", B}}));
+    s.toggle(C);
+    EXPECT_EQ(s.result(), (SignersSelection::Signers{{"<ROLE:SIGNER>0", A}, {"<ROLE:SIGNER>1", B}}));
+
+    TemplateRoles roles({"Tenant", "Landlord"});
+    roles.assign("Landlord", B);
+    EXPECT_FALSE(roles.complete());
+    EXPECT_TRUE(roles.result().empty());
+    roles.assign("Tenant", A);
+    EXPECT_TRUE(roles.complete());
+    EXPECT_EQ(roles.result(), (SignersSelection::Signers{{"Tenant", A}, {"Landlord", B}}));
+    roles.assign("Tenant", std::nullopt); // back from the picker without a member
+    EXPECT_FALSE(roles.complete());
 }

@@ -211,3 +211,27 @@ TEST_F(GroupScreensTest, ACreatedGroupOpensOnceItsRecordArrivesAndLeavingReturns
     EXPECT_EQ(stack.pages().size(), 1u);
     EXPECT_FALSE(stack.selectedGroup());
 }
+
+TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPolicy)
+{
+    struct Case {
+        uint32_t policy;
+        const char* button; // nullptr: none
+    } cases[] = {{0, "Join group"}, {1, "Request to join"}, {3, nullptr}};
+    for (const Case& c : cases) {
+        auto g = group(7, "Design", "Crew", "Everything about the look and feel of our product");
+        g.info.value = c.policy;
+        auto& stack = GroupsViewController::instance(ctx());
+        stack.setSecondPage(std::make_shared<GroupViewPage>(ctx(), g), true);
+        std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+        UiSupport::UiFixture::onWhite(*w);
+        w->resize(660, 520);
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(has(*w, "Design Crew"));
+        EXPECT_TRUE(has(*w, "Everything about the look and feel of our product"));
+        for (const char* b : {"Join group", "Request to join"})
+            EXPECT_EQ(has(*w, b), c.button && std::string(b) == c.button) << b;
+        if (c.policy == 0) grab(*w, "group-page");
+    }
+}

@@ -35,6 +35,12 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     if (m_chat) m_chat->addListener(this);
     m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, nullptr, [this](uint64_t) { rebuild(); });
     GroupInviteController::of(ctx).addListener(this);
+    // Made after the singles it outlives, so it ends before them.
+    struct WindowToken {
+        explicit WindowToken(TKD::UiContext&) {}
+        TKD::Lifetime lifetime;
+    };
+    m_window = ctx.single<WindowToken>().lifetime.token();
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +76,7 @@ NotificationList::~NotificationList()
     m_context->accept = nullptr;
     m_context->decline = nullptr;
     if (m_chat) m_chat->delListener(this);
+    if (m_window.expired()) return;
     TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
     if (auto* c = m_ctx.findSingle<GroupInviteController>()) c->delListener(this);
 }

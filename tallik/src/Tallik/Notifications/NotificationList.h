@@ -4,6 +4,7 @@
 // Decline answer through GroupInviteController, which drops the invite at once, so the buttons
 // vanish before the service replies. It rebuilds on the chat's, the users' and the invitations'
 // changes, marks the chat read once shown and asks for older history at the end.
+#include "TKD/Lifetime.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Groups/GroupInvitesListenerMixin.h"
 #include "Tallik/Notifications/NotificationMessage.h"
@@ -62,6 +63,8 @@ private:
     QVBoxLayout* m_body = nullptr;
     bool m_markedRead = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Expires with the window's singles: a list the overlay disposes after them touches none.
+    TKD::Lifetime::Token m_window;
 };
 
 } // namespace Tallik::Notifications

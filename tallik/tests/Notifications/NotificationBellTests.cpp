@@ -1,0 +1,40 @@
+#include "Groups/GroupsFixture.h"
+
+#include "TKD/Zaz/ZazChat.h"
+#include "Tallik/Notifications/NotificationBell.h"
+#include "Tallik/Widgets/UnreadBadge.h"
+
+#include <QCoreApplication>
+
+using Groups::GroupsFixture;
+using Tallik::Notifications::NotificationBell;
+
+namespace {
+class NotificationBellTest : public GroupsFixture {};
+} // namespace
+
+TEST_F(NotificationBellTest, TheBadgeShowsTheUnreadCountAndTheBellTogglesItsList)
+{
+    int32_t unread = 0;
+    TKD_FAKE_ON(tkd_zaz_chat_calcUnreadMessages, [&](void*) { return unread; });
+    int native = 0;
+    auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
+    {
+        NotificationBell quiet(ctx(), chat, nullptr, 10);
+        EXPECT_EQ(quiet.count(), 0);
+        EXPECT_FALSE(quiet.findChild<Tallik::Widgets::UnreadBadge*>("notificationBellBadge"));
+    }
+    unread = 1;
+    chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
+    QWidget window;
+    window.resize(400, 300);
+    auto* bell = new NotificationBell(ctx(), chat, nullptr, 10, &window);
+    window.show();
+    EXPECT_EQ(bell->count(), 1);
+    EXPECT_TRUE(bell->findChild<QWidget*>("notificationBellBadge"));
+    bell->toggle();
+    EXPECT_GE(NotificationBell::overlayId(ctx()), 1);
+    bell->toggle();
+    EXPECT_EQ(NotificationBell::overlayId(ctx()), -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
