@@ -15,6 +15,19 @@
 
 namespace Utils {
 
+bool parseDecimal32(std::string_view text, uint32_t& out) noexcept
+{
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
 StrSlice formatDecimal(DecimalText& out, uint64_t value) noexcept
 {
     char* end = out.buf + sizeof(out.buf);

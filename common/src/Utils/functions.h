@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ios>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pthread.h>
@@ -24,6 +25,8 @@ struct DecimalText {
 };
 // Writes the digits of value into out and returns out.text.
 StrSlice formatDecimal(DecimalText& out, uint64_t value) noexcept;
+// Reads text made only of 1 to 10 decimal digits whose value fits 32 bits; false otherwise.
+bool parseDecimal32(std::string_view text, uint32_t& out) noexcept;
 
 // Appends text with every byte outside a-z A-Z 0-9 ! $ ( ) * , - . / _ as %XX (upper-case hex).
 void appendUrlEncoded(std::string& out, StrSlice text);

@@ -9,6 +9,7 @@
 #include "DP/BaseStream.h"
 #include "DP/P2PProtocol.h"
 #include "Utils/Format.h"
+#include "Utils/functions.h"
 #include "Utils/StrSlice.h"
 
 #include <memory>
@@ -56,16 +57,7 @@ LibNodeDbg::~LibNodeDbg() = default;
 
 bool LibNodeDbg::parseId(const Utils::StrSlice& text, uint32_t& out)
 {
-    const std::string s = text.str();
-    if (s.empty() || s.size() > 10) return false;
-    uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (v > 0xFFFFFFFFull) return false;
-    out = static_cast<uint32_t>(v);
-    return true;
+    return Utils::parseDecimal32(std::string_view(text.data(), text.size()), out);
 }
 
 void LibNodeDbg::answer(ASIO::IOStream* stream, std::function<void(std::string&)> fn)

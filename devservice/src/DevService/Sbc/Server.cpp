@@ -2,6 +2,7 @@
 
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Sbc/Xfl.h"
+#include "Utils/functions.h"
 
 #include <openssl/rand.h>
 
@@ -45,19 +46,6 @@ std::vector<std::string> lines(const std::string& text)
     }
     if (!cur.empty()) out.push_back(cur);
     return out;
-}
-
-bool decimal32(const std::string& s, uint32_t& out)
-{
-    if (s.empty() || s.size() > 10) return false;
-    uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (v > 0xFFFFFFFFull) return false;
-    out = static_cast<uint32_t>(v);
-    return true;
 }
 
 } // namespace
@@ -147,7 +135,8 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         rest = rest.substr(0, amp);
     }
     if (target.rfind(prefix, 0) != 0 || q == std::string::npos ||
-        !decimal32(target.substr(prefix.size(), q - prefix.size()), sid) || !decimal32(rest, key)) {
+        !Utils::parseDecimal32(target.substr(prefix.size(), q - prefix.size()), sid) ||
+        !Utils::parseDecimal32(rest, key)) {
         ++m_refusedUpgrades;
         return {404, {}};
     }
