@@ -3,7 +3,7 @@
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "ASIO/HTTPProxyTransport.h"
-#include "TestSupport/ChildProcess.h"
+#include "TestSupport/Tinyproxy.h"
 #include "SSL/ChainTestSupport.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/TestCerts.h"
@@ -149,19 +149,8 @@ TEST_F(TLSPeersTest, TunnelThroughARealProxyCarriesTheTLSSession)
 {
     TLSPeer peer("good");
     ASSERT_NE(peer.port, 0);
-    std::unique_ptr<ChildProcess> proxy;
     uint16_t proxyPort = 0;
-    for (int attempt = 0; attempt < 3 && !proxy; ++attempt) {
-        proxyPort = TestUtil::freeLoopbackPort();
-        std::string conf = TestCerts::get().dir + "/tinyproxy-" + std::to_string(proxyPort) + ".conf";
-        std::ofstream(conf) << "Port " << proxyPort << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
-                            << "MaxClients 4\nLogLevel Info\nConnectPort " << peer.port << "\n";
-        auto p = std::make_unique<ChildProcess>(std::vector<std::string>{"tinyproxy", "-d", "-c", conf});
-        std::string ready = p->waitForLine([](const std::string& l) {
-            return contains(l, "Accepting connections") || contains(l, "Could not") || contains(l, "ERROR");
-        });
-        if (contains(ready, "Accepting connections")) proxy = std::move(p);
-    }
+    auto proxy = TestUtil::startTinyproxy(TestCerts::get().dir, peer.port, proxyPort);
     ASSERT_TRUE(proxy) << "tinyproxy did not start";
 
     auto* tls = new WinSSLTransport(SSLEngine::instance(), loop, webClient(), "localhost");

@@ -7,7 +7,7 @@
 #include "SBCInfo.h"
 #include "SessionController.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
-#include "TestSupport/ChildProcess.h"
+#include "TestSupport/Tinyproxy.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
 #include "VoIPSession.h"
@@ -346,20 +346,8 @@ TEST_F(SbcCall, ConsoleRtTextIsHandledLikeTheServersAndRefusesEmptyText)
 
 TEST_F(SbcCall, SignallingGoesThroughAnHttpProxy)
 {
-    std::unique_ptr<TestUtil::ChildProcess> proxy;
     uint16_t proxyPort = 0;
-    for (int attempt = 0; attempt < 3 && !proxy; ++attempt) {
-        proxyPort = TestUtil::freeLoopbackPort();
-        const std::string conf = peers().dir.file("tinyproxy-" + std::to_string(proxyPort) + ".conf");
-        std::ofstream(conf) << "Port " << proxyPort << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
-                            << "MaxClients 4\nLogLevel Info\nConnectPort " << sbc().tlsPort() << "\n";
-        auto p = std::make_unique<TestUtil::ChildProcess>(std::vector<std::string>{"tinyproxy", "-d", "-c", conf});
-        const std::string ready = p->waitForLine([](const std::string& l) {
-            return l.find("Accepting connections") != std::string::npos || l.find("Could not") != std::string::npos ||
-                   l.find("ERROR") != std::string::npos;
-        });
-        if (ready.find("Accepting connections") != std::string::npos) proxy = std::move(p);
-    }
+    auto proxy = TestUtil::startTinyproxy(peers().dir.path, sbc().tlsPort(), proxyPort);
     ASSERT_TRUE(proxy) << "tinyproxy did not start";
     qv::VoIPService::instance().setProxy("127.0.0.1:" + std::to_string(proxyPort), true);
     auto c = call("630", true);

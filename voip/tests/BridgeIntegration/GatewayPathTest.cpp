@@ -1,7 +1,7 @@
 // With UDP to the bridge blocked the bridge transport carries its media over devservice's RTP
 // gateway (direct, and through a real HTTP proxy), recovers a dropped gateway connection, and
 // goes back to UDP once it works again.
-#include "TestSupport/ChildProcess.h"
+#include "TestSupport/Tinyproxy.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "../MediaTestSupport/RecordingAgent.h"
 #include "DevService/Media/ConferenceBridge.h"
@@ -119,20 +119,8 @@ TEST_F(GatewayPathTest, UnknownSessionIsRefusedByTheGateway)
 TEST_F(GatewayPathTest, ProxiedGatewayChannelThroughTinyproxy)
 {
     TestSupport::TempDir dir;
-    std::unique_ptr<TestUtil::ChildProcess> proxy;
     uint16_t proxyPort = 0;
-    for (int attempt = 0; attempt < 3 && !proxy; ++attempt) {
-        proxyPort = TestUtil::freeLoopbackPort();
-        std::string conf = dir.path + "/tinyproxy-" + std::to_string(proxyPort) + ".conf";
-        std::ofstream(conf) << "Port " << proxyPort << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
-                            << "MaxClients 4\nLogLevel Info\nConnectPort " << gateway.port() << "\n";
-        auto p = std::make_unique<TestUtil::ChildProcess>(std::vector<std::string>{"tinyproxy", "-d", "-c", conf});
-        std::string ready = p->waitForLine([](const std::string& l) {
-            return l.find("Accepting connections") != std::string::npos || l.find("Could not") != std::string::npos ||
-                   l.find("ERROR") != std::string::npos;
-        });
-        if (ready.find("Accepting connections") != std::string::npos) proxy = std::move(p);
-    }
+    auto proxy = TestUtil::startTinyproxy(dir.path, gateway.port(), proxyPort);
     ASSERT_TRUE(proxy) << "tinyproxy did not start";
     setenv("ZN_FORCE_USE_GW", "YES", 1);
     setenv("ZN_FORCE_USE_PROXY", "YES", 1);
