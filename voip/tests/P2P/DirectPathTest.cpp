@@ -133,7 +133,7 @@ TEST(DirectPathTest, TwoStreamsLeaveTheBridgeForTheDirectPath)
     Wire wireA(loop), wireB(loop);
     uint16_t portA = bridge.addParticipant("p2p", 41, 410, {});
     uint16_t portB = bridge.addParticipant("p2p", 42, 420, {});
-    auto [a, b] = loop.run([&] {
+    auto both = loop.run([&] {
         auto ta = qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbcOf(41), &bridgeA,
                                                                                       &peerA, 1, &wireA));
         auto tb = qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbcOf(42), &bridgeB,
@@ -142,6 +142,8 @@ TEST(DirectPathTest, TwoStreamsLeaveTheBridgeForTheDirectPath)
         tb->bridge().setDST("127.0.0.1", portB);
         return std::make_pair(ta, tb);
     });
+    auto& a = both.first;
+    auto& b = both.second;
     wireA.peer = b;
     wireB.peer = a;
     ASSERT_TRUE(waitFor([&] {

@@ -293,13 +293,15 @@ std::vector<CMItem> CntList::modeMenuItems(uint32_t mode, std::function<void(uin
                                                   {3, "Tallik users"},
                                                   {4, isRecents ? "My groups" : "Favorites"}};
     std::vector<CMItem> items;
-    for (const auto& [m, text] : modes)
+    for (const auto& entry : modes) {
+        const uint32_t m = entry.first;
         items.emplace_back(
-            text,
+            entry.second,
             [onChanged, m] {
                 if (onChanged) onChanged(m);
             },
             QString(), MIState::enabled, MIStyle::normal, std::vector<MIDecoration>{}, m == mode);
+    }
     return items;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace Tallik::Settings {
 
 class DeviceSelector : public QWidget {
@@ -19,7 +21,7 @@ public:
     static QString tickedId(const std::vector<MediaDevices::Device>& devices, const QString& currentId);
 
 private:
-    void addDevices(class QVBoxLayout* column, MediaDevices::Type type);
+    void addDevices(QVBoxLayout* column, MediaDevices::Type type);
 
     TKD::UiContext& m_ctx;
     MediaDevices& m_devices;
