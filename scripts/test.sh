@@ -15,6 +15,7 @@ bash scripts/build.sh build
 # the UI once: use after free, overflows and undefined behaviour fail them there.
 CC=clang CXX=clang++ TK_TARGET="fuzz_all sanitized_tests" bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON \
   -DTK_FUZZ_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+(cd build-fuzz && ctest -j"$(nproc)" -L fuzz --output-on-failure) || rc=$?
 (cd build-fuzz && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest -j"$(nproc)" --output-on-failure --timeout 900) || rc=$?
+  ctest -j"$(nproc)" -LE fuzz --output-on-failure --timeout 900) || rc=$?
 exit ${rc:-0}

@@ -116,9 +116,10 @@ void RemotePainter::hostStateCommitted(const State& state)
     if (m_pendingRequest == 1 && m_current && m_current->id == state.id) {
         // The undo and the item it undid leave the history.
         if (!m_items.empty() && m_items.back().get() == m_current) {
-            const auto& undo = static_cast<const UndoItem&>(*m_current);
+            // The undo goes with its item: read what it undid first.
+            const uint32_t undoneId = static_cast<const UndoItem&>(*m_current).undoneId;
             m_items.pop_back();
-            if (!m_items.empty() && m_items.back()->id == undo.undoneId) {
+            if (!m_items.empty() && m_items.back()->id == undoneId) {
                 LOG_DBG("Remove last item %u.%u from history ...", m_items.back()->id, m_items.back()->version);
                 m_items.pop_back();
             }
