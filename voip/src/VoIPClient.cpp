@@ -21,19 +21,10 @@ namespace qv {
 
 namespace {
 
-void appendString(std::string& out, const char* key, const std::string& value, bool first = false)
+void addNumber(JSON::ObjectBuilder& b, const char* key, uint32_t value)
 {
-    if (!first) out.push_back(',');
-    out.push_back('"');
-    out.append(key);
-    out.append("\":\"");
-    JSON::appendEscaped(out, Utils::StrSlice(value.data(), static_cast<int32_t>(value.size())));
-    out.push_back('"');
-}
-
-void appendNumber(std::string& out, const char* key, uint32_t value)
-{
-    out.append(",\"").append(key).append("\":").append(std::to_string(value));
+    b.key(key);
+    b.target->append(std::to_string(value));
 }
 
 std::string textOf(const JSON::Object& root, const char* key)
@@ -59,16 +50,17 @@ std::string attrOr(const NoticeAttrs& a, const char* name)
 std::string VoIPClient::LineInfo::toJSON() const
 {
     std::string out = "{";
-    appendString(out, "SbcUrl", sbcUrl, true);
-    appendString(out, "ToNumber", toNumber);
-    appendString(out, "UserName", userName);
-    appendString(out, "UserEmail", userEmail);
-    appendString(out, "UserNumber", userNumber);
-    appendString(out, "UserToken", userToken);
-    appendNumber(out, "ChatMode", chatMode);
-    appendNumber(out, "SessionId", sessionId);
-    appendNumber(out, "SessionKey", sessionKey);
-    out.push_back('}');
+    JSON::ObjectBuilder b(out);
+    b.add("SbcUrl", sbcUrl);
+    b.add("ToNumber", toNumber);
+    b.add("UserName", userName);
+    b.add("UserEmail", userEmail);
+    b.add("UserNumber", userNumber);
+    b.add("UserToken", userToken);
+    addNumber(b, "ChatMode", chatMode);
+    addNumber(b, "SessionId", sessionId);
+    addNumber(b, "SessionKey", sessionKey);
+    b.close();
     return out;
 }
 
@@ -92,11 +84,12 @@ VoIPClient::LineInfo VoIPClient::LineInfo::fromJSON(const std::string& json)
 std::string VoIPClient::ChatMessage::toJSON() const
 {
     std::string out = "{";
-    appendString(out, "from", from, true);
-    appendString(out, "to", to);
-    appendString(out, "text", text);
-    appendString(out, "meta", meta);
-    out.push_back('}');
+    JSON::ObjectBuilder b(out);
+    b.add("from", from);
+    b.add("to", to);
+    b.add("text", text);
+    b.add("meta", meta);
+    b.close();
     return out;
 }
 
