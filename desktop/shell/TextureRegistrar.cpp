@@ -1,13 +1,11 @@
 #include "TextureRegistrar.h"
 
-#include "WinTexture.h"
-
 TextureRegistrar::TextureRegistrar(FrameSink frames, Poster post) : m_frames(std::move(frames)), m_post(std::move(post))
 {}
 
 TextureRegistrar::~TextureRegistrar()
 {
-    std::map<int64_t, WinTexture*> textures, inUse;
+    std::map<int64_t, TextureSource*> textures, inUse;
     {
         std::lock_guard<std::mutex> g(m_lock);
         textures.swap(m_textures);
@@ -15,14 +13,14 @@ TextureRegistrar::~TextureRegistrar()
     }
     for (auto& [id, t] : inUse) {
         t->releasePicture();
-        t->release();
+        t->dropSource();
     }
-    for (auto& [id, t] : textures) t->release();
+    for (auto& [id, t] : textures) t->dropSource();
 }
 
-int64_t TextureRegistrar::registerTexture(WinTexture* texture)
+int64_t TextureRegistrar::registerTexture(TextureSource* texture)
 {
-    texture->addRef();
+    texture->holdSource();
     std::lock_guard<std::mutex> g(m_lock);
     const int64_t id = ++m_lastId;
     m_textures.emplace(id, texture);
@@ -41,7 +39,7 @@ bool TextureRegistrar::markFrameAvailable(int64_t id)
 
 void TextureRegistrar::unregisterTexture(int64_t id, std::function<void()> done)
 {
-    WinTexture* texture = nullptr;
+    TextureSource* texture = nullptr;
     {
         std::lock_guard<std::mutex> g(m_lock);
         auto it = m_textures.find(id);
@@ -50,7 +48,7 @@ void TextureRegistrar::unregisterTexture(int64_t id, std::function<void()> done)
             m_textures.erase(it);
         }
     }
-    if (texture) texture->release();
+    if (texture) texture->dropSource();
     if (done) m_post(std::move(done));
 }
 
@@ -58,18 +56,18 @@ int32_t TextureRegistrar::copy(int64_t id, tkapp_Pixels* pixels)
 {
     if (!pixels) return 0;
     *pixels = tkapp_Pixels{};
-    WinTexture* texture = nullptr;
+    TextureSource* texture = nullptr;
     {
         std::lock_guard<std::mutex> g(m_lock);
         auto it = m_textures.find(id);
         // One picture per texture at a time.
         if (it == m_textures.end() || m_inUse.count(id)) return 0;
         texture = it->second;
-        texture->addRef();
+        texture->holdSource();
     }
-    const WinTexture::PixelBuffer* picture = texture->copyPicture();
+    const TextureSource::PixelBuffer* picture = texture->copyPicture();
     if (!picture) {
-        texture->release();
+        texture->dropSource();
         return 0;
     }
     pixels->data = picture->data;
@@ -83,7 +81,7 @@ int32_t TextureRegistrar::copy(int64_t id, tkapp_Pixels* pixels)
 
 void TextureRegistrar::release(int64_t id)
 {
-    WinTexture* texture = nullptr;
+    TextureSource* texture = nullptr;
     {
         std::lock_guard<std::mutex> g(m_lock);
         auto it = m_inUse.find(id);
@@ -92,7 +90,7 @@ void TextureRegistrar::release(int64_t id)
         m_inUse.erase(it);
     }
     texture->releasePicture();
-    texture->release();
+    texture->dropSource();
 }
 
 size_t TextureRegistrar::size() const

@@ -3,14 +3,13 @@
 // instance takes a picture by id through the host table's copy and gives it back by release;
 // frame announcements go to the instance as queued events. Thread: the GUI thread; a picture's
 // copy and release may come from the instance's render thread.
+#include "TextureSource.h"
 #include "tkapp_host.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
-
-class WinTexture;
 
 class TextureRegistrar {
 public:
@@ -24,7 +23,7 @@ public:
     TextureRegistrar& operator=(const TextureRegistrar&) = delete;
 
     // Keeps one reference to the texture; the new id.
-    int64_t registerTexture(WinTexture* texture);
+    int64_t registerTexture(TextureSource* texture);
     // False when no texture has the id.
     bool markFrameAvailable(int64_t id);
     // Forgets the id; done runs later, once the instance can no longer take its picture.
@@ -40,7 +39,7 @@ private:
     FrameSink m_frames;
     Poster m_post;
     mutable std::mutex m_lock;
-    std::map<int64_t, WinTexture*> m_textures; // one reference each
-    std::map<int64_t, WinTexture*> m_inUse;    // one reference each, a picture being drawn
+    std::map<int64_t, TextureSource*> m_textures; // one reference each
+    std::map<int64_t, TextureSource*> m_inUse;    // one reference each, a picture being drawn
     int64_t m_lastId = 0;
 };

@@ -6,6 +6,7 @@
 // on the engine thread's timer, then on the main thread. Thread: registration on the main thread;
 // copy and release on the instance's render thread.
 #include "TKD/UxTexture.h"
+#include "TextureSource.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,16 +14,11 @@
 
 class TextureRegistrar;
 
-class WinTexture : public TKD::UxTexture {
+class WinTexture : public TKD::UxTexture, public TextureSource {
 public:
     using Ptr = RefObj::Ptr<WinTexture>;
 
-    // What the instance receives: rows packed at width × 4 bytes.
-    struct PixelBuffer {
-        const uint8_t* data = nullptr;
-        uint64_t width = 0;
-        uint64_t height = 0;
-    };
+    using PixelBuffer = TextureSource::PixelBuffer;
 
     // The registrar of the texture's window at the time of the call, or null.
     using RegistrarSource = std::function<std::shared_ptr<TextureRegistrar>()>;
@@ -31,9 +27,11 @@ public:
     explicit WinTexture(RegistrarSource source, std::shared_ptr<TextureRegistrar> registrar = nullptr);
     ~WinTexture() override;
 
+    void holdSource() override { addRef(); }
+    void dropSource() override { release(); }
     // The copy callback: the picture (one texture reference kept until releasePicture), or null.
-    const PixelBuffer* copyPicture();
-    void releasePicture();
+    const PixelBuffer* copyPicture() override;
+    void releasePicture() override;
 
     size_t bufferCapacity() const noexcept { return m_buffer.capacity; }
     uint32_t bufferStride() const noexcept { return m_buffer.stride; }

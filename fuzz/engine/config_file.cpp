@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
-    const std::filesystem::path& root = Fuzz::scratchDir("tk-fuzz-config-");
+    const std::filesystem::path& root = Fuzz::scratchDir("tk-fuzz-config");
     if (FILE* f = std::fopen((root / TKE::FileAppConfig::kFileName).c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
-    const std::filesystem::path& root = Fuzz::scratchDir("tk-fuzz-zip-");
+    const std::filesystem::path& root = Fuzz::scratchDir("tk-fuzz-zip");
     std::filesystem::path package = root / "in.zip";
     std::filesystem::path out = root / "out";
     if (FILE* f = std::fopen(package.c_str(), "wb")) {

@@ -4,6 +4,7 @@
 // another name, an expired period and IP literals only; a self-signed leaf; and a leaf of a
 // second CA that is never trusted. Made once per process.
 #include "SSL/SSLEngine.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,10 @@ inline bool concat(const std::string& out, const std::string& a, const std::stri
 
 inline std::string makeAll()
 {
-    char tmpl[] = "/tmp/tk-ssl-certs-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) return {};
-    std::string dir = d;
+    // Removed at exit.
+    static const TestSupport::TempDir tmp("tk-ssl-certs");
+    if (tmp.path.empty()) return {};
+    const std::string& dir = tmp.path;
     const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
     write(dir + "/ca.cnf",
           "[ca]\ndefault_ca=tca\n[tca]\ndir=.\ndatabase=index.txt\nnew_certs_dir=.\nserial=serial\n"
@@ -100,13 +101,6 @@ inline const Files& get()
         Files f;
         f.dir = makeAll();
         f.caCert = f.dir + "/ca.pem";
-        if (!f.dir.empty()) {
-            static std::string dir = f.dir;
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(dir, ec);
-            });
-        }
         return f;
     }();
     return files;

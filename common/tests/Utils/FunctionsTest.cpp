@@ -1,6 +1,7 @@
 #include "Utils/functions.h"
 
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -179,17 +180,11 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tk-utils-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_FALSE(dir.empty());
     }
     std::string path(const char* name) const { return dir + "/" + name; }
-    std::string dir;
+    TestSupport::TempDir tmp{"tk-utils"};
+    std::string dir = tmp.path;
 };
 
 TEST_F(FilesTest, StdioAndDescriptorsOnUtf8Paths)

@@ -1,6 +1,6 @@
 #pragma once
 // TestSupport::TempDir: a fresh folder below the system's temporary folder (mode 0700), removed
-// with everything in it at the end; path is empty when it could not be made.
+// with everything in it at the end unless kept; path is empty when it could not be made.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -20,10 +20,13 @@ public:
     ~TempDir()
     {
         std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
+        if (!path.empty() && !m_keep) std::filesystem::remove_all(path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
+    // Leaves the folder in place at the end (for a look afterwards).
+    void keep() noexcept { m_keep = true; }
 
     std::string file(const std::string& name) const { return path + "/" + name; }
     // Writes content to the file name below the folder (making its folders); returns its path.
@@ -37,6 +40,9 @@ public:
     }
 
     std::string path;
+
+private:
+    bool m_keep = false;
 };
 
 } // namespace TestSupport

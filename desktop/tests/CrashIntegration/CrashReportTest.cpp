@@ -57,8 +57,7 @@ class CrashReports : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        serviceDir = DesktopTest::makeTempDir("desktop-crash");
-        dataDir = DesktopTest::makeTempDir("desktop-crash");
+        ASSERT_FALSE(serviceDir.empty() || dataDir.empty());
         DevService::Server::Options o;
         o.dataDir = serviceDir;
         server = std::make_unique<DevService::Server>(o);
@@ -74,9 +73,6 @@ protected:
     {
         crash.reset();
         server.reset();
-        std::error_code ec;
-        fs::remove_all(serviceDir, ec);
-        fs::remove_all(dataDir, ec);
     }
 
     struct Run {
@@ -104,7 +100,8 @@ protected:
     std::string pending() const { return dataDir + "/crashpad/db/pending"; }
     std::string completed() const { return dataDir + "/crashpad/db/completed"; }
 
-    std::string serviceDir, dataDir;
+    TestSupport::TempDir serviceTmp{"desktop-crash"}, dataTmp{"desktop-crash"};
+    std::string serviceDir = serviceTmp.path, dataDir = dataTmp.path;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Crash::Module> crash;
 };
@@ -206,7 +203,8 @@ TEST_F(CrashReports, AStackOverflowOnAWorkerThreadIsReported)
 
 TEST(CrashDatabase, AnAttachmentKeepsOnlyTheLastLinesThatFit)
 {
-    const std::string dir = DesktopTest::makeTempDir("desktop-crashdb");
+    const TestSupport::TempDir tmp("desktop-crashdb");
+    const std::string& dir = tmp.path;
     const struct {
         std::string log;
         size_t max;
@@ -228,8 +226,6 @@ TEST(CrashDatabase, AnAttachmentKeepsOnlyTheLastLinesThatFit)
             << error;
         EXPECT_EQ(DesktopTest::readFile(dir + "/report/attachments/app.log"), c.kept);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 TEST_F(CrashReports, ReportNotTakenIsSentAtTheNextStart)

@@ -7,6 +7,7 @@
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TestSupport/Pump.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,11 +40,7 @@ class CrashRoute : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char a[] = "/tmp/desktop-route-XXXXXX";
-        char b[] = "/tmp/desktop-report-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(a) && ::mkdtemp(b));
-        serviceDir = a;
-        reportDir = b;
+        ASSERT_FALSE(serviceDir.empty() || reportDir.empty());
         DevService::Server::Options o;
         o.dataDir = serviceDir;
         server = std::make_unique<DevService::Server>(o);
@@ -65,9 +62,6 @@ protected:
     {
         crash.reset();
         server.reset();
-        std::error_code ec;
-        fs::remove_all(serviceDir, ec);
-        fs::remove_all(reportDir, ec);
     }
     std::string get(const std::string& path)
     {
@@ -79,7 +73,8 @@ protected:
         return g->errorCode ? "error " + std::to_string(g->errorCode) : g->text();
     }
 
-    std::string serviceDir, reportDir;
+    TestSupport::TempDir serviceTmp{"desktop-route"}, reportTmp{"desktop-report"};
+    std::string serviceDir = serviceTmp.path, reportDir = reportTmp.path;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Crash::Module> crash;
 };

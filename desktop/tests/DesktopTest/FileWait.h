@@ -1,8 +1,9 @@
 #pragma once
 // DesktopTest::waitForText: blocks until the file holds text, woken by inotify events of its
 // folder; limit only guards against a hang. readFile: the whole file, empty when missing.
-// makeTempDir: a fresh folder below /tmp (the caller removes it); countEntries: a folder's entries.
+// countEntries: a folder's entries.
 #include "TestSupport/ReadFile.h"
+#include "TestSupport/TempDir.h"
 
 #include <sys/inotify.h>
 #include <poll.h>
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace DesktopTest {
-
-inline std::string makeTempDir(const std::string& prefix)
-{
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 inline size_t countEntries(const std::string& dir)
 {

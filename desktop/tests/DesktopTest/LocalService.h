@@ -17,9 +17,8 @@ namespace DesktopTest {
 
 class LocalService {
 public:
-    explicit LocalService(const std::string& prefix)
+    explicit LocalService(const std::string& prefix) : m_dir(prefix), serviceDir(m_dir.path)
     {
-        serviceDir = makeTempDir(prefix);
         DevService::Server::Options o;
         o.dataDir = serviceDir;
         server = std::make_unique<DevService::Server>(o);
@@ -42,12 +41,14 @@ public:
         chat.reset();
         webApi.reset();
         server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(serviceDir, ec);
     }
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;
 
+private:
+    TestSupport::TempDir m_dir;
+
+public:
     std::string serviceDir;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::WebApi::Module> webApi;

@@ -2,6 +2,7 @@
 
 #include "DesktopTest/Child.h"
 #include "InstanceArgs.h"
+#include "TestSupport/TempDir.h"
 #include "UniqueObjectWin.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,9 @@ class InstanceGuard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/desktop-guard-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         name = std::string("TkTest_") + info->name() + "_" + std::to_string(::getpid());
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // The helper keeps its lock and socket in dir: XDG_RUNTIME_DIR is pointed there (or, set
     // empty, they go to the data folder's "run").
@@ -49,7 +43,8 @@ protected:
         return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
     }
 
-    std::string dir;
+    TestSupport::TempDir tmp{"desktop-guard"};
+    std::string dir = tmp.path;
     std::string name;
 };
 

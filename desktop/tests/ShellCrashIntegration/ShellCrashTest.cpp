@@ -27,8 +27,7 @@ class ShellCrash : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        serviceDir = DesktopTest::makeTempDir("desktop-shellcrash");
-        dir = DesktopTest::makeTempDir("desktop-shellcrash");
+        ASSERT_FALSE(serviceDir.empty() || dir.empty());
         for (const char* sub : {"/home", "/run"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
         DevService::Server::Options o;
         o.dataDir = serviceDir;
@@ -45,9 +44,6 @@ protected:
     {
         crash.reset();
         server.reset();
-        std::error_code ec;
-        fs::remove_all(serviceDir, ec);
-        fs::remove_all(dir, ec);
     }
     // Runs tallik of layout with script to its end, then waits for the handler it left.
     int run(const json& script, const std::string& layout = std::string(TK_BINARY_DIR) + "/testlayout")
@@ -76,7 +72,8 @@ protected:
     }
     std::string pending() const { return data() + "/crashpad/db/pending"; }
 
-    std::string serviceDir, dir;
+    TestSupport::TempDir serviceTmp{"desktop-shellcrash"}, tmp{"desktop-shellcrash"};
+    std::string serviceDir = serviceTmp.path, dir = tmp.path;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Crash::Module> crash;
 };

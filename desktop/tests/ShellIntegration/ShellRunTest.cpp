@@ -4,6 +4,7 @@
 #include "DesktopTest/FileWait.h"
 #include "DesktopTest/Wav.h"
 #include "TestSupport/PulseServer.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,15 +24,8 @@ class ShellRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/desktop-shell-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         for (const char* sub : {"/home", "/run", "/trace"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     std::unique_ptr<Child> start(const json& script, std::vector<std::string> args = {},
                                  const std::vector<std::string>& env = {})
@@ -67,7 +61,8 @@ protected:
         return std::find(v.begin(), v.end(), s) != v.end();
     }
 
-    std::string dir;
+    TestSupport::TempDir tmp{"desktop-shell"};
+    std::string dir = tmp.path;
 };
 
 } // namespace

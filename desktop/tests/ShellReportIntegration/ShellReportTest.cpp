@@ -18,8 +18,9 @@ using nlohmann::json;
 
 TEST(ShellReport, TheDialogsReportReachesTheTrackerAndItsIssueIdIsShown)
 {
-    const std::string serviceDir = DesktopTest::makeTempDir("desktop-shellreport"),
-                      dir = DesktopTest::makeTempDir("desktop-shellreport");
+    const TestSupport::TempDir serviceTmp("desktop-shellreport"), tmp("desktop-shellreport");
+    const std::string &serviceDir = serviceTmp.path, &dir = tmp.path;
+    ASSERT_FALSE(serviceDir.empty() || dir.empty());
     for (const char* sub : {"/home", "/run", "/trace"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
     DevService::Server::Options o;
     o.dataDir = serviceDir;
@@ -56,7 +57,4 @@ TEST(ShellReport, TheDialogsReportReachesTheTrackerAndItsIssueIdIsShown)
     server->stop(); // before the module its I/O thread may still call
     tracker.reset();
     server.reset();
-    std::error_code ec;
-    fs::remove_all(serviceDir, ec);
-    fs::remove_all(dir, ec);
 }

@@ -1,6 +1,7 @@
 #include "DesktopApplication.h"
 #include "ReportProblemDialog.h"
 #include "ReportProblemResultDialog.h"
+#include "TestSupport/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,9 +26,7 @@ class ReportDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/desktop-report-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         QImage img(40, 30, QImage::Format_RGB32);
         img.fill(Qt::darkGreen);
         ASSERT_TRUE(img.save(QString::fromStdString(dir + "/photo.PNG"), "PNG"));
@@ -46,7 +45,6 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        std::filesystem::remove_all(dir);
     }
     void drop(const QStringList& names)
     {
@@ -65,7 +63,8 @@ protected:
         EXPECT_TRUE(dialog->grab().save(QString::fromStdString(out + "/" + name)));
     }
 
-    std::string dir;
+    TestSupport::TempDir tmp{"desktop-report"};
+    std::string dir = tmp.path;
     std::unique_ptr<ReportProblemDialog> dialog;
     std::string sent;
     int closed = 0;
@@ -185,13 +184,11 @@ TEST_F(ReportDialog, TheDialogsAreStyledInTheProgramsColours)
 
 TEST(ReportFolder, TheImageDialogOpensAtHomeNotInTheWorkingFolder)
 {
-    char tmpl[] = "/tmp/desktop-cwd-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(tmpl));
+    TestSupport::TempDir tmp("desktop-cwd");
     const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(tmpl));
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(tmp.path)));
     EXPECT_EQ(ReportProblemDialog::startFolder(), QDir::homePath());
     QDir::setCurrent(before);
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST(ReportDialogs, OpeningTwiceShowsOneDialogAndTheResultReplacesIt)

@@ -9,6 +9,7 @@
 #include "SSL/SSLEngine.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/Pump.h"
+#include "TestSupport/TempDir.h"
 #include "Utils/functions.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,9 @@ class StorageFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tk-kvc4d-st-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        s_dir = tmpl;
+        s_tmp = std::make_unique<TestSupport::TempDir>("tk-kvc4d-st");
+        ASSERT_FALSE(s_tmp->path.empty());
+        s_dir = s_tmp->path;
         s_server = std::make_unique<DevService::Server>(DevService::Server::Options{s_dir + "/svc"});
         s_storage = DevService::Storage::install(*s_server);
         s_server->start();
@@ -44,7 +45,7 @@ protected:
         s_server->stop();
         s_storage.reset();
         s_server.reset();
-        std::filesystem::remove_all(s_dir);
+        s_tmp.reset();
     }
 
     void SetUp() override
@@ -98,6 +99,7 @@ protected:
             loop, [&] { return d.seen.states.size() > before && d.finished(); }, std::chrono::seconds(60)));
     }
 
+    static std::unique_ptr<TestSupport::TempDir> s_tmp;
     static std::string s_dir;
     static std::unique_ptr<DevService::Server> s_server;
     static std::shared_ptr<DevService::Storage::Module> s_storage;
@@ -109,6 +111,7 @@ protected:
     ASIO::EventLoop loop{false};
 };
 
+inline std::unique_ptr<TestSupport::TempDir> StorageFixture::s_tmp;
 inline std::string StorageFixture::s_dir;
 inline std::unique_ptr<DevService::Server> StorageFixture::s_server;
 inline std::shared_ptr<DevService::Storage::Module> StorageFixture::s_storage;

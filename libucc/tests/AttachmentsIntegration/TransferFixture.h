@@ -9,6 +9,7 @@
 #include "NCrypt/SHA256Hash.h"
 #include "SSL/SSLEngine.h"
 #include "TestSupport/FileBytes.h"
+#include "TestSupport/TempDir.h"
 #include "Utils/functions.h"
 #include "ZAZ/StorageConfig.h"
 
@@ -90,9 +91,9 @@ class TransferFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tk-ucc-att-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        s_dir = tmpl;
+        s_tmp = std::make_unique<TestSupport::TempDir>("tk-ucc-att");
+        ASSERT_FALSE(s_tmp->path.empty());
+        s_dir = s_tmp->path;
         s_server = std::make_unique<DevService::Server>(DevService::Server::Options{s_dir + "/svc"});
         s_storage = DevService::Storage::install(*s_server);
         s_server->start();
@@ -103,7 +104,7 @@ protected:
         s_server->stop();
         s_storage.reset();
         s_server.reset();
-        std::filesystem::remove_all(s_dir);
+        s_tmp.reset();
     }
 
     void SetUp() override
@@ -166,6 +167,7 @@ protected:
     // Waits (bounded) until pred holds on the UI queue's side.
     bool waitUI(const std::function<bool()>& pred) { return w.ui.waitFor(pred); }
 
+    static std::unique_ptr<TestSupport::TempDir> s_tmp;
     static std::string s_dir;
     static std::unique_ptr<DevService::Server> s_server;
     static std::shared_ptr<DevService::Storage::Module> s_storage;
@@ -182,6 +184,7 @@ private:
     int m_seeds = 0;
 };
 
+inline std::unique_ptr<TestSupport::TempDir> TransferFixture::s_tmp;
 inline std::string TransferFixture::s_dir;
 inline std::unique_ptr<DevService::Server> TransferFixture::s_server;
 inline std::shared_ptr<DevService::Storage::Module> TransferFixture::s_storage;

@@ -7,6 +7,7 @@
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/UI/Chats/AChat.h"
@@ -38,9 +39,7 @@ class ChatActionsQueue : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tk-chatactions-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir));
         for (const auto& d : chat->demoUsers()) {
             if (d.login == "alice") alice = d;
@@ -56,7 +55,6 @@ protected:
         if (server) server->stop();
         chat.reset();
         server.reset();
-        std::filesystem::remove_all(dir);
     }
 
     // The private chat with bob, its chat info resolved on the network side and applied to the list.
@@ -81,7 +79,8 @@ protected:
     }
 
     TestSupport::LogCapture log;
-    std::string dir;
+    TestSupport::TempDir tmp{"tk-chatactions"};
+    std::string dir = tmp.path;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     DevService::Chat::Module::Demo alice, bob;

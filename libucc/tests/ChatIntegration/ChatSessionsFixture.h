@@ -10,6 +10,7 @@
 #include "SSL/SSLEngine.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
+#include "TestSupport/TempDir.h"
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ChatMessage.h"
@@ -85,9 +86,7 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/ucc-chat-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         startServer();
     }
     void TearDown() override
@@ -96,8 +95,6 @@ protected:
         sessions.clear();
         drain(loop);
         stopServer();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     void startServer() { ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir)); }
@@ -205,7 +202,8 @@ protected:
 
     TestSupport::LogCapture log;
     ASIO::EventLoop loop{false};
-    std::string dir;
+    TestSupport::TempDir tmp{"ucc-chat"};
+    std::string dir = tmp.path;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     std::vector<std::unique_ptr<Session>> sessions;

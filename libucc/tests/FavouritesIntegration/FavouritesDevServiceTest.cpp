@@ -6,6 +6,7 @@
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
+#include "TestSupport/TempDir.h"
 #include "UCP/PKT/UserData.h"
 #include "ZAZ/UI/Chats/FavoritesMgr.h"
 #include "ZAZ/UI/Session/NetClient.h"
@@ -46,9 +47,7 @@ class FavouritesDevService : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tk-favourites-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
         chat->recordPackets(1u << 20);
         url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
@@ -67,7 +66,6 @@ protected:
         server->stop();
         chat.reset();
         server.reset();
-        std::filesystem::remove_all(m_dir);
     }
     // UserData packets of the sessions: saves, or loads (the u64 at offset 32 is 1).
     size_t userDataPackets(bool loads) const
@@ -84,7 +82,9 @@ protected:
     size_t saves() const { return userDataPackets(false); }
     size_t loads() const { return userDataPackets(true); }
 
-    std::string m_dir, url;
+    TestSupport::TempDir m_tmp{"tk-favourites"};
+    std::string m_dir = m_tmp.path;
+    std::string url;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     DevService::Chat::Module::Demo alice;

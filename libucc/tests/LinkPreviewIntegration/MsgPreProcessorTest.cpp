@@ -9,6 +9,7 @@
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Chats/AppMetaMgr.h"
@@ -38,9 +39,9 @@ class PreProcess : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tk-ucc-pp-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        s_dir = tmpl;
+        s_tmp = std::make_unique<TestSupport::TempDir>("tk-ucc-pp");
+        ASSERT_FALSE(s_tmp->path.empty());
+        s_dir = s_tmp->path;
         s_service = std::make_unique<DevService::Server>(DevService::Server::Options{s_dir});
         s_service->start();
         s_trusted = SSLEngine::instance()->addTrustedCAFile(s_service->certs().caCertPath());
@@ -52,7 +53,7 @@ protected:
         s_service->stop();
         s_origin.reset();
         s_service.reset();
-        std::filesystem::remove_all(s_dir);
+        s_tmp.reset();
     }
     void SetUp() override
     {
@@ -108,6 +109,7 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(requestsBefore), all.end()};
     }
 
+    static std::unique_ptr<TestSupport::TempDir> s_tmp;
     static std::string s_dir;
     static std::unique_ptr<DevService::Server> s_service;
     static std::shared_ptr<DevService::Pages::Origin> s_origin;
@@ -121,6 +123,7 @@ protected:
     size_t requestsBefore = 0;
 };
 
+std::unique_ptr<TestSupport::TempDir> PreProcess::s_tmp;
 std::string PreProcess::s_dir;
 std::unique_ptr<DevService::Server> PreProcess::s_service;
 std::shared_ptr<DevService::Pages::Origin> PreProcess::s_origin;

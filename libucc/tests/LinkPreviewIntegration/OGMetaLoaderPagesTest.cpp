@@ -12,6 +12,7 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/LoopOrigin.h"
 #include "TestSupport/Pump.h"
+#include "TestSupport/TempDir.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -104,9 +105,7 @@ class PageOrigin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/ucc-pages-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         service = std::make_unique<DevService::Server>(DevService::Server::Options{dir});
         service->start();
         ASSERT_TRUE(SSLEngine::instance()->addTrustedCAFile(service->certs().caCertPath()));
@@ -119,8 +118,6 @@ protected:
         if (service) service->stop();
         origin.reset();
         service.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // The service is on loopback unless the test names another host.
@@ -133,7 +130,8 @@ protected:
         return loader;
     }
 
-    std::string dir;
+    TestSupport::TempDir tmp{"ucc-pages"};
+    std::string dir = tmp.path;
     std::unique_ptr<DevService::Server> service;
     std::shared_ptr<DevService::Pages::Origin> origin;
     ASIO::EventLoop loop{false};

@@ -4,6 +4,7 @@
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
+#include "TestSupport/TempDir.h"
 #include "Utils/Format.h"
 #include "ZAZ/UI/Calls/APhoneCallManager.h"
 #include "ZAZ/UI/Calls/NetPCM.h"
@@ -71,9 +72,9 @@ std::string phoneCall(uint16_t command, uint64_t callId)
 
 TEST(PhoneCallsDevService, PushedCommandsReachTheManagerInOrder)
 {
-    char pattern[] = "/tmp/tk-calls-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const TestSupport::TempDir tmp("tk-calls");
+    const std::string& dir = tmp.path;
+    ASSERT_FALSE(dir.empty());
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir));
@@ -97,5 +98,4 @@ TEST(PhoneCallsDevService, PushedCommandsReachTheManagerInOrder)
     server->stop();
     chat.reset();
     server.reset();
-    std::filesystem::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ class DevServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tk-devsvc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
         url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
         for (const auto& d : chat->demoUsers()) {
@@ -42,10 +41,11 @@ protected:
         server->stop();
         chat.reset();
         server.reset();
-        std::filesystem::remove_all(m_dir);
     }
 
-    std::string m_dir, url;
+    TestSupport::TempDir m_tmp{"tk-devsvc"};
+    std::string m_dir = m_tmp.path;
+    std::string url;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     DevService::Chat::Module::Demo alice, bob, carol;

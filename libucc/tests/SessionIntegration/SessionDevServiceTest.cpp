@@ -2,6 +2,7 @@
 // the loss of a silent server.
 #include "ZAZ/Client.h"
 #include "TestSupport/DevChat.h"
+#include "TestSupport/TempDir.h"
 
 #include "Session/SessionFixture.h"
 #include "DevService/Chat/Module.h"
@@ -22,9 +23,7 @@ class DevServiceSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/ucc-session-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir));
         ASSERT_FALSE(chat->demoUsers().empty());
         user = chat->demoUsers().front();
@@ -43,8 +42,6 @@ protected:
         if (server) server->stop();
         chat.reset();
         server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     ZAZ::ClientConnectInfo info(const std::string& token, const char* scheme = "wss") const
@@ -66,7 +63,8 @@ protected:
 
     LogCapture log;
     ASIO::EventLoop loop{false};
-    std::string dir;
+    TestSupport::TempDir tmp{"ucc-session"};
+    std::string dir = tmp.path;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     DevService::Chat::Module::Demo user;

@@ -2,6 +2,7 @@
 // its real port, the user's container and a new Bearer per login, never logged.
 #include "Session/SessionFixture.h"
 #include "TestSupport/DevChat.h"
+#include "TestSupport/TempDir.h"
 #include "ZAZ/Client.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,7 @@ class StorageLogin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/ucc-storage-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir, nullptr, &storage));
     }
     void TearDown() override
@@ -41,8 +40,6 @@ protected:
         storage.reset();
         chat.reset();
         server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // One login of the demo user; the storage group it announced.
@@ -67,7 +64,8 @@ protected:
 
     LogCapture log;
     ASIO::EventLoop loop{false};
-    std::string dir;
+    TestSupport::TempDir tmp{"ucc-storage"};
+    std::string dir = tmp.path;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     std::shared_ptr<DevService::Storage::Module> storage;

@@ -1,6 +1,8 @@
 #pragma once
 // A test CA and a server certificate for localhost and 127.0.0.1 signed by it, made once per
 // process with the openssl command in a temporary folder (removed at exit).
+#include "TestSupport/TempDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +19,9 @@ inline const TlsFiles& tlsFiles()
 {
     static const TlsFiles files = [] {
         TlsFiles f;
-        char tmpl[] = "/tmp/tk-ws-certs-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (!d) return f;
-        std::string dir = d;
+        static const TestSupport::TempDir tmp("tk-ws-certs");
+        if (tmp.path.empty()) return f;
+        const std::string& dir = tmp.path;
         std::ofstream(dir + "/leaf.ext") << "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\n"
                                             "extendedKeyUsage=serverAuth\nsubjectAltName=DNS:localhost,IP:127.0.0.1\n";
         const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
@@ -37,11 +38,6 @@ inline const TlsFiles& tlsFiles()
         f.caCert = dir + "/ca.pem";
         f.chain = dir + "/chain.pem";
         f.key = dir + "/leaf.key";
-        static std::string toRemove = dir;
-        std::atexit([] {
-            std::error_code e;
-            std::filesystem::remove_all(toRemove, e);
-        });
         return f;
     }();
     return files;

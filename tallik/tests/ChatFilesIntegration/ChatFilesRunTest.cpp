@@ -42,12 +42,11 @@ protected:
     ~ChatFilesRunTest() override
     {
         ::setenv("PATH", m_path.c_str(), 1);
-        if (std::getenv("TK_TEST_KEEP_DIRS")) return;
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        if (std::getenv("TK_TEST_KEEP_DIRS")) m_tmp.keep();
     }
 
-    const std::string m_dir = DesktopTest::makeTempDir("tk-chat-opener");
+    TestSupport::TempDir m_tmp{"tk-chat-opener"};
+    const std::string m_dir = m_tmp.path;
     const std::string m_bin = m_dir + "/bin";
     const std::string opened = m_dir + "/opened.txt";
 

@@ -38,9 +38,9 @@ struct Control {
 
 class AppSide {
 public:
-    explicit AppSide(DesktopTest::LocalService& service, const std::string& prefix = "tk-signin") : m_service(service)
+    explicit AppSide(DesktopTest::LocalService& service, const std::string& prefix = "tk-signin")
+        : m_tmp(prefix), dir(m_tmp.path), m_service(service)
     {
-        dir = DesktopTest::makeTempDir(prefix);
         for (const char* sub : {"/home", "/run", "/probe"}) ::mkdir((dir + sub).c_str(), 0700);
         // Xvfb picks a free display and writes its number on the given descriptor.
         xvfb = std::make_unique<DesktopTest::Child>(std::vector<std::string>{
@@ -53,9 +53,7 @@ public:
         stop();
         xvfb.reset();
         // TK_TEST_KEEP_DIRS keeps the home, probe and log of a run for a look afterwards.
-        if (std::getenv("TK_TEST_KEEP_DIRS")) return;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        if (std::getenv("TK_TEST_KEEP_DIRS")) m_tmp.keep();
     }
 
     void start(const std::vector<std::string>& env = {})
@@ -263,6 +261,10 @@ public:
     }
     std::string log() const { return DesktopTest::readFile(dir + "/home/.tk/tallik-app.log"); }
 
+private:
+    TestSupport::TempDir m_tmp;
+
+public:
     std::string dir, display;
     std::unique_ptr<DesktopTest::Child> xvfb;
     std::unique_ptr<DesktopTest::Child> app;

@@ -13,6 +13,7 @@
 #include "TKE/REST/Request.h"
 #include "TKE/UpdateService.h"
 #include "TestSupport/DevChat.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +197,7 @@ protected:
         TKE::Application::resetRunningForTests();
         Journal::get().clear();
         UxTest::LogCapture::get().clear();
-        char pattern[] = "/tmp/tk-uxsvc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir + "/service", &api));
         talkURL = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
         savedEnv = TKE::REST::Environment::get();
@@ -237,7 +236,6 @@ protected:
         chat.reset();
         api.reset();
         server.reset();
-        std::filesystem::remove_all(dir);
         TKE::Application::resetRunningForTests();
     }
 
@@ -281,7 +279,9 @@ protected:
     bool waitFor(const std::function<bool()>& pred) { return Journal::get().waitFor(pred); }
     bool waitLine(const std::string& line) { return Journal::get().waitLine(line); }
 
-    std::string dir, talkURL;
+    TestSupport::TempDir tmp{"tk-uxsvc"};
+    std::string dir = tmp.path;
+    std::string talkURL;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
     std::shared_ptr<DevService::WebApi::Module> api;

@@ -41,7 +41,6 @@ public:
 
     DriverRun() : LocalService("tkd-e2e-service")
     {
-        dir = DesktopTest::makeTempDir("tkd-e2e");
         for (const char* sub : {"/home", "/run", "/driver"}) ::mkdir((dir + sub).c_str(), 0700);
         pages = DevService::Pages::install(*server);
         handlers["verificationCode"] = [this](const json& args) {
@@ -54,8 +53,6 @@ public:
         // The server's I/O thread ends before the pages module it serves (see ~LocalService).
         server->stop();
         pages.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // Runs the program, and the program its restart starts, to the trace's end; gives the first
@@ -152,7 +149,8 @@ public:
     }
     std::string log() const { return DesktopTest::readFile(dir + "/home/.tk/tallik-app.log"); }
 
-    std::string dir;
+    TestSupport::TempDir tmp{"tkd-e2e"};
+    std::string dir = tmp.path;
     std::shared_ptr<DevService::Pages::Origin> pages;
     std::map<std::string, Handler> handlers;
     std::vector<json> lines;
