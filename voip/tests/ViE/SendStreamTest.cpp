@@ -1,3 +1,4 @@
+#include "../../../media/tests/PatternLayer.h"
 #include "Media/Video/TestPattern.h"
 #include "ViE/Engine.h"
 #include "ViE/RtcpObserver.h"
@@ -163,27 +164,10 @@ private:
     Media::Streams::Call& m_to;
 };
 
-class Layer final : public Media::Video::VideoSinkInterface {
-public:
-    void OnFrame(const Media::Video::VideoFrame& frame) override
-    {
-        std::lock_guard lock(mutex);
-        width = frame.width();
-        height = frame.height();
-        counters.push_back(Media::Video::TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
-    }
-    size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return counters.size();
-    }
-    std::mutex mutex;
-    int width = 0, height = 0;
-    std::vector<uint16_t> counters;
-};
+using Layer = MediaTest::PatternLayer;
 
 // The channel's part: the bridge's flow requests go to the send stream.
-class Channel final : public RtcpObserver {
+class BridgeChannel final : public RtcpObserver {
 public:
     SendStream* stream = nullptr;
 
@@ -214,7 +198,7 @@ TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
     settings.ownerId = kOwner;
     settings.call = call.get();
     settings.transport = &wire;
-    Channel channel;
+    BridgeChannel channel;
     onLoop([&] {
         stream = std::make_unique<SendStream>(1, nullptr, nullptr);
         channel.stream = stream.get();

@@ -1,0 +1,189 @@
+#include "ViE/Channel.h"
+
+#include "ASIO/EventLoop.h"
+#include "Log/Log.h"
+#include "MTE/DualRTPTransport.h"
+#include "SBCInfo.h"
+#include "VoIPSession.h"
+
+#include <boost/asio/post.hpp>
+
+#include <vector>
+
+namespace qv::ViE {
+
+Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
+    : MediaEngine(8, serviceLoop),
+      m_id(id),
+      m_sendStream(std::make_unique<SendStream>(id, nullptr,
+                                                [this](const Device& device, const DevCapability& capability,
+                                                       int flag) { notifyCaptureDevice(device, capability, flag); }))
+{}
+
+Channel::~Channel()
+{
+    if (Engine* engine = Engine::instance()) engine->destroyChannel(m_id);
+    // Nothing else holds the channel: its posted work is done or was never going to run.
+    m_sendStream->stopAndReset();
+    m_sendStream.reset();
+    m_call.reset();
+}
+
+void Channel::setVideoSettings(const VideoEngine::Settings& settings)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (isStopped()) return;
+        const bool own = m_videoSettings.dispatcherOwned;
+        m_videoSettings = settings;
+        m_videoSettings.dispatcherOwned = own;
+        m_haveSettings = true;
+    }
+    postConfigure();
+}
+
+VideoEngine::Settings Channel::videoSettings() const
+{
+    std::lock_guard lock(m_lock);
+    return m_videoSettings;
+}
+
+std::shared_ptr<Frame> Channel::lockRenderFrame(uint32_t)
+{
+    return nullptr;
+}
+
+void Channel::releaseRenderFrame(const std::shared_ptr<Frame>&) {}
+
+void Channel::setSendQuality(int32_t quality)
+{
+    m_sendQuality = quality;
+    LOG_EVT("Channel(id=%u) updated send quality to %d", m_id, quality);
+}
+
+void Channel::notifyCaptureDevice(const Device& device, const DevCapability& capability, int flag)
+{
+    std::weak_ptr<VoIPSession> owner;
+    {
+        std::lock_guard lock(m_lock);
+        owner = m_owner;
+    }
+    m_loop.post([owner, device, capability, flag] {
+        if (auto session = owner.lock())
+            VideoEngine::withAgent(session.get(), [&](VideoEngine::Agent& agent) {
+                agent.onStartCaptureDeviceFailure(device, capability, flag != 0);
+            });
+    });
+}
+
+void Channel::setDestination(const Endpoint& endpoint)
+{
+    MediaEngine::setDestination(endpoint);
+    if (isStopped()) return;
+    uint32_t sid = 0;
+    if (m_sbc) {
+        std::lock_guard lock(m_sbc->lock);
+        sid = m_sbc->sid;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_sendTransport = MediaEngine::m_transport ? &MediaEngine::m_transport->adapter() : nullptr;
+        m_ownerId = sid & 0x0FFFFFFFu;
+        m_owner = m_session;
+        // A channel that joins after the call code applied its settings starts from them.
+        if (!m_haveSettings && m_session)
+            m_haveSettings = VideoEngine::appliedSettings(m_session.get(), m_videoSettings);
+    }
+    postConfigure();
+}
+
+void Channel::stop()
+{
+    MediaEngine::stop();
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    boost::asio::post(engine->eventLoop(), [self] { self->m_sendStream->stopAndReset(); });
+}
+
+void Channel::onRTCPPacket(const uint8_t* data, uint32_t length)
+{
+    Engine* engine = Engine::instance();
+    if (!engine || isStopped() || length == 0) return;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    boost::asio::post(engine->eventLoop(), [weak, packet = std::vector<uint8_t>(data, data + length)] {
+        auto self = std::static_pointer_cast<Channel>(weak.lock());
+        if (!self || self->isStopped()) return;
+        self->handleRtcp(packet.data(), packet.size());
+        // NACK, PLI and receiver reports of the sent layers.
+        if (self->m_call)
+            self->m_call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, packet.data(), packet.size(), -1);
+    });
+}
+
+void Channel::onStatsTimer()
+{
+    if (!isStopped()) m_sendStream->checkNoPicture();
+}
+
+void Channel::postConfigure()
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    boost::asio::post(engine->eventLoop(), [weak] {
+        if (auto self = std::static_pointer_cast<Channel>(weak.lock())) self->configure();
+    });
+}
+
+void Channel::configure()
+{
+    VideoEngine::Settings settings;
+    Media::Streams::Transport* transport;
+    uint32_t owner;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_haveSettings || isStopped()) return;
+        settings = m_videoSettings;
+        transport = m_sendTransport;
+        owner = m_ownerId;
+    }
+    if (!m_call) {
+        Engine* engine = Engine::instance();
+        if (!engine) return;
+        m_call = engine->createCall();
+    }
+    RtcpObserver::setTransport(transport, false);
+    RtcpObserver::setSsrc(owner, owner & 0xFF00);
+    SendStreamSettings next = m_sendStream->settings();
+    next.device = settings.captureDevice;
+    next.capability = settings.captureCapability;
+    next.ownerId = owner;
+    next.call = m_call.get();
+    next.transport = transport;
+    if (!(next != m_sendStream->settings())) return;
+    try {
+        m_sendStream->configure(next);
+    } catch (const std::exception& e) {
+        LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id, e.what());
+        notifyCaptureDevice(settings.captureDevice, settings.captureCapability, 0);
+    }
+}
+
+void Channel::onPictureLossRequest(uint32_t) {}
+
+void Channel::onFlowsRequested(uint32_t flows)
+{
+    try {
+        m_sendStream->setEnabledFlows(int32_t(flows));
+    } catch (const std::exception& e) {
+        LOG_FLT("Channel(id=%u) failed to enable flows 0x%x: %s", m_id, flows, e.what());
+    }
+}
+
+void Channel::onSlotMaskChanged(uint32_t mask)
+{
+    m_slotMask = mask;
+}
+
+} // namespace qv::ViE

@@ -1,0 +1,72 @@
+#pragma once
+// qv::ViE::Channel: the video of one call, the call's media engine of type 8. The engine numbers
+// and registers it (Engine::createChannel); it owns the call's media-layer Call and the send
+// stream, which it configures from the session's applied video settings on the engine's loop:
+// camera and capability from the facade, the owner id from the bridge session id, the transport
+// of the call's video. The bridge's RTCP reaches the RTCP observer (its flow requests enable the
+// send stream's layers) and the media-layer Call (NACK and PLI of the sent layers). Its statistics
+// tick runs the send stream's no-picture alarm. Video events go to the session's facade agent on
+// the service loop. Receive slots and their render frames are not held yet: lockRenderFrame
+// answers empty.
+
+#include "MediaEngine.h"
+#include "ViE/Engine.h"
+#include "ViE/RtcpObserver.h"
+#include "ViE/SendStream.h"
+#include "ViE/VideoEngine.h"
+
+#include <memory>
+#include <mutex>
+
+namespace qv::ViE {
+
+class Channel final : public MediaEngine, public ChannelTicker, private RtcpObserver {
+public:
+    Channel(uint32_t id, ASIO::EventLoop& serviceLoop);
+    ~Channel() override;
+
+    uint32_t id() const { return m_id; }
+
+    // From the facade, any thread: keeps the settings and posts a configuration.
+    void setVideoSettings(const VideoEngine::Settings& settings);
+    VideoEngine::Settings videoSettings() const;
+
+    std::shared_ptr<Frame> lockRenderFrame(uint32_t sourceType);
+    void releaseRenderFrame(const std::shared_ptr<Frame>& frame);
+    void setSendQuality(int32_t quality);
+    int32_t sendQuality() const { return m_sendQuality.load(); }
+    // A camera that failed to start (flag 1: after every failback) goes to the session's agent.
+    void notifyCaptureDevice(const Device& device, const DevCapability& capability, int flag);
+
+    // MediaEngine, on the service loop.
+    void setDestination(const Endpoint& endpoint) override;
+    void stop() override;
+    void onRTCPPacket(const uint8_t* data, uint32_t length) override;
+    int32_t localPort() const override { return -1; }
+
+    // ChannelTicker: the engine's timer, on a worker, engine lock held.
+    void onStatsTimer() override;
+
+private:
+    void postConfigure();
+    void configure(); // the engine's loop
+    void onPictureLossRequest(uint32_t mediaSsrc) override;
+    void onFlowsRequested(uint32_t flows) override;
+    void onSlotMaskChanged(uint32_t mask) override;
+
+    const uint32_t m_id;
+    mutable std::mutex m_lock; // the settings and what the service loop hands over below
+    VideoEngine::Settings m_videoSettings;
+    bool m_haveSettings = false;
+    Media::Streams::Transport* m_sendTransport = nullptr;
+    uint32_t m_ownerId = 0;
+    std::weak_ptr<VoIPSession> m_owner;
+    const VoIPSession* m_ownerKey = nullptr;
+    // The engine's loop only.
+    std::unique_ptr<Media::Streams::Call> m_call;
+    std::unique_ptr<SendStream> m_sendStream;
+    uint32_t m_slotMask = 0;
+    std::atomic<int32_t> m_sendQuality{-1};
+};
+
+} // namespace qv::ViE

@@ -1,0 +1,208 @@
+// A call's video end to end on loopback: the call code selects the test camera through the video
+// facade, the session's video channel (made by the media engine factory, held by the dispatcher)
+// sends through the bridge transport to devservice's conference bridge, the bridge asks for three
+// flows, and the far participant decodes each layer to the moving pattern.
+#include "../../../media/tests/PatternLayer.h"
+#include "../MediaTestSupport/LoopThread.h"
+#include "../ViETestSupport/QuietAgent.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "MTE/DualRTPTransport.h"
+#include "MediaDispatcher.h"
+#include "MediaEngineFactory.h"
+#include "MediaInstall.h"
+#include "OLCManager.h"
+#include "SBCInfo.h"
+#include "ViE/Channel.h"
+#include "ViE/Engine.h"
+#include "ViE/Factory.h"
+#include "ViE/SendStream.h"
+#include "ViE/VideoEngine.h"
+#include "VoIPSession.h"
+
+#include "Media/Streams/Call.h"
+#include "Media/Video/TestPattern.h"
+
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
+#include "TestSupport/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using DevService::Media::ConferenceBridge;
+using TestSupport::waitFor;
+
+using Layer = MediaTest::PatternLayer;
+
+// The far participant: its bridge transport hands the relayed RTP to a media-layer call with one
+// receive stream per layer of the sender.
+class FarSide final : public qv::MTE::RTPAgent {
+public:
+    FarSide(MediaTest::LoopThread& loop, uint32_t sid, uint32_t mediaKey, uint32_t senderSid)
+        : loop(loop), sbc(std::make_shared<qv::SBCInfo>()), call(Media::Streams::Call::Create({}))
+    {
+        sbc->sid = sid;
+        sbc->mediaKey = mediaKey;
+        for (int q = 0; q < 3; ++q) {
+            Media::Video::VideoReceiveStream::Config rc;
+            rc.rtp.remote_ssrc = qv::ViE::SendStream::layerSsrc(q, senderSid);
+            rc.rtp.payload_type = 120;
+            rc.renderer = &layers[q];
+            call->CreateVideoReceiveStream(rc)->Start();
+        }
+        transport = loop.run([&] {
+            return qv::MTE::DualRTPTransport::Ptr::adopt(new qv::MTE::DualRTPTransport(loop.loop, sbc, this, nullptr,
+                                                                                       8));
+        });
+    }
+    ~FarSide() override
+    {
+        loop.run([&] {
+            transport->close();
+            transport = nullptr;
+        });
+    }
+    void onRTPPacket(const uint8_t* data, uint32_t length) override
+    {
+        call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, data, length, -1);
+    }
+    void onRTCPPacket(const uint8_t*, uint32_t) override {}
+
+    MediaTest::LoopThread& loop;
+    std::shared_ptr<qv::SBCInfo> sbc;
+    Layer layers[3]; // quality types 0, 1, 2
+    std::unique_ptr<Media::Streams::Call> call;
+    qv::MTE::DualRTPTransport::Ptr transport;
+};
+
+class FailureAgent final : public ViETest::QuietAgent {
+public:
+    void onStartCaptureDeviceFailure(const qv::ViE::Device&, const qv::ViE::DevCapability&, bool flag) override
+    {
+        std::lock_guard lock(mutex);
+        failures.push_back(flag);
+    }
+    std::vector<bool> list()
+    {
+        std::lock_guard lock(mutex);
+        return failures;
+    }
+    std::mutex mutex;
+    std::vector<bool> failures;
+};
+
+class VideoCall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qv::ViE::Factory::resetForTests();
+        qv::ViE::Engine::startup({});
+        ASSERT_TRUE(qv::ViE::Engine::instance()->ready());
+        qv::OLCManager::instance().setDispatcherFactory(qv::mediaDispatcherFactory(loop.loop));
+        session = qv::OLCManager::instance().createSession(nullptr);
+        std::lock_guard lock(session->sbcInfo()->lock);
+        session->sbcInfo()->sid = kSid;
+        session->sbcInfo()->mediaKey = 77;
+    }
+    void TearDown() override
+    {
+        if (auto d = dispatcher()) d->stop();
+        loop.run([] {});
+        qv::OLCManager::instance().unregisterSession(nullptr, session);
+        qv::OLCManager::instance().setDispatcherFactory(nullptr);
+        session.reset();
+        qv::ViE::Engine::shutdown();
+        qv::ViE::Factory::resetForTests();
+    }
+    std::shared_ptr<qv::MediaDispatcher> dispatcher()
+    {
+        return std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::OLCManager::instance().getMediaDispatcher(session));
+    }
+    // The call's video media, as the media parameters make it when the offer gains video.
+    std::shared_ptr<qv::ViE::Channel> addVideo()
+    {
+        auto engine = loop.run([&] { return qv::MediaEngineFactory::current()->createVideoChannel(loop.loop); });
+        auto channel = std::dynamic_pointer_cast<qv::ViE::Channel>(engine);
+        if (!channel) return nullptr;
+        channel->setSession(session, session->sbcInfo());
+        dispatcher()->addEngine(8, channel);
+        loop.run([] {});
+        return channel;
+    }
+
+    static constexpr uint32_t kSid = 0x0123456;
+    TestSupport::LogCapture log;
+    TestSupport::ScopedEnv camera{"TK_TEST_CAMERA", "1"};
+    MediaTest::LoopThread loop;
+    ConferenceBridge bridge;
+    std::shared_ptr<qv::VoIPSession> session;
+};
+
+} // namespace
+
+TEST_F(VideoCall, TheTestCameraReachesTheFarSideThroughTheFacadeInThreeLayers)
+{
+    const uint16_t portA = bridge.addParticipant("video", kSid, 77, {});
+    const uint16_t portB = bridge.addParticipant("video", 0x654321, 78, {});
+    auto channel = addVideo();
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(dispatcher()->getEngine(8), channel);
+
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                            {1280, 720, 30, qv::ViE::PF_I420, 0});
+    facade.applySettings();
+    dispatcher()->setupVideo({"127.0.0.1", portA});
+    FarSide far(loop, 0x654321, 78, kSid);
+    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
+
+    // The camera runs before any flow is asked for; nothing is sent yet.
+    ASSERT_TRUE(waitFor([&] {
+        return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (2,I420)") &&
+               bridge.view(kSid).rtcpPings > 0;
+    }));
+    EXPECT_EQ(far.layers[0].count(), 0u);
+    // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
+    const std::string vexa = {'\x82', '\xcc', 0, 3, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
+    bridge.sendRaw(kSid, vexa, true);
+    ASSERT_TRUE(waitFor([&] {
+        return far.layers[0].count() >= 10 && far.layers[1].count() >= 10 && far.layers[2].count() >= 10;
+    }));
+    loop.run([&] { channel->stop(); });
+    ASSERT_TRUE(waitFor([&] { return log.has(Log::INF, " Capture module for channel(id=1) has been stopped"); }));
+
+    const int sizes[3][2] = {{1280, 720}, {640, 360}, {320, 180}};
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE(q);
+        Layer& layer = far.layers[q];
+        std::lock_guard lock(layer.mutex);
+        EXPECT_EQ(layer.width, sizes[q][0]);
+        EXPECT_EQ(layer.height, sizes[q][1]);
+        for (size_t f = 1; f < layer.counters.size(); ++f) EXPECT_GT(layer.counters[f], layer.counters[f - 1]);
+    }
+    EXPECT_TRUE(log.has(Log::EVT, " - capture device: [NONE] => [Test Pattern Camera]"));
+    EXPECT_TRUE(log.has(Log::INF, " Starting send stream for channel(id=1): flows_mask=7 ..."));
+    EXPECT_EQ(bridge.view(kSid).rtpRecvFail, 0u);
+    EXPECT_TRUE(agent.list().empty());
+}
+
+TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndAChannelJoiningLaterTakesTheAppliedSettings)
+{
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    facade.setCaptureDevice(qv::ViE::Device("/dev/video-gone", "Gone Camera"), {640, 480, 30, qv::ViE::PF_YUY2, 0});
+    facade.applySettings(); // no video channel yet
+    auto channel = addVideo();
+    ASSERT_TRUE(channel);
+    dispatcher()->setupVideo({"127.0.0.1", 9}); // the channel starts from the applied settings
+    ASSERT_TRUE(waitFor([&] { return !agent.list().empty(); }));
+    EXPECT_EQ(agent.list(), (std::vector<bool>{false}));
+    EXPECT_TRUE(log.has(Log::FLT, "Channel(id=1) failed to setup video send stream: Video device (Gone Camera) has no "
+                                  "capability(w=640, h=480, fps=30, fmt=YUY2, rot=0)"));
+}
