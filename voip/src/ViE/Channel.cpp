@@ -23,7 +23,8 @@ Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
 Channel::~Channel()
 {
     if (Engine* engine = Engine::instance()) engine->destroyChannel(m_id);
-    // Nothing else holds the channel: its posted work is done or was never going to run.
+    // Nothing else holds the channel: its posted work is done or was never going to run. A posted
+    // encoder reconfiguration may keep the stream a little longer; after this it does nothing.
     m_sendStream->stopAndReset();
     m_sendStream.reset();
     m_call.reset();
@@ -123,7 +124,11 @@ void Channel::onRTCPPacket(const uint8_t* data, uint32_t length)
 
 void Channel::onStatsTimer()
 {
-    if (!isStopped()) m_sendStream->checkNoPicture();
+    if (isStopped()) return;
+    ChannelStats stats;
+    m_sendStream->captureStats(stats.send, stats.capture);
+    m_sendStream->checkNoPicture();
+    m_stats = stats;
 }
 
 void Channel::postConfigure()
@@ -161,6 +166,12 @@ void Channel::configure()
     next.ownerId = owner;
     next.call = m_call.get();
     next.transport = transport;
+    next.external = settings.externalCapture;
+    next.externalCapability = settings.externalCapability;
+    next.stillFrame = settings.externalFrame;
+    next.viewLayout = settings.viewLayout;
+    next.captureCallback = settings.captureCallback;
+    next.preview = settings.selfViewStream;
     if (!(next != m_sendStream->settings())) return;
     try {
         m_sendStream->configure(next);

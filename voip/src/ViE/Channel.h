@@ -5,8 +5,8 @@
 // camera and capability from the facade, the owner id from the bridge session id, the transport
 // of the call's video. The bridge's RTCP reaches the RTCP observer (its flow requests enable the
 // send stream's layers) and the media-layer Call (NACK and PLI of the sent layers). Its statistics
-// tick runs the send stream's no-picture alarm. Video events go to the session's facade agent on
-// the service loop. Receive slots and their render frames are not held yet: lockRenderFrame
+// Video events go to the session's facade agent on the service loop. The statistics tick fills the send layers and capture statistics, then runs the
+// no-picture alarm. Receive slots and their render frames are not held yet: lockRenderFrame
 // answers empty.
 
 #include "MediaEngine.h"
@@ -35,6 +35,8 @@ public:
     void releaseRenderFrame(const std::shared_ptr<Frame>& frame);
     void setSendQuality(int32_t quality);
     int32_t sendQuality() const { return m_sendQuality.load(); }
+    // The last statistics tick's snapshot (the engine's loop).
+    const ChannelStats& stats() const { return m_stats; }
     // A camera that failed to start (flag 1: after every failback) goes to the session's agent.
     void notifyCaptureDevice(const Device& device, const DevCapability& capability, int flag);
 
@@ -61,10 +63,10 @@ private:
     Media::Streams::Transport* m_sendTransport = nullptr;
     uint32_t m_ownerId = 0;
     std::weak_ptr<VoIPSession> m_owner;
-    const VoIPSession* m_ownerKey = nullptr;
     // The engine's loop only.
     std::unique_ptr<Media::Streams::Call> m_call;
-    std::unique_ptr<SendStream> m_sendStream;
+    std::shared_ptr<SendStream> m_sendStream;
+    ChannelStats m_stats; // the last statistics tick's
     uint32_t m_slotMask = 0;
     std::atomic<int32_t> m_sendQuality{-1};
 };
