@@ -14,6 +14,7 @@ namespace qv::ViE {
 
 Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
     : MediaEngine(8, serviceLoop),
+      OveruseObserver(id),
       m_id(id),
       m_sendStream(std::make_unique<SendStream>(id, nullptr,
                                                 [this](const Device& device, const DevCapability& capability,
@@ -128,7 +129,63 @@ void Channel::onStatsTimer()
     ChannelStats stats;
     m_sendStream->captureStats(stats.send, stats.capture);
     m_sendStream->checkNoPicture();
+    if (m_forcedCaptureOveruse) stats.capture.reduce();
+    std::optional<NetworkTotals> network;
+    {
+        std::lock_guard lock(m_lock);
+        network = m_networkTotals;
+    }
+    onCaptureStats(stats.capture);
+    onRenderStats(stats.render);
+    onNetworkStats(network);
+    stats.captureDownscaled = isCaptureDownscaled();
+    stats.render = renderStats();
     m_stats = stats;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    m_loop.post([weak] {
+        if (auto self = std::static_pointer_cast<Channel>(weak.lock())) self->readNetworkTotals();
+    });
+}
+
+void Channel::readNetworkTotals()
+{
+    MTE::DualRTPTransport* transport = this->transport();
+    std::optional<NetworkTotals> totals;
+    if (transport && !transport->isClosed()) {
+        const MTE::RTPStats& s =
+            transport->usesP2P() && transport->direct() ? transport->direct()->stats() : transport->bridge().stats();
+        NetworkTotals t;
+        t.ping = s.rttAvg;
+        t.received = s.rtpRecv + s.rtcpRecv;
+        t.lostReceived = s.rtpLost + s.rtcpLost;
+        t.sent = s.rtpSent + s.rtcpSent;
+        t.lostSent = s.peerRtp.lost + s.peerRtcp.lost;
+        totals = t;
+    }
+    std::lock_guard lock(m_lock);
+    m_networkTotals = totals;
+}
+
+void Channel::onOveruseChanged(uint32_t mask)
+{
+    std::weak_ptr<VoIPSession> owner;
+    {
+        std::lock_guard lock(m_lock);
+        owner = m_owner;
+    }
+    m_loop.post([owner, mask] {
+        if (auto session = owner.lock())
+            VideoEngine::withAgent(session.get(),
+                                   [mask](VideoEngine::Agent& agent) { agent.onVideoOveruseDetected(mask); });
+    });
+}
+
+void Channel::onCaptureScaleChanged(float scale)
+{
+    if (scale == m_captureScale) return;
+    LOG_EVT("Channel(id=%u): capture scaling factor is %g", m_id, double(scale));
+    m_captureScale = scale;
+    configure();
 }
 
 void Channel::postConfigure()
@@ -160,6 +217,11 @@ void Channel::configure()
     }
     RtcpObserver::setTransport(transport, false);
     RtcpObserver::setSsrc(owner, owner & 0xFF00);
+    setCaptureOveruseHandling(settings.captureOveruseHandling);
+    setRenderOveruseHandling(settings.renderOveruseHandling);
+    setForceCaptureOveruse(settings.captureOveruse);
+    setForceRenderOveruse(settings.renderOveruse);
+    m_forcedCaptureOveruse = settings.captureOveruse;
     SendStreamSettings next = m_sendStream->settings();
     next.device = settings.captureDevice;
     next.capability = settings.captureCapability;
@@ -172,6 +234,7 @@ void Channel::configure()
     next.viewLayout = settings.viewLayout;
     next.captureCallback = settings.captureCallback;
     next.preview = settings.selfViewStream;
+    next.captureScale = m_captureScale;
     if (!(next != m_sendStream->settings())) return;
     try {
         m_sendStream->configure(next);

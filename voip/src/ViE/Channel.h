@@ -11,16 +11,18 @@
 
 #include "MediaEngine.h"
 #include "ViE/Engine.h"
+#include "ViE/OveruseObserver.h"
 #include "ViE/RtcpObserver.h"
 #include "ViE/SendStream.h"
 #include "ViE/VideoEngine.h"
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace qv::ViE {
 
-class Channel final : public MediaEngine, public ChannelTicker, private RtcpObserver {
+class Channel final : public MediaEngine, public ChannelTicker, private RtcpObserver, private OveruseObserver {
 public:
     Channel(uint32_t id, ASIO::EventLoop& serviceLoop);
     ~Channel() override;
@@ -55,6 +57,11 @@ private:
     void onPictureLossRequest(uint32_t mediaSsrc) override;
     void onFlowsRequested(uint32_t flows) override;
     void onSlotMaskChanged(uint32_t mask) override;
+    void onOveruseChanged(uint32_t mask) override;
+    void onCaptureScaleChanged(float scale) override;
+    void onRenderQualityChanged() override {}     // no receive slots yet
+    void onRenderStreamLimitChanged() override {} // no receive slots yet
+    void readNetworkTotals();                     // the service loop
 
     const uint32_t m_id;
     mutable std::mutex m_lock; // the settings and what the service loop hands over below
@@ -63,11 +70,14 @@ private:
     Media::Streams::Transport* m_sendTransport = nullptr;
     uint32_t m_ownerId = 0;
     std::weak_ptr<VoIPSession> m_owner;
+    std::optional<NetworkTotals> m_networkTotals; // as last read on the service loop
     // The engine's loop only.
     std::unique_ptr<Media::Streams::Call> m_call;
     std::shared_ptr<SendStream> m_sendStream;
     ChannelStats m_stats; // the last statistics tick's
     uint32_t m_slotMask = 0;
+    float m_captureScale = OveruseObserver::fullCaptureScale;
+    bool m_forcedCaptureOveruse = false;
     std::atomic<int32_t> m_sendQuality{-1};
 };
 

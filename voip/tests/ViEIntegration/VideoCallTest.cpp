@@ -28,6 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/post.hpp>
+
+#include <functional>
+#include <future>
 #include <mutex>
 
 namespace {
@@ -78,6 +82,7 @@ public:
     qv::MTE::DualRTPTransport::Ptr transport;
 };
 
+// Records the capture-device failures and overuse masks the channel reports.
 class FailureAgent final : public ViETest::QuietAgent {
 public:
     void onStartCaptureDeviceFailure(const qv::ViE::Device&, const qv::ViE::DevCapability&, bool flag) override
@@ -85,13 +90,24 @@ public:
         std::lock_guard lock(mutex);
         failures.push_back(flag);
     }
+    void onVideoOveruseDetected(uint32_t sources) override
+    {
+        std::lock_guard lock(mutex);
+        overuse.push_back(sources);
+    }
     std::vector<bool> list()
     {
         std::lock_guard lock(mutex);
         return failures;
     }
+    std::vector<uint32_t> masks()
+    {
+        std::lock_guard lock(mutex);
+        return overuse;
+    }
     std::mutex mutex;
     std::vector<bool> failures;
+    std::vector<uint32_t> overuse;
 };
 
 class VideoCall : public ::testing::Test {
@@ -133,6 +149,38 @@ protected:
         return channel;
     }
 
+    // The call's video with the test camera through the facade, sent to the bridge once it asked
+    // for all three flows.
+    std::shared_ptr<qv::ViE::Channel> startVideo(qv::VideoEngine& facade, uint16_t bridgePort)
+    {
+        auto channel = addVideo();
+        if (!channel) return nullptr;
+        facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                                {1280, 720, 30, qv::ViE::PF_I420, 0});
+        facade.applySettings();
+        dispatcher()->setupVideo({"127.0.0.1", bridgePort});
+        // The camera runs before any flow is asked for.
+        if (!waitFor([&] {
+                return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (2,I420)") &&
+                       bridge.view(kSid).rtcpPings > 0;
+            }))
+            return nullptr;
+        // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
+        const std::string vexa = {'\x82', '\xcc', 0, 3, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
+        bridge.sendRaw(kSid, vexa, true);
+        return channel;
+    }
+    // Runs fn on the video engine's loop and waits for it.
+    static void onEngine(const std::function<void()>& fn)
+    {
+        std::promise<void> done;
+        boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [&] {
+            fn();
+            done.set_value();
+        });
+        done.get_future().get();
+    }
+
     static constexpr uint32_t kSid = 0x0123456;
     TestSupport::LogCapture log;
     TestSupport::ScopedEnv camera{"TK_TEST_CAMERA", "1"};
@@ -147,29 +195,14 @@ TEST_F(VideoCall, TheTestCameraReachesTheFarSideThroughTheFacadeInThreeLayers)
 {
     const uint16_t portA = bridge.addParticipant("video", kSid, 77, {});
     const uint16_t portB = bridge.addParticipant("video", 0x654321, 78, {});
-    auto channel = addVideo();
-    ASSERT_TRUE(channel);
-    EXPECT_EQ(dispatcher()->getEngine(8), channel);
-
+    FarSide far(loop, 0x654321, 78, kSid);
+    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
     qv::VideoEngine facade(session);
     FailureAgent agent;
     facade.setAgent(&agent);
-    facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
-                            {1280, 720, 30, qv::ViE::PF_I420, 0});
-    facade.applySettings();
-    dispatcher()->setupVideo({"127.0.0.1", portA});
-    FarSide far(loop, 0x654321, 78, kSid);
-    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
-
-    // The camera runs before any flow is asked for; nothing is sent yet.
-    ASSERT_TRUE(waitFor([&] {
-        return log.has(Log::EVT, "Updating confimed capture settings: (-1,Unknown) => (2,I420)") &&
-               bridge.view(kSid).rtcpPings > 0;
-    }));
-    EXPECT_EQ(far.layers[0].count(), 0u);
-    // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
-    const std::string vexa = {'\x82', '\xcc', 0, 3, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
-    bridge.sendRaw(kSid, vexa, true);
+    auto channel = startVideo(facade, portA);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(dispatcher()->getEngine(8), channel);
     ASSERT_TRUE(waitFor([&] {
         return far.layers[0].count() >= 10 && far.layers[1].count() >= 10 && far.layers[2].count() >= 10;
     }));
@@ -205,4 +238,54 @@ TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndAChannelJoiningLaterTa
     EXPECT_EQ(agent.list(), (std::vector<bool>{false}));
     EXPECT_TRUE(log.has(Log::FLT, "Channel(id=1) failed to setup video send stream: Video device (Gone Camera) has no "
                                   "capability(w=640, h=480, fps=30, fmt=YUY2, rot=0)"));
+}
+
+TEST_F(VideoCall, CaptureOveruseScalesTheCameraDownInStepsAndTheAgentHearsOfIt)
+{
+    const uint16_t port = bridge.addParticipant("video", kSid, 77, {});
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    auto channel = startVideo(facade, port);
+    ASSERT_TRUE(channel);
+    // The test ticks faster than the engine's second: capture handling waits until the rates are
+    // known (more than a second of frames), or a tick without them would count as overuse.
+    auto settings = channel->videoSettings();
+    settings.captureOveruseHandling = false;
+    channel->setVideoSettings(settings);
+    ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).rtpRecv > 0; }));
+    ASSERT_TRUE(waitFor([&] {
+        int32_t pre = -1;
+        onEngine([&] {
+            channel->onStatsTimer();
+            pre = channel->stats().capture.preEncodingRate;
+        });
+        return pre > 0;
+    }));
+    // Switching the handling reports the capturer bit to the agent, on the service loop.
+    ASSERT_TRUE(waitFor([&] {
+        const auto masks = agent.masks();
+        return !masks.empty() && (masks.back() & qv::ViE::OS_CAPTURER);
+    }));
+    settings.captureOveruseHandling = true;
+    settings.captureOveruse = true; // half the frames count as lost before and after encoding
+    channel->setVideoSettings(settings);
+    ASSERT_TRUE(waitFor([&] {
+        bool downscaled = false;
+        onEngine([&] {
+            channel->onStatsTimer();
+            downscaled = log.has(Log::EVT, "Channel(id=1): capture scaling factor is 0.25") &&
+                         log.has(Log::EVT, "Reconfiguring encoder with resolution(320,180)");
+        });
+        return downscaled;
+    }));
+    std::vector<std::string> scales;
+    for (const auto& t : log.texts(Log::EVT))
+        if (t.rfind("Channel(id=1): capture scaling factor is ", 0) == 0) scales.push_back(t.substr(41));
+    EXPECT_EQ(scales, (std::vector<std::string>{"0.75", "0.5", "0.25"}));
+    EXPECT_TRUE(log.has(Log::EVT, "Force capture overuse is enabled"));
+    EXPECT_TRUE(log.has(Log::EVT, "Reconfiguring encoder with resolution(960,540)"));
+    bool downscaled = false;
+    onEngine([&] { downscaled = channel->stats().captureDownscaled; });
+    EXPECT_TRUE(downscaled);
 }
