@@ -521,3 +521,52 @@ TEST_F(ViESendStream, PeerToPeerVp9FromTheOverrideIsSentAsVp9)
     std::lock_guard lock(top.mutex);
     for (size_t f = 1; f < top.counters.size(); ++f) EXPECT_GT(top.counters[f], top.counters[f - 1]);
 }
+
+TEST_F(ViESendStream, PeerToPeerTakesTheOverrideSizeOrTheLargestOfferedBelowIt)
+{
+    const struct {
+        const char* override;
+        uint32_t width, height;
+        const char* warning; // empty: none
+    } cases[] = {
+        {"VP8_HD", 1280, 720, ""},
+        {"VP8_VGA", 640, 360, "Can't find exact capability(640x480) for P2P, closest found is 640x360"},
+        {"VP8_FHD", 1280, 720, "Can't find exact capability(1920x1080) for P2P, closest found is 1280x720"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.override);
+        log.take();
+        ScopedEnv codec{"ZN_P2P_CODEC", c.override};
+        settings.p2p = true;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+            stream->configure(settings);
+        });
+        EXPECT_EQ(stream->captureCapability().width, c.width);
+        EXPECT_EQ(stream->captureCapability().height, c.height);
+        EXPECT_EQ(stream->captureCapability().rate, 30u);
+        EXPECT_EQ(log.countContaining("Can't find exact capability"), *c.warning ? 1u : 0u);
+        if (*c.warning) {
+            EXPECT_TRUE(log.has(Log::WRN, c.warning));
+        }
+        onLoop([&] {
+            stream->stopAndReset();
+            stream.reset();
+        });
+    }
+}
+
+TEST_F(ViESendingStream, OnlyARotationRestartsCaptureButNotSending)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    sendTestCamera(*call, wire, 1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !wire.seen().empty(); }));
+    settings.capability.rotation = 90;
+    onLoop([&] { stream->configure(settings); });
+    EXPECT_TRUE(stream->sending());
+    EXPECT_EQ(stream->encoderParams().width, 720u); // turned
+    EXPECT_EQ(log.countContaining(" Starting capture module (device="), 2u);
+    EXPECT_EQ(log.countContaining(" Starting send stream for channel"), 1u);
+    onLoop([&] { stream->stopAndReset(); });
+}
