@@ -289,3 +289,28 @@ TEST_F(VideoCall, CaptureOveruseScalesTheCameraDownInStepsAndTheAgentHearsOfIt)
     onEngine([&] { downscaled = channel->stats().captureDownscaled; });
     EXPECT_TRUE(downscaled);
 }
+
+TEST_F(VideoCall, AStalledCameraGivesUpAfterEveryFailbackAndTellsTheAgent)
+{
+    TestSupport::ScopedEnv stall{"TK_TEST_CAMERA_STALL", "1"};
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    auto channel = addVideo();
+    ASSERT_TRUE(channel);
+    facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                            {1280, 720, 30, qv::ViE::PF_I420, 0});
+    facade.applySettings();
+    dispatcher()->setupVideo({"127.0.0.1", 9});
+    ASSERT_TRUE(waitFor([&] { return log.has(Log::INF, " Capture module for channel(id=1) has been started"); }));
+    // Five silent ticks per attempt: the capability failback, the engine failback, then giving up.
+    ASSERT_TRUE(waitFor([&] {
+        onEngine([&] { channel->onStatsTimer(); });
+        return !agent.list().empty();
+    }));
+    EXPECT_EQ(agent.list(), (std::vector<bool>{true}));
+    EXPECT_EQ(log.countContaining("No picture alarm for channel(id=1)"), 3u);
+    EXPECT_TRUE(log.has(Log::EVT, "Trying to find alternative capability to check"));
+    EXPECT_TRUE(log.has(Log::EVT, "Trying to find alternative capture engine to check"));
+    EXPECT_TRUE(log.has(Log::EVT, "All capture failbacks have been done"));
+}
