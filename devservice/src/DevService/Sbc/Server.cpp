@@ -1,7 +1,9 @@
 #include "DevService/Sbc/Server.h"
 
+#include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Sbc/Xfl.h"
+#include "SDES.h"
 #include "Utils/functions.h"
 
 #include <openssl/rand.h>
@@ -299,10 +301,65 @@ void Server::onInvite(Session& s, const std::string& sdp)
         sendBody(s, Xfl::element("response", {{"status", "488"}}));
         return;
     }
+    if (m_settings.bridge) {
+        uint16_t port = 0;
+        try {
+            port = placeInBridge(s, *offer, as);
+        } catch (const std::exception& e) {
+            std::cerr << "sbc: no bridge port for session " << s.sid << ": " << e.what() << "\n";
+            sendBody(s, Xfl::element("response", {{"status", "503"}}));
+            return;
+        }
+        if (port) {
+            as.address = m_settings.bridge->host();
+            as.port = port;
+            answer = Sdp::answer(*offer, as);
+        }
+    }
     s.lastAnswer = answer;
     if (first) sendBody(s, Xfl::element("response", {{"status", "180"}}));
     sendBody(s, Xfl::element("response", {{"status", "200"}}, answer));
     if (!s.inCall) join(s);
+}
+
+uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as)
+{
+    const Sdp::Media* audio = nullptr;
+    for (const Sdp::Media& m : offer.media)
+        if (!audio && m.name == "audio" && m.port != 0) audio = &m;
+    if (!audio) return 0;
+    Media::ConferenceBridge::Keys keys;
+    std::string clientKeyText;
+    if (const Sdp::Crypto* c = Sdp::chosenCrypto(*audio, as)) {
+        const bool suite80 = c->suite == "AES_CM_128_HMAC_SHA1_80";
+        keys.suite = suite80 ? qv::CS_AES_CM_128_HMAC_SHA1_80 : qv::CS_AES_CM_128_HMAC_SHA1_32;
+        keys.clientKey = qv::base64Decode(c->key);
+        keys.bridgeKey = qv::base64Decode(suite80 ? as.key80 : as.key32);
+        clientKeyText = c->key;
+    }
+    if (s.bridgePort && s.bridgeSuite == keys.suite && s.bridgeClientKey == clientKeyText) {
+        qv::wipeSecret(keys.clientKey);
+        qv::wipeSecret(keys.bridgeKey);
+        return s.bridgePort;
+    }
+    leaveBridge(s);
+    const int32_t payload = static_cast<int32_t>(Sdp::answeredAudioPayload(*audio));
+    s.bridgePort = m_settings.bridge->addParticipant(s.room, s.sid, s.rtpKey, keys, payload, s.conferenceId);
+    s.bridgeSuite = keys.suite;
+    s.bridgeClientKey = clientKeyText;
+    qv::wipeSecret(keys.clientKey);
+    qv::wipeSecret(keys.bridgeKey);
+    return s.bridgePort;
+}
+
+void Server::leaveBridge(Session& s)
+{
+    if (!s.bridgePort || !m_settings.bridge) return;
+    m_settings.bridge->removeParticipant(s.sid);
+    s.bridgePort = 0;
+    s.bridgeSuite = 0;
+    qv::wipeSecret(s.bridgeClientKey);
+    s.bridgeClientKey.clear();
 }
 
 std::string Server::joinLine(const Session& s) const
@@ -346,6 +403,7 @@ void Server::join(Session& s)
 
 void Server::leave(Session& s)
 {
+    leaveBridge(s);
     if (!s.inCall) return;
     s.inCall = false;
     for (Session* m : members(s.room)) {

@@ -8,12 +8,15 @@
 // session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
 // the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
-// P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE). Knobs and views may be
-// called from any thread while the host runs (they hop onto its I/O thread); destroy this before
-// the host.
+// P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE). With a conference bridge
+// in the settings every answer places the caller's audio in the bridge (its room, sid, rtpKey,
+// the negotiated suite and codec) and names the participant's port; leaving takes it out again.
+// Knobs and views may be called from any thread while the host runs (they hop onto its I/O
+// thread); destroy this before the host and the bridge.
 #include "DevService/AccountStore.h"
 #include "DevService/Listener.h"
 #include "DevService/Sbc/Link.h"
+#include "DevService/Sbc/Sdp.h"
 #include "DevService/Server.h"
 
 #include <cstdint>
@@ -23,6 +26,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace DevService::Media {
+class ConferenceBridge;
+}
 
 namespace DevService::Sbc {
 
@@ -35,6 +42,8 @@ struct Settings {
     // The media endpoint every answer names (the conference bridge).
     std::string mediaAddress = "127.0.0.1";
     uint16_t mediaPort = 40000;
+    // Set: answers name the bridge's address and the caller's own port there instead.
+    Media::ConferenceBridge* bridge = nullptr;
     uint32_t version = 65545;
     // Off: any token is taken (for runs without the web API).
     bool checkToken = true;
@@ -127,6 +136,9 @@ private:
         std::string lastOffer, lastAnswer;
         uint32_t invites = 0;
         std::map<std::string, std::string> p2pState; // media → last P2P-STATUS state
+        uint16_t bridgePort = 0;                     // 0: not in the bridge
+        int32_t bridgeSuite = 0;
+        std::string bridgeClientKey; // base64 text of the offer's key the bridge holds
     };
 
     void accepted(boost::asio::ip::tcp::socket socket, bool tls);
@@ -139,6 +151,10 @@ private:
     void onInvite(Session& s, const std::string& sdp);
     void onRT(Session& s, const std::string& text);
     void onP2P(Session& s, const std::vector<std::string>& f);
+    // Puts the session's audio into the bridge (again when its key or suite changed); the port,
+    // 0 when the offer has no audio, throws when the bridge has no port free.
+    uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as);
+    void leaveBridge(Session& s);
     void join(Session& s);
     void leave(Session& s);
     void sendBody(Session& s, const std::string& body);
