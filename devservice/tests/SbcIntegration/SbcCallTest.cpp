@@ -3,6 +3,8 @@
 // 491 retry, hold re-offer and hang-up. The media side is the fake parameter sets and dispatcher.
 #include "../../../voip/tests/Common/ServiceFixture.h"
 #include "DevService/Sbc/Server.h"
+#include "MTE/RTFilterPlugin.h"
+#include "RTFilter.h"
 #include "RTParser.h"
 #include "SBCInfo.h"
 #include "SessionController.h"
@@ -289,42 +291,61 @@ TEST_F(SbcCall, HoldReofferIsAnsweredAndTheMediaInactive)
 
 TEST_F(SbcCall, DirectPathIsOrchestratedBetweenTwoMembers)
 {
+    // The direct-path lines stop at each session's audio plugin; the call code never sees them.
     sbc().enableP2P(true);
     auto a = call("610");
     ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
     auto b = call("610");
-    ASSERT_TRUE(pumpUntil([&] {
-        return a->rt.find("P2P-PROBE audio\n") != std::string::npos &&
-               b->rt.find("P2P-PROBE audio\n") != std::string::npos;
-    }));
-    const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
+    auto& pa = a->session()->getRTFilterPlugins()->audioPlugin();
+    auto& pb = b->session()->getRTFilterPlugins()->audioPlugin();
+    ASSERT_TRUE(pumpUntil([&] { return pa.p2pAllowed() && pb.p2pAllowed(); }));
+    const uint32_t ida = a->getSessionId(), idb = b->getSessionId();
     a->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5000;sec:QUJDREVG");
     a->sendMessage("P2P-ICE 2 audio 1:127.0.0.1:5000");
     b->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5002;sec:R0hJSktM");
     ASSERT_TRUE(pumpUntil([&] {
-        return b->rt.find("NOTIFY-P2P-INFO " + ida + " audio ip:127.0.0.1;port:5000;sec:QUJDREVG\n") !=
-                   std::string::npos &&
-               b->rt.find("NOTIFY-P2P-ICE " + ida + " audio 1:127.0.0.1:5000\n") != std::string::npos &&
-               a->rt.find("NOTIFY-P2P-INFO " + idb + " audio ip:127.0.0.1;port:5002;sec:R0hJSktM\n") !=
-                   std::string::npos;
+        return pb.peerId() == ida && pb.peerInfo() == "ip:127.0.0.1;port:5000;sec:QUJDREVG" &&
+               pb.peerCandidates().size() == 1 && pb.peerCandidates().begin()->second == "1:127.0.0.1:5000" &&
+               pa.peerId() == idb && pa.peerInfo() == "ip:127.0.0.1;port:5002;sec:R0hJSktM";
     }));
     a->sendMessage("P2P-STATUS 3 audio ESTABLISHED");
     ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sidOf(*a)), "P2P-STATUS 3 audio ESTABLISHED"); }));
-    EXPECT_EQ(a->rt.find("P2P-START"), std::string::npos); // one side alone does not start it
+    EXPECT_FALSE(pa.p2pSelected()); // one side alone does not start it
     b->sendMessage("P2P-STATUS 2 audio ESTABLISHED");
-    ASSERT_TRUE(pumpUntil([&] {
-        return a->rt.find("P2P-START audio\n") != std::string::npos &&
-               b->rt.find("P2P-START audio\n") != std::string::npos;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return pa.p2pSelected() && pb.p2pSelected(); }));
     sbc().p2pStop("610", "audio");
+    ASSERT_TRUE(pumpUntil([&] { return !pa.p2pSelected() && !pb.p2pSelected(); }));
     sbc().p2pClose("610", "audio");
-    ASSERT_TRUE(pumpUntil([&] {
-        return a->rt.find("P2P-STOP audio\n") != std::string::npos &&
-               a->rt.find("P2P-CLOSE audio\n") != std::string::npos;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return !pa.p2pAllowed() && !pb.p2pAllowed(); }));
+    EXPECT_EQ(a->rt.find("P2P-"), std::string::npos) << a->rt;
+    EXPECT_EQ(b->rt.find("P2P-"), std::string::npos) << b->rt;
+    EXPECT_NE(a->rt.find("NOTIFY-JOIN " + std::to_string(idb) + " "), std::string::npos) << a->rt;
     sbc().enableP2P(false);
     hangUp(b);
     hangUp(a);
+}
+
+TEST_F(SbcCall, PluginLinesGoOutThroughTheClientAndTheirResponsesStayWithThePlugin)
+{
+    auto c = call("611");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    auto& plugin = c->session()->getRTFilterPlugins()->audioPlugin();
+    plugin.sendStatus(200);
+    const std::string sent = std::string(" audio ") + qv::MTE::RTFilterPlugin::stateName(200);
+    std::string line;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const auto& l : sbc().session(sidOf(*c)).rtLines)
+            if (l.rfind("P2P-STATUS ", 0) == 0) line = l;
+        return !line.empty();
+    }));
+    EXPECT_EQ(line.substr(line.find(' ', 11)), sent) << line;
+    const std::string number = line.substr(11, line.find(' ', 11) - 11);
+    // The SBC's "RESPONSE <n> 0" ends the plugin's command and never reaches the call code.
+    ASSERT_TRUE(pumpUntil([&] { return plugin.pendingCommands().empty(); }));
+    c->sendMessage("MARK 99");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("RESPONSE 99") != std::string::npos; }));
+    EXPECT_EQ(c->rt.find("RESPONSE " + number + " "), std::string::npos) << c->rt;
+    hangUp(c);
 }
 
 TEST_F(SbcCall, ConsoleRtTextIsHandledLikeTheServersAndRefusesEmptyText)
