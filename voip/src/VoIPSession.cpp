@@ -163,6 +163,19 @@ void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint3
     m_controller->parseRT(rest, false);
 }
 
+void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
+{
+    if (!m_levelsEnabled.load()) return;
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return;
+    auto self = shared_from_this();
+    loop->post([self, levels] {
+        if (levels == self->m_lastLevels) return;
+        self->m_controller->updateLevels(levels);
+        self->m_lastLevels = levels;
+    });
+}
+
 void VoIPSession::onCallState(int32_t state)
 {
     if (VoIPClient* client = getVoIPClient()) client->onCallStateChanged(state);

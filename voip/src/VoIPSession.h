@@ -59,6 +59,12 @@ public:
     void deliverRTText(const std::string& text, const std::vector<uint32_t>& joined);
     void onCallState(int32_t state);
     void onMediaState(int32_t type, int32_t mode, int32_t state, bool modeOnly);
+    // Speaker levels from the CSRCs of received media (any thread). While enabled, a map other
+    // than the last one goes to the session controller's ranking on the service loop.
+    void onCSRCLevels(const std::map<uint32_t, int32_t>& levels);
+    // Switched with the audio engine's active speakers.
+    void enableLevels(bool on) { m_levelsEnabled.store(on); }
+    bool levelsEnabled() const { return m_levelsEnabled.load(); }
 
 private:
     // Posts fn(client) to the service loop with a strong handle to the session.
@@ -71,6 +77,8 @@ private:
     std::shared_ptr<SBCInfo> m_sbcInfo;
     mutable std::mutex m_lock;
     std::atomic<uint32_t> m_requestCounter{0};
+    std::atomic<bool> m_levelsEnabled{false};
+    std::map<uint32_t, int32_t> m_lastLevels; // service loop only
 };
 
 } // namespace qv
