@@ -1,7 +1,7 @@
 // Two call clients with the product's media half dial one room through devservice's session border
 // controller; its answers place both in the conference bridge, so RTP one client sends reaches the
 // other through the bridge (relayed with the sender's conference session id as CSRC) without the test touching the bridge.
-#include "../../../voip/tests/Common/ServiceFixture.h"
+#include "../SbcIntegration/SbcDial.h"
 #include "../../../voip/tests/MediaTestSupport/FakeEngines.h"
 #include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
@@ -48,21 +48,9 @@ TEST(SbcBridge, TwoClientsInOneRoomHearEachOtherThroughTheBridge)
     engines.factory->carryMedia = true;
     MediaTest::ScopedMediaHalf media(loop);
 
-    auto dial = [&](const std::string& name) {
-        const auto tokens = webApi->issueTokens(webApi->demoSubscriptionId(), name);
-        auto c = std::make_unique<RecordingClient>();
-        c->addMedia({{1, qv::MediaState{1, 0, 5}}}); // PCMU, index 5 of the engine's codec list
-        qv::VoIPClient::LineInfo li;
-        li.sbcUrl = sbc->url();
-        li.toNumber = "800";
-        li.userName = name;
-        li.userNumber = std::to_string(tokens.subscriptionId);
-        li.userToken = tokens.wsToken;
-        c->startCall(li, name);
-        return c;
-    };
-    auto a = dial("Ann");
-    auto b = dial("Bob");
+    // PCMU, index 5 of the engine's codec list.
+    auto a = sbctest::dial(*webApi, *sbc, "800", "Ann", 5);
+    auto b = sbctest::dial(*webApi, *sbc, "800", "Bob", 5);
     ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
     const uint32_t sidA = sidOf(*a), sidB = sidOf(*b);
     ASSERT_TRUE(bridge.view(sidA).known);

@@ -2,6 +2,7 @@
 // invite → 180 → 200, the conference's RT text, the notice queue, reconnect with resend, redirect,
 // 491 retry, hold re-offer and hang-up. The media side is the fake parameter sets and dispatcher.
 #include "../../../voip/tests/Common/ServiceFixture.h"
+#include "ASIO/ClientConnection.h"
 #include "DevService/Sbc/Server.h"
 #include "MTE/RTFilterPlugin.h"
 #include "RTFilter.h"
@@ -15,14 +16,17 @@
 #include "VoIPSession.h"
 #include "SIPEngine.h"
 #include "WSCDebugPlugin.h"
+#include "WSChannel.h"
 #include "Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -447,6 +451,111 @@ TEST_F(SbcCall, ARefusedResumeEndsTheCall)
     sbc().dropTcp(sidOf(*c));
     ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
     EXPECT_TRUE(c->reached(6));
+}
+
+// The reconnect guard on a manual clock: the test keeps the guard's handler and lets the time
+// pass by running it.
+struct ManualGuard {
+    std::mutex lock;
+    uint32_t ms = 0;
+    std::function<void()> expired;
+    bool armed()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return static_cast<bool>(expired);
+    }
+    // The handler holds the channel: let it go on the channel's thread.
+    ~ManualGuard()
+    {
+        std::promise<void> done;
+        qv::SIPEngine::instance()->post([&] {
+            expired = nullptr;
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+};
+
+template <class F>
+void onChannel(RecordingClient& c, F&& fn)
+{
+    std::promise<void> done;
+    auto session = c.session();
+    qv::SIPEngine::instance()->post([&] {
+        if (auto ch = std::dynamic_pointer_cast<qv::WSChannel>(qv::SIPEngine::instance()->channelOf(session.get())))
+            fn(*ch);
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+void installGuard(RecordingClient& c, ManualGuard& guard, uint32_t reconnectGapMs)
+{
+    onChannel(c, [&](qv::WSChannel& ch) {
+        ch.reconnectGapMs = reconnectGapMs;
+        ch.armGuard = [&guard](uint32_t ms, std::function<void()> expired) {
+            std::lock_guard<std::mutex> g(guard.lock);
+            guard.ms = ms;
+            guard.expired = std::move(expired);
+        };
+    });
+}
+
+TEST_F(SbcCall, TheReconnectGuardEndsACallThatDidNotComeBackIn52Seconds)
+{
+    auto c = call("681");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    ManualGuard guard;
+    installGuard(*c, guard, 3600 * 1000); // the reconnect waits for an hour
+    sbc().dropTcp(sidOf(*c));
+    ASSERT_TRUE(pumpUntil([&] { return guard.armed(); }));
+    EXPECT_EQ(guard.ms, 52000u);
+    EXPECT_FALSE(c->reached(7));
+    onChannel(*c, [&](qv::WSChannel&) { guard.expired(); }); // 52 s later, still not back
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+    EXPECT_TRUE(c->reached(6));
+}
+
+TEST_F(SbcCall, AReconnectWithinTheGuardKeepsTheCall)
+{
+    auto c = call("682");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    ManualGuard guard;
+    installGuard(*c, guard, 500);
+    const uint32_t sid = sidOf(*c);
+    sbc().dropTcp(sid);
+    ASSERT_TRUE(pumpUntil([&] { return guard.armed(); }));
+    int32_t state = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        onChannel(*c, [&](qv::WSChannel& ch) { state = ch.connState(); });
+        return state == 2 && sbc().session(sid).connected;
+    }));
+    onChannel(*c, [&](qv::WSChannel&) { guard.expired(); });
+    // The call still works after the guard's time.
+    c->sendMessage("MARK 77");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("RESPONSE 77 0") != std::string::npos; })) << c->rt;
+    EXPECT_FALSE(c->reached(6));
+    EXPECT_FALSE(c->reached(7));
+    hangUp(c);
+}
+
+TEST_F(SbcCall, AnIdleTickNearTheReadTimeOutSendsAnAckThatTheSbcAnswers)
+{
+    auto c = call("683");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    const uint32_t before = sbc().session(sid).acks;
+    auto tick = [&](uint32_t readTicksLeft) {
+        onChannel(*c, [&](qv::WSChannel& ch) { ch.connection()->protocol()->onIOTimer(readTicksLeft, 6, 0); });
+    };
+    tick(4); // four of six ticks left: nothing yet
+    c->sendMessage("MARK 78");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("RESPONSE 78 0") != std::string::npos; }));
+    EXPECT_EQ(sbc().session(sid).acks, before);
+    tick(3);
+    ASSERT_TRUE(pumpUntil([&] { return sbc().session(sid).acks == before + 1; }));
+    EXPECT_TRUE(sbc().session(sid).connected);
+    hangUp(c);
 }
 
 TEST_F(SbcCall, ServerStopEndsTheCall)

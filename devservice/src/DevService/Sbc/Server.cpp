@@ -4,10 +4,13 @@
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Sbc/Xfl.h"
 #include "SDES.h"
+#include "Utils/Clock.h"
 #include "Utils/functions.h"
 
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -60,12 +63,17 @@ Server::Server(DevService::Server& host, Settings settings)
               [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), false); }),
       m_tls(host.io(), host.options().host, m_settings.tlsPort, "sbc tls", host.options().acceptBackoff,
             [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), true); }),
-      m_nextConference(m_settings.firstConferenceId)
-{}
+      m_nextConference(m_settings.firstConferenceId),
+      m_sweepTimer(host.io())
+{
+    if (!m_settings.clock) m_settings.clock = [] { return Utils::monotonicMs(); };
+    m_host.call([this] { armSweep(); });
+}
 
 Server::~Server()
 {
     m_host.call([this] {
+        m_sweepTimer.cancel();
         m_plain.close();
         m_tls.close();
         auto links = std::move(m_links);
@@ -118,6 +126,7 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         s.key32 = Sdp::newKey();
         link.sid = s.sid;
         s.link = m_links[&link];
+        s.detachedSince = 0;
         m_sessions[s.sid] = std::move(s);
         return {};
     }
@@ -161,6 +170,7 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
     }
     link.sid = sid;
     s->link = m_links[&link];
+    s->detachedSince = 0;
     if (replace) {
         // Another client takes the session over: its frames are numbered from 1 and it has
         // nothing of the old client's to acknowledge.
@@ -173,6 +183,47 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
     return {};
 }
 
+uint64_t Server::now() const
+{
+    return m_settings.clock();
+}
+
+void Server::armSweep()
+{
+    m_sweepTimer.expires_after(std::chrono::seconds(1));
+    m_sweepTimer.async_wait([this](const boost::system::error_code& ec) {
+        if (ec) return;
+        sweep();
+        armSweep();
+    });
+}
+
+void Server::sweep()
+{
+    const uint64_t t = now();
+    std::vector<uint32_t> gone;
+    for (auto& [sid, s] : m_sessions)
+        if (!s.link && s.detachedSince && t - s.detachedSince >= m_settings.detachedExpiryMs) gone.push_back(sid);
+    for (uint32_t sid : gone) {
+        Session* s = find(sid);
+        if (!s) continue;
+        std::cerr << "sbc: session " << sid << " expired without a link\n";
+        leave(*s);
+        m_sessions.erase(sid);
+        ++m_expired;
+    }
+}
+
+void Server::expireDetached()
+{
+    m_host.call([this] { sweep(); });
+}
+
+uint32_t Server::expiredSessions() const
+{
+    return m_host.call([&] { return m_expired; });
+}
+
 Server::Session* Server::find(uint32_t sid)
 {
     auto it = m_sessions.find(sid);
@@ -182,7 +233,10 @@ Server::Session* Server::find(uint32_t sid)
 void Server::onClosed(Link& link)
 {
     Session* s = find(link.sid);
-    if (s && s->link.get() == &link) s->link.reset();
+    if (s && s->link.get() == &link) {
+        s->link.reset();
+        s->detachedSince = std::max<uint64_t>(now(), 1);
+    }
     auto keep = m_links[&link];
     m_links.erase(&link);
     m_host.post([keep] {});
@@ -193,6 +247,7 @@ void Server::onMessage(Link& link, const std::string& message)
     Session* s = find(link.sid);
     if (!s || s->link.get() != &link) return;
     if (auto ack = Xfl::parseAck(message)) {
+        ++s->acks;
         while (!s->unacked.empty() && s->unacked.front().first <= *ack) s->unacked.pop_front();
         link.send(Xfl::ack(s->lastIn));
         return;
@@ -506,6 +561,7 @@ SessionView Server::view(const Session& s) const
     v.lastOffer = s.lastOffer;
     v.lastAnswer = s.lastAnswer;
     v.invites = s.invites;
+    v.acks = s.acks;
     return v;
 }
 
