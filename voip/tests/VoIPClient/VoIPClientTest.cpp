@@ -60,6 +60,8 @@ protected:
     void SetUp() override
     {
         voiptest::serviceLoop();
+        // After the service (and its fake dispatchers): the client's session gets one of them.
+        client = std::make_unique<voiptest::RecordingClient>();
         qv::SIPEngine::instance()->setChannelFactory([this](const qv::Notice& n) {
             auto c = std::make_shared<RecordingChannel>(n);
             std::lock_guard<std::mutex> g(lock);
@@ -107,7 +109,7 @@ protected:
 
     std::mutex lock;
     std::shared_ptr<RecordingChannel> channel;
-    std::unique_ptr<voiptest::RecordingClient> client = std::make_unique<voiptest::RecordingClient>();
+    std::unique_ptr<voiptest::RecordingClient> client;
 };
 
 TEST_F(ClientQueue, AudioAddedBeforeTheStartIsInTheFirstOfferAndDtmfWaitsForTheConnection)
