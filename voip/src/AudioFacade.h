@@ -18,6 +18,8 @@ public:
     // Session id → level (0..15) of the speakers the bridge names.
     virtual void onActiveSpeakers(const std::map<uint32_t, int32_t>& levels) = 0;
     virtual void onNoiseSuppressionFeedback(uint16_t /*flags*/) {}
+    // The level readings (0..9) go here only while this is on.
+    virtual bool isAudioLevelsEnabled() const { return false; }
     virtual void onAudioLevels(int32_t /*input*/, int32_t /*output*/) {}
     virtual void onVolumes(uint32_t /*microphone*/, uint32_t /*speaker*/) {}
 };

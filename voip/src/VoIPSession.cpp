@@ -200,7 +200,9 @@ void VoIPSession::onNoiseFeedback(uint16_t flags)
 
 void VoIPSession::onAudioLevels(int32_t input, int32_t output)
 {
-    toAudio([input, output](AudioFacade& a) { a.onAudioLevels(input, output); });
+    toAudio([input, output](AudioFacade& a) {
+        if (a.isAudioLevelsEnabled()) a.onAudioLevels(input, output);
+    });
 }
 
 void VoIPSession::onVolumes(uint32_t microphone, uint32_t speaker)

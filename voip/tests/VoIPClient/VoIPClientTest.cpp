@@ -3,7 +3,10 @@
 // the conference's hold. The SIP engine's channel is a recording one that is ready at once.
 #include "../Common/ServiceFixture.h"
 #include "AudioFacade.h"
+#include "../MediaTestSupport/FakeEngines.h"
 #include "FacadeFactory.h"
+#include "MediaDispatcher.h"
+#include "MediaInstall.h"
 #include "MediaSet.h"
 #include "SIPEngine.h"
 #include "ScreenFacade.h"
@@ -205,6 +208,7 @@ TEST_F(ClientQueue, HoldOfTheOwnSessionSetsEveryMediaInactiveAndBack)
 struct FacadeLog {
     std::vector<std::string> calls;
     bool welcome = true;
+    bool levels = true;
     std::set<uint32_t> refused; // sessions the video agent does not take
     size_t count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
@@ -226,6 +230,11 @@ public:
             void setAudioCodec(int32_t c) override { log.calls.push_back("codec " + std::to_string(c)); }
             void resetAudioCodec() override { log.calls.push_back("codec reset"); }
             void onActiveSpeakers(const std::map<uint32_t, int32_t>&) override { log.calls.push_back("speakers"); }
+            bool isAudioLevelsEnabled() const override { return log.levels; }
+            void onAudioLevels(int32_t in, int32_t out) override
+            {
+                log.calls.push_back("levels " + std::to_string(in) + " " + std::to_string(out));
+            }
             FacadeLog& log;
         };
         return std::make_shared<Audio>(m_log);
@@ -349,6 +358,22 @@ TEST_F(ClientFacades, TheBroadcasterGoesToTheScreenFacadeAndRefusedSessionsAreFo
     const auto sessions = client->session()->getController().getSessions();
     EXPECT_EQ(sessions.count(88), 0u);
     EXPECT_EQ(sessions.count(89), 1u);
+}
+
+TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWantsThem)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop)(client->session()));
+    ASSERT_TRUE(d);
+    d->addEngine(1, std::make_shared<MediaTest::FakeVoiceChannel>(loop));
+    ASSERT_TRUE(logged("levels 0 0")); // the first 250 ms tick
+    log.levels = false;
+    client->session()->onAudioLevels(5, 5);
+    // Posted after it, in order: once the codec arrives the reading has been dropped.
+    client->session()->onMediaStateNotice({{"media_type", "1"}, {"media_state", "4"}, {"audio_codec", "3"}});
+    ASSERT_TRUE(logged("codec 3"));
+    EXPECT_EQ(log.count("levels 5 5"), 0u);
+    d->stop();
 }
 
 } // namespace
