@@ -11,6 +11,8 @@
 #include "MediaSet.h"
 #include "OLCManager.h"
 #include "SIPEngine.h"
+#include "ViE/Engine.h"
+#include "ViE/VideoFacadeFactory.h"
 #include "VoIPException.h"
 
 #include <srtp2/srtp.h>
@@ -93,6 +95,8 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
     while (m_state.load() == Idle) runOnce(*loop);
     if (m_state.load() == Down) throw VoIPException("Failed to start SIP engine");
     if (startMediaEngines) startMediaEngines();
+    ViE::Engine::startup({});
+    ViE::VideoFacadeFactory::install();
     m_started.store(true);
     LOG_EVT("VoIPService has been started");
 }
@@ -114,6 +118,8 @@ void VoIPService::stop()
     LOG_EVT(" Stopping all workers...");
     LOG_EVT(" Workers have been stopped");
     if (stopMediaEngines) stopMediaEngines();
+    ViE::VideoFacadeFactory::uninstall();
+    ViE::Engine::shutdown();
     m_started.store(false);
     LOG_EVT("VoIPService has been stopped");
 }

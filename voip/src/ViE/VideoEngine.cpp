@@ -17,6 +17,7 @@ namespace qv {
 
 struct VideoEngine::State {
     std::shared_ptr<VoIPSession> session;
+    std::mutex dispatcherLock; // the dispatcher reference only (lockFrame comes from any thread)
     std::shared_ptr<MediaDispatcher> dispatcher;
     Agent* agent = nullptr;
     Settings pending;
@@ -160,6 +161,12 @@ VideoEngine::Agent* VideoEngine::agent() const
     return m_state->agent;
 }
 
+bool VideoEngine::acceptsSession(uint32_t sessionId) const
+{
+    std::lock_guard lock(g_facadesLock);
+    return !m_state->agent || m_state->agent->isSessionAllowed(sessionId);
+}
+
 void VideoEngine::setCaptureDevice(const ViE::Device& device, const ViE::DevCapability& capability)
 {
     m_state->pending.captureDevice = device;
@@ -238,7 +245,7 @@ void VideoEngine::applySettings()
     }
     m_state->dirty = false;
     std::shared_ptr<ViE::Channel> channel;
-    if (m_state->dispatcher) channel = std::dynamic_pointer_cast<ViE::Channel>(m_state->dispatcher->getEngine(8));
+    if (auto d = dispatcher()) channel = std::dynamic_pointer_cast<ViE::Channel>(d->getEngine(8));
     {
         std::lock_guard lock(g_facadesLock);
         const bool own = m_state->applied.dispatcherOwned;
@@ -252,6 +259,11 @@ void VideoEngine::applySettings()
 
 std::shared_ptr<MediaDispatcher> VideoEngine::dispatcher() const
 {
+    // A facade made before its session's dispatcher finds it at the first use after.
+    std::lock_guard lock(m_state->dispatcherLock);
+    if (!m_state->dispatcher && m_state->session)
+        m_state->dispatcher =
+            std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(m_state->session));
     return m_state->dispatcher;
 }
 

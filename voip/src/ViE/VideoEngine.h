@@ -8,7 +8,10 @@
 // through which the session's video events reach the call code (on the service loop).
 // Setters and applySettings come from one thread at a time; lockFrame and releaseFrame from any.
 // Lives in ViE/ beside the channel it drives; the name is the one the call code knows (qv::).
+// It is the session's VideoFacade: the VoIP client makes one per session through the video
+// engine's facade factory (ViE::VideoFacadeFactory).
 
+#include "VideoFacade.h"
 #include "ViE/CaptureCallback.h"
 #include "ViE/Device.h"
 #include "ViE/Frame.h"
@@ -25,7 +28,7 @@ namespace qv {
 class MediaDispatcher;
 class VoIPSession;
 
-class VideoEngine {
+class VideoEngine : public VideoFacade {
 public:
     struct State; // the facade's own record, opaque outside
     enum ViewLayout : uint32_t { Sidebar = 0, Gallery = 1 };
@@ -85,6 +88,8 @@ public:
 
     void setAgent(Agent* agent);
     Agent* agent() const;
+    // The agent's answer for a session named in a conference text (true without an agent).
+    bool acceptsSession(uint32_t sessionId) const override;
 
     // Pending settings; nothing reaches the channel before applySettings.
     void setCaptureDevice(const ViE::Device& device, const ViE::DevCapability& capability);
