@@ -3,11 +3,13 @@
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "MTE/DualRTPTransport.h"
+#include "MTE/RTPHeader.h"
 #include "SBCInfo.h"
 #include "VoIPSession.h"
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace qv::ViE {
@@ -50,17 +52,27 @@ VideoEngine::Settings Channel::videoSettings() const
     return m_videoSettings;
 }
 
-std::shared_ptr<Frame> Channel::lockRenderFrame(uint32_t)
+std::shared_ptr<Frame> Channel::lockRenderFrame(uint32_t sourceType)
 {
-    return nullptr;
+    std::lock_guard lock(m_slotsLock);
+    auto it = m_slots.find(sourceType);
+    return it == m_slots.end() ? nullptr : it->second.sink->lockFrame();
 }
 
+// A lent frame holds its own reference on its picture: giving it back only drops that reference.
 void Channel::releaseRenderFrame(const std::shared_ptr<Frame>&) {}
 
 void Channel::setSendQuality(int32_t quality)
 {
     m_sendQuality = quality;
     LOG_EVT("Channel(id=%u) updated send quality to %d", m_id, quality);
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    boost::asio::post(engine->eventLoop(), [weak] {
+        auto self = std::static_pointer_cast<Channel>(weak.lock());
+        if (self && !self->isStopped()) self->announceClientConfig();
+    });
 }
 
 void Channel::notifyCaptureDevice(const Device& device, const DevCapability& capability, int flag)
@@ -105,7 +117,114 @@ void Channel::stop()
     Engine* engine = Engine::instance();
     if (!engine) return;
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
-    boost::asio::post(engine->eventLoop(), [self] { self->m_sendStream->stopAndReset(); });
+    boost::asio::post(engine->eventLoop(), [self] {
+        self->m_sendStream->stopAndReset();
+        self->stopReceiving();
+    });
+}
+
+void Channel::onRTPPacket(const uint8_t* data, uint32_t length)
+{
+    MediaEngine::onRTPPacket(data, length);
+    Engine* engine = Engine::instance();
+    if (!engine || isStopped() || m_paused || length < 12) return;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    boost::asio::post(engine->eventLoop(), [weak, packet = std::vector<uint8_t>(data, data + length)] {
+        auto self = std::static_pointer_cast<Channel>(weak.lock());
+        if (self && !self->isStopped()) self->onSlotPacket(packet);
+    });
+}
+
+void Channel::onSlotPacket(const std::vector<uint8_t>& packet)
+{
+    MTE::RTPHeader header;
+    try {
+        header.parse(packet.data(), uint32_t(packet.size()));
+    } catch (const std::exception&) {
+        return;
+    }
+    uint32_t owner;
+    {
+        std::lock_guard lock(m_lock);
+        owner = m_ownerId;
+    }
+    // A slot's stream: the slot, then bits 8-15 of our session id; anything else is not for us.
+    const uint32_t slot = header.ssrc >> 24;
+    if (slot >= kSourceTypeCount || ((header.ssrc >> 16) & 0xFF) != ((owner >> 8) & 0xFF)) {
+        if (!m_foreignLogged) LOG_WRN("Channel(id=%u): dropping RTP of ssrc=0x%x (no slot of ours)", m_id, header.ssrc);
+        m_foreignLogged = true;
+        return;
+    }
+    if (!m_call) {
+        Engine* engine = Engine::instance();
+        if (!engine) return;
+        m_call = engine->createCall();
+    }
+    bool added = false;
+    {
+        std::lock_guard lock(m_slotsLock);
+        Slot& entry = m_slots[slot];
+        if (!entry.stream || entry.stream->GetConfig().rtp.remote_ssrc != header.ssrc) {
+            StreamSource source;
+            try {
+                source = StreamSource::fromCsrc(header.ssrc, header.csrcs);
+            } catch (const std::exception&) {
+                source = StreamSource::fromSsrc(header.ssrc, 0, int32_t(slot));
+            }
+            if (entry.stream) m_call->DestroyVideoReceiveStream(entry.stream);
+            entry.sink = std::make_shared<ReceiveSlot>(source);
+            Media::Video::VideoReceiveStream::Config config;
+            config.rtp.remote_ssrc = header.ssrc;
+            config.rtp.local_ssrc = owner;
+            config.rtp.payload_type = header.payloadType;
+            config.codec =
+                header.payloadType == 121 ? Media::Video::VideoCodecType::kVP9 : Media::Video::VideoCodecType::kVP8;
+            {
+                std::lock_guard settingsLock(m_lock);
+                config.rtcp_send_transport = m_sendTransport;
+            }
+            config.renderer = entry.sink.get();
+            entry.stream = m_call->CreateVideoReceiveStream(config);
+            entry.stream->Start();
+            LOG_EVT("Channel(id=%u): receiving slot %u %s", m_id, slot, source.toString().c_str());
+            added = true;
+        }
+    }
+    m_call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, packet.data(), packet.size(), -1);
+    if (added) announceClientConfig();
+}
+
+void Channel::stopReceiving()
+{
+    std::lock_guard lock(m_slotsLock);
+    for (auto& [slot, entry] : m_slots)
+        if (entry.stream && m_call) m_call->DestroyVideoReceiveStream(entry.stream);
+    m_slots.clear();
+}
+
+void Channel::announceClientConfig()
+{
+    VideoEngine::Settings settings;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_haveSettings) return;
+        settings = m_videoSettings;
+    }
+    const uint32_t streams = std::min<uint32_t>(std::max<uint32_t>(settings.receiveStreams, 1), kSourceTypeCount);
+    const uint32_t mask = streams >= 32 ? ~0u : (1u << streams) - 1;
+    // The lower of two qualities is the larger number.
+    const int32_t allowed = renderStats().quality;
+    const int32_t q = std::max(qualityTypeForSize(settings.minTileSize), allowed);
+    const int32_t p = std::max(qualityTypeForSize(settings.maxTileSize), allowed);
+    std::map<uint32_t, int32_t> requested;
+    for (const auto& [key, quality] : settings.sourcesQuality)
+        if (key < kSourceTypeCount) requested[key] = quality;
+    m_sourcesQuality.update(int32_t(settings.viewLayout), q, p, mask, requested);
+    ClientConfig config;
+    config.mask = mask;
+    config.txQuality = m_sendQuality.load();
+    config.slots = m_sourcesQuality.activeSlots();
+    updateClientConfig(config);
 }
 
 void Channel::onRTCPPacket(const uint8_t* data, uint32_t length)
@@ -217,6 +336,7 @@ void Channel::configure()
     }
     RtcpObserver::setTransport(transport, false);
     RtcpObserver::setSsrc(owner, owner & 0xFF00);
+    announceClientConfig();
     setCaptureOveruseHandling(settings.captureOveruseHandling);
     setRenderOveruseHandling(settings.renderOveruseHandling);
     setForceCaptureOveruse(settings.captureOveruse);

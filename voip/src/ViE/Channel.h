@@ -6,19 +6,26 @@
 // of the call's video. The bridge's RTCP reaches the RTCP observer (its flow requests enable the
 // send stream's layers) and the media-layer Call (NACK and PLI of the sent layers). Its statistics
 // Video events go to the session's facade agent on the service loop. The statistics tick fills the send layers and capture statistics, then runs the
-// no-picture alarm. Receive slots and their render frames are not held yet: lockRenderFrame
-// answers empty.
+// no-picture alarm. Receive: the bridge's RTP for a slot (SSRC: the slot, then bits 8-15 of our
+// session id, on the wire) gets a receive stream and a ReceiveSlot on the engine's loop, whose
+// last decoded picture lockRenderFrame lends out; other SSRCs are dropped. The client config
+// (shown slots, their qualities, the send quality) is announced to the bridge at each
+// configuration, at a new slot and at a change of the allowed render quality.
 
 #include "MediaEngine.h"
 #include "ViE/Engine.h"
 #include "ViE/OveruseObserver.h"
+#include "ViE/ReceiveSlot.h"
 #include "ViE/RtcpObserver.h"
 #include "ViE/SendStream.h"
+#include "ViE/SourcesQuality.h"
 #include "ViE/VideoEngine.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace qv::ViE {
 
@@ -45,6 +52,7 @@ public:
     // MediaEngine, on the service loop.
     void setDestination(const Endpoint& endpoint) override;
     void stop() override;
+    void onRTPPacket(const uint8_t* data, uint32_t length) override;
     void onRTCPPacket(const uint8_t* data, uint32_t length) override;
     int32_t localPort() const override { return -1; }
 
@@ -59,9 +67,13 @@ private:
     void onSlotMaskChanged(uint32_t mask) override;
     void onOveruseChanged(uint32_t mask) override;
     void onCaptureScaleChanged(float scale) override;
-    void onRenderQualityChanged() override {}     // no receive slots yet
-    void onRenderStreamLimitChanged() override {} // no receive slots yet
-    void readNetworkTotals();                     // the service loop
+    void onRenderQualityChanged() override { announceClientConfig(); }
+    void onRenderStreamLimitChanged() override {}
+    void readNetworkTotals(); // the service loop
+    // The engine's loop.
+    void onSlotPacket(const std::vector<uint8_t>& packet);
+    void stopReceiving();
+    void announceClientConfig();
 
     const uint32_t m_id;
     mutable std::mutex m_lock; // the settings and what the service loop hands over below
@@ -71,7 +83,15 @@ private:
     uint32_t m_ownerId = 0;
     std::weak_ptr<VoIPSession> m_owner;
     std::optional<NetworkTotals> m_networkTotals; // as last read on the service loop
+    struct Slot {
+        std::shared_ptr<ReceiveSlot> sink;
+        Media::Video::VideoReceiveStream* stream = nullptr; // owned by m_call
+    };
+    mutable std::mutex m_slotsLock; // m_slots; its streams are touched on the engine's loop only
+    std::map<uint32_t, Slot> m_slots;
     // The engine's loop only.
+    SourcesQuality m_sourcesQuality;
+    bool m_foreignLogged = false;
     std::unique_ptr<Media::Streams::Call> m_call;
     std::shared_ptr<SendStream> m_sendStream;
     ChannelStats m_stats; // the last statistics tick's

@@ -1,7 +1,8 @@
 // A call's video end to end on loopback: the call code selects the test camera through the video
 // facade, the session's video channel (made by the media engine factory, held by the dispatcher)
 // sends through the bridge transport to devservice's conference bridge, the bridge asks for three
-// flows, and the far participant decodes each layer to the moving pattern.
+// flows, and the far participant decodes each layer to the moving pattern; a far participant's
+// stream addressed to one of our slots comes back through the bridge into that slot's render frame.
 #include "../../../media/tests/PatternLayer.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "../ViETestSupport/QuietAgent.h"
@@ -30,6 +31,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -75,12 +77,38 @@ public:
     }
     void onRTCPPacket(const uint8_t*, uint32_t) override {}
 
+    // Sends the moving pattern at 640x360 as one stream with the given SSRC.
+    void startSending(uint32_t ssrc)
+    {
+        Media::Video::VideoSendStream::Config config;
+        config.rtp.ssrcs = {ssrc};
+        config.rtp.payload_type = 120;
+        config.send_transport = &transport->adapter();
+        Media::Video::VideoSendStream::EncoderConfig encoder;
+        encoder.streams.push_back({640, 360, 30, 800000, true});
+        sender = call->CreateVideoSendStream(config, encoder);
+        sender->Start();
+    }
+    void sendFrame(uint32_t number)
+    {
+        Media::Video::VideoFrame frame;
+        frame.buffer = Media::Video::TestPattern::Draw(640, 360, number);
+        frame.timestamp_us = int64_t(number) * 33333;
+        sender->OnFrame(frame);
+    }
+
     MediaTest::LoopThread& loop;
     std::shared_ptr<qv::SBCInfo> sbc;
     Layer layers[3]; // quality types 0, 1, 2
     std::unique_ptr<Media::Streams::Call> call;
+    Media::Video::VideoSendStream* sender = nullptr;
     qv::MTE::DualRTPTransport::Ptr transport;
 };
+
+uint16_t counterOf(const qv::ViE::Frame& frame)
+{
+    return frame.picture() ? Media::Video::TestPattern::ReadCounter(*frame.picture()).value_or(0xffff) : 0xffff;
+}
 
 // Records the capture-device failures and overuse masks the channel reports.
 class FailureAgent final : public ViETest::QuietAgent {
@@ -313,4 +341,50 @@ TEST_F(VideoCall, AStalledCameraGivesUpAfterEveryFailbackAndTellsTheAgent)
     EXPECT_TRUE(log.has(Log::EVT, "Trying to find alternative capability to check"));
     EXPECT_TRUE(log.has(Log::EVT, "Trying to find alternative capture engine to check"));
     EXPECT_TRUE(log.has(Log::EVT, "All capture failbacks have been done"));
+}
+
+TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFrame)
+{
+    const uint16_t portA = bridge.addParticipant("video", kSid, 77, {});
+    const uint16_t portB = bridge.addParticipant("video", 0x654321, 78, {});
+    FarSide far(loop, 0x654321, 78, kSid);
+    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
+    qv::VideoEngine facade(session);
+    auto channel = startVideo(facade, portA);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).rtpPings > 0; })); // the bridge knows where we are
+    // Slot 3 as the bridge addresses it to us: the slot, then bits 8-15 of our session id.
+    far.startSending(3u << 24 | ((kSid >> 8) & 0xFF) << 16);
+    uint32_t number = 0;
+    std::shared_ptr<qv::ViE::Frame> first;
+    ASSERT_TRUE(waitFor([&] {
+        far.sendFrame(++number);
+        first = facade.lockFrame(3);
+        return first && counterOf(*first) != 0xffff;
+    }));
+    EXPECT_EQ(first->width(), 640u);
+    EXPECT_EQ(first->height(), 360u);
+    EXPECT_EQ(first->sourceType(), 3u);
+    EXPECT_EQ(first->owner() >> 4, 0x654321u); // the bridge's CSRC: speaker id, then the level
+    EXPECT_EQ(first->stride(0), first->picture()->strideY());
+    const uint16_t seen = counterOf(*first);
+    // Later pictures take the slot; the frame lent before keeps its own picture.
+    std::shared_ptr<qv::ViE::Frame> later;
+    ASSERT_TRUE(waitFor([&] {
+        far.sendFrame(++number);
+        later = facade.lockFrame(3);
+        return later && counterOf(*later) != 0xffff && counterOf(*later) > seen;
+    }));
+    EXPECT_EQ(counterOf(*first), seen);
+    facade.releaseFrame(first);
+    facade.releaseFrame(later);
+    EXPECT_EQ(facade.lockFrame(4), nullptr);
+    char ssrcText[16];
+    std::snprintf(ssrcText, sizeof ssrcText, "%x", 3u << 24 | ((kSid >> 8) & 0xFF) << 16);
+    EXPECT_EQ(log.countContaining(std::string("Channel(id=1): receiving slot 3 (type=3, ssrc=0x") + ssrcText), 1u);
+    // The client config goes out with the slots shown (25 by default) and our send quality.
+    EXPECT_GE(log.countContaining("Client config is updated: tx_quality="), 1u);
+    EXPECT_GE(log.countContaining("mask=0x1ffffff, num_of_slots=25"), 1u);
+    loop.run([&] { channel->stop(); });
+    ASSERT_TRUE(waitFor([&] { return channel->lockRenderFrame(3) == nullptr; })); // the slots go with the stop
 }

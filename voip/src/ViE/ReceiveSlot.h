@@ -1,0 +1,35 @@
+#pragma once
+// qv::ViE::ReceiveSlot: one conference slot of a video channel: the stream the bridge sends for
+// it (its source) and the last picture decoded from it as a render frame. The receive stream's
+// renderer: frames arrive on the engine's loop; lockFrame comes from the UI's views on any thread.
+// Each decoded picture becomes a new frame, which holds a counted reference on it, so a frame that
+// is locked stays whole however many pictures arrive after it.
+
+#include "Media/Video/VideoSinkInterface.h"
+#include "ViE/Frame.h"
+#include "ViE/StreamSource.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace qv::ViE {
+
+class ReceiveSlot final : public Media::Video::VideoSinkInterface {
+public:
+    explicit ReceiveSlot(const StreamSource& source) : m_source(source) {}
+
+    const StreamSource& source() const { return m_source; }
+    void OnFrame(const Media::Video::VideoFrame& frame) override;
+    // The last frame, or empty before the first.
+    std::shared_ptr<Frame> lockFrame() const;
+    uint32_t framesRendered() const;
+
+private:
+    const StreamSource m_source;
+    mutable std::mutex m_lock;
+    std::shared_ptr<Frame> m_frame;
+    uint32_t m_rendered = 0;
+};
+
+} // namespace qv::ViE
