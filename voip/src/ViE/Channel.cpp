@@ -249,6 +249,15 @@ void Channel::onStatsTimer()
     m_sendStream->captureStats(stats.send, stats.capture);
     m_sendStream->checkNoPicture();
     if (m_forcedCaptureOveruse) stats.capture.reduce();
+    {
+        // Each slot that receives pictures, under the quality type of their size.
+        std::lock_guard lock(m_slotsLock);
+        for (const auto& entry : m_slots) {
+            const ReceiveSlot::Rates r = entry.second.sink->rates();
+            if (r.received > 0 && r.size.width && r.size.height)
+                stats.render.add(uint32_t(r.received), uint32_t(std::max(r.rendered, 0)), qualityTypeForSize(r.size));
+        }
+    }
     std::optional<NetworkTotals> network;
     {
         std::lock_guard lock(m_lock);

@@ -14,19 +14,28 @@ void ReceiveSlot::OnFrame(const Media::Video::VideoFrame& frame)
     next->setBss(m_source.bss);
     std::lock_guard lock(m_lock);
     m_frame = std::move(next);
-    ++m_rendered;
+    m_lent = false;
+    m_received.add(1);
 }
 
-std::shared_ptr<Frame> ReceiveSlot::lockFrame() const
+std::shared_ptr<Frame> ReceiveSlot::lockFrame()
 {
     std::lock_guard lock(m_lock);
+    if (m_frame && !m_lent) {
+        m_lent = true;
+        m_rendered.add(1);
+    }
     return m_frame;
 }
 
-uint32_t ReceiveSlot::framesRendered() const
+ReceiveSlot::Rates ReceiveSlot::rates() const
 {
     std::lock_guard lock(m_lock);
-    return m_rendered;
+    Rates r;
+    r.received = m_received.rate();
+    r.rendered = m_rendered.rate();
+    if (m_frame) r.size = VideoSize{m_frame->width(), m_frame->height()};
+    return r;
 }
 
 } // namespace qv::ViE

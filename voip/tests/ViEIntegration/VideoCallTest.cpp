@@ -378,6 +378,23 @@ TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFram
     EXPECT_EQ(counterOf(*first), seen);
     facade.releaseFrame(first);
     facade.releaseFrame(later);
+    // Over a second of pictures, each lent once: the slot's rates reach the render statistics
+    // under the 360p class, everything received rendered.
+    ASSERT_TRUE(waitFor([&] {
+        far.sendFrame(++number);
+        facade.releaseFrame(facade.lockFrame(3));
+        bool counted = false;
+        onEngine([&] {
+            channel->onStatsTimer();
+            counted = channel->stats().render.entries[qv::ViE::QT_360P].samples > 0;
+        });
+        return counted;
+    }));
+    qv::ViE::QualityStats::Entry entry;
+    onEngine([&] { entry = channel->stats().render.entries[qv::ViE::QT_360P]; });
+    EXPECT_GT(entry.received, 0u);
+    EXPECT_GT(entry.rendered, 0u);
+    EXPECT_LE(entry.rendered, entry.received);
     EXPECT_EQ(facade.lockFrame(4), nullptr);
     char ssrcText[16];
     std::snprintf(ssrcText, sizeof ssrcText, "%x", 3u << 24 | ((kSid >> 8) & 0xFF) << 16);
