@@ -35,6 +35,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -77,7 +78,7 @@ public:
     }
     void onRTCPPacket(const uint8_t*, uint32_t) override {}
 
-    // Sends the moving pattern at 640x360 as one stream with the given SSRC.
+    // Sends the moving pattern at 640x360 as one more stream with the given SSRC.
     void startSending(uint32_t ssrc)
     {
         Media::Video::VideoSendStream::Config config;
@@ -86,22 +87,22 @@ public:
         config.send_transport = &transport->adapter();
         Media::Video::VideoSendStream::EncoderConfig encoder;
         encoder.streams.push_back({640, 360, 30, 800000, true});
-        sender = call->CreateVideoSendStream(config, encoder);
-        sender->Start();
+        senders.push_back(call->CreateVideoSendStream(config, encoder));
+        senders.back()->Start();
     }
     void sendFrame(uint32_t number)
     {
         Media::Video::VideoFrame frame;
         frame.buffer = Media::Video::TestPattern::Draw(640, 360, number);
         frame.timestamp_us = int64_t(number) * 33333;
-        sender->OnFrame(frame);
+        for (auto* sender : senders) sender->OnFrame(frame);
     }
 
     MediaTest::LoopThread& loop;
     std::shared_ptr<qv::SBCInfo> sbc;
     Layer layers[3]; // quality types 0, 1, 2
     std::unique_ptr<Media::Streams::Call> call;
-    Media::Video::VideoSendStream* sender = nullptr;
+    std::vector<Media::Video::VideoSendStream*> senders;
     qv::MTE::DualRTPTransport::Ptr transport;
 };
 
@@ -353,8 +354,11 @@ TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFram
     auto channel = startVideo(facade, portA);
     ASSERT_TRUE(channel);
     ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).rtpPings > 0; })); // the bridge knows where we are
-    // Slot 3 as the bridge addresses it to us: the slot, then bits 8-15 of our session id.
+    // Slot 3 as the bridge addresses it to us: the slot, then bits 8-15 of our session id; and
+    // slot 5 addressed to another session, which is not ours to show.
     far.startSending(3u << 24 | ((kSid >> 8) & 0xFF) << 16);
+    const uint32_t foreign = 5u << 24 | (((kSid >> 8) + 1) & 0xFF) << 16;
+    far.startSending(foreign);
     uint32_t number = 0;
     std::shared_ptr<qv::ViE::Frame> first;
     ASSERT_TRUE(waitFor([&] {
@@ -386,16 +390,20 @@ TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFram
         bool counted = false;
         onEngine([&] {
             channel->onStatsTimer();
-            counted = channel->stats().render.entries[qv::ViE::QT_360P].samples > 0;
+            const auto& e = channel->stats().render.entries[qv::ViE::QT_360P];
+            counted = e.samples > 0 && e.rendered > 0; // both rates span a second
         });
         return counted;
     }));
     qv::ViE::QualityStats::Entry entry;
     onEngine([&] { entry = channel->stats().render.entries[qv::ViE::QT_360P]; });
     EXPECT_GT(entry.received, 0u);
-    EXPECT_GT(entry.rendered, 0u);
     EXPECT_LE(entry.rendered, entry.received);
     EXPECT_EQ(facade.lockFrame(4), nullptr);
+    EXPECT_EQ(facade.lockFrame(5), nullptr);
+    char foreignText[16];
+    std::snprintf(foreignText, sizeof foreignText, "%x", foreign);
+    EXPECT_EQ(log.countContaining(std::string("dropping RTP of ssrc=0x") + foreignText), 1u);
     char ssrcText[16];
     std::snprintf(ssrcText, sizeof ssrcText, "%x", 3u << 24 | ((kSid >> 8) & 0xFF) << 16);
     EXPECT_EQ(log.countContaining(std::string("Channel(id=1): receiving slot 3 (type=3, ssrc=0x") + ssrcText), 1u);
