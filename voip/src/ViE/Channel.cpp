@@ -191,7 +191,41 @@ void Channel::onSlotPacket(const std::vector<uint8_t>& packet)
         }
     }
     m_call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, packet.data(), packet.size(), -1);
-    if (added) announceClientConfig();
+    if (!added) return;
+    announceClientConfig();
+    reportStreams();
+}
+
+void Channel::reportStreams()
+{
+    std::map<uint32_t, uint32_t> streams;
+    {
+        std::lock_guard lock(m_slotsLock);
+        for (const auto& entry : m_slots) streams[entry.first] = entry.second.sink->source().owner;
+    }
+    if (streams.empty()) return;
+    std::weak_ptr<VoIPSession> owner;
+    {
+        std::lock_guard lock(m_lock);
+        owner = m_owner;
+    }
+    const uint32_t mask = clientConfigMask();
+    m_loop.post([owner, streams, mask] {
+        if (auto session = owner.lock())
+            VideoEngine::withAgent(session.get(),
+                                   [&](VideoEngine::Agent& agent) { agent.onVideoStreamsChanged(streams, mask); });
+    });
+}
+
+uint32_t Channel::clientConfigMask() const
+{
+    uint32_t streams;
+    {
+        std::lock_guard lock(m_lock);
+        streams = m_videoSettings.receiveStreams;
+    }
+    streams = std::min<uint32_t>(std::max<uint32_t>(streams, 1), kSourceTypeCount);
+    return (1u << streams) - 1;
 }
 
 void Channel::stopReceiving()
@@ -210,8 +244,7 @@ void Channel::announceClientConfig()
         if (!m_haveSettings) return;
         settings = m_videoSettings;
     }
-    const uint32_t streams = std::min<uint32_t>(std::max<uint32_t>(settings.receiveStreams, 1), kSourceTypeCount);
-    const uint32_t mask = streams >= 32 ? ~0u : (1u << streams) - 1;
+    const uint32_t mask = clientConfigMask();
     // The lower of two qualities is the larger number.
     const int32_t allowed = renderStats().quality;
     const int32_t q = std::max(qualityTypeForSize(settings.minTileSize), allowed);

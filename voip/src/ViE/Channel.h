@@ -10,7 +10,8 @@
 // session id, on the wire) gets a receive stream and a ReceiveSlot on the engine's loop, whose
 // last decoded picture lockRenderFrame lends out; other SSRCs are dropped. The client config
 // (shown slots, their qualities, the send quality) is announced to the bridge at each
-// configuration, at a new slot and at a change of the allowed render quality.
+// configuration, at a new slot and at a change of the allowed render quality. A new slot stream
+// reaches the facade's agent as the map of slots to their senders' peer ids with the shown mask.
 
 #include "MediaEngine.h"
 #include "ViE/Engine.h"
@@ -74,6 +75,8 @@ private:
     void onSlotPacket(const std::vector<uint8_t>& packet);
     void stopReceiving();
     void announceClientConfig();
+    void reportStreams();              // the session's agent hears of the slots with a stream
+    uint32_t clientConfigMask() const; // the first receiveStreams slots of the settings
 
     const uint32_t m_id;
     mutable std::mutex m_lock; // the settings and what the service loop hands over below

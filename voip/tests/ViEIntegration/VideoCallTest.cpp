@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -137,6 +138,27 @@ public:
     std::mutex mutex;
     std::vector<bool> failures;
     std::vector<uint32_t> overuse;
+};
+
+// Records the slot streams the channel reports.
+class StreamsAgent final : public ViETest::QuietAgent {
+public:
+    void onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& s, uint32_t m) override
+    {
+        std::lock_guard lock(mutex);
+        streams = s;
+        mask = m;
+        ++count;
+    }
+    size_t reports()
+    {
+        std::lock_guard lock(mutex);
+        return count;
+    }
+    std::mutex mutex;
+    std::map<uint32_t, uint32_t> streams;
+    uint32_t mask = 0;
+    size_t count = 0;
 };
 
 class VideoCall : public ::testing::Test {
@@ -351,6 +373,8 @@ TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFram
     FarSide far(loop, 0x654321, 78, kSid);
     loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
     qv::VideoEngine facade(session);
+    StreamsAgent agent;
+    facade.setAgent(&agent);
     auto channel = startVideo(facade, portA);
     ASSERT_TRUE(channel);
     ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).rtpPings > 0; })); // the bridge knows where we are
@@ -401,6 +425,15 @@ TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFram
     EXPECT_LE(entry.rendered, entry.received);
     EXPECT_EQ(facade.lockFrame(4), nullptr);
     EXPECT_EQ(facade.lockFrame(5), nullptr);
+    // The agent heard of slot 3 and its sender once, with the 25 slots shown.
+    ASSERT_TRUE(waitFor([&] { return agent.reports() == 1; }));
+    {
+        std::lock_guard lock(agent.mutex);
+        ASSERT_EQ(agent.streams.size(), 1u);
+        EXPECT_EQ(agent.streams.begin()->first, 3u);
+        EXPECT_EQ(agent.streams.begin()->second >> 4, 0x654321u);
+        EXPECT_EQ(agent.mask, 0x1ffffffu);
+    }
     char foreignText[16];
     std::snprintf(foreignText, sizeof foreignText, "%x", foreign);
     EXPECT_EQ(log.countContaining(std::string("dropping RTP of ssrc=0x") + foreignText), 1u);
