@@ -7,8 +7,8 @@
 // Usage: bench_video [frames] (default 300, ten seconds of video).
 #include "Media/Streams/Call.h"
 #include "Media/Video/TestPattern.h"
-#include "Media/Video/Vp8Decoder.h"
-#include "Media/Video/Vp8Encoder.h"
+#include "Media/Video/VpxDecoder.h"
+#include "Media/Video/VpxEncoder.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,7 +59,7 @@ I420Buffer::Ptr readFrame(std::ifstream& in, int w, int h)
     return b;
 }
 
-// The real-time settings both sides use (our Vp8Encoder's).
+// The real-time settings both sides use (our VpxEncoder's).
 std::string vp8encSettings(int bitrate)
 {
     return "vp8enc deadline=1 cpu-used=-6 end-usage=cbr target-bitrate=" + std::to_string(bitrate) +
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     }
 
     // Ours: three encoders fed from one frame scaled per layer, as VideoSendStream does.
-    Vp8Encoder encoders[3];
+    VpxEncoder encoders[3];
     for (int l = 0; l < 3; ++l) encoders[l].Init({kLayers[l][0], kLayers[l][1], kFps, kLayers[l][2], 1, -6});
     size_t bytes[3] = {0, 0, 0};
     std::vector<std::vector<uint8_t>> top; // the 720p layer's frames, decoded below
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         }
     }
     const double ourCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - ourStart;
-    Vp8Decoder decoder;
+    VpxDecoder decoder;
     double ourPsnr = 0;
     for (size_t n = 0; n < top.size(); ++n) {
         I420Buffer::Ptr d = decoder.Decode(top[n].data(), top[n].size());

@@ -1,11 +1,13 @@
 // Video RTP and RTCP as the network gives them: the input is cut into packets at two-byte lengths;
-// each goes to a call with a VP8 receive stream for the first packet's SSRC and a three-layer send
-// stream whose SSRCs the feedback may name, and through the RFC 7741 and feedback readers.
+// each goes to a call with a receive stream for the first packet's SSRC (VP8, or VP9 when that
+// packet's payload type is odd) and a three-layer send stream whose SSRCs the feedback may name, and
+// through the RFC 7741, RFC 9628 and feedback readers.
 #include "FuzzLog.h"
 #include "Media/RTP/RtpPacket.h"
 #include "Media/Streams/Call.h"
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/Vp8Descriptor.h"
+#include "Media/Video/Vp9Descriptor.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rc.rtp.remote_ssrc = ssrc;
     rc.rtp.payload_type = first.payloadType;
     rc.rtcp_send_transport = &transport;
+    rc.codec = first.payloadType & 1 ? VideoCodecType::kVP9 : VideoCodecType::kVP8;
     call->CreateVideoReceiveStream(rc)->Start();
     VideoSendStream::Config sc;
     sc.rtp.ssrcs = {ssrc, ssrc + 1, ssrc + 2};
@@ -70,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Vp8Payload payload;
         if (parseVp8Payload(p.data(), p.size(), payload) &&
             (payload.data < p.data() || payload.size == 0 || payload.data + payload.size != p.data() + p.size()))
+            std::abort();
+        Vp9Payload vp9;
+        if (parseVp9Payload(p.data(), p.size(), vp9) &&
+            (vp9.data < p.data() || vp9.size == 0 || vp9.data + vp9.size != p.data() + p.size()))
             std::abort();
         RtcpFeedback fb;
         (void)RtcpFeedback::parse(p.data(), p.size(), fb);

@@ -58,7 +58,8 @@ void MediaEngine::setDestination(const Endpoint& endpoint)
 {
     if (m_stopped) return;
     if (!m_transport) {
-        m_transport = MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, nullptr, 1));
+        m_transport =
+            MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, nullptr, m_mediaType));
         m_transport->bridge().setMediaEncryption(m_encryption);
         if (!m_timer) onTimer();
     }

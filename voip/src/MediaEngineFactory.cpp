@@ -1,6 +1,8 @@
 #include "MediaEngineFactory.h"
 
 #include "Media/Codecs/AudioCodecFactory.h"
+#include "ViE/Channel.h"
+#include "ViE/Engine.h"
 
 #include <mutex>
 
@@ -31,9 +33,10 @@ MediaEngine::Ptr MediaEngineFactory::createVoiceChannel(ASIO::EventLoop&)
     return nullptr;
 }
 
-MediaEngine::Ptr MediaEngineFactory::createVideoChannel(ASIO::EventLoop&)
+MediaEngine::Ptr MediaEngineFactory::createVideoChannel(ASIO::EventLoop& loop)
 {
-    return nullptr;
+    ViE::Engine* engine = ViE::Engine::instance();
+    return engine ? engine->createChannel(loop) : nullptr;
 }
 
 void MediaEngineFactory::install(std::shared_ptr<MediaEngineFactory> factory)

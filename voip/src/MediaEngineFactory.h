@@ -28,7 +28,7 @@ public:
     virtual std::vector<MediaCodec> codecs() const;
     // A voice channel (media type 1, local port -1); empty when there is no voice engine.
     virtual MediaEngine::Ptr createVoiceChannel(ASIO::EventLoop& loop);
-    // A video channel (media type 8); empty when there is no video engine.
+    // A video channel (media type 8): the running video engine's; empty when there is none.
     virtual MediaEngine::Ptr createVideoChannel(ASIO::EventLoop& loop);
 
     static void install(std::shared_ptr<MediaEngineFactory> factory);

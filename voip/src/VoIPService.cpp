@@ -7,7 +7,12 @@
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
+#include "MediaInstall.h"
+#include "MediaSet.h"
+#include "OLCManager.h"
 #include "SIPEngine.h"
+#include "ViE/Engine.h"
+#include "ViE/VideoFacadeFactory.h"
 #include "VoIPException.h"
 
 #include <srtp2/srtp.h>
@@ -72,6 +77,16 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
         LOG_EVT("libsrtp is initialized with status=%d", static_cast<int>(status));
     }
     m_loop.store(loop);
+    // The media half on this loop, unless the owner put its own in place before; ours again when
+    // the loop changed.
+    const auto sets = MediaSetFactory::current();
+    const bool none = !sets && !OLCManager::instance().dispatcherFactory();
+    const bool oursElsewhere = sets && sets == m_mediaHalf.lock() && m_mediaHalfLoop != loop;
+    if (none || oursElsewhere) {
+        installMediaHalf(*loop);
+        m_mediaHalf = MediaSetFactory::current();
+        m_mediaHalfLoop = loop;
+    }
     if (DevKnobs::develop()) openConsole();
     auto engine = SIPEngine::instance();
     engine->onStarted = [] { VoIPService::instance().onSIPEngineStarted(); };
@@ -80,6 +95,8 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
     while (m_state.load() == Idle) runOnce(*loop);
     if (m_state.load() == Down) throw VoIPException("Failed to start SIP engine");
     if (startMediaEngines) startMediaEngines();
+    ViE::Engine::startup({});
+    ViE::VideoFacadeFactory::install();
     m_started.store(true);
     LOG_EVT("VoIPService has been started");
 }
@@ -101,6 +118,8 @@ void VoIPService::stop()
     LOG_EVT(" Stopping all workers...");
     LOG_EVT(" Workers have been stopped");
     if (stopMediaEngines) stopMediaEngines();
+    ViE::VideoFacadeFactory::uninstall();
+    ViE::Engine::shutdown();
     m_started.store(false);
     LOG_EVT("VoIPService has been stopped");
 }

@@ -1,3 +1,4 @@
+#include "PatternLayer.h"
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/TestPatternCamera.h"
 #include "Media/Video/TestPattern.h"
@@ -28,24 +29,7 @@ private:
     Media::Streams::Call& m_to;
 };
 
-class Layer final : public VideoSinkInterface {
-public:
-    void OnFrame(const VideoFrame& frame) override
-    {
-        std::lock_guard lock(mutex);
-        width = frame.width();
-        height = frame.height();
-        counters.push_back(TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
-    }
-    size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return counters.size();
-    }
-    std::mutex mutex;
-    int width = 0, height = 0;
-    std::vector<uint16_t> counters;
-};
+using Layer = MediaTest::PatternLayer;
 
 } // namespace
 

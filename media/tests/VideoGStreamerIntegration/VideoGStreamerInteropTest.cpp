@@ -71,9 +71,26 @@ protected:
     }
 };
 
+// A codec as both sides name it.
+struct Codec {
+    VideoCodecType type;
+    const char* name;
+    const char* gstDecode; // depayloader and decoder
+    const char* gstEncode; // encoder and payloader (the payloader's properties follow)
+};
+
+class VideoGStreamerCodecs : public VideoGStreamerInterop, public ::testing::WithParamInterface<Codec> {};
+
 } // namespace
 
-TEST_F(VideoGStreamerInterop, GStreamerDecodesOurSimulcastLayer)
+INSTANTIATE_TEST_SUITE_P(Vpx, VideoGStreamerCodecs,
+                         ::testing::Values(Codec{VideoCodecType::kVP8, "VP8", "rtpvp8depay ! vp8dec",
+                                                 "vp8enc deadline=1 target-bitrate=600000 ! rtpvp8pay"},
+                                           Codec{VideoCodecType::kVP9, "VP9", "rtpvp9depay ! vp9dec",
+                                                 "vp9enc deadline=1 cpu-used=8 target-bitrate=600000 ! rtpvp9pay"}),
+                         [](const ::testing::TestParamInfo<Codec>& info) { return std::string(info.param.name); });
+
+TEST_P(VideoGStreamerCodecs, GStreamerDecodesOurSimulcastLayer)
 {
     TestSupport::TempDir dir("tk-video");
     const std::string out = dir.file("decoded.yuv");
@@ -83,9 +100,9 @@ TEST_F(VideoGStreamerInterop, GStreamerDecodesOurSimulcastLayer)
         port = probe.port;
     }
     MediaTest::GstProcess gst("udpsrc address=127.0.0.1 port=" + std::to_string(port) +
-                              " num-buffers=60 caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=VP8,"
-                              "payload=96 ! rtpvp8depay ! vp8dec ! video/x-raw,format=I420 ! filesink location=" +
-                              out);
+                              " num-buffers=60 caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=" +
+                              GetParam().name + ",payload=96 ! " + GetParam().gstDecode +
+                              " ! video/x-raw,format=I420 ! filesink location=" + out);
     ASSERT_TRUE(gst.started());
     UdpSocket socket;
     // The 640x360 layer of three goes to the peer.
@@ -94,6 +111,7 @@ TEST_F(VideoGStreamerInterop, GStreamerDecodesOurSimulcastLayer)
     VideoSendStream::Config config;
     config.rtp.ssrcs.assign(std::begin(kLayerSsrcs), std::end(kLayerSsrcs));
     config.send_transport = &transport;
+    config.codec = GetParam().type;
     VideoSendStream::EncoderConfig encoder;
     encoder.streams = {{320, 180, 30, 200000, true}, {640, 360, 30, 800000, true}, {1280, 720, 30, 1500000, true}};
     VideoSendStream* send = call->CreateVideoSendStream(config, encoder);
@@ -130,7 +148,7 @@ TEST_F(VideoGStreamerInterop, GStreamerDecodesOurSimulcastLayer)
     }
 }
 
-TEST_F(VideoGStreamerInterop, OurReceiveStreamDecodesGStreamerVp8)
+TEST_P(VideoGStreamerCodecs, OurReceiveStreamDecodesGStreamer)
 {
     TestSupport::TempDir dir("tk-video");
     const std::string refPath = dir.file("ref.yuv");
@@ -153,13 +171,12 @@ TEST_F(VideoGStreamerInterop, OurReceiveStreamDecodesGStreamerVp8)
     config.rtp.remote_ssrc = kGstSsrc;
     config.rtp.local_ssrc = 0x61626364;
     config.renderer = &collector;
+    config.codec = GetParam().type;
     VideoReceiveStream* receive = call->CreateVideoReceiveStream(config);
     receive->Start();
-    MediaTest::GstProcess gst("videotestsrc is-live=true num-buffers=60 pattern=smpte100"
-                              " ! video/x-raw,format=I420,width=320,height=240,framerate=30/1"
-                              " ! vp8enc deadline=1 target-bitrate=600000 ! rtpvp8pay pt=96 picture-id-mode=15-bit"
-                              " ssrc=" +
-                              std::to_string(kGstSsrc) +
+    MediaTest::GstProcess gst(std::string("videotestsrc is-live=true num-buffers=60 pattern=smpte100"
+                                          " ! video/x-raw,format=I420,width=320,height=240,framerate=30/1 ! ") +
+                              GetParam().gstEncode + " pt=96 picture-id-mode=15-bit ssrc=" + std::to_string(kGstSsrc) +
                               " ! udpsink host=127.0.0.1 port=" + std::to_string(socket.port));
     ASSERT_TRUE(gst.started());
     int delivered = 0, errors = 0;

@@ -21,8 +21,11 @@ void Capturer::start()
 {
     if (m_worker.joinable()) throw VoIPException("Capturer is already started");
     {
+        // Running from here on: a frame that arrives before the worker begins its loop is queued,
+        // not dropped (an external source pushes its still picture right after the start).
         std::lock_guard lock(m_queueMutex);
         m_stopping = false;
+        m_running = true;
     }
     m_worker = std::thread([this] { run(); });
 }
@@ -97,7 +100,6 @@ void Capturer::run()
     {
         std::lock_guard lock(m_queueMutex);
         if (m_stopping) return;
-        m_running = true;
     }
     VideoFrame current;
     while (m_running) {

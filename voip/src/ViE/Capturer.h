@@ -3,7 +3,7 @@
 // delivery thread) scales the frame when a scale other than 1 is set and queues it, at most two
 // waiting (a new frame replaces the oldest); a worker thread of its own hands them to the owner, so
 // the camera never waits for the encoder. Frames whose timestamp is not later than the last one
-// accepted, and frames while the worker does not run, are dropped. stop() joins the worker and
+// accepted, and frames before start() or after stop(), are dropped. stop() joins the worker and
 // clears the queue: nothing captured before a stop is sent after the next start. A scale whose size
 // truncates to zero delivers the frame unscaled (logged once). The owner stops it before destroying it.
 

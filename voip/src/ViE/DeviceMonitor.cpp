@@ -44,18 +44,21 @@ void DeviceMonitor::stop()
 void DeviceMonitor::onChange()
 {
     std::lock_guard lock(m_mutex);
+    if (!m_pending) {
+        m_pending = true;
+        // The second counts from this change; the wait is armed on the loop.
+        const auto due = std::chrono::steady_clock::now() + kFoldWindow;
+        std::weak_ptr<bool> alive = m_alive;
+        boost::asio::post(m_loop, [this, alive, due] {
+            if (alive.expired() || !*alive.lock()) return;
+            if (m_closed) return;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+            m_timer->start(uint32_t(std::max<int64_t>(0, left.count())), [this] { onTimer(); });
+        });
+    }
+    // Logged once the wait is posted: whoever sees the line finds the wait on the loop.
     LOG_EVT("Video devices list has changed");
-    if (m_pending) return;
-    m_pending = true;
-    // The second counts from this change; the wait is armed on the loop.
-    const auto due = std::chrono::steady_clock::now() + kFoldWindow;
-    std::weak_ptr<bool> alive = m_alive;
-    boost::asio::post(m_loop, [this, alive, due] {
-        if (alive.expired() || !*alive.lock()) return;
-        if (m_closed) return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-        m_timer->start(uint32_t(std::max<int64_t>(0, left.count())), [this] { onTimer(); });
-    });
 }
 
 void DeviceMonitor::onTimer()

@@ -2,11 +2,14 @@
 
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureFactory.h"
+#include "ViE/Channel.h"
 #include "ViE/DeviceManager.h"
 #include "ViE/DeviceMonitor.h"
 #include "ViE/ExcludedDevices.h"
 #include "ViE/Factory.h"
+#include "ViE/Profile.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
@@ -361,10 +364,36 @@ uint32_t Engine::registerChannel(ChannelTicker* channel)
     return number;
 }
 
+std::shared_ptr<Channel> Engine::createChannel(ASIO::EventLoop& serviceLoop)
+{
+    std::lock_guard lock(m_mutex);
+    std::shared_ptr<Channel> channel;
+    try {
+        const uint32_t number = ++m_channelCounter;
+        channel = std::make_shared<Channel>(number, serviceLoop);
+        m_channels.emplace(channel->id(), channel.get());
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to create a channel: %s", e.what());
+    }
+    return channel;
+}
+
 void Engine::destroyChannel(uint32_t number)
 {
     std::lock_guard lock(m_mutex);
-    m_channels.erase(number);
+    if (m_channels.erase(number) == 0) LOG_FLT("Channel with ID=%u doesn't exist", number);
+}
+
+std::unique_ptr<Media::Streams::Call> Engine::createCall()
+{
+    double sum = 0; // kbps
+    for (int32_t layer = 2; layer >= 0; --layer)
+        sum += Profile::forResolution(1280, 720, 30, layer, false).maxBitrateKbps();
+    Media::Streams::Call::Config config;
+    config.bitrate_config.min_bitrate_bps = int32_t(sum * 1.1 * 1000);
+    config.bitrate_config.start_bitrate_bps = int32_t(sum * 1.2 * 1000);
+    config.bitrate_config.max_bitrate_bps = int32_t(sum * 1.2 * 1000);
+    return Media::Streams::Call::Create(config);
 }
 
 } // namespace qv::ViE

@@ -27,8 +27,17 @@
 #include <thread>
 #include <vector>
 
+namespace ASIO {
+class EventLoop;
+}
+
+namespace Media::Streams {
+class Call;
+}
+
 namespace qv::ViE {
 
+class Channel;
 class DeviceManager;
 class DeviceMonitor;
 class DeviceMonitorListener;
@@ -72,9 +81,13 @@ public:
     bool hasConfirmedCaptureSettings() const;                               // workers
     void onCaptureEngineFailback(int32_t source, int32_t destination, bool success);
 
-    // Channels, numbered from 1; the timer ticks them in number order.
+    // Channels, numbered from 1 (never reused); the timer ticks them in number order.
+    // createChannel makes a call's video channel on the service loop given; empty on failure.
+    std::shared_ptr<Channel> createChannel(ASIO::EventLoop& serviceLoop);
     uint32_t registerChannel(ChannelTicker* channel);
     void destroyChannel(uint32_t number);
+    // A media-layer call for a channel, its bitrate limits from the three 720p layers.
+    std::unique_ptr<Media::Streams::Call> createCall();
 
     Media::Video::VideoFrame* allocRenderFrame(int32_t width, int32_t height)
     {

@@ -127,6 +127,11 @@ RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> Factory::createCaptureMod
     return Media::Video::Capture::VideoCaptureFactory::Create(uniqueId.c_str());
 }
 
+RefObj::Ptr<ExternalCaptureModule> Factory::createExternalCaptureModule()
+{
+    return RefObj::Ptr<ExternalCaptureModule>::adopt(new ExternalCaptureModule());
+}
+
 void Factory::setMediaFoundationProbe(std::function<bool()> probe)
 {
     state().probe = std::move(probe);

@@ -8,6 +8,7 @@
 
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "ViE/DeviceInfo.h"
+#include "ViE/ExternalCaptureModule.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     static std::unique_ptr<DeviceInfo> createDeviceInfo(int32_t kind);
     static RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> createCaptureModule(bool directShow,
                                                                                       const std::string& uniqueId);
+    // A module the program pushes pictures into (external capture).
+    static RefObj::Ptr<ExternalCaptureModule> createExternalCaptureModule();
 
     // Tests: whether the "mf" path starts (empty: it does), and a return to the first state.
     static void setMediaFoundationProbe(std::function<bool()> probe);

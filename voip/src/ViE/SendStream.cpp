@@ -1,11 +1,16 @@
 #include "ViE/SendStream.h"
 
+#include "EventsBroadcaster.h"
 #include "Log/Log.h"
+#include "MTE/RTPHeader.h"
 #include "ViE/DeviceManager.h"
 #include "ViE/Engine.h"
 #include "ViE/Factory.h"
+#include "ViE/OveruseObserver.h"
 #include "ViE/Profile.h"
 #include "VoIPException.h"
+
+#include <boost/asio/post.hpp>
 
 #include <chrono>
 #include <thread>
@@ -22,12 +27,43 @@ std::shared_ptr<DeviceManager> currentManager()
     return manager;
 }
 
+bool rotated(uint32_t rotation)
+{
+    return rotation == 90 || rotation == 270;
+}
+
+// Event 1 of the outside listener: 1 capture started, 0 stopped.
+void broadcastCaptureState(bool started)
+{
+    const uint8_t state = started ? 1 : 0;
+    EventsBroadcaster::broadcast(1, &state, 1);
+}
+
+bool sameCapture(const DevCapability& a, const DevCapability& b)
+{
+    return a.width == b.width && a.height == b.height && a.rate == b.rate && a.format == b.format;
+}
+
+// The capturer's scaling at a quarter or less halves the picture once more in the send stream.
+VideoSize halved(uint32_t width, uint32_t height)
+{
+    return {uint32_t(2.0f * float(width) * 0.25f), uint32_t(2.0f * float(height) * 0.25f)};
+}
+
+int64_t nowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-SendStream::SendStream(uint32_t channelId, Media::Video::VideoSinkInterface* encoderSink, DeviceFailure onDeviceFailure)
+SendStream::SendStream(uint32_t channelId, Media::Video::VideoSinkInterface* previewSink, DeviceFailure onDeviceFailure,
+                       QualityChange onQualityChange)
     : m_channelId(channelId),
-      m_encoderSink(encoderSink),
+      m_previewSink(previewSink),
       m_onDeviceFailure(std::move(onDeviceFailure)),
+      m_onQualityChange(std::move(onQualityChange)),
       m_capturer(this)
 {}
 
@@ -43,6 +79,24 @@ uint32_t SendStream::layerSsrc(int layer, uint32_t ownerId)
     return __builtin_bswap32((uint32_t(flowCodeForQualityType(layer)) << 28) | (ownerId & 0x0FFFFFFFu));
 }
 
+EncoderParams SendStream::encoderParams()
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_encoderParams;
+}
+
+uint32_t SendStream::framesReceived()
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_framesReceived;
+}
+
+uint32_t SendStream::framesSkipped()
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_framesSkipped;
+}
+
 EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool sizeFromCapability) const
 {
     EncoderParams e;
@@ -53,20 +107,21 @@ EncoderParams SendStream::computeEncoderParams(const DevCapability& c, bool size
     } else if (uint64_t(c.width) * c.height > 921600) {
         p = Profile::forResolution(1280, 720, c.rate, 0, false);
     }
-    const bool rotated = c.rotation == 90 || c.rotation == 270;
     e.width = sizeFromCapability ? c.width : p.width();
     e.height = sizeFromCapability ? c.height : p.height();
-    if (rotated) std::swap(e.width, e.height);
+    if (rotated(c.rotation)) std::swap(e.width, e.height);
     e.minBitrate = p.minBitrateKbps();
     e.maxBitrate = p.maxBitrateKbps();
     e.frameRate = p.frameRate();
     e.pixelFormat = c.format;
     e.rotation = c.rotation;
-    const std::string& name = m_settings.device.name();
-    if (m_settings.device.flag() || (name.size() >= 3 && name.find("NDI") != std::string::npos)) {
-        LOG_EVT("Improving bitrate for selected NDI camera(%s)", name.c_str());
-        e.minBitrate = 1200;
-        e.maxBitrate = 1500;
+    if (!m_settings.external) {
+        const std::string& name = m_settings.device.name();
+        if (m_settings.device.flag() || (name.size() >= 3 && name.find("NDI") != std::string::npos)) {
+            LOG_EVT("Improving bitrate for selected NDI camera(%s)", name.c_str());
+            e.minBitrate = 1200;
+            e.maxBitrate = 1500;
+        }
     }
     return e;
 }
@@ -77,25 +132,31 @@ void SendStream::startSending()
     LOG_INF(" Starting send stream for channel(id=%u): flows_mask=%d ...", m_channelId, m_flowsMask);
     if (m_encoderStream) throw VoIPException("Video send stream already exists");
     Media::Video::VideoSendStream::Config config;
-    config.rtp.payload_type = codecPayloadType(m_encoderParams.codec);
+    uint32_t codec = m_encoderParams.codec;
+    if (codec == CODEC_H264) {
+        // The media layer encodes VP8 and VP9 only: never label another codec's pictures H264.
+        LOG_WRN("Codec H264 is not offered, sending VP8");
+        codec = CODEC_VP8;
+    }
+    config.rtp.payload_type = codecPayloadType(codec);
+    config.codec = codec == CODEC_VP9 ? Media::Video::VideoCodecType::kVP9 : Media::Video::VideoCodecType::kVP8;
     config.rtp.max_packet_size = 1200;
-    config.send_transport = m_settings.transport;
+    config.send_transport = this;
     Media::Video::VideoSendStream::EncoderConfig encoder;
     const EncoderParams& e = m_encoderParams;
-    const bool rotated = e.rotation == 90 || e.rotation == 270;
     for (int layer = 2; layer >= 0; --layer) {
         if (!(m_flowsMask & (1 << layer))) continue;
         Media::Video::VideoStream s;
         if (layer == 0) {
             s = {int(e.width), int(e.height), int(e.frameRate), int(e.maxBitrate * 1000), true};
         } else {
-            uint32_t w = rotated ? e.height : e.width, h = rotated ? e.width : e.height;
+            uint32_t w = rotated(e.rotation) ? e.height : e.width, h = rotated(e.rotation) ? e.width : e.height;
             const Profile p = Profile::forResolution(w, h, e.frameRate, layer, false);
             if (uint64_t(e.width) * e.height >= uint64_t(p.width()) * p.height()) {
                 w = p.width();
                 h = p.height();
             }
-            if (rotated) std::swap(w, h);
+            if (rotated(e.rotation)) std::swap(w, h);
             s = {int(w), int(h), int(p.frameRate()), int(p.maxBitrateKbps() * 1000), true};
         }
         encoder.streams.push_back(s);
@@ -105,6 +166,7 @@ void SendStream::startSending()
     if (!m_encoderStream) throw VoIPException("Failed to create send stream");
     m_encoderStream->Start();
     LOG_INF(" Send stream for channel(id=%u) has been started", m_channelId);
+    m_reconfigurePending = false;
 }
 
 void SendStream::stopSending()
@@ -126,56 +188,159 @@ void SendStream::setEnabledFlows(int32_t mask)
     if (m_module && m_settings.call && m_settings.transport && mask > 0) startSending();
 }
 
+void SendStream::setSendPaused(bool paused)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_sendPaused = paused;
+}
+
 void SendStream::configure(const SendStreamSettings& next)
 {
     if (!(next != m_settings)) return;
     try {
-        if (!(next.captureScale == m_settings.captureScale)) {
-            const float scale = next.captureScale <= 0.25f ? next.captureScale + 0.25f : next.captureScale;
-            m_capturer.setScale(scale);
+        if (next.captureCallback.get() != m_settings.captureCallback.get() ||
+            !(next.captureScale == m_settings.captureScale)) {
+            CaptureCallback::Ptr old;
+            {
+                std::lock_guard lock(m_callbackMutex);
+                old = std::move(m_callback);
+                m_callback = next.captureCallback;
+                m_scale = next.captureScale;
+                // At a quarter or less the capturer takes a quarter more; the rest is halved here.
+                const float scale = next.captureScale <= OveruseObserver::captureScaleStep ? next.captureScale + 0.25f
+                                                                                           : next.captureScale;
+                m_capturer.setScale(scale);
+            }
+            LOG_DBG("qv::ViE::SendStream[%p] capture callback replaced %p => %p", static_cast<void*>(this),
+                    static_cast<void*>(old.get()), static_cast<void*>(next.captureCallback.get()));
+            m_settings.captureCallback = next.captureCallback;
+            m_settings.captureScale = next.captureScale;
         }
-        const bool captureChanged =
-            next.device != m_settings.device || next.capability != m_settings.capability || next.p2p != m_settings.p2p;
-        const Device oldDevice = m_settings.device;
-        const DevCapability oldCapability = m_captureCapability;
-        const bool sendChanged = next.call != m_settings.call || next.transport != m_settings.transport ||
-                                 next.ownerId != m_settings.ownerId || next.p2p != m_settings.p2p;
-        if (captureChanged || sendChanged) stopSending();
+        bool restartSending = false;
+        const SendStreamSettings& s = m_settings;
+        if (next.device != s.device || next.capability != s.capability || next.external != s.external ||
+            next.externalCapability != s.externalCapability || !(next.stillFrame == s.stillFrame) ||
+            next.p2p != s.p2p) {
+            restartSending = true;
+            if (next.device == s.device && next.external == s.external &&
+                (next.capability != s.capability || next.externalCapability != s.externalCapability)) {
+                const DevCapability& a = next.external ? next.externalCapability : next.capability;
+                const DevCapability& b = s.external ? s.externalCapability : s.capability;
+                if (sameCapture(a, b)) restartSending = false; // only the rotation changed
+            }
+            configureCapture(next);
+        }
+        bool sendChanged;
+        {
+            std::lock_guard lock(m_sendMutex);
+            sendChanged = next.call != m_settings.call || next.transport != m_settings.transport ||
+                          next.ownerId != m_settings.ownerId || next.p2p != m_settings.p2p;
+        }
+        if (restartSending || sendChanged) {
+            stopSending();
+            {
+                std::lock_guard lock(m_sendMutex);
+                m_settings.call = next.call;
+                m_settings.transport = next.transport;
+                m_settings.ownerId = next.ownerId;
+                m_settings.p2p = next.p2p;
+                m_sendTransport = next.transport;
+                m_sendOwnerId = next.ownerId;
+            }
+            if (m_module && m_settings.call && m_settings.transport && m_flowsMask > 0) startSending();
+        }
         m_settings = next;
-        if (captureChanged) configureCapture(oldDevice, oldCapability);
-        if ((captureChanged || sendChanged) && m_module && m_settings.call && m_settings.transport && m_flowsMask > 0)
-            startSending();
     } catch (const std::exception&) {
         stopAndReset();
         throw;
     }
 }
 
-void SendStream::configureCapture(const Device& oldDevice, const DevCapability& oldCapability)
+void SendStream::configureCapture(const SendStreamSettings& next)
 {
-    {
-        const SendStreamSettings& next = m_settings;
-        const bool wanted = !next.device.uniqueId().empty() && next.capability != DevCapability{};
-        if (wanted) {
-            m_captureCapability = next.capability;
-            m_encoderParams = computeEncoderParams(m_captureCapability, false);
-            m_capabilityFailbackTried = false;
-            m_engineFailbackTried = false;
-            m_previousEngine = -1;
-            if (oldDevice != next.device || oldCapability != m_captureCapability || !m_module) {
-                stopCapture(true);
-                startCapture();
-            }
-        } else if (next.device.uniqueId().empty()) {
+    const Device oldDevice = m_settings.device;
+    const DevCapability oldCapability = m_captureCapability;
+    m_settings.device = next.device;
+    m_settings.capability = next.capability;
+    m_settings.external = next.external;
+    m_settings.externalCapability = next.externalCapability;
+    m_settings.stillFrame = next.stillFrame;
+    m_settings.p2p = next.p2p;
+    const bool wanted = (next.device != Device{} && next.capability != DevCapability{}) || next.external;
+    if (wanted) {
+        m_captureCapability = next.capability;
+        if (next.p2p) chooseP2PCapability();
+        {
+            const EncoderParams params =
+                computeEncoderParams(next.external ? next.externalCapability : m_captureCapability, false);
+            std::lock_guard lock(m_stateMutex);
+            m_encoderParams = params;
+        }
+        m_capabilityFailbackTried = false;
+        m_engineFailbackTried = false;
+        m_previousEngine = -1;
+        if (oldDevice != next.device || oldCapability != m_captureCapability || next.external) {
             stopCapture(true);
+            if (next.external)
+                startExternalCapture();
+            else
+                startCapture();
+        }
+    } else if (next.device == Device{}) {
+        stopCapture(true);
+    }
+}
+
+void SendStream::chooseP2PCapability()
+{
+    uint32_t codec, w, h;
+    if (!readP2PCodecOverride(codec, w, h)) return;
+    const auto caps = currentManager()->capabilities(m_settings.device);
+    for (const DevCapability& c : caps) {
+        if (c.width == w && c.height == h) {
+            m_captureCapability.width = w;
+            m_captureCapability.height = h;
+            return;
         }
     }
+    // The largest offered picture below the override's area; the first of equal areas.
+    uint32_t bw = 0, bh = 0;
+    uint64_t best = 0;
+    for (const DevCapability& c : caps) {
+        const uint64_t area = uint32_t(c.width * c.height);
+        if (area < uint64_t(w) * h && area > best) {
+            best = area;
+            bw = c.width;
+            bh = c.height;
+        }
+    }
+    LOG_WRN("Can't find exact capability(%ux%u) for P2P, closest found is %ux%u", w, h, bw, bh);
+    m_captureCapability.width = bw;
+    m_captureCapability.height = bh;
 }
 
 void SendStream::stopAndReset()
 {
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_shutDown = true;
+    }
     stopSending();
     stopCapture(true);
+    if (m_sendQuality != -1) {
+        m_sendQuality = -1;
+        if (m_onQualityChange) m_onQualityChange(-1);
+    }
+    {
+        std::lock_guard lock(m_callbackMutex);
+        m_callback = nullptr;
+        m_scale = 1.0f;
+    }
+    {
+        std::lock_guard lock(m_sendMutex);
+        m_sendTransport = nullptr;
+        m_sendOwnerId = 0;
+    }
     m_settings = SendStreamSettings{};
 }
 
@@ -189,10 +354,8 @@ void SendStream::startCapture()
         std::lock_guard lock(m_stateMutex);
         m_capturePixelFormat = PF_NONE;
         m_captureEngine = -1;
-        m_firstFrameSeen = false;
     }
-    m_framesReceived = 0;
-    m_statsTicks = 0;
+    resetStats();
     auto manager = currentManager();
     std::unique_ptr<VideoCaptureCapability> raw;
     if (m_engineFailbackTried) {
@@ -219,6 +382,7 @@ void SendStream::startCapture()
         return;
     }
     if (!m_capabilityFailbackTried) m_captureCapability.format = pixelFormatFromVideoType(raw->videoType);
+    if (raw->maxFPS == 0) raw->maxFPS = int32_t(encoderParams().frameRate);
     Device listed = device;
     if (manager->findDevice(device, listed)) {
         if (listed.uniqueId() != device.uniqueId())
@@ -236,6 +400,7 @@ void SendStream::startCapture()
     if (!m_module)
         throw VoIPException("Failed to create capture module for device [" + listed.name() + "," + listed.uniqueId() +
                             "]");
+    m_module->SetCaptureRotation(Media::Video::VideoRotation(normalizeRotation(int(encoderParams().rotation))));
     m_module->RegisterCaptureDataCallback(&m_capturer);
     LOG_INF(" Starting capture module with native capability: w=%d, h=%d, fps=%d, videoType=%s, interlaced=%d",
             raw->width, raw->height, raw->maxFPS, pixelFormatName(pixelFormatFromVideoType(raw->videoType)),
@@ -247,9 +412,40 @@ void SendStream::startCapture()
     }
     LOG_INF(" Capture module for channel(id=%u) has been started", m_channelId);
     m_capturer.start();
+    updateSendQuality(uint32_t(raw->width), uint32_t(raw->height), uint32_t(raw->maxFPS));
+    broadcastCaptureState(true);
 }
 
-void SendStream::stopCapture(bool)
+void SendStream::startExternalCapture()
+{
+    m_external = Factory::createExternalCaptureModule();
+    if (!m_external) throw VoIPException("Failed to create external capture module");
+    m_module = m_external;
+    m_module->SetCaptureRotation(Media::Video::VideoRotation(normalizeRotation(int(encoderParams().rotation))));
+    m_module->RegisterCaptureDataCallback(&m_capturer);
+    // The capturer first: a picture pushed before its worker runs would be dropped.
+    m_capturer.start();
+    const FrameBuffer& still = m_settings.stillFrame;
+    if (still.data())
+        pushExternalFrame(still.data(), uint32_t(still.size()), still.pixelFormat(), still.width(), still.height());
+    LOG_INF(" External capture module for channel(id=%u) has been created", m_channelId);
+    const DevCapability& c = m_settings.externalCapability;
+    updateSendQuality(c.width, c.height, c.rate);
+}
+
+bool SendStream::pushExternalFrame(const uint8_t* data, uint32_t size, uint32_t pixelFormat, uint32_t width,
+                                   uint32_t height)
+{
+    if (!m_external) return false;
+    Media::Video::Capture::VideoCaptureCapability c;
+    c.width = int32_t(width);
+    c.height = int32_t(height);
+    c.videoType = pixelFormatToVideoType(pixelFormat);
+    // A capture time of now: the capturer drops a picture not later than the last one.
+    return m_external->IncomingFrame(data, size, c, nowUs());
+}
+
+void SendStream::stopCapture(bool announce)
 {
     if (!m_module) return;
     {
@@ -257,24 +453,51 @@ void SendStream::stopCapture(bool)
         m_capturePixelFormat = PF_NONE;
         m_captureEngine = -1;
     }
-    LOG_INF(" Stopping capture module (device=%s, caps=%s) for channel(id=%u) ...", m_settings.device.name().c_str(),
-            m_captureCapability.toString().c_str(), m_channelId);
-    m_module->DeRegisterCaptureDataCallback();
-    if (m_module->CaptureStarted()) {
-        const int32_t result = m_module->StopCapture();
-        LOG_INF(" Stop capture: result=%d", result);
-        // The media layer's modules stop synchronously (their threads are joined); a module that
-        // still says it captures gets at most five more tries.
-        for (int i = 0; i < 5 && m_module->CaptureStarted(); ++i) {
-            LOG_INF(" Waiting for capturing to stop...");
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            m_module->StopCapture();
+    if (m_settings.device != Device{} && m_sendQuality != -1) {
+        m_sendQuality = -1;
+        if (m_onQualityChange) m_onQualityChange(-1);
+    }
+    if (m_external) {
+        LOG_INF(" Stopping external capture module ...");
+        m_module->DeRegisterCaptureDataCallback();
+        m_external = nullptr;
+    } else {
+        LOG_INF(" Stopping capture module (device=%s, caps=%s) for channel(id=%u) ...",
+                m_settings.device.name().c_str(), m_captureCapability.toString().c_str(), m_channelId);
+        m_module->DeRegisterCaptureDataCallback();
+        if (m_module->CaptureStarted()) {
+            const int32_t result = m_module->StopCapture();
+            LOG_INF(" Stop capture: result=%d", result);
+            // The media layer's modules stop synchronously (their threads are joined); a module that
+            // still says it captures gets at most five more tries.
+            for (int i = 0; i < 5 && m_module->CaptureStarted(); ++i) {
+                LOG_INF(" Waiting for capturing to stop...");
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                m_module->StopCapture();
+            }
         }
     }
     m_module = nullptr;
     LOG_INF(" Capture module for channel(id=%u) has been stopped", m_channelId);
     m_capturer.stop();
-    m_framesReceived = 0;
+    if (announce) broadcastCaptureState(false);
+    resetStats();
+}
+
+void SendStream::resetStats()
+{
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_firstFrameSeen = false;
+        m_framesReceived = 0;
+        m_framesSkipped = 0;
+    }
+    {
+        std::lock_guard lock(m_statsMutex);
+        m_sourceSize = m_scaledSize = m_encoderScaledSize = VideoSize{};
+        m_sourceRate.reset();
+        m_preEncodeRate.reset();
+    }
     m_statsTicks = 0;
 }
 
@@ -345,41 +568,227 @@ void SendStream::captureFailed()
 
 void SendStream::checkNoPicture()
 {
-    if (!m_module || !m_module->CaptureStarted()) return;
-    if (++m_statsTicks != 5) return;
-    if (m_framesReceived > 0) {
-        if (m_engineFailbackTried && m_previousEngine >= 0) {
-            if (Engine* engine = Engine::instance())
-                engine->onCaptureEngineFailback(m_previousEngine, Factory::currentEngine(), true);
-            m_engineFailbackTried = false;
-            m_capabilityFailbackTried = false;
-            m_previousEngine = -1;
+    if (m_module && m_module->CaptureStarted()) {
+        if (++m_statsTicks != 5) return;
+        uint32_t received, skipped;
+        {
+            std::lock_guard lock(m_stateMutex);
+            received = m_framesReceived;
+            skipped = m_framesSkipped;
         }
-        return;
+        if (received > 0) {
+            if (m_engineFailbackTried && m_previousEngine >= 0) {
+                if (Engine* engine = Engine::instance())
+                    engine->onCaptureEngineFailback(m_previousEngine, Factory::currentEngine(), true);
+                m_engineFailbackTried = false;
+                m_capabilityFailbackTried = false;
+                m_previousEngine = -1;
+            }
+            return;
+        }
+        if (m_settings.external) return;
+        LOG_FLT("No picture alarm for channel(id=%u) with device(%s) captured=0, skipped=%u", m_channelId,
+                m_settings.device.name().c_str(), skipped);
+        captureFailback();
+    } else if (m_external && m_settings.stillFrame.data()) {
+        const FrameBuffer& still = m_settings.stillFrame;
+        pushExternalFrame(still.data(), uint32_t(still.size()), still.pixelFormat(), still.width(), still.height());
     }
-    LOG_FLT("No picture alarm for channel(id=%u) with device(%s) captured=0, skipped=0", m_channelId,
-            m_settings.device.name().c_str());
-    captureFailback();
 }
 
-void SendStream::OnFrame(const Media::Video::VideoFrame& frame)
+void SendStream::captureStats(std::array<StreamStats, 3>& send, CaptureStats& capture)
 {
-    bool first = false;
-    int32_t engine;
-    uint32_t format;
+    std::optional<Media::Video::VideoSendStream::Stats> stats;
     {
         std::lock_guard lock(m_stateMutex);
-        first = !m_firstFrameSeen;
-        m_firstFrameSeen = true;
+        if (m_encoderStream) stats = m_encoderStream->GetStats();
+    }
+    if (m_module) {
+        std::lock_guard lock(m_statsMutex);
+        capture.source = m_sourceSize;
+        capture.scaled = m_encoderScaledSize != VideoSize{} ? m_encoderScaledSize : m_scaledSize;
+        capture.sourceRate = m_sourceRate.rate();
+        capture.preEncodingRate = m_preEncodeRate.rate();
+    }
+    if (stats) {
+        // The encode rate: frames the top enabled layer encoded since the last tick.
+        uint32_t encoded = 0;
+        for (const auto& s : stats->substreams) encoded = std::max(encoded, s.frames_encoded);
+        m_postEncodeRate.add(int32_t(encoded >= m_lastFramesEncoded ? encoded - m_lastFramesEncoded : encoded));
+        m_lastFramesEncoded = encoded;
+        capture.postEncodingRate = m_postEncodeRate.rate();
+        for (const auto& s : stats->substreams) {
+            const uint32_t code = __builtin_bswap32(s.ssrc) >> 28;
+            const size_t index = code == 9 ? 1 : code == 12 ? 2 : 0;
+            StreamStats& r = send[index];
+            r.ssrc = s.ssrc;
+            r.bitrateBps = uint32_t((s.payload_bytes_sent - std::min(s.payload_bytes_sent, m_lastBytes[index])) * 8);
+            m_lastBytes[index] = s.payload_bytes_sent;
+            r.bytes = s.payload_bytes_sent;
+            r.packets = s.packets_sent;
+            r.retransmittedPackets = s.retransmitted_packets;
+            r.width = uint32_t(s.width);
+            r.height = uint32_t(s.height);
+            r.frameRate = uint32_t(std::max(capture.postEncodingRate, 0));
+            r.captureRate = uint32_t(std::max(capture.sourceRate, 0));
+            r.keyFrames = s.key_frames;
+            r.deltaFrames = s.frames_encoded - std::min(s.frames_encoded, s.key_frames);
+            r.fractionLost = s.fraction_lost < 0 ? 0 : uint32_t(s.fraction_lost * 255.0f);
+            r.packetsLost = s.packets_lost < 0 ? 0 : uint32_t(s.packets_lost);
+            r.nacks = s.nack_packets_received;
+            r.uniqueNacks = s.nacked_sequences;
+            r.plis = s.pli_received;
+        }
+    } else {
+        m_lastFramesEncoded = 0;
+        m_lastBytes = {};
+    }
+    if (capture.preEncodingRate > capture.sourceRate) capture.preEncodingRate = capture.sourceRate;
+    if (capture.postEncodingRate > capture.preEncodingRate) capture.postEncodingRate = capture.preEncodingRate;
+}
+
+void SendStream::updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate)
+{
+    int32_t quality = -1;
+    if (width && height) {
+        const int32_t type = Profile::forResolution(width, height, frameRate, 0, false).type();
+        quality = type >= 2 ? QT_720P : type == 1 ? QT_360P : QT_180P;
+    }
+    if (quality == m_sendQuality) return;
+    m_sendQuality = quality;
+    if (m_onQualityChange) m_onQualityChange(quality);
+}
+
+void SendStream::postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation)
+{
+    Engine* engine = Engine::instance();
+    auto self = weak_from_this().lock();
+    if (!engine || !self) return; // the stream is going: nothing to reconfigure
+    boost::asio::post(engine->eventLoop(), [self, width, height, rotation] {
+        try {
+            self->reconfigureEncoder(width, height, rotation);
+        } catch (const std::exception& e) {
+            LOG_FLT("Encoder reconfigure failure: %s", e.what());
+        }
+    });
+}
+
+void SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rotation)
+{
+    bool running, shutDown;
+    {
+        std::lock_guard lock(m_stateMutex);
+        running = m_encoderStream != nullptr;
+        shutDown = m_shutDown;
+    }
+    if (shutDown) {
+        LOG_WRN("Skipping encoder reconfigure");
+        return;
+    }
+    LOG_EVT("Reconfiguring encoder with resolution(%i,%i)", int(width), int(height));
+    if (running) stopSending();
+    uint32_t frameRate;
+    {
+        DevCapability& c = m_settings.external ? m_settings.externalCapability : m_captureCapability;
+        c.width = width;
+        c.height = height;
+        c.rotation = uint32_t(normalizeRotation(rotation));
+        frameRate = c.rate;
+        const EncoderParams params = computeEncoderParams(c, true);
+        std::lock_guard lock(m_stateMutex);
+        m_encoderParams = params;
+        m_reconfigurePending = false;
+    }
+    if (running) startSending();
+    updateSendQuality(width, height, frameRate);
+}
+
+void SendStream::OnFrame(const Media::Video::VideoFrame& captured)
+{
+    Media::Video::VideoFrame frame = captured;
+    EncoderParams params;
+    int32_t engine;
+    uint32_t format;
+    bool pending, first;
+    {
+        std::lock_guard lock(m_stateMutex);
+        params = m_encoderParams;
         engine = m_captureEngine;
         format = m_capturePixelFormat;
+        pending = m_reconfigurePending;
+        first = !m_firstFrameSeen;
     }
-    if (first)
-        if (Engine* e = Engine::instance()) e->setConfirmedCaptureSettings(engine, format);
-    ++m_framesReceived;
-    if (m_encoderSink) m_encoderSink->OnFrame(frame);
+    CaptureCallback::Ptr callback;
+    float scale;
+    {
+        std::lock_guard lock(m_callbackMutex);
+        callback = m_callback;
+        scale = m_scale;
+    }
+    const bool skipped = callback && !callback->onFrame(frame);
+    callback = nullptr;
+    if (skipped) scale = 1.0f;
+    VideoSize capturerScaled;
+    if (scale < 1.0f) {
+        std::lock_guard lock(m_statsMutex);
+        capturerScaled = m_scaledSize;
+    }
+    if (!skipped) {
+        const bool turned = frame.rotation == Media::Video::VideoRotation::kRotation90 ||
+                            frame.rotation == Media::Video::VideoRotation::kRotation270;
+        const VideoSize expected =
+            turned ? VideoSize{params.height, params.width} : VideoSize{params.width, params.height};
+        if (first) {
+            {
+                std::lock_guard lock(m_stateMutex);
+                m_firstFrameSeen = true;
+            }
+            if (Engine* e = Engine::instance()) e->setConfirmedCaptureSettings(engine, format);
+        }
+        VideoSize received{uint32_t(frame.width()), uint32_t(frame.height())};
+        if (scale <= 0.25f &&
+            uint64_t(received.width) * received.height == uint64_t(capturerScaled.width) * capturerScaled.height)
+            received = halved(received.width, received.height);
+        if (!pending) {
+            if (received == expected) {
+                std::lock_guard lock(m_stateMutex);
+                if (m_previewSink) m_previewSink->OnFrame(frame);
+                if (m_encoderStream && !m_sendPaused) deliverToEncoder(frame, scale, capturerScaled);
+            } else {
+                LOG_FLT("Found capturing mismatch: got(%i,%i) instead of (%i,%i)", int(received.width),
+                        int(received.height), int(expected.width), int(expected.height));
+                std::lock_guard lock(m_stateMutex);
+                m_reconfigurePending = true;
+                postEncoderReconfigure(received.width, received.height, int32_t(frame.rotation));
+            }
+        }
+    }
     std::lock_guard lock(m_stateMutex);
-    if (m_encoderStream) m_encoderStream->OnFrame(frame);
+    ++m_framesReceived;
+    {
+        std::lock_guard stats(m_statsMutex);
+        m_preEncodeRate.add(1);
+    }
+    if (skipped) ++m_framesSkipped;
+}
+
+void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, const VideoSize& capturerScaled)
+{
+    VideoSize encoderScaled;
+    if (scale <= 0.25f &&
+        uint64_t(frame.width()) * frame.height() == uint64_t(capturerScaled.width) * capturerScaled.height) {
+        const VideoSize half = halved(uint32_t(frame.width()), uint32_t(frame.height()));
+        if (half.width && half.height) {
+            frame.buffer = frame.buffer->Scaled(int(half.width), int(half.height));
+            frame.rotation = Media::Video::VideoRotation::kRotation0;
+            encoderScaled = half;
+        }
+    }
+    {
+        std::lock_guard lock(m_statsMutex);
+        m_encoderScaledSize = encoderScaled;
+    }
+    m_encoderStream->OnFrame(frame);
 }
 
 void SendStream::onCapturedFrame(const VideoSize& captured, const VideoSize& output)
@@ -388,6 +797,30 @@ void SendStream::onCapturedFrame(const VideoSize& captured, const VideoSize& out
     m_sourceSize = captured;
     m_scaledSize = output;
     m_sourceRate.add(1);
+}
+
+bool SendStream::SendRtp(const uint8_t* packet, size_t length, const Media::Streams::PacketOptions& options)
+{
+    std::lock_guard lock(m_sendMutex);
+    if (!m_sendTransport) return true;
+    MTE::RTPHeader header;
+    try {
+        header.parse(packet, uint32_t(length));
+    } catch (const std::exception&) {
+        return true;
+    }
+    if ((__builtin_bswap32(header.ssrc) & 0x0FFFFFFFu) == (m_sendOwnerId & 0x0FFFFFFFu))
+        m_sendTransport->SendRtp(packet, length, options);
+    else
+        LOG_FLT("Drop video packet(ssrc=0x%x) - unknown SSRC", header.ssrc);
+    return true;
+}
+
+bool SendStream::SendRtcp(const uint8_t* packet, size_t length)
+{
+    std::lock_guard lock(m_sendMutex);
+    if (m_sendTransport) m_sendTransport->SendRtcp(packet, length);
+    return true;
 }
 
 } // namespace qv::ViE

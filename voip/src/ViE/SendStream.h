@@ -1,24 +1,36 @@
 #pragma once
-// qv::ViE::SendStream (capture half): carries one channel's camera to its encoder. configure()
-// opens the camera through the engine's device manager and the capture back-end factory, frames go
-// through the capturer to OnFrame and on to the encoder sink (the media layer's VideoSendStream);
-// the first frame confirms the capture settings to the engine. When a camera delivers nothing the
-// no-picture alarm calls captureFailback(): another capability first, then the other capture engine,
-// then captureFailed() gives up and reports the device. Runs on the engine's event loop except
-// OnFrame (the capturer's worker) and onCapturedFrame (the camera's thread). Sending creates the
-// media layer's VideoSendStream in the settings' call with the enabled layers (their rates from the
-// profiles, in bps: kbps x 1000; the layer rates rule the encoder, no stream-wide cap is set).
+// qv::ViE::SendStream: carries one channel's camera (or an external source the program feeds) to the
+// media layer's VideoSendStream. configure() opens the camera through the engine's device manager
+// and the capture back-end factory; frames go through the capturer to OnFrame, then the capture
+// callback (a frame processor that may swallow frames), the local preview sink and the encoder. The
+// first frame confirms the capture settings to the engine; a frame of another size than the encoder
+// expects posts one encoder reconfiguration to the engine's loop and frames are dropped until it ran.
+// When a camera delivers nothing the no-picture alarm calls captureFailback(): another capability
+// first, then the other capture engine, then captureFailed() gives up and reports the device.
+// Sending: the enabled flows (bit L: quality type L) build the VideoSendStream with those layers,
+// smallest first, rates from the profiles in bps (kbps x 1000: the layer rates rule, no stream-wide
+// cap), SSRCs the byte reversal of flow code << 28 | owner id. Every packet the encoder sends passes
+// SendRtp, which lets out only the owner's SSRCs. Runs on the engine's event loop except OnFrame
+// (the capturer's worker), onCapturedFrame (the camera's thread) and the packet path (encoder
+// threads). Lock order: state before statistics; the send lock is taken last. Owned through a
+// shared reference: a posted reconfiguration keeps the stream until it ran.
 
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "Media/Video/VideoSinkInterface.h"
+#include "ViE/CaptureCallback.h"
 #include "ViE/Capturer.h"
 #include "ViE/Device.h"
+#include "ViE/ExternalCaptureModule.h"
+#include "ViE/Frame.h"
 #include "ViE/RateMeter.h"
+#include "ViE/Stats.h"
 #include "ViE/Types.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -30,13 +42,22 @@ struct SendStreamSettings {
     uint32_t ownerId = 0; // the channel's session id: its low 28 bits are in every SSRC sent
     Media::Streams::Call* call = nullptr;
     Media::Streams::Transport* transport = nullptr;
+    DevCapability externalCapability;
+    FrameBuffer stillFrame; // pushed into the external source, again every statistics tick
+    bool external = false;
+    uint32_t viewLayout = 0;
+    CaptureCallback::Ptr captureCallback;
     float captureScale = 1.0f;
+    bool preview = true;
     bool p2p = false;
 
     bool operator!=(const SendStreamSettings& o) const
     {
         return device != o.device || capability != o.capability || ownerId != o.ownerId || call != o.call ||
-               transport != o.transport || !(captureScale == o.captureScale) || p2p != o.p2p;
+               transport != o.transport || externalCapability != o.externalCapability ||
+               !(stillFrame == o.stillFrame) || external != o.external || viewLayout != o.viewLayout ||
+               captureCallback.get() != o.captureCallback.get() || !(captureScale == o.captureScale) ||
+               preview != o.preview || p2p != o.p2p;
     }
 };
 
@@ -51,67 +72,113 @@ struct EncoderParams {
     uint32_t rotation = 0;
 };
 
-class SendStream final : private Capturer::Owner {
+class SendStream final : public std::enable_shared_from_this<SendStream>,
+                         private Capturer::Owner,
+                         public Media::Streams::Transport {
 public:
     // The channel's report of a capture device that failed to start (flag 1: after the failbacks).
     using DeviceFailure = std::function<void(const Device&, const DevCapability&, int flag)>;
+    // The channel's send quality (a quality type, -1 none), on a change.
+    using QualityChange = std::function<void(int32_t quality)>;
 
-    SendStream(uint32_t channelId, Media::Video::VideoSinkInterface* encoderSink, DeviceFailure onDeviceFailure);
+    // previewSink: where frames that match the encoder go as the local preview (may be null).
+    SendStream(uint32_t channelId, Media::Video::VideoSinkInterface* previewSink, DeviceFailure onDeviceFailure,
+               QualityChange onQualityChange = {});
     ~SendStream() override;
 
     const SendStreamSettings& settings() const { return m_settings; }
     // Throws what a step throws (qv::VoIPException), after stopping and resetting the stream.
     void configure(const SendStreamSettings& settings);
+    // For good: later reconfigurations are skipped.
     void stopAndReset();
     void captureFailback();
     void captureFailed();
     // Once a statistics tick: the fifth tick after a camera started without a frame raises the
     // no-picture alarm (and the failbacks); with frames after an engine failback, reports its success.
+    // An external source with a still picture gets it again.
     void checkNoPicture();
+    // Once a statistics tick, before checkNoPicture: the sent layers (by quality type) and capture.
+    void captureStats(std::array<StreamStats, 3>& send, CaptureStats& capture);
 
     // Bit L enables simulcast layer L (quality type L: 720p, 360p, 180p); 0 sends nothing.
     void setEnabledFlows(int32_t mask);
+    void setSendPaused(bool paused);
     EncoderParams computeEncoderParams(const DevCapability& capability, bool sizeFromCapability) const;
+    // On the engine's loop: new encoder size after a capture size mismatch.
+    void reconfigureEncoder(uint32_t width, uint32_t height, int32_t rotation);
+    // True when the external module took the picture.
+    bool pushExternalFrame(const uint8_t* data, uint32_t size, uint32_t pixelFormat, uint32_t width, uint32_t height);
     // The SSRC of a layer as the RTP header carries it: the bytes of flow code << 28 | owner id,
     // reversed (the value read back from the header and reversed again has the flow code on top).
     static uint32_t layerSsrc(int layer, uint32_t ownerId);
+    // The encoder's packets: RTP whose SSRC does not carry the owner id is dropped (and logged).
+    // Both answer true, also without a transport.
+    bool SendRtp(const uint8_t* packet, size_t length, const Media::Streams::PacketOptions& options) override;
+    bool SendRtcp(const uint8_t* packet, size_t length) override;
 
     bool capturing() const { return bool(m_module); }
     bool sending() const { return m_encoderStream != nullptr; }
     const DevCapability& captureCapability() const { return m_captureCapability; }
-    uint32_t framesReceived() const { return m_framesReceived; }
+    EncoderParams encoderParams();
+    int32_t sendQuality() const { return m_sendQuality; }
+    uint32_t framesReceived();
+    uint32_t framesSkipped();
 
 private:
-    void configureCapture(const Device& oldDevice, const DevCapability& oldCapability);
+    void configureCapture(const SendStreamSettings& next);
+    void chooseP2PCapability();
     void startSending();
     void stopSending();
     void startCapture();
+    void startExternalCapture();
     void stopCapture(bool announce);
+    void resetStats();
+    void updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate);
+    void postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation);
+    void deliverToEncoder(Media::Video::VideoFrame frame, float scale, const VideoSize& capturerScaled);
     void OnFrame(const Media::Video::VideoFrame& frame) override;
     void onCapturedFrame(const VideoSize& captured, const VideoSize& output) override;
 
     uint32_t m_channelId;
-    Media::Video::VideoSinkInterface* m_encoderSink;
+    Media::Video::VideoSinkInterface* m_previewSink;
     DeviceFailure m_onDeviceFailure;
+    QualityChange m_onQualityChange;
     SendStreamSettings m_settings;
     Capturer m_capturer;
     RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> m_module;
+    RefObj::Ptr<ExternalCaptureModule> m_external; // the module as well, while capture is external
     DevCapability m_captureCapability;
-    EncoderParams m_encoderParams;
     int32_t m_flowsMask = 0;
-    std::mutex m_stateMutex; // capture engine and format, the first-frame mark, the encoder stream
+    std::mutex m_stateMutex; // the members down to m_shutDown, the encoder stream and frame hand-over
+    EncoderParams m_encoderParams;
     Media::Video::VideoSendStream* m_encoderStream = nullptr;
     int32_t m_captureEngine = -1;
     uint32_t m_capturePixelFormat = PF_NONE;
     bool m_firstFrameSeen = false;
-    std::atomic<uint32_t> m_framesReceived{0};
+    uint32_t m_framesReceived = 0;
+    uint32_t m_framesSkipped = 0;
+    bool m_reconfigurePending = false;
+    bool m_sendPaused = false;
+    bool m_shutDown = false;
+    std::mutex m_callbackMutex; // the frame processor and the scale as the frame path reads them
+    CaptureCallback::Ptr m_callback;
+    float m_scale = 1.0f;
+    std::mutex m_sendMutex; // the packet path's transport and owner id
+    Media::Streams::Transport* m_sendTransport = nullptr;
+    uint32_t m_sendOwnerId = 0;
+    std::mutex m_statsMutex; // the sizes and rate meters
+    VideoSize m_sourceSize, m_scaledSize, m_encoderScaledSize;
+    RateMeter m_sourceRate{10};
+    RateMeter m_preEncodeRate{10};
+    // The engine's loop only.
     int32_t m_statsTicks = 0;
     bool m_engineFailbackTried = false;
     bool m_capabilityFailbackTried = false;
     int32_t m_previousEngine = -1;
-    std::mutex m_statsMutex;
-    VideoSize m_sourceSize, m_scaledSize;
-    RateMeter m_sourceRate{10};
+    int32_t m_sendQuality = -1;
+    RateMeter m_postEncodeRate{10};
+    uint32_t m_lastFramesEncoded = 0;
+    std::array<uint64_t, 3> m_lastBytes{};
 };
 
 } // namespace qv::ViE

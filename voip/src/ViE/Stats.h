@@ -63,6 +63,12 @@ struct StreamStats {
     uint32_t packetsLost = 0;
     uint32_t nacks = 0;
     uint32_t plis = 0;
+    uint64_t retransmittedPackets = 0;
+    uint32_t captureRate = 0; // the capture's source rate, for a sent layer
+    uint32_t keyFrames = 0;
+    uint32_t deltaFrames = 0;
+    uint32_t fractionLost = 0; // 0-255, as the last report said
+    uint32_t uniqueNacks = 0;  // sequence numbers asked for
 };
 
 struct ChannelStats {

@@ -188,4 +188,21 @@ TEST_F(LevelsEngineTest, FirstDestinationCreatesTheTransportAndRepeatsAreIgnored
     });
 }
 
+TEST_F(LevelsEngineTest, TheTransportCarriesTheEnginesMediaType)
+{
+    // A video engine's sockets must not join the voice QoS flow, which the transport grants media 1 only.
+    for (const int32_t type : {1, 8}) {
+        SCOPED_TRACE(type);
+        auto engine = std::make_shared<qv::MediaEngine>(type, loop.loop);
+        loop.run([&] {
+            engine->setDestination(qv::MediaEngine::Endpoint(boost::asio::ip::make_address("127.0.0.1"), 9));
+            ASSERT_NE(engine->transport(), nullptr);
+            EXPECT_EQ(engine->transport()->media(), type);
+            EXPECT_EQ(engine->transport()->bridge().media(), type);
+            engine->stop();
+            engine.reset();
+        });
+    }
+}
+
 } // namespace

@@ -1,4 +1,7 @@
+#include "ASIO/Processor.h"
+#include "Media/Streams/Call.h"
 #include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
+#include "ViE/Channel.h"
 #include "ViE/DeviceManager.h"
 #include "ViE/DeviceMonitor.h"
 #include "ViE/Engine.h"
@@ -224,4 +227,27 @@ TEST_F(ViEEngine, HotPlugRebuildsTheListAndTellsListenersOnce)
     ASSERT_TRUE(TestSupport::waitFor([&] { return log.has("Capture engine failback: src=1, dst=0, success=0"); }));
     EXPECT_EQ(Factory::currentEngine(), 1);
     Factory::resetForTests();
+}
+
+TEST_F(ViEEngine, ChannelsAreNumberedOnceAndCallsGetTheThreeLayersLimits)
+{
+    Engine::startup({});
+    Engine* engine = Engine::instance();
+    ASIO::Processor service("VIE-TEST");
+    auto one = engine->createChannel(service);
+    auto two = engine->createChannel(service);
+    auto three = engine->createChannel(service);
+    EXPECT_EQ(one->id(), 1u);
+    EXPECT_EQ(two->id(), 2u);
+    EXPECT_EQ(three->id(), 3u);
+    two.reset(); // unregisters itself
+    EXPECT_EQ(engine->createChannel(service)->id(), 4u);
+    engine->destroyChannel(7);
+    EXPECT_TRUE(log.has(Log::FLT, "Channel with ID=7 doesn't exist"));
+    EXPECT_FALSE(log.has(Log::FLT, "Channel with ID=2 doesn't exist"));
+    // 720p layers of 1340 kbps together: 1.1 and 1.2 times that, in bps.
+    auto call = engine->createCall();
+    EXPECT_EQ(call->GetBitrateConfig().min_bitrate_bps, 1474000);
+    EXPECT_EQ(call->GetBitrateConfig().start_bitrate_bps, 1608000);
+    EXPECT_EQ(call->GetBitrateConfig().max_bitrate_bps, 1608000);
 }

@@ -1,3 +1,4 @@
+#include "../../../media/tests/PatternLayer.h"
 #include "Media/Video/TestPattern.h"
 #include "ViE/Engine.h"
 #include "ViE/RtcpObserver.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <future>
+#include <set>
 
 using namespace qv::ViE;
 using TestSupport::ScopedEnv;
@@ -72,7 +74,7 @@ protected:
     ScopedEnv camera{"TK_TEST_CAMERA", "1"};
     CountingSink sink;
     std::vector<int> failures;
-    std::unique_ptr<SendStream> stream;
+    std::shared_ptr<SendStream> stream;
     SendStreamSettings settings;
 };
 
@@ -86,7 +88,7 @@ protected:
 TEST_F(ViESendStream, TheFirstFrameConfirmsTheCaptureSettings)
 {
     onLoop([&] {
-        stream = std::make_unique<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
+        stream = std::make_shared<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
             failures.push_back(flag);
         });
         stream->configure(settings);
@@ -111,7 +113,7 @@ TEST_F(ViESendStream, TheFirstFrameConfirmsTheCaptureSettings)
 TEST_F(ViEStalledSendStream, AStalledCameraTriesAnotherCapabilityThenTheOtherEngineThenGivesUp)
 {
     onLoop([&] {
-        stream = std::make_unique<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
+        stream = std::make_shared<SendStream>(1, &sink, [&](const Device&, const DevCapability&, int flag) {
             failures.push_back(flag);
         });
         stream->configure(settings);
@@ -163,27 +165,10 @@ private:
     Media::Streams::Call& m_to;
 };
 
-class Layer final : public Media::Video::VideoSinkInterface {
-public:
-    void OnFrame(const Media::Video::VideoFrame& frame) override
-    {
-        std::lock_guard lock(mutex);
-        width = frame.width();
-        height = frame.height();
-        counters.push_back(Media::Video::TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
-    }
-    size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return counters.size();
-    }
-    std::mutex mutex;
-    int width = 0, height = 0;
-    std::vector<uint16_t> counters;
-};
+using Layer = MediaTest::PatternLayer;
 
 // The channel's part: the bridge's flow requests go to the send stream.
-class Channel final : public RtcpObserver {
+class BridgeChannel final : public RtcpObserver {
 public:
     SendStream* stream = nullptr;
 
@@ -214,9 +199,9 @@ TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
     settings.ownerId = kOwner;
     settings.call = call.get();
     settings.transport = &wire;
-    Channel channel;
+    BridgeChannel channel;
     onLoop([&] {
-        stream = std::make_unique<SendStream>(1, nullptr, nullptr);
+        stream = std::make_shared<SendStream>(1, nullptr, nullptr);
         channel.stream = stream.get();
         stream->configure(settings);
         EXPECT_FALSE(stream->sending()); // no flow asked for yet
@@ -243,7 +228,7 @@ TEST_F(ViESendStream, TheBridgeAsksForThreeFlowsAndDecodesTheMovingPattern)
 TEST_F(ViEStalledSendStream, TheFifthSilentTickRaisesTheNoPictureAlarm)
 {
     onLoop([&] {
-        stream = std::make_unique<SendStream>(1, &sink, nullptr);
+        stream = std::make_shared<SendStream>(1, &sink, nullptr);
         stream->configure(settings);
         for (int tick = 0; tick < 4; ++tick) stream->checkNoPicture();
     });
@@ -259,7 +244,7 @@ TEST_F(ViEStalledSendStream, TheFifthSilentTickRaisesTheNoPictureAlarm)
 
 TEST_F(ViESendStream, EncoderParametersFollowTheProfiles)
 {
-    onLoop([&] { stream = std::make_unique<SendStream>(1, nullptr, nullptr); });
+    onLoop([&] { stream = std::make_shared<SendStream>(1, nullptr, nullptr); });
     EncoderParams p = stream->computeEncoderParams({1920, 1080, 30, PF_I420, 0}, false);
     EXPECT_EQ(p.width, 1280u); // the 720p profile in a conference
     EXPECT_EQ(p.maxBitrate, 700u);
@@ -268,4 +253,320 @@ TEST_F(ViESendStream, EncoderParametersFollowTheProfiles)
     p = stream->computeEncoderParams({1280, 720, 30, PF_I420, 90}, false);
     EXPECT_EQ(p.width, 720u);
     EXPECT_EQ(p.height, 1280u);
+}
+
+namespace {
+
+// What leaves the send stream: the SSRCs of the RTP packets it let through.
+class Recording final : public Media::Streams::Transport {
+public:
+    bool SendRtp(const uint8_t* p, size_t n, const Media::Streams::PacketOptions&) override
+    {
+        std::lock_guard lock(mutex);
+        if (n >= 12) ssrcs.insert(uint32_t(p[8]) << 24 | uint32_t(p[9]) << 16 | uint32_t(p[10]) << 8 | p[11]);
+        ++packets;
+        return true;
+    }
+    bool SendRtcp(const uint8_t*, size_t) override { return true; }
+    std::set<uint32_t> seen()
+    {
+        std::lock_guard lock(mutex);
+        return ssrcs;
+    }
+    std::mutex mutex;
+    std::set<uint32_t> ssrcs;
+    size_t packets = 0;
+};
+
+std::vector<uint8_t> rtpWithSsrc(uint32_t ssrc)
+{
+    std::vector<uint8_t> p(20, 0);
+    p[0] = 0x80;
+    p[1] = 120;
+    for (int i = 0; i < 4; ++i) p[8 + i] = uint8_t(ssrc >> (24 - 8 * i));
+    return p;
+}
+
+// A still picture as the call code hands it over: a shared block with its format and size.
+class FrameBufferForTests final : public FrameBuffer {
+public:
+    void set(Block block, uint32_t format, uint32_t width, uint32_t height)
+    {
+        setBlock(std::move(block));
+        m_format = format;
+        m_width = width;
+        m_height = height;
+    }
+};
+
+class Swallow final : public CaptureCallback {
+public:
+    bool onFrame(Media::Video::VideoFrame&) override
+    {
+        ++calls;
+        return false;
+    }
+    std::atomic<int> calls{0};
+};
+
+} // namespace
+
+namespace {
+
+class ViESendingStream : public ViESendStream {
+protected:
+    // The test camera sent by owner 5 in the layers of flows.
+    void sendTestCamera(Media::Streams::Call& call, Media::Streams::Transport& wire, int32_t flows)
+    {
+        settings.ownerId = 5;
+        settings.call = &call;
+        settings.transport = &wire;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+            stream->configure(settings);
+            stream->setEnabledFlows(flows);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(ViESendStream, OnlyPacketsCarryingTheOwnerIdLeave)
+{
+    Recording wire;
+    settings = SendStreamSettings{};
+    settings.ownerId = 5;
+    settings.transport = &wire;
+    onLoop([&] {
+        stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+        stream->configure(settings);
+    });
+    const uint32_t own = SendStream::layerSsrc(0, 5);
+    EXPECT_EQ(own, 0x05000030u); // the byte 5 first, 0x30 last
+    auto ok = rtpWithSsrc(own);
+    auto other = rtpWithSsrc(own ^ 1);
+    EXPECT_TRUE(stream->SendRtp(ok.data(), ok.size(), {}));
+    EXPECT_TRUE(stream->SendRtp(other.data(), other.size(), {}));
+    EXPECT_EQ(wire.seen(), (std::set<uint32_t>{own}));
+    EXPECT_TRUE(log.has(Log::FLT, "Drop video packet(ssrc=0x5000031) - unknown SSRC"));
+}
+
+TEST_F(ViESendingStream, FlowsFiveSendTheSmallestAndTheTopLayerOnly)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    sendTestCamera(*call, wire, 5);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return wire.seen().size() >= 2; }));
+    onLoop([&] { stream->stopAndReset(); });
+    EXPECT_EQ(wire.seen(), (std::set<uint32_t>{SendStream::layerSsrc(2, 5), SendStream::layerSsrc(0, 5)}));
+    EXPECT_TRUE(log.has(Log::INF, " Starting send stream for channel(id=1): flows_mask=5 ..."));
+}
+
+TEST_F(ViESendStream, AScaledCameraReconfiguresTheEncoderOnceToWhatArrives)
+{
+    struct Case {
+        float scale;
+        const char* mismatch;
+        const char* reconfigure;
+        uint32_t width, height;
+    };
+    const Case cases[] = {
+        {0.5f, "Found capturing mismatch: got(640,360) instead of (1280,720)",
+         "Reconfiguring encoder with resolution(640,360)", 640, 360},
+        // A quarter: the capturer gives half, the send stream halves it again.
+        {0.25f, "Found capturing mismatch: got(320,180) instead of (1280,720)",
+         "Reconfiguring encoder with resolution(320,180)", 320, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        log.take();
+        settings.captureScale = c.scale;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, &sink, nullptr);
+            stream->configure(settings);
+        });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 3; }));
+        EXPECT_EQ(log.countContaining("Found capturing mismatch"), 1u);
+        EXPECT_TRUE(log.has(Log::FLT, c.mismatch));
+        EXPECT_TRUE(log.has(Log::EVT, c.reconfigure));
+        EXPECT_EQ(stream->encoderParams().width, c.width);
+        EXPECT_EQ(stream->encoderParams().height, c.height);
+        onLoop([&] {
+            stream->stopAndReset();
+            stream.reset();
+        });
+        sink.frames = 0;
+    }
+}
+
+TEST_F(ViESendStream, SwallowedFramesCountAndRaiseNoAlarm)
+{
+    auto swallow = RefObj::Ptr<Swallow>::adopt(new Swallow());
+    settings.captureCallback = CaptureCallback::Ptr(swallow.get());
+    onLoop([&] {
+        stream = std::make_shared<SendStream>(1, &sink, nullptr);
+        stream->configure(settings);
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return stream->framesSkipped() >= 3; }));
+    onLoop([&] {
+        for (int tick = 0; tick < 5; ++tick) stream->checkNoPicture();
+    });
+    EXPECT_EQ(sink.frames, 0);
+    EXPECT_GE(stream->framesReceived(), stream->framesSkipped());
+    EXPECT_EQ(log.countContaining("No picture alarm"), 0u);
+    onLoop([&] { stream->stopAndReset(); });
+}
+
+TEST_F(ViESendStream, SendQualityFollowsTheEncodedSizeAndIsToldOnChangesOnly)
+{
+    std::vector<int32_t> told;
+    onLoop([&] { stream = std::make_shared<SendStream>(1, nullptr, nullptr, [&](int32_t q) { told.push_back(q); }); });
+    const struct {
+        uint32_t width, height;
+        int32_t quality;
+    } cases[] = {{1280, 720, 0}, {1920, 1080, 0}, {640, 480, 1}, {640, 360, 1}, {320, 240, 2}, {0, 0, -1}};
+    for (const auto& c : cases) {
+        onLoop([&] { stream->reconfigureEncoder(c.width, c.height, 0); });
+        EXPECT_EQ(stream->sendQuality(), c.quality) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(told, (std::vector<int32_t>{0, 1, 2, -1}));
+    // After stop-and-reset a late reconfiguration changes nothing.
+    onLoop([&] {
+        stream->stopAndReset();
+        stream->reconfigureEncoder(640, 360, 0);
+    });
+    EXPECT_TRUE(log.has(Log::WRN, "Skipping encoder reconfigure"));
+    EXPECT_EQ(stream->sendQuality(), -1);
+}
+
+TEST_F(ViESendingStream, CaptureStatisticsNeverRiseAlongThePath)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    sendTestCamera(*call, wire, 7);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return wire.seen().size() == 3; }));
+    std::array<StreamStats, 3> send{};
+    CaptureStats capture;
+    // The rates need more than a second of frames.
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        send = {};
+        capture = {};
+        onLoop([&] { stream->captureStats(send, capture); });
+        return capture.sourceRate > 0 && capture.postEncodingRate > 0;
+    }));
+    onLoop([&] { stream->stopAndReset(); });
+    EXPECT_EQ(capture.source.width, 1280u);
+    EXPECT_GT(capture.sourceRate, 0);
+    EXPECT_LE(capture.preEncodingRate, capture.sourceRate);
+    EXPECT_LE(capture.postEncodingRate, capture.preEncodingRate);
+    // Each layer in the record of its quality type.
+    EXPECT_EQ(send[0].ssrc, SendStream::layerSsrc(0, 5));
+    EXPECT_EQ(send[1].width, 640u);
+    EXPECT_EQ(send[2].height, 180u);
+    EXPECT_GT(send[2].packets, 0u);
+    EXPECT_GE(send[0].keyFrames, 1u);
+}
+
+TEST_F(ViESendStream, AnExternalStillPictureIsShownAndPushedAgainEveryTick)
+{
+    auto picture = std::make_shared<std::vector<uint8_t>>(320 * 180 * 3 / 2, 0x80);
+    settings = SendStreamSettings{};
+    settings.external = true;
+    settings.externalCapability = {320, 180, 30, PF_I420, 0};
+    FrameBufferForTests still;
+    still.set(picture, PF_I420, 320, 180);
+    settings.stillFrame = still;
+    onLoop([&] {
+        stream = std::make_shared<SendStream>(1, &sink, nullptr);
+        stream->configure(settings);
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 1; }));
+    onLoop([&] { stream->checkNoPicture(); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.frames >= 2; }));
+    EXPECT_EQ(sink.width, 320);
+    EXPECT_TRUE(log.has(Log::INF, " External capture module for channel(id=1) has been created"));
+    EXPECT_EQ(stream->sendQuality(), 2);
+    onLoop([&] { stream->stopAndReset(); });
+    EXPECT_TRUE(log.has(Log::INF, " Stopping external capture module ..."));
+}
+
+TEST_F(ViESendStream, PeerToPeerVp9FromTheOverrideIsSentAsVp9)
+{
+    ScopedEnv codec{"ZN_P2P_CODEC", "VP9_HD"};
+    auto call = Media::Streams::Call::Create({});
+    auto peer = Media::Streams::Call::Create({});
+    Direct wire(*peer);
+    Layer top;
+    Media::Video::VideoReceiveStream::Config rc;
+    rc.rtp.remote_ssrc = SendStream::layerSsrc(0, 5);
+    rc.rtp.payload_type = 121;
+    rc.codec = Media::Video::VideoCodecType::kVP9;
+    rc.renderer = &top;
+    auto* receive = peer->CreateVideoReceiveStream(rc);
+    receive->Start();
+    settings.ownerId = 5;
+    settings.call = call.get();
+    settings.transport = &wire;
+    settings.p2p = true;
+    onLoop([&] {
+        stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+        stream->configure(settings);
+        stream->setEnabledFlows(1);
+    });
+    EXPECT_EQ(stream->encoderParams().codec, uint32_t(CODEC_VP9));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return top.count() >= 10; }));
+    onLoop([&] { stream->stopAndReset(); });
+    EXPECT_EQ(top.width, 1280);
+    EXPECT_EQ(receive->GetStats().bad_packets, 0u);
+    std::lock_guard lock(top.mutex);
+    for (size_t f = 1; f < top.counters.size(); ++f) EXPECT_GT(top.counters[f], top.counters[f - 1]);
+}
+
+TEST_F(ViESendStream, PeerToPeerTakesTheOverrideSizeOrTheLargestOfferedBelowIt)
+{
+    const struct {
+        const char* override;
+        uint32_t width, height;
+        const char* warning; // empty: none
+    } cases[] = {
+        {"VP8_HD", 1280, 720, ""},
+        {"VP8_VGA", 640, 360, "Can't find exact capability(640x480) for P2P, closest found is 640x360"},
+        {"VP8_FHD", 1280, 720, "Can't find exact capability(1920x1080) for P2P, closest found is 1280x720"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.override);
+        log.take();
+        ScopedEnv codec{"ZN_P2P_CODEC", c.override};
+        settings.p2p = true;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+            stream->configure(settings);
+        });
+        EXPECT_EQ(stream->captureCapability().width, c.width);
+        EXPECT_EQ(stream->captureCapability().height, c.height);
+        EXPECT_EQ(stream->captureCapability().rate, 30u);
+        EXPECT_EQ(log.countContaining("Can't find exact capability"), *c.warning ? 1u : 0u);
+        if (*c.warning) {
+            EXPECT_TRUE(log.has(Log::WRN, c.warning));
+        }
+        onLoop([&] {
+            stream->stopAndReset();
+            stream.reset();
+        });
+    }
+}
+
+TEST_F(ViESendingStream, OnlyARotationRestartsCaptureButNotSending)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    sendTestCamera(*call, wire, 1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !wire.seen().empty(); }));
+    settings.capability.rotation = 90;
+    onLoop([&] { stream->configure(settings); });
+    EXPECT_TRUE(stream->sending());
+    EXPECT_EQ(stream->encoderParams().width, 720u); // turned
+    EXPECT_EQ(log.countContaining(" Starting capture module (device="), 2u);
+    EXPECT_EQ(log.countContaining(" Starting send stream for channel"), 1u);
+    onLoop([&] { stream->stopAndReset(); });
 }

@@ -1,5 +1,8 @@
 #include "Media/Video/FrameAssembler.h"
 
+#include "Media/Video/Vp8Descriptor.h"
+#include "Media/Video/Vp9Descriptor.h"
+
 namespace Media::Video {
 
 int64_t FrameAssembler::Unwrap(uint16_t sequence)
@@ -14,19 +17,42 @@ int64_t FrameAssembler::Unwrap(uint16_t sequence)
     return value;
 }
 
+bool FrameAssembler::parse(const uint8_t* payload, size_t size, Packet& p) const
+{
+    if (m_codec == VideoCodecType::kVP9) {
+        Vp9Payload parsed;
+        if (!parseVp9Payload(payload, size, parsed)) return false;
+        // A key frame is one that starts without prediction from an earlier picture.
+        p.frameStart = parsed.descriptor.beginOfFrame;
+        p.keyFrame = parsed.descriptor.beginOfFrame && !parsed.descriptor.interPicture;
+        p.width = parsed.descriptor.width;
+        p.height = parsed.descriptor.height;
+        p.pictureId = parsed.descriptor.pictureId;
+        p.bytes.assign(parsed.data, parsed.data + parsed.size);
+        return true;
+    }
+    Vp8Payload parsed;
+    if (!parseVp8Payload(payload, size, parsed)) return false;
+    p.frameStart = parsed.frameStart;
+    p.keyFrame = parsed.keyFrame;
+    p.width = parsed.width;
+    p.height = parsed.height;
+    p.pictureId = parsed.descriptor.pictureId;
+    p.bytes.assign(parsed.data, parsed.data + parsed.size);
+    return true;
+}
+
 bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, const uint8_t* payload, size_t size,
                             std::vector<AssembledFrame>& out)
 {
-    Vp8Payload parsed;
-    if (!parseVp8Payload(payload, size, parsed)) return false;
+    Packet packet;
+    if (!parse(payload, size, packet)) return false;
     if (m_packets.count(sequence)) return true;                                             // a duplicate
     if (m_lastUnwrapped && sequence < *m_lastUnwrapped - int64_t(kMaxPackets)) return true; // far too late
     Packet& p = m_packets[sequence];
+    p = std::move(packet);
     p.timestamp = timestamp;
     p.marker = marker;
-    p.bytes.assign(parsed.data, parsed.data + parsed.size);
-    p.parsed = parsed;
-    p.parsed.data = nullptr; // points into the caller's buffer
     // Drop what lies too far behind the newest packet.
     while (!m_packets.empty() && (m_packets.size() > kMaxPackets ||
                                   m_packets.begin()->first < m_packets.rbegin()->first - int64_t(kMaxPackets)))
@@ -36,7 +62,7 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
 
     // Back to the frame's first packet, through consecutive packets of the same timestamp.
     auto first = it;
-    while (!first->second.parsed.frameStart) {
+    while (!first->second.frameStart) {
         if (first == m_packets.begin()) return true;
         auto prev = std::prev(first);
         if (prev->first != first->first - 1 || prev->second.timestamp != timestamp) return true;
@@ -48,15 +74,15 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
         auto next = std::next(last);
         if (next == m_packets.end() || next->first != last->first + 1 || next->second.timestamp != timestamp)
             return true;
-        if (next->second.parsed.frameStart) return true; // a new frame before this one's marker
+        if (next->second.frameStart) return true; // a new frame before this one's marker
         last = next;
     }
     AssembledFrame frame;
     frame.rtpTimestamp = timestamp;
-    frame.pictureId = first->second.parsed.descriptor.pictureId;
-    frame.keyFrame = first->second.parsed.keyFrame;
-    frame.width = first->second.parsed.width;
-    frame.height = first->second.parsed.height;
+    frame.pictureId = first->second.pictureId;
+    frame.keyFrame = first->second.keyFrame;
+    frame.width = first->second.width;
+    frame.height = first->second.height;
     frame.firstSequence = first->first;
     for (auto at = first;; ++at) {
         frame.data.insert(frame.data.end(), at->second.bytes.begin(), at->second.bytes.end());

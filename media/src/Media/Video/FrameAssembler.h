@@ -1,10 +1,11 @@
 #pragma once
-// Media::Video::FrameAssembler: puts the VP8 packets of one SSRC back together into frames. A frame
-// is complete when every sequence number from its start (S = 1, PID = 0) to its marker packet of
+// Media::Video::FrameAssembler: puts the VP8 (or VP9) packets of one SSRC back together into frames.
+// A frame is complete when every sequence number from its start (VP8: S = 1, PID = 0; VP9: B) to its
+// marker packet of
 // the same timestamp is there; packets may come in any order and twice. Packets far behind the
 // newest are dropped, and so is the store when it grows past its bound. Not thread-safe.
 
-#include "Media/Video/Vp8Descriptor.h"
+#include "Media/Video/VideoCodecType.h"
 
 #include <cstdint>
 #include <map>
@@ -27,6 +28,8 @@ class FrameAssembler {
 public:
     static constexpr size_t kMaxPackets = 2048;
 
+    explicit FrameAssembler(VideoCodecType codec = VideoCodecType::kVP8) : m_codec(codec) {}
+
     // Returns the unwrapped sequence number of the packet.
     int64_t Unwrap(uint16_t sequence);
     // Adds one packet (payload is the RTP payload; a bad descriptor is refused: false). Frames it
@@ -39,9 +42,18 @@ private:
     struct Packet {
         uint32_t timestamp;
         bool marker;
-        Vp8Payload parsed;
-        std::vector<uint8_t> bytes; // the VP8 bytes
+        // What the descriptor says of the frame; a frame's own values are its first packet's.
+        bool frameStart = false;
+        bool keyFrame = false;
+        int width = 0;
+        int height = 0;
+        std::optional<uint16_t> pictureId;
+        std::vector<uint8_t> bytes; // the codec's bytes
     };
+    // False for a payload the codec's descriptor reader refuses.
+    bool parse(const uint8_t* payload, size_t size, Packet& packet) const;
+
+    VideoCodecType m_codec;
 
     std::map<int64_t, Packet> m_packets;
     std::optional<int64_t> m_lastUnwrapped;

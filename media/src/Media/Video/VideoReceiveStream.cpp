@@ -5,7 +5,8 @@
 
 namespace Media::Video {
 
-VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clock) : m_config(config), m_clock(clock)
+VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clock)
+    : m_config(config), m_clock(clock), m_assembler(config.codec), m_decoder(config.codec)
 {
     m_stats.remote_ssrc = config.rtp.remote_ssrc;
 }

@@ -12,7 +12,7 @@
 #include "Media/Streams/Transport.h"
 #include "Media/Video/FrameAssembler.h"
 #include "Media/Video/VideoSinkInterface.h"
-#include "Media/Video/Vp8Decoder.h"
+#include "Media/Video/VpxDecoder.h"
 
 #include <map>
 #include <mutex>
@@ -38,6 +38,7 @@ public:
         Streams::Transport* rtcp_send_transport = nullptr;
         VideoSinkInterface* renderer = nullptr;
         int rtcp_report_interval_ms = 1000;
+        VideoCodecType codec = VideoCodecType::kVP8;
     };
 
     struct Stats {
@@ -94,7 +95,7 @@ private:
     bool m_started = false;
     RTP::ReceiveStatistics m_statistics{90000};
     FrameAssembler m_assembler;
-    Vp8Decoder m_decoder;
+    VpxDecoder m_decoder;
     std::optional<int64_t> m_highestSequence;
     std::map<int64_t, Missing> m_missing;
     std::map<int64_t, AssembledFrame> m_pending; // by unwrapped picture id

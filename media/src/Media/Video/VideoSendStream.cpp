@@ -3,6 +3,7 @@
 #include "Media/RTP/RtpPacket.h"
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/Vp8Packetizer.h"
+#include "Media/Video/Vp9Packetizer.h"
 
 #include <algorithm>
 #include <random>
@@ -45,13 +46,14 @@ void VideoSendStream::configureLayers(const EncoderConfig& encoder)
             continue;
         }
         if (resize) {
-            auto e = std::make_unique<Vp8Encoder>();
-            Vp8Encoder::Settings s;
+            auto e = std::make_unique<VpxEncoder>();
+            VpxEncoder::Settings s;
             s.width = wanted.width;
             s.height = wanted.height;
             s.max_framerate = wanted.max_framerate;
             s.target_bitrate_bps = wanted.target_bitrate_bps;
             s.threads = m_config.encoder_threads;
+            s.codec = m_config.codec;
             if (!e->Init(s)) {
                 ++m_encoderErrors;
                 e.reset();
@@ -127,12 +129,24 @@ void VideoSendStream::encodeLayer(Layer& layer, const VideoFrame& frame, uint32_
 void VideoSendStream::sendFrame(Layer& layer, const EncodedFrame& encoded, uint32_t rtpTimestamp)
 {
     std::lock_guard lock(m_sendMutex);
-    Vp8Descriptor descriptor;
-    descriptor.pictureId = layer.pictureId;
-    descriptor.longPictureId = true;
-    descriptor.nonReference = encoded.droppable;
     const size_t room = m_config.rtp.max_packet_size > kRtpHeader ? m_config.rtp.max_packet_size - kRtpHeader : 0;
-    auto payloads = Vp8Packetizer::Packetize(encoded.data.data(), encoded.data.size(), descriptor, room);
+    std::vector<std::vector<uint8_t>> payloads;
+    if (m_config.codec == VideoCodecType::kVP9) {
+        Vp9Descriptor descriptor;
+        descriptor.pictureId = layer.pictureId;
+        descriptor.interPicture = !encoded.keyFrame;
+        if (encoded.keyFrame) {
+            descriptor.width = encoded.width;
+            descriptor.height = encoded.height;
+        }
+        payloads = Vp9Packetizer::Packetize(encoded.data.data(), encoded.data.size(), descriptor, room);
+    } else {
+        Vp8Descriptor descriptor;
+        descriptor.pictureId = layer.pictureId;
+        descriptor.longPictureId = true;
+        descriptor.nonReference = encoded.droppable;
+        payloads = Vp8Packetizer::Packetize(encoded.data.data(), encoded.data.size(), descriptor, room);
+    }
     layer.pictureId = uint16_t((layer.pictureId + 1) & 0x7fff);
     ++layer.stats.frames_encoded;
     if (encoded.keyFrame) ++layer.stats.key_frames;

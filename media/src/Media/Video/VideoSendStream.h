@@ -1,5 +1,5 @@
 #pragma once
-// Media::Video::VideoSendStream: the outgoing video of a call in up to three VP8 simulcast layers,
+// Media::Video::VideoSendStream: the outgoing video of a call in up to three VP8 (or VP9) simulcast layers,
 // lowest first, one SSRC each. Frames come in through OnFrame (the capture side's thread): each
 // active layer scales the frame to its size, encodes it and sends it in RFC 7741 packets; every
 // packet stays 5 s in the layer's history and is sent again on NACK. A PLI makes the next frame of
@@ -11,7 +11,7 @@
 #include "Media/Streams/Transport.h"
 #include "Media/Video/PacketHistory.h"
 #include "Media/Video/VideoSinkInterface.h"
-#include "Media/Video/Vp8Encoder.h"
+#include "Media/Video/VpxEncoder.h"
 
 #include <array>
 #include <atomic>
@@ -45,6 +45,7 @@ public:
         Streams::Transport* send_transport = nullptr;
         int rtcp_report_interval_ms = 1000;
         int encoder_threads = 1;
+        VideoCodecType codec = VideoCodecType::kVP8;
     };
 
     struct EncoderConfig {
@@ -99,7 +100,7 @@ private:
     struct Layer {
         uint32_t ssrc = 0;
         VideoStream stream;
-        std::unique_ptr<Vp8Encoder> encoder;
+        std::unique_ptr<VpxEncoder> encoder;
         std::atomic<bool> keyFrameRequested{true};
         // Below under m_sendMutex.
         uint16_t sequence = 0;

@@ -1,4 +1,4 @@
-#include "Media/Video/Vp8Encoder.h"
+#include "Media/Video/VpxEncoder.h"
 
 #include <vpx/vp8cx.h>
 #include <vpx/vpx_encoder.h>
@@ -7,7 +7,7 @@
 
 namespace Media::Video {
 
-struct Vp8Encoder::Context {
+struct VpxEncoder::Context {
     vpx_codec_ctx_t codec{};
     vpx_codec_enc_cfg_t config{};
     vpx_image_t image{};
@@ -20,15 +20,17 @@ struct Vp8Encoder::Context {
     }
 };
 
-Vp8Encoder::Vp8Encoder() = default;
-Vp8Encoder::~Vp8Encoder() = default;
+VpxEncoder::VpxEncoder() = default;
+VpxEncoder::~VpxEncoder() = default;
 
-bool Vp8Encoder::Init(const Settings& settings)
+bool VpxEncoder::Init(const Settings& settings)
 {
     m_context.reset();
     if (settings.width <= 0 || settings.height <= 0 || settings.target_bitrate_bps <= 0) return false;
     auto c = std::make_unique<Context>();
-    if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &c->config, 0) != VPX_CODEC_OK) return false;
+    const bool vp9 = settings.codec == VideoCodecType::kVP9;
+    vpx_codec_iface_t* iface = vp9 ? vpx_codec_vp9_cx() : vpx_codec_vp8_cx();
+    if (vpx_codec_enc_config_default(iface, &c->config, 0) != VPX_CODEC_OK) return false;
     vpx_codec_enc_cfg_t& cfg = c->config;
     cfg.g_w = unsigned(settings.width);
     cfg.g_h = unsigned(settings.height);
@@ -48,19 +50,28 @@ bool Vp8Encoder::Init(const Settings& settings)
     cfg.rc_dropframe_thresh = 0;
     cfg.kf_mode = VPX_KF_AUTO;
     cfg.kf_max_dist = 3000;
-    if (vpx_codec_enc_init(&c->codec, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK) return false;
+    if (vp9) cfg.g_error_resilient = 1;
+    if (vpx_codec_enc_init(&c->codec, iface, &cfg, 0) != VPX_CODEC_OK) return false;
     c->open = true;
-    vpx_codec_control(&c->codec, VP8E_SET_CPUUSED, settings.cpu_used);
+    if (vp9) {
+        // Real-time speed, cyclic-refresh adaptive quantisation, one tile column per 256 pixels.
+        vpx_codec_control(&c->codec, VP8E_SET_CPUUSED, 7);
+        vpx_codec_control(&c->codec, VP9E_SET_AQ_MODE, 3);
+        vpx_codec_control(&c->codec, VP9E_SET_TILE_COLUMNS, settings.width >= 1280 ? 2 : settings.width >= 640 ? 1 : 0);
+        vpx_codec_control(&c->codec, VP9E_SET_FRAME_PARALLEL_DECODING, 0);
+    } else {
+        vpx_codec_control(&c->codec, VP8E_SET_CPUUSED, settings.cpu_used);
+        vpx_codec_control(&c->codec, VP8E_SET_TOKEN_PARTITIONS, VP8_ONE_TOKENPARTITION);
+    }
     vpx_codec_control(&c->codec, VP8E_SET_NOISE_SENSITIVITY, 0);
     vpx_codec_control(&c->codec, VP8E_SET_STATIC_THRESHOLD, 1);
-    vpx_codec_control(&c->codec, VP8E_SET_TOKEN_PARTITIONS, VP8_ONE_TOKENPARTITION);
     vpx_codec_control(&c->codec, VP8E_SET_MAX_INTRA_BITRATE_PCT, 900);
     m_context = std::move(c);
     m_settings = settings;
     return true;
 }
 
-bool Vp8Encoder::SetBitrate(int bitrate_bps)
+bool VpxEncoder::SetBitrate(int bitrate_bps)
 {
     if (!m_context || bitrate_bps <= 0) return false;
     m_context->config.rc_target_bitrate = unsigned(std::max(1, bitrate_bps / 1000));
@@ -69,7 +80,7 @@ bool Vp8Encoder::SetBitrate(int bitrate_bps)
     return true;
 }
 
-bool Vp8Encoder::Encode(const I420Buffer& picture, int64_t pts, bool keyFrame, std::vector<EncodedFrame>& out)
+bool VpxEncoder::Encode(const I420Buffer& picture, int64_t pts, bool keyFrame, std::vector<EncodedFrame>& out)
 {
     if (!m_context || picture.width() != m_settings.width || picture.height() != m_settings.height) return false;
     Context& c = *m_context;

@@ -1,7 +1,8 @@
 #pragma once
-// Media::Video::Vp8Decoder: VP8 decoding over libvpx into I420 buffers. Not thread-safe.
+// Media::Video::VpxDecoder: VP8 or VP9 decoding over libvpx into I420 buffers. Not thread-safe.
 
 #include "Media/Video/I420Buffer.h"
+#include "Media/Video/VideoCodecType.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +10,12 @@
 
 namespace Media::Video {
 
-class Vp8Decoder {
+class VpxDecoder {
 public:
-    Vp8Decoder();
-    ~Vp8Decoder();
-    Vp8Decoder(const Vp8Decoder&) = delete;
-    Vp8Decoder& operator=(const Vp8Decoder&) = delete;
+    explicit VpxDecoder(VideoCodecType codec = VideoCodecType::kVP8);
+    ~VpxDecoder();
+    VpxDecoder(const VpxDecoder&) = delete;
+    VpxDecoder& operator=(const VpxDecoder&) = delete;
 
     // The decoded picture, or null on a decoding error (or a frame that shows nothing).
     I420Buffer::Ptr Decode(const uint8_t* data, size_t size);

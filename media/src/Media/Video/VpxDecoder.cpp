@@ -1,11 +1,11 @@
-#include "Media/Video/Vp8Decoder.h"
+#include "Media/Video/VpxDecoder.h"
 
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
 namespace Media::Video {
 
-struct Vp8Decoder::Context {
+struct VpxDecoder::Context {
     vpx_codec_ctx_t codec{};
     bool open = false;
     ~Context()
@@ -14,16 +14,18 @@ struct Vp8Decoder::Context {
     }
 };
 
-Vp8Decoder::Vp8Decoder() : m_context(std::make_unique<Context>())
+VpxDecoder::VpxDecoder(VideoCodecType codec) : m_context(std::make_unique<Context>())
 {
     vpx_codec_dec_cfg_t cfg{};
     cfg.threads = 1;
-    m_context->open = vpx_codec_dec_init(&m_context->codec, vpx_codec_vp8_dx(), &cfg, 0) == VPX_CODEC_OK;
+    m_context->open =
+        vpx_codec_dec_init(&m_context->codec, codec == VideoCodecType::kVP9 ? vpx_codec_vp9_dx() : vpx_codec_vp8_dx(),
+                           &cfg, 0) == VPX_CODEC_OK;
 }
 
-Vp8Decoder::~Vp8Decoder() = default;
+VpxDecoder::~VpxDecoder() = default;
 
-I420Buffer::Ptr Vp8Decoder::Decode(const uint8_t* data, size_t size)
+I420Buffer::Ptr VpxDecoder::Decode(const uint8_t* data, size_t size)
 {
     if (!m_context->open || data == nullptr || size == 0) return nullptr;
     if (vpx_codec_decode(&m_context->codec, data, static_cast<unsigned int>(size), nullptr, 0) != VPX_CODEC_OK)

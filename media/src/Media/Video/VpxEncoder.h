@@ -1,8 +1,10 @@
 #pragma once
-// Media::Video::Vp8Encoder: one VP8 layer over libvpx in real-time mode (CBR, no lag, error
-// resilient, key frames on request). Rates are in bits per second. Not thread-safe.
+// Media::Video::VpxEncoder: one VP8 or VP9 layer over libvpx in real-time mode (CBR, no lag, error
+// resilient, key frames on request; VP9 as one spatial and one temporal layer). Rates are in bits
+// per second. Not thread-safe.
 
 #include "Media/Video/I420Buffer.h"
+#include "Media/Video/VideoCodecType.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,7 @@ struct EncodedFrame {
     int height = 0;
 };
 
-class Vp8Encoder {
+class VpxEncoder {
 public:
     struct Settings {
         int width = 0;
@@ -26,13 +28,14 @@ public:
         int max_framerate = 30;
         int target_bitrate_bps = 0;
         int threads = 1;
-        int cpu_used = -6; // libvpx speed: negative values are real-time speeds
+        int cpu_used = -6; // libvpx speed: negative values are real-time speeds (VP8; VP9 takes 7)
+        VideoCodecType codec = VideoCodecType::kVP8;
     };
 
-    Vp8Encoder();
-    ~Vp8Encoder();
-    Vp8Encoder(const Vp8Encoder&) = delete;
-    Vp8Encoder& operator=(const Vp8Encoder&) = delete;
+    VpxEncoder();
+    ~VpxEncoder();
+    VpxEncoder(const VpxEncoder&) = delete;
+    VpxEncoder& operator=(const VpxEncoder&) = delete;
 
     // False when libvpx refuses the settings.
     bool Init(const Settings& settings);

@@ -1,0 +1,312 @@
+#include "ViE/VideoEngine.h"
+
+#include "Log/Log.h"
+#include "MediaDispatcher.h"
+#include "OLCManager.h"
+#include "ViE/Channel.h"
+#include "ViE/Engine.h"
+#include "VoIPException.h"
+#include "VoIPSession.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct VideoEngine::State {
+    std::shared_ptr<VoIPSession> session;
+    std::mutex dispatcherLock; // the dispatcher reference only (lockFrame comes from any thread)
+    std::shared_ptr<MediaDispatcher> dispatcher;
+    Agent* agent = nullptr;
+    Settings pending;
+    Settings applied;
+    bool appliedOnce = false;
+    bool dirty = false;
+};
+
+namespace {
+
+// The facades by session, the newest last (it serves the session); the lock guards every agent
+// link and the applied settings.
+std::mutex g_facadesLock;
+std::map<const VoIPSession*, std::vector<VideoEngine::State*>>& facades()
+{
+    static std::map<const VoIPSession*, std::vector<VideoEngine::State*>> map;
+    return map;
+}
+
+VideoEngine::State* current(const VoIPSession* session)
+{
+    auto it = facades().find(session);
+    return it == facades().end() ? nullptr : it->second.back();
+}
+
+const char* viewLayoutName(uint32_t layout)
+{
+    switch (layout) {
+    case VideoEngine::Sidebar: return "Sidebar";
+    case VideoEngine::Gallery: return "Gallery";
+    default: return "UNKNOWN";
+    }
+}
+
+std::string deviceText(const ViE::Device& d)
+{
+    return d.name().empty() ? "NONE" : d.name();
+}
+
+std::string pointerText(const void* p)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", p);
+    return text;
+}
+
+void logChange(const char* label, const std::string& current, const std::string& pending)
+{
+    LOG_EVT("%s%s] => [%s]", label, current.c_str(), pending.c_str());
+}
+
+void logFlag(const char* label, bool current, bool pending)
+{
+    if (current != pending) logChange(label, current ? "1" : "0", pending ? "1" : "0");
+}
+
+// The lines of the apply log, in their order: one per field that differs.
+void logDifferences(const VideoEngine::Settings& c, const VideoEngine::Settings& p)
+{
+    if (c.captureDevice != p.captureDevice)
+        logChange(" - capture device: [", deviceText(c.captureDevice), deviceText(p.captureDevice));
+    if (c.captureCapability != p.captureCapability)
+        logChange(" - capture capability: [", c.captureCapability.toString(), p.captureCapability.toString());
+    if (c.viewLayout != p.viewLayout)
+        logChange(" - view layout: [", viewLayoutName(c.viewLayout), viewLayoutName(p.viewLayout));
+    if (c.viewLayoutFlags != p.viewLayoutFlags)
+        LOG_EVT(" - view layout flags: [0x%x] => [0x%x]", c.viewLayoutFlags, p.viewLayoutFlags);
+    if (c.renderFormat != p.renderFormat)
+        logChange(" - render format: [", ViE::pixelFormatName(c.renderFormat), ViE::pixelFormatName(p.renderFormat));
+    if (c.receiveStreams != p.receiveStreams)
+        logChange(" - number of receive streams: [", std::to_string(c.receiveStreams),
+                  std::to_string(p.receiveStreams));
+    logFlag(" - discard primary stream: [", c.discardPrimary, p.discardPrimary);
+    if (p.forceRefresh) LOG_EVT(" - force refresh: 1");
+    if (c.minTileSize != p.minTileSize)
+        logChange(" - min tile size: [", ViE::sizeToString(c.minTileSize), ViE::sizeToString(p.minTileSize));
+    if (c.maxTileSize != p.maxTileSize)
+        logChange(" - max tile size: [", ViE::sizeToString(c.maxTileSize), ViE::sizeToString(p.maxTileSize));
+    if (c.externalCapability != p.externalCapability)
+        logChange(" - external capability: [", c.externalCapability.toString(), p.externalCapability.toString());
+    logFlag(" - external capture: [", c.externalCapture, p.externalCapture);
+    logFlag(" - spectator mode: [", c.spectatorMode, p.spectatorMode);
+    logFlag(" - self view stream: [", c.selfViewStream, p.selfViewStream);
+    logFlag(" - self mirroring: [", c.selfMirroring, p.selfMirroring);
+    if (c.captureCallback.get() != p.captureCallback.get())
+        logChange(" - capture callback: [", pointerText(c.captureCallback.get()), pointerText(p.captureCallback.get()));
+    logFlag(" - capture overuse: [", c.captureOveruse, p.captureOveruse);
+    logFlag(" - render overuse: [", c.renderOveruse, p.renderOveruse);
+    logFlag(" - capture overuse handling: [", c.captureOveruseHandling, p.captureOveruseHandling);
+    logFlag(" - render overuse handling: [", c.renderOveruseHandling, p.renderOveruseHandling);
+    logFlag(" - conference mode changed: [", c.conferenceMode, p.conferenceMode);
+    if (c.sourcesQuality != p.sourcesQuality) LOG_EVT(" - sources quality changed");
+}
+
+} // namespace
+
+VideoEngine::Agent::~Agent()
+{
+    std::lock_guard lock(g_facadesLock);
+    if (m_link && m_link->agent == this) m_link->agent = nullptr;
+    m_link = nullptr;
+}
+
+VideoEngine::VideoEngine(std::shared_ptr<VoIPSession> session) : m_state(std::make_unique<State>())
+{
+    m_state->session = std::move(session);
+    if (m_state->session)
+        m_state->dispatcher =
+            std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(m_state->session));
+    std::lock_guard lock(g_facadesLock);
+    facades()[m_state->session.get()].push_back(m_state.get());
+}
+
+VideoEngine::~VideoEngine()
+{
+    std::lock_guard lock(g_facadesLock);
+    if (m_state->agent) m_state->agent->m_link = nullptr;
+    m_state->agent = nullptr;
+    auto it = facades().find(m_state->session.get());
+    if (it == facades().end()) return;
+    std::erase(it->second, m_state.get());
+    if (it->second.empty()) facades().erase(it);
+}
+
+void VideoEngine::setAgent(Agent* agent)
+{
+    std::lock_guard lock(g_facadesLock);
+    if (m_state->agent) m_state->agent->m_link = nullptr;
+    m_state->agent = agent;
+    if (agent) {
+        // An agent belongs to one facade at a time.
+        if (agent->m_link && agent->m_link != m_state.get() && agent->m_link->agent == agent)
+            agent->m_link->agent = nullptr;
+        agent->m_link = m_state.get();
+    }
+}
+
+VideoEngine::Agent* VideoEngine::agent() const
+{
+    std::lock_guard lock(g_facadesLock);
+    return m_state->agent;
+}
+
+bool VideoEngine::acceptsSession(uint32_t sessionId) const
+{
+    std::lock_guard lock(g_facadesLock);
+    return !m_state->agent || m_state->agent->isSessionAllowed(sessionId);
+}
+
+void VideoEngine::setCaptureDevice(const ViE::Device& device, const ViE::DevCapability& capability)
+{
+    m_state->pending.captureDevice = device;
+    m_state->pending.captureCapability = capability;
+    m_state->dirty = true;
+}
+
+void VideoEngine::setCaptureCallback(ViE::CaptureCallback::Ptr callback)
+{
+    m_state->pending.captureCallback = std::move(callback);
+    m_state->dirty = true;
+}
+
+void VideoEngine::setViewLayout(uint32_t layout, uint32_t receiveStreams, bool discardPrimary, bool forceRefresh)
+{
+    if (receiveStreams < 1 || receiveStreams > 25) throw VoIPException("Number of video streams is out of borders");
+    Settings& p = m_state->pending;
+    if (layout != p.viewLayout || receiveStreams != p.receiveStreams || discardPrimary != p.discardPrimary ||
+        forceRefresh) {
+        p.viewLayout = layout;
+        p.receiveStreams = receiveStreams;
+        p.discardPrimary = discardPrimary;
+        p.forceRefresh = forceRefresh;
+    }
+    p.conferenceMode = true;
+    m_state->dirty = true;
+}
+
+void VideoEngine::setTileSizes(const ViE::VideoSize& minimum, const ViE::VideoSize& maximum)
+{
+    if (maximum.height < minimum.height) throw VoIPException("Wrong tile sizes order");
+    Settings& p = m_state->pending;
+    if (minimum != p.minTileSize || maximum != p.maxTileSize) {
+        p.minTileSize = minimum;
+        p.maxTileSize = maximum;
+        m_state->dirty = true;
+    }
+}
+
+void VideoEngine::setRenderFormat(uint32_t format)
+{
+    if (format == m_state->pending.renderFormat) return;
+    m_state->pending.renderFormat = format;
+    m_state->dirty = true;
+}
+
+void VideoEngine::setRenderOveruseHandling(bool on)
+{
+    if (on == m_state->pending.renderOveruseHandling) return;
+    m_state->pending.renderOveruseHandling = on;
+    m_state->dirty = true;
+}
+
+uint32_t VideoEngine::viewLayout() const
+{
+    return m_state->pending.viewLayout;
+}
+
+const VideoEngine::Settings& VideoEngine::pendingSettings() const
+{
+    return m_state->pending;
+}
+
+bool VideoEngine::dirty() const
+{
+    return m_state->dirty;
+}
+
+void VideoEngine::applySettings()
+{
+    if (!m_state->dirty) return;
+    if (Log::enabled(Log::EVT)) {
+        LOG_EVT("Updating video settings:");
+        std::lock_guard lock(g_facadesLock);
+        logDifferences(m_state->applied, m_state->pending);
+    }
+    m_state->dirty = false;
+    std::shared_ptr<ViE::Channel> channel;
+    if (auto d = dispatcher()) channel = std::dynamic_pointer_cast<ViE::Channel>(d->getEngine(8));
+    {
+        std::lock_guard lock(g_facadesLock);
+        const bool own = m_state->applied.dispatcherOwned;
+        m_state->applied = m_state->pending;
+        m_state->applied.dispatcherOwned = own;
+        m_state->appliedOnce = true;
+    }
+    if (channel) channel->setVideoSettings(m_state->pending);
+    m_state->pending.forceRefresh = false;
+}
+
+std::shared_ptr<MediaDispatcher> VideoEngine::dispatcher() const
+{
+    // A facade made before its session's dispatcher finds it at the first use after.
+    std::lock_guard lock(m_state->dispatcherLock);
+    if (!m_state->dispatcher && m_state->session)
+        m_state->dispatcher =
+            std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(m_state->session));
+    return m_state->dispatcher;
+}
+
+std::shared_ptr<ViE::Frame> VideoEngine::lockFrame(uint32_t sourceType)
+{
+    auto d = dispatcher();
+    auto channel = d ? std::dynamic_pointer_cast<ViE::Channel>(d->getEngine(8)) : nullptr;
+    return channel ? channel->lockRenderFrame(sourceType) : nullptr;
+}
+
+void VideoEngine::releaseFrame(const std::shared_ptr<ViE::Frame>& frame)
+{
+    auto d = dispatcher();
+    if (auto channel = d ? std::dynamic_pointer_cast<ViE::Channel>(d->getEngine(8)) : nullptr)
+        channel->releaseRenderFrame(frame);
+}
+
+std::vector<ViE::Device> VideoEngine::devices()
+{
+    ViE::Engine* engine = ViE::Engine::instance();
+    return engine ? engine->devices() : std::vector<ViE::Device>{};
+}
+
+std::vector<ViE::DevCapability> VideoEngine::capabilities(const ViE::Device& device)
+{
+    ViE::Engine* engine = ViE::Engine::instance();
+    return engine ? engine->capabilities(device) : std::vector<ViE::DevCapability>{};
+}
+
+bool VideoEngine::appliedSettings(const VoIPSession* session, Settings& out)
+{
+    std::lock_guard lock(g_facadesLock);
+    const State* state = current(session);
+    if (!state || !state->appliedOnce) return false;
+    out = state->applied;
+    return true;
+}
+
+void VideoEngine::withAgent(const VoIPSession* session, const std::function<void(Agent&)>& fn)
+{
+    std::lock_guard lock(g_facadesLock);
+    const State* state = current(session);
+    if (state && state->agent) fn(*state->agent);
+}
+
+} // namespace qv

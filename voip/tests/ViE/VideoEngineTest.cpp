@@ -1,0 +1,142 @@
+// The video facade on its own: the setters' rules on the pending settings, the apply log, and the
+// link between facade and agent. No dispatcher is registered for these sessions.
+#include "../ViETestSupport/QuietAgent.h"
+#include "ViE/VideoEngine.h"
+#include "VoIPException.h"
+#include "VoIPSession.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using qv::VideoEngine;
+using qv::ViE::DevCapability;
+using qv::ViE::Device;
+using qv::ViE::VideoSize;
+
+namespace {
+
+using NullAgent = ViETest::QuietAgent;
+
+class VideoFacade : public ::testing::Test {
+protected:
+    std::shared_ptr<qv::VoIPSession> session = std::make_shared<qv::VoIPSession>();
+    VideoEngine facade{session};
+    TestSupport::LogCapture log;
+};
+
+} // namespace
+
+TEST_F(VideoFacade, WhichSettersMarkTheSettingsDirty)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VideoEngine&)> set;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"render format unchanged", [](VideoEngine& f) { f.setRenderFormat(qv::ViE::PF_I420); }, false},
+        {"render format changed", [](VideoEngine& f) { f.setRenderFormat(qv::ViE::PF_NV12); }, true},
+        {"render overuse handling unchanged", [](VideoEngine& f) { f.setRenderOveruseHandling(true); }, false},
+        {"capture device unchanged", [](VideoEngine& f) { f.setCaptureDevice({}, {}); }, true},
+        {"capture callback none again", [](VideoEngine& f) { f.setCaptureCallback(nullptr); }, true},
+        {"tile sizes unchanged", [](VideoEngine& f) { f.setTileSizes({}, {}); }, false},
+        {"tile sizes, heights in order",
+         [](VideoEngine& f) {
+             f.setTileSizes({1280, 180}, {320, 360});
+         },
+         true},
+        {"same layout again", [](VideoEngine& f) { f.setViewLayout(0, 25, false, false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoEngine f(session);
+        c.set(f);
+        EXPECT_EQ(f.dirty(), c.dirty);
+    }
+}
+
+TEST_F(VideoFacade, RefusedValuesThrowAndChangeNothing)
+{
+    EXPECT_THROW(facade.setViewLayout(1, 0, false, false), qv::VoIPException);
+    EXPECT_THROW(facade.setViewLayout(1, 26, false, false), qv::VoIPException);
+    try {
+        facade.setTileSizes({640, 360}, {320, 180});
+        FAIL();
+    } catch (const qv::VoIPException& e) {
+        EXPECT_STREQ(e.what(), "Wrong tile sizes order");
+    }
+    EXPECT_FALSE(facade.dirty());
+    EXPECT_EQ(facade.viewLayout(), 0u);
+    EXPECT_FALSE(facade.pendingSettings().conferenceMode);
+    facade.setViewLayout(1, 25, false, false);
+    EXPECT_EQ(facade.viewLayout(), 1u);
+    EXPECT_TRUE(facade.pendingSettings().conferenceMode);
+}
+
+TEST_F(VideoFacade, ApplyLogsWhatChangedOnceAndClearsForceRefresh)
+{
+    facade.setCaptureDevice(Device("test-pattern-camera", "Test Pattern Camera"), {1280, 720, 30, qv::ViE::PF_I420, 0});
+    facade.setViewLayout(1, 9, false, true);
+    facade.setTileSizes({320, 180}, {1280, 720});
+    facade.applySettings();
+    const std::vector<std::string> expected = {
+        "Updating video settings:",
+        " - capture device: [NONE] => [Test Pattern Camera]",
+        " - capture capability: [(w=0, h=0, fps=0, fmt=Unknown, rot=0)] => [(w=1280, h=720, fps=30, fmt=I420, rot=0)]",
+        " - view layout: [Sidebar] => [Gallery]",
+        " - number of receive streams: [25] => [9]",
+        " - force refresh: 1",
+        " - min tile size: [0,0] => [320,180]",
+        " - max tile size: [0,0] => [1280,720]",
+        " - conference mode changed: [0] => [1]",
+    };
+    EXPECT_EQ(log.texts(Log::EVT), expected);
+    EXPECT_FALSE(facade.dirty());
+    EXPECT_FALSE(facade.pendingSettings().forceRefresh);
+
+    log.take();
+    facade.applySettings(); // nothing set since
+    EXPECT_TRUE(log.texts().empty());
+
+    // A device without a name prints NONE; the applied settings are what the channel starts from.
+    facade.setCaptureDevice(Device("/dev/video7", ""), {1280, 720, 30, qv::ViE::PF_I420, 0});
+    facade.applySettings();
+    EXPECT_TRUE(log.has(Log::EVT, " - capture device: [Test Pattern Camera] => [NONE]"));
+    VideoEngine::Settings applied;
+    ASSERT_TRUE(VideoEngine::appliedSettings(session.get(), applied));
+    EXPECT_EQ(applied.captureDevice.uniqueId(), "/dev/video7");
+    EXPECT_EQ(applied.receiveStreams, 9u);
+}
+
+TEST_F(VideoFacade, WhicheverOfAgentAndFacadeGoesFirstBreaksTheLink)
+{
+    {
+        NullAgent agent;
+        facade.setAgent(&agent);
+        EXPECT_EQ(facade.agent(), &agent);
+    }
+    EXPECT_EQ(facade.agent(), nullptr);
+
+    NullAgent agent;
+    {
+        VideoEngine other(session);
+        other.setAgent(&agent);
+        int calls = 0;
+        VideoEngine::withAgent(session.get(), [&](VideoEngine::Agent& a) {
+            EXPECT_EQ(&a, &agent);
+            ++calls;
+        });
+        EXPECT_EQ(calls, 1);
+    }
+    // The facade went first: the agent is unattached; the session's older facade serves again.
+    int calls = 0;
+    VideoEngine::withAgent(session.get(), [&](VideoEngine::Agent&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    facade.setAgent(&agent);
+    VideoEngine::withAgent(session.get(), [&](VideoEngine::Agent& a) {
+        EXPECT_EQ(&a, &agent);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 1);
+}
