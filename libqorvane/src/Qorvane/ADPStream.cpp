@@ -3,6 +3,8 @@
 #include "Log/Log.h"
 #include "Qorvane/AClient.h"
 
+#include <vector>
+
 namespace Qorvane {
 
 ADPStream::ADPStream(AClient& client) : m_client(client), m_myUserId(client.nodeId())
@@ -85,6 +87,22 @@ void ADPStream::onStreamData()
 void ADPStream::onStreamRData()
 {
     runCollapsed(m_processRDataPending, &ADPStream::processRData);
+}
+
+void ADPStream::onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size)
+{
+    if (!m_taskThread) {
+        app_onNodeData(fromUserId, data, size);
+        return;
+    }
+    run([this, fromUserId, bytes = std::vector<uint8_t>(data, data + size)] {
+        app_onNodeData(fromUserId, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    });
+}
+
+void ADPStream::app_onNodeData(uint32_t fromUserId, const uint8_t*, uint32_t size)
+{
+    LOG_WRN("Qorvane:: ignore %u bytes from %u", size, fromUserId);
 }
 
 void ADPStream::app_processData()

@@ -28,6 +28,8 @@ public:
     void attachQVStream(DP::QVStream* stream);
     void onStreamData();
     void onStreamRData();
+    // Data a node sent to this stream's client (copied; app_onNodeData runs on the task thread).
+    void onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
 
     bool isHost() const noexcept { return m_isHost; }
     const std::string& name() const noexcept { return m_name; }
@@ -40,6 +42,9 @@ protected:
     virtual void app_processData();
     virtual void processRData();
     virtual void app_attachQVStream(DP::QVStream* stream);
+    virtual void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
+    // The whiteboard painter was made, resized or dropped (on the task thread).
+    virtual void painterChanged() {}
 
     // Runs fn on the task thread, holding a reference to the stream, or now without a thread.
     void run(std::function<void()> fn);

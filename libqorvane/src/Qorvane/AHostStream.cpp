@@ -42,6 +42,7 @@ void AHostStream::requestPainterID(uint32_t id)
                 new WhiteBoard::LocalPainter(id, m_myUserId, std::max(1, m_width), std::max(1, m_height), 0));
         }
         if (m_stream) announcePainter();
+        painterChanged();
     });
 }
 
@@ -74,7 +75,10 @@ void AHostStream::app_onImage(const Picture& picture)
     if (picture.width != m_width || picture.height != m_height) {
         m_width = picture.width;
         m_height = picture.height;
-        if (m_painter) m_painter->resize(m_width, m_height);
+        if (m_painter) {
+            m_painter->resize(m_width, m_height);
+            painterChanged();
+        }
     }
     m_encoder.encode(picture, true, false);
 }

@@ -36,6 +36,7 @@ void AParticipantStream::syncPainter()
             m_painter = RefObj::Ptr<WhiteBoard::RemotePainter>::adopt(new WhiteBoard::RemotePainter(
                 m_remotePainterId, m_myUserId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0));
             m_painter->setHostReady(true);
+            painterChanged();
         }
         // Flushes every 40 ms on the client's loop; the work runs on the task thread.
         if (!m_flushTimer->isActive()) {
@@ -47,6 +48,7 @@ void AParticipantStream::syncPainter()
     } else if (m_painter) {
         LOG_DBG("Qorvane::AParticipantStream[%p] reset painter", static_cast<void*>(this));
         m_painter = nullptr;
+        painterChanged();
     }
 }
 

@@ -1,0 +1,74 @@
+#include "Qorvane/DesktopCaptureStream.h"
+
+#include "Log/Log.h"
+#include "Qorvane/CaptureThread.h"
+#include "Qorvane/DCTaskThread.h"
+#include "Utils/Clock.h"
+
+namespace Qorvane {
+
+DesktopCaptureStream::DesktopCaptureStream(AClient& client, std::string name)
+    : AHostStream(client, std::move(name)), m_listener(std::make_unique<DCTListener>(*this))
+{
+    setTaskThread(RefObj::Ptr<ATaskThread>::adopt(new DCTaskThread()));
+}
+
+DesktopCaptureStream::~DesktopCaptureStream() = default;
+
+bool DesktopCaptureStream::startListening()
+{
+    if (m_listening) return true;
+    CaptureThread* capture = CaptureThread::instance();
+    addRef(); // the listener's, dropped in removed()
+    if (!capture || !capture->addListener(m_listener.get())) {
+        LOG_WRN("Qorvane::DesktopCaptureStream[%p] no capture thread takes listeners", static_cast<void*>(this));
+        release();
+        return false;
+    }
+    m_listening = true;
+    return true;
+}
+
+void DesktopCaptureStream::stopListening()
+{
+    if (!m_listening) return;
+    m_listening = false;
+    if (CaptureThread* capture = CaptureThread::instance()) capture->removeListener(m_listener.get());
+}
+
+DesktopCaptureStream::DCTListener::DCTListener(DesktopCaptureStream& stream)
+    : m_stream(stream), m_lastNotReadyMs(Utils::monotonicMs() - 2500)
+{}
+
+bool DesktopCaptureStream::DCTListener::wantsFrames()
+{
+    return m_stream.m_stream != nullptr;
+}
+
+void DesktopCaptureStream::DCTListener::removed()
+{
+    m_stream.release();
+}
+
+void DesktopCaptureStream::DCTListener::beforeGrab()
+{
+    if (!m_stream.m_stream || !m_stream.m_painter) return;
+    m_stream.sendDrawStates();
+}
+
+void DesktopCaptureStream::DCTListener::onImage(const Picture* picture, uint32_t)
+{
+    if (m_stream.m_stream && picture && picture->pixels) {
+        const bool resized = picture->width != m_stream.m_width || picture->height != m_stream.m_height;
+        m_stream.app_onImage(*picture);
+        if (resized) m_stream.onImageSizeChanged();
+        return;
+    }
+    const uint64_t now = Utils::monotonicMs();
+    if (now - m_lastNotReadyMs < 2500) return;
+    m_lastNotReadyMs = now;
+    LOG_WRN("Qorvane::DesktopCaptureStream not ready or IMG is NULL (%p, %p)",
+            static_cast<void*>(m_stream.m_stream.get()), static_cast<const void*>(picture));
+}
+
+} // namespace Qorvane

@@ -1,0 +1,24 @@
+#pragma once
+// qv::SSE::AgentSlot: the agent a screen-share stream adapter reports to, and the one way it is
+// changed (on the stream's task thread): removing an installed agent tells it the stream stopped;
+// installing one tells it the stream started (when a DP stream is attached) and hands it the
+// painter.
+#include "SSE/ScreenSharingEngine.h"
+
+namespace qv::SSE {
+
+class AgentSlot {
+public:
+    // who names the adapter in the log line ("SSE::QVCStream"), self is the stream.
+    void change(ScreenSharingEngine::Agent* next, const char* who, const void* self, bool attached, uint32_t userId,
+                const ScreenSharingEngine::Painter& painter);
+
+    ScreenSharingEngine::Agent* get() const noexcept { return m_agent; }
+    explicit operator bool() const noexcept { return m_agent != nullptr; }
+    ScreenSharingEngine::Agent* operator->() const noexcept { return m_agent; }
+
+private:
+    ScreenSharingEngine::Agent* m_agent = nullptr;
+};
+
+} // namespace qv::SSE

@@ -1,0 +1,23 @@
+#pragma once
+// qv::SSE::EngineSetup: what a screen-share engine runs on: its event loop, the DP session
+// manager and the codec thread of its participant streams. Empty fields take the process-wide
+// ones (the VoIP service loop, the session manager, qv::SSE::QVCodecThread).
+#include "Qorvane/ATaskThread.h"
+#include "RefObj.h"
+
+namespace ASIO {
+class EventLoop;
+}
+namespace DP {
+class SessionMgr;
+}
+
+namespace qv::SSE {
+
+struct EngineSetup {
+    ASIO::EventLoop* loop = nullptr;
+    DP::SessionMgr* sessions = nullptr;
+    RefObj::Ptr<Qorvane::ATaskThread> codecThread;
+};
+
+} // namespace qv::SSE

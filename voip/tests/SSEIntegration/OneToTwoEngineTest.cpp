@@ -1,0 +1,168 @@
+// One presenter and two viewers, each a screen-sharing facade with a recording agent, on one
+// engine loop of their own, against devservice's data-network server on loopback; the presenter's
+// desktop comes from a fake capture thread. What the call layer would see: every viewer's agent
+// gets the decoded screen, the cursor positions and the cursor shape; a new broadcaster switches
+// the streams.
+#include "FakeCaptureThread.h"
+#include "RecordingAgent.h"
+
+#include "ASIO/Processor.h"
+#include "DP/SessionImpl.h"
+#include "DP/SessionMgr.h"
+#include "DevService/DataNet/Server.h"
+#include "DevService/Server.h"
+#include "SBCInfo.h"
+#include "SSE/Engine.h"
+#include "SSE/EngineSetup.h"
+#include "SSE/QVPacket.h"
+#include "SSE/ScreenSharingEngine.h"
+#include "TestSupport/TempDir.h"
+#include "TestSupport/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+using namespace std::chrono_literals;
+using qv::ScreenSharingEngine;
+using SSETest::RecordingAgent;
+using TestSupport::waitFor;
+
+// A flat picture with a box whose place depends on frame: palette tiles only, so a viewer shows
+// the source reduced to five bits a channel.
+std::vector<uint8_t> picture(int32_t w, int32_t h, int32_t frame)
+{
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            const bool box = x >= 8 * frame && x < 8 * frame + 40 && y >= 20 && y < 60;
+            p[0] = box ? 40 : 230;
+            p[1] = box ? 120 : 230;
+            p[2] = box ? 200 : 230 - 20 * (frame % 2);
+            p[3] = 255;
+        }
+    return px;
+}
+
+} // namespace
+
+class EngineOneToTwo : public ::testing::Test {
+protected:
+    EngineOneToTwo()
+    {
+        loop.start();
+        for (int i = 0; i < 3; ++i) {
+            qv::SSE::EngineSetup setup;
+            setup.loop = &loop;
+            setup.sessions = &mgr;
+            facades.push_back(std::make_unique<ScreenSharingEngine>(std::make_shared<qv::SBCInfo>(), setup));
+        }
+    }
+    ~EngineOneToTwo() override
+    {
+        facades.clear();
+        // Released sessions reach the free list on the loop; clear it until all are gone.
+        EXPECT_TRUE(waitFor([&] {
+            std::promise<bool> gone;
+            loop.post([&] {
+                mgr.doClearFreeList();
+                gone.set_value(DP::SessionImpl::liveCount() == 0);
+            });
+            return gone.get_future().get();
+        }));
+        loop.stop(true);
+    }
+
+    void startAll(uint64_t conference, uint32_t broadcaster)
+    {
+        const ScreenSharingEngine::Endpoint rx(boost::asio::ip::make_address("127.0.0.1"), net->port());
+        for (size_t i = 0; i < facades.size(); ++i) {
+            facades[i]->setAgent(&agents[i], conference);
+            facades[i]->OnStart(static_cast<uint32_t>(i + 1), rx, {}, "", "");
+            facades[i]->onBroadcasterChanged(broadcaster, 0);
+        }
+    }
+
+    SSETest::FakeCaptureThread capture;
+    TestSupport::TempDir dir;
+    DevService::Server host{[this] {
+        DevService::Server::Options o;
+        o.dataDir = dir.path;
+        return o;
+    }()};
+    std::unique_ptr<DevService::DataNet::Server> net = [this] {
+        DevService::DataNet::Settings s;
+        s.startTlsWindow = 0ms;
+        auto n = std::make_unique<DevService::DataNet::Server>(host, s);
+        host.start();
+        return n;
+    }();
+    ASIO::Processor loop{"SSE-TEST"};
+    DP::SessionMgr mgr;
+    RecordingAgent agents[3];
+    std::vector<std::unique_ptr<ScreenSharingEngine>> facades;
+};
+
+TEST_F(EngineOneToTwo, ViewersAgentsGetThePresentersScreenCursorAndShape)
+{
+    constexpr int32_t kW = 200, kH = 120;
+    capture.show(picture(kW, kH, 0), kW, kH);
+    startAll(42, 1);
+    ASSERT_TRUE(waitFor([&] { return capture.listeners() == 1; })) << "the presenter listens to the capture thread";
+    std::vector<uint8_t> screen;
+    for (int32_t frame = 1; frame <= 5; ++frame) {
+        screen = picture(kW, kH, frame);
+        capture.show(screen, kW, kH);
+        for (int v : {1, 2})
+            ASSERT_TRUE(waitFor([&] { return agents[v].shows(screen, kW, kH); }))
+                << "viewer " << v + 1 << " at frame " << frame << ", images " << agents[v].seen().images;
+    }
+    for (int v : {1, 2}) EXPECT_EQ(agents[v].seen().startedFor, static_cast<uint32_t>(v + 1));
+    EXPECT_EQ(agents[0].seen().images, 0);
+
+    facades[0]->setCursorPositions({{16, 32}, {17, 33}});
+    std::vector<uint8_t> shape;
+    qv::SSE::QVPacket::writeCursorShape(shape, 3, 4, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_TRUE(facades[0]->setStreamProperty(qv::SSE::QVPacket::kCursorShape, shape.data(),
+                                              static_cast<uint32_t>(shape.size())));
+    EXPECT_FALSE(facades[1]->setStreamProperty(qv::SSE::QVPacket::kCursorShape, shape.data(),
+                                               static_cast<uint32_t>(shape.size())))
+        << "a viewer has no host stream";
+    for (int v : {1, 2}) {
+        ASSERT_TRUE(waitFor([&] {
+            const auto s = agents[v].seen();
+            return s.cursors.size() == 2 && s.property == shape;
+        })) << "viewer "
+            << v + 1;
+        const auto s = agents[v].seen();
+        EXPECT_EQ(s.cursors[1].x, 17);
+        EXPECT_EQ(s.cursors[1].y, 33);
+        EXPECT_EQ(s.propertyId, qv::SSE::QVPacket::kCursorShape);
+    }
+
+    // Detaching the agents tells each one its stream stopped, once.
+    for (auto& f : facades) f->setAgent(nullptr, 0);
+    for (auto& a : agents) EXPECT_EQ(a.seen().stopped, 1);
+    EXPECT_TRUE(waitFor([&] { return capture.listeners() == 0; }));
+}
+
+TEST_F(EngineOneToTwo, ANewBroadcasterSwitchesTheStreams)
+{
+    constexpr int32_t kW = 96, kH = 64;
+    const std::vector<uint8_t> screen = picture(kW, kH, 2);
+    capture.show(screen, kW, kH);
+    startAll(43, 1);
+    ASSERT_TRUE(waitFor([&] { return agents[1].shows(screen, kW, kH) && agents[2].shows(screen, kW, kH); }));
+    for (auto& f : facades) f->onBroadcasterChanged(2, 0);
+    // The first presenter's stream stopped; it and the third participant now view the second.
+    ASSERT_TRUE(waitFor([&] { return agents[0].seen().images > 0 && agents[2].seen().stopped == 1; }));
+    EXPECT_TRUE(waitFor([&] { return agents[0].shows(screen, kW, kH); }));
+    EXPECT_EQ(agents[0].seen().stopped, 1);
+    EXPECT_TRUE(waitFor([&] { return capture.listeners() == 1; }));
+    // Nobody broadcasting: no stream is current anywhere.
+    for (auto& f : facades) f->onBroadcasterChanged(0, 0);
+    EXPECT_TRUE(waitFor([&] { return capture.listeners() == 0; }));
+}
