@@ -3,7 +3,10 @@
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
+#include "DP/SessionImpl.h"
+#include "DevKnobs.h"
 #include "Log/Log.h"
+#include "SSE/DPConnector.h"
 #include "Qorvane/DCTaskThread.h"
 #include "SBCInfo.h"
 #include "SSE/ParticipantStream.h"
@@ -37,7 +40,8 @@ Engine::Engine(std::shared_ptr<SBCInfo> sbc, const EngineSetup& setup)
       m_timer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(loop().ioContext()))),
       m_stat(RefObj::Ptr<DPTransportStat>::adopt(new DPTransportStat())),
       m_engineTasks(RefObj::Ptr<Qorvane::ATaskThread>::adopt(new Qorvane::DCTaskThread())),
-      m_codecThread(setup.codecThread ? setup.codecThread : QVCodecThread::get())
+      m_codecThread(setup.codecThread ? setup.codecThread : QVCodecThread::get()),
+      m_allowPlain(setup.allowPlain || DevKnobs::insecureMedia())
 {
     LOG_DBG("qv::SSE::Engine::Engine(%p)", static_cast<void*>(this));
 }
@@ -309,14 +313,45 @@ uint32_t Engine::getLocalIp(ASIO::IOStream* stream)
 }
 
 std::shared_ptr<ASIO::IOStream> Engine::createConnection(const std::string& host, uint32_t port,
-                                                         const std::string& fingerprint, const std::string&,
+                                                         const std::string& fingerprint, const std::string& gateway,
                                                          uint32_t timeoutSec, Kind kind, ASIO::EventLoop& loop,
                                                          Protocols::IProtocol* protocol)
 {
     LOG_DBG("SSE::Engine::createConnection(%s, %u, '%s', %u, %u) ...", host.c_str(), port, fingerprint.c_str(),
             timeoutSec, static_cast<uint32_t>(kind));
-    auto c = std::make_shared<ASIO::ClientConnection>(loop, protocol, "ClientConnection");
-    c->connect(host, static_cast<uint16_t>(port), timeoutSec);
+    if (kind == Peer) {
+        auto c = std::make_shared<ASIO::ClientConnection>(loop, protocol, "ClientConnection");
+        c->connect(host, static_cast<uint16_t>(port), timeoutSec);
+        return c;
+    }
+    DPConnector::Target t;
+    if (m_sbc) {
+        std::lock_guard<std::mutex> lock(m_sbc->lock);
+        t.gatewayUrl = m_sbc->gatewayUrl;
+        t.ipv6Prefix = m_sbc->ipv6Prefix;
+    }
+    t.host = host;
+    t.port = port;
+    t.timeoutSec = timeoutSec;
+    t.allowPlain = m_allowPlain;
+    if (kind == Server) {
+        t.intAddress = m_intAddress;
+        t.intPort = m_intPort;
+        t.fingerprint = m_fingerprint;
+        t.commonName = m_commonName;
+    } else {
+        t.fingerprint = fingerprint;
+        if (!gateway.empty()) {
+            LOG_DBG("Found Client Gateway for system proxy [%s]", gateway.c_str());
+            t.gatewayUrl = gateway;
+            const std::string suffix = "tcp.gw";
+            if (t.gatewayUrl.size() >= suffix.size() &&
+                t.gatewayUrl.compare(t.gatewayUrl.size() - suffix.size(), suffix.size(), suffix) == 0)
+                t.gatewayUrl.resize(t.gatewayUrl.size() - suffix.size());
+        }
+    }
+    auto c = std::make_shared<DPConnector>(loop, protocol, m_stat, session(), static_cast<uint32_t>(kind));
+    c->start(t);
     return c;
 }
 

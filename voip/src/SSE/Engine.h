@@ -81,6 +81,7 @@ private:
     uint64_t m_subConferenceId = 0;
     bool m_on = false;
     uint32_t m_hostMode = 1;
+    bool m_allowPlain;
     std::string m_rxAddress;
     uint32_t m_rxPort = 0;
     std::string m_intAddress;

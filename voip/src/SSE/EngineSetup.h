@@ -18,6 +18,9 @@ struct EngineSetup {
     ASIO::EventLoop* loop = nullptr;
     DP::SessionMgr* sessions = nullptr;
     RefObj::Ptr<Qorvane::ATaskThread> codecThread;
+    // Direct DP connections with no certificate to check may go unencrypted (a development
+    // setting; besides, ZN_SECURE_MEDIA=NO in a development build allows it).
+    bool allowPlain = false;
 };
 
 } // namespace qv::SSE

@@ -1,22 +1,21 @@
 // One presenter and two viewers, each a screen-sharing facade with a recording agent, on one
-// engine loop of their own, against devservice's data-network server on loopback; the presenter's
-// desktop comes from a fake capture thread. What the call layer would see: every viewer's agent
+// engine loop of their own, against devservice's data-network server on loopback (server links by
+// StartTLS with the certificate pinned as signalling would; devservice's system proxy speaks no
+// TLS, so plain links to it are allowed); the presenter's desktop comes from a fake capture thread. What the call layer would see: every viewer's agent
 // gets the decoded screen, the cursor positions and the cursor shape; a new broadcaster switches
 // the streams.
 #include "FakeCaptureThread.h"
 #include "RecordingAgent.h"
+#include "DataNetHost.h"
 
 #include "ASIO/Processor.h"
 #include "DP/SessionImpl.h"
 #include "DP/SessionMgr.h"
-#include "DevService/DataNet/Server.h"
-#include "DevService/Server.h"
 #include "SBCInfo.h"
 #include "SSE/Engine.h"
 #include "SSE/EngineSetup.h"
 #include "SSE/QVPacket.h"
 #include "SSE/ScreenSharingEngine.h"
-#include "TestSupport/TempDir.h"
 #include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +53,12 @@ protected:
     EngineOneToTwo()
     {
         loop.start();
+        EXPECT_TRUE(dn.trusted);
         for (int i = 0; i < 3; ++i) {
             qv::SSE::EngineSetup setup;
             setup.loop = &loop;
             setup.sessions = &mgr;
+            setup.allowPlain = true;
             facades.push_back(std::make_unique<ScreenSharingEngine>(std::make_shared<qv::SBCInfo>(), setup));
         }
     }
@@ -78,28 +79,17 @@ protected:
 
     void startAll(uint64_t conference, uint32_t broadcaster)
     {
-        const ScreenSharingEngine::Endpoint rx(boost::asio::ip::make_address("127.0.0.1"), net->port());
+        const ScreenSharingEngine::Endpoint rx(boost::asio::ip::make_address("127.0.0.1"), dn.net->port());
         for (size_t i = 0; i < facades.size(); ++i) {
             facades[i]->setAgent(&agents[i], conference);
-            facades[i]->OnStart(static_cast<uint32_t>(i + 1), rx, {}, "", "");
+            facades[i]->OnStart(static_cast<uint32_t>(i + 1), rx, {}, pin, "localhost");
             facades[i]->onBroadcasterChanged(broadcaster, 0);
         }
     }
 
     SSETest::FakeCaptureThread capture;
-    TestSupport::TempDir dir;
-    DevService::Server host{[this] {
-        DevService::Server::Options o;
-        o.dataDir = dir.path;
-        return o;
-    }()};
-    std::unique_ptr<DevService::DataNet::Server> net = [this] {
-        DevService::DataNet::Settings s;
-        s.startTlsWindow = 0ms;
-        auto n = std::make_unique<DevService::DataNet::Server>(host, s);
-        host.start();
-        return n;
-    }();
+    SSETest::DataNetHost dn{10s};
+    const std::string& pin = dn.pin;
     ASIO::Processor loop{"SSE-TEST"};
     DP::SessionMgr mgr;
     RecordingAgent agents[3];
