@@ -28,11 +28,8 @@ void ADPStream::run(std::function<void()> fn)
         fn();
         return;
     }
-    addRef();
-    m_taskThread->post([this, fn = std::move(fn)] {
-        fn();
-        release();
-    });
+    // The task holds the stream until it is destroyed, run or dropped by a stopping thread.
+    m_taskThread->post([self = RefObj::Ptr<ADPStream>(this), fn = std::move(fn)] { fn(); });
 }
 
 void ADPStream::attachQVStream(DP::QVStream* stream)

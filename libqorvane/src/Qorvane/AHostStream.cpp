@@ -4,6 +4,10 @@
 #include "Exception.h"
 #include "Log/Log.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
 namespace Qorvane {
 
 AHostStream::AHostStream(AClient& client, std::string name) : ADPStream(client)
@@ -35,11 +39,24 @@ void AHostStream::app_attachQVStream(DP::QVStream* stream)
 void AHostStream::requestPainterID(uint32_t id)
 {
     run([this, id] {
-        if (id == 0) {
+        if (id == kNewPainterId || (id == kSomePainterId && m_painterId == 0)) {
+            const auto now =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+            m_painterId = m_painterId ? m_painterId + 1 : static_cast<uint32_t>(std::max<int64_t>(0, now));
+            LOG_DBG("Qorvane::AHostStream[%p] generate new painter ID %u", static_cast<void*>(this), m_painterId);
+        } else if (id == kSomePainterId) {
+            LOG_DBG("Qorvane::AHostStream[%p] RE request painter ID %u", static_cast<void*>(this), m_painterId);
+        } else {
+            m_painterId = id;
+            LOG_DBG("Qorvane::AHostStream[%p] request painter ID %u", static_cast<void*>(this), id);
+        }
+        const uint32_t wanted = m_painterId;
+        if (wanted == 0) {
             m_painter = nullptr;
-        } else if (!m_painter || m_painter->painterId() != id) {
+        } else if (!m_painter || m_painter->painterId() != wanted) {
             m_painter = RefObj::Ptr<WhiteBoard::LocalPainter>::adopt(
-                new WhiteBoard::LocalPainter(id, m_myUserId, std::max(1, m_width), std::max(1, m_height), 0));
+                new WhiteBoard::LocalPainter(wanted, m_myUserId, std::max(1, m_width), std::max(1, m_height), 0));
         }
         if (m_stream) announcePainter();
         painterChanged();
@@ -67,6 +84,25 @@ void AHostStream::sendDrawStates()
         const uint32_t value[2] = {st.id, st.version};
         m_stream->sendProperty(reinterpret_cast<const uint8_t*>(value), 8, u | 0x80000000u);
     }
+}
+
+void AHostStream::answerDrawInfo(const DP::Data& request)
+{
+    if (request.size() < 8) {
+        LOG_PNC("Qorvane:: too small bytes for draw info request packet: %u", request.size());
+        return;
+    }
+    WhiteBoard::LocalPainter::Nearest nearest;
+    std::memcpy(&nearest.x, request.data(), 4);
+    std::memcpy(&nearest.y, request.data() + 4, 4);
+    LOG_DBG("Qorvane:: process draw info request from %u at %ix%i ...", request.sid() & 0x0FFFFFFFu, nearest.x,
+            nearest.y);
+    nearest.owner = m_myUserId;
+    m_painter->findNearest(nearest);
+    LOG_DBG("Qorvane:: draw info received as %u distance %u", nearest.owner, nearest.distance);
+    const uint32_t answer[5] = {2, static_cast<uint32_t>(nearest.x), static_cast<uint32_t>(nearest.y), nearest.owner,
+                                nearest.distance};
+    m_stream->sendAppData(reinterpret_cast<const uint8_t*>(answer), sizeof answer);
 }
 
 void AHostStream::app_onImage(const Picture& picture)
@@ -111,11 +147,16 @@ void AHostStream::processRData()
                 LOG_PNC("Exception in DEC task: %s", e.what());
             }
             items = true;
+        } else if (d->rdataType() == 2) {
+            answerDrawInfo(*d);
         } else {
             LOG_PNC("Qorvane:: Ignore RData type %u", d->rdataType());
         }
     }
-    if (items) sendDrawStates();
+    if (items) {
+        sendDrawStates();
+        app_onWhiteBoardChanged();
+    }
 }
 
 } // namespace Qorvane

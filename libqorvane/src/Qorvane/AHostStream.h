@@ -20,21 +20,31 @@ public:
     void app_sendProperty(uint32_t id, const std::vector<uint8_t>& value);
     void app_sendCursorPositions(const std::vector<uint8_t>& positions);
     const Encoder& encoder() const noexcept { return m_encoder; }
-    // Starts the whiteboard with painter id (0 drops it) and announces it to the participants.
+    static constexpr uint32_t kNewPainterId = 0xFFFFFFFFu;  // always a new id
+    static constexpr uint32_t kSomePainterId = 0xFFFFFFFEu; // the current id, or a new one
+    // Starts the whiteboard with painter id (0 drops it; kNewPainterId and kSomePainterId make
+    // one: the current id + 1, else the clock's seconds) and announces it to the participants.
     // Nothing in the program calls it yet; tests do.
     void requestPainterID(uint32_t id);
+    // The painter id asked for last (0: none); on the task thread.
+    uint32_t painterId() const noexcept { return m_painterId; }
     WhiteBoard::LocalPainter* painter() const noexcept { return m_painter.get(); }
 
 protected:
     void app_attachQVStream(DP::QVStream* stream) override;
     void processRData() override;
 
+    // The whiteboard picture changed (received items).
+    virtual void app_onWhiteBoardChanged() {}
+
     void announcePainter();
     void sendDrawStates();
+    void answerDrawInfo(const DP::Data& request);
 
     Encoder m_encoder;
     RefObj::Ptr<WhiteBoard::LocalPainter> m_painter;
     int32_t m_width = 0, m_height = 0;
+    uint32_t m_painterId = 0;
 };
 
 } // namespace Qorvane

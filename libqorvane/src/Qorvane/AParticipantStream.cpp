@@ -52,6 +52,12 @@ void AParticipantStream::syncPainter()
     }
 }
 
+void AParticipantStream::setRemotePainterID(uint32_t id)
+{
+    m_remotePainterId = id;
+    syncPainter();
+}
+
 void AParticipantStream::app_flushPaint()
 {
     if (m_painter && m_stream) {
@@ -59,6 +65,11 @@ void AParticipantStream::app_flushPaint()
         while (m_painter->writeNextItem(m_items)) {
             m_stream->sendRData(m_myUserId, 1, m_items.data(), static_cast<uint32_t>(m_items.length()), true);
             m_items.clear();
+        }
+        int32_t point[2];
+        if (m_painter->takeDrawInfoRequest(point[0], point[1])) {
+            LOG_DBG("Qorvane:: send draw info request %ix%i", point[0], point[1]);
+            m_stream->sendRData(m_myUserId, 2, reinterpret_cast<const uint8_t*>(point), 8, true);
         }
     }
     m_flushPending = false;
@@ -76,6 +87,7 @@ void AParticipantStream::app_attachQVStream(DP::QVStream* stream)
 void AParticipantStream::app_processData()
 {
     if (!m_stream) return;
+    bool whiteBoardChanged = false;
     while (RefObj::Ptr<DP::Data> d = m_stream->getNextData()) {
         const uint32_t kind = d->flags() & 0xFFFF, size = d->size(); // block count in the high half
         const uint8_t* p = d->data();
@@ -106,7 +118,16 @@ void AParticipantStream::app_processData()
             if (size > 3 && word == 1) {
                 app_onAppData(p + 4, size - 4);
             } else if (size > 3 && word == 2) {
-                if (size < 20) LOG_PNC("Qorvane:: too small bytes %u for draw info response", size);
+                if (size < 20) {
+                    LOG_PNC("Qorvane:: too small bytes %u for draw info response", size);
+                } else {
+                    WhiteBoard::LocalPainter::Nearest info;
+                    std::memcpy(&info.x, p + 4, 4);
+                    std::memcpy(&info.y, p + 8, 4);
+                    std::memcpy(&info.owner, p + 12, 4);
+                    std::memcpy(&info.distance, p + 16, 4);
+                    app_onDrawInfo(info);
+                }
             } else {
                 app_onAppData(p, size);
             }
@@ -118,8 +139,9 @@ void AParticipantStream::app_processData()
             uint32_t key;
             std::memcpy(&key, p + size - 4, 4);
             if (key == 0x80000000u) {
-                if (size >= 8) std::memcpy(&m_remotePainterId, p, 4);
-                syncPainter();
+                uint32_t id = 0;
+                if (size >= 8) std::memcpy(&id, p, 4);
+                setRemotePainterID(id);
             } else if (key & 0x80000000u) {
                 if (size < 12) break;
                 if ((key & 0x0FFFFFFFu) != m_myUserId) {
@@ -130,7 +152,10 @@ void AParticipantStream::app_processData()
                 std::memcpy(&m_committed.version, p + 4, 4);
                 LOG_DBG("Qorvane:: WB commit %u.%u received (uid: %u)", m_committed.id, m_committed.version,
                         m_myUserId);
-                if (m_painter) m_painter->hostStateCommitted(m_committed);
+                if (m_painter) {
+                    m_painter->hostStateCommitted(m_committed);
+                    whiteBoardChanged = true;
+                }
             } else {
                 app_onProperty(key, p, size - 4);
             }
@@ -139,6 +164,7 @@ void AParticipantStream::app_processData()
         default: LOG_PNC("SSE:: drop packet type %u", kind); break;
         }
     }
+    if (whiteBoardChanged) app_onWhiteBoardChanged();
 }
 
 } // namespace Qorvane

@@ -6,6 +6,7 @@
 #include "ASIO/Timer.h"
 #include "Qorvane/Decoder.h"
 #include "WhiteBoard/ItemWriter.h"
+#include "WhiteBoard/LocalPainter.h"
 #include "WhiteBoard/RemotePainter.h"
 
 namespace Qorvane {
@@ -26,10 +27,16 @@ protected:
     void app_processData() override;
     void app_attachQVStream(DP::QVStream* stream) override;
 
+    // The presenter announced its painter (0: none).
+    virtual void setRemotePainterID(uint32_t id);
     virtual void app_onScreenDecoded() {}
     virtual void app_onCursorPositions(const uint8_t*, uint32_t) {}
     virtual void app_onAppData(const uint8_t*, uint32_t) {}
     virtual void app_onProperty(uint32_t, const uint8_t*, uint32_t) {}
+    // The presenter's answer to a draw-info request.
+    virtual void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest&) {}
+    // A commit of the presenter changed what the painter shows.
+    virtual void app_onWhiteBoardChanged() {}
     virtual void onImageSizeChanged() {}
 
     void syncPainter();

@@ -108,6 +108,24 @@ void RemotePainter::setHostReady(bool ready)
     }
 }
 
+void RemotePainter::requestDrawInfo(int32_t x, int32_t y)
+{
+    Lock lock(m_picture.lock);
+    m_drawInfoPending = true;
+    m_drawInfoX = x;
+    m_drawInfoY = y;
+}
+
+bool RemotePainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
+{
+    Lock lock(m_picture.lock);
+    if (!m_drawInfoPending) return false;
+    m_drawInfoPending = false;
+    x = m_drawInfoX;
+    y = m_drawInfoY;
+    return true;
+}
+
 void RemotePainter::hostStateCommitted(const State& state)
 {
     Lock lock(m_picture.lock);

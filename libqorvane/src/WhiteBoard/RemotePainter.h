@@ -26,6 +26,10 @@ public:
     // Writes the next record for the presenter; false when nothing is left to send.
     bool writeNextItem(ItemWriter& writer);
     void setHostReady(bool ready);
+    // Asks the presenter what lies nearest to (x, y); the stream sends it at its next flush.
+    void requestDrawInfo(int32_t x, int32_t y);
+    // The pending draw-info request, taken (false when there is none).
+    bool takeDrawInfoRequest(int32_t& x, int32_t& y);
     void hostStateCommitted(const State& state);
 
     Image& picture() noexcept { return m_picture; }
@@ -52,6 +56,8 @@ private:
     State m_sentState, m_hostState;
     bool m_hostReady = false;
     int32_t m_penX = 0, m_penY = 0;
+    bool m_drawInfoPending = false;
+    int32_t m_drawInfoX = 0, m_drawInfoY = 0;
 };
 
 } // namespace WhiteBoard

@@ -6,6 +6,7 @@
 #include "RefObj.h"
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace QorvaneTest {
@@ -30,8 +31,9 @@ public:
         out.data = b.second.data();
         return true;
     }
-    uint32_t sid() const override { return 0; }
-    uint32_t rdataType() const override { return 0; }
+    uint32_t sid() const override { return sender; }
+    uint32_t rdataType() const override { return rtype; }
+    uint32_t sender = 0, rtype = 0;
 
 private:
     size_t m_next = 0;
@@ -43,6 +45,8 @@ public:
 
     std::vector<RefObj::Ptr<Packet>> packets;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> waiting;
+    std::vector<std::vector<uint8_t>> appData;
+    std::deque<RefObj::Ptr<Packet>> rdata; // what participants sent, taken by getNextRData
 
     const char* getName() override { return "7"; }
     uint32_t getDelay() override { return 0; }
@@ -70,13 +74,19 @@ public:
         packets.push_back(p);
         return true;
     }
-    void sendAppData(const uint8_t*, uint32_t) override {}
+    void sendAppData(const uint8_t* data, uint32_t size) override { appData.emplace_back(data, data + size); }
     void sendProperty(const uint8_t*, uint32_t, uint32_t) override {}
     void sendLatestData(const uint8_t*, uint32_t) override {}
     void sendRData(uint32_t, uint32_t, const uint8_t*, uint32_t, bool) override {}
     void rewind() override {}
     RefObj::Ptr<DP::Data> getNextData() override { return {}; }
-    RefObj::Ptr<DP::Data> getNextRData() override { return {}; }
+    RefObj::Ptr<DP::Data> getNextRData() override
+    {
+        if (rdata.empty()) return {};
+        RefObj::Ptr<DP::Data> d = rdata.front();
+        rdata.pop_front();
+        return d;
+    }
 };
 
 } // namespace QorvaneTest

@@ -50,7 +50,9 @@ public:
     std::mutex mutex;
     std::vector<uint8_t> shown, cursorShape, cursorPositions;
     uint32_t cursorShapeKey = 0;
-    int32_t width = 0, height = 0, decoded = 0;
+    int32_t width = 0, height = 0, decoded = 0, whiteBoardChanges = 0;
+    WhiteBoard::LocalPainter::Nearest drawInfo;
+    uint32_t announcedPainter = 0;
 
     bool shows(const std::vector<uint8_t>& src, int32_t w, int32_t h)
     {
@@ -70,6 +72,22 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         cursorShapeKey = key;
         cursorShape.assign(data, data + size);
+    }
+    void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        drawInfo = info;
+    }
+    void app_onWhiteBoardChanged() override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++whiteBoardChanges;
+    }
+    void setRemotePainterID(uint32_t id) override
+    {
+        AParticipantStream::setRemotePainterID(id);
+        std::lock_guard<std::mutex> lock(mutex);
+        announcedPainter = id;
     }
     void app_onCursorPositions(const uint8_t* data, uint32_t size) override
     {
@@ -240,10 +258,32 @@ TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
     WhiteBoard::LocalPainter& board = *stream->painter();
     ASSERT_TRUE(pumpUntil(loop, [&] { return board.itemCount() == 1 && mine.hostState() == WhiteBoard::State{1, 2}; }));
     EXPECT_NE(board.picture().at(50, 30), 0u);
+    EXPECT_TRUE(pumpUntil(loop, [&] {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        return first->viewer->whiteBoardChanges > 0;
+    })) << "the presenter's commit changed the viewer's whiteboard";
+    // What lies under a point: the presenter answers with the stroke's author.
+    mine.requestDrawInfo(80, 41);
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        return first->viewer->drawInfo.x == 80;
+    }));
+    {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        EXPECT_EQ(first->viewer->drawInfo.y, 41);
+        EXPECT_EQ(first->viewer->drawInfo.owner, 2u);
+        EXPECT_LT(first->viewer->drawInfo.distance, 5u);
+    }
     // Undo waits for the presenter's commit, then the stroke is gone on both sides.
     ASSERT_TRUE(mine.undo());
     EXPECT_FALSE(mine.undo()) << "one request at a time";
     ASSERT_TRUE(pumpUntil(loop, [&] { return board.itemCount() == 0 && mine.pendingRequest() == 0; }));
+    // A new painter id from the presenter reaches the viewer as an announcement.
+    stream->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    EXPECT_TRUE(pumpUntil(loop, [&] {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        return first->viewer->announcedPainter == 8;
+    }));
     EXPECT_EQ(board.picture().at(50, 30), 0u);
     EXPECT_EQ(mine.itemCount(), 0u);
 }

@@ -43,6 +43,22 @@ void ParticipantStream::painterChanged()
     if (m_agent) m_agent->onPainterReady(painterHolder());
 }
 
+void ParticipantStream::setRemotePainterID(uint32_t id)
+{
+    AParticipantStream::setRemotePainterID(id);
+    if (m_agent) m_agent->onRemotePainterID(id);
+}
+
+void ParticipantStream::app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info)
+{
+    if (m_agent) m_agent->onDrawInfoReceived({info.x, info.y, info.owner, info.distance});
+}
+
+void ParticipantStream::app_onWhiteBoardChanged()
+{
+    if (m_agent) m_agent->onWhiteBoardImageChanged();
+}
+
 void ParticipantStream::handImage()
 {
     m_agent->onScreenImage(m_decoder.image());

@@ -31,6 +31,9 @@ protected:
     void app_onAppData(const uint8_t* data, uint32_t size) override;
     void app_onProperty(uint32_t key, const uint8_t* data, uint32_t size) override;
     void painterChanged() override;
+    void setRemotePainterID(uint32_t id) override;
+    void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override;
+    void app_onWhiteBoardChanged() override;
 
 private:
     ScreenSharingEngine::Painter painterHolder() const;

@@ -39,6 +39,11 @@ void QVCStream::painterChanged()
     if (m_agent) m_agent->onPainterReady(painterHolder());
 }
 
+void QVCStream::app_onWhiteBoardChanged()
+{
+    if (m_agent) m_agent->onWhiteBoardImageChanged();
+}
+
 void QVCStream::app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size)
 {
     if (m_agent)
