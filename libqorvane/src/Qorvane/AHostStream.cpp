@@ -55,8 +55,8 @@ void AHostStream::requestPainterID(uint32_t id)
         if (wanted == 0) {
             m_painter = nullptr;
         } else if (!m_painter || m_painter->painterId() != wanted) {
-            m_painter = RefObj::Ptr<WhiteBoard::LocalPainter>::adopt(
-                new WhiteBoard::LocalPainter(wanted, m_myUserId, std::max(1, m_width), std::max(1, m_height), 0));
+            m_painter = RefObj::Ptr<WhiteBoard::LocalPainter>::adopt(new WhiteBoard::LocalPainter(
+                wanted, m_myUserId, std::max(1, m_width), std::max(1, m_height), painterBackground()));
         }
         if (m_stream) announcePainter();
         painterChanged();
@@ -69,7 +69,7 @@ void AHostStream::announcePainter()
     m_stream->sendProperty(reinterpret_cast<const uint8_t*>(&id), 4, 0x80000000u);
 }
 
-void AHostStream::sendDrawStates()
+bool AHostStream::sendDrawStates()
 {
     WhiteBoard::State state;
     uint32_t user;
@@ -84,6 +84,7 @@ void AHostStream::sendDrawStates()
         const uint32_t value[2] = {st.id, st.version};
         m_stream->sendProperty(reinterpret_cast<const uint8_t*>(value), 8, u | 0x80000000u);
     }
+    return !states.empty();
 }
 
 void AHostStream::answerDrawInfo(const DP::Data& request)
@@ -122,6 +123,13 @@ void AHostStream::app_onImage(const Picture& picture)
 void AHostStream::app_sendProperty(uint32_t id, const std::vector<uint8_t>& value)
 {
     if (m_stream) m_stream->sendProperty(value.data(), static_cast<uint32_t>(value.size()), id);
+}
+
+bool AHostStream::postProperty(uint32_t id, const uint8_t* data, uint32_t size)
+{
+    if (!dpStreamId()) return false;
+    run([this, id, value = std::vector<uint8_t>(data, data + size)] { app_sendProperty(id, value); });
+    return true;
 }
 
 void AHostStream::app_sendCursorPositions(const std::vector<uint8_t>& positions)

@@ -18,6 +18,8 @@ public:
     // A stream property (the cursor shape travels as property 0x452) and the cursor positions,
     // sent when a DP stream is attached.
     void app_sendProperty(uint32_t id, const std::vector<uint8_t>& value);
+    // From any thread: hands the property to the task thread; false without a DP stream.
+    bool postProperty(uint32_t id, const uint8_t* data, uint32_t size);
     void app_sendCursorPositions(const std::vector<uint8_t>& positions);
     const Encoder& encoder() const noexcept { return m_encoder; }
     static constexpr uint32_t kNewPainterId = 0xFFFFFFFFu;  // always a new id
@@ -37,8 +39,12 @@ protected:
     // The whiteboard picture changed (received items).
     virtual void app_onWhiteBoardChanged() {}
 
+    // The background of a new painter: transparent over a desktop.
+    virtual uint32_t painterBackground() const { return 0; }
+
     void announcePainter();
-    void sendDrawStates();
+    // True when a draw state went out.
+    bool sendDrawStates();
     void answerDrawInfo(const DP::Data& request);
 
     Encoder m_encoder;

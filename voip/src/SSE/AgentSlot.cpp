@@ -20,4 +20,12 @@ void AgentSlot::change(ScreenSharingEngine::Agent* next, const char* who, const 
     m_agent->onPainterReady(painter);
 }
 
+void AgentSlot::nodeData(const char* who, const void* self, uint32_t from, const uint8_t* data, uint32_t size)
+{
+    if (m_agent)
+        m_agent->onQVDataAvailable(data, size, from);
+    else
+        LOG_WRN("%s[%p] ignore %u bytes from %u, agent is NULL", who, self, size, from);
+}
+
 } // namespace qv::SSE

@@ -13,6 +13,22 @@ public:
     void change(ScreenSharingEngine::Agent* next, const char* who, const void* self, bool attached, uint32_t userId,
                 const ScreenSharingEngine::Painter& painter);
 
+    // The calls every adapter makes alike ("agent": only while one is installed).
+    void attached(bool stream, uint32_t userId)
+    {
+        if (stream && m_agent) m_agent->onQVStreamStarted(userId);
+    }
+    void painterReady(const ScreenSharingEngine::Painter& painter)
+    {
+        if (m_agent) m_agent->onPainterReady(painter);
+    }
+    void whiteBoardChanged()
+    {
+        if (m_agent) m_agent->onWhiteBoardImageChanged();
+    }
+    // Node data to the agent, else logged as ignored.
+    void nodeData(const char* who, const void* self, uint32_t from, const uint8_t* data, uint32_t size);
+
     ScreenSharingEngine::Agent* get() const noexcept { return m_agent; }
     explicit operator bool() const noexcept { return m_agent != nullptr; }
     ScreenSharingEngine::Agent* operator->() const noexcept { return m_agent; }

@@ -12,6 +12,7 @@
 #include "SSE/ParticipantStream.h"
 #include "SSE/QVCStream.h"
 #include "SSE/QVCodecThread.h"
+#include "SSE/WBHostStream.h"
 #include "Utils/Format.h"
 #include "VoIPException.h"
 #include "VoIPService.h"
@@ -41,6 +42,9 @@ Engine::Engine(std::shared_ptr<SBCInfo> sbc, const EngineSetup& setup)
       m_stat(RefObj::Ptr<DPTransportStat>::adopt(new DPTransportStat())),
       m_engineTasks(RefObj::Ptr<Qorvane::ATaskThread>::adopt(new Qorvane::DCTaskThread())),
       m_codecThread(setup.codecThread ? setup.codecThread : QVCodecThread::get()),
+      m_hostMode(setup.hostMode),
+      m_wbWidth(setup.whiteBoardWidth),
+      m_wbHeight(setup.whiteBoardHeight),
       m_allowPlain(setup.allowPlain || DevKnobs::insecureMedia())
 {
     LOG_DBG("qv::SSE::Engine::Engine(%p)", static_cast<void*>(this));
@@ -151,6 +155,8 @@ bool Engine::setProperty(uint32_t propertyId, const uint8_t* data, uint32_t size
 {
     if (m_currentType == DesktopHost)
         return static_cast<QVCStream*>(m_current.get())->sendProperty(propertyId, data, size);
+    if (m_currentType == WhiteBoardHost)
+        return static_cast<WBHostStream*>(m_current.get())->sendProperty(propertyId, data, size);
     LOG_PNC("SSE:: can't set property for stream %i", static_cast<int32_t>(m_currentType));
     return false;
 }
@@ -161,6 +167,8 @@ void Engine::installAgent(ScreenSharingEngine::Agent* agent)
         static_cast<QVCStream*>(m_current.get())->setAgent(agent);
     else if (m_currentType == Participant)
         static_cast<ParticipantStream*>(m_current.get())->setAgent(agent);
+    else if (m_currentType == WhiteBoardHost)
+        static_cast<WBHostStream*>(m_current.get())->setAgent(agent);
 }
 
 void Engine::sync()
@@ -208,6 +216,8 @@ void Engine::sync()
     }
     if (m_current) {
         LOG_DBG("SSE:: stream exists");
+        if (m_currentType == WhiteBoardHost)
+            static_cast<WBHostStream*>(m_current.get())->setImageSize(m_wbWidth, m_wbHeight);
         return;
     }
     if (!reset) LOG_DBG("SSE:: need create stream type %i", static_cast<int32_t>(wanted));
@@ -222,7 +232,11 @@ void Engine::sync()
         return;
     }
     if (wanted == WhiteBoardHost) {
-        LOG_PNC("SSE:: whiteboard host streams are not supported");
+        auto s = RefObj::Ptr<WBHostStream>::adopt(new WBHostStream(*this, m_broadcaster, m_wbWidth, m_wbHeight));
+        m_currentType = WhiteBoardHost;
+        m_current = s;
+        addStream(s);
+        s->setAgent(m_agent);
         return;
     }
     const std::string streamName = Utils::format("%u", m_broadcaster);
@@ -257,6 +271,10 @@ void Engine::resetCurrentStream()
         removeStream(host); // stops its DP stream on the server
     } else if (type == Participant) {
         static_cast<ParticipantStream*>(s.get())->setAgent(nullptr);
+    } else if (type == WhiteBoardHost) {
+        auto* host = static_cast<WBHostStream*>(s.get());
+        host->setAgent(nullptr);
+        removeStream(host);
     }
 }
 

@@ -80,7 +80,8 @@ private:
     uint64_t m_conferenceId = 0;
     uint64_t m_subConferenceId = 0;
     bool m_on = false;
-    uint32_t m_hostMode = 1;
+    uint32_t m_hostMode;
+    uint32_t m_wbWidth, m_wbHeight;
     bool m_allowPlain;
     std::string m_rxAddress;
     uint32_t m_rxPort = 0;

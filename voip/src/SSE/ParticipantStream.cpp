@@ -34,13 +34,12 @@ void ParticipantStream::setAgent(ScreenSharingEngine::Agent* agent)
 void ParticipantStream::app_attachQVStream(DP::QVStream* stream)
 {
     AParticipantStream::app_attachQVStream(stream);
-    // Started on an attach only: a detach is no start.
-    if (stream && m_agent) m_agent->onQVStreamStarted(m_myUserId);
+    m_agent.attached(stream != nullptr, m_myUserId); // on an attach only
 }
 
 void ParticipantStream::painterChanged()
 {
-    if (m_agent) m_agent->onPainterReady(painterHolder());
+    m_agent.painterReady(painterHolder());
 }
 
 void ParticipantStream::setRemotePainterID(uint32_t id)
@@ -56,7 +55,7 @@ void ParticipantStream::app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& 
 
 void ParticipantStream::app_onWhiteBoardChanged()
 {
-    if (m_agent) m_agent->onWhiteBoardImageChanged();
+    m_agent.whiteBoardChanged();
 }
 
 void ParticipantStream::handImage()
@@ -119,11 +118,7 @@ void ParticipantStream::app_onProperty(uint32_t key, const uint8_t* data, uint32
 
 void ParticipantStream::app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size)
 {
-    if (m_agent)
-        m_agent->onQVDataAvailable(data, size, fromUserId);
-    else
-        LOG_WRN("SSE::ParticipantStream[%p] ignore %u bytes from %u, agent is NULL", static_cast<void*>(this), size,
-                fromUserId);
+    m_agent.nodeData("SSE::ParticipantStream", this, fromUserId, data, size);
 }
 
 } // namespace qv::SSE

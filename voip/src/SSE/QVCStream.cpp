@@ -31,26 +31,22 @@ void QVCStream::setAgent(ScreenSharingEngine::Agent* agent)
 void QVCStream::app_attachQVStream(DP::QVStream* stream)
 {
     DesktopCaptureStream::app_attachQVStream(stream);
-    if (stream && m_agent) m_agent->onQVStreamStarted(m_myUserId);
+    m_agent.attached(stream != nullptr, m_myUserId); // on an attach only
 }
 
 void QVCStream::painterChanged()
 {
-    if (m_agent) m_agent->onPainterReady(painterHolder());
+    m_agent.painterReady(painterHolder());
 }
 
 void QVCStream::app_onWhiteBoardChanged()
 {
-    if (m_agent) m_agent->onWhiteBoardImageChanged();
+    m_agent.whiteBoardChanged();
 }
 
 void QVCStream::app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size)
 {
-    if (m_agent)
-        m_agent->onQVDataAvailable(data, size, fromUserId);
-    else
-        LOG_WRN("SSE::QVCStream[%p] ignore %u bytes from %u, agent is NULL", static_cast<void*>(this), size,
-                fromUserId);
+    m_agent.nodeData("SSE::QVCStream", this, fromUserId, data, size);
 }
 
 void QVCStream::sendCursor(const std::vector<ScreenSharingEngine::Cursor>& cursors)
@@ -69,12 +65,9 @@ void QVCStream::sendCursor(const std::vector<ScreenSharingEngine::Cursor>& curso
 
 bool QVCStream::sendProperty(uint32_t id, const uint8_t* data, uint32_t size)
 {
-    if (!dpStreamId()) {
-        LOG_WRN("SSE::QVCStream[%p] ignore stream property %u, QV stream is NULL", static_cast<void*>(this), id);
-        return false;
-    }
-    run([this, id, value = std::vector<uint8_t>(data, data + size)] { app_sendProperty(id, value); });
-    return true;
+    if (postProperty(id, data, size)) return true;
+    LOG_WRN("SSE::QVCStream[%p] ignore stream property %u, QV stream is NULL", static_cast<void*>(this), id);
+    return false;
 }
 
 void QVCStream::logStatistics()

@@ -13,6 +13,7 @@
 #include "DP/SessionMgr.h"
 #include "SBCInfo.h"
 #include "SSE/Engine.h"
+#include "SSE/ParticipantStream.h"
 #include "SSE/EngineSetup.h"
 #include "SSE/QVPacket.h"
 #include "SSE/ScreenSharingEngine.h"
@@ -50,7 +51,7 @@ std::vector<uint8_t> picture(int32_t w, int32_t h, int32_t frame)
 
 class EngineOneToTwo : public ::testing::Test {
 protected:
-    EngineOneToTwo()
+    explicit EngineOneToTwo(uint32_t presenterMode = 1)
     {
         loop.start();
         EXPECT_TRUE(dn.trusted);
@@ -59,6 +60,11 @@ protected:
             setup.loop = &loop;
             setup.sessions = &mgr;
             setup.allowPlain = true;
+            if (i == 0) {
+                setup.hostMode = presenterMode;
+                setup.whiteBoardWidth = 320;
+                setup.whiteBoardHeight = 200;
+            }
             facades.push_back(std::make_unique<ScreenSharingEngine>(std::make_shared<qv::SBCInfo>(), setup));
         }
     }
@@ -155,4 +161,32 @@ TEST_F(EngineOneToTwo, ANewBroadcasterSwitchesTheStreams)
     // Nobody broadcasting: no stream is current anywhere.
     for (auto& f : facades) f->onBroadcasterChanged(0, 0);
     EXPECT_TRUE(waitFor([&] { return capture.listeners() == 0; }));
+}
+
+class WhiteBoardOneToTwo : public EngineOneToTwo {
+protected:
+    WhiteBoardOneToTwo() : EngineOneToTwo(2) {}
+};
+
+TEST_F(WhiteBoardOneToTwo, AViewersStrokeOnThePresentersWhiteboardReachesEveryone)
+{
+    startAll(44, 1);
+    const std::vector<uint8_t> white(320 * 200 * 4, 0xFF);
+    for (int v : {1, 2}) ASSERT_TRUE(waitFor([&] { return agents[v].shows(white, 320, 200); })) << "viewer " << v + 1;
+    EXPECT_EQ(capture.listeners(), 0u) << "a whiteboard presenter captures nothing";
+    EXPECT_GE(agents[0].seen().painters, 1);
+
+    // Through the test hook: the first viewer asks for a painter and draws.
+    auto* viewer = dynamic_cast<qv::SSE::ParticipantStream*>(facades[1]->engine().currentStream());
+    ASSERT_NE(viewer, nullptr);
+    viewer->requestPainterID(1);
+    ASSERT_TRUE(waitFor([&] { return viewer->painter() != nullptr; }));
+    WhiteBoard::RemotePainter& mine = *viewer->painter();
+    mine.beginStroke(40, 50, 0xFF0000FFu);
+    mine.extendStroke(200, 50);
+    for (int v : {1, 2})
+        EXPECT_TRUE(waitFor([&] { return agents[v].pixel(120, 50) != 0xFFFFFFFFu && agents[v].pixel(120, 50) != 0; }))
+            << "viewer " << v + 1 << " shows the stroke";
+    EXPECT_TRUE(waitFor([&] { return agents[0].seen().whiteBoardChanges > 0; }));
+    EXPECT_TRUE(waitFor([&] { return agents[1].seen().whiteBoardChanges > 0; })) << "the presenter's commit";
 }

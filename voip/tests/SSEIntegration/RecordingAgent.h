@@ -12,7 +12,7 @@ namespace SSETest {
 class RecordingAgent : public qv::ScreenSharingEngine::Agent {
 public:
     struct Seen {
-        int32_t started = 0, stopped = 0, images = 0, painters = 0;
+        int32_t started = 0, stopped = 0, images = 0, painters = 0, whiteBoardChanges = 0;
         uint32_t startedFor = 0;
         int32_t width = 0, height = 0;
         std::vector<uint8_t> pixels;
@@ -78,7 +78,20 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_seen.painters;
     }
-    void onWhiteBoardImageChanged() override {}
+    void onWhiteBoardImageChanged() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_seen.whiteBoardChanges;
+    }
+    // The last picture's pixel (R, G, B, A as one little-endian word); 0 outside it.
+    uint32_t pixel(int32_t x, int32_t y)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (x < 0 || y < 0 || x >= m_seen.width || y >= m_seen.height) return 0;
+        uint32_t v;
+        std::memcpy(&v, &m_seen.pixels[(static_cast<size_t>(y) * m_seen.width + x) * 4], 4);
+        return v;
+    }
 
 private:
     std::mutex m_mutex;
