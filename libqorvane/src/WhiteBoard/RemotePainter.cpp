@@ -76,6 +76,33 @@ bool RemotePainter::undo()
     return true;
 }
 
+bool RemotePainter::clearMy()
+{
+    Lock lock(m_picture.lock);
+    if (m_pendingRequest != 0 || m_items.empty() || m_items.back()->type == Item::ClearType) return false;
+    auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
+    clear->version = 1;
+    LOG_DBG("Generate clear request as item %u.%u ...", clear->id, clear->version);
+    m_items.push_back(clear);
+    m_current = clear.get();
+    queue(m_items.size() - 1);
+    m_pendingRequest = 3;
+    ++m_changeCount;
+    return true;
+}
+
+bool RemotePainter::clearAll()
+{
+    LOG_PNC("WhiteBoard::RemotePainter::clearAll() - not supported");
+    return false;
+}
+
+void RemotePainter::onRemoteData(uint32_t userId, const uint8_t* data, size_t size)
+{
+    LOG_PNC("RemotePainter::onRemoteData(%u, %p, %u)", userId, static_cast<const void*>(data),
+            static_cast<uint32_t>(size));
+}
+
 bool RemotePainter::writeNextItem(ItemWriter& writer)
 {
     Lock lock(m_picture.lock);
@@ -145,6 +172,10 @@ void RemotePainter::hostStateCommitted(const State& state)
         m_current = nullptr;
         m_pendingRequest = 0;
         if (m_nextToSend != SIZE_MAX && m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
+    } else if (m_pendingRequest == 3 && m_current && m_current->id == state.id) {
+        LOG_DBG("WhiteBoard::RemotePainter clear item %u was commited by host", state.id);
+        m_pendingRequest = 0;
+        m_current = nullptr;
     }
     redraw();
     ++m_changeCount;

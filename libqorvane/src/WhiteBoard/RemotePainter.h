@@ -23,6 +23,12 @@ public:
     void extendStroke(int32_t x, int32_t y);
     // An undo request for the last own item, pending until the presenter commits it.
     bool undo();
+    // A clear request for the own items, pending until the presenter commits it; false when a
+    // request waits or there is nothing to clear.
+    bool clearMy();
+    // Presenter-only operations: refused (false, nothing applied).
+    bool clearAll();
+    void onRemoteData(uint32_t userId, const uint8_t* data, size_t size);
     // Writes the next record for the presenter; false when nothing is left to send.
     bool writeNextItem(ItemWriter& writer);
     void setHostReady(bool ready);

@@ -50,3 +50,30 @@ TEST(RemotePainter, ResumesFromThePresentersStateAfterAReconnect)
     ASSERT_TRUE(p.writeNextItem(out));
     EXPECT_EQ(out.data()[4], 2);
 }
+
+TEST(RemotePainter, AClearWaitsForThePresentersCommitAndBlocksOtherRequests)
+{
+    RemotePainter p(7, 5, 100, 60, 0);
+    ItemBuffer out(256);
+    EXPECT_FALSE(p.clearMy()) << "nothing to clear";
+    EXPECT_FALSE(p.writeNextItem(out));
+    p.beginStroke(10, 10, 0xFF000000u);
+    p.extendStroke(60, 10);
+    ASSERT_TRUE(p.writeNextItem(out));
+    out.clear();
+    ASSERT_TRUE(p.clearMy());
+    EXPECT_EQ(p.pendingRequest(), 3u);
+    EXPECT_FALSE(p.undo()) << "a clear waits";
+    EXPECT_FALSE(p.clearMy());
+    ASSERT_TRUE(p.writeNextItem(out));
+    EXPECT_EQ(out.data()[0], Item::ClearType);
+    p.hostStateCommitted({1, 2}); // another id: still pending
+    EXPECT_EQ(p.pendingRequest(), 3u);
+    p.hostStateCommitted({2, 1});
+    EXPECT_EQ(p.pendingRequest(), 0u);
+    EXPECT_FALSE(p.clearMy()) << "the last item is a clear";
+    EXPECT_FALSE(p.clearAll());
+    const uint8_t record[12] = {2, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    p.onRemoteData(9, record, sizeof record);
+    EXPECT_EQ(p.itemCount(), 2u) << "other users' items are not applied here";
+}
