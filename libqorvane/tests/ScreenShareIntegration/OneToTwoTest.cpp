@@ -13,6 +13,7 @@
 #include "DP/SessionMgr.h"
 #include "DevService/DataNet/Server.h"
 #include "DevService/Server.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 #include "TestSupport/TempDir.h"
 
@@ -286,4 +287,32 @@ TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
     }));
     EXPECT_EQ(board.picture().at(50, 30), 0u);
     EXPECT_EQ(mine.itemCount(), 0u);
+}
+
+TEST_F(OneToTwo, LocalStreamsStartOneAtATimeAndOneDroppedMeanwhileIsStopped)
+{
+    TestSupport::LogCapture log;
+    auto a = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "1"));
+    auto b = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "11"));
+    presenter->addStream(a);
+    presenter->addStream(b);
+    presenter->connect("127.0.0.1", net->port(), "VOIP_44");
+    ASSERT_TRUE(pumpUntil(loop, [&] { return presenter->pendingOperation() == Qorvane::AClient::StartStream; }));
+    EXPECT_TRUE(a->startRequested);
+    EXPECT_FALSE(b->startRequested) << "the second waits for the first";
+    ASSERT_TRUE(pumpUntil(loop, [&] { return a->dpStreamId() != 0 && b->dpStreamId() != 0; }));
+    EXPECT_NE(a->dpStreamId(), b->dpStreamId());
+
+    // A third stream dropped after its start was asked for is stopped when the server confirms it.
+    auto c = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "111"));
+    presenter->addStream(c);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return c->startRequested; }));
+    presenter->removeStream(c.get());
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        for (const auto& r : log.records())
+            if (r.text.find("My stream started, but APP close it. Stop stream now") != std::string::npos) return true;
+        return false;
+    }));
+    EXPECT_EQ(c->dpStreamId(), 0u);
+    EXPECT_EQ(presenter->streamCount(), 2u);
 }
