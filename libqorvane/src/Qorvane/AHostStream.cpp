@@ -108,6 +108,11 @@ void AHostStream::answerDrawInfo(const DP::Data& request)
 
 void AHostStream::app_onImage(const Picture& picture)
 {
+    encodePicture(picture, false);
+}
+
+void AHostStream::encodePicture(const Picture& picture, bool forceBlock)
+{
     if (!picture.pixels) return;
     if (picture.width != m_width || picture.height != m_height) {
         m_width = picture.width;
@@ -117,7 +122,7 @@ void AHostStream::app_onImage(const Picture& picture)
             painterChanged();
         }
     }
-    m_encoder.encode(picture, true, false);
+    m_encoder.encode(picture, true, forceBlock);
 }
 
 void AHostStream::app_sendProperty(uint32_t id, const std::vector<uint8_t>& value)
@@ -162,7 +167,7 @@ void AHostStream::processRData()
         }
     }
     if (items) {
-        sendDrawStates();
+        app_onItemsApplied();
         app_onWhiteBoardChanged();
     }
 }

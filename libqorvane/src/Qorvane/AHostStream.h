@@ -38,6 +38,11 @@ protected:
 
     // The whiteboard picture changed (received items).
     virtual void app_onWhiteBoardChanged() {}
+    // Received items were applied: their draw states go out now, unless the stream's own tick
+    // sends them with the picture that shows them.
+    virtual void app_onItemsApplied() { sendDrawStates(); }
+    // Encodes a picture and closes its frame; forceBlock sends one block even when nothing changed.
+    void encodePicture(const Picture& picture, bool forceBlock);
 
     // The background of a new painter: transparent over a desktop.
     virtual uint32_t painterBackground() const { return 0; }

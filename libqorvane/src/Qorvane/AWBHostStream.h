@@ -25,6 +25,7 @@ protected:
     void app_attachQVStream(DP::QVStream* stream) override;
     uint32_t painterBackground() const override { return kWhite; }
     void app_flushPaint();
+    void app_onItemsApplied() override {} // the flush sends them
 
 private:
     RefObj::Ptr<ASIO::Timer> m_flushTimer;

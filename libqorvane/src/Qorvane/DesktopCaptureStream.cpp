@@ -52,15 +52,28 @@ void DesktopCaptureStream::DCTListener::removed()
 
 void DesktopCaptureStream::DCTListener::beforeGrab()
 {
-    if (!m_stream.m_stream || !m_stream.m_painter) return;
-    m_stream.sendDrawStates();
+    DesktopCaptureStream& s = m_stream;
+    if (!s.m_stream || !s.m_painter) return;
+    // What the last tick took over: its picture went out, now its states follow.
+    for (const PendingState& p : s.m_pendingStates) {
+        LOG_DBG("Qorvane::DesktopCaptureStream[%p] set draw state for user %u to %u.%u", static_cast<void*>(&s), p.user,
+                p.state.id, p.state.version);
+        const uint32_t value[2] = {p.state.id, p.state.version};
+        s.m_stream->sendProperty(reinterpret_cast<const uint8_t*>(value), 8, p.user | 0x80000000u);
+    }
+    m_statesSent = !s.m_pendingStates.empty();
+    s.m_pendingStates.clear();
+    std::lock_guard<std::mutex> lock(s.m_painter->picture().lock);
+    WhiteBoard::State state;
+    while (const uint32_t user = s.m_painter->takeChangedUser(state)) s.m_pendingStates.push_back({user, state});
 }
 
 void DesktopCaptureStream::DCTListener::onImage(const Picture* picture, uint32_t)
 {
     if (m_stream.m_stream && picture && picture->pixels) {
         const bool resized = picture->width != m_stream.m_width || picture->height != m_stream.m_height;
-        m_stream.app_onImage(*picture);
+        m_stream.encodePicture(*picture, m_statesSent);
+        m_statesSent = false;
         if (resized) m_stream.onImageSizeChanged();
         return;
     }

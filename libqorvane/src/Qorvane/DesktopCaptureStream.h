@@ -6,6 +6,7 @@
 #include "Qorvane/AHostStream.h"
 #include "Qorvane/CaptureListener.h"
 
+#include <deque>
 #include <memory>
 
 namespace Qorvane {
@@ -23,6 +24,13 @@ public:
 
 protected:
     virtual void onImageSizeChanged() {}
+    void app_onItemsApplied() override {} // the capture tick sends them
+
+    // One draw state taken over from the painter, sent at the start of the next capture tick.
+    struct PendingState {
+        uint32_t user;
+        WhiteBoard::State state;
+    };
 
 private:
     class DCTListener : public CaptureListener {
@@ -39,6 +47,7 @@ private:
         uint64_t m_lastNotReadyMs;
     };
 
+    std::deque<PendingState> m_pendingStates;
     std::unique_ptr<DCTListener> m_listener;
     bool m_listening = false;
 };

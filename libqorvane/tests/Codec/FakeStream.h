@@ -46,6 +46,7 @@ public:
     std::vector<RefObj::Ptr<Packet>> packets;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> waiting;
     std::vector<std::vector<uint8_t>> appData;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> properties;
     std::deque<RefObj::Ptr<Packet>> rdata; // what participants sent, taken by getNextRData
 
     const char* getName() override { return "7"; }
@@ -75,7 +76,10 @@ public:
         return true;
     }
     void sendAppData(const uint8_t* data, uint32_t size) override { appData.emplace_back(data, data + size); }
-    void sendProperty(const uint8_t*, uint32_t, uint32_t) override {}
+    void sendProperty(const uint8_t* data, uint32_t size, uint32_t id) override
+    {
+        properties.emplace_back(id, std::vector<uint8_t>(data, data + size));
+    }
     void sendLatestData(const uint8_t*, uint32_t) override {}
     void sendRData(uint32_t, uint32_t, const uint8_t*, uint32_t, bool) override {}
     void rewind() override {}
