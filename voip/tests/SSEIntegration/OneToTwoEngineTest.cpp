@@ -118,6 +118,10 @@ TEST_F(EngineOneToTwo, ViewersAgentsGetThePresentersScreenCursorAndShape)
     }
     for (int v : {1, 2}) EXPECT_EQ(agents[v].seen().startedFor, static_cast<uint32_t>(v + 1));
     EXPECT_EQ(agents[0].seen().images, 0);
+    // The screen stays still: no frame follows, but the statistics tick hands the last picture again.
+    const int32_t shown = agents[1].seen().images;
+    EXPECT_TRUE(waitFor([&] { return agents[1].seen().images > shown; }));
+    EXPECT_TRUE(agents[1].shows(screen, kW, kH));
 
     facades[0]->setCursorPositions({{16, 32}, {17, 33}});
     std::vector<uint8_t> shape;
