@@ -52,6 +52,18 @@ void AHostStream::requestPainterID(uint32_t id)
             LOG_DBG("Qorvane::AHostStream[%p] request painter ID %u", static_cast<void*>(this), id);
         }
         const uint32_t wanted = m_painterId;
+        if (m_painter && m_painter->painterId() != wanted && m_stream) {
+            // Participants drop the old painter and forget what it took over from them.
+            LOG_DBG("WhiteBoard::AHostStream[%p] drop old painter %u, reset all user states", static_cast<void*>(this),
+                    m_painter->painterId());
+            const uint32_t none = 0;
+            m_stream->sendProperty(reinterpret_cast<const uint8_t*>(&none), 4, 0x80000000u);
+            {
+                std::lock_guard<std::mutex> lock(m_painter->picture().lock);
+                m_painter->markAllUsersChanged();
+            }
+            sendDrawStates();
+        }
         if (wanted == 0) {
             m_painter = nullptr;
         } else if (!m_painter || m_painter->painterId() != wanted) {

@@ -95,3 +95,19 @@ TEST_F(HostStreamTest, ATaskDroppedUnrunReleasesItsStream)
     thread = nullptr;
     EXPECT_EQ(host->refCount(), 1);
 }
+
+TEST_F(HostStreamTest, ANewPainterIdIsAnnouncedAfterTheOldOneIsWithdrawn)
+{
+    auto* stream = new FakeStream;
+    host->attachQVStream(stream);
+    host->requestPainterID(5);
+    host->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    std::vector<uint32_t> announced;
+    for (const auto& p : stream->properties) {
+        if (p.first != 0x80000000u) continue;
+        uint32_t id;
+        std::memcpy(&id, p.second.data(), 4);
+        announced.push_back(id);
+    }
+    EXPECT_EQ(announced, (std::vector<uint32_t>{5, 0, 6}));
+}
