@@ -143,9 +143,14 @@ TEST_F(EngineOneToTwo, ViewersAgentsGetThePresentersScreenCursorAndShape)
         EXPECT_EQ(s.propertyId, qv::SSE::QVPacket::kCursorShape);
     }
 
-    // Detaching the agents tells each one its stream stopped, once.
-    for (auto& f : facades) f->setAgent(nullptr, 0);
+    // Detaching the agents, or destroying the facade while it shows a screen, tells each agent
+    // its stream stopped, once, before the call returns.
+    facades[0]->setAgent(nullptr, 0);
+    facades[1]->setAgent(nullptr, 0);
+    facades[2].reset();
     for (auto& a : agents) EXPECT_EQ(a.seen().stopped, 1);
+    facades[1]->setAgent(nullptr, 0);
+    EXPECT_EQ(agents[1].seen().stopped, 1) << "removing it again does nothing";
     EXPECT_TRUE(waitFor([&] { return capture.listeners() == 0; }));
 }
 
