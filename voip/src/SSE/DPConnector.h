@@ -53,6 +53,8 @@ public:
     // Closes every try; the connector is closed.
     void stop();
 
+    // The connection of the try that won (none before).
+    const std::shared_ptr<DPConnection>& winner() const noexcept { return m_winner; }
     // The tries in order: "DIRECT" or the gateway URL, "+proxy" when through the HTTP proxy.
     std::list<std::string> tries() const;
     // "host" and "port" of an HTTP proxy text ("host:port"); false when it does not split so.

@@ -113,6 +113,27 @@ TEST_F(DPConnectorTest, ThePinAsSignalledWinsOverTlsAndAnyOtherCertificateFails)
     EXPECT_TRUE(pumpUntil(loop, [&] { return heard->disconnected == 1; })) << "the network learns the link closed";
 }
 
+TEST_F(DPConnectorTest, TheWinnerIsOnProbationUntilTheProgramClosesIt)
+{
+    auto stat = RefObj::Ptr<qv::SSE::DPTransportStat>::adopt(new qv::SSE::DPTransportStat());
+    auto first = start(server(pin), stat);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(first->winner(), nullptr);
+    // A loss while on probation punishes direct connections.
+    stat->connectionLost(first->winner().get(), false);
+    EXPECT_EQ(stat->serverScore(), 0);
+    EXPECT_EQ(stat->proxyScore(), 0);
+
+    heard = std::make_shared<Heard>();
+    auto second = start(server(pin), stat);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(second->winner(), nullptr);
+    second->winner()->close(); // the program's own close ends the probation without a score
+    stat->connectionLost(second->winner().get(), false);
+    EXPECT_EQ(stat->serverScore(), 0);
+    EXPECT_EQ(stat->proxyScore(), 0);
+}
+
 TEST_F(DPConnectorTest, ATryWithNoCertificateToCheckGoesPlainOnlyWhenAllowed)
 {
     start(server("", ""));
