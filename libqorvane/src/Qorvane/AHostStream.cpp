@@ -118,6 +118,15 @@ void AHostStream::answerDrawInfo(const DP::Data& request)
     m_stream->sendAppData(reinterpret_cast<const uint8_t*>(answer), sizeof answer);
 }
 
+void AHostStream::answerLocalDrawInfo()
+{
+    WhiteBoard::LocalPainter::Nearest nearest;
+    if (!m_painter || !m_painter->takeDrawInfoRequest(nearest.x, nearest.y)) return;
+    nearest.owner = m_myUserId;
+    m_painter->findNearest(nearest);
+    app_onDrawInfo(nearest);
+}
+
 void AHostStream::app_onImage(const Picture& picture)
 {
     encodePicture(picture, false);

@@ -38,6 +38,10 @@ protected:
 
     // The whiteboard picture changed (received items).
     virtual void app_onWhiteBoardChanged() {}
+    // The answer to the application's own draw-info request.
+    virtual void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest&) {}
+    // Answers the painter's pending draw-info request, if any (without the painter's lock).
+    void answerLocalDrawInfo();
     // Received items were applied: their draw states go out now, unless the stream's own tick
     // sends them with the picture that shows them.
     virtual void app_onItemsApplied() { sendDrawStates(); }

@@ -64,6 +64,7 @@ void AWBHostStream::app_flushPaint()
                 static_cast<void*>(m_painter.get()), static_cast<void*>(m_stream.get()));
         return;
     }
+    answerLocalDrawInfo();
     if (m_painter->changeCount() == m_flushedChangeCount) return;
     Encoder::OwnImage& own = m_encoder.ownImage();
     {

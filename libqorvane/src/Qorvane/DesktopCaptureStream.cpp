@@ -63,9 +63,12 @@ void DesktopCaptureStream::DCTListener::beforeGrab()
     }
     m_statesSent = !s.m_pendingStates.empty();
     s.m_pendingStates.clear();
-    std::lock_guard<std::mutex> lock(s.m_painter->picture().lock);
-    WhiteBoard::State state;
-    while (const uint32_t user = s.m_painter->takeChangedUser(state)) s.m_pendingStates.push_back({user, state});
+    {
+        std::lock_guard<std::mutex> lock(s.m_painter->picture().lock);
+        WhiteBoard::State state;
+        while (const uint32_t user = s.m_painter->takeChangedUser(state)) s.m_pendingStates.push_back({user, state});
+    }
+    s.answerLocalDrawInfo();
 }
 
 void DesktopCaptureStream::DCTListener::onImage(const Picture* picture, uint32_t)

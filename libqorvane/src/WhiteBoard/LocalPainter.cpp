@@ -274,6 +274,18 @@ void LocalPainter::resize(int32_t width, int32_t height)
     ++m_changeCount;
 }
 
+void LocalPainter::requestDrawInfo(int32_t x, int32_t y)
+{
+    Lock lock(m_picture.lock);
+    m_drawInfo.set(x, y);
+}
+
+bool LocalPainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
+{
+    Lock lock(m_picture.lock);
+    return m_drawInfo.take(x, y);
+}
+
 void LocalPainter::findNearest(Nearest& record)
 {
     Lock lock(m_picture.lock);

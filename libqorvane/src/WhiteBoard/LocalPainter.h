@@ -4,6 +4,7 @@
 // a history per user, and reports each user's progress as a draw state. Owned by the presenter's
 // stream; every operation takes the picture's lock.
 #include "WhiteBoard/Arrow.h"
+#include "WhiteBoard/DrawInfoRequest.h"
 #include "WhiteBoard/Graphics.h"
 #include "WhiteBoard/Image.h"
 #include "WhiteBoard/Item.h"
@@ -39,6 +40,10 @@ public:
     bool clearAll();
     void resize(int32_t width, int32_t height);
     void findNearest(Nearest& record);
+    // The application asks what lies nearest to (x, y); the stream answers at its next tick.
+    void requestDrawInfo(int32_t x, int32_t y);
+    // The pending draw-info request, taken (false when there is none).
+    bool takeDrawInfoRequest(int32_t& x, int32_t& y);
     // A user whose draw state changed (0: none left) and that state.
     uint32_t takeChangedUser(State& state);
     void markAllUsersChanged();
@@ -80,6 +85,7 @@ private:
     std::map<uint32_t, UserHistory> m_users;
     std::list<Arrow*> m_arrows; // oldest first
     std::list<uint32_t> m_changed;
+    DrawInfoRequest m_drawInfo;
 };
 
 } // namespace WhiteBoard

@@ -138,19 +138,13 @@ void RemotePainter::setHostReady(bool ready)
 void RemotePainter::requestDrawInfo(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);
-    m_drawInfoPending = true;
-    m_drawInfoX = x;
-    m_drawInfoY = y;
+    m_drawInfo.set(x, y);
 }
 
 bool RemotePainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
 {
     Lock lock(m_picture.lock);
-    if (!m_drawInfoPending) return false;
-    m_drawInfoPending = false;
-    x = m_drawInfoX;
-    y = m_drawInfoY;
-    return true;
+    return m_drawInfo.take(x, y);
 }
 
 void RemotePainter::hostStateCommitted(const State& state)

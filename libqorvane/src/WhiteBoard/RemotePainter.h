@@ -4,6 +4,7 @@
 // presenter's commit, and draws on its overlay only what the presenter has not taken over yet.
 // Owned by the participant stream; every operation takes the picture's lock. Arrows are not
 // handled here yet.
+#include "WhiteBoard/DrawInfoRequest.h"
 #include "WhiteBoard/Graphics.h"
 #include "WhiteBoard/Image.h"
 #include "WhiteBoard/ItemWriter.h"
@@ -62,8 +63,7 @@ private:
     State m_sentState, m_hostState;
     bool m_hostReady = false;
     int32_t m_penX = 0, m_penY = 0;
-    bool m_drawInfoPending = false;
-    int32_t m_drawInfoX = 0, m_drawInfoY = 0;
+    DrawInfoRequest m_drawInfo;
 };
 
 } // namespace WhiteBoard

@@ -73,6 +73,21 @@ size_t frames(const FakeStream& s)
     return n;
 }
 
+// Keeps the answer to the application's own draw-info request.
+class Desktop : public Qorvane::DesktopCaptureStream {
+public:
+    using DesktopCaptureStream::DesktopCaptureStream;
+    WhiteBoard::LocalPainter::Nearest answer;
+    int answers = 0;
+
+protected:
+    void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override
+    {
+        answer = info;
+        ++answers;
+    }
+};
+
 } // namespace
 
 TEST(DesktopCaptureStream, DrawStatesFollowThePictureThatShowsThem)
@@ -80,7 +95,7 @@ TEST(DesktopCaptureStream, DrawStatesFollowThePictureThatShowsThem)
     InlineCapture capture;
     ASIO::EventLoop loop{false};
     auto client = RefObj::Ptr<Qorvane::AClient>::adopt(new Qorvane::AClient(loop, nullptr));
-    auto host = RefObj::Ptr<Qorvane::DesktopCaptureStream>::adopt(new Qorvane::DesktopCaptureStream(*client, "7"));
+    auto host = RefObj::Ptr<Desktop>::adopt(new Desktop(*client, "7"));
     ASSERT_TRUE(host->startListening());
     ASSERT_NE(capture.listener, nullptr);
     std::vector<uint8_t> screen(64 * 48 * 4, 200);
@@ -115,6 +130,16 @@ TEST(DesktopCaptureStream, DrawStatesFollowThePictureThatShowsThem)
     EXPECT_EQ(drawStates(*stream), 1u);
     EXPECT_EQ(stream->properties.back().first, 9u | 0x80000000u);
     EXPECT_EQ(frames(*stream), 2u);
+
+    // The application's own question is answered at the next tick.
+    host->painter()->requestDrawInfo(20, 6);
+    EXPECT_EQ(host->answers, 0);
+    capture.tick(picture);
+    ASSERT_EQ(host->answers, 1);
+    EXPECT_EQ(host->answer.owner, 9u) << "the participant's stroke";
+    EXPECT_LT(host->answer.distance, 3u);
+    capture.tick(picture);
+    EXPECT_EQ(host->answers, 1) << "asked once, answered once";
 
     host->stopListening();
     EXPECT_EQ(capture.listener, nullptr);

@@ -26,6 +26,10 @@ public:
     {
         if (m_agent) m_agent->onWhiteBoardImageChanged();
     }
+    void drawInfo(const WhiteBoard::LocalPainter::Nearest& info)
+    {
+        if (m_agent) m_agent->onDrawInfoReceived({info.x, info.y, info.owner, info.distance});
+    }
     // Node data to the agent, else logged as ignored.
     void nodeData(const char* who, const void* self, uint32_t from, const uint8_t* data, uint32_t size);
 

@@ -50,7 +50,7 @@ void ParticipantStream::setRemotePainterID(uint32_t id)
 
 void ParticipantStream::app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info)
 {
-    if (m_agent) m_agent->onDrawInfoReceived({info.x, info.y, info.owner, info.distance});
+    m_agent.drawInfo(info);
 }
 
 void ParticipantStream::app_onWhiteBoardChanged()

@@ -34,6 +34,11 @@ void QVCStream::app_attachQVStream(DP::QVStream* stream)
     m_agent.attached(stream != nullptr, m_myUserId); // on an attach only
 }
 
+void QVCStream::app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info)
+{
+    m_agent.drawInfo(info);
+}
+
 void QVCStream::painterChanged()
 {
     m_agent.painterReady(painterHolder());

@@ -25,6 +25,7 @@ protected:
     void app_attachQVStream(DP::QVStream* stream) override;
     void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size) override;
     void painterChanged() override;
+    void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override;
     void app_onWhiteBoardChanged() override;
 
 private:

@@ -47,6 +47,11 @@ void WBHostStream::app_attachQVStream(DP::QVStream* stream)
     m_agent.attached(stream != nullptr, m_myUserId); // on an attach only
 }
 
+void WBHostStream::app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info)
+{
+    m_agent.drawInfo(info);
+}
+
 void WBHostStream::painterChanged()
 {
     m_agent.painterReady(painterHolder());

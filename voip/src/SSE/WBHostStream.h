@@ -23,6 +23,7 @@ protected:
     void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size) override;
     void app_onWhiteBoardChanged() override;
     void painterChanged() override;
+    void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override;
 
 private:
     ScreenSharingEngine::Painter painterHolder() const;
