@@ -143,7 +143,8 @@ void AHostStream::encodePicture(const Picture& picture, bool forceBlock)
             painterChanged();
         }
     }
-    m_encoder.encode(picture, true, forceBlock);
+    m_encoder.encode(picture, true, forceBlock || m_forceBlock);
+    m_forceBlock = false;
 }
 
 void AHostStream::app_sendProperty(uint32_t id, const std::vector<uint8_t>& value)

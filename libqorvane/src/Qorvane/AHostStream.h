@@ -44,7 +44,7 @@ protected:
     void answerLocalDrawInfo();
     // Received items were applied: their draw states go out now, unless the stream's own tick
     // sends them with the picture that shows them.
-    virtual void app_onItemsApplied() { sendDrawStates(); }
+    virtual void app_onItemsApplied() { m_forceBlock = sendDrawStates() || m_forceBlock; }
     // Encodes a picture and closes its frame; forceBlock sends one block even when nothing changed.
     void encodePicture(const Picture& picture, bool forceBlock);
 
@@ -60,6 +60,7 @@ protected:
     RefObj::Ptr<WhiteBoard::LocalPainter> m_painter;
     int32_t m_width = 0, m_height = 0;
     uint32_t m_painterId = 0;
+    bool m_forceBlock = false; // draw states went out: the next frame carries a block
 };
 
 } // namespace Qorvane

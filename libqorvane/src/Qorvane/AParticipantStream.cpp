@@ -110,6 +110,11 @@ void AParticipantStream::app_processData()
                     syncPainter();
                 }
                 app_onScreenDecoded();
+                // The presenter's commit takes effect with the picture that shows it.
+                if (m_painter && m_painter->hostState() != m_committed) {
+                    m_painter->hostStateCommitted(m_committed);
+                    whiteBoardChanged = true;
+                }
             }
             break;
         case 4: {
@@ -152,10 +157,6 @@ void AParticipantStream::app_processData()
                 std::memcpy(&m_committed.version, p + 4, 4);
                 LOG_DBG("Qorvane:: WB commit %u.%u received (uid: %u)", m_committed.id, m_committed.version,
                         m_myUserId);
-                if (m_painter) {
-                    m_painter->hostStateCommitted(m_committed);
-                    whiteBoardChanged = true;
-                }
             } else {
                 app_onProperty(key, p, size - 4);
             }

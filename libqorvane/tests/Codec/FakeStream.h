@@ -47,7 +47,8 @@ public:
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> waiting;
     std::vector<std::vector<uint8_t>> appData;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> properties;
-    std::deque<RefObj::Ptr<Packet>> rdata; // what participants sent, taken by getNextRData
+    std::deque<RefObj::Ptr<Packet>> rdata;    // what participants sent, taken by getNextRData
+    std::deque<RefObj::Ptr<Packet>> incoming; // what a participant receives, taken by getNextData
 
     const char* getName() override { return "7"; }
     uint32_t getDelay() override { return 0; }
@@ -83,7 +84,13 @@ public:
     void sendLatestData(const uint8_t*, uint32_t) override {}
     void sendRData(uint32_t, uint32_t, const uint8_t*, uint32_t, bool) override {}
     void rewind() override {}
-    RefObj::Ptr<DP::Data> getNextData() override { return {}; }
+    RefObj::Ptr<DP::Data> getNextData() override
+    {
+        if (incoming.empty()) return {};
+        RefObj::Ptr<DP::Data> d = incoming.front();
+        incoming.pop_front();
+        return d;
+    }
     RefObj::Ptr<DP::Data> getNextRData() override
     {
         if (rdata.empty()) return {};

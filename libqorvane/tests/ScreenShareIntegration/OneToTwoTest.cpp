@@ -248,7 +248,10 @@ TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
     const std::vector<uint8_t> screen = picture(kW, kH, 0);
     // Through the test hooks: the presenter starts a whiteboard, the viewer asks for a painter.
     stream->requestPainterID(7);
+    // The presenter's capture: the same screen every 40 ms, as a capture thread would grab it.
+    auto capture = RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(loop.ioContext()));
     stream->app_onImage({screen.data(), 4 * kW, kW, kH});
+    capture->startRepeating(40, [&] { stream->app_onImage({screen.data(), 4 * kW, kW, kH}); });
     first->viewer->requestPainterID(1);
     ASSERT_TRUE(pumpUntil(loop, [&] { return first->viewer->painter() != nullptr; }));
     WhiteBoard::RemotePainter& mine = *first->viewer->painter();
@@ -279,6 +282,7 @@ TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
     ASSERT_TRUE(mine.undo());
     EXPECT_FALSE(mine.undo()) << "one request at a time";
     ASSERT_TRUE(pumpUntil(loop, [&] { return board.itemCount() == 0 && mine.pendingRequest() == 0; }));
+    capture->stop();
     // A new painter id from the presenter reaches the viewer as an announcement.
     stream->requestPainterID(Qorvane::AHostStream::kNewPainterId);
     EXPECT_TRUE(pumpUntil(loop, [&] {

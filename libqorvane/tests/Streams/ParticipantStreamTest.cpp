@@ -1,0 +1,84 @@
+// The participant stream fed by hand: the presenter's commit of this user's strokes takes effect
+// with the next decoded picture, the one that shows them, not when the draw state arrives.
+#include "Qorvane/AClient.h"
+#include "Qorvane/AParticipantStream.h"
+#include "Qorvane/Encoder.h"
+
+#include "../Codec/FakeStream.h"
+
+#include "ASIO/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using QorvaneTest::FakeStream;
+using QorvaneTest::Packet;
+
+namespace {
+
+class Client : public Qorvane::AClient {
+public:
+    explicit Client(ASIO::EventLoop& loop) : AClient(loop, nullptr) { m_nodeId = 5; }
+};
+
+class Viewer : public Qorvane::AParticipantStream {
+public:
+    using AParticipantStream::AParticipantStream;
+    int changes = 0;
+
+protected:
+    void app_onWhiteBoardChanged() override { ++changes; }
+};
+
+RefObj::Ptr<Packet> property(uint32_t key, std::vector<uint32_t> words)
+{
+    auto p = RefObj::Ptr<Packet>::adopt(new Packet);
+    p->kind = 6;
+    words.push_back(key);
+    p->body.resize(words.size() * 4);
+    std::memcpy(p->body.data(), words.data(), p->body.size());
+    return p;
+}
+
+} // namespace
+
+TEST(ParticipantStream, ACommitTakesEffectWithThePictureThatShowsIt)
+{
+    ASIO::EventLoop loop{false};
+    auto client = RefObj::Ptr<Client>::adopt(new Client(loop));
+    auto viewer = RefObj::Ptr<Viewer>::adopt(new Viewer(*client));
+    auto* stream = new FakeStream;
+    viewer->attachQVStream(stream);
+
+    // What the presenter sends: its painter, then a picture (record and frame).
+    FakeStream presenter;
+    Qorvane::Encoder enc;
+    enc.setStream(&presenter);
+    std::vector<uint8_t> screen(64 * 32 * 4, 120);
+    const Qorvane::Picture picture{screen.data(), 64 * 4, 64, 32};
+    enc.encode(picture, true, false);
+    stream->incoming.push_back(property(0x80000000u, {7}));
+    for (auto& p : presenter.packets) stream->incoming.push_back(p);
+    presenter.packets.clear();
+    viewer->requestPainterID(1);
+    viewer->onStreamData();
+    ASSERT_TRUE(viewer->ready());
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->painterId(), 7u);
+
+    // The presenter took over item 1 up to version 2: the state alone changes nothing yet.
+    stream->incoming.push_back(property(5u | 0x80000000u, {1, 2}));
+    stream->incoming.push_back(property(9u | 0x80000000u, {3, 3})); // another user's
+    viewer->onStreamData();
+    EXPECT_EQ(viewer->painter()->hostState(), (WhiteBoard::State{0, 0}));
+    EXPECT_EQ(viewer->changes, 0);
+    // The frame that shows it carries one block over the unchanged screen.
+    enc.encode(picture, true, true);
+    ASSERT_EQ(presenter.packets.size(), 1u);
+    stream->incoming.push_back(presenter.packets[0]);
+    viewer->onStreamData();
+    EXPECT_EQ(viewer->painter()->hostState(), (WhiteBoard::State{1, 2}));
+    EXPECT_EQ(viewer->changes, 1);
+    viewer->attachQVStream(nullptr);
+}
