@@ -7,6 +7,9 @@
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
+#include "MediaInstall.h"
+#include "MediaSet.h"
+#include "OLCManager.h"
 #include "SIPEngine.h"
 #include "VoIPException.h"
 
@@ -72,6 +75,16 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
         LOG_EVT("libsrtp is initialized with status=%d", static_cast<int>(status));
     }
     m_loop.store(loop);
+    // The media half on this loop, unless the owner put its own in place before; ours again when
+    // the loop changed.
+    const auto sets = MediaSetFactory::current();
+    const bool none = !sets && !OLCManager::instance().dispatcherFactory();
+    const bool oursElsewhere = sets && sets == m_mediaHalf.lock() && m_mediaHalfLoop != loop;
+    if (none || oursElsewhere) {
+        installMediaHalf(*loop);
+        m_mediaHalf = MediaSetFactory::current();
+        m_mediaHalfLoop = loop;
+    }
     if (DevKnobs::develop()) openConsole();
     auto engine = SIPEngine::instance();
     engine->onStarted = [] { VoIPService::instance().onSIPEngineStarted(); };

@@ -3,8 +3,10 @@
 // thread's loop, given to start), the resource folders, the preferred audio codec, the proxy
 // setting, the engine version, the start and stop order of the SIP engine and the media engines,
 // and the debug console (only when ZN_IS_DEVELOP is exactly "YES" in a development build).
-// start runs on a short-lived start thread and pumps the service loop until the SIP engine has
-// reported; stop runs as a handler on the engine thread.
+// start puts the media half (installMediaHalf) on the service loop unless the owner installed a
+// parameter-set or dispatcher factory of its own before; it runs on a short-lived start thread
+// and pumps the service loop until the SIP engine has reported; stop runs as a handler on the
+// engine thread.
 #include "ResourcesManager.h"
 #include "Utils/Version.h"
 
@@ -22,6 +24,8 @@ class DebugConsole;
 } // namespace Protocols
 
 namespace qv {
+
+class MediaSetFactory;
 
 class VoIPService {
 public:
@@ -73,6 +77,9 @@ private:
     std::string m_versionText;
     std::string m_platform = "Linux";
     std::atomic<ASIO::EventLoop*> m_loop{nullptr};
+    // The media half start installed, and its loop.
+    std::weak_ptr<MediaSetFactory> m_mediaHalf;
+    ASIO::EventLoop* m_mediaHalfLoop = nullptr;
     std::string m_proxy;
     bool m_proxyAllowed = true;
     bool m_gatewayAllowed = true;

@@ -1,12 +1,15 @@
 #include "VoIPSession.h"
 
 #include "ASIO/EventLoop.h"
+#include "AudioFacade.h"
 #include "Log/Log.h"
 #include "OLCManager.h"
+#include "RTFilter.h"
 #include "RTParser.h"
 #include "SIPEngine.h"
 #include "SessionController.h"
 #include "VoIPClient.h"
+#include "VideoFacade.h"
 #include "VoIPService.h"
 
 namespace qv {
@@ -123,12 +126,88 @@ void VoIPSession::onRTNotice(const NoticeAttrs& report)
     });
 }
 
-void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint32_t>& /*joined*/)
+RTFilter* VoIPSession::getRTFilterPlugins()
 {
-    // The media half's RT filter takes its lines first once it is installed; here all lines pass.
-    if (text.empty()) return;
-    if (VoIPClient* client = getVoIPClient()) client->onRTMessage(text);
-    m_controller->parseRT(text, false);
+    std::lock_guard<std::mutex> guard(m_filterLock);
+    if (m_rtFilter) return m_rtFilter.get();
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return nullptr;
+    std::weak_ptr<VoIPSession> weak = weak_from_this();
+    RTFilter::Sink sink;
+    sink.nextCommand = [weak]() -> uint32_t {
+        auto self = weak.lock();
+        return self ? self->nextRequestId() : 0;
+    };
+    sink.send = [weak](const std::string& line) {
+        auto self = weak.lock();
+        VoIPClient* client = self ? self->getVoIPClient() : nullptr;
+        if (!client) return false;
+        try {
+            client->sendMessage(line);
+        } catch (const std::exception& e) {
+            LOG_FLT("RT line not sent: %s", e.what());
+            return false;
+        }
+        return true;
+    };
+    m_rtFilter = std::make_unique<RTFilter>(*loop, std::move(sink));
+    return m_rtFilter.get();
+}
+
+void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint32_t>& joined)
+{
+    std::string rest = text;
+    // The media transport's lines (direct-path negotiation, answers to its own lines) stop here.
+    if (RTFilter* filter = getRTFilterPlugins())
+        if (!filter->onRTMessage(rest)) return;
+    if (rest.empty()) return;
+    if (VoIPClient* client = getVoIPClient()) {
+        client->onRTMessage(rest);
+        // Sessions the video facade's agent refuses stay out of the conference view.
+        if (VideoFacade* video = client->getVideoEngine())
+            for (uint32_t id : joined)
+                if (!video->acceptsSession(id)) m_controller->addForbidden(id);
+    }
+    m_controller->parseRT(rest, false);
+}
+
+void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
+{
+    if (!m_levelsEnabled.load()) return;
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return;
+    auto self = shared_from_this();
+    loop->post([self, levels] {
+        if (levels == self->m_lastLevels) return;
+        if (VoIPClient* client = self->getVoIPClient())
+            if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
+        self->m_controller->updateLevels(levels);
+        self->m_lastLevels = levels;
+    });
+}
+
+void VoIPSession::toAudio(std::function<void(AudioFacade&)> fn)
+{
+    toClient([fn = std::move(fn)](VoIPClient& c) {
+        if (AudioFacade* audio = c.getAudioEngine()) fn(*audio);
+    });
+}
+
+void VoIPSession::onNoiseFeedback(uint16_t flags)
+{
+    toAudio([flags](AudioFacade& a) { a.onNoiseSuppressionFeedback(flags); });
+}
+
+void VoIPSession::onAudioLevels(int32_t input, int32_t output)
+{
+    toAudio([input, output](AudioFacade& a) {
+        if (a.isAudioLevelsEnabled()) a.onAudioLevels(input, output);
+    });
+}
+
+void VoIPSession::onVolumes(uint32_t microphone, uint32_t speaker)
+{
+    toAudio([microphone, speaker](AudioFacade& a) { a.onVolumes(microphone, speaker); });
 }
 
 void VoIPSession::onCallState(int32_t state)
