@@ -5,13 +5,16 @@
 
 namespace qv::SSE {
 
-DPConnection::DPConnection(bool viaGateway, ASIO::EventLoop& loop, Protocols::IProtocol* protocol)
-    : ClientConnection(loop, protocol, "DPConnection"), m_viaGateway(viaGateway), m_approval(loop.ioContext())
+DPConnection::DPConnection(MTE::TCPStats::Ptr stats, bool viaGateway, ASIO::EventLoop& loop,
+                           Protocols::IProtocol* protocol)
+    : MediaClientConnection(std::move(stats), loop, protocol, "DPConnection"),
+      m_viaGateway(viaGateway),
+      m_approval(loop.ioContext())
 {}
 
 DPConnection::~DPConnection()
 {
-    m_approval.cancel();
+    cancelApproval();
 }
 
 void DPConnection::setTransportStat(RefObj::Ptr<DPTransportStat> stat, uint32_t type)
@@ -19,12 +22,27 @@ void DPConnection::setTransportStat(RefObj::Ptr<DPTransportStat> stat, uint32_t 
     m_stat = std::move(stat);
     m_type = type;
     m_stat->assign(this, type);
-    m_approval.expires_after(std::chrono::milliseconds(DPTransportStat::kProbationMs));
+    cancelApproval();
+    const uint64_t generation = m_approvalGeneration;
     std::weak_ptr<IOStream> weak = weak_from_this();
-    m_approval.async_wait([weak](const boost::system::error_code& ec) {
-        if (ec) return;
-        if (auto self = weak.lock()) static_cast<DPConnection*>(self.get())->approve();
+    auto expired = [weak, generation] {
+        auto self = std::static_pointer_cast<DPConnection>(weak.lock());
+        if (self && self->m_approvalGeneration == generation) self->approve();
+    };
+    if (m_stat->armApproval) {
+        m_stat->armApproval(DPTransportStat::kProbationMs, expired);
+        return;
+    }
+    m_approval.expires_after(std::chrono::milliseconds(DPTransportStat::kProbationMs));
+    m_approval.async_wait([expired](const boost::system::error_code& ec) {
+        if (!ec) expired();
     });
+}
+
+void DPConnection::cancelApproval()
+{
+    ++m_approvalGeneration;
+    m_approval.cancel();
 }
 
 void DPConnection::approve()
@@ -40,20 +58,20 @@ void DPConnection::lost()
 void DPConnection::reportIOError(uint32_t op, const ASIO::Error& error)
 {
     lost();
-    ClientConnection::reportIOError(op, error);
+    MediaClientConnection::reportIOError(op, error);
 }
 
 void DPConnection::reportProtocolError(uint32_t op, const ASIO::Error& error)
 {
     lost();
-    ClientConnection::reportProtocolError(op, error);
+    MediaClientConnection::reportProtocolError(op, error);
 }
 
 void DPConnection::close()
 {
     if (m_stat) m_stat->closed(this);
-    m_approval.cancel();
-    ClientConnection::close();
+    cancelApproval();
+    MediaClientConnection::close();
 }
 
 } // namespace qv::SSE

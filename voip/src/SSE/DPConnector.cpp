@@ -5,6 +5,7 @@
 #include "DP/Packets/BasePackets.h"
 #include "DP/Session.h"
 #include "Exception.h"
+#include "GWTransport.h"
 #include "Log/Log.h"
 #include "Protocols/HTTP/URL.h"
 #include "Protocols/IProtocol.h"
@@ -194,21 +195,40 @@ void DPConnector::connect(Channel& ch)
     LOG_DBG("DPConnector::Channel::connect(%s:%u => %s:%u) [proxy: %s, gw: %s]", t.host.c_str(), t.port,
             t.intAddress.c_str(), t.intPort, ch.viaProxy ? "YES" : "NO", ch.gatewayUrl.c_str());
     ch.started = true;
-    if (!ch.gatewayUrl.empty())
-        throw Exception("DPConnector::Channel::connect() - no gateway transport for DP connections");
-    const bool secure = !t.fingerprint.empty() || !t.commonName.empty();
-    if (!secure && !t.allowPlain)
-        throw Exception("DPConnector::Channel::connect() - a direct DP connection needs a certificate to check");
+    const bool viaGateway = !ch.gatewayUrl.empty();
+    Protocols::IProtocol* upper = nullptr;
     std::string host = t.host;
-    const uint32_t port = t.port;
-    if (!t.ipv6Prefix.empty()) {
-        const std::string mapped = mapToIPv6(t.ipv6Prefix, host);
-        if (!mapped.empty()) {
-            LOG_INF("Map IPv4 address [%s] to IPv6 address [%s] for TCP(DP) endpoint", host.c_str(), mapped.c_str());
-            host = mapped;
+    uint32_t port = t.port;
+    if (viaGateway) {
+        const Protocols::HTTP::URL url(ch.gatewayUrl);
+        const std::string gwHost = url.connectHost();
+        const uint32_t gwPort = url.getPort();
+        const std::string server = !t.intAddress.empty() && t.intPort
+                                       ? Utils::format("%s:%u", t.intAddress.c_str(), t.intPort)
+                                       : Utils::format("%s:%u", t.host.c_str(), t.port);
+        const int32_t mode = m_type == DPTransportStat::Server ? GWTransport::ForwardMyIP
+                             : !t.host.empty() && t.port       ? GWTransport::Tunnel
+                                                               : GWTransport::Bandwidth;
+        const std::string path = url.pathAndQuery.empty() ? std::string("/") : url.pathAndQuery.str();
+        upper = new GWTransport(m_loop, new ReplaceProtocol(*this, false), server, path,
+                                Utils::format("%s:%u", gwHost.c_str(), gwPort), mode);
+        if (url.isSecure()) upper = new WinSSLTransport(SSLEngine::instance(), m_loop, upper, gwHost.c_str());
+        host = gwHost;
+        port = gwPort;
+    } else {
+        const bool secure = !t.fingerprint.empty() || !t.commonName.empty();
+        if (!secure && !t.allowPlain)
+            throw Exception("DPConnector::Channel::connect() - a direct DP connection needs a certificate to check");
+        if (!t.ipv6Prefix.empty()) {
+            const std::string mapped = mapToIPv6(t.ipv6Prefix, host);
+            if (!mapped.empty()) {
+                LOG_INF("Map IPv4 address [%s] to IPv6 address [%s] for TCP(DP) endpoint", host.c_str(),
+                        mapped.c_str());
+                host = mapped;
+            }
         }
+        upper = new ReplaceProtocol(*this, true);
     }
-    Protocols::IProtocol* upper = new ReplaceProtocol(*this, true);
     std::string connectHost = host;
     uint32_t connectPort = port;
     if (ch.viaProxy) {
@@ -219,7 +239,8 @@ void DPConnector::connect(Channel& ch)
         connectHost = ch.proxyHost;
         connectPort = ch.proxyPort;
     }
-    ch.connection = std::make_shared<DPConnection>(false, m_loop, upper);
+    ch.connection =
+        std::make_shared<DPConnection>(m_stat ? m_stat->tcpStats() : MTE::TCPStats::Ptr(), viaGateway, m_loop, upper);
     ch.connection->setIOTimeOut(t.timeoutSec, 4);
     ch.connection->connect(connectHost, static_cast<uint16_t>(connectPort), t.timeoutSec);
 }

@@ -1,7 +1,11 @@
-// The DP connector against devservice's data-network server on loopback (and tinyproxy for the
-// proxied try): which tries it makes under which settings, the StartTLS switch with the pinned
-// certificate, and the refusals.
+// The DP connector against devservice's data-network server on loopback (tinyproxy for the
+// proxied tries, devservice's media gateway for the gateway tries): which tries it makes under
+// which settings, the StartTLS switch with the pinned certificate, the refusals, and the
+// probation of the winner on a manual clock.
 #include "DataNetHost.h"
+
+#include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 
 #include "ASIO/EventLoop.h"
 #include "Protocols/IProtocol.h"
@@ -47,6 +51,25 @@ public:
 
 private:
     std::shared_ptr<Heard> m_heard;
+};
+
+// Probation timers that expire only when the test lets them.
+struct ManualClock {
+    explicit ManualClock(qv::SSE::DPTransportStat& stat)
+    {
+        stat.armApproval = [this](uint32_t ms, std::function<void()> expired) {
+            armedMs = ms;
+            pending.push_back(std::move(expired));
+        };
+    }
+    void pass()
+    {
+        auto due = std::move(pending);
+        pending.clear();
+        for (auto& f : due) f();
+    }
+    uint32_t armedMs = 0;
+    std::vector<std::function<void()>> pending;
 };
 
 // The VoIP service's proxy setting for the life of the object.
@@ -205,6 +228,111 @@ TEST_F(DPConnectorTest, TriesFollowTheSettings)
         }
         c->stop();
     }
+}
+
+// The media gateway in front of the data-network server: the direct try reaches nobody (the
+// server sits behind the border controller at its internal address), so the gateway's tunnel
+// carries the connection.
+class DPConnectorGatewayTest : public DPConnectorTest {
+protected:
+    DPConnector::Target behindGateway()
+    {
+        DPConnector::Target t = server(pin);
+        t.port = TestUtil::freeLoopbackPort(); // nobody listens
+        t.intAddress = "127.0.0.1";
+        t.intPort = dn.net->port();
+        t.gatewayUrl = "ws://127.0.0.1:" + std::to_string(gateway.port()) + "/";
+        return t;
+    }
+    std::string serverEndpoint() const { return "127.0.0.1:" + std::to_string(dn.net->port()); }
+
+    DevService::Media::ConferenceBridge bridge;
+    DevService::Media::RtpGateway gateway{bridge};
+    RefObj::Ptr<qv::SSE::DPTransportStat> stat =
+        RefObj::Ptr<qv::SSE::DPTransportStat>::adopt(new qv::SSE::DPTransportStat());
+    ManualClock clock{*stat};
+};
+
+TEST_F(DPConnectorGatewayTest, TheGatewayCarriesTheConnectionWhenTheDirectTryFails)
+{
+    const DPConnector::Target t = behindGateway();
+    auto c = start(t, stat);
+    EXPECT_EQ(c->tries(), (std::list<std::string>{"DIRECT", t.gatewayUrl}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(heard->connected, 1) << heard->error;
+    EXPECT_FALSE(heard->tls) << "the tunnel is the gateway's; no StartTLS inside it";
+    ASSERT_NE(c->winner(), nullptr);
+    EXPECT_TRUE(c->winner()->viaGateway());
+    const auto v = gateway.view();
+    ASSERT_EQ(v.tunnels, std::vector<std::string>{serverEndpoint()}) << "CONNECT names the internal address";
+    EXPECT_EQ(v.tunnelsConnected, 1u);
+    EXPECT_EQ(v.forwardMyIp, 1u) << "a server connection forwards the client's address";
+    EXPECT_GT(stat->tcpStats()->bytesSent.load(), 0u);
+    EXPECT_GT(stat->tcpStats()->bytesReceived.load(), 0u);
+    // Surviving its probation through the gateway earns direct connections nothing.
+    EXPECT_EQ(clock.armedMs, 60000u);
+    clock.pass();
+    EXPECT_EQ(stat->serverScore(), 1);
+    EXPECT_EQ(stat->proxyScore(), 1);
+}
+
+TEST_F(DPConnectorGatewayTest, TheGatewayTryThroughTinyproxyIsTheOnlyOneLeftWhenBothAreForced)
+{
+    uint16_t proxyPort = 0;
+    auto proxy = TestUtil::startTinyproxy(dn.dir.path, gateway.port(), proxyPort);
+    if (!proxy) GTEST_SKIP() << "tinyproxy did not start";
+    const ScopedProxy setting("127.0.0.1:" + std::to_string(proxyPort));
+    const TestSupport::ScopedEnv onlyGateway("ZN_FORCE_USE_GW", "YES");
+    const TestSupport::ScopedEnv onlyProxy("ZN_FORCE_USE_PROXY", "YES");
+    const DPConnector::Target t = behindGateway();
+    auto c = start(t, stat);
+    EXPECT_EQ(c->tries(), (std::list<std::string>{t.gatewayUrl + "+proxy"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(heard->connected, 1) << heard->error << proxy->output();
+    ASSERT_NE(c->winner(), nullptr);
+    EXPECT_TRUE(c->winner()->viaGateway());
+    EXPECT_EQ(gateway.view().tunnels, std::vector<std::string>{serverEndpoint()});
+}
+
+TEST_F(DPConnectorGatewayTest, ADirectWinnerSurvivingItsProbationRestoresDirectTries)
+{
+    int lostA, lostB;
+    for (int* lost : {&lostA, &lostB}) {
+        stat->assign(lost, qv::SSE::DPTransportStat::Server);
+        stat->connectionLost(lost, false);
+    }
+    ASSERT_FALSE(stat->isDirectAllowed(qv::SSE::DPTransportStat::Server));
+    // The penalty leaves only the gateway try; it wins and approves without reward.
+    auto viaGateway = start(behindGateway(), stat);
+    EXPECT_EQ(viaGateway->tries(), (std::list<std::string>{behindGateway().gatewayUrl}));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(heard->connected, 1) << heard->error;
+    clock.pass();
+    EXPECT_EQ(stat->serverScore(), -1);
+    EXPECT_EQ(stat->proxyScore(), -1);
+
+    // A direct winner closed by the program before its time changes nothing.
+    stat->reset();
+    heard = std::make_shared<Heard>();
+    auto closed = start(server(pin), stat);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(closed->winner(), nullptr);
+    closed->winner()->close();
+    clock.pass();
+    EXPECT_EQ(stat->serverScore(), 0);
+    EXPECT_EQ(stat->proxyScore(), 0);
+
+    // One that lives through the 60 s is rewarded: direct tries resume for both types.
+    heard = std::make_shared<Heard>();
+    auto direct = start(server(pin), stat);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(direct->winner(), nullptr);
+    EXPECT_FALSE(direct->winner()->viaGateway());
+    ASSERT_EQ(clock.pending.size(), 1u);
+    clock.pass();
+    EXPECT_EQ(stat->serverScore(), 1);
+    EXPECT_EQ(stat->proxyScore(), 2);
+    won = direct->winner();
 }
 
 TEST(DPConnectorText, ProxyTextAndIPv6Mapping)
