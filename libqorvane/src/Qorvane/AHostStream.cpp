@@ -51,28 +51,50 @@ void AHostStream::requestPainterID(uint32_t id)
             m_painterId = id;
             LOG_DBG("Qorvane::AHostStream[%p] request painter ID %u", static_cast<void*>(this), id);
         }
-        const uint32_t wanted = m_painterId;
-        if (m_painter && m_painter->painterId() != wanted && m_stream) {
-            // Participants drop the old painter and forget what it took over from them.
-            LOG_DBG("WhiteBoard::AHostStream[%p] drop old painter %u, reset all user states", static_cast<void*>(this),
-                    m_painter->painterId());
-            const uint32_t none = 0;
-            m_stream->sendProperty(reinterpret_cast<const uint8_t*>(&none), 4, 0x80000000u);
-            {
-                std::lock_guard<std::mutex> lock(m_painter->picture().lock);
-                m_painter->markAllUsersChanged();
-            }
-            sendDrawStates();
+        // The old painter goes first (participants drop it); syncPainter makes the new one.
+        if (m_painter && m_painter->painterId() != m_painterId) {
+            LOG_DBG("Qorvane::AHostStream[%p] reset painter ID %u (requested: %u)", static_cast<void*>(this),
+                    m_painter->painterId(), m_painterId);
+            resizePainter(0, 0, 0);
         }
-        if (wanted == 0) {
-            m_painter = nullptr;
-        } else if (!m_painter || m_painter->painterId() != wanted) {
-            m_painter = RefObj::Ptr<WhiteBoard::LocalPainter>::adopt(new WhiteBoard::LocalPainter(
-                wanted, m_myUserId, std::max(1, m_width), std::max(1, m_height), painterBackground()));
-        }
-        if (m_stream) announcePainter();
-        painterChanged();
+        syncPainter();
     });
+}
+
+void AHostStream::syncPainter()
+{
+    resizePainter(m_painterId, std::max(1, m_width), std::max(1, m_height));
+}
+
+void AHostStream::resizePainter(uint32_t id, int32_t width, int32_t height)
+{
+    const uint32_t old = m_painter ? m_painter->painterId() : 0;
+    if (m_painter && old != id && m_stream) {
+        // Participants drop the old painter and forget what it took over from them.
+        LOG_DBG("WhiteBoard::AHostStream[%p] drop old painter %u, reset all user states", static_cast<void*>(this),
+                old);
+        const uint32_t none = 0;
+        m_stream->sendProperty(reinterpret_cast<const uint8_t*>(&none), 4, 0x80000000u);
+        {
+            std::lock_guard<std::mutex> lock(m_painter->picture().lock);
+            m_painter->markAllUsersChanged();
+        }
+        sendDrawStates();
+    }
+    if (id == 0) {
+        if (m_painter) LOG_DBG("Qorvane::ADPStream[%p] reset painter", static_cast<void*>(this));
+        m_painter = nullptr;
+    } else if (m_painter && old == id) {
+        LOG_DBG("Qorvane::ADPStream[%p] resize painter %u (%ix%i)", static_cast<void*>(this), id, width, height);
+        m_painter->resize(width, height);
+    } else {
+        LOG_DBG("Qorvane::ADPStream[%p] create local painter %u (%ix%i)", static_cast<void*>(this), id, width, height);
+        m_painter =
+            RefObj::Ptr<WhiteBoard::LocalPainter>::adopt(new WhiteBoard::LocalPainter(id, m_myUserId, width, height,
+                                                                                      painterBackground()));
+    }
+    if (id != old && id != 0 && m_stream) announcePainter();
+    painterChanged();
 }
 
 void AHostStream::announcePainter()

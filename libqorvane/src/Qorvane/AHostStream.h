@@ -48,6 +48,13 @@ protected:
     // Encodes a picture and closes its frame; forceBlock sends one block even when nothing changed.
     void encodePicture(const Picture& picture, bool forceBlock);
 
+    // Makes the painter match the painter id and the picture size (1x1 before the first picture;
+    // it grows with it).
+    virtual void syncPainter();
+    // Creates (id not the current painter's), resizes or drops (id 0) the painter; a new id is
+    // announced after the old one is withdrawn with its users' draw states.
+    void resizePainter(uint32_t id, int32_t width, int32_t height);
+
     // The background of a new painter: transparent over a desktop.
     virtual uint32_t painterBackground() const { return 0; }
 

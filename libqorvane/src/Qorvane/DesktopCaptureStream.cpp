@@ -40,6 +40,17 @@ DesktopCaptureStream::DCTListener::DCTListener(DesktopCaptureStream& stream)
     : m_stream(stream), m_lastNotReadyMs(Utils::monotonicMs() - 2500)
 {}
 
+void DesktopCaptureStream::syncPainter()
+{
+    if (m_painterId && m_width > 0 && m_height > 0) {
+        resizePainter(m_painterId, m_width, m_height);
+    } else if (!m_painterId && m_painter) {
+        LOG_DBG("Qorvane::DesktopCaptureStream[%p] reset painter %p", static_cast<void*>(this),
+                static_cast<void*>(m_painter.get()));
+        resizePainter(0, 0, 0);
+    }
+}
+
 bool DesktopCaptureStream::DCTListener::wantsFrames()
 {
     return m_stream.m_stream != nullptr;
@@ -74,10 +85,13 @@ void DesktopCaptureStream::DCTListener::beforeGrab()
 void DesktopCaptureStream::DCTListener::onImage(const Picture* picture, uint32_t)
 {
     if (m_stream.m_stream && picture && picture->pixels) {
-        const bool resized = picture->width != m_stream.m_width || picture->height != m_stream.m_height;
+        if (picture->width != m_stream.m_width || picture->height != m_stream.m_height) {
+            m_stream.m_width = picture->width;
+            m_stream.m_height = picture->height;
+            m_stream.onImageSizeChanged();
+        }
         m_stream.encodePicture(*picture, m_statesSent);
         m_statesSent = false;
-        if (resized) m_stream.onImageSizeChanged();
         return;
     }
     const uint64_t now = Utils::monotonicMs();

@@ -23,7 +23,11 @@ public:
     bool listening() const noexcept { return m_listening; }
 
 protected:
-    virtual void onImageSizeChanged() {}
+    // The captured size changed: the painter follows it.
+    virtual void onImageSizeChanged() { syncPainter(); }
+    // The painter exists once a painter id is set and a picture was captured; it has the
+    // picture's size.
+    void syncPainter() override;
     void app_onItemsApplied() override {} // the capture tick sends them
 
     // One draw state taken over from the painter, sent at the start of the next capture tick.

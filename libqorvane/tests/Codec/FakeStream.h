@@ -100,4 +100,17 @@ public:
     }
 };
 
+// The painter ids a host announced (property 0x80000000), in order.
+inline std::vector<uint32_t> announcedPainters(const FakeStream& s)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& p : s.properties) {
+        if (p.first != 0x80000000u) continue;
+        uint32_t id;
+        std::memcpy(&id, p.second.data(), 4);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 } // namespace QorvaneTest

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -143,6 +144,55 @@ TEST(DesktopCaptureStream, DrawStatesFollowThePictureThatShowsThem)
 
     host->stopListening();
     EXPECT_EQ(capture.listener, nullptr);
+    host->attachQVStream(nullptr);
+    capture.runTasks();
+}
+
+TEST(DesktopCaptureStream, ThePainterComesWithTheFirstPictureAndFollowsItsSize)
+{
+    InlineCapture capture;
+    ASIO::EventLoop loop{false};
+    auto client = RefObj::Ptr<Qorvane::AClient>::adopt(new Qorvane::AClient(loop, nullptr));
+    auto host = RefObj::Ptr<Desktop>::adopt(new Desktop(*client, "7"));
+    ASSERT_TRUE(host->startListening());
+    auto* stream = new FakeStream;
+    host->attachQVStream(stream);
+    capture.runTasks();
+    const auto announced = [&] { return QorvaneTest::announcedPainters(*stream); };
+
+    host->requestPainterID(5);
+    capture.runTasks();
+    EXPECT_EQ(host->painter(), nullptr) << "no picture, no size yet";
+    EXPECT_TRUE(announced().empty());
+
+    std::vector<uint8_t> screen(64 * 48 * 4, 200);
+    capture.tick(Qorvane::Picture{screen.data(), 64 * 4, 64, 48});
+    ASSERT_NE(host->painter(), nullptr);
+    EXPECT_EQ(host->painter()->picture().width(), 64);
+    EXPECT_EQ(host->painter()->picture().height(), 48);
+    EXPECT_EQ(announced(), std::vector<uint32_t>{5});
+
+    capture.tick(Qorvane::Picture{screen.data(), 32 * 4, 32, 16});
+    ASSERT_NE(host->painter(), nullptr);
+    EXPECT_EQ(host->painter()->painterId(), 5u);
+    EXPECT_EQ(host->painter()->picture().width(), 32);
+    EXPECT_EQ(host->painter()->picture().height(), 16);
+    EXPECT_EQ(announced(), std::vector<uint32_t>{5}) << "the same painter, resized";
+
+    // A new id withdraws the old painter; the new one has the captured size at once.
+    host->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    capture.runTasks();
+    ASSERT_NE(host->painter(), nullptr);
+    EXPECT_EQ(host->painter()->painterId(), 6u);
+    EXPECT_EQ(host->painter()->picture().width(), 32);
+    EXPECT_EQ(announced(), (std::vector<uint32_t>{5, 0, 6}));
+
+    host->requestPainterID(0);
+    capture.runTasks();
+    EXPECT_EQ(host->painter(), nullptr);
+    EXPECT_EQ(announced(), (std::vector<uint32_t>{5, 0, 6, 0}));
+
+    host->stopListening();
     host->attachQVStream(nullptr);
     capture.runTasks();
 }

@@ -102,12 +102,5 @@ TEST_F(HostStreamTest, ANewPainterIdIsAnnouncedAfterTheOldOneIsWithdrawn)
     host->attachQVStream(stream);
     host->requestPainterID(5);
     host->requestPainterID(Qorvane::AHostStream::kNewPainterId);
-    std::vector<uint32_t> announced;
-    for (const auto& p : stream->properties) {
-        if (p.first != 0x80000000u) continue;
-        uint32_t id;
-        std::memcpy(&id, p.second.data(), 4);
-        announced.push_back(id);
-    }
-    EXPECT_EQ(announced, (std::vector<uint32_t>{5, 0, 6}));
+    EXPECT_EQ(QorvaneTest::announcedPainters(*stream), (std::vector<uint32_t>{5, 0, 6}));
 }
