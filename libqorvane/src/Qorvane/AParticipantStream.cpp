@@ -33,8 +33,11 @@ void AParticipantStream::syncPainter()
     if (m_remotePainterId && m_requestedPainter) {
         if (!m_painter || m_painter->painterId() != m_remotePainterId) {
             LOG_DBG("Qorvane::AParticipantStream[%p] sync remote painter id/size", static_cast<void*>(this));
+            // The participant's arrow keeps its colour across painters.
+            const uint32_t arrowColour = m_painter ? m_painter->arrowColour() : kFirstArrowColour;
             m_painter = RefObj::Ptr<WhiteBoard::RemotePainter>::adopt(new WhiteBoard::RemotePainter(
                 m_remotePainterId, m_myUserId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0));
+            m_painter->setArrowColour(arrowColour);
             m_painter->setHostReady(true);
             painterChanged();
         }

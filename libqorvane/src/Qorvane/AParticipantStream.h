@@ -13,6 +13,9 @@ namespace Qorvane {
 
 class AParticipantStream : public ADPStream {
 public:
+    // The arrow colour of the first painter; later painters keep the one before them.
+    static constexpr uint32_t kFirstArrowColour = 0xFFFF0000u;
+
     explicit AParticipantStream(AClient& client);
     ~AParticipantStream() override;
 

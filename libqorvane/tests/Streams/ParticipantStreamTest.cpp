@@ -82,3 +82,32 @@ TEST(ParticipantStream, ACommitTakesEffectWithThePictureThatShowsIt)
     EXPECT_EQ(viewer->changes, 1);
     viewer->attachQVStream(nullptr);
 }
+
+TEST(ParticipantStream, TheArrowColourOutlivesAPainterChange)
+{
+    ASIO::EventLoop loop{false};
+    auto client = RefObj::Ptr<Client>::adopt(new Client(loop));
+    auto viewer = RefObj::Ptr<Viewer>::adopt(new Viewer(*client));
+    auto* stream = new FakeStream;
+    viewer->attachQVStream(stream);
+    FakeStream presenter;
+    Qorvane::Encoder enc;
+    enc.setStream(&presenter);
+    std::vector<uint8_t> screen(64 * 32 * 4, 120);
+    enc.encode(Qorvane::Picture{screen.data(), 64 * 4, 64, 32}, true, false);
+    stream->incoming.push_back(property(0x80000000u, {7}));
+    for (auto& p : presenter.packets) stream->incoming.push_back(p);
+    viewer->requestPainterID(1);
+    viewer->onStreamData();
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->arrowColour(), Qorvane::AParticipantStream::kFirstArrowColour);
+    viewer->painter()->setArrowColour(0xFF00FF00u);
+
+    // The presenter changes its painter: the new one has the chosen colour.
+    stream->incoming.push_back(property(0x80000000u, {8}));
+    viewer->onStreamData();
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->painterId(), 8u);
+    EXPECT_EQ(viewer->painter()->arrowColour(), 0xFF00FF00u);
+    viewer->attachQVStream(nullptr);
+}
