@@ -43,26 +43,35 @@ RefObj::Ptr<Packet> property(uint32_t key, std::vector<uint32_t> words)
 
 } // namespace
 
-TEST(ParticipantStream, ACommitTakesEffectWithThePictureThatShowsIt)
-{
-    ASIO::EventLoop loop{false};
-    auto client = RefObj::Ptr<Client>::adopt(new Client(loop));
-    auto viewer = RefObj::Ptr<Viewer>::adopt(new Viewer(*client));
-    auto* stream = new FakeStream;
-    viewer->attachQVStream(stream);
+// A viewer attached to a DP stream, and the presenter's encoder whose packets it is fed.
+class ParticipantStreamTest : public ::testing::Test {
+protected:
+    ParticipantStreamTest() { enc.setStream(&presenter); }
+    // The presenter announces painterId and sends its first picture; the viewer asks for a painter.
+    void showFirstPicture(uint32_t painterId)
+    {
+        viewer->attachQVStream(stream);
+        enc.encode(picture, true, false);
+        stream->incoming.push_back(property(0x80000000u, {painterId}));
+        for (auto& p : presenter.packets) stream->incoming.push_back(p);
+        presenter.packets.clear();
+        viewer->requestPainterID(1);
+        viewer->onStreamData();
+    }
 
-    // What the presenter sends: its painter, then a picture (record and frame).
+    ASIO::EventLoop loop{false};
+    RefObj::Ptr<Client> client = RefObj::Ptr<Client>::adopt(new Client(loop));
+    RefObj::Ptr<Viewer> viewer = RefObj::Ptr<Viewer>::adopt(new Viewer(*client));
+    FakeStream* stream = new FakeStream;
     FakeStream presenter;
     Qorvane::Encoder enc;
-    enc.setStream(&presenter);
-    std::vector<uint8_t> screen(64 * 32 * 4, 120);
+    std::vector<uint8_t> screen = std::vector<uint8_t>(64 * 32 * 4, 120);
     const Qorvane::Picture picture{screen.data(), 64 * 4, 64, 32};
-    enc.encode(picture, true, false);
-    stream->incoming.push_back(property(0x80000000u, {7}));
-    for (auto& p : presenter.packets) stream->incoming.push_back(p);
-    presenter.packets.clear();
-    viewer->requestPainterID(1);
-    viewer->onStreamData();
+};
+
+TEST_F(ParticipantStreamTest, ACommitTakesEffectWithThePictureThatShowsIt)
+{
+    showFirstPicture(7);
     ASSERT_TRUE(viewer->ready());
     ASSERT_NE(viewer->painter(), nullptr);
     EXPECT_EQ(viewer->painter()->painterId(), 7u);
@@ -83,22 +92,9 @@ TEST(ParticipantStream, ACommitTakesEffectWithThePictureThatShowsIt)
     viewer->attachQVStream(nullptr);
 }
 
-TEST(ParticipantStream, TheArrowColourOutlivesAPainterChange)
+TEST_F(ParticipantStreamTest, TheArrowColourOutlivesAPainterChange)
 {
-    ASIO::EventLoop loop{false};
-    auto client = RefObj::Ptr<Client>::adopt(new Client(loop));
-    auto viewer = RefObj::Ptr<Viewer>::adopt(new Viewer(*client));
-    auto* stream = new FakeStream;
-    viewer->attachQVStream(stream);
-    FakeStream presenter;
-    Qorvane::Encoder enc;
-    enc.setStream(&presenter);
-    std::vector<uint8_t> screen(64 * 32 * 4, 120);
-    enc.encode(Qorvane::Picture{screen.data(), 64 * 4, 64, 32}, true, false);
-    stream->incoming.push_back(property(0x80000000u, {7}));
-    for (auto& p : presenter.packets) stream->incoming.push_back(p);
-    viewer->requestPainterID(1);
-    viewer->onStreamData();
+    showFirstPicture(7);
     ASSERT_NE(viewer->painter(), nullptr);
     EXPECT_EQ(viewer->painter()->arrowColour(), Qorvane::AParticipantStream::kFirstArrowColour);
     viewer->painter()->setArrowColour(0xFF00FF00u);
