@@ -1,5 +1,6 @@
 #include "Qorvane/ADPStream.h"
 
+#include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "Qorvane/AClient.h"
 
@@ -7,7 +8,10 @@
 
 namespace Qorvane {
 
-ADPStream::ADPStream(AClient& client) : m_client(client), m_myUserId(client.nodeId())
+ADPStream::ADPStream(AClient& client)
+    : m_client(client),
+      m_myUserId(client.nodeId()),
+      m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
 {
     LOG_MA1("Qorvane::ADPStream[%p]::ADPStream()", static_cast<void*>(this));
 }
@@ -15,6 +19,38 @@ ADPStream::ADPStream(AClient& client) : m_client(client), m_myUserId(client.node
 ADPStream::~ADPStream()
 {
     LOG_MA1("Qorvane::ADPStream[%p]::~ADPStream() - %i", static_cast<void*>(this), refCount());
+    m_flushTimer->stop();
+}
+
+void ADPStream::setHasPainter(bool has)
+{
+    if (m_hasPainter.exchange(has) != has) syncFlushTimer();
+}
+
+void ADPStream::syncFlushTimer()
+{
+    // The timer lives on the client's loop; the state is read there when the task runs.
+    m_client.loop().post([self = RefObj::Ptr<ADPStream>(this)] {
+        ADPStream* s = self.get();
+        const bool wanted = s->m_flushOnTimer && s->m_hasPainter && s->m_dpStreamId != 0;
+        if (!wanted) {
+            s->m_flushTimer->stop();
+            return;
+        }
+        if (s->m_flushTimer->isActive()) return;
+        s->m_flushTimer->startRepeating(kFlushMs, [s] {
+            if (!s->m_hasPainter) return;
+            if (!s->m_taskThread) {
+                s->app_flushPaint();
+                return;
+            }
+            if (s->m_flushPending.exchange(true)) return;
+            s->run([s] {
+                s->app_flushPaint();
+                s->m_flushPending = false;
+            });
+        });
+    });
 }
 
 void ADPStream::setTaskThread(RefObj::Ptr<ATaskThread> thread)
@@ -50,6 +86,7 @@ void ADPStream::attachQVStream(DP::QVStream* stream)
         m_dpStreamId = 0;
     }
     run([this, stream] { app_attachQVStream(stream); });
+    syncFlushTimer();
 }
 
 void ADPStream::app_attachQVStream(DP::QVStream* stream)

@@ -9,14 +9,9 @@
 
 namespace Qorvane {
 
-AParticipantStream::AParticipantStream(AClient& client)
-    : ADPStream(client), m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
-{}
+AParticipantStream::AParticipantStream(AClient& client) : ADPStream(client) {}
 
-AParticipantStream::~AParticipantStream()
-{
-    m_flushTimer->stop();
-}
+AParticipantStream::~AParticipantStream() = default;
 
 void AParticipantStream::requestPainterID(uint32_t id)
 {
@@ -39,18 +34,13 @@ void AParticipantStream::syncPainter()
                 m_remotePainterId, m_myUserId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0));
             m_painter->setArrowColour(arrowColour);
             m_painter->setHostReady(true);
+            setHasPainter(true);
             painterChanged();
-        }
-        // Flushes every 40 ms on the client's loop; the work runs on the task thread.
-        if (!m_flushTimer->isActive()) {
-            m_flushTimer->startRepeating(40, [this] {
-                if (m_flushPending.exchange(true)) return;
-                run([this] { app_flushPaint(); });
-            });
         }
     } else if (m_painter) {
         LOG_DBG("Qorvane::AParticipantStream[%p] reset painter", static_cast<void*>(this));
         m_painter = nullptr;
+        setHasPainter(false);
         painterChanged();
     }
 }
@@ -75,7 +65,6 @@ void AParticipantStream::app_flushPaint()
             m_stream->sendRData(m_myUserId, 2, reinterpret_cast<const uint8_t*>(point), 8, true);
         }
     }
-    m_flushPending = false;
 }
 
 void AParticipantStream::app_attachQVStream(DP::QVStream* stream)

@@ -43,7 +43,7 @@ protected:
     virtual void onImageSizeChanged() {}
 
     void syncPainter();
-    void app_flushPaint();
+    void app_flushPaint() override;
 
     uint32_t m_width = 0;
     uint32_t m_height = 0;
@@ -54,8 +54,6 @@ protected:
     RefObj::Ptr<WhiteBoard::RemotePainter> m_painter;
     WhiteBoard::ItemBuffer m_items{256};
     WhiteBoard::State m_committed;
-    RefObj::Ptr<ASIO::Timer> m_flushTimer;
-    std::atomic<bool> m_flushPending{false};
 };
 
 } // namespace Qorvane

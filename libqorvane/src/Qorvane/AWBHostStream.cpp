@@ -9,18 +9,14 @@
 namespace Qorvane {
 
 AWBHostStream::AWBHostStream(AClient& client, std::string name, uint32_t painterId, uint32_t width, uint32_t height)
-    : AHostStream(client, std::move(name)),
-      m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
+    : AHostStream(client, std::move(name))
 {
     m_width = static_cast<int32_t>(width);
     m_height = static_cast<int32_t>(height);
     if (painterId) requestPainterID(painterId);
 }
 
-AWBHostStream::~AWBHostStream()
-{
-    m_flushTimer->stop();
-}
+AWBHostStream::~AWBHostStream() = default;
 
 void AWBHostStream::setImageSize(uint32_t width, uint32_t height)
 {
@@ -42,23 +38,10 @@ void AWBHostStream::app_attachQVStream(DP::QVStream* stream)
 {
     AHostStream::app_attachQVStream(stream);
     m_flushedChangeCount = 0xFFFFFFFFu; // a new stream gets the picture at the next tick
-    if (!stream) {
-        m_client.loop().post([self = RefObj::Ptr<AWBHostStream>(this)] { self->m_flushTimer->stop(); });
-        return;
-    }
-    m_client.loop().post([self = RefObj::Ptr<AWBHostStream>(this)] {
-        if (self->m_flushTimer->isActive()) return;
-        AWBHostStream* s = self.get();
-        s->m_flushTimer->startRepeating(kFlushMs, [s] {
-            if (s->m_flushPending.exchange(true)) return;
-            s->run([s] { s->app_flushPaint(); });
-        });
-    });
 }
 
 void AWBHostStream::app_flushPaint()
 {
-    m_flushPending = false;
     if (!m_painter || !m_stream) {
         LOG_DBG("Qorvane::AWBHostStream::app_flushPaint painter or QV stream is NULL (%p, %p)",
                 static_cast<void*>(m_painter.get()), static_cast<void*>(m_stream.get()));

@@ -10,6 +10,7 @@ namespace Qorvane {
 DesktopCaptureStream::DesktopCaptureStream(AClient& client, std::string name)
     : AHostStream(client, std::move(name)), m_listener(std::make_unique<DCTListener>(*this))
 {
+    m_flushOnTimer = false; // the capture tick sends the painter's changes
     setTaskThread(RefObj::Ptr<ATaskThread>::adopt(new DCTaskThread()));
 }
 

@@ -49,6 +49,7 @@ public:
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> properties;
     std::deque<RefObj::Ptr<Packet>> rdata;    // what participants sent, taken by getNextRData
     std::deque<RefObj::Ptr<Packet>> incoming; // what a participant receives, taken by getNextData
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> sentRData; // type and bytes a participant sent
 
     const char* getName() override { return "7"; }
     uint32_t getDelay() override { return 0; }
@@ -82,7 +83,10 @@ public:
         properties.emplace_back(id, std::vector<uint8_t>(data, data + size));
     }
     void sendLatestData(const uint8_t*, uint32_t) override {}
-    void sendRData(uint32_t, uint32_t, const uint8_t*, uint32_t, bool) override {}
+    void sendRData(uint32_t, uint32_t type, const uint8_t* data, uint32_t size, bool) override
+    {
+        sentRData.emplace_back(type, std::vector<uint8_t>(data, data + size));
+    }
     void rewind() override {}
     RefObj::Ptr<DP::Data> getNextData() override
     {

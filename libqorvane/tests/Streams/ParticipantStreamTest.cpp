@@ -7,6 +7,7 @@
 #include "../Codec/FakeStream.h"
 
 #include "ASIO/EventLoop.h"
+#include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,16 @@ TEST_F(ParticipantStreamTest, TheArrowColourOutlivesAPainterChange)
     EXPECT_EQ(viewer->painter()->painterId(), 8u);
     EXPECT_EQ(viewer->painter()->arrowColour(), 0xFF00FF00u);
     viewer->attachQVStream(nullptr);
+}
+
+TEST_F(ParticipantStreamTest, TheFlushTimerSendsStrokesWhileAttachedAndStopsOnDetach)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    viewer->painter()->beginStroke(5, 5, 0xFF0000FFu);
+    ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return !stream->sentRData.empty(); }));
+    EXPECT_EQ(stream->sentRData.front().first, 1u) << "a whiteboard item";
+    EXPECT_TRUE(viewer->flushing());
+    viewer->attachQVStream(nullptr);
+    EXPECT_TRUE(TestSupport::pumpUntil(loop, [&] { return !viewer->flushing(); }));
 }
