@@ -9,6 +9,8 @@
 #include "DataNetHost.h"
 
 #include "ASIO/Processor.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "DP/SessionImpl.h"
 #include "DP/SessionMgr.h"
 #include "SBCInfo.h"
@@ -17,10 +19,12 @@
 #include "SSE/EngineSetup.h"
 #include "SSE/QVPacket.h"
 #include "SSE/ScreenSharingEngine.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 namespace {
@@ -51,7 +55,9 @@ std::vector<uint8_t> picture(int32_t w, int32_t h, int32_t frame)
 
 class EngineOneToTwo : public ::testing::Test {
 protected:
-    explicit EngineOneToTwo(uint32_t presenterMode = 1)
+    // startTlsWindow: how long the server waits for StartTLS before Ready goes out in the clear.
+    explicit EngineOneToTwo(uint32_t presenterMode = 1, std::chrono::milliseconds startTlsWindow = 10s)
+        : dn(startTlsWindow)
     {
         loop.start();
         EXPECT_TRUE(dn.trusted);
@@ -65,7 +71,8 @@ protected:
                 setup.whiteBoardWidth = 320;
                 setup.whiteBoardHeight = 200;
             }
-            facades.push_back(std::make_unique<ScreenSharingEngine>(std::make_shared<qv::SBCInfo>(), setup));
+            sbcs.push_back(std::make_shared<qv::SBCInfo>());
+            facades.push_back(std::make_unique<ScreenSharingEngine>(sbcs.back(), setup));
         }
     }
     ~EngineOneToTwo() override
@@ -94,11 +101,12 @@ protected:
     }
 
     SSETest::FakeCaptureThread capture;
-    SSETest::DataNetHost dn{10s};
+    SSETest::DataNetHost dn;
     const std::string& pin = dn.pin;
     ASIO::Processor loop{"SSE-TEST"};
     DP::SessionMgr mgr;
     RecordingAgent agents[3];
+    std::vector<std::shared_ptr<qv::SBCInfo>> sbcs; // each call's border-controller record
     std::vector<std::unique_ptr<ScreenSharingEngine>> facades;
 };
 
@@ -170,6 +178,38 @@ TEST_F(EngineOneToTwo, ANewBroadcasterSwitchesTheStreams)
     // Nobody broadcasting: no stream is current anywhere.
     for (auto& f : facades) f->onBroadcasterChanged(0, 0);
     EXPECT_TRUE(waitFor([&] { return capture.listeners() == 0; }));
+}
+
+// Direct DP connections are blocked: the calls' media gateway tunnels every one of them.
+class GatewayOneToTwo : public EngineOneToTwo {
+protected:
+    // The tunnel carries no StartTLS: the server's Ready comes after a short window.
+    GatewayOneToTwo() : EngineOneToTwo(1, 300ms)
+    {
+        for (auto& sbc : sbcs) {
+            std::lock_guard<std::mutex> lock(sbc->lock);
+            sbc->gatewayUrl = "ws://127.0.0.1:" + std::to_string(gateway.port()) + "/";
+        }
+    }
+    ~GatewayOneToTwo() override { facades.clear(); } // before the gateway goes
+
+    const TestSupport::ScopedEnv onlyGateway{"ZN_FORCE_USE_GW", "YES"};
+    DevService::Media::ConferenceBridge bridge;
+    DevService::Media::RtpGateway gateway{bridge};
+};
+
+TEST_F(GatewayOneToTwo, TheGatewayCarriesTheShareWhenDirectConnectionsAreBlocked)
+{
+    constexpr int32_t kW = 96, kH = 64;
+    const std::vector<uint8_t> screen = picture(kW, kH, 3);
+    capture.show(screen, kW, kH);
+    startAll(44, 1);
+    for (int v : {1, 2}) ASSERT_TRUE(waitFor([&] { return agents[v].shows(screen, kW, kH); })) << "viewer " << v + 1;
+    const auto g = gateway.view();
+    const std::string server = "127.0.0.1:" + std::to_string(dn.net->port());
+    EXPECT_GE(std::count(g.tunnels.begin(), g.tunnels.end(), server), 3) << "each facade's server connection";
+    EXPECT_GE(g.forwardMyIp, 3u);
+    EXPECT_GT(g.tunnelBytesOut, 0u);
 }
 
 class WhiteBoardOneToTwo : public EngineOneToTwo {
