@@ -234,6 +234,76 @@ void LocalPainter::giveArrowsBack(Clear& clear)
     clear.arrows.clear();
 }
 
+bool LocalPainter::undo()
+{
+    Lock lock(m_picture.lock);
+    if (m_own.items.empty()) {
+        LOG_DBG("WB: LocalPainter undo with empty history");
+        return false;
+    }
+    RefObj::Ptr<Item> last = m_own.items.back();
+    m_own.items.pop_back();
+    LOG_DBG("WB: undo item %u.%u", last->id, last->version);
+    if (last->type == Item::ClearType) {
+        auto& clear = static_cast<Clear&>(*last);
+        if (clear.isGlobal) {
+            removeFromGlobal(&clear);
+            // Everything after the last clear left is visible again.
+            m_firstVisible = 0;
+            for (size_t i = m_global.size(); i-- > 0;) {
+                if (m_global[i]->type != Item::ClearType) continue;
+                m_firstVisible = i + 1;
+                break;
+            }
+            LOG_DBG("Change first visible item to %p",
+                    m_firstVisible < m_global.size() ? static_cast<void*>(m_global[m_firstVisible].get()) : nullptr);
+        } else {
+            showEarlier(m_own);
+        }
+        eraseArrows();
+        giveArrowsBack(clear);
+    } else if (last->type == Item::Arrow) {
+        if (static_cast<const ArrowItem&>(*last).colour != 0) {
+            removeArrow(m_own);
+            m_own.arrowItem = nullptr;
+        } else if (!m_own.arrow && m_own.arrowItem) {
+            eraseArrows();
+            m_own.arrow = std::make_unique<Arrow>(m_userId);
+            m_own.arrow->itemId = m_own.arrowItem->id;
+            m_own.arrow->draw(m_picture, m_own.arrowItem->x, m_own.arrowItem->y, m_own.arrowItem->colour);
+            m_arrows.push_back(m_own.arrow.get());
+        }
+    } else {
+        removeFromGlobal(last.get());
+    }
+    fullRedraw();
+    drawArrows();
+    ++m_changeCount;
+    return true;
+}
+
+bool LocalPainter::clearMy()
+{
+    Lock lock(m_picture.lock);
+    const bool items = !m_own.items.empty() && m_own.items.back()->type != Item::ClearType;
+    if (!items && !m_own.arrow) {
+        LOG_DBG("WhiteBoard::LocalPainter::clearMy() - nothing to clear");
+        return false;
+    }
+    auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
+    if (m_own.arrow) {
+        eraseArrows();
+        m_arrows.remove(m_own.arrow.get());
+        clear->arrows.push_back(std::move(m_own.arrow));
+    }
+    m_own.items.push_back(clear);
+    hideEarlier(m_own);
+    fullRedraw();
+    drawArrows();
+    ++m_changeCount;
+    return true;
+}
+
 void LocalPainter::moveMyArrow(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);

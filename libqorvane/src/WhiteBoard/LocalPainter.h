@@ -38,6 +38,11 @@ public:
     void onRemoteData(uint32_t userId, const uint8_t* data, size_t size);
     // Clears everything (a global clear); true.
     bool clearAll();
+    // Undoes the presenter's last own item (a clear, an arrow placement or removal); false when
+    // there is none.
+    bool undo();
+    // Clears the presenter's own items and arrow; false when there is nothing to clear.
+    bool clearMy();
     // The presenter's own arrow placed at (x, y) in the arrow colour (each placement a new item).
     void moveMyArrow(int32_t x, int32_t y);
     // Removes the own arrow (recorded in the own history); false without one.

@@ -234,3 +234,47 @@ TEST(LocalPainter, ThePresentersOwnArrowMovesAndArrowsAreRemoved)
     EXPECT_EQ(inked(painter.picture()), 0);
     EXPECT_FALSE(painter.dellAllArrows());
 }
+
+TEST(LocalPainter, UndoingTheGlobalClearBringsBackTheStrokesAndTheArrowsStillFree)
+{
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    EXPECT_FALSE(painter.undo()) << "no own item";
+    EXPECT_FALSE(painter.clearMy());
+    Participant alice(5), bob(6);
+    Path stroke(1, 5, 10, 100, 0xFF000000u, 0);
+    stroke.addPoint(10, 100, 190, 100, nullptr);
+    send(painter, 5, alice.record(stroke));
+    const auto arrowOf = [&](Participant& who, uint32_t id, int32_t x, uint32_t colour) {
+        ArrowItem a(id, who.user);
+        a.x = x;
+        a.y = 40;
+        a.colour = colour;
+        send(painter, who.user, who.record(a));
+    };
+    arrowOf(alice, 2, 40, 0xFFFF0000u);
+    arrowOf(bob, 1, 120, 0xFF00FF00u);
+    const int32_t before = inked(painter.picture());
+
+    ASSERT_TRUE(painter.clearAll());
+    EXPECT_EQ(inked(painter.picture()), 0);
+    arrowOf(bob, 2, 160, 0xFF0000FFu); // Bob places a new arrow meanwhile: his old one stays gone
+
+    ASSERT_TRUE(painter.undo());
+    EXPECT_EQ(painter.picture().at(100, 100), 0xFF000000u) << "the stroke is visible again";
+    EXPECT_EQ(painter.picture().at(40, 40), 0xFFFF0000u) << "Alice's arrow is back";
+    EXPECT_EQ(painter.picture().at(120, 40), kWhite) << "Bob's old arrow is not";
+    EXPECT_EQ(painter.picture().at(160, 40), 0xFF0000FFu);
+    EXPECT_GT(inked(painter.picture()), 0);
+    EXPECT_NE(before, 0);
+
+    // The own arrow: cleared by clearMy, back with its undo, gone with the undo of its placement.
+    painter.moveMyArrow(100, 20);
+    ASSERT_TRUE(painter.clearMy());
+    EXPECT_FALSE(painter.hasMyArrow());
+    ASSERT_TRUE(painter.undo());
+    EXPECT_TRUE(painter.hasMyArrow());
+    EXPECT_EQ(painter.picture().at(100, 20), LocalPainter::kArrowColour);
+    ASSERT_TRUE(painter.undo());
+    EXPECT_FALSE(painter.hasMyArrow());
+    EXPECT_NE(painter.picture().at(100, 20), LocalPainter::kArrowColour);
+}
