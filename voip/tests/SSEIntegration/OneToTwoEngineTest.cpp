@@ -238,4 +238,19 @@ TEST_F(WhiteBoardOneToTwo, AViewersStrokeOnThePresentersWhiteboardReachesEveryon
             << "viewer " << v + 1 << " shows the stroke";
     EXPECT_TRUE(waitFor([&] { return agents[0].seen().whiteBoardChanges > 0; }));
     EXPECT_TRUE(waitFor([&] { return agents[1].seen().whiteBoardChanges > 0; })) << "the presenter's commit";
+
+    // The viewer's arrow, in the first painter's red, reaches the other viewer through the
+    // presenter's picture, and moves there.
+    EXPECT_EQ(mine.arrowColour(), qv::SSE::ParticipantStream::kFirstArrowColour);
+    // Off-white within the codec's error is still the background.
+    const auto shown = [&](int32_t x, int32_t y) {
+        const uint32_t p = agents[2].pixel(x, y);
+        return (p & 0xFFu) < 0x80u || ((p >> 8) & 0xFFu) < 0x80u || ((p >> 16) & 0xFFu) < 0x80u;
+    };
+    mine.moveMyArrow(160, 140);
+    EXPECT_TRUE(waitFor([&] { return shown(160, 140); })) << "the arrow";
+    mine.moveMyArrow(250, 140);
+    EXPECT_TRUE(waitFor([&] { return shown(250, 140) && !shown(160, 140); })) << "the moved arrow";
+    ASSERT_TRUE(mine.dellMyArrow());
+    EXPECT_TRUE(waitFor([&] { return !shown(250, 140); })) << "the removed arrow";
 }
