@@ -1,6 +1,7 @@
 // Whiteboard item records as a presenter receives them: a run of records (a user byte, a 2-byte
 // length, the record), applied to one stroke and to the presenter's painter; the stroke is then
-// drawn onto a small picture and measured, and the painter cleared.
+// drawn onto a small picture and measured, and the painter cleared and the clear undone (which
+// gives the users' arrows back).
 #include "FuzzLog.h"
 #include "WhiteBoard/Graphics.h"
 #include "WhiteBoard/LocalPainter.h"
@@ -39,5 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WhiteBoard::State s;
     while (painter.takeChangedUser(s) != 0) {}
     painter.clearAll();
+    painter.undo();
+    painter.dellAllArrows();
     return 0;
 }

@@ -56,7 +56,7 @@ void AClient::connect(const std::string& host, uint32_t port, const std::string&
         return;
     }
     const std::string name = Utils::format("dp://%s:%u/", host.c_str(), port);
-    m_session = m_sessions->getSession(name, m_loop, nullptr);
+    m_session = m_sessions->getSession(name, m_loop, networkManager());
     onSessionCreated(*m_session);
     addRef(); // the session's hold, dropped in detstroyEventListener
     m_session->start(this);

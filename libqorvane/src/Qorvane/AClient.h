@@ -18,6 +18,7 @@ class EventLoop;
 }
 
 namespace DP {
+class NetworkManager;
 class SessionImpl;
 class SessionMgr;
 } // namespace DP
@@ -43,6 +44,9 @@ public:
     ADPStream* findStream(const std::string& name) const;
 
     uint32_t nodeId() const noexcept { return m_nodeId; }
+    // Between connect and disconnect.
+    bool active() const noexcept { return m_active; }
+    const std::string& conference() const noexcept { return m_conference; }
     uint32_t joinedConference() const noexcept { return m_joinedCnf; }
     uint32_t connectionState() const noexcept { return m_connState; }
     uint32_t pendingOperation() const noexcept { return m_pending; }
@@ -72,6 +76,8 @@ public:
 
 protected:
     virtual void onSessionCreated(DP::SessionImpl&) {}
+    // Where the session asks for its connections (none: plain TCP connections).
+    virtual DP::NetworkManager* networkManager() { return nullptr; }
     // A remote stream appeared: the derived class makes its stream object (or none; the handle
     // is then destroyed).
     virtual RefObj::Ptr<ADPStream> createStream(DP::QVStream* handle, uint32_t type);

@@ -1,11 +1,17 @@
 #include "Qorvane/ADPStream.h"
 
+#include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "Qorvane/AClient.h"
 
+#include <vector>
+
 namespace Qorvane {
 
-ADPStream::ADPStream(AClient& client) : m_client(client), m_myUserId(client.nodeId())
+ADPStream::ADPStream(AClient& client)
+    : m_client(client),
+      m_myUserId(client.nodeId()),
+      m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
 {
     LOG_MA1("Qorvane::ADPStream[%p]::ADPStream()", static_cast<void*>(this));
 }
@@ -13,6 +19,38 @@ ADPStream::ADPStream(AClient& client) : m_client(client), m_myUserId(client.node
 ADPStream::~ADPStream()
 {
     LOG_MA1("Qorvane::ADPStream[%p]::~ADPStream() - %i", static_cast<void*>(this), refCount());
+    m_flushTimer->stop();
+}
+
+void ADPStream::setHasPainter(bool has)
+{
+    if (m_hasPainter.exchange(has) != has) syncFlushTimer();
+}
+
+void ADPStream::syncFlushTimer()
+{
+    // The timer lives on the client's loop; the state is read there when the task runs.
+    m_client.loop().post([self = RefObj::Ptr<ADPStream>(this)] {
+        ADPStream* s = self.get();
+        const bool wanted = s->m_flushOnTimer && s->m_hasPainter && s->m_dpStreamId != 0;
+        if (!wanted) {
+            s->m_flushTimer->stop();
+            return;
+        }
+        if (s->m_flushTimer->isActive()) return;
+        s->m_flushTimer->startRepeating(kFlushMs, [s] {
+            if (!s->m_hasPainter) return;
+            if (!s->m_taskThread) {
+                s->app_flushPaint();
+                return;
+            }
+            if (s->m_flushPending.exchange(true)) return;
+            s->run([s] {
+                s->app_flushPaint();
+                s->m_flushPending = false;
+            });
+        });
+    });
 }
 
 void ADPStream::setTaskThread(RefObj::Ptr<ATaskThread> thread)
@@ -26,11 +64,8 @@ void ADPStream::run(std::function<void()> fn)
         fn();
         return;
     }
-    addRef();
-    m_taskThread->post([this, fn = std::move(fn)] {
-        fn();
-        release();
-    });
+    // The task holds the stream until it is destroyed, run or dropped by a stopping thread.
+    m_taskThread->post([self = RefObj::Ptr<ADPStream>(this), fn = std::move(fn)] { fn(); });
 }
 
 void ADPStream::attachQVStream(DP::QVStream* stream)
@@ -51,6 +86,7 @@ void ADPStream::attachQVStream(DP::QVStream* stream)
         m_dpStreamId = 0;
     }
     run([this, stream] { app_attachQVStream(stream); });
+    syncFlushTimer();
 }
 
 void ADPStream::app_attachQVStream(DP::QVStream* stream)
@@ -85,6 +121,22 @@ void ADPStream::onStreamData()
 void ADPStream::onStreamRData()
 {
     runCollapsed(m_processRDataPending, &ADPStream::processRData);
+}
+
+void ADPStream::onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size)
+{
+    if (!m_taskThread) {
+        app_onNodeData(fromUserId, data, size);
+        return;
+    }
+    run([this, fromUserId, bytes = std::vector<uint8_t>(data, data + size)] {
+        app_onNodeData(fromUserId, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    });
+}
+
+void ADPStream::app_onNodeData(uint32_t fromUserId, const uint8_t*, uint32_t size)
+{
+    LOG_WRN("Qorvane:: ignore %u bytes from %u", size, fromUserId);
 }
 
 void ADPStream::app_processData()

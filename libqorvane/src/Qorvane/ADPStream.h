@@ -5,6 +5,7 @@
 // the client keeps a reference while the stream is in its list. attachQVStream, onStreamData and
 // onStreamRData come on the client's loop; app_ operations run on the task thread (or inline on
 // the caller's thread when there is none).
+#include "ASIO/Timer.h"
 #include "DP/QVStream.h"
 #include "Qorvane/ATaskThread.h"
 #include "RefObj.h"
@@ -20,6 +21,8 @@ class AClient;
 
 class ADPStream : public RefObj {
 public:
+    static constexpr uint32_t kFlushMs = 40;
+
     explicit ADPStream(AClient& client);
     ~ADPStream() override;
 
@@ -28,18 +31,30 @@ public:
     void attachQVStream(DP::QVStream* stream);
     void onStreamData();
     void onStreamRData();
+    // Data a node sent to this stream's client (copied; app_onNodeData runs on the task thread).
+    void onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
 
     bool isHost() const noexcept { return m_isHost; }
     const std::string& name() const noexcept { return m_name; }
     uint32_t streamType() const noexcept { return m_type; }
     uint32_t dpStreamId() const noexcept { return m_dpStreamId.load(); }
     uint32_t myUserId() const noexcept { return m_myUserId; }
+    // The 40 ms flush timer runs (on the client's loop).
+    bool flushing() const noexcept { return m_flushTimer->isActive(); }
     bool startRequested = false;
 
 protected:
     virtual void app_processData();
     virtual void processRData();
     virtual void app_attachQVStream(DP::QVStream* stream);
+    virtual void app_onNodeData(uint32_t fromUserId, const uint8_t* data, uint32_t size);
+    // The whiteboard painter was made, resized or dropped (on the task thread).
+    virtual void painterChanged() {}
+    // Sends the painter's changes, on the task thread, every 40 ms while a DP stream is attached
+    // and a painter exists (at most one run queued); the role checks what changed.
+    virtual void app_flushPaint() {}
+    // The role made (true) or dropped its painter: the flush timer follows (from any thread).
+    void setHasPainter(bool has);
 
     // Runs fn on the task thread, holding a reference to the stream, or now without a thread.
     void run(std::function<void()> fn);
@@ -56,6 +71,16 @@ protected:
     std::atomic<bool> m_processDataPending{false};
     std::atomic<bool> m_processRDataPending{false};
     uint32_t m_myUserId = 0;
+    // False for a role that sends its painter's changes itself (the desktop host's capture tick).
+    bool m_flushOnTimer = true;
+
+private:
+    // Starts or stops the flush timer on the client's loop, as attachment and painter say.
+    void syncFlushTimer();
+
+    RefObj::Ptr<ASIO::Timer> m_flushTimer;
+    std::atomic<bool> m_flushPending{false};
+    std::atomic<bool> m_hasPainter{false};
 };
 
 } // namespace Qorvane

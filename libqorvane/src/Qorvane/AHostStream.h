@@ -18,23 +18,56 @@ public:
     // A stream property (the cursor shape travels as property 0x452) and the cursor positions,
     // sent when a DP stream is attached.
     void app_sendProperty(uint32_t id, const std::vector<uint8_t>& value);
+    // From any thread: hands the property to the task thread; false without a DP stream.
+    bool postProperty(uint32_t id, const uint8_t* data, uint32_t size);
     void app_sendCursorPositions(const std::vector<uint8_t>& positions);
     const Encoder& encoder() const noexcept { return m_encoder; }
-    // Starts the whiteboard with painter id (0 drops it) and announces it to the participants.
+    static constexpr uint32_t kNewPainterId = 0xFFFFFFFFu;  // always a new id
+    static constexpr uint32_t kSomePainterId = 0xFFFFFFFEu; // the current id, or a new one
+    // Starts the whiteboard with painter id (0 drops it; kNewPainterId and kSomePainterId make
+    // one: the current id + 1, else the clock's seconds) and announces it to the participants.
     // Nothing in the program calls it yet; tests do.
     void requestPainterID(uint32_t id);
+    // The painter id asked for last (0: none); on the task thread.
+    uint32_t painterId() const noexcept { return m_painterId; }
     WhiteBoard::LocalPainter* painter() const noexcept { return m_painter.get(); }
 
 protected:
     void app_attachQVStream(DP::QVStream* stream) override;
     void processRData() override;
 
+    // The whiteboard picture changed (received items).
+    virtual void app_onWhiteBoardChanged() {}
+    // The answer to the application's own draw-info request.
+    virtual void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest&) {}
+    // Answers the painter's pending draw-info request, if any (without the painter's lock).
+    void answerLocalDrawInfo();
+    // Received items were applied: their draw states go out now, unless the stream's own tick
+    // sends them with the picture that shows them.
+    virtual void app_onItemsApplied() { m_forceBlock = sendDrawStates() || m_forceBlock; }
+    // Encodes a picture and closes its frame; forceBlock sends one block even when nothing changed.
+    void encodePicture(const Picture& picture, bool forceBlock);
+
+    // Makes the painter match the painter id and the picture size (1x1 before the first picture;
+    // it grows with it).
+    virtual void syncPainter();
+    // Creates (id not the current painter's), resizes or drops (id 0) the painter; a new id is
+    // announced after the old one is withdrawn with its users' draw states.
+    void resizePainter(uint32_t id, int32_t width, int32_t height);
+
+    // The background of a new painter: transparent over a desktop.
+    virtual uint32_t painterBackground() const { return 0; }
+
     void announcePainter();
-    void sendDrawStates();
+    // True when a draw state went out.
+    bool sendDrawStates();
+    void answerDrawInfo(const DP::Data& request);
 
     Encoder m_encoder;
     RefObj::Ptr<WhiteBoard::LocalPainter> m_painter;
     int32_t m_width = 0, m_height = 0;
+    uint32_t m_painterId = 0;
+    bool m_forceBlock = false; // draw states went out: the next frame carries a block
 };
 
 } // namespace Qorvane

@@ -9,14 +9,9 @@
 
 namespace Qorvane {
 
-AParticipantStream::AParticipantStream(AClient& client)
-    : ADPStream(client), m_flushTimer(RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(client.loop().ioContext())))
-{}
+AParticipantStream::AParticipantStream(AClient& client) : ADPStream(client) {}
 
-AParticipantStream::~AParticipantStream()
-{
-    m_flushTimer->stop();
-}
+AParticipantStream::~AParticipantStream() = default;
 
 void AParticipantStream::requestPainterID(uint32_t id)
 {
@@ -33,21 +28,27 @@ void AParticipantStream::syncPainter()
     if (m_remotePainterId && m_requestedPainter) {
         if (!m_painter || m_painter->painterId() != m_remotePainterId) {
             LOG_DBG("Qorvane::AParticipantStream[%p] sync remote painter id/size", static_cast<void*>(this));
+            // The participant's arrow keeps its colour across painters.
+            const uint32_t arrowColour = m_painter ? m_painter->arrowColour() : kFirstArrowColour;
             m_painter = RefObj::Ptr<WhiteBoard::RemotePainter>::adopt(new WhiteBoard::RemotePainter(
                 m_remotePainterId, m_myUserId, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height), 0));
+            m_painter->setArrowColour(arrowColour);
             m_painter->setHostReady(true);
-        }
-        // Flushes every 40 ms on the client's loop; the work runs on the task thread.
-        if (!m_flushTimer->isActive()) {
-            m_flushTimer->startRepeating(40, [this] {
-                if (m_flushPending.exchange(true)) return;
-                run([this] { app_flushPaint(); });
-            });
+            setHasPainter(true);
+            painterChanged();
         }
     } else if (m_painter) {
         LOG_DBG("Qorvane::AParticipantStream[%p] reset painter", static_cast<void*>(this));
         m_painter = nullptr;
+        setHasPainter(false);
+        painterChanged();
     }
+}
+
+void AParticipantStream::setRemotePainterID(uint32_t id)
+{
+    m_remotePainterId = id;
+    syncPainter();
 }
 
 void AParticipantStream::app_flushPaint()
@@ -58,8 +59,12 @@ void AParticipantStream::app_flushPaint()
             m_stream->sendRData(m_myUserId, 1, m_items.data(), static_cast<uint32_t>(m_items.length()), true);
             m_items.clear();
         }
+        int32_t point[2];
+        if (m_painter->takeDrawInfoRequest(point[0], point[1])) {
+            LOG_DBG("Qorvane:: send draw info request %ix%i", point[0], point[1]);
+            m_stream->sendRData(m_myUserId, 2, reinterpret_cast<const uint8_t*>(point), 8, true);
+        }
     }
-    m_flushPending = false;
 }
 
 void AParticipantStream::app_attachQVStream(DP::QVStream* stream)
@@ -74,6 +79,7 @@ void AParticipantStream::app_attachQVStream(DP::QVStream* stream)
 void AParticipantStream::app_processData()
 {
     if (!m_stream) return;
+    bool whiteBoardChanged = false;
     while (RefObj::Ptr<DP::Data> d = m_stream->getNextData()) {
         const uint32_t kind = d->flags() & 0xFFFF, size = d->size(); // block count in the high half
         const uint8_t* p = d->data();
@@ -96,6 +102,11 @@ void AParticipantStream::app_processData()
                     syncPainter();
                 }
                 app_onScreenDecoded();
+                // The presenter's commit takes effect with the picture that shows it.
+                if (m_painter && m_painter->hostState() != m_committed) {
+                    m_painter->hostStateCommitted(m_committed);
+                    whiteBoardChanged = true;
+                }
             }
             break;
         case 4: {
@@ -104,7 +115,16 @@ void AParticipantStream::app_processData()
             if (size > 3 && word == 1) {
                 app_onAppData(p + 4, size - 4);
             } else if (size > 3 && word == 2) {
-                if (size < 20) LOG_PNC("Qorvane:: too small bytes %u for draw info response", size);
+                if (size < 20) {
+                    LOG_PNC("Qorvane:: too small bytes %u for draw info response", size);
+                } else {
+                    WhiteBoard::LocalPainter::Nearest info;
+                    std::memcpy(&info.x, p + 4, 4);
+                    std::memcpy(&info.y, p + 8, 4);
+                    std::memcpy(&info.owner, p + 12, 4);
+                    std::memcpy(&info.distance, p + 16, 4);
+                    app_onDrawInfo(info);
+                }
             } else {
                 app_onAppData(p, size);
             }
@@ -116,8 +136,9 @@ void AParticipantStream::app_processData()
             uint32_t key;
             std::memcpy(&key, p + size - 4, 4);
             if (key == 0x80000000u) {
-                if (size >= 8) std::memcpy(&m_remotePainterId, p, 4);
-                syncPainter();
+                uint32_t id = 0;
+                if (size >= 8) std::memcpy(&id, p, 4);
+                setRemotePainterID(id);
             } else if (key & 0x80000000u) {
                 if (size < 12) break;
                 if ((key & 0x0FFFFFFFu) != m_myUserId) {
@@ -128,7 +149,6 @@ void AParticipantStream::app_processData()
                 std::memcpy(&m_committed.version, p + 4, 4);
                 LOG_DBG("Qorvane:: WB commit %u.%u received (uid: %u)", m_committed.id, m_committed.version,
                         m_myUserId);
-                if (m_painter) m_painter->hostStateCommitted(m_committed);
             } else {
                 app_onProperty(key, p, size - 4);
             }
@@ -137,6 +157,7 @@ void AParticipantStream::app_processData()
         default: LOG_PNC("SSE:: drop packet type %u", kind); break;
         }
     }
+    if (whiteBoardChanged) app_onWhiteBoardChanged();
 }
 
 } // namespace Qorvane

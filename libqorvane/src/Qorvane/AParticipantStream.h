@@ -6,12 +6,16 @@
 #include "ASIO/Timer.h"
 #include "Qorvane/Decoder.h"
 #include "WhiteBoard/ItemWriter.h"
+#include "WhiteBoard/LocalPainter.h"
 #include "WhiteBoard/RemotePainter.h"
 
 namespace Qorvane {
 
 class AParticipantStream : public ADPStream {
 public:
+    // The arrow colour of the first painter; later painters keep the one before them.
+    static constexpr uint32_t kFirstArrowColour = 0xFFFF0000u;
+
     explicit AParticipantStream(AClient& client);
     ~AParticipantStream() override;
 
@@ -26,14 +30,20 @@ protected:
     void app_processData() override;
     void app_attachQVStream(DP::QVStream* stream) override;
 
+    // The presenter announced its painter (0: none).
+    virtual void setRemotePainterID(uint32_t id);
     virtual void app_onScreenDecoded() {}
     virtual void app_onCursorPositions(const uint8_t*, uint32_t) {}
     virtual void app_onAppData(const uint8_t*, uint32_t) {}
     virtual void app_onProperty(uint32_t, const uint8_t*, uint32_t) {}
+    // The presenter's answer to a draw-info request.
+    virtual void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest&) {}
+    // A commit of the presenter changed what the painter shows.
+    virtual void app_onWhiteBoardChanged() {}
     virtual void onImageSizeChanged() {}
 
     void syncPainter();
-    void app_flushPaint();
+    void app_flushPaint() override;
 
     uint32_t m_width = 0;
     uint32_t m_height = 0;
@@ -44,8 +54,6 @@ protected:
     RefObj::Ptr<WhiteBoard::RemotePainter> m_painter;
     WhiteBoard::ItemBuffer m_items{256};
     WhiteBoard::State m_committed;
-    RefObj::Ptr<ASIO::Timer> m_flushTimer;
-    std::atomic<bool> m_flushPending{false};
 };
 
 } // namespace Qorvane

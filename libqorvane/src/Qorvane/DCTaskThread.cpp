@@ -28,11 +28,8 @@ DCTaskThread::~DCTaskThread() = default;
 
 void DCTaskThread::wake()
 {
-    addRef();
-    auto run = [this] {
-        drain();
-        release();
-    };
+    // Holds the queue until the task is destroyed, run or dropped.
+    auto run = [self = RefObj::Ptr<DCTaskThread>(this)] { self->drain(); };
     CaptureThread* capture = CaptureThread::instance();
     if (capture && capture->postTask(run)) return;
     LOG_DBG("DCTaskThread[%p] - no capture thread, tasks run on the fallback thread", static_cast<void*>(this));

@@ -25,6 +25,7 @@ using Lock = std::lock_guard<std::mutex>;
 LocalPainter::LocalPainter(uint32_t painterId, uint32_t userId, int32_t width, int32_t height, uint32_t background)
     : m_painterId(painterId), m_userId(userId), m_picture(width, height, background), m_graphics(m_picture, false)
 {
+    m_own.userId = userId;
     LOG_MA1("WhiteBoard::Painter[%p]::Painter(%u, %i, %i)", static_cast<void*>(this), painterId, width, height);
 }
 
@@ -110,7 +111,7 @@ void LocalPainter::apply(UserHistory& user, const RecordHeader& h, const uint8_t
         if (user.arrow) {
             eraseArrows();
             m_arrows.remove(user.arrow.get());
-            user.arrow.reset();
+            clear->arrows.push_back(std::move(user.arrow));
         }
         user.items.push_back(clear);
         hideEarlier(user);
@@ -142,22 +143,25 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
     user.items.pop_back();
     if (last->type == Item::ClearType) {
         showEarlier(user);
+        giveArrowsBack(static_cast<Clear&>(*last));
     } else if (last->type == Item::Arrow) {
-        eraseArrows();
-        if (user.arrow) m_arrows.remove(user.arrow.get());
-        user.arrow.reset();
-        if (static_cast<const ArrowItem&>(*last).colour == 0) {
+        if (static_cast<const ArrowItem&>(*last).colour != 0) {
+            LOG_DBG("WB: remove user arrow by UNDO request ...");
+            if (!user.arrow) LOG_DBG("WB: UNDO arrow item, user arrow not found (possible removed by host)");
+            removeArrow(user);
+            user.arrowItem = nullptr;
+        } else if (user.arrow) {
+            LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow already exists");
+        } else if (!user.arrowItem) {
+            LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow item not found");
+        } else {
             // Undoing a removal puts back the arrow of the user's last placement.
-            for (auto it = user.items.rbegin(); it != user.items.rend(); ++it) {
-                if ((*it)->type != Item::Arrow) continue;
-                const auto& placed = static_cast<const ArrowItem&>(**it);
-                if (placed.colour == 0) break;
-                user.arrow = std::make_unique<Arrow>(user.userId);
-                user.arrow->itemId = placed.id;
-                user.arrow->draw(m_picture, placed.x, placed.y, placed.colour);
-                m_arrows.push_back(user.arrow.get());
-                break;
-            }
+            LOG_DBG("WB: restore user arrow by UNDO request ...");
+            eraseArrows();
+            user.arrow = std::make_unique<Arrow>(user.userId);
+            user.arrow->itemId = user.arrowItem->id;
+            user.arrow->draw(m_picture, user.arrowItem->x, user.arrowItem->y, user.arrowItem->colour);
+            m_arrows.push_back(user.arrow.get());
         }
     } else {
         if (last->type == Item::PathType) user.points -= std::min(user.points, static_cast<size_t>(last->version));
@@ -174,23 +178,183 @@ void LocalPainter::arrow(UserHistory& user, const RecordHeader& h, const uint8_t
     std::memcpy(&x, data + 12, 4);
     std::memcpy(&y, data + 16, 4);
     std::memcpy(&colour, data + 20, 4);
-    eraseArrows();
-    if (!user.arrow) user.arrow = std::make_unique<Arrow>(user.userId);
-    m_arrows.remove(user.arrow.get());
     auto item = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(h.id, user.userId));
     item->version = h.version;
     if (colour != 0) {
-        m_arrows.push_back(user.arrow.get());
-        user.arrow->itemId = h.id;
         // Far-off points are held at the picture's edge.
         item->x = std::clamp(x, -Arrow::kWidth, m_picture.width() + Arrow::kWidth);
         item->y = std::clamp(y, -Arrow::kHeight, m_picture.height() + Arrow::kHeight);
         item->colour = colour | 0xFF000000u;
-        user.arrow->draw(m_picture, item->x, item->y, item->colour);
+        placeArrow(user, item);
     } else {
-        user.arrow.reset();
+        removeArrow(user);
+        user.items.push_back(item);
     }
+}
+
+void LocalPainter::placeArrow(UserHistory& user, RefObj::Ptr<ArrowItem> item)
+{
+    eraseArrows();
+    if (!user.arrow) user.arrow = std::make_unique<Arrow>(user.userId);
+    m_arrows.remove(user.arrow.get());
+    m_arrows.push_back(user.arrow.get());
+    user.arrow->itemId = item->id;
+    user.arrow->draw(m_picture, item->x, item->y, item->colour);
+    if (user.arrowItem) {
+        const Item* earlier = user.arrowItem.get();
+        auto it = std::find_if(user.items.begin(), user.items.end(),
+                               [earlier](const RefObj::Ptr<Item>& i) { return i.get() == earlier; });
+        if (it != user.items.end()) user.items.erase(it);
+    }
+    user.arrowItem = item;
     user.items.push_back(item);
+}
+
+void LocalPainter::removeArrow(UserHistory& user)
+{
+    if (!user.arrow) return;
+    eraseArrows();
+    m_arrows.remove(user.arrow.get());
+    user.arrow.reset();
+}
+
+void LocalPainter::giveArrowsBack(Clear& clear)
+{
+    for (auto& a : clear.arrows) {
+        UserHistory* owner = a->userId == m_userId ? &m_own : nullptr;
+        if (!owner) {
+            auto it = m_users.find(a->userId);
+            if (it != m_users.end()) owner = &it->second;
+        }
+        if (!owner || owner->arrow) continue; // a newer arrow of that user stays
+        eraseArrows();
+        owner->arrow = std::move(a);
+        m_arrows.push_back(owner->arrow.get());
+    }
+    clear.arrows.clear();
+}
+
+bool LocalPainter::undo()
+{
+    Lock lock(m_picture.lock);
+    if (m_own.items.empty()) {
+        LOG_DBG("WB: LocalPainter undo with empty history");
+        return false;
+    }
+    RefObj::Ptr<Item> last = m_own.items.back();
+    m_own.items.pop_back();
+    LOG_DBG("WB: undo item %u.%u", last->id, last->version);
+    if (last->type == Item::ClearType) {
+        auto& clear = static_cast<Clear&>(*last);
+        if (clear.isGlobal) {
+            removeFromGlobal(&clear);
+            // Everything after the last clear left is visible again.
+            m_firstVisible = 0;
+            for (size_t i = m_global.size(); i-- > 0;) {
+                if (m_global[i]->type != Item::ClearType) continue;
+                m_firstVisible = i + 1;
+                break;
+            }
+            LOG_DBG("Change first visible item to %p",
+                    m_firstVisible < m_global.size() ? static_cast<void*>(m_global[m_firstVisible].get()) : nullptr);
+        } else {
+            showEarlier(m_own);
+        }
+        eraseArrows();
+        giveArrowsBack(clear);
+    } else if (last->type == Item::Arrow) {
+        if (static_cast<const ArrowItem&>(*last).colour != 0) {
+            removeArrow(m_own);
+            m_own.arrowItem = nullptr;
+        } else if (!m_own.arrow && m_own.arrowItem) {
+            eraseArrows();
+            m_own.arrow = std::make_unique<Arrow>(m_userId);
+            m_own.arrow->itemId = m_own.arrowItem->id;
+            m_own.arrow->draw(m_picture, m_own.arrowItem->x, m_own.arrowItem->y, m_own.arrowItem->colour);
+            m_arrows.push_back(m_own.arrow.get());
+        }
+    } else {
+        removeFromGlobal(last.get());
+    }
+    fullRedraw();
+    drawArrows();
+    ++m_changeCount;
+    return true;
+}
+
+bool LocalPainter::clearMy()
+{
+    Lock lock(m_picture.lock);
+    const bool items = !m_own.items.empty() && m_own.items.back()->type != Item::ClearType;
+    if (!items && !m_own.arrow) {
+        LOG_DBG("WhiteBoard::LocalPainter::clearMy() - nothing to clear");
+        return false;
+    }
+    auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
+    if (m_own.arrow) {
+        eraseArrows();
+        m_arrows.remove(m_own.arrow.get());
+        clear->arrows.push_back(std::move(m_own.arrow));
+    }
+    m_own.items.push_back(clear);
+    hideEarlier(m_own);
+    fullRedraw();
+    drawArrows();
+    ++m_changeCount;
+    return true;
+}
+
+void LocalPainter::moveMyArrow(int32_t x, int32_t y)
+{
+    Lock lock(m_picture.lock);
+    auto item = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId));
+    item->x = x;
+    item->y = y;
+    item->colour = m_arrowColour;
+    placeArrow(m_own, item);
+    drawArrows();
+    ++m_changeCount;
+}
+
+bool LocalPainter::dellMyArrow()
+{
+    Lock lock(m_picture.lock);
+    if (!m_own.arrow) return false;
+    m_own.items.push_back(RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId)));
+    removeArrow(m_own);
+    drawArrows();
+    ++m_changeCount;
+    return true;
+}
+
+bool LocalPainter::dellAllArrows()
+{
+    Lock lock(m_picture.lock);
+    if (m_arrows.empty()) return false;
+    eraseArrows();
+    m_arrows.clear();
+    for (auto& [id, user] : m_users) user.arrow.reset();
+    m_own.arrow.reset();
+    ++m_changeCount;
+    return true;
+}
+
+bool LocalPainter::hasMyArrow()
+{
+    Lock lock(m_picture.lock);
+    return m_own.arrow != nullptr;
+}
+
+uint32_t LocalPainter::arrowColour()
+{
+    Lock lock(m_picture.lock);
+    return m_arrowColour;
+}
+
+void LocalPainter::setArrowColour(uint32_t colour)
+{
+    Lock lock(m_picture.lock);
+    m_arrowColour = colour;
 }
 
 void LocalPainter::hideEarlier(UserHistory& user)
@@ -249,7 +413,10 @@ bool LocalPainter::clearAll()
         clear->isGlobal = true;
         eraseArrows();
         m_arrows.clear();
-        for (auto& [id, user] : m_users) user.arrow.reset();
+        for (auto& [id, user] : m_users)
+            if (user.arrow) clear->arrows.push_back(std::move(user.arrow));
+        if (m_own.arrow) clear->arrows.push_back(std::move(m_own.arrow));
+        m_own.items.push_back(clear);
         m_global.push_back(clear);
         m_firstVisible = m_global.size();
         LOG_DBG("Set first visible item to NULL (%p)", static_cast<void*>(clear.get()));
@@ -272,6 +439,18 @@ void LocalPainter::resize(int32_t width, int32_t height)
     fullRedraw();
     drawArrows();
     ++m_changeCount;
+}
+
+void LocalPainter::requestDrawInfo(int32_t x, int32_t y)
+{
+    Lock lock(m_picture.lock);
+    m_drawInfo.set(x, y);
+}
+
+bool LocalPainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
+{
+    Lock lock(m_picture.lock);
+    return m_drawInfo.take(x, y);
 }
 
 void LocalPainter::findNearest(Nearest& record)

@@ -4,6 +4,7 @@
 // a history per user, and reports each user's progress as a draw state. Owned by the presenter's
 // stream; every operation takes the picture's lock.
 #include "WhiteBoard/Arrow.h"
+#include "WhiteBoard/DrawInfoRequest.h"
 #include "WhiteBoard/Graphics.h"
 #include "WhiteBoard/Image.h"
 #include "WhiteBoard/Item.h"
@@ -37,8 +38,27 @@ public:
     void onRemoteData(uint32_t userId, const uint8_t* data, size_t size);
     // Clears everything (a global clear); true.
     bool clearAll();
+    // Undoes the presenter's last own item (a clear, an arrow placement or removal); false when
+    // there is none.
+    bool undo();
+    // Clears the presenter's own items and arrow; false when there is nothing to clear.
+    bool clearMy();
+    // The presenter's own arrow placed at (x, y) in the arrow colour (each placement a new item).
+    void moveMyArrow(int32_t x, int32_t y);
+    // Removes the own arrow (recorded in the own history); false without one.
+    bool dellMyArrow();
+    // Removes every arrow (no record); false when there is none.
+    bool dellAllArrows();
+    bool hasMyArrow();
+    uint32_t arrowColour();
+    void setArrowColour(uint32_t colour);
+    static constexpr uint32_t kArrowColour = 0xFF000080u;
     void resize(int32_t width, int32_t height);
     void findNearest(Nearest& record);
+    // The application asks what lies nearest to (x, y); the stream answers at its next tick.
+    void requestDrawInfo(int32_t x, int32_t y);
+    // The pending draw-info request, taken (false when there is none).
+    bool takeDrawInfoRequest(int32_t& x, int32_t& y);
     // A user whose draw state changed (0: none left) and that state.
     uint32_t takeChangedUser(State& state);
     void markAllUsersChanged();
@@ -55,6 +75,7 @@ private:
         State state;
         bool changed = false;
         std::unique_ptr<Arrow> arrow;
+        RefObj::Ptr<ArrowItem> arrowItem; // the last placement of the arrow
         size_t points = 0;
     };
 
@@ -62,6 +83,11 @@ private:
     void apply(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size);
     void undo(UserHistory& user, const uint8_t* data, size_t size);
     void arrow(UserHistory& user, const RecordHeader& h, const uint8_t* data, size_t size);
+    // The user's arrow placed by item: it goes on top and its item replaces the earlier placement.
+    void placeArrow(UserHistory& user, RefObj::Ptr<ArrowItem> item);
+    void removeArrow(UserHistory& user);
+    // An undone clear gives its arrows back to their users whose arrow slot is free.
+    void giveArrowsBack(Clear& clear);
     void hideEarlier(UserHistory& user);
     void showEarlier(UserHistory& user);
     void removeFromGlobal(const Item* item);
@@ -78,8 +104,11 @@ private:
     std::vector<RefObj::Ptr<Item>> m_global; // creation order
     size_t m_firstVisible = 0;               // index into m_global; size() when none
     std::map<uint32_t, UserHistory> m_users;
+    UserHistory m_own; // the presenter's own items and arrow
+    uint32_t m_arrowColour = kArrowColour;
     std::list<Arrow*> m_arrows; // oldest first
     std::list<uint32_t> m_changed;
+    DrawInfoRequest m_drawInfo;
 };
 
 } // namespace WhiteBoard

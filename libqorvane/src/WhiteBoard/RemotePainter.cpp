@@ -27,11 +27,34 @@ void RemotePainter::queue(size_t index)
     if (m_nextToSend == SIZE_MAX) m_nextToSend = index;
 }
 
+void RemotePainter::liftArrow()
+{
+    if (m_myArrowShown) m_myArrow->erase(m_picture);
+}
+
+void RemotePainter::dropArrow()
+{
+    if (m_myArrowShown) m_myArrow->redraw(m_picture);
+}
+
+void RemotePainter::removeItem(const Item* item)
+{
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].get() != item) continue;
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
+        if (m_nextToSend != SIZE_MAX && m_nextToSend > i) --m_nextToSend;
+        if (m_nextToSend != SIZE_MAX && m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
+        return;
+    }
+}
+
 void RemotePainter::beginStroke(int32_t x, int32_t y, uint32_t colour)
 {
     Lock lock(m_picture.lock);
     auto path = RefObj::Ptr<Path>::adopt(new Path(++m_itemCounter, m_userId, x, y, colour, 0));
+    liftArrow();
     path->draw(m_graphics, {0, 0});
+    dropArrow();
     m_items.push_back(path);
     m_current = path.get();
     queue(m_items.size() - 1);
@@ -44,7 +67,10 @@ void RemotePainter::extendStroke(int32_t x, int32_t y)
 {
     Lock lock(m_picture.lock);
     if (!m_current || m_current->type != Item::PathType) return;
-    if (!m_current->addPoint(m_penX, m_penY, x, y, &m_graphics)) return;
+    liftArrow();
+    const bool added = m_current->addPoint(m_penX, m_penY, x, y, &m_graphics);
+    dropArrow();
+    if (!added) return;
     m_penX = x;
     m_penY = y;
     // A stroke sent already is sent again from where the presenter stopped.
@@ -74,6 +100,141 @@ bool RemotePainter::undo()
     queue(m_items.size() - 1);
     ++m_changeCount;
     return true;
+}
+
+bool RemotePainter::clearMy()
+{
+    Lock lock(m_picture.lock);
+    if (m_pendingRequest != 0) return false;
+    if (!m_myArrow && (m_items.empty() || m_items.back()->type == Item::ClearType)) return false;
+    auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
+    clear->version = 1;
+    if (m_myArrow) {
+        liftArrow();
+        m_myArrowShown = false;
+        clear->arrows.push_back(std::move(m_myArrow));
+    }
+    LOG_DBG("Generate clear request as item %u.%u ...", clear->id, clear->version);
+    m_items.push_back(clear);
+    m_current = clear.get();
+    queue(m_items.size() - 1);
+    m_pendingRequest = 3;
+    ++m_changeCount;
+    return true;
+}
+
+bool RemotePainter::clearAll()
+{
+    LOG_PNC("WhiteBoard::RemotePainter::clearAll() - not supported");
+    return false;
+}
+
+bool RemotePainter::dellAllArrows()
+{
+    LOG_PNC("WhiteBoard::RemotePainter::dellAllArrows() - not supported");
+    return false;
+}
+
+void RemotePainter::moveMyArrow(int32_t x, int32_t y)
+{
+    Lock lock(m_picture.lock);
+    if (!m_myArrow) m_myArrow = std::make_unique<Arrow>(m_userId);
+    m_myArrow->itemId = ++m_itemCounter;
+    liftArrow();
+    m_myArrow->draw(m_picture, x, y, m_arrowColour);
+    m_myArrowShown = true;
+    myArrowMoved();
+    ++m_changeCount;
+}
+
+void RemotePainter::myArrowMoved()
+{
+    if (m_myArrowItem) removeItem(m_myArrowItem.get());
+    m_myArrowItem = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(m_myArrow->itemId, m_userId));
+    m_myArrowItem->x = m_myArrow->centreX();
+    m_myArrowItem->y = m_myArrow->centreY();
+    m_myArrowItem->colour = m_arrowColour;
+    m_items.push_back(m_myArrowItem);
+    queue(m_items.size() - 1);
+    if (m_removeArrowRequest) {
+        removeItem(m_removeArrowRequest.get());
+        m_removeArrowRequest = nullptr;
+    }
+}
+
+bool RemotePainter::dellMyArrow()
+{
+    Lock lock(m_picture.lock);
+    if (!m_myArrow) {
+        LOG_FLT("WhiteBoard::RemotePainter::dellMyArrow() arrow not found");
+        return false;
+    }
+    if (m_removeArrowRequest) {
+        LOG_PNC("WhiteBoard::RemotePainter::dellMyArrow() del arrow request already present");
+        return false;
+    }
+    m_removeArrowRequest = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId));
+    m_items.push_back(m_removeArrowRequest);
+    queue(m_items.size() - 1);
+    liftArrow();
+    m_myArrowShown = false;
+    m_myArrow.reset();
+    ++m_changeCount;
+    return true;
+}
+
+uint32_t RemotePainter::arrowColour()
+{
+    Lock lock(m_picture.lock);
+    return m_arrowColour;
+}
+
+void RemotePainter::setArrowColour(uint32_t colour)
+{
+    Lock lock(m_picture.lock);
+    m_arrowColour = colour;
+}
+
+bool RemotePainter::hasMyArrow()
+{
+    Lock lock(m_picture.lock);
+    return m_myArrow != nullptr;
+}
+
+void RemotePainter::undoArrow(Item& undone)
+{
+    if (undone.type == Item::ClearType) {
+        auto& clear = static_cast<Clear&>(undone);
+        if (!m_myArrow && !clear.arrows.empty()) m_myArrow = std::move(clear.arrows.front());
+        return;
+    }
+    if (undone.type != Item::Arrow) return;
+    const auto& arrow = static_cast<const ArrowItem&>(undone);
+    if (arrow.colour != 0) {
+        liftArrow();
+        m_myArrowShown = false;
+        m_myArrow.reset();
+        m_myArrowItem = nullptr;
+        return;
+    }
+    if (m_myArrow) {
+        LOG_PNC("WhiteBoard::RemotePainter UNDO for remove arrow request, but my arrow is exists");
+    } else if (!m_myArrowItem) {
+        LOG_PNC("WhiteBoard::RemotePainter UNDO for remove arrow request, but arrow item not found in history");
+    } else {
+        // The presenter shows it again; the overlay only needs its place.
+        m_myArrow = std::make_unique<Arrow>(m_userId);
+        m_myArrow->itemId = m_myArrowItem->id;
+        m_myArrow->draw(m_picture, m_myArrowItem->x, m_myArrowItem->y, m_myArrowItem->colour);
+        m_myArrow->erase(m_picture);
+    }
+    if (m_removeArrowRequest.get() == &undone) m_removeArrowRequest = nullptr;
+}
+
+void RemotePainter::onRemoteData(uint32_t userId, const uint8_t* data, size_t size)
+{
+    LOG_PNC("RemotePainter::onRemoteData(%u, %p, %u)", userId, static_cast<const void*>(data),
+            static_cast<uint32_t>(size));
 }
 
 bool RemotePainter::writeNextItem(ItemWriter& writer)
@@ -108,6 +269,18 @@ void RemotePainter::setHostReady(bool ready)
     }
 }
 
+void RemotePainter::requestDrawInfo(int32_t x, int32_t y)
+{
+    Lock lock(m_picture.lock);
+    m_drawInfo.set(x, y);
+}
+
+bool RemotePainter::takeDrawInfoRequest(int32_t& x, int32_t& y)
+{
+    Lock lock(m_picture.lock);
+    return m_drawInfo.take(x, y);
+}
+
 void RemotePainter::hostStateCommitted(const State& state)
 {
     Lock lock(m_picture.lock);
@@ -115,18 +288,38 @@ void RemotePainter::hostStateCommitted(const State& state)
     LOG_DBG("Host state commited to %u.%u", state.id, state.version);
     if (m_pendingRequest == 1 && m_current && m_current->id == state.id) {
         // The undo and the item it undid leave the history.
-        if (!m_items.empty() && m_items.back().get() == m_current) {
+        if (m_items.empty()) {
+            LOG_PNC("WhiteBoard::RemotePainter fail commit undo, history is empty !");
+        } else if (m_items.back().get() != m_current) {
+            LOG_PNC("WhiteBoard::RemotePainter fail commit undo, last history item is %u, current is %u",
+                    m_items.back()->id, m_current->id);
+        } else {
             // The undo goes with its item: read what it undid first.
             const uint32_t undoneId = static_cast<const UndoItem&>(*m_current).undoneId;
-            m_items.pop_back();
-            if (!m_items.empty() && m_items.back()->id == undoneId) {
-                LOG_DBG("Remove last item %u.%u from history ...", m_items.back()->id, m_items.back()->version);
-                m_items.pop_back();
+            removeItem(m_current);
+            if (m_items.empty()) {
+                LOG_PNC("WhiteBoard::RemotePainter fail commit undo, history is empty before undo!");
+            } else if (m_items.back()->id == undoneId) {
+                RefObj::Ptr<Item> undone = m_items.back();
+                undoArrow(*undone);
+                LOG_DBG("Remove last item %u.%u from history ...", undone->id, undone->version);
+                removeItem(undone.get());
+            } else {
+                LOG_PNC("WhiteBoard::RemotePainter try undo item %u but have %u", undoneId, m_items.back()->id);
             }
         }
         m_current = nullptr;
         m_pendingRequest = 0;
         if (m_nextToSend != SIZE_MAX && m_nextToSend >= m_items.size()) m_nextToSend = SIZE_MAX;
+    } else if (m_pendingRequest == 3 && m_current && m_current->id == state.id) {
+        LOG_DBG("WhiteBoard::RemotePainter clear item %u was commited by host", state.id);
+        m_pendingRequest = 0;
+        m_current = nullptr;
+    }
+    // The presenter's picture shows the arrow from here on.
+    if (m_myArrowShown && m_myArrow->itemId <= state.id) {
+        m_myArrow->erase(m_picture);
+        m_myArrowShown = false;
     }
     redraw();
     ++m_changeCount;
@@ -134,8 +327,10 @@ void RemotePainter::hostStateCommitted(const State& state)
 
 void RemotePainter::redraw()
 {
+    liftArrow();
     m_picture.clear();
     for (const auto& item : m_items) item->draw(m_graphics, m_hostState);
+    dropArrow();
 }
 
 } // namespace WhiteBoard

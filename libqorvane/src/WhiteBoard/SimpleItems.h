@@ -1,7 +1,11 @@
 #pragma once
 // The whiteboard's fixed-size items: an undo request, a clear and a pointer arrow.
+#include "WhiteBoard/Arrow.h"
 #include "WhiteBoard/Item.h"
 #include "WhiteBoard/ItemWriter.h"
+
+#include <memory>
+#include <vector>
 
 namespace WhiteBoard {
 
@@ -22,6 +26,8 @@ class Clear : public Item {
 public:
     Clear(uint32_t id, uint32_t userId) : Item(ClearType, id, userId) {}
     bool isGlobal = false;
+    // The arrows the clear took away; an undo of the clear gives them back.
+    std::vector<std::unique_ptr<WhiteBoard::Arrow>> arrows;
 };
 
 class ArrowItem : public Item {

@@ -6,6 +6,7 @@
 #include "RefObj.h"
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace QorvaneTest {
@@ -30,8 +31,9 @@ public:
         out.data = b.second.data();
         return true;
     }
-    uint32_t sid() const override { return 0; }
-    uint32_t rdataType() const override { return 0; }
+    uint32_t sid() const override { return sender; }
+    uint32_t rdataType() const override { return rtype; }
+    uint32_t sender = 0, rtype = 0;
 
 private:
     size_t m_next = 0;
@@ -43,6 +45,11 @@ public:
 
     std::vector<RefObj::Ptr<Packet>> packets;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> waiting;
+    std::vector<std::vector<uint8_t>> appData;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> properties;
+    std::deque<RefObj::Ptr<Packet>> rdata;    // what participants sent, taken by getNextRData
+    std::deque<RefObj::Ptr<Packet>> incoming; // what a participant receives, taken by getNextData
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> sentRData; // type and bytes a participant sent
 
     const char* getName() override { return "7"; }
     uint32_t getDelay() override { return 0; }
@@ -70,13 +77,44 @@ public:
         packets.push_back(p);
         return true;
     }
-    void sendAppData(const uint8_t*, uint32_t) override {}
-    void sendProperty(const uint8_t*, uint32_t, uint32_t) override {}
+    void sendAppData(const uint8_t* data, uint32_t size) override { appData.emplace_back(data, data + size); }
+    void sendProperty(const uint8_t* data, uint32_t size, uint32_t id) override
+    {
+        properties.emplace_back(id, std::vector<uint8_t>(data, data + size));
+    }
     void sendLatestData(const uint8_t*, uint32_t) override {}
-    void sendRData(uint32_t, uint32_t, const uint8_t*, uint32_t, bool) override {}
+    void sendRData(uint32_t, uint32_t type, const uint8_t* data, uint32_t size, bool) override
+    {
+        sentRData.emplace_back(type, std::vector<uint8_t>(data, data + size));
+    }
     void rewind() override {}
-    RefObj::Ptr<DP::Data> getNextData() override { return {}; }
-    RefObj::Ptr<DP::Data> getNextRData() override { return {}; }
+    RefObj::Ptr<DP::Data> getNextData() override
+    {
+        if (incoming.empty()) return {};
+        RefObj::Ptr<DP::Data> d = incoming.front();
+        incoming.pop_front();
+        return d;
+    }
+    RefObj::Ptr<DP::Data> getNextRData() override
+    {
+        if (rdata.empty()) return {};
+        RefObj::Ptr<DP::Data> d = rdata.front();
+        rdata.pop_front();
+        return d;
+    }
 };
+
+// The painter ids a host announced (property 0x80000000), in order.
+inline std::vector<uint32_t> announcedPainters(const FakeStream& s)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& p : s.properties) {
+        if (p.first != 0x80000000u) continue;
+        uint32_t id;
+        std::memcpy(&id, p.second.data(), 4);
+        ids.push_back(id);
+    }
+    return ids;
+}
 
 } // namespace QorvaneTest

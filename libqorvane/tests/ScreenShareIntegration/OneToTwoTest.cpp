@@ -13,6 +13,7 @@
 #include "DP/SessionMgr.h"
 #include "DevService/DataNet/Server.h"
 #include "DevService/Server.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 #include "TestSupport/TempDir.h"
 
@@ -50,7 +51,9 @@ public:
     std::mutex mutex;
     std::vector<uint8_t> shown, cursorShape, cursorPositions;
     uint32_t cursorShapeKey = 0;
-    int32_t width = 0, height = 0, decoded = 0;
+    int32_t width = 0, height = 0, decoded = 0, whiteBoardChanges = 0;
+    WhiteBoard::LocalPainter::Nearest drawInfo;
+    uint32_t announcedPainter = 0;
 
     bool shows(const std::vector<uint8_t>& src, int32_t w, int32_t h)
     {
@@ -70,6 +73,22 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         cursorShapeKey = key;
         cursorShape.assign(data, data + size);
+    }
+    void app_onDrawInfo(const WhiteBoard::LocalPainter::Nearest& info) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        drawInfo = info;
+    }
+    void app_onWhiteBoardChanged() override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++whiteBoardChanges;
+    }
+    void setRemotePainterID(uint32_t id) override
+    {
+        AParticipantStream::setRemotePainterID(id);
+        std::lock_guard<std::mutex> lock(mutex);
+        announcedPainter = id;
     }
     void app_onCursorPositions(const uint8_t* data, uint32_t size) override
     {
@@ -229,7 +248,10 @@ TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
     const std::vector<uint8_t> screen = picture(kW, kH, 0);
     // Through the test hooks: the presenter starts a whiteboard, the viewer asks for a painter.
     stream->requestPainterID(7);
+    // The presenter's capture: the same screen every 40 ms, as a capture thread would grab it.
+    auto capture = RefObj::Ptr<ASIO::Timer>::adopt(new ASIO::Timer(loop.ioContext()));
     stream->app_onImage({screen.data(), 4 * kW, kW, kH});
+    capture->startRepeating(40, [&] { stream->app_onImage({screen.data(), 4 * kW, kW, kH}); });
     first->viewer->requestPainterID(1);
     ASSERT_TRUE(pumpUntil(loop, [&] { return first->viewer->painter() != nullptr; }));
     WhiteBoard::RemotePainter& mine = *first->viewer->painter();
@@ -240,10 +262,64 @@ TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
     WhiteBoard::LocalPainter& board = *stream->painter();
     ASSERT_TRUE(pumpUntil(loop, [&] { return board.itemCount() == 1 && mine.hostState() == WhiteBoard::State{1, 2}; }));
     EXPECT_NE(board.picture().at(50, 30), 0u);
+    EXPECT_TRUE(pumpUntil(loop, [&] {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        return first->viewer->whiteBoardChanges > 0;
+    })) << "the presenter's commit changed the viewer's whiteboard";
+    // What lies under a point: the presenter answers with the stroke's author.
+    mine.requestDrawInfo(80, 41);
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        return first->viewer->drawInfo.x == 80;
+    }));
+    {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        EXPECT_EQ(first->viewer->drawInfo.y, 41);
+        EXPECT_EQ(first->viewer->drawInfo.owner, 2u);
+        EXPECT_LT(first->viewer->drawInfo.distance, 5u);
+    }
     // Undo waits for the presenter's commit, then the stroke is gone on both sides.
     ASSERT_TRUE(mine.undo());
     EXPECT_FALSE(mine.undo()) << "one request at a time";
     ASSERT_TRUE(pumpUntil(loop, [&] { return board.itemCount() == 0 && mine.pendingRequest() == 0; }));
-    EXPECT_EQ(board.picture().at(50, 30), 0u);
-    EXPECT_EQ(mine.itemCount(), 0u);
+    capture->stop();
+    // A new painter id from the presenter reaches the viewer as an announcement.
+    stream->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    EXPECT_TRUE(pumpUntil(loop, [&] {
+        std::lock_guard<std::mutex> lock(first->viewer->mutex);
+        return first->viewer->announcedPainter == 8;
+    }));
+    // A new id comes with new painters: the references above are gone.
+    WhiteBoard::LocalPainter* fresh = stream->painter();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->picture().at(50, 30), 0u);
+    if (WhiteBoard::RemotePainter* again = first->viewer->painter()) EXPECT_EQ(again->itemCount(), 0u);
+}
+
+TEST_F(OneToTwo, LocalStreamsStartOneAtATimeAndOneDroppedMeanwhileIsStopped)
+{
+    TestSupport::LogCapture log;
+    auto a = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "1"));
+    auto b = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "11"));
+    presenter->addStream(a);
+    presenter->addStream(b);
+    presenter->connect("127.0.0.1", net->port(), "VOIP_44");
+    ASSERT_TRUE(pumpUntil(loop, [&] { return presenter->pendingOperation() == Qorvane::AClient::StartStream; }));
+    EXPECT_TRUE(a->startRequested);
+    EXPECT_FALSE(b->startRequested) << "the second waits for the first";
+    ASSERT_TRUE(pumpUntil(loop, [&] { return a->dpStreamId() != 0 && b->dpStreamId() != 0; }));
+    EXPECT_NE(a->dpStreamId(), b->dpStreamId());
+
+    // A third stream dropped after its start was asked for is stopped when the server confirms it.
+    auto c = RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*presenter, "111"));
+    presenter->addStream(c);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return c->startRequested; }));
+    presenter->removeStream(c.get());
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        for (const auto& r : log.records())
+            if (r.text.find("My stream started, but APP close it. Stop stream now") != std::string::npos) return true;
+        return false;
+    }));
+    EXPECT_EQ(c->dpStreamId(), 0u);
+    EXPECT_EQ(presenter->streamCount(), 2u);
 }

@@ -54,8 +54,7 @@ TEST(StdTaskThread, RunsInOrderSurvivesThrowsAndSyncs)
 {
     TestSupport::LogCapture log;
     auto t = RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("QVC"));
-    t->start();
-    EXPECT_TRUE(t->sync()); // empty queue
+    // Queued before the thread runs, so the task that the first one posts comes after all of them.
     Recorder r;
     t->post([&] {
         r.add(1);
@@ -65,9 +64,11 @@ TEST(StdTaskThread, RunsInOrderSurvivesThrowsAndSyncs)
     t->post(Qorvane::ATaskThread::Task{}); // an empty callable throws too
     t->post([&] { r.add(2); });
     t->post([&] { r.add(3); });
+    t->start();
     ASSERT_TRUE(t->sync());
     EXPECT_TRUE(t->sync());
     EXPECT_EQ(r.order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(t->sync()); // empty queue
     size_t thrown = 0;
     for (const auto& rec : log.records())
         if (rec.text.find("Exception in DEC task:") != std::string::npos) ++thrown;

@@ -168,3 +168,113 @@ TEST(LocalPainter, MalformedRecordsRaiseAndLeaveThePainterUsable)
     // The lock was released: the painter goes on.
     EXPECT_TRUE(painter.clearAll());
 }
+
+TEST(LocalPainter, AMovedArrowReplacesItsPlacementAndAnUndoneClearGivesItBack)
+{
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    Participant alice(5);
+    uint32_t id = 0;
+    const auto place = [&](int32_t x, int32_t y) {
+        ArrowItem a(++id, 5);
+        a.x = x;
+        a.y = y;
+        a.colour = 0xFF00FF00u;
+        send(painter, 5, alice.record(a));
+    };
+    // Every move is a new item; the user's history keeps only the last placement, so moving
+    // never runs into the cap on a user's items.
+    for (size_t i = 0; i <= LocalPainter::kMaxItemsPerUser; ++i) place(40 + static_cast<int32_t>(i % 2) * 80, 60);
+    EXPECT_EQ(painter.picture().at(40, 60), 0xFF00FF00u);
+    EXPECT_EQ(painter.picture().at(120, 60), kWhite);
+
+    Clear clear(++id, 5);
+    send(painter, 5, alice.record(clear));
+    EXPECT_EQ(inked(painter.picture()), 0);
+    UndoItem undo(++id, 5, clear.id, 0);
+    undo.version = 1;
+    send(painter, 5, alice.record(undo));
+    EXPECT_EQ(painter.picture().at(40, 60), 0xFF00FF00u) << "the arrow the clear took";
+}
+
+TEST(LocalPainter, ThePresentersOwnArrowMovesAndArrowsAreRemoved)
+{
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    EXPECT_FALSE(painter.dellMyArrow());
+    EXPECT_FALSE(painter.dellAllArrows());
+    const uint32_t before = painter.changeCount();
+    painter.moveMyArrow(40, 40);
+    EXPECT_EQ(painter.picture().at(40, 40), LocalPainter::kArrowColour);
+    painter.setArrowColour(0xFF00FF00u);
+    painter.moveMyArrow(150, 80);
+    EXPECT_EQ(painter.picture().at(40, 40), kWhite);
+    EXPECT_EQ(painter.picture().at(150, 80), 0xFF00FF00u);
+    EXPECT_EQ(painter.changeCount(), before + 2);
+    LocalPainter::Nearest n;
+    n.x = 150;
+    n.y = 80;
+    painter.findNearest(n);
+    EXPECT_EQ(n.owner, 100u);
+    EXPECT_EQ(n.distance, 0u);
+
+    ASSERT_TRUE(painter.dellMyArrow());
+    EXPECT_FALSE(painter.hasMyArrow());
+    EXPECT_EQ(inked(painter.picture()), 0);
+    EXPECT_FALSE(painter.dellMyArrow());
+
+    // A participant's arrow and the own one both go with dellAllArrows.
+    Participant alice(5);
+    ArrowItem a(1, 5);
+    a.x = 60;
+    a.y = 30;
+    a.colour = 0xFFFF0000u;
+    send(painter, 5, alice.record(a));
+    painter.moveMyArrow(150, 80);
+    ASSERT_TRUE(painter.dellAllArrows());
+    EXPECT_FALSE(painter.hasMyArrow());
+    EXPECT_EQ(inked(painter.picture()), 0);
+    EXPECT_FALSE(painter.dellAllArrows());
+}
+
+TEST(LocalPainter, UndoingTheGlobalClearBringsBackTheStrokesAndTheArrowsStillFree)
+{
+    LocalPainter painter(1, 100, 200, 120, kWhite);
+    EXPECT_FALSE(painter.undo()) << "no own item";
+    EXPECT_FALSE(painter.clearMy());
+    Participant alice(5), bob(6);
+    Path stroke(1, 5, 10, 100, 0xFF000000u, 0);
+    stroke.addPoint(10, 100, 190, 100, nullptr);
+    send(painter, 5, alice.record(stroke));
+    const auto arrowOf = [&](Participant& who, uint32_t id, int32_t x, uint32_t colour) {
+        ArrowItem a(id, who.user);
+        a.x = x;
+        a.y = 40;
+        a.colour = colour;
+        send(painter, who.user, who.record(a));
+    };
+    arrowOf(alice, 2, 40, 0xFFFF0000u);
+    arrowOf(bob, 1, 120, 0xFF00FF00u);
+    const int32_t before = inked(painter.picture());
+
+    ASSERT_TRUE(painter.clearAll());
+    EXPECT_EQ(inked(painter.picture()), 0);
+    arrowOf(bob, 2, 160, 0xFF0000FFu); // Bob places a new arrow meanwhile: his old one stays gone
+
+    ASSERT_TRUE(painter.undo());
+    EXPECT_EQ(painter.picture().at(100, 100), 0xFF000000u) << "the stroke is visible again";
+    EXPECT_EQ(painter.picture().at(40, 40), 0xFFFF0000u) << "Alice's arrow is back";
+    EXPECT_EQ(painter.picture().at(120, 40), kWhite) << "Bob's old arrow is not";
+    EXPECT_EQ(painter.picture().at(160, 40), 0xFF0000FFu);
+    EXPECT_GT(inked(painter.picture()), 0);
+    EXPECT_NE(before, 0);
+
+    // The own arrow: cleared by clearMy, back with its undo, gone with the undo of its placement.
+    painter.moveMyArrow(100, 20);
+    ASSERT_TRUE(painter.clearMy());
+    EXPECT_FALSE(painter.hasMyArrow());
+    ASSERT_TRUE(painter.undo());
+    EXPECT_TRUE(painter.hasMyArrow());
+    EXPECT_EQ(painter.picture().at(100, 20), LocalPainter::kArrowColour);
+    ASSERT_TRUE(painter.undo());
+    EXPECT_FALSE(painter.hasMyArrow());
+    EXPECT_NE(painter.picture().at(100, 20), LocalPainter::kArrowColour);
+}

@@ -4,9 +4,11 @@
 // proxy (type 2). The connection that wins a connector is on probation here: surviving 60 s
 // rewards, breaking earlier punishes, a close by the program changes nothing. While a score is
 // negative, connectors of that type make no direct tries. One per engine; its loop only.
+#include "MTE/TCPStats.h"
 #include "RefObj.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace qv::SSE {
 
@@ -30,12 +32,19 @@ public:
     void reward();
     void reset();
 
+    // The byte counters of every try's connection of the engine.
+    const MTE::TCPStats::Ptr& tcpStats() const noexcept { return m_tcpStats; }
+    // Arms the probation of a connection (default: the connection's own timer). Tests put a
+    // manual clock here: they keep the handler and run it when they let the time pass.
+    std::function<void(uint32_t ms, std::function<void()> expired)> armApproval;
+
     int32_t serverScore() const noexcept { return m_serverScore; }
     int32_t proxyScore() const noexcept { return m_proxyScore; }
 
 private:
     bool takeOnProbation(const void* connection);
 
+    const MTE::TCPStats::Ptr m_tcpStats = makeRef<MTE::TCPStats>();
     const void* m_server = nullptr;
     const void* m_proxy = nullptr;
     int32_t m_serverScore = 1;

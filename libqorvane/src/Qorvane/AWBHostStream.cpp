@@ -1,0 +1,66 @@
+#include "Qorvane/AWBHostStream.h"
+
+#include "ASIO/EventLoop.h"
+#include "Log/Log.h"
+#include "Qorvane/AClient.h"
+
+#include <cstring>
+
+namespace Qorvane {
+
+AWBHostStream::AWBHostStream(AClient& client, std::string name, uint32_t painterId, uint32_t width, uint32_t height)
+    : AHostStream(client, std::move(name))
+{
+    m_width = static_cast<int32_t>(width);
+    m_height = static_cast<int32_t>(height);
+    if (painterId) requestPainterID(painterId);
+}
+
+AWBHostStream::~AWBHostStream() = default;
+
+void AWBHostStream::setImageSize(uint32_t width, uint32_t height)
+{
+    run([this, width, height] {
+        if (static_cast<int32_t>(width) == m_width && static_cast<int32_t>(height) == m_height) return;
+        LOG_DBG("Qorvane::AWBHostStream[%p] change image size from %ix%i to %ux%u", static_cast<void*>(this), m_width,
+                m_height, width, height);
+        m_width = static_cast<int32_t>(width);
+        m_height = static_cast<int32_t>(height);
+        if (m_painter) {
+            m_painter->resize(m_width, m_height);
+            m_flushedChangeCount = 0xFFFFFFFFu;
+            painterChanged();
+        }
+    });
+}
+
+void AWBHostStream::app_attachQVStream(DP::QVStream* stream)
+{
+    AHostStream::app_attachQVStream(stream);
+    m_flushedChangeCount = 0xFFFFFFFFu; // a new stream gets the picture at the next tick
+}
+
+void AWBHostStream::app_flushPaint()
+{
+    if (!m_painter || !m_stream) {
+        LOG_DBG("Qorvane::AWBHostStream::app_flushPaint painter or QV stream is NULL (%p, %p)",
+                static_cast<void*>(m_painter.get()), static_cast<void*>(m_stream.get()));
+        return;
+    }
+    answerLocalDrawInfo();
+    if (m_painter->changeCount() == m_flushedChangeCount) return;
+    Encoder::OwnImage& own = m_encoder.ownImage();
+    {
+        WhiteBoard::Image& picture = m_painter->picture();
+        std::lock_guard<std::mutex> lock(picture.lock);
+        own.width = picture.width();
+        own.height = picture.height();
+        own.pixels.resize(static_cast<size_t>(own.width) * own.height * 4);
+        std::memcpy(own.pixels.data(), picture.pixels(), own.pixels.size());
+        m_flushedChangeCount = m_painter->changeCount();
+    }
+    const bool statesSent = sendDrawStates();
+    m_encoder.encodeOwnImage(statesSent);
+}
+
+} // namespace Qorvane

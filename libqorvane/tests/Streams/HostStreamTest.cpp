@@ -1,0 +1,106 @@
+// The presenter stream's whiteboard duties without a network: painter ids as asked for, and the
+// answers to participants' draw-info requests.
+#include "Qorvane/AClient.h"
+#include "Qorvane/AHostStream.h"
+#include "Qorvane/StdTaskThread.h"
+
+#include "../Codec/FakeStream.h"
+
+#include "ASIO/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+using QorvaneTest::FakeStream;
+using QorvaneTest::Packet;
+
+namespace {
+
+uint32_t nowSeconds()
+{
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+RefObj::Ptr<Packet> rdata(uint32_t type, std::vector<uint8_t> body)
+{
+    auto p = RefObj::Ptr<Packet>::adopt(new Packet);
+    p->rtype = type;
+    p->sender = 9;
+    p->body = std::move(body);
+    return p;
+}
+
+} // namespace
+
+class HostStreamTest : public ::testing::Test {
+protected:
+    ASIO::EventLoop loop{false};
+    RefObj::Ptr<Qorvane::AClient> client = RefObj::Ptr<Qorvane::AClient>::adopt(new Qorvane::AClient(loop, nullptr));
+    RefObj::Ptr<Qorvane::AHostStream> host =
+        RefObj::Ptr<Qorvane::AHostStream>::adopt(new Qorvane::AHostStream(*client, "7"));
+};
+
+TEST_F(HostStreamTest, PainterIdsAreTakenKeptOrMadeFromTheClock)
+{
+    const uint32_t before = nowSeconds();
+    host->requestPainterID(Qorvane::AHostStream::kSomePainterId);
+    const uint32_t made = host->painterId();
+    EXPECT_GE(made, before);
+    EXPECT_LE(made, nowSeconds());
+    host->requestPainterID(Qorvane::AHostStream::kSomePainterId);
+    EXPECT_EQ(host->painterId(), made) << "kept";
+    host->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    EXPECT_EQ(host->painterId(), made + 1);
+    ASSERT_NE(host->painter(), nullptr);
+    EXPECT_EQ(host->painter()->painterId(), made + 1);
+    host->requestPainterID(0);
+    EXPECT_EQ(host->painter(), nullptr);
+}
+
+TEST_F(HostStreamTest, DrawInfoRequestsAreAnsweredOnlyWhenWholeAndOtherTypesSkipped)
+{
+    auto* stream = new FakeStream;
+    host->attachQVStream(stream);
+    host->requestPainterID(5);
+    const int32_t point[2] = {30, -4};
+    std::vector<uint8_t> whole(8);
+    std::memcpy(whole.data(), point, 8);
+    stream->rdata.push_back(rdata(2, std::vector<uint8_t>(whole.begin(), whole.begin() + 7)));
+    stream->rdata.push_back(rdata(3, whole));
+    stream->rdata.push_back(rdata(2, whole));
+    host->onStreamRData();
+    EXPECT_TRUE(stream->rdata.empty());
+    ASSERT_EQ(stream->appData.size(), 1u) << "only the whole request is answered";
+    ASSERT_EQ(stream->appData[0].size(), 20u);
+    uint32_t answer[5];
+    std::memcpy(answer, stream->appData[0].data(), 20);
+    EXPECT_EQ(answer[0], 2u);
+    EXPECT_EQ(static_cast<int32_t>(answer[1]), 30);
+    EXPECT_EQ(static_cast<int32_t>(answer[2]), -4);
+    EXPECT_EQ(answer[3], host->myUserId()) << "nothing drawn: the presenter itself";
+    EXPECT_EQ(answer[4], 1000000u);
+}
+
+TEST_F(HostStreamTest, ATaskDroppedUnrunReleasesItsStream)
+{
+    // A thread that never runs its queue, as one stopped with tasks still queued.
+    auto thread = RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("IDLE"));
+    host->setTaskThread(thread);
+    host->requestPainterID(3);
+    EXPECT_EQ(host->refCount(), 2) << "the queued task holds the stream";
+    host->setTaskThread(nullptr);
+    thread = nullptr;
+    EXPECT_EQ(host->refCount(), 1);
+}
+
+TEST_F(HostStreamTest, ANewPainterIdIsAnnouncedAfterTheOldOneIsWithdrawn)
+{
+    auto* stream = new FakeStream;
+    host->attachQVStream(stream);
+    host->requestPainterID(5);
+    host->requestPainterID(Qorvane::AHostStream::kNewPainterId);
+    EXPECT_EQ(QorvaneTest::announcedPainters(*stream), (std::vector<uint32_t>{5, 0, 6}));
+}

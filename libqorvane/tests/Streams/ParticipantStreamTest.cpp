@@ -1,0 +1,122 @@
+// The participant stream fed by hand: the presenter's commit of this user's strokes takes effect
+// with the next decoded picture, the one that shows them, not when the draw state arrives.
+#include "Qorvane/AClient.h"
+#include "Qorvane/AParticipantStream.h"
+#include "Qorvane/Encoder.h"
+
+#include "../Codec/FakeStream.h"
+
+#include "ASIO/EventLoop.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using QorvaneTest::FakeStream;
+using QorvaneTest::Packet;
+
+namespace {
+
+class Client : public Qorvane::AClient {
+public:
+    explicit Client(ASIO::EventLoop& loop) : AClient(loop, nullptr) { m_nodeId = 5; }
+};
+
+class Viewer : public Qorvane::AParticipantStream {
+public:
+    using AParticipantStream::AParticipantStream;
+    int changes = 0;
+
+protected:
+    void app_onWhiteBoardChanged() override { ++changes; }
+};
+
+RefObj::Ptr<Packet> property(uint32_t key, std::vector<uint32_t> words)
+{
+    auto p = RefObj::Ptr<Packet>::adopt(new Packet);
+    p->kind = 6;
+    words.push_back(key);
+    p->body.resize(words.size() * 4);
+    std::memcpy(p->body.data(), words.data(), p->body.size());
+    return p;
+}
+
+} // namespace
+
+// A viewer attached to a DP stream, and the presenter's encoder whose packets it is fed.
+class ParticipantStreamTest : public ::testing::Test {
+protected:
+    ParticipantStreamTest() { enc.setStream(&presenter); }
+    // The presenter announces painterId and sends its first picture; the viewer asks for a painter.
+    void showFirstPicture(uint32_t painterId)
+    {
+        viewer->attachQVStream(stream);
+        enc.encode(picture, true, false);
+        stream->incoming.push_back(property(0x80000000u, {painterId}));
+        for (auto& p : presenter.packets) stream->incoming.push_back(p);
+        presenter.packets.clear();
+        viewer->requestPainterID(1);
+        viewer->onStreamData();
+    }
+
+    ASIO::EventLoop loop{false};
+    RefObj::Ptr<Client> client = RefObj::Ptr<Client>::adopt(new Client(loop));
+    RefObj::Ptr<Viewer> viewer = RefObj::Ptr<Viewer>::adopt(new Viewer(*client));
+    FakeStream* stream = new FakeStream;
+    FakeStream presenter;
+    Qorvane::Encoder enc;
+    std::vector<uint8_t> screen = std::vector<uint8_t>(64 * 32 * 4, 120);
+    const Qorvane::Picture picture{screen.data(), 64 * 4, 64, 32};
+};
+
+TEST_F(ParticipantStreamTest, ACommitTakesEffectWithThePictureThatShowsIt)
+{
+    showFirstPicture(7);
+    ASSERT_TRUE(viewer->ready());
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->painterId(), 7u);
+
+    // The presenter took over item 1 up to version 2: the state alone changes nothing yet.
+    stream->incoming.push_back(property(5u | 0x80000000u, {1, 2}));
+    stream->incoming.push_back(property(9u | 0x80000000u, {3, 3})); // another user's
+    viewer->onStreamData();
+    EXPECT_EQ(viewer->painter()->hostState(), (WhiteBoard::State{0, 0}));
+    EXPECT_EQ(viewer->changes, 0);
+    // The frame that shows it carries one block over the unchanged screen.
+    enc.encode(picture, true, true);
+    ASSERT_EQ(presenter.packets.size(), 1u);
+    stream->incoming.push_back(presenter.packets[0]);
+    viewer->onStreamData();
+    EXPECT_EQ(viewer->painter()->hostState(), (WhiteBoard::State{1, 2}));
+    EXPECT_EQ(viewer->changes, 1);
+    viewer->attachQVStream(nullptr);
+}
+
+TEST_F(ParticipantStreamTest, TheArrowColourOutlivesAPainterChange)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->arrowColour(), Qorvane::AParticipantStream::kFirstArrowColour);
+    viewer->painter()->setArrowColour(0xFF00FF00u);
+
+    // The presenter changes its painter: the new one has the chosen colour.
+    stream->incoming.push_back(property(0x80000000u, {8}));
+    viewer->onStreamData();
+    ASSERT_NE(viewer->painter(), nullptr);
+    EXPECT_EQ(viewer->painter()->painterId(), 8u);
+    EXPECT_EQ(viewer->painter()->arrowColour(), 0xFF00FF00u);
+    viewer->attachQVStream(nullptr);
+}
+
+TEST_F(ParticipantStreamTest, TheFlushTimerSendsStrokesWhileAttachedAndStopsOnDetach)
+{
+    showFirstPicture(7);
+    ASSERT_NE(viewer->painter(), nullptr);
+    viewer->painter()->beginStroke(5, 5, 0xFF0000FFu);
+    ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return !stream->sentRData.empty(); }));
+    EXPECT_EQ(stream->sentRData.front().first, 1u) << "a whiteboard item";
+    EXPECT_TRUE(viewer->flushing());
+    viewer->attachQVStream(nullptr);
+    EXPECT_TRUE(TestSupport::pumpUntil(loop, [&] { return !viewer->flushing(); }));
+}

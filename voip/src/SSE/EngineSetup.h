@@ -1,0 +1,30 @@
+#pragma once
+// qv::SSE::EngineSetup: what a screen-share engine runs on: its event loop, the DP session
+// manager and the codec thread of its participant streams. Empty fields take the process-wide
+// ones (the VoIP service loop, the session manager, qv::SSE::QVCodecThread).
+#include "Qorvane/ATaskThread.h"
+#include "RefObj.h"
+
+namespace ASIO {
+class EventLoop;
+}
+namespace DP {
+class SessionMgr;
+}
+
+namespace qv::SSE {
+
+struct EngineSetup {
+    ASIO::EventLoop* loop = nullptr;
+    DP::SessionMgr* sessions = nullptr;
+    RefObj::Ptr<Qorvane::ATaskThread> codecThread;
+    // Direct DP connections with no certificate to check may go unencrypted (a development
+    // setting; besides, ZN_SECURE_MEDIA=NO in a development build allows it).
+    bool allowPlain = false;
+    // 1: this participant shares its desktop; any other value: a whiteboard only (nothing in the
+    // program asks for that; tests do), of this size.
+    uint32_t hostMode = 1;
+    uint32_t whiteBoardWidth = 1024, whiteBoardHeight = 1024;
+};
+
+} // namespace qv::SSE

@@ -1,0 +1,133 @@
+// The screen-share engine's decisions without a server that answers: when it connects, to which
+// conference, which stream is current, and what it tells the agent.
+#include "RecordingAgent.h"
+
+#include "ASIO/EventLoop.h"
+#include "DP/SessionImpl.h"
+#include "DP/SessionMgr.h"
+#include "Qorvane/StdTaskThread.h"
+#include "SBCInfo.h"
+#include "SSE/Engine.h"
+#include "SSE/EngineSetup.h"
+#include "TestSupport/ChildProcess.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qv::SSE::Engine;
+using TestSupport::pumpUntil;
+
+} // namespace
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest()
+    {
+        codec->start();
+        qv::SSE::EngineSetup setup;
+        setup.loop = &loop;
+        setup.sessions = &mgr;
+        setup.codecThread = codec;
+        engine = RefObj::Ptr<Engine>::adopt(new Engine(std::make_shared<qv::SBCInfo>(), setup));
+    }
+    ~EngineTest() override
+    {
+        engine->setAgent(nullptr, 0);
+        engine->stop();
+        engine->syncThreads();
+        engine = nullptr;
+        EXPECT_TRUE(pumpUntil(loop, [&] {
+            mgr.doClearFreeList();
+            return DP::SessionImpl::liveCount() == 0;
+        }));
+        codec->stop(true);
+    }
+
+    bool logged(const std::string& text)
+    {
+        for (const auto& r : log.records())
+            if (r.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    void serve(uint32_t nodeId)
+    {
+        engine->setServer("127.0.0.1", port, "", 0, "", "");
+        engine->setNodeId(nodeId);
+        engine->start();
+    }
+
+    TestSupport::LogCapture log;
+    const uint32_t port = TestUtil::freeLoopbackPort(); // nobody listens
+    ASIO::EventLoop loop{false};
+    DP::SessionMgr mgr;
+    RefObj::Ptr<Qorvane::StdTaskThread> codec =
+        RefObj::Ptr<Qorvane::StdTaskThread>::adopt(new Qorvane::StdTaskThread("QVC-TEST"));
+    RefObj::Ptr<Engine> engine;
+    SSETest::RecordingAgent agent;
+};
+
+TEST_F(EngineTest, StaysInactiveUntilAgentConferenceAndBroadcasterAreKnown)
+{
+    serve(5);
+    EXPECT_FALSE(engine->active());
+    EXPECT_TRUE(logged("SSE: client already inactive (conf: 0, agent: (nil), csid: 5, bsid: 0"));
+    engine->setAgent(&agent, 42);
+    EXPECT_FALSE(engine->active()) << "nobody broadcasts";
+    engine->setBroadcaster(7, 0);
+    ASSERT_TRUE(engine->active());
+    EXPECT_EQ(engine->conference(), "VOIP_42");
+    EXPECT_EQ(engine->currentType(), Engine::Participant);
+    EXPECT_EQ(engine->currentStream()->name(), "7");
+
+    engine->setBroadcaster(7, 0);
+    EXPECT_TRUE(logged("SSE:: brodcaster unchanged"));
+    engine->setServer("127.0.0.1", port, "", 0, "", "");
+    EXPECT_TRUE(logged("SSE: Ignore same server attributes"));
+    EXPECT_TRUE(engine->active());
+    engine->syncThreads();
+    EXPECT_EQ(agent.seen().painters, 1) << "installed on the stream";
+    EXPECT_EQ(agent.seen().started, 0) << "no DP stream is attached";
+}
+
+TEST_F(EngineTest, ASubConferenceReconnectsToItsOwnNameAfterAPause)
+{
+    serve(5);
+    engine->setAgent(&agent, 42);
+    engine->setBroadcaster(7, 0);
+    ASSERT_EQ(engine->conference(), "VOIP_42");
+    engine->setBroadcaster(7, 99);
+    EXPECT_TRUE(logged("SSE:: conference changed from [VOIP_42] to [VOIP_99], reconnect to DP server"));
+    EXPECT_FALSE(engine->active());
+    EXPECT_EQ(engine->currentType(), Engine::NoStream);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return engine->active(); }));
+    EXPECT_EQ(engine->conference(), "VOIP_99");
+    EXPECT_EQ(engine->currentType(), Engine::Participant);
+}
+
+TEST_F(EngineTest, TheCurrentStreamFollowsTheBroadcasterAndIsReused)
+{
+    serve(5);
+    engine->setAgent(&agent, 42);
+    engine->setBroadcaster(7, 0);
+    Qorvane::ADPStream* first = engine->currentStream();
+    engine->setBroadcaster(5, 0);
+    EXPECT_EQ(engine->currentType(), Engine::DesktopHost) << "this participant broadcasts";
+    EXPECT_EQ(engine->currentStream()->name(), "5");
+    EXPECT_FALSE(engine->setProperty(0x452, nullptr, 0)) << "no DP stream yet";
+    engine->setBroadcaster(7, 0);
+    EXPECT_EQ(engine->currentType(), Engine::Participant);
+    EXPECT_EQ(engine->currentStream(), first);
+    EXPECT_TRUE(logged("SSE:: found old stream"));
+    EXPECT_EQ(engine->streamCount(), 1u) << "the host stream left the client";
+    engine->syncThreads();
+    EXPECT_EQ(agent.seen().stopped, 2) << "one stop for each stream the agent left";
+
+    engine->stop();
+    engine->syncThreads();
+    EXPECT_FALSE(engine->active());
+    EXPECT_EQ(agent.seen().stopped, 3);
+    EXPECT_EQ(engine->currentType(), Engine::NoStream);
+}
