@@ -1702,8 +1702,8 @@ TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
 
 /* ---- Call bridges: call sessions, the call list, call-peer records, participants, video views,
  * camera previews, display capture, media settings and the audio-device test. ----
- * The call sessions, the call list and the call-peer, participant and start-call records are
- * exported (TKD_API). The families the executable does not export yet are declared with
+ * The call sessions, the call list, the call-peer, participant and start-call records, the media
+ * settings and the audio-device test are exported (TKD_API). The families the executable does not export yet are declared with
  * TKD_CSB_API instead, so the export list (lines beginning with TKD_API) leaves them out, while the
  * UI's bindings and the fake native core are generated from them like any other. They become
  * TKD_API lines when their subsystem defines them. */
@@ -2004,45 +2004,45 @@ TKD_CSB_API uint32_t tkd_dcb_sharedItemsCount(tkd_dcb* capture, uint32_t monitor
 TKD_CSB_API void tkd_dcb_togleSharedItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
 
 /* Media settings of a window. flag: always 0 from the UI. */
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_audioInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioOutDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_audioOutDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb* tkd_msb_create(tkd_queue* queue, const tkd_msb_UxLink* link, int32_t flag) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVirtualBackgroundEffect(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_destroy(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_getRefId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_inDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_isAutomaticAdjustLevelOn(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_noiseReduction(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_outDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_refresh(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectAudioInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectAudioOutDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectVideoInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectVirtualBackgroundEffect(tkd_msb* settings, tkd_string* name) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setAutomaticAdjustLevel(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setInDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setNoiseReduction(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setOutDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setRefId(tkd_msb* settings, int32_t refId) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_videoInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_videoInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_msb_audioInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_msb_DeviceInfo tkd_msb_audioOutDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_msb_audioOutDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_msb* tkd_msb_create(tkd_queue* queue, const tkd_msb_UxLink* link, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioOutDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioOutDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentVideoInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentVideoInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentVirtualBackgroundEffect(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API void tkd_msb_destroy(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_getRefId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_inDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_isAutomaticAdjustLevelOn(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_noiseReduction(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_outDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API void tkd_msb_refresh(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectAudioInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectAudioOutDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectVideoInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectVirtualBackgroundEffect(tkd_msb* settings, tkd_string* name) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setAutomaticAdjustLevel(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setInDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setNoiseReduction(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setOutDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setRefId(tkd_msb* settings, int32_t refId) TKD_NOEXCEPT;
+TKD_API tkd_msb_DeviceInfo tkd_msb_videoInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_msb_videoInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
 
 /* Audio-device test. */
-TKD_CSB_API tkd_apc* tkd_apc_create(void) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_destroy(tkd_apc* test) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_apc_micLevel(tkd_apc* test) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_setInDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_setOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_apc_speakerLevel(tkd_apc* test) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_testOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_API tkd_apc* tkd_apc_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_apc_destroy(tkd_apc* test) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_apc_micLevel(tkd_apc* test) TKD_NOEXCEPT;
+TKD_API void tkd_apc_setInDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_apc_setOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_apc_speakerLevel(tkd_apc* test) TKD_NOEXCEPT;
+TKD_API void tkd_apc_testOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
 
 /* ---- End of the call bridges. ---- */
 

@@ -108,6 +108,34 @@ public:
     uint32_t next = 0;
 };
 
+// The voice engine's devices and checks: lists set by the test, requests recorded.
+class FakeVoice : public VoicePort {
+public:
+    std::vector<DeviceEntry> recordingDevices() override { return mics; }
+    std::vector<DeviceEntry> playoutDevices() override { return speakers; }
+    std::vector<DeviceEntry> videoDevices() override { return cameras; }
+    void setMicVolume(uint32_t v) override { lines.push_back(Utils::format("mic volume %u", v)); }
+    void setSpeakerVolume(uint32_t v) override { lines.push_back(Utils::format("speaker volume %u", v)); }
+    void startMicCheck(const std::string& id, Level l) override
+    {
+        lines.push_back("mic check [" + id + "]");
+        micLevel = std::move(l);
+    }
+    void stopMicCheck() override { lines.push_back("mic check stop"); }
+    void startPlayoutCheck(const std::string& id, const std::string& file, Level l, Ended e) override
+    {
+        lines.push_back("play [" + id + "] " + file);
+        speakerLevel = std::move(l);
+        ended = std::move(e);
+    }
+    void stopPlayoutCheck() override { lines.push_back("play stop"); }
+
+    std::vector<DeviceEntry> mics, speakers, cameras;
+    std::vector<std::string> lines;
+    Level micLevel, speakerLevel;
+    Ended ended;
+};
+
 // A bridge that records its notifications as lines ("ready", "state 4", "added 3", ...).
 class RecordingBridge : public CSBridge {
 public:
@@ -170,6 +198,8 @@ public:
         env.mediaChoice = [] { return MediaChoice(); };
         env.ringOnIncoming = [this] { return ring; };
         env.sounds = &sounds;
+        env.voice = &voice;
+        env.postDelayed = [this](uint32_t ms, CallEnv::Task t) { delayed.emplace_back(ms, std::move(t)); };
     }
     ~CallEnvFixture()
     {
@@ -183,6 +213,8 @@ public:
     ManualEngine engine;
     PortLog port;
     RecordingSounds sounds;
+    FakeVoice voice;
+    std::vector<std::pair<uint32_t, CallEnv::Task>> delayed;
     bool voipStarted = true;
     bool ring = true;
 };

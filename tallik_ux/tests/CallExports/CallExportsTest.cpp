@@ -4,6 +4,7 @@
 #include "TKE/Application.h"
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/MediaSettings.h"
 #include "TKE/UIQueue.h"
 #include "TestSupport/LogCapture.h"
 #include "tkd_api.h"
@@ -166,4 +167,67 @@ TEST_F(CallExportsTest, NullHandlesAreLoggedAndAnsweredEmpty)
     tkd_sci_destroy(sci);
     tkd_sci_destroy(nullptr);
     tkd_destroyStdString(s.handle);
+}
+
+namespace {
+
+class TwoMics : public TKE::Conf::VoicePort {
+public:
+    std::vector<TKE::Conf::DeviceEntry> recordingDevices() override { return {{"mic-1", "Built-in"}}; }
+    std::vector<TKE::Conf::DeviceEntry> playoutDevices() override { return {}; }
+    std::vector<TKE::Conf::DeviceEntry> videoDevices() override { return {{"cam-1", "Camera"}}; }
+    void setMicVolume(uint32_t) override {}
+    void setSpeakerVolume(uint32_t) override {}
+    void startMicCheck(const std::string&, Level) override {}
+    void stopMicCheck() override {}
+    void startPlayoutCheck(const std::string&, const std::string&, Level, Ended) override {}
+    void stopPlayoutCheck() override {}
+};
+
+int g_msbCalls = 0;
+void onMediaState(int32_t)
+{
+    ++g_msbCalls;
+}
+
+} // namespace
+
+TEST_F(CallExportsTest, MediaSettingsSnapshotThroughTheExports)
+{
+    TwoMics voice;
+    CallEnv::get().voice = &voice;
+    CallEnv::get().voipStarted = [] { return true; };
+    TKE::Conf::MediaSettings settings;
+    g_msbCalls = 0;
+    tkd_msb_UxLink link{};
+    link.index = 4;
+    link.onStateChanged = onMediaState;
+    tkd_msb* msb = tkd_msb_create(reinterpret_cast<tkd_queue*>(queue.get()), &link, 0);
+    EXPECT_EQ(tkd_msb_noiseReduction(msb), 1); // the defaults before the first snapshot
+    EXPECT_EQ(tkd_msb_audioInDevicesCount(msb), 0u);
+    run();
+    EXPECT_GE(g_msbCalls, 1);
+    ASSERT_EQ(tkd_msb_audioInDevicesCount(msb), 2u);
+    EXPECT_EQ(text(tkd_msb_audioInDevice(msb, 0).name), "Default");
+    EXPECT_EQ(text(tkd_msb_currentAudioInDeviceName(msb)), "Default");
+    EXPECT_EQ(tkd_msb_audioOutDevicesCount(msb), 0u);
+    EXPECT_EQ(tkd_msb_audioInDevice(msb, 2).name.ptr, nullptr);
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(Log::PNC, "TKD:: audio input device 2 of 2 asked for"));
+
+    tkd_stdString id = tkd_createStdString(5);
+    std::memcpy(id.data, "cam-1", 5);
+    tkd_msb_selectVideoInDevice(msb, id.handle);
+    run();
+    EXPECT_EQ(text(tkd_msb_currentVideoInDeviceName(msb)), "Camera");
+    tkd_destroyStdString(id.handle);
+
+    // Snapshots queued before the destroy never call the callback.
+    tkd_msb_setNoiseReduction(msb, 0);
+    tasks.front()();
+    tasks.pop_front();
+    const int calls = g_msbCalls;
+    tkd_msb_destroy(msb);
+    run();
+    EXPECT_EQ(g_msbCalls, calls);
+    CallEnv::get().voice = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "TKE/Application.h"
+#include "TKE/Conf/MediaSettings.h"
 #include "ZAZ/UI/Calls/PhoneCall.h"
 
 #include <map>
@@ -112,6 +113,7 @@ void CSMap::updateActiveState()
     }
     state().active = active;
     LOG_INF("TKE:: active call state changed to %s", word);
+    if (MediaSettings* media = MediaSettings::instance()) media->updateActivity(active);
     if (state().listener) state().listener(active);
 }
 

@@ -1,6 +1,8 @@
 #include "TKE/Conf/CallEnv.h"
 
+#include "ASIO/Timer.h"
 #include "TKE/AppConfig.h"
+#include "TKE/Conf/MediaSettings.h"
 #include "TKE/Conf/VoIPLegPort.h"
 #include "TKE/EngineThread.h"
 #include "TKE/NotificationsSection.h"
@@ -16,9 +18,16 @@ CallEnv defaults()
     env.postToEngine = [](CallEnv::Task task) {
         if (EngineThread* engine = EngineThread::instance()) engine->post(std::move(task));
     };
+    env.postDelayed = [](uint32_t delayMs, CallEnv::Task task) {
+        if (EngineThread* engine = EngineThread::instance())
+            ASIO::Timer::schedule(engine->ioContext(), delayMs, std::move(task));
+    };
     env.voipStarted = [] { return qv::VoIPService::isStarted(); };
     env.makeLegPort = [] { return std::unique_ptr<LegPort>(new VoIPLegPort()); };
-    env.mediaChoice = [] { return MediaChoice(); };
+    env.mediaChoice = [] {
+        MediaSettings* settings = MediaSettings::instance();
+        return settings ? settings->choice() : MediaChoice();
+    };
     env.ringOnIncoming = [] {
         NotificationsSection section;
         if (AppConfig* config = AppConfig::instance()) config->reloadSection(section);

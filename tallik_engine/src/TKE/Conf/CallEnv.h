@@ -1,11 +1,13 @@
 #pragma once
 // TKE::Conf::CallEnv: the process-wide seams of the call code: posting to the engine thread,
 // whether the VoIP service has started, making a media leg's VoIP client, the media choice of the
-// media settings, the voice engine's sound player and the ring setting. The defaults use the
+// media settings, the voice engine's sound player, device lists and checks, and the ring setting,
+// and delayed engine tasks. The defaults use the
 // engine thread, qv::VoIPService and the application's configuration; tests install their own
 // (set before calls exist, from the test's thread).
 #include "TKE/Conf/LegPort.h"
 #include "TKE/Conf/MediaChoice.h"
+#include "TKE/Conf/VoicePort.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +32,10 @@ struct CallEnv {
     std::function<std::unique_ptr<LegPort>()> makeLegPort;
     std::function<MediaChoice()> mediaChoice;
     std::function<bool()> ringOnIncoming;
+    // Runs task on the engine thread after delayMs.
+    std::function<void(uint32_t delayMs, Task)> postDelayed;
     SoundPort* sounds = nullptr;
+    VoicePort* voice = nullptr;
 
     static CallEnv& get();
     // Back to the defaults.
