@@ -1,12 +1,14 @@
 #include "TKD/Handle.h"
 #include "ZAZ/UxClient.h"
 
+#include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "Log/Log.h"
 #include "TKD/DLTasks.h"
 #include "TKD/OpenPolicy.h"
 #include "TKD/UxApplication.h"
 #include "TKD/UxWindow.h"
 #include "TKE/Application.h"
+#include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "TKE/EngineThread.h"
 #include "TKE/REST/ClientTokenRefresher.h"
 #include "TKE/REST/Request.h"
@@ -369,6 +371,11 @@ UI::ANLCache* UxClient::createNLCache()
 UI::APhoneNumberManager* UxClient::createPhoneNumberManager()
 {
     return makePNM(netClient());
+}
+
+UI::APhoneCallManager* UxClient::createPhoneCallManager()
+{
+    return new TKE::Conf::ZAZPhoneCallManager(netClient());
 }
 
 UI::AttachmentDownloader* UxClient::createDownloader(UI::AMessage* message, int32_t index)

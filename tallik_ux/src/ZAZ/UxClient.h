@@ -107,6 +107,8 @@ public:
     UI::AConfChatsList* createConfChatsList(UI::NetClient* netClient) override;
     UI::ANLCache* createNLCache() override;
     UI::APhoneNumberManager* createPhoneNumberManager() override;
+    // The engine's phone-call manager: the client's calls become call sessions.
+    UI::APhoneCallManager* createPhoneCallManager() override;
     UI::AttachmentDownloader* createDownloader(UI::AMessage* message, int32_t index) override;
     void onReady() override;
     void onTokenRefreshRequested() override;
