@@ -306,3 +306,43 @@ TEST_F(CallSessionsTest, JoinOfAnUnknownSessionStopsTheBridge)
     b->destroy();
     EXPECT_EQ(log.countContaining("fail destroy, session is not allive"), 1u);
 }
+
+TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
+{
+    CSBridge* b = connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_NE(s, nullptr);
+
+    // The same slots post nothing; one changed member posts the whole record.
+    b->setSlotsConfig(true, 25, 360);
+    EXPECT_TRUE(engine.tasks.empty());
+    b->setSlotsConfig(true, 9, 360);
+    EXPECT_EQ(engine.tasks.size(), 1u);
+    EXPECT_EQ(b->slots().maxSlots, 9u);
+    EXPECT_EQ(b->slots().activeSpeakerResolution, 720u);
+    run();
+
+    // A merge into the own session with a new meeting id holds it until the session confirms.
+    b->merge(b->sessionNumber(), 0xABC);
+    EXPECT_EQ(b->meetingId(), 0xABCu);
+    CallInfo info = b->info();
+    info.meetingId = 0x111;
+    b->applyInfo(info);
+    EXPECT_EQ(b->meetingId(), 0xABCu);
+    info.meetingId = 0xABC;
+    b->applyInfo(info);
+    EXPECT_EQ(b->meetingId(), 0xABCu);
+    EXPECT_FALSE(b->bridgeFlags() & CSBridge::PendingMeeting);
+    run();
+
+    EXPECT_FALSE(b->asnRefresh());
+    s->asState()->update({uint64_t(5) << 32 | 301});
+    EXPECT_TRUE(b->asnRefresh());
+    EXPECT_FALSE(b->asnRefresh());
+    EXPECT_EQ(b->asn().count, 1u);
+    EXPECT_EQ(b->asn().entries[0] & 0xFFFFFFFFu, 301u);
+
+    s->asState()->noiseCount.fetch_add(1);
+    EXPECT_TRUE(b->haveNoise()); // the counter moved, the flag is off
+    EXPECT_FALSE(b->haveNoise());
+}
