@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "TKE/Application.h"
 #include "TKE/Conf/MediaSettings.h"
+#include "TKE/UI/UserSession.h"
 #include "ZAZ/UI/Calls/PhoneCall.h"
 
 #include <map>
@@ -114,6 +115,16 @@ void CSMap::updateActiveState()
     state().active = active;
     LOG_INF("TKE:: active call state changed to %s", word);
     if (MediaSettings* media = MediaSettings::instance()) media->updateActivity(active);
+    if (Application* app = Application::instance()) {
+        app->setSleepGuard(active);
+        UI::UserSessionBase::Ptr session = app->currentSession();
+        UIQueue* main = Application::mainQueue();
+        if (session && main)
+            main->post([session, active] {
+                auto* user = dynamic_cast<UI::UserSession*>(session.get());
+                if (user && user->hasClient()) user->setActiveCallStatus(active);
+            });
+    }
     if (state().listener) state().listener(active);
 }
 

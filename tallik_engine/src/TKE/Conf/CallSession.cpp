@@ -4,6 +4,7 @@
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/ZAZPhoneCallManager.h"
+#include "TKE/Application.h"
 #include "Utils/Clock.h"
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/UI/Calls/PhoneCallParams.h"
@@ -548,10 +549,19 @@ void CallSession::markAsHostCall()
     syncState();
 }
 
+void CallSession::wantViewer()
+{
+    setFlag(SF::viewerRequested, true);
+    if (Application* app = Application::instance()) app->confViewerRequested(m_number);
+}
+
 void CallSession::requestViewer(bool on)
 {
     if (has(SF::viewerRequested) == on) return;
-    setFlag(SF::viewerRequested, on);
+    if (on)
+        wantViewer();
+    else
+        setFlag(SF::viewerRequested, false);
     syncState();
 }
 
@@ -772,7 +782,7 @@ void CallSession::setRecordingState(bool on)
 void CallSession::setRemoteVideo(bool on)
 {
     setFlag(SF::remoteVideo, on);
-    if (on && !has(SF::viewerRequested)) setFlag(SF::viewerRequested, true);
+    if (on && !has(SF::viewerRequested)) wantViewer();
     syncState();
     if (m_leg) m_leg->syncVideo();
 }
@@ -780,14 +790,14 @@ void CallSession::setRemoteVideo(bool on)
 void CallSession::setRemotePresenter(bool on)
 {
     setFlag(SF::remotePresenter, on);
-    if (on && !has(SF::viewerRequested) && !has(SF::sharingScreen)) setFlag(SF::viewerRequested, true);
+    if (on && !has(SF::viewerRequested) && !has(SF::sharingScreen)) wantViewer();
     syncState();
 }
 
 void CallSession::onScreenSharingLost()
 {
     setFlag(SF::sharingScreen, false);
-    if (has(SF::remotePresenter) && !has(SF::viewerRequested)) setFlag(SF::viewerRequested, true);
+    if (has(SF::remotePresenter) && !has(SF::viewerRequested)) wantViewer();
     syncState();
 }
 

@@ -116,6 +116,8 @@ private:
 
     void syncState();
     void postInfo();
+    // Sets viewerRequested and tells the application that this call wants the conference viewer.
+    void wantViewer();
     template <class F>
     void toBridges(F f);
     uint32_t deriveStatus() const;
