@@ -12,8 +12,6 @@
 
 #include "TestSupport/WaitFor.h"
 
-#include <dirent.h>
-
 #include <future>
 #include <map>
 
@@ -26,16 +24,6 @@ using TestSupport::waitFor;
 std::string key(char c)
 {
     return std::string(30, c);
-}
-
-size_t threadCount()
-{
-    size_t n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
 }
 
 struct Party {
@@ -127,7 +115,6 @@ TEST_F(VoiceCallThroughBridgeTest, TwoPartiesHearEachOtherSendDigitsAndMuteForTh
     TestSupport::TempDir sounds;
     VoETest::writeToneWav(sounds, "line_mute.wav", 16000, 1500, 440.0);
     qv::VoIPService::instance().getResourcesManager().setRoot(sounds.path);
-    const size_t baseline = threadCount();
 
     auto a = join("pair", 0x123, 1000.0);
     auto b = join("pair", 0x456, 1500.0);
@@ -167,7 +154,7 @@ TEST_F(VoiceCallThroughBridgeTest, TwoPartiesHearEachOtherSendDigitsAndMuteForTh
     b->channel.reset();
     qv::VoE::Engine::destroyInstance();
     engine.reset();
-    EXPECT_TRUE(waitFor([&] { return threadCount() <= baseline; })) << threadCount() << " > " << baseline;
+    EXPECT_TRUE(waitFor([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
 }
 
 TEST_F(VoiceCallThroughBridgeTest, ThreePartiesEachHearTheOtherTwoAndNotThemselves)

@@ -12,10 +12,13 @@
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <pthread.h>
 
 #include <deque>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <mutex>
 
 namespace VoETest {
@@ -68,6 +71,31 @@ inline std::string writeToneWav(const TestSupport::TempDir& dir, const std::stri
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+inline std::vector<std::string> threadNames()
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            names.push_back(name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+// The voice engine's threads: its workers, the device monitor's and the fake devices' (named after
+// the worker that started them).
+inline size_t voiceThreads()
+{
+    size_t n = 0;
+    for (const auto& name : threadNames()) n += name == "  VOE  " || name == " VOE#2 " || name == "WINADEVS";
+    return n;
 }
 
 class EngineFixture : public ::testing::Test {
