@@ -508,7 +508,7 @@ void Channel::start()
 {
     request<bool>(
         "start",
-        [this] {
+        [] {
             LOG_FLT("[!] VoE::Channel::onStart() - please use setup() instead");
             return true;
         },

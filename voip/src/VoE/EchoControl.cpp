@@ -4,7 +4,7 @@
 
 namespace qv::VoE {
 
-EchoControl::EchoControl(int sampleRate, Channel* channel) : m_channel(channel), m_sampleRate(sampleRate)
+EchoControl::EchoControl(int sampleRate, Channel* channel) : m_sampleRate(sampleRate)
 {
     LOG_DBG("VoE::EchoControl::ctor(this=%p,sr=%d,ch=%p)", static_cast<void*>(this), sampleRate,
             static_cast<void*>(channel));

@@ -26,7 +26,6 @@ public:
     void setAudioBufferDelay(int delayMs) override;
 
 private:
-    Channel* m_channel;
     const int m_sampleRate;
     std::unique_ptr<Media::Audio::Processing::EchoCanceller> m_canceller;
     std::atomic<int> m_initLock{0};
