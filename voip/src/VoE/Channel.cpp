@@ -2,7 +2,9 @@
 
 #include "Log/Log.h"
 #include "MTE/DualRTPTransport.h"
+#include "MTE/RTFilterPlugin.h"
 #include "MTE/RTPHeader.h"
+#include "RTFilter.h"
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "SessionController.h"
 #include "VoE/CustomAudioTransport.h"
@@ -191,7 +193,12 @@ void Channel::updateDestination(const Endpoint& endpoint)
         return;
     }
     if (!m_transport) {
-        m_transport = MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, this, 1));
+        // The direct path's messages travel through the session's RT filter (its audio plugin).
+        MTE::P2P::P2PSignals* signals = nullptr;
+        if (auto session = m_sessionRef.lock())
+            if (RTFilter* filter = session->getRTFilterPlugins()) signals = &filter->audioPlugin();
+        m_transport =
+            MTE::DualRTPTransport::Ptr::adopt(new MTE::DualRTPTransport(m_loop, m_sbc, this, this, 1, signals));
         if (m_channelEncryption) m_transport->bridge().setMediaEncryption(m_channelEncryption);
     }
     applyDestination();

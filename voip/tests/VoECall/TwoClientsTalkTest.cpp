@@ -8,6 +8,7 @@
 #include "../VoESupport/VoEFixture.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Server.h"
+#include "MTE/DualRTPTransport.h"
 #include "MediaDispatcher.h"
 #include "OLCManager.h"
 #include "SBCInfo.h"
@@ -83,6 +84,9 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
     ASSERT_TRUE(pumpUntil([&] { return b->reached(4) && voiceOf(*b) && voiceOf(*b)->call(); }));
     auto va = voiceOf(*a), vb = voiceOf(*b);
     EXPECT_EQ(va->localSsrc(), a->getSessionId()); // the send stream's SSRC is the conference session id
+    // The transport pair has its direct path, signalled through the session's RT filter.
+    ASSERT_NE(va->transport(), nullptr);
+    EXPECT_NE(va->transport()->direct(), nullptr);
 
     ASSERT_TRUE(pumpUntil([&] { return earB.hears(1000.0) && earB.silentAt(1500.0); })) << "B hears A";
     ASSERT_TRUE(pumpUntil([&] { return earA.hears(1500.0) && earA.silentAt(1000.0); })) << "A hears B";
