@@ -122,4 +122,56 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
     sbc.reset();
 }
 
+TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
+{
+    TestSupport::TempDir dir("tk-voe-call3");
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> webApi;
+    ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
+    DevService::Media::ConferenceBridge bridge;
+    DevService::Sbc::Settings settings;
+    settings.bridge = &bridge;
+    auto sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
+    auto& loop = voiptest::serviceLoop();
+    MediaTest::ScopedMediaHalf media(loop);
+    auto engine = start();
+    auto previous = qv::MediaEngineFactory::current();
+    qv::MediaEngineFactory::install(std::make_shared<qv::VoE::VoiceEngineFactory>());
+    int32_t g722 = -1;
+    auto codecs = engine->getCodecs();
+    for (size_t i = 0; i < codecs.size(); ++i)
+        if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
+
+    const double tones[3] = {700.0, 1100.0, 1700.0};
+    std::vector<Ear> ears;
+    std::vector<std::unique_ptr<RecordingClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        ears.push_back(Ear{VoETest::fakeWithTone(tones[i]), {}});
+        modules.push(ears.back().adm);
+        clients.push_back(sbctest::dial(*webApi, *sbc, "901", "P" + std::to_string(i), g722));
+        auto* c = clients.back().get();
+        ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && voiceOf(*c) && voiceOf(*c)->call(); }));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double other1 = tones[(i + 1) % 3], other2 = tones[(i + 2) % 3];
+        EXPECT_TRUE(pumpUntil([&] {
+            return ears[i].hears(other1) && ears[i].hears(other2) && ears[i].silentAt(tones[i]);
+        })) << "client "
+            << i;
+    }
+    for (auto& c : clients) c->terminateCall(-1);
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto& c : clients)
+            if (!c->reached(7)) return false;
+        return true;
+    }));
+    clients.clear();
+    TestSupport::drain(loop.ioContext());
+    qv::MediaEngineFactory::install(previous);
+    qv::VoE::Engine::destroyInstance();
+    engine.reset();
+    EXPECT_TRUE(pumpUntil([&] { return VoETest::voiceThreads() == 0; }));
+    sbc.reset();
+}
+
 } // namespace
