@@ -120,6 +120,7 @@ int main(int argc, char** argv)
         DevService::Sbc::Settings sbcSettings;
         sbcSettings.gatewayUrl = rtpGateway.url();
         sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
+        sbcSettings.bridge = &bridge;
         // The session border controller of calls, plain and TLS, on free ports.
         DevService::Sbc::Server sbc(server, sbcSettings);
         // Calls between signed-in users name this SBC in their media line.
