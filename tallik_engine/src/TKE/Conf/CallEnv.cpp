@@ -3,6 +3,7 @@
 #include "ASIO/Timer.h"
 #include "TKE/AppConfig.h"
 #include "TKE/Conf/MediaSettings.h"
+#include "TKE/Conf/VoEPort.h"
 #include "TKE/Conf/VoIPLegPort.h"
 #include "TKE/EngineThread.h"
 #include "TKE/NotificationsSection.h"
@@ -33,6 +34,11 @@ CallEnv defaults()
         if (AppConfig* config = AppConfig::instance()) config->reloadSection(section);
         return section.ring_on_incoming_call_enabled;
     };
+    // The voice engine's ports, made once for the process and kept past its end (the checks'
+    // channels must not be torn down after the VoIP service's loop).
+    static VoEPort* voe = new VoEPort();
+    env.sounds = voe;
+    env.voice = voe;
     return env;
 }
 
