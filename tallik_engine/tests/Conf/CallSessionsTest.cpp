@@ -346,3 +346,31 @@ TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
     EXPECT_TRUE(b->haveNoise()); // the counter moved, the flag is off
     EXPECT_FALSE(b->haveNoise());
 }
+
+TEST_F(CallSessionsTest, ALateListLearnsEverySessionAndTheNewestManagerIsTheProcessOne)
+{
+    w1.list->start(outgoing(false));
+    w1.list->start(outgoing(false));
+    run();
+    Window late;
+    late.list->registerList();
+    engine.drain();
+    late.queue->runAll();
+    const std::vector<std::string> events = late.list->take();
+    ASSERT_EQ(events.size(), 2u);
+    const auto numberOf = [](const std::string& e) { return std::stoul(e.substr(e.rfind(' ') + 1)); };
+    EXPECT_LT(numberOf(events[0]), numberOf(events[1])); // in number order
+    EXPECT_EQ(late.list->callsCount(), 2u);
+    late.list->destroy();
+    engine.drain();
+
+    ZAZPhoneCallManager::Ptr second = ZAZPhoneCallManager::Ptr::adopt(new ZAZPhoneCallManager(nullptr));
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), manager.get()); // replaced on the engine thread
+    engine.drain();
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), second.get());
+    manager->unregister(); // no longer the process-wide one: nothing
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), second.get());
+    second->unregister();
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), nullptr);
+    ZAZPhoneCallManager::install(manager.get());
+}
