@@ -9,6 +9,8 @@
 #include "SBCInfo.h"
 #include "VoE/Channel.h"
 #include "VoIPService.h"
+#include "VoIPSession.h"
+#include "SessionController.h"
 
 #include "TestSupport/WaitFor.h"
 
@@ -53,6 +55,7 @@ struct Party {
         return pcm.size() == 4800 && MediaTest::toneShare(pcm, VoETest::Fake::kRate, hz) < 0.05;
     }
     std::vector<int16_t> recent;
+    Channel::Settings settings;
 };
 
 class VoiceCallThroughBridgeTest : public VoETest::EngineFixture {
@@ -94,6 +97,7 @@ protected:
         s.sessionId = sid;
         s.codec = g722;
         p->channel->setup(s);
+        p->settings = s;
         return p;
     }
 
@@ -182,6 +186,54 @@ TEST_F(VoiceCallThroughBridgeTest, SetupAfterStopOnlyLogsAndAWrongCodecFailsTheS
     a->channel->setup(s);
     EXPECT_TRUE(log.has("Channel(id=" + std::to_string(a->channel->getId()) +
                         ") can't be configured: already stopped"));
+}
+
+TEST_F(VoiceCallThroughBridgeTest, WaitingToneUntilSomebodyJoinsThenTheBusyToneAndOneReportWhenAllLeft)
+{
+    TestSupport::TempDir sounds;
+    VoETest::writeToneWav(sounds, "ringing_tone.wav", 16000, 3000, 440.0);
+    VoETest::writeToneWav(sounds, "busy_tone.wav", 16000, 3000, 620.0);
+    qv::VoIPService::instance().getResourcesManager().setRoot(sounds.path);
+    auto a = join("presence", 0x90, 1000.0);
+    auto session = std::make_shared<qv::VoIPSession>();
+    a->channel->setSession(session);
+    std::atomic<int> reports{0}, kind{-1};
+    a->channel->setAloneReport([&](bool leftAlone) {
+        kind = leftAlone ? 1 : 0;
+        ++reports;
+    });
+    Channel::Settings s = a->settings;
+    s.aloneCheck = true;
+    s.leftAloneCheck = true;
+    s.leftAloneTimeout = 1;
+    a->channel->setup(s);
+    EXPECT_TRUE(waitFor([&] { return a->hears(440.0); })) << "nobody else: the waiting tone";
+
+    auto rt = [](const std::string& line) { return line + "\n"; };
+    session->getController().parseRT(rt("NOTIFY-JOIN 145 audio None 0 Speaker False Strict Relaxed False \"N\" 1 "
+                                        "False 0 0 0 0 0 0 0 0 False 0") +
+                                         rt("NOTIFY-ENDOFJOINING"),
+                                     false);
+    a->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return a->silentAt(440.0); })) << "somebody joined: the tone stops";
+
+    session->getController().parseRT(rt("NOTIFY-DROP 145"), false);
+    a->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return a->hears(620.0); })) << "everybody left: the busy tone";
+    ASSERT_TRUE(waitFor([&] { return reports.load() == 1; }));
+    EXPECT_EQ(kind.load(), 1);
+    // A later join changes nothing: left alone is final, and the report went out once.
+    session->getController().parseRT(rt("NOTIFY-JOIN 146 audio None 0 Speaker False Strict Relaxed False \"N\" 1 "
+                                        "False 0 0 0 0 0 0 0 0 False 0"),
+                                     false);
+    a->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return a->hears(620.0); }));
+    EXPECT_EQ(reports.load(), 1);
+    // The tick's analog gain step (AGC in adaptive analog mode by default) follows the microphone.
+    EXPECT_TRUE(waitFor([&] {
+        return log.has("Channel(id=" + std::to_string(a->channel->getId()) + "): mic level was changed to 127");
+    }));
+    a->channel->stop();
 }
 
 } // namespace

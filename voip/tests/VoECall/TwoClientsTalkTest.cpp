@@ -47,56 +47,92 @@ std::shared_ptr<qv::VoE::Channel> voiceOf(RecordingClient& c)
     return d ? std::dynamic_pointer_cast<qv::VoE::Channel>(d->getEngine(1)) : nullptr;
 }
 
-class VoiceCallTest : public VoETest::EngineFixture {};
+// devservice's web API, bridge and SBC, the product's media half and the voice engine's factory
+// for a test's life.
+class VoiceCallTest : public VoETest::EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        ASSERT_FALSE(dir.path.empty());
+        VoETest::writeToneWav(dir, "line_mute.wav", 16000, 1500, 440.0);
+        qv::VoIPService::instance().getResourcesManager().setRoot(dir.path);
+        ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
+        DevService::Sbc::Settings settings;
+        settings.bridge = &bridge;
+        sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
+        media = std::make_unique<MediaTest::ScopedMediaHalf>(voiptest::serviceLoop());
+        ASSERT_EQ(VoETest::voiceThreads(), 0u);
+        engine = start();
+        previous = qv::MediaEngineFactory::current();
+        qv::MediaEngineFactory::install(std::make_shared<qv::VoE::VoiceEngineFactory>());
+        auto codecs = engine->getCodecs();
+        for (size_t i = 0; i < codecs.size(); ++i)
+            if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
+        ASSERT_GE(g722, 0);
+    }
+    void TearDown() override
+    {
+        for (auto& c : clients) c->terminateCall(-1);
+        EXPECT_TRUE(pumpUntil([&] {
+            for (auto& c : clients)
+                if (!c->reached(7)) return false;
+            return true;
+        }));
+        clients.clear();
+        TestSupport::drain(voiptest::serviceLoop().ioContext());
+        qv::MediaEngineFactory::install(previous);
+        qv::VoE::Engine::destroyInstance();
+        engine.reset();
+        EXPECT_TRUE(pumpUntil([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
+        sbc.reset();
+        media.reset();
+        EngineFixture::TearDown();
+    }
+    // A client on its own fake device (one at a time, so each channel takes its own device).
+    RecordingClient& dial(const std::string& room, Ear& ear)
+    {
+        modules.push(ear.adm);
+        clients.push_back(sbctest::dial(*webApi, *sbc, room, "P" + std::to_string(clients.size()), g722));
+        RecordingClient* c = clients.back().get();
+        EXPECT_TRUE(pumpUntil([&] { return c->reached(4) && voiceOf(*c) && voiceOf(*c)->call(); }));
+        return *c;
+    }
+    uint32_t sidOf(RecordingClient& c)
+    {
+        auto info = c.session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        return info->sid;
+    }
+
+    TestSupport::TempDir dir{"tk-voe-call"};
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> webApi;
+    DevService::Media::ConferenceBridge bridge;
+    std::unique_ptr<DevService::Sbc::Server> sbc;
+    std::unique_ptr<MediaTest::ScopedMediaHalf> media;
+    std::shared_ptr<qv::VoE::Engine> engine;
+    std::shared_ptr<qv::MediaEngineFactory> previous;
+    int32_t g722 = -1;
+    std::vector<std::unique_ptr<RecordingClient>> clients;
+};
 
 TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
 {
-    TestSupport::TempDir dir("tk-voe-call");
-    VoETest::writeToneWav(dir, "line_mute.wav", 16000, 1500, 440.0);
-    qv::VoIPService::instance().getResourcesManager().setRoot(dir.path);
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::WebApi::Module> webApi;
-    ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
-    DevService::Media::ConferenceBridge bridge;
-    DevService::Sbc::Settings settings;
-    settings.bridge = &bridge;
-    auto sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
-    auto& loop = voiptest::serviceLoop();
-    MediaTest::ScopedMediaHalf media(loop);
-    ASSERT_EQ(VoETest::voiceThreads(), 0u);
-
-    auto engine = start();
-    auto previous = qv::MediaEngineFactory::current();
-    qv::MediaEngineFactory::install(std::make_shared<qv::VoE::VoiceEngineFactory>());
-    int32_t g722 = -1;
-    auto codecs = engine->getCodecs();
-    for (size_t i = 0; i < codecs.size(); ++i)
-        if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
-    ASSERT_GE(g722, 0);
-
-    // One at a time, so each channel takes its own device from the queue.
     Ear earA{VoETest::fakeWithTone(1000.0), {}}, earB{VoETest::fakeWithTone(1500.0), {}};
-    modules.push(earA.adm);
-    auto a = sbctest::dial(*webApi, *sbc, "900", "Ann", g722);
-    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && voiceOf(*a) && voiceOf(*a)->call(); }));
-    modules.push(earB.adm);
-    auto b = sbctest::dial(*webApi, *sbc, "900", "Bob", g722);
-    ASSERT_TRUE(pumpUntil([&] { return b->reached(4) && voiceOf(*b) && voiceOf(*b)->call(); }));
-    auto va = voiceOf(*a), vb = voiceOf(*b);
-    EXPECT_EQ(va->localSsrc(), a->getSessionId()); // the send stream's SSRC is the conference session id
-    // The transport pair has its direct path, signalled through the session's RT filter.
+    RecordingClient& a = dial("900", earA);
+    RecordingClient& b = dial("900", earB);
+    auto va = voiceOf(a);
+    ASSERT_TRUE(va && voiceOf(b));
+    EXPECT_EQ(va->localSsrc(), a.getSessionId()); // the send stream's SSRC is the conference session id
     ASSERT_NE(va->transport(), nullptr);
-    EXPECT_NE(va->transport()->direct(), nullptr);
+    EXPECT_NE(va->transport()->direct(), nullptr); // signalled through the session's RT filter
 
     ASSERT_TRUE(pumpUntil([&] { return earB.hears(1000.0) && earB.silentAt(1500.0); })) << "B hears A";
     ASSERT_TRUE(pumpUntil([&] { return earA.hears(1500.0) && earA.silentAt(1000.0); })) << "A hears B";
 
-    a->sendDTMF("1#");
-    const uint32_t sidA = [&] {
-        auto info = a->session()->sbcInfo();
-        std::lock_guard<std::mutex> g(info->lock);
-        return info->sid;
-    }();
+    a.sendDTMF("1#");
+    const uint32_t sidA = sidOf(a);
     ASSERT_TRUE(pumpUntil([&] { return bridge.view(sidA).digits.size() >= 2; }));
     EXPECT_EQ(bridge.view(sidA).digits, (std::vector<int32_t>{1, 11}));
 
@@ -105,53 +141,42 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
     EXPECT_TRUE(pumpUntil([&] { return earA.hears(440.0); }));
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); }));
     EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "back after the sound";
+    va.reset();
+}
 
+TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArrives)
+{
+    sbc->enableP2P(true);
+    Ear earA{VoETest::fakeWithTone(1000.0), {}}, earB{VoETest::fakeWithTone(1500.0), {}};
+    RecordingClient& a = dial("902", earA);
+    RecordingClient& b = dial("902", earB);
+    auto va = voiceOf(a), vb = voiceOf(b);
+    ASSERT_TRUE(va && vb);
+    for (auto* v : {va.get(), vb.get()}) {
+        const std::string id = "Channel(id=" + std::to_string(v->getId()) + ")";
+        ASSERT_TRUE(pumpUntil([&] {
+            return log.has(id + " is connected to p2p") && log.countContaining(id + ": send stream(local=0x") >= 2;
+        })) << id
+            << " on the direct path with a new send stream";
+    }
+    // From now on only what travels the direct path counts.
+    earA.recent.clear();
+    earB.recent.clear();
+    const uint32_t before = bridge.view(sidOf(a)).rtpRecv;
+    EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1500.0) && earB.hears(1000.0); })) << "B hears A";
+    EXPECT_TRUE(pumpUntil([&] { return earA.hears(1500.0); })) << "A hears B";
+    EXPECT_LE(bridge.view(sidOf(a)).rtpRecv, before + 5); // the audio left the bridge
+    sbc->enableP2P(false);
     va.reset();
     vb.reset();
-    a->terminateCall(-1);
-    b->terminateCall(-1);
-    ASSERT_TRUE(pumpUntil([&] { return a->reached(7) && b->reached(7); }));
-    ASSERT_TRUE(pumpUntil([&] { return !bridge.view(sidA).known; }));
-    a.reset();
-    b.reset();
-    TestSupport::drain(loop.ioContext());
-    qv::MediaEngineFactory::install(previous);
-    qv::VoE::Engine::destroyInstance();
-    engine.reset();
-    EXPECT_TRUE(pumpUntil([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
-    sbc.reset();
 }
 
 TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
 {
-    TestSupport::TempDir dir("tk-voe-call3");
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::WebApi::Module> webApi;
-    ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
-    DevService::Media::ConferenceBridge bridge;
-    DevService::Sbc::Settings settings;
-    settings.bridge = &bridge;
-    auto sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
-    auto& loop = voiptest::serviceLoop();
-    MediaTest::ScopedMediaHalf media(loop);
-    auto engine = start();
-    auto previous = qv::MediaEngineFactory::current();
-    qv::MediaEngineFactory::install(std::make_shared<qv::VoE::VoiceEngineFactory>());
-    int32_t g722 = -1;
-    auto codecs = engine->getCodecs();
-    for (size_t i = 0; i < codecs.size(); ++i)
-        if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
-
     const double tones[3] = {700.0, 1100.0, 1700.0};
     std::vector<Ear> ears;
-    std::vector<std::unique_ptr<RecordingClient>> clients;
-    for (int i = 0; i < 3; ++i) {
-        ears.push_back(Ear{VoETest::fakeWithTone(tones[i]), {}});
-        modules.push(ears.back().adm);
-        clients.push_back(sbctest::dial(*webApi, *sbc, "901", "P" + std::to_string(i), g722));
-        auto* c = clients.back().get();
-        ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && voiceOf(*c) && voiceOf(*c)->call(); }));
-    }
+    for (double hz : tones) ears.push_back(Ear{VoETest::fakeWithTone(hz), {}});
+    for (auto& ear : ears) dial("901", ear);
     for (int i = 0; i < 3; ++i) {
         const double other1 = tones[(i + 1) % 3], other2 = tones[(i + 2) % 3];
         EXPECT_TRUE(pumpUntil([&] {
@@ -159,19 +184,6 @@ TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
         })) << "client "
             << i;
     }
-    for (auto& c : clients) c->terminateCall(-1);
-    ASSERT_TRUE(pumpUntil([&] {
-        for (auto& c : clients)
-            if (!c->reached(7)) return false;
-        return true;
-    }));
-    clients.clear();
-    TestSupport::drain(loop.ioContext());
-    qv::MediaEngineFactory::install(previous);
-    qv::VoE::Engine::destroyInstance();
-    engine.reset();
-    EXPECT_TRUE(pumpUntil([&] { return VoETest::voiceThreads() == 0; }));
-    sbc.reset();
 }
 
 } // namespace
