@@ -3,6 +3,7 @@
 // commands, the leg's VoIP client is a recording double, and the engine thread and the UI queues
 // run when the test drains them.
 #include "ConfFixture.h"
+#include "TKE/Conf/CallSessionsHook.h"
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/UI/Calls/PCMemberInfo.h"
 #include "ZAZ/UI/Calls/PhoneCallInfo.h"
@@ -184,6 +185,27 @@ TEST_F(CallSessionsTest, OutgoingCallRunsFromStartToHangupInBothWindows)
     EXPECT_EQ(CSMap::size(), 0u);
     EXPECT_EQ(sounds.lines.back(), "once end_talk.wav");
     EXPECT_EQ(activeChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CallSessionsTest, ACallConnectedBeforeTheVoipServiceStartedGetsItsLegFromTheApplicationsStep)
+{
+    voipStarted = false;
+    connectOutgoing();
+    EXPECT_EQ(port.count("start "), 0u);
+    TKE::Conf::CallSessionsHook sessions;
+    EXPECT_TRUE(sessions.isAnyCallActive());
+
+    // What the application's start thread runs on the engine thread once the service is up.
+    voipStarted = true;
+    sessions.syncVoipLegs();
+    sessions.updateActiveCallState();
+    run();
+    EXPECT_EQ(port.count("start wss://sbc.test 5550100_918273 line-key"), 1u);
+    EXPECT_EQ(port.count("audio add"), 1u);
+    sessions.syncVoipLegs();
+    run();
+    EXPECT_EQ(port.count("start "), 1u); // once
+    EXPECT_EQ(activeChanges, (std::vector<bool>{true}));
 }
 
 TEST_F(CallSessionsTest, IncomingCallRingsInEveryWindowUntilAccepted)
