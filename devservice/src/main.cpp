@@ -121,6 +121,11 @@ int main(int argc, char** argv)
         sbcSettings.gatewayUrl = rtpGateway.url();
         sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
         sbcSettings.bridge = &bridge;
+        // A call's media leg proves itself with its call's key.
+        DevService::Chat::PhoneCalls& phoneCalls = chat->phoneCalls();
+        sbcSettings.callLine = [&phoneCalls](const std::string& dialString, const std::string& key) {
+            return phoneCalls.isCallLine(dialString, key);
+        };
         // The session border controller of calls, plain and TLS, on free ports.
         DevService::Sbc::Server sbc(server, sbcSettings);
         // Calls between signed-in users name this SBC in their media line.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,9 @@ struct Peers {
     std::unique_ptr<DevService::Sbc::Server> sbc;
     DevService::WebApi::Module::Tokens tokens;
     bool trusted = false;
+    // Live calls' dial strings and keys, as the chat server's phone calls answer them.
+    std::mutex lineLock;
+    std::map<std::string, std::string> callLines;
 
     Peers()
     {
@@ -49,6 +53,11 @@ struct Peers {
         DevService::Sbc::Settings s;
         s.gatewayUrl = "ws://127.0.0.1:1/";
         s.stunAddress = "127.0.0.1:3478";
+        s.callLine = [this](const std::string& dialString, const std::string& key) {
+            std::lock_guard<std::mutex> g(lineLock);
+            auto it = callLines.find(dialString);
+            return it != callLines.end() && it->second == key;
+        };
         sbc = std::make_unique<DevService::Sbc::Server>(*server, s);
         tokens = webApi->issueTokens(webApi->demoSubscriptionId(), "sbc-test");
     }
@@ -148,6 +157,47 @@ TEST_F(SbcCall, WrongTokenIsRefused)
     ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
     EXPECT_FALSE(c->reached(4));
     EXPECT_EQ(sbc().refusedHellos(), before + 1);
+}
+
+TEST_F(SbcCall, ACallLegWithoutAUserIsTakenOnlyWithItsCallsKeyForItsDialString)
+{
+    {
+        std::lock_guard<std::mutex> g(peers().lineLock);
+        peers().callLines["room77_123456"] = "00112233445566778899aabbccddeeff";
+    }
+    struct Case {
+        const char* dialString;
+        const char* token;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"room77_123456", "00112233445566778899aabbccddeeff", true},
+        {"room77_123456", "00112233445566778899aabbccddeefe", false}, // another key
+        {"room77_654321", "00112233445566778899aabbccddeeff", false}, // the key of another room
+        {"room77_123456", "", false},
+    };
+    for (const Case& k : cases) {
+        auto c = std::make_unique<RecordingClient>();
+        c->addMedia({{1, qv::MediaState{1, 0, 9}}});
+        qv::VoIPClient::LineInfo li;
+        li.sbcUrl = sbc().url();
+        li.toNumber = k.dialString;
+        li.userName = "Ann";
+        li.userEmail = "+15550100"; // the leg's own number; no user number
+        li.userToken = k.token;
+        const uint32_t before = sbc().refusedHellos();
+        c->startCall(li, "test");
+        if (k.taken) {
+            ASSERT_TRUE(pumpUntil([&] { return c->reached(4); })) << k.dialString;
+            EXPECT_EQ(sbc().session(sidOf(*c)).room, k.dialString);
+            EXPECT_EQ(sbc().refusedHellos(), before);
+            hangUp(c);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return c->reached(7); })) << k.dialString << " " << k.token;
+            EXPECT_FALSE(c->reached(4));
+            EXPECT_EQ(sbc().refusedHellos(), before + 1);
+        }
+    }
 }
 
 TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)

@@ -85,6 +85,12 @@ TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
     EXPECT_EQ(la.ac.size(), 6u);
     EXPECT_EQ(la.key.size(), 32u);
     EXPECT_EQ(la.key, lb.key);
+    // The SBC takes a media leg by the call's dial string and key, and only by both.
+    PhoneCalls& calls = svc.chat->phoneCalls();
+    EXPECT_TRUE(calls.isCallLine(la.did + "_" + la.ac, la.key));
+    EXPECT_FALSE(calls.isCallLine(la.did + "_" + la.ac, std::string(32, '0')));
+    EXPECT_FALSE(calls.isCallLine(la.did + "_000000" + la.ac, la.key));
+    EXPECT_FALSE(calls.isCallLine(la.did + "_" + la.ac, ""));
 
     b.write(phoneCall(3, PhoneCalls::Accept, bInfo.callId));
     EXPECT_EQ(typeOf(answers(b, 3).at(0)), 1u);
@@ -115,6 +121,7 @@ TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
     EXPECT_EQ(next(a).command, PhoneCalls::Close);
     EXPECT_TRUE(svc.chat->phoneCalls().calls(svc.id("alice")).empty());
     EXPECT_TRUE(svc.chat->phoneCalls().calls(svc.id("carol")).empty());
+    EXPECT_FALSE(calls.isCallLine(la.did + "_" + la.ac, la.key)) << "an ended call's leg is refused";
 }
 
 TEST(PhoneCallsRouted, ACallToAUserWhoIsNotSignedInStaysScripted)

@@ -91,6 +91,9 @@ public:
     ReplyKnobs& knobs() { return m_knobs; }
     // The SBC URL routed calls name in their media line.
     void setLine(const std::string& sbcUrl);
+    // Whether key is the key of a live routed call whose dial string ("<room>_<access code>") is
+    // dialString: how the SBC knows a call's media leg.
+    bool isCallLine(const std::string& dialString, const std::string& key);
 
     void onRequest(Connection& c, const std::string& request);
     // A new session gets the record of each of its user's live calls.

@@ -7,9 +7,11 @@
 #include "DevService/Chat/Wire.h"
 #include "DevService/Decimal.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <cstdio>
+#include <set>
 
 namespace DevService::Chat {
 
@@ -48,6 +50,22 @@ std::string randomCode()
 void PhoneCalls::setLine(const std::string& sbcUrl)
 {
     m.onIo([&] { m_sbcUrl = sbcUrl; });
+}
+
+bool PhoneCalls::isCallLine(const std::string& dialString, const std::string& key)
+{
+    if (key.empty()) return false;
+    return m.onIo([&] {
+        std::set<uint64_t> owners;
+        for (const auto& [id, owner] : m_owners) owners.insert(owner);
+        for (uint64_t owner : owners)
+            for (const auto& [id, call] : load(owner)) {
+                if (call.room.empty() || call.room + "_" + call.accessCode != dialString) continue;
+                if (call.key.size() == key.size() && CRYPTO_memcmp(call.key.data(), key.data(), key.size()) == 0)
+                    return true;
+            }
+        return false;
+    });
 }
 
 uint64_t PhoneCalls::signedInCallee(uint64_t caller, const std::string& number)

@@ -307,14 +307,17 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
         return it == a.end() ? std::string() : it->second;
     };
     const std::string number = get("userNumber").empty() ? get("fromNumber") : get("userNumber");
-    if (m_settings.checkToken && !m_accounts.byChatToken(number, get("userToken"))) {
+    const std::string room = get("toNumber").empty() ? get("to") : get("toNumber");
+    const std::string token = get("userToken");
+    const bool callLeg = !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
+    if (m_settings.checkToken && !callLeg && !m_accounts.byChatToken(number, token)) {
         ++m_refusedHellos;
         sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
         if (s.link) s.link->close();
         s.ended = true;
         return;
     }
-    s.room = get("toNumber").empty() ? get("to") : get("toNumber");
+    s.room = room;
     s.userName = get("userName").empty() ? get("fromName") : get("userName");
     s.userNumber = number;
     s.welcomed = true;

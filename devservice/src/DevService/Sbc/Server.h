@@ -4,7 +4,7 @@
 // "ws2sip.new" opens a WS2SIP session, "ws2sip.<sid>?key=<key>" resumes one (key checked; with
 // "&mode=replace" the old link gets "<replaced/>"), and frames the client has not acknowledged are
 // sent again on the new link. Every client frame is acknowledged, every "<ack>" answered with one.
-// hello → welcome (the user token checked against the accounts), invite → 180 → 200 (conference
+// hello → welcome (the user token checked against the accounts, or a call leg's key against its call), invite → 180 → 200 (conference
 // session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
 // the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
@@ -52,6 +52,9 @@ struct Settings {
     uint32_t version = 65545;
     // Off: any token is taken (for runs without the web API).
     bool checkToken = true;
+    // A call's media leg names no user: its hello carries the call's dial string and key instead of
+    // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
+    std::function<bool(const std::string& dialString, const std::string& key)> callLine;
     uint32_t firstConferenceId = 1001;
     // How long a session may stay without a link before it expires.
     uint64_t detachedExpiryMs = 60000;
