@@ -1,56 +1,12 @@
 // Calls between signed-in users through the chat server: the callee's sessions ring, both records
 // carry the same media line, an accept connects both, an upgrade, a transfer to a third user and
 // a hang-up reach both parties.
-#include "AreaTestSupport.h"
+#include "PhoneCallPackets.h"
 
 #include "DevService/Chat/PhoneCalls.h"
 
-namespace {
-
 using namespace AreaTest;
 using DevService::Chat::PhoneCalls;
-
-constexpr uint32_t kPhoneCall = 40;
-
-std::string phoneCall(uint32_t rid, uint16_t command, uint64_t callId, const Body& body = {})
-{
-    Request r(kPhoneCall, 32, command);
-    r.at(24, le64(callId));
-    r.body = body;
-    return r.bytes(rid);
-}
-
-uint16_t commandOf(const std::string& p)
-{
-    return static_cast<uint16_t>(get32(p, 16));
-}
-
-// The next phone-call packet of a session: its command, call id and value.
-struct Cmd {
-    uint16_t command = 0;
-    uint64_t callId = 0, value = 0;
-    std::string bytes;
-};
-
-Cmd next(ChatClient& c)
-{
-    auto p = c.take(kPhoneCall);
-    EXPECT_TRUE(p);
-    if (!p) return {};
-    return Cmd{commandOf(*p), get64(*p, 24), get64(*p, 32), *p};
-}
-
-struct Line {
-    std::string sbc, did, ac, key;
-};
-
-Line lineOf(const Cmd& info)
-{
-    const auto es = entries(info.bytes, 48);
-    return Line{str(find(es, 136)), str(find(es, 137)), str(find(es, 131)), str(find(es, 138))};
-}
-
-} // namespace
 
 TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
 {
@@ -87,10 +43,10 @@ TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
     EXPECT_EQ(la.key, lb.key);
     // The SBC takes a media leg by the call's dial string and key, and only by both.
     PhoneCalls& calls = svc.chat->phoneCalls();
-    EXPECT_TRUE(calls.isCallLine(la.did + "_" + la.ac, la.key));
-    EXPECT_FALSE(calls.isCallLine(la.did + "_" + la.ac, std::string(32, '0')));
+    EXPECT_TRUE(calls.isCallLine(la.dialString(), la.key));
+    EXPECT_FALSE(calls.isCallLine(la.dialString(), std::string(32, '0')));
     EXPECT_FALSE(calls.isCallLine(la.did + "_000000" + la.ac, la.key));
-    EXPECT_FALSE(calls.isCallLine(la.did + "_" + la.ac, ""));
+    EXPECT_FALSE(calls.isCallLine(la.dialString(), ""));
 
     b.write(phoneCall(3, PhoneCalls::Accept, bInfo.callId));
     EXPECT_EQ(typeOf(answers(b, 3).at(0)), 1u);
@@ -121,7 +77,7 @@ TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
     EXPECT_EQ(next(a).command, PhoneCalls::Close);
     EXPECT_TRUE(svc.chat->phoneCalls().calls(svc.id("alice")).empty());
     EXPECT_TRUE(svc.chat->phoneCalls().calls(svc.id("carol")).empty());
-    EXPECT_FALSE(calls.isCallLine(la.did + "_" + la.ac, la.key)) << "an ended call's leg is refused";
+    EXPECT_FALSE(calls.isCallLine(la.dialString(), la.key)) << "an ended call's leg is refused";
 }
 
 TEST(PhoneCallsRouted, ACallToAUserWhoIsNotSignedInStaysScripted)

@@ -5,6 +5,7 @@
 // ends the calls with no voice-engine thread left.
 #include "../../../devservice/tests/SbcIntegration/SbcDial.h"
 #include "../MediaTestSupport/ScopedMediaHalf.h"
+#include "../VoESupport/CallVoice.h"
 #include "../VoESupport/VoEFixture.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Server.h"
@@ -20,32 +21,10 @@
 
 namespace {
 
+using VoETest::Ear;
+using VoETest::voiceOf;
 using voiptest::pumpUntil;
 using voiptest::RecordingClient;
-
-struct Ear {
-    RefObj::Ptr<VoETest::Fake> adm;
-    std::vector<int16_t> recent;
-    double share(double hz)
-    {
-        auto all = adm->takePlayed(adm->playedAvailable());
-        recent.insert(recent.end(), all.begin(), all.end());
-        if (recent.size() > 4800) recent.erase(recent.begin(), recent.end() - 4800);
-        return recent.size() == 4800 ? MediaTest::toneShare(recent, VoETest::Fake::kRate, hz) : -1;
-    }
-    bool hears(double hz) { return share(hz) > 0.3; }
-    bool silentAt(double hz)
-    {
-        const double s = share(hz);
-        return s >= 0 && s < 0.05;
-    }
-};
-
-std::shared_ptr<qv::VoE::Channel> voiceOf(RecordingClient& c)
-{
-    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::OLCManager::instance().getMediaDispatcher(c.session()));
-    return d ? std::dynamic_pointer_cast<qv::VoE::Channel>(d->getEngine(1)) : nullptr;
-}
 
 // devservice's web API, bridge and SBC, the product's media half and the voice engine's factory
 // for a test's life.
@@ -61,39 +40,19 @@ protected:
         DevService::Sbc::Settings settings;
         settings.bridge = &bridge;
         sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
-        media = std::make_unique<MediaTest::ScopedMediaHalf>(voiptest::serviceLoop());
-        ASSERT_EQ(VoETest::voiceThreads(), 0u);
-        engine = start();
-        previous = qv::MediaEngineFactory::current();
-        qv::MediaEngineFactory::install(std::make_shared<qv::VoE::VoiceEngineFactory>());
-        auto codecs = engine->getCodecs();
-        for (size_t i = 0; i < codecs.size(); ++i)
-            if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
-        ASSERT_GE(g722, 0);
+        voice.up([this] { return start(); });
     }
     void TearDown() override
     {
-        for (auto& c : clients) c->terminateCall(-1);
-        EXPECT_TRUE(pumpUntil([&] {
-            for (auto& c : clients)
-                if (!c->reached(7)) return false;
-            return true;
-        }));
-        clients.clear();
-        TestSupport::drain(voiptest::serviceLoop().ioContext());
-        qv::MediaEngineFactory::install(previous);
-        qv::VoE::Engine::destroyInstance();
-        engine.reset();
-        EXPECT_TRUE(pumpUntil([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
+        voice.down(clients);
         sbc.reset();
-        media.reset();
         EngineFixture::TearDown();
     }
     // A client on its own fake device (one at a time, so each channel takes its own device).
     RecordingClient& dial(const std::string& room, Ear& ear)
     {
         modules.push(ear.adm);
-        clients.push_back(sbctest::dial(*webApi, *sbc, room, "P" + std::to_string(clients.size()), g722));
+        clients.push_back(sbctest::dial(*webApi, *sbc, room, "P" + std::to_string(clients.size()), voice.g722));
         RecordingClient* c = clients.back().get();
         EXPECT_TRUE(pumpUntil([&] { return c->reached(4) && voiceOf(*c) && voiceOf(*c)->call(); }));
         return *c;
@@ -110,10 +69,7 @@ protected:
     std::shared_ptr<DevService::WebApi::Module> webApi;
     DevService::Media::ConferenceBridge bridge;
     std::unique_ptr<DevService::Sbc::Server> sbc;
-    std::unique_ptr<MediaTest::ScopedMediaHalf> media;
-    std::shared_ptr<qv::VoE::Engine> engine;
-    std::shared_ptr<qv::MediaEngineFactory> previous;
-    int32_t g722 = -1;
+    VoETest::VoiceHalf voice;
     std::vector<std::unique_ptr<RecordingClient>> clients;
 };
 

@@ -616,6 +616,14 @@ void Server::holdReoffer(uint32_t sid)
     });
 }
 
+void Server::resumeReoffer(uint32_t sid)
+{
+    m_host.call([&] {
+        Session* s = find(sid);
+        if (s && !s->lastAnswer.empty()) sendBody(*s, Xfl::element("invite", {}, s->lastAnswer));
+    });
+}
+
 void Server::stop(uint32_t sid, const std::string& reason)
 {
     m_host.call([&] {

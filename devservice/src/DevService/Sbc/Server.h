@@ -107,6 +107,8 @@ public:
     void redirect(uint32_t sid, const std::string& url);
     // A re-offer of the session's last answer with "c=IN IP4 0.0.0.0" (hold).
     void holdReoffer(uint32_t sid);
+    // Re-offers the last answer as it stood: the held media resume.
+    void resumeReoffer(uint32_t sid);
     // "<stoped reason=.. />" to the session.
     void stop(uint32_t sid, const std::string& reason);
     // Drops the session's TCP connection without a closing handshake.
