@@ -1,13 +1,13 @@
 #include "TKD/Handle.h"
 #include "ZAZ/UxClient.h"
 
-#include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "Log/Log.h"
 #include "TKD/DLTasks.h"
 #include "TKD/OpenPolicy.h"
 #include "TKD/UxApplication.h"
 #include "TKD/UxWindow.h"
 #include "TKE/Application.h"
+#include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "TKE/EngineThread.h"
 #include "TKE/REST/ClientTokenRefresher.h"
@@ -163,7 +163,13 @@ UxClient::UxClient(TKE::UI::UserSession* session, ASIO::EventLoop& loop, UI::Loo
     setOutboxFolder(outboxFolder());
 }
 
-UxClient::~UxClient() = default;
+UxClient::~UxClient()
+{
+    if (!m_phoneCalls) return;
+    TKE::Conf::ZAZPhoneCallManager::Ptr manager = m_phoneCalls;
+    TKE::Conf::CallEnv& env = TKE::Conf::CallEnv::get();
+    if (env.postToEngine) env.postToEngine([manager] { manager->unregister(); });
+}
 
 // --- Operations of the exports
 
@@ -375,7 +381,9 @@ UI::APhoneNumberManager* UxClient::createPhoneNumberManager()
 
 UI::APhoneCallManager* UxClient::createPhoneCallManager()
 {
-    return new TKE::Conf::ZAZPhoneCallManager(netClient());
+    auto* manager = new TKE::Conf::ZAZPhoneCallManager(netClient());
+    m_phoneCalls = TKE::Conf::ZAZPhoneCallManager::Ptr(manager);
+    return manager;
 }
 
 UI::AttachmentDownloader* UxClient::createDownloader(UI::AMessage* message, int32_t index)
