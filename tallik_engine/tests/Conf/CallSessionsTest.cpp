@@ -208,6 +208,39 @@ TEST_F(CallSessionsTest, ACallConnectedBeforeTheVoipServiceStartedGetsItsLegFrom
     EXPECT_EQ(activeChanges, (std::vector<bool>{true}));
 }
 
+TEST_F(CallSessionsTest, TheLegsAudioAgentReportsIntoTheSessionsSpeakerStateAndFollowsTheMute)
+{
+    CSBridge* b = connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_TRUE(s && s->leg());
+    ASSERT_EQ(port.count("audio agent"), 1u);
+    ASSERT_EQ(port.audioAgent, &s->leg()->audioAgent());
+    EXPECT_EQ(s->leg()->audioAgent().target(), s->asState().get());
+
+    // The audio engine's reports reach the session's state, which the bridges read.
+    port.audioAgent->onActiveSpeakers({{301, 4}, {302, 8}});
+    port.audioAgent->onAudioLevels(5, 0);
+    ASState::Snapshot snap;
+    ASSERT_TRUE(s->asState()->copyIfChanged(snap));
+    ASSERT_EQ(snap.count, 2u);
+    EXPECT_EQ(snap.entries[0], uint64_t(8) << 32 | 302);
+    EXPECT_EQ(s->asState()->micLevel.load(), 5u);
+
+    // Self-muted with audio, then speaking after 10 s of mute: the warning; unmuting clears it.
+    s->leg()->muteSelf(true);
+    port.audioAgent->onNoiseSuppressionFeedback(false, true);
+    EXPECT_FALSE(s->asState()->haveNoise.load()) << "no noise while muted";
+    s->leg()->muteSelf(false);
+    EXPECT_FALSE(s->asState()->haveMutedVoice.load());
+
+    // The retired leg detaches its agent.
+    b->hungup();
+    run();
+    manager->onCallClose(kCallId, true);
+    run();
+    EXPECT_EQ(port.count("audio agent off"), 1u);
+}
+
 TEST_F(CallSessionsTest, IncomingCallRingsInEveryWindowUntilAccepted)
 {
     manager->onCallInfo(record(kCallId, PhoneCallInfo::Incoming).get(), 2);

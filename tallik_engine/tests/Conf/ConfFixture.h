@@ -48,6 +48,7 @@ struct PortLog {
     uint32_t cameras = 1;
     bool throwOnMedia = false;
     LegPortEvents* events = nullptr;
+    qv::AudioEngine::Agent* audioAgent = nullptr;
 
     size_t count(const std::string& prefix) const
     {
@@ -63,6 +64,11 @@ public:
     explicit FakeLegPort(PortLog& log) : m_log(log) {}
     ~FakeLegPort() override { m_log.events = nullptr; }
     void setEvents(LegPortEvents* events) override { m_log.events = events; }
+    void attachAudioAgent(qv::AudioEngine::Agent* agent) override
+    {
+        m_log.audioAgent = agent;
+        m_log.lines.push_back(agent ? "audio agent" : "audio agent off");
+    }
     int32_t startCall(const LegLine& line) override
     {
         m_log.lines.push_back("start " + line.sbcUrl + " " + line.toNumber + " " + line.userToken);

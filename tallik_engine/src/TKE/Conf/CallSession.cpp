@@ -182,6 +182,7 @@ bool CallSession::syncVoipLeg(bool sync)
             m_leg->syncAudio();
             m_leg->muteSelf(has(SF::selfMuted));
             m_leg->syncVideo();
+            m_leg->attachAgents(m_asState.get());
             m_leg->start(line);
         }
         if (m_leg) sessionId = m_leg->sessionId();

@@ -3,6 +3,8 @@
 // media, broadcasting, DTMF, RT text, the audio devices and voice processing), and LegPortEvents,
 // what the client reports back. VoIPLegPort is the real one over qv::VoIPClient; tests give a
 // recording double. Engine thread; any call may throw the VoIP layer's exceptions.
+#include "VoE/AudioEngine.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,10 @@ public:
 
     virtual ~LegPort() = default;
     virtual void setEvents(LegPortEvents* events) = 0;
+    // Sets the audio engine's agent (none: detached) and switches on its speaker, level and
+    // noise-suppression reports. The VoIP client hands out no session audio facade yet, so the
+    // product's port has nothing to attach it to.
+    virtual void attachAudioAgent(qv::AudioEngine::Agent* agent) { (void)agent; }
     virtual int32_t startCall(const LegLine& line) = 0;
     virtual void terminateCall() = 0;
     virtual uint32_t sessionId() const = 0;

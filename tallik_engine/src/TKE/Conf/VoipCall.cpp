@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "TKE/Conf/ParticipantsList.h"
 #include "TKE/Conf/SessionFlags.h"
+#include "TKE/EngineThread.h"
 
 #include <exception>
 
@@ -11,7 +12,11 @@ namespace TKE::Conf {
 namespace SF = SessionFlags;
 
 VoipCall::VoipCall(LegOwner* owner, std::unique_ptr<LegPort> port, const MediaChoice& media)
-    : m_owner(owner), m_port(std::move(port)), m_attendees(owner ? &owner->legParticipants() : nullptr), m_media(media)
+    : m_owner(owner),
+      m_port(std::move(port)),
+      m_attendees(owner ? &owner->legParticipants() : nullptr),
+      m_audioAgent(EngineThread::instance() ? &EngineThread::instance()->ioContext() : nullptr),
+      m_media(media)
 {
     m_port->setEvents(this);
     LOG_MA1("TKE::Conf::VoipCall[%p]::VoipCall(%p)", static_cast<void*>(this), static_cast<void*>(owner));
@@ -19,6 +24,8 @@ VoipCall::VoipCall(LegOwner* owner, std::unique_ptr<LegPort> port, const MediaCh
 
 VoipCall::~VoipCall()
 {
+    m_audioAgent.setTarget(nullptr);
+    guarded("audio agent", [&] { m_port->attachAudioAgent(nullptr); });
     m_port->setEvents(nullptr);
     LOG_MA1("TKE::Conf::VoipCall[%p]::~VoipCall()", static_cast<void*>(this));
 }
@@ -69,6 +76,7 @@ void VoipCall::syncAudio()
                 [&] { m_port->setRecordingDevice(m_media.recordingDevice, m_media.recordingDefault); });
         guarded("playout device", [&] { m_port->setPlayoutDevice(m_media.playoutDevice, m_media.playoutDefault); });
     }
+    m_audioAgent.setMuted(wanted && (sf & SF::selfMuted));
     if (guarded(wanted ? "addMedia" : "removeMedia", [&] { m_port->setAudio(wanted); })) setFlag(AudioAdded, wanted);
 }
 
@@ -137,8 +145,14 @@ void VoipCall::syncRecording()
         setFlag(RecordingOn, wanted);
 }
 
+void VoipCall::attachAgents(ASState* speakers)
+{
+    if (guarded("audio agent", [&] { m_port->attachAudioAgent(&m_audioAgent); })) m_audioAgent.setTarget(speakers);
+}
+
 void VoipCall::muteSelf(bool mute)
 {
+    m_audioAgent.setMuted(mute && has(AudioAdded));
     if (!isJoined()) return;
     send("MUTE-SELF", ConfText::muteSelf(m_port->nextRequestId(), mute, m_port->sessionId()));
 }
@@ -193,6 +207,7 @@ void VoipCall::onMediaSettingsChanged(const MediaChoice& media)
 
 void VoipCall::stop()
 {
+    m_audioAgent.setTarget(nullptr);
     m_owner = nullptr;
     m_attendees.setParticipants(nullptr);
     guarded("terminateCall", [&] { m_port->terminateCall(); });
@@ -308,8 +323,10 @@ void VoipCall::onEndOfJoining()
 {
     setFlag(Joined, true);
     if (!m_owner) return;
-    if (m_owner->legSessionFlags() & SF::selfMuted)
+    if (m_owner->legSessionFlags() & SF::selfMuted) {
+        m_audioAgent.setMuted(has(AudioAdded));
         send("MUTE-SELF", ConfText::muteSelf(m_port->nextRequestId(), true, m_port->sessionId()));
+    }
     syncRecording();
     if (m_owner) m_owner->refreshStatus(true);
 }

@@ -6,6 +6,7 @@
 // session; engine thread only. A call into the client that throws leaves the leg's bits as they
 // were: every bit changes only after its call succeeded.
 #include "TKE/Conf/AttendeeList.h"
+#include "TKE/Conf/AudioAgent.h"
 #include "TKE/Conf/ConfText.h"
 #include "TKE/Conf/LegPort.h"
 #include "TKE/Conf/MediaChoice.h"
@@ -65,6 +66,8 @@ public:
     void sendReaction(uint32_t code);
     void sendDTMF(const std::string& digits);
     void onMediaSettingsChanged(const MediaChoice& media);
+    // The audio agent to the leg's audio engine, reporting into the session's speaker state.
+    void attachAgents(ASState* speakers);
     void start(const LegLine& line);
     void stop();
 
@@ -81,6 +84,7 @@ public:
     uint64_t conferenceId() const noexcept { return m_conferenceId; }
     const AttendeeList& attendees() const noexcept { return m_attendees; }
     LegPort& port() noexcept { return *m_port; }
+    AudioAgent& audioAgent() noexcept { return m_audioAgent; }
 
 private:
     // ConfText::Events.
@@ -112,6 +116,7 @@ private:
     LegOwner* m_owner;
     std::unique_ptr<LegPort> m_port;
     AttendeeList m_attendees;
+    AudioAgent m_audioAgent;
     MediaChoice m_media;
     uint64_t m_conferenceId = 0;
     uint32_t m_flags = 0;
