@@ -225,6 +225,32 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
     hangUp(a);
 }
 
+TEST_F(SbcCall, MutesReachTheRoomAsNotifyMuteAndLaterJoinsSeeThem)
+{
+    auto a = call("511");
+    auto b = call("511");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
+    const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
+    // Only oneself with MUTE-SELF: a line naming b changes nothing.
+    a->sendMessage("MUTE-SELF 1 Strict " + idb + " novoice");
+    a->sendMessage("MUTE-SELF 2 Strict " + ida + " novoice");
+    const std::string selfMuted = "NOTIFY-MUTE Strict False False Strict " + ida + "\n";
+    ASSERT_TRUE(pumpUntil([&] {
+        return b->rt.find(selfMuted) != std::string::npos && a->rt.find(selfMuted) != std::string::npos;
+    })) << a->rt
+        << b->rt;
+    EXPECT_EQ(b->rt.find("NOTIFY-MUTE Strict False False Strict " + idb), std::string::npos);
+
+    b->sendMessage("MUTE 3 Relaxed " + ida);
+    const std::string byB = "NOTIFY-MUTE Strict False False Relaxed " + ida + "\n";
+    ASSERT_TRUE(pumpUntil([&] { return a->rt.find(byB) != std::string::npos; })) << a->rt;
+    auto c = call("511");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && c->rt.find("NOTIFY-JOIN " + ida) != std::string::npos; }));
+    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + ida + " audio None 0 Speaker Strict False False Relaxed "), std::string::npos)
+        << c->rt;
+    for (auto* cl : {&a, &b, &c}) hangUp(*cl);
+}
+
 TEST_F(SbcCall, AnRtCommandWaitsForItsResponse)
 {
     auto c = call("520");

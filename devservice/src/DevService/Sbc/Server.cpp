@@ -427,8 +427,9 @@ std::string Server::joinLine(const Session& s) const
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
-    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker False False False False \"" + name +
-           "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) + " False 0 0 0 0 0 0 0 0 False 0";
+    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker " + s.selfMute + " False False " +
+           s.serverMute + " \"" + name + "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) +
+           " False 0 0 0 0 0 0 0 0 False 0";
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)
@@ -478,6 +479,7 @@ void Server::onRT(Session& s, const std::string& text)
         const auto f = fields(line);
         if (f.size() < 2) continue;
         if (f[0].rfind("P2P-", 0) == 0) onP2P(s, f);
+        if (f[0] == "MUTE-SELF" || f[0] == "MUTE") onMute(s, f);
         if (m_swallow > 0) {
             --m_swallow;
             continue;
@@ -490,6 +492,22 @@ void Server::onRT(Session& s, const std::string& text)
         answers.push_back("RESPONSE " + f[1] + " " + std::to_string(code));
     }
     if (!answers.empty()) sendLines(s, answers);
+}
+
+void Server::onMute(Session& s, const std::vector<std::string>& f)
+{
+    if (f.size() < 4) return;
+    const bool self = f[0] == "MUTE-SELF";
+    Session* target = nullptr;
+    for (Session* m : members(s.room))
+        if (std::to_string(m->conferenceId) == f[3]) target = m;
+    // A member mutes only itself with MUTE-SELF.
+    if (!target || (self && target != &s)) return;
+    if (self) target->selfMute = f[2];
+    target->serverMute = f[2];
+    const std::string line = "NOTIFY-MUTE " + target->selfMute + " False False " + target->serverMute + " " +
+                             std::to_string(target->conferenceId);
+    for (Session* m : members(s.room)) sendLines(*m, {line});
 }
 
 void Server::onP2P(Session& s, const std::vector<std::string>& f)
