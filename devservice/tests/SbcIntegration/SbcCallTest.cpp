@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,9 @@ struct Peers {
     std::unique_ptr<DevService::Sbc::Server> sbc;
     DevService::WebApi::Module::Tokens tokens;
     bool trusted = false;
+    // Live calls' dial strings and keys, as the chat server's phone calls answer them.
+    std::mutex lineLock;
+    std::map<std::string, std::string> callLines;
 
     Peers()
     {
@@ -49,6 +53,11 @@ struct Peers {
         DevService::Sbc::Settings s;
         s.gatewayUrl = "ws://127.0.0.1:1/";
         s.stunAddress = "127.0.0.1:3478";
+        s.callLine = [this](const std::string& dialString, const std::string& key) {
+            std::lock_guard<std::mutex> g(lineLock);
+            auto it = callLines.find(dialString);
+            return it != callLines.end() && it->second == key;
+        };
         sbc = std::make_unique<DevService::Sbc::Server>(*server, s);
         tokens = webApi->issueTokens(webApi->demoSubscriptionId(), "sbc-test");
     }
@@ -150,6 +159,47 @@ TEST_F(SbcCall, WrongTokenIsRefused)
     EXPECT_EQ(sbc().refusedHellos(), before + 1);
 }
 
+TEST_F(SbcCall, ACallLegWithoutAUserIsTakenOnlyWithItsCallsKeyForItsDialString)
+{
+    {
+        std::lock_guard<std::mutex> g(peers().lineLock);
+        peers().callLines["room77_123456"] = "00112233445566778899aabbccddeeff";
+    }
+    struct Case {
+        const char* dialString;
+        const char* token;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"room77_123456", "00112233445566778899aabbccddeeff", true},
+        {"room77_123456", "00112233445566778899aabbccddeefe", false}, // another key
+        {"room77_654321", "00112233445566778899aabbccddeeff", false}, // the key of another room
+        {"room77_123456", "", false},
+    };
+    for (const Case& k : cases) {
+        auto c = std::make_unique<RecordingClient>();
+        c->addMedia({{1, qv::MediaState{1, 0, 9}}});
+        qv::VoIPClient::LineInfo li;
+        li.sbcUrl = sbc().url();
+        li.toNumber = k.dialString;
+        li.userName = "Ann";
+        li.userEmail = "+15550100"; // the leg's own number; no user number
+        li.userToken = k.token;
+        const uint32_t before = sbc().refusedHellos();
+        c->startCall(li, "test");
+        if (k.taken) {
+            ASSERT_TRUE(pumpUntil([&] { return c->reached(4); })) << k.dialString;
+            EXPECT_EQ(sbc().session(sidOf(*c)).room, k.dialString);
+            EXPECT_EQ(sbc().refusedHellos(), before);
+            hangUp(c);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return c->reached(7); })) << k.dialString << " " << k.token;
+            EXPECT_FALSE(c->reached(4));
+            EXPECT_EQ(sbc().refusedHellos(), before + 1);
+        }
+    }
+}
+
 TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
 {
     auto a = call("510");
@@ -173,6 +223,32 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
     hangUp(b);
     ASSERT_TRUE(pumpUntil([&] { return ctl.getSessions().size() == 1; }));
     hangUp(a);
+}
+
+TEST_F(SbcCall, MutesReachTheRoomAsNotifyMuteAndLaterJoinsSeeThem)
+{
+    auto a = call("511");
+    auto b = call("511");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
+    const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
+    // Only oneself with MUTE-SELF: a line naming b changes nothing.
+    a->sendMessage("MUTE-SELF 1 Strict " + idb + " novoice");
+    a->sendMessage("MUTE-SELF 2 Strict " + ida + " novoice");
+    const std::string selfMuted = "NOTIFY-MUTE Strict False False Strict " + ida + "\n";
+    ASSERT_TRUE(pumpUntil([&] {
+        return b->rt.find(selfMuted) != std::string::npos && a->rt.find(selfMuted) != std::string::npos;
+    })) << a->rt
+        << b->rt;
+    EXPECT_EQ(b->rt.find("NOTIFY-MUTE Strict False False Strict " + idb), std::string::npos);
+
+    b->sendMessage("MUTE 3 Relaxed " + ida);
+    const std::string byB = "NOTIFY-MUTE Strict False False Relaxed " + ida + "\n";
+    ASSERT_TRUE(pumpUntil([&] { return a->rt.find(byB) != std::string::npos; })) << a->rt;
+    auto c = call("511");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && c->rt.find("NOTIFY-JOIN " + ida) != std::string::npos; }));
+    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + ida + " audio None 0 Speaker Strict False False Relaxed "), std::string::npos)
+        << c->rt;
+    for (auto* cl : {&a, &b, &c}) hangUp(*cl);
 }
 
 TEST_F(SbcCall, AnRtCommandWaitsForItsResponse)

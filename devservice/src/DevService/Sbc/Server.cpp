@@ -307,14 +307,17 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
         return it == a.end() ? std::string() : it->second;
     };
     const std::string number = get("userNumber").empty() ? get("fromNumber") : get("userNumber");
-    if (m_settings.checkToken && !m_accounts.byChatToken(number, get("userToken"))) {
+    const std::string room = get("toNumber").empty() ? get("to") : get("toNumber");
+    const std::string token = get("userToken");
+    const bool callLeg = !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
+    if (m_settings.checkToken && !callLeg && !m_accounts.byChatToken(number, token)) {
         ++m_refusedHellos;
         sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
         if (s.link) s.link->close();
         s.ended = true;
         return;
     }
-    s.room = get("toNumber").empty() ? get("to") : get("toNumber");
+    s.room = room;
     s.userName = get("userName").empty() ? get("fromName") : get("userName");
     s.userNumber = number;
     s.welcomed = true;
@@ -424,8 +427,9 @@ std::string Server::joinLine(const Session& s) const
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
-    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker False False False False \"" + name +
-           "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) + " False 0 0 0 0 0 0 0 0 False 0";
+    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker " + s.selfMute + " False False " +
+           s.serverMute + " \"" + name + "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) +
+           " False 0 0 0 0 0 0 0 0 False 0";
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)
@@ -475,6 +479,7 @@ void Server::onRT(Session& s, const std::string& text)
         const auto f = fields(line);
         if (f.size() < 2) continue;
         if (f[0].rfind("P2P-", 0) == 0) onP2P(s, f);
+        if (f[0] == "MUTE-SELF" || f[0] == "MUTE") onMute(s, f);
         if (m_swallow > 0) {
             --m_swallow;
             continue;
@@ -487,6 +492,22 @@ void Server::onRT(Session& s, const std::string& text)
         answers.push_back("RESPONSE " + f[1] + " " + std::to_string(code));
     }
     if (!answers.empty()) sendLines(s, answers);
+}
+
+void Server::onMute(Session& s, const std::vector<std::string>& f)
+{
+    if (f.size() < 4) return;
+    const bool self = f[0] == "MUTE-SELF";
+    Session* target = nullptr;
+    for (Session* m : members(s.room))
+        if (std::to_string(m->conferenceId) == f[3]) target = m;
+    // A member mutes only itself with MUTE-SELF.
+    if (!target || (self && target != &s)) return;
+    if (self) target->selfMute = f[2];
+    target->serverMute = f[2];
+    const std::string line = "NOTIFY-MUTE " + target->selfMute + " False False " + target->serverMute + " " +
+                             std::to_string(target->conferenceId);
+    for (Session* m : members(s.room)) sendLines(*m, {line});
 }
 
 void Server::onP2P(Session& s, const std::vector<std::string>& f)
@@ -610,6 +631,14 @@ void Server::holdReoffer(uint32_t sid)
         const size_t c = sdp.find("c=IN IP4 ");
         if (c != std::string::npos) sdp.replace(c, sdp.find('\n', c) - c, "c=IN IP4 0.0.0.0");
         sendBody(*s, Xfl::element("invite", {}, sdp));
+    });
+}
+
+void Server::resumeReoffer(uint32_t sid)
+{
+    m_host.call([&] {
+        Session* s = find(sid);
+        if (s && !s->lastAnswer.empty()) sendBody(*s, Xfl::element("invite", {}, s->lastAnswer));
     });
 }
 

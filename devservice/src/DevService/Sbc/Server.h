@@ -4,11 +4,12 @@
 // "ws2sip.new" opens a WS2SIP session, "ws2sip.<sid>?key=<key>" resumes one (key checked; with
 // "&mode=replace" the old link gets "<replaced/>"), and frames the client has not acknowledged are
 // sent again on the new link. Every client frame is acknowledged, every "<ack>" answered with one.
-// hello → welcome (the user token checked against the accounts), invite → 180 → 200 (conference
+// hello → welcome (the user token checked against the accounts, or a call leg's key against its call), invite → 180 → 200 (conference
 // session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
 // the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
-// P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE). With a conference bridge
+// P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE); MUTE-SELF and MUTE go to
+// every member of the room as NOTIFY-MUTE (the bridge mixes muted members all the same). With a conference bridge
 // in the settings every answer places the caller's audio in the bridge (its room, sid, rtpKey,
 // the negotiated suite and codec) and names the participant's port; leaving takes it out again.
 // A session without a link for detachedExpiryMs (longer than the client's 52 s reconnect guard)
@@ -52,6 +53,9 @@ struct Settings {
     uint32_t version = 65545;
     // Off: any token is taken (for runs without the web API).
     bool checkToken = true;
+    // A call's media leg names no user: its hello carries the call's dial string and key instead of
+    // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
+    std::function<bool(const std::string& dialString, const std::string& key)> callLine;
     uint32_t firstConferenceId = 1001;
     // How long a session may stay without a link before it expires.
     uint64_t detachedExpiryMs = 60000;
@@ -104,6 +108,8 @@ public:
     void redirect(uint32_t sid, const std::string& url);
     // A re-offer of the session's last answer with "c=IN IP4 0.0.0.0" (hold).
     void holdReoffer(uint32_t sid);
+    // Re-offers the last answer as it stood: the held media resume.
+    void resumeReoffer(uint32_t sid);
     // "<stoped reason=.. />" to the session.
     void stop(uint32_t sid, const std::string& reason);
     // Drops the session's TCP connection without a closing handshake.
@@ -137,6 +143,8 @@ private:
         uint32_t sid = 0, key = 0, rtpKey = 0;
         uint32_t conferenceId = 0;
         std::string room, userName, userNumber;
+        // The mute words of the member's NOTIFY-MUTE and NOTIFY-JOIN lines ("False": not muted).
+        std::string selfMute = "False", serverMute = "False";
         std::shared_ptr<Link> link;
         uint32_t outId = 0, lastIn = 0;
         std::deque<std::pair<uint32_t, std::string>> unacked;
@@ -165,6 +173,8 @@ private:
     void onInvite(Session& s, const std::string& sdp);
     void onRT(Session& s, const std::string& text);
     void onP2P(Session& s, const std::vector<std::string>& f);
+    // "MUTE-SELF <request> <Strict|False> <own id> ..." and "MUTE <request> <Relaxed|False> <id>".
+    void onMute(Session& s, const std::vector<std::string>& f);
     // Puts the session's audio into the bridge (again when its key or suite changed); the port,
     // 0 when the offer has no audio, throws when the bridge has no port free.
     uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as);

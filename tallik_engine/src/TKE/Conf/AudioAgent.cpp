@@ -1,0 +1,110 @@
+#include "TKE/Conf/AudioAgent.h"
+
+#include "Log/Log.h"
+#include "Utils/Clock.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace TKE::Conf {
+
+namespace {
+
+constexpr uint32_t kEvaluateMs = 250;
+constexpr uint64_t kSpeechTailMs = 1500;
+constexpr uint64_t kSpeechMinMs = 3000;
+constexpr uint64_t kMutedForMs = 10000;
+
+} // namespace
+
+AudioAgent::AudioAgent(boost::asio::io_context* context, Clock clock)
+    : m_clock(clock ? std::move(clock) : Clock([] { return Utils::monotonicMs(); }))
+{
+    if (context) m_timer = ASIO::Timer::Ptr::adopt(new ASIO::Timer(*context));
+    LOG_MA1("TKE::Conf::AudioAgent[%p]::AudioAgent()", static_cast<void*>(this));
+}
+
+AudioAgent::~AudioAgent()
+{
+    if (m_timer) m_timer->stop();
+    m_timer = nullptr;
+    m_target = nullptr;
+    LOG_MA1("TKE::Conf::AudioAgent[%p]::~AudioAgent()", static_cast<void*>(this));
+}
+
+void AudioAgent::setTarget(ASState* target)
+{
+    m_target = ASState::Ptr(target);
+    if (!m_timer) return;
+    if (target)
+        m_timer->startRepeating(kEvaluateMs, [this] { evaluate(); });
+    else
+        m_timer->stop();
+}
+
+void AudioAgent::setMuted(bool muted)
+{
+    if (muted) {
+        if (m_muteStart == 0) m_muteStart = m_clock();
+        return;
+    }
+    m_muteStart = 0;
+    if (m_target) m_target->haveMutedVoice.store(false, std::memory_order_release);
+}
+
+void AudioAgent::evaluate()
+{
+    if (!m_target) return;
+    const uint64_t now = m_clock();
+    if (m_voiceStop && m_voiceStart && now >= m_voiceStop) {
+        LOG_DBG("TKE:: reset voice indication stop time %llu now %llu", static_cast<unsigned long long>(m_voiceStop),
+                static_cast<unsigned long long>(now));
+        m_voiceStart = 0;
+    }
+    const bool mutedVoice = m_voiceStart && m_muteStart && now - m_muteStart > kMutedForMs;
+    if (mutedVoice != m_target->haveMutedVoice.load(std::memory_order_acquire))
+        LOG_EVT(mutedVoice ? "TKE: on muted voice detected" : "TKE: on muted voice not detected anymore");
+    m_target->haveMutedVoice.store(mutedVoice, std::memory_order_release);
+}
+
+void AudioAgent::onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers)
+{
+    if (!m_target) return;
+    std::vector<std::pair<uint32_t, uint32_t>> sorted;
+    for (const auto& entry : speakers)
+        if (entry.first != kIgnoredSpeaker) sorted.push_back(entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<uint64_t> records;
+    records.reserve(sorted.size());
+    for (const auto& entry : sorted) records.push_back(uint64_t(entry.second) << 32 | entry.first);
+    m_target->update(records);
+}
+
+void AudioAgent::onAudioLevels(int32_t input, int32_t)
+{
+    if (m_target) m_target->micLevel.store(static_cast<uint32_t>(input), std::memory_order_release);
+}
+
+void AudioAgent::onNoiseSuppressionFeedback(bool voice, bool noise)
+{
+    LOG_DBG("TKE:: onNoiseSuppressionFeedback(%i, %i)", voice ? 1 : 0, noise ? 1 : 0);
+    if (!m_target) return;
+    const bool noiseNow = noise && m_muteStart == 0;
+    if (noiseNow) m_target->noiseCount.fetch_add(1, std::memory_order_acq_rel);
+    m_target->haveNoise.store(noiseNow, std::memory_order_release);
+    const uint64_t now = m_clock();
+    if (voice) {
+        m_voiceStop = 0;
+        if (m_voiceStart == 0) {
+            m_voiceStart = now;
+            evaluate();
+        }
+    } else if (m_voiceStop == 0) {
+        m_voiceStop = std::max(now + kSpeechTailMs, m_voiceStart + kSpeechMinMs);
+        LOG_DBG("TKE:: set voice stop time %llu now %llu", static_cast<unsigned long long>(m_voiceStop),
+                static_cast<unsigned long long>(now));
+    }
+}
+
+} // namespace TKE::Conf
