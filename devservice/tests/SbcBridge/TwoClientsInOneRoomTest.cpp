@@ -1,7 +1,7 @@
 // Two call clients with the product's media half dial one room through devservice's session border
 // controller; its answers place both in the conference bridge, so RTP one client sends reaches the
 // other through the bridge (relayed with the sender's conference session id as CSRC) without the test touching the bridge.
-#include "../SbcIntegration/SbcDial.h"
+#include "SbcBridgeFixture.h"
 #include "../../../voip/tests/MediaTestSupport/FakeEngines.h"
 #include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
@@ -25,24 +25,8 @@ namespace {
 using voiptest::pumpUntil;
 using voiptest::RecordingClient;
 
-uint32_t sidOf(RecordingClient& c)
+TEST_F(SbcBridge, TwoClientsInOneRoomHearEachOtherThroughTheBridge)
 {
-    auto info = c.session()->sbcInfo();
-    std::lock_guard<std::mutex> g(info->lock);
-    return info->sid;
-}
-
-TEST(SbcBridge, TwoClientsInOneRoomHearEachOtherThroughTheBridge)
-{
-    TestSupport::TempDir dir("tk-sbc-bridge");
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::WebApi::Module> webApi;
-    ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
-    DevService::Media::ConferenceBridge bridge;
-    DevService::Sbc::Settings settings;
-    settings.bridge = &bridge;
-    auto sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
-
     auto& loop = voiptest::serviceLoop();
     MediaTest::ScopedFakeEngines engines;
     engines.factory->carryMedia = true;

@@ -57,6 +57,12 @@ TEST(SbcAnswer, KeepsEveryMediaWithOneCryptoLineOfTheFirstOfferedSuite)
               "a=rtpmap:120 VP8/90000\n"
               "a=crypto:3 AES_CM_128_HMAC_SHA1_32 inline:S0VZMzJLRVkzMktFWTMyS0VZMzJLRVkzMktFWTMy\n"
               "a=recvonly\n");
+    // The video line names its own port where it has one.
+    auto split = settings();
+    split.videoPort = 40002;
+    const std::string answer = Sdp::answer(*offer, split);
+    EXPECT_NE(answer.find("m=audio 40000 RTP/SAVP 9 101\n"), std::string::npos);
+    EXPECT_NE(answer.find("m=video 40002 RTP/SAVP 120\n"), std::string::npos);
     auto held = settings();
     held.hold = true;
     EXPECT_EQ(Sdp::answer(*offer, held).rfind("c=IN IP4 0.0.0.0\n", 0), 0u);

@@ -52,6 +52,13 @@ int32_t levelOf(const std::vector<int16_t>& pcm)
     return std::clamp(level, 0, 15);
 }
 
+std::unique_ptr<qv::MediaEncryption> encryptionOf(const ConferenceBridge::Keys& keys)
+{
+    if (keys.suite == qv::CS_NONE) return nullptr;
+    return std::make_unique<qv::MediaEncryption>(qv::CryptoList{{1, keys.suite, keys.bridgeKey}},
+                                                 qv::CryptoList{{1, keys.suite, keys.clientKey}});
+}
+
 } // namespace
 
 struct ConferenceBridge::Flow {
@@ -61,6 +68,14 @@ struct ConferenceBridge::Flow {
     bool peerKnown = false;
     uint8_t buffer[2048];
     uint32_t recv = 0, recvFail = 0, sent = 0, sentFail = 0, pings = 0;
+};
+
+struct ConferenceBridge::VideoLine {
+    explicit VideoLine(boost::asio::io_context& io) : rtp(io), rtcp(io) {}
+    std::unique_ptr<qv::MediaEncryption> srtp;
+    int32_t payloadType = 0;
+    uint32_t oversize = 0;
+    Flow rtp, rtcp;
 };
 
 struct ConferenceBridge::Participant {
@@ -73,6 +88,7 @@ struct ConferenceBridge::Participant {
     Flow rtp, rtcp;
     GatewayReply gateway;
     bool mediaViaGateway = false; // where its last media came from, so where its media goes
+    std::unique_ptr<VideoLine> video;
     std::unique_ptr<::Media::Codecs::AudioDecoder> decoder;
     std::unique_ptr<::Media::Codecs::AudioEncoder> encoder;
     std::vector<int16_t> pending; // decoded since the last mix
@@ -110,24 +126,37 @@ public:
         });
     }
 
-    void receive(Participant* p, bool rtcp)
+    static Flow* flowOf(Participant& p, bool video, bool rtcp)
     {
-        Flow& f = rtcp ? p->rtcp : p->rtp;
+        if (!video) return rtcp ? &p.rtcp : &p.rtp;
+        if (!p.video) return nullptr;
+        return rtcp ? &p.video->rtcp : &p.video->rtp;
+    }
+
+    // line: the video line the flow belongs to (nullptr: audio), so a replaced line's reads end.
+    void receive(Participant* p, bool video, bool rtcp)
+    {
+        Flow& f = *flowOf(*p, video, rtcp);
         uint32_t sid = p->sid;
+        const VideoLine* line = video ? p->video.get() : nullptr;
         f.socket.async_receive_from(boost::asio::buffer(f.buffer, sizeof(f.buffer)), f.sender,
-                                    [this, sid, rtcp](const boost::system::error_code& ec, size_t n) {
+                                    [this, sid, video, rtcp, line](const boost::system::error_code& ec, size_t n) {
                                         if (ec == boost::asio::error::operation_aborted) return;
                                         std::lock_guard<std::mutex> guard(lock);
                                         auto it = participants.find(sid);
                                         if (it == participants.end()) return;
                                         Participant& p = *it->second;
-                                        Flow& f = rtcp ? p.rtcp : p.rtp;
+                                        if (video && p.video.get() != line) return;
+                                        Flow& f = *flowOf(p, video, rtcp);
                                         if (!ec && !blockUdp) {
                                             f.peer = f.sender;
                                             f.peerKnown = true;
-                                            onPacket(p, rtcp, f.buffer, n, false);
+                                            if (video)
+                                                onVideoPacket(p, rtcp, f.buffer, n);
+                                            else
+                                                onPacket(p, rtcp, f.buffer, n, false);
                                         }
-                                        receive(&p, rtcp);
+                                        receive(&p, video, rtcp);
                                     });
     }
 
@@ -135,15 +164,20 @@ public:
     void sendTo(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
     {
         Flow& f = rtcp ? p.rtcp : p.rtp;
-        if (viaGateway) {
-            if (!p.gateway) {
-                ++f.sentFail;
-                return;
-            }
-            p.gateway(rtcp, data, n);
-            ++f.sent;
+        if (!viaGateway) {
+            sendUdp(f, data, n);
             return;
         }
+        if (!p.gateway) {
+            ++f.sentFail;
+            return;
+        }
+        p.gateway(rtcp, data, n);
+        ++f.sent;
+    }
+
+    static void sendUdp(Flow& f, const uint8_t* data, size_t n)
+    {
         if (!f.peerKnown) {
             ++f.sentFail;
             return;
@@ -164,7 +198,13 @@ public:
     // Answered on the path it came by.
     void answerPing(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
     {
-        Flow& f = rtcp ? p.rtcp : p.rtp;
+        answerPing(p, rtcp ? p.rtcp : p.rtp, rtcp, data, n,
+                   [&](const uint8_t* reply, size_t size) { sendTo(p, rtcp, reply, size, viaGateway); });
+    }
+
+    template <typename Send>
+    void answerPing(Participant& p, Flow& f, bool rtcp, const uint8_t* data, size_t n, Send send)
+    {
         if (getLE32(data + 4) != p.sid || getLE32(data + 8) != p.mediaKey) {
             ++p.view.refusedPings;
             return;
@@ -184,7 +224,70 @@ public:
         putLE32(reply + 36, f.recvFail);
         putLE32(reply + 40, 0);
         p.view.lastPingReply.assign(reply, reply + sizeof(reply));
-        sendTo(p, rtcp, reply, sizeof(reply), viaGateway);
+        send(reply, sizeof(reply));
+    }
+
+    // Into clear (kWork bytes): decrypted, or copied when the media is plain; false (counted) when
+    // it fails or does not fit.
+    static bool unprotect(qv::MediaEncryption* srtp, Flow& f, bool rtcp, const uint8_t* data, size_t n, uint8_t* clear,
+                          uint32_t& size, uint32_t& oversize)
+    {
+        if (srtp) {
+            if (srtp->decrypt(data, static_cast<uint32_t>(n), clear, kWork, size, rtcp)) return true;
+            ++f.recvFail;
+            oversize = srtp->oversizeDrops();
+            return false;
+        }
+        if (n > kWork) {
+            ++f.recvFail;
+            ++oversize;
+            return false;
+        }
+        std::copy(data, data + n, clear);
+        size = static_cast<uint32_t>(n);
+        return true;
+    }
+
+    // Video is relayed, never decoded: RTP with the sender's SSRC (its codec's payload type mapped
+    // to the receiver's), RTCP compounds whole, to every other video participant of the room.
+    void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    {
+        owner.m_handled.fetch_add(1, std::memory_order_relaxed);
+        VideoLine& v = *p.video;
+        Flow& f = rtcp ? v.rtcp : v.rtp;
+        if (isPing(data, n)) {
+            answerPing(p, f, rtcp, data, n, [&f](const uint8_t* reply, size_t size) { sendUdp(f, reply, size); });
+            return;
+        }
+        ++f.recv;
+        uint8_t clear[kWork];
+        uint32_t size = 0;
+        if (!unprotect(v.srtp.get(), f, rtcp, data, n, clear, size, v.oversize)) return;
+        if (size < (rtcp ? 8u : 12u) || (clear[0] >> 6) != 2) {
+            ++f.recvFail;
+            return;
+        }
+        for (uint32_t other : rooms[p.room]) {
+            if (other == p.sid) continue;
+            Participant& to = *participants[other];
+            if (!to.video) continue;
+            uint8_t packet[kWork];
+            std::copy(clear, clear + size, packet);
+            if (!rtcp && static_cast<int32_t>(packet[1] & 0x7F) == v.payloadType)
+                packet[1] = static_cast<uint8_t>((packet[1] & 0x80) | (to.video->payloadType & 0x7F));
+            Flow& out = rtcp ? to.video->rtcp : to.video->rtp;
+            uint8_t wire[kWork];
+            uint32_t wireSize = size;
+            const uint8_t* send = packet;
+            if (to.video->srtp) {
+                if (!to.video->srtp->encrypt(packet, size, wire, kWork, wireSize, rtcp)) {
+                    ++out.sentFail;
+                    continue;
+                }
+                send = wire;
+            }
+            sendUdp(out, send, wireSize);
+        }
     }
 
     void onPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
@@ -199,21 +302,7 @@ public:
         ++f.recv;
         uint8_t clear[kWork];
         uint32_t size = 0;
-        if (p.srtp) {
-            if (!p.srtp->decrypt(data, static_cast<uint32_t>(n), clear, kWork, size, rtcp)) {
-                ++f.recvFail;
-                p.view.oversize = p.srtp->oversizeDrops();
-                return;
-            }
-        } else {
-            if (n > kWork) {
-                ++f.recvFail;
-                ++p.view.oversize;
-                return;
-            }
-            std::copy(data, data + n, clear);
-            size = static_cast<uint32_t>(n);
-        }
+        if (!unprotect(p.srtp.get(), f, rtcp, data, n, clear, size, p.view.oversize)) return;
         if (rtcp) return;
         qv::MTE::RTPHeader header;
         try {
@@ -341,32 +430,16 @@ uint16_t ConferenceBridge::addParticipant(const std::string& room, uint32_t sid,
                                           int32_t payloadType, uint32_t speakerId)
 {
     auto p = std::make_unique<Participant>(m_impl->io);
+    const uint16_t port = bindPair(p->rtp, p->rtcp);
     p->room = room;
     p->sid = sid;
     p->mediaKey = mediaKey;
     p->speakerId = (speakerId ? speakerId : sid) & 0x0FFFFFFF;
     p->payloadType = payloadType;
     p->ssrc = 0x42000000u | (sid & 0xFFFFFF);
-    if (keys.suite != qv::CS_NONE)
-        p->srtp = std::make_unique<qv::MediaEncryption>(qv::CryptoList{{1, keys.suite, keys.bridgeKey}},
-                                                        qv::CryptoList{{1, keys.suite, keys.clientKey}});
+    p->srtp = encryptionOf(keys);
     p->decoder = ::Media::Codecs::AudioCodecFactory::MakeAudioDecoder(formatOf(payloadType));
     p->encoder = ::Media::Codecs::AudioCodecFactory::MakeAudioEncoder(formatOf(payloadType));
-    auto address = boost::asio::ip::make_address(m_host);
-    uint16_t port = 0;
-    for (int attempt = 0; attempt < 64 && !port; ++attempt) {
-        boost::system::error_code ec;
-        p->rtp.socket = udp::socket(m_impl->io);
-        p->rtcp.socket = udp::socket(m_impl->io);
-        p->rtp.socket.open(address.is_v6() ? udp::v6() : udp::v4());
-        p->rtp.socket.bind(udp::endpoint(address, 0));
-        uint16_t candidate = p->rtp.socket.local_endpoint().port();
-        if (candidate == 65535) continue;
-        p->rtcp.socket.open(address.is_v6() ? udp::v6() : udp::v4());
-        p->rtcp.socket.bind(udp::endpoint(address, static_cast<uint16_t>(candidate + 1)), ec);
-        if (!ec) port = candidate;
-    }
-    if (!port) throw std::runtime_error("no free RTP/RTCP port pair");
     p->view.known = true;
     p->view.rtpPort = port;
     std::lock_guard<std::mutex> guard(m_impl->lock);
@@ -376,8 +449,52 @@ uint16_t ConferenceBridge::addParticipant(const std::string& room, uint32_t sid,
     m_impl->io.post([impl = m_impl.get(), raw, sid] {
         std::lock_guard<std::mutex> guard(impl->lock);
         if (!impl->participants.count(sid) || impl->participants[sid].get() != raw) return;
-        impl->receive(raw, false);
-        impl->receive(raw, true);
+        impl->receive(raw, false, false);
+        impl->receive(raw, false, true);
+    });
+    return port;
+}
+
+uint16_t ConferenceBridge::bindPair(Flow& rtp, Flow& rtcp)
+{
+    auto address = boost::asio::ip::make_address(m_host);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        boost::system::error_code ec;
+        rtp.socket = udp::socket(m_impl->io);
+        rtcp.socket = udp::socket(m_impl->io);
+        rtp.socket.open(address.is_v6() ? udp::v6() : udp::v4());
+        rtp.socket.bind(udp::endpoint(address, 0));
+        uint16_t candidate = rtp.socket.local_endpoint().port();
+        if (candidate == 65535) continue;
+        rtcp.socket.open(address.is_v6() ? udp::v6() : udp::v4());
+        rtcp.socket.bind(udp::endpoint(address, static_cast<uint16_t>(candidate + 1)), ec);
+        if (!ec) return candidate;
+    }
+    throw std::runtime_error("no free RTP/RTCP port pair");
+}
+
+uint16_t ConferenceBridge::addVideo(uint32_t sid, Keys keys, int32_t payloadType)
+{
+    auto line = std::make_unique<VideoLine>(m_impl->io);
+    const uint16_t port = bindPair(line->rtp, line->rtcp);
+    line->srtp = encryptionOf(keys);
+    line->payloadType = payloadType;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return 0;
+    Participant* raw = it->second.get();
+    const VideoLine* added = line.get();
+    // The line replaced is closed on the bridge's thread, where its reads run.
+    std::shared_ptr<VideoLine> old(std::move(raw->video));
+    m_impl->io.post([old] {});
+    raw->video = std::move(line);
+    raw->view.videoRtpPort = port;
+    m_impl->io.post([impl = m_impl.get(), raw, sid, added] {
+        std::lock_guard<std::mutex> guard(impl->lock);
+        auto found = impl->participants.find(sid);
+        if (found == impl->participants.end() || found->second.get() != raw || raw->video.get() != added) return;
+        impl->receive(raw, true, false);
+        impl->receive(raw, true, true);
     });
     return port;
 }
@@ -413,6 +530,14 @@ ConferenceBridge::View ConferenceBridge::view(uint32_t sid) const
     v.rtcpRecv = p.rtcp.recv - p.rtcp.pings;
     v.rtcpRecvFail = p.rtcp.recvFail;
     v.rtcpSent = p.rtcp.sent;
+    if (p.video) {
+        v.videoRtpRecv = p.video->rtp.recv - p.video->rtp.pings;
+        v.videoRtpRecvFail = p.video->rtp.recvFail;
+        v.videoRtpSent = p.video->rtp.sent;
+        v.videoRtcpRecv = p.video->rtcp.recv - p.video->rtcp.pings;
+        v.videoRtcpRecvFail = p.video->rtcp.recvFail;
+        v.videoRtcpSent = p.video->rtcp.sent;
+    }
     return v;
 }
 

@@ -6,8 +6,11 @@
 // their session id and media key match the participant's. Media is SRTP-unprotected with the
 // client's key and protected with the bridge's; with two participants in a room RTP is relayed
 // with one CSRC (sender's speaker id << 4 | level), with three or more it is decoded, mixed per receiver
-// and re-encoded every 20 ms. RFC 4733 events (payload type 101) are decoded into digits. The
-// gateway path hands its packets in through onGatewayPacket. Runs on a thread of its own; every
+// and re-encoded every 20 ms. RFC 4733 events (payload type 101) are decoded into digits. A
+// participant's video has a port pair and keys of its own (addVideo): its RTP is relayed to every
+// other video participant of the room with the sender's SSRC (no mixing), its RTCP (receive
+// configurations, picture-loss requests) likewise, each protected with the receiver's video key.
+// The gateway path hands its packets in through onGatewayPacket (audio only). Runs on a thread of its own; every
 // operation may be called from any thread.
 #include "CryptoParams.h"
 
@@ -41,6 +44,9 @@ public:
         uint32_t rtcpRecv = 0, rtcpRecvFail = 0, rtcpSent = 0;
         uint32_t rtpPings = 0, rtcpPings = 0, refusedPings = 0, oversize = 0;
         uint32_t gatewayPackets = 0;
+        uint16_t videoRtpPort = 0; // 0: no video
+        uint32_t videoRtpRecv = 0, videoRtpRecvFail = 0, videoRtpSent = 0;
+        uint32_t videoRtcpRecv = 0, videoRtcpRecvFail = 0, videoRtcpSent = 0;
         std::vector<int32_t> digits;        // events 0..15 in arrival order, one per event
         std::vector<uint32_t> lastCsrcs;    // of the last packet sent to this participant
         std::vector<uint8_t> lastPingReply; // the last ping record sent back
@@ -59,6 +65,10 @@ public:
     // Returns its RTP port (RTCP on port + 1). Throws when no port pair is free.
     uint16_t addParticipant(const std::string& room, uint32_t sid, uint32_t mediaKey, Keys keys,
                             int32_t payloadType = 0, uint32_t speakerId = 0);
+    // The video line of participant sid, with its own keys; payloadType its negotiated video codec
+    // (relayed packets of the sender's codec carry the receiver's). Replaces an earlier video line.
+    // Returns its RTP port (RTCP on port + 1), 0 when sid is unknown. Throws when no pair is free.
+    uint16_t addVideo(uint32_t sid, Keys keys, int32_t payloadType);
     void removeParticipant(uint32_t sid);
     View view(uint32_t sid) const;
     const std::string& host() const noexcept { return m_host; }
@@ -82,7 +92,10 @@ public:
 private:
     struct Participant;
     struct Flow;
+    struct VideoLine;
     class Impl;
+
+    uint16_t bindPair(Flow& rtp, Flow& rtcp);
 
     std::string m_host;
     std::unique_ptr<Impl> m_impl;

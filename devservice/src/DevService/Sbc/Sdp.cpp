@@ -86,7 +86,8 @@ std::string answer(const Offer& offer, const AnswerSettings& s)
     std::string out = "c=IN IP4 " + (s.hold ? std::string("0.0.0.0") : s.address) + "\n";
     out += "i=connectionId:" + std::to_string(s.connectionId) + "\n";
     for (const Media& m : offer.media) {
-        out += "m=" + m.name + " " + std::to_string(m.port == 0 ? 0 : s.port) + " " + m.transport;
+        const uint32_t port = m.name == "video" && s.videoPort ? s.videoPort : s.port;
+        out += "m=" + m.name + " " + std::to_string(m.port == 0 ? 0 : port) + " " + m.transport;
         // Audio: the first offered codec and telephone events; other media as offered.
         std::vector<uint32_t> pts;
         if (m.name == "audio" && !m.payloads.empty()) {

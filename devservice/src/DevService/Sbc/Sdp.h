@@ -3,8 +3,8 @@
 // as its answer, from the text form the client writes (LF line ends, no v/o/s/t lines):
 // per media line the name, port, transport, payload types and rtpmap lines, the "a=crypto:"
 // lines and the direction. The answer keeps every offered media, puts the bridge's address and
-// port in, one crypto line of the first offered suite it supports (with its own key) and the
-// conference session id as "i=connectionId:".
+// port in (the video line's own port where given), one crypto line of the first offered suite it
+// supports (with its own key) and the conference session id as "i=connectionId:".
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +39,7 @@ std::optional<Offer> parse(const std::string& sdp);
 struct AnswerSettings {
     std::string address = "127.0.0.1";
     uint32_t port = 0;
+    uint32_t videoPort = 0; // the video line's own port; 0: port
     uint32_t connectionId = 0;
     bool hold = false; // "c=IN IP4 0.0.0.0": the media are held
     // Key text for a suite (base64 of 30 random bytes); empty: no crypto lines.

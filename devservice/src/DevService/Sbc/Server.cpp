@@ -371,6 +371,7 @@ void Server::onInvite(Session& s, const std::string& sdp)
         if (port) {
             as.address = m_settings.bridge->host();
             as.port = port;
+            as.videoPort = s.bridgeVideoPort;
             answer = Sdp::answer(*offer, as);
         }
     }
@@ -380,24 +381,49 @@ void Server::onInvite(Session& s, const std::string& sdp)
     if (!s.inCall) join(s);
 }
 
-uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as)
+namespace {
+
+// The bridge's keys of a media line: its kept crypto line's key and the SBC's own of that suite;
+// plain when it has none. keyText: the offer's key as written.
+Media::ConferenceBridge::Keys bridgeKeys(const Sdp::Media& m, const Sdp::AnswerSettings& as, std::string& keyText)
 {
-    const Sdp::Media* audio = nullptr;
-    for (const Sdp::Media& m : offer.media)
-        if (!audio && m.name == "audio" && m.port != 0) audio = &m;
-    if (!audio) return 0;
     Media::ConferenceBridge::Keys keys;
-    std::string clientKeyText;
-    if (const Sdp::Crypto* c = Sdp::chosenCrypto(*audio, as)) {
+    keyText.clear();
+    if (const Sdp::Crypto* c = Sdp::chosenCrypto(m, as)) {
         const bool suite80 = c->suite == "AES_CM_128_HMAC_SHA1_80";
         keys.suite = suite80 ? qv::CS_AES_CM_128_HMAC_SHA1_80 : qv::CS_AES_CM_128_HMAC_SHA1_32;
         keys.clientKey = qv::base64Decode(c->key);
         keys.bridgeKey = qv::base64Decode(suite80 ? as.key80 : as.key32);
-        clientKeyText = c->key;
+        keyText = c->key;
     }
-    if (s.bridgePort && s.bridgeSuite == keys.suite && s.bridgeClientKey == clientKeyText) {
-        qv::wipeSecret(keys.clientKey);
-        qv::wipeSecret(keys.bridgeKey);
+    return keys;
+}
+
+void wipeKeys(Media::ConferenceBridge::Keys& keys)
+{
+    qv::wipeSecret(keys.clientKey);
+    qv::wipeSecret(keys.bridgeKey);
+}
+
+} // namespace
+
+uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as)
+{
+    const Sdp::Media* audio = nullptr;
+    const Sdp::Media* video = nullptr;
+    for (const Sdp::Media& m : offer.media) {
+        if (!audio && m.name == "audio" && m.port != 0) audio = &m;
+        if (!video && m.name == "video" && m.port != 0) video = &m;
+    }
+    if (!audio) return 0;
+    std::string clientKeyText, videoKeyText;
+    auto keys = bridgeKeys(*audio, as, clientKeyText);
+    Media::ConferenceBridge::Keys videoKeys;
+    if (video) videoKeys = bridgeKeys(*video, as, videoKeyText);
+    const bool sameVideo = video ? s.bridgeVideoPort && s.bridgeVideoKey == videoKeyText : !s.bridgeVideoPort;
+    if (s.bridgePort && s.bridgeSuite == keys.suite && s.bridgeClientKey == clientKeyText && sameVideo) {
+        wipeKeys(keys);
+        wipeKeys(videoKeys);
         return s.bridgePort;
     }
     leaveBridge(s);
@@ -405,8 +431,14 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
     s.bridgePort = m_settings.bridge->addParticipant(s.room, s.sid, s.rtpKey, keys, payload, s.conferenceId);
     s.bridgeSuite = keys.suite;
     s.bridgeClientKey = clientKeyText;
-    qv::wipeSecret(keys.clientKey);
-    qv::wipeSecret(keys.bridgeKey);
+    if (video) {
+        // The video answer keeps every offered codec; the first is the one relayed packets name.
+        const int32_t videoPayload = video->payloads.empty() ? 0 : static_cast<int32_t>(video->payloads[0]);
+        s.bridgeVideoPort = m_settings.bridge->addVideo(s.sid, videoKeys, videoPayload);
+        s.bridgeVideoKey = videoKeyText;
+    }
+    wipeKeys(keys);
+    wipeKeys(videoKeys);
     return s.bridgePort;
 }
 
@@ -418,6 +450,9 @@ void Server::leaveBridge(Session& s)
     s.bridgeSuite = 0;
     qv::wipeSecret(s.bridgeClientKey);
     s.bridgeClientKey.clear();
+    s.bridgeVideoPort = 0;
+    qv::wipeSecret(s.bridgeVideoKey);
+    s.bridgeVideoKey.clear();
 }
 
 std::string Server::joinLine(const Session& s) const

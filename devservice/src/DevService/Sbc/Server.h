@@ -161,6 +161,9 @@ private:
         int32_t bridgeSuite = 0;
         std::string bridgeClientKey; // base64 text of the offer's key the bridge holds
         uint64_t detachedSince = 0;  // clock time the last link went; 0 while one is attached
+
+        uint16_t bridgeVideoPort = 0; // 0: no video line in the bridge
+        std::string bridgeVideoKey;   // base64 text of the offer's video key the bridge holds
     };
 
     void accepted(boost::asio::ip::tcp::socket socket, bool tls);

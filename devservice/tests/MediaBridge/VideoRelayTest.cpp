@@ -1,0 +1,162 @@
+// The bridge's video lines: SRTP video relayed between two participants with each one's own video
+// keys, and the receive side's RTCP flow requests passed back to the sender.
+#include "DevService/Media/ConferenceBridge.h"
+#include "MTE/RTPHeader.h"
+#include "MTE/Wire.h"
+#include "MediaEncryption.h"
+#include "TestSupport/WaitFor.h"
+
+#include <boost/asio/ip/udp.hpp>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using boost::asio::ip::udp;
+using DevService::Media::ConferenceBridge;
+
+udp::endpoint loopback(uint16_t port)
+{
+    return udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port);
+}
+
+std::string key(char fill)
+{
+    return std::string(30, fill);
+}
+
+// One participant's ends: the bridge's keys and the client's encryption of each media, and its
+// connected video sockets.
+struct Party {
+    Party(ConferenceBridge& bridge, boost::asio::io_context& io, uint32_t sid, char seed, int32_t videoPt)
+        : sid(sid), videoRtp(io, loopback(0)), videoRtcp(io, loopback(0))
+    {
+        const auto suite = qv::CS_AES_CM_128_HMAC_SHA1_80;
+        ConferenceBridge::Keys audio{suite, key(seed), key(static_cast<char>(seed + 1))};
+        ConferenceBridge::Keys video{suite, key(static_cast<char>(seed + 2)), key(static_cast<char>(seed + 3))};
+        audioPort = bridge.addParticipant("video room", sid, sid, audio, 0);
+        videoPort = bridge.addVideo(sid, video, videoPt);
+        videoSrtp = std::make_unique<qv::MediaEncryption>(qv::CryptoList{{1, suite, video.clientKey}},
+                                                          qv::CryptoList{{1, suite, video.bridgeKey}});
+        videoRtp.connect(loopback(videoPort));
+        videoRtcp.connect(loopback(static_cast<uint16_t>(videoPort + 1)));
+        videoRtp.non_blocking(true);
+        videoRtcp.non_blocking(true);
+    }
+
+    // A ping on each video flow, so the bridge knows where this party's video goes.
+    void announce()
+    {
+        uint8_t ping[16] = {};
+        qv::MTE::putLE32(ping + 4, sid);
+        qv::MTE::putLE32(ping + 8, sid);
+        videoRtp.send(boost::asio::buffer(ping));
+        videoRtcp.send(boost::asio::buffer(ping));
+    }
+
+    void sendVideo(const std::vector<uint8_t>& clear, bool rtcp)
+    {
+        uint8_t wire[1600];
+        uint32_t size = 0;
+        ASSERT_TRUE(videoSrtp->encrypt(clear.data(), static_cast<uint32_t>(clear.size()), wire, sizeof wire, size,
+                                       rtcp));
+        (rtcp ? videoRtcp : videoRtp).send(boost::asio::buffer(wire, size));
+    }
+
+    // The next media packet of a video flow, decrypted (ping replies skipped); empty when none came.
+    std::vector<uint8_t> receiveVideo(bool rtcp)
+    {
+        std::vector<uint8_t> out;
+        TestSupport::waitFor([&] {
+            uint8_t wire[2048];
+            boost::system::error_code ec;
+            size_t n = (rtcp ? videoRtcp : videoRtp).receive(boost::asio::buffer(wire), 0, ec);
+            if (ec || n < 4 || qv::MTE::getLE32(wire) == 0) return false;
+            uint8_t clear[2048];
+            uint32_t size = 0;
+            if (!videoSrtp->decrypt(wire, static_cast<uint32_t>(n), clear, sizeof clear, size, rtcp)) return false;
+            out.assign(clear, clear + size);
+            return true;
+        });
+        return out;
+    }
+
+    uint32_t sid;
+    uint16_t audioPort = 0, videoPort = 0;
+    udp::socket videoRtp, videoRtcp;
+    std::unique_ptr<qv::MediaEncryption> videoSrtp;
+};
+
+TEST(ConferenceBridgeVideoTest, RelaysVideoWithEachPartysKeysAndPassesFlowRequestsToTheSender)
+{
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Party a(bridge, io, 0xA1, 'a', 96);
+    Party b(bridge, io, 0xB2, 'k', 100);
+    EXPECT_NE(a.videoPort, a.audioPort);
+    EXPECT_EQ(bridge.view(a.sid).videoRtpPort, a.videoPort);
+    a.announce();
+    b.announce();
+    auto pings = [&](uint32_t sid) { return bridge.view(sid).rtpPings + bridge.view(sid).rtcpPings; };
+    ASSERT_TRUE(TestSupport::waitFor([&] { return pings(a.sid) == 2 && pings(b.sid) == 2; }));
+    const uint32_t sentToB = bridge.view(b.sid).videoRtpSent; // the ping's reply
+
+    // A's VP8 (96 in its answer) reaches B as B's 100, with A's SSRC, payload intact.
+    std::vector<uint8_t> frame(12 + 300);
+    qv::MTE::RTPHeader h;
+    h.payloadType = 96 | 0x80;
+    h.sequenceNumber = 7;
+    h.timestamp = 90000;
+    h.ssrc = 0x5EED0A01;
+    h.serialize(frame.data(), 12);
+    for (size_t i = 12; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i);
+    a.sendVideo(frame, false);
+    std::vector<uint8_t> got = b.receiveVideo(false);
+    ASSERT_EQ(got.size(), frame.size());
+    qv::MTE::RTPHeader gotHeader;
+    gotHeader.parse(got.data(), static_cast<uint32_t>(got.size()));
+    EXPECT_EQ(gotHeader.payloadType, 100);
+    EXPECT_EQ(got[1] & 0x80, 0x80); // the marker kept
+    EXPECT_EQ(gotHeader.ssrc, 0x5EED0A01u);
+    EXPECT_EQ(gotHeader.sequenceNumber, 7);
+    EXPECT_TRUE(std::equal(frame.begin() + 12, frame.end(), got.begin() + 12));
+
+    // B's receive configuration (APP "VEXA" subtype 1) reaches A as B sent it.
+    std::vector<uint8_t> request = {0x81, 204, 0, 4, 0, 0, 0, 0xB2, 'V', 'E', 'X', 'A', 0, 0, 0, 1, 0, 0, 0, 2};
+    b.sendVideo(request, true);
+    EXPECT_EQ(a.receiveVideo(true), request);
+
+    // Video stays off the audio flows.
+    EXPECT_EQ(bridge.view(a.sid).videoRtpRecv, 1u);
+    EXPECT_EQ(bridge.view(b.sid).videoRtpSent, sentToB + 1);
+    EXPECT_EQ(bridge.view(b.sid).rtpSent, 0u);
+    EXPECT_EQ(bridge.view(a.sid).rtpRecv, 0u);
+    EXPECT_EQ(bridge.view(b.sid).videoRtcpRecvFail, 0u);
+}
+
+TEST(ConferenceBridgeVideoTest, RefusesVideoProtectedWithTheAudioKey)
+{
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Party a(bridge, io, 0xA1, 'a', 96);
+    Party b(bridge, io, 0xB2, 'k', 96);
+    b.announce();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(b.sid).rtpPings + bridge.view(b.sid).rtcpPings == 2; }));
+    const uint32_t sentToB = bridge.view(b.sid).videoRtpSent;
+    const auto suite = qv::CS_AES_CM_128_HMAC_SHA1_80;
+    qv::MediaEncryption audioSrtp(qv::CryptoList{{1, suite, key('a')}}, qv::CryptoList{{1, suite, key('b')}});
+    std::vector<uint8_t> frame(12 + 40, 1);
+    qv::MTE::RTPHeader h;
+    h.payloadType = 96;
+    h.ssrc = 9;
+    h.serialize(frame.data(), 12);
+    uint8_t wire[1600];
+    uint32_t size = 0;
+    ASSERT_TRUE(audioSrtp.encrypt(frame.data(), static_cast<uint32_t>(frame.size()), wire, sizeof wire, size, false));
+    a.videoRtp.send(boost::asio::buffer(wire, size));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(a.sid).videoRtpRecvFail == 1; }));
+    EXPECT_EQ(bridge.view(b.sid).videoRtpSent, sentToB);
+}
+
+} // namespace
