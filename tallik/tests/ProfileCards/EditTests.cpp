@@ -49,7 +49,7 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
 {
     pull("");
     UGCAddContentButton add(controller, context);
-    EXPECT_EQ(UGCAddContentButton::kinds(), (std::vector<QString>{"Memo"}));
+    EXPECT_EQ(UGCAddContentButton::kinds(owner), (std::vector<QString>{"Contacts", "Memo", "Pay me"}));
     UGCAddContentButton::create(context, "Memo", A::fullWidth,
                                 [this](UserGeneratedContent::Ptr c) { controller->addUserGeneratedContent(c); });
     ASSERT_NE(screen(), nullptr);
@@ -91,7 +91,7 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     ASSERT_FALSE(layer().items().empty());
     auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
     ASSERT_NE(menu, nullptr);
-    clickOn(menu->textCell(0));
+    clickOn(menu->textCell(1)); // Contacts, Memo, Pay me
     turn();
     ASSERT_NE(screen(), nullptr);
     screen()->setTexts("", "second");

@@ -170,11 +170,12 @@ void UserGeneratedContentLayout::tapCard(int index)
     const auto card = m_shown[index];
     if (card->kind() != UserGeneratedContent::Kind::newCard || index >= static_cast<int>(m_cards.size())) return;
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
-    UGCAddContentButton::choose(m_context, m_cards[index], card->alignment(),
-                                [weak, index](UserGeneratedContent::Ptr c) {
-                                    if (auto controller = weak.lock())
-                                        controller->updateUserGeneratedContent(std::move(c), index);
-                                });
+    UGCAddContentButton::choose(
+        m_context, m_cards[index], card->alignment(),
+        [weak, index](UserGeneratedContent::Ptr c) {
+            if (auto controller = weak.lock()) controller->updateUserGeneratedContent(std::move(c), index);
+        },
+        card->contact());
 }
 
 void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos)
