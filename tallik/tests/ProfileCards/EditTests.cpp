@@ -49,7 +49,8 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
 {
     pull("");
     UGCAddContentButton add(controller, context);
-    EXPECT_EQ(UGCAddContentButton::kinds(owner), (std::vector<QString>{"Contacts", "Memo", "Pay me"}));
+    EXPECT_EQ(UGCAddContentButton::kinds(owner),
+              (std::vector<QString>{"Link", "Contacts", "Memo", "Picture", "Document", "Pay me"}));
     UGCAddContentButton::create(context, "Memo", A::fullWidth,
                                 [this](UserGeneratedContent::Ptr c) { controller->addUserGeneratedContent(c); });
     ASSERT_NE(screen(), nullptr);
@@ -91,7 +92,7 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     ASSERT_FALSE(layer().items().empty());
     auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
     ASSERT_NE(menu, nullptr);
-    clickOn(menu->textCell(1)); // Contacts, Memo, Pay me
+    clickOn(menu->textCell(2)); // Link, Contacts, Memo, ...
     turn();
     ASSERT_NE(screen(), nullptr);
     screen()->setTexts("", "second");

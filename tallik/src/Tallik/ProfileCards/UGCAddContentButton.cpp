@@ -6,7 +6,10 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMyPhoneNumbersEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 #include "Tallik/Utils/StripeStatusManager.h"
@@ -28,9 +31,7 @@ std::vector<QString> UGCAddContentButton::kinds(const std::shared_ptr<TKD::Zaz::
 {
     std::vector<QString> out;
     if (owner && owner->totalNumbers() > 0) out.emplace_back("Numbers");
-    out.emplace_back("Contacts");
-    out.emplace_back("Memo");
-    out.emplace_back("Pay me");
+    for (const char* kind : {"Link", "Contacts", "Memo", "Picture", "Document", "Pay me"}) out.emplace_back(kind);
     return out;
 }
 
@@ -41,6 +42,17 @@ UserGeneratedContent::Ptr fresh(const QString& kind, UserGeneratedContentAlignme
                                 const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
 {
     if (kind == "Memo") return UserGeneratedContent::memo(alignment, {});
+    if (kind == "Link") {
+        UserGeneratedContentLinksValue v;
+        v.displayPreview = true;
+        return UserGeneratedContent::links(alignment, std::move(v));
+    }
+    if (kind == "Document") return UserGeneratedContent::documents(alignment, {});
+    if (kind == "Picture") {
+        UserGeneratedContentPicturesValue v;
+        v.displayStacked = true;
+        return UserGeneratedContent::pictures(alignment, std::move(v));
+    }
     if (kind == "Contacts") {
         UserGeneratedContentContactsValue v;
         v.displayStacked = true;
@@ -64,6 +76,11 @@ std::shared_ptr<UserGeneratedContentEditScreen> screenFor(
     TKD::UiContext& ctx = context->uiContext();
     switch (card->kind()) {
     case Kind::memo: return std::make_shared<UserGeneratedContentMemoEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::links: return std::make_shared<UserGeneratedContentLinksEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::documents:
+        return std::make_shared<UserGeneratedContentDocumentsEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::pictures:
+        return std::make_shared<UserGeneratedContentPicturesEditScreen>(ctx, card, isNew, std::move(done));
     case Kind::contacts:
         return std::make_shared<UserGeneratedContentContactsEditScreen>(context, card, isNew, std::move(done));
     case Kind::myPhoneNumbers:

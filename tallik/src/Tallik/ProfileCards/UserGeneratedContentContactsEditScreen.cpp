@@ -2,8 +2,8 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Contacts/CntList.h"
-#include "Tallik/Contacts/ContactUtils.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -11,14 +11,8 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/TallikSwitch.h"
-#include "Tallik/Widgets/TappableWidget.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
@@ -28,31 +22,6 @@ using namespace Widgets;
 namespace {
 
 constexpr int kCell = 130;
-constexpr int kDeleteSize = 24;
-
-// The small red delete button with the white trash icon.
-class DeleteButton : public TappableWidget {
-public:
-    DeleteButton(TKD::UiContext& ctx, std::function<void()> onTap) : TappableWidget(std::move(onTap))
-    {
-        setObjectName("ugcDeleteItem");
-        setFixedSize(kDeleteSize, kDeleteSize);
-        setCursor(Qt::PointingHandCursor);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new AssetIcon(ctx, "assets/img/trash.svg", {14, 14}, QColor(Qt::white)), 0, Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(KitColors::red));
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
 
 bool sameEntry(const UserGeneratedContentContactEntry& a, const UserGeneratedContentContactEntry& b)
 {
@@ -162,7 +131,6 @@ QWidget* UserGeneratedContentContactsEditScreen::buildContactItem(int index)
     const auto& e = m_contacts[static_cast<size_t>(index)];
     auto* cell = new QWidget;
     cell->setObjectName("ugcContactItem");
-    cell->setFixedSize(kCell, kCell);
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(4, 8, 4, 4);
     column->setSpacing(6);
@@ -182,14 +150,6 @@ QWidget* UserGeneratedContentContactsEditScreen::buildContactItem(int index)
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     column->addStretch(1);
-    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
-    auto* del = new DeleteButton(m_ctx, [weak, index] {
-        if (auto p = std::static_pointer_cast<UserGeneratedContentContactsEditScreen>(weak.lock()))
-            p->removeContact(index);
-    });
-    del->setParent(cell);
-    del->move(kCell - kDeleteSize, 0);
-    del->raise();
     return cell;
 }
 
@@ -202,47 +162,36 @@ QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
     column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentContactsEditScreen>(weak.lock()); };
-    column->addWidget(KitLabel::make("Caption", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
-    QLineEdit* caption = ::Tallik::Contacts::ContactUtils::outlinedField("Enter something");
-    caption->setObjectName("ugcCaptionField");
-    caption->setMaxLength(kCaptionLength);
-    caption->setClearButtonEnabled(true);
-    caption->setText(m_caption);
-    if (isNewContent()) caption->setFocus();
-    QObject::connect(caption, &QLineEdit::textChanged, caption, [self](const QString& t) {
+    using Common = UserGeneratedContentCommonWidgets;
+    column->addWidget(Common::buildLabel("Caption"));
+    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
     });
+    if (isNewContent()) caption->setFocus();
     column->addWidget(caption);
-    column->addWidget(KitLabel::make("Contact", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(10);
-    for (int i = 0; i < static_cast<int>(m_contacts.size()); ++i) grid->addWidget(buildContactItem(i), i / 3, i % 3);
-    column->addLayout(grid);
+    column->addWidget(Common::buildLabel("Contact"));
+    column->addWidget(Common::buildSliverGrid(
+        m_ctx, [this](int i) { return buildContactItem(i); }, static_cast<int>(m_contacts.size()),
+        [self](int i) {
+            if (auto p = self()) p->removeContact(i);
+        },
+        kCell));
     if (static_cast<int>(m_contacts.size()) < kMaxContacts) {
-        QWidget* add = Link::span(
+        QWidget* add = Common::buildLeadingAddButton(
             [self] {
                 if (auto p = self()) p->addContact();
             },
-            KitFont::semibold(15), QColor::fromRgba(KitColors::accent), "+ Add contact");
+            "+ Add contact");
         add->setObjectName("ugcAddContact");
         column->addWidget(add, 0, Qt::AlignLeft);
     }
-    auto* stacked = new QWidget;
-    stacked->setObjectName("ugcStackedRow");
-    auto* row = new QHBoxLayout(stacked);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(KitLabel::make("Always display stacked", KitFont::regular(15),
-                                  QColor::fromRgba(KitColors::darkText)),
-                   1);
-    auto* toggle = TallikSwitch::build(
-        m_displayStacked,
+    QWidget* stacked = Common::buildSwitch(
+        "Always display stacked",
         [self](bool on) {
             if (auto p = self()) p->setDisplayStacked(on);
         },
-        true);
-    toggle->setObjectName("ugcStackedSwitch");
-    row->addWidget(toggle);
+        m_displayStacked);
+    stacked->setObjectName("ugcStackedRow");
     column->addWidget(stacked);
     column->addStretch(1);
     return scrollContent(body, parent);

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
@@ -26,7 +27,7 @@ UserGeneratedContentMemoEditScreen::UserGeneratedContentMemoEditScreen(TKD::UiCo
 
 bool UserGeneratedContentMemoEditScreen::saveCondition() const
 {
-    if (m_memo.trimmed().isEmpty()) return false;
+    if (m_memo.isEmpty()) return false;
     if (isNewContent() || !content() || content()->kind() != UserGeneratedContent::Kind::memo) return true;
     return m_caption != content()->memoValue().caption || m_memo != content()->memoValue().memo;
 }
@@ -34,7 +35,7 @@ bool UserGeneratedContentMemoEditScreen::saveCondition() const
 void UserGeneratedContentMemoEditScreen::setTexts(const QString& caption, const QString& memo)
 {
     m_caption = caption.left(kCaptionLength);
-    m_memo = memo;
+    m_memo = memo.left(kMemoLength);
     changed();
 }
 
@@ -63,13 +64,29 @@ QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
     auto* memo = new QPlainTextEdit;
     memo->setObjectName("ugcMemoField");
     memo->setPlainText(m_memo);
-    memo->setMinimumHeight(160);
-    column->addWidget(memo, 1);
+    memo->setPlaceholderText("Enter something");
+    // 3 to 5 lines; a longer text scrolls inside.
+    const int line = memo->fontMetrics().lineSpacing();
+    memo->setMinimumHeight(3 * line + 16);
+    memo->setMaximumHeight(5 * line + 16);
+    column->addWidget(memo);
+    column->addStretch(1);
+    (isNewContent() ? static_cast<QWidget*>(caption) : memo)->setFocus();
     QObject::connect(caption, &QLineEdit::textChanged, caption, [self](const QString& t) {
         if (auto p = self()) p->setTexts(t, p->m_memo);
     });
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [self, memo] {
-        if (auto p = self()) p->setTexts(p->m_caption, memo->toPlainText());
+        auto p = self();
+        if (!p) return;
+        // The field refuses text past the limit.
+        if (memo->toPlainText().size() > kMemoLength) {
+            QTextCursor end = memo->textCursor();
+            memo->setPlainText(memo->toPlainText().left(kMemoLength));
+            end.movePosition(QTextCursor::End);
+            memo->setTextCursor(end);
+            return;
+        }
+        p->setTexts(p->m_caption, memo->toPlainText());
     });
     return body;
 }

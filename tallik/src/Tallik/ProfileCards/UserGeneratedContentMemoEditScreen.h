@@ -9,6 +9,7 @@ namespace Tallik::ProfileCards {
 class UserGeneratedContentMemoEditScreen : public UserGeneratedContentEditScreen {
 public:
     static constexpr int kCaptionLength = 128;
+    static constexpr int kMemoLength = 3000;
 
     UserGeneratedContentMemoEditScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr memo, bool isNew,
                                        std::function<void(Outcome)> onDone);
