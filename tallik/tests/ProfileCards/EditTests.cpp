@@ -9,6 +9,8 @@
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
+#include <QTest>
+
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
 
@@ -100,5 +102,47 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     ASSERT_EQ(controller->internalContents().size(), 2u);
     EXPECT_EQ(controller->internalContents()[1]->memoValue().memo, "second");
     EXPECT_EQ(controller->internalContents()[1]->alignment(), A::halfWidth);
+    delete layout;
+}
+
+TEST_F(CardEditing, ALongPressDragsACardAndAFullWidthOneMovesOncePastTheTarget)
+{
+    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"},)"
+         R"({"type":"memo","alignment":"full_width","memo":"c"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 600);
+    layout->show();
+    settle();
+    auto memos = [this] {
+        std::string out;
+        for (const auto& c : controller->internalContents()) out += c->memoValue().memo.toStdString();
+        return out;
+    };
+    QWidget* first = layout->card(0);
+    ASSERT_NE(first, nullptr);
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs - 1);
+    EXPECT_EQ(layout->dragIndex(), -1) << "not before 500 ms";
+    clock().advance(1);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    EXPECT_NE(layout->findChild<QWidget*>("ugcDragPlaceholder"), nullptr);
+    const QRect second = layout->card(1)->geometry();
+    layout->dragTo(QPoint(20, second.top() + 4)); // the image's lower edge 6 px above the target's
+    EXPECT_EQ(memos(), "abc") << "the image has not passed the lower edge yet";
+    layout->dragTo(QPoint(20, second.bottom() - 2));
+    EXPECT_EQ(memos(), "bac");
+    EXPECT_EQ(layout->dragIndex(), 1);
+    grab(*layout, "ugc-layout-drag");
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, second.bottom() - 2));
+    EXPECT_EQ(layout->dragIndex(), -1);
+    EXPECT_TRUE(controller->updated());
+    settle();
+    for (QWidget* w : layout->findChildren<QWidget*>("ugcDragPlaceholder")) EXPECT_FALSE(w->isVisibleTo(layout));
+
+    // A press that moves away before the long press ends starts no drag.
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(layout->card(0), QPoint(80, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    EXPECT_EQ(layout->dragIndex(), -1);
     delete layout;
 }

@@ -1,14 +1,20 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 
+#include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactCardItemContainer.h"
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Link.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -79,6 +85,27 @@ UserGeneratedContentLayout::~UserGeneratedContentLayout()
     m_controller->removeListener(m_listener);
 }
 
+UgcDragPlaceholder::UgcDragPlaceholder(QWidget* card)
+{
+    setObjectName("ugcDragPlaceholder");
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(card);
+    // The card keeps the place its size, unseen.
+    auto* hidden = new QGraphicsOpacityEffect(card);
+    hidden->setOpacity(0);
+    card->setGraphicsEffect(hidden);
+}
+
+void UgcDragPlaceholder::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Widgets::KitColors::lightGreyFill));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
 void UserGeneratedContentLayout::rebuild()
 {
     for (QWidget* w : m_cards) {
@@ -96,6 +123,8 @@ void UserGeneratedContentLayout::rebuild()
         QWidget* slot = card.checkFlag(UserGeneratedContent::placeholder)
                             ? view
                             : new Contacts::ContactCardItemContainer(false, view);
+        // The dragged card's place: a grey box the size of the card.
+        if (m_dragged && m_shown[i] == m_dragged) slot = new UgcDragPlaceholder(slot);
         slot->setParent(this);
         const int index = static_cast<int>(i);
         QPointer<UserGeneratedContentLayout> self(this);
@@ -112,11 +141,13 @@ void UserGeneratedContentLayout::rebuild()
             };
             Link::attach(slot, std::move(link));
         }
+        if (editable && !m_dragged && card.checkFlag(UserGeneratedContent::movable)) slot->installEventFilter(this);
         slot->show();
         m_cards.push_back(slot);
     }
     relayout(width(), true);
     updateGeometry();
+    if (m_dragImage) m_dragImage->raise();
 }
 
 UserGeneratedContentLayout::Placed UserGeneratedContentLayout::relayout(int width, bool apply) const
@@ -178,14 +209,141 @@ void UserGeneratedContentLayout::tapCard(int index)
         card->contact());
 }
 
+int UserGeneratedContentLayout::indexOfSlot(const QObject* slot) const
+{
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        if (m_cards[i] == slot) return static_cast<int>(i);
+    return -1;
+}
+
+bool UserGeneratedContentLayout::eventFilter(QObject* watched, QEvent* e)
+{
+    const int index = indexOfSlot(watched);
+    if (index < 0) return QWidget::eventFilter(watched, e);
+    auto* slot = static_cast<QWidget*>(watched);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton) break;
+        cancelPress();
+        m_pressIndex = index;
+        m_pressAt = slot->mapTo(this, m->position().toPoint());
+        QPointer<UserGeneratedContentLayout> self(this);
+        m_pressTimer = m_ctx.scheduler().after(kLongPressMs, [self] {
+            if (!self) return;
+            self->m_pressTimer = 0;
+            const int i = self->m_pressIndex;
+            if (i >= 0 && i < static_cast<int>(self->m_cards.size()))
+                self->startDrag(i, self->m_pressAt - self->m_cards[static_cast<size_t>(i)]->pos());
+        });
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = slot->mapTo(this, m->position().toPoint());
+        if (m_dragged) {
+            dragTo(at);
+            return true;
+        }
+        // Moving before the long press ends it.
+        if (m_pressTimer && (at - m_pressAt).manhattanLength() > kPressSlop) cancelPress();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        cancelPress();
+        if (m_dragged) {
+            endDrag();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void UserGeneratedContentLayout::cancelPress()
+{
+    if (m_pressTimer) m_ctx.scheduler().cancel(m_pressTimer);
+    m_pressTimer = 0;
+    m_pressIndex = -1;
+}
+
+void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
+{
+    if (m_controller->accessMode() != UserGeneratedContentAccessMode::readWrite) return;
+    if (index < 0 || index >= static_cast<int>(m_shown.size()) || m_dragged) return;
+    if (!m_shown[index]->checkFlag(UserGeneratedContent::movable)) return;
+    QWidget* slot = m_cards[static_cast<size_t>(index)];
+    // A grab low in a tall card is taken at half the card's width: the image may be shorter.
+    if (grab.y() > 0.75 * slot->width()) grab.setY(slot->width() / 2);
+    m_grab = grab;
+    m_dragged = m_shown[index];
+    m_dragIndex = index;
+    delete m_dragImage;
+    m_dragImage = new QLabel(this);
+    m_dragImage->setObjectName("ugcDragImage");
+    m_dragImage->setPixmap(slot->grab());
+    m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dragImage->resize(slot->size());
+    m_dragImage->move(slot->pos());
+    rebuild();
+    m_dragImage->show();
+    m_dragImage->raise();
+    // The card's frame goes with the rebuild: the layout follows the pointer from here.
+    grabMouse();
+}
+
+void UserGeneratedContentLayout::dragTo(QPoint at)
+{
+    if (!m_dragged || !m_dragImage) return;
+    m_dragImage->move(at - m_grab);
+    m_dragImage->raise();
+    int target = -1;
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        if (static_cast<int>(i) != m_dragIndex && m_cards[i]->geometry().contains(at)) target = static_cast<int>(i);
+    if (target < 0 || target >= static_cast<int>(m_controller->contents().size())) return;
+    const auto& card = m_controller->contents()[static_cast<size_t>(target)];
+    const QRect place = m_cards[static_cast<size_t>(target)]->geometry();
+    if (!card->isHalf() || !m_dragged->isHalf()) {
+        // With a full-width card on either side the image must pass the target's far edge.
+        const int y = m_dragImage->geometry().center().y() - place.top();
+        const int h = m_dragImage->height();
+        if (m_dragIndex < target && y + h / 2 < place.height()) return;
+        if (m_dragIndex > target && y - h / 2 >= 0) return;
+    }
+    const int moved = m_controller->moveUserGeneratedContent(m_dragIndex, target);
+    if (moved != -1) m_dragIndex = moved;
+}
+
+void UserGeneratedContentLayout::endDrag()
+{
+    releaseMouse();
+    m_dragged = nullptr;
+    m_dragIndex = -1;
+    delete m_dragImage;
+    m_dragImage = nullptr;
+    rebuild();
+}
+
+void UserGeneratedContentLayout::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_dragged) return dragTo(e->position().toPoint());
+    QWidget::mouseMoveEvent(e);
+}
+
+void UserGeneratedContentLayout::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_dragged) return endDrag();
+    QWidget::mouseReleaseEvent(e);
+}
+
 void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos)
 {
     if (index < 0 || index >= static_cast<int>(m_shown.size())) return;
     const auto card = m_shown[index];
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
     std::vector<CMItem> items;
-    if (card->checkFlag(UserGeneratedContent::editable) && card->kind() == UserGeneratedContent::Kind::memo &&
-        m_context) {
+    if (card->checkFlag(UserGeneratedContent::editable) && m_context) {
         auto context = m_context;
         items.emplace_back(
             "Edit panel",

@@ -6,10 +6,12 @@
 // Rebuilds on every new shown list of the controller.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include <QLabel>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,9 +24,20 @@ namespace Tallik::ProfileCards {
 class UGCPageViewContext;
 class UserGeneratedContentController;
 
+// What stays in the place of a dragged card: a light grey box around an unseen copy of the card.
+class UgcDragPlaceholder : public QWidget {
+public:
+    explicit UgcDragPlaceholder(QWidget* card);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 class UserGeneratedContentLayout : public QWidget {
 public:
     static constexpr int kSpacing = 10;
+    static constexpr int kLongPressMs = 500;
+    static constexpr int kPressSlop = 8;
 
     struct Placed {
         std::vector<QPoint> offsets;
@@ -47,11 +60,26 @@ public:
     void showMenu(int index, QPoint globalPos);
     // A tap on the card at index: a new-card placeholder opens the kind chooser.
     void tapCard(int index);
+    // The drag of a card (read-write mode, movable cards), as a long press starts it: grab is the
+    // pointer in the card; moves over another card move the dragged one there; a drop ends it.
+    void startDrag(int index, QPoint grab);
+    void dragTo(QPoint at);
+    void endDrag();
+    int dragIndex() const { return m_dragIndex; }
+    QWidget* card(int index) const
+    {
+        return index >= 0 && index < cardCount() ? m_cards[static_cast<size_t>(index)] : nullptr;
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    int indexOfSlot(const QObject* slot) const;
+    void cancelPress();
     void rebuild();
     Placed relayout(int width, bool apply) const;
 
@@ -61,6 +89,13 @@ private:
     uint64_t m_listener = 0;
     UgcList m_shown;
     std::vector<QWidget*> m_cards;
+    UserGeneratedContent::Ptr m_dragged;
+    int m_dragIndex = -1;
+    QPoint m_grab;
+    QLabel* m_dragImage = nullptr;
+    uint64_t m_pressTimer = 0;
+    int m_pressIndex = -1;
+    QPoint m_pressAt;
 };
 
 } // namespace Tallik::ProfileCards
