@@ -119,7 +119,11 @@ void UserGeneratedContentLayout::rebuild()
     for (size_t i = 0; i < m_shown.size(); ++i) {
         const auto& card = *m_shown[i];
         const int cardWidth = card.isHalf() ? (w - kSpacing) / 2 : w;
-        QWidget* view = UserGeneratedContentViews::build(m_ctx, card, cardWidth);
+        UserGeneratedContentViews::Params params;
+        params.width = cardWidth;
+        params.interactive = m_controller->accessMode() != UserGeneratedContentAccessMode::preview;
+        params.dragging = m_dragged != nullptr;
+        QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
         QWidget* slot = card.checkFlag(UserGeneratedContent::placeholder)
                             ? view
                             : new Contacts::ContactCardItemContainer(false, view);
@@ -141,7 +145,8 @@ void UserGeneratedContentLayout::rebuild()
             };
             Link::attach(slot, std::move(link));
         }
-        if (editable && !m_dragged && card.checkFlag(UserGeneratedContent::movable)) slot->installEventFilter(this);
+        // A card that grows or shrinks (Show more, Hide) asks for a new layout; movable ones drag.
+        slot->installEventFilter(this);
         slot->show();
         m_cards.push_back(slot);
     }
@@ -220,6 +225,14 @@ bool UserGeneratedContentLayout::eventFilter(QObject* watched, QEvent* e)
 {
     const int index = indexOfSlot(watched);
     if (index < 0) return QWidget::eventFilter(watched, e);
+    if (e->type() == QEvent::LayoutRequest) {
+        relayout(width(), true);
+        updateGeometry();
+        return QWidget::eventFilter(watched, e);
+    }
+    const bool movable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite &&
+                         m_shown[static_cast<size_t>(index)]->checkFlag(UserGeneratedContent::movable);
+    if (!movable && !m_dragged) return QWidget::eventFilter(watched, e);
     auto* slot = static_cast<QWidget*>(watched);
     switch (e->type()) {
     case QEvent::MouseButtonPress: {

@@ -5,6 +5,7 @@
 // the tile's height, so that they stick out of the card; they are laid over the nearest card
 // layout (or the window) so that they take taps there too. Steps animate for 250 ms, linearly, on
 // the window's scheduler. The page survives rebuilds with new sizes.
+#include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
 #include "Tallik/Widgets/PageController.h"
 
 #include <QPointer>
@@ -19,8 +20,6 @@ class UiContext;
 }
 
 namespace Tallik::ProfileCards {
-
-class UGCPageListenerBuilder;
 
 class UserGeneratedContentPageView : public QWidget {
 public:

@@ -3,16 +3,22 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Contacts/CntList.h"
+#include "TKL/Payment/CurrencyInputFormatter.h"
+#include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
+#include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -54,10 +60,195 @@ QString payLabel(const UserGeneratedContentPayMeValue& v)
     return v.label && !v.label->isEmpty() ? *v.label : QStringLiteral("Pay me");
 }
 
+// A centred accent link; does nothing (shown faded) without an action.
+QWidget* expandCollapseButton(std::function<void()> onTap, const QString& text)
+{
+    QWidget* link = Link::span(std::move(onTap), KitFont::semibold(14),
+                               QColor::fromRgba(onTap ? KitColors::accent : KitColors::grey), text);
+    link->setObjectName("ugcExpand");
+    return link;
+}
+
+// Rows of which the first `collapsed` show until "Show more"; "Hide" collapses them again.
+class ExpandableRows : public QWidget {
+public:
+    using Row = std::function<QWidget*(int index)>;
+    ExpandableRows(int count, int collapsed, Row row, bool interactive, QString more)
+        : m_count(count),
+          m_collapsed(collapsed),
+          m_row(std::move(row)),
+          m_interactive(interactive),
+          m_more(std::move(more))
+    {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(6);
+        fill();
+    }
+
+private:
+    void fill()
+    {
+        while (QLayoutItem* item = m_column->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        const int shown = m_expanded ? m_count : std::min(m_count, m_collapsed);
+        // Shown at once: the rows come while the card is on screen.
+        for (int i = 0; i < shown; ++i) {
+            QWidget* row = m_row(i);
+            m_column->addWidget(row);
+            row->show();
+        }
+        if (m_count > m_collapsed) {
+            QPointer<ExpandableRows> self(this);
+            std::function<void()> toggle;
+            if (m_interactive)
+                toggle = [self] {
+                    if (!self) return;
+                    self->m_expanded = !self->m_expanded;
+                    self->fill();
+                };
+            QWidget* button = expandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
+            m_column->addWidget(button, 0, Qt::AlignHCenter);
+            button->show();
+        }
+        updateGeometry();
+    }
+
+    int m_count, m_collapsed;
+    Row m_row;
+    bool m_interactive;
+    QString m_more;
+    bool m_expanded = false;
+    QVBoxLayout* m_column;
+};
+
+// A memo that shows six lines until "Read more".
+class ExpandableMemo : public QWidget {
+public:
+    ExpandableMemo(const QString& memo, int width, bool interactive) : m_memo(memo), m_interactive(interactive)
+    {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(2);
+        m_text = line(memo, 14, KitColors::grey, "ugcMemo", true);
+        m_column->addWidget(m_text);
+        const QFontMetrics fm(m_text->font());
+        const QRect all = fm.boundingRect(QRect(0, 0, std::max(1, width - 2 * kInset), 100000), Qt::TextWordWrap, memo);
+        m_lines = all.height() / std::max(1, fm.lineSpacing());
+        m_lineHeight = fm.lineSpacing();
+        fill();
+    }
+    bool overflows() const { return m_lines > kCollapsedMemoLines; }
+
+private:
+    void fill()
+    {
+        if (m_button) {
+            m_button->hide();
+            m_button->deleteLater();
+            m_button = nullptr;
+        }
+        m_text->setMaximumHeight(m_expanded || !overflows() ? QWIDGETSIZE_MAX : kCollapsedMemoLines * m_lineHeight);
+        if (!overflows()) return;
+        QPointer<ExpandableMemo> self(this);
+        std::function<void()> toggle;
+        if (m_interactive)
+            toggle = [self] {
+                if (!self) return;
+                self->m_expanded = !self->m_expanded;
+                self->fill();
+            };
+        m_button = expandCollapseButton(toggle, m_expanded ? "Hide" : "Read more");
+        m_column->addWidget(m_button, 0, Qt::AlignHCenter);
+        m_button->show();
+        updateGeometry();
+    }
+
+    QString m_memo;
+    bool m_interactive;
+    QVBoxLayout* m_column;
+    QLabel* m_text;
+    QWidget* m_button = nullptr;
+    int m_lines = 0;
+    int m_lineHeight = 1;
+    bool m_expanded = false;
+};
+
+// One item per tile: listed one under the other, or paged.
+QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool interactive,
+               std::function<QWidget*(int)> item)
+{
+    if (count == 1) return item(0);
+    if (!listAll)
+        return new UserGeneratedContentPageView(ctx, count, kInset, tile, interactive,
+                                                [item](int i) { return item(i); });
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kInset);
+    for (int i = 0; i < count; ++i) {
+        QWidget* w = item(i);
+        w->setFixedHeight(tile - kInset);
+        column->addWidget(w);
+    }
+    return box;
+}
+
+QWidget* contactTile(TKD::UiContext& ctx, const UserGeneratedContentContactEntry& e, int side)
+{
+    auto* cell = new QWidget;
+    cell->setObjectName("ugcContact");
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const int picture = std::max(24, std::min(96, side / 2));
+    if (e.contact) {
+        ModelAvatarOptions look;
+        look.showStatus = false;
+        column->addWidget(ContactAvatar::build(ctx, e.contact, picture, picture, look), 0, Qt::AlignHCenter);
+    } else {
+        column->addWidget(new AssetIcon(ctx, "assets/img/user-fat.svg", {picture, picture},
+                                        QColor::fromRgba(KitColors::grey)),
+                          0, Qt::AlignHCenter);
+    }
+    QLabel* name = line(e.contact ? Contacts::CntList::nameOf(*e.contact) : (e.vcfFile ? e.vcfFile->name : QString()),
+                        14, KitColors::darkText, "ugcContactName");
+    name->setAlignment(Qt::AlignHCenter);
+    column->addWidget(name);
+    return cell;
+}
+
+QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& f, bool half, bool interactive)
+{
+    auto* box = new QLabel;
+    box->setObjectName("ugcPictureTile");
+    box->setStyleSheet(QString("background:#EEF0F3;border-radius:%1px;").arg(half ? 4 : 8));
+    auto* centre = new QVBoxLayout(box);
+    const int icon = half ? 48 : 64;
+    centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {icon, icon}, QColor(Qt::white)), 0,
+                      Qt::AlignCenter);
+    if (interactive) {
+        Link::Options link;
+        link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::picture); };
+        Link::attach(box, std::move(link));
+    }
+    return box;
+}
+
 } // namespace
 
-QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)
+QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params)
 {
+    const int width = params.width;
+    const bool interactive = params.interactive;
+    const bool full = !card.isHalf();
+    // Items one tile high: a half-width slot is as high as it is wide.
+    const int tile = width;
     if (card.kind() == Kind::empty) {
         auto* empty = new QWidget;
         empty->setObjectName("ugc.empty");
@@ -86,48 +277,98 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)
     switch (card.kind()) {
     case Kind::memo:
         caption(card.memoValue().caption);
-        column->addWidget(line(card.memoValue().memo, 14, KitColors::darkText, "ugcMemo", true));
+        if (full && !params.dragging)
+            column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive));
+        else
+            column->addWidget(line(card.memoValue().memo, 14, KitColors::grey, "ugcMemo", true));
         break;
-    case Kind::links:
+    case Kind::links: {
         caption(card.linksValue().caption);
-        for (size_t i = 0; i < card.linksValue().links.size(); ++i) {
-            const auto& v = card.linksValue();
-            auto it = v.previews.find(static_cast<int>(i));
-            column->addWidget(line(it != v.previews.end() && v.displayPreview ? it->second : v.links[i], 14,
-                                   KitColors::accent, "ugcLink"));
-        }
+        const auto v = card.linksValue();
+        auto row = [v](int i) {
+            auto it = v.previews.find(i);
+            return line(it != v.previews.end() && v.displayPreview ? it->second : v.links[static_cast<size_t>(i)], 14,
+                        KitColors::accent, "ugcLink");
+        };
+        const int n = static_cast<int>(v.links.size());
+        if (full && !params.dragging)
+            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+        else
+            for (int i = 0; i < n; ++i) column->addWidget(row(i));
         break;
-    case Kind::documents:
+    }
+    case Kind::documents: {
         caption(card.documentsValue().caption);
-        for (const auto& f : card.documentsValue().documentFiles) {
+        const auto files = card.documentsValue().documentFiles;
+        auto row = [&ctx, files, interactive](int i) {
+            const auto& f = files[static_cast<size_t>(i)];
             QLabel* doc = line(f.name.isEmpty() ? f.id : f.name, 14, KitColors::accent, "ugcDocument");
             doc->setTextInteractionFlags(Qt::NoTextInteraction);
-            doc->setCursor(Qt::PointingHandCursor);
-            Link::Options link;
-            link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::document); };
-            Link::attach(doc, std::move(link));
-            column->addWidget(doc);
-        }
+            if (interactive) {
+                doc->setCursor(Qt::PointingHandCursor);
+                Link::Options link;
+                link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::document); };
+                Link::attach(doc, std::move(link));
+            }
+            return static_cast<QWidget*>(doc);
+        };
+        const int n = static_cast<int>(files.size());
+        if (full && !params.dragging)
+            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+        else
+            for (int i = 0; i < n; ++i) column->addWidget(row(i));
         break;
-    case Kind::pictures:
+    }
+    case Kind::pictures: {
         caption(card.picturesValue().caption);
-        column->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {48, 48}, QColor::fromRgba(KitColors::grey)), 0,
-                          Qt::AlignCenter);
-        column->addWidget(line(QString::number(card.picturesValue().pictureFiles.size()) + " pictures", 13,
-                               KitColors::grey, "ugcPictures"),
-                          0, Qt::AlignCenter);
+        const auto v = card.picturesValue();
+        const int n = static_cast<int>(v.pictureFiles.size());
+        const bool listAll = full && !v.displayStacked && !params.dragging;
+        const bool half = card.isHalf();
+        if (n > 0)
+            column->addWidget(tiles(ctx, n, listAll, tile, interactive,
+                                    [&ctx, v, half, interactive](int i) {
+                                        return pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half,
+                                                           interactive);
+                                    }),
+                              1);
         break;
-    case Kind::contacts:
+    }
+    case Kind::contacts: {
         caption(card.contactsValue().caption);
-        for (const auto& e : card.contactsValue().contacts)
-            column->addWidget(line(e.contact ? Contacts::CntList::nameOf(*e.contact)
-                                             : (e.vcfFile ? e.vcfFile->name : QString()),
-                                   14, KitColors::darkText, "ugcContact"));
+        const auto v = card.contactsValue();
+        const int n = static_cast<int>(v.contacts.size());
+        const bool listAll = full && !v.displayStacked && !params.dragging;
+        if (n > 0)
+            column->addWidget(tiles(ctx, n, listAll, tile, interactive,
+                                    [&ctx, v, tile](int i) {
+                                        return contactTile(ctx, v.contacts[static_cast<size_t>(i)], tile);
+                                    }),
+                              1);
         break;
-    case Kind::myPhoneNumbers:
-        for (const auto& n : card.phoneNumbers())
-            column->addWidget(line(n.display, 14, KitColors::darkText, "ugcNumber"));
+    }
+    case Kind::myPhoneNumbers: {
+        const auto numbers = card.phoneNumbers();
+        const auto owner = card.contact();
+        auto number = [&ctx, numbers, owner, interactive, full](int i) -> QWidget* {
+            Contacts::ContactPhoneNumbersItem::Options o;
+            o.flavor = Contacts::ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+            o.actionsEnabled = interactive;
+            o.showActionButtons = false;
+            o.highlightedActions = i == 0;
+            o.vertical = !full;
+            o.withBottomPadding = full && i + 1 < static_cast<int>(numbers.size());
+            auto* item = new Contacts::ContactPhoneNumbersItem(ctx, owner, numbers[static_cast<size_t>(i)], o);
+            item->setObjectName("ugcNumber");
+            return item;
+        };
+        const int n = static_cast<int>(numbers.size());
+        if (full)
+            column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more"));
+        else if (n > 0)
+            column->addWidget(tiles(ctx, n, false, tile, interactive, number), 1);
         break;
+    }
     case Kind::payMe:
         column->addWidget(line(payLabel(card.payMeValue()), 15, KitColors::darkText, "ugcPayMe"));
         if (card.payMeValue().description)
@@ -146,6 +387,13 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)
                 "Pay", look);
             pay->setObjectName("ugcPay");
             column->addWidget(pay);
+        }
+        if (card.payMeValue().fixed == false && card.payMeValue().variableRec) {
+            auto* recommended =
+                line("Recommended amount " +
+                         TKL::Payment::CurrencyInputFormatter().formatCents(*card.payMeValue().variableRec),
+                     14, KitColors::grey, "ugcRecommended");
+            column->addWidget(recommended);
         }
         break;
     case Kind::newCard:

@@ -1,0 +1,176 @@
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViews.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace Tallik::ProfileCards;
+using A = UserGeneratedContentAlignment;
+namespace Views = UserGeneratedContentViews;
+
+namespace {
+
+class CardViews : public UiSupport::UiFixture {
+protected:
+    // The card's view in a shown slot of its width.
+    QWidget* view(const UserGeneratedContent::Ptr& card, bool interactive = true, bool dragging = false)
+    {
+        cards.push_back(card);
+        host = std::make_unique<QWidget>();
+        Views::Params p;
+        p.width = card->isHalf() ? 220 : 450;
+        p.interactive = interactive;
+        p.dragging = dragging;
+        QWidget* v = Views::build(ctx(), *card, p);
+        v->setParent(host.get());
+        v->setGeometry(0, 0, p.width, 600);
+        onWhite(*host);
+        host->resize(460, 600);
+        host->show();
+        return v;
+    }
+    int shown(const char* name) const
+    {
+        int n = 0;
+        for (QWidget* w : host->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(host.get())) ++n;
+        return n;
+    }
+    QString button() const
+    {
+        for (QWidget* w : host->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(host.get())) {
+                auto* l = qobject_cast<QLabel*>(w);
+                if (!l) l = w->findChild<QLabel*>();
+                if (l) return l->text();
+            }
+        return {};
+    }
+    void tapButton()
+    {
+        for (QWidget* w : host->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(host.get())) return QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    static UserGeneratedContent::Ptr documents(int n, A a = A::fullWidth)
+    {
+        UserGeneratedContentDocumentsValue v;
+        for (int i = 0; i < n; ++i)
+            v.documentFiles.push_back({"d" + QString::number(i), "https://files.test/d", "doc" + QString::number(i),
+                                       1});
+        return UserGeneratedContent::documents(a, v);
+    }
+    UserGeneratedContent::Ptr contacts(int n, A a, bool stacked)
+    {
+        UserGeneratedContentContactsValue v;
+        v.displayStacked = stacked;
+        for (int i = 0; i < n; ++i) {
+            TKD::Zaz::ZazContact::SyntheticFields f;
+            f.userId = 40 + i;
+            f.displayName = "C" + QString::number(i);
+            v.contacts.push_back({TKD::Zaz::ZazContact::synthetic(ctx(), f)});
+        }
+        return UserGeneratedContent::contacts(a, v);
+    }
+    UserGeneratedContent::Ptr numbers(int n, A a)
+    {
+        std::vector<TKD::Zaz::ZazPhoneNumberInfo> list;
+        for (int i = 0; i < n; ++i) {
+            TKD::Zaz::ZazPhoneNumberInfo p;
+            p.e164 = "1555010" + QString::number(i);
+            p.display = "+" + p.e164;
+            list.push_back(p);
+        }
+        TKD::Zaz::ZazContact::SyntheticFields f;
+        f.userId = 7;
+        return UserGeneratedContent::myPhoneNumbers(a, list, TKD::Zaz::ZazContact::synthetic(ctx(), f));
+    }
+    void TearDown() override
+    {
+        host.reset();
+        UiFixture::TearDown();
+    }
+
+    std::unique_ptr<QWidget> host;
+    UgcList cards;
+};
+
+} // namespace
+
+TEST_F(CardViews, ContactsListOnAFullUnstackedCardAndPageOtherwise)
+{
+    struct Case {
+        const char* name;
+        int count;
+        A alignment;
+        bool stacked, dragging;
+        int tiles, pagers;
+    } cases[] = {
+        {"full, listed", 3, A::fullWidth, false, false, 3, 0},
+        {"full, while a card is dragged", 3, A::fullWidth, false, true, 1, 1},
+        {"full, stacked", 3, A::fullWidth, true, false, 1, 1},
+        {"half always pages", 2, A::halfWidth, false, false, 1, 1},
+        {"half with one contact", 1, A::halfWidth, false, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        view(contacts(c.count, c.alignment, c.stacked), true, c.dragging);
+        EXPECT_EQ(shown("ugcContact"), c.tiles) << c.name;
+        EXPECT_EQ(shown("ugcPageView"), c.pagers) << c.name;
+    }
+}
+
+TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
+{
+    view(documents(4));
+    EXPECT_EQ(shown("ugcDocument"), 3);
+    EXPECT_EQ(button(), "Show more");
+    tapButton();
+    EXPECT_EQ(shown("ugcDocument"), 4);
+    EXPECT_EQ(button(), "Hide");
+    grab(*host, "ugc-view-documents");
+
+    view(documents(3));
+    EXPECT_EQ(button(), "");
+
+    view(documents(4), false);
+    EXPECT_EQ(button(), "Show more") << "shown on a preview";
+    tapButton();
+    EXPECT_EQ(shown("ugcDocument"), 3) << "but it does nothing";
+
+    view(numbers(5, A::fullWidth));
+    EXPECT_EQ(shown("ugcNumber"), 4);
+    EXPECT_EQ(button(), "Show more");
+    view(numbers(4, A::fullWidth));
+    EXPECT_EQ(button(), "");
+    view(numbers(0, A::halfWidth));
+    EXPECT_EQ(shown("ugcNumber"), 0);
+    view(numbers(2, A::halfWidth));
+    EXPECT_EQ(shown("ugcPageView"), 1);
+}
+
+TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
+{
+    view(UserGeneratedContent::memo(A::fullWidth, {"", "short"}));
+    EXPECT_EQ(button(), "");
+    QString longMemo;
+    for (int i = 0; i < 12; ++i) longMemo += "Line " + QString::number(i) + "\n";
+    view(UserGeneratedContent::memo(A::fullWidth, {"", longMemo}));
+    EXPECT_EQ(button(), "Read more");
+    tapButton();
+    EXPECT_EQ(button(), "Hide");
+
+    UserGeneratedContentPayMeValue v;
+    v.fixed = false;
+    v.variableRec = 1250;
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    auto* rec = host->findChild<QLabel*>("ugcRecommended");
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->text(), "Recommended amount $12.50");
+    EXPECT_EQ(host->findChild<QLabel*>("ugcPayMe")->text(), "Pay me");
+    v.fixed = true;
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcRecommended"), nullptr);
+    v.fixed = std::nullopt;
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcRecommended"), nullptr) << "missing is not false";
+}
