@@ -1,4 +1,5 @@
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "UiSupport/UiFixture.h"
 
@@ -122,10 +123,10 @@ TEST_F(CardViews, ContactsListOnAFullUnstackedCardAndPageOtherwise)
 TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
 {
     view(documents(4));
-    EXPECT_EQ(shown("ugcDocument"), 3);
+    EXPECT_EQ(shown("ugcDocumentItem"), 3);
     EXPECT_EQ(button(), "Show more");
     tapButton();
-    EXPECT_EQ(shown("ugcDocument"), 4);
+    EXPECT_EQ(shown("ugcDocumentItem"), 4);
     EXPECT_EQ(button(), "Hide");
     grab(*host, "ugc-view-documents");
 
@@ -135,7 +136,7 @@ TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
     view(documents(4), false);
     EXPECT_EQ(button(), "Show more") << "shown on a preview";
     tapButton();
-    EXPECT_EQ(shown("ugcDocument"), 3) << "but it does nothing";
+    EXPECT_EQ(shown("ugcDocumentItem"), 3) << "but it does nothing";
 
     view(numbers(5, A::fullWidth));
     EXPECT_EQ(shown("ugcNumber"), 4);
@@ -173,4 +174,42 @@ TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
     v.fixed = std::nullopt;
     view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
     EXPECT_EQ(host->findChild<QLabel*>("ugcRecommended"), nullptr) << "missing is not false";
+}
+
+TEST(CardItems, LinksShowWithoutSchemeAndAWwwLabelOfALongHost)
+{
+    namespace Items = UserGeneratedContentItems;
+    struct Case {
+        const char* stored;
+        const char* shown; // empty: not a valid link
+    } cases[] = {
+        {"example.com/a?b=1", "example.com/a?b=1"},
+        {"https://www.shop.example.com/x", "shop.example.com/x"},
+        {"http://www.example/x", "www.example/x"},
+        {"bad host", ""},
+    };
+    for (const Case& c : cases) {
+        const auto url = Items::linkUrl(c.stored);
+        EXPECT_EQ(url ? Items::formatUrl(*url) : QString(), QString(c.shown)) << c.stored;
+    }
+}
+
+TEST_F(CardViews, DocumentRowsShowTheSizeOnlyLargeAndLinksTheirPlaceholderGround)
+{
+    UserGeneratedContentDocumentsValue d;
+    d.documentFiles = {{"d1", "https://files.test/d1", "plan.pdf", 2048}};
+    view(UserGeneratedContent::documents(A::fullWidth, d));
+    ASSERT_NE(host->findChild<QLabel*>("ugcDocumentSize"), nullptr);
+    view(UserGeneratedContent::documents(A::halfWidth, d));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcDocumentSize"), nullptr) << "the small form has no size";
+
+    UserGeneratedContentLinksValue l;
+    l.links = {"example.com", "bad host"};
+    l.displayPreview = true;
+    view(UserGeneratedContent::links(A::fullWidth, l));
+    const auto squares = host->findChildren<QWidget*>("ugcLinkPlaceholder");
+    ASSERT_EQ(squares.size(), 2);
+    EXPECT_TRUE(squares[0]->styleSheet().contains("#6897f0"));
+    EXPECT_TRUE(squares[1]->styleSheet().contains("#f3f4f6"));
+    grab(*host, "ugc-view-links");
 }

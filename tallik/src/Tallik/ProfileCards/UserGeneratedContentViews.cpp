@@ -7,6 +7,7 @@
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Link.h"
@@ -285,10 +286,9 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     case Kind::links: {
         caption(card.linksValue().caption);
         const auto v = card.linksValue();
-        auto row = [v](int i) {
-            auto it = v.previews.find(i);
-            return line(it != v.previews.end() && v.displayPreview ? it->second : v.links[static_cast<size_t>(i)], 14,
-                        KitColors::accent, "ugcLink");
+        const auto shared = card.shared_from_this();
+        auto row = [&ctx, shared, interactive](int i) {
+            return UserGeneratedContentItems::linkItem(ctx, *shared, i, interactive);
         };
         const int n = static_cast<int>(v.links.size());
         if (full && !params.dragging)
@@ -300,17 +300,9 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     case Kind::documents: {
         caption(card.documentsValue().caption);
         const auto files = card.documentsValue().documentFiles;
-        auto row = [&ctx, files, interactive](int i) {
-            const auto& f = files[static_cast<size_t>(i)];
-            QLabel* doc = line(f.name.isEmpty() ? f.id : f.name, 14, KitColors::accent, "ugcDocument");
-            doc->setTextInteractionFlags(Qt::NoTextInteraction);
-            if (interactive) {
-                doc->setCursor(Qt::PointingHandCursor);
-                Link::Options link;
-                link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::document); };
-                Link::attach(doc, std::move(link));
-            }
-            return static_cast<QWidget*>(doc);
+        const auto shared = card.shared_from_this();
+        auto row = [&ctx, shared, interactive](int i) {
+            return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive);
         };
         const int n = static_cast<int>(files.size());
         if (full && !params.dragging)

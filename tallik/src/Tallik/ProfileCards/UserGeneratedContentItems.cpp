@@ -1,0 +1,154 @@
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+
+#include "TKD/Zaz/ZazMsgAttachmentItem.h"
+#include "TallikUtils/CommonUtils.h"
+#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Contacts/ContactItemLinkIndicator.h"
+#include "Tallik/ProfileCards/UgcFileOpener.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace Tallik::ProfileCards::UserGeneratedContentItems {
+
+using namespace Widgets;
+
+namespace {
+
+struct Form {
+    int icon, inset, gap, nameSize, square, corners;
+};
+constexpr Form kLarge{20, 8, 8, 16, 32, 4};
+constexpr Form kSmall{16, 6, 4, 14, 22, 3};
+
+QWidget* row(const QString& name, int inset)
+{
+    auto* r = new QWidget;
+    r->setObjectName(name);
+    r->setAttribute(Qt::WA_StyledBackground);
+    r->setStyleSheet(QString("#%1{border-radius:6px;}").arg(name));
+    auto* line = new QHBoxLayout(r);
+    line->setContentsMargins(inset, inset, inset, inset);
+    line->setSpacing(0);
+    return r;
+}
+
+} // namespace
+
+std::optional<QUrl> linkUrl(const QString& stored)
+{
+    const QString text = stored.startsWith("http://") || stored.startsWith("https://") ? stored : "http://" + stored;
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QString formatUrl(const QUrl& url)
+{
+    const QString full = url.toString();
+    const QStringList labels = url.host().split('.');
+    const int skip = static_cast<int>(url.scheme().size()) + (labels.size() >= 3 && labels[0] == "www" ? 7 : 3);
+    return full.mid(skip);
+}
+
+QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                      std::optional<bool> large)
+{
+    const auto& files = card.documentsValue().documentFiles;
+    if (index < 0 || index >= static_cast<int>(files.size())) return nullptr;
+    const UserGeneratedContentStorageFile file = files[static_cast<size_t>(index)];
+    const bool big = large.value_or(!card.isHalf());
+    const Form f = big ? kLarge : kSmall;
+    QWidget* r = row("ugcDocumentItem", f.inset);
+    auto* line = static_cast<QHBoxLayout*>(r->layout());
+    auto* icon = new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
+                               QColor::fromRgba(KitColors::accent));
+    if (big) {
+        auto* square = new QWidget;
+        square->setObjectName("ugcDocumentIcon");
+        square->setFixedSize(32, 32);
+        square->setAttribute(Qt::WA_StyledBackground);
+        square->setStyleSheet("#ugcDocumentIcon{background:white;border-radius:4px;}");
+        auto* centre = new QHBoxLayout(square);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(icon, 0, Qt::AlignCenter);
+        line->addWidget(square);
+    } else {
+        line->addWidget(icon);
+    }
+    line->addSpacing(f.gap);
+    auto* name = new FadeText(file.name.isEmpty() ? file.id : file.name,
+                              TextLook{f.nameSize, QFont::Normal, KitColors::darkText});
+    name->setObjectName("ugcDocumentName");
+    line->addWidget(name, 1);
+    if (big && file.size > 0) {
+        line->addSpacing(6);
+        auto* size = KitLabel::make(TallikUtils::CommonUtils::formatSize(file.size), KitFont::regular(14),
+                                    QColor::fromRgba(KitColors::grey));
+        size->setObjectName("ugcDocumentSize");
+        line->addWidget(size);
+    }
+    if (interactive) {
+        r->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        link.onTap = [&ctx, file] { UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document); };
+        Link::attach(r, std::move(link));
+    }
+    return r;
+}
+
+QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                  std::optional<bool> large)
+{
+    const auto& v = card.linksValue();
+    if (index < 0 || index >= static_cast<int>(v.links.size())) return nullptr;
+    const QString stored = v.links[static_cast<size_t>(index)];
+    const auto url = linkUrl(stored);
+    const bool big = large.value_or(!card.isHalf());
+    const Form f = big ? kLarge : kSmall;
+    QWidget* r = row("ugcLinkItem", f.inset);
+    auto* line = static_cast<QHBoxLayout*>(r->layout());
+    if (v.displayPreview) {
+        // The placeholder; a stored preview is not fetched here.
+        auto* square = new QWidget;
+        square->setObjectName("ugcLinkPlaceholder");
+        square->setFixedSize(f.square, f.square);
+        square->setAttribute(Qt::WA_StyledBackground);
+        square->setStyleSheet(QString("#ugcLinkPlaceholder{background:%1;border-radius:%2px;}")
+                                  .arg(QColor::fromRgba(url ? kValidLinkGround : kInvalidLinkGround).name())
+                                  .arg(f.corners));
+        auto* centre = new QHBoxLayout(square);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {20, 20}, QColor(Qt::white)), 0,
+                          Qt::AlignCenter);
+        line->addWidget(square);
+        line->addSpacing(8);
+    } else {
+        line->addSpacing(f.inset);
+    }
+    auto* address =
+        new FadeText(url ? formatUrl(*url) : stored, TextLook{12, QFont::DemiBold, url ? kLinkColor : kPlainColor});
+    address->setObjectName("ugcLinkAddress");
+    line->addWidget(address, 1);
+    if (big) {
+        line->addSpacing(8);
+        line->addWidget(Contacts::ContactItemLinkIndicator::build(ctx, true, url.has_value()));
+    }
+    if (interactive && url) {
+        r->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        const QString target = url->toString();
+        link.onTap = [&ctx, target] { Chat::Links::UrlCheck::open(ctx, target); };
+        Link::attach(r, std::move(link));
+    }
+    return r;
+}
+
+} // namespace Tallik::ProfileCards::UserGeneratedContentItems

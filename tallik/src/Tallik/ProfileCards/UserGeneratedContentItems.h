@@ -1,0 +1,38 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContentItems: the rows of single card entries, in a small form
+// (half-width cards) and a large one (full-width cards and full lists). A document row shows its
+// kind's icon, its name and, large, its size; a tap opens it as the card file opener allows. A link
+// row shows its preview or a placeholder (blue for a valid link, grey otherwise) and the address
+// without its scheme (and without a leading "www." label of a host of three or more parts); only
+// a valid http(s) link reacts to a tap, opened with "http://" before a text without a scheme.
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::ProfileCards::UserGeneratedContentItems {
+
+inline constexpr QRgb kValidLinkGround = 0xFF6897F0;
+inline constexpr QRgb kInvalidLinkGround = 0xFFF3F4F6;
+inline constexpr QRgb kLinkColor = 0xFF3740F2;
+inline constexpr QRgb kPlainColor = 0xFF172B4D;
+
+// The stored text as an address ("http://" before a text without a scheme); none unless http(s).
+std::optional<QUrl> linkUrl(const QString& stored);
+// The address as a row shows it.
+QString formatUrl(const QUrl& url);
+
+QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                      std::optional<bool> large = std::nullopt);
+QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                  std::optional<bool> large = std::nullopt);
+
+} // namespace Tallik::ProfileCards::UserGeneratedContentItems
