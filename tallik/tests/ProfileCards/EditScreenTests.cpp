@@ -1,6 +1,8 @@
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
@@ -308,4 +310,20 @@ TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)
     ASSERT_TRUE(saved[0].vcfFile);
     EXPECT_EQ(saved[0].vcfFile->id, "c1");
     EXPECT_EQ((**outcomes[0])->alignment(), A::halfWidth);
+}
+
+TEST_F(CardScreens, ATappedContactOpensItsCardAndAVCardFromAnUnsafeAddressNothing)
+{
+    rows = {{.name = "Anna", .uid = 41}};
+    std::vector<UserGeneratedContentContactEntry> entries(2);
+    entries[0].contact = contactOf(0);
+    entries[1].vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    const size_t before = stack().pages().size();
+    UserGeneratedContentItems::defaultOnTap(1, entries, context);
+    clock().advance(UserGeneratedContentItems::kVcfProgressDelayMs);
+    EXPECT_EQ(stack().pages().size(), before);
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    UserGeneratedContentItems::defaultOnTap(0, entries, context);
+    settle();
+    EXPECT_EQ(stack().pages().size(), before + 1) << "the contact's card";
 }

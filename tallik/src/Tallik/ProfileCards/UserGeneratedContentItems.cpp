@@ -1,16 +1,22 @@
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 
+#include "TKD/Scheduler.h"
+#include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "TallikUtils/CommonUtils.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
+#include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +108,45 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
         Link::attach(r, std::move(link));
     }
     return r;
+}
+
+void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
+                  const std::shared_ptr<UGCPageViewContext>& context)
+{
+    if (!context || index < 0 || index >= static_cast<int>(entries.size())) return;
+    const auto& entry = entries[static_cast<size_t>(index)];
+    if (!entry.vcfFile) {
+        if (entry.contact) context->showContactInfo(entry.contact);
+        return;
+    }
+    TKD::UiContext& ctx = context->uiContext();
+    const std::optional<QString> url = UgcFileOpener::fetchable(entry.vcfFile->url);
+    if (!url) {
+        ctx.log.event("Refused to fetch a card's vCard [" + Chat::Links::UrlCheck::forLog(entry.vcfFile->url) + "]");
+        return;
+    }
+    auto shown = std::make_shared<bool>(false);
+    const uint64_t timer = ctx.scheduler().after(kVcfProgressDelayMs, [&ctx, shown] {
+        *shown = true;
+        TallikProgressDialog::show(ctx);
+    });
+    auto done = [&ctx, shown, timer] {
+        if (*shown)
+            TallikProgressDialog::hide(ctx);
+        else
+            ctx.scheduler().cancel(timer);
+    };
+    std::weak_ptr<UGCPageViewContext> weak = context;
+    Chat::Messages::AttachmentFileCache::of(ctx).fetch(*url)->then([&ctx, weak, done](const QString* path,
+                                                                                      std::exception_ptr) {
+        if (!path) return done();
+        Utils::ContactTransfer::importContact(ctx, *path)
+            ->then([weak, done](const Utils::ContactTransfer::ContactPtr* contact, std::exception_ptr) {
+                done();
+                auto c = weak.lock();
+                if (c && contact && *contact) c->showContactInfo(*contact);
+            });
+    });
 }
 
 QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,

@@ -10,12 +10,18 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace TKD {
 class UiContext;
+}
+
+namespace Tallik::ProfileCards {
+class UGCPageViewContext;
 }
 
 namespace Tallik::ProfileCards::UserGeneratedContentItems {
@@ -32,6 +38,13 @@ QString formatUrl(const QUrl& url);
 
 QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
                       std::optional<bool> large = std::nullopt);
+// A tap on contact `index` of a contacts card: a service user's card opens at once; a vCard is
+// fetched (http(s) only, behind the progress dialog after a second) and imported first. A failure
+// opens nothing.
+void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
+                  const std::shared_ptr<UGCPageViewContext>& context);
+inline constexpr int kVcfProgressDelayMs = 1000;
+
 QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
                   std::optional<bool> large = std::nullopt);
 

@@ -123,6 +123,7 @@ void UserGeneratedContentLayout::rebuild()
         params.width = cardWidth;
         params.interactive = m_controller->accessMode() != UserGeneratedContentAccessMode::preview;
         params.dragging = m_dragged != nullptr;
+        params.context = m_context;
         QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
         QWidget* slot = card.checkFlag(UserGeneratedContent::placeholder)
                             ? view

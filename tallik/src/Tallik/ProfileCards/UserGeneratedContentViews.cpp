@@ -200,8 +200,10 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
     return box;
 }
 
-QWidget* contactTile(TKD::UiContext& ctx, const UserGeneratedContentContactEntry& e, int side)
+QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
+                     int side, const std::shared_ptr<UGCPageViewContext>& context)
 {
+    const auto& e = entries[static_cast<size_t>(index)];
     auto* cell = new QWidget;
     cell->setObjectName("ugcContact");
     auto* column = new QVBoxLayout(cell);
@@ -221,6 +223,12 @@ QWidget* contactTile(TKD::UiContext& ctx, const UserGeneratedContentContactEntry
                         14, KitColors::darkText, "ugcContactName");
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
+    if (context) {
+        cell->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        link.onTap = [entries, index, context] { UserGeneratedContentItems::defaultOnTap(index, entries, context); };
+        Link::attach(cell, std::move(link));
+    }
     return cell;
 }
 
@@ -247,6 +255,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
 {
     const int width = params.width;
     const bool interactive = params.interactive;
+    const auto context = interactive ? params.context : nullptr;
     const bool full = !card.isHalf();
     // Items one tile high: a half-width slot is as high as it is wide.
     const int tile = width;
@@ -333,8 +342,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         const bool listAll = full && !v.displayStacked && !params.dragging;
         if (n > 0)
             column->addWidget(tiles(ctx, n, listAll, tile, interactive,
-                                    [&ctx, v, tile](int i) {
-                                        return contactTile(ctx, v.contacts[static_cast<size_t>(i)], tile);
+                                    [&ctx, v, tile, context](int i) {
+                                        return contactTile(ctx, v.contacts, i, tile, context);
                                     }),
                               1);
         break;

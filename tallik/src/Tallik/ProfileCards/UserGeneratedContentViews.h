@@ -8,10 +8,16 @@
 // is not interactive shows these buttons doing nothing and never pages by gesture.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include <memory>
+
 class QWidget;
 
 namespace TKD {
 class UiContext;
+}
+
+namespace Tallik::ProfileCards {
+class UGCPageViewContext;
 }
 
 namespace Tallik::ProfileCards::UserGeneratedContentViews {
@@ -20,6 +26,8 @@ struct Params {
     int width = 0;
     bool interactive = true;
     bool dragging = false;
+    // Where a tapped contact's card opens; none: contacts do not react.
+    std::shared_ptr<UGCPageViewContext> context{};
 };
 
 QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params);
