@@ -2,6 +2,8 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
@@ -326,4 +328,31 @@ TEST_F(CardScreens, ATappedContactOpensItsCardAndAVCardFromAnUnsafeAddressNothin
     UserGeneratedContentItems::defaultOnTap(0, entries, context);
     settle();
     EXPECT_EQ(stack().pages().size(), before + 1) << "the contact's card";
+}
+
+TEST_F(CardScreens, AHalfWidthLinksCardThatOverflowsOpensTheFullListOnShowMore)
+{
+    UserGeneratedContentLinksValue v;
+    v.caption = "Shops";
+    for (int i = 0; i < 6; ++i) v.links.push_back("shop" + QString::number(i) + ".example.com");
+    auto card = UserGeneratedContent::links(A::halfWidth, v);
+    UserGeneratedContentViews::Params p;
+    p.width = 220;
+    p.context = context;
+    auto host = std::make_unique<QWidget>(root());
+    QWidget* view = UserGeneratedContentViews::build(ctx(), *card, p);
+    view->setParent(host.get());
+    view->setGeometry(0, 0, 220, 220);
+    host->show();
+    int rows = 0;
+    for (QWidget* w : host->findChildren<QWidget*>("ugcLinkItem")) rows += w->isVisibleTo(host.get());
+    EXPECT_EQ(rows, 4) << "(220 - 20 - 6 - 24 + 6) / 36 rows fit";
+    QWidget* more = host->findChild<QWidget*>("ugcExpand");
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<UserGeneratedContentViewScreen>(stack().currentPage()));
+    EXPECT_EQ(stack().currentPage()->title(), "Shops");
+    EXPECT_EQ(visible("ugcLinkItem"), 6) << "every link in the large form";
+    grabArea("ugc-links-view-screen");
 }

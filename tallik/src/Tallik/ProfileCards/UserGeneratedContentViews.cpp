@@ -9,6 +9,7 @@
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/Button.h"
@@ -249,6 +250,39 @@ QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile&
     return box;
 }
 
+constexpr int kCaptionLine = 20;
+constexpr int kRowHeight = 30;
+constexpr int kRowGap = 6;
+
+bool hasCaption(const UserGeneratedContent& card)
+{
+    switch (card.kind()) {
+    case UserGeneratedContent::Kind::documents: return !card.documentsValue().caption.isEmpty();
+    case UserGeneratedContent::Kind::links: return !card.linksValue().caption.isEmpty();
+    case UserGeneratedContent::Kind::memo: return !card.memoValue().caption.isEmpty();
+    default: return false;
+    }
+}
+
+// How many rows of a half-width card fit under its caption in a tile of that height.
+int fittingRows(int tile, bool caption, int count)
+{
+    const int available = tile - (caption ? kCaptionLine : 0) - (count > 0 ? kRowGap : 0) - 2 * kInset;
+    return std::max(0, (available + kRowGap) / (kRowHeight + kRowGap));
+}
+
+// The rows that fit; "Show more" under them opens the card's full list.
+void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidget*(int)>& row,
+              const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
+              bool interactive)
+{
+    for (int i = 0; i < count && i < fit; ++i) column->addWidget(row(i));
+    if (count <= fit) return;
+    std::function<void()> more;
+    if (interactive && context) more = [context, card] { UserGeneratedContentViewScreen::push(context, card); };
+    column->addWidget(expandCollapseButton(more, "Show more"), 0, Qt::AlignHCenter);
+}
+
 } // namespace
 
 QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params)
@@ -287,10 +321,25 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
     switch (card.kind()) {
     case Kind::memo:
         caption(card.memoValue().caption);
-        if (full && !params.dragging)
+        if (full && !params.dragging) {
             column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive));
-        else
-            column->addWidget(line(card.memoValue().memo, 14, KitColors::grey, "ugcMemo", true));
+        } else {
+            QLabel* memo = line(card.memoValue().memo, 14, KitColors::grey, "ugcMemo", true);
+            const int room = tile - (hasCaption(card) ? kCaptionLine + 6 : 0) - 2 * kInset;
+            const QFontMetrics fm(memo->font());
+            const int lines = std::max(1, room / std::max(1, fm.lineSpacing()));
+            const QRect all = fm.boundingRect(QRect(0, 0, std::max(1, width - 2 * kInset), 100000), Qt::TextWordWrap,
+                                              card.memoValue().memo);
+            column->addWidget(memo);
+            if (!full && all.height() > room) {
+                memo->setMaximumHeight(lines * fm.lineSpacing());
+                const auto shared = card.shared_from_this();
+                std::function<void()> more;
+                if (interactive && context)
+                    more = [context, shared] { UserGeneratedContentViewScreen::push(context, shared); };
+                column->addWidget(expandCollapseButton(more, "Read more"), 0, Qt::AlignHCenter);
+            }
+        }
         break;
     case Kind::links: {
         caption(card.linksValue().caption);
@@ -303,7 +352,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         if (full && !params.dragging)
             column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
         else
-            for (int i = 0; i < n; ++i) column->addWidget(row(i));
+            halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
+                     interactive);
         break;
     }
     case Kind::documents: {
@@ -317,7 +367,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         if (full && !params.dragging)
             column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
         else
-            for (int i = 0; i < n; ++i) column->addWidget(row(i));
+            halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
+                     interactive);
         break;
     }
     case Kind::pictures: {
