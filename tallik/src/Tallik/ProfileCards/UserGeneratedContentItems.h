@@ -7,6 +7,7 @@
 // a valid http(s) link reacts to a tap, opened with "http://" before a text without a scheme.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include <QColor>
 #include <QString>
 #include <QUrl>
 
