@@ -9,6 +9,8 @@
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QTest>
 
 using namespace Tallik::ProfileCards;
@@ -144,5 +146,30 @@ TEST_F(CardEditing, ALongPressDragsACardAndAFullWidthOneMovesOncePastTheTarget)
     QTest::mouseMove(layout->card(0), QPoint(80, 10));
     clock().advance(UserGeneratedContentLayout::kLongPressMs);
     EXPECT_EQ(layout->dragIndex(), -1);
+    delete layout;
+}
+
+TEST_F(CardEditing, TheMoreButtonShowsWhileThePointerIsOverACardAndOpensItsMenu)
+{
+    pull(R"({"type":"memo","alignment":"full_width","memo":"a"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 300);
+    layout->show();
+    settle();
+    QWidget* card = layout->card(0);
+    auto* more = card->findChild<QWidget*>("ugcMore");
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->isVisible());
+    QEnterEvent enter(QPointF(20, 10), QPointF(20, 10), QPointF(20, 10));
+    QApplication::sendEvent(card, &enter);
+    ASSERT_TRUE(more->isVisible());
+    EXPECT_EQ(more->geometry().topRight(), QPoint(card->width() - UserGeneratedContentLayout::kMoreRight - 1, 0));
+    clickOn(more);
+    ASSERT_FALSE(layer().items().empty());
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
+    ASSERT_NE(menu, nullptr) << "the card's menu";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    EXPECT_FALSE(more->isVisible());
     delete layout;
 }

@@ -6,6 +6,7 @@
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Link.h"
@@ -134,9 +135,33 @@ void UserGeneratedContentLayout::rebuild()
         const int index = static_cast<int>(i);
         QPointer<UserGeneratedContentLayout> self(this);
         if (editable && !card.checkFlag(UserGeneratedContent::placeholder)) {
+            // While the pointer is over the card, a "more" button in its top right corner opens
+            // the menu too.
+            auto* more = new AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {kMoreSize, kMoreSize},
+                                       QColor::fromRgba(KitColors::grey));
+            more->setObjectName("ugcMore");
+            more->setParent(slot);
+            more->setCursor(Qt::PointingHandCursor);
+            more->hide();
+            QPointer<QWidget> moreButton(more);
+            Link::Options tap;
+            tap.onTap = [self, index, moreButton] {
+                if (self && moreButton) self->showMenu(index, moreButton->mapToGlobal(QPoint(0, moreButton->height())));
+            };
+            Link::attach(more, std::move(tap));
             Link::Options link;
             link.onContextMenu = [self, index](QPointF global) {
                 if (self) self->showMenu(index, global.toPoint());
+            };
+            QPointer<QWidget> frame(slot);
+            link.onEnter = [self, moreButton, frame] {
+                if (!self || self->m_dragged || !moreButton || !frame) return;
+                moreButton->move(frame->width() - kMoreRight - kMoreSize, 0);
+                moreButton->show();
+                moreButton->raise();
+            };
+            link.onExit = [moreButton] {
+                if (moreButton) moreButton->hide();
             };
             Link::attach(slot, std::move(link));
         } else if (editable && card.kind() == UserGeneratedContent::Kind::newCard) {

@@ -38,6 +38,8 @@ public:
     static constexpr int kSpacing = 10;
     static constexpr int kLongPressMs = 500;
     static constexpr int kPressSlop = 8;
+    static constexpr int kMoreSize = 18;
+    static constexpr int kMoreRight = 11;
 
     struct Placed {
         std::vector<QPoint> offsets;
