@@ -213,3 +213,14 @@ TEST_F(CardViews, DocumentRowsShowTheSizeOnlyLargeAndLinksTheirPlaceholderGround
     EXPECT_TRUE(squares[1]->styleSheet().contains("#f3f4f6"));
     grab(*host, "ugc-view-links");
 }
+
+TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressNeverLoads)
+{
+    UserGeneratedContentContactsValue v;
+    v.contacts.resize(1);
+    v.contacts[0].vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    view(UserGeneratedContent::contacts(A::halfWidth, v));
+    EXPECT_EQ(shown("ugcContactLoading"), 1);
+    EXPECT_EQ(shown("ugcContactName"), 0);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "nothing is fetched";
+}

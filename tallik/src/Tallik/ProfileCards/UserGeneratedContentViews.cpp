@@ -2,6 +2,7 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TallikUtils/PhoneNumberUtils.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/CntList.h"
 #include "TKL/Payment/CurrencyInputFormatter.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
@@ -10,6 +11,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
+#include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/Button.h"
@@ -201,6 +203,38 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
     return box;
 }
 
+// The avatar and name of a contact, or the loading box while a shared vCard is read.
+void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact, int side)
+{
+    auto* column = static_cast<QVBoxLayout*>(cell->layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const int picture = std::max(24, std::min(96, side / 2));
+    if (!contact) {
+        auto* loading = new QLabel;
+        loading->setObjectName("ugcContactLoading");
+        loading->setStyleSheet("background:#EEF3FD;border-radius:4px;");
+        column->addWidget(loading, 1);
+        return;
+    }
+    ModelAvatarOptions look;
+    look.showStatus = false;
+    QWidget* avatar = ContactAvatar::build(ctx, contact, picture, picture, look);
+    column->addWidget(avatar, 0, Qt::AlignHCenter);
+    QLabel* name = line(Contacts::CntList::nameOf(*contact), 14, KitColors::darkText, "ugcContactName");
+    name->setAlignment(Qt::AlignHCenter);
+    column->addWidget(name);
+    if (cell->isVisible()) {
+        avatar->show();
+        name->show();
+    }
+}
+
 QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
                      int side, const std::shared_ptr<UGCPageViewContext>& context)
 {
@@ -210,20 +244,26 @@ QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContent
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const int picture = std::max(24, std::min(96, side / 2));
-    if (e.contact) {
-        ModelAvatarOptions look;
-        look.showStatus = false;
-        column->addWidget(ContactAvatar::build(ctx, e.contact, picture, picture, look), 0, Qt::AlignHCenter);
-    } else {
-        column->addWidget(new AssetIcon(ctx, "assets/img/user-fat.svg", {picture, picture},
-                                        QColor::fromRgba(KitColors::grey)),
-                          0, Qt::AlignHCenter);
+    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
+    std::optional<QString> vcf;
+    if (!contact && e.vcfFile) {
+        // A vCard read before shows at once; else it is fetched (http(s) only) and read.
+        const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(e.vcfFile->url);
+        if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
+        if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
     }
-    QLabel* name = line(e.contact ? Contacts::CntList::nameOf(*e.contact) : (e.vcfFile ? e.vcfFile->name : QString()),
-                        14, KitColors::darkText, "ugcContactName");
-    name->setAlignment(Qt::AlignHCenter);
-    column->addWidget(name);
+    fillContactCell(ctx, cell, contact, side);
+    if (!contact && vcf) {
+        QPointer<QWidget> alive(cell);
+        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, side](const QString* path,
+                                                                                           std::exception_ptr) {
+            if (!path || !alive) return;
+            Utils::ContactTransfer::importContact(ctx, *path)
+                ->then([&ctx, alive, side](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
+                    if (alive && c && *c) fillContactCell(ctx, alive, *c, side);
+                });
+        });
+    }
     if (context) {
         cell->setCursor(Qt::PointingHandCursor);
         Link::Options link;
