@@ -173,3 +173,28 @@ TEST_F(CardEditing, TheMoreButtonShowsWhileThePointerIsOverACardAndOpensItsMenu)
     EXPECT_FALSE(more->isVisible());
     delete layout;
 }
+
+TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
+{
+    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 400);
+    layout->show();
+    settle();
+    const int top = layout->card(0)->y(), second = layout->card(1)->y();
+    ASSERT_LT(top, second);
+    controller->moveUserGeneratedContent(1, 0);
+    EXPECT_EQ(layout->card(0)->y(), second) << "b starts where it stood";
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    EXPECT_GT(layout->card(0)->y(), top);
+    EXPECT_LT(layout->card(0)->y(), second);
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    EXPECT_EQ(layout->card(0)->y(), top);
+    EXPECT_EQ(layout->card(1)->y(), second);
+    delete layout;
+
+    EXPECT_DOUBLE_EQ(UserGeneratedContentLayout::ease(0), 0);
+    EXPECT_DOUBLE_EQ(UserGeneratedContentLayout::ease(1), 1);
+    EXPECT_NEAR(UserGeneratedContentLayout::ease(0.5), 0.5, 1e-6);
+    EXPECT_LT(UserGeneratedContentLayout::ease(0.25), 0.2) << "slow at the start";
+}

@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Link.h"
 
+#include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,13 +77,16 @@ UserGeneratedContentLayout::UserGeneratedContentLayout(TKD::UiContext& ctx,
     setSizePolicy(policy);
     QPointer<UserGeneratedContentLayout> self(this);
     m_listener = m_controller->addListener([self] {
-        if (self && self->m_controller->contents() != self->m_shown) self->rebuild();
+        if (!self || self->m_controller->contents() == self->m_shown) return;
+        self->startReflow();
+        self->rebuild();
     });
     rebuild();
 }
 
 UserGeneratedContentLayout::~UserGeneratedContentLayout()
 {
+    if (m_reflow) m_ctx.scheduler().cancel(m_reflow);
     m_controller->removeListener(m_listener);
 }
 
@@ -207,8 +211,46 @@ UserGeneratedContentLayout::Placed UserGeneratedContentLayout::relayout(int widt
             sizes[i].setHeight(sizes[i + 1].height());
     Placed placed = place(sizes, half);
     if (apply)
-        for (size_t i = 0; i < m_cards.size(); ++i) m_cards[i]->setGeometry(QRect(placed.offsets[i], sizes[i]));
+        for (size_t i = 0; i < m_cards.size(); ++i) {
+            QPoint at = placed.offsets[i];
+            // While the list reflows, a card that was shown before moves from where it stood.
+            auto was = m_reflowFrom.find(m_shown[i].get());
+            if (m_reflow && was != m_reflowFrom.end()) at = was->second + (at - was->second) * m_progress;
+            m_cards[i]->setGeometry(QRect(at, sizes[i]));
+        }
     return placed;
+}
+
+double UserGeneratedContentLayout::ease(double t)
+{
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
+}
+
+void UserGeneratedContentLayout::startReflow()
+{
+    // Where the cards stand now (a running reflow counts where it has got to).
+    std::map<const UserGeneratedContent*, QPoint> from;
+    for (size_t i = 0; i < m_cards.size() && i < m_shown.size(); ++i) from[m_shown[i].get()] = m_cards[i]->pos();
+    m_reflowFrom = std::move(from);
+    if (m_reflow) m_ctx.scheduler().cancel(m_reflow);
+    m_elapsed = 0;
+    m_progress = 0;
+    QPointer<UserGeneratedContentLayout> self(this);
+    m_reflow = m_ctx.scheduler().every(kFrameMs, [self] {
+        if (!self) return;
+        self->m_elapsed = std::min(kReflowMs, self->m_elapsed + kFrameMs);
+        self->m_progress = ease(double(self->m_elapsed) / kReflowMs);
+        if (self->m_elapsed >= kReflowMs) {
+            self->m_ctx.scheduler().cancel(self->m_reflow);
+            self->m_reflow = 0;
+        }
+        self->relayout(self->width(), true);
+    });
 }
 
 int UserGeneratedContentLayout::heightForWidth(int width) const

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     static constexpr int kLongPressMs = 500;
     static constexpr int kPressSlop = 8;
     static constexpr int kMoreSize = 18;
+    static constexpr int kReflowMs = 250;
+    static constexpr int kFrameMs = 10;
+    // The reflow's ease-in-out curve (cubic through 0.42, 0 and 0.58, 1).
+    static double ease(double t);
     static constexpr int kMoreRight = 11;
 
     struct Placed {
@@ -81,6 +86,8 @@ protected:
 
 private:
     int indexOfSlot(const QObject* slot) const;
+    // Cards move from their places to the new ones over 250 ms after the list changed.
+    void startReflow();
     void cancelPress();
     void rebuild();
     Placed relayout(int width, bool apply) const;
@@ -98,6 +105,10 @@ private:
     uint64_t m_pressTimer = 0;
     int m_pressIndex = -1;
     QPoint m_pressAt;
+    std::map<const UserGeneratedContent*, QPoint> m_reflowFrom;
+    uint64_t m_reflow = 0;
+    int m_elapsed = 0;
+    double m_progress = 1;
 };
 
 } // namespace Tallik::ProfileCards
