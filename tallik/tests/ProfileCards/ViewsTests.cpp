@@ -1,8 +1,12 @@
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/ProfileCards/UgcDownloadSlots.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "UiSupport/UiFixture.h"
 
+#include "Tallik/Widgets/LinesLabel.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -223,4 +227,44 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
     EXPECT_EQ(shown("ugcContactLoading"), 1);
     EXPECT_EQ(shown("ugcContactName"), 0);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "nothing is fetched";
+}
+
+TEST_F(CardViews, FiveDownloadsRunAtATimeAndTheRestWaitInOrder)
+{
+    UgcDownloadSlots slots(ctx());
+    std::vector<UgcDownloadSlots::Release> releases;
+    std::vector<int> started;
+    for (int i = 0; i < 7; ++i)
+        slots.acquire([&, i](UgcDownloadSlots::Release r) {
+            started.push_back(i);
+            releases.push_back(std::move(r));
+        });
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(slots.waiting(), 2);
+    releases[2]();
+    releases[2](); // a second release frees nothing more
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(slots.running(), 5);
+}
+
+TEST_F(CardViews, ADocumentOpensOnceAtATimeAndAFailureSaysSorry)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    const UserGeneratedContentStorageFile doc{"d1", "https://files.test/d1.pdf", "d1.pdf", 10};
+    auto opening = std::make_shared<bool>(false);
+    UserGeneratedContentItems::openDocument(ctx(), doc, opening);
+    UserGeneratedContentItems::openDocument(ctx(), doc, opening);
+    EXPECT_TRUE(*opening);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u) << "the second tap does nothing";
+
+    auto other = std::make_shared<bool>(false);
+    UserGeneratedContentItems::openDocument(ctx(), {"d2", "file:///etc/passwd", "x.pdf", 1}, other);
+    EXPECT_FALSE(*other);
+    clock().advance(0);
+    QString warning;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->objectName() == "warningMessage")
+            warning = l->shownLines().join(" ");
+    EXPECT_EQ(warning, "Failed to open file. Please try again later.");
 }

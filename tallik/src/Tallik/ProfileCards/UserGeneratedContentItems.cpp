@@ -8,6 +8,7 @@
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UgcDownloadSlots.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -17,6 +18,7 @@
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +48,31 @@ QWidget* row(const QString& name, int inset)
 }
 
 } // namespace
+
+void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
+                  const std::shared_ptr<bool>& opening)
+{
+    // A tap while the document opens does nothing.
+    if (*opening) return;
+    *opening = true;
+    auto failed = [&ctx] { TallikWarningDialog::show(ctx, "Failed to open file. Please try again later.", "Sorry"); };
+    const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(file.url);
+    if (!cached.isEmpty()) {
+        UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document, [opening, failed](bool opened) {
+            *opening = false;
+            if (!opened) failed();
+        });
+        return;
+    }
+    // Not cached: at most five downloads at a time.
+    UgcDownloadSlots::of(ctx).acquire([&ctx, file, opening, failed](UgcDownloadSlots::Release release) {
+        UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document, [opening, failed, release](bool opened) {
+            release();
+            *opening = false;
+            if (!opened) failed();
+        });
+    });
+}
 
 std::optional<QUrl> linkUrl(const QString& stored)
 {
@@ -104,7 +131,7 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
     if (interactive) {
         r->setCursor(Qt::PointingHandCursor);
         Link::Options link;
-        link.onTap = [&ctx, file] { UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document); };
+        link.onTap = [&ctx, file, opening = std::make_shared<bool>(false)] { openDocument(ctx, file, opening); };
         Link::attach(r, std::move(link));
     }
     return r;

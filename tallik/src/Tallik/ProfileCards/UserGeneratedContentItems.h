@@ -37,6 +37,12 @@ std::optional<QUrl> linkUrl(const QString& stored);
 // The address as a row shows it.
 QString formatUrl(const QUrl& url);
 
+// A document row's tap: the cached copy opens at once, else it downloads in one of the window's
+// five download slots; a failure shows "Failed to open file. Please try again later.". While it
+// runs, opening is set and further taps do nothing.
+void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
+                  const std::shared_ptr<bool>& opening);
+
 QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
                       std::optional<bool> large = std::nullopt);
 // A tap on contact `index` of a contacts card: a service user's card opens at once; a vCard is
