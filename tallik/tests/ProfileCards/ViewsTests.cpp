@@ -268,3 +268,15 @@ TEST_F(CardViews, ADocumentOpensOnceAtATimeAndAFailureSaysSorry)
             warning = l->shownLines().join(" ");
     EXPECT_EQ(warning, "Failed to open file. Please try again later.");
 }
+
+TEST_F(CardViews, StoredPicturesAreFetchedOnlyFromWebAddresses)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentPicturesValue v;
+    v.pictureFiles = {{"p1", "file:///home/ann/secret.png", "a.png", 0},
+                      {"p2", "https://files.test/p2.png", "b.png", 0}};
+    view(UserGeneratedContent::pictures(A::fullWidth, v));
+    EXPECT_EQ(shown("ugcPictureTile"), 2) << "listed, both with the picture icon until loaded";
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u) << "the file: address is never fetched";
+}
