@@ -1,5 +1,6 @@
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
 
+#include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UgcFilePicker.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
@@ -11,8 +12,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
@@ -21,28 +20,6 @@ using namespace Widgets;
 using Common = UserGeneratedContentCommonWidgets;
 
 namespace {
-
-// A picture read from a local file, scaled to cover the cell, corners of 8.
-class LocalPicture : public QWidget {
-public:
-    explicit LocalPicture(QImage image) : m_image(std::move(image)) { setObjectName("ugcPicture"); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        p.setClipPath(clip);
-        const QSize cover = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), m_image);
-    }
-
-private:
-    QImage m_image;
-};
 
 QImage readScaled(const QString& path, int side)
 {
@@ -125,11 +102,15 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildPicture(int index)
     const auto& f = m_files[static_cast<size_t>(index)];
     if (f.id.isEmpty()) {
         QImage image = readScaled(f.url, kCell);
-        if (!image.isNull()) return new LocalPicture(std::move(image));
+        if (!image.isNull()) {
+            auto* picture = new UgcCoverPicture(8, std::move(image));
+            picture->setObjectName("ugcPicture");
+            return picture;
+        }
     }
-    auto* box = new QLabel;
+    auto* box = new UgcCoverPicture(8);
     box->setObjectName("ugcPicturePlaceholder");
-    box->setStyleSheet("background:#EEF0F3;border-radius:8px;");
+    if (!f.id.isEmpty()) box->loadStored(m_ctx, f);
     auto* centre = new QHBoxLayout(box);
     centre->addWidget(new AssetIcon(m_ctx, "assets/img/picture.svg", {26, 26}, QColor(Qt::white)), 0, Qt::AlignCenter);
     return box;

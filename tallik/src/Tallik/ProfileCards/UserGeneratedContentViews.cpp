@@ -8,6 +8,7 @@
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
+#include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
@@ -16,7 +17,6 @@
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/AssetIcon.h"
-#include "Tallik/Widgets/PictureSources.h"
 #include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -27,7 +27,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -276,58 +275,15 @@ QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContent
     return cell;
 }
 
-// A stored picture, cover-fitted with rounded corners once it is fetched and decoded.
-class PictureTile : public QLabel {
-public:
-    PictureTile(int radius) : m_radius(radius) { setObjectName("ugcPictureTile"); }
-    void setImage(QImage image)
-    {
-        m_image = std::move(image);
-        if (m_icon) m_icon->hide();
-        update();
-    }
-    bool loaded() const { return !m_image.isNull(); }
-    QWidget* m_icon = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (m_image.isNull()) return QLabel::paintEvent(e);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.setClipPath(clip);
-        const QSize cover = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), m_image);
-    }
-
-private:
-    int m_radius;
-    QImage m_image;
-};
-
 QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& f, bool half, bool interactive)
 {
-    auto* box = new PictureTile(half ? 4 : 8);
-    box->setStyleSheet(QString("background:#EEF0F3;border-radius:%1px;").arg(half ? 4 : 8));
+    auto* box = new UgcCoverPicture(half ? 4 : 8);
+    box->setObjectName("ugcPictureTile");
     auto* centre = new QVBoxLayout(box);
     const int icon = half ? 48 : 64;
-    box->m_icon = new AssetIcon(ctx, "assets/img/picture.svg", {icon, icon}, QColor(Qt::white));
-    centre->addWidget(box->m_icon, 0, Qt::AlignCenter);
-    // Fetched through the file cache, from an http(s) address only; the icon stays on failure.
-    if (const auto url = UgcFileOpener::fetchable(f.url)) {
-        QPointer<PictureTile> alive(box);
-        Chat::Messages::AttachmentFileCache::of(ctx)
-            .fetch(*url, f.size > 0 ? static_cast<uint64_t>(f.size) : 0)
-            ->then([alive](const QString* path, std::exception_ptr) {
-                if (!path || !alive) return;
-                const QSize side = alive->size().isEmpty() ? QSize(240, 240) : alive->size();
-                QImage image = Widgets::PictureSources::decodeFile(*path, QSizeF(side), alive->devicePixelRatioF());
-                if (!image.isNull()) alive->setImage(std::move(image));
-            });
-    }
+    centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {icon, icon}, QColor(Qt::white)), 0,
+                      Qt::AlignCenter);
+    box->loadStored(ctx, f);
     if (interactive) {
         Link::Options link;
         link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::picture); };
