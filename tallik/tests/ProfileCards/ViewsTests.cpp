@@ -280,3 +280,15 @@ TEST_F(CardViews, StoredPicturesAreFetchedOnlyFromWebAddresses)
     EXPECT_EQ(shown("ugcPictureTile"), 2) << "listed, both with the picture icon until loaded";
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u) << "the file: address is never fetched";
 }
+
+TEST_F(CardViews, LinkPreviewsLoadOnlyFromWebAddresses)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentLinksValue l;
+    l.links = {"a.example.com", "b.example.com"};
+    l.previews = {{0, "https://a.example.com/icon.png"}, {1, "qrc:/secret.png"}};
+    l.displayPreview = true;
+    view(UserGeneratedContent::links(A::fullWidth, l));
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u);
+}

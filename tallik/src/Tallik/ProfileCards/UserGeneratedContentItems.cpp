@@ -8,6 +8,7 @@
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/ContactItemLinkIndicator.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UgcDownloadSlots.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Utils/ContactTransfer.h"
@@ -188,14 +189,16 @@ QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int ind
     QWidget* r = row("ugcLinkItem", f.inset);
     auto* line = static_cast<QHBoxLayout*>(r->layout());
     if (v.displayPreview) {
-        // The placeholder; a stored preview is not fetched here.
-        auto* square = new QWidget;
+        // The placeholder, until the preview (fetched over http(s) only) decodes over it.
+        auto* square = new UgcCoverPicture(f.corners);
         square->setObjectName("ugcLinkPlaceholder");
         square->setFixedSize(f.square, f.square);
-        square->setAttribute(Qt::WA_StyledBackground);
         square->setStyleSheet(QString("#ugcLinkPlaceholder{background:%1;border-radius:%2px;}")
                                   .arg(QColor::fromRgba(url ? kValidLinkGround : kInvalidLinkGround).name())
                                   .arg(f.corners));
+        const auto preview = v.previews.find(index);
+        if (preview != v.previews.end() && !preview->second.isEmpty())
+            square->loadStored(ctx, UserGeneratedContentStorageFile{QString(), preview->second});
         auto* centre = new QHBoxLayout(square);
         centre->setContentsMargins(0, 0, 0, 0);
         centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {20, 20}, QColor(Qt::white)), 0,
