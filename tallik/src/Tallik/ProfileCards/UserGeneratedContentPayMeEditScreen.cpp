@@ -107,6 +107,9 @@ QWidget* UserGeneratedContentPayMeEditScreen::buildBody(QWidget* parent)
         column->addSpacing(8);
         QLineEdit* edit = Contacts::ContactUtils::outlinedField("Enter something...");
         edit->setObjectName(name);
+        // A light grey fill in a light grey outline that darkens while the field has the focus.
+        edit->setStyleSheet("QLineEdit{background:#F4F5F7;border:1px solid #E1E3E8;border-radius:8px;"
+                            "padding:10px 12px;} QLineEdit:focus{border-color:#8993A4;}");
         edit->setMaxLength(kTextLength);
         edit->setText(text);
         QObject::connect(edit, &QLineEdit::textChanged, edit, [self, isLabel](const QString& t) {
