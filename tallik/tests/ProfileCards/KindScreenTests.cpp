@@ -7,7 +7,10 @@
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -222,4 +225,23 @@ TEST_F(KindScreens, PicturesAddOnlyWhatFitsBehindTheProgressDialogAndDropFailedU
     const auto& saved = (**outcomes[0])->picturesValue();
     EXPECT_EQ(saved.pictureFiles.size(), 9u) << "the failed one is left out";
     EXPECT_TRUE(saved.displayStacked);
+}
+
+TEST_F(KindScreens, EnterMovesFromTheCaptionThroughTheLinkFields)
+{
+    UserGeneratedContentLinksValue v;
+    v.links = {"a.example.com", "b.example.com"};
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    std::vector<QLineEdit*> fields;
+    for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+        if (f->isVisibleTo(&area())) fields.push_back(f);
+    ASSERT_TRUE(caption);
+    ASSERT_EQ(fields.size(), 2u);
+    QApplication::setActiveWindow(root());
+    caption->setFocus();
+    QTest::keyClick(caption, Qt::Key_Return);
+    EXPECT_TRUE(fields[0]->hasFocus());
+    QTest::keyClick(fields[0], Qt::Key_Return);
+    EXPECT_TRUE(fields[1]->hasFocus());
 }

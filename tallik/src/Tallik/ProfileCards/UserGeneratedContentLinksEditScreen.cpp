@@ -11,6 +11,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -267,8 +268,15 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Link(s)"));
     QWidget* focus = isNewContent() && m_focusLink < 0 ? caption : nullptr;
+    // Enter in the caption and in every field but the last moves to the next field.
+    QLineEdit* previous = caption;
     for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
         auto* field = new LinkField;
+        QPointer<QLineEdit> next(field);
+        QObject::connect(previous, &QLineEdit::returnPressed, field, [next] {
+            if (next) next->setFocus();
+        });
+        previous = field;
         field->setObjectName("ugcLinkField");
         field->setPlaceholderText("enter URL");
         field->setMaxLength(kLinkLength);
