@@ -7,10 +7,12 @@
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -244,4 +246,35 @@ TEST_F(KindScreens, EnterMovesFromTheCaptionThroughTheLinkFields)
     EXPECT_TRUE(fields[0]->hasFocus());
     QTest::keyClick(fields[0], Qt::Key_Return);
     EXPECT_TRUE(fields[1]->hasFocus());
+}
+
+TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTheFocus)
+{
+    UserGeneratedContentLinksValue v;
+    v.caption = "Shop";
+    v.links = {"a.example.com"};
+    open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    ASSERT_TRUE(caption);
+    EXPECT_FALSE(caption->isClearButtonEnabled()) << "the close icon, not the style's own button";
+    auto* clear = caption->findChild<QAction*>("ugcClearButton");
+    ASSERT_TRUE(clear);
+    EXPECT_FALSE(clear->icon().isNull());
+    QWidget* button = nullptr;
+    for (QObject* o : clear->associatedObjects())
+        if (auto* w = qobject_cast<QToolButton*>(o)) button = w;
+    ASSERT_TRUE(button) << "the action's button in the field";
+    grabArea("ugc-caption-clear");
+    EXPECT_TRUE(button->isVisibleTo(caption));
+    QApplication::setActiveWindow(root());
+    caption->setFocus();
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "");
+    EXPECT_TRUE(caption->hasFocus());
+    clear = caption->findChild<QAction*>("ugcClearButton");
+    ASSERT_TRUE(clear);
+    EXPECT_FALSE(clear->isVisible());
 }

@@ -1,6 +1,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 
 #include "Tallik/Contacts/ContactUtils.h"
+#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -10,6 +11,7 @@
 #include "Tallik/Widgets/TappableWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -71,13 +73,32 @@ QLineEdit* Common::buildTextField(const QString& text, const QString& hint, int 
     return field;
 }
 
-QLineEdit* Common::buildCaption(TKD::UiContext&, const QString& text, std::function<void(const QString&)> onChanged)
+QLineEdit* Common::buildCaption(TKD::UiContext& ctx, const QString& text, std::function<void(const QString&)> onChanged)
 {
     QLineEdit* caption = buildTextField(text, "Enter something", kCaptionLength, std::move(onChanged));
     caption->setObjectName("ugcCaptionField");
-    // The clear button shows while the field holds text and never takes the focus.
-    caption->setClearButtonEnabled(true);
+    QAction* clear = buildTextFieldClearButton(ctx, [caption] { caption->clear(); });
+    clear->setParent(caption);
+    caption->addAction(clear, QLineEdit::TrailingPosition);
+    // The clear button shows while the field holds text; the line edit's action buttons never take the focus.
+    clear->setVisible(!text.isEmpty());
+    QObject::connect(caption, &QLineEdit::textChanged, clear,
+                     [clear](const QString& t) { clear->setVisible(!t.isEmpty()); });
     return caption;
+}
+
+QAction* Common::buildTextFieldClearButton(TKD::UiContext& ctx, std::function<void()> onClear)
+{
+    auto* clear = new QAction(QIcon(Style::AssetStore::of(ctx).pixmap("assets/img/close-fat.svg",
+                                                                      QSize(kClearIconSize, kClearIconSize),
+                                                                      std::nullopt, qApp->devicePixelRatio())),
+                              QString());
+    clear->setObjectName("ugcClearButton");
+    clear->setToolTip("Clear");
+    QObject::connect(clear, &QAction::triggered, clear, [onClear = std::move(onClear)] {
+        if (onClear) onClear();
+    });
+    return clear;
 }
 
 QWidget* Common::buildLeadingAddButton(std::function<void()> onTap, const QString& text)

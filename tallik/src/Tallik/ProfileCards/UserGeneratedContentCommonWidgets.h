@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAction;
 class QLineEdit;
 class QWidget;
 
@@ -22,11 +23,14 @@ public:
     static constexpr int kCaptionLength = 128;
     static constexpr int kGridColumns = 3;
     static constexpr int kDeleteSize = 24;
+    static constexpr int kClearIconSize = 16;
 
     static QWidget* buildLabel(const QString& text);
     // onChanged gets every change of the text; the clear button empties it.
     static QLineEdit* buildCaption(TKD::UiContext& ctx, const QString& text,
                                    std::function<void(const QString&)> onChanged);
+    // The small close icon of a field's trailing end; onClear runs when it is tapped.
+    static QAction* buildTextFieldClearButton(TKD::UiContext& ctx, std::function<void()> onClear);
     // A filled single-line field; with error a red outline whether focused or not.
     static QLineEdit* buildTextField(const QString& text, const QString& hint, int maxLength,
                                      std::function<void(const QString&)> onChanged, bool error = false);
