@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Tallik::ProfileCards;
@@ -197,4 +199,75 @@ TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
     EXPECT_DOUBLE_EQ(UserGeneratedContentLayout::ease(1), 1);
     EXPECT_NEAR(UserGeneratedContentLayout::ease(0.5), 0.5, 1e-6);
     EXPECT_LT(UserGeneratedContentLayout::ease(0.25), 0.2) << "slow at the start";
+}
+
+TEST_F(CardEditing, ADroppedCardSlidesIntoItsPlaceAndTheHeightFollowsTheReflow)
+{
+    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 400);
+    layout->show();
+    settle();
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    layout->dragTo(QPoint(200, 30)); // still over its own place
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(200, 30));
+    ASSERT_EQ(layout->dragIndex(), -1);
+    EXPECT_EQ(layout->card(0)->pos(), QPoint(180, 20)) << "from where the image was dropped";
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    EXPECT_GT(layout->card(0)->x(), 0);
+    EXPECT_LT(layout->card(0)->x(), 180);
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    EXPECT_EQ(layout->card(0)->pos(), QPoint(0, 0));
+
+    const int two = layout->heightForWidth(450);
+    controller->deleteUserGeneratedContent(1);
+    EXPECT_EQ(layout->heightForWidth(450), two) << "the height starts where it was";
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    const int halfway = layout->heightForWidth(450);
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    const int one = layout->heightForWidth(450);
+    EXPECT_LT(one, two);
+    EXPECT_GT(halfway, one);
+    EXPECT_LT(halfway, two);
+    delete layout;
+}
+
+TEST_F(CardEditing, DraggingPastTheScrollAreasEdgeScrollsItUntilTheImageIsBackInside)
+{
+    std::string cards;
+    for (char c = 'a'; c < 'i'; ++c)
+        cards +=
+            std::string(cards.empty() ? "" : ",") + R"({"type":"memo","alignment":"full_width","memo":")" + c + R"("})";
+    pull(cards);
+    auto* area = new QScrollArea(root());
+    area->setGeometry(0, 0, 450, 200);
+    area->setWidgetResizable(true);
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context);
+    area->setWidget(layout);
+    area->show();
+    settle();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    layout->dragTo(QPoint(20, 190)); // the image reaches past the lower edge
+    EXPECT_EQ(bar->value(), 0);
+    clock().advance(UserGeneratedContentLayout::kAutoScrollMs);
+    const int first = bar->value();
+    EXPECT_GT(first, 0);
+    clock().advance(UserGeneratedContentLayout::kAutoScrollMs * 10);
+    EXPECT_GT(bar->value(), first);
+    EXPECT_GT(layout->dragIndex(), 0) << "the card moves over the cards that scroll under the pointer";
+    grab(*area, "ugc-layout-autoscroll");
+
+    layout->dragTo(QPoint(20, bar->value() + 40)); // the image inside the visible part again
+    const int stopped = bar->value();
+    clock().advance(UserGeneratedContentLayout::kAutoScrollMs * 5);
+    EXPECT_EQ(bar->value(), stopped);
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, bar->value() + 40));
+    EXPECT_EQ(layout->dragIndex(), -1);
+    delete area;
 }

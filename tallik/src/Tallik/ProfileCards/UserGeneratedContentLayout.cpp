@@ -15,6 +15,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -87,6 +88,8 @@ UserGeneratedContentLayout::UserGeneratedContentLayout(TKD::UiContext& ctx,
 UserGeneratedContentLayout::~UserGeneratedContentLayout()
 {
     if (m_reflow) m_ctx.scheduler().cancel(m_reflow);
+    if (m_return) m_ctx.scheduler().cancel(m_return);
+    stopAutoScroll();
     m_controller->removeListener(m_listener);
 }
 
@@ -210,14 +213,26 @@ UserGeneratedContentLayout::Placed UserGeneratedContentLayout::relayout(int widt
         if (m_shown[i]->checkFlag(UserGeneratedContent::placeholder) && half[i] && half[i + 1])
             sizes[i].setHeight(sizes[i + 1].height());
     Placed placed = place(sizes, half);
-    if (apply)
+    // While the list reflows the height goes from the old one to the new one too.
+    if (m_reflow)
+        placed.height = m_reflowFromHeight + static_cast<int>((placed.height - m_reflowFromHeight) * m_progress);
+    if (apply) {
+        m_placedHeight = placed.height;
+        QWidget* returning = nullptr;
         for (size_t i = 0; i < m_cards.size(); ++i) {
             QPoint at = placed.offsets[i];
             // While the list reflows, a card that was shown before moves from where it stood.
             auto was = m_reflowFrom.find(m_shown[i].get());
             if (m_reflow && was != m_reflowFrom.end()) at = was->second + (at - was->second) * m_progress;
+            // A dropped card slides from the drop point into its place.
+            if (m_return && m_shown[i] == m_returning) {
+                at += m_returnFrom * (1 - ease(double(m_returnElapsed) / kReflowMs));
+                returning = m_cards[i];
+            }
             m_cards[i]->setGeometry(QRect(at, sizes[i]));
         }
+        if (returning) returning->raise();
+    }
     return placed;
 }
 
@@ -237,6 +252,7 @@ void UserGeneratedContentLayout::startReflow()
     std::map<const UserGeneratedContent*, QPoint> from;
     for (size_t i = 0; i < m_cards.size() && i < m_shown.size(); ++i) from[m_shown[i].get()] = m_cards[i]->pos();
     m_reflowFrom = std::move(from);
+    m_reflowFromHeight = m_placedHeight;
     if (m_reflow) m_ctx.scheduler().cancel(m_reflow);
     m_elapsed = 0;
     m_progress = 0;
@@ -250,7 +266,34 @@ void UserGeneratedContentLayout::startReflow()
             self->m_reflow = 0;
         }
         self->relayout(self->width(), true);
+        self->updateGeometry();
     });
+}
+
+void UserGeneratedContentLayout::startReturn(UserGeneratedContent::Ptr card, QPoint from)
+{
+    if (m_return) m_ctx.scheduler().cancel(m_return);
+    m_return = 0;
+    m_returning = std::move(card);
+    m_returnFrom = from;
+    m_returnElapsed = 0;
+    if (!m_returning || from.isNull()) {
+        m_returning = nullptr;
+        relayout(width(), true);
+        return;
+    }
+    QPointer<UserGeneratedContentLayout> self(this);
+    m_return = m_ctx.scheduler().every(kFrameMs, [self] {
+        if (!self) return;
+        self->m_returnElapsed = std::min(kReflowMs, self->m_returnElapsed + kFrameMs);
+        if (self->m_returnElapsed >= kReflowMs) {
+            self->m_ctx.scheduler().cancel(self->m_return);
+            self->m_return = 0;
+            self->m_returning = nullptr;
+        }
+        self->relayout(self->width(), true);
+    });
+    relayout(width(), true);
 }
 
 int UserGeneratedContentLayout::heightForWidth(int width) const
@@ -358,6 +401,7 @@ void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
     // A grab low in a tall card is taken at half the card's width: the image may be shorter.
     if (grab.y() > 0.75 * slot->width()) grab.setY(slot->width() / 2);
     m_grab = grab;
+    startReturn(nullptr, {});
     m_dragged = m_shown[index];
     m_dragIndex = index;
     delete m_dragImage;
@@ -370,15 +414,57 @@ void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
     rebuild();
     m_dragImage->show();
     m_dragImage->raise();
+    m_pointer = mapToGlobal(slot->pos() + grab);
+    // The nearest scroll area around the layout scrolls while the image reaches past its edges.
+    m_scrollArea = nullptr;
+    for (QWidget* w = parentWidget(); w && !m_scrollArea; w = w->parentWidget())
+        m_scrollArea = qobject_cast<QAbstractScrollArea*>(w);
     // The card's frame goes with the rebuild: the layout follows the pointer from here.
     grabMouse();
+}
+
+void UserGeneratedContentLayout::autoScroll()
+{
+    if (m_autoScroll || !m_dragImage || !m_scrollArea) return;
+    QPointer<UserGeneratedContentLayout> self(this);
+    // How far the image reaches past the top (negative) or the bottom of the visible part.
+    auto overlap = [self]() -> int {
+        QWidget* view = self->m_scrollArea->viewport();
+        const QRect image(self->m_dragImage->mapTo(view, QPoint(0, 0)), self->m_dragImage->size());
+        const int above = -image.top(), below = image.bottom() + 1 - view->height();
+        if (above > 0 && below <= 0) return -above;
+        if (below > 0 && above <= 0) return below;
+        return 0;
+    };
+    auto step = [self, overlap] {
+        if (!self || !self->m_dragged || !self->m_dragImage || !self->m_scrollArea) return false;
+        const int by = overlap();
+        QScrollBar* bar = self->m_scrollArea->verticalScrollBar();
+        const int before = bar->value();
+        if (by) bar->setValue(before + by);
+        if (bar->value() == before) return false;
+        self->dragTo(self->mapFromGlobal(self->m_pointer));
+        return true;
+    };
+    if (!overlap()) return;
+    m_autoScroll = m_ctx.scheduler().every(kAutoScrollMs, [self, step] {
+        if (self && !step()) self->stopAutoScroll();
+    });
+}
+
+void UserGeneratedContentLayout::stopAutoScroll()
+{
+    if (m_autoScroll) m_ctx.scheduler().cancel(m_autoScroll);
+    m_autoScroll = 0;
 }
 
 void UserGeneratedContentLayout::dragTo(QPoint at)
 {
     if (!m_dragged || !m_dragImage) return;
+    m_pointer = mapToGlobal(at);
     m_dragImage->move(at - m_grab);
     m_dragImage->raise();
+    autoScroll();
     int target = -1;
     for (size_t i = 0; i < m_cards.size(); ++i)
         if (static_cast<int>(i) != m_dragIndex && m_cards[i]->geometry().contains(at)) target = static_cast<int>(i);
@@ -399,11 +485,17 @@ void UserGeneratedContentLayout::dragTo(QPoint at)
 void UserGeneratedContentLayout::endDrag()
 {
     releaseMouse();
+    stopAutoScroll();
+    const auto dropped = m_dragged;
+    const QPoint drop = m_dragImage ? m_dragImage->pos() : QPoint();
+    const bool placed = m_dragImage != nullptr;
     m_dragged = nullptr;
     m_dragIndex = -1;
     delete m_dragImage;
     m_dragImage = nullptr;
     rebuild();
+    for (size_t i = 0; placed && i < m_shown.size(); ++i)
+        if (m_shown[i] == dropped) startReturn(dropped, drop - m_cards[i]->pos());
 }
 
 void UserGeneratedContentLayout::mouseMoveEvent(QMouseEvent* e)

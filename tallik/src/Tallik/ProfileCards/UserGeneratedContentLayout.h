@@ -7,7 +7,9 @@
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
 #include <QLabel>
+#include <QAbstractScrollArea>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -45,6 +47,9 @@ public:
     // The reflow's ease-in-out curve (cubic through 0.42, 0 and 0.58, 1).
     static double ease(double t);
     static constexpr int kMoreRight = 11;
+    // While a dragged card's image reaches past an edge of the scroll area around the layout, the
+    // area scrolls by that overlap 35 times a second.
+    static constexpr int kAutoScrollMs = 1000 / 35;
 
     struct Placed {
         std::vector<QPoint> offsets;
@@ -68,7 +73,8 @@ public:
     // A tap on the card at index: a new-card placeholder opens the kind chooser.
     void tapCard(int index);
     // The drag of a card (read-write mode, movable cards), as a long press starts it: grab is the
-    // pointer in the card; moves over another card move the dragged one there; a drop ends it.
+    // pointer in the card; moves over another card move the dragged one there; a drop ends it and
+    // the card slides from where it was dropped into its place over 250 ms.
     void startDrag(int index, QPoint grab);
     void dragTo(QPoint at);
     void endDrag();
@@ -89,6 +95,9 @@ private:
     // Cards move from their places to the new ones over 250 ms after the list changed.
     void startReflow();
     void cancelPress();
+    void autoScroll();
+    void stopAutoScroll();
+    void startReturn(UserGeneratedContent::Ptr card, QPoint from);
     void rebuild();
     Placed relayout(int width, bool apply) const;
 
@@ -109,6 +118,15 @@ private:
     uint64_t m_reflow = 0;
     int m_elapsed = 0;
     double m_progress = 1;
+    int m_reflowFromHeight = 0;
+    mutable int m_placedHeight = 0; // the height of the last placing, as the reflow has got it
+    QPointer<QAbstractScrollArea> m_scrollArea;
+    QPoint m_pointer; // the drag's pointer on the screen
+    uint64_t m_autoScroll = 0;
+    UserGeneratedContent::Ptr m_returning;
+    QPoint m_returnFrom;
+    uint64_t m_return = 0;
+    int m_returnElapsed = 0;
 };
 
 } // namespace Tallik::ProfileCards
