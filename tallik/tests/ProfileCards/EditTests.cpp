@@ -40,6 +40,17 @@ protected:
         http().sent.back()->answer(200,
                                    R"({"external_configuration":{"configuration":{"contents":[)" + contents + "]}}}");
     }
+    // A shown 450 × 400 layout of the memos "a" and "b", both full width.
+    UserGeneratedContentLayout* twoFullWidthMemos()
+    {
+        pull(R"({"type":"memo","alignment":"full_width","memo":"a"},)"
+             R"({"type":"memo","alignment":"full_width","memo":"b"})");
+        auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+        layout->setGeometry(0, 0, 450, 400);
+        layout->show();
+        settle();
+        return layout;
+    }
     UserGeneratedContentMemoEditScreen* screen()
     {
         return dynamic_cast<UserGeneratedContentMemoEditScreen*>(stack().currentPage().get());
@@ -178,11 +189,7 @@ TEST_F(CardEditing, TheMoreButtonShowsWhileThePointerIsOverACardAndOpensItsMenu)
 
 TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
 {
-    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"})");
-    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
-    layout->setGeometry(0, 0, 450, 400);
-    layout->show();
-    settle();
+    auto* layout = twoFullWidthMemos();
     const int top = layout->card(0)->y(), second = layout->card(1)->y();
     ASSERT_LT(top, second);
     controller->moveUserGeneratedContent(1, 0);
@@ -203,11 +210,7 @@ TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
 
 TEST_F(CardEditing, ADroppedCardSlidesIntoItsPlaceAndTheHeightFollowsTheReflow)
 {
-    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"})");
-    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
-    layout->setGeometry(0, 0, 450, 400);
-    layout->show();
-    settle();
+    auto* layout = twoFullWidthMemos();
     QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
     clock().advance(UserGeneratedContentLayout::kLongPressMs);
     ASSERT_EQ(layout->dragIndex(), 0);
