@@ -118,6 +118,9 @@ ContactsPickerWidget::ContactsPickerWidget(TKD::UiContext& ctx, Options options,
     m_rows->setSpacing(0);
     m_rows->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(holder);
+    // The rows show on whatever the picker stands on (a page, a dialog).
+    m_scroll->viewport()->setAutoFillBackground(false);
+    holder->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     if (m_filter)
         m_filterListener = m_filter->createSimpleListener([self] {
