@@ -170,16 +170,20 @@ void ContactsPickerWidget::tapRow(uint32_t index)
     std::shared_ptr<ZazContact> contact = m_filter->localObjAt(index);
     if (!contact || !contact->isValidObj()) return;
     contact->loadShortInfo(m_filter.get());
-    if (m_selected->testContact(*contact))
-        deselectContact(index);
-    else
-        selectContact(index);
+    tapContact(contact);
 }
 
-void ContactsPickerWidget::selectContact(uint32_t index)
+void ContactsPickerWidget::tapContact(const std::shared_ptr<ZazContact>& contact)
 {
-    std::shared_ptr<ZazContact> contact = m_filter->at(index);
     if (!contact || !contact->isValidObj()) return;
+    if (m_selected->testContact(*contact))
+        deselectContact(contact);
+    else
+        selectContact(contact);
+}
+
+void ContactsPickerWidget::selectContact(const std::shared_ptr<ZazContact>& contact)
+{
     contact->loadFullInfo();
     if (ZazContactsSelectorModel::canSelectNumbers(*contact)) return chooseNumbers(contact, m_options.resolveNumbers);
     QPointer<ContactsPickerWidget> self(this);
@@ -224,10 +228,8 @@ void ContactsPickerWidget::chooseWith(const std::shared_ptr<ZazContact>& contact
     modelChanged();
 }
 
-void ContactsPickerWidget::deselectContact(uint32_t index)
+void ContactsPickerWidget::deselectContact(const std::shared_ptr<ZazContact>& contact)
 {
-    std::shared_ptr<ZazContact> contact = m_filter->at(index);
-    if (!contact || !contact->isValidObj()) return;
     contact->loadFullInfo();
     if (ZazContactsSelectorModel::canSelectNumbers(*contact)) return chooseNumbers(contact, false);
     m_selected->delContact(*contact);
@@ -263,11 +265,13 @@ void ContactsPickerWidget::rebuild()
         m_rows->addWidget(CntList::buildItem(
             m_ctx, m_filter, i,
             [self, i, chosen] {
-                if (!self) return;
+                if (!self || !self->m_filter || i >= self->m_filter->size()) return;
+                std::shared_ptr<ZazContact> tapped = self->m_filter->at(i);
+                if (!tapped || !tapped->isValidObj()) return;
                 if (chosen)
-                    self->deselectContact(i);
+                    self->deselectContact(tapped);
                 else
-                    self->selectContact(i);
+                    self->selectContact(tapped);
             },
             row));
     }

@@ -63,6 +63,8 @@ public:
 
     // What a tap on row index does: deselects a contact chosen when the row was built, else selects.
     void tapRow(uint32_t index);
+    // The same for a contact itself.
+    void tapContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
     void setSearchText(const QString& text);
     void setMode(uint32_t mode);
     const Model& model() const { return m_selected; }
@@ -77,8 +79,8 @@ protected:
 private:
     void rebuild();
     void modelChanged();
-    void selectContact(uint32_t index);
-    void deselectContact(uint32_t index);
+    void selectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void deselectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
     void chooseNumbers(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, bool resolveNumbers);
     void chooseWith(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, uint64_t userId);
     void placeNext();
