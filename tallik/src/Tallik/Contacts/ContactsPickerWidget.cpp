@@ -142,7 +142,10 @@ ContactsPickerWidget::~ContactsPickerWidget()
 
 int ContactsPickerWidget::rowCount() const
 {
-    return m_rows->count();
+    int n = 0;
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (m_rows->itemAt(i)->widget()) ++n;
+    return n;
 }
 
 void ContactsPickerWidget::setSearchText(const QString& text)
@@ -275,6 +278,8 @@ void ContactsPickerWidget::rebuild()
             },
             row));
     }
+    // Rows keep their height at the top of a tall list.
+    m_rows->addStretch(1);
     if (m_next) {
         m_next->hide();
         m_next->deleteLater();
