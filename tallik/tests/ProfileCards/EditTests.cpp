@@ -6,6 +6,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
@@ -105,6 +106,9 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
     layout->setGeometry(0, 0, 450, 300);
     layout->show();
+    ASSERT_NE(layout->card(1)->findChild<Tallik::Widgets::AssetIcon*>(), nullptr) << "the add icon";
+    EXPECT_EQ(layout->card(1)->height(), layout->card(0)->height()) << "the placeholder takes its neighbour's height";
+    grab(*layout, "ugc-layout-new-card");
     layout->tapCard(1);
     ASSERT_FALSE(layer().items().empty());
     auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());

@@ -172,6 +172,15 @@ TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->text(), "Recommended amount $12.50");
     EXPECT_EQ(host->findChild<QLabel*>("ugcPayMe")->text(), "Pay me");
+    auto* pay = host->findChild<QWidget*>("ugcPay");
+    ASSERT_NE(pay, nullptr);
+    EXPECT_GE(pay->height(), 36);
+    EXPECT_NE(pay->findChild<QLabel*>("ugcPayMe"), nullptr) << "the label is on the button";
+    EXPECT_LT(pay->geometry().bottom(), rec->geometry().top());
+    grab(*host, "ugc-view-pay-me");
+    v.label = "Tip the band";
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcPayMe")->text(), "Tip the band");
     v.fixed = true;
     view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
     EXPECT_EQ(host->findChild<QLabel*>("ugcRecommended"), nullptr);

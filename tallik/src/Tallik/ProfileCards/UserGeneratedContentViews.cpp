@@ -15,15 +15,16 @@
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TappableWidget.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -39,16 +40,55 @@ namespace {
 
 constexpr int kInset = 12;
 
+// As high as it is wide unless its row gives it the height of the card beside it.
 class Dotted : public QWidget {
+public:
+    explicit Dotted(int side) : m_side(side) {}
+    QSize sizeHint() const override { return {m_side, m_side}; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QColor::fromRgba(KitColors::lineGrey), 1);
+        QPen pen(QColor::fromRgb(0xD7, 0xD8, 0xDB), 1);
         pen.setDashPattern({3, 3});
         p.setPen(pen);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+private:
+    int m_side;
+};
+
+// The pay-me card's button: the dollar sign and the label centred on a tinted ground.
+class PayButton : public TappableWidget {
+public:
+    PayButton(TKD::UiContext& ctx, const QString& label, std::function<void()> onTap) : TappableWidget(std::move(onTap))
+    {
+        setObjectName("ugcPay");
+        setMinimumHeight(36);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(5);
+        row->addStretch(1);
+        row->addWidget(new AssetIcon(ctx, "assets/img/dollar-sign.svg", {20, 20}), 0, Qt::AlignVCenter);
+        auto* text = KitLabel::make(label, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
+        text->setObjectName("ugcPayMe");
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(text, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(KitColors::lightAccent));
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 };
 
@@ -341,12 +381,10 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         return empty;
     }
     if (card.kind() == Kind::newCard) {
-        auto* box = new Dotted;
+        auto* box = new Dotted(width);
         box->setObjectName("ugc.new");
-        box->setMinimumHeight(width);
         auto* column = new QVBoxLayout(box);
-        column->addWidget(new AssetIcon(ctx, "assets/img/plus.svg", {28, 28}, QColor::fromRgba(KitColors::grey)), 0,
-                          Qt::AlignCenter);
+        column->addWidget(new AssetIcon(ctx, "assets/img/add.svg", {24, 24}), 0, Qt::AlignCenter);
         return box;
     }
     auto* box = new QWidget;
@@ -463,25 +501,14 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             column->addWidget(tiles(ctx, n, false, tile, interactive, number), 1);
         break;
     }
-    case Kind::payMe:
-        column->addWidget(line(payLabel(card.payMeValue()), 15, KitColors::darkText, "ugcPayMe"));
-        if (card.payMeValue().description)
-            column->addWidget(line(*card.payMeValue().description, 13, KitColors::grey, "ugcPayMeText", true));
-        {
-            ButtonTextOptions look;
-            look.width = std::nullopt;
-            look.height = 36;
-            look.font = KitFont::semibold(15);
-            auto shared = card.shared_from_this();
-            QPointer<QWidget> view(box);
-            QWidget* pay = Button::withText(
-                [&ctx, shared, view] {
-                    if (view) PayMeFlow::pay(ctx, *shared, view);
-                },
-                "Pay", look);
-            pay->setObjectName("ugcPay");
-            column->addWidget(pay);
-        }
+    case Kind::payMe: {
+        auto shared = card.shared_from_this();
+        QPointer<QWidget> view(box);
+        column->addSpacing(6);
+        column->addWidget(new PayButton(ctx, payLabel(card.payMeValue()), [&ctx, shared, view] {
+            if (view) PayMeFlow::pay(ctx, *shared, view);
+        }));
+        column->addSpacing(2); // 8 under the button
         if (card.payMeValue().fixed == false && card.payMeValue().variableRec) {
             auto* recommended =
                 line("Recommended amount " +
@@ -490,6 +517,7 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
             column->addWidget(recommended);
         }
         break;
+    }
     case Kind::newCard:
     case Kind::empty: break;
     }
