@@ -301,3 +301,56 @@ TEST_F(CardViews, LinkPreviewsLoadOnlyFromWebAddresses)
     view(UserGeneratedContent::links(A::fullWidth, l));
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u);
 }
+
+TEST(CardViewsMemo, LinesBreakAtWordsAndLineBreaksAndTheLastShownOneEndsInAnEllipsis)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const QFontMetrics fm(font);
+    // Two short words to a line.
+    const int width = std::max(fm.horizontalAdvance("alpha beta"), fm.horizontalAdvance("gamma delta")) + 2;
+    struct Case {
+        QString memo;
+        int maxLines;
+        QStringList lines;
+        bool cut;
+    } cases[] = {
+        {"alpha", 3, {"alpha"}, false},
+        {"alpha beta gamma", 3, {"alpha beta", "gamma"}, false},
+        {"alpha\nbeta", 3, {"alpha", "beta"}, false},
+        {"alpha\n\nbeta", 3, {"alpha", "", "beta"}, false},
+        {"alpha beta gamma delta", 2, {"alpha beta", "gamma delta"}, false},
+        // What follows the last line fits beside it: the line still shows that it was cut.
+        {"alpha beta\ngamma\ndelta", 2, {"alpha beta", QString("gamma") + QChar(0x2026)}, true},
+    };
+    for (const Case& c : cases) {
+        const auto got = Views::memoLines(c.memo, font, width, c.maxLines);
+        EXPECT_EQ(got.lines, c.lines) << c.memo.toStdString();
+        EXPECT_EQ(got.cut, c.cut) << c.memo.toStdString();
+    }
+    const auto cut = Views::memoLines("alpha beta gamma delta epsilon", font, width, 2);
+    ASSERT_EQ(cut.lines.size(), 2);
+    EXPECT_TRUE(cut.lines[1].endsWith(QChar(0x2026))) << cut.lines[1].toStdString();
+}
+
+TEST_F(CardViews, AHalfWidthMemoShowsTheLinesThatFitUnderItsCaptionThenReadMore)
+{
+    QString longMemo;
+    for (int i = 0; i < 40; ++i) longMemo += "word" + QString::number(i) + " ";
+    QWidget* card = view(UserGeneratedContent::memo(A::halfWidth, {"About", longMemo}));
+    auto* memo = host->findChild<QLabel*>("ugcMemo");
+    ASSERT_NE(memo, nullptr);
+    const QStringList lines = memo->text().split('\n');
+    EXPECT_LE(lines.size(), Views::kHalfMemoLines);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << memo->text().toStdString();
+    EXPECT_EQ(button(), "Read more");
+    card->layout()->activate();
+    auto* more = host->findChild<QWidget*>("ugcExpand");
+    ASSERT_NE(more, nullptr);
+    EXPECT_LE(more->geometry().bottom(), 220) << "everything within the square slot";
+    grab(*host, "ugc-view-memo-half");
+
+    view(UserGeneratedContent::memo(A::halfWidth, {"", "short memo"}));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcMemo")->text(), "short memo");
+    EXPECT_EQ(button(), "");
+}

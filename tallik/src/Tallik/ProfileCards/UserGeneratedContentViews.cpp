@@ -29,7 +29,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace Tallik::ProfileCards::UserGeneratedContentViews {
 
@@ -367,6 +372,44 @@ void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidg
 
 } // namespace
 
+MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLines)
+{
+    MemoLines out;
+    QString text = memo;
+    text.replace('\n', QChar::LineSeparator);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> spans;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(width);
+        spans.emplace_back(l.textStart(), l.textLength());
+    }
+    layout.endLayout();
+    auto lineText = [&text](int start, int length) {
+        QString t = text.mid(start, length);
+        while (!t.isEmpty() && (t.back() == QChar::LineSeparator || t.back().isSpace())) t.chop(1);
+        return t;
+    };
+    const size_t shown = std::min(spans.size(), static_cast<size_t>(std::max(1, maxLines)));
+    for (size_t i = 0; i < shown; ++i) out.lines << lineText(spans[i].first, spans[i].second);
+    if (spans.size() > shown) {
+        out.cut = true;
+        // The rest of the memo from the last shown line, elided to one line.
+        QString rest = text.mid(spans[shown - 1].first);
+        rest.replace(QChar::LineSeparator, ' ');
+        const QFontMetrics fm(font);
+        QString last = fm.elidedText(rest, Qt::ElideRight, width);
+        if (!last.endsWith(QChar(0x2026)))
+            last = fm.elidedText(lineText(spans[shown - 1].first, spans[shown - 1].second) + QChar(0x2026),
+                                 Qt::ElideRight, width);
+        out.lines.back() = last;
+    }
+    return out;
+}
+
 QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params)
 {
     const int width = params.width;
@@ -404,21 +447,30 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         if (full && !params.dragging) {
             column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive));
         } else {
-            QLabel* memo = line(card.memoValue().memo, 14, KitColors::grey, "ugcMemo", true);
-            const int room = tile - (hasCaption(card) ? kCaptionLine + 6 : 0) - 2 * kInset;
+            // Half width: as many lines as the space under the caption holds (at most ten), the
+            // last one cut with an ellipsis; "Read more" under them when the memo does not fit.
+            const QString& text = card.memoValue().memo;
+            QLabel* memo = line(QString(), 14, KitColors::grey, "ugcMemo");
             const QFontMetrics fm(memo->font());
-            const int lines = std::max(1, room / std::max(1, fm.lineSpacing()));
-            const QRect all = fm.boundingRect(QRect(0, 0, std::max(1, width - 2 * kInset), 100000), Qt::TextWordWrap,
-                                              card.memoValue().memo);
-            column->addWidget(memo);
-            if (!full && all.height() > room) {
-                memo->setMaximumHeight(lines * fm.lineSpacing());
+            const int lineHeight = std::max(1, fm.lineSpacing());
+            const int textWidth = std::max(1, width - 2 * kInset);
+            const int room = tile - (hasCaption(card) ? kCaptionLine : 0) - (text.isEmpty() ? 0 : 6) - 2 * kInset;
+            const MemoLines upToTen = memoLines(text, memo->font(), textWidth, kHalfMemoLines);
+            const bool overflows = int(upToTen.lines.size()) * lineHeight > room;
+            QWidget* more = nullptr;
+            if (!full && overflows) {
                 const auto shared = card.shared_from_this();
-                std::function<void()> more;
+                std::function<void()> onMore;
                 if (interactive && context)
-                    more = [context, shared] { UserGeneratedContentViewScreen::push(context, shared); };
-                column->addWidget(expandCollapseButton(more, "Read more"), 0, Qt::AlignHCenter);
+                    onMore = [context, shared] { UserGeneratedContentViewScreen::push(context, shared); };
+                more = expandCollapseButton(onMore, "Read more");
             }
+            const int space = room - (more ? more->sizeHint().height() + column->spacing() : 0);
+            // A full-width memo here is one being dragged: its collapsed form.
+            const int lines = full ? kCollapsedMemoLines : std::clamp(space / lineHeight, 1, kHalfMemoLines);
+            memo->setText(memoLines(text, memo->font(), textWidth, lines).lines.join('\n'));
+            column->addWidget(memo);
+            if (more) column->addWidget(more, 0, Qt::AlignHCenter);
         }
         break;
     case Kind::links: {

@@ -8,6 +8,9 @@
 // is not interactive shows these buttons doing nothing and never pages by gesture.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include <QFont>
+#include <QStringList>
+
 #include <memory>
 
 class QWidget;
@@ -40,5 +43,14 @@ inline QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int
 inline constexpr int kCollapsedRows = 3;
 inline constexpr int kCollapsedNumbers = 4;
 inline constexpr int kCollapsedMemoLines = 6;
+inline constexpr int kHalfMemoLines = 10;
+
+// The memo broken into lines of at most width pixels (at word boundaries, at line breaks); past
+// maxLines the last line shown ends in an ellipsis and cut is set.
+struct MemoLines {
+    QStringList lines;
+    bool cut = false;
+};
+MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLines);
 
 } // namespace Tallik::ProfileCards::UserGeneratedContentViews
