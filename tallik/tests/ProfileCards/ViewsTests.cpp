@@ -4,6 +4,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "UiSupport/UiFixture.h"
 
+#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/LinesLabel.h"
 
 #include <QApplication>
@@ -353,4 +354,22 @@ TEST_F(CardViews, AHalfWidthMemoShowsTheLinesThatFitUnderItsCaptionThenReadMore)
     view(UserGeneratedContent::memo(A::halfWidth, {"", "short memo"}));
     EXPECT_EQ(host->findChild<QLabel*>("ugcMemo")->text(), "short memo");
     EXPECT_EQ(button(), "");
+}
+
+TEST_F(CardViews, ADocumentThatDownloadsShowsARingInItsIconsPlaceUntilItEnds)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentDocumentsValue v;
+    v.documentFiles = {{"d1", "https://files.test/ring.pdf", "ring.pdf", 10}};
+    view(UserGeneratedContent::documents(A::fullWidth, v));
+    auto* row = host->findChild<QWidget*>("ugcDocumentItem");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(host->findChild<QWidget*>("ugcDocumentProgress"), nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    auto* ring = host->findChild<Tallik::Widgets::GrowingCircularProgressIndicator*>("ugcDocumentProgress");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisibleTo(host.get()));
+    EXPECT_EQ(ring->value(), 0.0);
+    grab(*host, "ugc-document-downloading");
 }

@@ -18,10 +18,13 @@
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedLayout>
 #include <QLabel>
 
 namespace Tallik::ProfileCards::UserGeneratedContentItems {
@@ -51,7 +54,7 @@ QWidget* row(const QString& name, int inset)
 } // namespace
 
 void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
-                  const std::shared_ptr<bool>& opening)
+                  const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading)
 {
     // A tap while the document opens does nothing.
     if (*opening) return;
@@ -66,12 +69,15 @@ void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& fi
         return;
     }
     // Not cached: at most five downloads at a time.
-    UgcDownloadSlots::of(ctx).acquire([&ctx, file, opening, failed](UgcDownloadSlots::Release release) {
-        UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document, [opening, failed, release](bool opened) {
-            release();
-            *opening = false;
-            if (!opened) failed();
-        });
+    if (downloading) downloading(true);
+    UgcDownloadSlots::of(ctx).acquire([&ctx, file, opening, failed, downloading](UgcDownloadSlots::Release release) {
+        UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document,
+                            [opening, failed, release, downloading](bool opened) {
+                                release();
+                                *opening = false;
+                                if (downloading) downloading(false);
+                                if (!opened) failed();
+                            });
     });
 }
 
@@ -102,8 +108,12 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
     const Form f = big ? kLarge : kSmall;
     QWidget* r = row("ugcDocumentItem", f.inset);
     auto* line = static_cast<QHBoxLayout*>(r->layout());
-    auto* icon = new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
-                               QColor::fromRgba(KitColors::accent));
+    auto* icon = new QWidget;
+    auto* stack = new QStackedLayout(icon);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
+                                   QColor::fromRgba(KitColors::accent)));
+    icon->setFixedSize(f.icon, f.icon);
     if (big) {
         auto* square = new QWidget;
         square->setObjectName("ugcDocumentIcon");
@@ -132,7 +142,24 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
     if (interactive) {
         r->setCursor(Qt::PointingHandCursor);
         Link::Options link;
-        link.onTap = [&ctx, file, opening = std::make_shared<bool>(false)] { openDocument(ctx, file, opening); };
+        QPointer<QStackedLayout> shown(stack);
+        const int size = f.icon;
+        link.onTap = [&ctx, file, opening = std::make_shared<bool>(false), shown, size] {
+            // While the file downloads, a ring at 0 in the icon's place (the file cache reports
+            // no progress).
+            openDocument(ctx, file, opening, [&ctx, shown, size](bool downloading) {
+                if (!shown) return;
+                while (shown->count() > 1) {
+                    QWidget* ring = shown->widget(1);
+                    shown->removeWidget(ring);
+                    ring->deleteLater();
+                }
+                if (!downloading) return;
+                auto* ring = new GrowingCircularProgressIndicator(ctx, size, 0.0, QColor::fromRgba(KitColors::accent));
+                ring->setObjectName("ugcDocumentProgress");
+                shown->setCurrentIndex(shown->addWidget(ring));
+            });
+        };
         Link::attach(r, std::move(link));
     }
     return r;
