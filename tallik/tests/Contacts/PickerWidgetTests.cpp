@@ -1,10 +1,12 @@
 #include "Contacts/ContactsFixture.h"
+#include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Widgets/ContactPhoneSelector.h"
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+#include "UiSupport/UiFixture.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -171,4 +173,24 @@ TEST_F(GeneralPicker, NextShowsOnlyWithASelectionAndTheModelCarriesTextPositionA
     picker(o);
     EXPECT_EQ(argsOf("tkd_zaz_cnf_destroy").size(), destroyed);
     grabArea("contacts-picker-widget");
+}
+
+namespace {
+
+class PickerWithoutClient : public UiSupport::UiFixture {};
+
+} // namespace
+
+TEST_F(PickerWithoutClient, AWindowWithoutAClientPicksFromTheSecondClientsMainList)
+{
+    ASSERT_EQ(TKD::Zaz::ZazState::of(ctx()).client(), nullptr);
+    EXPECT_EQ(ContactsPickerWidget::contactsList(ctx()), nullptr) << "nothing before the second client starts";
+    static int client2 = 0, contacts = 0;
+    TKD_FAKE_ON(tkd_zaz_cli2_create, [] { return reinterpret_cast<tkd_zaz_cli2*>(&client2); });
+    TKD_FAKE_ON(tkd_zaz_cli2_contacts,
+                [](tkd_zaz_cli2*, uint64_t) { return reinterpret_cast<tkd_zaz_cnl*>(&contacts); });
+    TKD::Zaz::ZazClient2::instance(ctx()).init();
+    const auto list = ContactsPickerWidget::contactsList(ctx());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, TKD::Zaz::ZazClient2::instance(ctx()).personaContacts(0)) << "the main list";
 }
