@@ -169,9 +169,12 @@ TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
     v.fixed = false;
     v.variableRec = 1250;
     view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
-    auto* rec = host->findChild<QLabel*>("ugcRecommended");
+    auto* rec = host->findChild<QWidget*>("ugcRecommended");
     ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->text(), "Recommended amount $12.50");
+    auto* amount = rec->findChild<QLabel*>("ugcRecommendedAmount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(rec->findChild<QLabel*>("ugcRecommendedText")->text() + amount->text(), "Recommended amount $12.50");
+    EXPECT_EQ(amount->font().weight(), QFont::DemiBold);
     EXPECT_EQ(host->findChild<QLabel*>("ugcPayMe")->text(), "Pay me");
     auto* pay = host->findChild<QWidget*>("ugcPay");
     ASSERT_NE(pay, nullptr);
@@ -184,10 +187,10 @@ TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
     EXPECT_EQ(host->findChild<QLabel*>("ugcPayMe")->text(), "Tip the band");
     v.fixed = true;
     view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
-    EXPECT_EQ(host->findChild<QLabel*>("ugcRecommended"), nullptr);
+    EXPECT_EQ(host->findChild<QWidget*>("ugcRecommended"), nullptr);
     v.fixed = std::nullopt;
     view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
-    EXPECT_EQ(host->findChild<QLabel*>("ugcRecommended"), nullptr) << "missing is not false";
+    EXPECT_EQ(host->findChild<QWidget*>("ugcRecommended"), nullptr) << "missing is not false";
 }
 
 TEST(CardItems, LinksShowWithoutSchemeAndAWwwLabelOfALongHost)

@@ -562,10 +562,18 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         }));
         column->addSpacing(2); // 8 under the button
         if (card.payMeValue().fixed == false && card.payMeValue().variableRec) {
-            auto* recommended =
-                line("Recommended amount " +
-                         TKL::Payment::CurrencyInputFormatter().formatCents(*card.payMeValue().variableRec),
-                     14, KitColors::grey, "ugcRecommended");
+            // "Recommended amount" regular, the amount semibold, both grey.
+            auto* recommended = new QWidget;
+            recommended->setObjectName("ugcRecommended");
+            auto* words = new QHBoxLayout(recommended);
+            words->setContentsMargins(0, 0, 0, 0);
+            words->setSpacing(0);
+            words->addWidget(line("Recommended amount ", 14, KitColors::grey, "ugcRecommendedText"));
+            QLabel* amount = line(TKL::Payment::CurrencyInputFormatter().formatCents(*card.payMeValue().variableRec),
+                                  14, KitColors::grey, "ugcRecommendedAmount");
+            amount->setFont(KitFont::semibold(14));
+            words->addWidget(amount);
+            words->addStretch(1);
             column->addWidget(recommended);
         }
         break;
