@@ -123,6 +123,21 @@ TEST_F(CardViews, ContactsListOnAFullUnstackedCardAndPageOtherwise)
         EXPECT_EQ(shown("ugcContact"), c.tiles) << c.name;
         EXPECT_EQ(shown("ugcPageView"), c.pagers) << c.name;
     }
+    // Each contact is its picture tile filling the cell.
+    view(contacts(3, A::fullWidth, false));
+    QApplication::processEvents();
+    int tiles = 0;
+    for (QWidget* cell : host->findChildren<QWidget*>("ugcContact")) {
+        auto* tile = cell->findChild<QWidget*>("contactTile");
+        if (!tile || !cell->isVisibleTo(host.get())) continue;
+        ++tiles;
+        EXPECT_EQ(tile->size(), cell->size());
+    }
+    EXPECT_EQ(tiles, 3);
+    QWidget* half = view(contacts(1, A::halfWidth, false));
+    half->setGeometry(0, 0, 220, 220);
+    QApplication::processEvents();
+    grab(*host, "ugc-view-contacts");
 }
 
 TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
@@ -238,7 +253,7 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
     v.contacts[0].vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
     view(UserGeneratedContent::contacts(A::halfWidth, v));
     EXPECT_EQ(shown("ugcContactLoading"), 1);
-    EXPECT_EQ(shown("ugcContactName"), 0);
+    EXPECT_EQ(shown("ugcContactTile"), 0);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "nothing is fetched";
 }
 

@@ -6,6 +6,7 @@
 #include "Tallik/Contacts/CntList.h"
 #include "TKL/Payment/CurrencyInputFormatter.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
+#include "Tallik/Home/ContactTile.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
 #include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
@@ -18,6 +19,7 @@
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -250,8 +252,40 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
     return box;
 }
 
-// The avatar and name of a contact, or the loading box while a shared vCard is read.
-void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact, int side)
+// The contact's picture tile filling the cell, made again at the cell's size when that changes;
+// inert to the pointer (the cell takes the taps).
+class ContactTileHolder : public QWidget {
+public:
+    ContactTileHolder(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact)
+        : m_ctx(ctx), m_contact(std::move(contact))
+    {
+        setObjectName("ugcContactTile");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_tile && m_tile->size() == size()) return;
+        delete m_tile;
+        m_tile = nullptr;
+        if (width() < 1 || height() < 1) return;
+        Home::ContactTile::Options look;
+        look.showGradient = false;
+        m_tile = new Home::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
+        m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_tile->show();
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
+    QWidget* m_tile = nullptr;
+};
+
+// The contact's tile, or the loading box while a shared vCard is read.
+void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact,
+                     int radius)
 {
     auto* column = static_cast<QVBoxLayout*>(cell->layout());
     while (QLayoutItem* item = column->takeAt(0)) {
@@ -261,29 +295,28 @@ void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<T
         }
         delete item;
     }
-    const int picture = std::max(24, std::min(96, side / 2));
+    QWidget* shown = nullptr;
     if (!contact) {
-        auto* loading = new QLabel;
+        auto* loading = new QWidget;
         loading->setObjectName("ugcContactLoading");
-        loading->setStyleSheet("background:#EEF3FD;border-radius:4px;");
-        column->addWidget(loading, 1);
-        return;
+        loading->setAttribute(Qt::WA_StyledBackground);
+        loading->setStyleSheet(QString("#ugcContactLoading{background:%1;border-radius:%2px;}")
+                                   .arg(QColor::fromRgba(KitColors::lightAccent).name())
+                                   .arg(radius));
+        auto* centre = new QVBoxLayout(loading);
+        centre->addWidget(new GrowingCircularProgressIndicator(ctx, 42, std::nullopt,
+                                                               QColor::fromRgba(KitColors::accent)),
+                          0, Qt::AlignCenter);
+        shown = loading;
+    } else {
+        shown = new ContactTileHolder(ctx, contact);
     }
-    ModelAvatarOptions look;
-    look.showStatus = false;
-    QWidget* avatar = ContactAvatar::build(ctx, contact, picture, picture, look);
-    column->addWidget(avatar, 0, Qt::AlignHCenter);
-    QLabel* name = line(Contacts::CntList::nameOf(*contact), 14, KitColors::darkText, "ugcContactName");
-    name->setAlignment(Qt::AlignHCenter);
-    column->addWidget(name);
-    if (cell->isVisible()) {
-        avatar->show();
-        name->show();
-    }
+    column->addWidget(shown, 1);
+    if (cell->isVisible()) shown->show();
 }
 
 QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
-                     int side, const std::shared_ptr<UGCPageViewContext>& context)
+                     bool half, const std::shared_ptr<UGCPageViewContext>& context)
 {
     const auto& e = entries[static_cast<size_t>(index)];
     auto* cell = new QWidget;
@@ -299,15 +332,16 @@ QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContent
         if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
         if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
     }
-    fillContactCell(ctx, cell, contact, side);
+    const int radius = half ? 4 : 0;
+    fillContactCell(ctx, cell, contact, radius);
     if (!contact && vcf) {
         QPointer<QWidget> alive(cell);
-        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, side](const QString* path,
-                                                                                           std::exception_ptr) {
+        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, radius](const QString* path,
+                                                                                             std::exception_ptr) {
             if (!path || !alive) return;
             Utils::ContactTransfer::importContact(ctx, *path)
-                ->then([&ctx, alive, side](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
-                    if (alive && c && *c) fillContactCell(ctx, alive, *c, side);
+                ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
+                    if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
                 });
         });
     }
@@ -525,8 +559,8 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params par
         const bool listAll = full && !v.displayStacked && !params.dragging;
         if (n > 0)
             column->addWidget(tiles(ctx, n, listAll, tile, interactive,
-                                    [&ctx, v, tile, context](int i) {
-                                        return contactTile(ctx, v.contacts, i, tile, context);
+                                    [&ctx, v, full, context](int i) {
+                                        return contactTile(ctx, v.contacts, i, !full, context);
                                     }),
                               1);
         break;
