@@ -4,7 +4,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/AddMenu.h"
 #include "Tallik/Chat/AddMenuActions.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Chat/EditorAttachmentContact.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
@@ -105,7 +105,7 @@ TEST_F(AddMenuTest, ContactsPickedInTheDialogJoinTheDraftInSelectionOrder)
     turn();
     QWidget* dialog = shownDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* picker = shownChild<ContactsPickerWidget>(dialog, "contactsPicker");
+    auto* picker = shownChild<Tallik::Contacts::ContactsPickerWidget>(dialog, "contactsPickerWidget");
     ASSERT_NE(picker, nullptr);
     grab("add-menu-contact-dialog");
     auto selector = list().contactsSelector();

@@ -3,15 +3,13 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/AddMemberPage.h"
-#include "Tallik/Chat/ContactsPickerRow.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/LinesLabel.h"
 
 using namespace ChatPages;
 using Tallik::Chat::AddMemberPage;
-using Tallik::Chat::ContactsPickerRow;
 
 namespace {
 
@@ -27,9 +25,13 @@ protected:
     {
         auto* picker = page.picker();
         ASSERT_NE(picker, nullptr);
-        for (int i = 0; i < picker->rowCount(); ++i) {
-            auto* row = static_cast<ContactsPickerRow*>(picker->row(i));
-            if (row->contact()->displayName().toStdString() == name) return row->tap();
+        const auto& filter = picker->filter();
+        ASSERT_NE(filter, nullptr);
+        for (uint32_t i = 0; i < filter->size(); ++i) {
+            auto contact = filter->localObjAt(i);
+            if (!contact) continue;
+            contact->loadShortInfo(filter.get());
+            if (contact->displayName().toStdString() == name) return picker->tapRow(i);
         }
         ADD_FAILURE() << "no row " << name;
     }

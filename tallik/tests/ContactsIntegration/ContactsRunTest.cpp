@@ -1,6 +1,7 @@
 // The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
 // whose address book holds three telephone contacts (one with three numbers): the list shows
-// them with "(+2)", typing narrows it, and a row opens the contact card with its actions.
+// them with "(+2)", typing narrows it, and a row opens the contact card with its actions; a contact
+// who is a service user shows that user's profile cards on the card.
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
@@ -86,5 +87,45 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "confirmYes"));
     EXPECT_TRUE(run.waitGone("relationText")) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(sent("PATCH", "/contacts/"));
+    run.stop();
+}
+
+TEST(ContactsRun, AServiceUsersContactCardShowsTheProfileCardsTheUserStored)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const auto owner = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
+    // A user who never signed in: the chat user takes the account's id, as at a first sign-in.
+    const int64_t eve = run.webApi->createAccount("+12125550190", "Eve");
+    DevService::Chat::User user;
+    user.id = static_cast<uint64_t>(eve);
+    user.login = "account:" + std::to_string(eve);
+    user.firstName = "Eve";
+    user.lastName = "Card";
+    user.displayName = "Eve Card";
+    user.phone = "+12125550190";
+    ASSERT_EQ(run.chat->addUser(user, "eve-token"), user.id);
+    run.webApi->ui().setProfileContent(
+        eve, R"({"contents":[{"type":"memo","alignment":"full_width","caption":"About","memo":"Plumber in town"}]})");
+    auto record = person("Eve", "Card", {"+12125550190"});
+    record.userId = user.id;
+    run.chat->contacts().put(owner, record);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.contacts"));
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Eve Card"); })) << DesktopTest::readFile(run.probeFile());
+    for (const auto& c : run.controls())
+        if (c.name == "rowTitle" && c.text == "Eve Card")
+            run.xdotool({"mousemove", std::to_string(c.x + c.w / 2), std::to_string(c.y + c.h / 2), "click", "1"});
+    ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("Plumber in town")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    bool asked = false;
+    for (const auto& r : run.webApi->ui().requests())
+        if (r.method == "GET" &&
+            r.target.find("/subscriptions/" + std::to_string(eve) + "/external_configurations/") != std::string::npos)
+            asked = true;
+    EXPECT_TRUE(asked);
+    run.grab("contacts-05-profile-cards");
     run.stop();
 }

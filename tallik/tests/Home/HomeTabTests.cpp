@@ -7,6 +7,7 @@
 #include "Tallik/Home/HomeView.h"
 #include "Tallik/Home/HomeViewController.h"
 #include "Tallik/Home/HomeWidget.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Home/JoinMeeting.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/OverlayLayer.h"
@@ -158,7 +159,11 @@ TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)
     join->join();
     EXPECT_EQ(layer().items().size(), items);
     grab(*layer().items().back()->widget(), "join-meeting");
-    join->model()->addContact(contactOf(0), 10);
+    ASSERT_NE(join->picker(), nullptr);
+    ASSERT_GT(join->picker()->rowCount(), 0);
+    join->picker()->tapRow(0);
+    EXPECT_TRUE(join->joinButton()->isEnabled()) << "a tapped row picks";
+    EXPECT_EQ(join->model()->selection().size(), 1u);
     join->join();
     turn();
     EXPECT_EQ(layer().items().size(), items - 1);

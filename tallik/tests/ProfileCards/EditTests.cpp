@@ -6,8 +6,15 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
@@ -34,6 +41,17 @@ protected:
         http().sent.back()->answer(200,
                                    R"({"external_configuration":{"configuration":{"contents":[)" + contents + "]}}}");
     }
+    // A shown 450 × 400 layout of the memos "a" and "b", both full width.
+    UserGeneratedContentLayout* twoFullWidthMemos()
+    {
+        pull(R"({"type":"memo","alignment":"full_width","memo":"a"},)"
+             R"({"type":"memo","alignment":"full_width","memo":"b"})");
+        auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+        layout->setGeometry(0, 0, 450, 400);
+        layout->show();
+        settle();
+        return layout;
+    }
     UserGeneratedContentMemoEditScreen* screen()
     {
         return dynamic_cast<UserGeneratedContentMemoEditScreen*>(stack().currentPage().get());
@@ -49,7 +67,8 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
 {
     pull("");
     UGCAddContentButton add(controller, context);
-    EXPECT_EQ(UGCAddContentButton::kinds(), (std::vector<QString>{"Memo"}));
+    EXPECT_EQ(UGCAddContentButton::kinds(owner),
+              (std::vector<QString>{"Link", "Contacts", "Memo", "Picture", "Document", "Pay me"}));
     UGCAddContentButton::create(context, "Memo", A::fullWidth,
                                 [this](UserGeneratedContent::Ptr c) { controller->addUserGeneratedContent(c); });
     ASSERT_NE(screen(), nullptr);
@@ -87,11 +106,14 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
     layout->setGeometry(0, 0, 450, 300);
     layout->show();
+    ASSERT_NE(layout->card(1)->findChild<Tallik::Widgets::AssetIcon*>(), nullptr) << "the add icon";
+    EXPECT_EQ(layout->card(1)->height(), layout->card(0)->height()) << "the placeholder takes its neighbour's height";
+    grab(*layout, "ugc-layout-new-card");
     layout->tapCard(1);
     ASSERT_FALSE(layer().items().empty());
     auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
     ASSERT_NE(menu, nullptr);
-    clickOn(menu->textCell(0));
+    clickOn(menu->textCell(2)); // Link, Contacts, Memo, ...
     turn();
     ASSERT_NE(screen(), nullptr);
     screen()->setTexts("", "second");
@@ -100,4 +122,159 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     EXPECT_EQ(controller->internalContents()[1]->memoValue().memo, "second");
     EXPECT_EQ(controller->internalContents()[1]->alignment(), A::halfWidth);
     delete layout;
+}
+
+TEST_F(CardEditing, ALongPressDragsACardAndAFullWidthOneMovesOncePastTheTarget)
+{
+    pull(R"({"type":"memo","alignment":"full_width","memo":"a"},{"type":"memo","alignment":"full_width","memo":"b"},)"
+         R"({"type":"memo","alignment":"full_width","memo":"c"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 600);
+    layout->show();
+    settle();
+    auto memos = [this] {
+        std::string out;
+        for (const auto& c : controller->internalContents()) out += c->memoValue().memo.toStdString();
+        return out;
+    };
+    QWidget* first = layout->card(0);
+    ASSERT_NE(first, nullptr);
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs - 1);
+    EXPECT_EQ(layout->dragIndex(), -1) << "not before 500 ms";
+    clock().advance(1);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    EXPECT_NE(layout->findChild<QWidget*>("ugcDragPlaceholder"), nullptr);
+    const QRect second = layout->card(1)->geometry();
+    layout->dragTo(QPoint(20, second.top() + 4)); // the image's lower edge 6 px above the target's
+    EXPECT_EQ(memos(), "abc") << "the image has not passed the lower edge yet";
+    layout->dragTo(QPoint(20, second.bottom() - 2));
+    EXPECT_EQ(memos(), "bac");
+    EXPECT_EQ(layout->dragIndex(), 1);
+    grab(*layout, "ugc-layout-drag");
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, second.bottom() - 2));
+    EXPECT_EQ(layout->dragIndex(), -1);
+    EXPECT_TRUE(controller->updated());
+    settle();
+    for (QWidget* w : layout->findChildren<QWidget*>("ugcDragPlaceholder")) EXPECT_FALSE(w->isVisibleTo(layout));
+
+    // A press that moves away before the long press ends starts no drag.
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(layout->card(0), QPoint(80, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    EXPECT_EQ(layout->dragIndex(), -1);
+    delete layout;
+}
+
+TEST_F(CardEditing, TheMoreButtonShowsWhileThePointerIsOverACardAndOpensItsMenu)
+{
+    pull(R"({"type":"memo","alignment":"full_width","memo":"a"})");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 300);
+    layout->show();
+    settle();
+    QWidget* card = layout->card(0);
+    auto* more = card->findChild<QWidget*>("ugcMore");
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->isVisible());
+    QEnterEvent enter(QPointF(20, 10), QPointF(20, 10), QPointF(20, 10));
+    QApplication::sendEvent(card, &enter);
+    ASSERT_TRUE(more->isVisible());
+    EXPECT_EQ(more->geometry().topRight(), QPoint(card->width() - UserGeneratedContentLayout::kMoreRight - 1, 0));
+    clickOn(more);
+    ASSERT_FALSE(layer().items().empty());
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
+    ASSERT_NE(menu, nullptr) << "the card's menu";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    EXPECT_FALSE(more->isVisible());
+    delete layout;
+}
+
+TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
+{
+    auto* layout = twoFullWidthMemos();
+    const int top = layout->card(0)->y(), second = layout->card(1)->y();
+    ASSERT_LT(top, second);
+    controller->moveUserGeneratedContent(1, 0);
+    EXPECT_EQ(layout->card(0)->y(), second) << "b starts where it stood";
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    EXPECT_GT(layout->card(0)->y(), top);
+    EXPECT_LT(layout->card(0)->y(), second);
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    EXPECT_EQ(layout->card(0)->y(), top);
+    EXPECT_EQ(layout->card(1)->y(), second);
+    delete layout;
+
+    EXPECT_DOUBLE_EQ(UserGeneratedContentLayout::ease(0), 0);
+    EXPECT_DOUBLE_EQ(UserGeneratedContentLayout::ease(1), 1);
+    EXPECT_NEAR(UserGeneratedContentLayout::ease(0.5), 0.5, 1e-6);
+    EXPECT_LT(UserGeneratedContentLayout::ease(0.25), 0.2) << "slow at the start";
+}
+
+TEST_F(CardEditing, ADroppedCardSlidesIntoItsPlaceAndTheHeightFollowsTheReflow)
+{
+    auto* layout = twoFullWidthMemos();
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    layout->dragTo(QPoint(200, 30)); // still over its own place
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(200, 30));
+    ASSERT_EQ(layout->dragIndex(), -1);
+    EXPECT_EQ(layout->card(0)->pos(), QPoint(180, 20)) << "from where the image was dropped";
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    EXPECT_GT(layout->card(0)->x(), 0);
+    EXPECT_LT(layout->card(0)->x(), 180);
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    EXPECT_EQ(layout->card(0)->pos(), QPoint(0, 0));
+
+    const int two = layout->heightForWidth(450);
+    controller->deleteUserGeneratedContent(1);
+    EXPECT_EQ(layout->heightForWidth(450), two) << "the height starts where it was";
+    clock().advance(UserGeneratedContentLayout::kReflowMs / 2);
+    const int halfway = layout->heightForWidth(450);
+    clock().advance(UserGeneratedContentLayout::kReflowMs);
+    const int one = layout->heightForWidth(450);
+    EXPECT_LT(one, two);
+    EXPECT_GT(halfway, one);
+    EXPECT_LT(halfway, two);
+    delete layout;
+}
+
+TEST_F(CardEditing, DraggingPastTheScrollAreasEdgeScrollsItUntilTheImageIsBackInside)
+{
+    std::string cards;
+    for (char c = 'a'; c < 'i'; ++c)
+        cards +=
+            std::string(cards.empty() ? "" : ",") + R"({"type":"memo","alignment":"full_width","memo":")" + c + R"("})";
+    pull(cards);
+    auto* area = new QScrollArea(root());
+    area->setGeometry(0, 0, 450, 200);
+    area->setWidgetResizable(true);
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context);
+    area->setWidget(layout);
+    area->show();
+    settle();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::mousePress(layout->card(0), Qt::LeftButton, {}, QPoint(20, 10));
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    ASSERT_EQ(layout->dragIndex(), 0);
+    layout->dragTo(QPoint(20, 190)); // the image reaches past the lower edge
+    EXPECT_EQ(bar->value(), 0);
+    clock().advance(UserGeneratedContentLayout::kAutoScrollMs);
+    const int first = bar->value();
+    EXPECT_GT(first, 0);
+    clock().advance(UserGeneratedContentLayout::kAutoScrollMs * 10);
+    EXPECT_GT(bar->value(), first);
+    EXPECT_GT(layout->dragIndex(), 0) << "the card moves over the cards that scroll under the pointer";
+    grab(*area, "ugc-layout-autoscroll");
+
+    layout->dragTo(QPoint(20, bar->value() + 40)); // the image inside the visible part again
+    const int stopped = bar->value();
+    clock().advance(UserGeneratedContentLayout::kAutoScrollMs * 5);
+    EXPECT_EQ(bar->value(), stopped);
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, bar->value() + 40));
+    EXPECT_EQ(layout->dragIndex(), -1);
+    delete area;
 }

@@ -252,8 +252,39 @@ TEST_F(FamiliesIntegration, ProfileContentRoundTripKeepsKeyOrder)
     ASSERT_TRUE(pulled.has_value());
     EXPECT_EQ(pulled->dump(), content.dump());
 
+    // Another user's cards are read, never written; no subscription at all is an error.
     const int64_t stranger = module->createAccount("+15550114", "Eve");
-    auto foreign = watch(api().ugc.pullUserGeneratedContent(token, persona, QString::number(stranger)));
-    ASSERT_TRUE(wait(foreign));
-    EXPECT_TRUE(foreign->as<ServerApiServerException>()) << "passed on";
+    const std::string theirs = R"({"cards":[{"type":"memo"}]})";
+    ui().setProfileContent(stranger, theirs);
+    auto read = result(api().ugc.pullUserGeneratedContent(token, persona, QString::number(stranger)));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->dump(), theirs);
+    auto missing = watch(api().ugc.pullUserGeneratedContent(token, persona, QString::number(stranger + 1000)));
+    ASSERT_TRUE(wait(missing));
+    EXPECT_TRUE(missing->as<ServerApiServerException>()) << "passed on";
+}
+
+TEST_F(FamiliesIntegration, ProfileContentIsWrittenOnlyForThePersonaTheRequestActsFor)
+{
+    const int64_t persona = ui().createPersona(userId, "Work");
+    const int64_t stranger = module->createAccount("+15550115", "Eve");
+    const auto encoder = [](const Json& body) { return QByteArray::fromStdString(body.dump()); };
+    const Json content = Json::parse(R"({"cards":[]})");
+    struct Case {
+        int64_t header; // "X-Persona-Id"
+        int64_t target;
+        bool stored;
+    } cases[] = {
+        {persona, persona, true}, {userId, userId, true},     {persona, userId, false},
+        {userId, persona, false}, {persona, stranger, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "persona " << c.header << " writes " << c.target);
+        ui().setProfileContent(c.target, R"({"before":1})");
+        auto put =
+            watch(api().ugc.pushUserGeneratedContent(token, content, encoder, c.header, QString::number(c.target)));
+        ASSERT_TRUE(wait(put));
+        EXPECT_EQ(!put->error, c.stored);
+        EXPECT_EQ(ui().profileContent(c.target), c.stored ? content.dump() : R"({"before":1})");
+    }
 }

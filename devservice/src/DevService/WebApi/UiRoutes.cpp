@@ -89,6 +89,25 @@ int64_t UiRoutes::createPersona(int64_t ownerId, const std::string& firstName)
     });
 }
 
+void UiRoutes::setProfileContent(int64_t subscriptionId, const std::string& json)
+{
+    m_module.m_server.call([&] {
+        m_module.m_server.store().exec(
+            "INSERT OR REPLACE INTO webapi_profile_content(subscription_id, json) VALUES(?, ?)",
+            {subscriptionId, Ordered::parse(json).dump()});
+    });
+}
+
+std::optional<std::string> UiRoutes::profileContent(int64_t subscriptionId) const
+{
+    return m_module.m_server.call([&]() -> std::optional<std::string> {
+        auto rows = m_module.m_server.store().query("SELECT json FROM webapi_profile_content WHERE subscription_id = ?",
+                                                    {subscriptionId});
+        if (rows.empty()) return std::nullopt;
+        return Store::text(rows[0][0]);
+    });
+}
+
 void UiRoutes::setCaptchaPolls(uint32_t polls)
 {
     m_module.m_server.call([&] { m_captchaPolls = polls; });
@@ -191,10 +210,12 @@ std::string contentReply(const std::optional<std::string>& stored)
 
 void UiRoutes::getContent(const HttpRequest& req, HttpResponse& res)
 {
+    // Anyone signed in reads a user's cards (they show on that user's contact card).
     auto caller = bearer(req, res);
     if (!caller) return;
-    auto id = ownedSubscription(*caller, req, res);
-    if (!id) return;
+    auto id = idOf(req);
+    if (!id || m_module.m_server.store().query("SELECT 1 FROM webapi_subscriptions WHERE id = ?", {*id}).empty())
+        return fail(res, 200, 1, "subscription not found");
     auto rows =
         m_module.m_server.store().query("SELECT json FROM webapi_profile_content WHERE subscription_id = ?", {*id});
     res.json(200, contentReply(rows.empty() ? std::nullopt : std::optional(Store::text(rows[0][0]))));
@@ -206,6 +227,10 @@ void UiRoutes::putContent(const HttpRequest& req, HttpResponse& res)
     if (!caller) return;
     auto id = ownedSubscription(*caller, req, res);
     if (!id) return;
+    // Only the cards of the persona the request acts for ("X-Persona-Id", else the account).
+    const std::string persona = req.header("x-persona-id");
+    if (*id != (persona.empty() ? *caller : static_cast<int64_t>(decimal(persona).value_or(0))))
+        return fail(res, 403, 11, "the cards belong to another persona", "forbidden");
     // Parsed here, keys in their order, so that the content reads back as it was sent.
     Ordered body = Ordered::parse(req.body, nullptr, false);
     if (!body.is_object() || !body.contains("configuration") || !body["configuration"].is_object())

@@ -43,6 +43,9 @@ public:
     int64_t addVerification(int64_t subscriptionId, const std::string& source, const std::string& status,
                             const std::string& firstName, const std::string& lastName);
     int64_t createPersona(int64_t ownerId, const std::string& firstName);
+    // A subscription's profile-card document (its JSON text, key order kept), as a PUT stores it.
+    void setProfileContent(int64_t subscriptionId, const std::string& json);
+    std::optional<std::string> profileContent(int64_t subscriptionId) const;
     // The polls of a new captcha session before it is solved (3 unless set).
     void setCaptchaPolls(uint32_t polls);
     void solveCaptcha(const std::string& sessionId);

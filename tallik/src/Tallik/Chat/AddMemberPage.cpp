@@ -9,7 +9,6 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/ContactsPickerLayout.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
@@ -67,16 +66,17 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
     m_checkSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_checkSlot);
     rebuildCheckBox();
-    ContactsPickerWidget::Options options;
+    Contacts::ContactsPickerWidget::Options options;
     options.model = m_selector;
     options.resolveNumbers = true;
     options.padding = QMargins(16, 0, 16, 12);
-    options.onModelChanged = whileAlive(*this, [](AddMemberPage& p) {
+    auto changed = whileAlive(*this, [](AddMemberPage& p) {
         if (p.m_selector->isEmpty() == p.m_wasEmpty) return;
         p.m_wasEmpty = p.m_selector->isEmpty();
         p.updateNext();
     });
-    m_picker = new ContactsPickerWidget(m_ctx, std::move(options));
+    options.onModelChanged = [changed](const Contacts::ContactsPickerWidget::Model&) { changed(); };
+    m_picker = new Contacts::ContactsPickerWidget(m_ctx, std::move(options));
     column->addWidget(m_picker, 1);
     return body;
 }

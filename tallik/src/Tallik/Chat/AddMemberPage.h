@@ -4,8 +4,8 @@
 // closes; a private chat grows into a new group chat with its peer and the picked people, which the
 // tab then shows. It owns its selection and the filter made at its first build, which the picker
 // shares and leaves alone; the filter is destroyed with the page.
-#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QPointer>
@@ -40,7 +40,7 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& selector() const { return m_selector; }
     bool shareHistory() const { return m_shareHistory; }
     void setShareHistory(bool on);
-    ContactsPickerWidget* picker() const { return m_picker; }
+    Contacts::ContactsPickerWidget* picker() const { return m_picker; }
     QWidget* shareHistoryRow() const { return m_checkRow; }
     NewChatNextButton* nextButton() const { return m_next; }
 
@@ -53,7 +53,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_selector;
     bool m_shareHistory = false;
     bool m_wasEmpty = true;
-    QPointer<ContactsPickerWidget> m_picker;
+    QPointer<Contacts::ContactsPickerWidget> m_picker;
     QPointer<QVBoxLayout> m_checkSlot;
     QPointer<QWidget> m_checkRow;
     QPointer<NewChatNextButton> m_next;

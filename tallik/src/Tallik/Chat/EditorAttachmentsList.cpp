@@ -6,11 +6,11 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazMsgEditorState.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Chat/EditorAttachment.h"
 #include "Tallik/Chat/EditorAttachmentContact.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/NewChatNextButton.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/DialogWidget.h"
@@ -236,10 +236,10 @@ void EditorAttachmentsList::addNewContact()
 {
     if (!m_contactsSelector) m_contactsSelector = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(m_ctx);
     auto selector = m_contactsSelector;
-    ContactsPickerWidget::Options options;
+    Contacts::ContactsPickerWidget::Options options;
     options.model = selector;
     options.limit = int(kLimit - std::min(count(), kLimit));
-    auto* picker = new ContactsPickerWidget(m_ctx, std::move(options));
+    auto* picker = new Contacts::ContactsPickerWidget(m_ctx, std::move(options));
     auto* next = new NewChatNextButton(m_ctx, nullptr);
     next->setObjectName("ChooseContactNext");
     DialogWidget::Options frame;

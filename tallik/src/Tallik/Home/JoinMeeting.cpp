@@ -4,8 +4,8 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
-#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -30,17 +30,19 @@ JoinMeeting::JoinMeeting(TKD::UiContext& ctx, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(KitLabel::make("Please select a Person you want to have a meeting with", KitFont::regular(15),
                                      QColor::fromRgba(KitColors::darkText)));
-    Chat::ContactsPickerWidget::Options picker;
+    Contacts::ContactsPickerWidget::Options picker;
     picker.model = m_model;
     picker.filterType = 4;
     picker.filterMode = 3;
     picker.withModeSelector = false;
     picker.singleMode = true;
+    picker.padding = QMargins();
     QPointer<JoinMeeting> self(this);
-    picker.onModelChanged = [self] {
+    picker.onModelChanged = [self](const Contacts::ContactsPickerWidget::Model&) {
         if (self) self->refreshJoin();
     };
-    column->addWidget(new Chat::ContactsPickerWidget(ctx, std::move(picker)), 1);
+    m_picker = new Contacts::ContactsPickerWidget(ctx, std::move(picker));
+    column->addWidget(m_picker, 1);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     ButtonTextOptions look;

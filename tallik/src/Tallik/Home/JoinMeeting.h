@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Home::JoinMeeting: the "Join meeting" dialog: a picker of one service user (busy
-// contacts first) and "Join", which closes the dialog and starts a meeting call to the one picked.
+// contacts first, in the general contact picker) and "Join", which closes the dialog and starts a meeting call to the one picked.
 #include <QWidget>
 
 #include <memory>
@@ -10,6 +10,10 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazContactsSelectorModel;
+}
+
+namespace Tallik::Contacts {
+class ContactsPickerWidget;
 }
 
 namespace Tallik::Home {
@@ -26,12 +30,14 @@ public:
     void join();
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model() const { return m_model; }
     QWidget* joinButton() const { return m_join; }
+    Contacts::ContactsPickerWidget* picker() const { return m_picker; }
 
 private:
     void refreshJoin();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_model;
+    Contacts::ContactsPickerWidget* m_picker = nullptr;
     QWidget* m_join = nullptr;
     bool m_selected = false;
 };

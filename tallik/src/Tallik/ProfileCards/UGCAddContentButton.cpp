@@ -2,7 +2,18 @@
 
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/ProfileCards/UserGeneratedContentContactsEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentMyPhoneNumbersEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
+#include "Tallik/Utils/StripeStatusManager.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -15,23 +26,110 @@
 namespace Tallik::ProfileCards {
 
 using namespace Widgets;
-using Screen = UserGeneratedContentMemoEditScreen;
 
-std::vector<QString> UGCAddContentButton::kinds()
+std::vector<QString> UGCAddContentButton::kinds(const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
 {
-    return {"Memo"};
+    std::vector<QString> out;
+    if (owner && owner->totalNumbers() > 0) out.emplace_back("Numbers");
+    for (const char* kind : {"Link", "Contacts", "Memo", "Picture", "Document", "Pay me"}) out.emplace_back(kind);
+    return out;
 }
+
+namespace {
+
+// The card a kind of the chooser starts as; none for a kind without a screen.
+UserGeneratedContent::Ptr fresh(const QString& kind, UserGeneratedContentAlignment alignment,
+                                const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
+{
+    if (kind == "Memo") return UserGeneratedContent::memo(alignment, {});
+    if (kind == "Link") {
+        UserGeneratedContentLinksValue v;
+        v.displayPreview = true;
+        return UserGeneratedContent::links(alignment, std::move(v));
+    }
+    if (kind == "Document") return UserGeneratedContent::documents(alignment, {});
+    if (kind == "Picture") {
+        UserGeneratedContentPicturesValue v;
+        v.displayStacked = true;
+        return UserGeneratedContent::pictures(alignment, std::move(v));
+    }
+    if (kind == "Contacts") {
+        UserGeneratedContentContactsValue v;
+        v.displayStacked = true;
+        return UserGeneratedContent::contacts(alignment, std::move(v));
+    }
+    if (kind == "Numbers") {
+        std::vector<TKD::Zaz::ZazPhoneNumberInfo> first;
+        if (owner)
+            if (auto n = owner->number(0)) first.push_back(*n);
+        return UserGeneratedContent::myPhoneNumbers(alignment, std::move(first), owner);
+    }
+    if (kind == "Pay me") return UserGeneratedContent::payMe(alignment, {}, owner);
+    return nullptr;
+}
+
+std::shared_ptr<UserGeneratedContentEditScreen> screenFor(
+    const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card, bool isNew,
+    std::function<void(UserGeneratedContentEditScreen::Outcome)> done)
+{
+    using Kind = UserGeneratedContent::Kind;
+    TKD::UiContext& ctx = context->uiContext();
+    switch (card->kind()) {
+    case Kind::memo: return std::make_shared<UserGeneratedContentMemoEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::links: return std::make_shared<UserGeneratedContentLinksEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::documents:
+        return std::make_shared<UserGeneratedContentDocumentsEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::pictures:
+        return std::make_shared<UserGeneratedContentPicturesEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::contacts:
+        return std::make_shared<UserGeneratedContentContactsEditScreen>(context, card, isNew, std::move(done));
+    case Kind::myPhoneNumbers:
+        return std::make_shared<UserGeneratedContentMyPhoneNumbersEditScreen>(ctx, card, isNew, std::move(done));
+    case Kind::payMe: return std::make_shared<UserGeneratedContentPayMeEditScreen>(ctx, card, isNew, std::move(done));
+    default: return nullptr;
+    }
+}
+
+} // namespace
 
 void UGCAddContentButton::create(const std::shared_ptr<UGCPageViewContext>& context, const QString& kind,
                                  UserGeneratedContentAlignment alignment,
-                                 std::function<void(UserGeneratedContent::Ptr)> onCreated)
+                                 std::function<void(UserGeneratedContent::Ptr)> onCreated,
+                                 const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
 {
     Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
-    if (!stack || kind != "Memo") return;
-    auto fresh = UserGeneratedContent::memo(alignment, {});
-    stack->pushPage(std::make_shared<Screen>(context->uiContext(), fresh, true, [onCreated](Screen::Outcome o) {
+    if (!stack) return;
+    if (kind == "Pay me") {
+        // Only an account that can take charges may ask for money.
+        TKD::UiContext& ctx = context->uiContext();
+        auto& state = TKD::Zaz::ZazState::of(ctx);
+        const auto me = static_cast<int64_t>(state.client() ? state.client()->myUID() : 0);
+        Utils::StripeStatusManager::of(ctx).statusForSubId(
+            me, false,
+            [context, alignment, onCreated, owner](const std::optional<Utils::StripeStatusManager::Status>& status) {
+                if (!status || !status->isChargesAllowed()) {
+                    Widgets::TallikWarningDialog::show(context->uiContext(),
+                                                       "Connect a bank account to receive payments.", "Pay me");
+                    return;
+                }
+                open(context, fresh("Pay me", alignment, owner), onCreated);
+            },
+            true);
+        return;
+    }
+    open(context, fresh(kind, alignment, owner), onCreated);
+}
+
+void UGCAddContentButton::open(const std::shared_ptr<UGCPageViewContext>& context,
+                               const UserGeneratedContent::Ptr& card,
+                               std::function<void(UserGeneratedContent::Ptr)> onCreated)
+{
+    Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
+    if (!stack || !card) return;
+    auto screen = screenFor(context, card, true, [onCreated](UserGeneratedContentEditScreen::Outcome o) {
         if (o && *o && onCreated) onCreated(**o);
-    }));
+    });
+    if (screen) stack->pushPage(screen);
 }
 
 bool UGCAddContentButton::edit(const std::shared_ptr<UGCPageViewContext>& context,
@@ -39,22 +137,26 @@ bool UGCAddContentButton::edit(const std::shared_ptr<UGCPageViewContext>& contex
                                std::function<void(std::optional<UserGeneratedContent::Ptr>)> onDecided)
 {
     Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
-    if (!stack || !card || card->kind() != UserGeneratedContent::Kind::memo) return false;
-    stack->pushPage(std::make_shared<Screen>(context->uiContext(), card, false, [onDecided](Screen::Outcome o) {
+    if (!stack || !card) return false;
+    auto screen = screenFor(context, card, false, [onDecided](UserGeneratedContentEditScreen::Outcome o) {
         if (o && onDecided) onDecided(*o);
-    }));
+    });
+    if (!screen) return false;
+    stack->pushPage(screen);
     return true;
 }
 
 void UGCAddContentButton::choose(const std::shared_ptr<UGCPageViewContext>& context, QWidget* anchor,
                                  UserGeneratedContentAlignment alignment,
-                                 std::function<void(UserGeneratedContent::Ptr)> onCreated)
+                                 std::function<void(UserGeneratedContent::Ptr)> onCreated,
+                                 const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
 {
     if (!context || !anchor) return;
     std::vector<CMItem> items;
-    for (const QString& kind : kinds())
-        items.emplace_back(kind,
-                           [context, kind, alignment, onCreated] { create(context, kind, alignment, onCreated); });
+    for (const QString& kind : kinds(owner))
+        items.emplace_back(kind, [context, kind, alignment, onCreated, owner] {
+            create(context, kind, alignment, onCreated, owner);
+        });
     ContextMenu::showUnder(context->uiContext(), std::move(items), OverlayAnchor(anchor));
 }
 
@@ -71,10 +173,13 @@ UGCAddContentButton::UGCAddContentButton(std::shared_ptr<UserGeneratedContentCon
     QWidget* link = Link::span(
         [weak, context_, self] {
             if (!self) return;
-            UGCAddContentButton::choose(context_, self, UserGeneratedContentAlignment::fullWidth,
-                                        [weak](UserGeneratedContent::Ptr card) {
-                                            if (auto c = weak.lock()) c->addUserGeneratedContent(std::move(card));
-                                        });
+            auto c = weak.lock();
+            UGCAddContentButton::choose(
+                context_, self, UserGeneratedContentAlignment::fullWidth,
+                [weak](UserGeneratedContent::Ptr card) {
+                    if (auto c = weak.lock()) c->addUserGeneratedContent(std::move(card));
+                },
+                c ? c->contact() : nullptr);
         },
         KitFont::semibold(15), QColor::fromRgba(KitColors::accent), "+ Add panel");
     link->setObjectName("ugcAddLink");

@@ -12,6 +12,9 @@
 namespace Tallik::Widgets {
 class OverlayAnchor;
 }
+namespace TKD::Zaz {
+class ZazContact;
+}
 
 namespace Tallik::ProfileCards {
 
@@ -24,16 +27,21 @@ public:
                         std::shared_ptr<UGCPageViewContext> context, QWidget* parent = nullptr);
     ~UGCAddContentButton() override;
 
-    // The kinds a new card may be (those with a screen).
-    static std::vector<QString> kinds();
+    // The kinds a new card may be (those with a screen); "Numbers" when the owner has a number.
+    static std::vector<QString> kinds(const std::shared_ptr<TKD::Zaz::ZazContact>& owner);
     // Opens the chooser at anchor; a created card of that width goes to onCreated.
     static void choose(const std::shared_ptr<UGCPageViewContext>& context, QWidget* anchor,
                        UserGeneratedContentAlignment alignment,
-                       std::function<void(UserGeneratedContent::Ptr)> onCreated);
-    // Opens the screen of a new card of the kind.
+                       std::function<void(UserGeneratedContent::Ptr)> onCreated,
+                       const std::shared_ptr<TKD::Zaz::ZazContact>& owner = nullptr);
+    // Opens the screen of a new card of the kind ("Pay me" only for an account that takes charges).
     static void create(const std::shared_ptr<UGCPageViewContext>& context, const QString& kind,
                        UserGeneratedContentAlignment alignment,
-                       std::function<void(UserGeneratedContent::Ptr)> onCreated);
+                       std::function<void(UserGeneratedContent::Ptr)> onCreated,
+                       const std::shared_ptr<TKD::Zaz::ZazContact>& owner = nullptr);
+    // Opens the screen of the new card.
+    static void open(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card,
+                     std::function<void(UserGeneratedContent::Ptr)> onCreated);
     // Opens the card's screen; a decision (deleted: none, saved: the card) goes to onDecided.
     static bool edit(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card,
                      std::function<void(std::optional<UserGeneratedContent::Ptr>)> onDecided);

@@ -74,23 +74,28 @@ bool UgcFileOpener::mayOpen(const QString& path, Kind kind)
     return true;
 }
 
-void UgcFileOpener::open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind)
+void UgcFileOpener::open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind,
+                         std::function<void(bool opened)> done)
 {
+    auto finish = [done](bool opened) {
+        if (done) done(opened);
+    };
     const std::optional<QString> url = fetchable(file.url);
     if (!url) {
         ctx.log.event("Refused to fetch profile file [" + Chat::Links::UrlCheck::forLog(file.url) + "]");
-        return;
+        return finish(false);
     }
     const QString shown = Chat::Links::UrlCheck::forLog(*url);
     Chat::Messages::AttachmentFileCache::of(ctx)
         .fetch(*url, file.size > 0 ? static_cast<uint64_t>(file.size) : 0)
-        ->then([&ctx, kind, shown](const QString* path, std::exception_ptr) {
-            if (!path) return;
+        ->then([&ctx, kind, shown, finish](const QString* path, std::exception_ptr) {
+            if (!path) return finish(false);
             if (!mayOpen(*path, kind)) {
                 ctx.log.event("Refused to open profile file from [" + shown + "]: not a data file");
-                return;
+                return finish(false);
             }
             ctx.main.openFile(ctx.tkd.tmpStr1(*path));
+            finish(true);
         });
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace TKD {
@@ -24,7 +25,9 @@ public:
     static std::optional<QString> fetchable(const QString& url);
     // Whether the local file may be opened by the system as that kind.
     static bool mayOpen(const QString& path, Kind kind);
-    static void open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind);
+    // done (may be empty) learns whether the file was handed to the system.
+    static void open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind,
+                     std::function<void(bool opened)> done = nullptr);
 };
 
 } // namespace Tallik::ProfileCards

@@ -34,8 +34,11 @@ struct UserGeneratedContentStorageFile {
 };
 
 struct UserGeneratedContentContactEntry {
-    std::shared_ptr<TKD::Zaz::ZazContact> contact{}; // a service user
+    std::shared_ptr<TKD::Zaz::ZazContact> contact{}; // a service user, or the contact of a pending entry
     std::optional<UserGeneratedContentStorageFile> vcfFile{};
+    // An address-book contact whose vCard is uploaded when the card is saved; stored, while
+    // pending, as an entry that holds a contact.
+    bool pendingVcf = false;
 };
 
 struct UserGeneratedContentLinksValue {

@@ -1,14 +1,23 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 
+#include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactCardItemContainer.h"
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Link.h"
 
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -69,14 +78,40 @@ UserGeneratedContentLayout::UserGeneratedContentLayout(TKD::UiContext& ctx,
     setSizePolicy(policy);
     QPointer<UserGeneratedContentLayout> self(this);
     m_listener = m_controller->addListener([self] {
-        if (self && self->m_controller->contents() != self->m_shown) self->rebuild();
+        if (!self || self->m_controller->contents() == self->m_shown) return;
+        self->startReflow();
+        self->rebuild();
     });
     rebuild();
 }
 
 UserGeneratedContentLayout::~UserGeneratedContentLayout()
 {
+    if (m_reflow) m_ctx.scheduler().cancel(m_reflow);
+    if (m_return) m_ctx.scheduler().cancel(m_return);
+    stopAutoScroll();
     m_controller->removeListener(m_listener);
+}
+
+UgcDragPlaceholder::UgcDragPlaceholder(QWidget* card)
+{
+    setObjectName("ugcDragPlaceholder");
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(card);
+    // The card keeps the place its size, unseen.
+    auto* hidden = new QGraphicsOpacityEffect(card);
+    hidden->setOpacity(0);
+    card->setGraphicsEffect(hidden);
+}
+
+void UgcDragPlaceholder::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Widgets::KitColors::lightGreyFill));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
 void UserGeneratedContentLayout::rebuild()
@@ -92,17 +127,48 @@ void UserGeneratedContentLayout::rebuild()
     for (size_t i = 0; i < m_shown.size(); ++i) {
         const auto& card = *m_shown[i];
         const int cardWidth = card.isHalf() ? (w - kSpacing) / 2 : w;
-        QWidget* view = UserGeneratedContentViews::build(m_ctx, card, cardWidth);
+        UserGeneratedContentViews::Params params;
+        params.width = cardWidth;
+        params.interactive = m_controller->accessMode() != UserGeneratedContentAccessMode::preview;
+        params.dragging = m_dragged != nullptr;
+        params.context = m_context;
+        QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
         QWidget* slot = card.checkFlag(UserGeneratedContent::placeholder)
                             ? view
                             : new Contacts::ContactCardItemContainer(false, view);
+        // The dragged card's place: a grey box the size of the card.
+        if (m_dragged && m_shown[i] == m_dragged) slot = new UgcDragPlaceholder(slot);
         slot->setParent(this);
         const int index = static_cast<int>(i);
         QPointer<UserGeneratedContentLayout> self(this);
         if (editable && !card.checkFlag(UserGeneratedContent::placeholder)) {
+            // While the pointer is over the card, a "more" button in its top right corner opens
+            // the menu too.
+            auto* more = new AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {kMoreSize, kMoreSize},
+                                       QColor::fromRgba(KitColors::grey));
+            more->setObjectName("ugcMore");
+            more->setParent(slot);
+            more->setCursor(Qt::PointingHandCursor);
+            more->hide();
+            QPointer<QWidget> moreButton(more);
+            Link::Options tap;
+            tap.onTap = [self, index, moreButton] {
+                if (self && moreButton) self->showMenu(index, moreButton->mapToGlobal(QPoint(0, moreButton->height())));
+            };
+            Link::attach(more, std::move(tap));
             Link::Options link;
             link.onContextMenu = [self, index](QPointF global) {
                 if (self) self->showMenu(index, global.toPoint());
+            };
+            QPointer<QWidget> frame(slot);
+            link.onEnter = [self, moreButton, frame] {
+                if (!self || self->m_dragged || !moreButton || !frame) return;
+                moreButton->move(frame->width() - kMoreRight - kMoreSize, 0);
+                moreButton->show();
+                moreButton->raise();
+            };
+            link.onExit = [moreButton] {
+                if (moreButton) moreButton->hide();
             };
             Link::attach(slot, std::move(link));
         } else if (editable && card.kind() == UserGeneratedContent::Kind::newCard) {
@@ -112,11 +178,14 @@ void UserGeneratedContentLayout::rebuild()
             };
             Link::attach(slot, std::move(link));
         }
+        // A card that grows or shrinks (Show more, Hide) asks for a new layout; movable ones drag.
+        slot->installEventFilter(this);
         slot->show();
         m_cards.push_back(slot);
     }
     relayout(width(), true);
     updateGeometry();
+    if (m_dragImage) m_dragImage->raise();
 }
 
 UserGeneratedContentLayout::Placed UserGeneratedContentLayout::relayout(int width, bool apply) const
@@ -144,9 +213,87 @@ UserGeneratedContentLayout::Placed UserGeneratedContentLayout::relayout(int widt
         if (m_shown[i]->checkFlag(UserGeneratedContent::placeholder) && half[i] && half[i + 1])
             sizes[i].setHeight(sizes[i + 1].height());
     Placed placed = place(sizes, half);
-    if (apply)
-        for (size_t i = 0; i < m_cards.size(); ++i) m_cards[i]->setGeometry(QRect(placed.offsets[i], sizes[i]));
+    // While the list reflows the height goes from the old one to the new one too.
+    if (m_reflow)
+        placed.height = m_reflowFromHeight + static_cast<int>((placed.height - m_reflowFromHeight) * m_progress);
+    if (apply) {
+        m_placedHeight = placed.height;
+        QWidget* returning = nullptr;
+        for (size_t i = 0; i < m_cards.size(); ++i) {
+            QPoint at = placed.offsets[i];
+            // While the list reflows, a card that was shown before moves from where it stood.
+            auto was = m_reflowFrom.find(m_shown[i].get());
+            if (m_reflow && was != m_reflowFrom.end()) at = was->second + (at - was->second) * m_progress;
+            // A dropped card slides from the drop point into its place.
+            if (m_return && m_shown[i] == m_returning) {
+                at += m_returnFrom * (1 - ease(double(m_returnElapsed) / kReflowMs));
+                returning = m_cards[i];
+            }
+            m_cards[i]->setGeometry(QRect(at, sizes[i]));
+        }
+        if (returning) returning->raise();
+    }
     return placed;
+}
+
+double UserGeneratedContentLayout::ease(double t)
+{
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
+}
+
+void UserGeneratedContentLayout::startReflow()
+{
+    // Where the cards stand now (a running reflow counts where it has got to).
+    std::map<const UserGeneratedContent*, QPoint> from;
+    for (size_t i = 0; i < m_cards.size() && i < m_shown.size(); ++i) from[m_shown[i].get()] = m_cards[i]->pos();
+    m_reflowFrom = std::move(from);
+    m_reflowFromHeight = m_placedHeight;
+    if (m_reflow) m_ctx.scheduler().cancel(m_reflow);
+    m_elapsed = 0;
+    m_progress = 0;
+    QPointer<UserGeneratedContentLayout> self(this);
+    m_reflow = m_ctx.scheduler().every(kFrameMs, [self] {
+        if (!self) return;
+        self->m_elapsed = std::min(kReflowMs, self->m_elapsed + kFrameMs);
+        self->m_progress = ease(double(self->m_elapsed) / kReflowMs);
+        if (self->m_elapsed >= kReflowMs) {
+            self->m_ctx.scheduler().cancel(self->m_reflow);
+            self->m_reflow = 0;
+        }
+        self->relayout(self->width(), true);
+        self->updateGeometry();
+    });
+}
+
+void UserGeneratedContentLayout::startReturn(UserGeneratedContent::Ptr card, QPoint from)
+{
+    if (m_return) m_ctx.scheduler().cancel(m_return);
+    m_return = 0;
+    m_returning = std::move(card);
+    m_returnFrom = from;
+    m_returnElapsed = 0;
+    if (!m_returning || from.isNull()) {
+        m_returning = nullptr;
+        relayout(width(), true);
+        return;
+    }
+    QPointer<UserGeneratedContentLayout> self(this);
+    m_return = m_ctx.scheduler().every(kFrameMs, [self] {
+        if (!self) return;
+        self->m_returnElapsed = std::min(kReflowMs, self->m_returnElapsed + kFrameMs);
+        if (self->m_returnElapsed >= kReflowMs) {
+            self->m_ctx.scheduler().cancel(self->m_return);
+            self->m_return = 0;
+            self->m_returning = nullptr;
+        }
+        self->relayout(self->width(), true);
+    });
+    relayout(width(), true);
 }
 
 int UserGeneratedContentLayout::heightForWidth(int width) const
@@ -170,11 +317,197 @@ void UserGeneratedContentLayout::tapCard(int index)
     const auto card = m_shown[index];
     if (card->kind() != UserGeneratedContent::Kind::newCard || index >= static_cast<int>(m_cards.size())) return;
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
-    UGCAddContentButton::choose(m_context, m_cards[index], card->alignment(),
-                                [weak, index](UserGeneratedContent::Ptr c) {
-                                    if (auto controller = weak.lock())
-                                        controller->updateUserGeneratedContent(std::move(c), index);
-                                });
+    UGCAddContentButton::choose(
+        m_context, m_cards[index], card->alignment(),
+        [weak, index](UserGeneratedContent::Ptr c) {
+            if (auto controller = weak.lock()) controller->updateUserGeneratedContent(std::move(c), index);
+        },
+        card->contact());
+}
+
+int UserGeneratedContentLayout::indexOfSlot(const QObject* slot) const
+{
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        if (m_cards[i] == slot) return static_cast<int>(i);
+    return -1;
+}
+
+bool UserGeneratedContentLayout::eventFilter(QObject* watched, QEvent* e)
+{
+    const int index = indexOfSlot(watched);
+    if (index < 0) return QWidget::eventFilter(watched, e);
+    if (e->type() == QEvent::LayoutRequest) {
+        relayout(width(), true);
+        updateGeometry();
+        return QWidget::eventFilter(watched, e);
+    }
+    const bool movable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite &&
+                         m_shown[static_cast<size_t>(index)]->checkFlag(UserGeneratedContent::movable);
+    if (!movable && !m_dragged) return QWidget::eventFilter(watched, e);
+    auto* slot = static_cast<QWidget*>(watched);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton) break;
+        cancelPress();
+        m_pressIndex = index;
+        m_pressAt = slot->mapTo(this, m->position().toPoint());
+        QPointer<UserGeneratedContentLayout> self(this);
+        m_pressTimer = m_ctx.scheduler().after(kLongPressMs, [self] {
+            if (!self) return;
+            self->m_pressTimer = 0;
+            const int i = self->m_pressIndex;
+            if (i >= 0 && i < static_cast<int>(self->m_cards.size()))
+                self->startDrag(i, self->m_pressAt - self->m_cards[static_cast<size_t>(i)]->pos());
+        });
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = slot->mapTo(this, m->position().toPoint());
+        if (m_dragged) {
+            dragTo(at);
+            return true;
+        }
+        // Moving before the long press ends it.
+        if (m_pressTimer && (at - m_pressAt).manhattanLength() > kPressSlop) cancelPress();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        cancelPress();
+        if (m_dragged) {
+            endDrag();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void UserGeneratedContentLayout::cancelPress()
+{
+    if (m_pressTimer) m_ctx.scheduler().cancel(m_pressTimer);
+    m_pressTimer = 0;
+    m_pressIndex = -1;
+}
+
+void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
+{
+    if (m_controller->accessMode() != UserGeneratedContentAccessMode::readWrite) return;
+    if (index < 0 || index >= static_cast<int>(m_shown.size()) || m_dragged) return;
+    if (!m_shown[index]->checkFlag(UserGeneratedContent::movable)) return;
+    QWidget* slot = m_cards[static_cast<size_t>(index)];
+    // A grab low in a tall card is taken at half the card's width: the image may be shorter.
+    if (grab.y() > 0.75 * slot->width()) grab.setY(slot->width() / 2);
+    m_grab = grab;
+    startReturn(nullptr, {});
+    m_dragged = m_shown[index];
+    m_dragIndex = index;
+    delete m_dragImage;
+    m_dragImage = new QLabel(this);
+    m_dragImage->setObjectName("ugcDragImage");
+    m_dragImage->setPixmap(slot->grab());
+    m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dragImage->resize(slot->size());
+    m_dragImage->move(slot->pos());
+    rebuild();
+    m_dragImage->show();
+    m_dragImage->raise();
+    m_pointer = mapToGlobal(slot->pos() + grab);
+    // The nearest scroll area around the layout scrolls while the image reaches past its edges.
+    m_scrollArea = nullptr;
+    for (QWidget* w = parentWidget(); w && !m_scrollArea; w = w->parentWidget())
+        m_scrollArea = qobject_cast<QAbstractScrollArea*>(w);
+    // The card's frame goes with the rebuild: the layout follows the pointer from here.
+    grabMouse();
+}
+
+void UserGeneratedContentLayout::autoScroll()
+{
+    if (m_autoScroll || !m_dragImage || !m_scrollArea) return;
+    QPointer<UserGeneratedContentLayout> self(this);
+    // How far the image reaches past the top (negative) or the bottom of the visible part.
+    auto overlap = [self]() -> int {
+        QWidget* view = self->m_scrollArea->viewport();
+        const QRect image(self->m_dragImage->mapTo(view, QPoint(0, 0)), self->m_dragImage->size());
+        const int above = -image.top(), below = image.bottom() + 1 - view->height();
+        if (above > 0 && below <= 0) return -above;
+        if (below > 0 && above <= 0) return below;
+        return 0;
+    };
+    auto step = [self, overlap] {
+        if (!self || !self->m_dragged || !self->m_dragImage || !self->m_scrollArea) return false;
+        const int by = overlap();
+        QScrollBar* bar = self->m_scrollArea->verticalScrollBar();
+        const int before = bar->value();
+        if (by) bar->setValue(before + by);
+        if (bar->value() == before) return false;
+        self->dragTo(self->mapFromGlobal(self->m_pointer));
+        return true;
+    };
+    if (!overlap()) return;
+    m_autoScroll = m_ctx.scheduler().every(kAutoScrollMs, [self, step] {
+        if (self && !step()) self->stopAutoScroll();
+    });
+}
+
+void UserGeneratedContentLayout::stopAutoScroll()
+{
+    if (m_autoScroll) m_ctx.scheduler().cancel(m_autoScroll);
+    m_autoScroll = 0;
+}
+
+void UserGeneratedContentLayout::dragTo(QPoint at)
+{
+    if (!m_dragged || !m_dragImage) return;
+    m_pointer = mapToGlobal(at);
+    m_dragImage->move(at - m_grab);
+    m_dragImage->raise();
+    autoScroll();
+    int target = -1;
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        if (static_cast<int>(i) != m_dragIndex && m_cards[i]->geometry().contains(at)) target = static_cast<int>(i);
+    if (target < 0 || target >= static_cast<int>(m_controller->contents().size())) return;
+    const auto& card = m_controller->contents()[static_cast<size_t>(target)];
+    const QRect place = m_cards[static_cast<size_t>(target)]->geometry();
+    if (!card->isHalf() || !m_dragged->isHalf()) {
+        // With a full-width card on either side the image must pass the target's far edge.
+        const int y = m_dragImage->geometry().center().y() - place.top();
+        const int h = m_dragImage->height();
+        if (m_dragIndex < target && y + h / 2 < place.height()) return;
+        if (m_dragIndex > target && y - h / 2 >= 0) return;
+    }
+    const int moved = m_controller->moveUserGeneratedContent(m_dragIndex, target);
+    if (moved != -1) m_dragIndex = moved;
+}
+
+void UserGeneratedContentLayout::endDrag()
+{
+    releaseMouse();
+    stopAutoScroll();
+    const auto dropped = m_dragged;
+    const QPoint drop = m_dragImage ? m_dragImage->pos() : QPoint();
+    const bool placed = m_dragImage != nullptr;
+    m_dragged = nullptr;
+    m_dragIndex = -1;
+    delete m_dragImage;
+    m_dragImage = nullptr;
+    rebuild();
+    for (size_t i = 0; placed && i < m_shown.size(); ++i)
+        if (m_shown[i] == dropped) startReturn(dropped, drop - m_cards[i]->pos());
+}
+
+void UserGeneratedContentLayout::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_dragged) return dragTo(e->position().toPoint());
+    QWidget::mouseMoveEvent(e);
+}
+
+void UserGeneratedContentLayout::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_dragged) return endDrag();
+    QWidget::mouseReleaseEvent(e);
 }
 
 void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos)
@@ -183,8 +516,7 @@ void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos)
     const auto card = m_shown[index];
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
     std::vector<CMItem> items;
-    if (card->checkFlag(UserGeneratedContent::editable) && card->kind() == UserGeneratedContent::Kind::memo &&
-        m_context) {
+    if (card->checkFlag(UserGeneratedContent::editable) && m_context) {
         auto context = m_context;
         items.emplace_back(
             "Edit panel",

@@ -6,10 +6,15 @@
 // Rebuilds on every new shown list of the controller.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
+#include <QLabel>
+#include <QAbstractScrollArea>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,9 +27,29 @@ namespace Tallik::ProfileCards {
 class UGCPageViewContext;
 class UserGeneratedContentController;
 
+// What stays in the place of a dragged card: a light grey box around an unseen copy of the card.
+class UgcDragPlaceholder : public QWidget {
+public:
+    explicit UgcDragPlaceholder(QWidget* card);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 class UserGeneratedContentLayout : public QWidget {
 public:
     static constexpr int kSpacing = 10;
+    static constexpr int kLongPressMs = 500;
+    static constexpr int kPressSlop = 8;
+    static constexpr int kMoreSize = 18;
+    static constexpr int kReflowMs = 250;
+    static constexpr int kFrameMs = 10;
+    // The reflow's ease-in-out curve (cubic through 0.42, 0 and 0.58, 1).
+    static double ease(double t);
+    static constexpr int kMoreRight = 11;
+    // While a dragged card's image reaches past an edge of the scroll area around the layout, the
+    // area scrolls by that overlap 35 times a second.
+    static constexpr int kAutoScrollMs = 1000 / 35;
 
     struct Placed {
         std::vector<QPoint> offsets;
@@ -47,11 +72,32 @@ public:
     void showMenu(int index, QPoint globalPos);
     // A tap on the card at index: a new-card placeholder opens the kind chooser.
     void tapCard(int index);
+    // The drag of a card (read-write mode, movable cards), as a long press starts it: grab is the
+    // pointer in the card; moves over another card move the dragged one there; a drop ends it and
+    // the card slides from where it was dropped into its place over 250 ms.
+    void startDrag(int index, QPoint grab);
+    void dragTo(QPoint at);
+    void endDrag();
+    int dragIndex() const { return m_dragIndex; }
+    QWidget* card(int index) const
+    {
+        return index >= 0 && index < cardCount() ? m_cards[static_cast<size_t>(index)] : nullptr;
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    int indexOfSlot(const QObject* slot) const;
+    // Cards move from their places to the new ones over 250 ms after the list changed.
+    void startReflow();
+    void cancelPress();
+    void autoScroll();
+    void stopAutoScroll();
+    void startReturn(UserGeneratedContent::Ptr card, QPoint from);
     void rebuild();
     Placed relayout(int width, bool apply) const;
 
@@ -61,6 +107,26 @@ private:
     uint64_t m_listener = 0;
     UgcList m_shown;
     std::vector<QWidget*> m_cards;
+    UserGeneratedContent::Ptr m_dragged;
+    int m_dragIndex = -1;
+    QPoint m_grab;
+    QLabel* m_dragImage = nullptr;
+    uint64_t m_pressTimer = 0;
+    int m_pressIndex = -1;
+    QPoint m_pressAt;
+    std::map<const UserGeneratedContent*, QPoint> m_reflowFrom;
+    uint64_t m_reflow = 0;
+    int m_elapsed = 0;
+    double m_progress = 1;
+    int m_reflowFromHeight = 0;
+    mutable int m_placedHeight = 0; // the height of the last placing, as the reflow has got it
+    QPointer<QAbstractScrollArea> m_scrollArea;
+    QPoint m_pointer; // the drag's pointer on the screen
+    uint64_t m_autoScroll = 0;
+    UserGeneratedContent::Ptr m_returning;
+    QPoint m_returnFrom;
+    uint64_t m_return = 0;
+    int m_returnElapsed = 0;
 };
 
 } // namespace Tallik::ProfileCards

@@ -1,16 +1,13 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 
 #include "Tallik/Contacts/ContactUtils.h"
-#include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
@@ -20,60 +17,40 @@ using namespace Widgets;
 UserGeneratedContentMemoEditScreen::UserGeneratedContentMemoEditScreen(TKD::UiContext& ctx,
                                                                        UserGeneratedContent::Ptr memo, bool isNew,
                                                                        std::function<void(Outcome)> onDone)
-    : ViewPage(true), m_ctx(ctx), m_content(std::move(memo)), m_isNew(isNew), m_onDone(std::move(onDone))
+    : UserGeneratedContentEditScreen(ctx, std::move(memo), isNew, std::move(onDone))
 {
-    if (m_content && m_content->kind() == UserGeneratedContent::Kind::memo) {
-        m_caption = m_content->memoValue().caption;
-        m_memo = m_content->memoValue().memo;
+    if (content() && content()->kind() == UserGeneratedContent::Kind::memo) {
+        m_caption = content()->memoValue().caption;
+        m_memo = content()->memoValue().memo;
     }
+}
+
+bool UserGeneratedContentMemoEditScreen::saveCondition() const
+{
+    if (m_memo.isEmpty()) return false;
+    if (isNewContent() || !content() || content()->kind() != UserGeneratedContent::Kind::memo) return true;
+    return m_caption != content()->memoValue().caption || m_memo != content()->memoValue().memo;
 }
 
 void UserGeneratedContentMemoEditScreen::setTexts(const QString& caption, const QString& memo)
 {
     m_caption = caption.left(kCaptionLength);
-    m_memo = memo;
-    update();
-}
-
-void UserGeneratedContentMemoEditScreen::finish(Outcome outcome)
-{
-    auto done = std::move(m_onDone);
-    m_onDone = nullptr;
-    if (done) done(std::move(outcome));
+    m_memo = memo.left(kMemoLength);
+    changed();
 }
 
 void UserGeneratedContentMemoEditScreen::save()
 {
-    if (!canSave()) return;
-    const auto alignment = m_content ? m_content->alignment() : UserGeneratedContentAlignment::fullWidth;
-    finish(std::optional(std::optional(UserGeneratedContent::memo(alignment, {m_caption, m_memo}))));
-    popPage();
+    if (!saveCondition()) return;
+    closeWith(UserGeneratedContent::memo(alignment(), {m_caption, m_memo}));
 }
 
-void UserGeneratedContentMemoEditScreen::remove()
+QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
 {
-    finish(std::optional<UserGeneratedContent::Ptr>());
-    popPage();
-}
-
-void UserGeneratedContentMemoEditScreen::onBack()
-{
-    finish(std::nullopt);
-    ViewPage::onBack();
-}
-
-void UserGeneratedContentMemoEditScreen::onPageRemoved()
-{
-    finish(std::nullopt);
-    ViewPage::onPageRemoved();
-}
-
-QWidget* UserGeneratedContentMemoEditScreen::createWidget(Utils::ViewController&, QWidget* parent)
-{
-    auto* body = new QWidget(parent);
+    auto* body = new QWidget;
     body->setObjectName("ugcMemoEdit");
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 0, 16, 16);
+    column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentMemoEditScreen>(weak.lock()); };
@@ -82,50 +59,35 @@ QWidget* UserGeneratedContentMemoEditScreen::createWidget(Utils::ViewController&
     caption->setObjectName("ugcCaptionField");
     caption->setMaxLength(kCaptionLength);
     caption->setText(m_caption);
-    QObject::connect(caption, &QLineEdit::textEdited, caption, [self](const QString& t) {
-        if (auto p = self()) p->m_caption = t;
-    });
     column->addWidget(caption);
     column->addWidget(KitLabel::make("Memo", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
     auto* memo = new QPlainTextEdit;
     memo->setObjectName("ugcMemoField");
     memo->setPlainText(m_memo);
-    memo->setMinimumHeight(160);
-    column->addWidget(memo, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    ButtonTextOptions look;
-    look.width = 160;
-    if (!m_isNew) {
-        look.style = 1;
-        QWidget* del = Button::withText(
-            [self] {
-                if (auto p = self()) p->remove();
-            },
-            "Delete", look);
-        del->setObjectName("ugcDelete");
-        buttons->addWidget(del);
-        buttons->addStretch(1);
-        look.style = 2;
-    }
-    QPointer<QWidget> saveButton;
-    QWidget* save = Button::withText(
-        [self] {
-            if (auto p = self()) p->save();
-        },
-        "Save", look);
-    save->setObjectName("ugcSave");
-    save->setEnabled(canSave());
-    saveButton = save;
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [self, memo, saveButton] {
+    memo->setPlaceholderText("Enter something");
+    // 3 to 5 lines; a longer text scrolls inside.
+    const int line = memo->fontMetrics().lineSpacing();
+    memo->setMinimumHeight(3 * line + 16);
+    memo->setMaximumHeight(5 * line + 16);
+    column->addWidget(memo);
+    column->addStretch(1);
+    (isNewContent() ? static_cast<QWidget*>(caption) : memo)->setFocus();
+    QObject::connect(caption, &QLineEdit::textChanged, caption, [self](const QString& t) {
+        if (auto p = self()) p->setTexts(t, p->m_memo);
+    });
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [self, memo] {
         auto p = self();
         if (!p) return;
-        p->m_memo = memo->toPlainText();
-        if (saveButton) saveButton->setEnabled(p->canSave());
+        // The field refuses text past the limit.
+        if (memo->toPlainText().size() > kMemoLength) {
+            QTextCursor end = memo->textCursor();
+            memo->setPlainText(memo->toPlainText().left(kMemoLength));
+            end.movePosition(QTextCursor::End);
+            memo->setTextCursor(end);
+            return;
+        }
+        p->setTexts(p->m_caption, memo->toPlainText());
     });
-    buttons->addWidget(save);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
     return body;
 }
 

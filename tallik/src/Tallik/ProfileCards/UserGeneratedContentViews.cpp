@@ -2,21 +2,41 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TallikUtils/PhoneNumberUtils.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Contacts/CntList.h"
+#include "TKL/Payment/CurrencyInputFormatter.h"
+#include "Tallik/Contacts/ContactPhoneNumbersItem.h"
+#include "Tallik/Home/ContactTile.h"
 #include "Tallik/ProfileCards/PayMeFlow.h"
+#include "Tallik/ProfileCards/UGCPageListenerBuilder.h"
+#include "Tallik/ProfileCards/UgcCoverPicture.h"
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
+#include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Widgets/Link.h"
-#include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TappableWidget.h"
 
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace Tallik::ProfileCards::UserGeneratedContentViews {
 
@@ -27,16 +47,55 @@ namespace {
 
 constexpr int kInset = 12;
 
+// As high as it is wide unless its row gives it the height of the card beside it.
 class Dotted : public QWidget {
+public:
+    explicit Dotted(int side) : m_side(side) {}
+    QSize sizeHint() const override { return {m_side, m_side}; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QColor::fromRgba(KitColors::lineGrey), 1);
+        QPen pen(QColor::fromRgb(0xD7, 0xD8, 0xDB), 1);
         pen.setDashPattern({3, 3});
         p.setPen(pen);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+private:
+    int m_side;
+};
+
+// The pay-me card's button: the dollar sign and the label centred on a tinted ground.
+class PayButton : public TappableWidget {
+public:
+    PayButton(TKD::UiContext& ctx, const QString& label, std::function<void()> onTap) : TappableWidget(std::move(onTap))
+    {
+        setObjectName("ugcPay");
+        setMinimumHeight(36);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(5);
+        row->addStretch(1);
+        row->addWidget(new AssetIcon(ctx, "assets/img/dollar-sign.svg", {20, 20}), 0, Qt::AlignVCenter);
+        auto* text = KitLabel::make(label, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
+        text->setObjectName("ugcPayMe");
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(text, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(KitColors::lightAccent));
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 };
 
@@ -54,22 +113,355 @@ QString payLabel(const UserGeneratedContentPayMeValue& v)
     return v.label && !v.label->isEmpty() ? *v.label : QStringLiteral("Pay me");
 }
 
+// A centred accent link; does nothing (shown faded) without an action.
+QWidget* expandCollapseButton(std::function<void()> onTap, const QString& text)
+{
+    QWidget* link = Link::span(std::move(onTap), KitFont::semibold(14),
+                               QColor::fromRgba(onTap ? KitColors::accent : KitColors::grey), text);
+    link->setObjectName("ugcExpand");
+    return link;
+}
+
+// Rows of which the first `collapsed` show until "Show more"; "Hide" collapses them again.
+class ExpandableRows : public QWidget {
+public:
+    using Row = std::function<QWidget*(int index)>;
+    ExpandableRows(int count, int collapsed, Row row, bool interactive, QString more)
+        : m_count(count),
+          m_collapsed(collapsed),
+          m_row(std::move(row)),
+          m_interactive(interactive),
+          m_more(std::move(more))
+    {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(6);
+        fill();
+    }
+
+private:
+    void fill()
+    {
+        while (QLayoutItem* item = m_column->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        const int shown = m_expanded ? m_count : std::min(m_count, m_collapsed);
+        // Shown at once: the rows come while the card is on screen.
+        for (int i = 0; i < shown; ++i) {
+            QWidget* row = m_row(i);
+            m_column->addWidget(row);
+            row->show();
+        }
+        if (m_count > m_collapsed) {
+            QPointer<ExpandableRows> self(this);
+            std::function<void()> toggle;
+            if (m_interactive)
+                toggle = [self] {
+                    if (!self) return;
+                    self->m_expanded = !self->m_expanded;
+                    self->fill();
+                };
+            QWidget* button = expandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
+            m_column->addWidget(button, 0, Qt::AlignHCenter);
+            button->show();
+        }
+        updateGeometry();
+    }
+
+    int m_count, m_collapsed;
+    Row m_row;
+    bool m_interactive;
+    QString m_more;
+    bool m_expanded = false;
+    QVBoxLayout* m_column;
+};
+
+// A memo that shows six lines until "Read more".
+class ExpandableMemo : public QWidget {
+public:
+    ExpandableMemo(const QString& memo, int width, bool interactive) : m_memo(memo), m_interactive(interactive)
+    {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(2);
+        m_text = line(memo, 14, KitColors::grey, "ugcMemo", true);
+        m_column->addWidget(m_text);
+        const QFontMetrics fm(m_text->font());
+        const QRect all = fm.boundingRect(QRect(0, 0, std::max(1, width - 2 * kInset), 100000), Qt::TextWordWrap, memo);
+        m_lines = all.height() / std::max(1, fm.lineSpacing());
+        m_lineHeight = fm.lineSpacing();
+        fill();
+    }
+    bool overflows() const { return m_lines > kCollapsedMemoLines; }
+
+private:
+    void fill()
+    {
+        if (m_button) {
+            m_button->hide();
+            m_button->deleteLater();
+            m_button = nullptr;
+        }
+        m_text->setMaximumHeight(m_expanded || !overflows() ? QWIDGETSIZE_MAX : kCollapsedMemoLines * m_lineHeight);
+        if (!overflows()) return;
+        QPointer<ExpandableMemo> self(this);
+        std::function<void()> toggle;
+        if (m_interactive)
+            toggle = [self] {
+                if (!self) return;
+                self->m_expanded = !self->m_expanded;
+                self->fill();
+            };
+        m_button = expandCollapseButton(toggle, m_expanded ? "Hide" : "Read more");
+        m_column->addWidget(m_button, 0, Qt::AlignHCenter);
+        m_button->show();
+        updateGeometry();
+    }
+
+    QString m_memo;
+    bool m_interactive;
+    QVBoxLayout* m_column;
+    QLabel* m_text;
+    QWidget* m_button = nullptr;
+    int m_lines = 0;
+    int m_lineHeight = 1;
+    bool m_expanded = false;
+};
+
+// One item per tile: listed one under the other, or paged.
+QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool interactive,
+               std::function<QWidget*(int)> item)
+{
+    if (count == 1) return item(0);
+    if (!listAll)
+        return new UserGeneratedContentPageView(ctx, count, kInset, tile, interactive,
+                                                [item](int i) { return item(i); });
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kInset);
+    for (int i = 0; i < count; ++i) {
+        QWidget* w = item(i);
+        w->setFixedHeight(tile - kInset);
+        column->addWidget(w);
+    }
+    return box;
+}
+
+// The contact's picture tile filling the cell, made again at the cell's size when that changes;
+// inert to the pointer (the cell takes the taps).
+class ContactTileHolder : public QWidget {
+public:
+    ContactTileHolder(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact)
+        : m_ctx(ctx), m_contact(std::move(contact))
+    {
+        setObjectName("ugcContactTile");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_tile && m_tile->size() == size()) return;
+        delete m_tile;
+        m_tile = nullptr;
+        if (width() < 1 || height() < 1) return;
+        Home::ContactTile::Options look;
+        look.showGradient = false;
+        m_tile = new Home::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
+        m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_tile->show();
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
+    QWidget* m_tile = nullptr;
+};
+
+// The contact's tile, or the loading box while a shared vCard is read.
+void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact,
+                     int radius)
+{
+    auto* column = static_cast<QVBoxLayout*>(cell->layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* shown = nullptr;
+    if (!contact) {
+        auto* loading = new QWidget;
+        loading->setObjectName("ugcContactLoading");
+        loading->setAttribute(Qt::WA_StyledBackground);
+        loading->setStyleSheet(QString("#ugcContactLoading{background:%1;border-radius:%2px;}")
+                                   .arg(QColor::fromRgba(KitColors::lightAccent).name())
+                                   .arg(radius));
+        auto* centre = new QVBoxLayout(loading);
+        centre->addWidget(new GrowingCircularProgressIndicator(ctx, 42, std::nullopt,
+                                                               QColor::fromRgba(KitColors::accent)),
+                          0, Qt::AlignCenter);
+        shown = loading;
+    } else {
+        shown = new ContactTileHolder(ctx, contact);
+    }
+    column->addWidget(shown, 1);
+    if (cell->isVisible()) shown->show();
+}
+
+QWidget* contactTile(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
+                     bool half, const std::shared_ptr<UGCPageViewContext>& context)
+{
+    const auto& e = entries[static_cast<size_t>(index)];
+    auto* cell = new QWidget;
+    cell->setObjectName("ugcContact");
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
+    std::optional<QString> vcf;
+    if (!contact && e.vcfFile) {
+        // A vCard read before shows at once; else it is fetched (http(s) only) and read.
+        const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(e.vcfFile->url);
+        if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
+        if (!contact) vcf = UgcFileOpener::fetchable(e.vcfFile->url);
+    }
+    const int radius = half ? 4 : 0;
+    fillContactCell(ctx, cell, contact, radius);
+    if (!contact && vcf) {
+        QPointer<QWidget> alive(cell);
+        Chat::Messages::AttachmentFileCache::of(ctx).fetch(*vcf)->then([&ctx, alive, radius](const QString* path,
+                                                                                             std::exception_ptr) {
+            if (!path || !alive) return;
+            Utils::ContactTransfer::importContact(ctx, *path)
+                ->then([&ctx, alive, radius](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
+                    if (alive && c && *c) fillContactCell(ctx, alive, *c, radius);
+                });
+        });
+    }
+    if (context) {
+        cell->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        link.onTap = [entries, index, context] { UserGeneratedContentItems::defaultOnTap(index, entries, context); };
+        Link::attach(cell, std::move(link));
+    }
+    return cell;
+}
+
+QWidget* pictureTile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& f, bool half, bool interactive)
+{
+    auto* box = new UgcCoverPicture(half ? 4 : 8);
+    box->setObjectName("ugcPictureTile");
+    auto* centre = new QVBoxLayout(box);
+    const int icon = half ? 48 : 64;
+    centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {icon, icon}, QColor(Qt::white)), 0,
+                      Qt::AlignCenter);
+    box->loadStored(ctx, f);
+    if (interactive) {
+        Link::Options link;
+        link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::picture); };
+        Link::attach(box, std::move(link));
+    }
+    return box;
+}
+
+constexpr int kCaptionLine = 20;
+constexpr int kRowHeight = 30;
+constexpr int kRowGap = 6;
+
+bool hasCaption(const UserGeneratedContent& card)
+{
+    switch (card.kind()) {
+    case UserGeneratedContent::Kind::documents: return !card.documentsValue().caption.isEmpty();
+    case UserGeneratedContent::Kind::links: return !card.linksValue().caption.isEmpty();
+    case UserGeneratedContent::Kind::memo: return !card.memoValue().caption.isEmpty();
+    default: return false;
+    }
+}
+
+// How many rows of a half-width card fit under its caption in a tile of that height.
+int fittingRows(int tile, bool caption, int count)
+{
+    const int available = tile - (caption ? kCaptionLine : 0) - (count > 0 ? kRowGap : 0) - 2 * kInset;
+    return std::max(0, (available + kRowGap) / (kRowHeight + kRowGap));
+}
+
+// The rows that fit; "Show more" under them opens the card's full list.
+void halfRows(QVBoxLayout* column, int count, int fit, const std::function<QWidget*(int)>& row,
+              const UserGeneratedContent::Ptr& card, const std::shared_ptr<UGCPageViewContext>& context,
+              bool interactive)
+{
+    for (int i = 0; i < count && i < fit; ++i) column->addWidget(row(i));
+    if (count <= fit) return;
+    std::function<void()> more;
+    if (interactive && context) more = [context, card] { UserGeneratedContentViewScreen::push(context, card); };
+    column->addWidget(expandCollapseButton(more, "Show more"), 0, Qt::AlignHCenter);
+}
+
 } // namespace
 
-QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)
+MemoLines memoLines(const QString& memo, const QFont& font, int width, int maxLines)
 {
+    MemoLines out;
+    QString text = memo;
+    text.replace('\n', QChar::LineSeparator);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> spans;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(width);
+        spans.emplace_back(l.textStart(), l.textLength());
+    }
+    layout.endLayout();
+    auto lineText = [&text](int start, int length) {
+        QString t = text.mid(start, length);
+        while (!t.isEmpty() && (t.back() == QChar::LineSeparator || t.back().isSpace())) t.chop(1);
+        return t;
+    };
+    const size_t shown = std::min(spans.size(), static_cast<size_t>(std::max(1, maxLines)));
+    for (size_t i = 0; i < shown; ++i) out.lines << lineText(spans[i].first, spans[i].second);
+    if (spans.size() > shown) {
+        out.cut = true;
+        // The rest of the memo from the last shown line, elided to one line.
+        QString rest = text.mid(spans[shown - 1].first);
+        rest.replace(QChar::LineSeparator, ' ');
+        const QFontMetrics fm(font);
+        QString last = fm.elidedText(rest, Qt::ElideRight, width);
+        if (!last.endsWith(QChar(0x2026)))
+            last = fm.elidedText(lineText(spans[shown - 1].first, spans[shown - 1].second) + QChar(0x2026),
+                                 Qt::ElideRight, width);
+        out.lines.back() = last;
+    }
+    return out;
+}
+
+QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params)
+{
+    const int width = params.width;
+    const bool interactive = params.interactive;
+    const auto context = interactive ? params.context : nullptr;
+    const bool full = !card.isHalf();
+    // Items one tile high: a half-width slot is as high as it is wide.
+    const int tile = width;
     if (card.kind() == Kind::empty) {
         auto* empty = new QWidget;
         empty->setObjectName("ugc.empty");
         return empty;
     }
     if (card.kind() == Kind::newCard) {
-        auto* box = new Dotted;
+        auto* box = new Dotted(width);
         box->setObjectName("ugc.new");
-        box->setMinimumHeight(width);
         auto* column = new QVBoxLayout(box);
-        column->addWidget(new AssetIcon(ctx, "assets/img/plus.svg", {28, 28}, QColor::fromRgba(KitColors::grey)), 0,
-                          Qt::AlignCenter);
+        column->addWidget(new AssetIcon(ctx, "assets/img/add.svg", {24, 24}), 0, Qt::AlignCenter);
         return box;
     }
     auto* box = new QWidget;
@@ -86,68 +478,140 @@ QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)
     switch (card.kind()) {
     case Kind::memo:
         caption(card.memoValue().caption);
-        column->addWidget(line(card.memoValue().memo, 14, KitColors::darkText, "ugcMemo", true));
+        if (full && !params.dragging) {
+            column->addWidget(new ExpandableMemo(card.memoValue().memo, width, interactive));
+        } else {
+            // Half width: as many lines as the space under the caption holds (at most ten), the
+            // last one cut with an ellipsis; "Read more" under them when the memo does not fit.
+            const QString& text = card.memoValue().memo;
+            QLabel* memo = line(QString(), 14, KitColors::grey, "ugcMemo");
+            const QFontMetrics fm(memo->font());
+            const int lineHeight = std::max(1, fm.lineSpacing());
+            const int textWidth = std::max(1, width - 2 * kInset);
+            const int room = tile - (hasCaption(card) ? kCaptionLine : 0) - (text.isEmpty() ? 0 : 6) - 2 * kInset;
+            const MemoLines upToTen = memoLines(text, memo->font(), textWidth, kHalfMemoLines);
+            const bool overflows = int(upToTen.lines.size()) * lineHeight > room;
+            QWidget* more = nullptr;
+            if (!full && overflows) {
+                const auto shared = card.shared_from_this();
+                std::function<void()> onMore;
+                if (interactive && context)
+                    onMore = [context, shared] { UserGeneratedContentViewScreen::push(context, shared); };
+                more = expandCollapseButton(onMore, "Read more");
+            }
+            const int space = room - (more ? more->sizeHint().height() + column->spacing() : 0);
+            // A full-width memo here is one being dragged: its collapsed form.
+            const int lines = full ? kCollapsedMemoLines : std::clamp(space / lineHeight, 1, kHalfMemoLines);
+            memo->setText(memoLines(text, memo->font(), textWidth, lines).lines.join('\n'));
+            column->addWidget(memo);
+            if (more) column->addWidget(more, 0, Qt::AlignHCenter);
+        }
         break;
-    case Kind::links:
+    case Kind::links: {
         caption(card.linksValue().caption);
-        for (size_t i = 0; i < card.linksValue().links.size(); ++i) {
-            const auto& v = card.linksValue();
-            auto it = v.previews.find(static_cast<int>(i));
-            column->addWidget(line(it != v.previews.end() && v.displayPreview ? it->second : v.links[i], 14,
-                                   KitColors::accent, "ugcLink"));
-        }
+        const auto v = card.linksValue();
+        const auto shared = card.shared_from_this();
+        auto row = [&ctx, shared, interactive](int i) {
+            return UserGeneratedContentItems::linkItem(ctx, *shared, i, interactive);
+        };
+        const int n = static_cast<int>(v.links.size());
+        if (full && !params.dragging)
+            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+        else
+            halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
+                     interactive);
         break;
-    case Kind::documents:
+    }
+    case Kind::documents: {
         caption(card.documentsValue().caption);
-        for (const auto& f : card.documentsValue().documentFiles) {
-            QLabel* doc = line(f.name.isEmpty() ? f.id : f.name, 14, KitColors::accent, "ugcDocument");
-            doc->setTextInteractionFlags(Qt::NoTextInteraction);
-            doc->setCursor(Qt::PointingHandCursor);
-            Link::Options link;
-            link.onTap = [&ctx, f] { UgcFileOpener::open(ctx, f, UgcFileOpener::Kind::document); };
-            Link::attach(doc, std::move(link));
-            column->addWidget(doc);
-        }
+        const auto files = card.documentsValue().documentFiles;
+        const auto shared = card.shared_from_this();
+        auto row = [&ctx, shared, interactive](int i) {
+            return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive);
+        };
+        const int n = static_cast<int>(files.size());
+        if (full && !params.dragging)
+            column->addWidget(new ExpandableRows(n, kCollapsedRows, row, interactive, "Show more"));
+        else
+            halfRows(column, n, full ? kCollapsedRows : fittingRows(tile, hasCaption(card), n), row, shared, context,
+                     interactive);
         break;
-    case Kind::pictures:
+    }
+    case Kind::pictures: {
         caption(card.picturesValue().caption);
-        column->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {48, 48}, QColor::fromRgba(KitColors::grey)), 0,
-                          Qt::AlignCenter);
-        column->addWidget(line(QString::number(card.picturesValue().pictureFiles.size()) + " pictures", 13,
-                               KitColors::grey, "ugcPictures"),
-                          0, Qt::AlignCenter);
+        const auto v = card.picturesValue();
+        const int n = static_cast<int>(v.pictureFiles.size());
+        const bool listAll = full && !v.displayStacked && !params.dragging;
+        const bool half = card.isHalf();
+        if (n > 0)
+            column->addWidget(tiles(ctx, n, listAll, tile, interactive,
+                                    [&ctx, v, half, interactive](int i) {
+                                        return pictureTile(ctx, v.pictureFiles[static_cast<size_t>(i)], half,
+                                                           interactive);
+                                    }),
+                              1);
         break;
-    case Kind::contacts:
+    }
+    case Kind::contacts: {
         caption(card.contactsValue().caption);
-        for (const auto& e : card.contactsValue().contacts)
-            column->addWidget(line(e.contact ? Contacts::CntList::nameOf(*e.contact)
-                                             : (e.vcfFile ? e.vcfFile->name : QString()),
-                                   14, KitColors::darkText, "ugcContact"));
+        const auto v = card.contactsValue();
+        const int n = static_cast<int>(v.contacts.size());
+        const bool listAll = full && !v.displayStacked && !params.dragging;
+        if (n > 0)
+            column->addWidget(tiles(ctx, n, listAll, tile, interactive,
+                                    [&ctx, v, full, context](int i) {
+                                        return contactTile(ctx, v.contacts, i, !full, context);
+                                    }),
+                              1);
         break;
-    case Kind::myPhoneNumbers:
-        for (const auto& n : card.phoneNumbers())
-            column->addWidget(line(n.display, 14, KitColors::darkText, "ugcNumber"));
+    }
+    case Kind::myPhoneNumbers: {
+        const auto numbers = card.phoneNumbers();
+        const auto owner = card.contact();
+        auto number = [&ctx, numbers, owner, interactive, full](int i) -> QWidget* {
+            Contacts::ContactPhoneNumbersItem::Options o;
+            o.flavor = Contacts::ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+            o.actionsEnabled = interactive;
+            o.showActionButtons = false;
+            o.highlightedActions = i == 0;
+            o.vertical = !full;
+            o.withBottomPadding = full && i + 1 < static_cast<int>(numbers.size());
+            auto* item = new Contacts::ContactPhoneNumbersItem(ctx, owner, numbers[static_cast<size_t>(i)], o);
+            item->setObjectName("ugcNumber");
+            return item;
+        };
+        const int n = static_cast<int>(numbers.size());
+        if (full)
+            column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more"));
+        else if (n > 0)
+            column->addWidget(tiles(ctx, n, false, tile, interactive, number), 1);
         break;
-    case Kind::payMe:
-        column->addWidget(line(payLabel(card.payMeValue()), 15, KitColors::darkText, "ugcPayMe"));
-        if (card.payMeValue().description)
-            column->addWidget(line(*card.payMeValue().description, 13, KitColors::grey, "ugcPayMeText", true));
-        {
-            ButtonTextOptions look;
-            look.width = std::nullopt;
-            look.height = 36;
-            look.font = KitFont::semibold(15);
-            auto shared = card.shared_from_this();
-            QPointer<QWidget> view(box);
-            QWidget* pay = Button::withText(
-                [&ctx, shared, view] {
-                    if (view) PayMeFlow::pay(ctx, *shared, view);
-                },
-                "Pay", look);
-            pay->setObjectName("ugcPay");
-            column->addWidget(pay);
+    }
+    case Kind::payMe: {
+        auto shared = card.shared_from_this();
+        QPointer<QWidget> view(box);
+        column->addSpacing(6);
+        column->addWidget(new PayButton(ctx, payLabel(card.payMeValue()), [&ctx, shared, view] {
+            if (view) PayMeFlow::pay(ctx, *shared, view);
+        }));
+        column->addSpacing(2); // 8 under the button
+        if (card.payMeValue().fixed == false && card.payMeValue().variableRec) {
+            // "Recommended amount" regular, the amount semibold, both grey.
+            auto* recommended = new QWidget;
+            recommended->setObjectName("ugcRecommended");
+            auto* words = new QHBoxLayout(recommended);
+            words->setContentsMargins(0, 0, 0, 0);
+            words->setSpacing(0);
+            words->addWidget(line("Recommended amount ", 14, KitColors::grey, "ugcRecommendedText"));
+            QLabel* amount = line(TKL::Payment::CurrencyInputFormatter().formatCents(*card.payMeValue().variableRec),
+                                  14, KitColors::grey, "ugcRecommendedAmount");
+            amount->setFont(KitFont::semibold(14));
+            words->addWidget(amount);
+            words->addStretch(1);
+            column->addWidget(recommended);
         }
         break;
+    }
     case Kind::newCard:
     case Kind::empty: break;
     }

@@ -1,0 +1,103 @@
+#pragma once
+// Tallik::Contacts::ContactsPickerWidget: the program's general contact picker: a search field, an
+// optional mode selector, the list rows of the filter with check marks, the chips of the chosen
+// entries and an optional Next button. Single or multiple choice; a telephone contact with
+// several numbers opens the number chooser; with resolveNumbers a telephone contact is chosen with
+// the service user its number looks up to. Choosing past the limit warns "Limit exceeded". The
+// selection model carries the search text, the list position and optionally its own filter (kept
+// when the picker goes) from one picker to the next. Thread: the GUI thread.
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+class ZazContactsFilter;
+class ZazContactsList;
+class ZazContactsSelectorModel;
+struct ZazContactsListListener;
+}
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace Tallik::Contacts {
+
+class ContactsPickerWidget : public QWidget {
+public:
+    using Model = std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>;
+    struct Options {
+        Model model{};
+        int32_t filterType = 0;
+        uint32_t filterMode = 1;
+        bool withModeSelector = true;
+        bool abcGroup = true;
+        bool singleMode = false;
+        bool showCheckBox = true;
+        bool resolveNumbers = false;
+        QString searchHolderText{};
+        bool withNextButton = false;
+        int limit = 20; // 0 or less: no cap
+        QMargins padding{16, 12, 16, 12};
+        bool internal = false;
+        std::function<void(const Model&)> onModelChanged{};
+        std::function<void(const Model&)> onNextClicked{};
+    };
+
+    ContactsPickerWidget(TKD::UiContext& ctx, Options options, QWidget* parent = nullptr);
+    ~ContactsPickerWidget() override;
+
+    // A filter of kind 0, mode 1 and empty text over the list a picker uses, for a model to own.
+    static std::shared_ptr<TKD::Zaz::ZazContactsFilter> createFilter(TKD::UiContext& ctx);
+    // The list of the selected persona, or in a window without a client the second client's main one.
+    static std::shared_ptr<TKD::Zaz::ZazContactsList> contactsList(TKD::UiContext& ctx);
+    static QString limitWarning(int limit);
+
+    // What a tap on row index does: deselects a contact chosen when the row was built, else selects.
+    void tapRow(uint32_t index);
+    // The same for a contact itself.
+    void tapContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void setSearchText(const QString& text);
+    void setMode(uint32_t mode);
+    const Model& model() const { return m_selected; }
+    const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter() const { return m_filter; }
+    QWidget* nextButton() const { return m_next; }
+    QScrollArea* list() const { return m_scroll; }
+    int rowCount() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void rebuild();
+    void modelChanged();
+    void selectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void deselectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void chooseNumbers(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, bool resolveNumbers);
+    void chooseWith(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, uint64_t userId);
+    void placeNext();
+
+    TKD::UiContext& m_ctx;
+    Options m_options;
+    Model m_selected;
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
+    bool m_ownsFilter = false;
+    std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
+    QString m_searchText;
+    QVBoxLayout* m_chipsAbove = nullptr;
+    QVBoxLayout* m_chipsBelow = nullptr;
+    QVBoxLayout* m_modeSlot = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QPointer<QWidget> m_next;
+};
+
+} // namespace Tallik::Contacts

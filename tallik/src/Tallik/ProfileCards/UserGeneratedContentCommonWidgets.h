@@ -1,0 +1,49 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContentCommonWidgets: the controls the card screens are built
+// from: section headings, the caption field (128 characters, "Enter something", a clear button
+// while it holds text), text fields, the add links ("+ Add link"), the switch rows, the red delete
+// buttons, a control with a delete button beside it and the three-column grid whose cells carry a
+// delete button in their top right corner.
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::ProfileCards {
+
+class UserGeneratedContentCommonWidgets {
+public:
+    static constexpr int kCaptionLength = 128;
+    static constexpr int kGridColumns = 3;
+    static constexpr int kDeleteSize = 24;
+    static constexpr int kClearIconSize = 16;
+
+    static QWidget* buildLabel(const QString& text);
+    // onChanged gets every change of the text; the clear button empties it.
+    static QLineEdit* buildCaption(TKD::UiContext& ctx, const QString& text,
+                                   std::function<void(const QString&)> onChanged);
+    // The small close icon of a field's trailing end; onClear runs when it is tapped.
+    static QAction* buildTextFieldClearButton(TKD::UiContext& ctx, std::function<void()> onClear);
+    // A filled single-line field; with error a red outline whether focused or not.
+    static QLineEdit* buildTextField(const QString& text, const QString& hint, int maxLength,
+                                     std::function<void(const QString&)> onChanged, bool error = false);
+    static QWidget* buildLeadingAddButton(std::function<void()> onTap, const QString& text);
+    static QWidget* buildSwitch(const QString& text, std::function<void(bool)> onChanged, bool value);
+    // The small red delete button with the white trash icon.
+    static QWidget* buildIconButton(TKD::UiContext& ctx, std::function<void()> onTap);
+    // control taking the free width, then a square delete button as high as the row.
+    static QWidget* buildExpandedChildWithDeleteButton(TKD::UiContext& ctx, QWidget* control,
+                                                       std::function<void()> onDelete);
+    // count cells of item(index), 3 to a row, each with its delete button calling onRemove(index).
+    static QWidget* buildSliverGrid(TKD::UiContext& ctx, std::function<QWidget*(int)> item, int count,
+                                    std::function<void(int)> onRemove, int cellSize);
+};
+
+} // namespace Tallik::ProfileCards

@@ -1,0 +1,304 @@
+#include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
+
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Contacts/CntList.h"
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UgcWrapLayout.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContactAvatar.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TappableWidget.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Tallik::ProfileCards {
+
+using namespace Widgets;
+using TKD::Zaz::ZazContact;
+
+namespace {
+
+constexpr int kChipHeight = 30;
+
+// A light grey rounded box.
+class Chip : public TappableWidget {
+public:
+    explicit Chip(std::function<void()> onTap) : TappableWidget(std::move(onTap)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(KitColors::lightGreyFill));
+        p.drawRoundedRect(QRectF(rect()), kChipHeight / 2.0, kChipHeight / 2.0);
+    }
+};
+
+} // namespace
+
+UserGeneratedContentContactsPickerScreen::UserGeneratedContentContactsPickerScreen(TKD::UiContext& ctx, int limit,
+                                                                                   std::function<void(Outcome)> onDone)
+    : ViewPage(true), m_ctx(ctx), m_limit(limit), m_onDone(std::move(onDone))
+{
+    auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona();
+    if (persona && persona->contactsList()) m_contactsFilter = persona->contactsList()->createFilter(0, 1);
+}
+
+UserGeneratedContentContactsPickerScreen::~UserGeneratedContentContactsPickerScreen()
+{
+    release();
+}
+
+void UserGeneratedContentContactsPickerScreen::push(const std::shared_ptr<UGCPageViewContext>& context, int limit,
+                                                    std::function<void(Outcome)> onDone)
+{
+    Utils::ViewController* stack = context ? context->getNavigator() : nullptr;
+    if (!stack) {
+        if (onDone) onDone(std::nullopt);
+        return;
+    }
+    stack->pushPage(std::make_shared<UserGeneratedContentContactsPickerScreen>(context->uiContext(), limit,
+                                                                               std::move(onDone)));
+}
+
+void UserGeneratedContentContactsPickerScreen::release()
+{
+    if (!m_contactsFilter) return;
+    if (m_filterListener) m_contactsFilter->removeListener(m_filterListener);
+    m_filterListener.reset();
+    m_contactsFilter->destroy();
+    m_contactsFilter.reset();
+}
+
+void UserGeneratedContentContactsPickerScreen::finish(Outcome outcome)
+{
+    auto done = std::move(m_onDone);
+    m_onDone = nullptr;
+    if (done) done(std::move(outcome));
+}
+
+void UserGeneratedContentContactsPickerScreen::onBack()
+{
+    finish(std::nullopt);
+    ViewPage::onBack();
+}
+
+void UserGeneratedContentContactsPickerScreen::escape()
+{
+    finish(std::nullopt);
+    popPage();
+}
+
+void UserGeneratedContentContactsPickerScreen::onPageRemoved()
+{
+    finish(std::nullopt);
+    ViewPage::onPageRemoved();
+}
+
+void UserGeneratedContentContactsPickerScreen::onPageDispose()
+{
+    release();
+    ViewPage::onPageDispose();
+}
+
+void UserGeneratedContentContactsPickerScreen::addContacts()
+{
+    finish(m_selectedContacts);
+    popPage();
+}
+
+void UserGeneratedContentContactsPickerScreen::setSearchText(const QString& text)
+{
+    m_searchText = text;
+    if (m_contactsFilter) m_contactsFilter->setFilter(1, text);
+    rebuild();
+}
+
+bool UserGeneratedContentContactsPickerScreen::isSelected(const ZazContact& contact) const
+{
+    return std::any_of(m_selectedContacts.begin(), m_selectedContacts.end(),
+                       [&](const auto& c) { return c->isSame(contact); });
+}
+
+void UserGeneratedContentContactsPickerScreen::selectContact(const std::shared_ptr<ZazContact>& contact)
+{
+    if (isSelected(*contact)) return;
+    if (m_limit > 0 && static_cast<int>(m_selectedContacts.size()) >= m_limit)
+        m_selectedContacts.erase(m_selectedContacts.begin());
+    m_selectedContacts.push_back(contact);
+}
+
+void UserGeneratedContentContactsPickerScreen::deselectContact(const ZazContact& contact)
+{
+    m_selectedContacts.erase(std::remove_if(m_selectedContacts.begin(), m_selectedContacts.end(),
+                                            [&](const auto& c) { return c->isSame(contact); }),
+                             m_selectedContacts.end());
+}
+
+void UserGeneratedContentContactsPickerScreen::toggle(const std::shared_ptr<ZazContact>& contact)
+{
+    if (!contact) return;
+    if (isSelected(*contact))
+        deselectContact(*contact);
+    else
+        selectContact(contact);
+    rebuild();
+}
+
+QWidget* UserGeneratedContentContactsPickerScreen::buildChip(const std::shared_ptr<ZazContact>& contact)
+{
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto* chip = new Chip([weak, contact] {
+        if (auto p = std::static_pointer_cast<UserGeneratedContentContactsPickerScreen>(weak.lock()))
+            p->toggle(contact);
+    });
+    chip->setObjectName("ugcPickedChip");
+    chip->setFixedHeight(kChipHeight);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(5, 5, 8, 5);
+    row->setSpacing(6);
+    ModelAvatarOptions single;
+    single.borderType = AvatarBorderType::single;
+    single.showStatus = false;
+    row->addWidget(ContactAvatar::build(m_ctx, contact, 20, 20, single));
+    auto* name = KitLabel::make(::Tallik::Contacts::CntList::nameOf(*contact), KitFont::regular(14),
+                                QColor::fromRgba(KitColors::darkText));
+    name->setObjectName("ugcPickedName");
+    row->addWidget(name);
+    row->addWidget(new AssetIcon(m_ctx, "assets/img/close.svg", {10, 10}, QColor::fromRgba(KitColors::grey)));
+    return chip;
+}
+
+QWidget* UserGeneratedContentContactsPickerScreen::buildSelectedContacts()
+{
+    auto* strip = new QWidget;
+    strip->setObjectName("ugcPickedContacts");
+    auto* flow = new UgcWrapLayout(strip, 12, 2);
+    for (const auto& c : m_selectedContacts) flow->addWidget(buildChip(c));
+    strip->setVisible(!m_selectedContacts.empty());
+    return strip;
+}
+
+namespace {
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+void UserGeneratedContentContactsPickerScreen::rebuild()
+{
+    if (!m_stripSlot || !m_rows || !m_addSlot) return;
+    clear(m_stripSlot);
+    clear(m_rows);
+    clear(m_addSlot);
+    m_stripSlot->addWidget(buildSelectedContacts());
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentContactsPickerScreen>(weak.lock()); };
+    const uint32_t n = m_contactsFilter ? m_contactsFilter->size() : 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        std::shared_ptr<ZazContact> contact = m_contactsFilter->at(i);
+        if (!contact || !contact->isValidObj()) continue;
+        contact->loadShortInfo(m_contactsFilter.get());
+        ::Tallik::Contacts::CntList::ItemOptions options;
+        options.contact = contact;
+        options.suggestionsMark = true;
+        options.checked = isSelected(*contact);
+        m_rows->addWidget(::Tallik::Contacts::CntList::buildItem(
+            m_ctx, m_contactsFilter, i,
+            [self, contact] {
+                if (auto p = self()) p->toggle(contact);
+            },
+            options));
+    }
+    if (!m_selectedContacts.empty()) {
+        ButtonTextOptions look;
+        look.width = std::nullopt;
+        QWidget* add = Button::withText(
+            [self] {
+                if (auto p = self()) p->addContacts();
+            },
+            "Add contacts", look);
+        add->setObjectName("ugcAddContacts");
+        m_addSlot->addWidget(add);
+    }
+}
+
+QWidget* UserGeneratedContentContactsPickerScreen::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* body = new QWidget(parent);
+    body->setObjectName("ugcContactsPicker");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(8);
+    column->addWidget(KitLabel::make("Contact", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentContactsPickerScreen>(weak.lock()); };
+    SearchInputOptions search;
+    search.hintText = "Search";
+    search.autofocus = true;
+    search.onChanged = [self](const QString& text) {
+        if (auto p = self()) p->setSearchText(text);
+    };
+    auto* input = new SearchInput(m_ctx, std::move(search));
+    input->setObjectName("ugcPickerSearch");
+    column->addWidget(input);
+    m_stripSlot = new QVBoxLayout;
+    m_stripSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_stripSlot);
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    holder->setObjectName("ugcPickerRows");
+    m_rows = new QVBoxLayout(holder);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->setAlignment(Qt::AlignTop);
+    area->setWidget(holder);
+    column->addWidget(area, 1);
+    m_addSlot = new QVBoxLayout;
+    m_addSlot->setContentsMargins(0, 8, 0, 0);
+    column->addLayout(m_addSlot);
+    if (m_contactsFilter && !m_filterListener)
+        m_filterListener = m_contactsFilter->createSimpleListener([self] {
+            if (auto p = self()) p->rebuild();
+        });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), body);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, body, [self] {
+        if (auto p = self()) p->escape();
+    });
+    rebuild();
+    return body;
+}
+
+} // namespace Tallik::ProfileCards

@@ -1,0 +1,80 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContentContactsPickerScreen: the "Contacts" page the contacts
+// card adds people from: a search over all contacts, a strip of the chosen ones (a tap on a chip
+// drops it) and a list with check boxes. At most `limit` people are chosen: one more drops the
+// earliest. A person counts once whichever contact object the list hands out (ZazContact::isSame).
+// "Add contacts" closes with the chosen contacts in the order chosen; back and Escape with none.
+#include "Tallik/Utils/ViewPage.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+class ZazContactsFilter;
+struct ZazContactsListListener;
+}
+
+namespace Tallik::ProfileCards {
+
+class UGCPageViewContext;
+
+class UserGeneratedContentContactsPickerScreen : public Utils::ViewPage {
+public:
+    using Picked = std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>;
+    using Outcome = std::optional<Picked>;
+
+    UserGeneratedContentContactsPickerScreen(TKD::UiContext& ctx, int limit, std::function<void(Outcome)> onDone);
+    ~UserGeneratedContentContactsPickerScreen() override;
+
+    // Pushes the picker on the host's page stack; with none, done gets no value at once.
+    static void push(const std::shared_ptr<UGCPageViewContext>& context, int limit,
+                     std::function<void(Outcome)> onDone);
+
+    QString title() const override { return QStringLiteral("Contacts"); }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void onBack() override;
+    void onPageRemoved() override;
+    void onPageDispose() override;
+
+    void setSearchText(const QString& text);
+    // A tap on a row or a chip.
+    void toggle(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    bool isSelected(const TKD::Zaz::ZazContact& contact) const;
+    const Picked& selectedContacts() const { return m_selectedContacts; }
+    void addContacts();
+    void escape();
+    int limit() const { return m_limit; }
+    const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter() const { return m_contactsFilter; }
+
+private:
+    void selectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void deselectContact(const TKD::Zaz::ZazContact& contact);
+    void finish(Outcome outcome);
+    void release();
+    // The strip, the rows and "Add contacts" anew; the search field stays as it is.
+    void rebuild();
+    QWidget* buildSelectedContacts();
+    QWidget* buildChip(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+
+    TKD::UiContext& m_ctx;
+    int m_limit;
+    std::function<void(Outcome)> m_onDone;
+    QString m_searchText;
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_contactsFilter;
+    std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
+    QPointer<QVBoxLayout> m_stripSlot, m_rows, m_addSlot;
+    // In the order chosen; a person at most once (isSame).
+    Picked m_selectedContacts;
+};
+
+} // namespace Tallik::ProfileCards

@@ -1,0 +1,81 @@
+#include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
+
+#include "Tallik/Widgets/Button.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::ProfileCards {
+
+using namespace Widgets;
+
+UserGeneratedContentEditFrame::UserGeneratedContentEditFrame(QWidget* body, std::function<void()> deleteAction,
+                                                             std::function<void()> saveAction,
+                                                             std::function<bool()> saveCondition, QWidget* parent)
+    : QWidget(parent),
+      m_deleteAction(std::move(deleteAction)),
+      m_saveAction(std::move(saveAction)),
+      m_saveCondition(std::move(saveCondition))
+{
+    setObjectName("ugcEditFrame");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(16);
+    column->addWidget(body, 1);
+    m_row = new QWidget;
+    m_row->setObjectName("ugcEditButtons");
+    m_buttons = new QHBoxLayout(m_row);
+    m_buttons->setContentsMargins(16, 0, 16, 0);
+    column->addWidget(m_row);
+    rebuildButtons();
+}
+
+void UserGeneratedContentEditFrame::setSaveAction(std::function<void()> saveAction)
+{
+    m_saveAction = std::move(saveAction);
+    rebuildButtons();
+}
+
+void UserGeneratedContentEditFrame::refresh()
+{
+    rebuildButtons();
+}
+
+bool UserGeneratedContentEditFrame::buttonRowShown() const
+{
+    return !m_row->isHidden();
+}
+
+void UserGeneratedContentEditFrame::rebuildButtons()
+{
+    while (QLayoutItem* item = m_buttons->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_delete = m_save = nullptr;
+    const bool canSave = m_saveCondition && m_saveCondition();
+    m_row->setVisible(m_deleteAction || canSave);
+    ButtonTextOptions look;
+    look.width = 160;
+    m_buttons->addStretch(1);
+    if (m_deleteAction) {
+        look.style = 3;
+        m_delete = Button::withText(m_deleteAction, "Delete", look);
+        m_delete->setObjectName("ugcDelete");
+        m_buttons->addWidget(m_delete);
+        m_buttons->addStretch(1);
+    }
+    look.style = 2;
+    // A button without an action is the kit's faded, disabled one.
+    const bool enabled = canSave && static_cast<bool>(m_saveAction);
+    m_save = Button::withText(enabled ? m_saveAction : std::function<void()>(), "Save", look);
+    m_save->setObjectName("ugcSave");
+    m_save->setEnabled(enabled);
+    m_buttons->addWidget(m_save);
+    m_buttons->addStretch(1);
+}
+
+} // namespace Tallik::ProfileCards

@@ -1,0 +1,256 @@
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+
+#include "TKD/Scheduler.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazMsgAttachmentItem.h"
+#include "TallikUtils/CommonUtils.h"
+#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
+#include "Tallik/Contacts/ContactItemLinkIndicator.h"
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UgcCoverPicture.h"
+#include "Tallik/ProfileCards/UgcDownloadSlots.h"
+#include "Tallik/ProfileCards/UgcFileOpener.h"
+#include "Tallik/Utils/ContactTransfer.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QLabel>
+
+namespace Tallik::ProfileCards::UserGeneratedContentItems {
+
+using namespace Widgets;
+
+namespace {
+
+struct Form {
+    int icon, inset, gap, nameSize, square, corners;
+};
+constexpr Form kLarge{20, 8, 8, 16, 32, 4};
+constexpr Form kSmall{16, 6, 4, 14, 22, 3};
+
+QWidget* row(const QString& name, int inset)
+{
+    auto* r = new QWidget;
+    r->setObjectName(name);
+    r->setAttribute(Qt::WA_StyledBackground);
+    r->setStyleSheet(QString("#%1{border-radius:6px;}").arg(name));
+    auto* line = new QHBoxLayout(r);
+    line->setContentsMargins(inset, inset, inset, inset);
+    line->setSpacing(0);
+    return r;
+}
+
+} // namespace
+
+void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
+                  const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading)
+{
+    // A tap while the document opens does nothing.
+    if (*opening) return;
+    *opening = true;
+    auto failed = [&ctx] { TallikWarningDialog::show(ctx, "Failed to open file. Please try again later.", "Sorry"); };
+    const QString cached = Chat::Messages::AttachmentFileCache::of(ctx).cached(file.url);
+    if (!cached.isEmpty()) {
+        UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document, [opening, failed](bool opened) {
+            *opening = false;
+            if (!opened) failed();
+        });
+        return;
+    }
+    // Not cached: at most five downloads at a time.
+    if (downloading) downloading(true);
+    UgcDownloadSlots::of(ctx).acquire([&ctx, file, opening, failed, downloading](UgcDownloadSlots::Release release) {
+        UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document,
+                            [opening, failed, release, downloading](bool opened) {
+                                release();
+                                *opening = false;
+                                if (downloading) downloading(false);
+                                if (!opened) failed();
+                            });
+    });
+}
+
+std::optional<QUrl> linkUrl(const QString& stored)
+{
+    const QString text = stored.startsWith("http://") || stored.startsWith("https://") ? stored : "http://" + stored;
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QString formatUrl(const QUrl& url)
+{
+    const QString full = url.toString();
+    const QStringList labels = url.host().split('.');
+    const int skip = static_cast<int>(url.scheme().size()) + (labels.size() >= 3 && labels[0] == "www" ? 7 : 3);
+    return full.mid(skip);
+}
+
+QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                      std::optional<bool> large)
+{
+    const auto& files = card.documentsValue().documentFiles;
+    if (index < 0 || index >= static_cast<int>(files.size())) return nullptr;
+    const UserGeneratedContentStorageFile file = files[static_cast<size_t>(index)];
+    const bool big = large.value_or(!card.isHalf());
+    const Form f = big ? kLarge : kSmall;
+    QWidget* r = row("ugcDocumentItem", f.inset);
+    auto* line = static_cast<QHBoxLayout*>(r->layout());
+    auto* icon = new QWidget;
+    auto* stack = new QStackedLayout(icon);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(new AssetIcon(ctx, TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(file.name), {f.icon, f.icon},
+                                   QColor::fromRgba(KitColors::accent)));
+    icon->setFixedSize(f.icon, f.icon);
+    if (big) {
+        auto* square = new QWidget;
+        square->setObjectName("ugcDocumentIcon");
+        square->setFixedSize(32, 32);
+        square->setAttribute(Qt::WA_StyledBackground);
+        square->setStyleSheet("#ugcDocumentIcon{background:white;border-radius:4px;}");
+        auto* centre = new QHBoxLayout(square);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(icon, 0, Qt::AlignCenter);
+        line->addWidget(square);
+    } else {
+        line->addWidget(icon);
+    }
+    line->addSpacing(f.gap);
+    auto* name = new FadeText(file.name.isEmpty() ? file.id : file.name,
+                              TextLook{f.nameSize, QFont::Normal, KitColors::darkText});
+    name->setObjectName("ugcDocumentName");
+    line->addWidget(name, 1);
+    if (big && file.size > 0) {
+        line->addSpacing(6);
+        auto* size = KitLabel::make(TallikUtils::CommonUtils::formatSize(file.size), KitFont::regular(14),
+                                    QColor::fromRgba(KitColors::grey));
+        size->setObjectName("ugcDocumentSize");
+        line->addWidget(size);
+    }
+    if (interactive) {
+        r->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        QPointer<QStackedLayout> shown(stack);
+        const int size = f.icon;
+        link.onTap = [&ctx, file, opening = std::make_shared<bool>(false), shown, size] {
+            // While the file downloads, a ring at 0 in the icon's place (the file cache reports
+            // no progress).
+            openDocument(ctx, file, opening, [&ctx, shown, size](bool downloading) {
+                if (!shown) return;
+                while (shown->count() > 1) {
+                    QWidget* ring = shown->widget(1);
+                    shown->removeWidget(ring);
+                    ring->deleteLater();
+                }
+                if (!downloading) return;
+                auto* ring = new GrowingCircularProgressIndicator(ctx, size, 0.0, QColor::fromRgba(KitColors::accent));
+                ring->setObjectName("ugcDocumentProgress");
+                shown->setCurrentIndex(shown->addWidget(ring));
+            });
+        };
+        Link::attach(r, std::move(link));
+    }
+    return r;
+}
+
+void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
+                  const std::shared_ptr<UGCPageViewContext>& context)
+{
+    if (!context || index < 0 || index >= static_cast<int>(entries.size())) return;
+    const auto& entry = entries[static_cast<size_t>(index)];
+    if (!entry.vcfFile) {
+        if (entry.contact) context->showContactInfo(entry.contact);
+        return;
+    }
+    TKD::UiContext& ctx = context->uiContext();
+    const std::optional<QString> url = UgcFileOpener::fetchable(entry.vcfFile->url);
+    if (!url) {
+        ctx.log.event("Refused to fetch a card's vCard [" + Chat::Links::UrlCheck::forLog(entry.vcfFile->url) + "]");
+        return;
+    }
+    auto shown = std::make_shared<bool>(false);
+    const uint64_t timer = ctx.scheduler().after(kVcfProgressDelayMs, [&ctx, shown] {
+        *shown = true;
+        TallikProgressDialog::show(ctx);
+    });
+    auto done = [&ctx, shown, timer] {
+        if (*shown)
+            TallikProgressDialog::hide(ctx);
+        else
+            ctx.scheduler().cancel(timer);
+    };
+    std::weak_ptr<UGCPageViewContext> weak = context;
+    Chat::Messages::AttachmentFileCache::of(ctx).fetch(*url)->then([&ctx, weak, done](const QString* path,
+                                                                                      std::exception_ptr) {
+        if (!path) return done();
+        Utils::ContactTransfer::importContact(ctx, *path)
+            ->then([weak, done](const Utils::ContactTransfer::ContactPtr* contact, std::exception_ptr) {
+                done();
+                auto c = weak.lock();
+                if (c && contact && *contact) c->showContactInfo(*contact);
+            });
+    });
+}
+
+QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                  std::optional<bool> large)
+{
+    const auto& v = card.linksValue();
+    if (index < 0 || index >= static_cast<int>(v.links.size())) return nullptr;
+    const QString stored = v.links[static_cast<size_t>(index)];
+    const auto url = linkUrl(stored);
+    const bool big = large.value_or(!card.isHalf());
+    const Form f = big ? kLarge : kSmall;
+    QWidget* r = row("ugcLinkItem", f.inset);
+    auto* line = static_cast<QHBoxLayout*>(r->layout());
+    if (v.displayPreview) {
+        // The placeholder, until the preview (fetched over http(s) only) decodes over it.
+        auto* square = new UgcCoverPicture(f.corners);
+        square->setObjectName("ugcLinkPlaceholder");
+        square->setFixedSize(f.square, f.square);
+        square->setStyleSheet(QString("#ugcLinkPlaceholder{background:%1;border-radius:%2px;}")
+                                  .arg(QColor::fromRgba(url ? kValidLinkGround : kInvalidLinkGround).name())
+                                  .arg(f.corners));
+        const auto preview = v.previews.find(index);
+        if (preview != v.previews.end() && !preview->second.isEmpty())
+            square->loadStored(ctx, UserGeneratedContentStorageFile{QString(), preview->second});
+        auto* centre = new QHBoxLayout(square);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {20, 20}, QColor(Qt::white)), 0,
+                          Qt::AlignCenter);
+        line->addWidget(square);
+        line->addSpacing(8);
+    } else {
+        line->addSpacing(f.inset);
+    }
+    auto* address =
+        new FadeText(url ? formatUrl(*url) : stored, TextLook{12, QFont::DemiBold, url ? kLinkColor : kPlainColor});
+    address->setObjectName("ugcLinkAddress");
+    line->addWidget(address, 1);
+    if (big) {
+        line->addSpacing(8);
+        line->addWidget(Contacts::ContactItemLinkIndicator::build(ctx, true, url.has_value()));
+    }
+    if (interactive && url) {
+        r->setCursor(Qt::PointingHandCursor);
+        Link::Options link;
+        const QString target = url->toString();
+        link.onTap = [&ctx, target] { Chat::Links::UrlCheck::open(ctx, target); };
+        Link::attach(r, std::move(link));
+    }
+    return r;
+}
+
+} // namespace Tallik::ProfileCards::UserGeneratedContentItems

@@ -1,0 +1,60 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContentItems: the rows of single card entries, in a small form
+// (half-width cards) and a large one (full-width cards and full lists). A document row shows its
+// kind's icon, its name and, large, its size; a tap opens it as the card file opener allows. A link
+// row shows its preview or a placeholder (blue for a valid link, grey otherwise) and the address
+// without its scheme (and without a leading "www." label of a host of three or more parts); only
+// a valid http(s) link reacts to a tap, opened with "http://" before a text without a scheme.
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::ProfileCards {
+class UGCPageViewContext;
+}
+
+namespace Tallik::ProfileCards::UserGeneratedContentItems {
+
+inline constexpr QRgb kValidLinkGround = 0xFF6897F0;
+inline constexpr QRgb kInvalidLinkGround = 0xFFF3F4F6;
+inline constexpr QRgb kLinkColor = 0xFF3740F2;
+inline constexpr QRgb kPlainColor = 0xFF172B4D;
+
+// The stored text as an address ("http://" before a text without a scheme); none unless http(s).
+std::optional<QUrl> linkUrl(const QString& stored);
+// The address as a row shows it.
+QString formatUrl(const QUrl& url);
+
+// A document row's tap: the cached copy opens at once, else it downloads in one of the window's
+// five download slots; a failure shows "Failed to open file. Please try again later.". While it
+// runs, opening is set and further taps do nothing. downloading (may be empty) learns when a
+// download starts waiting for its slot and when it ends.
+void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
+                  const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading = nullptr);
+
+QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                      std::optional<bool> large = std::nullopt);
+// A tap on contact `index` of a contacts card: a service user's card opens at once; a vCard is
+// fetched (http(s) only, behind the progress dialog after a second) and imported first. A failure
+// opens nothing.
+void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
+                  const std::shared_ptr<UGCPageViewContext>& context);
+inline constexpr int kVcfProgressDelayMs = 1000;
+
+QWidget* linkItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
+                  std::optional<bool> large = std::nullopt);
+
+} // namespace Tallik::ProfileCards::UserGeneratedContentItems

@@ -1,0 +1,334 @@
+#include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
+
+#include "TKD/Scheduler.h"
+#include "TKD/UiContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Utils/LinkFaviconLoader.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace Tallik::ProfileCards {
+
+using namespace Widgets;
+using Common = UserGeneratedContentCommonWidgets;
+
+namespace {
+
+const QRegularExpression& schemePattern()
+{
+    static const QRegularExpression re("^https?:\\/\\/", QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& urlPattern()
+{
+    static const QRegularExpression re(
+        "^https?:\\/\\/(?:www\\.)?[-a-zA-Z0-9@:%._\\+~#=]{1,256}\\.[a-zA-Z0-9()]{1,6}\\b(?:[-a-zA-Z0-9()@:%_\\+.~#?&\\/=]*)$",
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// A link field that tells when it gains and loses the focus.
+class LinkField : public QLineEdit {
+public:
+    std::function<void()> onFocusIn, onFocusOut;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        if (onFocusIn) onFocusIn();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        if (onFocusOut) onFocusOut();
+    }
+};
+
+// Waits for every link's preview, then hands the list of them over.
+struct Previews {
+    std::vector<QString> found;
+    int running = 0;
+    std::function<void(std::map<int, QString>)> done;
+
+    void ended()
+    {
+        if (--running > 0) return;
+        std::map<int, QString> out;
+        for (size_t i = 0; i < found.size(); ++i)
+            if (!found[i].isEmpty()) out[static_cast<int>(i)] = found[i];
+        if (done) done(std::move(out));
+        done = nullptr;
+    }
+};
+
+} // namespace
+
+UserGeneratedContentLinksEditScreen::UserGeneratedContentLinksEditScreen(TKD::UiContext& ctx,
+                                                                         UserGeneratedContent::Ptr links, bool isNew,
+                                                                         std::function<void(Outcome)> onDone)
+    : UserGeneratedContentEditScreen(ctx, std::move(links), isNew, std::move(onDone))
+{
+    if (content() && content()->kind() == UserGeneratedContent::Kind::links) {
+        m_caption = content()->linksValue().caption;
+        m_links = content()->linksValue().links;
+        m_displayPreview = content()->linksValue().displayPreview;
+    }
+    if (m_links.empty()) m_links.emplace_back();
+}
+
+QString UserGeneratedContentLinksEditScreen::withScheme(const QString& text)
+{
+    return schemePattern().match(text).hasMatch() ? text : "http://" + text;
+}
+
+bool UserGeneratedContentLinksEditScreen::isValidLink(const QString& text)
+{
+    return urlPattern().match(withScheme(text)).hasMatch();
+}
+
+std::vector<QString> UserGeneratedContentLinksEditScreen::filledLinks() const
+{
+    std::vector<QString> out;
+    for (const QString& l : m_links)
+        if (!l.isEmpty()) out.push_back(l);
+    return out;
+}
+
+bool UserGeneratedContentLinksEditScreen::saveCondition() const
+{
+    if (!m_invalid.empty()) return false;
+    const auto filled = filledLinks();
+    if (filled.empty()) return false;
+    if (isNewContent() || !content() || content()->kind() != UserGeneratedContent::Kind::links) return true;
+    const auto& v = content()->linksValue();
+    return m_caption != v.caption || m_displayPreview != v.displayPreview || filled != v.links;
+}
+
+void UserGeneratedContentLinksEditScreen::setCaption(const QString& caption)
+{
+    m_caption = caption.left(Common::kCaptionLength);
+    changed();
+}
+
+void UserGeneratedContentLinksEditScreen::setLink(int index, const QString& text)
+{
+    if (index < 0 || index >= static_cast<int>(m_links.size())) return;
+    m_links[static_cast<size_t>(index)] = text.left(kLinkLength);
+    changed();
+}
+
+void UserGeneratedContentLinksEditScreen::validateLink(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_links.size())) return;
+    const QString& text = m_links[static_cast<size_t>(index)];
+    const bool invalid = !text.isEmpty() && !isValidLink(text);
+    const bool was = m_invalid.count(index) > 0;
+    if (invalid)
+        m_invalid.insert(index);
+    else
+        m_invalid.erase(index);
+    if (invalid != was) update();
+}
+
+void UserGeneratedContentLinksEditScreen::focusGained(int index)
+{
+    m_focusLink = index;
+    // The mark goes while the user edits the field.
+    if (m_invalid.erase(index)) update();
+}
+
+void UserGeneratedContentLinksEditScreen::addLink()
+{
+    if (static_cast<int>(m_links.size()) >= kMaxLinks) return;
+    m_links.emplace_back();
+    m_focusLink = static_cast<int>(m_links.size()) - 1;
+    update();
+}
+
+void UserGeneratedContentLinksEditScreen::removeLink(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_links.size())) return;
+    m_links.erase(m_links.begin() + index);
+    std::set<int> marks;
+    for (int i : m_invalid)
+        if (i != index) marks.insert(i > index ? i - 1 : i);
+    m_invalid = std::move(marks);
+    m_focusLink = -1;
+    update();
+}
+
+void UserGeneratedContentLinksEditScreen::setDisplayPreview(bool on)
+{
+    m_displayPreview = on;
+    update();
+}
+
+void UserGeneratedContentLinksEditScreen::save()
+{
+    if (busy()) return;
+    setBusy(true);
+    for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
+        const QString& text = m_links[static_cast<size_t>(i)];
+        if (!text.isEmpty() && !isValidLink(text)) m_invalid.insert(i);
+    }
+    if (!m_invalid.empty() || !saveCondition()) {
+        setBusy(false);
+        update();
+        return;
+    }
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
+    m_progressShown = false;
+    m_progressTimer = m_ctx.scheduler().after(kProgressDelayMs, [self] {
+        if (auto p = self()) {
+            p->m_progressTimer = 0;
+            p->m_progressShown = true;
+            TallikProgressDialog::show(p->m_ctx);
+        }
+    });
+    const std::vector<QString> links = filledLinks();
+    std::map<QString, QString> known;
+    if (content() && content()->kind() == UserGeneratedContent::Kind::links) {
+        const auto& v = content()->linksValue();
+        for (const auto& [index, preview] : v.previews)
+            if (!preview.isEmpty() && index >= 0 && index < static_cast<int>(v.links.size()))
+                known[v.links[static_cast<size_t>(index)]] = preview;
+    }
+    auto previews = std::make_shared<Previews>();
+    previews->found.resize(links.size());
+    previews->running = static_cast<int>(links.size()) + 1;
+    previews->done = [self, links](std::map<int, QString> found) {
+        if (auto p = self(); p && !p->isDisposed()) p->finishSave(links, found);
+    };
+    for (size_t i = 0; i < links.size(); ++i) {
+        auto it = known.find(links[i]);
+        if (it != known.end()) {
+            previews->found[i] = it->second;
+            previews->ended();
+            continue;
+        }
+        const QUrl address(withScheme(links[i]));
+        auto load = address.isValid() ? Utils::LinkFaviconLoader::load(m_ctx, address.toString()) : nullptr;
+        if (!load) {
+            previews->ended();
+            continue;
+        }
+        load->then([previews, i](const std::optional<Utils::LinkFaviconLoader>* loader, std::exception_ptr) {
+            if (loader && *loader && !(*loader)->favicons.empty()) previews->found[i] = (*loader)->favicons.front().url;
+            previews->ended();
+        });
+    }
+    previews->ended();
+}
+
+void UserGeneratedContentLinksEditScreen::finishSave(const std::vector<QString>& links,
+                                                     const std::map<int, QString>& previews)
+{
+    if (m_progressShown)
+        TallikProgressDialog::hide(m_ctx);
+    else if (m_progressTimer)
+        m_ctx.scheduler().cancel(m_progressTimer);
+    m_progressTimer = 0;
+    m_progressShown = false;
+    setBusy(false);
+    UserGeneratedContentLinksValue v;
+    v.caption = m_caption;
+    v.links = links;
+    v.previews = previews;
+    v.displayPreview = m_displayPreview;
+    closeWith(UserGeneratedContent::links(alignment(), std::move(v)));
+}
+
+QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
+{
+    auto* body = new QWidget;
+    body->setObjectName("ugcLinksEdit");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
+    column->addWidget(Common::buildLabel("Caption"));
+    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
+        if (auto p = self()) p->setCaption(t);
+    });
+    column->addWidget(caption);
+    column->addWidget(Common::buildLabel("Link(s)"));
+    QWidget* focus = isNewContent() && m_focusLink < 0 ? caption : nullptr;
+    // Enter in the caption and in every field but the last moves to the next field.
+    QLineEdit* previous = caption;
+    for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
+        auto* field = new LinkField;
+        QPointer<QLineEdit> next(field);
+        QObject::connect(previous, &QLineEdit::returnPressed, field, [next] {
+            if (next) next->setFocus();
+        });
+        previous = field;
+        field->setObjectName("ugcLinkField");
+        field->setPlaceholderText("enter URL");
+        field->setMaxLength(kLinkLength);
+        field->setText(m_links[static_cast<size_t>(i)]);
+        field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
+        const bool invalid = isInvalid(i);
+        field->setStyleSheet(QString("QLineEdit{background:#F4F5F7;border-radius:8px;padding:12px 12px;border:%1;}")
+                                 .arg(invalid ? "1px solid #FF5F5F" : "none"));
+        QObject::connect(field, &QLineEdit::textEdited, field, [self, i](const QString& t) {
+            if (auto p = self()) p->setLink(i, t);
+        });
+        field->onFocusIn = [self, i] {
+            if (auto p = self()) p->focusGained(i);
+        };
+        field->onFocusOut = [self, i, field] {
+            // A field that goes with a rebuild is not checked; the check runs on the next turn,
+            // after the focus has settled.
+            auto p = self();
+            if (!p || !field->isVisible()) return;
+            p->m_ctx.scheduler().after(0, [self, i] {
+                if (auto q = self(); q && !q->isDisposed()) q->validateLink(i);
+            });
+        };
+        column->addWidget(Common::buildExpandedChildWithDeleteButton(m_ctx, field, [self, i] {
+            if (auto p = self()) p->removeLink(i);
+        }));
+        if (invalid) {
+            auto* message = KitLabel::make("Invalid URL", KitFont::regular(13), QColor::fromRgba(KitColors::red));
+            message->setObjectName("ugcInvalidUrl");
+            message->setContentsMargins(16, 0, 0, 0);
+            column->addWidget(message);
+        }
+        if (i == m_focusLink) focus = field;
+    }
+    if (static_cast<int>(m_links.size()) < kMaxLinks) {
+        QWidget* add = Common::buildLeadingAddButton(
+            [self] {
+                if (auto p = self()) p->addLink();
+            },
+            "+ Add link");
+        add->setObjectName("ugcAddLink");
+        column->addWidget(add, 0, Qt::AlignLeft);
+    }
+    column->addWidget(Common::buildSwitch(
+        "Display link preview",
+        [self](bool on) {
+            if (auto p = self()) p->setDisplayPreview(on);
+        },
+        m_displayPreview));
+    column->addStretch(1);
+    if (focus) focus->setFocus();
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::ProfileCards

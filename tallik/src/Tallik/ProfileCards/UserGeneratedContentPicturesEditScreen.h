@@ -1,0 +1,38 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContentPicturesEditScreen: the "Picture" editor: a caption, up
+// to 10 pictures in a three-column grid with their delete buttons, "+ Add picture" (the image
+// dialog, behind the progress dialog) and "Always display stacked". A local picture shows from its
+// file; until a picture shows, its cell is a grey box with the picture icon.
+#include "Tallik/ProfileCards/UgcFilesEditScreen.h"
+
+#include <QStringList>
+
+namespace Tallik::ProfileCards {
+
+class UserGeneratedContentPicturesEditScreen : public UgcFilesEditScreen {
+public:
+    static constexpr int kCell = 130;
+
+    UserGeneratedContentPicturesEditScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr pictures, bool isNew,
+                                           std::function<void(Outcome)> onDone);
+
+    QString title() const override { return QStringLiteral("Picture"); }
+    void addPictures();
+    void addPaths(const QStringList& paths);
+    void setDisplayStacked(bool stacked);
+    bool displayStacked() const { return m_displayStacked; }
+
+protected:
+    QWidget* buildBody(QWidget* parent) override;
+    QString cardCaption() const override;
+    Files cardFiles() const override;
+    bool flagsChanged() const override;
+    UserGeneratedContent::Ptr make(const QString& caption, Files stored) const override;
+
+private:
+    QWidget* buildPicture(int index);
+
+    bool m_displayStacked = false;
+};
+
+} // namespace Tallik::ProfileCards

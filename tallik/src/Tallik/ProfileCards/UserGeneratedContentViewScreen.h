@@ -1,0 +1,35 @@
+#pragma once
+// Tallik::ProfileCards::UserGeneratedContentViewScreen: the full list of a documents or links card
+// (every entry in the large form) or the whole memo, titled by the card's caption; opened when a
+// card's half-width form cannot show all. Escape and back close it.
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::ProfileCards {
+
+class UGCPageViewContext;
+
+class UserGeneratedContentViewScreen : public Utils::ViewPage {
+public:
+    static constexpr int kMemoLines = 200;
+
+    UserGeneratedContentViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
+
+    // Pushes the screen of card on the context's page stack; false without one.
+    static bool push(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card);
+
+    QString title() const override;
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+
+private:
+    TKD::UiContext& m_ctx;
+    UserGeneratedContent::Ptr m_card;
+};
+
+} // namespace Tallik::ProfileCards

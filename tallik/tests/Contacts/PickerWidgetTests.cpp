@@ -1,0 +1,196 @@
+#include "Contacts/ContactsFixture.h"
+#include "TKD/Zaz/ZazClient2.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
+#include "Tallik/Widgets/ContactPhoneSelector.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+using Tallik::Contacts::ContactsPickerWidget;
+using TKD::Zaz::ZazContactsSelectorModel;
+
+namespace {
+
+class GeneralPicker : public Contacts::ContactsFixture {
+protected:
+    void SetUp() override
+    {
+        ContactsFixture::SetUp();
+        model = std::make_shared<ZazContactsSelectorModel>(ctx());
+    }
+    ContactsPickerWidget* picker(ContactsPickerWidget::Options o = {})
+    {
+        if (!o.model) o.model = model;
+        o.onModelChanged = [this](const ContactsPickerWidget::Model&) { ++changes; };
+        delete m_picker;
+        m_picker = new ContactsPickerWidget(ctx(), std::move(o), &area());
+        m_picker->setGeometry(0, 0, 450, 600);
+        onWhite(*m_picker);
+        m_picker->show();
+        settle();
+        return m_picker;
+    }
+    void TearDown() override
+    {
+        delete m_picker;
+        ContactsFixture::TearDown();
+    }
+    QString warning()
+    {
+        clock().advance(0);
+        root()->grab();
+        clock().advance(0);
+        auto* label = root()->findChild<Tallik::Widgets::LinesLabel*>("warningTitle");
+        return label && label->isVisible() ? label->shownLines().join(" ") : QString();
+    }
+    std::vector<uint64_t> chosen() const { return model->selectedUIDs(); }
+
+    std::shared_ptr<ZazContactsSelectorModel> model;
+    int changes = 0;
+
+private:
+    ContactsPickerWidget* m_picker = nullptr;
+};
+
+} // namespace
+
+TEST_F(GeneralPicker, TheLimitRefusesOneMoreAndZeroNeverRefuses)
+{
+    rows.reserve(21);
+    for (int i = 0; i < 21; ++i)
+        rows.push_back({.name = "P" + std::to_string(100 + i), .uid = static_cast<uint64_t>(100 + i)});
+    auto* p = picker();
+    for (uint32_t i = 0; i < 21; ++i) p->tapRow(i);
+    EXPECT_EQ(chosen().size(), 20u);
+    EXPECT_EQ(warning(), "Limit exceeded");
+    EXPECT_EQ(ContactsPickerWidget::limitWarning(20), "You can select at last 20 contacts at once");
+
+    model->clear();
+    ContactsPickerWidget::Options unlimited;
+    unlimited.limit = 0;
+    p = picker(unlimited);
+    for (uint32_t i = 0; i < 21; ++i) p->tapRow(i);
+    EXPECT_EQ(chosen().size(), 21u);
+}
+
+TEST_F(GeneralPicker, SingleModeReplacesAndATapOnAChosenContactRemovesIt)
+{
+    rows = {{.name = "Anna", .uid = 41}, {.name = "Bob", .uid = 42}};
+    ContactsPickerWidget::Options single;
+    single.singleMode = true;
+    single.limit = 1;
+    auto* p = picker(single);
+    p->tapRow(0);
+    p->tapRow(1);
+    EXPECT_EQ(chosen(), (std::vector<uint64_t>{42}));
+    p->tapRow(1);
+    EXPECT_TRUE(chosen().empty());
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(GeneralPicker, ATelephoneContactWithSeveralNumbersOpensTheNumberChooser)
+{
+    rows = {{.name = "Plumber",
+             .numbers = 2,
+             .number = "+1 555 0100",
+             .abId = 9,
+             .phones = {"+1 555 0100", "+1 555 0111"}}};
+    auto* p = picker();
+    p->tapRow(0);
+    settle();
+    EXPECT_NE(root()->findChild<Tallik::Widgets::ContactPhoneSelector*>(), nullptr);
+    EXPECT_TRUE(chosen().empty()) << "the chooser adds the numbers itself";
+}
+
+TEST_F(GeneralPicker, ResolvingNumbersWarnsForATelephoneContactWithoutANumber)
+{
+    rows = {{.name = "Nobody", .numbers = 0, .abId = 9}, {.name = "Anna", .uid = 41}};
+    ContactsPickerWidget::Options resolve;
+    resolve.resolveNumbers = true;
+    auto* p = picker(resolve);
+    p->tapRow(0);
+    EXPECT_TRUE(chosen().empty());
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(ctx())) << "the not-available warning";
+    p->tapRow(1);
+    EXPECT_EQ(chosen(), (std::vector<uint64_t>{41})) << "a service user at once with its own id";
+}
+
+TEST_F(GeneralPicker, APersonChosenInOneRowIsChosenInEveryRowOfThem)
+{
+    rows = {{.name = "Anna", .uid = 41, .abId = 5},
+            {.name = "Anna (book)", .uid = 41, .abId = 5},
+            {.name = "Bob", .uid = 42}};
+    auto* p = picker();
+    p->tapRow(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(model->testContact(*contactOf(1))) << "the same address-book id";
+    p->tapRow(1);
+    EXPECT_TRUE(chosen().empty()) << "a tap on the other row removes that person";
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(GeneralPicker, NextShowsOnlyWithASelectionAndTheModelCarriesTextPositionAndFilter)
+{
+    rows.reserve(30);
+    for (int i = 0; i < 30; ++i)
+        rows.push_back({.name = "P" + std::to_string(100 + i), .uid = static_cast<uint64_t>(100 + i)});
+    int nexts = 0;
+    ContactsPickerWidget::Options o;
+    o.withNextButton = true;
+    o.onNextClicked = [&](const ContactsPickerWidget::Model&) { ++nexts; };
+    auto* p = picker(o);
+    EXPECT_EQ(p->nextButton(), nullptr);
+    p->tapRow(0);
+    ASSERT_NE(p->nextButton(), nullptr);
+    EXPECT_EQ(p->nextButton()->geometry().right(), 450 - 10 - 1);
+    clickOn(p->nextButton());
+    EXPECT_EQ(nexts, 1);
+    p->tapRow(0);
+    EXPECT_EQ(p->nextButton(), nullptr) << "gone with the last entry";
+
+    p->tapRow(2);
+    p->setSearchText("P1");
+    settle();
+    p->list()->verticalScrollBar()->setValue(40);
+    o.model = model;
+    p = picker(o);
+    EXPECT_EQ(model->searchText, "P1");
+    EXPECT_EQ(filterText, "P1") << "the new picker's filter starts with the saved text";
+    EXPECT_EQ(model->scrollOffset, 40);
+    EXPECT_EQ(chosen(), (std::vector<uint64_t>{102}));
+
+    // A filter the model owns outlives its pickers.
+    model->filter = ContactsPickerWidget::createFilter(ctx());
+    ASSERT_TRUE(model->filter);
+    p = picker(o);
+    EXPECT_EQ(p->filter(), model->filter);
+    const size_t destroyed = argsOf("tkd_zaz_cnf_destroy").size();
+    picker(o);
+    EXPECT_EQ(argsOf("tkd_zaz_cnf_destroy").size(), destroyed);
+    grabArea("contacts-picker-widget");
+}
+
+namespace {
+
+class PickerWithoutClient : public UiSupport::UiFixture {};
+
+} // namespace
+
+TEST_F(PickerWithoutClient, AWindowWithoutAClientPicksFromTheSecondClientsMainList)
+{
+    ASSERT_EQ(TKD::Zaz::ZazState::of(ctx()).client(), nullptr);
+    EXPECT_EQ(ContactsPickerWidget::contactsList(ctx()), nullptr) << "nothing before the second client starts";
+    static int client2 = 0, contacts = 0;
+    TKD_FAKE_ON(tkd_zaz_cli2_create, [] { return reinterpret_cast<tkd_zaz_cli2*>(&client2); });
+    TKD_FAKE_ON(tkd_zaz_cli2_contacts,
+                [](tkd_zaz_cli2*, uint64_t) { return reinterpret_cast<tkd_zaz_cnl*>(&contacts); });
+    TKD::Zaz::ZazClient2::instance(ctx()).init();
+    const auto list = ContactsPickerWidget::contactsList(ctx());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, TKD::Zaz::ZazClient2::instance(ctx()).personaContacts(0)) << "the main list";
+}

@@ -1,0 +1,358 @@
+#include "Contacts/ContactsFixture.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViews.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/ProfileCards/UserGeneratedContentContactsEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentMyPhoneNumbersEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QTest>
+
+using namespace Tallik::ProfileCards;
+using A = UserGeneratedContentAlignment;
+using Outcome = UserGeneratedContentEditScreen::Outcome;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+class CardScreens : public Contacts::ContactsFixture {
+protected:
+    void SetUp() override
+    {
+        ContactsFixture::SetUp();
+        static const std::string api = "https://api.test/v4/";
+        TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+        context = std::make_shared<UGCPageViewContext>(ctx(), &stack());
+    }
+    // Pushes screen and keeps its outcome.
+    template <class S, class... Args>
+    std::shared_ptr<S> open(Args&&... args)
+    {
+        auto s =
+            std::make_shared<S>(std::forward<Args>(args)..., [this](Outcome o) { outcomes.push_back(std::move(o)); });
+        stack().pushPage(s);
+        settle();
+        return s;
+    }
+    // Delete shown, Save shown, Save enabled.
+    static std::string buttons(UserGeneratedContentEditScreen& s)
+    {
+        auto* f = s.frame();
+        if (!f || !f->buttonRowShown()) return "none";
+        return std::string(f->deleteButton() ? "Delete " : "") + (f->saveButton()->isEnabled() ? "Save" : "save(off)");
+    }
+    static TKD::Zaz::ZazPhoneNumberInfo number(const char* e164)
+    {
+        TKD::Zaz::ZazPhoneNumberInfo n;
+        n.e164 = e164;
+        n.display = QString("+") + e164;
+        return n;
+    }
+
+    // Widgets shown now (replaced ones wait for their deletion hidden).
+    int visible(const char* name)
+    {
+        int n = 0;
+        for (QWidget* w : area().findChildren<QWidget*>(name))
+            if (w->isVisibleTo(&area())) ++n;
+        return n;
+    }
+
+    std::shared_ptr<UGCPageViewContext> context;
+    std::vector<Outcome> outcomes;
+};
+
+} // namespace
+
+TEST_F(CardScreens, TheFrameShowsDeleteAndSaveByTheCardAndTheSaveCondition)
+{
+    auto fresh = open<UserGeneratedContentMemoEditScreen>(ctx(), UserGeneratedContent::memo(A::halfWidth, {}), true);
+    EXPECT_EQ(buttons(*fresh), "none");
+    fresh->setTexts("", "Plumber");
+    EXPECT_EQ(buttons(*fresh), "Save");
+    fresh->escape();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0]) << "Escape decides nothing, even with changes";
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
+
+    auto card = UserGeneratedContent::memo(A::halfWidth, {"", "Plumber"});
+    auto edit = open<UserGeneratedContentMemoEditScreen>(ctx(), card, false);
+    EXPECT_EQ(buttons(*edit), "Delete save(off)");
+    edit->setTexts("", "Plumber!");
+    EXPECT_EQ(buttons(*edit), "Delete Save");
+    edit->setTexts("", "Plumber");
+    EXPECT_EQ(buttons(*edit), "Delete save(off)") << "the same text again";
+    edit->onBack();
+    ASSERT_EQ(outcomes.size(), 2u) << "back without changes closes at once";
+    EXPECT_FALSE(outcomes[1]);
+
+    edit = open<UserGeneratedContentMemoEditScreen>(ctx(), card, false);
+    edit->setTexts("", "");
+    edit->onBack();
+    EXPECT_EQ(outcomes.size(), 3u) << "an invalid change is not asked about";
+
+    edit = open<UserGeneratedContentMemoEditScreen>(ctx(), card, false);
+    edit->setTexts("Who", "Plumber");
+    edit->onBack();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "You have unsaved changes");
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->text, "Do you want to save it?");
+    TallikConfirmDialog::answer(ctx(), true);
+    ASSERT_EQ(outcomes.size(), 4u);
+    ASSERT_TRUE(outcomes[3] && *outcomes[3]);
+    EXPECT_EQ((**outcomes[3])->memoValue().caption, "Who");
+    EXPECT_EQ((**outcomes[3])->alignment(), A::halfWidth);
+
+    edit = open<UserGeneratedContentMemoEditScreen>(ctx(), card, false);
+    edit->remove();
+    ASSERT_EQ(outcomes.size(), 5u);
+    ASSERT_TRUE(outcomes[4]);
+    EXPECT_FALSE(*outcomes[4]) << "delete is the empty holder";
+}
+
+TEST_F(CardScreens, PayMeSavesOnlyAValidChangedAmount)
+{
+    using TKL::Payment::PaymentData;
+    UserGeneratedContentPayMeValue v;
+    v.fixed = true;
+    v.fixedAmount = 500;
+    v.label = "Lunch";
+    auto s =
+        open<UserGeneratedContentPayMeEditScreen>(ctx(), UserGeneratedContent::payMe(A::fullWidth, v, nullptr), false);
+    struct Case {
+        const char* name;
+        PaymentData data;
+        bool save;
+    } cases[] = {
+        {"99", {PaymentData::kFixed, 99, {}, {}, {}}, false},
+        {"100", {PaymentData::kFixed, 100, {}, {}, {}}, true},
+        {"10000", {PaymentData::kFixed, 10000, {}, {}, {}}, true},
+        {"10001", {PaymentData::kFixed, 10001, {}, {}, {}}, false},
+        {"empty", {PaymentData::kFixed, {}, {}, {}, {}}, false},
+        {"as opened", {PaymentData::kFixed, 500, {}, {}, {}}, false},
+        {"variable without a maximum", {PaymentData::kVariable, {}, 500, {}, 700}, false},
+        {"variable", {PaymentData::kVariable, 500, 500, 9000, 700}, true},
+    };
+    for (const Case& c : cases) {
+        s->setPaymentData(c.data);
+        EXPECT_EQ(s->saveCondition(), c.save) << c.name;
+    }
+    s->setPaymentData({PaymentData::kFixed, 500, {}, {}, {}});
+    s->setTexts("Lunch", "For the team");
+    EXPECT_TRUE(s->saveCondition()) << "the description changed";
+    s->setPaymentData({PaymentData::kVariable, 500, 500, 9000, 700});
+    s->save();
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    const auto& saved = (**outcomes[0])->payMeValue();
+    EXPECT_EQ(saved.fixed, false);
+    EXPECT_EQ(saved.fixedAmount, 500) << "kept whatever the kind";
+    EXPECT_EQ(saved.variableMax, 9000);
+    EXPECT_EQ(saved.description, "For the team");
+
+    // A new card without values opens variable; the configurator's defaults make it savable.
+    auto fresh =
+        open<UserGeneratedContentPayMeEditScreen>(ctx(), UserGeneratedContent::payMe(A::halfWidth, {}, nullptr), true);
+    EXPECT_EQ(fresh->paymentData().type, PaymentData::kVariable);
+    EXPECT_FALSE(fresh->saveCondition());
+    for (int i = 0; i < 3 && !fresh->saveCondition(); ++i) {
+        clock().advance(0);
+        settle();
+    }
+    EXPECT_TRUE(fresh->saveCondition());
+    grabArea("ugc-payme-edit");
+}
+
+TEST_F(CardScreens, MyNumbersCountTheCardsNumbersAndKeepOnlyTheOwnersOnes)
+{
+    TKD::Zaz::ZazContact::SyntheticFields fields;
+    fields.userId = 7;
+    TKD::Zaz::ZazContactInfo info;
+    info.userId = 7;
+    info.phoneNumbers = {number("15550100"), number("15550111"), number("15550122")};
+    fields.userInfo = info;
+    auto owner = TKD::Zaz::ZazContact::synthetic(ctx(), fields);
+    // The card holds the first two numbers and one the owner no longer has.
+    auto card =
+        UserGeneratedContent::myPhoneNumbers(A::halfWidth, {number("15550100"), number("15550111"), number("15550999")},
+                                             owner);
+    auto s = open<UserGeneratedContentMyPhoneNumbersEditScreen>(ctx(), card, false);
+    EXPECT_EQ(stack().currentPage()->title(), "Number");
+    EXPECT_EQ(visible("ugcNumberRow"), 3) << "the owner's numbers only";
+    EXPECT_EQ(buttons(*s), "Delete save(off)");
+    s->toggleNumber("15550111");
+    s->toggleNumber("15550100");
+    EXPECT_TRUE(s->saveCondition());
+    s->toggleNumber("15550100");
+    s->toggleNumber("15550111");
+    EXPECT_FALSE(s->saveCondition()) << "the same numbers in another order of taps";
+    grabArea("ugc-numbers-edit");
+    s->toggleNumber("15550122");
+    s->save();
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    std::vector<QString> kept;
+    for (const auto& n : (**outcomes[0])->phoneNumbers()) kept.push_back(n.e164);
+    EXPECT_EQ(kept, (std::vector<QString>{"15550100", "15550111", "15550122"})) << "in the owner's order";
+
+    auto fresh = open<UserGeneratedContentMyPhoneNumbersEditScreen>(
+        ctx(), UserGeneratedContent::myPhoneNumbers(A::fullWidth, {number("15550100")}, owner), true);
+    EXPECT_EQ(buttons(*fresh), "Save") << "a new card with its first number can be saved at once";
+    fresh->toggleNumber("15550100");
+    EXPECT_EQ(buttons(*fresh), "none");
+}
+
+TEST_F(CardScreens, ThePickerCountsAPersonOnceAndDropsTheEarliestAtItsLimit)
+{
+    rows.reserve(4);
+    rows.push_back({.name = "Anna", .uid = 41, .abId = 5});
+    rows.push_back({.name = "Anna (work)", .uid = 0, .numbers = 1, .number = "+1 555 0100", .abId = 5});
+    rows.push_back({.name = "Bob", .uid = 42});
+    rows.push_back({.name = "Carl", .uid = 43});
+    std::optional<UserGeneratedContentContactsPickerScreen::Outcome> picked;
+    UserGeneratedContentContactsPickerScreen::push(context, 2, [&](auto o) { picked = std::move(o); });
+    settle();
+    auto picker = std::dynamic_pointer_cast<UserGeneratedContentContactsPickerScreen>(stack().currentPage());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->title(), "Contacts");
+    EXPECT_EQ(visible("ugcAddContacts"), 0);
+    auto anna = contactOf(0), annaWork = contactOf(1), bob = contactOf(2), carl = contactOf(3);
+    picker->toggle(anna);
+    EXPECT_TRUE(picker->isSelected(*annaWork)) << "the same address-book id";
+    picker->toggle(bob);
+    picker->toggle(carl);
+    ASSERT_EQ(picker->selectedContacts().size(), 2u);
+    EXPECT_EQ(picker->selectedContacts()[0], bob) << "the earliest went";
+    settle();
+    EXPECT_EQ(visible("ugcPickedChip"), 2);
+    grabArea("ugc-contacts-picker");
+    picker->toggle(bob);
+    picker->toggle(carl);
+    settle();
+    EXPECT_EQ(visible("ugcAddContacts"), 0) << "the last chip removed";
+    picker->toggle(anna);
+    picker->toggle(bob);
+    picker->addContacts();
+    ASSERT_TRUE(picked && *picked);
+    EXPECT_EQ(**picked, (UserGeneratedContentContactsPickerScreen::Picked{anna, bob}));
+
+    picked.reset();
+    UserGeneratedContentContactsPickerScreen::push(context, 2, [&](auto o) { picked = std::move(o); });
+    stack().currentPage()->onBack();
+    ASSERT_TRUE(picked);
+    EXPECT_FALSE(*picked) << "back adds nothing";
+    picked.reset();
+    UserGeneratedContentContactsPickerScreen::push(std::make_shared<UGCPageViewContext>(ctx(), nullptr), 2,
+                                                   [&](auto o) { picked = std::move(o); });
+    ASSERT_TRUE(picked);
+    EXPECT_FALSE(*picked) << "no page stack";
+}
+
+TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)
+{
+    rows.reserve(2);
+    rows.push_back({.name = "Anna", .uid = 41});
+    rows.push_back({.name = "Plumber", .uid = 0, .numbers = 1, .number = "+1 555 0100", .abId = 9});
+    UserGeneratedContentContactsValue v;
+    for (int i = 0; i < 9; ++i) v.contacts.push_back({contactOf(0)});
+    auto card = UserGeneratedContent::contacts(A::fullWidth, v);
+    auto s = open<UserGeneratedContentContactsEditScreen>(context, card, false);
+    EXPECT_EQ(buttons(*s), "Delete save(off)");
+    EXPECT_EQ(visible("ugcAddContact"), 1);
+    s->addContact();
+    settle();
+    auto picker = std::dynamic_pointer_cast<UserGeneratedContentContactsPickerScreen>(stack().currentPage());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->limit(), 1);
+    picker->toggle(contactOf(1));
+    picker->addContacts();
+    settle();
+    ASSERT_EQ(s->contacts().size(), 10u);
+    EXPECT_TRUE(s->contacts()[9].pendingVcf) << "an address-book contact waits for its upload";
+    EXPECT_EQ(visible("ugcAddContact"), 0) << "ten on the card";
+    EXPECT_EQ(buttons(*s), "Delete Save");
+    grabArea("ugc-contacts-edit");
+    s->removeContact(9);
+    settle();
+    EXPECT_EQ(visible("ugcAddContact"), 1);
+    EXPECT_EQ(buttons(*s), "Delete save(off)") << "the card's entries again";
+
+    s->appendPicked({contactOf(0)});
+    EXPECT_FALSE(s->contacts()[9].pendingVcf) << "a service user is kept by reference";
+
+    // A new card whose only contact fails to upload stays open; a second save stores it.
+    s->escape();
+    outcomes.clear();
+    auto fresh =
+        open<UserGeneratedContentContactsEditScreen>(context, UserGeneratedContent::contacts(A::halfWidth, {}), true);
+    fresh->appendPicked({contactOf(1)});
+    settle();
+    fresh->save();
+    EXPECT_TRUE(fresh->busy());
+    ASSERT_TRUE(fresh->frame());
+    EXPECT_FALSE(fresh->frame()->saveButton()->isEnabled()) << "no second save while uploading";
+    ASSERT_FALSE(http().sent.empty());
+    http().sent.back()->refuse();
+    EXPECT_FALSE(fresh->busy());
+    EXPECT_TRUE(outcomes.empty()) << "every upload failed: the screen stays";
+    ASSERT_TRUE(fresh->frame());
+    EXPECT_TRUE(fresh->frame()->saveButton()->isEnabled());
+    fresh->save();
+    http().sent.back()->answer(200, R"({"retcode":0,"file":{"id":"c1","url":"https://files.test/c1"}})");
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    const auto& saved = (**outcomes[0])->contactsValue().contacts;
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_TRUE(saved[0].vcfFile);
+    EXPECT_EQ(saved[0].vcfFile->id, "c1");
+    EXPECT_EQ((**outcomes[0])->alignment(), A::halfWidth);
+}
+
+TEST_F(CardScreens, ATappedContactOpensItsCardAndAVCardFromAnUnsafeAddressNothing)
+{
+    rows = {{.name = "Anna", .uid = 41}};
+    std::vector<UserGeneratedContentContactEntry> entries(2);
+    entries[0].contact = contactOf(0);
+    entries[1].vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    const size_t before = stack().pages().size();
+    UserGeneratedContentItems::defaultOnTap(1, entries, context);
+    clock().advance(UserGeneratedContentItems::kVcfProgressDelayMs);
+    EXPECT_EQ(stack().pages().size(), before);
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    UserGeneratedContentItems::defaultOnTap(0, entries, context);
+    settle();
+    EXPECT_EQ(stack().pages().size(), before + 1) << "the contact's card";
+}
+
+TEST_F(CardScreens, AHalfWidthLinksCardThatOverflowsOpensTheFullListOnShowMore)
+{
+    UserGeneratedContentLinksValue v;
+    v.caption = "Shops";
+    for (int i = 0; i < 6; ++i) v.links.push_back("shop" + QString::number(i) + ".example.com");
+    auto card = UserGeneratedContent::links(A::halfWidth, v);
+    UserGeneratedContentViews::Params p;
+    p.width = 220;
+    p.context = context;
+    auto host = std::make_unique<QWidget>(root());
+    QWidget* view = UserGeneratedContentViews::build(ctx(), *card, p);
+    view->setParent(host.get());
+    view->setGeometry(0, 0, 220, 220);
+    host->show();
+    int rows = 0;
+    for (QWidget* w : host->findChildren<QWidget*>("ugcLinkItem")) rows += w->isVisibleTo(host.get());
+    EXPECT_EQ(rows, 4) << "(220 - 20 - 6 - 24 + 6) / 36 rows fit";
+    QWidget* more = host->findChild<QWidget*>("ugcExpand");
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<UserGeneratedContentViewScreen>(stack().currentPage()));
+    EXPECT_EQ(stack().currentPage()->title(), "Shops");
+    EXPECT_EQ(visible("ugcLinkItem"), 6) << "every link in the large form";
+    grabArea("ugc-links-view-screen");
+}

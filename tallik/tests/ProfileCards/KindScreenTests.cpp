@@ -1,0 +1,280 @@
+#include "ChatPages/ChatPagesFixture.h"
+#include "Tallik/ProfileCards/UgcFilePicker.h"
+#include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace Tallik::ProfileCards;
+using A = UserGeneratedContentAlignment;
+using Outcome = UserGeneratedContentEditScreen::Outcome;
+using File = UserGeneratedContentStorageFile;
+
+namespace {
+
+class KindScreens : public ChatPages::ChatPagesFixture {
+protected:
+    void SetUp() override
+    {
+        ChatPagesFixture::SetUp();
+        static const std::string api = "https://api.test/v4/";
+        TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+        TKD_FAKE_ON(tkd_fav_create, [this] { return static_cast<void*>(&finder); });
+        TKD_FAKE_ON(tkd_fav_getState, [](void*) { return int32_t(3); });
+        TKD_FAKE_ON(tkd_fav_getImagesSize, [this](void*) { return uint32_t(icons.size()); });
+        TKD_FAKE_ON(tkd_fav_getImageUrlByIndex, [this](void*, uint32_t i) {
+            return tkd_EString{icons[i].data(), int32_t(icons[i].size()), 0};
+        });
+        // The file dialog answers what the test chose.
+        ctx().single<UgcFilePicker>().picker = [this](bool images, UgcFilePicker::Done done) {
+            askedImages = images;
+            done(chosen);
+        };
+        ASSERT_TRUE(dir.isValid());
+    }
+    template <class S>
+    std::shared_ptr<S> open(UserGeneratedContent::Ptr card, bool isNew)
+    {
+        auto s = std::make_shared<S>(ctx(), std::move(card), isNew, [this](Outcome o) { outcomes.push_back(o); });
+        stack().pushPage(s);
+        settle();
+        return s;
+    }
+    QString file(const QString& name, qint64 size = 4)
+    {
+        const QString path = dir.path() + '/' + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.resize(size); // sparse past a few bytes
+        return path;
+    }
+    QString picture(const QString& name, Qt::GlobalColor color)
+    {
+        const QString path = dir.path() + '/' + name;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    static File stored(const QString& id) { return {id, "https://files.test/" + id, id + ".pdf", 10}; }
+    int shown(const char* name)
+    {
+        int n = 0;
+        for (QWidget* w : area().findChildren<QWidget*>(name))
+            if (w->isVisibleTo(&area())) ++n;
+        return n;
+    }
+    QString warning()
+    {
+        clock().advance(0);
+        root()->grab();
+        clock().advance(0);
+        auto* label = root()->findChild<Tallik::Widgets::LinesLabel*>("warningMessage");
+        return label ? label->shownLines().join(" ") : QString();
+    }
+
+    std::vector<Outcome> outcomes;
+    QStringList chosen;
+    bool askedImages = false;
+    QTemporaryDir dir;
+    int finder = 0;
+    std::vector<std::string> icons;
+};
+
+} // namespace
+
+TEST(LinkCheck, TheUrlPatternIsTriedWithHttpBeforeATextWithoutScheme)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"example.com", true},         {"www.example.co.uk/path?q=1", true},
+        {"HTTPS://Example.com", true}, {"https://example.com:8080/x", true},
+        {"localhost", false},          {"localhost:8080", false},
+        {"ftp://example.com", false},  {"   ", false},
+        {"example.toolongtld", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UserGeneratedContentLinksEditScreen::isValidLink(c.text), c.valid) << c.text;
+}
+
+TEST_F(KindScreens, LinksAreMarkedOnLeavingKeptAsTypedAndReuseTheCardsPreviews)
+{
+    UserGeneratedContentLinksValue v;
+    v.links = {"https://kept.example.com"};
+    v.previews = {{0, "https://kept.example.com/icon.png"}};
+    v.displayPreview = true;
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    EXPECT_FALSE(s->saveCondition());
+    s->addLink();
+    EXPECT_FALSE(s->saveCondition()) << "an added empty field is no change";
+    s->setLink(1, "localhost");
+    s->validateLink(1);
+    settle();
+    EXPECT_TRUE(s->isInvalid(1));
+    EXPECT_EQ(shown("ugcInvalidUrl"), 1);
+    EXPECT_FALSE(s->saveCondition());
+    grabArea("ugc-links-edit");
+    s->focusGained(1);
+    EXPECT_FALSE(s->isInvalid(1)) << "the mark goes while the field is edited";
+    s->setLink(1, "shop.example.org");
+    s->validateLink(1);
+    ASSERT_TRUE(s->saveCondition());
+    icons = {"http://shop.example.org/favicon.png"};
+    s->save();
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    const auto& saved = (**outcomes[0])->linksValue();
+    EXPECT_EQ(saved.links, (std::vector<QString>{"https://kept.example.com", "shop.example.org"})) << "as typed";
+    EXPECT_EQ(saved.previews, (std::map<int, QString>{{0, "https://kept.example.com/icon.png"},
+                                                      {1, "http://shop.example.org/favicon.png"}}));
+    EXPECT_EQ(argsOf("tkd_fav_start").size(), 1u) << "the kept link's preview needs no lookup";
+}
+
+TEST_F(KindScreens, RemovingEveryLinkDisablesSaveAndAddBringsAFieldBack)
+{
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::halfWidth, {}), true);
+    EXPECT_EQ(s->links().size(), 1u) << "a card without links starts with one empty field";
+    s->removeLink(0);
+    settle();
+    EXPECT_EQ(shown("ugcLinkField"), 0);
+    EXPECT_FALSE(s->saveCondition());
+    s->addLink();
+    settle();
+    EXPECT_EQ(shown("ugcLinkField"), 1);
+}
+
+TEST_F(KindScreens, AMemoOfSpacesCountsAndTheMemoStopsAtItsLimit)
+{
+    auto s = open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {}), true);
+    s->setTexts("", "   ");
+    EXPECT_TRUE(s->saveCondition());
+    s->setTexts(QString(200, 'c'), QString(3100, 'm'));
+    s->save();
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    EXPECT_EQ((**outcomes[0])->memoValue().memo.size(), 3000);
+    EXPECT_EQ((**outcomes[0])->memoValue().caption.size(), 128);
+}
+
+TEST_F(KindScreens, DocumentsFillUpToTenAndATooLargeFileIsRefused)
+{
+    UserGeneratedContentDocumentsValue v;
+    for (int i = 0; i < 9; ++i) v.documentFiles.push_back(stored("d" + QString::number(i)));
+    auto s = open<UserGeneratedContentDocumentsEditScreen>(UserGeneratedContent::documents(A::fullWidth, v), false);
+    chosen = {file("huge.bin", UserGeneratedContentDocumentsEditScreen::kMaxFileBytes + 1), file("small.txt")};
+    s->addDocuments();
+    EXPECT_FALSE(askedImages);
+    EXPECT_EQ(s->files().size(), 9u) << "only the first fits, and it is too large";
+    EXPECT_EQ(warning(), "Some files you are trying to send are too large");
+
+    chosen = {dir.path() + "/missing.txt", file("plan.pdf", 1234)};
+    s->addDocuments();
+    ASSERT_EQ(s->files().size(), 9u) << "the unreadable first file is dropped without a message";
+    chosen = {file("plan.pdf", 1234), file("more.pdf")};
+    s->addDocuments();
+    ASSERT_EQ(s->files().size(), 10u);
+    EXPECT_EQ(s->files()[9], (File{"", dir.path() + "/plan.pdf", "plan.pdf", 1234}));
+    settle();
+    EXPECT_EQ(shown("ugcAddDocument"), 0);
+    grabArea("ugc-documents-edit");
+
+    s->save();
+    ASSERT_FALSE(http().sent.empty());
+    http().sent.back()->answer(200, R"({"retcode":0,"file":{"id":"p1","url":"https://files.test/p1"}})");
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    const auto& saved = (**outcomes[0])->documentsValue().documentFiles;
+    ASSERT_EQ(saved.size(), 10u);
+    EXPECT_EQ(saved[9], (File{"p1", "https://files.test/p1", "plan.pdf", 1234}));
+}
+
+TEST_F(KindScreens, PicturesAddOnlyWhatFitsBehindTheProgressDialogAndDropFailedUploads)
+{
+    UserGeneratedContentPicturesValue v;
+    for (int i = 0; i < 8; ++i) v.pictureFiles.push_back(stored("p" + QString::number(i)));
+    auto s = open<UserGeneratedContentPicturesEditScreen>(UserGeneratedContent::pictures(A::fullWidth, v), false);
+    chosen = {picture("a.png", Qt::red), picture("b.png", Qt::blue), picture("c.png", Qt::green)};
+    s->addPictures();
+    EXPECT_TRUE(askedImages);
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    ASSERT_EQ(s->files().size(), 10u);
+    EXPECT_EQ(s->files()[9].size, 0);
+    settle();
+    EXPECT_EQ(shown("ugcAddPicture"), 0);
+    EXPECT_EQ(shown("ugcPicture"), 2) << "the local ones show from their files";
+    grabArea("ugc-pictures-edit");
+    s->setDisplayStacked(true);
+    s->save();
+    auto& sent = http().sent;
+    ASSERT_GE(sent.size(), 2u);
+    sent[sent.size() - 2]->answer(200, R"({"retcode":0,"file":{"id":"n1","url":"https://files.test/n1"}})");
+    sent.back()->refuse();
+    EXPECT_EQ(warning(), "Failed to upload some pictures. Please try again later.");
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    const auto& saved = (**outcomes[0])->picturesValue();
+    EXPECT_EQ(saved.pictureFiles.size(), 9u) << "the failed one is left out";
+    EXPECT_TRUE(saved.displayStacked);
+}
+
+TEST_F(KindScreens, EnterMovesFromTheCaptionThroughTheLinkFields)
+{
+    UserGeneratedContentLinksValue v;
+    v.links = {"a.example.com", "b.example.com"};
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    std::vector<QLineEdit*> fields;
+    for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+        if (f->isVisibleTo(&area())) fields.push_back(f);
+    ASSERT_TRUE(caption);
+    ASSERT_EQ(fields.size(), 2u);
+    QApplication::setActiveWindow(root());
+    caption->setFocus();
+    QTest::keyClick(caption, Qt::Key_Return);
+    EXPECT_TRUE(fields[0]->hasFocus());
+    QTest::keyClick(fields[0], Qt::Key_Return);
+    EXPECT_TRUE(fields[1]->hasFocus());
+}
+
+TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTheFocus)
+{
+    UserGeneratedContentLinksValue v;
+    v.caption = "Shop";
+    v.links = {"a.example.com"};
+    open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    ASSERT_TRUE(caption);
+    EXPECT_FALSE(caption->isClearButtonEnabled()) << "the close icon, not the style's own button";
+    auto* clear = caption->findChild<QAction*>("ugcClearButton");
+    ASSERT_TRUE(clear);
+    EXPECT_FALSE(clear->icon().isNull());
+    QWidget* button = nullptr;
+    for (QObject* o : clear->associatedObjects())
+        if (auto* w = qobject_cast<QToolButton*>(o)) button = w;
+    ASSERT_TRUE(button) << "the action's button in the field";
+    grabArea("ugc-caption-clear");
+    EXPECT_TRUE(button->isVisibleTo(caption));
+    QApplication::setActiveWindow(root());
+    caption->setFocus();
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    caption = area().findChild<QLineEdit*>("ugcCaptionField");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "");
+    EXPECT_TRUE(caption->hasFocus());
+    clear = caption->findChild<QAction*>("ugcClearButton");
+    ASSERT_TRUE(clear);
+    EXPECT_FALSE(clear->isVisible());
+}

@@ -1,0 +1,393 @@
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/ProfileCards/UgcDownloadSlots.h"
+#include "Tallik/ProfileCards/UserGeneratedContentItems.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViews.h"
+#include "UiSupport/UiFixture.h"
+
+#include "Tallik/Widgets/GrowingCircularProgressIndicator.h"
+#include "Tallik/Widgets/LinesLabel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using namespace Tallik::ProfileCards;
+using A = UserGeneratedContentAlignment;
+namespace Views = UserGeneratedContentViews;
+
+namespace {
+
+class CardViews : public UiSupport::UiFixture {
+protected:
+    // The card's view in a shown slot of its width.
+    QWidget* view(const UserGeneratedContent::Ptr& card, bool interactive = true, bool dragging = false)
+    {
+        cards.push_back(card);
+        host = std::make_unique<QWidget>();
+        Views::Params p;
+        p.width = card->isHalf() ? 220 : 450;
+        p.interactive = interactive;
+        p.dragging = dragging;
+        QWidget* v = Views::build(ctx(), *card, p);
+        v->setParent(host.get());
+        v->setGeometry(0, 0, p.width, 600);
+        onWhite(*host);
+        host->resize(460, 600);
+        host->show();
+        return v;
+    }
+    int shown(const char* name) const
+    {
+        int n = 0;
+        for (QWidget* w : host->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(host.get())) ++n;
+        return n;
+    }
+    QString button() const
+    {
+        for (QWidget* w : host->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(host.get())) {
+                auto* l = qobject_cast<QLabel*>(w);
+                if (!l) l = w->findChild<QLabel*>();
+                if (l) return l->text();
+            }
+        return {};
+    }
+    void tapButton()
+    {
+        for (QWidget* w : host->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(host.get())) return QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    static UserGeneratedContent::Ptr documents(int n, A a = A::fullWidth)
+    {
+        UserGeneratedContentDocumentsValue v;
+        for (int i = 0; i < n; ++i)
+            v.documentFiles.push_back({"d" + QString::number(i), "https://files.test/d", "doc" + QString::number(i),
+                                       1});
+        return UserGeneratedContent::documents(a, v);
+    }
+    UserGeneratedContent::Ptr contacts(int n, A a, bool stacked)
+    {
+        UserGeneratedContentContactsValue v;
+        v.displayStacked = stacked;
+        for (int i = 0; i < n; ++i) {
+            TKD::Zaz::ZazContact::SyntheticFields f;
+            f.userId = 40 + i;
+            f.displayName = "C" + QString::number(i);
+            v.contacts.push_back({TKD::Zaz::ZazContact::synthetic(ctx(), f)});
+        }
+        return UserGeneratedContent::contacts(a, v);
+    }
+    UserGeneratedContent::Ptr numbers(int n, A a)
+    {
+        std::vector<TKD::Zaz::ZazPhoneNumberInfo> list;
+        for (int i = 0; i < n; ++i) {
+            TKD::Zaz::ZazPhoneNumberInfo p;
+            p.e164 = "1555010" + QString::number(i);
+            p.display = "+" + p.e164;
+            list.push_back(p);
+        }
+        TKD::Zaz::ZazContact::SyntheticFields f;
+        f.userId = 7;
+        return UserGeneratedContent::myPhoneNumbers(a, list, TKD::Zaz::ZazContact::synthetic(ctx(), f));
+    }
+    void TearDown() override
+    {
+        host.reset();
+        UiFixture::TearDown();
+    }
+
+    std::unique_ptr<QWidget> host;
+    UgcList cards;
+};
+
+} // namespace
+
+TEST_F(CardViews, ContactsListOnAFullUnstackedCardAndPageOtherwise)
+{
+    struct Case {
+        const char* name;
+        int count;
+        A alignment;
+        bool stacked, dragging;
+        int tiles, pagers;
+    } cases[] = {
+        {"full, listed", 3, A::fullWidth, false, false, 3, 0},
+        {"full, while a card is dragged", 3, A::fullWidth, false, true, 1, 1},
+        {"full, stacked", 3, A::fullWidth, true, false, 1, 1},
+        {"half always pages", 2, A::halfWidth, false, false, 1, 1},
+        {"half with one contact", 1, A::halfWidth, false, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        view(contacts(c.count, c.alignment, c.stacked), true, c.dragging);
+        EXPECT_EQ(shown("ugcContact"), c.tiles) << c.name;
+        EXPECT_EQ(shown("ugcPageView"), c.pagers) << c.name;
+    }
+    // Each contact is its picture tile filling the cell.
+    view(contacts(3, A::fullWidth, false));
+    QApplication::processEvents();
+    int tiles = 0;
+    for (QWidget* cell : host->findChildren<QWidget*>("ugcContact")) {
+        auto* tile = cell->findChild<QWidget*>("contactTile");
+        if (!tile || !cell->isVisibleTo(host.get())) continue;
+        ++tiles;
+        EXPECT_EQ(tile->size(), cell->size());
+    }
+    EXPECT_EQ(tiles, 3);
+    QWidget* half = view(contacts(1, A::halfWidth, false));
+    half->setGeometry(0, 0, 220, 220);
+    QApplication::processEvents();
+    grab(*host, "ugc-view-contacts");
+}
+
+TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
+{
+    view(documents(4));
+    EXPECT_EQ(shown("ugcDocumentItem"), 3);
+    EXPECT_EQ(button(), "Show more");
+    tapButton();
+    EXPECT_EQ(shown("ugcDocumentItem"), 4);
+    EXPECT_EQ(button(), "Hide");
+    grab(*host, "ugc-view-documents");
+
+    view(documents(3));
+    EXPECT_EQ(button(), "");
+
+    view(documents(4), false);
+    EXPECT_EQ(button(), "Show more") << "shown on a preview";
+    tapButton();
+    EXPECT_EQ(shown("ugcDocumentItem"), 3) << "but it does nothing";
+
+    view(numbers(5, A::fullWidth));
+    EXPECT_EQ(shown("ugcNumber"), 4);
+    EXPECT_EQ(button(), "Show more");
+    view(numbers(4, A::fullWidth));
+    EXPECT_EQ(button(), "");
+    view(numbers(0, A::halfWidth));
+    EXPECT_EQ(shown("ugcNumber"), 0);
+    view(numbers(2, A::halfWidth));
+    EXPECT_EQ(shown("ugcPageView"), 1);
+}
+
+TEST_F(CardViews, ALongMemoReadsMoreAndPayMeShowsItsRecommendedAmount)
+{
+    view(UserGeneratedContent::memo(A::fullWidth, {"", "short"}));
+    EXPECT_EQ(button(), "");
+    QString longMemo;
+    for (int i = 0; i < 12; ++i) longMemo += "Line " + QString::number(i) + "\n";
+    view(UserGeneratedContent::memo(A::fullWidth, {"", longMemo}));
+    EXPECT_EQ(button(), "Read more");
+    tapButton();
+    EXPECT_EQ(button(), "Hide");
+
+    UserGeneratedContentPayMeValue v;
+    v.fixed = false;
+    v.variableRec = 1250;
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    auto* rec = host->findChild<QWidget*>("ugcRecommended");
+    ASSERT_NE(rec, nullptr);
+    auto* amount = rec->findChild<QLabel*>("ugcRecommendedAmount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(rec->findChild<QLabel*>("ugcRecommendedText")->text() + amount->text(), "Recommended amount $12.50");
+    EXPECT_EQ(amount->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(host->findChild<QLabel*>("ugcPayMe")->text(), "Pay me");
+    auto* pay = host->findChild<QWidget*>("ugcPay");
+    ASSERT_NE(pay, nullptr);
+    EXPECT_GE(pay->height(), 36);
+    EXPECT_NE(pay->findChild<QLabel*>("ugcPayMe"), nullptr) << "the label is on the button";
+    EXPECT_LT(pay->geometry().bottom(), rec->geometry().top());
+    grab(*host, "ugc-view-pay-me");
+    v.label = "Tip the band";
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcPayMe")->text(), "Tip the band");
+    v.fixed = true;
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    EXPECT_EQ(host->findChild<QWidget*>("ugcRecommended"), nullptr);
+    v.fixed = std::nullopt;
+    view(UserGeneratedContent::payMe(A::halfWidth, v, nullptr));
+    EXPECT_EQ(host->findChild<QWidget*>("ugcRecommended"), nullptr) << "missing is not false";
+}
+
+TEST(CardItems, LinksShowWithoutSchemeAndAWwwLabelOfALongHost)
+{
+    namespace Items = UserGeneratedContentItems;
+    struct Case {
+        const char* stored;
+        const char* shown; // empty: not a valid link
+    } cases[] = {
+        {"example.com/a?b=1", "example.com/a?b=1"},
+        {"https://www.shop.example.com/x", "shop.example.com/x"},
+        {"http://www.example/x", "www.example/x"},
+        {"bad host", ""},
+    };
+    for (const Case& c : cases) {
+        const auto url = Items::linkUrl(c.stored);
+        EXPECT_EQ(url ? Items::formatUrl(*url) : QString(), QString(c.shown)) << c.stored;
+    }
+}
+
+TEST_F(CardViews, DocumentRowsShowTheSizeOnlyLargeAndLinksTheirPlaceholderGround)
+{
+    UserGeneratedContentDocumentsValue d;
+    d.documentFiles = {{"d1", "https://files.test/d1", "plan.pdf", 2048}};
+    view(UserGeneratedContent::documents(A::fullWidth, d));
+    ASSERT_NE(host->findChild<QLabel*>("ugcDocumentSize"), nullptr);
+    view(UserGeneratedContent::documents(A::halfWidth, d));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcDocumentSize"), nullptr) << "the small form has no size";
+
+    UserGeneratedContentLinksValue l;
+    l.links = {"example.com", "bad host"};
+    l.displayPreview = true;
+    view(UserGeneratedContent::links(A::fullWidth, l));
+    const auto squares = host->findChildren<QWidget*>("ugcLinkPlaceholder");
+    ASSERT_EQ(squares.size(), 2);
+    EXPECT_TRUE(squares[0]->styleSheet().contains("#6897f0"));
+    EXPECT_TRUE(squares[1]->styleSheet().contains("#f3f4f6"));
+    grab(*host, "ugc-view-links");
+}
+
+TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressNeverLoads)
+{
+    UserGeneratedContentContactsValue v;
+    v.contacts.resize(1);
+    v.contacts[0].vcfFile = UserGeneratedContentStorageFile{"v1", "file:///etc/passwd", "", 0};
+    view(UserGeneratedContent::contacts(A::halfWidth, v));
+    EXPECT_EQ(shown("ugcContactLoading"), 1);
+    EXPECT_EQ(shown("ugcContactTile"), 0);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "nothing is fetched";
+}
+
+TEST_F(CardViews, FiveDownloadsRunAtATimeAndTheRestWaitInOrder)
+{
+    UgcDownloadSlots slots(ctx());
+    std::vector<UgcDownloadSlots::Release> releases;
+    std::vector<int> started;
+    for (int i = 0; i < 7; ++i)
+        slots.acquire([&, i](UgcDownloadSlots::Release r) {
+            started.push_back(i);
+            releases.push_back(std::move(r));
+        });
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(slots.waiting(), 2);
+    releases[2]();
+    releases[2](); // a second release frees nothing more
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(slots.running(), 5);
+}
+
+TEST_F(CardViews, ADocumentOpensOnceAtATimeAndAFailureSaysSorry)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    const UserGeneratedContentStorageFile doc{"d1", "https://files.test/d1.pdf", "d1.pdf", 10};
+    auto opening = std::make_shared<bool>(false);
+    UserGeneratedContentItems::openDocument(ctx(), doc, opening);
+    UserGeneratedContentItems::openDocument(ctx(), doc, opening);
+    EXPECT_TRUE(*opening);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u) << "the second tap does nothing";
+
+    auto other = std::make_shared<bool>(false);
+    UserGeneratedContentItems::openDocument(ctx(), {"d2", "file:///etc/passwd", "x.pdf", 1}, other);
+    EXPECT_FALSE(*other);
+    clock().advance(0);
+    QString warning;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->objectName() == "warningMessage")
+            warning = l->shownLines().join(" ");
+    EXPECT_EQ(warning, "Failed to open file. Please try again later.");
+}
+
+TEST_F(CardViews, StoredPicturesAreFetchedOnlyFromWebAddresses)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentPicturesValue v;
+    v.pictureFiles = {{"p1", "file:///home/ann/secret.png", "a.png", 0},
+                      {"p2", "https://files.test/p2.png", "b.png", 0}};
+    view(UserGeneratedContent::pictures(A::fullWidth, v));
+    EXPECT_EQ(shown("ugcPictureTile"), 2) << "listed, both with the picture icon until loaded";
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u) << "the file: address is never fetched";
+}
+
+TEST_F(CardViews, LinkPreviewsLoadOnlyFromWebAddresses)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentLinksValue l;
+    l.links = {"a.example.com", "b.example.com"};
+    l.previews = {{0, "https://a.example.com/icon.png"}, {1, "qrc:/secret.png"}};
+    l.displayPreview = true;
+    view(UserGeneratedContent::links(A::fullWidth, l));
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u);
+}
+
+TEST(CardViewsMemo, LinesBreakAtWordsAndLineBreaksAndTheLastShownOneEndsInAnEllipsis)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const QFontMetrics fm(font);
+    // Two short words to a line.
+    const int width = std::max(fm.horizontalAdvance("alpha beta"), fm.horizontalAdvance("gamma delta")) + 2;
+    struct Case {
+        QString memo;
+        int maxLines;
+        QStringList lines;
+        bool cut;
+    } cases[] = {
+        {"alpha", 3, {"alpha"}, false},
+        {"alpha beta gamma", 3, {"alpha beta", "gamma"}, false},
+        {"alpha\nbeta", 3, {"alpha", "beta"}, false},
+        {"alpha\n\nbeta", 3, {"alpha", "", "beta"}, false},
+        {"alpha beta gamma delta", 2, {"alpha beta", "gamma delta"}, false},
+        // What follows the last line fits beside it: the line still shows that it was cut.
+        {"alpha beta\ngamma\ndelta", 2, {"alpha beta", QString("gamma") + QChar(0x2026)}, true},
+    };
+    for (const Case& c : cases) {
+        const auto got = Views::memoLines(c.memo, font, width, c.maxLines);
+        EXPECT_EQ(got.lines, c.lines) << c.memo.toStdString();
+        EXPECT_EQ(got.cut, c.cut) << c.memo.toStdString();
+    }
+    const auto cut = Views::memoLines("alpha beta gamma delta epsilon", font, width, 2);
+    ASSERT_EQ(cut.lines.size(), 2);
+    EXPECT_TRUE(cut.lines[1].endsWith(QChar(0x2026))) << cut.lines[1].toStdString();
+}
+
+TEST_F(CardViews, AHalfWidthMemoShowsTheLinesThatFitUnderItsCaptionThenReadMore)
+{
+    QString longMemo;
+    for (int i = 0; i < 40; ++i) longMemo += "word" + QString::number(i) + " ";
+    QWidget* card = view(UserGeneratedContent::memo(A::halfWidth, {"About", longMemo}));
+    auto* memo = host->findChild<QLabel*>("ugcMemo");
+    ASSERT_NE(memo, nullptr);
+    const QStringList lines = memo->text().split('\n');
+    EXPECT_LE(lines.size(), Views::kHalfMemoLines);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << memo->text().toStdString();
+    EXPECT_EQ(button(), "Read more");
+    card->layout()->activate();
+    auto* more = host->findChild<QWidget*>("ugcExpand");
+    ASSERT_NE(more, nullptr);
+    EXPECT_LE(more->geometry().bottom(), 220) << "everything within the square slot";
+    grab(*host, "ugc-view-memo-half");
+
+    view(UserGeneratedContent::memo(A::halfWidth, {"", "short memo"}));
+    EXPECT_EQ(host->findChild<QLabel*>("ugcMemo")->text(), "short memo");
+    EXPECT_EQ(button(), "");
+}
+
+TEST_F(CardViews, ADocumentThatDownloadsShowsARingInItsIconsPlaceUntilItEnds)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    UserGeneratedContentDocumentsValue v;
+    v.documentFiles = {{"d1", "https://files.test/ring.pdf", "ring.pdf", 10}};
+    view(UserGeneratedContent::documents(A::fullWidth, v));
+    auto* row = host->findChild<QWidget*>("ugcDocumentItem");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(host->findChild<QWidget*>("ugcDocumentProgress"), nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    auto* ring = host->findChild<Tallik::Widgets::GrowingCircularProgressIndicator*>("ugcDocumentProgress");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisibleTo(host.get()));
+    EXPECT_EQ(ring->value(), 0.0);
+    grab(*host, "ugc-document-downloading");
+}
