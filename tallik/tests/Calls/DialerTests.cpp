@@ -120,10 +120,11 @@ TEST_F(Dialer, ANarrowPadIsCompact)
     EXPECT_TRUE(DialPad::isCompactFor(500, 280));
     QWidget narrow;
     narrow.resize(260, 400);
+    narrow.show();
     auto* pad = new DialPad(*ctx, "12", {}, false, 425, &narrow);
     EXPECT_TRUE(pad->isCompact());
     pad->resize(260, 300);
-    narrow.show();
+    pad->show();
     grab(narrow, "dialpad-compact");
 }
 

@@ -2,6 +2,7 @@
 
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Contacts/CntWidget.h"
@@ -27,6 +28,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
+    if (page == MWPage::phone) return new Calls::PhoneWidget(m_ctx, parent);
     if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
     if (page == MWPage::home) return new Home::HomeWidget(m_ctx, parent);
     if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);

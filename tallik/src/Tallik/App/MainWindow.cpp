@@ -15,6 +15,7 @@
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
+#include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/RestApi.h"
@@ -47,10 +48,10 @@ void MainWindow::setRequestHooks(TKD::UiContext& ctx)
                                      std::function<void()> onClosed) {
         Widgets::TallikWarningDialog::show(ctx, message, title, {action, std::move(onClosed), QString()});
     };
-    // The phone tab's dial pad comes with the call screens: the tab is shown at its home page.
-    hooks.tryDial = [&ctx](const QString&) {
+    // The tab is shown at its home page; its dial field takes the number.
+    hooks.tryDial = [&ctx](const QString& number) {
         MainWindowView::instance(ctx).popToHome();
-        MWState::setPage(ctx, MWPage::phone);
+        Calls::PhoneWidget::tryDial(ctx, number);
     };
     hooks.openChatForNumber = [&ctx](const QString& number, const QString& myUid) {
         bool ok = false;

@@ -69,7 +69,7 @@ DialPad::DialPad(TKD::UiContext& ctx, const QString& initialText, std::function<
     : QWidget(parent),
       m_ctx(ctx),
       m_onChanged(std::move(onChanged)),
-      m_compact(isCompactFor(parent && parent->width() > 0 ? parent->width() : maxWidth, maxWidth))
+      m_compact(isCompactFor(parent && parent->isVisible() ? parent->width() : maxWidth, maxWidth))
 {
     setObjectName("dialPad");
     setMaximumWidth(static_cast<int>(maxWidth));
