@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialerWidget.h"
 #include "Tallik/Calls/RecentsSearch.h"
 #include "Tallik/Mw/Recent.h"
@@ -132,9 +133,15 @@ void PhoneWidget::rebuildRecents()
 void PhoneWidget::rebuildHome()
 {
     delete m_home;
-    QString& pending = pendingDial(m_ctx);
-    m_home = new DialerWidget(m_ctx, pending, this);
-    pending.clear();
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (session && session->activeCall()) {
+        // The number waits for the next dial field.
+        m_home = new CallWidget(m_ctx, this);
+    } else {
+        QString& pending = pendingDial(m_ctx);
+        m_home = new DialerWidget(m_ctx, pending, this);
+        pending.clear();
+    }
     m_right->addWidget(m_home);
     m_home->show();
 }
