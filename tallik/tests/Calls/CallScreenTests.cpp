@@ -32,6 +32,7 @@ protected:
         auto* icon = w.findChild<Tallik::Widgets::AssetIcon*>(name + "Icon");
         ASSERT_NE(icon, nullptr) << name.toStdString();
         QTest::mouseClick(icon, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     TKD::ManualScheduler* clock() { return static_cast<TKD::ManualScheduler*>(&ctx->scheduler()); }
     uint64_t now = 1'000;
@@ -58,6 +59,7 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     CallWidget screen(*ctx);
     screen.resize(560, 800);
     screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(screen.titleText(), "Bob Stone");
     now = 66'000;
     clock()->advance(CallWidget::kTimeTickMs);

@@ -2,6 +2,7 @@
 
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
@@ -18,7 +19,15 @@ namespace Tallik::App {
 
 MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 
-QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
+QWidget* MWHomePage::createWidget(Utils::ViewController& controller, QWidget* parent)
+{
+    const MWPage page = MWState::page(m_ctx);
+    if (page == MWPage::phone) return pageWidget(controller, parent);
+    // Every other tab shows the active call's bar above its page.
+    return new Calls::CallBarWidget(m_ctx, pageWidget(controller, nullptr), true, parent);
+}
+
+QWidget* MWHomePage::pageWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);

@@ -170,7 +170,12 @@ void CallWidget::rebuild()
             const TKD::TkdParticipantInfo p = m_call->participant(i);
             if (p.callId == m_call->state().voipSessionId) m_localParticipant = p.participantId;
         }
-    delete m_body;
+    // A button of the old body may be the one that asked: it goes once its press is over.
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+        m_body = nullptr;
+    }
     m_builtFor = size();
     const CallScale s = CallScale::of(width(), height());
     m_body = new QWidget(this);

@@ -132,7 +132,12 @@ void PhoneWidget::rebuildRecents()
 
 void PhoneWidget::rebuildHome()
 {
-    delete m_home;
+    // The old page may be the one whose button led here: it goes once the press is over.
+    if (m_home) {
+        m_home->hide();
+        m_home->deleteLater();
+        m_home = nullptr;
+    }
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
     if (session && session->activeCall()) {
         // The number waits for the next dial field.
