@@ -4,7 +4,9 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "TallikUtils/TextUtils.h"
+#include "Tallik/Calls/QuickReplies.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -85,6 +87,33 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         m_active ? "Hold & Accept" : "Accept", {2, QColor(Qt::white), QColor(Widgets::KitColors::green), 45, 260, {}});
     m_holdAndAccept->setObjectName("incomingCallHoldAndAccept");
     v->addWidget(m_holdAndAccept, 0, Qt::AlignHCenter);
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
+    v->addSpacing(12);
+    QWidget* decline = Button::withText(
+        [impl] {
+            if (impl) impl->hungup();
+        },
+        "Decline", {2, QColor(Qt::white), QColor(0xE5, 0x48, 0x4D), 45, 260, {}});
+    decline->setObjectName("incomingCallDecline");
+    v->addWidget(decline, 0, Qt::AlignHCenter);
+    if (impl && !impl->isConference()) {
+        v->addSpacing(20);
+        m_sendMessage = Button::text(
+            [this, impl] {
+                std::vector<CMItem> items;
+                for (const QuickReplies::Entry& e : QuickReplies::entries()) {
+                    TKD::UiContext* c = &m_ctx;
+                    items.emplace_back(e.text, [c, impl, e] {
+                        QuickReplies::sendMessageAndHangUp(*c, impl, e.text, e.custom);
+                    });
+                    if (e.separator) items.emplace_back(QString());
+                }
+                ContextMenu::showUnder(m_ctx, std::move(items), OverlayAnchor(m_sendMessage));
+            },
+            "Send message");
+        m_sendMessage->setObjectName("incomingCallSendMessage");
+        v->addWidget(m_sendMessage, 0, Qt::AlignHCenter);
+    }
 }
 
 } // namespace Tallik::Calls

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Calls::IncomingCall: the incoming-call screen of the call window: the ringing call's
 // avatar (a chat call's chat avatars once the window has them), its caller and the action that
-// takes it while the active call is put on hold. The action is the window's hold-and-accept slot
+// takes it while the active call is put on hold, Decline, and "Send message" with its quick replies
+// (not for a conference). The action is the window's hold-and-accept slot
 // (IncomingCall::Hooks); without one the button does nothing. A plain view of the sessions it was
 // given: the window builds a new one on each refresh. GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
@@ -36,11 +37,14 @@ public:
     // What the screen shows of the caller: the peer's name, else its number.
     static QString callerOf(const TKD::TkdCallSessionPtr& call);
     QWidget* holdAndAcceptButton() const { return m_holdAndAccept; }
+    // "Send message" opens the quick replies; none for a conference.
+    QWidget* sendMessageLink() const { return m_sendMessage; }
 
 private:
     TKD::UiContext& m_ctx;
     TKD::TkdCallSessionPtr m_ringing, m_active;
     QWidget* m_holdAndAccept = nullptr;
+    QWidget* m_sendMessage = nullptr;
 };
 
 } // namespace Tallik::Calls
