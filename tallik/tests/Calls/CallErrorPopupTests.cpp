@@ -1,4 +1,5 @@
 #include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/CallErrorPopup.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
@@ -60,6 +61,25 @@ TEST_F(ErrorPopup, OneAtATimeAndEscapeDoesNotSilenceLaterFailures)
     ASSERT_NE(CallErrorPopup::shownWidget(*ctx), nullptr);
     EXPECT_NE(CallErrorPopup::shownWidget(*ctx)->findChild<QWidget*>("callErrorButton"), nullptr);
     CallErrorPopup::hide(*ctx);
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(ErrorPopup, OnlyFailureReasonsOfAnEndedCallShowThePopup)
+{
+    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    for (int32_t reason : {0, 1, 5, 7}) {
+        CallErrorPopup::onCallEnded(*ctx, call, reason);
+        EXPECT_FALSE(CallErrorPopup::isShown(*ctx)) << reason;
+    }
+    for (int32_t reason : {2, 3, 4}) {
+        CallErrorPopup::onCallEnded(*ctx, call, reason);
+        EXPECT_TRUE(CallErrorPopup::isShown(*ctx)) << reason;
+        CallErrorPopup::hide(*ctx);
+    }
 }
 
 } // namespace CallsTest

@@ -1,5 +1,6 @@
 #include "Tallik/Calls/CallErrorPopup.h"
 
+#include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/StripePaymentManager.h"
@@ -117,6 +118,13 @@ void CallErrorPopup::show(TKD::UiContext& ctx, int64_t code, const QString& numb
         s.box = nullptr;
     };
     Widgets::OverlayLayer::showDialog(ctx, box, std::move(options));
+}
+
+void CallErrorPopup::onCallEnded(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSession>& call, int32_t reason)
+{
+    if (reason < 2 || reason > 4) return;
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
+    show(ctx, reason, impl ? impl->peerInfo().numberDisplay : QString());
 }
 
 void CallErrorPopup::hide(TKD::UiContext& ctx)

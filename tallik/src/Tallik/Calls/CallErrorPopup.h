@@ -7,12 +7,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QWidget;
 
 namespace TKD {
 class UiContext;
-}
+class TkdCallSession;
+} // namespace TKD
 
 namespace Tallik::Calls {
 
@@ -25,6 +27,8 @@ public:
     static Content contentFor(int64_t code);
 
     static void show(TKD::UiContext& ctx, int64_t code, const QString& number);
+    // A call of this device ended: reasons 2, 3 and 4 show the popup with the peer's number.
+    static void onCallEnded(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSession>& call, int32_t reason);
     static void hide(TKD::UiContext& ctx);
     static bool isShown(TKD::UiContext& ctx);
     // The open popup's box, or null.
