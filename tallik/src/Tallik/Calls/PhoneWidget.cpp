@@ -8,6 +8,7 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialerWidget.h"
+#include "Tallik/Calls/HoldCallBar.h"
 #include "Tallik/Calls/RecentsSearch.h"
 #include "Tallik/Mw/Recent.h"
 
@@ -149,6 +150,17 @@ void PhoneWidget::rebuildHome()
     }
     m_right->addWidget(m_home);
     m_home->show();
+    if (m_hold) {
+        m_hold->hide();
+        m_hold->deleteLater();
+        m_hold = nullptr;
+    }
+    const auto held = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->holdCall()) : nullptr;
+    if (held) {
+        m_hold = new HoldCallBar(m_ctx, held, this);
+        m_right->addWidget(m_hold);
+        m_hold->show();
+    }
 }
 
 } // namespace Tallik::Calls

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Calls::PhoneWidget: the Phone tab: on the left (340 wide) the search field and the
 // selected persona's recent calls, filtered as RecentsSearch says; on the right the tab's home
-// page: the dialler while the user session has no active call, else the in-call screen. tryDial leaves a number for the
+// page: the dialler while the user session has no active call, else the in-call screen, with the
+// held call's bar under it. tryDial leaves a number for the
 // next dial field built and shows the tab. The right side is built again when the active call
 // changes. GUI thread only.
 #include <QPointer>
@@ -42,6 +43,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QVBoxLayout* m_right = nullptr;
     QPointer<QWidget> m_home;
+    QPointer<QWidget> m_hold;
     std::shared_ptr<TKD::TkdUserSessionListener> m_listener;
 };
 
