@@ -1,4 +1,5 @@
 #include "CallsFixture.h"
+#include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallBarWidget.h"
@@ -37,6 +38,44 @@ TEST_F(CallBar, TheActiveCallsBarComesAndGoesAboveThePage)
 
     CallBarWidget phone(*ctx, new QLabel("phone"), false);
     EXPECT_EQ(phone.activeBar(), nullptr);
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
+{
+    EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", true, 3), "Ann (guest) and 2 others");
+    EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", false, 1), "Ann");
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    EXPECT_EQ(bars.topRow(), nullptr);
+    TKDFake::CallBridge::FakeCall& lobbyCall = world->make(60, 60, 0x04);
+    lobbyCall.peerName = "Ann Lee";
+    lobbyCall.meetingId = 9;
+    world->fireNewCall(lobbyCall);
+    for (uint32_t id : {61u, 62u}) {
+        TKDFake::CallBridge::FakeCall& other = world->make(id, id, 0x10);
+        other.peerName = "Desk phone";
+        world->fireNewCall(other);
+    }
+    ASSERT_NE(bars.topRow(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(bars.findChild<QWidget*>("topCallBar0"), nullptr);
+    EXPECT_NE(bars.findChild<QWidget*>("topCallBar1"), nullptr);
+    EXPECT_EQ(bars.findChild<QWidget*>("topCallBar2"), nullptr);
+    EXPECT_EQ(bars.findChild<QWidget*>("topCallBar1")->width(), Tallik::Calls::CallBarFlex::kFixedWidth);
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    bars.tapTop(1);
+    clock->advance(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bars.flex().selected(), 1);
+    EXPECT_NE(bars.findChild<QWidget*>("topBarConnect"), nullptr);
+    EXPECT_EQ(bars.findChild<QWidget*>("topCallBar0")->width(), Tallik::Calls::CallBarFlex::kFixedWidth);
+    grab(bars, "top-call-bars");
 }
 
 } // namespace CallsTest
