@@ -129,3 +129,24 @@ TEST_F(Dialer, ANarrowPadIsCompact)
 }
 
 } // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(Dialer, WhatIsTypedFiltersTheContactsAboveThePad)
+{
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter,
+                [](void*, int32_t) -> void* { return fake().make<TKDFake::Other>().handle(); });
+    Tallik::Calls::DialerWidget dialer(*ctx, "");
+    dialer.resize(560, 700);
+    dialer.show();
+    tap(key(dialer, "5"));
+    const TKDFake::Call* set = fake().last("tkd_zaz_cnf_setFilter");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->args.at(1), "1");
+    EXPECT_EQ(set->args.at(2), "\"5\"");
+    dialer.pad()->input()->deleteLast();
+    EXPECT_EQ(dialer.resultRows(), 0);
+    EXPECT_EQ(fake().last("tkd_zaz_cnf_setFilter")->args.at(2), "\"\"");
+}
+
+} // namespace CallsTest
