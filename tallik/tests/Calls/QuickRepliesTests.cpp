@@ -88,3 +88,29 @@ TEST_F(QuickReply, TheIncomingScreenDeclinesAndOffersRepliesOnlyOutsideAConferen
 }
 
 } // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(QuickReply, WithAnotherCallTheScreenOffersEndAndAcceptAndMerge)
+{
+    TKDFake::CallBridge::FakeCall& ringing = ring(10, 100);
+    TKDFake::CallBridge::FakeCall& running = world->make(11, 110, kActive);
+    auto r = TKD::TkdCallSessionImpl::fromPtr(*three, ringing.handle());
+    auto a = TKD::TkdCallSessionImpl::fromPtr(*three, running.handle());
+    Tallik::Calls::IncomingCall screen(*three, r, a, std::nullopt);
+    screen.show();
+    QTest::mouseClick(screen.findChild<QWidget*>("incomingCallMerge"), Qt::LeftButton);
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(1), "110");
+    QTest::mouseClick(screen.findChild<QWidget*>("incomingCallEndAndAccept"), Qt::LeftButton);
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+    EXPECT_EQ(count("tkd_csb_accept"), 1u);
+    // Two conferences cannot merge.
+    TKDFake::CallBridge::FakeCall& g1 = world->make(12, 120, kRinging | 0x20);
+    TKDFake::CallBridge::FakeCall& g2 = world->make(13, 130, kActive | 0x20);
+    Tallik::Calls::IncomingCall groups(*three, TKD::TkdCallSessionImpl::fromPtr(*three, g1.handle()),
+                                       TKD::TkdCallSessionImpl::fromPtr(*three, g2.handle()), std::nullopt);
+    EXPECT_EQ(groups.findChild<QWidget*>("incomingCallMerge"), nullptr);
+    EXPECT_NE(groups.findChild<QWidget*>("incomingCallEndAndAccept"), nullptr);
+}
+
+} // namespace CallsTest

@@ -96,6 +96,26 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         "Decline", {2, QColor(Qt::white), QColor(0xE5, 0x48, 0x4D), 45, 260, {}});
     decline->setObjectName("incomingCallDecline");
     v->addWidget(decline, 0, Qt::AlignHCenter);
+    const auto other = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_active);
+    if (impl && other && other != impl) {
+        v->addSpacing(12);
+        QWidget* endAccept = Button::withText(
+            [impl, other] {
+                other->hungup();
+                impl->accept();
+            },
+            "End & Accept", {2, QColor(Qt::white), QColor(Widgets::KitColors::green), 45, 260, {}});
+        endAccept->setObjectName("incomingCallEndAndAccept");
+        v->addWidget(endAccept, 0, Qt::AlignHCenter);
+        if (other->isCanMerge(impl.get())) {
+            v->addSpacing(20);
+            QWidget* merge =
+                Button::withText([impl, other] { impl->merge(other->sessionNumber()); }, "Merge call",
+                                 {2, QColor(Qt::white), QColor(Widgets::KitColors::darkText), 45, 260, {}});
+            merge->setObjectName("incomingCallMerge");
+            v->addWidget(merge, 0, Qt::AlignHCenter);
+        }
+    }
     if (impl && !impl->isConference()) {
         v->addSpacing(20);
         m_sendMessage = Button::text(
