@@ -114,3 +114,21 @@ TEST_F(QuickReply, WithAnotherCallTheScreenOffersEndAndAcceptAndMerge)
 }
 
 } // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(QuickReply, ASuspectedSpamCallIsStyledSo)
+{
+    TKDFake::CallBridge::FakeCall& spam = world->make(14, 140, kRinging | 0x1000);
+    spam.peerNumber = "+15550666";
+    Tallik::Calls::IncomingCall screen(*three, TKD::TkdCallSessionImpl::fromPtr(*three, spam.handle()), nullptr,
+                                       std::nullopt);
+    screen.resize(600, 600);
+    screen.show();
+    EXPECT_TRUE(screen.isSpamStyled());
+    EXPECT_NE(screen.findChild<QWidget*>("incomingCallSpam"), nullptr);
+    EXPECT_EQ(screen.findChild<QWidget*>("incomingCallAvatar"), nullptr);
+    grab(screen, "incoming-call-spam");
+}
+
+} // namespace CallsTest

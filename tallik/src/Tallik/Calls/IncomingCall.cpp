@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "TallikUtils/TextUtils.h"
 #include "Tallik/Calls/QuickReplies.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/CallAvatar.h"
@@ -12,6 +13,8 @@
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/LinesLabel.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
@@ -65,10 +68,29 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(40, 80, 40, 60);
     v->setSpacing(0);
-    QWidget* avatar = CallAvatar::build(ctx, avatarSession(m_ringing, std::move(chatAvatars)), kAvatarSize, kAvatarSize,
-                                        kAvatarSize / 2.0);
-    avatar->setObjectName("incomingCallAvatar");
-    v->addWidget(avatar, 0, Qt::AlignHCenter);
+    const auto ringingImpl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
+    m_spam = ringingImpl && ringingImpl->isSpam();
+    if (m_spam) {
+        // A suspected-spam caller shows a warning in place of its picture.
+        auto* warning = new QWidget(this);
+        warning->setObjectName("incomingCallSpam");
+        warning->setFixedSize(kAvatarSize, kAvatarSize);
+        warning->setStyleSheet("#incomingCallSpam { background: rgba(0, 0, 0, 90); border-radius: 8px; }");
+        auto* w = new QVBoxLayout(warning);
+        w->addStretch(1);
+        w->addWidget(new AssetIcon(ctx, "assets/img/alert-circle.svg", {36, 36}, QColor(Qt::white)), 0,
+                     Qt::AlignHCenter);
+        auto* text = KitLabel::make("Suspected spam", KitFont::semibold(14), Qt::white);
+        text->setAlignment(Qt::AlignHCenter);
+        w->addWidget(text);
+        w->addStretch(1);
+        v->addWidget(warning, 0, Qt::AlignHCenter);
+    } else {
+        QWidget* avatar = CallAvatar::build(ctx, avatarSession(m_ringing, std::move(chatAvatars)), kAvatarSize,
+                                            kAvatarSize, kAvatarSize / 2.0);
+        avatar->setObjectName("incomingCallAvatar");
+        v->addWidget(avatar, 0, Qt::AlignHCenter);
+    }
     v->addSpacing(24);
     auto* caller = new LinesLabel(callerOf(m_ringing), KitFont::semibold(24), Qt::white, 2, Qt::AlignHCenter);
     caller->setObjectName("incomingCallCaller");
@@ -134,6 +156,15 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         m_sendMessage->setObjectName("incomingCallSendMessage");
         v->addWidget(m_sendMessage, 0, Qt::AlignHCenter);
     }
+}
+
+void IncomingCall::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor::fromRgba(m_spam ? kSpamTop : kTop));
+    g.setColorAt(1, QColor::fromRgba(m_spam ? kSpamBottom : kBottom));
+    p.fillRect(rect(), g);
 }
 
 } // namespace Tallik::Calls
