@@ -29,9 +29,14 @@ void readers(const QString& text)
 {
     // Four fields put back together give the text.
     const Tallik::Mw::ChatInfo c = MainWindowIPC::parseChatInfo(text);
-    if (text.count(':') >= 3 && c.uid + ':' + c.myUid + ':' + c.myNumber + ':' + c.text != text) __builtin_trap();
+    if (!text.startsWith('{') && text.count(':') >= 3 &&
+        c.uid + ':' + c.myUid + ':' + c.myNumber + ':' + c.text != text)
+        __builtin_trap();
     const Tallik::Mw::ChatByNumberInfo n = MainWindowIPC::parseChatByNumberInfo(text);
-    if (n.number != c.uid || n.myNumber != c.myUid || n.myUid != c.myNumber || n.text != c.text) __builtin_trap();
+    // The ':'-joined form reads the same four places either way; JSON objects read by name.
+    if (!text.startsWith('{') &&
+        (n.number != c.uid || n.myNumber != c.myUid || n.myUid != c.myNumber || n.text != c.text))
+        __builtin_trap();
     try {
         (void)MainWindowIPC::parseHoldAndAccept(text);
     } catch (const IPCPayloadError&) {}

@@ -16,12 +16,14 @@ namespace TKD {
 
 using TkdCallSessionPtr = std::shared_ptr<TkdCallSession>;
 
-// The four events of a call collection; an empty callback is skipped.
+// The events of a call collection; an empty callback is skipped. Only the host lobby tells of
+// changed attributes (its auto-accept group).
 struct TkdCSCListener {
     std::function<void(const TkdCallSessionPtr&)> onNewCall;
     std::function<void(const TkdCallSessionPtr&)> onCallChanged;
     std::function<void(const TkdCallSessionPtr&, int32_t reason)> onCallEnded;
     std::function<void(const TkdCallSessionPtr&)> onCallRemoved;
+    std::function<void()> onAttributesChanged;
 };
 
 class TkdCSList {

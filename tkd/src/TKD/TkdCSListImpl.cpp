@@ -63,7 +63,7 @@ void TkdSimpleCSCollection::tellEnded(const TkdCallSessionImplPtr& call, int32_t
 }
 
 TkdCSListImpl::TkdCSListImpl(UiContext& ctx, tkd_csl* handle, bool master)
-    : m_ctx(ctx), m_handle(handle), m_master(master)
+    : m_ctx(ctx), m_handle(handle), m_master(master), m_hostLobby(ctx, *this, master)
 {}
 
 std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, tkd_queue* queue, bool master)
@@ -138,6 +138,14 @@ TkdCallSessionImplPtr TkdCSListImpl::findCallForBridge(uint64_t bridgeId)
     return nullptr;
 }
 
+TkdCallSessionImplPtr TkdCSListImpl::findActiveCallForMeeting(uint64_t meetingId) const
+{
+    for (const TkdSimpleCSCollection* c : {&m_phone, &m_otherDevice})
+        for (const TkdCallSessionImplPtr& call : c->calls())
+            if (call->meetingId() == meetingId) return call;
+    return nullptr;
+}
+
 TkdCallSessionPtr TkdCSListImpl::startOutCall(tkd_us* userSession, const TkdStartCallInfo& info)
 {
     if (!m_handle) return nullptr;
@@ -204,7 +212,7 @@ void TkdCSListImpl::addToCollection(const TkdCallSessionImplPtr& call)
     if (TkdSimpleCSCollection* c = simple(type))
         c->addCall(m_ctx, call);
     else
-        m_hostLobby.push_back(call);
+        m_hostLobby.addCall(call);
 }
 
 void TkdCSListImpl::removeFromCollection(const TkdCallSessionImplPtr& call)
@@ -213,7 +221,7 @@ void TkdCSListImpl::removeFromCollection(const TkdCallSessionImplPtr& call)
     if (TkdSimpleCSCollection* c = simple(type))
         c->delCall(m_ctx, call);
     else if (type == TkdCSCollectionType::hostLobby)
-        m_hostLobby.erase(std::remove(m_hostLobby.begin(), m_hostLobby.end(), call), m_hostLobby.end());
+        m_hostLobby.delCall(call);
     if (type != TkdCSCollectionType::unknown) call->setCurrentCollection(TkdCSCollectionType::unknown);
 }
 
@@ -221,7 +229,10 @@ void TkdCSListImpl::onCallChanged(const TkdCallSessionImplPtr& call)
 {
     if (!call->isSessionReady()) return;
     if (collectionFor(*call) == call->currentCollection()) {
-        if (TkdSimpleCSCollection* c = simple(call->currentCollection())) c->tellChanged(call);
+        if (TkdSimpleCSCollection* c = simple(call->currentCollection()))
+            c->tellChanged(call);
+        else if (call->currentCollection() == TkdCSCollectionType::hostLobby)
+            m_hostLobby.tellChanged(call);
     } else {
         removeFromCollection(call);
         addToCollection(call);
@@ -234,7 +245,10 @@ void TkdCSListImpl::onCallChanged(const TkdCallSessionImplPtr& call)
 void TkdCSListImpl::onCallEnded(const TkdCallSessionImplPtr& call, int32_t reason)
 {
     if (!call->isSessionReady()) return;
-    if (TkdSimpleCSCollection* c = simple(call->currentCollection())) c->tellEnded(call, reason);
+    if (TkdSimpleCSCollection* c = simple(call->currentCollection()))
+        c->tellEnded(call, reason);
+    else if (call->currentCollection() == TkdCSCollectionType::hostLobby)
+        m_hostLobby.tellEnded(call, reason);
     m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
         if (l->onCallEnded) l->onCallEnded(call, reason);
     });
@@ -261,11 +275,14 @@ void TkdCSListImpl::__onCallFinished(UiContext& ctx, int32_t index, uint32_t, tk
     std::shared_ptr<TkdCSListImpl> list = byIndex(ctx, "_onCallFinished", index);
     if (!list) return;
     const uint32_t objectId = bridge ? ctx.csb.objectId(bridge) : 0;
+    const uint64_t meetingId = bridge ? ctx.csb.meetingId(bridge) : 0;
     TkdCallSessionImplPtr session = TkdCallSessionImpl::onPtrDestroed(ctx, bridge);
     list->removeFromCollection(session);
     list->m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
         if (l->onCallFinished) l->onCallFinished(objectId);
     });
+    TkdHostLobby& lobby = list->m_hostLobby;
+    if (list->m_master && lobby.autoAcceptGroupId() == meetingId) lobby.fixupAutoAcceptGroupId();
 }
 
 } // namespace TKD

@@ -7,6 +7,7 @@
 // Thread: its UI thread.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdHostLobby.h"
 #include "TKD/TkdOrderedSet.h"
 #include "TKD/TkdUserSession.h"
 #include "tkd_api.h"
@@ -75,13 +76,14 @@ public:
     bool isMaster() const { return m_master; }
     TkdSimpleCSCollection& phone() { return m_phone; }
     TkdSimpleCSCollection& otherDevice() { return m_otherDevice; }
-    // Host-lobby calls waiting for the main window's approval, told to nobody.
-    const std::vector<TkdCallSessionImplPtr>& hostLobbyCalls() const { return m_hostLobby; }
+    TkdHostLobby& hostLobby() { return m_hostLobby; }
 
     uint32_t callsCount();
     TkdCallSessionImplPtr call(uint32_t index);
     // The call of the native list whose conference bridge is bridgeId; none for 0.
     TkdCallSessionImplPtr findCallForBridge(uint64_t bridgeId);
+    // The first phone call, else the first other-device call, of the meeting; none when neither.
+    TkdCallSessionImplPtr findActiveCallForMeeting(uint64_t meetingId) const;
 
     std::shared_ptr<TkdCSListListener> createListener(std::function<void(const TkdCallSessionPtr&)> onCallChanged,
                                                       std::function<void(uint32_t)> onCallFinished,
@@ -110,7 +112,7 @@ private:
     TkdOrderedSet<std::shared_ptr<TkdCSListListener>> m_listeners;
     TkdSimpleCSCollection m_phone{TkdCSCollectionType::phone};
     TkdSimpleCSCollection m_otherDevice{TkdCSCollectionType::otherDevice};
-    std::vector<TkdCallSessionImplPtr> m_hostLobby;
+    TkdHostLobby m_hostLobby;
 };
 
 } // namespace TKD

@@ -5,6 +5,9 @@
 #include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazActiveMeetings.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TallikUtils/TextUtils.h"
 
 namespace TKD {
 
@@ -69,6 +72,40 @@ TkdParticipantInfo TkdParticipantInfo::create(const tkd_csb_ParticipantInfo& p)
     return out;
 }
 
+TkdParticipantInfo TkdParticipantInfo::load(UiContext& ctx, tkd_cp* participant)
+{
+    return participant ? create(ctx.csb.cp_info(participant)) : TkdParticipantInfo{};
+}
+
+std::pair<QString, QString> TkdParticipantInfo::displayInfo() const
+{
+    if (!isTrustedName() && !numberDisplay.isEmpty()) return {numberDisplay, displayName};
+    return {displayName, isGuest() ? QString() : numberDisplay};
+}
+
+std::optional<QString> TkdParticipantInfo::getLabel(uint32_t ownCallId) const
+{
+    if (callId == ownCallId) return QString("you");
+    if (isGuest()) return QString("guest");
+    if (stateFlags & 0x08) return std::nullopt;
+    return QString("no audio");
+}
+
+TkdAvatarInfo TkdParticipantInfo::avatarInfo() const
+{
+    return {avatarURL, TallikUtils::TextUtils::extractInitials(displayName), uid != 0, static_cast<int>(uid), -1};
+}
+
+TkdAvatarInfo TkdCallPeerInfo::avatarInfo() const
+{
+    uint64_t colour = uid;
+    if (colour == 0 && !numberValue.isEmpty())
+        colour = Zaz::ZazUser::makePstnUID(numberValue);
+    else if (colour == 0 && !numberDisplay.isEmpty())
+        colour = Zaz::ZazUser::makePstnUID(numberDisplay);
+    return {avatar, TallikUtils::TextUtils::extractInitials(name), uid != 0, static_cast<int>(colour), -1};
+}
+
 tkd_cpi* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
                                      const QString& name, const QString& avatar)
 {
@@ -130,6 +167,7 @@ void TkdCallSessionImpl::init(tkd_us* userSession)
     link.onParticipantStateChanged = m_ctx.callables.get<&TkdCallSessionImpl::__onParticipantStateChanged>();
     link.onParticipantRemoved = m_ctx.callables.get<&TkdCallSessionImpl::__onParticipantRemoved>();
     m_ctx.csb.setLink(m_handle, &link);
+    m_ownsRef = !TkdCSListImpl::current(m_ctx);
     if (userSession) m_ctx.csb.setUserSession(m_handle, userSession);
     m_audioState.setCSImpl(m_handle);
     setRefId(list.add(shared_from_this()));
@@ -141,6 +179,7 @@ void TkdCallSessionImpl::init(tkd_us* userSession)
                         .arg(m_sessionId)
                         .arg(m_state.phoneCallFlags, 0, 16)
                         .arg(m_state.sessionFlags, 0, 16));
+    checkBridgeId();
 }
 
 void TkdCallSessionImpl::destroy(bool destroyNative)
@@ -163,12 +202,22 @@ void TkdCallSessionImpl::destroy(bool destroyNative)
     list.remove(*this);
     if (destroyNative) {
         m_ctx.csb.destroy(m_handle);
-        m_ctx.csb.release(m_handle);
+        if (m_ownsRef) m_ctx.csb.release(m_handle);
     }
     m_ctx.log.debug("Call session " + addr(m_handle) + " destroed");
     m_handle = nullptr;
     m_state = tkd_csb_CallSessionState{0, kStatusDestroyed, 0, 0, 0};
     m_audioState.setCSImpl(nullptr);
+    m_ownsRef = false;
+    checkBridgeId();
+}
+
+void TkdCallSessionImpl::checkBridgeId()
+{
+    const uint64_t now = bridgeId();
+    if (now == m_lastBridgeId) return;
+    Zaz::ZazActiveMeetings::onCallBridgeChanged(m_ctx, m_lastBridgeId, now);
+    m_lastBridgeId = now;
 }
 
 int TkdCallSessionImpl::getRefId() const
@@ -243,6 +292,75 @@ uint64_t TkdCallSessionImpl::bridgeId() const
 uint64_t TkdCallSessionImpl::phoneCallId() const
 {
     return m_handle ? m_ctx.csb.phoneCallId(m_handle) : 0;
+}
+
+uint32_t TkdCallSessionImpl::transferCallId() const
+{
+    return m_handle ? m_ctx.csb.transferCallId(m_handle) : 0;
+}
+int64_t TkdCallSessionImpl::cost() const
+{
+    return m_handle ? m_ctx.csb.cost(m_handle) : 0;
+}
+uint32_t TkdCallSessionImpl::spcCallDirection() const
+{
+    return m_handle ? m_ctx.csb.callDirection(m_handle) : 0;
+}
+bool TkdCallSessionImpl::isChatCall() const
+{
+    return m_handle && m_ctx.csb.isChatCall(m_handle) != 0;
+}
+bool TkdCallSessionImpl::isHaveChat() const
+{
+    return m_handle && m_ctx.csb.isHaveChat(m_handle) != 0;
+}
+
+QString TkdCallSessionImpl::displayName() const
+{
+    const TkdCallPeerInfo peer = peerInfo();
+    if ((m_state.phoneCallFlags & kGroupCall) && !peer.isChatCall) return "Group call";
+    return peer.name;
+}
+
+QString TkdCallSessionImpl::chatId() const
+{
+    const QString value = peerInfo().numberValue;
+    return value.mid(value.lastIndexOf(':') + 1);
+}
+
+int64_t TkdCallSessionImpl::duration() const
+{
+    if (!m_handle || !(m_state.sessionFlags & kStarted)) return 0;
+    const int64_t ms = static_cast<int64_t>(m_ctx.main.appTime()) - static_cast<int64_t>(m_ctx.csb.startTime(m_handle));
+    return ms > 0 ? ms / 1000 : 0;
+}
+
+uint64_t TkdCallSessionImpl::ivrCallId() const
+{
+    if (m_state.status != kStatusJoined || (m_state.phoneCallFlags & kGroupCall) || participantsCount() != 2) return 0;
+    const uint64_t first = participant(0).memberId;
+    return first != 0 ? first : participant(1).memberId;
+}
+
+bool TkdCallSessionImpl::isFromGuest() const
+{
+    if (m_state.phoneCallFlags & kGroupCall) return false;
+    const int32_t n = participantsCount();
+    for (int32_t i = 0; i < n; ++i)
+        if (participant(i).isGuest()) return true;
+    return false;
+}
+
+bool TkdCallSessionImpl::isCanMerge(const TkdCallSessionImpl* other) const
+{
+    if (!other) return false;
+    return !((m_state.phoneCallFlags & kGroupCall) && (other->m_state.phoneCallFlags & kGroupCall));
+}
+
+uint64_t TkdCallSessionImpl::localPersonaUID()
+{
+    if (!m_localUid && m_handle) m_localUid = m_ctx.csb.localInfo(m_handle).uid;
+    return m_localUid.value_or(0);
 }
 
 void TkdCallSessionImpl::turnActiveFlag(bool on)
@@ -335,6 +453,140 @@ void TkdCallSessionImpl::addCall(const TkdStartCallInfo& info)
     m_ctx.csb.cpi_destroy(peer);
 }
 
+bool TkdCallSessionImpl::ready(Nil level, const char* nilText) const
+{
+    if (m_handle) return true;
+    const QString text = QString::fromUtf8(nilText);
+    switch (level) {
+    case Nil::panic: m_ctx.log.panic(text); break;
+    case Nil::warning: m_ctx.log.warning(text); break;
+    case Nil::event: m_ctx.log.event(text); break;
+    }
+    return false;
+}
+
+void TkdCallSessionImpl::merge(uint32_t callId, uint64_t meetingId)
+{
+    if (!ready(Nil::panic, "Can't merge nil call")) return;
+    m_ctx.log.event(QString("Try merge call session %1 with %2 for %3 with meetingId %4")
+                        .arg(m_sessionId)
+                        .arg(callId)
+                        .arg(addr(m_handle))
+                        .arg(meetingId));
+    m_ctx.csb.merge(m_handle, callId, meetingId);
+}
+
+void TkdCallSessionImpl::upgradeToGroup()
+{
+    if (!m_handle) return;
+    m_ctx.log.event(QString("Try upgrade to group call session %1").arg(m_sessionId));
+    m_ctx.csb.upgradeToGroup(m_handle);
+}
+
+void TkdCallSessionImpl::participantMute(uint32_t callId, bool on)
+{
+    if (!ready(Nil::warning, "Can't mute participant for nil call")) return;
+    m_ctx.log.event(QString("Turn participant %1 mute to %2").arg(callId).arg(onOff(on)) + describe());
+    m_ctx.csb.participantMute(m_handle, callId, on ? 1 : 0);
+}
+
+void TkdCallSessionImpl::selfMute(bool on)
+{
+    if (!ready(Nil::warning, "Can't self mute for nil call")) return;
+    m_ctx.log.event("Turn self mute to " + onOff(on) + describe());
+    m_ctx.csb.selfMute(m_handle, on ? 1 : 0);
+}
+
+void TkdCallSessionImpl::dropParticipant(uint32_t callId)
+{
+    if (!ready(Nil::warning, "Can't drop participant for nil call")) return;
+    m_ctx.log.event(
+        QString("Drop participant %1 from call %2 is: %3").arg(callId).arg(addr(m_handle)).arg(m_sessionId));
+    m_ctx.csb.dropParticipant(m_handle, callId);
+}
+
+void TkdCallSessionImpl::turnWebCam(bool on)
+{
+    if (!ready(Nil::warning, "Can't turn webcam for nil call")) return;
+    m_ctx.log.event("Trun webcam to " + onOff(on) + describe());
+    m_ctx.csb.turnWebCam(m_handle, on ? 1 : 0);
+}
+
+void TkdCallSessionImpl::turnAudio(bool on)
+{
+    if (!ready(Nil::warning, "Can't change audio for nil call")) return;
+    m_ctx.log.event("Trun audio to " + onOff(on) + describe());
+    m_ctx.csb.turnAudio(m_handle, on ? 1 : 0);
+}
+
+void TkdCallSessionImpl::turnRecording(bool on)
+{
+    if (!ready(Nil::warning, "Can't turn recording for nil call")) return;
+    m_ctx.log.event("Trun recording to " + onOff(on) + describe());
+    m_ctx.csb.turnRecording(m_handle, on ? 1 : 0);
+}
+
+void TkdCallSessionImpl::setSlotsConfig(bool sideBar, uint32_t slots, uint32_t resolution)
+{
+    if (!ready(Nil::panic, "Can't configure slots for nil call")) return;
+    m_ctx.log.event(QString("Set slots config to (%1, %2, %3)").arg(onOff(sideBar)).arg(slots).arg(resolution) +
+                    describe());
+    m_ctx.csb.setSlotsConfig(m_handle, sideBar ? 1 : 0, slots, resolution);
+}
+
+void TkdCallSessionImpl::setASQuolity(int32_t resolution)
+{
+    if (!ready(Nil::event, "Can't set AS quolity for nil call")) return;
+    m_ctx.log.event(QString("Set AS quolity to %1").arg(resolution));
+    m_ctx.csb.setASQuolity(m_handle, resolution);
+}
+
+void TkdCallSessionImpl::showAS(bool on)
+{
+    if (!ready(Nil::event, "Can't show/hidet AS quolity for nil call")) return;
+    m_ctx.log.event(QString(on ? "Show AS for call %1" : "Hide AS for call %1").arg(m_sessionId));
+    m_ctx.csb.showAS(m_handle, on ? 1 : 0);
+}
+
+void TkdCallSessionImpl::setReaction(uint32_t code)
+{
+    m_ctx.log.event(QString("Set reaction %1").arg(code));
+    if (!ready(Nil::warning, "Can't set reaction for nil call")) return;
+    m_ctx.csb.setReaction(m_handle, code);
+}
+
+void TkdCallSessionImpl::setVideoViewer(tkd_cvv* viewer)
+{
+    if (!ready(Nil::warning, "Can't set viwer for nil call")) return;
+    m_ctx.log.event("Set video viewer to " + addr(viewer) + describe());
+    m_ctx.csb.setVideoView(m_handle, viewer);
+}
+
+void TkdCallSessionImpl::openChat()
+{
+    if (m_handle) m_ctx.csb.openChat(m_handle);
+}
+
+void TkdCallSessionImpl::ackStart()
+{
+    if (ready(Nil::panic, "Can't ack start for nil call")) m_ctx.csb.ackStart(m_handle);
+}
+
+void TkdCallSessionImpl::completeTransfer(uint32_t callId)
+{
+    if (ready(Nil::panic, "Can't complete transfer for nil call")) m_ctx.csb.completeTransfer(m_handle, callId);
+}
+
+void TkdCallSessionImpl::transferToNumber(const QString& number)
+{
+    if (ready(Nil::panic, "Can't transfer nil call")) m_ctx.csb.transferToNumber(m_handle, m_ctx.tkd.tmpStr1(number));
+}
+
+void TkdCallSessionImpl::sendDTMF(const QString& digits)
+{
+    if (ready(Nil::panic, "Can't send DTMF for nil call")) m_ctx.csb.sendDTMF(m_handle, m_ctx.tkd.tmpStr1(digits));
+}
+
 std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::byIndex(UiContext& ctx, const char* callback, int32_t index)
 {
     std::shared_ptr<TkdCallSessionImpl> session = instancesOf(ctx).tryByRef(index);
@@ -357,12 +609,15 @@ void TkdCallSessionImpl::__onBridgeReady(UiContext& ctx, int32_t index)
     if (auto list = TkdCSListImpl::current(ctx)) list->onCallChanged(s);
     if (TkdUserSession* user = TkdUserSession::current(ctx)) user->onCallSessionReady(s);
     s->tell([](TkdCallSessionListenerMixin* l) { l->onSessionReady(); });
+    s->checkBridgeId();
 }
 
 void TkdCallSessionImpl::__onSessionInfoChanged(UiContext& ctx, int32_t index)
 {
-    if (auto s = byIndex(ctx, "_onSessionInfoChanged", index))
-        s->tell([](TkdCallSessionListenerMixin* l) { l->onSessionInfoChanged(); });
+    std::shared_ptr<TkdCallSessionImpl> s = byIndex(ctx, "_onSessionInfoChanged", index);
+    if (!s) return;
+    s->tell([](TkdCallSessionListenerMixin* l) { l->onSessionInfoChanged(); });
+    s->checkBridgeId();
 }
 
 void TkdCallSessionImpl::__onSessionStateChanged(UiContext& ctx, int32_t index)

@@ -6,6 +6,7 @@
 // a destroyed or dummy session holds no handle and answers empty values. Small records of the
 // model (a call's party, a conference participant) share this header. Thread: its UI thread.
 #include "TKD/TkdASState.h"
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSession.h"
 #include "TKD/TkdOrderedSet.h"
 #include "TKD/TkdStartCallInfo.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace TKD {
 
@@ -33,6 +35,8 @@ struct TkdCallPeerInfo {
     QString numberValue;
     QString name;
     QString avatar;
+
+    TkdAvatarInfo avatarInfo() const;
 };
 
 // One conference participant; a participant with a user id shows no number.
@@ -51,7 +55,19 @@ struct TkdParticipantInfo {
     uint32_t stateFlags = 0;
     uint32_t reaction = 0;
 
+    // The number value of a guest of a meeting.
+    static constexpr const char* kGuestNumber = "vovadivuvar";
+
     static TkdParticipantInfo create(const tkd_csb_ParticipantInfo& native);
+    static TkdParticipantInfo load(UiContext& ctx, tkd_cp* participant);
+    bool isGuest() const { return numberValue == kGuestNumber; }
+    bool isTrustedName() const { return uid != 0 || contactId != 0 || isGuest(); }
+    // (first line, second line) of the participant's tile.
+    std::pair<QString, QString> displayInfo() const;
+    // "you", "guest", "no audio", or none for a participant with audio; callId is the
+    // session's own VoIP session id.
+    std::optional<QString> getLabel(uint32_t callId) const;
+    TkdAvatarInfo avatarInfo() const;
 };
 
 // The events of one session, each with an empty default.
@@ -78,15 +94,27 @@ public:
     static constexpr uint32_t kOtherDevice = 0x10;
     static constexpr uint32_t kGroupCall = 0x20;
     static constexpr uint32_t kActive = 0x80;
+    static constexpr uint32_t kSpam = 0x1000;
     // Session flags.
     static constexpr uint32_t kInViewerWindow = 0x01;
     static constexpr uint32_t kViewerAttached = 0x02;
+    static constexpr uint32_t kAudioOn = 0x04;
+    static constexpr uint32_t kSelfMuted = 0x08;
+    static constexpr uint32_t kCameraOn = 0x10;
+    static constexpr uint32_t kSharingScreen = 0x20;
+    static constexpr uint32_t kStarted = 0x100;
+    static constexpr uint32_t kOnHold = 0x200;
+    static constexpr uint32_t kActiveOnDevice = 0x400;
+    static constexpr uint32_t kRecordingRequested = 0x1000;
+    static constexpr uint32_t kRecordingOn = 0x2000;
     static constexpr uint32_t kLobbyStartPending = 0x4000;
     static constexpr uint32_t kMeHost = 0x10000;
     // Status codes.
     static constexpr uint32_t kStatusNoCall = 1;
     static constexpr uint32_t kStatusSettingUp = 2;
     static constexpr uint32_t kStatusDestroyed = 3;
+    static constexpr uint32_t kStatusJoining = 4;
+    static constexpr uint32_t kStatusJoined = 5;
 
     // Not registered; init registers a session with a handle.
     TkdCallSessionImpl(UiContext& ctx, tkd_csb* handle);
@@ -102,9 +130,13 @@ public:
     static tkd_cpi* newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
                             const QString& name, const QString& avatar);
     // Links the bridge and registers the session; userSession (main window only) is bound to it.
+    // A session registered while the window has no call list holds its own reference to the
+    // bridge; the list's sessions hold none (the native list does).
     void init(tkd_us* userSession);
-    // Unregisters; with destroyNative the bridge is destroyed and released too.
+    // Unregisters; with destroyNative the bridge is destroyed too, and its reference released when
+    // the session holds it.
     void destroy(bool destroyNative = true);
+    bool ownsReference() const { return m_ownsRef; }
 
     // TkdCallSession.
     QString sessionId() const override { return QString::number(m_sessionId); }
@@ -142,6 +174,26 @@ public:
     uint64_t meetingId() const;
     uint64_t bridgeId() const;
     uint64_t phoneCallId() const;
+    uint32_t transferCallId() const;
+    int64_t cost() const;
+    uint32_t spcCallDirection() const;
+    bool isChatCall() const;
+    bool isHaveChat() const;
+    // "Group call" for a conference outside a chat, else the peer's name.
+    QString displayName() const;
+    // The part of the peer's number value after its last ':'.
+    QString chatId() const;
+    // Whole seconds since the call started; 0 before.
+    int64_t duration() const;
+    // The member id of the far side of a joined two-party call; 0 otherwise.
+    uint64_t ivrCallId() const;
+    bool isFromGuest() const;
+    bool isCanMerge(const TkdCallSessionImpl* other) const;
+    // The local side's uid, read once while the bridge lives; 0 while unknown.
+    uint64_t localPersonaUID();
+    bool isOnHold() const { return m_state.sessionFlags & kOnHold; }
+    bool isSelfMuted() const { return m_state.sessionFlags & kSelfMuted; }
+    bool isSpam() const { return m_state.phoneCallFlags & kSpam; }
 
     // With a value, holding makes the hold-by-user flag take it; resuming clears the flag.
     void turnHold(bool hold, std::optional<bool> byUser);
@@ -153,6 +205,24 @@ public:
     // The number of unread chat messages of the call, for the session's own display.
     void setUnreadMessages(uint32_t count);
     void addCall(const TkdStartCallInfo& info);
+    void merge(uint32_t callId, uint64_t meetingId = 0);
+    void upgradeToGroup();
+    void participantMute(uint32_t callId, bool on);
+    void selfMute(bool on);
+    void dropParticipant(uint32_t callId);
+    void turnWebCam(bool on);
+    void turnAudio(bool on);
+    void turnRecording(bool on);
+    void setSlotsConfig(bool sideBar, uint32_t slots, uint32_t resolution);
+    void setASQuolity(int32_t resolution);
+    void showAS(bool on);
+    void setReaction(uint32_t code);
+    void setVideoViewer(tkd_cvv* viewer);
+    void openChat();
+    void ackStart();
+    void completeTransfer(uint32_t callId);
+    void transferToNumber(const QString& number);
+    void sendDTMF(const QString& digits);
 
     // The session's speaking levels, bound to its bridge from init to destroy.
     TkdASState& audioState() { return m_audioState; }
@@ -176,6 +246,10 @@ public:
 private:
     static std::shared_ptr<TkdCallSessionImpl> byIndex(UiContext& ctx, const char* callback, int32_t index);
     void copyState();
+    void checkBridgeId();
+    enum class Nil { panic, warning, event };
+    // True with a bridge; without one writes nilText at the level given.
+    bool ready(Nil level, const char* nilText) const;
     QString describe() const;
     template <class Fn>
     void tell(Fn fn) const
@@ -192,6 +266,9 @@ private:
     // Bit 0: a viewer asked for while there was no bridge.
     int m_pending = 0;
     bool m_keepHold = false;
+    bool m_ownsRef = false;
+    uint64_t m_lastBridgeId = 0;
+    std::optional<uint64_t> m_localUid;
     TkdOrderedSet<TkdCallSessionListenerMixin*> m_listeners;
     TkdASState m_audioState;
 };

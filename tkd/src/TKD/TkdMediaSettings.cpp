@@ -10,6 +10,7 @@ namespace {
 struct MediaSettingsState {
     explicit MediaSettingsState(UiContext&) {}
     FFIInstances<TkdMediaSettings> instances;
+    QString lastEffect = "blur";
 };
 
 QString addr(const void* p)
@@ -127,6 +128,49 @@ void TkdMediaSettings::setInDeviceVolume(int32_t percent)
 void TkdMediaSettings::setOutDeviceVolume(int32_t percent)
 {
     if (m_handle) m_ctx.csb.msb_setOutDeviceVolume(m_handle, percent);
+}
+
+bool TkdMediaSettings::noiseReduction()
+{
+    return m_handle && m_ctx.csb.msb_noiseReduction(m_handle) != 0;
+}
+
+void TkdMediaSettings::setNoiseReduction(bool on)
+{
+    if (m_handle) m_ctx.csb.msb_setNoiseReduction(m_handle, on ? 1 : 0);
+}
+
+bool TkdMediaSettings::isAutomaticAdjustLevelOn()
+{
+    return m_handle && m_ctx.csb.msb_isAutomaticAdjustLevelOn(m_handle) != 0;
+}
+
+void TkdMediaSettings::setAutomaticAdjustLevel(bool on)
+{
+    if (m_handle) m_ctx.csb.msb_setAutomaticAdjustLevel(m_handle, on ? 1 : 0);
+}
+
+QString TkdMediaSettings::currentVirtualBackgroundEffect()
+{
+    return m_handle ? Tkd::str(m_ctx.csb.msb_currentVirtualBackgroundEffect(m_handle)) : QString();
+}
+
+void TkdMediaSettings::selectVirtualBackgroundEffect(const QString& name)
+{
+    if (m_handle) m_ctx.csb.msb_selectVirtualBackgroundEffect(m_handle, m_ctx.tkd.tmpStr1(name));
+}
+
+bool TkdMediaSettings::isVirtualBackgroundOn()
+{
+    const QString effect = currentVirtualBackgroundEffect();
+    if (effect.isEmpty() || effect == "none") return false;
+    m_ctx.single<MediaSettingsState>().lastEffect = effect;
+    return true;
+}
+
+void TkdMediaSettings::turnVirtualBackground(bool on)
+{
+    selectVirtualBackgroundEffect(on ? m_ctx.single<MediaSettingsState>().lastEffect : QString("none"));
 }
 
 void TkdMediaSettings::destroy()

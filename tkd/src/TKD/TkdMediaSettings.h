@@ -3,7 +3,8 @@
 // device lists and selections of microphone, speaker and camera, the two volumes, and listeners
 // told when the bridge reports a change. Made with create() (registers in the context's instance
 // list); destroy() gives the bridge back; destroyAllInstances ends every one of the context.
-// After destroy it answers the defaults. Thread: its UI thread.
+// After destroy it answers the defaults. The last virtual-background effect seen on is kept per
+// window. Thread: its UI thread.
 #include "TKD/TkdOrderedSet.h"
 #include "tkd_api.h"
 
@@ -50,6 +51,16 @@ public:
     int32_t outDeviceVolume();
     void setInDeviceVolume(int32_t percent);
     void setOutDeviceVolume(int32_t percent);
+    bool noiseReduction();
+    void setNoiseReduction(bool on);
+    bool isAutomaticAdjustLevelOn();
+    void setAutomaticAdjustLevel(bool on);
+    QString currentVirtualBackgroundEffect();
+    void selectVirtualBackgroundEffect(const QString& name);
+    // An effect other than "none" is on, and is remembered as the one to turn on again.
+    bool isVirtualBackgroundOn();
+    // On selects the last effect seen on ("blur" before any), off selects "none".
+    void turnVirtualBackground(bool on);
     void destroy();
 
     int getRefId() const;

@@ -50,7 +50,8 @@ TEST_F(CallList, ReadyNewCallsGoToTheCollectionOfTheirFlags)
         world->fireFinished(call);
     }
     EXPECT_TRUE(list->isEmpty());
-    EXPECT_TRUE(list->hostLobbyCalls().empty());
+    EXPECT_TRUE(list->hostLobby().isEmpty());
+    EXPECT_TRUE(list->hostLobby().awaitingApproval().empty());
     EXPECT_TRUE(panics().empty());
 }
 
@@ -189,6 +190,7 @@ TEST_F(CallList, StartOutCallFillsBothPartiesAndAlwaysPassesTheActiveFlag)
                                               "tkd_csb_objectId",
                                               "tkd_csb_sessionId",
                                               "tkd_csb_sessionState",
+                                              "tkd_csb_bridgeId",
                                               "tkd_cpi_destroy",
                                               "tkd_cpi_destroy"}));
     const std::vector<std::string>& args = fake().last("tkd_csl_start")->args;

@@ -1,4 +1,5 @@
 #include "CallBridgeFixture.h"
+#include "TKD/TkdAudioPreview.h"
 #include "TKD/TkdMediaSettings.h"
 
 #include <map>
@@ -85,4 +86,41 @@ TEST_F(MediaSettings, DestroyAllInstancesGivesEveryBridgeBack)
     TkdMediaSettings::destroyAllInstances(*ctx);
     EXPECT_EQ(fake().count("tkd_msb_destroy"), 3u);
     for (const auto& s : {a, b, c}) EXPECT_EQ(s->handle(), nullptr);
+}
+
+TEST_F(MediaSettings, TheVirtualBackgroundTurnsBackOnWithTheLastEffectSeenOn)
+{
+    std::string effect = "none";
+    TKD_FAKE_ON(tkd_msb_currentVirtualBackgroundEffect, [&](void*) { return view(effect); });
+    auto settings = TkdMediaSettings::create(*ctx);
+    auto selected = [] { return fake().last("tkd_msb_selectVirtualBackgroundEffect")->args[1]; };
+    EXPECT_FALSE(settings->isVirtualBackgroundOn());
+    settings->turnVirtualBackground(true);
+    EXPECT_EQ(selected(), "\"blur\"");
+    effect = "office";
+    EXPECT_TRUE(settings->isVirtualBackgroundOn());
+    settings->turnVirtualBackground(false);
+    EXPECT_EQ(selected(), "\"none\"");
+    effect = "none";
+    EXPECT_FALSE(settings->isVirtualBackgroundOn());
+    settings->turnVirtualBackground(true);
+    EXPECT_EQ(selected(), "\"office\"");
+    settings->destroy();
+    EXPECT_FALSE(settings->isVirtualBackgroundOn());
+    EXPECT_FALSE(settings->noiseReduction());
+}
+
+TEST_F(MediaSettings, AudioPreviewLevelsAreFractionsOf255)
+{
+    uint32_t level = 255;
+    TKD_FAKE_ON(tkd_apc_create, []() -> void* { return fake().make<TKDFake::Other>().handle(); });
+    TKD_FAKE_ON(tkd_apc_speakerLevel, [&](void*) { return level; });
+    TKD::TkdAudioPreview preview(*ctx);
+    EXPECT_DOUBLE_EQ(preview.speakerLevel(), 1.0);
+    level = 0;
+    EXPECT_DOUBLE_EQ(preview.speakerLevel(), 0.0);
+    preview.destroy();
+    level = 255;
+    EXPECT_DOUBLE_EQ(preview.speakerLevel(), 0.0);
+    EXPECT_EQ(fake().count("tkd_apc_destroy"), 1u);
 }

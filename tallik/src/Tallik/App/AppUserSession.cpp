@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazModelHooks.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/MainWindow.h"
+#include "Tallik/Calls/CallErrorPopup.h"
 #include "Tallik/Mw/ConfWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Utils/StripeStatusManager.h"
@@ -113,8 +114,22 @@ void AppUserSession::onMeetingBridgeChanged(const TKD::Zaz::ZazMeeting& meeting)
     if (meeting.isMeHost()) sendAttendeesToConfWindow(meeting);
 }
 
+AppUserSession::~AppUserSession()
+{
+    if (m_callFailures) delListener(m_callFailures.get());
+}
+
+void AppUserSession::CallFailures::onCallEnded(const TKD::TkdCallSessionPtr& call, int32_t reason)
+{
+    Calls::CallErrorPopup::onCallEnded(ctx, call, reason);
+}
+
 void AppUserSession::onStarted()
 {
+    if (!m_callFailures) {
+        m_callFailures = std::make_unique<CallFailures>(m_ctx);
+        addListener(m_callFailures.get());
+    }
     MainWindow::onUserSessionStarted(m_ctx);
     Utils::StripeStatusManager::of(m_ctx).statusForSubId(static_cast<int64_t>(subscriptionId()));
 }

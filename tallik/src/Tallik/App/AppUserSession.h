@@ -3,8 +3,11 @@
 // product and wires what only the main window does: the main window redraws and the payout status
 // is asked when the session starts; logout shows the progress dialog and bounds the device
 // revocation (identity reset and restart follow either way); taking a meeting call selects the
-// Phone page; a hosted meeting's attendees go to the conference window. GUI thread of window 1.
+// Phone page; a hosted meeting's attendees go to the conference window; a call that failed shows
+// the call-failure popup. GUI thread of window 1.
 #include "TKD/TkdUserSession.h"
+
+#include <memory>
 
 namespace TKD::Zaz {
 class ZazMeeting;
@@ -35,9 +38,16 @@ protected:
 
 private:
     struct Key {};
+    struct CallFailures : TKD::TkdUserSessionListenerMixIn {
+        explicit CallFailures(TKD::UiContext& ctx) : ctx(ctx) {}
+        void onCallEnded(const TKD::TkdCallSessionPtr& call, int32_t reason) override;
+        TKD::UiContext& ctx;
+    };
+    std::unique_ptr<CallFailures> m_callFailures;
 
 public:
     AppUserSession(Key, TKD::UiContext& ctx, tkd_us* impl, uint64_t subscriptionId);
+    ~AppUserSession() override;
 };
 
 } // namespace Tallik::App

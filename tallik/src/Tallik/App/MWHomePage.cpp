@@ -2,6 +2,8 @@
 
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
 #include "Tallik/Contacts/CntWidget.h"
@@ -17,7 +19,15 @@ namespace Tallik::App {
 
 MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 
-QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
+QWidget* MWHomePage::createWidget(Utils::ViewController& controller, QWidget* parent)
+{
+    const MWPage page = MWState::page(m_ctx);
+    if (page == MWPage::phone) return pageWidget(controller, parent);
+    // Every other tab shows the active call's bar above its page.
+    return new Calls::CallBarWidget(m_ctx, pageWidget(controller, nullptr), true, parent);
+}
+
+QWidget* MWHomePage::pageWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
@@ -27,6 +37,7 @@ QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
+    if (page == MWPage::phone) return new Calls::PhoneWidget(m_ctx, parent);
     if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
     if (page == MWPage::home) return new Home::HomeWidget(m_ctx, parent);
     if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);

@@ -3,6 +3,7 @@
 #include "TallikRest/ServerRequest.h"
 
 #include "TKD/TkdAppConfig.h"
+#include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -15,6 +16,7 @@
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
+#include "Tallik/Calls/PhoneWidget.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/RestApi.h"
@@ -47,10 +49,23 @@ void MainWindow::setRequestHooks(TKD::UiContext& ctx)
                                      std::function<void()> onClosed) {
         Widgets::TallikWarningDialog::show(ctx, message, title, {action, std::move(onClosed), QString()});
     };
-    // The phone tab's dial pad comes with the call screens: the tab is shown at its home page.
-    hooks.tryDial = [&ctx](const QString&) {
+    // The tab is shown at its home page; its dial field takes the number.
+    hooks.tryDial = [&ctx](const QString& number) {
         MainWindowView::instance(ctx).popToHome();
-        MWState::setPage(ctx, MWPage::phone);
+        Calls::PhoneWidget::tryDial(ctx, number);
+    };
+    // Requests 20 to 22 reach the main window's host lobby, which decides for every window.
+    hooks.setAutoAcceptGroupId = [&ctx](std::optional<int64_t> group) {
+        if (auto list = TKD::TkdCSListImpl::current(ctx))
+            list->hostLobby().setAutoAcceptGroupId(group ? std::optional<uint64_t>(uint64_t(*group)) : std::nullopt);
+    };
+    hooks.acceptGroup = [&ctx](int64_t group, int64_t masterCallId) {
+        if (auto list = TKD::TkdCSListImpl::current(ctx))
+            list->hostLobby().acceptGroup(uint64_t(group), uint32_t(masterCallId));
+    };
+    hooks.acceptCallById = [&ctx](int64_t callSessionId, int64_t group) {
+        if (auto list = TKD::TkdCSListImpl::current(ctx))
+            list->hostLobby().acceptCallById(uint32_t(callSessionId), uint64_t(group));
     };
     hooks.openChatForNumber = [&ctx](const QString& number, const QString& myUid) {
         bool ok = false;

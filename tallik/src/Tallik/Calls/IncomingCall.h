@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Calls::IncomingCall: the incoming-call screen of the call window: the ringing call's
 // avatar (a chat call's chat avatars once the window has them), its caller and the action that
-// takes it while the active call is put on hold. The action is the window's hold-and-accept slot
+// takes it while the active call is put on hold, Decline, and "Send message" with its quick replies
+// (not for a conference), on a violet gradient, black to red with a warning in place of the
+// picture for a call marked suspected spam. The action is the window's hold-and-accept slot
 // (IncomingCall::Hooks); without one the button does nothing. A plain view of the sessions it was
 // given: the window builds a new one on each refresh. GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
@@ -35,12 +37,25 @@ public:
 
     // What the screen shows of the caller: the peer's name, else its number.
     static QString callerOf(const TKD::TkdCallSessionPtr& call);
+    static constexpr QRgb kTop = 0xFFB06AB3;
+    static constexpr QRgb kBottom = 0xFF4568DC;
+    static constexpr QRgb kSpamTop = 0xFF000000;
+    static constexpr QRgb kSpamBottom = 0xFFD80027;
+
     QWidget* holdAndAcceptButton() const { return m_holdAndAccept; }
+    bool isSpamStyled() const { return m_spam; }
+    // "Send message" opens the quick replies; none for a conference.
+    QWidget* sendMessageLink() const { return m_sendMessage; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 
 private:
     TKD::UiContext& m_ctx;
     TKD::TkdCallSessionPtr m_ringing, m_active;
     QWidget* m_holdAndAccept = nullptr;
+    QWidget* m_sendMessage = nullptr;
+    bool m_spam = false;
 };
 
 } // namespace Tallik::Calls

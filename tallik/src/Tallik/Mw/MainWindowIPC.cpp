@@ -53,6 +53,29 @@ std::pair<int64_t, int64_t> twoInts(const QString& text)
     return {MainWindowIPC::parseInt(parts[0]), MainWindowIPC::parseInt(parts[1])};
 }
 
+// Requests 12 to 15 travel as JSON objects: numbers ("chat:<hex>") and free text may hold ':'.
+QString jsonFields(std::initializer_list<std::pair<const char*, QString>> fields)
+{
+    Json doc = Json::object();
+    for (const auto& f : fields) doc[f.first] = f.second.toStdString();
+    return QString::fromStdString(doc.dump());
+}
+
+// The named text fields of a JSON object payload; none when text is no JSON object (the older
+// ':'-joined form). A field that is missing or not a text reads empty.
+std::optional<QStringList> jsonFieldsOf(const QString& text, std::initializer_list<const char*> names)
+{
+    if (!text.startsWith('{')) return std::nullopt;
+    const Json doc = Json::parse(text.toStdString(), nullptr, false);
+    if (!doc.is_object()) return std::nullopt;
+    QStringList out;
+    for (const char* name : names) {
+        const auto it = doc.find(name);
+        out.push_back(it != doc.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString());
+    }
+    return out;
+}
+
 } // namespace
 
 void MainWindowIPC::send(TKD::UiContext& ctx, int32_t code, const QString& text, TextReply onReply)
@@ -83,24 +106,25 @@ void MainWindowIPC::setCallActive(TKD::UiContext& ctx, const QString& callSessio
 void MainWindowIPC::openChatByUID(TKD::UiContext& ctx, const QString& uid, const QString& myUid,
                                   const QString& myNumber)
 {
-    send(ctx, kOpenChatByUID, joined({uid, myUid, myNumber}));
+    send(ctx, kOpenChatByUID, jsonFields({{"uid", uid}, {"myUid", myUid}, {"myNumber", myNumber}}));
 }
 
 void MainWindowIPC::sendMessageToUid(TKD::UiContext& ctx, const QString& uid, const QString& text, const QString& myUid)
 {
-    send(ctx, kSendMessageToUid, joined({uid, myUid, QString(), text}));
+    send(ctx, kSendMessageToUid, jsonFields({{"uid", uid}, {"myUid", myUid}, {"myNumber", QString()}, {"text", text}}));
 }
 
 void MainWindowIPC::openChatByNumber(TKD::UiContext& ctx, const QString& number, const QString& myUid,
                                      const QString& myNumber)
 {
-    send(ctx, kOpenChatByNumber, joined({number, myNumber, myUid}));
+    send(ctx, kOpenChatByNumber, jsonFields({{"number", number}, {"myNumber", myNumber}, {"myUid", myUid}}));
 }
 
 void MainWindowIPC::sendMessageToNumber(TKD::UiContext& ctx, const QString& number, const QString& text,
                                         const QString& myUid)
 {
-    send(ctx, kSendMessageToNumber, joined({number, QString(), myUid, text}));
+    send(ctx, kSendMessageToNumber,
+         jsonFields({{"number", number}, {"myNumber", QString()}, {"myUid", myUid}, {"text", text}}));
 }
 
 void MainWindowIPC::getMeetingTitle(TKD::UiContext& ctx, int64_t meetingId, TextReply onReply)
@@ -159,13 +183,13 @@ HoldAndAcceptInfo MainWindowIPC::parseHoldAndAccept(const QString& text)
 
 ChatInfo MainWindowIPC::parseChatInfo(const QString& text)
 {
-    const QStringList p = fourFields(text);
+    const QStringList p = jsonFieldsOf(text, {"uid", "myUid", "myNumber", "text"}).value_or(fourFields(text));
     return {field(p, 0), field(p, 1), field(p, 2), field(p, 3)};
 }
 
 ChatByNumberInfo MainWindowIPC::parseChatByNumberInfo(const QString& text)
 {
-    const QStringList p = fourFields(text);
+    const QStringList p = jsonFieldsOf(text, {"number", "myNumber", "myUid", "text"}).value_or(fourFields(text));
     return {field(p, 0), field(p, 1), field(p, 2), field(p, 3)};
 }
 

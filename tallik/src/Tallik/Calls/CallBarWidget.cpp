@@ -1,0 +1,325 @@
+#include "Tallik/Calls/CallBarWidget.h"
+
+#include "TKD/TkdCSListImpl.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/UiContext.h"
+#include "Tallik/App/MWState.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/TappableWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+std::shared_ptr<TKD::TkdCallSessionImpl> activeOf(TKD::UiContext& ctx)
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
+    return session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
+}
+
+// One waiting call's bar: the gradient, the avatar, the texts while expanded and the selected
+// bar's control; it reports taps and the mouse to the row.
+class TopBar : public QWidget {
+public:
+    TopBar(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& title, const QString& subtitle,
+           bool expanded, QWidget* control, std::function<void()> onTap, std::function<void()> onEnter,
+           std::function<void()> onLeave, QWidget* parent)
+        : QWidget(parent), m_onTap(std::move(onTap)), m_onEnter(std::move(onEnter)), m_onLeave(std::move(onLeave))
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 15, 16, 15);
+        row->setSpacing(12);
+        Widgets::CallAvatar::Session s;
+        s.peer = avatar;
+        row->addWidget(Widgets::CallAvatar::build(ctx, s, 50, 50));
+        if (expanded) {
+            auto* texts = new QVBoxLayout;
+            auto* t = new QLabel(title, this);
+            t->setObjectName("topBarTitle");
+            t->setFont(Widgets::KitFont::semibold(15));
+            t->setStyleSheet("color: white;");
+            auto* sub = new QLabel(subtitle, this);
+            sub->setObjectName("topBarSubtitle");
+            sub->setFont(Widgets::KitFont::regular(13));
+            sub->setStyleSheet("color: #E6E8EC;");
+            texts->addWidget(t);
+            texts->addWidget(sub);
+            row->addLayout(texts, 1);
+        } else {
+            row->addStretch(1);
+        }
+        if (control) row->addWidget(control);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, width(), 0);
+        g.setColorAt(0, QColor::fromRgba(CallBarWidget::kGradientBegin));
+        g.setColorAt(1, QColor::fromRgba(CallBarWidget::kGradientEnd));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(rect(), 8, 8);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
+    }
+    void enterEvent(QEnterEvent*) override
+    {
+        if (m_onEnter) m_onEnter();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (m_onLeave) m_onLeave();
+    }
+
+private:
+    std::function<void()> m_onTap, m_onEnter, m_onLeave;
+};
+
+class ActiveCallBar : public QWidget {
+public:
+    ActiveCallBar(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName("activeCallBar");
+        setFixedHeight(CallBarWidget::kActiveHeight);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 0, 8, 0);
+        const bool muted = call->isSelfMuted();
+        auto* mic = new Widgets::AssetIcon(
+            ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24}, QColor(Qt::white),
+            [call, muted] { call->selfMute(!muted); }, this);
+        mic->setObjectName("activeCallMic");
+        row->addWidget(mic);
+        auto* name = new QLabel(call->displayName(), this);
+        name->setObjectName("activeCallName");
+        name->setTextFormat(Qt::PlainText);
+        name->setAlignment(Qt::AlignCenter);
+        name->setFont(Widgets::KitFont::semibold(15));
+        name->setStyleSheet("color: white;");
+        auto* tapName = new NameTap(
+            [&ctx, call] {
+                if (call->sessionFlags() & TKD::TkdCallSessionImpl::kInViewerWindow) call->requestViewer(true);
+                App::MWState::setPage(ctx, App::MWPage::phone);
+            },
+            name, this);
+        row->addWidget(tapName, 1);
+        auto* hangup = new Widgets::AssetIcon(
+            ctx, "assets/img/phone.svg", {32, 32}, QColor(Qt::white), [call] { call->hungup(); }, this);
+        hangup->setObjectName("activeCallHangup");
+        row->addWidget(hangup);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, width(), 0);
+        g.setColorAt(0, QColor::fromRgba(CallBarWidget::kActiveBegin));
+        g.setColorAt(1, QColor::fromRgba(CallBarWidget::kActiveEnd));
+        p.fillRect(rect(), g);
+    }
+
+private:
+    class NameTap : public Widgets::TappableWidget {
+    public:
+        NameTap(std::function<void()> onTap, QLabel* label, QWidget* parent) : TappableWidget(std::move(onTap), parent)
+        {
+            setObjectName("activeCallNameTap");
+            auto* l = new QHBoxLayout(this);
+            l->setContentsMargins(0, 0, 0, 0);
+            label->setParent(this);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->addWidget(label);
+        }
+    };
+};
+
+} // namespace
+
+CallBarWidget::CallBarWidget(TKD::UiContext& ctx, QWidget* child, bool showActiveCall, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_child(child), m_showActiveCall(showActiveCall)
+{
+    setObjectName("callBars");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(child, 1);
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
+    m_collections = std::make_shared<TKD::TkdCSCListener>();
+    m_collections->onNewCall = [this](const TKD::TkdCallSessionPtr&) { checkCalls(); };
+    m_collections->onCallChanged = [this](const TKD::TkdCallSessionPtr&) { checkCalls(); };
+    m_collections->onCallRemoved = [this](const TKD::TkdCallSessionPtr&) { checkCalls(); };
+    if (auto list = TKD::TkdCSListImpl::current(ctx)) {
+        list->otherDevice().addListener(m_collections);
+        list->hostLobby().addListener(m_collections);
+    }
+    checkCalls();
+}
+
+CallBarWidget::~CallBarWidget()
+{
+    if (m_tick) m_ctx.scheduler().cancel(m_tick);
+    if (auto list = TKD::TkdCSListImpl::current(m_ctx)) {
+        list->otherDevice().delListener(m_collections);
+        list->hostLobby().delListener(m_collections);
+    }
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
+}
+
+QString CallBarWidget::lobbyTitle(const QString& name, bool guest, size_t count)
+{
+    QString title = name;
+    if (guest) title += " (guest)";
+    if (count > 1) title += QString(" and %1 others").arg(count - 1);
+    return title;
+}
+
+void CallBarWidget::tapTop(int index)
+{
+    if (index == m_flex.selected()) return;
+    m_flex.tap(index);
+    animate();
+}
+
+void CallBarWidget::enterTop(int index)
+{
+    if (index == m_flex.selected()) return;
+    m_flex.enter(index);
+    animate();
+}
+
+void CallBarWidget::leaveTop(int index)
+{
+    m_flex.leave(index);
+    rebuildTop();
+}
+
+void CallBarWidget::animate()
+{
+    if (m_tick) m_ctx.scheduler().cancel(m_tick);
+    m_tick = m_ctx.scheduler().every(kTickMs, [this] {
+        m_flex.advance(kTickMs);
+        if (!m_flex.isRunning()) {
+            m_ctx.scheduler().cancel(m_tick);
+            m_tick = 0;
+        }
+        rebuildTop();
+    });
+    rebuildTop();
+}
+
+void CallBarWidget::rebuildTop()
+{
+    if (m_top) {
+        m_top->hide();
+        m_top->deleteLater();
+        m_top = nullptr;
+    }
+    auto list = TKD::TkdCSListImpl::current(m_ctx);
+    if (!list) return;
+    struct Bar {
+        std::shared_ptr<TKD::TkdCallSessionImpl> call;
+        bool lobby = false;
+    };
+    std::vector<Bar> bars;
+    TKD::TkdHostLobby& lobby = list->hostLobby();
+    if (lobby.isNotEmpty()) bars.push_back({lobby.call(0), true});
+    for (const auto& c : list->otherDevice().calls()) bars.push_back({c, false});
+    if (bars.empty()) return;
+    const std::vector<CallBarFlex::Slot> slots = m_flex.slots(int(bars.size()));
+    m_top = new QWidget(this);
+    m_top->setObjectName("topCallBars");
+    m_top->setFixedHeight(kTopHeight);
+    auto* row = new QHBoxLayout(m_top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    TKD::UiContext* c = &m_ctx;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const int index = int(i);
+        const Bar& b = bars[i];
+        const bool expanded = m_flex.isExpanded(index);
+        const bool selected = index == m_flex.selected();
+        QWidget* control = nullptr;
+        QString title, subtitle;
+        if (b.lobby) {
+            title = lobbyTitle(b.call->peerInfo().name, b.call->isFromGuest(), lobby.size());
+            subtitle = "waiting for you in the Meeting Lobby";
+        } else {
+            title = b.call->displayName();
+            subtitle = "You're in a call on other device";
+            if (selected) {
+                const std::shared_ptr<TKD::TkdCallSessionImpl> call = b.call;
+                auto anchor = std::make_shared<QPointer<QWidget>>();
+                control = Widgets::Button::outlinedWithText(
+                    [c, call, anchor] {
+                        std::vector<Widgets::CMItem> items;
+                        items.emplace_back("Add this device", [c, call] {
+                            call->turnAudio(false);
+                            call->accept(false);
+                            if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c))
+                                s->setActiveCall(call, false);
+                        });
+                        items.emplace_back("Transfer call to this device", [c, call] {
+                            call->accept(true);
+                            if (TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c))
+                                s->setActiveCall(call, false);
+                        });
+                        Widgets::ContextMenu::showUnder(*c, std::move(items), Widgets::OverlayAnchor(anchor->data()));
+                    },
+                    "Connect");
+                *anchor = control;
+                control->setObjectName("topBarConnect");
+                control->setFixedSize(140, 40);
+            }
+        }
+        auto* bar = new TopBar(
+            m_ctx, b.call->peerInfo().avatarInfo(), title, subtitle, expanded, control,
+            [this, index] { tapTop(index); }, [this, index] { enterTop(index); }, [this, index] { leaveTop(index); },
+            m_top);
+        bar->setObjectName(QString("topCallBar%1").arg(index));
+        if (slots[i].stretch)
+            row->addWidget(bar, slots[i].flex);
+        else {
+            bar->setFixedWidth(CallBarFlex::kFixedWidth);
+            row->addWidget(bar, 0);
+        }
+    }
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_top);
+    m_top->show();
+}
+
+void CallBarWidget::checkCalls()
+{
+    // A tap inside the bar may have led here: it goes once the tap is over.
+    if (m_bar) {
+        m_bar->hide();
+        m_bar->deleteLater();
+        m_bar = nullptr;
+    }
+    rebuildTop();
+    const std::shared_ptr<TKD::TkdCallSessionImpl> call = m_showActiveCall ? activeOf(m_ctx) : nullptr;
+    if (!call) return;
+    m_bar = new ActiveCallBar(m_ctx, call, this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(m_top ? 1 : 0, m_bar);
+    m_bar->show();
+}
+
+} // namespace Tallik::Calls

@@ -1,0 +1,65 @@
+#pragma once
+// Tallik::Calls::CallBarWidget: wraps the page of a main-window tab and, while the user session
+// has an active call and showActiveCall is set, puts the active call's bar above it: a green bar
+// with the microphone (crossed out while self-muted) at the left, the call's name in the middle
+// (a tap shows the Phone tab) and the hang-up icon at the right. It follows the user session's
+// active-call changes. Above it, a row of top bars (80 high) for calls that wait for the user: the
+// host lobby's callers and calls on the user's other devices, at most two, sharing the width by
+// CallBarFlex; only an expanded bar shows its texts, only the selected one its button ("Connect"
+// for another device's call). GUI thread only.
+#include "TKD/TkdCSList.h"
+#include "TKD/TkdUserSession.h"
+#include "Tallik/Calls/CallBarFlex.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Calls {
+
+class CallBarWidget : public QWidget, public TKD::TkdUserSessionListenerMixIn {
+public:
+    static constexpr QRgb kActiveBegin = 0xFF1EA33B;
+    static constexpr QRgb kActiveEnd = 0xFF55CBB3;
+    static constexpr int kActiveHeight = 50;
+
+    CallBarWidget(TKD::UiContext& ctx, QWidget* child, bool showActiveCall, QWidget* parent = nullptr);
+    ~CallBarWidget() override;
+
+    static constexpr int kTopHeight = 80;
+    static constexpr QRgb kGradientBegin = 0xFFB06AB3;
+    static constexpr QRgb kGradientEnd = 0xFF4668DC;
+    static constexpr int kTickMs = 16;
+
+    QWidget* child() const { return m_child; }
+    QWidget* activeBar() const { return m_bar; }
+    QWidget* topRow() const { return m_top; }
+    CallBarFlex& flex() { return m_flex; }
+    // The host-lobby bar's title for a lobby of count calls whose first caller is name.
+    static QString lobbyTitle(const QString& name, bool guest, size_t count);
+    void checkCalls();
+    void rebuildTop();
+    void tapTop(int index);
+    void enterTop(int index);
+    void leaveTop(int index);
+
+    void onActiveCallChanged() override { checkCalls(); }
+    void onCallChanged(const TKD::TkdCallSessionPtr&) override { checkCalls(); }
+
+private:
+    TKD::UiContext& m_ctx;
+    QWidget* m_child;
+    bool m_showActiveCall;
+    void animate();
+
+    QPointer<QWidget> m_bar;
+    QPointer<QWidget> m_top;
+    CallBarFlex m_flex;
+    uint64_t m_tick = 0;
+    std::shared_ptr<TKD::TkdCSCListener> m_collections;
+};
+
+} // namespace Tallik::Calls

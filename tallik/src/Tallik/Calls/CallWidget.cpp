@@ -1,0 +1,279 @@
+#include "Tallik/Calls/CallWidget.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Calls/CallScale.h"
+#include "Tallik/Calls/DialPad.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Widgets/KitFont.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+struct IvrState {
+    explicit IvrState(TKD::UiContext&) {}
+    QString current;
+};
+
+constexpr QRgb kDark = 0xFF1F2329;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kButton = 0xFFF2F4F7;
+
+QLabel* label(const QString& text, int px, bool semibold, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(semibold ? Widgets::KitFont::semibold(px) : Widgets::KitFont::regular(px));
+    return l;
+}
+
+} // namespace
+
+QString& CallWidget::currentIvrCallId(TKD::UiContext& ctx)
+{
+    return ctx.single<IvrState>().current;
+}
+
+CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("callWidget");
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 16, 16, 16);
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
+    m_timeTimer = ctx.scheduler().every(kTimeTickMs, [this] {
+        if (m_time) m_time->setText(timeText());
+    });
+    rebuild();
+}
+
+CallWidget::~CallWidget()
+{
+    m_ctx.scheduler().cancel(m_timeTimer);
+    if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
+    if (m_call) m_call->delListener(this);
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
+}
+
+QString CallWidget::titleText() const
+{
+    return m_call ? m_call->displayName() : QString();
+}
+
+QString CallWidget::numberText() const
+{
+    if (!m_call || m_call->isConference()) return QString();
+    const TKD::TkdCallPeerInfo peer = m_call->peerInfo();
+    if (peer.isChatCall) return QString();
+    if (peer.uid != 0 && peer.uid <= (uint64_t(1) << 56)) return QString();
+    return peer.numberDisplay;
+}
+
+QString CallWidget::timeText() const
+{
+    return CallScale::timeText(m_call ? m_call->duration() : 0);
+}
+
+bool CallWidget::isMuted() const
+{
+    if (!m_call) return false;
+    return m_call->participant4CallID(m_call->state().voipSessionId).stateFlags & 0x2;
+}
+
+void CallWidget::setKeypadShown(bool shown)
+{
+    m_keypad = shown;
+    rebuild();
+}
+
+void CallWidget::setCall(std::shared_ptr<TKD::TkdCallSessionImpl> call)
+{
+    if (call == m_call) return;
+    if (m_call) m_call->delListener(this);
+    m_call = std::move(call);
+    if (m_call) m_call->addListener(this);
+    m_localParticipant = 0;
+    fixupIvrCallId();
+}
+
+void CallWidget::fixupIvrCallId()
+{
+    const QString id = m_call ? QString::number(m_call->ivrCallId()) : QString("0");
+    QString& current = currentIvrCallId(m_ctx);
+    if (id == current) return;
+    m_ctx.log.debug("Change IVR call id from " + current + " to " + id);
+    if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
+    m_ivrTimer = 0;
+    if (id.isEmpty() || id == "0") return;
+    current = id;
+    // The visual call-flow request of each tick comes with the IVR panel.
+    m_ivrTimer = m_ctx.scheduler().every(kIvrPollMs, [] {});
+}
+
+void CallWidget::onParticipantStateChanged(uint32_t id, tkd_cp*)
+{
+    if (id != 0 && id == m_localParticipant) rebuild();
+    fixupIvrCallId();
+}
+
+void CallWidget::onSessionInfoChanged()
+{
+    fixupIvrCallId();
+    rebuild();
+}
+
+void CallWidget::onCallChanged(const TKD::TkdCallSessionPtr& call)
+{
+    fixupIvrCallId();
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    auto active = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
+    auto changed = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
+    if (active && changed && active->objectId() == changed->objectId()) rebuild();
+}
+
+void CallWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size() != m_builtFor) rebuild();
+}
+
+QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
+                                 std::function<void()> onTap)
+{
+    auto* box = new QWidget;
+    box->setObjectName(name);
+    box->setFixedSize(size, size);
+    box->setStyleSheet(QString("#%1 { background: #%2; border-radius: %3px; }")
+                           .arg(name, QColor::fromRgba(fill).name().mid(1))
+                           .arg(size / 2));
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(size / 4, size / 4, size / 4, size / 4);
+    auto* glyph =
+        new Widgets::AssetIcon(m_ctx, icon, {size / 2, size / 2}, QColor::fromRgba(iconColor), std::move(onTap), box);
+    glyph->setObjectName(name + "Icon");
+    l->addWidget(glyph);
+    return box;
+}
+
+void CallWidget::rebuild()
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    setCall(session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr);
+    if (m_call)
+        for (int32_t i = 0, n = m_call->participantsCount(); i < n; ++i) {
+            const TKD::TkdParticipantInfo p = m_call->participant(i);
+            if (p.callId == m_call->state().voipSessionId) m_localParticipant = p.participantId;
+        }
+    // A button of the old body may be the one that asked: it goes once its press is over.
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+        m_body = nullptr;
+    }
+    m_builtFor = size();
+    const CallScale s = CallScale::of(width(), height());
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    if (m_keypad)
+        header->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/arrow-left.svg", {36, 36}, QColor::fromRgba(kDark),
+                                                 [this] { setKeypadShown(false); }));
+    else
+        header->addSpacing(36);
+    header->addStretch(1);
+    m_time = label(timeText(), 14, true, m_body);
+    m_time->setObjectName("callTime");
+    m_time->setStyleSheet("QLabel { background: #F2F4F7; border-radius: 8px; padding: 4px 10px; }");
+    header->addWidget(m_time);
+    column->addLayout(header);
+
+    Widgets::CallAvatar::Session avatar;
+    if (m_call) {
+        avatar.peer = m_call->peerInfo().avatarInfo();
+        avatar.chatCall = m_call->peerInfo().isChatCall;
+        avatar.conference = m_call->isConference();
+    }
+    const double side = std::max(40.0, s.avatar);
+    column->addWidget(Widgets::CallAvatar::build(m_ctx, avatar, side, side), 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    auto* title = label(titleText(), int(24 * s.text), true, m_body);
+    title->setObjectName("callTitle");
+    column->addWidget(title);
+    const QString number = numberText();
+    if (!number.isEmpty()) {
+        auto* n = label(number, int(16 * s.text), false, m_body);
+        n->setObjectName("callNumber");
+        n->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(n);
+    }
+    column->addSpacing(36);
+
+    const int small = int(80 * s.scale);
+    const bool muted = isMuted();
+    auto mute = [this, small, muted] {
+        return roundButton("callMute", "assets/img/mic-off.svg", muted ? kDark : kWhite, muted ? kWhite : kDark, small,
+                           [this, muted] {
+                               if (m_call) m_call->selfMute(!muted);
+                           });
+    };
+    auto hangup = [this](int size) {
+        return roundButton("callHangup", "assets/img/phone.svg", kHangupRed, kWhite, size, [this] {
+            if (m_call) m_call->hungup();
+        });
+    };
+    const bool audioOn = !m_call || (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn);
+    auto speaker = [this, small, audioOn] {
+        return roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg", kWhite,
+                           kDark, small, [this, audioOn] {
+                               if (m_call) m_call->turnAudio(!audioOn);
+                           });
+    };
+    if (m_keypad) {
+        column->addWidget(new DialPad(m_ctx, "", {}, false, 425 * s.scale, m_body), 0, Qt::AlignHCenter);
+        column->addSpacing(int(20 * s.scale));
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(mute());
+        row->addSpacing(24);
+        row->addWidget(hangup(small));
+        row->addSpacing(24);
+        row->addWidget(speaker());
+        row->addStretch(1);
+        column->addLayout(row);
+    } else {
+        const int big = int(100 * s.scale);
+        const bool held = m_call && m_call->isOnHold();
+        auto* top = new QHBoxLayout;
+        top->addStretch(1);
+        top->addWidget(mute());
+        top->addSpacing(24);
+        top->addWidget(roundButton("callKeypad", "assets/img/grid.svg", kButton, kDark, small,
+                                   [this] { setKeypadShown(true); }));
+        top->addSpacing(24);
+        top->addWidget(roundButton("callHold", "assets/img/pause.svg", held ? kDark : kButton, held ? kWhite : kDark,
+                                   small, [this, held] {
+                                       if (m_call) m_call->turnHold(!held, true);
+                                   }));
+        top->addSpacing(24);
+        top->addWidget(speaker());
+        top->addStretch(1);
+        column->addLayout(top);
+        column->addSpacing(int(30 * s.scale));
+        column->addWidget(hangup(big), 0, Qt::AlignHCenter);
+        column->addStretch(1);
+    }
+    m_column->addWidget(m_body);
+    m_body->show();
+    m_column->activate();
+}
+
+} // namespace Tallik::Calls

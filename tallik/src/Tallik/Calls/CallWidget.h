@@ -1,0 +1,78 @@
+#pragma once
+// Tallik::Calls::CallWidget: the Phone tab's home page during a call: the user session's active
+// call with its avatar, title ("Group call" for a conference outside a chat), the number of a
+// phone party, the call time (redrawn every 250 ms), the mute, keypad, hold and speaker buttons
+// and the red hang-up button; the keypad replaces the buttons with the dial pad, whose keys send
+// DTMF. It follows the call's visual-IVR id: a new id becomes the window's current IVR call id and
+// starts a 1 s poll; an id of 0 stops the poll and keeps the current id. GUI thread only.
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdUserSession.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Calls {
+
+class CallWidget : public QWidget, public TKD::TkdCallSessionListenerMixin, public TKD::TkdUserSessionListenerMixIn {
+public:
+    static constexpr int kTimeTickMs = 250;
+    static constexpr int kIvrPollMs = 1000;
+    static constexpr QRgb kHangupRed = 0xFFE5484D;
+
+    explicit CallWidget(TKD::UiContext& ctx, QWidget* parent = nullptr);
+    ~CallWidget() override;
+
+    // The window's current IVR call id (unset until a call reports one).
+    static QString& currentIvrCallId(TKD::UiContext& ctx);
+
+    const std::shared_ptr<TKD::TkdCallSessionImpl>& shown() const { return m_call; }
+    bool isKeypadShown() const { return m_keypad; }
+    bool isIvrPolling() const { return m_ivrTimer != 0; }
+    QString titleText() const;
+    QString numberText() const;
+    QString timeText() const;
+    void setKeypadShown(bool shown);
+    void rebuild();
+
+    // TkdCallSessionListenerMixin.
+    void onParticipantAdded() override { fixupIvrCallId(); }
+    void onParticipantStateChanged(uint32_t id, tkd_cp*) override;
+    void onSessionInfoChanged() override;
+    void onSessionStateChanged() override { rebuild(); }
+    // TkdUserSessionListenerMixIn.
+    void onHoldCallChanged() override { rebuild(); }
+    void onActiveCallChanged() override { rebuild(); }
+    void onCallChanged(const TKD::TkdCallSessionPtr& call) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setCall(std::shared_ptr<TKD::TkdCallSessionImpl> call);
+    void fixupIvrCallId();
+    bool isMuted() const;
+    QWidget* roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
+                         std::function<void()> onTap);
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    uint32_t m_localParticipant = 0;
+    bool m_keypad = false;
+    uint64_t m_timeTimer = 0;
+    uint64_t m_ivrTimer = 0;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+    QPointer<QLabel> m_time;
+    QSize m_builtFor;
+};
+
+} // namespace Tallik::Calls

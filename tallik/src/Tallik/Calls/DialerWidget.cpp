@@ -1,0 +1,100 @@
+#include "Tallik/Calls/DialerWidget.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Calls/DialPad.h"
+#include "Tallik/Contacts/CntList.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+struct DialerFilter {
+    explicit DialerFilter(TKD::UiContext&) {}
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
+};
+
+} // namespace
+
+std::shared_ptr<TKD::Zaz::ZazContactsFilter> DialerWidget::filter(TKD::UiContext& ctx)
+{
+    DialerFilter& state = ctx.single<DialerFilter>();
+    if (state.filter) return state.filter;
+    TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
+    const std::shared_ptr<TKD::Zaz::ZazPersona> persona = client ? client->selectedPersona() : nullptr;
+    if (!persona || !persona->contactsList()) return nullptr;
+    state.filter = persona->contactsList()->createFilter(0, 1, true);
+    return state.filter;
+}
+
+DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("dialer");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 24);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget(scroll);
+    m_results = new QVBoxLayout(list);
+    m_results->setContentsMargins(0, 0, 0, 0);
+    m_results->setSpacing(0);
+    m_results->setAlignment(Qt::AlignTop);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    m_pad = new DialPad(
+        ctx, initialText, [this](const QString& t) { onPadChanged(t); }, true, kMaxWidth, this);
+    column->addWidget(m_pad, 0, Qt::AlignHCenter);
+    if (auto f = filter(ctx)) m_listener = f->createSimpleListener([this] { rebuildResults(); });
+}
+
+DialerWidget::~DialerWidget()
+{
+    if (m_listener)
+        if (auto f = filter(m_ctx)) f->removeListener(m_listener);
+}
+
+int DialerWidget::resultRows() const
+{
+    return m_results->count();
+}
+
+void DialerWidget::onPadChanged(const QString& text)
+{
+    m_text = text;
+    if (auto f = filter(m_ctx)) f->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, text);
+    rebuildResults();
+}
+
+void DialerWidget::rebuildResults()
+{
+    while (QLayoutItem* item = m_results->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const std::shared_ptr<TKD::Zaz::ZazContactsFilter> f = filter(m_ctx);
+    if (!f || m_text.isEmpty()) return;
+    for (uint32_t i = 0, n = f->size(); i < n; ++i) {
+        TKD::UiContext* c = &m_ctx;
+        QWidget* row = Contacts::CntList::buildItem(m_ctx, f, i, [c, f, i] {
+            const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
+            auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
+            if (contact && show) show(contact);
+        });
+        m_results->addWidget(row);
+        row->show();
+    }
+}
+
+} // namespace Tallik::Calls

@@ -1,0 +1,49 @@
+#pragma once
+// Tallik::Calls::DialerWidget: the Phone tab's home content while there is no call: the dial pad
+// with its Call button at the bottom, centred, at most 425 wide; the field starts with the Phone
+// tab's pending dial text. Above it, the contacts that match what was typed, from one contact
+// filter the window keeps; tapping one shows its contact page. GUI thread only.
+#include "TKD/Zaz/ZazAContactsList.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace TKD::Zaz {
+class ZazContactsFilter;
+}
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Calls {
+
+class DialPad;
+
+class DialerWidget : public QWidget {
+public:
+    static constexpr double kMaxWidth = 425;
+
+    DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWidget* parent = nullptr);
+    ~DialerWidget() override;
+    DialPad* pad() const { return m_pad; }
+    int resultRows() const;
+    // The window's contact filter of the dial pads, made on first use; null without a persona.
+    static std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter(TKD::UiContext& ctx);
+
+private:
+    void onPadChanged(const QString& text);
+    void rebuildResults();
+
+    TKD::UiContext& m_ctx;
+    DialPad* m_pad;
+    QVBoxLayout* m_results = nullptr;
+    QString m_text;
+    TKD::Zaz::ZazAContactsList::Listener m_listener;
+};
+
+} // namespace Tallik::Calls

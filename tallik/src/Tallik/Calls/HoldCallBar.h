@@ -1,0 +1,32 @@
+#pragma once
+// Tallik::Calls::HoldCallBar: the bar of a call on hold under the Phone tab's page: its avatar with
+// a pause cover while held, its name and "call is on HOLD", "Back to call" (makes it the active
+// call through the main window), "Transfer" while the active call is the consultation call that
+// the held one names, and a red hang-up. No listener of its own: the tab rebuilds it. GUI thread.
+#include "TKD/TkdCallSessionImpl.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Calls {
+
+class HoldCallBar : public QWidget {
+public:
+    HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* parent = nullptr);
+
+    // Neither is a conference, the held call names a transfer call, and the active call is that one.
+    static bool isReadyToTransfer(const TKD::TkdCallSessionImpl& held, const TKD::TkdCallSessionImpl* active);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+};
+
+} // namespace Tallik::Calls

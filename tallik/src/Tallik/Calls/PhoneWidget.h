@@ -1,0 +1,50 @@
+#pragma once
+// Tallik::Calls::PhoneWidget: the Phone tab: on the left (340 wide) the search field and the
+// selected persona's recent calls, filtered as RecentsSearch says; on the right the tab's home
+// page: the dialler while the user session has no active call, else the in-call screen, with the
+// held call's bar under it. tryDial leaves a number for the
+// next dial field built and shows the tab. The right side is built again when the active call
+// changes. GUI thread only.
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+class TkdUserSessionListener;
+} // namespace TKD
+
+namespace Tallik::Calls {
+
+class PhoneWidget : public QWidget {
+public:
+    static constexpr int kLeftWidth = 340;
+
+    explicit PhoneWidget(TKD::UiContext& ctx, QWidget* parent = nullptr);
+    ~PhoneWidget() override;
+
+    // The number the next dial field takes, once.
+    static QString& pendingDial(TKD::UiContext& ctx);
+    static void tryDial(TKD::UiContext& ctx, const QString& number);
+
+    QLineEdit* search() const { return m_search; }
+    QWidget* home() const { return m_home; }
+    int recentRows() const;
+    void rebuildRecents();
+    void rebuildHome();
+
+private:
+    TKD::UiContext& m_ctx;
+    QLineEdit* m_search = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QVBoxLayout* m_right = nullptr;
+    QPointer<QWidget> m_home;
+    QPointer<QWidget> m_hold;
+    std::shared_ptr<TKD::TkdUserSessionListener> m_listener;
+};
+
+} // namespace Tallik::Calls

@@ -1,0 +1,81 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCSListImpl.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/App/MWState.h"
+#include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Widgets/AssetIcon.h"
+
+#include <QLabel>
+
+using Tallik::Calls::CallBarWidget;
+
+namespace CallsTest {
+
+class CallBar : public CallsFixture {};
+
+TEST_F(CallBar, TheActiveCallsBarComesAndGoesAboveThePage)
+{
+    auto* page = new QLabel("page");
+    CallBarWidget bars(*ctx, page, true);
+    bars.resize(600, 300);
+    bars.show();
+    EXPECT_EQ(bars.activeBar(), nullptr);
+    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+    c.peerName = "Bob Stone";
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    session->setActiveCall(call, false);
+    bars.checkCalls();
+    ASSERT_NE(bars.activeBar(), nullptr);
+    EXPECT_EQ(bars.findChild<QLabel*>("activeCallName")->text(), "Bob Stone");
+    QCoreApplication::processEvents();
+    grab(bars, "active-call-bar");
+    QTest::mouseClick(bars.findChild<QWidget*>("activeCallMic"), Qt::LeftButton);
+    EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "1");
+    QTest::mouseClick(bars.findChild<QWidget*>("activeCallNameTap"), Qt::LeftButton);
+    EXPECT_EQ(Tallik::App::MWState::page(*ctx), Tallik::App::MWPage::phone);
+    QTest::mouseClick(bars.findChild<QWidget*>("activeCallHangup"), Qt::LeftButton);
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+
+    CallBarWidget phone(*ctx, new QLabel("phone"), false);
+    EXPECT_EQ(phone.activeBar(), nullptr);
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
+{
+    EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", true, 3), "Ann (guest) and 2 others");
+    EXPECT_EQ(CallBarWidget::lobbyTitle("Ann", false, 1), "Ann");
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    EXPECT_EQ(bars.topRow(), nullptr);
+    TKDFake::CallBridge::FakeCall& lobbyCall = world->make(60, 60, 0x04);
+    lobbyCall.peerName = "Ann Lee";
+    lobbyCall.meetingId = 9;
+    world->fireNewCall(lobbyCall);
+    for (uint32_t id : {61u, 62u}) {
+        TKDFake::CallBridge::FakeCall& other = world->make(id, id, 0x10);
+        other.peerName = "Desk phone";
+        world->fireNewCall(other);
+    }
+    ASSERT_NE(bars.topRow(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(bars.findChild<QWidget*>("topCallBar0"), nullptr);
+    EXPECT_NE(bars.findChild<QWidget*>("topCallBar1"), nullptr);
+    EXPECT_EQ(bars.findChild<QWidget*>("topCallBar2"), nullptr);
+    EXPECT_EQ(bars.findChild<QWidget*>("topCallBar1")->width(), Tallik::Calls::CallBarFlex::kFixedWidth);
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    bars.tapTop(1);
+    clock->advance(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bars.flex().selected(), 1);
+    EXPECT_NE(bars.findChild<QWidget*>("topBarConnect"), nullptr);
+    EXPECT_EQ(bars.findChild<QWidget*>("topCallBar0")->width(), Tallik::Calls::CallBarFlex::kFixedWidth);
+    grab(bars, "top-call-bars");
+}
+
+} // namespace CallsTest

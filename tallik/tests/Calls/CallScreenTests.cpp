@@ -1,0 +1,99 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/CallScale.h"
+#include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Calls/DialPad.h"
+#include "Tallik/Widgets/AssetIcon.h"
+
+using Tallik::Calls::CallScale;
+using Tallik::Calls::CallWidget;
+
+namespace CallsTest {
+
+class CallScreen : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        TKD_FAKE_ON(tkd_appTime, [this]() { return now; });
+        TKD_FAKE_ON(tkd_csb_startTime, [](void*) { return uint64_t(1'000); });
+    }
+    TKDFake::CallBridge::FakeCall& active(uint32_t status, uint32_t sessionFlags = 0x100)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+        c.state.status = status;
+        c.state.sessionFlags = sessionFlags;
+        c.peerName = "Bob Stone";
+        session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+        return c;
+    }
+    void tapIcon(QWidget& w, const QString& name)
+    {
+        auto* icon = w.findChild<Tallik::Widgets::AssetIcon*>(name + "Icon");
+        ASSERT_NE(icon, nullptr) << name.toStdString();
+        QTest::mouseClick(icon, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TKD::ManualScheduler* clock() { return static_cast<TKD::ManualScheduler*>(&ctx->scheduler()); }
+    uint64_t now = 1'000;
+};
+
+TEST_F(CallScreen, ScaleFactorsAndTheCallTime)
+{
+    const CallScale small = CallScale::of(300, 500);
+    EXPECT_DOUBLE_EQ(small.width, 0.75);
+    EXPECT_DOUBLE_EQ(small.height, 400.0 / 700);
+    EXPECT_DOUBLE_EQ(small.scale, 400.0 / 700);
+    EXPECT_DOUBLE_EQ(small.avatar, 150 * 400.0 / 700);
+    const CallScale big = CallScale::of(800, 1200);
+    EXPECT_DOUBLE_EQ(big.scale, 1);
+    EXPECT_DOUBLE_EQ(big.avatar, 300);
+    EXPECT_EQ(CallScale::timeText(4503), "75:03");
+    EXPECT_EQ(CallScale::timeText(0), "00:00");
+    EXPECT_EQ(CallScale::timeText(61), "01:01");
+}
+
+TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
+{
+    active(5);
+    CallWidget screen(*ctx);
+    screen.resize(560, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(screen.titleText(), "Bob Stone");
+    now = 66'000;
+    clock()->advance(CallWidget::kTimeTickMs);
+    EXPECT_EQ(screen.findChild<QLabel*>("callTime")->text(), "01:05");
+    grab(screen, "in-call");
+    tapIcon(screen, "callMute");
+    EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "1");
+    tapIcon(screen, "callHold");
+    EXPECT_EQ(fake().last("tkd_csb_turnHold")->args[1], "1");
+    tapIcon(screen, "callKeypad");
+    ASSERT_TRUE(screen.isKeypadShown());
+    auto* pad = screen.findChild<Tallik::Calls::DialPad*>();
+    ASSERT_NE(pad, nullptr);
+    QTest::mouseClick(pad->findChild<QWidget*>("dialKey7"), Qt::LeftButton);
+    EXPECT_EQ(fake().last("tkd_csb_sendDTMF")->args.size(), 2u);
+    grab(screen, "in-call-keypad");
+    tapIcon(screen, "callHangup");
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+}
+
+TEST_F(CallScreen, TheIvrIdOfAJoinedTwoPartyCallStartsThePollAndZeroStopsIt)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 4242;
+    c.participants = {p, p};
+    CallWidget::currentIvrCallId(*ctx).clear();
+    CallWidget screen(*ctx);
+    EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4242");
+    EXPECT_TRUE(screen.isIvrPolling());
+    c.participants.push_back(p);
+    c.link()->onParticipantAdded(c.index(), 3, nullptr);
+    EXPECT_FALSE(screen.isIvrPolling());
+    EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4242");
+}
+
+} // namespace CallsTest

@@ -1,0 +1,152 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/DialInput.h"
+#include "Tallik/Calls/DialKey.h"
+#include "Tallik/Calls/DialPad.h"
+#include "Tallik/Calls/DialRules.h"
+#include "Tallik/Calls/DialerWidget.h"
+
+using Tallik::Calls::DialInput;
+using Tallik::Calls::DialKey;
+using Tallik::Calls::DialPad;
+using Tallik::Calls::DialRules;
+
+namespace CallsTest {
+
+class Dialer : public CallsFixture {
+protected:
+    DialKey* key(QWidget& pad, const QString& digit) { return pad.findChild<DialKey*>("dialKey" + digit); }
+    void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // A joined (5) or joining (4) call of the fake bridges as the session's active call.
+    std::shared_ptr<TKD::TkdCallSessionImpl> activeCall(uint32_t status)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+        c.state.status = status;
+        auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+        session->setActiveCall(call, false);
+        return call;
+    }
+    std::vector<std::string> reported;
+};
+
+TEST_F(Dialer, TheInputKeepsOnlyDialCharacters)
+{
+    const struct {
+        const char* in;
+        const char* kept;
+    } cases[] = {{"+1 (555) 010-99", "+155501099"}, {"abc", ""}, {"*12#", "*12#"}, {"1a2b", "12"}};
+    for (const auto& c : cases) EXPECT_EQ(DialRules::filter(c.in), c.kept) << c.in;
+    EXPECT_EQ(DialRules::dtmfChar("a"), "");
+    EXPECT_EQ(DialRules::dtmfChar("#"), "#");
+}
+
+TEST_F(Dialer, KeysAppendAndReportTheWholeText)
+{
+    DialPad pad(
+        *ctx, "", [this](const QString& t) { reported.push_back(t.toStdString()); }, false, 425);
+    pad.resize(425, 420);
+    pad.show();
+    for (const char* d : {"5", "5", "#", "*"}) tap(key(pad, d));
+    EXPECT_EQ(pad.text(), "55#*");
+    EXPECT_EQ(reported, (std::vector<std::string>{"5", "55", "55#", "55#*"}));
+    QTest::keyClicks(pad.input(), "7x");
+    EXPECT_EQ(pad.text(), "55#*7");
+    pad.input()->deleteLast();
+    pad.input()->deleteLast();
+    EXPECT_EQ(pad.text(), "55#");
+    pad.input()->clear();
+    reported.clear();
+    pad.input()->deleteLast();
+    EXPECT_EQ(reported, (std::vector<std::string>{""}));
+}
+
+TEST_F(Dialer, ALongPressOnZeroEntersPlusOnlyInAnEmptyField)
+{
+    DialPad pad(*ctx, "", {}, false, 425);
+    pad.show();
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    DialKey* zero = key(pad, "0");
+    auto hold = [&] {
+        QTest::mousePress(zero, Qt::LeftButton);
+        clock->advance(DialKey::kLongPressMs);
+        QTest::mouseRelease(zero, Qt::LeftButton);
+    };
+    hold();
+    EXPECT_EQ(pad.text(), "+");
+    hold();
+    EXPECT_EQ(pad.text(), "+0");
+}
+
+TEST_F(Dialer, KeyboardDigitsGoAsDtmfOnlyToAJoinedCallButKeysAlways)
+{
+    DialPad pad(*ctx, "", {}, false, 425);
+    pad.show();
+    auto call = activeCall(4);
+    QTest::keyClicks(pad.input(), "1");
+    EXPECT_EQ(count("tkd_csb_sendDTMF"), 0u);
+    EXPECT_EQ(pad.text(), "1");
+    tap(key(pad, "2"));
+    EXPECT_EQ(count("tkd_csb_sendDTMF"), 1u);
+    TKDFake::CallBridge::FakeCall* c = TKDFake::CallBridge::CallWorld::call(call->handle());
+    c->state.status = 5;
+    c->fireStateChanged();
+    QTest::keyClicks(pad.input(), "3a");
+    EXPECT_EQ(count("tkd_csb_sendDTMF"), 2u);
+    EXPECT_EQ(pad.text(), "123");
+}
+
+TEST_F(Dialer, CallOnAnEmptyFieldFillsInTheLastNumberAndThenDialsIt)
+{
+    DialRules::lastDialled(*ctx) = "15550042";
+    Tallik::Calls::DialerWidget dialer(*ctx, "");
+    dialer.resize(560, 560);
+    dialer.show();
+    DialPad* pad = dialer.pad();
+    ASSERT_NE(pad->callButton(), nullptr);
+    EXPECT_FALSE(pad->isCompact());
+    tap(pad->callButton());
+    const QString filled = pad->text();
+    EXPECT_FALSE(filled.isEmpty());
+    grab(dialer, "dialer");
+    tap(pad->callButton());
+    EXPECT_EQ(pad->text(), "");
+    EXPECT_EQ(DialRules::lastDialled(*ctx), filled);
+}
+
+TEST_F(Dialer, ANarrowPadIsCompact)
+{
+    EXPECT_TRUE(DialPad::isCompactFor(299, 425));
+    EXPECT_FALSE(DialPad::isCompactFor(300, 425));
+    EXPECT_TRUE(DialPad::isCompactFor(500, 280));
+    QWidget narrow;
+    narrow.resize(260, 400);
+    narrow.show();
+    auto* pad = new DialPad(*ctx, "12", {}, false, 425, &narrow);
+    EXPECT_TRUE(pad->isCompact());
+    pad->resize(260, 300);
+    pad->show();
+    grab(narrow, "dialpad-compact");
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(Dialer, WhatIsTypedFiltersTheContactsAboveThePad)
+{
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter,
+                [](void*, int32_t) -> void* { return fake().make<TKDFake::Other>().handle(); });
+    Tallik::Calls::DialerWidget dialer(*ctx, "");
+    dialer.resize(560, 700);
+    dialer.show();
+    tap(key(dialer, "5"));
+    const TKDFake::Call* set = fake().last("tkd_zaz_cnf_setFilter");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->args.at(1), "1");
+    EXPECT_EQ(set->args.at(2), "\"5\"");
+    dialer.pad()->input()->deleteLast();
+    EXPECT_EQ(dialer.resultRows(), 0);
+    EXPECT_EQ(fake().last("tkd_zaz_cnf_setFilter")->args.at(2), "\"\"");
+}
+
+} // namespace CallsTest

@@ -1,0 +1,55 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/HoldCallBar.h"
+
+#include <map>
+
+using Tallik::Calls::HoldCallBar;
+
+namespace CallsTest {
+
+class HoldBar : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        TKD_FAKE_ON(tkd_csb_transferCallId, [this](void* h) { return transfer.count(h) ? transfer[h] : 0u; });
+    }
+    std::shared_ptr<TKD::TkdCallSessionImpl> call(uint32_t id, uint32_t flags)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, flags);
+        c.peerName = "Call " + std::to_string(id);
+        return TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    }
+    std::map<void*, uint32_t> transfer;
+};
+
+TEST_F(HoldBar, TransferOnlyWhileTheActiveCallIsTheConsultationCall)
+{
+    auto held = call(50, kActive);
+    auto consult = call(51, kActive);
+    auto other = call(52, kActive);
+    auto group = call(53, kActive | 0x20);
+    EXPECT_FALSE(HoldCallBar::isReadyToTransfer(*held, consult.get()));
+    transfer[held->handle()] = 51;
+    EXPECT_TRUE(HoldCallBar::isReadyToTransfer(*held, consult.get()));
+    EXPECT_FALSE(HoldCallBar::isReadyToTransfer(*held, other.get()));
+    EXPECT_FALSE(HoldCallBar::isReadyToTransfer(*held, nullptr));
+    transfer[held->handle()] = 53;
+    EXPECT_FALSE(HoldCallBar::isReadyToTransfer(*held, group.get()));
+
+    transfer[held->handle()] = 51;
+    session->setActiveCall(consult, false);
+    HoldCallBar bar(*ctx, held);
+    bar.resize(700, 72);
+    bar.show();
+    grab(bar, "hold-call-bar");
+    QWidget* t = bar.findChild<QWidget*>("holdCallTransfer");
+    ASSERT_NE(t, nullptr);
+    QTest::mouseClick(t, Qt::LeftButton);
+    EXPECT_EQ(fake().last("tkd_csb_completeTransfer")->args.at(1), "51");
+    QTest::mouseClick(bar.findChild<QWidget*>("holdCallHangup"), Qt::LeftButton);
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+}
+
+} // namespace CallsTest

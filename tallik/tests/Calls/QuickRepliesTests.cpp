@@ -1,0 +1,134 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/IncomingCall.h"
+#include "Tallik/Calls/QuickReplies.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+
+using Tallik::Calls::QuickReplies;
+
+namespace CallsTest {
+
+class QuickReply : public CallsFixture {};
+
+TEST_F(QuickReply, TheEntries)
+{
+    const auto& e = QuickReplies::entries();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].text, "Please, text me.");
+    EXPECT_EQ(e[2].text, QString::fromUtf8("I\u2019ll call you back."));
+    EXPECT_TRUE(e[3].custom);
+    EXPECT_TRUE(e[0].separator && e[1].separator && !e[2].separator);
+}
+
+TEST_F(QuickReply, ARepliedCallIsDeclinedAndTheTextGoesToTheMainWindowWhole)
+{
+    const struct {
+        uint64_t uid;
+        const char* number;
+        bool custom;
+        const char* code;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {0, "chat:ab12", false, "15", {"chat:ab12", "Can you call back later?"}},
+        {0, "+15550077", true, "14", {"+15550077"}},
+        {41, "", false, "13", {"41", "Can you call back later?"}},
+        {41, "", true, "12", {"41"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TKDFake::CallBridge::FakeCall& call = ring(7, 70);
+        call.peerUid = c.uid;
+        call.peerNumber = c.number;
+        auto session = TKD::TkdCallSessionImpl::fromPtr(*three, call.handle());
+        const size_t hungups = count("tkd_csb_hungup");
+        QuickReplies::sendMessageAndHangUp(*three, session, "Can you call back later?", c.custom);
+        const auto& args = fake().last("tkd_wnd_sendRequest")->args;
+        EXPECT_EQ(args.at(1), c.code);
+        // The payload is read back as the main window reads it.
+        const std::string payload = args.at(4).substr(1, args.at(4).size() - 2);
+        QString text = QString::fromStdString(payload).replace("\\\"", "\"");
+        if (std::string(c.code) == "14" || std::string(c.code) == "15") {
+            const Tallik::Mw::ChatByNumberInfo info = Tallik::Mw::MainWindowIPC::parseChatByNumberInfo(text);
+            EXPECT_EQ(info.number.toStdString(), c.fields[0]);
+            if (c.fields.size() > 1) EXPECT_EQ(info.text.toStdString(), c.fields[1]);
+        } else {
+            const Tallik::Mw::ChatInfo info = Tallik::Mw::MainWindowIPC::parseChatInfo(text);
+            EXPECT_EQ(info.uid.toStdString(), c.fields[0]);
+            if (c.fields.size() > 1) EXPECT_EQ(info.text.toStdString(), c.fields[1]);
+        }
+        EXPECT_EQ(count("tkd_csb_hungup"), hungups + 1);
+        fake().deliverWakes();
+        session->destroy(false);
+    }
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(QuickReply, TheIncomingScreenDeclinesAndOffersRepliesOnlyOutsideAConference)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(8, 80);
+    call.peerName = "Ann Lee";
+    auto session = TKD::TkdCallSessionImpl::fromPtr(*three, call.handle());
+    {
+        Tallik::Calls::IncomingCall screen(*three, session, nullptr, std::nullopt);
+        screen.resize(600, 600);
+        screen.show();
+        ASSERT_NE(screen.sendMessageLink(), nullptr);
+        grab(screen, "incoming-call");
+        QTest::mouseClick(screen.findChild<QWidget*>("incomingCallDecline"), Qt::LeftButton);
+        EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+    }
+    TKDFake::CallBridge::FakeCall& group = world->make(9, 90, kRinging | 0x20);
+    auto groupSession = TKD::TkdCallSessionImpl::fromPtr(*three, group.handle());
+    Tallik::Calls::IncomingCall conference(*three, groupSession, nullptr, std::nullopt);
+    EXPECT_EQ(conference.sendMessageLink(), nullptr);
+    groupSession->destroy(false);
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(QuickReply, WithAnotherCallTheScreenOffersEndAndAcceptAndMerge)
+{
+    TKDFake::CallBridge::FakeCall& ringing = ring(10, 100);
+    TKDFake::CallBridge::FakeCall& running = world->make(11, 110, kActive);
+    auto r = TKD::TkdCallSessionImpl::fromPtr(*three, ringing.handle());
+    auto a = TKD::TkdCallSessionImpl::fromPtr(*three, running.handle());
+    Tallik::Calls::IncomingCall screen(*three, r, a, std::nullopt);
+    screen.show();
+    QTest::mouseClick(screen.findChild<QWidget*>("incomingCallMerge"), Qt::LeftButton);
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(1), "110");
+    QTest::mouseClick(screen.findChild<QWidget*>("incomingCallEndAndAccept"), Qt::LeftButton);
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+    EXPECT_EQ(count("tkd_csb_accept"), 1u);
+    // Two conferences cannot merge.
+    TKDFake::CallBridge::FakeCall& g1 = world->make(12, 120, kRinging | 0x20);
+    TKDFake::CallBridge::FakeCall& g2 = world->make(13, 130, kActive | 0x20);
+    Tallik::Calls::IncomingCall groups(*three, TKD::TkdCallSessionImpl::fromPtr(*three, g1.handle()),
+                                       TKD::TkdCallSessionImpl::fromPtr(*three, g2.handle()), std::nullopt);
+    EXPECT_EQ(groups.findChild<QWidget*>("incomingCallMerge"), nullptr);
+    EXPECT_NE(groups.findChild<QWidget*>("incomingCallEndAndAccept"), nullptr);
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(QuickReply, ASuspectedSpamCallIsStyledSo)
+{
+    TKDFake::CallBridge::FakeCall& spam = world->make(14, 140, kRinging | 0x1000);
+    spam.peerNumber = "+15550666";
+    Tallik::Calls::IncomingCall screen(*three, TKD::TkdCallSessionImpl::fromPtr(*three, spam.handle()), nullptr,
+                                       std::nullopt);
+    screen.resize(600, 600);
+    screen.show();
+    EXPECT_TRUE(screen.isSpamStyled());
+    EXPECT_NE(screen.findChild<QWidget*>("incomingCallSpam"), nullptr);
+    EXPECT_EQ(screen.findChild<QWidget*>("incomingCallAvatar"), nullptr);
+    grab(screen, "incoming-call-spam");
+}
+
+} // namespace CallsTest
