@@ -114,7 +114,7 @@ TEST(ServiceVideoCall, ACallThroughTheClientSendsTheFacadesCameraThroughItsVideo
                bridge.view(sid).rtcpPings > 0;
     }));
     EXPECT_EQ(channel->transport()->media(), 8);
-    EXPECT_EQ(channel->transport()->bridge().dstPort(), bridge.view(sid).rtpPort);
+    EXPECT_EQ(channel->transport()->bridge().dstPort(), bridge.view(sid).videoRtpPort);
 
     // VEXA subtype 2: 720p, 360p and 180p wanted, protected as the bridge's RTCP is.
     const qv::CryptoParams key = videoCrypto(answer);
@@ -124,9 +124,9 @@ TEST(ServiceVideoCall, ACallThroughTheClientSendsTheFacadesCameraThroughItsVideo
     uint8_t wire[sizeof vexa + qv::MediaEncryption::kTrailerRoom];
     uint32_t size = 0;
     ASSERT_TRUE(protect.encrypt(vexa, sizeof vexa, wire, sizeof wire, size, true));
-    bridge.sendRaw(sid, std::string(reinterpret_cast<const char*>(wire), size), true);
+    bridge.sendRawVideo(sid, std::string(reinterpret_cast<const char*>(wire), size), true);
     ASSERT_TRUE(pumpUntil([&] {
-        return log.countContaining("Starting send stream for channel(id=") > 0 && bridge.view(sid).rtpRecv >= 30;
+        return log.countContaining("Starting send stream for channel(id=") > 0 && bridge.view(sid).videoRtpRecv >= 30;
     }));
     EXPECT_EQ(log.countContaining("flows_mask=7"), 1u);
     EXPECT_EQ(log.countContaining(" - capture device: [NONE] => [Test Pattern Camera]"), 1u);

@@ -578,4 +578,13 @@ void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp
     m_impl->sendTo(*it->second, rtcp, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false);
 }
 
+void ConferenceBridge::sendRawVideo(uint32_t sid, const std::string& bytes, bool rtcp)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end() || !it->second->video) return;
+    VideoLine& line = *it->second->video;
+    Impl::sendUdp(rtcp ? line.rtcp : line.rtp, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
 } // namespace DevService::Media

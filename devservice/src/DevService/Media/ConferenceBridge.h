@@ -85,6 +85,8 @@ public:
     void setAnswerPings(bool on);
     void setBlockUdp(bool on);
     void sendRaw(uint32_t sid, const std::string& bytes, bool rtcp);
+    // The same from the participant's video port pair (nothing without a video line).
+    void sendRawVideo(uint32_t sid, const std::string& bytes, bool rtcp);
 
     // Every datagram and gateway packet handled so far (benchmarks).
     uint64_t packetsHandled() const noexcept { return m_handled.load(); }
