@@ -1,0 +1,157 @@
+#include "ImageGrabber.h"
+
+#include "Log/Log.h"
+#include "XDisplay.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+ImageGrabber::ImageGrabber(XDisplay* display) : m_display(display)
+{
+    if (m_display) m_shm = XShmQueryExtension(m_display->get());
+}
+
+ImageGrabber::~ImageGrabber()
+{
+    releaseShm();
+}
+
+void ImageGrabber::releaseShm()
+{
+    if (!m_image) return;
+    XShmDetach(m_display->get(), &m_info);
+    XSync(m_display->get(), False);
+    m_image->data = nullptr;
+    XDestroyImage(m_image);
+    m_image = nullptr;
+    shmdt(m_info.shmaddr);
+    m_info = XShmSegmentInfo{};
+}
+
+bool ImageGrabber::ensureShm(uint32_t w, uint32_t h)
+{
+    if (m_image && uint32_t(m_image->width) == w && uint32_t(m_image->height) == h) return true;
+    releaseShm();
+    Display* dpy = m_display->get();
+    const int screen = m_display->screen();
+    m_image =
+        XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), ZPixmap, nullptr, &m_info, w, h);
+    if (!m_image) return false;
+    m_info.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * h, IPC_CREAT | 0600);
+    if (m_info.shmid < 0) {
+        XDestroyImage(m_image);
+        m_image = nullptr;
+        return false;
+    }
+    m_info.shmaddr = m_image->data = static_cast<char*>(shmat(m_info.shmid, nullptr, 0));
+    m_info.readOnly = False;
+    XErrorTrap trap(dpy);
+    const bool attached = XShmAttach(dpy, &m_info);
+    // Marked for removal at once: it goes when both sides have detached.
+    shmctl(m_info.shmid, IPC_RMID, nullptr);
+    if (!attached || trap.failed()) {
+        m_image->data = nullptr;
+        XDestroyImage(m_image);
+        m_image = nullptr;
+        shmdt(m_info.shmaddr);
+        m_info = XShmSegmentInfo{};
+        return false;
+    }
+    return true;
+}
+
+bool ImageGrabber::toBgra(XImage* image, uint8_t* dst, uint32_t dstride)
+{
+    const uint32_t w = static_cast<uint32_t>(image->width), h = static_cast<uint32_t>(image->height);
+    if (dstride / 4 < w) return false;
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF && image->byte_order == LSBFirst &&
+                        uint32_t(image->bytes_per_line) >= w * 4;
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* out = dst + size_t(y) * dstride;
+        if (direct) {
+            std::memcpy(out, image->data + size_t(y) * image->bytes_per_line, size_t(w) * 4);
+            for (uint32_t x = 0; x < w; ++x) out[x * 4 + 3] = 0;
+            continue;
+        }
+        for (uint32_t x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
+            auto channel = [p](unsigned long mask) -> uint8_t {
+                if (!mask) return 0;
+                int shift = 0;
+                while (!((mask >> shift) & 1)) ++shift;
+                const unsigned long max = mask >> shift;
+                return static_cast<uint8_t>(((p & mask) >> shift) * 255 / max);
+            };
+            out[x * 4 + 0] = channel(image->blue_mask);
+            out[x * 4 + 1] = channel(image->green_mask);
+            out[x * 4 + 2] = channel(image->red_mask);
+            out[x * 4 + 3] = 0;
+        }
+    }
+    return true;
+}
+
+bool ImageGrabber::scale(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t sstride, uint8_t* dst, uint32_t dw,
+                         uint32_t dh, uint32_t dstride)
+{
+    if (!sw || !sh || !dw || !dh || sstride / 4 < sw || dstride / 4 < dw) return false;
+    for (uint32_t y = 0; y < dh; ++y) {
+        const uint32_t y0 = uint32_t(uint64_t(y) * sh / dh), y1 = std::max(y0 + 1, uint32_t(uint64_t(y + 1) * sh / dh));
+        uint8_t* out = dst + size_t(y) * dstride;
+        for (uint32_t x = 0; x < dw; ++x) {
+            const uint32_t x0 = uint32_t(uint64_t(x) * sw / dw),
+                           x1 = std::max(x0 + 1, uint32_t(uint64_t(x + 1) * sw / dw));
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (uint32_t sy = y0; sy < y1 && sy < sh; ++sy) {
+                const uint8_t* row = src + size_t(sy) * sstride;
+                for (uint32_t sx = x0; sx < x1 && sx < sw; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
+            }
+            const uint32_t n = (std::min(y1, sh) - y0) * (std::min(x1, sw) - x0);
+            for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<uint8_t>(sum[c] / n);
+        }
+    }
+    return true;
+}
+
+bool ImageGrabber::grab(::Drawable drawable, int32_t x, int32_t y, const OutputGeometry& g, std::vector<uint8_t>& out)
+{
+    if (!m_display || !g.srcWidth || !g.srcHeight || !g.width || !g.height) return false;
+    Display* dpy = m_display->get();
+    XImage* image = nullptr;
+    bool own = false;
+    {
+        XErrorTrap trap(dpy);
+        if (m_shm && ensureShm(g.srcWidth, g.srcHeight)) {
+            if (XShmGetImage(dpy, drawable, m_image, x, y, AllPlanes) && !trap.failed()) image = m_image;
+        }
+        if (!image) {
+            image = XGetImage(dpy, drawable, x, y, g.srcWidth, g.srcHeight, AllPlanes, ZPixmap);
+            own = image != nullptr;
+            if (trap.failed() && image) {
+                XDestroyImage(image);
+                image = nullptr;
+                own = false;
+            }
+        }
+    }
+    if (!image) return false;
+    const bool scaled = g.width != g.srcWidth || g.height != g.srcHeight;
+    out.resize(size_t(g.width) * g.height * 4);
+    bool ok;
+    if (!scaled) {
+        ok = toBgra(image, out.data(), g.width * 4);
+    } else {
+        m_scratch.resize(size_t(g.srcWidth) * g.srcHeight * 4);
+        ok = toBgra(image, m_scratch.data(), g.srcWidth * 4) &&
+             scale(m_scratch.data(), g.srcWidth, g.srcHeight, g.srcWidth * 4, out.data(), g.width, g.height,
+                   g.width * 4);
+    }
+    if (own) XDestroyImage(image);
+    return ok;
+}
