@@ -68,6 +68,12 @@ bool ImageGrabber::toBgra(XImage* image, uint8_t* dst, uint32_t dstride)
 {
     const uint32_t w = static_cast<uint32_t>(image->width), h = static_cast<uint32_t>(image->height);
     if (dstride / 4 < w) return false;
+    // Images of pixmaps carry no visual: deep ones use the usual TrueColor layout.
+    if (!image->red_mask && !image->green_mask && !image->blue_mask && image->depth >= 24) {
+        image->red_mask = 0xFF0000;
+        image->green_mask = 0xFF00;
+        image->blue_mask = 0xFF;
+    }
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
                         image->blue_mask == 0xFF && image->byte_order == LSBFirst &&
                         uint32_t(image->bytes_per_line) >= w * 4;

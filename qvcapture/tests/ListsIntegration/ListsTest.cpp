@@ -4,6 +4,7 @@
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 #include "SharedItemsListWin.h"
+#include "Items.h"
 #include "XvfbDisplay.h"
 
 #include <X11/Xatom.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using QVCaptureTest::ForeignWindow;
+using QVCaptureTest::windowsTitled;
 using QVCaptureTest::XvfbDisplay;
 using Item = SharedItemsList::Item;
 
@@ -24,14 +26,6 @@ std::string selfExe()
     char link[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
     return n > 0 ? std::string(link, static_cast<size_t>(n)) : std::string();
-}
-
-std::vector<const Item*> windowsTitled(const SharedItemsList& list, const std::string& title)
-{
-    std::vector<const Item*> out;
-    for (const auto& w : list.current().windows)
-        if (w->title == title) out.push_back(w.get());
-    return out;
 }
 
 class Lists : public ::testing::Test {
