@@ -1,6 +1,7 @@
 #include "CursorCaptureWin.h"
 
 #include "ImageGrabber.h"
+#include "ImageScale.h"
 #include "Log/Log.h"
 #include "PngEncoder.h"
 #include "XDisplay.h"
@@ -87,7 +88,7 @@ bool CursorCaptureWin::getShape(std::vector<uint8_t>& png, int32_t& hotX, int32_
             fh *= step;
             const uint32_t nw = std::max(1u, static_cast<uint32_t>(fw)), nh = std::max(1u, static_cast<uint32_t>(fh));
             std::vector<uint8_t> next(size_t(nw) * nh * 4);
-            ImageGrabber::scale(pixels.data(), w, h, w * 4, next.data(), nw, nh, nw * 4);
+            ImageScale::scaleBgra(pixels.data(), w, h, w * 4, next.data(), nw, nh, nw * 4);
             pixels.swap(next);
             w = nw;
             h = nh;

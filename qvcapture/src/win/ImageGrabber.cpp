@@ -1,5 +1,6 @@
 #include "ImageGrabber.h"
 
+#include "ImageScale.h"
 #include "Log/Log.h"
 #include "XDisplay.h"
 
@@ -102,29 +103,6 @@ bool ImageGrabber::toBgra(XImage* image, uint8_t* dst, uint32_t dstride)
     return true;
 }
 
-bool ImageGrabber::scale(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t sstride, uint8_t* dst, uint32_t dw,
-                         uint32_t dh, uint32_t dstride)
-{
-    if (!sw || !sh || !dw || !dh || sstride / 4 < sw || dstride / 4 < dw) return false;
-    for (uint32_t y = 0; y < dh; ++y) {
-        const uint32_t y0 = uint32_t(uint64_t(y) * sh / dh), y1 = std::max(y0 + 1, uint32_t(uint64_t(y + 1) * sh / dh));
-        uint8_t* out = dst + size_t(y) * dstride;
-        for (uint32_t x = 0; x < dw; ++x) {
-            const uint32_t x0 = uint32_t(uint64_t(x) * sw / dw),
-                           x1 = std::max(x0 + 1, uint32_t(uint64_t(x + 1) * sw / dw));
-            uint32_t sum[4] = {0, 0, 0, 0};
-            for (uint32_t sy = y0; sy < y1 && sy < sh; ++sy) {
-                const uint8_t* row = src + size_t(sy) * sstride;
-                for (uint32_t sx = x0; sx < x1 && sx < sw; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
-            }
-            const uint32_t n = (std::min(y1, sh) - y0) * (std::min(x1, sw) - x0);
-            for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<uint8_t>(sum[c] / n);
-        }
-    }
-    return true;
-}
-
 bool ImageGrabber::grab(::Drawable drawable, int32_t x, int32_t y, const OutputGeometry& g, std::vector<uint8_t>& out)
 {
     if (!m_display || !g.srcWidth || !g.srcHeight || !g.width || !g.height) return false;
@@ -155,8 +133,8 @@ bool ImageGrabber::grab(::Drawable drawable, int32_t x, int32_t y, const OutputG
     } else {
         m_scratch.resize(size_t(g.srcWidth) * g.srcHeight * 4);
         ok = toBgra(image, m_scratch.data(), g.srcWidth * 4) &&
-             scale(m_scratch.data(), g.srcWidth, g.srcHeight, g.srcWidth * 4, out.data(), g.width, g.height,
-                   g.width * 4);
+             ImageScale::scaleBgra(m_scratch.data(), g.srcWidth, g.srcHeight, g.srcWidth * 4, out.data(), g.width,
+                                   g.height, g.width * 4);
     }
     if (own) XDestroyImage(image);
     return ok;

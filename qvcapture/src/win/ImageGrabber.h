@@ -25,9 +25,6 @@ public:
     bool grab(::Drawable drawable, int32_t x, int32_t y, const OutputGeometry& g, std::vector<uint8_t>& out);
     bool usesShm() const noexcept { return m_shm; }
 
-    // Area-average scaling of BGRA pixels; strides are checked against the widths.
-    static bool scale(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t sstride, uint8_t* dst, uint32_t dw,
-                      uint32_t dh, uint32_t dstride);
     // An XImage's pixels to BGRA (32-bit images with the usual masks are copied row by row).
     static bool toBgra(XImage* image, uint8_t* dst, uint32_t dstride);
 

@@ -1,5 +1,6 @@
 #include "MAGQVCapture.h"
 
+#include "ImageScale.h"
 #include "Log/Log.h"
 #include "SILConfig.h"
 #include "SharedItemsListWin.h"
@@ -120,8 +121,8 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
     }
     if (g.width != g.srcWidth || g.height != g.srcHeight) {
         m_pixels.resize(size_t(g.width) * g.height * 4);
-        ImageGrabber::scale(m_screen.data(), g.srcWidth, g.srcHeight, g.srcWidth * 4, m_pixels.data(), g.width,
-                            g.height, g.width * 4);
+        ImageScale::scaleBgra(m_screen.data(), g.srcWidth, g.srcHeight, g.srcWidth * 4, m_pixels.data(), g.width,
+                              g.height, g.width * 4);
     } else {
         m_pixels.swap(m_screen);
     }

@@ -1,4 +1,4 @@
-#include "FakeCapture.h"
+#include "QVCaptureTest/FakeCapture.h"
 #include "QVDCTStats.h"
 #include "QVDCT_DbgPlugin.h"
 #include "QVDesktopCaptureThread.h"
@@ -62,7 +62,7 @@ TEST_F(Tick, OneGrabPerConfigurationForItsListeners)
     EXPECT_EQ(a.added, 2);
     thread->tick();
     // Main configuration and the second monitor's: two grabs; the idle listener's configuration none.
-    EXPECT_EQ(world.grabs, 2u);
+    EXPECT_EQ(world.grabs.load(), 2u);
     ASSERT_EQ(a.frames.size(), 1u);
     EXPECT_EQ(b.frames, a.frames);
     EXPECT_EQ(inactive.frames, a.frames);

@@ -1,4 +1,4 @@
-#include "FakeCapture.h"
+#include "QVCaptureTest/FakeCapture.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"

@@ -1,10 +1,11 @@
 #pragma once
-// Fakes under the capture front: monitors given by the test, an empty shared-items list, and back
-// ends whose grabs follow a script per engine id (ready or not, a frame or none). Every creation
-// is recorded.
+// Fakes under the capture front for tests without an X server: monitors given by the test, an
+// empty shared-items list, and back ends whose grabs follow a script per engine id (ready or not, a
+// frame or none). A frame is 16 x 8 pixels of one grey, the engine id; every creation is recorded.
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ struct FakeWorld {
     std::vector<MonitorsList::Monitor> monitors;
     std::map<uint32_t, EngineScript> scripts;
     std::vector<uint32_t> created;
-    uint32_t grabs = 0;
+    std::atomic<uint32_t> grabs{0};
 };
 
 class FakeMonitors : public MonitorsList {
@@ -47,10 +48,10 @@ public:
     FakeEngine(FakeWorld& w, uint32_t id) : IQVCapture(id, true), m_world(w)
     {
         ready = m_world.scripts[id].ready;
-        m_pixel[0] = static_cast<uint8_t>(id);
-        m_frame.pixels = m_pixel;
-        m_frame.width = m_frame.height = 1;
-        m_frame.stride = 4;
+        m_pixels.assign(16 * 8 * 4, static_cast<uint8_t>(id));
+        m_frame.setImage(m_pixels.data(), 16, 8);
+        m_frame.clipRight = 16;
+        m_frame.clipBottom = 8;
     }
     CaptureFrame* grab(SharedItemsList*, SILConfig*) override
     {
@@ -60,7 +61,7 @@ public:
 
 private:
     FakeWorld& m_world;
-    uint8_t m_pixel[4] = {};
+    std::vector<uint8_t> m_pixels;
     CaptureFrame m_frame;
 };
 

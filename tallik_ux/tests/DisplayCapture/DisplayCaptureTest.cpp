@@ -1,0 +1,173 @@
+// The display-capture service and bridges over a capture front of fakes, with the real capture
+// thread: previews per monitor, the items of a select-items bridge, presenting, and a bridge
+// removed after the thread stopped.
+#include "QVCaptureTest/FakeCapture.h"
+#include "TKE/DisplayCaptureService.h"
+#include "TKE/UI/DCBridge.h"
+#include "TestSupport/WaitFor.h"
+#include "UxTestSupport/UxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+using namespace UxTest;
+using QVCaptureTest::FakeWorld;
+
+class Queue : public TKE::UIQueue {
+protected:
+    void wakeUpInit() override {}
+    void wakeUp() override {}
+    void wakeUpSync() override {}
+};
+
+class Bridge : public TKE::UI::DCBridge {
+public:
+    using DCBridge::DCBridge;
+    TKE::UI::Texture::Ptr createTexture() override { return makeRef<TKE::UI::Texture>(); }
+    void onMonitorsChanged(uint32_t) override { ++monitorUpdates; }
+    void onSharedItemsChanged(uint32_t monitor) override { itemUpdates.push_back(monitor); }
+    int monitorUpdates = 0;
+    std::vector<uint32_t> itemUpdates;
+    std::atomic<int> unregistered{0};
+
+protected:
+    void unregisterPreview(const TKE::UI::Texture::Ptr&) override { ++unregistered; }
+};
+
+class Service : public TKE::DisplayCaptureService {
+public:
+    explicit Service(FakeWorld& w) : m_world(w) {}
+    void onPresentedArea(int32_t x, int32_t y, int32_t width, int32_t height) override { area = {x, y, width, height}; }
+    std::vector<int32_t> area;
+
+protected:
+    QVDesktopCaptureThread* createThread() override
+    {
+        return QVDesktopCaptureThread::create(nullptr, 5, QVCaptureTest::fakeCapture(m_world));
+    }
+
+private:
+    FakeWorld& m_world;
+};
+
+// Asks for the main configuration's images, as the screen-share stream does.
+struct MainListener : QVDesktopCaptureThread::Listener {
+    void onCapture(CaptureFrame*, uint32_t) override {}
+};
+
+class DisplayCapture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKE::Application::resetRunningForTests();
+        world.monitors = {QVCaptureTest::monitor(1, 0, 1920), QVCaptureTest::monitor(2, 1920, 1920)};
+    }
+    RefObj::Ptr<Bridge> bridge(bool sis)
+    {
+        auto b = RefObj::Ptr<Bridge>::adopt(new Bridge(queue, sis));
+        b->start();
+        app.runMain();
+        queue->runAll();
+        return b;
+    }
+    bool previewShown(Bridge& b, uint32_t monitor)
+    {
+        auto p = b.existingPreview(monitor);
+        return p && p.texture->frameCounter() > 0;
+    }
+    TestApp app;
+    TKE::UIQueue::Ptr queue = RefObj::Ptr<TKE::UIQueue>::adopt(new Queue());
+    FakeWorld world;
+};
+
+TEST_F(DisplayCapture, MonitorBridgesKeepTheirOwnPreviews)
+{
+    Service service(world);
+    service.startCaptureThread();
+    auto a = bridge(false), b = bridge(false);
+    EXPECT_EQ(a->monitorCount(), 2u);
+    EXPECT_EQ(a->monitors()[1].x, 1920);
+    EXPECT_EQ(a->monitors()[1].width, 1920);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return previewShown(*a, 0) && previewShown(*a, 1) && previewShown(*b, 0) && previewShown(*b, 1);
+    }));
+    // A quarter of the 16 x 8 frames.
+    auto p = a->existingPreview(0);
+    {
+        std::lock_guard<std::mutex> guard(p.texture->bgra->mutex);
+        EXPECT_EQ(p.texture->bgra->width, 4u);
+        EXPECT_EQ(p.texture->bgra->height, 2u);
+    }
+    b->destroy();
+    app.runMain();
+    EXPECT_EQ(b->unregistered.load(), 2);
+    EXPECT_EQ(a->unregistered.load(), 0);
+    EXPECT_EQ(service.bridgeCount(), 1u);
+    a->destroy();
+    app.runMain();
+    service.stopCaptureThread();
+}
+
+TEST_F(DisplayCapture, ABridgeRemovedAfterTheThreadStoppedIsForgotten)
+{
+    LogCapture::get().clear();
+    Service service(world);
+    service.startCaptureThread();
+    auto a = bridge(false);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return previewShown(*a, 0); }));
+    service.stopCaptureThread();
+    EXPECT_EQ(LogCapture::get().countContaining("::~DCTListener()"), 1u);
+    // A new thread must not be handed the listener that deleted itself.
+    service.startCaptureThread();
+    a->destroy();
+    app.runMain();
+    std::atomic<bool> drained{false};
+    service.captureThread()->post([&] { drained = true; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return drained.load(); }));
+    service.stopCaptureThread();
+    EXPECT_EQ(LogCapture::get().countContaining("::~DCTListener()"), 1u);
+    EXPECT_EQ(service.bridgeCount(), 0u);
+}
+
+TEST_F(DisplayCapture, SelectItemsBridgeGetsItemsPerMonitorAndPresents)
+{
+    Service service(world);
+    service.startCaptureThread();
+    auto b = bridge(true);
+    EXPECT_EQ(b->monitorUpdates, 1);
+    EXPECT_EQ(b->itemUpdates, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(b->selectedMonitor(), -1);
+    // No selected monitor: nothing is presented.
+    std::atomic<int> started{0};
+    service.startPresenting([&] { ++started; }, b.get());
+    EXPECT_FALSE(service.isPresenting());
+    b->selectMonitor(1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return previewShown(*b, 1); }));
+    EXPECT_FALSE(b->existingPreview(0));
+
+    MainListener main;
+    QVDesktopCaptureThread::addListener(service.captureThread(), &main);
+    service.startPresenting(nullptr, b.get());
+    EXPECT_TRUE(service.isPresenting());
+    EXPECT_TRUE(service.isSISMode());
+    EXPECT_EQ(service.captureThread()->capture()->mainConfig()->monitorIndex(), 1);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        app.runMain();
+        return !service.area.empty();
+    }));
+    EXPECT_EQ(service.area, (std::vector<int32_t>{0, 0, 16, 8}));
+    // A second start replaces the presenter; stop ends presenting.
+    service.startPresenting(nullptr, b.get());
+    service.stopPresenting();
+    EXPECT_FALSE(service.isPresenting());
+    QVDesktopCaptureThread::removeListener(service.captureThread(), &main);
+    b->destroy();
+    app.runMain();
+    service.stopCaptureThread();
+}
+
+} // namespace
