@@ -1,6 +1,7 @@
 #include "QVDesktopCaptureThread.h"
 
 #include "Log/Log.h"
+#include "Qorvane/CaptureThread.h"
 #include "QVDCTStats.h"
 #include "QVDCT_DbgPlugin.h"
 #include "SILConfig.h"
@@ -25,6 +26,8 @@ QVDesktopCaptureThread::~QVDesktopCaptureThread() = default;
 void QVDesktopCaptureThread::setInstance(QVDesktopCaptureThread* thread) noexcept
 {
     s_instance.store(thread, std::memory_order_release);
+    // Screen sharing runs its encoder's tasks on the capture thread.
+    Qorvane::CaptureThread::setInstance(dynamic_cast<Qorvane::CaptureThread*>(thread));
 }
 
 QVDesktopCaptureThread* QVDesktopCaptureThread::instance() noexcept

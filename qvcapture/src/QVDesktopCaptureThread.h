@@ -5,7 +5,8 @@
 // a frame is valid only during onCapture. Listener changes are posted to the capture thread, where
 // every listener callback runs, so the listener set needs no lock; the thread does not own its
 // listeners. Cursor questions run on the caller's thread (one poller at a time). The process-wide
-// instance is set by the creator after create and cleared before the final release.
+// instance is set by the creator after create and cleared before the final release; it is also
+// the screen-share client's capture thread (Qorvane::CaptureThread), which runs its tasks here.
 // WinDesktopCaptureThread is the implementation, on the message thread "QVDCT".
 #include "CaptureFrame.h"
 #include "QVDesktopCapture.h"

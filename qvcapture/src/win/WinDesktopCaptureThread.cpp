@@ -37,6 +37,13 @@ void WinDesktopCaptureThread::post(std::function<void()> task)
     postCall(std::move(task));
 }
 
+bool WinDesktopCaptureThread::postTask(std::function<void()> task)
+{
+    if (!isRunning() || !hasCmdWindow()) return false;
+    postCall(std::move(task));
+    return true;
+}
+
 void WinDesktopCaptureThread::createCmdWindow()
 {
     MessageThread::createCmdWindow();

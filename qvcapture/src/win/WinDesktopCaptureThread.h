@@ -5,8 +5,9 @@
 #include "CursorCaptureWin.h"
 #include "MessageThread.h"
 #include "QVDesktopCaptureThread.h"
+#include "Qorvane/CaptureThread.h"
 
-class WinDesktopCaptureThread : public QVDesktopCaptureThread, public MessageThread {
+class WinDesktopCaptureThread : public QVDesktopCaptureThread, public MessageThread, public Qorvane::CaptureThread {
 public:
     WinDesktopCaptureThread(RefObj::Ptr<QVDesktopCapture> capture, Listener* initial, int32_t tickPeriodMs);
     ~WinDesktopCaptureThread() override;
@@ -14,6 +15,8 @@ public:
     void start() override;
     void stop() override;
     void post(std::function<void()> task) override;
+    // False once the loop no longer takes tasks (before its start or after its stop).
+    bool postTask(std::function<void()> task) override;
     void getCursorPos(CursorPos& pos) override;
     bool getCursorShape(ShapeRecord& shape) override;
 

@@ -4,6 +4,7 @@
 #include "CursorCaptureWin.h"
 #include "DupQVCapture.h"
 #include "QVDesktopCaptureThread.h"
+#include "Qorvane/CaptureThread.h"
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
 #include "TestSupport/LogCapture.h"
@@ -248,8 +249,13 @@ TEST_F(Capture, TheThreadHandsFramesToItsListenersAndTranslatesTheCursor)
     QVDesktopCaptureThread::setInstance(thread);
     thread->capture()->updateLists();
     thread->capture()->mainConfig()->setMonitor(1);
+    EXPECT_FALSE(Qorvane::CaptureThread::instance()->postTask([] {})) << "not started";
     thread->start();
     QVDesktopCaptureThread::addListener(thread, &listener);
+    // Screen sharing's tasks run on the capture thread.
+    std::atomic<bool> ranHere{false};
+    ASSERT_TRUE(Qorvane::CaptureThread::instance()->postTask([&] { ranHere = true; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return ranHere.load(); }));
     ASSERT_TRUE(TestSupport::waitFor([&] { return listener.frames.load() >= 3; }));
     EXPECT_TRUE(listener.started.load() == false); // added after the start
     EXPECT_EQ(listener.width.load(), 1920u);
@@ -263,7 +269,9 @@ TEST_F(Capture, TheThreadHandsFramesToItsListenersAndTranslatesTheCursor)
     EXPECT_EQ(pos.y, 130);
     thread->stop();
     EXPECT_TRUE(listener.stopped.load());
+    EXPECT_FALSE(Qorvane::CaptureThread::instance()->postTask([] {})) << "stopped";
     QVDesktopCaptureThread::setInstance(nullptr);
+    EXPECT_EQ(Qorvane::CaptureThread::instance(), nullptr);
     thread->release();
 }
 
