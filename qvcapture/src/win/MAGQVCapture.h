@@ -20,7 +20,7 @@ public:
     bool init(const MonitorsList::Monitor& m);
     CaptureFrame* grab(SharedItemsList* list, SILConfig* config) override;
 
-    const std::set<::Window>& excludedWindows() const noexcept { return m_excluded; }
+    const std::set<unsigned long>& excludedWindows() const noexcept { return m_excluded; }
 
 private:
     bool repaintBeneath(SharedItemsListWin& items, const MonitorsList::Monitor& m);
@@ -29,7 +29,7 @@ private:
     ImageGrabber m_grabber;
     bool m_redirected = false;
     int32_t m_failureBudget = 5;
-    std::set<::Window> m_excluded;
+    std::set<unsigned long> m_excluded;
     std::vector<uint8_t> m_screen, m_pixels, m_window;
     CaptureFrame m_frame;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-void QVClipTool::build(const SharedItemsListWin& list, const std::set<::Window>& excluded, CaptureFrame& frame)
+void QVClipTool::build(const SharedItemsListWin& list, const std::set<unsigned long>& excluded, CaptureFrame& frame)
 {
     reset();
     bool hiddenSeen = false;

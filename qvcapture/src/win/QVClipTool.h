@@ -6,8 +6,6 @@
 #include "CaptureFrame.h"
 #include "QVRegion.h"
 
-#include <X11/Xlib.h>
-
 #include <set>
 
 class SharedItemsListWin;
@@ -18,7 +16,7 @@ public:
 
     // Builds both regions from the grab's window list (windows in excluded are already left out
     // of the image and hide nothing), then applies them.
-    void build(const SharedItemsListWin& list, const std::set<::Window>& excluded, CaptureFrame& frame);
+    void build(const SharedItemsListWin& list, const std::set<unsigned long>& excluded, CaptureFrame& frame);
     void apply(CaptureFrame& frame);
     static void obscure(CaptureFrame& frame, const Rect& r);
 };

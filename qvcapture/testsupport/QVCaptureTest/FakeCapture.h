@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace QVCaptureTest {
@@ -17,8 +18,18 @@ struct EngineScript {
     bool frames = true;
 };
 
+struct FakeWindow {
+    unsigned long handle = 0;
+    uint32_t pid = 0;
+    std::string title;
+    std::string path;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct FakeWorld {
     std::vector<MonitorsList::Monitor> monitors;
+    // Listed windows, in order; read by each refresh of the item list.
+    std::vector<FakeWindow> windows;
     std::map<uint32_t, EngineScript> scripts;
     std::vector<uint32_t> created;
     std::atomic<uint32_t> grabs{0};
@@ -35,12 +46,27 @@ private:
 
 class FakeItems : public SharedItemsList {
 public:
-    using SharedItemsList::SharedItemsList;
+    FakeItems(QVDesktopCapture* c, FakeWorld& w) : SharedItemsList(c), m_world(w) {}
 
 protected:
-    void enumerateWindows() override {}
+    void enumerateWindows() override
+    {
+        for (const FakeWindow& w : m_world.windows)
+            addWindowItem(w.handle, w.pid, 0, w.title, w.path.substr(w.path.rfind('/') + 1), w.path);
+    }
     void addFallbackWindow(Item*, Item*) override {}
-    bool itemRect(const Item&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    bool itemRect(const Item& item, int32_t& l, int32_t& t, int32_t& r, int32_t& b) override
+    {
+        for (const FakeWindow& w : m_world.windows) {
+            if (w.handle != item.window) continue;
+            l = w.left, t = w.top, r = w.right, b = w.bottom;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    FakeWorld& m_world;
 };
 
 class FakeEngine : public IQVCapture {
@@ -81,7 +107,7 @@ inline RefObj::Ptr<QVDesktopCapture> fakeCapture(FakeWorld& w)
     QVDesktopCapture::Platform p;
     p.engines = {{IQVCapture::kMAG, 0}, {IQVCapture::kDUP, 0}, {IQVCapture::kGDI, 0}};
     p.createMonitors = [&w](XDisplay*) { return new FakeMonitors(w); };
-    p.createItems = [](QVDesktopCapture* c) { return new FakeItems(c); };
+    p.createItems = [&w](QVDesktopCapture* c) { return new FakeItems(c, w); };
     p.createEngine = [&w](XDisplay*, const MonitorsList::Monitor&, uint32_t id, bool) {
         w.created.push_back(id);
         return new FakeEngine(w, id);

@@ -170,4 +170,73 @@ TEST_F(DisplayCapture, SelectItemsBridgeGetsItemsPerMonitorAndPresents)
     service.stopCaptureThread();
 }
 
+std::vector<std::pair<std::string, bool>> items(const Bridge& b, uint32_t monitor)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    for (uint32_t i = 0; i < b.sharedItemsCount(monitor); ++i) {
+        const auto item = b.sharedItem(monitor, i);
+        out.emplace_back(item.title, item.selected);
+    }
+    return out;
+}
+
+TEST_F(DisplayCapture, ChoicesOfASelectItemsBridge)
+{
+    world.windows = {{11, 100, "Editor", "/usr/bin/editor", 10, 10, 500, 400},
+                     {12, 100, "Editor 2", "/usr/bin/editor", 600, 10, 900, 400},
+                     {13, 200, "Viewer", "/usr/bin/viewer", 2000, 10, 2500, 400}};
+    Service service(world);
+    service.startCaptureThread();
+    auto b = bridge(true);
+    using Items = std::vector<std::pair<std::string, bool>>;
+    // The bridge's configuration starts as a copy of the capture's, which shares everything.
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", true}, {"Editor 2", true}}));
+    EXPECT_EQ(items(*b, 1), (Items{{"Viewer", true}}));
+    EXPECT_EQ(b->sharedItem(0, 2).id, 0u) << "past the end: an all-zero record";
+    const uint32_t editor = b->sharedItem(0, 0).id, viewer = b->sharedItem(1, 0).id;
+    auto refresh = [&](int32_t monitor, bool update) {
+        service.requestSharedItems(monitor, update, b.get());
+        queue->runAll();
+    };
+    service.selectSingleItem(editor, b.get());
+    refresh(0, true);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", true}, {"Editor 2", false}}));
+    EXPECT_EQ(b->selectedMonitor(), 0);
+    service.toggleItem(editor, b.get());
+    refresh(0, true);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", false}, {"Editor 2", false}}));
+    EXPECT_EQ(b->selectedMonitor(), -1) << "no selected item on the monitor";
+    service.toggleItem(editor, b.get());
+    service.toggleItem(editor, b.get());
+    refresh(0, false);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", false}, {"Editor 2", false}})) << "twice: as before";
+    service.selectAllItemsOnMonitor(0, b.get());
+    refresh(0, false);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", true}, {"Editor 2", true}}));
+    service.selectSingleItem(viewer, b.get());
+    refresh(0, false);
+    refresh(1, true);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", false}, {"Editor 2", false}}));
+    EXPECT_EQ(items(*b, 1), (Items{{"Viewer", true}}));
+    EXPECT_EQ(b->selectedMonitor(), 1);
+    service.setSelectNewWindows(true, b.get());
+    b->setSelectNewWindowsFlag(true);
+
+    // A second select-items bridge during the presentation starts with its choice.
+    service.startPresenting(nullptr, b.get());
+    auto second = bridge(true);
+    EXPECT_EQ(second->selectedMonitor(), 1);
+    EXPECT_TRUE(second->selectNewWindows());
+    EXPECT_EQ(items(*second, 1), (Items{{"Viewer", true}}));
+    EXPECT_EQ(second->itemUpdates, (std::vector<uint32_t>{0, 1}));
+    service.selectSingleItem(0, b.get());
+    refresh(1, false);
+    EXPECT_EQ(items(*b, 1), (Items{{"Viewer", false}})) << "id 0 deselects everything";
+    service.stopPresenting();
+    second->destroy();
+    b->destroy();
+    app.runMain();
+    service.stopCaptureThread();
+}
+
 } // namespace
