@@ -122,6 +122,25 @@ TEST_F(Capture, AnUnsharedWindowIsPixelatedAndTheRestCleared)
     }
 }
 
+TEST_F(Capture, AnExcludedWindowIsListedButNeverShared)
+{
+    const ::Window own = x.window("Own", 100, 100, 64, 64, 0x000000);
+    x.checker(own, 64, 64, 0x000000, 0xFFFFFF);
+    x.window("Other", 400, 100, 64, 64, 0xFF0000);
+    TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "GDI");
+    auto c = newCapture();
+    c->addExcludedWindow(own);
+    c->updateLists();
+    ASSERT_NE(windowTitled(*c, "Own"), nullptr);
+    CaptureFrame* f = c->grab(nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(at(*f, 110, 110), kGrey) << "whole screen, but the excluded window is pixelated";
+    EXPECT_EQ(at(*f, 410, 110), kRed);
+    c->removeExcludedWindow(own);
+    f = c->grab(nullptr);
+    EXPECT_NE(at(*f, 110, 110), kGrey);
+}
+
 TEST_F(Capture, TheCompositeBackEndShowsTheWindowBeneath)
 {
     scene();
