@@ -6,6 +6,8 @@
 #include "Utils/Clock.h"
 #include "XDisplay.h"
 
+#include <cstring>
+
 DupQVCapture::DupQVCapture(XDisplay* display, bool scaleTo96Dpi)
     : IQVCaptureWin(kDUP, scaleTo96Dpi), m_display(display), m_grabber(display)
 {
@@ -26,6 +28,7 @@ void DupQVCapture::reset()
     m_frame.pixels = nullptr;
     m_frame.width = m_frame.height = m_frame.stride = 0;
     m_lastLayout.clear();
+    m_raw = nullptr;
     m_dirty = true;
 }
 
@@ -77,7 +80,7 @@ CaptureFrame* DupQVCapture::grab(SharedItemsList* list, SILConfig* config)
     if (takeDamage()) m_dirty = true;
     const bool fresh = m_dirty;
     if (m_dirty) {
-        if (!m_grabber.grab(m_display->root(), m.left, m.top, g, m_raw)) {
+        if (!m_grabber.grabInPlace(m_display->root(), m.left, m.top, g, m_raw, m_rawStride)) {
             if (m_failureBudget > 0) --m_failureBudget;
             if (m_failureBudget == 0) ready = false;
             LOG_FLT("Acquire Next Frame failed: 0x%08X", 0u);
@@ -95,8 +98,12 @@ CaptureFrame* DupQVCapture::grab(SharedItemsList* list, SILConfig* config)
         layout.emplace_back(v.window, v.shared);
         rects.insert(rects.end(), {v.rect.left, v.rect.top, v.rect.right, v.rect.bottom});
     }
-    if (fresh || layout != m_lastLayout || rects != m_lastRects || !m_frame.pixels) {
-        m_pixels = m_raw;
+    if (m_raw && (fresh || layout != m_lastLayout || rects != m_lastRects || !m_frame.pixels)) {
+        // The grabber keeps the last screen until the next copy; the frame gets its own pixels to clip.
+        m_pixels.resize(size_t(g.width) * g.height * 4);
+        for (uint32_t y = 0; y < g.height; ++y)
+            std::memcpy(m_pixels.data() + size_t(y) * g.width * 4, m_raw + size_t(y) * m_rawStride,
+                        size_t(g.width) * 4);
         m_frame.setImage(m_pixels.data(), g.width, g.height);
         clipTool.setArea(m.left, m.top, m.right, m.bottom, g.dpi);
         clipTool.build(*items, {}, m_frame);

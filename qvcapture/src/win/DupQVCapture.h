@@ -34,7 +34,9 @@ private:
     OutputGeometry m_geometry;
     int32_t m_failureBudget = 10;
     uint64_t m_copies = 0;
-    std::vector<uint8_t> m_raw, m_pixels;
+    uint8_t* m_raw = nullptr; // the grabber's last screen
+    uint32_t m_rawStride = 0;
+    std::vector<uint8_t> m_pixels;
     std::vector<std::pair<unsigned long, bool>> m_lastLayout;
     std::vector<int32_t> m_lastRects;
     CaptureFrame m_frame;

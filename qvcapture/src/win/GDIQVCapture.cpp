@@ -27,11 +27,14 @@ CaptureFrame* GDIQVCapture::grab(SharedItemsList* list, SILConfig* config)
     const uint64_t t0 = Utils::monotonicNs();
     items->collectVisibleWindows(config);
     const uint64_t t1 = Utils::monotonicNs();
-    if (!m_grabber.grab(m_display->root(), m.left, m.top, g, m_pixels)) {
+    uint8_t* pixels = nullptr;
+    uint32_t stride = 0;
+    if (!m_grabber.grabInPlace(m_display->root(), m.left, m.top, g, pixels, stride)) {
         LOG_FLT("BitBlt error: 0x%08X", 0u);
         return nullptr;
     }
-    m_frame.setImage(m_pixels.data(), g.width, g.height);
+    m_frame.setImage(pixels, g.width, g.height);
+    m_frame.stride = stride;
     const uint64_t t2 = Utils::monotonicNs();
     clipTool.setArea(m.left, m.top, m.right, m.bottom, g.dpi);
     clipTool.build(*items, {}, m_frame);

@@ -16,6 +16,5 @@ public:
 private:
     XDisplay* m_display;
     ImageGrabber m_grabber;
-    std::vector<uint8_t> m_pixels;
     CaptureFrame m_frame;
 };

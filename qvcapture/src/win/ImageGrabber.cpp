@@ -65,6 +65,12 @@ bool ImageGrabber::ensureShm(uint32_t w, uint32_t h)
     return true;
 }
 
+bool ImageGrabber::isDirect(const XImage* image)
+{
+    return image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+           image->blue_mask == 0xFF && image->byte_order == LSBFirst && image->bytes_per_line >= image->width * 4;
+}
+
 bool ImageGrabber::toBgra(XImage* image, uint8_t* dst, uint32_t dstride)
 {
     const uint32_t w = static_cast<uint32_t>(image->width), h = static_cast<uint32_t>(image->height);
@@ -75,14 +81,17 @@ bool ImageGrabber::toBgra(XImage* image, uint8_t* dst, uint32_t dstride)
         image->green_mask = 0xFF00;
         image->blue_mask = 0xFF;
     }
-    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
-                        image->blue_mask == 0xFF && image->byte_order == LSBFirst &&
-                        uint32_t(image->bytes_per_line) >= w * 4;
+    const bool direct = isDirect(image);
     for (uint32_t y = 0; y < h; ++y) {
         uint8_t* out = dst + size_t(y) * dstride;
         if (direct) {
-            std::memcpy(out, image->data + size_t(y) * image->bytes_per_line, size_t(w) * 4);
-            for (uint32_t x = 0; x < w; ++x) out[x * 4 + 3] = 0;
+            const uint8_t* in = reinterpret_cast<const uint8_t*>(image->data) + size_t(y) * image->bytes_per_line;
+            for (uint32_t x = 0; x < w; ++x) {
+                uint32_t p;
+                std::memcpy(&p, in + x * 4, 4);
+                p &= 0x00FFFFFFu;
+                std::memcpy(out + x * 4, &p, 4);
+            }
             continue;
         }
         for (uint32_t x = 0; x < w; ++x) {
@@ -138,4 +147,22 @@ bool ImageGrabber::grab(::Drawable drawable, int32_t x, int32_t y, const OutputG
     }
     if (own) XDestroyImage(image);
     return ok;
+}
+
+bool ImageGrabber::grabInPlace(::Drawable drawable, int32_t x, int32_t y, const OutputGeometry& g, uint8_t*& pixels,
+                               uint32_t& stride)
+{
+    const bool scaled = g.width != g.srcWidth || g.height != g.srcHeight;
+    if (m_display && m_shm && !scaled && g.srcWidth && g.srcHeight && ensureShm(g.srcWidth, g.srcHeight)) {
+        XErrorTrap trap(m_display->get());
+        if (XShmGetImage(m_display->get(), drawable, m_image, x, y, AllPlanes) && !trap.failed() && isDirect(m_image)) {
+            pixels = reinterpret_cast<uint8_t*>(m_image->data);
+            stride = static_cast<uint32_t>(m_image->bytes_per_line);
+            return true;
+        }
+    }
+    if (!grab(drawable, x, y, g, m_out)) return false;
+    pixels = m_out.data();
+    stride = g.width * 4;
+    return true;
 }

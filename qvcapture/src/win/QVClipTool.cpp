@@ -30,12 +30,15 @@ void fill(CaptureFrame& f, const Rect& r, uint32_t value, bool alphaOnly)
     const Rect c = clampTo(r, f);
     for (int32_t y = c.top; y < c.bottom; ++y) {
         uint8_t* row = f.pixels + size_t(y) * f.stride;
+        if (!alphaOnly) {
+            for (int32_t x = c.left; x < c.right; ++x) std::memcpy(row + x * 4, &value, 4);
+            continue;
+        }
         for (int32_t x = c.left; x < c.right; ++x) {
-            if (alphaOnly) {
-                row[x * 4 + 3] = 255;
-            } else {
-                std::memcpy(row + x * 4, &value, 4);
-            }
+            uint32_t p;
+            std::memcpy(&p, row + x * 4, 4);
+            p |= 0xFF000000u;
+            std::memcpy(row + x * 4, &p, 4);
         }
     }
 }
