@@ -51,6 +51,28 @@ TEST_F(Lists, MonitorsAreTheLogicalMonitorsWithTheirTitles)
     EXPECT_EQ(m[0].dpiX, 96u);
 }
 
+TEST_F(Lists, AMonitorIsNamedByItsOutputsEdid)
+{
+    XRRScreenResources* res = XRRGetScreenResources(x.dpy, x.root());
+    ASSERT_TRUE(res && res->noutput > 0);
+    const RROutput output = res->outputs[0];
+    XRRFreeScreenResources(res);
+    std::vector<unsigned char> edid(128, 0);
+    const unsigned char header[] = {0, 0, 0, 0xFC, 0};
+    std::memcpy(edid.data() + 54, header, 5);
+    std::memcpy(edid.data() + 59, "Tallik Panel\n", 13);
+    XRRChangeOutputProperty(x.dpy, output, XInternAtom(x.dpy, "EDID", False), XA_INTEGER, 8, PropModeReplace,
+                            edid.data(), static_cast<int>(edid.size()));
+    XSync(x.dpy, False);
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    const auto& m = capture->monitors()->monitors();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].title, "1. Tallik Panel [1920x1080]");
+    EXPECT_EQ(m[0].device, "A");
+    EXPECT_EQ(m[1].title, "2. B [1920x1080]") << "no output, no EDID";
+}
+
 TEST_F(Lists, WindowsProcessesApplicationsAndTheirRules)
 {
     const ::Window main = x.window("Main window", 100, 100, 400, 300, 0xFF0000);
