@@ -3,6 +3,7 @@
 // removed after the thread stopped.
 #include "QVCaptureTest/FakeCapture.h"
 #include "TKE/DisplayCaptureService.h"
+#include "TKD/UxDCBridge.h"
 #include "TKE/UI/DCBridge.h"
 #include "TestSupport/WaitFor.h"
 #include "UxTestSupport/UxTestApp.h"
@@ -237,6 +238,60 @@ TEST_F(DisplayCapture, ChoicesOfASelectItemsBridge)
     b->destroy();
     app.runMain();
     service.stopCaptureThread();
+}
+
+std::vector<std::string> g_calls;
+void onInfo(int32_t index)
+{
+    g_calls.push_back("info " + std::to_string(index));
+}
+void onMonitors(int32_t index)
+{
+    g_calls.push_back("monitors " + std::to_string(index));
+}
+void onItems(int32_t index, int32_t monitor)
+{
+    g_calls.push_back("items " + std::to_string(index) + " " + std::to_string(monitor));
+}
+
+TEST_F(DisplayCapture, TheInterfacesBridgeReportsToItsLinkAndRegistersPreviews)
+{
+    g_calls.clear();
+    auto window = makeRef<TestWindow>();
+    window->init();
+    Service service(world);
+    service.startCaptureThread();
+    TKD::UxDCBridge::Link link;
+    link.index = 7;
+    link.onMonitorsChanged = onMonitors;
+    link.onSharedItemsChanged = onItems;
+    auto b = RefObj::Ptr<TKD::UxDCBridge>::adopt(new TKD::UxDCBridge(queue, window->id(), link, true));
+    b->start();
+    app.runMain();
+    queue->runAll();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"monitors 7", "items 7 0", "items 7 1"}));
+    b->setRefId(9);
+    b->onInfoChanged(); // no callback given
+    EXPECT_EQ(b->monitorInfo(1).x, 1920);
+    EXPECT_EQ(*b->monitorInfo(1).name, "");
+    EXPECT_EQ(b->monitorInfo(2).name, nullptr) << "past the end";
+
+    b->selectMonitor(0);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        auto p = b->existingPreview(0);
+        return p && p.texture->frameCounter() > 0;
+    }));
+    EXPECT_FALSE(b->refreshPreview()) << "registration is on its way to the main thread";
+    app.runMain();
+    EXPECT_TRUE(b->refreshPreview()) << "the first frame gave the preview its id";
+    EXPECT_EQ(b->monitorInfo(0).textureId, 100);
+    EXPECT_FALSE(b->refreshPreview());
+    b->destroy();
+    app.runMain();
+    EXPECT_EQ(static_cast<TestTexture*>(b->existingPreview(0).texture.get())->unregisters.load(), 1);
+    service.stopCaptureThread();
+    window->destroy();
+    app.runMain();
 }
 
 } // namespace
