@@ -24,6 +24,8 @@
 #include "SleepGuard.h"
 #include "TKD/UxVMPlayer.h"
 #include "TKD/VirtualBackgroundLoader.h"
+#include "TKE/Conf/CallSessionsHook.h"
+#include "TKE/Conf/VoIPServiceHook.h"
 #include "TKE/DesktopOpener.h"
 #include "TKE/EngineThread.h"
 #include "TKE/FileRotationService.h"
@@ -81,6 +83,18 @@ DesktopApplication::~DesktopApplication()
     m_conf.reset();
     m_main.reset();
     m_tasks.clear();
+}
+
+TKE::Hooks::VoipService* DesktopApplication::voipService()
+{
+    static TKE::Conf::VoIPServiceHook hook;
+    return &hook;
+}
+
+TKE::Hooks::CallSessions* DesktopApplication::callSessions()
+{
+    static TKE::Conf::CallSessionsHook hook;
+    return &hook;
 }
 
 DesktopApplication* DesktopApplication::instance()

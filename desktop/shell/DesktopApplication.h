@@ -141,6 +141,13 @@ public:
     std::string crashUrl;
     std::string crashToken;
 
+protected:
+    // The process-wide VoIP service and the call sessions: started by the engine's start thread,
+    // which then gives every call session its media leg.
+    // Both live to the process's end (the start thread may outlive this object).
+    TKE::Hooks::VoipService* voipService() override;
+    TKE::Hooks::CallSessions* callSessions() override;
+
 private:
     void drainMainTasks() { m_tasks.runAll(); }
     void onCommandLine(const std::string& text);

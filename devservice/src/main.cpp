@@ -5,6 +5,7 @@
 #include "DevService/Chat/Control.h"
 #include "DevService/Chat/GalleryCommand.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Content/Host.h"
 #include "DevService/Content/IconPages.h"
 #include "DevService/Content/Images.h"
@@ -119,8 +120,16 @@ int main(int argc, char** argv)
         DevService::Sbc::Settings sbcSettings;
         sbcSettings.gatewayUrl = rtpGateway.url();
         sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
+        sbcSettings.bridge = &bridge;
+        // A call's media leg proves itself with its call's key.
+        DevService::Chat::PhoneCalls& phoneCalls = chat->phoneCalls();
+        sbcSettings.callLine = [&phoneCalls](const std::string& dialString, const std::string& key) {
+            return phoneCalls.isCallLine(dialString, key);
+        };
         // The session border controller of calls, plain and TLS, on free ports.
         DevService::Sbc::Server sbc(server, sbcSettings);
+        // Calls between signed-in users name this SBC in their media line.
+        chat->phoneCalls().setLine(sbc.tlsUrl());
 
         // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
         // the web API.

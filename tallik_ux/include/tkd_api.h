@@ -80,6 +80,7 @@ typedef struct tkd_vpc tkd_vpc;               /* a camera preview */
 typedef struct tkd_dcb tkd_dcb;               /* a display capture */
 typedef struct tkd_msb tkd_msb;               /* the media settings of a window */
 typedef struct tkd_apc tkd_apc;               /* an audio-device test */
+typedef struct tkd_sci tkd_sci;               /* a start-call SIP record */
 
 /* A view of UTF-8 bytes owned by the native side; valid while the object it points into is alive
  * and unchanged. */
@@ -1701,10 +1702,11 @@ TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
 
 /* ---- Call bridges: call sessions, the call list, call-peer records, participants, video views,
  * camera previews, display capture, media settings and the audio-device test. ----
- * The executable does not export these functions yet: each is declared with TKD_CSB_API instead
- * of TKD_API, so the export list (lines beginning with TKD_API) leaves them out, while the UI's
- * bindings and the fake native core are generated from them like any other. They become TKD_API
- * lines when the call subsystem defines them. */
+ * The call sessions, the call list, the call-peer, participant and start-call records, the media
+ * settings and the audio-device test are exported (TKD_API). The families the executable does not export yet are declared with
+ * TKD_CSB_API instead, so the export list (lines beginning with TKD_API) leaves them out, while the
+ * UI's bindings and the fake native core are generated from them like any other. They become
+ * TKD_API lines when their subsystem defines them. */
 #define TKD_CSB_API TKD_API
 
 /* One party of a call. */
@@ -1878,83 +1880,91 @@ TKD_STATIC_ASSERT(sizeof(tkd_dcb_UxLink) == 32, "tkd_dcb_UxLink is 32 bytes");
 
 /* Call-peer records of a new call: filled through scratch strings (swapped in), handed to
  * tkd_csl_start or tkd_csb_addCall, then freed by the caller. */
-TKD_CSB_API tkd_cpi* tkd_cpi_create(void) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_setUID(tkd_cpi* peer, uint64_t uid) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapNumberDisplay(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapNumberValue(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapName(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapAvatar(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_destroy(tkd_cpi* peer) TKD_NOEXCEPT;
+TKD_API tkd_cpi* tkd_cpi_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_cpi_setUID(tkd_cpi* peer, uint64_t uid) TKD_NOEXCEPT;
+TKD_API void tkd_cpi_swapNumberDisplay(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_cpi_swapNumberValue(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_cpi_swapName(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_cpi_swapAvatar(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_cpi_destroy(tkd_cpi* peer) TKD_NOEXCEPT;
 /* A participant object handed to a participant callback. */
-TKD_CSB_API tkd_csb_ParticipantInfo tkd_cp_info(tkd_cp* participant) TKD_NOEXCEPT;
+TKD_API tkd_csb_ParticipantInfo tkd_cp_info(tkd_cp* participant) TKD_NOEXCEPT;
+/* The start-call SIP record: three strings (SBC URL, dial string, own name), filled by swaps. */
+TKD_API tkd_sci* tkd_sci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_sci_destroy(tkd_sci* record) TKD_NOEXCEPT;
+TKD_API void tkd_sci_swapSbcURL(tkd_sci* record, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_sci_swapDid(tkd_sci* record, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_sci_swapMyName(tkd_sci* record, tkd_string* str) TKD_NOEXCEPT;
 
 /* The call list of a window. isActive: always 1 from the UI. */
-TKD_CSB_API tkd_csl* tkd_csl_create(tkd_queue* queue) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csl_setLink(tkd_csl* list, const tkd_csl_UxLink* link) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csl_callsCount(tkd_csl* list) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb* tkd_csl_call(tkd_csl* list, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb* tkd_csl_start(tkd_csl* list, tkd_cpi* from, tkd_cpi* to, int32_t isMeeting, int32_t withVideo, int32_t isActive, uint32_t transferCallId) TKD_NOEXCEPT;
+TKD_API tkd_csl* tkd_csl_create(tkd_queue* queue) TKD_NOEXCEPT;
+/* Empties and unregisters the list, then drops the caller's reference. */
+TKD_API void tkd_csl_destroy(tkd_csl* list) TKD_NOEXCEPT;
+TKD_API void tkd_csl_setLink(tkd_csl* list, const tkd_csl_UxLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_csl_callsCount(tkd_csl* list) TKD_NOEXCEPT;
+TKD_API tkd_csb* tkd_csl_call(tkd_csl* list, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_csb* tkd_csl_start(tkd_csl* list, tkd_cpi* from, tkd_cpi* to, int32_t isMeeting, int32_t withVideo, int32_t isActive, uint32_t transferCallId) TKD_NOEXCEPT;
 
 /* One call's bridge. */
-TKD_CSB_API void tkd_csb_setLink(tkd_csb* session, const tkd_csb_UxLink* link) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setUserSession(tkd_csb* session, tkd_us* userSession) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_refId(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setRefId(tkd_csb* session, int32_t refId) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_objectId(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_sessionId(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_phoneCallId(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_meetingId(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_bridgeId(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_callDirection(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_localInfo(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_peerInfo(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_CallSessionState tkd_csb_sessionState(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isChatCall(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_participantsCount(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfo(tkd_csb* session, int32_t index) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfoForCallID(tkd_csb* session, uint32_t callId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_addCall(tkd_csb* session, tkd_cpi* peer) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_markAsHostCall(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_upgradeToGroup(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_hungup(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnActiveFlag(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnHold(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_selfMute(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_requestViewer(tkd_csb* session, int32_t want) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_accept(tkd_csb* session, int32_t isTransfer) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_participantMute(tkd_csb* session, uint32_t participantId, int32_t mute) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_dropParticipant(tkd_csb* session, uint32_t participantId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_merge(tkd_csb* session, uint32_t otherSessionId, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setLink(tkd_csb* session, const tkd_csb_UxLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setUserSession(tkd_csb* session, tkd_us* userSession) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_refId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setRefId(tkd_csb* session, int32_t refId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_csb_objectId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_csb_sessionId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_csb_phoneCallId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_csb_meetingId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_csb_bridgeId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_csb_callDirection(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API tkd_csb_CallPeerInfo tkd_csb_localInfo(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API tkd_csb_CallPeerInfo tkd_csb_peerInfo(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API tkd_csb_CallSessionState tkd_csb_sessionState(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_isChatCall(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_participantsCount(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API tkd_csb_ParticipantInfo tkd_csb_participantInfo(tkd_csb* session, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_csb_ParticipantInfo tkd_csb_participantInfoForCallID(tkd_csb* session, uint32_t callId) TKD_NOEXCEPT;
+TKD_API void tkd_csb_addCall(tkd_csb* session, tkd_cpi* peer) TKD_NOEXCEPT;
+TKD_API void tkd_csb_markAsHostCall(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_upgradeToGroup(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_hungup(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_turnActiveFlag(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_csb_turnHold(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_csb_selfMute(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_csb_requestViewer(tkd_csb* session, int32_t want) TKD_NOEXCEPT;
+TKD_API void tkd_csb_accept(tkd_csb* session, int32_t isTransfer) TKD_NOEXCEPT;
+TKD_API void tkd_csb_participantMute(tkd_csb* session, uint32_t participantId, int32_t mute) TKD_NOEXCEPT;
+TKD_API void tkd_csb_dropParticipant(tkd_csb* session, uint32_t participantId) TKD_NOEXCEPT;
+TKD_API void tkd_csb_merge(tkd_csb* session, uint32_t otherSessionId, uint64_t meetingId) TKD_NOEXCEPT;
 /* The screen-sharing list: each entry holds an id in bits 0-27 and a 4-bit state in bits 32-35. */
-TKD_CSB_API int32_t tkd_csb_asnRefresh(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_asnSize(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API const uint64_t* tkd_csb_asnData(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_destroy(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_release(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_ackStart(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_zaz_chat* tkd_csb_chat(tkd_csb* session, tkd_zaz_cli* client) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_completeTransfer(tkd_csb* session, uint32_t callId) TKD_NOEXCEPT;
-TKD_CSB_API int64_t tkd_csb_cost(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isHaveChat(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isHaveMutedVoice(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isHaveNoise(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_micLevel(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_openChat(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_sendDTMF(tkd_csb* session, tkd_string* digits) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setASQuolity(tkd_csb* session, int32_t quality) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setReaction(tkd_csb* session, uint32_t reaction) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setSlotsConfig(tkd_csb* session, int32_t sideBar, uint32_t slots, uint32_t quality) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setUnreadMessages(tkd_csb* session, uint32_t count) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setVideoView(tkd_csb* session, tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_showAS(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_startScreenSharing(tkd_csb* session, tkd_dcb* capture) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_startTime(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_stopScreenShaering(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_transferCallId(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_transferToNumber(tkd_csb* session, tkd_string* number) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnAudio(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnRecording(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnWebCam(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_asnRefresh(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_csb_asnSize(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API const uint64_t* tkd_csb_asnData(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_destroy(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_release(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_ackStart(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chat* tkd_csb_chat(tkd_csb* session, tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API void tkd_csb_completeTransfer(tkd_csb* session, uint32_t callId) TKD_NOEXCEPT;
+TKD_API int64_t tkd_csb_cost(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_isHaveChat(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_isHaveMutedVoice(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_isHaveNoise(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_csb_micLevel(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_openChat(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_sendDTMF(tkd_csb* session, tkd_string* digits) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setASQuolity(tkd_csb* session, int32_t quality) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setReaction(tkd_csb* session, uint32_t reaction) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setSlotsConfig(tkd_csb* session, int32_t sideBar, uint32_t slots, uint32_t quality) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setUnreadMessages(tkd_csb* session, uint32_t count) TKD_NOEXCEPT;
+TKD_API void tkd_csb_setVideoView(tkd_csb* session, tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API void tkd_csb_showAS(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_csb_startScreenSharing(tkd_csb* session, tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_csb_startTime(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_stopScreenShaering(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_csb_transferCallId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_API void tkd_csb_transferToNumber(tkd_csb* session, tkd_string* number) TKD_NOEXCEPT;
+TKD_API void tkd_csb_turnAudio(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_csb_turnRecording(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_csb_turnWebCam(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 
 /* Conference video view. */
 TKD_CSB_API tkd_cvv* tkd_cvv_create(tkd_csb* session) TKD_NOEXCEPT;
@@ -1994,45 +2004,45 @@ TKD_CSB_API uint32_t tkd_dcb_sharedItemsCount(tkd_dcb* capture, uint32_t monitor
 TKD_CSB_API void tkd_dcb_togleSharedItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
 
 /* Media settings of a window. flag: always 0 from the UI. */
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_audioInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioOutDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_audioOutDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb* tkd_msb_create(tkd_queue* queue, const tkd_msb_UxLink* link, int32_t flag) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVirtualBackgroundEffect(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_destroy(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_getRefId(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_inDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_isAutomaticAdjustLevelOn(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_noiseReduction(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_outDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_refresh(tkd_msb* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectAudioInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectAudioOutDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectVideoInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectVirtualBackgroundEffect(tkd_msb* settings, tkd_string* name) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setAutomaticAdjustLevel(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setInDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setNoiseReduction(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setOutDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setRefId(tkd_msb* settings, int32_t refId) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_videoInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_videoInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_msb_audioInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_msb_DeviceInfo tkd_msb_audioOutDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_msb_audioOutDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_msb* tkd_msb_create(tkd_queue* queue, const tkd_msb_UxLink* link, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioOutDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentAudioOutDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentVideoInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentVideoInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_msb_currentVirtualBackgroundEffect(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API void tkd_msb_destroy(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_getRefId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_inDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_isAutomaticAdjustLevelOn(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_noiseReduction(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API int32_t tkd_msb_outDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API void tkd_msb_refresh(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectAudioInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectAudioOutDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectVideoInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_msb_selectVirtualBackgroundEffect(tkd_msb* settings, tkd_string* name) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setAutomaticAdjustLevel(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setInDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setNoiseReduction(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setOutDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_API void tkd_msb_setRefId(tkd_msb* settings, int32_t refId) TKD_NOEXCEPT;
+TKD_API tkd_msb_DeviceInfo tkd_msb_videoInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_msb_videoInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
 
 /* Audio-device test. */
-TKD_CSB_API tkd_apc* tkd_apc_create(void) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_destroy(tkd_apc* test) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_apc_micLevel(tkd_apc* test) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_setInDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_setOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_apc_speakerLevel(tkd_apc* test) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_testOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_API tkd_apc* tkd_apc_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_apc_destroy(tkd_apc* test) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_apc_micLevel(tkd_apc* test) TKD_NOEXCEPT;
+TKD_API void tkd_apc_setInDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_API void tkd_apc_setOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_apc_speakerLevel(tkd_apc* test) TKD_NOEXCEPT;
+TKD_API void tkd_apc_testOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
 
 /* ---- End of the call bridges. ---- */
 

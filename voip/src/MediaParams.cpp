@@ -295,7 +295,7 @@ void MediaParams::createMedia(int32_t type)
     if (m_owner) {
         std::weak_ptr<VoIPSession> weak = m_owner;
         engine->setSession(m_owner, m_owner->sbcInfo(), [weak](const std::map<uint32_t, int32_t>& levels) {
-            if (auto session = weak.lock()) session->getController().updateLevels(levels);
+            if (auto session = weak.lock()) session->onCSRCLevels(levels);
         });
     }
     int32_t port = engine->localPort();

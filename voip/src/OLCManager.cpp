@@ -19,6 +19,12 @@ void OLCManager::setDispatcherFactory(MediaControl::Factory factory)
     m_factory = std::move(factory);
 }
 
+MediaControl::Factory OLCManager::dispatcherFactory()
+{
+    std::lock_guard<std::mutex> guard(m_registryLock);
+    return m_factory;
+}
+
 std::shared_ptr<VoIPSession> OLCManager::createSession(VoIPClient* client)
 {
     std::lock_guard<std::mutex> guard(m_registryLock);

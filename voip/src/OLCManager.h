@@ -23,6 +23,7 @@ public:
 
     // The factory of the sessions' dispatchers (the media half installs it; tests a fake).
     void setDispatcherFactory(MediaControl::Factory factory);
+    MediaControl::Factory dispatcherFactory();
 
     std::shared_ptr<VoIPSession> createSession(VoIPClient* client);
     SessionSet getSessions(VoIPClient* client);

@@ -5,9 +5,11 @@
 #include "MediaControl.h"
 #include "OLCManager.h"
 #include "SessionControllerImpl.h"
+#include "Utils/Clock.h"
 #include "VoIPClient.h"
 #include "VoIPSession.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace qv {
@@ -40,7 +42,16 @@ bool SessionController::SessionInfo::hasMedia(int32_t type, int32_t state) const
     return it != media.end() && (state == 0 || state == static_cast<int32_t>(it->second));
 }
 
-SessionController::SessionController(VoIPSession& owner) : m_impl(std::make_unique<SessionControllerImpl>(owner)) {}
+SessionController::SessionController(VoIPSession& owner) : m_impl(std::make_unique<SessionControllerImpl>(owner))
+{
+    m_impl->m_clock = [] { return Utils::monotonicMs(); };
+}
+
+void SessionController::setClock(std::function<uint64_t()> clock)
+{
+    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    m_impl->m_clock = std::move(clock);
+}
 
 SessionController::~SessionController() = default;
 
@@ -87,8 +98,11 @@ void SessionController::addForbidden(uint32_t sessionId)
 void SessionController::updateLevels(const std::map<uint32_t, int32_t>& levels)
 {
     std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    const uint64_t now = m_impl->m_clock();
     for (const auto& [id, level] : levels) {
         if (id >= 0x0FFFFFFF) continue;
+        m_impl->m_levelRing[m_impl->m_ringIndex] = {id, level, now};
+        m_impl->m_ringIndex = (m_impl->m_ringIndex + 1) % SessionControllerImpl::kRingSize;
         auto it = m_impl->m_sessions.find(id);
         if (it == m_impl->m_sessions.end()) continue;
         it->second.levelSum += level;
@@ -103,6 +117,46 @@ void SessionController::updateLevels(const std::map<uint32_t, int32_t>& levels)
 SessionController::Sessions SessionController::getSessions() const
 {
     return m_impl->copyOut(false);
+}
+
+void SessionControllerImpl::refreshSpeakers()
+{
+    const uint64_t now = m_clock();
+    if (m_speakersChanged && now - m_lastSpeakerChange < kSpeakerWindowMs) return;
+    // The positive levels per session, newest entry first, back to 2 s ago.
+    std::map<uint32_t, std::vector<int32_t>> heard;
+    size_t at = m_ringIndex;
+    for (size_t n = 0; n < kRingSize; ++n) {
+        at = (at + kRingSize - 1) % kRingSize;
+        const LevelEntry& e = m_levelRing[at];
+        if (e.id == 0 || now - e.time > kSpeakerWindowMs) break;
+        if (e.level > 0) heard[e.id].push_back(e.level);
+    }
+    // A steady level scores nothing: the sum less the smallest level times the count.
+    uint32_t best = 0;
+    int64_t bestScore = 0;
+    for (const auto& [id, levels] : heard) {
+        int64_t sum = 0;
+        for (int32_t l : levels) sum += l;
+        const int64_t score = sum - int64_t(*std::min_element(levels.begin(), levels.end())) * int64_t(levels.size());
+        if (score > bestScore) {
+            best = id;
+            bestScore = score;
+        }
+    }
+    if (bestScore <= 0) return;
+    m_speakers.erase(std::remove(m_speakers.begin(), m_speakers.end(), best), m_speakers.end());
+    m_speakers.insert(m_speakers.begin(), best);
+    if (m_speakers.size() > kMaxSpeakers) m_speakers.resize(kMaxSpeakers);
+    m_lastSpeakerChange = now;
+    m_speakersChanged = true;
+}
+
+void SessionControllerImpl::forgetSpeaker(uint32_t id)
+{
+    m_speakers.erase(std::remove(m_speakers.begin(), m_speakers.end(), id), m_speakers.end());
+    for (LevelEntry& e : m_levelRing)
+        if (e.id == id) e = {};
 }
 
 SessionController::Sessions SessionController::getSignallingSessions() const
@@ -135,19 +189,25 @@ void SessionControllerImpl::reset()
     m_ownMediaReport[2] = {};
     m_ownMediaReport[4] = {};
     std::lock_guard<std::mutex> guard(m_lock);
+    m_ringIndex = 0;
     m_sessions.clear();
     m_groups.clear();
     m_endOfJoining = false;
     m_fromSignalling = false;
 }
 
-SessionController::Sessions SessionControllerImpl::copyOut(bool signalling) const
+SessionController::Sessions SessionControllerImpl::copyOut(bool signalling)
 {
     SessionController::Sessions copy;
     std::map<uint32_t, std::vector<uint32_t>> groups;
+    std::vector<uint32_t> speakers;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (!m_endOfJoining) return copy;
+        if (!signalling) {
+            refreshSpeakers();
+            speakers = m_speakers;
+        }
         copy = signalling ? m_signallingSessions : m_sessions;
         groups = m_groups;
     }
@@ -156,6 +216,20 @@ SessionController::Sessions SessionControllerImpl::copyOut(bool signalling) cons
             auto it = copy.find(id);
             if (it != copy.end() && !it->second.isPrivate) copy.erase(it);
         }
+    // The most recent speaker ranks highest; the rest of its group one lower.
+    int32_t rank = static_cast<int32_t>(speakers.size());
+    for (uint32_t id : speakers) {
+        auto it = copy.find(id);
+        if (it == copy.end()) continue;
+        it->second.speakerRank = rank;
+        auto g = groups.find(it->second.groupId);
+        if (it->second.groupId != 0 && g != groups.end())
+            for (uint32_t member : g->second) {
+                auto m = copy.find(member);
+                if (member != id && m != copy.end()) m->second.speakerRank = rank - 1;
+            }
+        --rank;
+    }
     return copy;
 }
 
@@ -234,6 +308,7 @@ void SessionControllerImpl::applyNotify(const Fields& f)
             if (it != table.end()) {
                 Info copy = it->second;
                 table.erase(it);
+                if (&table == &m_sessions) forgetSpeaker(id);
                 rebuildGroups();
                 pushes.emplace_back(copy, false);
             }

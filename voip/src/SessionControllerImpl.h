@@ -1,9 +1,12 @@
 #pragma once
 // qv::SessionControllerImpl: the tables behind qv::SessionController. lock guards the two
-// session tables, the groups and endOfJoining; the rest is touched on the service loop only.
+// session tables, the groups, the level ring, the speaker list and endOfJoining; the rest is
+// touched on the service loop only.
 #include "RTParser.h"
 #include "SessionController.h"
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,12 +33,25 @@ public:
         bool published = false;
     };
 
+    struct LevelEntry {
+        uint32_t id = 0; // 0: empty
+        int32_t level = 0;
+        uint64_t time = 0; // monotonic ms
+    };
+    static constexpr size_t kRingSize = 80;
+    static constexpr size_t kMaxSpeakers = 25;
+    static constexpr uint64_t kSpeakerWindowMs = 2000;
+
     explicit SessionControllerImpl(VoIPSession& owner) : m_owner(owner) { reset(); }
 
     void onMessage(const Fields& f) override;
     void reset();
     void reportOwnMedia();
-    SessionController::Sessions copyOut(bool signalling) const;
+    SessionController::Sessions copyOut(bool signalling);
+    // Under lock: the speaker list from the ring's last 2 s, at most every 2 s.
+    void refreshSpeakers();
+    // Under lock: a dropped session leaves the speaker list and the ring.
+    void forgetSpeaker(uint32_t id);
 
     VoIPSession& m_owner;
     int32_t m_callState = 0;
@@ -49,6 +65,12 @@ public:
     bool m_fromSignalling = false;
     std::map<uint32_t, std::vector<uint32_t>> m_groups;
     std::set<uint32_t> m_forbidden;
+    std::array<LevelEntry, kRingSize> m_levelRing{};
+    size_t m_ringIndex = 0;
+    std::vector<uint32_t> m_speakers; // most recent first
+    uint64_t m_lastSpeakerChange = 0;
+    bool m_speakersChanged = false; // m_lastSpeakerChange holds a time
+    std::function<uint64_t()> m_clock;
     mutable std::mutex m_lock;
 
 private:

@@ -7,6 +7,9 @@
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
 #include "Log/Log.h"
+#include "MediaInstall.h"
+#include "MediaSet.h"
+#include "OLCManager.h"
 #include "SIPEngine.h"
 #include "VoIPException.h"
 
@@ -72,6 +75,13 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
         LOG_EVT("libsrtp is initialized with status=%d", static_cast<int>(status));
     }
     m_loop.store(loop);
+    // The media half on this loop, unless the owner put its own in place before.
+    const bool ownerInstalled =
+        !m_mediaHalfLoop && (MediaSetFactory::current() || OLCManager::instance().dispatcherFactory());
+    if (!ownerInstalled && m_mediaHalfLoop != loop) {
+        installMediaHalf(*loop);
+        m_mediaHalfLoop = loop;
+    }
     if (DevKnobs::develop()) openConsole();
     auto engine = SIPEngine::instance();
     engine->onStarted = [] { VoIPService::instance().onSIPEngineStarted(); };

@@ -3,8 +3,10 @@
 // thread's loop, given to start), the resource folders, the preferred audio codec, the proxy
 // setting, the engine version, the start and stop order of the SIP engine and the media engines,
 // and the debug console (only when ZN_IS_DEVELOP is exactly "YES" in a development build).
-// start runs on a short-lived start thread and pumps the service loop until the SIP engine has
-// reported; stop runs as a handler on the engine thread.
+// start puts the media half (installMediaHalf) on the service loop unless the owner installed a
+// parameter-set or dispatcher factory of its own before; it runs on a short-lived start thread
+// and pumps the service loop until the SIP engine has reported; stop runs as a handler on the
+// engine thread.
 #include "ResourcesManager.h"
 #include "Utils/Version.h"
 
@@ -73,6 +75,7 @@ private:
     std::string m_versionText;
     std::string m_platform = "Linux";
     std::atomic<ASIO::EventLoop*> m_loop{nullptr};
+    ASIO::EventLoop* m_mediaHalfLoop = nullptr; // the loop of the media half start installed
     std::string m_proxy;
     bool m_proxyAllowed = true;
     bool m_gatewayAllowed = true;

@@ -3,6 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "OLCManager.h"
+#include "RTFilter.h"
 #include "RTParser.h"
 #include "SIPEngine.h"
 #include "SessionController.h"
@@ -123,12 +124,56 @@ void VoIPSession::onRTNotice(const NoticeAttrs& report)
     });
 }
 
+RTFilter* VoIPSession::getRTFilterPlugins()
+{
+    std::lock_guard<std::mutex> guard(m_filterLock);
+    if (m_rtFilter) return m_rtFilter.get();
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return nullptr;
+    std::weak_ptr<VoIPSession> weak = weak_from_this();
+    RTFilter::Sink sink;
+    sink.nextCommand = [weak]() -> uint32_t {
+        auto self = weak.lock();
+        return self ? self->nextRequestId() : 0;
+    };
+    sink.send = [weak](const std::string& line) {
+        auto self = weak.lock();
+        VoIPClient* client = self ? self->getVoIPClient() : nullptr;
+        if (!client) return false;
+        try {
+            client->sendMessage(line);
+        } catch (const std::exception& e) {
+            LOG_FLT("RT line not sent: %s", e.what());
+            return false;
+        }
+        return true;
+    };
+    m_rtFilter = std::make_unique<RTFilter>(*loop, std::move(sink));
+    return m_rtFilter.get();
+}
+
 void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint32_t>& /*joined*/)
 {
-    // The media half's RT filter takes its lines first once it is installed; here all lines pass.
-    if (text.empty()) return;
-    if (VoIPClient* client = getVoIPClient()) client->onRTMessage(text);
-    m_controller->parseRT(text, false);
+    std::string rest = text;
+    // The media transport's lines (direct-path negotiation, answers to its own lines) stop here.
+    if (RTFilter* filter = getRTFilterPlugins())
+        if (!filter->onRTMessage(rest)) return;
+    if (rest.empty()) return;
+    if (VoIPClient* client = getVoIPClient()) client->onRTMessage(rest);
+    m_controller->parseRT(rest, false);
+}
+
+void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
+{
+    if (!m_levelsEnabled.load()) return;
+    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
+    if (!loop) return;
+    auto self = shared_from_this();
+    loop->post([self, levels] {
+        if (levels == self->m_lastLevels) return;
+        self->m_controller->updateLevels(levels);
+        self->m_lastLevels = levels;
+    });
 }
 
 void VoIPSession::onCallState(int32_t state)

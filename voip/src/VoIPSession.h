@@ -1,6 +1,7 @@
 #pragma once
 // qv::VoIPSession: one signalling session of a call client: attributes, the SBC information its
-// channel fills, the session controller, the RT request counter, and the one door from the
+// channel fills, the session controller, the RT filter (the media transport's RT lines, taken
+// before the client sees the text), the RT request counter, and the one door from the
 // engine's threads to the client: every event operation posts to the service loop and hands the
 // report to the client there (nothing when the client is gone).
 #include "Notice.h"
@@ -17,6 +18,7 @@
 
 namespace qv {
 
+class RTFilter;
 class SessionController;
 class VoIPClient;
 
@@ -33,6 +35,10 @@ public:
 
     VoIPClient* getVoIPClient();
     SessionController& getController() { return *m_controller; }
+    // The session's RT filter with its audio and video plugins, made on the service loop's first
+    // use (the session must be held by a shared handle); null while the service has no loop. Its
+    // plugins number their lines with nextRequestId and send them with the client's sendMessage.
+    RTFilter* getRTFilterPlugins();
     const std::shared_ptr<SBCInfo>& sbcInfo() const { return m_sbcInfo; }
     uint32_t nextRequestId() { return ++m_requestCounter; }
     // A hang-up notice to the SIP engine.
@@ -53,16 +59,26 @@ public:
     void deliverRTText(const std::string& text, const std::vector<uint32_t>& joined);
     void onCallState(int32_t state);
     void onMediaState(int32_t type, int32_t mode, int32_t state, bool modeOnly);
+    // Speaker levels from the CSRCs of received media (any thread). While enabled, a map other
+    // than the last one goes to the session controller's ranking on the service loop.
+    void onCSRCLevels(const std::map<uint32_t, int32_t>& levels);
+    // Switched with the audio engine's active speakers.
+    void enableLevels(bool on) { m_levelsEnabled.store(on); }
+    bool levelsEnabled() const { return m_levelsEnabled.load(); }
 
 private:
     // Posts fn(client) to the service loop with a strong handle to the session.
     void toClient(std::function<void(VoIPClient&)> fn);
 
     std::unique_ptr<SessionController> m_controller;
+    std::unique_ptr<RTFilter> m_rtFilter;
+    std::mutex m_filterLock;
     std::map<std::string, std::string> m_attributes;
     std::shared_ptr<SBCInfo> m_sbcInfo;
     mutable std::mutex m_lock;
     std::atomic<uint32_t> m_requestCounter{0};
+    std::atomic<bool> m_levelsEnabled{false};
+    std::map<uint32_t, int32_t> m_lastLevels; // service loop only
 };
 
 } // namespace qv

@@ -292,13 +292,19 @@ void WSChannel::onWSConnectionClosed(ASIO::IOStream* connection, bool mayReconne
     switch (m_connState) {
     case First:
     case Closing: terminate(); break;
-    case Connected:
-        m_retryTimer->start(guardMs, [self] {
+    case Connected: {
+        // A call that has not reconnected within the guard time ends.
+        std::function<void()> expired = [self] {
             if (self->m_connState != Connected) self->terminate();
-        });
+        };
+        if (armGuard)
+            armGuard(guardMs, std::move(expired));
+        else
+            m_retryTimer->start(guardMs, std::move(expired));
         m_connState = Waiting;
         tryReconnect();
         break;
+    }
     case Reconnecting:
         m_connState = Waiting;
         tryReconnect();

@@ -13,6 +13,7 @@
 #include "ASIO/Timer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,11 @@ public:
     // Reconnect and guard timings; tests shorten them.
     uint32_t reconnectGapMs = 500;
     uint32_t guardMs = 52000;
+    // Arms the reconnect guard (default: the retry timer). Tests put a manual clock here: they keep
+    // the handler and run it when they let the time pass.
+    std::function<void(uint32_t ms, std::function<void()> expired)> armGuard;
+    // The current connection to the SBC, or none (a test view).
+    ASIO::ClientConnection* connection() const noexcept { return m_connection.get(); }
     // How long close waits for the peer's end of the closing handshake.
     uint32_t closeWaitMs = 3000;
 

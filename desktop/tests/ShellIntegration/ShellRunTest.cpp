@@ -128,6 +128,10 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
     EXPECT_LT(make2, ready2);
     EXPECT_LT(ready2, make3);
     EXPECT_NE(log.find("Unknown method [noSuchMethod] call on main channel"), std::string::npos);
+    // The VoIP service started for the call sessions' legs and stopped before the engine thread.
+    EXPECT_NE(log.find("Start VOIP service"), std::string::npos);
+    EXPECT_EQ(log.find("VoIP service did not start"), std::string::npos);
+    EXPECT_LT(log.find("Stop VOIP service"), log.find("Stop main engine thread"));
     // The stop ran in order and its last line is the end mark with no restart.
     EXPECT_LT(log.find("Stop main engine thread"), log.rfind("FINISHED []"));
     std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);

@@ -2,7 +2,10 @@
 // invite → 180 → 200, the conference's RT text, the notice queue, reconnect with resend, redirect,
 // 491 retry, hold re-offer and hang-up. The media side is the fake parameter sets and dispatcher.
 #include "../../../voip/tests/Common/ServiceFixture.h"
+#include "ASIO/ClientConnection.h"
 #include "DevService/Sbc/Server.h"
+#include "MTE/RTFilterPlugin.h"
+#include "RTFilter.h"
 #include "RTParser.h"
 #include "SBCInfo.h"
 #include "SessionController.h"
@@ -13,14 +16,18 @@
 #include "VoIPSession.h"
 #include "SIPEngine.h"
 #include "WSCDebugPlugin.h"
+#include "WSChannel.h"
 #include "Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +43,9 @@ struct Peers {
     std::unique_ptr<DevService::Sbc::Server> sbc;
     DevService::WebApi::Module::Tokens tokens;
     bool trusted = false;
+    // Live calls' dial strings and keys, as the chat server's phone calls answer them.
+    std::mutex lineLock;
+    std::map<std::string, std::string> callLines;
 
     Peers()
     {
@@ -43,6 +53,11 @@ struct Peers {
         DevService::Sbc::Settings s;
         s.gatewayUrl = "ws://127.0.0.1:1/";
         s.stunAddress = "127.0.0.1:3478";
+        s.callLine = [this](const std::string& dialString, const std::string& key) {
+            std::lock_guard<std::mutex> g(lineLock);
+            auto it = callLines.find(dialString);
+            return it != callLines.end() && it->second == key;
+        };
         sbc = std::make_unique<DevService::Sbc::Server>(*server, s);
         tokens = webApi->issueTokens(webApi->demoSubscriptionId(), "sbc-test");
     }
@@ -142,6 +157,47 @@ TEST_F(SbcCall, WrongTokenIsRefused)
     ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
     EXPECT_FALSE(c->reached(4));
     EXPECT_EQ(sbc().refusedHellos(), before + 1);
+}
+
+TEST_F(SbcCall, ACallLegWithoutAUserIsTakenOnlyWithItsCallsKeyForItsDialString)
+{
+    {
+        std::lock_guard<std::mutex> g(peers().lineLock);
+        peers().callLines["room77_123456"] = "00112233445566778899aabbccddeeff";
+    }
+    struct Case {
+        const char* dialString;
+        const char* token;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"room77_123456", "00112233445566778899aabbccddeeff", true},
+        {"room77_123456", "00112233445566778899aabbccddeefe", false}, // another key
+        {"room77_654321", "00112233445566778899aabbccddeeff", false}, // the key of another room
+        {"room77_123456", "", false},
+    };
+    for (const Case& k : cases) {
+        auto c = std::make_unique<RecordingClient>();
+        c->addMedia({{1, qv::MediaState{1, 0, 9}}});
+        qv::VoIPClient::LineInfo li;
+        li.sbcUrl = sbc().url();
+        li.toNumber = k.dialString;
+        li.userName = "Ann";
+        li.userEmail = "+15550100"; // the leg's own number; no user number
+        li.userToken = k.token;
+        const uint32_t before = sbc().refusedHellos();
+        c->startCall(li, "test");
+        if (k.taken) {
+            ASSERT_TRUE(pumpUntil([&] { return c->reached(4); })) << k.dialString;
+            EXPECT_EQ(sbc().session(sidOf(*c)).room, k.dialString);
+            EXPECT_EQ(sbc().refusedHellos(), before);
+            hangUp(c);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return c->reached(7); })) << k.dialString << " " << k.token;
+            EXPECT_FALSE(c->reached(4));
+            EXPECT_EQ(sbc().refusedHellos(), before + 1);
+        }
+    }
 }
 
 TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
@@ -289,42 +345,61 @@ TEST_F(SbcCall, HoldReofferIsAnsweredAndTheMediaInactive)
 
 TEST_F(SbcCall, DirectPathIsOrchestratedBetweenTwoMembers)
 {
+    // The direct-path lines stop at each session's audio plugin; the call code never sees them.
     sbc().enableP2P(true);
     auto a = call("610");
     ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
     auto b = call("610");
-    ASSERT_TRUE(pumpUntil([&] {
-        return a->rt.find("P2P-PROBE audio\n") != std::string::npos &&
-               b->rt.find("P2P-PROBE audio\n") != std::string::npos;
-    }));
-    const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
+    auto& pa = a->session()->getRTFilterPlugins()->audioPlugin();
+    auto& pb = b->session()->getRTFilterPlugins()->audioPlugin();
+    ASSERT_TRUE(pumpUntil([&] { return pa.p2pAllowed() && pb.p2pAllowed(); }));
+    const uint32_t ida = a->getSessionId(), idb = b->getSessionId();
     a->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5000;sec:QUJDREVG");
     a->sendMessage("P2P-ICE 2 audio 1:127.0.0.1:5000");
     b->sendMessage("P2P-INFO 1 audio ip:127.0.0.1;port:5002;sec:R0hJSktM");
     ASSERT_TRUE(pumpUntil([&] {
-        return b->rt.find("NOTIFY-P2P-INFO " + ida + " audio ip:127.0.0.1;port:5000;sec:QUJDREVG\n") !=
-                   std::string::npos &&
-               b->rt.find("NOTIFY-P2P-ICE " + ida + " audio 1:127.0.0.1:5000\n") != std::string::npos &&
-               a->rt.find("NOTIFY-P2P-INFO " + idb + " audio ip:127.0.0.1;port:5002;sec:R0hJSktM\n") !=
-                   std::string::npos;
+        return pb.peerId() == ida && pb.peerInfo() == "ip:127.0.0.1;port:5000;sec:QUJDREVG" &&
+               pb.peerCandidates().size() == 1 && pb.peerCandidates().begin()->second == "1:127.0.0.1:5000" &&
+               pa.peerId() == idb && pa.peerInfo() == "ip:127.0.0.1;port:5002;sec:R0hJSktM";
     }));
     a->sendMessage("P2P-STATUS 3 audio ESTABLISHED");
     ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sidOf(*a)), "P2P-STATUS 3 audio ESTABLISHED"); }));
-    EXPECT_EQ(a->rt.find("P2P-START"), std::string::npos); // one side alone does not start it
+    EXPECT_FALSE(pa.p2pSelected()); // one side alone does not start it
     b->sendMessage("P2P-STATUS 2 audio ESTABLISHED");
-    ASSERT_TRUE(pumpUntil([&] {
-        return a->rt.find("P2P-START audio\n") != std::string::npos &&
-               b->rt.find("P2P-START audio\n") != std::string::npos;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return pa.p2pSelected() && pb.p2pSelected(); }));
     sbc().p2pStop("610", "audio");
+    ASSERT_TRUE(pumpUntil([&] { return !pa.p2pSelected() && !pb.p2pSelected(); }));
     sbc().p2pClose("610", "audio");
-    ASSERT_TRUE(pumpUntil([&] {
-        return a->rt.find("P2P-STOP audio\n") != std::string::npos &&
-               a->rt.find("P2P-CLOSE audio\n") != std::string::npos;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return !pa.p2pAllowed() && !pb.p2pAllowed(); }));
+    EXPECT_EQ(a->rt.find("P2P-"), std::string::npos) << a->rt;
+    EXPECT_EQ(b->rt.find("P2P-"), std::string::npos) << b->rt;
+    EXPECT_NE(a->rt.find("NOTIFY-JOIN " + std::to_string(idb) + " "), std::string::npos) << a->rt;
     sbc().enableP2P(false);
     hangUp(b);
     hangUp(a);
+}
+
+TEST_F(SbcCall, PluginLinesGoOutThroughTheClientAndTheirResponsesStayWithThePlugin)
+{
+    auto c = call("611");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    auto& plugin = c->session()->getRTFilterPlugins()->audioPlugin();
+    plugin.sendStatus(200);
+    const std::string sent = std::string(" audio ") + qv::MTE::RTFilterPlugin::stateName(200);
+    std::string line;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const auto& l : sbc().session(sidOf(*c)).rtLines)
+            if (l.rfind("P2P-STATUS ", 0) == 0) line = l;
+        return !line.empty();
+    }));
+    EXPECT_EQ(line.substr(line.find(' ', 11)), sent) << line;
+    const std::string number = line.substr(11, line.find(' ', 11) - 11);
+    // The SBC's "RESPONSE <n> 0" ends the plugin's command and never reaches the call code.
+    ASSERT_TRUE(pumpUntil([&] { return plugin.pendingCommands().empty(); }));
+    c->sendMessage("MARK 99");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("RESPONSE 99") != std::string::npos; }));
+    EXPECT_EQ(c->rt.find("RESPONSE " + number + " "), std::string::npos) << c->rt;
+    hangUp(c);
 }
 
 TEST_F(SbcCall, ConsoleRtTextIsHandledLikeTheServersAndRefusesEmptyText)
@@ -426,6 +501,111 @@ TEST_F(SbcCall, ARefusedResumeEndsTheCall)
     sbc().dropTcp(sidOf(*c));
     ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
     EXPECT_TRUE(c->reached(6));
+}
+
+// The reconnect guard on a manual clock: the test keeps the guard's handler and lets the time
+// pass by running it.
+struct ManualGuard {
+    std::mutex lock;
+    uint32_t ms = 0;
+    std::function<void()> expired;
+    bool armed()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return static_cast<bool>(expired);
+    }
+    // The handler holds the channel: let it go on the channel's thread.
+    ~ManualGuard()
+    {
+        std::promise<void> done;
+        qv::SIPEngine::instance()->post([&] {
+            expired = nullptr;
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+};
+
+template <class F>
+void onChannel(RecordingClient& c, F&& fn)
+{
+    std::promise<void> done;
+    auto session = c.session();
+    qv::SIPEngine::instance()->post([&] {
+        if (auto ch = std::dynamic_pointer_cast<qv::WSChannel>(qv::SIPEngine::instance()->channelOf(session.get())))
+            fn(*ch);
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+void installGuard(RecordingClient& c, ManualGuard& guard, uint32_t reconnectGapMs)
+{
+    onChannel(c, [&](qv::WSChannel& ch) {
+        ch.reconnectGapMs = reconnectGapMs;
+        ch.armGuard = [&guard](uint32_t ms, std::function<void()> expired) {
+            std::lock_guard<std::mutex> g(guard.lock);
+            guard.ms = ms;
+            guard.expired = std::move(expired);
+        };
+    });
+}
+
+TEST_F(SbcCall, TheReconnectGuardEndsACallThatDidNotComeBackIn52Seconds)
+{
+    auto c = call("681");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    ManualGuard guard;
+    installGuard(*c, guard, 3600 * 1000); // the reconnect waits for an hour
+    sbc().dropTcp(sidOf(*c));
+    ASSERT_TRUE(pumpUntil([&] { return guard.armed(); }));
+    EXPECT_EQ(guard.ms, 52000u);
+    EXPECT_FALSE(c->reached(7));
+    onChannel(*c, [&](qv::WSChannel&) { guard.expired(); }); // 52 s later, still not back
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
+    EXPECT_TRUE(c->reached(6));
+}
+
+TEST_F(SbcCall, AReconnectWithinTheGuardKeepsTheCall)
+{
+    auto c = call("682");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    ManualGuard guard;
+    installGuard(*c, guard, 500);
+    const uint32_t sid = sidOf(*c);
+    sbc().dropTcp(sid);
+    ASSERT_TRUE(pumpUntil([&] { return guard.armed(); }));
+    int32_t state = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        onChannel(*c, [&](qv::WSChannel& ch) { state = ch.connState(); });
+        return state == 2 && sbc().session(sid).connected;
+    }));
+    onChannel(*c, [&](qv::WSChannel&) { guard.expired(); });
+    // The call still works after the guard's time.
+    c->sendMessage("MARK 77");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("RESPONSE 77 0") != std::string::npos; })) << c->rt;
+    EXPECT_FALSE(c->reached(6));
+    EXPECT_FALSE(c->reached(7));
+    hangUp(c);
+}
+
+TEST_F(SbcCall, AnIdleTickNearTheReadTimeOutSendsAnAckThatTheSbcAnswers)
+{
+    auto c = call("683");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const uint32_t sid = sidOf(*c);
+    const uint32_t before = sbc().session(sid).acks;
+    auto tick = [&](uint32_t readTicksLeft) {
+        onChannel(*c, [&](qv::WSChannel& ch) { ch.connection()->protocol()->onIOTimer(readTicksLeft, 6, 0); });
+    };
+    tick(4); // four of six ticks left: nothing yet
+    c->sendMessage("MARK 78");
+    ASSERT_TRUE(pumpUntil([&] { return c->rt.find("RESPONSE 78 0") != std::string::npos; }));
+    EXPECT_EQ(sbc().session(sid).acks, before);
+    tick(3);
+    ASSERT_TRUE(pumpUntil([&] { return sbc().session(sid).acks == before + 1; }));
+    EXPECT_TRUE(sbc().session(sid).connected);
+    hangUp(c);
 }
 
 TEST_F(SbcCall, ServerStopEndsTheCall)

@@ -4,11 +4,9 @@
 // connects the call and sets the voice channel up towards the bridge endpoint it names.
 #include "../../../voip/tests/Common/ServiceFixture.h"
 #include "../../../voip/tests/MediaTestSupport/FakeEngines.h"
+#include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
 #include "DevService/Sbc/Server.h"
-#include "MediaDispatcher.h"
-#include "MediaParams.h"
-#include "OLCManager.h"
 #include "TestSupport/Pump.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
@@ -32,19 +30,10 @@ TEST(SbcRealMedia, OfferWithTwoSuitesIsAnsweredWithOneAndTheVoiceIsSetUp)
     DevService::Sbc::Server sbc(*server, settings);
     const auto tokens = webApi->issueTokens(webApi->demoSubscriptionId(), "sbc-media");
 
-    auto* loop = new ASIO::EventLoop(false); // the engine thread's loop, for the process's life
+    // The one service loop of the process (another test may have started the service on it).
+    auto* loop = &voiptest::serviceLoop();
     MediaTest::ScopedFakeEngines engines;
-    qv::OLCManager::instance().setDispatcherFactory([loop](const std::shared_ptr<qv::VoIPSession>& s) {
-        std::weak_ptr<qv::VoIPSession> weak = s;
-        return std::make_shared<qv::MediaDispatcher>(s, *loop, [weak] {
-            auto session = weak.lock();
-            return session ? session->attrInt("SESSION_ID") : 0u;
-        });
-    });
-    qv::MediaSetFactory::install(std::make_shared<qv::MediaParamsFactory>(*loop, [](const auto& s) {
-        return std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::OLCManager::instance().getMediaDispatcher(s));
-    }));
-    qv::VoIPService::instance().start(loop, "");
+    MediaTest::ScopedMediaHalf media(*loop);
 
     auto client = std::make_unique<voiptest::RecordingClient>();
     client->addMedia({{1, qv::MediaState{1, 0, 3}}}); // G722, index 3 of the engine's codec list
@@ -61,7 +50,7 @@ TEST(SbcRealMedia, OfferWithTwoSuitesIsAnsweredWithOneAndTheVoiceIsSetUp)
     ASSERT_TRUE(connected) << "offer:\n"
                            << v.lastOffer << "answer:\n"
                            << v.lastAnswer << "invites " << v.invites << " states " << client->states.size()
-                           << " start " << client->startResults.front() << "," << client->startResults.back();
+                           << " start results " << client->startResults.size();
     EXPECT_EQ(v.lastOffer.rfind("i=userAgentCapabilities: 1,Private,AS,RT\nc=IN IP4 127.0.0.2\na=x-ActiveSpeaker=on\n"
                                 "m=audio ",
                                 0),

@@ -7,6 +7,7 @@
 #include "TKD/UxQueue.h"
 #include "TKD/UxSettings.h"
 #include "TKD/UxWindow.h"
+#include "TKE/Conf/MediaSettings.h"
 #include "TKE/SecretServiceStore.h"
 #include "TKE/Settings.h"
 
@@ -64,6 +65,11 @@ TKE::UIQueue::Ptr UxApplication::createUIQueue()
 std::unique_ptr<TKE::TokenStore> UxApplication::createTokenStore()
 {
     return std::make_unique<TKE::SecretServiceStore>();
+}
+
+std::unique_ptr<TKE::Hooks::MediaSettings> UxApplication::createMediaSettings()
+{
+    return std::make_unique<TKE::Conf::MediaSettings>();
 }
 
 std::unique_ptr<TKE::AppConfig> UxApplication::createConfig()

@@ -7,6 +7,8 @@
 #include "TKD/UxApplication.h"
 #include "TKD/UxWindow.h"
 #include "TKE/Application.h"
+#include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "TKE/EngineThread.h"
 #include "TKE/REST/ClientTokenRefresher.h"
 #include "TKE/REST/Request.h"
@@ -161,7 +163,13 @@ UxClient::UxClient(TKE::UI::UserSession* session, ASIO::EventLoop& loop, UI::Loo
     setOutboxFolder(outboxFolder());
 }
 
-UxClient::~UxClient() = default;
+UxClient::~UxClient()
+{
+    if (!m_phoneCalls) return;
+    TKE::Conf::ZAZPhoneCallManager::Ptr manager = m_phoneCalls;
+    TKE::Conf::CallEnv& env = TKE::Conf::CallEnv::get();
+    if (env.postToEngine) env.postToEngine([manager] { manager->unregister(); });
+}
 
 // --- Operations of the exports
 
@@ -369,6 +377,13 @@ UI::ANLCache* UxClient::createNLCache()
 UI::APhoneNumberManager* UxClient::createPhoneNumberManager()
 {
     return makePNM(netClient());
+}
+
+UI::APhoneCallManager* UxClient::createPhoneCallManager()
+{
+    auto* manager = new TKE::Conf::ZAZPhoneCallManager(netClient());
+    m_phoneCalls = TKE::Conf::ZAZPhoneCallManager::Ptr(manager);
+    return manager;
 }
 
 UI::AttachmentDownloader* UxClient::createDownloader(UI::AMessage* message, int32_t index)

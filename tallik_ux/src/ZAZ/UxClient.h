@@ -7,6 +7,7 @@
 // once their downloads end. Not counted: tkd_zaz_cli_destroy (or its session) shuts it down and
 // deletes it. Thread: the main window's UI thread; postToUI from any thread.
 #include "TKD/RefOps.h"
+#include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "tkd_api.h"
 
@@ -107,6 +108,8 @@ public:
     UI::AConfChatsList* createConfChatsList(UI::NetClient* netClient) override;
     UI::ANLCache* createNLCache() override;
     UI::APhoneNumberManager* createPhoneNumberManager() override;
+    // The engine's phone-call manager: the client's calls become call sessions.
+    UI::APhoneCallManager* createPhoneCallManager() override;
     UI::AttachmentDownloader* createDownloader(UI::AMessage* message, int32_t index) override;
     void onReady() override;
     void onTokenRefreshRequested() override;
@@ -144,6 +147,8 @@ private:
     void notifyDragDownload(uint64_t messageId, int32_t index, bool success) const;
 
     TKE::UI::UserSession* m_session;
+    // The phone-call manager this client made: no longer the process-wide one once the client ends.
+    RefObj::Ptr<TKE::Conf::ZAZPhoneCallManager> m_phoneCalls;
     Link m_link{};
     std::map<AttachmentKey, PendingAction> m_actions;
 };

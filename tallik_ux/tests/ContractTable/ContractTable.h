@@ -139,6 +139,34 @@ inline const std::vector<Row>& rows()
              return out;
          },
          "11"},
+        {"a null call bridge and call list answer zero records",
+         [] {
+             const tkd_csb_CallSessionState st = tkd_csb_sessionState(nullptr);
+             const tkd_csb_ParticipantInfo p = tkd_csb_participantInfo(nullptr, 0);
+             const tkd_csb_CallPeerInfo peer = tkd_csb_peerInfo(nullptr);
+             return std::to_string(st.status) + std::to_string(st.sessionFlags) + " " +
+                    std::to_string(p.participantId) + flag(p.displayName.ptr != nullptr) + " " +
+                    std::to_string(peer.uid) + std::to_string(peer.name.len) + " " +
+                    std::to_string(tkd_csb_participantsCount(nullptr)) + std::to_string(tkd_csb_sessionId(nullptr)) +
+                    " " + std::to_string(tkd_csl_callsCount(nullptr)) + flag(tkd_csl_call(nullptr, 0) != nullptr);
+         },
+         "00 00 00 00 00"},
+        {"a null participant has the zero record",
+         [] {
+             const tkd_csb_ParticipantInfo p = tkd_cp_info(nullptr);
+             return std::to_string(p.callId) + std::to_string(p.memberId) + std::to_string(p.numberValue.len);
+         },
+         "000"},
+        {"a call-peer record is made and destroyed, null destroys nothing",
+         [] {
+             tkd_cpi* peer = tkd_cpi_create();
+             tkd_cpi_setUID(peer, 9);
+             const std::string out = flag(peer != nullptr);
+             tkd_cpi_destroy(peer);
+             tkd_cpi_destroy(nullptr);
+             return out;
+         },
+         "1"},
         {"without an application the facts are empty",
          [] { return "[" + text(tkd_appDir()) + "][" + text(tkd_exeDir()) + "][" + text(tkd_apiURL()) + "]"; },
          "[][][]"},

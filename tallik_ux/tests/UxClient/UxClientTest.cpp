@@ -5,6 +5,8 @@
 #include "TKD/Handle.h"
 
 #include "TKE/AppConfig.h"
+#include "TKE/Conf/ZAZPhoneCallManager.h"
+#include "TKE/EngineThread.h"
 #include "TKE/IdentitySection.h"
 #include "TKD/UxQueue.h"
 #include "ZAZ/Error.h"
@@ -92,6 +94,27 @@ TEST_F(UxClientLive, NothingReachesTheUIAfterDestroy)
     settle();
     settle();
     EXPECT_EQ(Recorder::get().all().size(), before) << "no callback after tkd_zaz_cli_destroy";
+}
+
+TEST_F(UxClientLive, TheClientsPhoneCallManagerIsTheProcessWideOneUntilTheClientEnds)
+{
+    auto onEngine = [](const std::function<void()>& fn) {
+        auto done = std::make_shared<std::promise<void>>();
+        auto future = done->get_future();
+        TKE::EngineThread::instance()->post([fn, done] {
+            fn();
+            done->set_value();
+        });
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    };
+    startReadyClient(alice);
+    TKE::Conf::ZAZPhoneCallManager* during = nullptr;
+    onEngine([&] { during = TKE::Conf::ZAZPhoneCallManager::instance(); });
+    EXPECT_NE(during, nullptr);
+    destroyClient();
+    TKE::Conf::ZAZPhoneCallManager* after = during;
+    onEngine([&] { after = TKE::Conf::ZAZPhoneCallManager::instance(); });
+    EXPECT_EQ(after, nullptr) << "a signed-out client's calls reach no manager";
 }
 
 TEST_F(UxClientLive, UnknownPersonaIsCreatedAndAnnouncedBeforeTheExportReturns)

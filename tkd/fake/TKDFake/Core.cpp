@@ -183,6 +183,11 @@ void Core::installBuiltins()
         info.kind = "chatci";
         return info.handle();
     });
+    builtinFor<decltype(&::tkd_cpi_create)>("tkd_cpi_create", [this]() -> tkd_cpi* {
+        Other& peer = make<Other>();
+        peer.kind = "cpi";
+        return peer.handle();
+    });
     builtinFor<decltype(&::tkd_destroyBuffer)>("tkd_destroyBuffer", [this](void* h) { m_strings.erase(h); });
     builtinFor<decltype(&::tkd_stdStringSetSize)>("tkd_stdStringSetSize", [this](void* h, int32_t size) -> char* {
         auto it = m_strings.find(h);

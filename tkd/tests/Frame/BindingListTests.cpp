@@ -67,15 +67,24 @@ TEST(BindingList, CountsPerClass)
     EXPECT_EQ(bound.conflicts, 0);
 }
 
-// The export checks skip exactly the call-bridge bindings: the header declares them on its
-// TKD_CSB_API lines, and nothing else there.
-TEST(BindingList, TheUnexportedBlockIsExactlyTheCallBridgeBindings)
+// The call-bridge bindings are either exported (TKD_API lines: the call sessions, the call list,
+// call-peer and participant records) or declared on the header's TKD_CSB_API lines, which the
+// export checks skip; the TKD_CSB_API lines declare nothing else.
+TEST(BindingList, CallBridgeBindingsAreExportedOrOnTheUnexportedLines)
 {
     Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
     const std::set<std::string> unexported = declared("TKD_CSB_API ");
-    EXPECT_EQ(unexported.size(), 139u);
-    EXPECT_EQ(unexported, bound.exportsOf["TkdFfiCsb"]);
-    for (const std::string& name : declared("TKD_API ")) EXPECT_EQ(unexported.count(name), 0u) << name;
+    const std::set<std::string> exported = declared("TKD_API ");
+    const std::set<std::string>& csb = bound.exportsOf["TkdFfiCsb"];
+    size_t exportedCsb = 0;
+    for (const std::string& name : csb) {
+        EXPECT_NE(exported.count(name) + unexported.count(name), 0u) << name;
+        EXPECT_EQ(exported.count(name) + unexported.count(name), 1u) << name;
+        exportedCsb += exported.count(name);
+    }
+    for (const std::string& name : unexported) EXPECT_EQ(csb.count(name), 1u) << name;
+    EXPECT_EQ(exportedCsb, 108u);
+    EXPECT_EQ(unexported.size(), 31u);
 }
 
 // The generated skip list is the same set.

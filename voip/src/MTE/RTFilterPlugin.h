@@ -44,6 +44,8 @@ public:
     bool p2pSelected() const noexcept { return m_selected; }
     const std::set<uint32_t>& pendingCommands() const noexcept { return m_pending; }
     const std::map<uint32_t, std::string>& peerCandidates() const noexcept { return m_candidates; }
+    uint32_t peerId() const noexcept { return m_peerId; }
+    const std::string& peerInfo() const noexcept { return m_peerInfo; }
 
 private:
     void send(const char* kind, const std::string& text, const char* dropped);

@@ -1,9 +1,12 @@
 #pragma once
 // Test doubles of the media half: a codec list like the voice engine's and a fake voice channel
-// (local port -1, records what the dispatcher asks of it), installed as the engine factory.
+// (local port -1, records what the dispatcher asks of it), installed as the engine factory. With
+// carryMedia the channel also opens its transport towards the remote of each setup, as the voice
+// engine's channel does, and keeps the RTP it receives.
 #include "MediaEngineFactory.h"
 #include "VoiceControl.h"
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -11,12 +14,30 @@ namespace MediaTest {
 
 class FakeVoiceChannel : public qv::MediaEngine, public qv::VoiceControl {
 public:
-    explicit FakeVoiceChannel(ASIO::EventLoop& loop) : qv::MediaEngine(1, loop) {}
+    explicit FakeVoiceChannel(ASIO::EventLoop& loop, bool carryMedia = false)
+        : qv::MediaEngine(1, loop), carryMedia(carryMedia)
+    {}
     int32_t localPort() const override { return -1; }
     void setup(const Settings& s) override
     {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            settings.push_back(s);
+        }
+        if (carryMedia) setDestination(s.remote);
+    }
+    void onRTPPacket(const uint8_t* data, uint32_t size) override
+    {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            received.emplace_back(data, data + size);
+        }
+        qv::MediaEngine::onRTPPacket(data, size);
+    }
+    uint32_t lastSessionId()
+    {
         std::lock_guard<std::mutex> g(lock);
-        settings.push_back(s);
+        return settings.empty() ? 0 : settings.back().sessionId;
     }
     void sendDTMF(int32_t event) override
     {
@@ -31,8 +52,10 @@ public:
         qv::MediaEngine::stop();
     }
 
+    const bool carryMedia;
     std::mutex lock;
     std::vector<Settings> settings;
+    std::vector<std::vector<uint8_t>> received; // RTP in the clear
     std::vector<int32_t> events;
     bool serverMute = false;
     int sessionChanges = 0;
@@ -48,10 +71,11 @@ public:
     }
     qv::MediaEngine::Ptr createVoiceChannel(ASIO::EventLoop& loop) override
     {
-        auto voice = std::make_shared<FakeVoiceChannel>(loop);
+        auto voice = std::make_shared<FakeVoiceChannel>(loop, carryMedia);
         voices.push_back(voice);
         return voice;
     }
+    bool carryMedia = false;
     std::vector<std::shared_ptr<FakeVoiceChannel>> voices;
 };
 

@@ -1,6 +1,8 @@
 // The conference's view of a call from RT text: the two tables, forbidden sessions, groups,
-// the joining burst, and what a reset keeps.
+// the joining burst, what a reset keeps, and the speaker ranking.
+#include "../Common/ServiceFixture.h"
 #include "SessionController.h"
+#include "TestSupport/Pump.h"
 #include "VoIPSession.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,65 @@ TEST_F(Controller, CallStateSevenEmptiesTheFilteredTableOnly)
     EXPECT_TRUE(ctl.getSessions().empty());
     qv::SessionController::SessionInfo info;
     EXPECT_TRUE(ctl.getSessionInfo(5, info));
+}
+
+} // namespace
+
+namespace {
+
+// Speaker ranking on a manual clock: levels that vary within the last 2 s make a speaker, the most
+// recent one ranks highest, the list moves at most every 2 s, and a dropped session leaves it.
+class Ranking : public Controller {
+protected:
+    void SetUp() override
+    {
+        ctl.setClock([this] { return now; });
+        ctl.parseRT(join(11, "audio") + join(12, "audio") + join(13, "audio") + "NOTIFY-ENDOFJOINING\n", false);
+    }
+    void speak(uint32_t id, std::initializer_list<int32_t> levels)
+    {
+        for (int32_t l : levels) {
+            ctl.updateLevels({{id, l}});
+            now += 20;
+        }
+    }
+    std::map<uint32_t, int32_t> ranks()
+    {
+        std::map<uint32_t, int32_t> out;
+        for (const auto& entry : ctl.getSessions()) out[entry.first] = entry.second.speakerRank;
+        return out;
+    }
+    uint64_t now = 100000;
+};
+
+TEST_F(Ranking, TheMostRecentVaryingSpeakerRanksHighest)
+{
+    speak(12, {9, 9, 9, 9}); // a steady level scores nothing
+    EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 0}, {12, 0}, {13, 0}}));
+    speak(11, {2, 9, 4, 12});
+    EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 1}, {12, 0}, {13, 0}}));
+    speak(13, {1, 15, 3, 14});
+    EXPECT_EQ(ranks().at(13), 0) << "the list moves at most every 2 s";
+    now += 2000; // 13's levels are older than 2 s now: nothing new scores
+    EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 1}, {12, 0}, {13, 0}}));
+    speak(13, {1, 15, 3, 14});
+    EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 1}, {12, 0}, {13, 2}}));
+    ctl.parseRT("NOTIFY-DROP 13\n", false);
+    now += 2000;
+    speak(12, {5, 5, 5}); // steady again: the list keeps 11 alone
+    EXPECT_EQ(ranks(), (std::map<uint32_t, int32_t>{{11, 1}, {12, 0}}));
+}
+
+TEST_F(Ranking, LevelsReachTheRankingOnlyWhileEnabledAndNotRepeated)
+{
+    auto& loop = voiptest::serviceLoop();
+    session->onCSRCLevels({{11, 3}});
+    session->enableLevels(true);
+    session->onCSRCLevels({{11, 3}});
+    session->onCSRCLevels({{11, 3}}); // the same map again: dropped
+    session->onCSRCLevels({{11, 9}});
+    TestSupport::drain(loop);
+    EXPECT_EQ(ctl.getSessions().at(11).levelSum, 12);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The service's start, the developer switches a release build ignores, and the resource folders.
 #include "../Common/ServiceFixture.h"
 #include "DevKnobs.h"
+#include "MediaDispatcher.h"
+#include "MediaParams.h"
+#include "OLCManager.h"
+#include "VoIPSession.h"
 #include "SIPEngine.h"
 #include "ResourcesManager.h"
 #include "TestSupport/TempDir.h"
@@ -53,6 +57,31 @@ TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)
     service.start(&loop, "");
     EXPECT_TRUE(qv::VoIPService::isStarted());
     EXPECT_NE(qv::SIPEngine::instance(), before); // a new engine
+}
+
+TEST(VoIPService, StartPutsTheMediaHalfInPlaceUnlessTheOwnerDid)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto& service = qv::VoIPService::instance();
+    // The fakes the fixture installed before the first start stay in place.
+    EXPECT_EQ(std::dynamic_pointer_cast<qv::MediaParamsFactory>(qv::MediaSetFactory::current()), nullptr);
+    const auto fakeSets = qv::MediaSetFactory::current();
+    const auto fakeDispatchers = qv::OLCManager::instance().dispatcherFactory();
+    bool stopped = false;
+    loop.post([&] {
+        service.stop();
+        stopped = true;
+    });
+    ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
+    qv::MediaSetFactory::install(nullptr);
+    qv::OLCManager::instance().setDispatcherFactory(nullptr);
+    service.start(&loop, "");
+    EXPECT_NE(std::dynamic_pointer_cast<qv::MediaParamsFactory>(qv::MediaSetFactory::current()), nullptr);
+    auto factory = qv::OLCManager::instance().dispatcherFactory();
+    ASSERT_TRUE(factory);
+    EXPECT_NE(std::dynamic_pointer_cast<qv::MediaDispatcher>(factory(std::make_shared<qv::VoIPSession>())), nullptr);
+    qv::MediaSetFactory::install(fakeSets);
+    qv::OLCManager::instance().setDispatcherFactory(fakeDispatchers);
 }
 
 TEST(ResourcesManager, RootGetsOneSlashAndSoundsFallBackToTheRoot)

@@ -17,6 +17,10 @@ namespace {
 
 enum Key : uint32_t {
     KeyName = 3,
+    KeyAccessCode = 131,
+    KeySbc = 136,
+    KeyDid = 137,
+    KeyKey = 138,
     KeyTarget = 37,
     KeyCallNumber = 40,
     KeyAttributes = 48,
@@ -40,9 +44,11 @@ uint64_t attributes(const PhoneCalls::Call& call)
 
 nlohmann::json toJson(const PhoneCalls::Call& c)
 {
-    return {{"id", c.id},           {"owner", c.owner},   {"peerUid", c.peerUid},  {"dir", c.direction},
-            {"intent", c.intent},   {"type", c.type},     {"status", c.status},    {"own", c.ownNumber},
-            {"peer", c.peerNumber}, {"name", c.peerName}, {"accepted", c.accepted}};
+    return {{"id", c.id},         {"owner", c.owner},       {"peerUid", c.peerUid},
+            {"dir", c.direction}, {"intent", c.intent},     {"type", c.type},
+            {"status", c.status}, {"own", c.ownNumber},     {"peer", c.peerNumber},
+            {"name", c.peerName}, {"accepted", c.accepted}, {"linked", c.linked},
+            {"room", c.room},     {"ac", c.accessCode},     {"key", c.key}};
 }
 
 PhoneCalls::Call fromJson(const nlohmann::json& j)
@@ -59,6 +65,10 @@ PhoneCalls::Call fromJson(const nlohmann::json& j)
     c.peerNumber = j.value("peer", std::string());
     c.peerName = j.value("name", std::string());
     c.accepted = j.value("accepted", false);
+    c.linked = j.value("linked", uint64_t(0));
+    c.room = j.value("room", std::string());
+    c.accessCode = j.value("ac", std::string());
+    c.key = j.value("key", std::string());
     return c;
 }
 
@@ -135,6 +145,8 @@ std::string PhoneCalls::infoPacket(const Call& call)
     e.u64(KeyAttributes, attributes(call)).text(KeyOwnNumber, call.ownNumber);
     if (call.peerUid) e.u64(KeyPeerUid, call.peerUid);
     e.text(KeyPeerNumber, call.peerNumber).text(KeyPeerName, call.peerName);
+    if (!call.room.empty())
+        e.text(KeySbc, m_sbcUrl).text(KeyDid, call.room).text(KeyAccessCode, call.accessCode).text(KeyKey, call.key);
     return packet(Info, call.id, 0, 0, e.bytes());
 }
 
@@ -310,6 +322,7 @@ void PhoneCalls::onRequest(Connection& c, const std::string& b)
     m_cv.notify_all();
     if (m_knobs.refused(m, c, b, r.command)) return;
     const bool request = Wire::requestId(b) != 0;
+    if (r.command == Start && routeStart(c, b, r, started)) return;
     if (r.command == Start) {
         if (request) m.replyOk(c, b);
         started.id = m.newStamp();
@@ -324,6 +337,7 @@ void PhoneCalls::onRequest(Connection& c, const std::string& b)
         if (request) m.replyError(c, b, NotFound, "No such call");
         return;
     }
+    if (call->linked && routeOnCall(c, b, r, *call)) return;
     switch (r.command) {
     case Accept:
         call->accepted = true;

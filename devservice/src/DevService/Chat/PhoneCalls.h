@@ -7,6 +7,12 @@
 // commands (status, members and their flush, connected, hung up, moves, prices, close). Calls are
 // persisted per owner; a new session gets the records of its user's live calls. Knobs from any
 // thread; handlers on the server's I/O thread.
+// A start whose number is the phone of another signed-in user is a real call instead
+// (PhoneCallsRouting.cpp): the callee's sessions ring with an incoming call linked to the caller's,
+// both records carry the same media line (the SBC URL set with setLine, the room as the dial string,
+// an access code and a key), the callee's accept connects both, a hang-up on either closes both,
+// an upgrade makes both group calls, an add (a start on a call) or a transfer to another signed-in
+// user rings that user into the same room.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
@@ -47,6 +53,9 @@ public:
         uint32_t direction = 2, intent = 1, type = 0, status = Ringing;
         std::string ownNumber, peerNumber, peerName;
         bool accepted = false;
+        // A routed call: the other party's call and the media line both share.
+        uint64_t linked = 0;
+        std::string room, accessCode, key;
     };
     // A request as it came.
     struct Request {
@@ -80,12 +89,26 @@ public:
     std::vector<Request> requests() const;
     bool waitRequests(size_t count) const;
     ReplyKnobs& knobs() { return m_knobs; }
+    // The SBC URL routed calls name in their media line.
+    void setLine(const std::string& sbcUrl);
+    // Whether key is the key of a live routed call whose dial string ("<room>_<access code>") is
+    // dialString: how the SBC knows a call's media leg.
+    bool isCallLine(const std::string& dialString, const std::string& key);
 
     void onRequest(Connection& c, const std::string& request);
     // A new session gets the record of each of its user's live calls.
     void onLogin(Connection& c);
 
 private:
+    // Routing between signed-in users; false when the request is not for a routed call.
+    bool routeStart(Connection& c, const std::string& request, const Request& r, Call& started);
+    bool routeOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
+    // The signed-in user (not caller) whose phone number has these digits, or 0.
+    uint64_t signedInCallee(uint64_t caller, const std::string& number);
+    // Rings callee with an incoming call linked to from (same room); returns its id.
+    uint64_t ring(uint64_t callee, Call& from);
+    // The member line of memberCall's user to the owner of to.
+    void memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status);
     std::map<uint64_t, Call> load(uint64_t owner);
     void save(uint64_t owner, const std::map<uint64_t, Call>& calls);
     std::optional<Call> find(uint64_t callId);
@@ -102,6 +125,7 @@ private:
     AreaState m_state;
     ReplyKnobs m_knobs;
     std::map<uint64_t, uint64_t> m_owners; // call id → owner, I/O thread
+    std::string m_sbcUrl;                  // I/O thread
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;
     std::vector<Request> m_requests;

@@ -67,6 +67,7 @@ struct ConferenceBridge::Participant {
     Participant(boost::asio::io_context& io) : rtp(io), rtcp(io) {}
     std::string room;
     uint32_t sid = 0, mediaKey = 0;
+    uint32_t speakerId = 0; // the upper 28 bits of its CSRC
     int32_t payloadType = 0;
     std::unique_ptr<qv::MediaEncryption> srtp;
     Flow rtp, rtcp;
@@ -268,7 +269,7 @@ public:
     {
         qv::MTE::RTPHeader h = in;
         h.payloadType = in.payloadType | marker;
-        h.csrcs.assign(1, (from.sid << 4) | static_cast<uint32_t>(from.level & 0x0F));
+        h.csrcs.assign(1, (from.speakerId << 4) | static_cast<uint32_t>(from.level & 0x0F));
         uint8_t packet[kWork];
         uint32_t head = h.serialize(packet, kWork);
         if (head + in.payloadSize > kWork) return;
@@ -293,7 +294,7 @@ public:
                     if (sid == rid || s.pending.empty()) continue;
                     size_t have = s.pending.size();
                     for (size_t i = 0; i < samples; ++i) sum[i] += s.pending[i * have / samples];
-                    if (csrcs.size() < 15) csrcs.push_back((sid << 4) | static_cast<uint32_t>(s.level & 0x0F));
+                    if (csrcs.size() < 15) csrcs.push_back((s.speakerId << 4) | static_cast<uint32_t>(s.level & 0x0F));
                 }
                 if (csrcs.empty()) continue;
                 std::vector<int16_t> pcm(samples);
@@ -337,12 +338,13 @@ ConferenceBridge::ConferenceBridge(std::string host) : m_host(std::move(host)), 
 ConferenceBridge::~ConferenceBridge() = default;
 
 uint16_t ConferenceBridge::addParticipant(const std::string& room, uint32_t sid, uint32_t mediaKey, Keys keys,
-                                          int32_t payloadType)
+                                          int32_t payloadType, uint32_t speakerId)
 {
     auto p = std::make_unique<Participant>(m_impl->io);
     p->room = room;
     p->sid = sid;
     p->mediaKey = mediaKey;
+    p->speakerId = (speakerId ? speakerId : sid) & 0x0FFFFFFF;
     p->payloadType = payloadType;
     p->ssrc = 0x42000000u | (sid & 0xFFFFFF);
     if (keys.suite != qv::CS_NONE)

@@ -5,7 +5,7 @@
 // are answered with the client's timestamp echoed and the bridge's counters of that flow, once
 // their session id and media key match the participant's. Media is SRTP-unprotected with the
 // client's key and protected with the bridge's; with two participants in a room RTP is relayed
-// with one CSRC (sender sid << 4 | level), with three or more it is decoded, mixed per receiver
+// with one CSRC (sender's speaker id << 4 | level), with three or more it is decoded, mixed per receiver
 // and re-encoded every 20 ms. RFC 4733 events (payload type 101) are decoded into digits. The
 // gateway path hands its packets in through onGatewayPacket. Runs on a thread of its own; every
 // operation may be called from any thread.
@@ -54,10 +54,11 @@ public:
     ConferenceBridge(const ConferenceBridge&) = delete;
     ConferenceBridge& operator=(const ConferenceBridge&) = delete;
 
-    // A participant of room; payloadType its negotiated audio codec (0 PCMU, 8 PCMA, 9 G722).
+    // A participant of room; payloadType its negotiated audio codec (0 PCMU, 8 PCMA, 9 G722);
+    // speakerId the id its CSRCs name (the conference session id; 0: sid), 28 bits kept.
     // Returns its RTP port (RTCP on port + 1). Throws when no port pair is free.
     uint16_t addParticipant(const std::string& room, uint32_t sid, uint32_t mediaKey, Keys keys,
-                            int32_t payloadType = 0);
+                            int32_t payloadType = 0, uint32_t speakerId = 0);
     void removeParticipant(uint32_t sid);
     View view(uint32_t sid) const;
     const std::string& host() const noexcept { return m_host; }

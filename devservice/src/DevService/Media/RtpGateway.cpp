@@ -9,6 +9,7 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -101,8 +102,11 @@ public:
             }
             uint32_t ses = 0, ch = 0;
             bwm = target.find("bwm.gw") != std::string::npos && !key.empty();
-            bool ok = bwm || (target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
-                              decimal(queryValue(target, "ch"), ch) && !key.empty() && owner.bridge.view(ses).known);
+            const std::string path = target.substr(0, target.find('?'));
+            tunnel = path.size() >= 6 && path.compare(path.size() - 6, 6, "tcp.gw") == 0 && !key.empty();
+            bool ok = bwm || tunnel ||
+                      (target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
+                       decimal(queryValue(target, "ch"), ch) && !key.empty() && owner.bridge.view(ses).known);
             {
                 std::lock_guard<std::mutex> guard(owner.lock);
                 ++(ok ? owner.stats.upgrades : owner.stats.refused);
@@ -172,6 +176,10 @@ public:
                 onBandwidth(opcode, payload);
                 return;
             }
+            if (tunnel && (opcode == 1 || opcode == 2)) {
+                onTunnel(opcode, payload);
+                return;
+            }
             if (opcode == 1) {
                 std::string text(payload.begin(), payload.end());
                 std::lock_guard<std::mutex> guard(owner.lock);
@@ -237,6 +245,103 @@ public:
             }
         }
 
+        // The TCP tunnel: "CONNECT host:port" (loopback only) → "CONNECTED" once the TCP connection
+        // stands; binary frames are the stream's bytes both ways.
+        void onTunnel(uint32_t opcode, const std::vector<uint8_t>& payload)
+        {
+            if (opcode == 2) {
+                if (!target) return;
+                {
+                    std::lock_guard<std::mutex> guard(owner.lock);
+                    owner.stats.tunnelBytesIn += payload.size();
+                }
+                targetOut.emplace_back(payload.begin(), payload.end());
+                if (targetOut.size() == 1) pumpTarget();
+                return;
+            }
+            std::string text(payload.begin(), payload.end());
+            if (text == "FORWARD_MY_IP") {
+                std::lock_guard<std::mutex> guard(owner.lock);
+                ++owner.stats.forwardMyIp;
+                return;
+            }
+            if (text.rfind("CONNECT ", 0) != 0 || target) return;
+            const std::string where = text.substr(8);
+            {
+                std::lock_guard<std::mutex> guard(owner.lock);
+                owner.stats.tunnels.push_back(where);
+            }
+            const size_t colon = where.rfind(':');
+            uint32_t port = 0;
+            boost::system::error_code ec;
+            boost::asio::ip::address address;
+            if (colon != std::string::npos) address = boost::asio::ip::make_address(where.substr(0, colon), ec);
+            if (colon == std::string::npos || ec || !address.is_loopback() || !decimal(where.substr(colon + 1), port) ||
+                port == 0 || port > 65535) {
+                refuseTunnel();
+                return;
+            }
+            target = std::make_unique<tcp::socket>(socket.get_executor());
+            auto self = shared_from_this();
+            target->async_connect(tcp::endpoint(address, static_cast<uint16_t>(port)),
+                                  [self](boost::system::error_code error) {
+                                      if (self->ended) return;
+                                      if (error) return self->refuseTunnel();
+                                      std::string reply;
+                                      {
+                                          std::lock_guard<std::mutex> guard(self->owner.lock);
+                                          ++self->owner.stats.tunnelsConnected;
+                                          reply = self->owner.tunnelReply;
+                                      }
+                                      self->write(frame(1, reinterpret_cast<const uint8_t*>(reply.data()),
+                                                        reply.size()));
+                                      self->readTarget();
+                                  });
+        }
+
+        void refuseTunnel()
+        {
+            {
+                std::lock_guard<std::mutex> guard(owner.lock);
+                ++owner.stats.tunnelsRefused;
+            }
+            const uint8_t policy[2] = {0x03, 0xF0}; // 1008
+            write(frame(8, policy, sizeof policy));
+            closing = true;
+        }
+
+        void readTarget()
+        {
+            auto self = shared_from_this();
+            target->async_read_some(boost::asio::buffer(targetIn), [self](boost::system::error_code ec, size_t n) {
+                if (self->ended) return;
+                if (ec) {
+                    // The far end closed: so does the tunnel.
+                    static const uint8_t none = 0;
+                    self->write(frame(8, &none, 0));
+                    self->closing = true;
+                    return;
+                }
+                {
+                    std::lock_guard<std::mutex> guard(self->owner.lock);
+                    self->owner.stats.tunnelBytesOut += n;
+                }
+                self->write(frame(2, self->targetIn.data(), n));
+                self->readTarget();
+            });
+        }
+
+        void pumpTarget()
+        {
+            auto self = shared_from_this();
+            boost::asio::async_write(*target, boost::asio::buffer(targetOut.front()),
+                                     [self](boost::system::error_code ec, size_t) {
+                                         if (ec || self->ended) return self->end();
+                                         self->targetOut.pop_front();
+                                         if (!self->targetOut.empty()) self->pumpTarget();
+                                     });
+        }
+
         // Any thread: queues bytes for the socket.
         void post(std::string bytes)
         {
@@ -271,6 +376,7 @@ public:
             ended = true;
             boost::system::error_code ignored;
             socket.close(ignored);
+            if (target) target->close(ignored);
             if (sid) owner.bridge.dropGateway(sid);
             std::lock_guard<std::mutex> guard(owner.lock);
             owner.links.erase(this);
@@ -283,6 +389,10 @@ public:
         uint32_t sid = 0;
         uint32_t pingCount = 0;
         bool bwm = false;
+        bool tunnel = false;
+        std::unique_ptr<tcp::socket> target; // the tunnel's TCP connection
+        std::array<uint8_t, 16384> targetIn{};
+        std::deque<std::string> targetOut;
         uint64_t uploaded = 0;
         std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
         bool closing = false;
@@ -341,6 +451,7 @@ public:
     std::map<Link*, std::shared_ptr<Link>> links;
     View stats;
     int bandwidthFrames = 64;
+    std::string tunnelReply = "CONNECTED";
     std::thread thread;
 };
 
@@ -362,6 +473,12 @@ RtpGateway::View RtpGateway::view() const
     View v = m_impl->stats;
     v.open = static_cast<uint32_t>(m_impl->links.size());
     return v;
+}
+
+void RtpGateway::setTunnelReply(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->tunnelReply = text;
 }
 
 void RtpGateway::dropAll()

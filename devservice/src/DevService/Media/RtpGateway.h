@@ -7,7 +7,9 @@
 // the same way. The client sends its two pings of a cycle back to back in opcode 3, so pings
 // alternate RTP, RTCP on one connection. The same port serves the bandwidth gateway ("bwm.gw":
 // PING/PONG, START_SEND … STOP_SEND with 64 frames of 16 KiB, UPLOAD_REQUEST/UPLOAD_STAT). Runs on
-// a thread of its own.
+// a thread of its own. It also serves the TCP tunnel gateway ("tcp.gw"): "CONNECT host:port" to
+// a loopback address (others are refused with a close frame) is answered "CONNECTED" once the TCP
+// connection stands, "FORWARD_MY_IP" is recorded, and binary frames carry the stream both ways.
 #include "DevService/Media/ConferenceBridge.h"
 
 #include <atomic>
@@ -23,8 +25,11 @@ public:
     struct View {
         uint32_t open = 0; // connections open now
         uint32_t upgrades = 0, refused = 0, ready = 0, activates = 0, deactivates = 0, frames = 0;
-        std::vector<std::string> setdst; // every SETDST target in order
-        std::vector<uint32_t> channels;  // the ch of every accepted upgrade
+        std::vector<std::string> setdst;  // every SETDST target in order
+        std::vector<uint32_t> channels;   // the ch of every accepted upgrade
+        std::vector<std::string> tunnels; // every CONNECT target of tcp.gw, in order
+        uint32_t tunnelsConnected = 0, tunnelsRefused = 0, forwardMyIp = 0;
+        uint64_t tunnelBytesIn = 0, tunnelBytesOut = 0; // from the clients, to the clients
     };
 
     explicit RtpGateway(ConferenceBridge& bridge, const std::string& host = "127.0.0.1");
@@ -38,6 +43,8 @@ public:
     View view() const;
     // Knob: ends every open connection at once (no closing handshake).
     void dropAll();
+    // Knob: what tcp.gw answers a CONNECT with once connected ("CONNECTED" unless set).
+    void setTunnelReply(const std::string& text);
 
 private:
     class Impl;

@@ -67,6 +67,20 @@ std::optional<Offer> parse(const std::string& sdp)
     return offer;
 }
 
+const Crypto* chosenCrypto(const Media& m, const AnswerSettings& s)
+{
+    for (const Crypto& c : m.crypto)
+        if ((c.suite == "AES_CM_128_HMAC_SHA1_80" && !s.key80.empty()) ||
+            (c.suite == "AES_CM_128_HMAC_SHA1_32" && !s.key32.empty()))
+            return &c;
+    return nullptr;
+}
+
+uint32_t answeredAudioPayload(const Media& m)
+{
+    return m.payloads.empty() ? 0 : m.payloads[0];
+}
+
 std::string answer(const Offer& offer, const AnswerSettings& s)
 {
     std::string out = "c=IN IP4 " + (s.hold ? std::string("0.0.0.0") : s.address) + "\n";
@@ -76,7 +90,7 @@ std::string answer(const Offer& offer, const AnswerSettings& s)
         // Audio: the first offered codec and telephone events; other media as offered.
         std::vector<uint32_t> pts;
         if (m.name == "audio" && !m.payloads.empty()) {
-            pts.push_back(m.payloads[0]);
+            pts.push_back(answeredAudioPayload(m));
             for (uint32_t p : m.payloads)
                 if (p == 101 && m.payloads[0] != 101) pts.push_back(101);
         } else {
@@ -90,11 +104,7 @@ std::string answer(const Offer& offer, const AnswerSettings& s)
                 if (pt == std::to_string(p)) out += "a=rtpmap:" + map + "\n";
         }
         if (!m.crypto.empty()) {
-            const Crypto* chosen = nullptr;
-            for (const Crypto& c : m.crypto)
-                if (!chosen && ((c.suite == "AES_CM_128_HMAC_SHA1_80" && !s.key80.empty()) ||
-                                (c.suite == "AES_CM_128_HMAC_SHA1_32" && !s.key32.empty())))
-                    chosen = &c;
+            const Crypto* chosen = chosenCrypto(m, s);
             if (!chosen) throw std::runtime_error("no common crypto suite");
             const std::string& key = chosen->suite == "AES_CM_128_HMAC_SHA1_80" ? s.key80 : s.key32;
             out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite + " inline:" + key + "\n";

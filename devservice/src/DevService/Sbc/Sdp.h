@@ -45,6 +45,11 @@ struct AnswerSettings {
     std::string key80, key32;
 };
 
+// The offered crypto line the answer keeps (the first of a suite with a key), nullptr when none.
+const Crypto* chosenCrypto(const Media& media, const AnswerSettings& settings);
+// The codec an audio answer keeps: the first offered payload type.
+uint32_t answeredAudioPayload(const Media& media);
+
 // The answer; throws std::runtime_error "no common crypto suite" when a secure media offers no
 // supported suite.
 std::string answer(const Offer& offer, const AnswerSettings& settings);

@@ -1,11 +1,16 @@
 #include "DevService/Sbc/Server.h"
 
+#include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Sbc/Xfl.h"
+#include "SDES.h"
+#include "Utils/Clock.h"
 #include "Utils/functions.h"
 
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -58,12 +63,17 @@ Server::Server(DevService::Server& host, Settings settings)
               [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), false); }),
       m_tls(host.io(), host.options().host, m_settings.tlsPort, "sbc tls", host.options().acceptBackoff,
             [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), true); }),
-      m_nextConference(m_settings.firstConferenceId)
-{}
+      m_nextConference(m_settings.firstConferenceId),
+      m_sweepTimer(host.io())
+{
+    if (!m_settings.clock) m_settings.clock = [] { return Utils::monotonicMs(); };
+    m_host.call([this] { armSweep(); });
+}
 
 Server::~Server()
 {
     m_host.call([this] {
+        m_sweepTimer.cancel();
         m_plain.close();
         m_tls.close();
         auto links = std::move(m_links);
@@ -116,6 +126,7 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
         s.key32 = Sdp::newKey();
         link.sid = s.sid;
         s.link = m_links[&link];
+        s.detachedSince = 0;
         m_sessions[s.sid] = std::move(s);
         return {};
     }
@@ -159,6 +170,7 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
     }
     link.sid = sid;
     s->link = m_links[&link];
+    s->detachedSince = 0;
     if (replace) {
         // Another client takes the session over: its frames are numbered from 1 and it has
         // nothing of the old client's to acknowledge.
@@ -171,6 +183,47 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
     return {};
 }
 
+uint64_t Server::now() const
+{
+    return m_settings.clock();
+}
+
+void Server::armSweep()
+{
+    m_sweepTimer.expires_after(std::chrono::seconds(1));
+    m_sweepTimer.async_wait([this](const boost::system::error_code& ec) {
+        if (ec) return;
+        sweep();
+        armSweep();
+    });
+}
+
+void Server::sweep()
+{
+    const uint64_t t = now();
+    std::vector<uint32_t> gone;
+    for (auto& [sid, s] : m_sessions)
+        if (!s.link && s.detachedSince && t - s.detachedSince >= m_settings.detachedExpiryMs) gone.push_back(sid);
+    for (uint32_t sid : gone) {
+        Session* s = find(sid);
+        if (!s) continue;
+        std::cerr << "sbc: session " << sid << " expired without a link\n";
+        leave(*s);
+        m_sessions.erase(sid);
+        ++m_expired;
+    }
+}
+
+void Server::expireDetached()
+{
+    m_host.call([this] { sweep(); });
+}
+
+uint32_t Server::expiredSessions() const
+{
+    return m_host.call([&] { return m_expired; });
+}
+
 Server::Session* Server::find(uint32_t sid)
 {
     auto it = m_sessions.find(sid);
@@ -180,7 +233,10 @@ Server::Session* Server::find(uint32_t sid)
 void Server::onClosed(Link& link)
 {
     Session* s = find(link.sid);
-    if (s && s->link.get() == &link) s->link.reset();
+    if (s && s->link.get() == &link) {
+        s->link.reset();
+        s->detachedSince = std::max<uint64_t>(now(), 1);
+    }
     auto keep = m_links[&link];
     m_links.erase(&link);
     m_host.post([keep] {});
@@ -191,6 +247,7 @@ void Server::onMessage(Link& link, const std::string& message)
     Session* s = find(link.sid);
     if (!s || s->link.get() != &link) return;
     if (auto ack = Xfl::parseAck(message)) {
+        ++s->acks;
         while (!s->unacked.empty() && s->unacked.front().first <= *ack) s->unacked.pop_front();
         link.send(Xfl::ack(s->lastIn));
         return;
@@ -250,14 +307,17 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
         return it == a.end() ? std::string() : it->second;
     };
     const std::string number = get("userNumber").empty() ? get("fromNumber") : get("userNumber");
-    if (m_settings.checkToken && !m_accounts.byChatToken(number, get("userToken"))) {
+    const std::string room = get("toNumber").empty() ? get("to") : get("toNumber");
+    const std::string token = get("userToken");
+    const bool callLeg = !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
+    if (m_settings.checkToken && !callLeg && !m_accounts.byChatToken(number, token)) {
         ++m_refusedHellos;
         sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
         if (s.link) s.link->close();
         s.ended = true;
         return;
     }
-    s.room = get("toNumber").empty() ? get("to") : get("toNumber");
+    s.room = room;
     s.userName = get("userName").empty() ? get("fromName") : get("userName");
     s.userNumber = number;
     s.welcomed = true;
@@ -299,10 +359,65 @@ void Server::onInvite(Session& s, const std::string& sdp)
         sendBody(s, Xfl::element("response", {{"status", "488"}}));
         return;
     }
+    if (m_settings.bridge) {
+        uint16_t port = 0;
+        try {
+            port = placeInBridge(s, *offer, as);
+        } catch (const std::exception& e) {
+            std::cerr << "sbc: no bridge port for session " << s.sid << ": " << e.what() << "\n";
+            sendBody(s, Xfl::element("response", {{"status", "503"}}));
+            return;
+        }
+        if (port) {
+            as.address = m_settings.bridge->host();
+            as.port = port;
+            answer = Sdp::answer(*offer, as);
+        }
+    }
     s.lastAnswer = answer;
     if (first) sendBody(s, Xfl::element("response", {{"status", "180"}}));
     sendBody(s, Xfl::element("response", {{"status", "200"}}, answer));
     if (!s.inCall) join(s);
+}
+
+uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as)
+{
+    const Sdp::Media* audio = nullptr;
+    for (const Sdp::Media& m : offer.media)
+        if (!audio && m.name == "audio" && m.port != 0) audio = &m;
+    if (!audio) return 0;
+    Media::ConferenceBridge::Keys keys;
+    std::string clientKeyText;
+    if (const Sdp::Crypto* c = Sdp::chosenCrypto(*audio, as)) {
+        const bool suite80 = c->suite == "AES_CM_128_HMAC_SHA1_80";
+        keys.suite = suite80 ? qv::CS_AES_CM_128_HMAC_SHA1_80 : qv::CS_AES_CM_128_HMAC_SHA1_32;
+        keys.clientKey = qv::base64Decode(c->key);
+        keys.bridgeKey = qv::base64Decode(suite80 ? as.key80 : as.key32);
+        clientKeyText = c->key;
+    }
+    if (s.bridgePort && s.bridgeSuite == keys.suite && s.bridgeClientKey == clientKeyText) {
+        qv::wipeSecret(keys.clientKey);
+        qv::wipeSecret(keys.bridgeKey);
+        return s.bridgePort;
+    }
+    leaveBridge(s);
+    const int32_t payload = static_cast<int32_t>(Sdp::answeredAudioPayload(*audio));
+    s.bridgePort = m_settings.bridge->addParticipant(s.room, s.sid, s.rtpKey, keys, payload, s.conferenceId);
+    s.bridgeSuite = keys.suite;
+    s.bridgeClientKey = clientKeyText;
+    qv::wipeSecret(keys.clientKey);
+    qv::wipeSecret(keys.bridgeKey);
+    return s.bridgePort;
+}
+
+void Server::leaveBridge(Session& s)
+{
+    if (!s.bridgePort || !m_settings.bridge) return;
+    m_settings.bridge->removeParticipant(s.sid);
+    s.bridgePort = 0;
+    s.bridgeSuite = 0;
+    qv::wipeSecret(s.bridgeClientKey);
+    s.bridgeClientKey.clear();
 }
 
 std::string Server::joinLine(const Session& s) const
@@ -346,6 +461,7 @@ void Server::join(Session& s)
 
 void Server::leave(Session& s)
 {
+    leaveBridge(s);
     if (!s.inCall) return;
     s.inCall = false;
     for (Session* m : members(s.room)) {
@@ -448,6 +564,7 @@ SessionView Server::view(const Session& s) const
     v.lastOffer = s.lastOffer;
     v.lastAnswer = s.lastAnswer;
     v.invites = s.invites;
+    v.acks = s.acks;
     return v;
 }
 
@@ -496,6 +613,14 @@ void Server::holdReoffer(uint32_t sid)
         const size_t c = sdp.find("c=IN IP4 ");
         if (c != std::string::npos) sdp.replace(c, sdp.find('\n', c) - c, "c=IN IP4 0.0.0.0");
         sendBody(*s, Xfl::element("invite", {}, sdp));
+    });
+}
+
+void Server::resumeReoffer(uint32_t sid)
+{
+    m_host.call([&] {
+        Session* s = find(sid);
+        if (s && !s->lastAnswer.empty()) sendBody(*s, Xfl::element("invite", {}, s->lastAnswer));
     });
 }
 

@@ -4,25 +4,37 @@
 // "ws2sip.new" opens a WS2SIP session, "ws2sip.<sid>?key=<key>" resumes one (key checked; with
 // "&mode=replace" the old link gets "<replaced/>"), and frames the client has not acknowledged are
 // sent again on the new link. Every client frame is acknowledged, every "<ack>" answered with one.
-// hello → welcome (the user token checked against the accounts), invite → 180 → 200 (conference
+// hello → welcome (the user token checked against the accounts, or a call leg's key against its call), invite → 180 → 200 (conference
 // session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
 // the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
-// P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE). Knobs and views may be
-// called from any thread while the host runs (they hop onto its I/O thread); destroy this before
-// the host.
+// P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE). With a conference bridge
+// in the settings every answer places the caller's audio in the bridge (its room, sid, rtpKey,
+// the negotiated suite and codec) and names the participant's port; leaving takes it out again.
+// A session without a link for detachedExpiryMs (longer than the client's 52 s reconnect guard)
+// expires: it leaves its room and the bridge and can no longer be resumed; a sweep runs every
+// second. Knobs and views may be called from any thread while the host runs (they hop onto its
+// I/O thread); destroy this before the host and the bridge.
 #include "DevService/AccountStore.h"
 #include "DevService/Listener.h"
 #include "DevService/Sbc/Link.h"
+#include "DevService/Sbc/Sdp.h"
 #include "DevService/Server.h"
+
+#include <boost/asio/steady_timer.hpp>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace DevService::Media {
+class ConferenceBridge;
+}
 
 namespace DevService::Sbc {
 
@@ -35,10 +47,19 @@ struct Settings {
     // The media endpoint every answer names (the conference bridge).
     std::string mediaAddress = "127.0.0.1";
     uint16_t mediaPort = 40000;
+    // Set: answers name the bridge's address and the caller's own port there instead.
+    Media::ConferenceBridge* bridge = nullptr;
     uint32_t version = 65545;
     // Off: any token is taken (for runs without the web API).
     bool checkToken = true;
+    // A call's media leg names no user: its hello carries the call's dial string and key instead of
+    // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
+    std::function<bool(const std::string& dialString, const std::string& key)> callLine;
     uint32_t firstConferenceId = 1001;
+    // How long a session may stay without a link before it expires.
+    uint64_t detachedExpiryMs = 60000;
+    // Monotonic milliseconds (tests set a manual clock and call expireDetached).
+    std::function<uint64_t()> clock;
 };
 
 struct SessionView {
@@ -57,6 +78,7 @@ struct SessionView {
     std::string lastOffer;              // the SDP of the last invite
     std::string lastAnswer;             // the SDP of the last 200
     uint32_t invites = 0;
+    uint32_t acks = 0; // "<ack>" messages received (each one answered)
 };
 
 class Server {
@@ -85,6 +107,8 @@ public:
     void redirect(uint32_t sid, const std::string& url);
     // A re-offer of the session's last answer with "c=IN IP4 0.0.0.0" (hold).
     void holdReoffer(uint32_t sid);
+    // Re-offers the last answer as it stood: the held media resume.
+    void resumeReoffer(uint32_t sid);
     // "<stoped reason=.. />" to the session.
     void stop(uint32_t sid, const std::string& reason);
     // Drops the session's TCP connection without a closing handshake.
@@ -94,6 +118,8 @@ public:
     void dropOnFrames(int count);
     // RT text to the session in a "<message>".
     void sendRT(uint32_t sid, const std::string& text);
+    // Runs the expiry sweep now (it also runs every second).
+    void expireDetached();
     // Direct-path orchestration for rooms of exactly two members in a call.
     void enableP2P(bool on);
     void p2pStop(const std::string& room, const std::string& media);
@@ -107,6 +133,7 @@ public:
     uint32_t refusedHellos() const;
     uint32_t refusedUpgrades() const;
     uint32_t malformedFrames() const;
+    uint32_t expiredSessions() const;
     // Every upgrade target asked for, in order (keys included: this is the test view).
     std::vector<std::string> upgradeTargets() const;
 
@@ -125,8 +152,12 @@ private:
         std::vector<uint32_t> duplicates;
         std::vector<std::string> responses;
         std::string lastOffer, lastAnswer;
-        uint32_t invites = 0;
+        uint32_t invites = 0, acks = 0;
         std::map<std::string, std::string> p2pState; // media → last P2P-STATUS state
+        uint16_t bridgePort = 0;                     // 0: not in the bridge
+        int32_t bridgeSuite = 0;
+        std::string bridgeClientKey; // base64 text of the offer's key the bridge holds
+        uint64_t detachedSince = 0;  // clock time the last link went; 0 while one is attached
     };
 
     void accepted(boost::asio::ip::tcp::socket socket, bool tls);
@@ -139,6 +170,10 @@ private:
     void onInvite(Session& s, const std::string& sdp);
     void onRT(Session& s, const std::string& text);
     void onP2P(Session& s, const std::vector<std::string>& f);
+    // Puts the session's audio into the bridge (again when its key or suite changed); the port,
+    // 0 when the offer has no audio, throws when the bridge has no port free.
+    uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as);
+    void leaveBridge(Session& s);
     void join(Session& s);
     void leave(Session& s);
     void sendBody(Session& s, const std::string& body);
@@ -148,6 +183,9 @@ private:
     Session* find(uint32_t sid);
     SessionView view(const Session& s) const;
     void maybeStartP2P(const std::string& room);
+    uint64_t now() const;
+    void sweep();
+    void armSweep();
 
     DevService::Server& m_host;
     Settings m_settings;
@@ -162,7 +200,8 @@ private:
     std::string m_redirectLocation;
     bool m_p2p = false;
     std::vector<std::string> m_targets;
-    uint32_t m_refusedHellos = 0, m_refusedUpgrades = 0, m_malformed = 0;
+    uint32_t m_refusedHellos = 0, m_refusedUpgrades = 0, m_malformed = 0, m_expired = 0;
+    boost::asio::steady_timer m_sweepTimer;
 };
 
 } // namespace DevService::Sbc

@@ -1,0 +1,263 @@
+// The voice engine's costs, printed as a table (not a timed test):
+//  - latency_ms: A's fake microphone plays silence then a 1 kHz burst; both ends' fake devices run on
+//    a manual clock that this program ticks every 10 ms of wall time (one capture and one playout
+//    block each), the packets go through the voice channels, their transports and devservice's
+//    conference bridge on loopback. Latency is the number of blocks from the burst's first captured
+//    block to the first played block that holds it, times 10 ms (goal: 80 ms or less).
+//  - cpu_share: one two-party call (both clients, real-time fake devices) for 5 s; the CPU time of
+//    the voice engine's threads (its worker and the device threads it starts) over the wall time,
+//    as a share of one core (goal: 3 % or less). The bridge's thread is not counted.
+//  - ns_cost: the capture processing of one second of 48 kHz audio with noise suppression on and
+//    off.
+// Speech quality by PESQ is not measured: no PESQ tool is installed on this machine.
+#include "../../media/tests/TestTone.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "MediaEncryption.h"
+#include "Media/Audio/Devices/FakeAudioDeviceModule.h"
+#include "Media/Audio/Processing/AudioProcessingBuilder.h"
+#include "SBCInfo.h"
+#include "VoE/Channel.h"
+#include "VoE/DeviceManager.h"
+#include "VoE/Engine.h"
+#include "Log/Logger.h"
+
+#include <dirent.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Fake = Media::Audio::Devices::FakeAudioDeviceModule;
+using Clock = std::chrono::steady_clock;
+
+std::mutex g_lock;
+std::deque<RefObj::Ptr<Fake>> g_modules;
+
+void useModules()
+{
+    qv::VoE::DeviceManager::setModuleFactory([]() -> qv::VoE::DeviceManager::Module {
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        std::lock_guard<std::mutex> g(g_lock);
+        if (std::string(name) != "WINADEVS" && !g_modules.empty()) {
+            auto m = g_modules.front();
+            g_modules.pop_front();
+            return m;
+        }
+        Fake::Options o;
+        o.clock = Fake::Clock::Manual;
+        return makeRef<Fake>(o);
+    });
+}
+
+std::string key(char c)
+{
+    return std::string(30, c);
+}
+
+struct Party {
+    RefObj::Ptr<Fake> adm;
+    std::shared_ptr<qv::VoE::Channel> channel;
+};
+
+Party join(qv::VoE::Engine& engine, DevService::Media::ConferenceBridge& bridge, uint32_t sid, Fake::Options o,
+           int32_t codec)
+{
+    Party p;
+    p.adm = makeRef<Fake>(o);
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        g_modules.push_back(p.adm);
+    }
+    const char own = char('a' + sid % 20), theirs = char('A' + sid % 20);
+    const uint16_t port =
+        bridge.addParticipant("bench", sid, sid * 3, {qv::CS_AES_CM_128_HMAC_SHA1_80, key(own), key(theirs)}, 9);
+    auto sbc = std::make_shared<qv::SBCInfo>();
+    sbc->sid = sid;
+    sbc->mediaKey = sid * 3;
+    p.channel = engine.createChannel();
+    p.channel->setSession(nullptr, sbc);
+    p.channel->setMediaEncryption(
+        std::make_shared<qv::MediaEncryption>(qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, key(own)}},
+                                              qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, key(theirs)}}));
+    qv::VoE::Channel::Settings s;
+    s.endpoint = {boost::asio::ip::make_address("127.0.0.1"), port};
+    s.sessionId = sid;
+    s.codec = codec;
+    p.channel->setup(s);
+    return p;
+}
+
+int32_t g722Index(qv::VoE::Engine& engine)
+{
+    auto codecs = engine.getCodecs();
+    for (size_t i = 0; i < codecs.size(); ++i)
+        if (codecs[i].payloadType == 9) return int32_t(i);
+    return -1;
+}
+
+std::string writeBurstWav(const std::string& path)
+{
+    // 1 s of silence, then 200 ms of 1 kHz, then 1.8 s of silence (48 kHz mono).
+    std::vector<int16_t> pcm(48000 * 3, 0);
+    const auto burst = MediaTest::tone(1000, 48000, 48000 / 5);
+    std::copy(burst.begin(), burst.end(), pcm.begin() + 48000);
+    auto put = [](std::ofstream& f, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) f.put(char((v >> (8 * i)) & 0xFF));
+    };
+    std::ofstream f(path, std::ios::binary);
+    f.write("RIFF", 4);
+    put(f, uint32_t(36 + pcm.size() * 2), 4);
+    f.write("WAVEfmt ", 8);
+    put(f, 16, 4);
+    put(f, 1, 2);
+    put(f, 1, 2);
+    put(f, 48000, 4);
+    put(f, 96000, 4);
+    put(f, 2, 2);
+    put(f, 16, 2);
+    f.write("data", 4);
+    put(f, uint32_t(pcm.size() * 2), 4);
+    f.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+    return path;
+}
+
+double latencyMs()
+{
+    const std::string wav = writeBurstWav("/tmp/tk-bench-voice-" + std::to_string(::getpid()) + ".wav");
+    DevService::Media::ConferenceBridge bridge;
+    qv::VoE::Engine::createInstance();
+    auto engine = qv::VoE::Engine::sharedInstance();
+    Fake::Options mic;
+    mic.clock = Fake::Clock::Manual;
+    mic.wavPath = wav;
+    Fake::Options quiet;
+    quiet.clock = Fake::Clock::Manual;
+    quiet.toneAmplitude = 0;
+    const int32_t codec = g722Index(*engine);
+    Party a = join(*engine, bridge, 0x51, mic, codec);
+    Party b = join(*engine, bridge, 0x52, quiet, codec);
+    // Both bridge channels up before the microphone's file starts from its beginning.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    double result = -1;
+    auto next = Clock::now();
+    for (int block = 0; block < 300 && result < 0; ++block) {
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+        a.adm->runCapture(1);
+        b.adm->runCapture(1);
+        a.adm->runPlayout(1);
+        b.adm->runPlayout(1);
+        const auto played = b.adm->takePlayed(b.adm->playedAvailable());
+        int peak = 0;
+        for (int16_t s : played) peak = std::max(peak, std::abs(int(s)));
+        if (peak > 1000) result = double(block - 100) * 10.0; // the burst is capture block 100
+    }
+    a.channel->stop();
+    b.channel->stop();
+    a.channel.reset();
+    b.channel.reset();
+    qv::VoE::Engine::destroyInstance();
+    std::remove(wav.c_str());
+    return result;
+}
+
+// CPU seconds of this process's threads named like the voice engine's.
+double voiceCpuSeconds()
+{
+    double total = 0;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            const std::string base = std::string("/proc/self/task/") + e->d_name;
+            std::string name;
+            std::getline(std::ifstream(base + "/comm"), name);
+            if (name != "  VOE  " && name != " VOE#2 ") continue;
+            std::string stat;
+            std::getline(std::ifstream(base + "/stat"), stat);
+            const auto close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream rest(stat.substr(close + 2));
+            std::string field;
+            unsigned long utime = 0, stime = 0;
+            for (int i = 3; i <= 15 && rest >> field; ++i) {
+                if (i == 14) utime = std::stoul(field);
+                if (i == 15) stime = std::stoul(field);
+            }
+            total += double(utime + stime) / double(ticks);
+        }
+        closedir(d);
+    }
+    return total;
+}
+
+double cpuShare()
+{
+    DevService::Media::ConferenceBridge bridge;
+    qv::VoE::Engine::createInstance();
+    auto engine = qv::VoE::Engine::sharedInstance();
+    Fake::Options a1, b1;
+    a1.toneHz = 1000;
+    b1.toneHz = 1500;
+    const int32_t codec = g722Index(*engine);
+    Party a = join(*engine, bridge, 0x61, a1, codec);
+    Party b = join(*engine, bridge, 0x62, b1, codec);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double cpu0 = voiceCpuSeconds();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double cpu = voiceCpuSeconds() - cpu0;
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    a.channel->stop();
+    b.channel->stop();
+    a.channel.reset();
+    b.channel.reset();
+    qv::VoE::Engine::destroyInstance();
+    return cpu / wall;
+}
+
+double processingMicrosPerSecond(bool ns)
+{
+    auto apm = Media::Audio::Processing::AudioProcessingBuilder().create();
+    apm->noiseSuppression()->setLevel(Media::Audio::Processing::NoiseSuppression::kHigh);
+    apm->noiseSuppression()->enable(ns);
+    std::vector<Media::Audio::Frame> blocks;
+    for (int b = 0; b < 100; ++b) blocks.push_back(MediaTest::toneFrame(440, 48000, size_t(b) * 480, 3000));
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        auto copy = blocks;
+        const auto t0 = Clock::now();
+        for (auto& f : copy) apm->processStream(f);
+        best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    Log::Logger::instance(); // threads get their names (the CPU share counts the engine's)
+    useModules();
+    const double latency = latencyMs();
+    const double cpu = cpuShare();
+    const double nsOn = processingMicrosPerSecond(true), nsOff = processingMicrosPerSecond(false);
+    std::printf("%-34s %12s %10s\n", "voice engine", "measured", "goal");
+    std::printf("%-34s %9.0f ms %7s ms\n", "mouth-to-ear latency, 0 % loss", latency, "<= 80");
+    std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", cpu * 100.0, "<= 3");
+    std::printf("%-34s %9.0f us %10s\n", "capture processing, NS on / 1 s", nsOn, "");
+    std::printf("%-34s %9.0f us %10s\n", "capture processing, NS off / 1 s", nsOff, "");
+    std::printf("%-34s %9.0f us %10s\n", "noise suppression cost / 1 s", nsOn - nsOff, "");
+    std::printf("PESQ: not measured (no PESQ tool installed); speech quality of the media path is\n"
+                "bench_media_quality's, next to GStreamer.\n");
+    return 0;
+}

@@ -1,0 +1,202 @@
+// DevService::Chat::PhoneCalls, the routed calls between signed-in users (see PhoneCalls.h).
+#include "DevService/Chat/PhoneCalls.h"
+
+#include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Entries.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Chat/Wire.h"
+#include "DevService/Decimal.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <set>
+
+namespace DevService::Chat {
+
+namespace {
+
+constexpr uint32_t KeyCallNumber = 40, KeyUser = 65, KeyNumber = 71, KeyName = 3;
+
+
+std::string randomHex(size_t bytes)
+{
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
+        throw std::runtime_error("no random bytes");
+    std::string out;
+    char two[3];
+    for (unsigned char b : raw) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        out += two;
+    }
+    return out;
+}
+
+// A six-digit access code.
+std::string randomCode()
+{
+    unsigned char b[4];
+    if (RAND_bytes(b, sizeof b) != 1) throw std::runtime_error("no random bytes");
+    const uint32_t v = (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]) % 1000000u;
+    char out[8];
+    std::snprintf(out, sizeof out, "%06u", v);
+    return out;
+}
+
+} // namespace
+
+void PhoneCalls::setLine(const std::string& sbcUrl)
+{
+    m.onIo([&] { m_sbcUrl = sbcUrl; });
+}
+
+bool PhoneCalls::isCallLine(const std::string& dialString, const std::string& key)
+{
+    if (key.empty()) return false;
+    return m.onIo([&] {
+        std::set<uint64_t> owners;
+        for (const auto& [id, owner] : m_owners) owners.insert(owner);
+        for (uint64_t owner : owners)
+            for (const auto& [id, call] : load(owner)) {
+                if (call.room.empty() || call.room + "_" + call.accessCode != dialString) continue;
+                if (call.key.size() == key.size() && CRYPTO_memcmp(call.key.data(), key.data(), key.size()) == 0)
+                    return true;
+            }
+        return false;
+    });
+}
+
+uint64_t PhoneCalls::signedInCallee(uint64_t caller, const std::string& number)
+{
+    const std::string digits = digitsOf(number);
+    if (digits.empty()) return 0;
+    auto user = m.m_store.userByPhoneDigits(digits);
+    if (!user || user->id == caller) return 0;
+    bool online = false;
+    m.m_sessions.forUser(user->id, [&](Connection&) { online = true; });
+    return online ? user->id : 0;
+}
+
+uint64_t PhoneCalls::ring(uint64_t callee, Call& from)
+{
+    auto caller = m.m_store.userById(from.owner);
+    Call in;
+    in.id = m.newStamp();
+    in.owner = callee;
+    in.direction = 1;
+    in.intent = from.intent;
+    in.type = from.type;
+    in.peerUid = from.owner;
+    in.peerNumber = caller ? caller->phone : from.ownNumber;
+    in.peerName = caller ? caller->displayName : std::string();
+    if (auto self = m.m_store.userById(callee)) in.ownNumber = self->phone;
+    in.linked = from.id;
+    in.room = from.room;
+    in.accessCode = from.accessCode;
+    in.key = from.key;
+    store(in);
+    sendInfo(in);
+    return in.id;
+}
+
+void PhoneCalls::memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status)
+{
+    auto u = m.m_store.userById(user);
+    Entries e;
+    e.u64(KeyUser, user)
+        .text(KeyNumber, u ? u->phone : std::string())
+        .text(KeyName, u ? u->displayName : std::string());
+    toOwner(to.owner, Member, to.id, memberCall, status, e.bytes());
+}
+
+bool PhoneCalls::routeStart(Connection& c, const std::string& b, const Request& r, Call& started)
+{
+    const uint64_t callee = signedInCallee(c.userId, started.peerNumber);
+    if (!callee) return false;
+    const bool request = Wire::requestId(b) != 0;
+    if (r.callId != 0) {
+        // A further member of a routed call: ring the user into the same room.
+        auto call = find(r.callId);
+        if (!call || call->owner != c.userId || call->room.empty()) return false;
+        if (request) m.replyOk(c, b);
+        call->type = 2;
+        store(*call);
+        sendInfo(*call);
+        memberLine(*call, ring(callee, *call), callee, Ringing);
+        return true;
+    }
+    if (request) m.replyOk(c, b);
+    started.id = m.newStamp();
+    started.room = "room" + std::to_string(started.id);
+    started.accessCode = randomCode();
+    started.key = randomHex(16);
+    if (auto user = m.m_store.userById(callee)) started.peerName = user->displayName;
+    started.peerUid = callee;
+    started.linked = ring(callee, started);
+    store(started);
+    toOwner(c.userId, Start, started.id, 0, 0, Entries().str(KeyCallNumber, r.number).bytes());
+    sendInfo(started);
+    toOwner(c.userId, Status, started.id, Ringing);
+    // The caller sees the callee as a member that rings.
+    memberLine(started, started.linked, callee, Ringing);
+    return true;
+}
+
+bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request& r, Call& call)
+{
+    const bool request = Wire::requestId(b) != 0;
+    auto other = find(call.linked);
+    switch (r.command) {
+    case Accept:
+        if (request) m.replyOk(c, b);
+        call.accepted = true;
+        call.status = Established;
+        store(call);
+        toOwner(call.owner, Connected, call.id);
+        toOwner(call.owner, Status, call.id, Established);
+        if (other) {
+            other->status = Established;
+            store(*other);
+            memberLine(*other, call.id, call.owner, Established);
+            toOwner(other->owner, Status, other->id, Established);
+        }
+        return true;
+    case Hungup:
+        if (request) m.replyOk(c, b);
+        drop(call);
+        toOwner(call.owner, Close, call.id);
+        if (other) {
+            drop(*other);
+            toOwner(other->owner, Close, other->id);
+        }
+        return true;
+    case Upgrade:
+        if (request) m.replyOk(c, b);
+        call.type = 2;
+        store(call);
+        sendInfo(call);
+        if (other) {
+            other->type = 2;
+            store(*other);
+            sendInfo(*other);
+        }
+        return true;
+    case Transfer: {
+        const uint64_t target = signedInCallee(c.userId, r.number);
+        if (!target || !other) return false;
+        if (request) m.replyOk(c, b);
+        // The other party stays in the room; the transferor leaves and the target rings in.
+        drop(call);
+        toOwner(call.owner, Close, call.id);
+        other->linked = ring(target, *other);
+        store(*other);
+        memberLine(*other, other->linked, target, Ringing);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace DevService::Chat

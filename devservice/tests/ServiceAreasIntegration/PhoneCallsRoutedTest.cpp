@@ -1,0 +1,95 @@
+// Calls between signed-in users through the chat server: the callee's sessions ring, both records
+// carry the same media line, an accept connects both, an upgrade, a transfer to a third user and
+// a hang-up reach both parties.
+#include "PhoneCallPackets.h"
+
+#include "DevService/Chat/PhoneCalls.h"
+
+using namespace AreaTest;
+using DevService::Chat::PhoneCalls;
+
+TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+    ChatClient a(svc.server), b(svc.server), c(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+    c.login("/chat", "carol", svc.token("carol"));
+
+    a.write(phoneCall(2, PhoneCalls::Start, 0,
+                      Body().u32(121, 1).str(40, "7").str(120, "+15550101").str(134, "+1 555 0102")));
+    EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+    const Cmd start = next(a);
+    ASSERT_EQ(start.command, PhoneCalls::Start);
+    const Cmd aInfo = next(a);
+    ASSERT_EQ(aInfo.command, PhoneCalls::Info);
+    EXPECT_EQ(next(a).command, PhoneCalls::Status);
+    const Cmd ringing = next(a);
+    EXPECT_EQ(ringing.command, PhoneCalls::Member);
+
+    const Cmd bInfo = next(b);
+    ASSERT_EQ(bInfo.command, PhoneCalls::Info);
+    EXPECT_EQ(find(entries(bInfo.bytes, 48), 48)->num() & 0xF, 1u) << "incoming";
+    EXPECT_EQ(str(find(entries(bInfo.bytes, 48), 134)), "+15550101");
+    EXPECT_EQ(ringing.value, bInfo.callId);
+    const Line la = lineOf(aInfo), lb = lineOf(bInfo);
+    EXPECT_EQ(la.sbc, "wss://localhost:5061/");
+    EXPECT_FALSE(la.did.empty());
+    EXPECT_EQ(la.did, lb.did) << "one room";
+    EXPECT_EQ(la.ac.size(), 6u);
+    EXPECT_EQ(la.key.size(), 32u);
+    EXPECT_EQ(la.key, lb.key);
+    // The SBC takes a media leg by the call's dial string and key, and only by both.
+    PhoneCalls& calls = svc.chat->phoneCalls();
+    EXPECT_TRUE(calls.isCallLine(la.dialString(), la.key));
+    EXPECT_FALSE(calls.isCallLine(la.dialString(), std::string(32, '0')));
+    EXPECT_FALSE(calls.isCallLine(la.did + "_000000" + la.ac, la.key));
+    EXPECT_FALSE(calls.isCallLine(la.dialString(), ""));
+
+    b.write(phoneCall(3, PhoneCalls::Accept, bInfo.callId));
+    EXPECT_EQ(typeOf(answers(b, 3).at(0)), 1u);
+    EXPECT_EQ(next(b).command, PhoneCalls::Connected);
+    EXPECT_EQ(next(b).value, 3u);
+    const Cmd answered = next(a);
+    EXPECT_EQ(answered.command, PhoneCalls::Member);
+    EXPECT_EQ(get64(answered.bytes, 40), 3u) << "the callee's leg is established";
+    EXPECT_EQ(next(a).value, 3u);
+
+    a.write(phoneCall(4, PhoneCalls::Upgrade, start.callId));
+    EXPECT_EQ(typeOf(answers(a, 4).at(0)), 1u);
+    EXPECT_EQ((find(entries(next(a).bytes, 48), 48)->num() >> 8) & 0xF, 2u);
+    EXPECT_EQ((find(entries(next(b).bytes, 48), 48)->num() >> 8) & 0xF, 2u);
+
+    // Bob hands Alice over to Carol: Bob's call ends, Carol rings in the same room.
+    b.write(phoneCall(5, PhoneCalls::Transfer, bInfo.callId, Body().str(71, "+15550103")));
+    EXPECT_EQ(typeOf(answers(b, 5).at(0)), 1u);
+    EXPECT_EQ(next(b).command, PhoneCalls::Close);
+    const Cmd cInfo = next(c);
+    ASSERT_EQ(cInfo.command, PhoneCalls::Info);
+    EXPECT_EQ(lineOf(cInfo).did, la.did);
+    EXPECT_EQ(next(a).command, PhoneCalls::Member);
+
+    c.write(phoneCall(6, PhoneCalls::Hungup, cInfo.callId));
+    EXPECT_EQ(typeOf(answers(c, 6).at(0)), 1u);
+    EXPECT_EQ(next(c).command, PhoneCalls::Close);
+    EXPECT_EQ(next(a).command, PhoneCalls::Close);
+    EXPECT_TRUE(svc.chat->phoneCalls().calls(svc.id("alice")).empty());
+    EXPECT_TRUE(svc.chat->phoneCalls().calls(svc.id("carol")).empty());
+    EXPECT_FALSE(calls.isCallLine(la.dialString(), la.key)) << "an ended call's leg is refused";
+}
+
+TEST(PhoneCallsRouted, ACallToAUserWhoIsNotSignedInStaysScripted)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    a.write(phoneCall(2, PhoneCalls::Start, 0, Body().str(40, "8").str(134, "+15550102")));
+    EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+    EXPECT_EQ(next(a).command, PhoneCalls::Start);
+    const Cmd info = next(a);
+    EXPECT_TRUE(lineOf(info).did.empty());
+    EXPECT_EQ(next(a).command, PhoneCalls::Status);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// TKE::Conf::AudioPreview: an audio-device test of a settings screen: a live microphone level, a
+// test sound on a chosen speaker with its level, and the devices under test switched on request.
+// The UI holds it; its client (APClient) lives on the engine thread; the two levels (0..255) are
+// atomic words the UI reads. Counted: the creator and every posted task hold a reference.
+#include "RefObj.h"
+#include "TKE/Conf/APClient.h"
+
+#include <memory>
+#include <string>
+
+namespace TKE::Conf {
+
+class AudioPreview : public RefObj {
+public:
+    using Ptr = RefObj::Ptr<AudioPreview>;
+
+    AudioPreview();
+    ~AudioPreview() override;
+
+    // UI thread: post the client's creation (only once the VoIP service runs) or its end.
+    void start();
+    void stop();
+    // UI thread: post the device changes to the client.
+    void setInDevice(const std::string& id);
+    void setOutDevice(const std::string& id);
+    void testOutDevice(const std::string& id);
+
+    uint32_t micLevel() const { return m_levels->mic.load(); }
+    uint32_t speakerLevel() const { return m_levels->speaker.load(); }
+
+private:
+    template <class F>
+    void toClient(F f);
+    void createClient();
+    void destroyClient();
+
+    std::unique_ptr<APClient> m_client; // engine thread
+    std::shared_ptr<APClient::Levels> m_levels;
+};
+
+} // namespace TKE::Conf

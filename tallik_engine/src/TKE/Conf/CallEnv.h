@@ -1,0 +1,45 @@
+#pragma once
+// TKE::Conf::CallEnv: the process-wide seams of the call code: posting to the engine thread,
+// whether the VoIP service has started, making a media leg's VoIP client, the media choice of the
+// media settings, the voice engine's sound player, device lists and checks, and the ring setting,
+// and delayed engine tasks. The defaults use the
+// engine thread, qv::VoIPService and the application's configuration; tests install their own
+// (set before calls exist, from the test's thread).
+#include "TKE/Conf/LegPort.h"
+#include "TKE/Conf/MediaChoice.h"
+#include "TKE/Conf/VoicePort.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace TKE::Conf {
+
+// The voice engine's file player as the call sounds use it.
+class SoundPort {
+public:
+    virtual ~SoundPort() = default;
+    // Plays a file of the sounds folder (relative name) on the selected output; the player id.
+    virtual uint32_t playFile(const std::string& file, bool loop, float volume) = 0;
+    virtual void stopPlayer(uint32_t playerId) = 0;
+};
+
+struct CallEnv {
+    using Task = std::function<void()>;
+
+    std::function<void(Task)> postToEngine;
+    std::function<bool()> voipStarted;
+    std::function<std::unique_ptr<LegPort>()> makeLegPort;
+    std::function<MediaChoice()> mediaChoice;
+    std::function<bool()> ringOnIncoming;
+    // Runs task on the engine thread after delayMs.
+    std::function<void(uint32_t delayMs, Task)> postDelayed;
+    SoundPort* sounds = nullptr;
+    VoicePort* voice = nullptr;
+
+    static CallEnv& get();
+    // Back to the defaults.
+    static void reset();
+};
+
+} // namespace TKE::Conf

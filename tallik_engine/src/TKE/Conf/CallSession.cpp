@@ -1,0 +1,809 @@
+#include "TKE/Conf/CallSession.h"
+
+#include "Log/Log.h"
+#include "TKE/Conf/CSMap.h"
+#include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/ZAZPhoneCallManager.h"
+#include "TKE/Application.h"
+#include "Utils/Clock.h"
+#include "ZAZ/PhoneUID.h"
+#include "ZAZ/UI/Calls/PhoneCallParams.h"
+
+namespace TKE::Conf {
+
+namespace SF = SessionFlags;
+
+namespace {
+using ull = unsigned long long;
+
+std::string digitsOf(const std::string& text)
+{
+    std::string out;
+    ZAZ::appendDigits(out, Utils::StrSlice(text));
+    return out;
+}
+
+// The dial string without its access code and PIN, for the log.
+std::string maskedDid(const std::string& did)
+{
+    const size_t cut = did.find('_');
+    return cut == std::string::npos ? did : did.substr(0, cut) + "_***";
+}
+
+void retireLeg(std::unique_ptr<VoipCall> leg)
+{
+    // The leg may be on the stack of its own event (call state 7, termination): it is deleted
+    // from a later engine task.
+    auto held = std::make_shared<std::unique_ptr<VoipCall>>(std::move(leg));
+    CallEnv& env = CallEnv::get();
+    if (env.postToEngine) env.postToEngine([held] { held->reset(); });
+}
+} // namespace
+
+CallSession::CallSession(uint32_t number, const CallInfo* info)
+    : m_number(number ? number : ZAZ::UI::PhoneCall::nextCallNumber()),
+      m_asState(ASState::Ptr::adopt(new ASState())),
+      m_participants(*this)
+{
+    if (info) m_info = *info;
+    m_state.sessionFlags = SF::audioOn;
+    LOG_MA1("TKE::CallSession[%p]::CallSession(%u)", static_cast<void*>(this), m_number);
+}
+
+CallSession::~CallSession()
+{
+    m_sounds.stop();
+    if (m_leg) {
+        m_leg->stop();
+        retireLeg(std::move(m_leg));
+    }
+    LOG_MA1("TKE::CallSession[%p]::~CallSession(%u)", static_cast<void*>(this), m_number);
+}
+
+std::string CallSession::didOf(const ZAZ::UI::PhoneCallInfo& info)
+{
+    std::string did = info.did + "_" + info.ac;
+    if (!info.pin.empty()) did += "_" + info.pin;
+    return did;
+}
+
+template <class F>
+void CallSession::toBridges(F f)
+{
+    for (const CSBridge::Ptr& b : m_bridges) f(b);
+}
+
+void CallSession::syncState()
+{
+    LOG_DBG("TKE::CallSession[%p] sync new state css: %u, voipsid: %u, pcf: %08X, csf: %08X", static_cast<void*>(this),
+            m_state.status, m_state.voipSessionId, m_state.phoneCallFlags, m_state.sessionFlags);
+    const SessionState s = m_state;
+    toBridges([&s](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b, s] {
+            if (b->isAlive()) b->applyState(s);
+        });
+    });
+    updateSounds();
+}
+
+void CallSession::updateSounds()
+{
+    SoundsView v{m_alive, m_state.status, m_state.phoneCallFlags, m_state.sessionFlags, attendeesCount()};
+    m_sounds.update(v);
+}
+
+void CallSession::postInfo()
+{
+    const CallInfo info = m_info;
+    toBridges([&info](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b, info] {
+            if (b->isAlive()) b->applyInfo(info);
+        });
+    });
+}
+
+void CallSession::participantAdded(const ParticipantCopy& copy)
+{
+    toBridges([&copy](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b, copy] {
+            if (b->isAlive()) b->applyAdded(copy);
+        });
+    });
+}
+
+void CallSession::participantChanged(const ParticipantCopy& copy)
+{
+    toBridges([&copy](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b, copy] {
+            if (b->isAlive()) b->applyUpdated(copy);
+        });
+    });
+}
+
+void CallSession::participantStateChanged(uint32_t id, uint32_t state, uint32_t reaction, uint32_t memberState)
+{
+    toBridges([=](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b, id, state, reaction, memberState] {
+            if (b->isAlive()) b->applyParticipantState(id, state, reaction, memberState);
+        });
+    });
+}
+
+void CallSession::participantRemoved(uint32_t id)
+{
+    toBridges([id](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b, id] {
+            if (b->isAlive()) b->applyRemoved(id);
+        });
+    });
+}
+
+uint32_t CallSession::deriveStatus() const
+{
+    if (!m_phoneCall) return 1;
+    const uint32_t st = m_phoneCall->state();
+    if (st == 2) return 2;
+    if (st == 3) {
+        if (!m_leg) return 3;
+        return m_leg->isJoined() ? 5 : 4;
+    }
+    return 3;
+}
+
+bool CallSession::refreshStatus(bool sync)
+{
+    const uint32_t status = deriveStatus();
+    if (status == m_state.status) return false;
+    LOG_INF("TKE::CallSession[%p] %u status changed from %i to %i (sync %i)", static_cast<void*>(this), m_number,
+            static_cast<int>(m_state.status), static_cast<int>(status), sync ? 1 : 0);
+    m_state.status = status;
+    if (sync) syncState();
+    return true;
+}
+
+bool CallSession::syncVoipLeg(bool sync)
+{
+    CallEnv& env = CallEnv::get();
+    if (!env.voipStarted || !env.voipStarted()) return false;
+    bool changed = false;
+    uint32_t sessionId = 0;
+    if ((m_state.phoneCallFlags & PhoneFlags::media) && !has(SF::hungUp)) {
+        if (!m_leg && env.makeLegPort) {
+            LOG_INF("CallSession[%p] %u start VOIP leg", static_cast<void*>(this), m_number);
+            m_leg = std::make_unique<VoipCall>(static_cast<LegOwner*>(this), env.makeLegPort(),
+                                               env.mediaChoice ? env.mediaChoice() : MediaChoice());
+            LegLine line;
+            line.sbcUrl = m_sbc;
+            line.toNumber = m_did;
+            line.userName = m_info.local.name;
+            line.userEmail = m_info.local.numberValue;
+            line.userToken = m_key;
+            line.chatMode = 1;
+            m_leg->syncAudio();
+            m_leg->muteSelf(has(SF::selfMuted));
+            m_leg->syncVideo();
+            m_leg->start(line);
+        }
+        if (m_leg) sessionId = m_leg->sessionId();
+    } else {
+        if (m_leg) {
+            LOG_INF("CallSession[%p] %u stop VOIP leg", static_cast<void*>(this), m_number);
+            if (has(SF::sharingScreen)) setFlag(SF::sharingScreen, false);
+            changed = stopVoipLeg() || changed;
+        }
+        if (has(SF::remoteVideo) || has(SF::remotePresenter)) {
+            setFlag(SF::remoteVideo | SF::remotePresenter, false);
+            changed = true;
+        }
+    }
+    if (sessionId != m_state.voipSessionId) {
+        LOG_EVT("TKE::CallSession[%p] #%u set voip call session id to %u", static_cast<void*>(this), m_number,
+                sessionId);
+        m_state.voipSessionId = sessionId;
+        changed = true;
+    }
+    changed = refreshStatus(false) || changed;
+    if (!changed) return false;
+    if (sync) syncState();
+    return true;
+}
+
+bool CallSession::stopVoipLeg()
+{
+    bool changed = false;
+    if (m_leg) {
+        m_state.voipSessionId = 0;
+        m_state.unreadCount = 0;
+        m_leg->stop();
+        retireLeg(std::move(m_leg));
+        m_participants.onConferenceEnded();
+        changed = true;
+    }
+    if (has(SF::serverRecording)) {
+        setFlag(SF::serverRecording, false);
+        changed = true;
+    }
+    return changed;
+}
+
+void CallSession::attachPhoneCall(ZAZ::UI::PhoneCall* call)
+{
+    if (m_phoneCall) {
+        LOG_PNC("TKE::CallSession[%p] phone call %p already assigned, %p ignored", static_cast<void*>(this),
+                static_cast<void*>(m_phoneCall.get()), static_cast<void*>(call));
+        return;
+    }
+    m_phoneCall = ZAZ::UI::PhoneCall::Ptr(call);
+    const ZAZ::UI::PhoneCallInfo& pi = *call->info();
+    m_sbc = pi.sbc;
+    m_did = didOf(pi);
+    m_key = pi.key;
+    m_info.phoneCallId = pi.callId;
+    m_info.meetingId = pi.meetingId;
+    m_info.local.uid = pi.personaId;
+    m_info.local.numberDisplay = m_info.local.numberValue = pi.ownNumber;
+    m_info.remote.uid = pi.peerUid;
+    m_info.remote.numberDisplay = m_info.remote.numberValue = pi.peerNumber;
+    m_info.remote.name = pi.peerName;
+    m_info.bridgeId = pi.bridgeId;
+    m_info.direction = pi.direction;
+    if (call->flags() & PhoneFlags::meeting) setFlag(SF::meetingCall, true);
+    onPhoneCallChanged(call, false);
+}
+
+void CallSession::onPhoneCallChanged(ZAZ::UI::PhoneCall* call, bool infoChanged)
+{
+    const ZAZ::UI::PhoneCallInfo& pi = *call->info();
+    if (infoChanged) {
+        bool changed = false;
+        const std::string did = didOf(pi);
+        if (pi.sbc == m_sbc && did == m_did && pi.key == m_key) {
+            LOG_INF("CallSession[%p] %u VOIP info unchanged did: [%s]", static_cast<void*>(this), m_number,
+                    maskedDid(did).c_str());
+        } else {
+            LOG_INF("CallSession[%p] %u VOIP info changed did: [%s] vs [%s]", static_cast<void*>(this), m_number,
+                    maskedDid(m_did).c_str(), maskedDid(did).c_str());
+            m_sbc = pi.sbc;
+            m_did = did;
+            m_key = pi.key;
+            stopVoipLeg();
+        }
+        auto take = [&changed](uint64_t& field, uint64_t value) {
+            if (field == value) return;
+            field = value;
+            changed = true;
+        };
+        take(m_info.phoneCallId, pi.callId);
+        take(m_info.meetingId, pi.meetingId);
+        take(m_info.bridgeId, pi.bridgeId);
+        if (pi.peerUid == m_info.remote.uid) {
+            if (m_info.remote.name.empty() && !pi.peerName.empty()) {
+                m_info.remote.name = pi.peerName;
+                changed = true;
+            }
+            if (m_info.remote.numberValue != pi.peerNumber) {
+                m_info.remote.numberValue = pi.peerNumber;
+                changed = true;
+            }
+        } else {
+            m_info.remote.uid = pi.peerUid;
+            m_info.remote.numberDisplay = m_info.remote.numberValue = pi.peerNumber;
+            m_info.remote.name = pi.peerName;
+            changed = true;
+        }
+        m_info.direction = pi.direction;
+        if (static_cast<int64_t>(call->price()) != m_info.cost) {
+            m_info.cost = call->price();
+            changed = true;
+        }
+        if (changed) postInfo();
+    }
+    LOG_EVT("TKE::CallSession][%p] #%u for PhoneCall[%p] %016llX call flags changed from %04x to %04x, status: %u",
+            static_cast<void*>(this), m_number, static_cast<void*>(call), ull(pi.callId), m_state.phoneCallFlags,
+            call->flags(), call->state());
+    if (!has(SF::started) && call->state() == 3 && (call->flags() & PhoneFlags::connected)) {
+        LOG_INF("CallSession[%p] %u started", static_cast<void*>(this), m_number);
+        m_info.startTime = Utils::monotonicMs();
+        setFlag(SF::started, true);
+        postInfo();
+    }
+    m_state.phoneCallFlags = call->flags();
+    syncVoipLeg(false);
+    syncState();
+}
+
+void CallSession::setStartInfo(const StartCallInfo& start)
+{
+    m_state.phoneCallFlags |= PhoneFlags::connected;
+    if (start.isMeeting) setFlag(SF::meetingCall, true);
+    if (start.isActive) setFlag(SF::active, true);
+    m_info.local = start.info.local;
+    m_info.remote = start.info.remote;
+    m_info.direction = CallInfo::Outgoing;
+}
+
+void CallSession::start(const std::string& from, const std::string& to, bool isMeeting, bool withVideo)
+{
+    if (isMeeting) {
+        const std::string fromDigits = digitsOf(from), toDigits = digitsOf(to);
+        if (fromDigits == toDigits) {
+            setFlag(SF::viewerRequested, true);
+        } else if ((to.rfind("ac:", 0) == 0 || to.rfind("meeting:", 0) == 0) && m_info.remote.uid == m_info.local.uid) {
+            setFlag(SF::viewerRequested, true);
+        } else {
+            LOG_EVT("TKE:: CallSession[%p] create participant meeting call [%s] => [%s], turn on ACK mode",
+                    static_cast<void*>(this), fromDigits.c_str(), toDigits.c_str());
+            setFlag(SF::viewerRequested | SF::waitingAck, true);
+        }
+        setFlag(SF::meetingCall, true);
+        syncState();
+    }
+    if (withVideo) setFlag(SF::cameraOn | SF::viewerRequested, true);
+    if (m_info.transferCallId != 0) {
+        if (CallSession* other = CSMap::find(m_info.transferCallId)) {
+            other->m_info.transferCallId = m_number;
+            other->postInfo();
+        } else {
+            m_info.transferCallId = 0;
+            postInfo();
+        }
+    }
+    if (has(SF::waitingAck)) return;
+    startPhoneCall(from, to, isMeeting);
+}
+
+void CallSession::startPhoneCall(const std::string& from, const std::string& to, bool isMeeting)
+{
+    if (m_phoneCall) {
+        LOG_PNC("TKE::CallSession[%p] already have phone call %p", static_cast<void*>(this),
+                static_cast<void*>(m_phoneCall.get()));
+        return;
+    }
+    ZAZPhoneCallManager* manager = ZAZPhoneCallManager::instance();
+    if (!manager) {
+        LOG_PNC("TKE::CallSession[%p] phone call manager not exists", static_cast<void*>(this));
+        return;
+    }
+    ZAZ::UI::PhoneCallParams params;
+    params.personaId = m_info.local.uid;
+    params.ownNumber = from;
+    params.peerUid = m_info.remote.uid;
+    params.peerNumber = to;
+    params.peerName = m_info.remote.name;
+    params.intent = isMeeting ? 2 : 1;
+    m_phoneCall = ZAZ::UI::PhoneCall::Ptr(manager->startCall(params, m_number));
+}
+
+void CallSession::addBridge(CSBridge* bridge)
+{
+    m_bridges.emplace_back(bridge);
+    LOG_EVT("TKE::CallSession[%p] bridge %p added, ref count %u", static_cast<void*>(this), static_cast<void*>(bridge),
+            static_cast<unsigned>(bridge->refCount()));
+    CSBridge::Ptr b(bridge);
+    Ptr self(this);
+    const CallInfo info = m_info;
+    const SessionState s = m_state;
+    auto copies = std::make_shared<std::vector<ParticipantCopy>>(m_participants.snapshot());
+    bridge->queue()->post([b, self, info, s, copies] {
+        if (b->isAlive()) {
+            b->applyInit(self.get(), info, s, std::move(*copies));
+            return;
+        }
+        CallEnv& env = CallEnv::get();
+        if (env.postToEngine) env.postToEngine([b, self] { self->removeBridge(b.get()); });
+    });
+}
+
+void CallSession::removeBridge(CSBridge* bridge)
+{
+    for (size_t i = 0; i < m_bridges.size(); ++i) {
+        if (m_bridges[i].get() != bridge) continue;
+        CSBridge::Ptr gone = std::move(m_bridges[i]);
+        if (i + 1 != m_bridges.size()) m_bridges[i] = std::move(m_bridges.back());
+        m_bridges.pop_back();
+        LOG_EVT("TKE::CallSession[%p] bridge %p removed, ref count %u", static_cast<void*>(this),
+                static_cast<void*>(bridge), static_cast<unsigned>(bridge->refCount() - 1));
+        return;
+    }
+    LOG_PNC("TKE::CallSession[%p] bridge %p not found for remove", static_cast<void*>(this),
+            static_cast<void*>(bridge));
+}
+
+void CallSession::endBridges(int32_t reason)
+{
+    toBridges([reason](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b, reason] {
+            if (b->isAlive()) b->applyEnded(reason);
+        });
+    });
+}
+
+void CallSession::finish()
+{
+    m_alive = false;
+    updateSounds();
+    stopVoipLeg();
+    toBridges([](const CSBridge::Ptr& b) {
+        b->queue()->postSync([b] {
+            if (b->isAlive()) b->applyStopped();
+        });
+    });
+    m_bridges.clear();
+    if (m_info.transferCallId != 0) {
+        CallSession* other = CSMap::find(m_info.transferCallId);
+        if (other && other->alive()) {
+            other->m_info.transferCallId = 0;
+            other->postInfo();
+        }
+    }
+    setFlag(SF::sharingScreen, false);
+    if (has(SF::active)) {
+        setFlag(SF::active, false);
+        CSMap::updateActiveState();
+    }
+}
+
+// --- Commands
+
+void CallSession::accept(bool isTransfer)
+{
+    if (!m_phoneCall) {
+        LOG_PNC("TKE::CallSession[%p] fail accept call ", static_cast<void*>(this));
+        return;
+    }
+    setFlag(SF::hungUp, false);
+    m_phoneCall->accept(isTransfer);
+    onPhoneCallChanged(m_phoneCall.get(), false);
+}
+
+void CallSession::ackStart()
+{
+    if (!has(SF::waitingAck)) {
+        LOG_WRN("TKE::CallSession[%p] %u does not wait for an acknowledgement", static_cast<void*>(this), m_number);
+        return;
+    }
+    setFlag(SF::waitingAck, false);
+    startPhoneCall(m_info.local.numberValue, m_info.remote.numberValue, true);
+}
+
+void CallSession::hungup()
+{
+    Ptr self(this); // the map may drop its reference below
+    if (m_phoneCall) {
+        m_phoneCall->hungup();
+        onPhoneCallChanged(m_phoneCall.get(), false);
+    }
+    setFlag(SF::sharingScreen, false);
+    setFlag(SF::hungUp, true);
+    stopVoipLeg();
+    if (!m_phoneCall) {
+        CSMap::removeSession(this);
+        return;
+    }
+    // The bridges see the hang-up and the stopped leg at once, not with the next change.
+    if (m_alive) syncState();
+}
+
+void CallSession::turnHold(bool on)
+{
+    if (on == has(SF::onHold)) return;
+    LOG_EVT("TKE::CallSession[%p] %u turn hold to %i", static_cast<void*>(this), m_number, on ? 1 : 0);
+    setFlag(SF::onHold, on);
+    if (m_leg) {
+        m_leg->syncAudio();
+        m_leg->syncVideo();
+        m_leg->syncScreenSharing();
+    }
+    syncState();
+}
+
+void CallSession::turnAudio(bool on)
+{
+    if (on == has(SF::audioOn)) return;
+    setFlag(SF::audioOn, on);
+    if (m_leg) m_leg->syncAudio();
+    syncState();
+}
+
+void CallSession::turnWebCam(bool on)
+{
+    setFlag(SF::cameraOn, on);
+    if (m_leg) m_leg->syncVideo();
+    syncState();
+}
+
+void CallSession::cameraUnavailable()
+{
+    setFlag(SF::cameraOn, false);
+}
+
+void CallSession::selfMute(bool on)
+{
+    if (on && has(SF::selfMuted)) return;
+    setFlag(SF::selfMuted, on);
+    if (m_leg) m_leg->muteSelf(on);
+    syncState();
+}
+
+void CallSession::turnRecording(bool on)
+{
+    setFlag(SF::recording, on);
+    if (m_leg)
+        m_leg->syncRecording();
+    else
+        LOG_DBG("TKE::CallSession[%p] not have VOIP leg for turn recording", static_cast<void*>(this));
+    syncState();
+}
+
+void CallSession::turnActiveFlag(bool on)
+{
+    if (on == has(SF::active)) return;
+    setFlag(SF::active, on);
+    syncState();
+    CSMap::updateActiveState();
+}
+
+void CallSession::markAsHostCall()
+{
+    setFlag(SF::meHost, true);
+    syncState();
+}
+
+void CallSession::wantViewer()
+{
+    setFlag(SF::viewerRequested, true);
+    if (Application* app = Application::instance()) app->confViewerRequested(m_number);
+}
+
+void CallSession::requestViewer(bool on)
+{
+    if (has(SF::viewerRequested) == on) return;
+    if (on)
+        wantViewer();
+    else
+        setFlag(SF::viewerRequested, false);
+    syncState();
+}
+
+void CallSession::setSlotsConfig(const VideoSlotsConfig& slots)
+{
+    if (slots == m_slotsConfig) return;
+    m_slotsConfig = slots;
+}
+
+void CallSession::setUnreadMessages(uint32_t count)
+{
+    m_state.unreadCount = count;
+    syncState();
+}
+
+void CallSession::sendDTMF(const std::string& digits)
+{
+    if (!m_leg) return;
+    m_leg->sendDTMF(digits);
+    m_sounds.playKeySound(digits);
+}
+
+void CallSession::setReaction(uint32_t code)
+{
+    if (!m_leg) {
+        LOG_PNC("Unable to set reaction - voip is null");
+        return;
+    }
+    m_leg->sendReaction(code);
+}
+
+void CallSession::participantMute(uint32_t callId, bool mute)
+{
+    if (!m_leg) {
+        LOG_FLT("TKE::CallSession[%p] %u fail mute participant %u, voip is NULL", static_cast<void*>(this), m_number,
+                callId);
+        return;
+    }
+    m_leg->muteParticipant(callId, mute);
+}
+
+void CallSession::dropParticipant(uint32_t participantId)
+{
+    CallParticipant* p = m_participants.find(participantId);
+    if (!p) {
+        LOG_FLT("TKE::CallSession[%p] %u call participant %u not found for drop", static_cast<void*>(this), m_number,
+                participantId);
+        return;
+    }
+    LOG_DBG("TKE::CallSession[%p] %u try drop call participant %u VOIP %u PHONE %016llX", static_cast<void*>(this),
+            m_number, participantId, p->callId, ull(p->memberId));
+    bool dropped = false;
+    if (p->callId != 0) {
+        if (m_leg) {
+            LOG_EVT("TKE::CallSession[%p] %u drop participant %u by VOIP call %u", static_cast<void*>(this), m_number,
+                    participantId, p->callId);
+            m_leg->dropParticipant(p->callId);
+            dropped = true;
+        } else {
+            LOG_EVT("TKE::CallSession[%p] %u unable drop participant %u by VOIP call %u, voip is NULL",
+                    static_cast<void*>(this), m_number, participantId, p->callId);
+        }
+    }
+    if (m_phoneCall && p->memberId != 0) {
+        if (m_participants.countReferences(p->memberId)) {
+            LOG_EVT("TKE::CallSession[%p] %u drop participant %u by PHONE call %016llX", static_cast<void*>(this),
+                    m_number, participantId, ull(p->memberId));
+            m_phoneCall->dropMember(p->memberId);
+            return;
+        }
+        LOG_DBG("TKE::CallSession[%p] %u have few participants for PHONE call %016llX", static_cast<void*>(this),
+                m_number, ull(p->memberId));
+    }
+    if (!dropped)
+        LOG_FLT("TKE::CallSession[%p] %u unable drop participant %u", static_cast<void*>(this), m_number,
+                participantId);
+}
+
+void CallSession::transferToNumber(const std::string& number)
+{
+    if (!m_phoneCall) {
+        LOG_PNC("TKE::CallSession[%p] %u fail transfer to number, no phone call", static_cast<void*>(this), m_number);
+        return;
+    }
+    m_phoneCall->transferToNumber(number);
+}
+
+void CallSession::completeTransfer(uint32_t sessionNumber)
+{
+    const uint32_t used = sessionNumber ? sessionNumber : m_info.transferCallId;
+    CallSession* other = CSMap::find(used);
+    if (!other) {
+        LOG_PNC("TKE:: failed complete transfer, call %u not found requested id %u, m_info.transferCallId %u", used,
+                sessionNumber, m_info.transferCallId);
+        return;
+    }
+    if (m_phoneCall && other->m_phoneCall) {
+        m_phoneCall->transferToCall(other->m_phoneCall.get());
+        return;
+    }
+    LOG_PNC("TKE:: failed complete transfer for invalid call(s) %p:%p %p:%p", static_cast<void*>(this),
+            static_cast<void*>(m_phoneCall.get()), static_cast<void*>(other),
+            static_cast<void*>(other->m_phoneCall.get()));
+}
+
+void CallSession::merge(uint32_t sessionNumber, uint64_t meetingId)
+{
+    if (!m_phoneCall) {
+        LOG_PNC("TKE::CallSession[%p] fail merge call to %u", static_cast<void*>(this), sessionNumber);
+        return;
+    }
+    if (sessionNumber == m_number) {
+        m_phoneCall->accept(false);
+        if (!(m_phoneCall->flags() & PhoneFlags::group)) m_phoneCall->upgradeToGroup(meetingId);
+        return;
+    }
+    CallSession* other = CSMap::find(sessionNumber);
+    if (other && other->m_phoneCall) {
+        Ptr keep(other);
+        ZAZ::UI::PhoneCall::merge(m_phoneCall.get(), other->m_phoneCall.get(), meetingId);
+        other->onPhoneCallChanged(other->m_phoneCall.get(), false);
+        onPhoneCallChanged(m_phoneCall.get(), false);
+        return;
+    }
+    LOG_FLT("TKE:: fail merge call session %u with %u, call session %u (%p) is not valid", m_number, sessionNumber,
+            sessionNumber, static_cast<void*>(other));
+}
+
+void CallSession::addCall(const StartCallInfo& start)
+{
+    if (!m_phoneCall) {
+        LOG_PNC("TKE::CallSession[%p] fail add call", static_cast<void*>(this));
+        return;
+    }
+    ZAZ::UI::PhoneCallParams params;
+    params.personaId = m_info.local.uid;
+    params.ownNumber = start.info.local.numberValue.empty() ? m_info.local.numberValue : start.info.local.numberValue;
+    params.peerUid = m_info.remote.uid;
+    params.peerNumber = start.number;
+    params.peerName = m_info.remote.name;
+    params.intent = start.isMeeting ? 2 : 1;
+    m_phoneCall->addMember(params);
+    onPhoneCallChanged(m_phoneCall.get(), false);
+}
+
+void CallSession::upgradeToGroup()
+{
+    if (!m_phoneCall) {
+        LOG_PNC("TKE::CallSession[%p] fail upgrade to group call", static_cast<void*>(this));
+        return;
+    }
+    m_phoneCall->upgradeToGroup(0);
+}
+
+void CallSession::startScreenSharing()
+{
+    setFlag(SF::sharingScreen, true);
+    if (m_leg) m_leg->syncScreenSharing();
+    syncState();
+}
+
+void CallSession::stopScreenSharing()
+{
+    setFlag(SF::sharingScreen, false);
+    if (m_leg) m_leg->syncScreenSharing();
+    syncState();
+}
+
+void CallSession::setLocalProfile(const std::string& name, const std::string& avatar)
+{
+    m_info.local.name = name;
+    m_info.local.avatar = avatar;
+    postInfo();
+}
+
+void CallSession::setRemoteProfile(const std::string& name, const std::string& avatar)
+{
+    m_info.remote.name = name;
+    m_info.remote.avatar = avatar;
+    postInfo();
+}
+
+void CallSession::setParticipantProfile(uint32_t participantId, const ParticipantProfile& profile)
+{
+    m_participants.setProfile(participantId, profile);
+}
+
+// --- Leg events
+
+void CallSession::setChatId(const ZAZ::ChatID& chatId)
+{
+    if (chatId.first == m_info.chatId.first && chatId.second == m_info.chatId.second) return;
+    if (chatId.logKind() == 'P' && chatId.first != m_info.local.uid && chatId.second != m_info.local.uid) {
+        LOG_WRN("TKE::CallSession[%p] %u ignore chat %c:%llX:%llX for self UID %llu", static_cast<void*>(this),
+                m_number, 'P', ull(chatId.first), ull(chatId.second), ull(m_info.local.uid));
+        return;
+    }
+    m_info.chatId = chatId;
+    LOG_EVT("TKE::CallSession[%p] %u assign new chat %c:%llX:%llX", static_cast<void*>(this), m_number,
+            chatId.logKind(), ull(chatId.first), ull(chatId.second));
+    postInfo();
+}
+
+void CallSession::setConferenceOwner(uint64_t owner)
+{
+    if (owner == m_info.conferenceOwner) return;
+    m_info.conferenceOwner = owner;
+    LOG_EVT("TKE::CallSession[%p] %u assign new conference owner %llu", static_cast<void*>(this), m_number, ull(owner));
+    postInfo();
+}
+
+void CallSession::setRecordingState(bool on)
+{
+    setFlag(SF::recording | SF::serverRecording, on);
+    syncState();
+}
+
+void CallSession::setRemoteVideo(bool on)
+{
+    setFlag(SF::remoteVideo, on);
+    if (on && !has(SF::viewerRequested)) wantViewer();
+    syncState();
+    if (m_leg) m_leg->syncVideo();
+}
+
+void CallSession::setRemotePresenter(bool on)
+{
+    setFlag(SF::remotePresenter, on);
+    if (on && !has(SF::viewerRequested) && !has(SF::sharingScreen)) wantViewer();
+    syncState();
+}
+
+void CallSession::onScreenSharingLost()
+{
+    setFlag(SF::sharingScreen, false);
+    if (has(SF::remotePresenter) && !has(SF::viewerRequested)) wantViewer();
+    syncState();
+}
+
+void CallSession::onMediaSettingsChanged(const MediaChoice& media)
+{
+    if (m_leg) m_leg->onMediaSettingsChanged(media);
+}
+
+} // namespace TKE::Conf

@@ -1,0 +1,22 @@
+#include "TKE/Conf/CallSessionsHook.h"
+
+#include "TKE/Conf/CSMap.h"
+
+namespace TKE::Conf {
+
+void CallSessionsHook::syncVoipLegs()
+{
+    CSMap::syncAllVoipLegs();
+}
+
+void CallSessionsHook::updateActiveCallState()
+{
+    CSMap::updateActiveState();
+}
+
+bool CallSessionsHook::isAnyCallActive()
+{
+    return CSMap::hasActiveCall();
+}
+
+} // namespace TKE::Conf

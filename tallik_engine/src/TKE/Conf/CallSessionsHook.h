@@ -1,0 +1,14 @@
+#pragma once
+// TKE::Conf::CallSessionsHook: the application's call-session steps over CSMap (engine thread).
+#include "TKE/AppHooks.h"
+
+namespace TKE::Conf {
+
+class CallSessionsHook : public Hooks::CallSessions {
+public:
+    void syncVoipLegs() override;
+    void updateActiveCallState() override;
+    bool isAnyCallActive() override;
+};
+
+} // namespace TKE::Conf

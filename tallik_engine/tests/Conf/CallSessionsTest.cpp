@@ -1,0 +1,398 @@
+// Call sessions between the client's phone calls and their conference legs, seen from two
+// windows' call lists the way the UI sees them: the phone-call manager gets the service's
+// commands, the leg's VoIP client is a recording double, and the engine thread and the UI queues
+// run when the test drains them.
+#include "ConfFixture.h"
+#include "TKE/Conf/CallSessionsHook.h"
+#include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Calls/PCMemberInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace ConfTest;
+using ConfTest::logStart;
+using TestSupport::LogCapture;
+using ZAZ::UI::PCMemberInfo;
+using ZAZ::UI::PhoneCallInfo;
+
+namespace {
+
+constexpr uint64_t kPersona = 42;
+constexpr uint64_t kCallId = 0x77;
+
+PhoneCallInfo::Ptr record(uint64_t callId, uint32_t direction, uint32_t intent = 1)
+{
+    PhoneCallInfo::Fields f;
+    f.attributes = PhoneCallInfo::Fields::packAttributes(direction, intent, 0, 0, false);
+    f.ownNumber = "+100";
+    f.peerNumber = "+200";
+    f.peerName = "Bob";
+    f.peerUid = 7;
+    f.sbc = "wss://sbc.test";
+    f.did = "5550100";
+    f.ac = "918273";
+    f.key = "line-key";
+    return PhoneCallInfo::Ptr::adopt(new PhoneCallInfo(callId, kPersona, f));
+}
+
+PCMemberInfo::Ptr member(uint64_t id, uint64_t user)
+{
+    PCMemberInfo::Fields f;
+    f.userId = user;
+    f.number = "+200";
+    f.name = "Bob";
+    return PCMemberInfo::Ptr::adopt(new PCMemberInfo(id, f));
+}
+
+std::string joinLine(uint32_t callId, const char* memberHex)
+{
+    return Utils::format("NOTIFY-JOIN %u audio Private x x False x x False x x x x x x +200 'Bob' x x 7 x x %s", callId,
+                         memberHex);
+}
+
+class CallSessionsTest : public ::testing::Test, protected CallEnvFixture {
+protected:
+    CallSessionsTest()
+    {
+        CSMap::setActiveStateListener([this](bool on) { activeChanges.push_back(on); });
+        manager = ZAZPhoneCallManager::Ptr::adopt(new ZAZPhoneCallManager(nullptr));
+        w1.list->registerList();
+        w2.list->registerList();
+        run();
+        manager->onPersonaReady(kPersona);
+    }
+    ~CallSessionsTest() override
+    {
+        w1.list->destroy();
+        w2.list->destroy();
+        run();
+        CSMap::setActiveStateListener(nullptr);
+    }
+    // Runs the engine and both windows until nothing is left.
+    void run()
+    {
+        do {
+            engine.drain();
+            w1.queue->runAll();
+            w2.queue->runAll();
+        } while (!engine.tasks.empty());
+    }
+    StartCallInfo outgoing(bool active = true)
+    {
+        StartCallInfo s;
+        s.number = "+200";
+        s.isActive = active;
+        s.info.local.uid = kPersona;
+        s.info.local.numberValue = "+100";
+        s.info.remote.uid = 7;
+        s.info.remote.numberValue = "+200";
+        return s;
+    }
+    void rt(const std::string& text)
+    {
+        ASSERT_NE(port.events, nullptr);
+        port.events->onRTMessage(text);
+        run();
+    }
+    CallSession* onlySession()
+    {
+        EXPECT_EQ(CSMap::size(), 1u);
+        return manager->findCall(kCallId) ? CSMap::find(manager->findCall(kCallId)->number()) : nullptr;
+    }
+    // An outgoing call through to the joined conference (status 5).
+    CSBridge* connectOutgoing()
+    {
+        CSBridge* b = w1.list->start(outgoing());
+        run();
+        const uint32_t number = b->sessionNumber();
+        manager->onCallStarted(kCallId, number);
+        manager->onCallInfo(record(kCallId, PhoneCallInfo::Outgoing).get(), 0);
+        manager->onMemberInfo(kCallId, member(5, 7).get(), 2);
+        manager->onCallStatus(kCallId, 3);
+        manager->onMemberInfo(kCallId, member(5, 7).get(), 3);
+        run();
+        return b;
+    }
+
+    LogCapture& log = logStart();
+    Window w1, w2;
+    ZAZPhoneCallManager::Ptr manager;
+    std::vector<bool> activeChanges;
+};
+
+} // namespace
+
+TEST_F(CallSessionsTest, OutgoingCallRunsFromStartToHangupInBothWindows)
+{
+    CSBridge* b = w1.list->start(outgoing());
+    // Counted at once, connected before the session says anything.
+    EXPECT_EQ(w1.list->callsCount(), 1u);
+    EXPECT_TRUE(b->state().phoneCallFlags & PhoneFlags::connected);
+    run();
+    const uint32_t number = b->sessionNumber();
+    ASSERT_NE(number, 0u);
+    EXPECT_EQ(w1.list->count("new call"), 0u); // its own outgoing call is not announced
+    EXPECT_EQ(w2.list->count(Utils::format("new call %u", number)), 1u);
+    EXPECT_EQ(w2.list->callsCount(), 1u);
+
+    manager->onCallStarted(kCallId, number);
+    manager->onCallInfo(record(kCallId, PhoneCallInfo::Outgoing).get(), 0);
+    manager->onMemberInfo(kCallId, member(5, 7).get(), 2);
+    run();
+    EXPECT_EQ(b->state().status, 2u);
+    EXPECT_EQ(w2.list->call(0)->state().status, 2u);
+    EXPECT_NE(std::find(sounds.lines.begin(), sounds.lines.end(), "loop ringback.wav"), sounds.lines.end());
+    // The dial string reaches the log without its access code.
+    EXPECT_GE(log.countContaining("5550100_***"), 1u);
+    EXPECT_EQ(log.countContaining("918273"), 0u);
+
+    manager->onCallStatus(kCallId, 3);
+    manager->onMemberInfo(kCallId, member(5, 7).get(), 3);
+    run();
+    EXPECT_EQ(b->state().status, 4u);
+    EXPECT_EQ(port.count("start wss://sbc.test 5550100_918273 line-key"), 1u);
+    EXPECT_EQ(port.count("audio add"), 1u);
+    EXPECT_EQ(b->participants().size(), 1u);
+    EXPECT_EQ(w2.list->call(0)->participants().size(), 1u);
+
+    port.sessionId = 300;
+    rt(joinLine(300, "0") + "\r\n" + joinLine(301, "5") + "\nNOTIFY-ENDOFJOINING\n");
+    EXPECT_EQ(b->state().status, 5u);
+    EXPECT_EQ(b->state().voipSessionId, 0u); // the id is read when the leg starts
+    // Bob's member and attendee are one participant; the own attendee is the second.
+    EXPECT_EQ(b->participants().size(), 2u);
+    ASSERT_NE(b->participants().findByCallId(301), nullptr);
+    EXPECT_EQ(b->participants().findByCallId(301)->memberId, 5u);
+    EXPECT_NE(std::find(sounds.lines.begin(), sounds.lines.end(), "once start_talk.wav"), sounds.lines.end());
+
+    w1.list->take();
+    b->hungup();
+    run();
+    EXPECT_EQ(port.count("terminate"), 1u);
+    manager->onCallClose(kCallId, true);
+    run();
+    const std::vector<std::string> events = w1.list->take();
+    const std::string bid = Utils::format("b%u ", b->objectId());
+    EXPECT_NE(std::find(events.begin(), events.end(), bid + "ended 0"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), Utils::format("finished %u", number)), events.end());
+    EXPECT_EQ(w1.list->callsCount(), 0u);
+    EXPECT_EQ(w2.list->callsCount(), 0u);
+    EXPECT_EQ(CSMap::size(), 0u);
+    EXPECT_EQ(sounds.lines.back(), "once end_talk.wav");
+    EXPECT_EQ(activeChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CallSessionsTest, ACallConnectedBeforeTheVoipServiceStartedGetsItsLegFromTheApplicationsStep)
+{
+    voipStarted = false;
+    connectOutgoing();
+    EXPECT_EQ(port.count("start "), 0u);
+    TKE::Conf::CallSessionsHook sessions;
+    EXPECT_TRUE(sessions.isAnyCallActive());
+
+    // What the application's start thread runs on the engine thread once the service is up.
+    voipStarted = true;
+    sessions.syncVoipLegs();
+    sessions.updateActiveCallState();
+    run();
+    EXPECT_EQ(port.count("start wss://sbc.test 5550100_918273 line-key"), 1u);
+    EXPECT_EQ(port.count("audio add"), 1u);
+    sessions.syncVoipLegs();
+    run();
+    EXPECT_EQ(port.count("start "), 1u); // once
+    EXPECT_EQ(activeChanges, (std::vector<bool>{true}));
+}
+
+TEST_F(CallSessionsTest, IncomingCallRingsInEveryWindowUntilAccepted)
+{
+    manager->onCallInfo(record(kCallId, PhoneCallInfo::Incoming).get(), 2);
+    run();
+    ASSERT_EQ(w1.list->callsCount(), 1u);
+    ASSERT_EQ(w2.list->callsCount(), 1u);
+    CSBridge* b1 = w1.list->call(0);
+    EXPECT_EQ(b1->state().status, 2u);
+    EXPECT_TRUE(b1->state().phoneCallFlags & PhoneFlags::ringing);
+    EXPECT_EQ(b1->info().remote.name, "Bob");
+    EXPECT_EQ(b1->info().direction, uint32_t(CallInfo::Incoming));
+    EXPECT_EQ(sounds.take(), (std::vector<std::string>{"loop ringing.wav"}));
+
+    b1->accept(false);
+    manager->onCallStatus(kCallId, 3);
+    run();
+    EXPECT_EQ(w2.list->call(0)->state().status, 4u);
+    EXPECT_EQ(sounds.take(), (std::vector<std::string>{"stop 1"}));
+    EXPECT_TRUE(activeChanges.empty()); // not made the active call
+}
+
+TEST_F(CallSessionsTest, ConferenceCommandsAfterJoining)
+{
+    CSBridge* b = connectOutgoing();
+    port.sessionId = 300;
+    b->selfMute(true);
+    b->turnRecording(true);
+    run();
+    EXPECT_EQ(port.count("MUTE-SELF"), 0u); // not joined yet
+    EXPECT_EQ(port.count("SPC-RECORDING"), 0u);
+
+    rt(joinLine(300, "0") + "\n" + joinLine(301, "5") + "\nNOTIFY-ENDOFJOINING");
+    EXPECT_EQ(port.count("MUTE-SELF"), 1u);
+    EXPECT_EQ(port.count("MUTE-SELF 1 Strict 300 novoice"), 1u);
+    EXPECT_EQ(port.count("SPC-RECORDING 2 True"), 1u);
+    b->selfMute(true); // already muted: nothing
+    run();
+    EXPECT_EQ(port.count("MUTE-SELF"), 1u);
+
+    rt("NOTIFY-CONFERENCE-OWNER 42\nNOTIFY-RECORDING True by host");
+    EXPECT_TRUE(b->state().sessionFlags & SessionFlags::serverRecording);
+    b->turnRecording(false);
+    run();
+    EXPECT_EQ(port.count("RECORDING 3 False"), 1u);
+
+    // Bob is one participant for the conference and the phone call: DROP goes out, and the
+    // member is dropped from the phone call since no one else refers to it.
+    const ParticipantCopy* bob = b->participants().findByCallId(301);
+    ASSERT_NE(bob, nullptr);
+    b->dropParticipant(bob->participantId);
+    run();
+    EXPECT_EQ(port.count("DROP 4 301"), 1u);
+    EXPECT_EQ(log.countContaining("by PHONE call 0000000000000005"), 1u);
+
+    rt("NOTIFY-TERMINATION \n" + joinLine(302, "0"));
+    EXPECT_EQ(port.count("terminate"), 1u);
+    EXPECT_TRUE(b->state().sessionFlags & SessionFlags::hungUp);
+    EXPECT_EQ(b->participants().findByCallId(302), nullptr);
+}
+
+TEST_F(CallSessionsTest, FailingClientCallsLeaveTheLegBitsAndNoCameraClearsTheCameraBit)
+{
+    CSBridge* b = connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->leg(), nullptr);
+    EXPECT_TRUE(s->leg()->flags() & VoipCall::AudioAdded);
+
+    port.throwOnMedia = true;
+    b->turnHold(true);
+    run();
+    EXPECT_TRUE(s->leg()->flags() & VoipCall::AudioAdded); // removal failed: still added
+    EXPECT_GE(log.countContaining("removeMedia failed: retained call"), 1u);
+    port.throwOnMedia = false;
+    b->turnHold(false);
+    b->turnHold(true);
+    run();
+    EXPECT_FALSE(s->leg()->flags() & VoipCall::AudioAdded);
+    b->turnHold(false);
+    run();
+
+    port.cameras = 0;
+    b->turnWebCam(true);
+    run();
+    EXPECT_FALSE(b->state().sessionFlags & SessionFlags::cameraOn);
+    EXPECT_FALSE(s->leg()->flags() & VoipCall::CameraSent);
+    EXPECT_EQ(port.count("broadcast 4 1 1"), 0u);
+    port.cameras = 1;
+    b->turnWebCam(true);
+    run();
+    EXPECT_TRUE(b->state().sessionFlags & SessionFlags::cameraOn);
+    EXPECT_EQ(port.count("broadcast 4 1 1 0"), 1u);
+}
+
+TEST_F(CallSessionsTest, ActiveCallStateChangesOnlyBetweenEmptyAndNonEmpty)
+{
+    CSBridge* a = w1.list->start(outgoing(true));
+    CSBridge* c = w1.list->start(outgoing(true));
+    run();
+    EXPECT_EQ(activeChanges, (std::vector<bool>{true}));
+    EXPECT_GE(log.countContaining("TKE:: active call state unchanged HAVE"), 1u);
+    a->turnActiveFlag(false);
+    run();
+    EXPECT_EQ(activeChanges, (std::vector<bool>{true}));
+    c->turnActiveFlag(false);
+    run();
+    EXPECT_EQ(activeChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CallSessionsTest, JoinOfAnUnknownSessionStopsTheBridge)
+{
+    std::vector<std::string> events;
+    CSBridge::Ptr b = CSBridge::Ptr::adopt(new RecordingBridge(w1.queue.get(), events));
+    b->joinToSession(999);
+    run();
+    EXPECT_EQ(events, (std::vector<std::string>{Utils::format("b%u stopped", b->objectId())}));
+    b->destroy();
+    b->destroy();
+    EXPECT_EQ(log.countContaining("fail destroy, session is not allive"), 1u);
+}
+
+TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
+{
+    CSBridge* b = connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_NE(s, nullptr);
+
+    // The same slots post nothing; one changed member posts the whole record.
+    b->setSlotsConfig(true, 25, 360);
+    EXPECT_TRUE(engine.tasks.empty());
+    b->setSlotsConfig(true, 9, 360);
+    EXPECT_EQ(engine.tasks.size(), 1u);
+    EXPECT_EQ(b->slots().maxSlots, 9u);
+    EXPECT_EQ(b->slots().activeSpeakerResolution, 720u);
+    run();
+
+    // A merge into the own session with a new meeting id holds it until the session confirms.
+    b->merge(b->sessionNumber(), 0xABC);
+    EXPECT_EQ(b->meetingId(), 0xABCu);
+    CallInfo info = b->info();
+    info.meetingId = 0x111;
+    b->applyInfo(info);
+    EXPECT_EQ(b->meetingId(), 0xABCu);
+    info.meetingId = 0xABC;
+    b->applyInfo(info);
+    EXPECT_EQ(b->meetingId(), 0xABCu);
+    EXPECT_FALSE(b->bridgeFlags() & CSBridge::PendingMeeting);
+    run();
+
+    EXPECT_FALSE(b->asnRefresh());
+    s->asState()->update({uint64_t(5) << 32 | 301});
+    EXPECT_TRUE(b->asnRefresh());
+    EXPECT_FALSE(b->asnRefresh());
+    EXPECT_EQ(b->asn().count, 1u);
+    EXPECT_EQ(b->asn().entries[0] & 0xFFFFFFFFu, 301u);
+
+    s->asState()->noiseCount.fetch_add(1);
+    EXPECT_TRUE(b->haveNoise()); // the counter moved, the flag is off
+    EXPECT_FALSE(b->haveNoise());
+}
+
+TEST_F(CallSessionsTest, ALateListLearnsEverySessionAndTheNewestManagerIsTheProcessOne)
+{
+    w1.list->start(outgoing(false));
+    w1.list->start(outgoing(false));
+    run();
+    Window late;
+    late.list->registerList();
+    engine.drain();
+    late.queue->runAll();
+    const std::vector<std::string> events = late.list->take();
+    ASSERT_EQ(events.size(), 2u);
+    const auto numberOf = [](const std::string& e) { return std::stoul(e.substr(e.rfind(' ') + 1)); };
+    EXPECT_LT(numberOf(events[0]), numberOf(events[1])); // in number order
+    EXPECT_EQ(late.list->callsCount(), 2u);
+    late.list->destroy();
+    engine.drain();
+
+    ZAZPhoneCallManager::Ptr second = ZAZPhoneCallManager::Ptr::adopt(new ZAZPhoneCallManager(nullptr));
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), manager.get()); // replaced on the engine thread
+    engine.drain();
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), second.get());
+    manager->unregister(); // no longer the process-wide one: nothing
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), second.get());
+    second->unregister();
+    EXPECT_EQ(ZAZPhoneCallManager::instance(), nullptr);
+    ZAZPhoneCallManager::install(manager.get());
+}

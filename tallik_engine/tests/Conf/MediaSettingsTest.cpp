@@ -1,0 +1,147 @@
+// The media settings: device lists with "Default" first, the effective device, selections,
+// volumes, snapshots to the bridges' UI queues on every change (hot-plug included), the
+// activity with its deactivation, and the audio preview's levels.
+#include "ConfFixture.h"
+#include "TKE/Conf/AudioPreview.h"
+#include "TKE/Conf/MediaSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace ConfTest;
+
+namespace {
+
+class CountingBridge : public MSBridge {
+public:
+    explicit CountingBridge(TKE::UIQueue* q, bool passive = false) : MSBridge(q, passive) {}
+    void onStateChanged() override { ++changes; }
+    int changes = 0;
+};
+
+class MediaSettingsTest : public ::testing::Test, protected CallEnvFixture {
+protected:
+    MediaSettingsTest()
+    {
+        voice.mics = {{"mic-1", "Built-in"}, {"mic-2", "Headset"}};
+        voice.speakers = {{"spk-1", "Speakers"}};
+    }
+    void run()
+    {
+        do {
+            engine.drain();
+            window.queue->runAll();
+        } while (!engine.tasks.empty());
+    }
+    TestSupport::LogCapture& log = logStart();
+    MediaSettings settings;
+    Window window;
+};
+
+} // namespace
+
+TEST_F(MediaSettingsTest, ListsBeginWithDefaultAndHotPlugReachesTheBridge)
+{
+    RefObj::Ptr<CountingBridge> bridge = RefObj::Ptr<CountingBridge>::adopt(new CountingBridge(window.queue.get()));
+    EXPECT_TRUE(bridge->state().noiseReduction); // before the first snapshot
+    EXPECT_TRUE(bridge->state().audioIn.empty());
+    settings.addBridge(bridge.get()); // activates: the lists are read
+    run();
+    EXPECT_TRUE(settings.active());
+    ASSERT_EQ(bridge->state().audioIn.size(), 3u);
+    EXPECT_EQ(bridge->state().audioIn[0], (DeviceEntry{"", "Default"}));
+    EXPECT_EQ(bridge->state().audioOut.size(), 2u);
+    EXPECT_TRUE(bridge->state().videoIn.empty()); // no "Default" for cameras, none without devices
+    const int before = bridge->changes;
+
+    settings.refreshDevices(); // the same lists: nothing posted
+    run();
+    EXPECT_EQ(bridge->changes, before);
+    voice.mics.push_back({"mic-3", "USB"});
+    settings.refreshDevices();
+    run();
+    EXPECT_EQ(bridge->changes, before + 1);
+    EXPECT_EQ(bridge->state().audioIn.size(), 4u);
+    EXPECT_GE(log.countContaining("Audio input devices list changed (current: [])"), 1u);
+
+    voice.speakers.clear();
+    settings.selectAudioOutDevice("spk-1", false);
+    settings.refreshDevices();
+    run();
+    EXPECT_TRUE(bridge->state().audioOut.empty());
+    EXPECT_EQ(bridge->state().audioOutId, ""); // cleared with the empty list
+    EXPECT_EQ(settings.effectiveAudioOutDevice(), "");
+}
+
+TEST_F(MediaSettingsTest, EffectiveDeviceAndSelections)
+{
+    settings.refreshDevices();
+    EXPECT_EQ(settings.effectiveAudioInDevice(), "mic-1"); // "Default": the first real device
+    EXPECT_GE(log.countContaining("TKE:: audio device [] not found"), 1u);
+    settings.selectAudioInDevice("mic-2", false);
+    EXPECT_EQ(settings.effectiveAudioInDevice(), "mic-2");
+    settings.selectAudioInDevice("gone", false);
+    EXPECT_EQ(settings.effectiveAudioInDevice(), "mic-1");
+    EXPECT_EQ(log.countContaining("TKE:: audio in device [gone] not found"), 1u);
+    settings.selectAudioInDevice("gone", false);
+    EXPECT_EQ(log.countContaining("TKE:: keep same audio in device [gone]"), 1u);
+    EXPECT_TRUE(settings.choice().recordingDevice == "mic-1" && !settings.choice().recordingDefault);
+}
+
+TEST_F(MediaSettingsTest, VolumeGoesToTheEngineAndTheNextSystemReportIsAbsorbed)
+{
+    settings.setInDeviceVolume(40);
+    EXPECT_EQ(voice.lines, (std::vector<std::string>{"mic volume 102"}));
+    settings.onSystemVolume(35, true);
+    EXPECT_EQ(settings.snapshot().inVolume, 40);
+    settings.onSystemVolume(35, true);
+    EXPECT_EQ(settings.snapshot().inVolume, 35);
+}
+
+TEST_F(MediaSettingsTest, DeactivatesTwoSecondsAfterTheLastNeedAndAbortsOnANewOne)
+{
+    RefObj::Ptr<CountingBridge> a = RefObj::Ptr<CountingBridge>::adopt(new CountingBridge(window.queue.get()));
+    settings.addBridge(a.get());
+    settings.removeBridge(a.get());
+    ASSERT_EQ(delayed.size(), 1u);
+    EXPECT_EQ(delayed[0].first, MediaSettings::kDeactivateMs);
+    RefObj::Ptr<CountingBridge> b = RefObj::Ptr<CountingBridge>::adopt(new CountingBridge(window.queue.get()));
+    settings.addBridge(b.get());
+    EXPECT_EQ(log.countContaining("TKE::MediaSettings abort deactivate timer"), 1u);
+    delayed[0].second(); // the aborted timer fires: nothing
+    EXPECT_TRUE(settings.active());
+    settings.removeBridge(b.get());
+    ASSERT_EQ(delayed.size(), 2u);
+    delayed[1].second();
+    EXPECT_FALSE(settings.active());
+    EXPECT_EQ(log.countContaining("TKE::MediaSettings deactivate media settings"), 1u);
+    settings.removeBridge(b.get());
+    EXPECT_EQ(log.countContaining("TKE::MediaSettings fail remove UI bridge"), 1u);
+    run();
+}
+
+TEST_F(MediaSettingsTest, AudioPreviewLevelsAndSpeakerTest)
+{
+    settings.refreshDevices();
+    TKE::Conf::AudioPreview::Ptr preview = TKE::Conf::AudioPreview::Ptr::adopt(new TKE::Conf::AudioPreview());
+    preview->start();
+    run();
+    ASSERT_TRUE(voice.micLevel);
+    std::vector<uint32_t> levels;
+    for (uint32_t l = 0; l <= 9; ++l) {
+        voice.micLevel(l);
+        levels.push_back(preview->micLevel());
+    }
+    EXPECT_EQ(levels, (std::vector<uint32_t>{0, 28, 56, 85, 113, 141, 170, 198, 226, 255}));
+    preview->testOutDevice("");
+    run();
+    ASSERT_TRUE(voice.speakerLevel);
+    voice.speakerLevel(9);
+    EXPECT_EQ(preview->speakerLevel(), 255u);
+    voice.ended();
+    EXPECT_EQ(preview->speakerLevel(), 0u);
+    preview->setInDevice("mic-2");
+    preview->stop();
+    run();
+    EXPECT_EQ(voice.lines, (std::vector<std::string>{"mic check [mic-1]", "play [spk-1] welcome.wav", "mic check stop",
+                                                     "mic check [mic-2]", "mic check stop", "play stop"}));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// TKD::Call::UxCSBridge: the C interface's call-session bridge: keeps the UI's link record and
+// calls its callbacks when the bridge is notified; tkd_csb_destroy silences it. The main window's
+// bridges also hold the user session. UI thread of its window; counted like its base.
+#include "TKE/Conf/CSBridge.h"
+#include "TKE/UI/UserSession.h"
+#include "tkd_api.h"
+
+namespace TKD::Call {
+
+class UxCSBridge : public TKE::Conf::CSBridge {
+public:
+    explicit UxCSBridge(TKE::UIQueue* queue);
+    ~UxCSBridge() override;
+
+    void setLink(const tkd_csb_UxLink& link) noexcept { m_link = link; }
+    int32_t refId() const noexcept { return static_cast<int32_t>(m_link.index); }
+    void setRefId(int32_t id) noexcept { m_link.index = id; }
+    void setUserSession(TKE::UI::UserSession* session);
+    // Clears the callbacks (the index stays), then destroys the bridge.
+    void silenceAndDestroy();
+
+    void onBridgeReady() override;
+    void onSessionInfoChanged() override;
+    void onSessionStateChanged() override;
+    void onSessionEnded(int32_t reason) override;
+    void onSessionStopped() override;
+    void onParticipantAdded(const TKE::Conf::ParticipantCopy& p) override;
+    void onParticipantInfoChanged(const TKE::Conf::ParticipantCopy& p) override;
+    void onParticipantStateChanged(const TKE::Conf::ParticipantCopy& p) override;
+    void onParticipantRemoved(const TKE::Conf::ParticipantCopy& p) override;
+
+private:
+    void call(tkd_csb_SessionFn fn) const;
+    void call(tkd_csb_ParticipantFn fn, const TKE::Conf::ParticipantCopy& p) const;
+
+    TKE::UI::UserSession::Ptr m_userSession;
+    tkd_csb_UxLink m_link{};
+};
+
+} // namespace TKD::Call

@@ -1,0 +1,233 @@
+// The call-bridge exports over the real bridges: a window's call list started through
+// tkd_csl_start with call-peer records, the link callbacks, the records by value and the zero
+// records for bad indexes and null handles. The engine thread is run by hand.
+#include "TKE/Application.h"
+#include "TKE/Conf/CSMap.h"
+#include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/MediaSettings.h"
+#include "TKE/UIQueue.h"
+#include "TestSupport/LogCapture.h"
+#include "tkd_api.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+using TKE::Conf::CallEnv;
+
+namespace {
+
+class Queue : public TKE::UIQueue {
+protected:
+    void wakeUpInit() override {}
+    void wakeUp() override {}
+    void wakeUpSync() override {}
+};
+
+std::vector<std::string> g_events;
+
+void onReady(int32_t index)
+{
+    g_events.push_back("ready " + std::to_string(index));
+}
+void onState(int32_t index)
+{
+    g_events.push_back("state " + std::to_string(index));
+}
+void onNewCall(int32_t index, uint32_t, tkd_csb*)
+{
+    g_events.push_back("new call " + std::to_string(index));
+}
+
+std::string text(tkd_EString v)
+{
+    return std::string(v.ptr ? v.ptr : "", v.len > 0 ? size_t(v.len) : 0);
+}
+
+class CallExportsTest : public ::testing::Test {
+protected:
+    CallExportsTest()
+    {
+        g_events.clear();
+        TestSupport::LogCapture::get().clear();
+        CallEnv& env = CallEnv::get();
+        env.postToEngine = [this](CallEnv::Task t) { tasks.push_back(std::move(t)); };
+        env.voipStarted = [] { return false; };
+        queue = TKE::UIQueue::Ptr::adopt(new Queue());
+    }
+    ~CallExportsTest() override
+    {
+        TKE::Conf::CSMap::clear();
+        run();
+        CallEnv::reset();
+        TKE::Application::resetRunningForTests();
+    }
+    void run()
+    {
+        do {
+            while (!tasks.empty()) {
+                CallEnv::Task t = std::move(tasks.front());
+                tasks.pop_front();
+                t();
+            }
+            queue->runAll();
+        } while (!tasks.empty());
+    }
+    tkd_string* str(const char* s)
+    {
+        tkd_stdString made = tkd_createStdString(static_cast<int32_t>(std::strlen(s)));
+        std::memcpy(made.data, s, std::strlen(s));
+        strings.push_back(made.handle);
+        return made.handle;
+    }
+    tkd_cpi* peer(uint64_t uid, const char* number, const char* name)
+    {
+        tkd_cpi* p = tkd_cpi_create();
+        tkd_cpi_setUID(p, uid);
+        tkd_cpi_swapNumberValue(p, str(number));
+        tkd_cpi_swapName(p, str(name));
+        return p;
+    }
+
+    std::deque<CallEnv::Task> tasks;
+    TKE::UIQueue::Ptr queue;
+    std::vector<tkd_string*> strings;
+};
+
+} // namespace
+
+TEST_F(CallExportsTest, OutgoingStartThroughTheListMovesThePeerStrings)
+{
+    tkd_csl* list = tkd_csl_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    tkd_csl_UxLink listLink{};
+    listLink.index = 3;
+    listLink.onNewCall = onNewCall;
+    tkd_csl_setLink(list, &listLink);
+    run();
+
+    tkd_cpi* from = peer(42, "+100", "Me");
+    tkd_cpi* to = peer(7, "+200", "Bob");
+    tkd_csb* b = tkd_csl_start(list, from, to, 0, 0, 1, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(tkd_csl_callsCount(list), 1u);
+    EXPECT_EQ(tkd_csl_call(list, 0), b);
+    EXPECT_EQ(tkd_csb_refId(b), -1);
+    // The strings went into the call; the swapped-in scratch strings came back empty.
+    EXPECT_EQ(text(tkd_stdStringVal(strings[0])), "");
+    EXPECT_EQ(text(tkd_csb_peerInfo(b).name), "Bob");
+    EXPECT_EQ(tkd_csb_peerInfo(b).uid, 7u);
+    EXPECT_EQ(text(tkd_csb_localInfo(b).numberValue), "+100");
+    EXPECT_TRUE(tkd_csb_sessionState(b).phoneCallFlags & 0x80);
+    tkd_cpi_destroy(from);
+    tkd_cpi_destroy(to);
+
+    tkd_csb_UxLink link{};
+    link.index = 5;
+    link.onBridgeReady = onReady;
+    link.onSessionStateChanged = onState;
+    tkd_csb_setLink(b, &link);
+    run();
+    EXPECT_NE(tkd_csb_sessionId(b), 0u);
+    EXPECT_EQ(g_events.front(), "ready 5");
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "new call 3"), 0); // own outgoing call
+    EXPECT_EQ(tkd_csb_sessionState(b).status, 1u);                            // no phone-call manager here
+
+    // Bad indexes and unknown call ids give the zero record with a log line.
+    const tkd_csb_ParticipantInfo none = tkd_csb_participantInfo(b, tkd_csb_participantsCount(b));
+    EXPECT_EQ(none.participantId, 0u);
+    EXPECT_EQ(none.displayName.ptr, nullptr);
+    EXPECT_EQ(tkd_csb_participantInfoForCallID(b, 77).callId, 0u);
+    EXPECT_EQ(tkd_csl_call(list, 9), nullptr);
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(Log::PNC, "TKD:: try get participant 0, but we have only 0"));
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(Log::PNC, "TKD:: participant for call id 77 not found"));
+
+    // After destroy no callback reaches the UI.
+    tkd_csb_destroy(b);
+    g_events.clear();
+    run();
+    EXPECT_TRUE(g_events.empty());
+    tkd_csl_destroy(list);
+    run();
+    for (tkd_string* s : strings) tkd_destroyStdString(s);
+}
+
+TEST_F(CallExportsTest, NullHandlesAreLoggedAndAnsweredEmpty)
+{
+    EXPECT_EQ(tkd_csb_sessionState(nullptr).status, 0u);
+    tkd_csb_hungup(nullptr);
+    tkd_csl_destroy(nullptr);
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(Log::FLT, "tkd_csb_hungup failed: null call bridge"));
+    tkd_sci* sci = tkd_sci_create();
+    tkd_stdString s = tkd_createStdString(3);
+    std::memcpy(s.data, "did", 3);
+    tkd_sci_swapDid(sci, s.handle);
+    EXPECT_EQ(text(tkd_stdStringVal(s.handle)), "");
+    tkd_sci_destroy(sci);
+    tkd_sci_destroy(nullptr);
+    tkd_destroyStdString(s.handle);
+}
+
+namespace {
+
+class TwoMics : public TKE::Conf::VoicePort {
+public:
+    std::vector<TKE::Conf::DeviceEntry> recordingDevices() override { return {{"mic-1", "Built-in"}}; }
+    std::vector<TKE::Conf::DeviceEntry> playoutDevices() override { return {}; }
+    std::vector<TKE::Conf::DeviceEntry> videoDevices() override { return {{"cam-1", "Camera"}}; }
+    void setMicVolume(uint32_t) override {}
+    void setSpeakerVolume(uint32_t) override {}
+    void startMicCheck(const std::string&, Level) override {}
+    void stopMicCheck() override {}
+    void startPlayoutCheck(const std::string&, const std::string&, Level, Ended) override {}
+    void stopPlayoutCheck() override {}
+};
+
+int g_msbCalls = 0;
+void onMediaState(int32_t)
+{
+    ++g_msbCalls;
+}
+
+} // namespace
+
+TEST_F(CallExportsTest, MediaSettingsSnapshotThroughTheExports)
+{
+    TwoMics voice;
+    CallEnv::get().voice = &voice;
+    CallEnv::get().voipStarted = [] { return true; };
+    TKE::Conf::MediaSettings settings;
+    g_msbCalls = 0;
+    tkd_msb_UxLink link{};
+    link.index = 4;
+    link.onStateChanged = onMediaState;
+    tkd_msb* msb = tkd_msb_create(reinterpret_cast<tkd_queue*>(queue.get()), &link, 0);
+    EXPECT_EQ(tkd_msb_noiseReduction(msb), 1); // the defaults before the first snapshot
+    EXPECT_EQ(tkd_msb_audioInDevicesCount(msb), 0u);
+    run();
+    EXPECT_GE(g_msbCalls, 1);
+    ASSERT_EQ(tkd_msb_audioInDevicesCount(msb), 2u);
+    EXPECT_EQ(text(tkd_msb_audioInDevice(msb, 0).name), "Default");
+    EXPECT_EQ(text(tkd_msb_currentAudioInDeviceName(msb)), "Default");
+    EXPECT_EQ(tkd_msb_audioOutDevicesCount(msb), 0u);
+    EXPECT_EQ(tkd_msb_audioInDevice(msb, 2).name.ptr, nullptr);
+    EXPECT_TRUE(TestSupport::LogCapture::get().has(Log::PNC, "TKD:: audio input device 2 of 2 asked for"));
+
+    tkd_stdString id = tkd_createStdString(5);
+    std::memcpy(id.data, "cam-1", 5);
+    tkd_msb_selectVideoInDevice(msb, id.handle);
+    run();
+    EXPECT_EQ(text(tkd_msb_currentVideoInDeviceName(msb)), "Camera");
+    tkd_destroyStdString(id.handle);
+
+    // Snapshots queued before the destroy never call the callback.
+    tkd_msb_setNoiseReduction(msb, 0);
+    tasks.front()();
+    tasks.pop_front();
+    const int calls = g_msbCalls;
+    tkd_msb_destroy(msb);
+    run();
+    EXPECT_EQ(g_msbCalls, calls);
+    CallEnv::get().voice = nullptr;
+}

@@ -1,0 +1,221 @@
+#include "VoE/AudioEngine.h"
+
+#include "OLCManager.h"
+#include "VoE/Engine.h"
+#include "VoIPSession.h"
+
+#include <functional>
+
+namespace qv {
+
+struct AudioEngine::State {
+    Agent* agent = nullptr;
+    std::shared_ptr<VoIPSession> session;
+    std::shared_ptr<MediaControl> dispatcher;
+    int32_t audioCodec = -1;
+    VoE::Device playout, recording;
+    bool audioLevels = false, volumes = false, activeSpeakers = false, noiseFeedback = false;
+    int32_t lastMic = -1, lastSpeaker = -1, lastInput = -1, lastOutput = -1;
+    bool lastVoice = false, lastNoise = false;
+};
+
+AudioEngine::Agent::~Agent()
+{
+    if (engine) engine->agent = nullptr;
+}
+
+AudioEngine::AudioEngine(std::shared_ptr<VoIPSession> session) : m_state(std::make_unique<State>())
+{
+    m_state->session = std::move(session);
+    if (m_state->session) m_state->dispatcher = OLCManager::instance().getMediaDispatcher(m_state->session);
+    if (auto* engine = VoE::Engine::instance()) {
+        m_state->playout = engine->getDefaultPlayoutDevice();
+        m_state->recording = engine->getDefaultRecordingDevice();
+    }
+}
+
+AudioEngine::~AudioEngine()
+{
+    if (m_state->agent) m_state->agent->engine = nullptr;
+}
+
+void AudioEngine::setAgent(Agent* agent)
+{
+    // Detach first, so a replaced agent keeps no back reference to this facade.
+    if (m_state->agent && m_state->agent != agent) m_state->agent->engine = nullptr;
+    m_state->agent = agent;
+    if (agent) {
+        if (agent->engine && agent->engine != m_state.get()) agent->engine->agent = nullptr;
+        agent->engine = m_state.get();
+    }
+}
+
+AudioEngine::Agent* AudioEngine::agent() const
+{
+    return m_state->agent;
+}
+
+void AudioEngine::enableActiveSpeakers(bool on)
+{
+    m_state->activeSpeakers = on;
+    if (m_state->session) m_state->session->enableLevels(on);
+}
+
+void AudioEngine::enableNoiseSuppressionFeedback(bool on)
+{
+    m_state->noiseFeedback = on;
+    m_state->lastVoice = m_state->lastNoise = false;
+}
+
+void AudioEngine::enableAudioLevels(bool on)
+{
+    m_state->audioLevels = on;
+    m_state->lastInput = m_state->lastOutput = -1;
+}
+
+bool AudioEngine::isAudioLevelsEnabled() const
+{
+    return m_state->audioLevels;
+}
+
+bool AudioEngine::isVolumesEnabled() const
+{
+    return m_state->volumes;
+}
+
+bool AudioEngine::isNoiseSuppressionFeedbackEnabled() const
+{
+    return m_state->noiseFeedback;
+}
+
+void AudioEngine::onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers)
+{
+    Agent* a = m_state->agent;
+    if (!a || !m_state->activeSpeakers) return;
+    for (const auto& [id, level] : speakers) a->onActiveSpeaker(id, level);
+    if (!speakers.empty()) a->onActiveSpeakers(speakers);
+}
+
+void AudioEngine::onNoiseSuppressionFeedback(bool voice, bool noise)
+{
+    if (!m_state->agent || !m_state->noiseFeedback) return;
+    if (voice == m_state->lastVoice && noise == m_state->lastNoise) return;
+    m_state->lastVoice = voice;
+    m_state->lastNoise = noise;
+    m_state->agent->onNoiseSuppressionFeedback(voice, noise);
+}
+
+namespace {
+
+// A pair is passed on unless the stored pair is valid (either value 0 or more) and equal to it.
+bool changed(int32_t& lastA, int32_t& lastB, int32_t a, int32_t b)
+{
+    if ((lastA >= 0 || lastB >= 0) && lastA == a && lastB == b) return false;
+    lastA = a;
+    lastB = b;
+    return true;
+}
+
+} // namespace
+
+void AudioEngine::onAudioLevels(int32_t input, int32_t output)
+{
+    if (!m_state->agent || !m_state->audioLevels) return;
+    if (changed(m_state->lastInput, m_state->lastOutput, input, output)) m_state->agent->onAudioLevels(input, output);
+}
+
+void AudioEngine::onVolumes(int32_t mic, int32_t speaker)
+{
+    if (!m_state->agent || !m_state->volumes) return;
+    if (!changed(m_state->lastMic, m_state->lastSpeaker, mic, speaker)) return;
+    m_state->agent->onVolumes(static_cast<int32_t>(mic / 255.0 * 100.0), static_cast<int32_t>(speaker / 255.0 * 100.0));
+}
+
+VoE::Devices AudioEngine::getPlayoutDevices() const
+{
+    auto* engine = VoE::Engine::instance();
+    return engine ? engine->getPlayoutDevices() : VoE::Devices{};
+}
+
+VoE::Devices AudioEngine::getRecordingDevices() const
+{
+    auto* engine = VoE::Engine::instance();
+    return engine ? engine->getRecordingDevices() : VoE::Devices{};
+}
+
+VoE::Device AudioEngine::getPlayoutDevice() const
+{
+    return m_state->playout;
+}
+
+VoE::Device AudioEngine::getRecordingDevice() const
+{
+    return m_state->recording;
+}
+
+namespace {
+
+void selectDevice(VoE::Device& stored, const std::string& guid, bool isDefault, bool playout)
+{
+    auto* engine = VoE::Engine::instance();
+    if (!engine) return;
+    for (const auto& d : playout ? engine->getPlayoutDevices() : engine->getRecordingDevices()) {
+        if (d.guid != guid) continue;
+        stored = d;
+        if (playout)
+            engine->setPlayoutDevice(guid, true, isDefault);
+        else
+            engine->setRecordingDevice(guid, true, isDefault);
+        return;
+    }
+}
+
+// The engine's value with one change, handed back (environment switches still win).
+void changeVQE(const std::function<void(VoE::VQEConfig&)>& change)
+{
+    auto* engine = VoE::Engine::instance();
+    if (!engine) return;
+    VoE::VQEConfig v = engine->getVQEConfig();
+    change(v);
+    engine->setVQEConfig(v);
+}
+
+} // namespace
+
+void AudioEngine::setPlayoutDevice(const std::string& guid, bool isDefault)
+{
+    selectDevice(m_state->playout, guid, isDefault, true);
+}
+
+void AudioEngine::setRecordingDevice(const std::string& guid, bool isDefault)
+{
+    selectDevice(m_state->recording, guid, isDefault, false);
+}
+
+void AudioEngine::setAGC(bool enabled, int32_t mode)
+{
+    changeVQE([&](VoE::VQEConfig& v) {
+        v.agc_enabled = enabled;
+        v.agc_mode = mode;
+    });
+}
+
+void AudioEngine::setNoiseSuppression(bool enabled, int32_t level)
+{
+    changeVQE([&](VoE::VQEConfig& v) {
+        v.ns_enabled = enabled;
+        v.ns_level = level;
+    });
+}
+
+void AudioEngine::setAudioCodec(int32_t payloadType)
+{
+    m_state->audioCodec = payloadType;
+}
+
+int32_t AudioEngine::getAudioCodec() const
+{
+    return m_state->audioCodec;
+}
+
+} // namespace qv

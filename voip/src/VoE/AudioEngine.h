@@ -1,0 +1,92 @@
+#pragma once
+// qv::AudioEngine: the audio side of one VoIP client's current session as the call code sees it:
+// the agent that audio reports reach, the devices chosen for the session, which reports are wanted
+// (each is passed on only when its switch is on and the value changed), the agreed codec, and the
+// AGC and noise-suppression settings it hands to the process-wide voice engine. The facade takes
+// no lock: its setters and report inputs run on the VoIP service's thread.
+#include "VoE/Types.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class MediaControl;
+class VoIPSession;
+
+class AudioEngine {
+public:
+    struct State;
+
+    class Agent {
+    public:
+        Agent() = default;
+        Agent(const Agent&) = delete;
+        Agent& operator=(const Agent&) = delete;
+        // Detaches from its facade.
+        virtual ~Agent();
+        virtual void onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers) { (void)speakers; }
+        virtual void onActiveSpeaker(uint32_t id, uint32_t level) = 0;
+        virtual void onAloneTimeout(bool leftAlone) { (void)leftAlone; }
+        virtual void onReservedEvent() {}
+        virtual void onAudioLevels(int32_t input, int32_t output) = 0;
+        virtual void onVolumes(int32_t micPercent, int32_t speakerPercent) = 0;
+        virtual void onPlayoutCheckLevel(const std::string& device, int32_t level, bool finished) = 0;
+        virtual void onRecordingCheckLevel(const std::string& device, int32_t level) = 0;
+        virtual void onNoiseSuppressionFeedback(bool voice, bool noise) = 0;
+
+        // The facade state this agent is attached to; none when detached.
+        State* engine = nullptr;
+    };
+
+    explicit AudioEngine(std::shared_ptr<VoIPSession> session);
+    virtual ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // Detaches the agent attached before (whatever the argument), then attaches agent.
+    void setAgent(Agent* agent);
+    Agent* agent() const;
+
+    void enableActiveSpeakers(bool on);
+    void enableNoiseSuppressionFeedback(bool on);
+    void enableAudioLevels(bool on);
+    bool isAudioLevelsEnabled() const;
+    bool isVolumesEnabled() const;
+    bool isNoiseSuppressionFeedbackEnabled() const;
+
+    void onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers);
+    void onNoiseSuppressionFeedback(bool voice, bool noise);
+    void onAudioLevels(int32_t input, int32_t output);
+    void onVolumes(int32_t mic, int32_t speaker);
+
+    VoE::Devices getPlayoutDevices() const;
+    VoE::Devices getRecordingDevices() const;
+    VoE::Device getPlayoutDevice() const;
+    VoE::Device getRecordingDevice() const;
+    void setPlayoutDevice(const std::string& guid, bool isDefault);
+    void setRecordingDevice(const std::string& guid, bool isDefault);
+
+    void setAGC(bool enabled, int32_t mode);
+    void setNoiseSuppression(bool enabled, int32_t level);
+
+    void setAudioCodec(int32_t payloadType);
+    void resetAudioCodec() { setAudioCodec(-1); }
+    int32_t getAudioCodec() const;
+
+    bool isWelcomePromptEnabled() const { return true; }
+    bool isAllPromptsEnabled() const { return true; }
+    bool isAloneCheckEnabled() const { return false; }
+    bool isLeftAloneCheckEnabled() const { return false; }
+    uint32_t getAloneTimeout() const { return 0; }
+    uint32_t getLeftAloneTimeout() const { return 0; }
+    bool isPlayoutEnabled() const { return true; }
+    bool isRecordingEnabled() const { return true; }
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace qv

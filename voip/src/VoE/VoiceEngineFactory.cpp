@@ -1,0 +1,46 @@
+#include "VoE/VoiceEngineFactory.h"
+
+#include "VoE/Channel.h"
+#include "VoE/Engine.h"
+#include "VoIPService.h"
+
+namespace qv::VoE {
+
+std::vector<MediaCodec> VoiceEngineFactory::codecs() const
+{
+    auto engine = Engine::sharedInstance();
+    if (!engine || !engine->isStarted()) return m_previous->codecs();
+    std::vector<MediaCodec> out;
+    for (const Codec& c : engine->getCodecs())
+        out.push_back(MediaCodec{c.payloadType, c.clockRate, c.name, c.channels});
+    return out;
+}
+
+MediaEngine::Ptr VoiceEngineFactory::createVoiceChannel(ASIO::EventLoop& loop)
+{
+    auto engine = Engine::sharedInstance();
+    if (!engine) return m_previous->createVoiceChannel(loop);
+    return engine->createChannel();
+}
+
+MediaEngine::Ptr VoiceEngineFactory::createVideoChannel(ASIO::EventLoop& loop)
+{
+    return m_previous->createVideoChannel(loop);
+}
+
+void VoiceEngineFactory::install(VoIPService& service)
+{
+    auto start = service.startMediaEngines;
+    auto stop = service.stopMediaEngines;
+    service.startMediaEngines = [start] {
+        Engine::createInstance();
+        MediaEngineFactory::install(std::make_shared<VoiceEngineFactory>());
+        if (start) start();
+    };
+    service.stopMediaEngines = [stop] {
+        if (stop) stop();
+        Engine::destroyInstance();
+    };
+}
+
+} // namespace qv::VoE

@@ -1,0 +1,26 @@
+#pragma once
+// qv::VoE::VoiceEngineFactory: the media-engine factory whose voice channels (media type 1) are
+// the voice engine's, with the engine's codec list. install() starts the voice engine with the
+// VoIP service and stops it with it, and puts this factory in place.
+#include "MediaEngineFactory.h"
+
+namespace qv {
+class VoIPService;
+}
+
+namespace qv::VoE {
+
+class VoiceEngineFactory : public MediaEngineFactory {
+public:
+    std::vector<MediaCodec> codecs() const override;
+    MediaEngine::Ptr createVoiceChannel(ASIO::EventLoop& loop) override;
+    MediaEngine::Ptr createVideoChannel(ASIO::EventLoop& loop) override;
+
+    // Chains the service's media-engine start and stop with the voice engine's.
+    static void install(VoIPService& service);
+
+private:
+    std::shared_ptr<MediaEngineFactory> m_previous = MediaEngineFactory::current();
+};
+
+} // namespace qv::VoE

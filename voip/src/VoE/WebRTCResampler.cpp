@@ -1,0 +1,132 @@
+#include "VoE/WebRTCResampler.h"
+
+#include "Log/Log.h"
+#include "VoIPException.h"
+
+#include <speex/speex_resampler.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace qv::VoE {
+
+namespace {
+
+bool supportedRate(uint32_t rate)
+{
+    for (uint32_t r : {8000u, 16000u, 32000u, 44100u, 48000u, 96000u})
+        if (rate == r) return true;
+    return false;
+}
+
+bool supportedChannels(uint32_t channels)
+{
+    return channels == 1 || channels == 2 || channels == 4;
+}
+
+} // namespace
+
+WebRTCResampler::~WebRTCResampler()
+{
+    if (m_speex) speex_resampler_destroy(m_speex);
+}
+
+void WebRTCResampler::init(uint32_t inputRate, uint32_t inputChannels, uint32_t outputRate, uint32_t outputChannels)
+{
+    m_initialized = false;
+    if (!supportedRate(inputRate)) throw VoIPException("unsupported input frame rate " + std::to_string(inputRate));
+    if (!supportedRate(outputRate)) throw VoIPException("unsopported output frame rate " + std::to_string(outputRate));
+    if (!supportedChannels(inputChannels))
+        throw VoIPException("unsupported input channels " + std::to_string(inputChannels));
+    if (!supportedChannels(outputChannels))
+        throw VoIPException("unsupported output channels " + std::to_string(outputChannels));
+    m_output.assign(size_t(outputRate) / 100 * outputChannels, 0);
+    const uint32_t frame = inputRate * 10 / 1000;
+    uint32_t capacity = 1;
+    while (capacity < 2 * frame) capacity <<= 1;
+    const size_t ringBytes = size_t(capacity) * inputChannels * 2;
+    bool allocated = true;
+    try {
+        if (m_ringStorage.size() < ringBytes) m_ringStorage.resize(ringBytes);
+    } catch (const std::bad_alloc&) {
+        LOG_PNC("AudioRingBuffer::init() failed to allocate memory (%zu)", ringBytes);
+        allocated = false;
+    }
+    if (allocated) {
+        m_ring.setup(size_t(inputChannels) * 2, capacity, m_ringStorage.data());
+        const size_t staging = std::min(ringBytes, size_t(inputChannels) * 15360);
+        try {
+            if (m_staging.size() < staging) m_staging.resize(staging);
+            m_writeLimit = static_cast<int32_t>(2 * frame);
+        } catch (const std::bad_alloc&) {
+            LOG_PNC("AudioRingBuffer::init() failed to allocate memory (%zu)", staging);
+        }
+    }
+    m_inputRate = inputRate;
+    m_inputFrame = frame;
+    m_inputChannels = inputChannels;
+    m_outputRate = outputRate;
+    m_outputFrame = outputRate * 10 / 1000;
+    m_outputChannels = outputChannels;
+    m_initialized = true;
+}
+
+void WebRTCResampler::write(const int16_t* samples, int32_t count)
+{
+    if (!m_initialized) return;
+    if (count > m_writeLimit) {
+        LOG_FLT("AudioRingBuffer::write() trying to write more than buffer capacity (%d/%d)", m_writeLimit, count);
+        return;
+    }
+    if (count <= 0) return;
+    if (m_ring.free() < static_cast<uint32_t>(count)) m_ring.clear();
+    m_ring.write(reinterpret_cast<const uint8_t*>(samples), static_cast<uint32_t>(count));
+}
+
+bool WebRTCResampler::process()
+{
+    if (!m_initialized) return false;
+    m_lastRead = 0;
+    if (m_writeLimit < static_cast<int32_t>(m_inputFrame)) {
+        LOG_FLT("WebRTCResampler::process() write limit %d is below the frame length %u", m_writeLimit, m_inputFrame);
+        return false;
+    }
+    if (m_ring.fill() < m_inputFrame) return false;
+    m_ring.read(m_staging.data(), m_inputFrame);
+    m_lastRead = static_cast<int32_t>(m_inputFrame);
+    const auto* in = reinterpret_cast<const int16_t*>(m_staging.data());
+    // Remix: down to one channel by averaging, up from one by copying, else channel i takes i mod n.
+    m_remixed.resize(size_t(m_inputFrame) * m_outputChannels);
+    for (uint32_t s = 0; s < m_inputFrame; ++s) {
+        const int16_t* frame = in + size_t(s) * m_inputChannels;
+        int16_t* out = m_remixed.data() + size_t(s) * m_outputChannels;
+        if (m_outputChannels == 1) {
+            int sum = 0;
+            for (uint32_t c = 0; c < m_inputChannels; ++c) sum += frame[c];
+            out[0] = static_cast<int16_t>(sum / static_cast<int>(m_inputChannels));
+        } else {
+            for (uint32_t c = 0; c < m_outputChannels; ++c) out[c] = frame[c % m_inputChannels];
+        }
+    }
+    if (m_inputRate == m_outputRate) {
+        std::copy(m_remixed.begin(), m_remixed.end(), m_output.begin());
+        return true;
+    }
+    if (!m_speex || m_speexIn != m_inputRate || m_speexOut != m_outputRate || m_speexChannels != m_outputChannels) {
+        if (m_speex) speex_resampler_destroy(m_speex);
+        int err = 0;
+        m_speex = speex_resampler_init(m_outputChannels, m_inputRate, m_outputRate, SPEEX_RESAMPLER_QUALITY_VOIP, &err);
+        if (!m_speex) return false;
+        speex_resampler_skip_zeros(m_speex);
+        m_speexIn = m_inputRate;
+        m_speexOut = m_outputRate;
+        m_speexChannels = m_outputChannels;
+    }
+    spx_uint32_t inLen = m_inputFrame, outLen = m_outputFrame;
+    std::fill(m_output.begin(), m_output.end(), 0);
+    speex_resampler_process_interleaved_int(m_speex, m_remixed.data(), &inLen, m_output.data(), &outLen);
+    return true;
+}
+
+} // namespace qv::VoE

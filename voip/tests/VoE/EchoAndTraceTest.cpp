@@ -1,0 +1,107 @@
+// Echo control of the voice channel's processing module on a simulated echo path, and the trace
+// sink of the media layer's log.
+#include "Media/Audio/Processing/AudioProcessingBuilder.h"
+#include "VoE/EchoControl.h"
+#include "VoE/EchoControlFactory.h"
+#include "VoE/Tracer.h"
+
+#include "../../../media/tests/TestTone.h"
+#include "Log/Levels.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+using namespace qv::VoE;
+
+namespace {
+
+// The threshold the media layer's own canceller test holds (25 dB after five seconds).
+constexpr double kMinErleDb = 25.0;
+
+// Far end: a 1 kHz tone; the room returns it 40 ms later at a third of its level.
+double erleAfter(Media::Audio::Processing::AudioProcessing& apm, int rate, int seconds)
+{
+    std::deque<Media::Audio::Frame> room;
+    double heard = 0, sent = 0;
+    for (int b = 0; b < seconds * 100; ++b) {
+        Media::Audio::Frame far = MediaTest::toneFrame(1000, rate, size_t(b) * size_t(rate / 100));
+        apm.processReverseStream(far);
+        room.push_back(far);
+        Media::Audio::Frame mic;
+        static_cast<void>(mic.reset(rate, 1));
+        if (room.size() > 4) {
+            for (size_t i = 0; i < mic.sampleCount(); ++i) mic.samples()[i] = int16_t(room.front().samples()[i] / 3);
+            room.pop_front();
+        }
+        const Media::Audio::Frame before = mic;
+        apm.processStream(mic);
+        if (b < (seconds - 1) * 100) continue;
+        for (size_t i = 0; i < mic.sampleCount(); ++i) {
+            heard += double(before.samples()[i]) * before.samples()[i];
+            sent += double(mic.samples()[i]) * mic.samples()[i];
+        }
+    }
+    return 10 * std::log10(heard / std::max(sent, 1.0));
+}
+
+TEST(VoEEchoControlTest, TheChannelsEchoControlRemovesTheFarEnd)
+{
+    for (int rate : {16000, 48000}) {
+        SCOPED_TRACE(rate);
+        // The module's own canceller stays off, as the voice-quality routine leaves it.
+        auto apm = Media::Audio::Processing::AudioProcessingBuilder()
+                       .setEchoControlFactory(std::make_unique<EchoControlFactory>(nullptr))
+                       .create();
+        EXPECT_GT(erleAfter(*apm, rate, 5), kMinErleDb);
+        auto stats = apm->statistics();
+        ASSERT_TRUE(stats.echoReturnLossEnhancement.has_value());
+        EXPECT_GT(*stats.echoReturnLossEnhancement, kMinErleDb);
+    }
+}
+
+TEST(VoEEchoControlTest, BelowSixteenKilohertzAudioPassesUnchanged)
+{
+    TestSupport::LogCapture log;
+    EchoControl control(8000, nullptr);
+    control.setAudioBufferDelay(40);
+    Media::Audio::Processing::AudioBuffer buffer(8000, 1);
+    for (size_t i = 0; i < buffer.frames(); ++i) buffer.channel(0)[i] = 1000.f;
+    control.analyzeRender(buffer);
+    control.processCapture(buffer, false);
+    EXPECT_FALSE(control.hasCanceller());
+    EXPECT_EQ(buffer.channel(0)[10], 1000.f);
+    EXPECT_EQ(control.metrics().echoReturnLossEnhancement, 0);
+    EXPECT_EQ(log.countContaining("VoE::EchoControl::init("), 0u);
+}
+
+TEST(VoETracerTest, TheLevelPicksTheSeveritiesAndLinesLoseTheirLineFeed)
+{
+    using Media::Audio::TraceLog;
+    using S = Media::Audio::TraceSeverity;
+    TestSupport::LogCapture log;
+    Tracer::setLevel(3);
+    Tracer::start();
+    TraceLog::setLogThreads(false);
+    TraceLog::write(S::Info, "quiet\n");
+    TraceLog::write(S::Error, "abc\n");
+    EXPECT_TRUE(log.has(Log::FLT, "[WEBRTC] abc"));
+    EXPECT_EQ(log.countContaining("quiet"), 0u);
+    EXPECT_EQ(log.count("[WEBRTC] abc"), 1u);
+
+    Tracer::setLevel(0);
+    Tracer::start();
+    TraceLog::setLogThreads(false);
+    TraceLog::write(S::Verbose, "all\n");
+    TraceLog::write(S::Warning, "careful\n");
+    EXPECT_TRUE(log.has(Log::DBG, "[WEBRTC] all"));
+    EXPECT_TRUE(log.has(Log::WRN, "[WEBRTC] careful"));
+    Tracer::stop();
+    TraceLog::write(S::Error, "gone\n");
+    EXPECT_EQ(log.countContaining("gone"), 0u);
+    Tracer::setLevel(3);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// Sounds: the resampler and its ring (rates, limits and their texts), the file source's rate
+// switching, end and loop, and the player's end and loop on a fake speaker.
+#include "../VoESupport/VoEFixture.h"
+
+#include "VoE/FileSource.h"
+#include "VoE/Player.h"
+#include "VoE/WebRTCResampler.h"
+#include "VoIPException.h"
+
+#include "TestSupport/WaitFor.h"
+
+using namespace qv::VoE;
+using TestSupport::waitFor;
+
+namespace {
+
+std::string initError(uint32_t inRate, uint32_t inCh, uint32_t outRate, uint32_t outCh)
+{
+    WebRTCResampler r;
+    try {
+        r.init(inRate, inCh, outRate, outCh);
+    } catch (const qv::VoIPException& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(VoEResamplerTest, RatesChannelsAndTheirTexts)
+{
+    const std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, std::string>> cases = {
+        {22050, 1, 48000, 1, "unsupported input frame rate 22050"},
+        {16000, 1, 11025, 1, "unsopported output frame rate 11025"},
+        {16000, 3, 48000, 1, "unsupported input channels 3"},
+        {16000, 1, 48000, 5, "unsupported output channels 5"},
+        {96000, 4, 8000, 2, ""},
+    };
+    for (const auto& [inRate, inCh, outRate, outCh, text] : cases)
+        EXPECT_EQ(initError(inRate, inCh, outRate, outCh), text) << inRate << "/" << inCh;
+
+    WebRTCResampler r;
+    r.init(44100, 1, 48000, 1);
+    EXPECT_EQ(r.inputFrameLength(), 441u);
+    EXPECT_EQ(r.ringCapacity(), 1024u);
+    EXPECT_EQ(r.writeLimit(), 882);
+}
+
+TEST(VoEResamplerTest, FramesOfTenMillisecondsAndTheWriteLimit)
+{
+    TestSupport::LogCapture log;
+    WebRTCResampler r;
+    r.init(16000, 1, 48000, 1);
+    const auto in = MediaTest::tone(1000, 16000, 160);
+    r.write(in.data(), 100);
+    EXPECT_FALSE(r.process()); // fewer than one input frame: kept
+    EXPECT_EQ(r.buffered(), 100u);
+    r.write(in.data(), 60);
+    ASSERT_TRUE(r.process());
+    EXPECT_EQ(r.samplesPerChannel(), 480u);
+    EXPECT_EQ(r.size(), 960u);
+    std::vector<int16_t> big(321, 1);
+    r.write(big.data(), 321);
+    EXPECT_TRUE(log.has("AudioRingBuffer::write() trying to write more than buffer capacity (320/321)"));
+    EXPECT_EQ(r.buffered(), 0u);
+    // A write that does not fit drops what was buffered first.
+    r.write(big.data(), 320);
+    r.write(big.data(), 300);
+    EXPECT_EQ(r.buffered(), 300u);
+}
+
+TEST(VoEFileSourceTest, FollowsTheMixersRateAndEndsOnceOrLoops)
+{
+    TestSupport::TempDir dir;
+    const std::string path = VoETest::writeToneWav(dir, "s.wav", 16000, 50);
+    int ends = 0;
+    auto once = FileSource::create(3, path, false);
+    once->setEndReport([&](int32_t id, std::shared_ptr<FileSource>) { ends += id == 3; });
+    Media::Audio::Frame f;
+    using Kind = Media::Audio::Mixer::AudioMixer::Source::FrameKind;
+    EXPECT_EQ(once->getAudioFrame(16000, f), Kind::Normal);
+    EXPECT_FALSE(once->hasResampler());
+    EXPECT_EQ(f.samplesPerChannel(), 160u);
+    EXPECT_EQ(once->getAudioFrame(48000, f), Kind::Normal);
+    EXPECT_TRUE(once->hasResampler());
+    EXPECT_EQ(f.sampleRate(), 48000);
+    EXPECT_EQ(f.samplesPerChannel(), 480u);
+    EXPECT_EQ(once->getAudioFrame(32000, f), Kind::Normal);
+    EXPECT_EQ(f.samplesPerChannel(), 320u);
+    EXPECT_EQ(once->getAudioFrame(16000, f), Kind::Normal);
+    EXPECT_FALSE(once->hasResampler());
+    for (int i = 0; i < 5; ++i) once->getAudioFrame(16000, f);
+    EXPECT_TRUE(once->isFinished());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(once->getAudioFrame(16000, f), Kind::Muted);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(once->getLevel(), 0);
+
+    auto loop = FileSource::create(4, path, true);
+    loop->setEndReport([&](int32_t, std::shared_ptr<FileSource>) { ++ends; });
+    int muted = 0;
+    for (int i = 0; i < 30; ++i) muted += loop->getAudioFrame(16000, f) == Kind::Muted;
+    EXPECT_FALSE(loop->isFinished());
+    EXPECT_EQ(muted, 5); // one muted frame between repetitions (5 frames each)
+    EXPECT_EQ(ends, 1);
+}
+
+class VoEPlayerTest : public VoETest::EngineFixture {};
+
+TEST_F(VoEPlayerTest, APlayerThatReachesTheEndStopsAndALoopingOneKeepsPlaying)
+{
+    TestSupport::TempDir dir;
+    const std::string shortWav = VoETest::writeToneWav(dir, "short.wav", 16000, 300);
+    auto engine = start();
+    auto once = std::make_shared<Player>();
+    once->setPlayoutDevice("fake-speaker");
+    once->play(shortWav, false, 2.0f);
+    ASSERT_TRUE(waitFor([&] { return log.countContaining(") has stopped playing") == 1; }));
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_EQ(once->getOutputLevel(), 0);
+    EXPECT_EQ(log.countContaining("volume_scaling=2"), 1u);
+
+    auto fake = VoETest::fakeWithTone(1000);
+    modules.push(fake);
+    auto looping = std::make_shared<Player>();
+    looping->setPlayoutDevice("fake-speaker");
+    looping->play(shortWav, true, 1.0f);
+    // Three times the file's length played out, still playing.
+    ASSERT_TRUE(waitFor([&] { return fake->playedAvailable() > 3 * 48000 * 300 / 1000; }));
+    EXPECT_TRUE(looping->isPlaying());
+    EXPECT_TRUE(waitFor([&] { return looping->getOutputLevel() > 0; }));
+    looping->stop();
+    EXPECT_FALSE(looping->isPlaying());
+    EXPECT_EQ(log.countContaining(") has stopped playing"), 1u);
+
+    auto wrong = std::make_shared<Player>();
+    wrong->setPlayoutDevice("nope");
+    wrong->play(shortWav, false, 1.0f);
+    EXPECT_EQ(log.countContaining(") can't start playout: device(nope) is out of range"), 1u);
+    EXPECT_FALSE(wrong->isPlaying());
+    EXPECT_THROW(wrong->play(dir.file("none.wav"), false, 1.0f), qv::VoIPException);
+}
+
+TEST_F(VoEPlayerTest, RecordingReportsTheMicrophoneLevel)
+{
+    auto engine = start();
+    auto p = std::make_shared<Player>();
+    EXPECT_EQ(p->getInputLevel(), 0);
+    p->setRecordingDevice("fake-microphone");
+    p->record();
+    p->record();
+    EXPECT_TRUE(waitFor([&] { return p->getInputLevel() > 0; }));
+    p->stop();
+    EXPECT_EQ(p->getInputLevel(), 0);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// Voice channels of the voice engine against devservice's conference bridge on loopback, each with
+// its own fake device: each side plays out the other's tone and not its own, digits reach the
+// bridge as events, the bridge's CSRC levels become speaker levels, a line sound mutes the send
+// stream while it plays, three parties hear the other two, and hang-up leaves no thread behind.
+#include "../VoESupport/VoEFixture.h"
+
+#include "DevService/Media/ConferenceBridge.h"
+#include "MediaEncryption.h"
+#include "SBCInfo.h"
+#include "VoE/Channel.h"
+#include "VoIPService.h"
+#include "VoIPSession.h"
+#include "SessionController.h"
+
+#include "TestSupport/WaitFor.h"
+
+#include <future>
+#include <map>
+
+namespace {
+
+using DevService::Media::ConferenceBridge;
+using qv::VoE::Channel;
+using TestSupport::waitFor;
+
+std::string key(char c)
+{
+    return std::string(30, c);
+}
+
+struct Party {
+    uint32_t sid = 0;
+    RefObj::Ptr<VoETest::Fake> adm;
+    std::shared_ptr<Channel> channel;
+    std::mutex lock;
+    std::map<uint32_t, int32_t> speakers;
+
+    // The last 100 ms of playout.
+    std::vector<int16_t> recentPlayout()
+    {
+        std::vector<int16_t> all = adm->takePlayed(adm->playedAvailable());
+        std::lock_guard<std::mutex> g(lock);
+        recent.insert(recent.end(), all.begin(), all.end());
+        if (recent.size() > 4800) recent.erase(recent.begin(), recent.end() - 4800);
+        return recent;
+    }
+    bool hears(double hz)
+    {
+        auto pcm = recentPlayout();
+        return pcm.size() == 4800 && MediaTest::toneShare(pcm, VoETest::Fake::kRate, hz) > 0.3;
+    }
+    bool silentAt(double hz)
+    {
+        auto pcm = recentPlayout();
+        return pcm.size() == 4800 && MediaTest::toneShare(pcm, VoETest::Fake::kRate, hz) < 0.05;
+    }
+    std::vector<int16_t> recent;
+    Channel::Settings settings;
+};
+
+class VoiceCallThroughBridgeTest : public VoETest::EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        engine = start();
+        ASSERT_TRUE(engine && engine->isStarted());
+        auto codecs = engine->getCodecs();
+        for (size_t i = 0; i < codecs.size(); ++i)
+            if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
+        ASSERT_GE(g722, 0);
+    }
+
+    std::unique_ptr<Party> join(const std::string& room, uint32_t sid, double hz)
+    {
+        auto p = std::make_unique<Party>();
+        p->sid = sid;
+        p->adm = VoETest::fakeWithTone(hz);
+        modules.push(p->adm);
+        const char own = static_cast<char>('a' + sid % 20), theirs = static_cast<char>('A' + sid % 20);
+        uint16_t port =
+            bridge.addParticipant(room, sid, sid * 7, {qv::CS_AES_CM_128_HMAC_SHA1_80, key(own), key(theirs)}, 9);
+        auto sbc = std::make_shared<qv::SBCInfo>();
+        sbc->sid = sid;
+        sbc->mediaKey = sid * 7;
+        p->channel = engine->createChannel();
+        Party* raw = p.get();
+        p->channel->setSession(nullptr, sbc, [raw](const std::map<uint32_t, int32_t>& levels) {
+            std::lock_guard<std::mutex> g(raw->lock);
+            for (const auto& [id, level] : levels) raw->speakers[id] = level;
+        });
+        p->channel->setMediaEncryption(
+            std::make_shared<qv::MediaEncryption>(qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, key(own)}},
+                                                  qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, key(theirs)}}));
+        Channel::Settings s;
+        s.endpoint = {boost::asio::ip::make_address("127.0.0.1"), port};
+        s.sessionId = sid;
+        s.codec = g722;
+        p->channel->setup(s);
+        p->settings = s;
+        return p;
+    }
+
+    template <class R>
+    R onWorker(std::function<R()> fn)
+    {
+        std::promise<R> result;
+        engine->post([&] { result.set_value(fn()); });
+        return result.get_future().get();
+    }
+
+    std::shared_ptr<qv::VoE::Engine> engine;
+    int32_t g722 = -1;
+    ConferenceBridge bridge;
+};
+
+TEST_F(VoiceCallThroughBridgeTest, TwoPartiesHearEachOtherSendDigitsAndMuteForTheLineSound)
+{
+    TestSupport::TempDir sounds;
+    VoETest::writeToneWav(sounds, "line_mute.wav", 16000, 1500, 440.0);
+    qv::VoIPService::instance().getResourcesManager().setRoot(sounds.path);
+
+    auto a = join("pair", 0x123, 1000.0);
+    auto b = join("pair", 0x456, 1500.0);
+    EXPECT_EQ(onWorker<uint32_t>([&] { return a->channel->localSsrc(); }), 0x123u);
+    EXPECT_TRUE(log.has("Channel(id=" + std::to_string(a->channel->getId()) +
+                        "): creating send stream(local=0x123)..."));
+
+    ASSERT_TRUE(waitFor([&] { return b->hears(1000.0) && b->silentAt(1500.0); })) << "B hears A";
+    ASSERT_TRUE(waitFor([&] { return a->hears(1500.0) && a->silentAt(1000.0); })) << "A hears B";
+    // The receive stream follows the SSRC that arrives: A's session id.
+    EXPECT_EQ(onWorker<uint32_t>([&] { return b->channel->remoteSsrc(); }), 0x123u);
+    EXPECT_TRUE(waitFor([&] { return a->channel->getInputLevel() > 0; }));
+    EXPECT_TRUE(waitFor([&] { return b->channel->getOutputLevel() > 0; }));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> g(b->lock);
+        return b->speakers.count(0x123) && b->speakers[0x123] > 0;
+    }));
+
+    a->channel->sendDTMF(1);
+    a->channel->sendDTMF(11);
+    ASSERT_TRUE(waitFor([&] { return bridge.view(0x123).digits.size() >= 2; }));
+    EXPECT_EQ(bridge.view(0x123).digits, (std::vector<int32_t>{1, 11}));
+    EXPECT_EQ(log.countContaining("): sent DTMF event"), 2u);
+    EXPECT_EQ(log.countContaining("DTMF event("), 0u); // the digits stay out of the log
+
+    // The own mute: the line sound plays locally and A's send stream is muted while it plays.
+    a->channel->playLineMuteSound(true);
+    ASSERT_TRUE(waitFor([&] { return onWorker<bool>([&] { return a->channel->isSendMuted(); }); }));
+    EXPECT_TRUE(waitFor([&] { return a->hears(440.0); })) << "the line sound plays out at A";
+    EXPECT_TRUE(waitFor([&] { return b->silentAt(1000.0); })) << "B's detector drops";
+    ASSERT_TRUE(waitFor([&] { return !onWorker<bool>([&] { return a->channel->isSendMuted(); }); }));
+    EXPECT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "back after the sound";
+
+    a->channel->stop();
+    b->channel->stop();
+    a->channel.reset();
+    b->channel.reset();
+    qv::VoE::Engine::destroyInstance();
+    engine.reset();
+    EXPECT_TRUE(waitFor([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
+}
+
+TEST_F(VoiceCallThroughBridgeTest, ThreePartiesEachHearTheOtherTwoAndNotThemselves)
+{
+    auto a = join("room3", 0x11, 700.0);
+    auto b = join("room3", 0x22, 1100.0);
+    auto c = join("room3", 0x33, 1700.0);
+    EXPECT_TRUE(waitFor([&] { return a->hears(1100.0) && a->hears(1700.0) && a->silentAt(700.0); })) << "A";
+    EXPECT_TRUE(waitFor([&] { return b->hears(700.0) && b->hears(1700.0) && b->silentAt(1100.0); })) << "B";
+    EXPECT_TRUE(waitFor([&] { return c->hears(700.0) && c->hears(1100.0) && c->silentAt(1700.0); })) << "C";
+    for (auto* p : {a.get(), b.get(), c.get()}) p->channel->stop();
+}
+
+TEST_F(VoiceCallThroughBridgeTest, SetupAfterStopOnlyLogsAndAWrongCodecFailsTheSetup)
+{
+    auto a = join("solo", 0x77, 1000.0);
+    Channel::Settings s;
+    s.endpoint = {boost::asio::ip::make_address("127.0.0.1"), 9};
+    s.sessionId = 0x77;
+    s.codec = static_cast<int32_t>(engine->getCodecs().size());
+    a->channel->setup(s);
+    EXPECT_TRUE(log.has("Channel(id=" + std::to_string(a->channel->getId()) +
+                        ") setup failure: Codec(id=" + std::to_string(s.codec) + ") is out of range"));
+    a->channel->stop();
+    a->channel->setup(s);
+    EXPECT_TRUE(log.has("Channel(id=" + std::to_string(a->channel->getId()) +
+                        ") can't be configured: already stopped"));
+}
+
+TEST_F(VoiceCallThroughBridgeTest, WaitingToneUntilSomebodyJoinsThenTheBusyToneAndOneReportWhenAllLeft)
+{
+    TestSupport::TempDir sounds;
+    VoETest::writeToneWav(sounds, "ringing_tone.wav", 16000, 3000, 440.0);
+    VoETest::writeToneWav(sounds, "busy_tone.wav", 16000, 3000, 620.0);
+    qv::VoIPService::instance().getResourcesManager().setRoot(sounds.path);
+    auto a = join("presence", 0x90, 1000.0);
+    auto session = std::make_shared<qv::VoIPSession>();
+    a->channel->setSession(session);
+    std::atomic<int> reports{0}, kind{-1};
+    a->channel->setAloneReport([&](bool leftAlone) {
+        kind = leftAlone ? 1 : 0;
+        ++reports;
+    });
+    Channel::Settings s = a->settings;
+    s.aloneCheck = true;
+    s.leftAloneCheck = true;
+    s.leftAloneTimeout = 1;
+    a->channel->setup(s);
+    EXPECT_TRUE(waitFor([&] { return a->hears(440.0); })) << "nobody else: the waiting tone";
+
+    auto rt = [](const std::string& line) { return line + "\n"; };
+    session->getController().parseRT(rt("NOTIFY-JOIN 145 audio None 0 Speaker False Strict Relaxed False \"N\" 1 "
+                                        "False 0 0 0 0 0 0 0 0 False 0") +
+                                         rt("NOTIFY-ENDOFJOINING"),
+                                     false);
+    a->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return a->silentAt(440.0); })) << "somebody joined: the tone stops";
+
+    session->getController().parseRT(rt("NOTIFY-DROP 145"), false);
+    a->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return a->hears(620.0); })) << "everybody left: the busy tone";
+    ASSERT_TRUE(waitFor([&] { return reports.load() == 1; }));
+    EXPECT_EQ(kind.load(), 1);
+    // A later join changes nothing: left alone is final, and the report went out once.
+    session->getController().parseRT(rt("NOTIFY-JOIN 146 audio None 0 Speaker False Strict Relaxed False \"N\" 1 "
+                                        "False 0 0 0 0 0 0 0 0 False 0"),
+                                     false);
+    a->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return a->hears(620.0); }));
+    EXPECT_EQ(reports.load(), 1);
+    // The tick's analog gain step (AGC in adaptive analog mode by default) follows the microphone.
+    EXPECT_TRUE(waitFor([&] {
+        return log.has("Channel(id=" + std::to_string(a->channel->getId()) + "): mic level was changed to 127");
+    }));
+    a->channel->stop();
+}
+
+} // namespace
