@@ -5,7 +5,9 @@
 #include "TKE/DisplayCaptureService.h"
 #include "TKD/UxDCBridge.h"
 #include "TKE/UI/DCBridge.h"
+#include "TKD/Handle.h"
 #include "TestSupport/WaitFor.h"
+#include "tkd_api.h"
 #include "UxTestSupport/UxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +291,87 @@ TEST_F(DisplayCapture, TheInterfacesBridgeReportsToItsLinkAndRegistersPreviews)
     b->destroy();
     app.runMain();
     EXPECT_EQ(static_cast<TestTexture*>(b->existingPreview(0).texture.get())->unregisters.load(), 1);
+    service.stopCaptureThread();
+    window->destroy();
+    app.runMain();
+}
+
+std::string text(tkd_EString v)
+{
+    return std::string(v.ptr ? v.ptr : "", v.len > 0 ? static_cast<size_t>(v.len) : 0);
+}
+
+// One bridge through its C handle: the link hears the lists under the index the UI set, records
+// come from the lists, choices reach the service, and a monitors update still pending when the
+// bridge is destroyed no longer calls the UI.
+TEST_F(DisplayCapture, TheExportsDriveABridgeThroughItsHandle)
+{
+    g_calls.clear();
+    world.windows = {{11, 100, "Editor", "/usr/bin/editor", 10, 10, 500, 400},
+                     {13, 200, "Viewer", "/usr/bin/viewer", 2000, 10, 2500, 400}};
+    auto window = makeRef<TestWindow>();
+    window->init();
+    Service service(world);
+    service.startCaptureThread();
+    const tkd_dcb_UxLink link{5, onInfo, onMonitors, onItems};
+    tkd_dcb* h = tkd_dcb_create(TKD::handleOf<tkd_queue>(queue.get()), window->id(), &link, 1);
+    ASSERT_NE(h, nullptr);
+    app.runMain();
+    queue->runAll();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"monitors 5", "items 5 0", "items 5 1"}));
+    EXPECT_EQ(tkd_dcb_refId(h), 5);
+    tkd_dcb_setRefId(h, 8);
+    EXPECT_EQ(tkd_dcb_refId(h), 8);
+
+    ASSERT_EQ(tkd_dcb_monitorsCount(h), 2u);
+    const tkd_dcb_MonitorInfo second = tkd_dcb_monitorInfo(h, 1);
+    EXPECT_EQ(second.x, 1920);
+    EXPECT_EQ(second.width, 1920u);
+    EXPECT_EQ(second.textureId, 0) << "no preview reported yet";
+    EXPECT_EQ(tkd_dcb_monitorInfo(h, 2).width, 0u) << "past the end";
+    ASSERT_EQ(tkd_dcb_sharedItemsCount(h, 0), 1u);
+    EXPECT_EQ(tkd_dcb_sharedItemsCount(h, 7), 0u);
+    const tkd_dcb_SharedItemInfo editor = tkd_dcb_sharedItem(h, 0, 0);
+    EXPECT_EQ(text(editor.name), "Editor");
+    EXPECT_EQ(text(editor.iconSource), "/usr/bin/editor");
+    EXPECT_NE(editor.itemId, 0u);
+    EXPECT_EQ(editor.selected, 1);
+    const tkd_dcb_SharedItemInfo past = tkd_dcb_sharedItem(h, 0, 1);
+    EXPECT_EQ(past.name.ptr, nullptr);
+    EXPECT_EQ(past.itemId, 0u);
+
+    auto refresh = [&](uint32_t monitor, int32_t again) {
+        app.runMain();
+        tkd_dcb_requestSharedItems(h, monitor, again);
+        app.runMain();
+        queue->runAll();
+    };
+    tkd_dcb_togleSharedItem(h, editor.itemId);
+    refresh(0, 1);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 0, 0).selected, 0);
+    EXPECT_EQ(tkd_dcb_selectedMonitorIndex(h), -1) << "nothing selected on monitor 0";
+    tkd_dcb_selectSingleItem(h, editor.itemId);
+    refresh(0, 1);
+    refresh(1, 0);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 0, 0).selected, 1);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 1, 0).selected, 0) << "a single item deselects the others";
+    EXPECT_EQ(tkd_dcb_selectedMonitorIndex(h), 0);
+    tkd_dcb_selectAllitemsOnMonitor(h, 1);
+    refresh(1, 0);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 1, 0).selected, 1);
+    tkd_dcb_selectMonitor(h, 1);
+    EXPECT_EQ(tkd_dcb_selectedMonitorIndex(h), 1);
+    tkd_dcb_setSelectNewWindows(h, 1);
+    EXPECT_EQ(tkd_dcb_isSelectNewWindows(h), 1);
+    app.runMain();
+
+    g_calls.clear();
+    service.requestMonitors(TKD::objectOrNull<TKD::UxDCBridge>(h));
+    tkd_dcb_destroy(h);
+    queue->runAll();
+    app.runMain();
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(service.bridgeCount(), 0u);
     service.stopCaptureThread();
     window->destroy();
     app.runMain();

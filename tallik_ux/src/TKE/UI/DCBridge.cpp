@@ -160,9 +160,10 @@ size_t DCBridge::sharedItemsCount(uint32_t monitor) const
     return monitor < m_sharedItems.size() ? m_sharedItems[monitor].size() : 0;
 }
 
-DCBridge::SharedItem DCBridge::sharedItem(uint32_t monitor, uint32_t index) const
+const DCBridge::SharedItem& DCBridge::sharedItem(uint32_t monitor, uint32_t index) const
 {
-    if (monitor >= m_sharedItems.size() || index >= m_sharedItems[monitor].size()) return {};
+    static const SharedItem none;
+    if (monitor >= m_sharedItems.size() || index >= m_sharedItems[monitor].size()) return none;
     return m_sharedItems[monitor][index];
 }
 

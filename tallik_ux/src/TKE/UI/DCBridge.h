@@ -73,8 +73,8 @@ public:
     void setSharedItems(std::vector<SharedItem> items, uint32_t monitor);
     const std::vector<Monitor>& monitors() const noexcept { return m_monitors; }
     size_t sharedItemsCount(uint32_t monitor) const;
-    // An all-zero record when either index is out of range.
-    SharedItem sharedItem(uint32_t monitor, uint32_t index) const;
+    // An all-zero record when either index is out of range; valid while that list is unchanged.
+    const SharedItem& sharedItem(uint32_t monitor, uint32_t index) const;
 
     bool isAlive() const noexcept { return m_alive.load(); }
     bool selectItemsToShare() const noexcept { return m_selectItemsToShare; }
