@@ -1987,11 +1987,13 @@ TKD_CSB_API int32_t tkd_vpc_refresh(tkd_vpc* preview) TKD_NOEXCEPT;
 /* Display capture for screen sharing. */
 TKD_API tkd_dcb* tkd_dcb_create(tkd_queue* queue, uint32_t windowId, const tkd_dcb_UxLink* link, int32_t singleItems) TKD_NOEXCEPT;
 TKD_API void tkd_dcb_destroy(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dcb_isSISMode(void) TKD_NOEXCEPT;
 TKD_API int32_t tkd_dcb_isSelectNewWindows(tkd_dcb* capture) TKD_NOEXCEPT;
 TKD_API tkd_dcb_MonitorInfo tkd_dcb_monitorInfo(tkd_dcb* capture, uint32_t monitor) TKD_NOEXCEPT;
 TKD_API uint32_t tkd_dcb_monitorsCount(tkd_dcb* capture) TKD_NOEXCEPT;
 TKD_API int32_t tkd_dcb_refId(tkd_dcb* capture) TKD_NOEXCEPT;
 TKD_API int32_t tkd_dcb_refreshPreview(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_requestMonitors(tkd_dcb* capture) TKD_NOEXCEPT;
 TKD_API void tkd_dcb_requestSharedItems(tkd_dcb* capture, uint32_t monitor, int32_t again) TKD_NOEXCEPT;
 TKD_API void tkd_dcb_selectAllitemsOnMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;
 TKD_API void tkd_dcb_selectMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;

@@ -99,6 +99,20 @@ int32_t tkd_dcb_refreshPreview(tkd_dcb* h) noexcept
     return guarded<int32_t>(__func__, [&] { return bridge(h).refreshPreview() ? 1 : 0; });
 }
 
+int32_t tkd_dcb_isSISMode() noexcept
+{
+    return guarded<int32_t>(__func__, [] {
+        const DisplayCaptureService* service = DisplayCaptureService::instance();
+        return service && service->isSISMode() ? 1 : 0;
+    });
+}
+
+void tkd_dcb_requestMonitors(tkd_dcb* h) noexcept
+{
+    guarded<void>(__func__,
+                  [&] { toService(bridge(h), [](DisplayCaptureService& s, UxDCBridge* b) { s.requestMonitors(b); }); });
+}
+
 void tkd_dcb_requestSharedItems(tkd_dcb* h, uint32_t monitor, int32_t again) noexcept
 {
     guarded<void>(__func__, [&] {

@@ -11,6 +11,7 @@
 #include "TKE/AppHooks.h"
 #include "TKE/UI/DCBridge.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,7 +48,8 @@ public:
     void startPresenting(std::function<void()> startSharing, UI::DCBridge* bridge);
     void stopPresenting();
 
-    bool isSISMode() const noexcept { return m_sisMode; }
+    // Any thread (the C interface reads it on a UI thread).
+    bool isSISMode() const noexcept { return m_sisMode.load(); }
     bool isPresenting() const noexcept { return m_presenting; }
     QVDesktopCaptureThread* captureThread() const noexcept { return m_thread; }
     size_t bridgeCount() const noexcept { return m_entries.size(); }
@@ -73,7 +75,7 @@ private:
 
     std::vector<Entry> m_entries;
     bool m_presenting = false;
-    bool m_sisMode = false;
+    std::atomic<bool> m_sisMode{false};
     DCTPresenterListener* m_presenter = nullptr;
     QVDesktopCaptureThread* m_thread = nullptr;
 };

@@ -365,8 +365,19 @@ TEST_F(DisplayCapture, TheExportsDriveABridgeThroughItsHandle)
     EXPECT_EQ(tkd_dcb_isSelectNewWindows(h), 1);
     app.runMain();
 
+    EXPECT_EQ(tkd_dcb_isSISMode(), 0);
+    service.startPresenting(nullptr, TKD::objectOrNull<TKD::UxDCBridge>(h));
+    EXPECT_EQ(tkd_dcb_isSISMode(), 1) << "presenting from a select-items bridge";
+    service.stopPresenting();
+
     g_calls.clear();
-    service.requestMonitors(TKD::objectOrNull<TKD::UxDCBridge>(h));
+    tkd_dcb_requestMonitors(h);
+    app.runMain();
+    queue->runAll();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"monitors 8"}));
+    g_calls.clear();
+    tkd_dcb_requestMonitors(h);
+    app.runMain();
     tkd_dcb_destroy(h);
     queue->runAll();
     app.runMain();
