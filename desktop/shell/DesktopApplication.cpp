@@ -27,6 +27,7 @@
 #include "TKE/Conf/CallSessionsHook.h"
 #include "TKE/Conf/VoIPServiceHook.h"
 #include "TKE/DesktopOpener.h"
+#include "TKE/DisplayCaptureService.h"
 #include "TKE/EngineThread.h"
 #include "TKE/FileRotationService.h"
 #include "TKE/SchemeHandler.h"
@@ -389,7 +390,14 @@ std::unique_ptr<TKE::Hooks::FileRotation> DesktopApplication::createFileRotation
 
 std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createDisplayCapture()
 {
-    return std::make_unique<WinDisplayCaptureService>(m_desktopCapture);
+    return std::make_unique<TKE::DisplayCaptureService>();
+}
+
+std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createCaptureThread(int /*parameter*/)
+{
+    TKE::DisplayCaptureService* service = TKE::DisplayCaptureService::instance();
+    if (!service) return nullptr;
+    return service->captureThreadService();
 }
 
 std::string DesktopApplication::deviceName()

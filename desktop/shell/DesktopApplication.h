@@ -69,8 +69,10 @@ public:
     std::unique_ptr<TKE::Hooks::FileRotation> createFileRotation() override;
     // Crash reports are deleted after this many seconds.
     static constexpr uint64_t kCrashReportAge = 30 * 86400;
-    // The screen-sharing border over the desktop capture.
+    // The process-wide display-capture service.
     std::unique_ptr<TKE::Hooks::Service> createDisplayCapture() override;
+    // The capture thread of the display-capture service (null without one).
+    std::unique_ptr<TKE::Hooks::Service> createCaptureThread(int parameter) override;
     std::string deviceName() override;
     // Posted to the GUI thread (the screen saver's inhibition over the session bus).
     void setSleepGuard(bool on) override;

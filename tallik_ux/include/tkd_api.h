@@ -1703,7 +1703,7 @@ TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
 /* ---- Call bridges: call sessions, the call list, call-peer records, participants, video views,
  * camera previews, display capture, media settings and the audio-device test. ----
  * The call sessions, the call list, the call-peer, participant and start-call records, the media
- * settings and the audio-device test are exported (TKD_API). The families the executable does not export yet are declared with
+ * settings, the audio-device test and the display capture are exported (TKD_API). The families the executable does not export yet are declared with
  * TKD_CSB_API instead, so the export list (lines beginning with TKD_API) leaves them out, while the
  * UI's bindings and the fake native core are generated from them like any other. They become
  * TKD_API lines when their subsystem defines them. */
@@ -1985,23 +1985,25 @@ TKD_CSB_API tkd_cvv_SlotInfo tkd_vpc_info(tkd_vpc* preview) TKD_NOEXCEPT;
 TKD_CSB_API int32_t tkd_vpc_refresh(tkd_vpc* preview) TKD_NOEXCEPT;
 
 /* Display capture for screen sharing. */
-TKD_CSB_API tkd_dcb* tkd_dcb_create(tkd_queue* queue, uint32_t windowId, const tkd_dcb_UxLink* link, int32_t singleItems) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_destroy(tkd_dcb* capture) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_isSelectNewWindows(tkd_dcb* capture) TKD_NOEXCEPT;
-TKD_CSB_API tkd_dcb_MonitorInfo tkd_dcb_monitorInfo(tkd_dcb* capture, uint32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_dcb_monitorsCount(tkd_dcb* capture) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_refId(tkd_dcb* capture) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_refreshPreview(tkd_dcb* capture) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_requestSharedItems(tkd_dcb* capture, uint32_t monitor, int32_t again) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_selectAllitemsOnMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_selectMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_selectSingleItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_selectedMonitorIndex(tkd_dcb* capture) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_setRefId(tkd_dcb* capture, int32_t refId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_setSelectNewWindows(tkd_dcb* capture, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API tkd_dcb_SharedItemInfo tkd_dcb_sharedItem(tkd_dcb* capture, uint32_t monitor, uint32_t item) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_dcb_sharedItemsCount(tkd_dcb* capture, uint32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_togleSharedItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
+TKD_API tkd_dcb* tkd_dcb_create(tkd_queue* queue, uint32_t windowId, const tkd_dcb_UxLink* link, int32_t singleItems) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_destroy(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dcb_isSISMode(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dcb_isSelectNewWindows(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API tkd_dcb_MonitorInfo tkd_dcb_monitorInfo(tkd_dcb* capture, uint32_t monitor) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_dcb_monitorsCount(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dcb_refId(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dcb_refreshPreview(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_requestMonitors(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_requestSharedItems(tkd_dcb* capture, uint32_t monitor, int32_t again) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_selectAllitemsOnMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_selectMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_selectSingleItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dcb_selectedMonitorIndex(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_setRefId(tkd_dcb* capture, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_setSelectNewWindows(tkd_dcb* capture, int32_t on) TKD_NOEXCEPT;
+TKD_API tkd_dcb_SharedItemInfo tkd_dcb_sharedItem(tkd_dcb* capture, uint32_t monitor, uint32_t item) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_dcb_sharedItemsCount(tkd_dcb* capture, uint32_t monitor) TKD_NOEXCEPT;
+TKD_API void tkd_dcb_togleSharedItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
 
 /* Media settings of a window. flag: always 0 from the UI. */
 TKD_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;

@@ -167,6 +167,21 @@ inline const std::vector<Row>& rows()
              return out;
          },
          "1"},
+        {"a null display-capture bridge answers zero records",
+         [] {
+             const tkd_dcb_MonitorInfo m = tkd_dcb_monitorInfo(nullptr, 0);
+             const tkd_dcb_SharedItemInfo s = tkd_dcb_sharedItem(nullptr, 0, 0);
+             tkd_dcb_selectMonitor(nullptr, 1);
+             tkd_dcb_togleSharedItem(nullptr, 1);
+             tkd_dcb_destroy(nullptr);
+             return std::to_string(m.width) + std::to_string(m.textureId) + flag(m.name.ptr != nullptr) + " " +
+                    std::to_string(s.itemId) + std::to_string(s.selected) + flag(s.name.ptr != nullptr) + " " +
+                    std::to_string(tkd_dcb_monitorsCount(nullptr)) +
+                    std::to_string(tkd_dcb_sharedItemsCount(nullptr, 0)) +
+                    std::to_string(tkd_dcb_refreshPreview(nullptr)) +
+                    std::to_string(tkd_dcb_isSelectNewWindows(nullptr)) + std::to_string(tkd_dcb_refId(nullptr));
+         },
+         "000 000 00000"},
         {"without an application the facts are empty",
          [] { return "[" + text(tkd_appDir()) + "][" + text(tkd_exeDir()) + "][" + text(tkd_apiURL()) + "]"; },
          "[][][]"},

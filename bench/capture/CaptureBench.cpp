@@ -1,0 +1,163 @@
+// CPU share (CPU time over wall time) of capturing a 1920 x 1080 monitor at 25 fps for a few
+// seconds: our image back end and our damage back end, on a still screen and on one that a window
+// repaints every frame, against ffmpeg's x11grab into a null sink. Each run has an Xvfb of its own.
+// Usage: bench_capture [--seconds=N]
+#include "QVDesktopCapture.h"
+#include "SILConfig.h"
+#include "TestSupport/ChildProcess.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFps = 25;
+
+double processCpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip; // state .. cmajflt
+    unsigned long long utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+class Xvfb {
+public:
+    Xvfb()
+        : m_server(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten",
+                                            "tcp"})
+    {
+        const std::string n = m_server.waitForLine([](const std::string& l) {
+            return !l.empty() && l.find_first_not_of("0123456789") == std::string::npos;
+        });
+        if (!n.empty()) name = ":" + n;
+        ::setenv("DISPLAY", name.c_str(), 1);
+    }
+    std::string name;
+
+private:
+    TestUtil::ChildProcess m_server;
+};
+
+// A window that repaints itself in a new colour on every call.
+class Painter {
+public:
+    Painter()
+    {
+        m_dpy = XOpenDisplay(nullptr);
+        XSetWindowAttributes a{};
+        a.background_pixel = 0x336699;
+        m_win = XCreateWindow(m_dpy, DefaultRootWindow(m_dpy), 200, 200, 800, 500, 0, CopyFromParent, InputOutput,
+                              CopyFromParent, CWBackPixel, &a);
+        XMapRaised(m_dpy, m_win);
+        m_gc = XCreateGC(m_dpy, m_win, 0, nullptr);
+        XSync(m_dpy, False);
+    }
+    ~Painter()
+    {
+        XFreeGC(m_dpy, m_gc);
+        XCloseDisplay(m_dpy);
+    }
+    void paint()
+    {
+        XSetForeground(m_dpy, m_gc, (m_n++ * 0x050301) & 0xFFFFFF);
+        XFillRectangle(m_dpy, m_win, m_gc, 0, 0, 800, 500);
+        XSync(m_dpy, False);
+    }
+
+private:
+    Display* m_dpy;
+    ::Window m_win;
+    GC m_gc;
+    unsigned long m_n = 0;
+};
+
+// Our capture: one grab every 40 ms on this thread; the share of this thread's CPU time.
+double ours(const char* method, int seconds, bool changing)
+{
+    Xvfb x;
+    ::setenv("ZN_QVCAPTURE_METHOD", method, 1);
+    std::unique_ptr<Painter> painter;
+    if (changing) painter = std::make_unique<Painter>();
+    auto capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    capture->grab(nullptr);
+    double busy = 0;
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    for (int i = 0; i < seconds * kFps; ++i) {
+        if (painter) painter->paint();
+        const double c0 = threadCpuSeconds();
+        capture->grab(nullptr);
+        busy += threadCpuSeconds() - c0;
+        next += std::chrono::milliseconds(1000 / kFps);
+        std::this_thread::sleep_until(next);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::unsetenv("ZN_QVCAPTURE_METHOD");
+    return busy / wall;
+}
+
+// ffmpeg's x11grab at the same size and rate into a null sink; the share of its process's CPU time.
+double ffmpeg(int seconds, bool changing)
+{
+    Xvfb x;
+    std::unique_ptr<Painter> painter;
+    if (changing) painter = std::make_unique<Painter>();
+    TestUtil::ChildProcess ff(std::vector<std::string>{"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate",
+                                                       std::to_string(kFps), "-video_size", "1920x1080", "-i", x.name,
+                                                       "-f", "null", "-"});
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    for (int i = 0; i < seconds * kFps; ++i) {
+        if (painter) painter->paint();
+        next += std::chrono::milliseconds(1000 / kFps);
+        std::this_thread::sleep_until(next);
+    }
+    const double cpu = processCpuSeconds(ff.pid());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return cpu / wall;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int seconds = 5;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::max(1, std::atoi(argv[i] + 10));
+    for (bool changing : {false, true}) {
+        const double image = ours("GDI", seconds, changing);
+        const double damage = ours("DUP", seconds, changing);
+        const double peer = ffmpeg(seconds, changing);
+        std::printf("Capture1920x1080@25fps %s screen, CPU share: image back end %.1f%%, damage back end %.1f%%, "
+                    "ffmpeg x11grab %.1f%%; ffmpeg/image %.2f, ffmpeg/damage %.2f\n",
+                    changing ? "changing" : "still", image * 100, damage * 100, peer * 100,
+                    image > 0 ? peer / image : 0.0, damage > 0 ? peer / damage : 0.0);
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+#include "CaptureFrame.h"
+
+#include <cstring>
+
+bool CaptureFrame::isBlack() const noexcept
+{
+    if (!isSound()) return true;
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + size_t(y) * stride;
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t p;
+            std::memcpy(&p, row + x * 4, 4);
+            if (p & 0xF0F0F0u) return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,297 @@
+// gtest first: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+
+#include "CursorCaptureWin.h"
+#include "DupQVCapture.h"
+#include "QVDesktopCaptureThread.h"
+#include "Qorvane/CaptureThread.h"
+#include "QVDesktopCapture.h"
+#include "SILConfig.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
+#include "TestSupport/WaitFor.h"
+#include "Items.h"
+#include "XvfbDisplay.h"
+
+#include <X11/extensions/Xrender.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using QVCaptureTest::XvfbDisplay;
+using Item = SharedItemsList::Item;
+
+struct Pixel {
+    uint8_t b, g, r, a;
+    bool operator==(const Pixel& o) const { return b == o.b && g == o.g && r == o.r && a == o.a; }
+};
+std::ostream& operator<<(std::ostream& out, const Pixel& p)
+{
+    return out << "(b" << int(p.b) << " g" << int(p.g) << " r" << int(p.r) << " a" << int(p.a) << ")";
+}
+Pixel at(const CaptureFrame& f, int x, int y)
+{
+    Pixel p;
+    std::memcpy(&p, f.pixels + size_t(y) * f.stride + size_t(x) * 4, 4);
+    return p;
+}
+const Pixel kRed{0, 0, 255, 255}, kClear{0, 0, 0, 0}, kGrey{127, 127, 127, 255};
+
+RefObj::Ptr<QVDesktopCapture> newCapture()
+{
+    auto capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    return capture;
+}
+
+const Item* windowTitled(QVDesktopCapture& c, const std::string& title)
+{
+    const auto found = QVCaptureTest::windowsTitled(*c.sharedItems(), title);
+    return found.empty() ? nullptr : found.front();
+}
+
+class Capture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.ok());
+        x.splitMonitors(1920, 1080);
+    }
+    // A red shared window with an unshared checkerboard window over part of it.
+    void scene()
+    {
+        x.window("Shared", 100, 100, 400, 300, 0xFF0000);
+        const ::Window checker = x.window("Checker", 300, 200, 400, 300, 0x000000);
+        x.checker(checker, 400, 300, 0x000000, 0xFFFFFF);
+    }
+    void shareOnlyTheRedWindow(QVDesktopCapture& c)
+    {
+        SILConfig* config = c.mainConfig();
+        config->wholeScreen = false;
+        config->setState(windowTitled(c, "Checker")->id, false);
+        ASSERT_EQ(config->getItemState(windowTitled(c, "Shared")->id), 3);
+    }
+    XvfbDisplay x;
+};
+
+TEST_F(Capture, WholeScreenIsOpaqueAndTheClipIsTheFrame)
+{
+    x.window("Window", 100, 100, 200, 200, 0xFF0000);
+    for (int dpi : {96, 144}) {
+        x.setXftDpi(dpi);
+        for (const char* method : {"GDI", "DUP", "MAG"}) {
+            TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", method);
+            auto c = newCapture();
+            CaptureFrame* f = c->grab(nullptr);
+            ASSERT_NE(f, nullptr) << method;
+            EXPECT_EQ(c->currentEngineId(), std::string(method) == "GDI" ? 1u : std::string(method) == "MAG" ? 2u : 3u);
+            EXPECT_EQ(f->width, 1920u * 96 / dpi) << method << dpi;
+            EXPECT_EQ(f->height, 1080u * 96 / dpi) << method << dpi;
+            bool opaque = true;
+            for (uint32_t y = 0; y < f->height && opaque; y += 7)
+                for (uint32_t xx = 0; xx < f->width && opaque; xx += 7) opaque = at(*f, int(xx), int(y)).a == 255;
+            EXPECT_TRUE(opaque) << method;
+            EXPECT_EQ(f->clipRight, int32_t(f->width));
+            EXPECT_EQ(f->clipBottom, int32_t(f->height));
+            EXPECT_EQ(at(*f, 200 * 96 / dpi, 200 * 96 / dpi), kRed) << method << dpi;
+        }
+    }
+}
+
+TEST_F(Capture, AnUnsharedWindowIsPixelatedAndTheRestCleared)
+{
+    scene();
+    for (const char* method : {"GDI", "DUP"}) {
+        TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", method);
+        auto c = newCapture();
+        shareOnlyTheRedWindow(*c);
+        CaptureFrame* f = c->grab(nullptr);
+        ASSERT_NE(f, nullptr) << method;
+        EXPECT_EQ((std::vector<int32_t>{f->clipLeft, f->clipTop, f->clipRight, f->clipBottom}),
+                  (std::vector<int32_t>{100, 100, 500, 400}));
+        EXPECT_EQ(at(*f, 150, 150), kRed);
+        EXPECT_EQ(at(*f, 50, 50), kClear);
+        EXPECT_EQ(at(*f, 600, 300), kClear); // the checkerboard outside the box
+        // Inside the box the checkerboard is 16 x 16 blocks of its average colour.
+        for (int y = 200; y < 392; y += 5)
+            for (int xx = 300; xx < 492; xx += 5) ASSERT_EQ(at(*f, xx, y), kGrey) << method << " " << xx << "," << y;
+    }
+}
+
+TEST_F(Capture, AnExcludedWindowIsListedButNeverShared)
+{
+    const ::Window own = x.window("Own", 100, 100, 64, 64, 0x000000);
+    x.checker(own, 64, 64, 0x000000, 0xFFFFFF);
+    x.window("Other", 400, 100, 64, 64, 0xFF0000);
+    TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "GDI");
+    auto c = newCapture();
+    c->addExcludedWindow(own);
+    c->updateLists();
+    ASSERT_NE(windowTitled(*c, "Own"), nullptr);
+    CaptureFrame* f = c->grab(nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(at(*f, 110, 110), kGrey) << "whole screen, but the excluded window is pixelated";
+    EXPECT_EQ(at(*f, 410, 110), kRed);
+    c->removeExcludedWindow(own);
+    f = c->grab(nullptr);
+    EXPECT_NE(at(*f, 110, 110), kGrey);
+}
+
+TEST_F(Capture, TheCompositeBackEndShowsTheWindowBeneath)
+{
+    scene();
+    TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "MAG");
+    auto c = newCapture();
+    shareOnlyTheRedWindow(*c);
+    CaptureFrame* f = c->grab(nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(c->currentEngineId(), 2u);
+    EXPECT_EQ(at(*f, 350, 250), kRed);
+    EXPECT_EQ(at(*f, 480, 380), kRed);
+    EXPECT_EQ(at(*f, 600, 300), kClear);
+    EXPECT_EQ(f->clipRight, 500);
+}
+
+TEST(CaptureWithoutComposite, TheCompositeBackEndIsNotReady)
+{
+    TestSupport::LogCapture log;
+    XvfbDisplay x("1920x1080x24", {"-extension", "Composite"});
+    ASSERT_TRUE(x.ok());
+    auto c = newCapture();
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    EXPECT_EQ(c->currentEngineId(), 3u);
+    EXPECT_TRUE(log.has("Mark capture engine 2 as bad (-1)"));
+}
+
+TEST_F(Capture, TheDamageBackEndRedeliversAndUpdates)
+{
+    const ::Window w = x.window("Paint", 100, 100, 200, 200, 0xFF0000);
+    TestSupport::ScopedEnv env("ZN_QVCAPTURE_METHOD", "DUP");
+    auto c = newCapture();
+    ASSERT_NE(c->grab(nullptr), nullptr);
+    auto* dup = dynamic_cast<DupQVCapture*>(c->engine());
+    ASSERT_NE(dup, nullptr);
+    // Repaints of the start settle; then a still screen costs no copy.
+    uint64_t before = 0;
+    for (int i = 0; i < 50; ++i) {
+        before = dup->copies();
+        c->grab(nullptr);
+        if (dup->copies() == before) break;
+    }
+    CaptureFrame* still = c->grab(nullptr);
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(dup->copies(), before);
+    EXPECT_EQ(at(*still, 150, 150), kRed);
+    x.fill(w, 200, 200, 0x0000FF);
+    bool updated = false;
+    for (int i = 0; i < 200 && !updated; ++i) {
+        CaptureFrame* f = c->grab(nullptr);
+        updated = f && at(*f, 150, 150) == (Pixel{255, 0, 0, 255});
+    }
+    EXPECT_TRUE(updated);
+    EXPECT_GT(dup->copies(), before);
+}
+
+uint32_t pngSide(const std::vector<uint8_t>& png, int offset)
+{
+    return (uint32_t(png[offset]) << 24) | (uint32_t(png[offset + 1]) << 16) | (uint32_t(png[offset + 2]) << 8) |
+           png[offset + 3];
+}
+
+TEST_F(Capture, AnArgbCursorComesBackAsPngWithItsHotSpot)
+{
+    const ::Window w = x.window("Cursor", 100, 100, 200, 200, 0xFF0000);
+    // A 48 x 48 ARGB cursor with its hot spot at (6, 9).
+    XRenderPictFormat* format = XRenderFindStandardFormat(x.dpy, PictStandardARGB32);
+    const Pixmap pixmap = XCreatePixmap(x.dpy, x.root(), 48, 48, 32);
+    const Picture picture = XRenderCreatePicture(x.dpy, pixmap, format, 0, nullptr);
+    XRenderColor colour{0xFFFF, 0, 0, 0xFFFF};
+    XRenderFillRectangle(x.dpy, PictOpSrc, picture, &colour, 0, 0, 48, 48);
+    const Cursor cursor = XRenderCreateCursor(x.dpy, picture, 6, 9);
+    XDefineCursor(x.dpy, w, cursor);
+    XWarpPointer(x.dpy, None, x.root(), 0, 0, 0, 0, 150, 160);
+    XSync(x.dpy, False);
+
+    CursorCaptureWin capture;
+    CursorCaptureWin::Position pos;
+    capture.getPosition(pos);
+    EXPECT_EQ(pos.x, 150);
+    EXPECT_EQ(pos.y, 160);
+    EXPECT_TRUE(pos.shapeChanged);
+    std::vector<uint8_t> png;
+    int32_t hx = 0, hy = 0;
+    ASSERT_TRUE(capture.getShape(png, hx, hy, 96));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(pngSide(png, 16), 48u);
+    EXPECT_EQ(pngSide(png, 20), 48u);
+    EXPECT_EQ(hx, 6);
+    EXPECT_EQ(hy, 9);
+    capture.getPosition(pos);
+    EXPECT_FALSE(pos.shapeChanged);
+    // At 144 DPI: 48 -> 36 (0.75) -> 32 (0.889); the hot spot by 96 / 144.
+    ASSERT_TRUE(capture.getShape(png, hx, hy, 144));
+    EXPECT_EQ(pngSide(png, 16), 32u);
+    EXPECT_EQ(hx, 4);
+    EXPECT_EQ(hy, 6);
+    XFreeCursor(x.dpy, cursor);
+    XRenderFreePicture(x.dpy, picture);
+    XFreePixmap(x.dpy, pixmap);
+}
+
+struct FrameCounter : QVDesktopCaptureThread::Listener {
+    void onThreadStarted() override { started = true; }
+    void onThreadStopped() override { stopped = true; }
+    void onCapture(CaptureFrame* f, uint32_t) override
+    {
+        if (!f) return;
+        width = f->width;
+        height = f->height;
+        corner = at(*f, 200, 200).r;
+        ++frames;
+    }
+    std::atomic<bool> started{false}, stopped{false};
+    std::atomic<int> frames{0};
+    std::atomic<uint32_t> width{0}, height{0};
+    std::atomic<int> corner{0};
+};
+
+TEST_F(Capture, TheThreadHandsFramesToItsListenersAndTranslatesTheCursor)
+{
+    x.window("Window", 2000, 100, 400, 400, 0xFF0000);
+    FrameCounter listener;
+    auto* thread = QVDesktopCaptureThread::create(nullptr, 40);
+    QVDesktopCaptureThread::setInstance(thread);
+    thread->capture()->updateLists();
+    thread->capture()->mainConfig()->setMonitor(1);
+    EXPECT_FALSE(Qorvane::CaptureThread::instance()->postTask([] {})) << "not started";
+    thread->start();
+    QVDesktopCaptureThread::addListener(thread, &listener);
+    // Screen sharing's tasks run on the capture thread.
+    std::atomic<bool> ranHere{false};
+    ASSERT_TRUE(Qorvane::CaptureThread::instance()->postTask([&] { ranHere = true; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return ranHere.load(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return listener.frames.load() >= 3; }));
+    EXPECT_TRUE(listener.started.load() == false); // added after the start
+    EXPECT_EQ(listener.width.load(), 1920u);
+    EXPECT_EQ(listener.height.load(), 1080u);
+    EXPECT_EQ(listener.corner.load(), 255); // the window at 2000 on the second monitor
+    XWarpPointer(x.dpy, None, x.root(), 0, 0, 0, 0, 2020, 130);
+    XSync(x.dpy, False);
+    QVDesktopCaptureThread::CursorPos pos;
+    thread->getCursorPos(pos);
+    EXPECT_EQ(pos.x, 100);
+    EXPECT_EQ(pos.y, 130);
+    thread->stop();
+    EXPECT_TRUE(listener.stopped.load());
+    EXPECT_FALSE(Qorvane::CaptureThread::instance()->postTask([] {})) << "stopped";
+    QVDesktopCaptureThread::setInstance(nullptr);
+    EXPECT_EQ(Qorvane::CaptureThread::instance(), nullptr);
+    thread->release();
+}
+
+} // namespace

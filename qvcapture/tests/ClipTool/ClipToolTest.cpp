@@ -1,0 +1,118 @@
+#include "IQVCapture.h"
+#include "QVClipTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Image {
+    Image(uint32_t w, uint32_t h, uint8_t value) : pixels(size_t(w) * h * 4, value)
+    {
+        frame.setImage(pixels.data(), w, h);
+    }
+    uint32_t at(int x, int y) const
+    {
+        uint32_t p;
+        std::memcpy(&p, pixels.data() + (size_t(y) * frame.width + x) * 4, 4);
+        return p;
+    }
+    std::vector<uint8_t> pixels;
+    CaptureFrame frame;
+};
+
+class Engine : public IQVCapture {
+public:
+    Engine() : IQVCapture(kGDI, true) {}
+    CaptureFrame* grab(SharedItemsList*, SILConfig*) override { return nullptr; }
+};
+
+TEST(OutputGeometry, ScaledTo96Dpi)
+{
+    struct {
+        int32_t w, h;
+        uint32_t dpi;
+        uint32_t outW, outH;
+    } cases[] = {{3840, 2160, 144, 2560, 1440}, {1920, 1080, 120, 1536, 864}, {1920, 1080, 96, 1920, 1080}};
+    Engine e;
+    for (const auto& c : cases) {
+        MonitorsList::Monitor m;
+        m.right = c.w;
+        m.bottom = c.h;
+        m.dpiX = m.dpiY = c.dpi;
+        const OutputGeometry g = e.outputGeometry(m);
+        EXPECT_EQ(g.width, c.outW) << c.dpi;
+        EXPECT_EQ(g.height, c.outH) << c.dpi;
+        EXPECT_EQ(g.dpi, c.dpi) << c.dpi;
+    }
+}
+
+TEST(CaptureFrame, BlackBelowSixteenInEveryColour)
+{
+    Image dark(4, 4, 15);
+    EXPECT_TRUE(dark.frame.isBlack());
+    dark.pixels[3] = 255; // alpha does not count
+    EXPECT_TRUE(dark.frame.isBlack());
+    dark.pixels[6] = 16;
+    EXPECT_FALSE(dark.frame.isBlack());
+}
+
+// A 64 x 64 frame of grey 200 clipped by windows given topmost first.
+Image clipped(const std::vector<std::pair<Rect, bool>>& windows, bool hideRest, std::vector<bool>* added = nullptr)
+{
+    Image img(64, 64, 200);
+    QVClipTool t;
+    t.setArea(0, 0, 64, 64, 96);
+    for (const auto& w : windows) {
+        const bool a = t.addWindowRegion(w.first, w.second);
+        if (added) added->push_back(a);
+    }
+    if (hideRest) t.hideRest();
+    t.apply(img.frame);
+    return img;
+}
+
+TEST(QVClipTool, RegionsFromTopmostWindowsAndWhatApplyLeaves)
+{
+    // Nothing shared: all zero, empty clip.
+    Image none = clipped({{Rect{0, 0, 64, 64}, false}}, false);
+    EXPECT_EQ(none.at(10, 10), 0u);
+    EXPECT_EQ(none.frame.clipRight, 0);
+    // Shared covering everything: opaque, clip the frame.
+    Image all = clipped({{Rect{0, 0, 64, 64}, true}}, false);
+    EXPECT_EQ(all.at(10, 10), 0xFFC8C8C8u);
+    EXPECT_EQ(all.frame.clipRight, 64);
+    EXPECT_EQ(all.frame.clipBottom, 64);
+    // A window entirely under a window above adds nothing; the uncovered rest is hidden.
+    std::vector<bool> added;
+    Image part = clipped({{Rect{0, 0, 32, 32}, true}, {Rect{8, 8, 24, 24}, false}}, true, &added);
+    EXPECT_EQ(added, (std::vector<bool>{true, false}));
+    EXPECT_EQ(part.frame.clipRight, 32);
+    EXPECT_EQ(part.at(40, 40), 0u);
+    EXPECT_EQ(part.at(10, 10), 0xFFC8C8C8u);
+}
+
+TEST(QVClipTool, FrameCoordinatesFollowTheDpi)
+{
+    QVClipTool t;
+    t.setArea(1920, 0, 1920 + 2880, 1620, 144);
+    EXPECT_EQ(t.toFrame(Rect{1920 + 150, 0, 1920 + 300, 30}).left, 100);
+    EXPECT_EQ(t.frameArea().right, 1920);
+}
+
+TEST(QVClipTool, ObscureMakesBlocksOfTheirAverageFromTheTopLeft)
+{
+    Image img(40, 20, 0);
+    for (uint32_t y = 0; y < 20; ++y)
+        for (uint32_t x = 0; x < 40; ++x) img.pixels[(y * 40 + x) * 4] = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+    QVClipTool::obscure(img.frame, Rect{2, 2, 40, 20});
+    // A whole 16 x 16 block averages the two values; the last band is four rows, the last block six columns.
+    EXPECT_EQ(img.at(5, 5) & 0xFF, 127u);
+    EXPECT_EQ(img.at(17, 17), img.at(17, 18));
+    EXPECT_EQ(img.at(39, 19) >> 24, 255u);
+    EXPECT_EQ(img.at(1, 1), 0u) << "outside the rectangle";
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// gtest first: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+
+#include "QVDesktopCapture.h"
+#include "SILConfig.h"
+#include "SharedItemsListWin.h"
+#include "Items.h"
+#include "XvfbDisplay.h"
+
+#include <X11/Xatom.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+using QVCaptureTest::ForeignWindow;
+using QVCaptureTest::windowsTitled;
+using QVCaptureTest::XvfbDisplay;
+using Item = SharedItemsList::Item;
+
+std::string selfExe()
+{
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link - 1);
+    return n > 0 ? std::string(link, static_cast<size_t>(n)) : std::string();
+}
+
+class Lists : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.ok());
+        x.splitMonitors(1920, 1080);
+    }
+    XvfbDisplay x;
+};
+
+TEST_F(Lists, MonitorsAreTheLogicalMonitorsWithTheirTitles)
+{
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    const auto& m = capture->monitors()->monitors();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].title, "1. A [1920x1080]");
+    EXPECT_EQ(m[1].title, "2. B [1920x1080]");
+    EXPECT_EQ(m[1].left, 1920);
+    EXPECT_EQ(m[1].right, 3840);
+    EXPECT_EQ(m[0].dpiX, 96u);
+}
+
+TEST_F(Lists, AMonitorIsNamedByItsOutputsEdid)
+{
+    XRRScreenResources* res = XRRGetScreenResources(x.dpy, x.root());
+    ASSERT_TRUE(res && res->noutput > 0);
+    const RROutput output = res->outputs[0];
+    XRRFreeScreenResources(res);
+    std::vector<unsigned char> edid(128, 0);
+    const unsigned char header[] = {0, 0, 0, 0xFC, 0};
+    std::memcpy(edid.data() + 54, header, 5);
+    std::memcpy(edid.data() + 59, "Tallik Panel\n", 13);
+    XRRChangeOutputProperty(x.dpy, output, XInternAtom(x.dpy, "EDID", False), XA_INTEGER, 8, PropModeReplace,
+                            edid.data(), static_cast<int>(edid.size()));
+    XSync(x.dpy, False);
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    const auto& m = capture->monitors()->monitors();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].title, "1. Tallik Panel [1920x1080]");
+    EXPECT_EQ(m[0].device, "A");
+    EXPECT_EQ(m[1].title, "2. B [1920x1080]") << "no output, no EDID";
+}
+
+TEST_F(Lists, WindowsProcessesApplicationsAndTheirRules)
+{
+    const ::Window main = x.window("Main window", 100, 100, 400, 300, 0xFF0000);
+    const ::Window second = x.window("Second window", 2000, 100, 300, 200, 0x0000FF);
+    const ::Window tool = x.window("Tool of main", 150, 150, 100, 100, 0x00FF00, "_NET_WM_WINDOW_TYPE_UTILITY");
+    const ::Window dock = x.window("Panel", 0, 1040, 1920, 40, 0x808080, "_NET_WM_WINDOW_TYPE_DOCK");
+    const ::Window menu = x.window("Menu", 120, 120, 80, 80, 0xFFFF00, nullptr, true);
+    ForeignWindow utility("Utility only", "utility", 2500, 500, 200, 150);
+    ASSERT_NE(utility.window, 0u);
+
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    SharedItemsList& list = *capture->sharedItems();
+
+    // The two main windows of this process: one application keyed by its executable.
+    const auto mains = windowsTitled(list, "Main window");
+    ASSERT_EQ(mains.size(), 1u);
+    const Item* process = mains[0]->parent;
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(process->processId, static_cast<uint32_t>(::getpid()));
+    EXPECT_EQ(process->parent->key, selfExe());
+    EXPECT_EQ(windowsTitled(list, "Second window").at(0)->parent, process);
+    // A tool window of a process with a main window is not listed; a shell window or a menu never.
+    EXPECT_TRUE(windowsTitled(list, "Tool of main").empty());
+    EXPECT_TRUE(windowsTitled(list, "Panel").empty());
+    EXPECT_TRUE(windowsTitled(list, "Menu").empty());
+    // A process with only a utility window has it listed through the fallback.
+    const auto fallback = windowsTitled(list, "Utility only");
+    ASSERT_EQ(fallback.size(), 1u);
+    EXPECT_EQ(fallback[0]->parent->processId, static_cast<uint32_t>(utility.pid()));
+    EXPECT_EQ(fallback[0]->parent->parent->key, std::string(QVCAPTURE_TEST_WINDOW));
+
+    // Ids survive a refresh.
+    std::map<unsigned long, uint32_t> ids;
+    for (const auto& w : list.current().windows) ids[w->window] = w->id;
+    const uint32_t appId = process->parent->id, processId = process->id;
+    capture->updateLists();
+    for (const auto& w : list.current().windows) EXPECT_EQ(ids[w->window], w->id) << w->title;
+    EXPECT_EQ(windowsTitled(list, "Main window").at(0)->parent->id, processId);
+    EXPECT_EQ(windowsTitled(list, "Main window").at(0)->parent->parent->id, appId);
+
+    // Per monitor.
+    std::vector<Item*> onA, onB;
+    list.collectItems(onA, capture->monitors()->monitors()[0]);
+    list.collectItems(onB, capture->monitors()->monitors()[1]);
+    auto titles = [](const std::vector<Item*>& items) {
+        std::set<std::string> t;
+        for (Item* i : items) t.insert(i->title);
+        return t;
+    };
+    EXPECT_EQ(titles(onA), (std::set<std::string>{"Main window"}));
+    EXPECT_EQ(titles(onB), (std::set<std::string>{"Second window", "Utility only"}));
+
+    // The dock is a shell window: shared in whole-screen mode only; the menu follows its process.
+    auto& win = static_cast<SharedItemsListWin&>(list);
+    SILConfig* config = capture->mainConfig();
+    EXPECT_TRUE(win.isShellWindow(dock));
+    config->wholeScreen = true;
+    EXPECT_TRUE(win.isWindowShared(dock, 0, 0, config));
+    config->wholeScreen = false;
+    EXPECT_FALSE(win.isWindowShared(dock, 0, 0, config));
+    (void)main, (void)second, (void)tool, (void)menu;
+}
+
+TEST_F(Lists, SetStateSpreadsToChildrenAndGroupsFollow)
+{
+    x.window("One", 100, 100, 200, 200, 0xFF0000);
+    x.window("Two", 400, 100, 200, 200, 0x00FF00);
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    SharedItemsList& list = *capture->sharedItems();
+    SILConfig* c = capture->mainConfig();
+    const Item* one = windowsTitled(list, "One").at(0);
+    const Item* two = windowsTitled(list, "Two").at(0);
+    const Item* process = one->parent;
+    const Item* app = process->parent;
+    EXPECT_EQ(c->getItemState(one->id), 3);
+    c->setState(one->id, false);
+    EXPECT_EQ(c->getItemState(one->id), 1);
+    EXPECT_EQ(c->getItemState(two->id), 3);
+    EXPECT_EQ(c->getItemState(process->id), 2);
+    EXPECT_EQ(c->getItemState(app->id), 2);
+    c->setState(app->id, false);
+    for (const Item* i : {one, two, process, app}) EXPECT_EQ(c->getItemState(i->id), 1) << i->title;
+    c->setState(process->id, true);
+    for (const Item* i : {one, two, process}) EXPECT_EQ(c->getItemState(i->id), 3) << i->title;
+    EXPECT_EQ(c->getItemState(app->id), 3);
+    // A configuration made afterwards starts as a copy; a new window of an unshared process is not shared.
+    c->setState(app->id, false);
+    RefObj::Ptr<SILConfig> copy = RefObj::Ptr<SILConfig>::adopt(capture->createConfig());
+    EXPECT_EQ(copy->getItemState(one->id), 1);
+    x.window("Three", 700, 100, 200, 200, 0x0000FF);
+    capture->updateLists();
+    const Item* three = windowsTitled(list, "Three").at(0);
+    EXPECT_EQ(copy->getItemState(three->id), 1);
+    EXPECT_EQ(capture->configs().size(), 2u);
+    copy = nullptr;
+    EXPECT_EQ(capture->configs().size(), 1u);
+}
+
+TEST_F(Lists, TitlesAreUtf8AndIconsAreBounded)
+{
+    const ::Window w = x.window(nullptr, 100, 100, 64, 64, 0xFF0000);
+    const char bad[] = "Bad \xC3\x28 title \xED\xA0\x80!";
+    XChangeProperty(x.dpy, w, XInternAtom(x.dpy, "_NET_WM_NAME", False), XInternAtom(x.dpy, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(bad), static_cast<int>(std::strlen(bad)));
+    // Two icons: 16 x 16 and a claimed 30000 x 30000 one that the property does not hold.
+    std::vector<long> icon{16, 16};
+    for (int i = 0; i < 256; ++i) icon.push_back(static_cast<long>(0x80FF0000u));
+    icon.push_back(30000);
+    icon.push_back(30000);
+    icon.push_back(0);
+    XChangeProperty(x.dpy, w, XInternAtom(x.dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    XSync(x.dpy, False);
+
+    RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+    capture->updateLists();
+    const auto& windows = capture->sharedItems()->current().windows;
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->title, "Bad \xEF\xBF\xBD( title \xEF\xBF\xBD!");
+
+    uint8_t* png = nullptr;
+    const int32_t size = SharedItemsListWin::getFileIconPng(selfExe().c_str(), &png);
+    ASSERT_GT(size, 8);
+    EXPECT_EQ(std::memcmp(png, "\x89PNG\r\n\x1a\n", 8), 0);
+    // IHDR: width and height 16.
+    EXPECT_EQ(png[19], 16);
+    EXPECT_EQ(png[23], 16);
+    std::free(png);
+
+    // Only the huge icon: refused.
+    std::vector<long> huge{30000, 30000, 0, 0};
+    XChangeProperty(x.dpy, w, XInternAtom(x.dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(huge.data()), static_cast<int>(huge.size()));
+    XSync(x.dpy, False);
+    auto display = XDisplay::open();
+    ASSERT_TRUE(display);
+    EXPECT_EQ(SharedItemsListWin::windowIconPng(*display, w, &png), 0);
+    EXPECT_EQ(png, nullptr);
+}
+
+TEST(ListsWithoutX, WaylandWithoutXIsCaptureUnavailable)
+{
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old ? old : "";
+    ::unsetenv("DISPLAY");
+    ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    EXPECT_EQ(XDisplay::availability(), "capture unavailable: Wayland session without X");
+    {
+        RefObj::Ptr<QVDesktopCapture> capture = RefObj::Ptr<QVDesktopCapture>::adopt(new QVDesktopCapture());
+        capture->updateLists();
+        EXPECT_TRUE(capture->monitors()->monitors().empty());
+        EXPECT_EQ(capture->grab(nullptr), nullptr);
+    }
+    ::unsetenv("WAYLAND_DISPLAY");
+    if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+}
+
+} // namespace

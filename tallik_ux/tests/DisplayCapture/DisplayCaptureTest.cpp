@@ -1,0 +1,391 @@
+// The display-capture service and bridges over a capture front of fakes, with the real capture
+// thread: previews per monitor, the items of a select-items bridge, presenting, and a bridge
+// removed after the thread stopped.
+#include "QVCaptureTest/FakeCapture.h"
+#include "TKE/DisplayCaptureService.h"
+#include "TKD/UxDCBridge.h"
+#include "TKE/UI/DCBridge.h"
+#include "TKD/Handle.h"
+#include "TestSupport/WaitFor.h"
+#include "tkd_api.h"
+#include "UxTestSupport/UxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+using namespace UxTest;
+using QVCaptureTest::FakeWorld;
+
+class Queue : public TKE::UIQueue {
+protected:
+    void wakeUpInit() override {}
+    void wakeUp() override {}
+    void wakeUpSync() override {}
+};
+
+class Bridge : public TKE::UI::DCBridge {
+public:
+    using DCBridge::DCBridge;
+    TKE::UI::Texture::Ptr createTexture() override { return makeRef<TKE::UI::Texture>(); }
+    void onMonitorsChanged(uint32_t) override { ++monitorUpdates; }
+    void onSharedItemsChanged(uint32_t monitor) override { itemUpdates.push_back(monitor); }
+    int monitorUpdates = 0;
+    std::vector<uint32_t> itemUpdates;
+    std::atomic<int> unregistered{0};
+
+protected:
+    void unregisterPreview(const TKE::UI::Texture::Ptr&) override { ++unregistered; }
+};
+
+class Service : public TKE::DisplayCaptureService {
+public:
+    explicit Service(FakeWorld& w) : m_world(w) {}
+    void onPresentedArea(int32_t x, int32_t y, int32_t width, int32_t height) override { area = {x, y, width, height}; }
+    std::vector<int32_t> area;
+
+protected:
+    QVDesktopCaptureThread* createThread() override
+    {
+        return QVDesktopCaptureThread::create(nullptr, 5, QVCaptureTest::fakeCapture(m_world));
+    }
+
+private:
+    FakeWorld& m_world;
+};
+
+// Asks for the main configuration's images, as the screen-share stream does.
+struct MainListener : QVDesktopCaptureThread::Listener {
+    void onCapture(CaptureFrame*, uint32_t) override {}
+};
+
+class DisplayCapture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKE::Application::resetRunningForTests();
+        world.monitors = {QVCaptureTest::monitor(1, 0, 1920), QVCaptureTest::monitor(2, 1920, 1920)};
+    }
+    RefObj::Ptr<Bridge> bridge(bool sis)
+    {
+        auto b = RefObj::Ptr<Bridge>::adopt(new Bridge(queue, sis));
+        b->start();
+        app.runMain();
+        queue->runAll();
+        return b;
+    }
+    bool previewShown(Bridge& b, uint32_t monitor)
+    {
+        auto p = b.existingPreview(monitor);
+        return p && p.texture->frameCounter() > 0;
+    }
+    TestApp app;
+    TKE::UIQueue::Ptr queue = RefObj::Ptr<TKE::UIQueue>::adopt(new Queue());
+    FakeWorld world;
+};
+
+TEST_F(DisplayCapture, MonitorBridgesKeepTheirOwnPreviews)
+{
+    Service service(world);
+    service.startCaptureThread();
+    auto a = bridge(false), b = bridge(false);
+    EXPECT_EQ(a->monitorCount(), 2u);
+    EXPECT_EQ(a->monitors()[1].x, 1920);
+    EXPECT_EQ(a->monitors()[1].width, 1920);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return previewShown(*a, 0) && previewShown(*a, 1) && previewShown(*b, 0) && previewShown(*b, 1);
+    }));
+    // A quarter of the 16 x 8 frames.
+    auto p = a->existingPreview(0);
+    {
+        std::lock_guard<std::mutex> guard(p.texture->bgra->mutex);
+        EXPECT_EQ(p.texture->bgra->width, 4u);
+        EXPECT_EQ(p.texture->bgra->height, 2u);
+    }
+    b->destroy();
+    app.runMain();
+    EXPECT_EQ(b->unregistered.load(), 2);
+    EXPECT_EQ(a->unregistered.load(), 0);
+    EXPECT_EQ(service.bridgeCount(), 1u);
+    a->destroy();
+    app.runMain();
+    service.stopCaptureThread();
+}
+
+TEST_F(DisplayCapture, ABridgeRemovedAfterTheThreadStoppedIsForgotten)
+{
+    LogCapture::get().clear();
+    Service service(world);
+    service.startCaptureThread();
+    auto a = bridge(false);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return previewShown(*a, 0); }));
+    service.stopCaptureThread();
+    EXPECT_EQ(LogCapture::get().countContaining("::~DCTListener()"), 1u);
+    // A new thread must not be handed the listener that deleted itself.
+    service.startCaptureThread();
+    a->destroy();
+    app.runMain();
+    std::atomic<bool> drained{false};
+    service.captureThread()->post([&] { drained = true; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return drained.load(); }));
+    service.stopCaptureThread();
+    EXPECT_EQ(LogCapture::get().countContaining("::~DCTListener()"), 1u);
+    EXPECT_EQ(service.bridgeCount(), 0u);
+}
+
+TEST_F(DisplayCapture, SelectItemsBridgeGetsItemsPerMonitorAndPresents)
+{
+    Service service(world);
+    service.startCaptureThread();
+    auto b = bridge(true);
+    EXPECT_EQ(b->monitorUpdates, 1);
+    EXPECT_EQ(b->itemUpdates, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(b->selectedMonitor(), -1);
+    // No selected monitor: nothing is presented.
+    std::atomic<int> started{0};
+    service.startPresenting([&] { ++started; }, b.get());
+    EXPECT_FALSE(service.isPresenting());
+    b->selectMonitor(1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return previewShown(*b, 1); }));
+    EXPECT_FALSE(b->existingPreview(0));
+
+    MainListener main;
+    QVDesktopCaptureThread::addListener(service.captureThread(), &main);
+    service.startPresenting(nullptr, b.get());
+    EXPECT_TRUE(service.isPresenting());
+    EXPECT_TRUE(service.isSISMode());
+    EXPECT_EQ(service.captureThread()->capture()->mainConfig()->monitorIndex(), 1);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        app.runMain();
+        return !service.area.empty();
+    }));
+    EXPECT_EQ(service.area, (std::vector<int32_t>{0, 0, 16, 8}));
+    // A second start replaces the presenter; stop ends presenting.
+    service.startPresenting(nullptr, b.get());
+    service.stopPresenting();
+    EXPECT_FALSE(service.isPresenting());
+    QVDesktopCaptureThread::removeListener(service.captureThread(), &main);
+    b->destroy();
+    app.runMain();
+    service.stopCaptureThread();
+}
+
+std::vector<std::pair<std::string, bool>> items(const Bridge& b, uint32_t monitor)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    for (uint32_t i = 0; i < b.sharedItemsCount(monitor); ++i) {
+        const auto item = b.sharedItem(monitor, i);
+        out.emplace_back(item.title, item.selected);
+    }
+    return out;
+}
+
+TEST_F(DisplayCapture, ChoicesOfASelectItemsBridge)
+{
+    world.windows = {{11, 100, "Editor", "/usr/bin/editor", 10, 10, 500, 400},
+                     {12, 100, "Editor 2", "/usr/bin/editor", 600, 10, 900, 400},
+                     {13, 200, "Viewer", "/usr/bin/viewer", 2000, 10, 2500, 400}};
+    Service service(world);
+    service.startCaptureThread();
+    auto b = bridge(true);
+    using Items = std::vector<std::pair<std::string, bool>>;
+    // The bridge's configuration starts as a copy of the capture's, which shares everything.
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", true}, {"Editor 2", true}}));
+    EXPECT_EQ(items(*b, 1), (Items{{"Viewer", true}}));
+    EXPECT_EQ(b->sharedItem(0, 2).id, 0u) << "past the end: an all-zero record";
+    const uint32_t editor = b->sharedItem(0, 0).id, viewer = b->sharedItem(1, 0).id;
+    auto refresh = [&](int32_t monitor, bool update) {
+        service.requestSharedItems(monitor, update, b.get());
+        queue->runAll();
+    };
+    service.selectSingleItem(editor, b.get());
+    refresh(0, true);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", true}, {"Editor 2", false}}));
+    EXPECT_EQ(b->selectedMonitor(), 0);
+    service.toggleItem(editor, b.get());
+    refresh(0, true);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", false}, {"Editor 2", false}}));
+    EXPECT_EQ(b->selectedMonitor(), -1) << "no selected item on the monitor";
+    service.toggleItem(editor, b.get());
+    service.toggleItem(editor, b.get());
+    refresh(0, false);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", false}, {"Editor 2", false}})) << "twice: as before";
+    service.selectAllItemsOnMonitor(0, b.get());
+    refresh(0, false);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", true}, {"Editor 2", true}}));
+    service.selectSingleItem(viewer, b.get());
+    refresh(0, false);
+    refresh(1, true);
+    EXPECT_EQ(items(*b, 0), (Items{{"Editor", false}, {"Editor 2", false}}));
+    EXPECT_EQ(items(*b, 1), (Items{{"Viewer", true}}));
+    EXPECT_EQ(b->selectedMonitor(), 1);
+    service.setSelectNewWindows(true, b.get());
+    b->setSelectNewWindowsFlag(true);
+
+    // A second select-items bridge during the presentation starts with its choice.
+    service.startPresenting(nullptr, b.get());
+    auto second = bridge(true);
+    EXPECT_EQ(second->selectedMonitor(), 1);
+    EXPECT_TRUE(second->selectNewWindows());
+    EXPECT_EQ(items(*second, 1), (Items{{"Viewer", true}}));
+    EXPECT_EQ(second->itemUpdates, (std::vector<uint32_t>{0, 1}));
+    service.selectSingleItem(0, b.get());
+    refresh(1, false);
+    EXPECT_EQ(items(*b, 1), (Items{{"Viewer", false}})) << "id 0 deselects everything";
+    service.stopPresenting();
+    second->destroy();
+    b->destroy();
+    app.runMain();
+    service.stopCaptureThread();
+}
+
+std::vector<std::string> g_calls;
+void onInfo(int32_t index)
+{
+    g_calls.push_back("info " + std::to_string(index));
+}
+void onMonitors(int32_t index)
+{
+    g_calls.push_back("monitors " + std::to_string(index));
+}
+void onItems(int32_t index, int32_t monitor)
+{
+    g_calls.push_back("items " + std::to_string(index) + " " + std::to_string(monitor));
+}
+
+TEST_F(DisplayCapture, TheInterfacesBridgeReportsToItsLinkAndRegistersPreviews)
+{
+    g_calls.clear();
+    auto window = makeRef<TestWindow>();
+    window->init();
+    Service service(world);
+    service.startCaptureThread();
+    TKD::UxDCBridge::Link link;
+    link.index = 7;
+    link.onMonitorsChanged = onMonitors;
+    link.onSharedItemsChanged = onItems;
+    auto b = RefObj::Ptr<TKD::UxDCBridge>::adopt(new TKD::UxDCBridge(queue, window->id(), link, true));
+    b->start();
+    app.runMain();
+    queue->runAll();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"monitors 7", "items 7 0", "items 7 1"}));
+    b->setRefId(9);
+    b->onInfoChanged(); // no callback given
+    EXPECT_EQ(b->monitorInfo(1).x, 1920);
+    EXPECT_EQ(*b->monitorInfo(1).name, "");
+    EXPECT_EQ(b->monitorInfo(2).name, nullptr) << "past the end";
+
+    b->selectMonitor(0);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        auto p = b->existingPreview(0);
+        return p && p.texture->frameCounter() > 0;
+    }));
+    EXPECT_FALSE(b->refreshPreview()) << "registration is on its way to the main thread";
+    app.runMain();
+    EXPECT_TRUE(b->refreshPreview()) << "the first frame gave the preview its id";
+    EXPECT_EQ(b->monitorInfo(0).textureId, 100);
+    EXPECT_FALSE(b->refreshPreview());
+    b->destroy();
+    app.runMain();
+    EXPECT_EQ(static_cast<TestTexture*>(b->existingPreview(0).texture.get())->unregisters.load(), 1);
+    service.stopCaptureThread();
+    window->destroy();
+    app.runMain();
+}
+
+std::string text(tkd_EString v)
+{
+    return std::string(v.ptr ? v.ptr : "", v.len > 0 ? static_cast<size_t>(v.len) : 0);
+}
+
+// One bridge through its C handle: the link hears the lists under the index the UI set, records
+// come from the lists, choices reach the service, and a monitors update still pending when the
+// bridge is destroyed no longer calls the UI.
+TEST_F(DisplayCapture, TheExportsDriveABridgeThroughItsHandle)
+{
+    g_calls.clear();
+    world.windows = {{11, 100, "Editor", "/usr/bin/editor", 10, 10, 500, 400},
+                     {13, 200, "Viewer", "/usr/bin/viewer", 2000, 10, 2500, 400}};
+    auto window = makeRef<TestWindow>();
+    window->init();
+    Service service(world);
+    service.startCaptureThread();
+    const tkd_dcb_UxLink link{5, onInfo, onMonitors, onItems};
+    tkd_dcb* h = tkd_dcb_create(TKD::handleOf<tkd_queue>(queue.get()), window->id(), &link, 1);
+    ASSERT_NE(h, nullptr);
+    app.runMain();
+    queue->runAll();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"monitors 5", "items 5 0", "items 5 1"}));
+    EXPECT_EQ(tkd_dcb_refId(h), 5);
+    tkd_dcb_setRefId(h, 8);
+    EXPECT_EQ(tkd_dcb_refId(h), 8);
+
+    ASSERT_EQ(tkd_dcb_monitorsCount(h), 2u);
+    const tkd_dcb_MonitorInfo second = tkd_dcb_monitorInfo(h, 1);
+    EXPECT_EQ(second.x, 1920);
+    EXPECT_EQ(second.width, 1920u);
+    EXPECT_EQ(second.textureId, 0) << "no preview reported yet";
+    EXPECT_EQ(tkd_dcb_monitorInfo(h, 2).width, 0u) << "past the end";
+    ASSERT_EQ(tkd_dcb_sharedItemsCount(h, 0), 1u);
+    EXPECT_EQ(tkd_dcb_sharedItemsCount(h, 7), 0u);
+    const tkd_dcb_SharedItemInfo editor = tkd_dcb_sharedItem(h, 0, 0);
+    EXPECT_EQ(text(editor.name), "Editor");
+    EXPECT_EQ(text(editor.iconSource), "/usr/bin/editor");
+    EXPECT_NE(editor.itemId, 0u);
+    EXPECT_EQ(editor.selected, 1);
+    const tkd_dcb_SharedItemInfo past = tkd_dcb_sharedItem(h, 0, 1);
+    EXPECT_EQ(past.name.ptr, nullptr);
+    EXPECT_EQ(past.itemId, 0u);
+
+    auto refresh = [&](uint32_t monitor, int32_t again) {
+        app.runMain();
+        tkd_dcb_requestSharedItems(h, monitor, again);
+        app.runMain();
+        queue->runAll();
+    };
+    tkd_dcb_togleSharedItem(h, editor.itemId);
+    refresh(0, 1);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 0, 0).selected, 0);
+    EXPECT_EQ(tkd_dcb_selectedMonitorIndex(h), -1) << "nothing selected on monitor 0";
+    tkd_dcb_selectSingleItem(h, editor.itemId);
+    refresh(0, 1);
+    refresh(1, 0);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 0, 0).selected, 1);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 1, 0).selected, 0) << "a single item deselects the others";
+    EXPECT_EQ(tkd_dcb_selectedMonitorIndex(h), 0);
+    tkd_dcb_selectAllitemsOnMonitor(h, 1);
+    refresh(1, 0);
+    EXPECT_EQ(tkd_dcb_sharedItem(h, 1, 0).selected, 1);
+    tkd_dcb_selectMonitor(h, 1);
+    EXPECT_EQ(tkd_dcb_selectedMonitorIndex(h), 1);
+    tkd_dcb_setSelectNewWindows(h, 1);
+    EXPECT_EQ(tkd_dcb_isSelectNewWindows(h), 1);
+    app.runMain();
+
+    EXPECT_EQ(tkd_dcb_isSISMode(), 0);
+    service.startPresenting(nullptr, TKD::objectOrNull<TKD::UxDCBridge>(h));
+    EXPECT_EQ(tkd_dcb_isSISMode(), 1) << "presenting from a select-items bridge";
+    service.stopPresenting();
+
+    g_calls.clear();
+    tkd_dcb_requestMonitors(h);
+    app.runMain();
+    queue->runAll();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"monitors 8"}));
+    g_calls.clear();
+    tkd_dcb_requestMonitors(h);
+    app.runMain();
+    tkd_dcb_destroy(h);
+    queue->runAll();
+    app.runMain();
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(service.bridgeCount(), 0u);
+    service.stopCaptureThread();
+    window->destroy();
+    app.runMain();
+}
+
+} // namespace
