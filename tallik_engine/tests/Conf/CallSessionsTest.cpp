@@ -171,13 +171,14 @@ TEST_F(CallSessionsTest, OutgoingCallRunsFromStartToHangupInBothWindows)
     EXPECT_NE(std::find(sounds.lines.begin(), sounds.lines.end(), "once start_talk.wav"), sounds.lines.end());
 
     w1.list->take();
+    // The list lets the bridge go when the call ends.
+    const std::string bid = Utils::format("b%u ", b->objectId());
     b->hungup();
     run();
     EXPECT_EQ(port.count("terminate"), 1u);
     manager->onCallClose(kCallId, true);
     run();
     const std::vector<std::string> events = w1.list->take();
-    const std::string bid = Utils::format("b%u ", b->objectId());
     EXPECT_NE(std::find(events.begin(), events.end(), bid + "ended 0"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), Utils::format("finished %u", number)), events.end());
     EXPECT_EQ(w1.list->callsCount(), 0u);
