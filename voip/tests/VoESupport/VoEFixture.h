@@ -5,6 +5,7 @@
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
 #include "VoE/DeviceManager.h"
 #include "VoE/Engine.h"
+#include "VoIPService.h"
 
 #include "../../../media/tests/Audio/WavBytes.h"
 #include "../../../media/tests/TestTone.h"
@@ -100,9 +101,15 @@ inline size_t voiceThreads()
 
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override { modules.install(); }
+    // Tests point the service's resource folders at their own sounds; the folders come back after.
+    void SetUp() override
+    {
+        resources = qv::VoIPService::instance().getResourcesManager();
+        modules.install();
+    }
     void TearDown() override
     {
+        qv::VoIPService::instance().getResourcesManager() = resources;
         qv::VoE::Engine::destroyInstance();
         qv::VoE::Engine::setStartHookForTests({});
         qv::VoE::Engine::setLimitsForTests(std::chrono::seconds(10), std::chrono::seconds(5));
@@ -116,6 +123,7 @@ protected:
 
     TestSupport::LogCapture log; // outlives the engine
     FakeModules modules;
+    qv::ResourcesManager resources;
 };
 
 } // namespace VoETest
