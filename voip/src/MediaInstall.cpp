@@ -11,10 +11,15 @@ MediaControl::Factory mediaDispatcherFactory(ASIO::EventLoop& serviceLoop)
 {
     return [&serviceLoop](const std::shared_ptr<VoIPSession>& session) {
         std::weak_ptr<VoIPSession> weak = session;
-        return std::make_shared<MediaDispatcher>(session, serviceLoop, [weak] {
+        auto d = std::make_shared<MediaDispatcher>(session, serviceLoop, [weak] {
             auto s = weak.lock();
             return s ? s->attrInt("SESSION_ID") : 0u;
         });
+        // The level timer's readings go to the client's audio facade.
+        d->setLevelsReport([weak](int32_t input, int32_t output) {
+            if (auto s = weak.lock()) s->onAudioLevels(input, output);
+        });
+        return d;
     };
 }
 

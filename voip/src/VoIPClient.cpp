@@ -2,6 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "DevKnobs.h"
+#include "FacadeFactory.h"
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "JSON/Writer.h"
@@ -9,6 +10,7 @@
 #include "Log/Redact.h"
 #include "OLCManager.h"
 #include "SIPEngine.h"
+#include "SessionController.h"
 #include "SignalRedact.h"
 #include "VoIPClientImpl.h"
 #include "VoIPException.h"
@@ -43,6 +45,18 @@ std::string attrOr(const NoticeAttrs& a, const char* name)
     auto it = a.find(name);
     if (it == a.end()) throw VoIPException(std::string("Failed to find attribute '") + name + "' in notice");
     return it->second;
+}
+
+std::string valueOr(const NoticeAttrs& a, const char* name)
+{
+    auto it = a.find(name);
+    return it == a.end() ? std::string() : it->second;
+}
+
+uint16_t portOr(const NoticeAttrs& a, const char* name)
+{
+    auto it = a.find(name);
+    return it == a.end() ? uint16_t(0) : static_cast<uint16_t>(strictInt(it->second));
 }
 
 } // namespace
@@ -122,6 +136,21 @@ const std::shared_ptr<VoIPSession>& VoIPClient::session() const
     return m_impl->m_session;
 }
 
+AudioFacade* VoIPClient::getAudioEngine() const
+{
+    return m_impl->m_audio.get();
+}
+
+VideoFacade* VoIPClient::getVideoEngine() const
+{
+    return m_impl->m_video.get();
+}
+
+ScreenFacade* VoIPClient::getScreenSharingEngine() const
+{
+    return m_impl->m_screen.get();
+}
+
 int32_t VoIPClient::startCall(const LineInfo& line, const std::string& tag)
 {
     auto& d = *m_impl;
@@ -149,8 +178,8 @@ int32_t VoIPClient::startCall(const LineInfo& line, const std::string& tag)
     }
     start.setIntAttr("secure_media", d.m_secureMedia ? 1 : 0);
     start.setIntAttr("set_media", 1);
-    start.setIntAttr("welcome_prompt", 1);
-    start.setIntAttr("all_prompts", 1);
+    start.setIntAttr("welcome_prompt", d.welcomePrompt() ? 1 : 0);
+    start.setIntAttr("all_prompts", d.allPrompts() ? 1 : 0);
     SIPEngine::instance()->notify(start);
     return id;
 }
@@ -191,8 +220,8 @@ void VoIPClient::addMedia(const MediaStateMap& media)
     auto audio = media.find(1);
     if (audio != media.end()) {
         n.setIntAttr("audio_codec", d.m_forcedAudioCodec >= 0 ? d.m_forcedAudioCodec : audio->second.id);
-        n.setIntAttr("welcome_prompt", 1);
-        n.setIntAttr("all_prompts", 1);
+        n.setIntAttr("welcome_prompt", d.welcomePrompt() ? 1 : 0);
+        n.setIntAttr("all_prompts", d.allPrompts() ? 1 : 0);
     }
     d.sendNotice(std::move(n));
 }
@@ -201,6 +230,10 @@ void VoIPClient::removeMedia(const MediaStateMap& media)
 {
     auto& d = *m_impl;
     Notice n(Notice::Update, d.m_session);
+    if (media.count(2)) {
+        d.m_screenStartPending = false;
+        if (d.m_screen) d.m_screen->stop();
+    }
     n.setIntAttr("set_media", 0);
     n.setMediaStates(media);
     d.sendNotice(std::move(n));
@@ -253,12 +286,29 @@ void VoIPClient::onCallStateNotice(const NoticeAttrs& report, VoIPSession* from)
 
 void VoIPClient::onMediaStateNotice(const NoticeAttrs& report)
 {
-    m_impl->applyMediaState(report);
+    auto& d = *m_impl;
+    if (d.m_audio && strictInt(attrOr(report, "media_type")) == 1) {
+        const int32_t state = strictInt(attrOr(report, "media_state"));
+        if (state == 4 && report.count("audio_codec")) d.m_audio->setAudioCodec(strictInt(report.at("audio_codec")));
+        if (state == 7) d.m_audio->resetAudioCodec();
+    }
+    d.applyMediaState(report);
 }
 
-void VoIPClient::onEndpointNotice(const NoticeAttrs& /*report*/)
+void VoIPClient::onEndpointNotice(const NoticeAttrs& report)
 {
-    // The screen-sharing engine takes the endpoint once it is built.
+    auto& d = *m_impl;
+    if (attrOr(report, "media_type") != "2") return;
+    const MediaEndpoint server{valueOr(report, "endpoint_address"), portOr(report, "endpoint_port")};
+    const MediaEndpoint internal{valueOr(report, "internal_address"), portOr(report, "internal_port")};
+    if (server.address == d.m_screenServer.address && server.port == d.m_screenServer.port &&
+        internal.address == d.m_screenInternal.address && internal.port == d.m_screenInternal.port)
+        return;
+    d.m_screenServer = server;
+    d.m_screenInternal = internal;
+    d.m_crtFingerprint = valueOr(report, "crt_fingerprint");
+    d.m_crtName = valueOr(report, "crt_cname");
+    if (d.m_screen) d.m_screen->onEndpointChanged(server, internal, d.m_crtFingerprint, d.m_crtName);
 }
 
 void VoIPClient::onRTText(const std::string& text)
@@ -276,6 +326,7 @@ void VoIPClient::onRTText(const std::string& text)
 VoIPClientImpl::VoIPClientImpl(VoIPClient& owner, std::shared_ptr<VoIPSession> session)
     : m_owner(owner), m_session(std::move(session))
 {
+    setSession();
     m_session->setAttr("SESSION_ID", 0);
     if (DevKnobs::insecureMedia()) {
         m_secureMedia = false;
@@ -287,6 +338,36 @@ VoIPClientImpl::VoIPClientImpl(VoIPClient& owner, std::shared_ptr<VoIPSession> s
 VoIPClientImpl::~VoIPClientImpl()
 {
     reset();
+}
+
+void VoIPClientImpl::setSession()
+{
+    auto factory = FacadeFactory::current();
+    m_audio = factory ? factory->createAudio(m_session) : nullptr;
+    if (m_screen) m_screen->detachAgent();
+    m_screen = factory ? factory->createScreen(m_session) : nullptr;
+    m_video = factory ? factory->createVideo(m_session) : nullptr;
+}
+
+void VoIPClientImpl::onSubconferenceChanged(int64_t s)
+{
+    LOG_EVT("Subconference is changed from %lld to %lld", static_cast<long long>(m_subconference),
+            static_cast<long long>(s));
+    m_subconference = s;
+    uint32_t broadcaster = 0;
+    for (const auto& [id, info] : m_session->getController().getSessions())
+        if (info.subconference == s && info.hasMedia(2, 1)) {
+            broadcaster = id;
+            break;
+        }
+    if (m_screen) m_screen->onBroadcasterChanged(broadcaster, s);
+}
+
+void VoIPClientImpl::broadcasterIfHere(uint32_t p)
+{
+    SessionController::SessionInfo info;
+    if (m_screen && m_session->getController().getSessionInfo(p, info) && info.subconference == m_subconference)
+        m_screen->onBroadcasterChanged(p, m_subconference);
 }
 
 void VoIPClientImpl::reset()
@@ -380,20 +461,18 @@ void VoIPClientImpl::onMessage(const Fields& f)
         if (p == m_sessionId) {
             setServerMute(f[9] == "True");
             m_held = f[12] == "True";
-            reapplyHeld();
         }
+        const MediaList media = parseMediaList(f[2]);
+        auto screen = media.find(2);
+        if (screen != media.end() && screen->second) broadcasterIfHere(p);
+        if (p == m_sessionId) reapplyHeld();
+    } else if (k == "NOTIFY-BROADCAST-START" && f.size() == 3) {
+        broadcasterIfHere(toU32(f[1]));
     } else if (k == "NOTIFY-SUBCONFERENCE-ENTER" && f.size() >= 4) {
         const int64_t s = toI64(f[3]);
-        if (toU32(f[1]) == m_sessionId && s != m_subconference) {
-            LOG_EVT("Subconference is changed from %lld to %lld", static_cast<long long>(m_subconference),
-                    static_cast<long long>(s));
-            m_subconference = s;
-        }
+        if (toU32(f[1]) == m_sessionId && s != m_subconference) onSubconferenceChanged(s);
     } else if (k == "NOTIFY-SUBCONFERENCE-LEAVE" && f.size() >= 2) {
-        if (toU32(f[1]) == m_sessionId && m_subconference != 0) {
-            LOG_EVT("Subconference is changed from %lld to 0", static_cast<long long>(m_subconference));
-            m_subconference = 0;
-        }
+        if (toU32(f[1]) == m_sessionId && m_subconference != 0) onSubconferenceChanged(0);
     } else if (k == "NOTIFY-HOLD" && f.size() == 5) {
         if (toU32(f[4]) == m_sessionId) {
             m_held = f[3] == "True";
@@ -435,6 +514,9 @@ void VoIPClientImpl::applyCallState(const NoticeAttrs& report)
         m_media.clear();
         m_forcedAudioCodec = -1;
         reset();
+        m_screenStartPending = false;
+        if (m_screen) m_screen->stop();
+        if (m_audio) m_audio->resetAudioCodec();
     }
 }
 
@@ -445,12 +527,15 @@ void VoIPClientImpl::applyMediaState(const NoticeAttrs& report)
     int32_t state = strictInt(attrOr(report, "media_state"));
     if (!m_media.count(type)) {
         m_media[type] = MediaEntry{type, 0, 0};
+        if (type == 2) m_screenStartPending = true;
         if (m_held) {
             updateMediaState(type, mode, state);
             state = 3;
         }
     }
     if (state == 3 && !m_held) return;
+    if (type == 2 && state == 4)
+        m_screenServer = MediaEndpoint{valueOr(report, "endpoint_address"), portOr(report, "endpoint_port")};
     updateMediaState(type, mode, state);
     if (type == 1 && state == 4 && report.count("audio_codec"))
         m_forcedAudioCodec = strictInt(report.at("audio_codec"));
@@ -462,6 +547,15 @@ bool VoIPClientImpl::updateMediaState(int32_t type, int32_t mode, int32_t state)
     if (it == m_media.end()) return false;
     if (it->second.state == state && it->second.mode == mode) return false;
     const bool changed = it->second.state != state;
+    if (changed && type == 2) {
+        if (state == 3 || state == 7) {
+            if (m_screen) m_screen->stop();
+            m_screenStartPending = true;
+        } else if (state == 4 && m_screenStartPending) {
+            m_screenStartPending = false;
+            if (m_screen) m_screen->onStart(m_sessionId, m_screenServer, m_screenInternal, m_crtFingerprint, m_crtName);
+        }
+    }
     it->second.state = state;
     it->second.mode = mode;
     m_session->onMediaState(type, mode, state, !changed);

@@ -12,6 +12,10 @@
 
 namespace qv {
 
+class AudioFacade;
+class ScreenFacade;
+class VideoFacade;
+
 class VoIPClientImpl;
 class VoIPSession;
 
@@ -67,6 +71,10 @@ public:
     void onRTText(const std::string& text);
 
     const std::shared_ptr<VoIPSession>& session() const;
+    // The session's facades, made with the client (FacadeFactory); null when no engine built one.
+    AudioFacade* getAudioEngine() const;
+    VideoFacade* getVideoEngine() const;
+    ScreenFacade* getScreenSharingEngine() const;
 
 private:
     std::unique_ptr<VoIPClientImpl> m_impl;

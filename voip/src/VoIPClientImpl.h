@@ -4,7 +4,11 @@
 // waiting for their RESPONSE, and the RT lines that change the client (NOTIFY-*, RESPONSE).
 // Thread: the engine thread (service loop) only.
 #include "ASIO/Timer.h"
+#include "AudioFacade.h"
+#include "MediaSet.h"
 #include "Notice.h"
+#include "ScreenFacade.h"
+#include "VideoFacade.h"
 #include "RTParser.h"
 #include "VoIPClient.h"
 
@@ -43,6 +47,13 @@ public:
     void recordRequests(const std::string& text);
     void reapplyHeld();
     void setServerMute(bool mute);
+    // The session's facades from the installed factory (an earlier screen facade lets its agent go).
+    void setSession();
+    void onSubconferenceChanged(int64_t subconference);
+    // p broadcasts when the conference record of p is in the client's sub-conference.
+    void broadcasterIfHere(uint32_t p);
+    bool welcomePrompt() const { return !m_audio || m_audio->isWelcomePromptEnabled(); }
+    bool allPrompts() const { return !m_audio || m_audio->isAllPromptsEnabled(); }
 
     VoIPClient& m_owner;
     int32_t m_callId = -1;
@@ -59,6 +70,12 @@ public:
     int32_t m_forcedAudioCodec = -1;
     bool m_held = false;
     std::vector<uint32_t> m_joined;
+    std::shared_ptr<AudioFacade> m_audio;
+    std::shared_ptr<VideoFacade> m_video;
+    std::shared_ptr<ScreenFacade> m_screen;
+    MediaEndpoint m_screenServer{"0.0.0.0", 0}, m_screenInternal{"0.0.0.0", 0};
+    std::string m_crtFingerprint, m_crtName;
+    bool m_screenStartPending = false;
 };
 
 } // namespace qv

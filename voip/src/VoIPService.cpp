@@ -77,11 +77,14 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
         LOG_EVT("libsrtp is initialized with status=%d", static_cast<int>(status));
     }
     m_loop.store(loop);
-    // The media half on this loop, unless the owner put its own in place before.
-    const bool ownerInstalled =
-        !m_mediaHalfLoop && (MediaSetFactory::current() || OLCManager::instance().dispatcherFactory());
-    if (!ownerInstalled && m_mediaHalfLoop != loop) {
+    // The media half on this loop, unless the owner put its own in place before; ours again when
+    // the loop changed.
+    const auto sets = MediaSetFactory::current();
+    const bool none = !sets && !OLCManager::instance().dispatcherFactory();
+    const bool oursElsewhere = sets && sets == m_mediaHalf.lock() && m_mediaHalfLoop != loop;
+    if (none || oursElsewhere) {
         installMediaHalf(*loop);
+        m_mediaHalf = MediaSetFactory::current();
         m_mediaHalfLoop = loop;
     }
     // With our media half the voice engine carries the audio; its start and stop join ours once.

@@ -25,6 +25,8 @@ class DebugConsole;
 
 namespace qv {
 
+class MediaSetFactory;
+
 class VoIPService {
 public:
     enum State : int32_t { Down = 0, Running = 1, Idle = 2 };
@@ -75,7 +77,9 @@ private:
     std::string m_versionText;
     std::string m_platform = "Linux";
     std::atomic<ASIO::EventLoop*> m_loop{nullptr};
-    ASIO::EventLoop* m_mediaHalfLoop = nullptr; // the loop of the media half start installed
+    // The media half start installed, and its loop.
+    std::weak_ptr<MediaSetFactory> m_mediaHalf;
+    ASIO::EventLoop* m_mediaHalfLoop = nullptr;
     std::string m_proxy;
     bool m_proxyAllowed = true;
     bool m_gatewayAllowed = true;

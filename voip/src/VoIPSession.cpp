@@ -1,6 +1,7 @@
 #include "VoIPSession.h"
 
 #include "ASIO/EventLoop.h"
+#include "AudioFacade.h"
 #include "Log/Log.h"
 #include "OLCManager.h"
 #include "RTFilter.h"
@@ -8,6 +9,7 @@
 #include "SIPEngine.h"
 #include "SessionController.h"
 #include "VoIPClient.h"
+#include "VideoFacade.h"
 #include "VoIPService.h"
 
 namespace qv {
@@ -152,14 +154,20 @@ RTFilter* VoIPSession::getRTFilterPlugins()
     return m_rtFilter.get();
 }
 
-void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint32_t>& /*joined*/)
+void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint32_t>& joined)
 {
     std::string rest = text;
     // The media transport's lines (direct-path negotiation, answers to its own lines) stop here.
     if (RTFilter* filter = getRTFilterPlugins())
         if (!filter->onRTMessage(rest)) return;
     if (rest.empty()) return;
-    if (VoIPClient* client = getVoIPClient()) client->onRTMessage(rest);
+    if (VoIPClient* client = getVoIPClient()) {
+        client->onRTMessage(rest);
+        // Sessions the video facade's agent refuses stay out of the conference view.
+        if (VideoFacade* video = client->getVideoEngine())
+            for (uint32_t id : joined)
+                if (!video->acceptsSession(id)) m_controller->addForbidden(id);
+    }
     m_controller->parseRT(rest, false);
 }
 
@@ -171,9 +179,35 @@ void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
     auto self = shared_from_this();
     loop->post([self, levels] {
         if (levels == self->m_lastLevels) return;
+        if (VoIPClient* client = self->getVoIPClient())
+            if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
         self->m_controller->updateLevels(levels);
         self->m_lastLevels = levels;
     });
+}
+
+void VoIPSession::toAudio(std::function<void(AudioFacade&)> fn)
+{
+    toClient([fn = std::move(fn)](VoIPClient& c) {
+        if (AudioFacade* audio = c.getAudioEngine()) fn(*audio);
+    });
+}
+
+void VoIPSession::onNoiseFeedback(uint16_t flags)
+{
+    toAudio([flags](AudioFacade& a) { a.onNoiseSuppressionFeedback(flags); });
+}
+
+void VoIPSession::onAudioLevels(int32_t input, int32_t output)
+{
+    toAudio([input, output](AudioFacade& a) {
+        if (a.isAudioLevelsEnabled()) a.onAudioLevels(input, output);
+    });
+}
+
+void VoIPSession::onVolumes(uint32_t microphone, uint32_t speaker)
+{
+    toAudio([microphone, speaker](AudioFacade& a) { a.onVolumes(microphone, speaker); });
 }
 
 void VoIPSession::onCallState(int32_t state)

@@ -18,6 +18,7 @@
 
 namespace qv {
 
+class AudioFacade;
 class RTFilter;
 class SessionController;
 class VoIPClient;
@@ -62,6 +63,10 @@ public:
     // Speaker levels from the CSRCs of received media (any thread). While enabled, a map other
     // than the last one goes to the session controller's ranking on the service loop.
     void onCSRCLevels(const std::map<uint32_t, int32_t>& levels);
+    // The media dispatcher's reports for the client's audio facade (any thread; posted).
+    void onNoiseFeedback(uint16_t flags);
+    void onAudioLevels(int32_t input, int32_t output);
+    void onVolumes(uint32_t microphone, uint32_t speaker);
     // Switched with the audio engine's active speakers.
     void enableLevels(bool on) { m_levelsEnabled.store(on); }
     bool levelsEnabled() const { return m_levelsEnabled.load(); }
@@ -69,6 +74,7 @@ public:
 private:
     // Posts fn(client) to the service loop with a strong handle to the session.
     void toClient(std::function<void(VoIPClient&)> fn);
+    void toAudio(std::function<void(AudioFacade&)> fn);
 
     std::unique_ptr<SessionController> m_controller;
     std::unique_ptr<RTFilter> m_rtFilter;

@@ -1,13 +1,14 @@
 // The TCP tunnel of the media gateway: a stream protocol over qv::GWTransport reaches a loopback
 // TCP server (the stand-in of a TCP media server) through devservice's "tcp.gw" while UDP to the
 // bridge is blocked, directly and through a real HTTP proxy; the gateway's answer must be exactly
-// "CONNECTED", and targets off loopback are refused.
+// "CONNECTED", and targets off loopback are refused. A counting media connection counts its bytes.
 #include "../MediaTestSupport/LoopThread.h"
 #include "ASIO/ClientConnection.h"
 #include "ASIO/HTTPProxyTransport.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/RtpGateway.h"
 #include "GWTransport.h"
+#include "MTE/MediaClientConnection.h"
 #include "TestSupport/AsioTestSupport.h"
 #include "TestSupport/TempDir.h"
 #include "TestSupport/Tinyproxy.h"
@@ -200,6 +201,26 @@ TEST_F(TcpGatewayTest, TheTunnelWorksThroughTinyproxy)
     send("through the proxy");
     ASSERT_TRUE(waitFor([&] { return snapshot().received == "hello\nthrough the proxy"; })) << snapshot().received;
     EXPECT_EQ(gateway.view().forwardMyIp, 1u);
+}
+
+TEST_F(TcpGatewayTest, ACountingConnectionCountsWhatItSendsAndReads)
+{
+    auto stats = makeRef<qv::MTE::TCPStats>();
+    std::shared_ptr<qv::MTE::MediaClientConnection> counting;
+    loop.run([&] {
+        upper = new RecordingProtocol(counters, 64);
+        counting = std::make_shared<qv::MTE::MediaClientConnection>(stats, loop.loop, upper, "MediaClientConnection");
+        counting->connectWithFlag8("127.0.0.1", echo.port(), 15);
+    });
+    ASSERT_TRUE(waitFor([&] { return snapshot().received == "hello\n"; }));
+    send("media-1");
+    ASSERT_TRUE(waitFor([&] { return snapshot().received == "hello\nmedia-1"; }));
+    EXPECT_EQ(stats->bytesSent.load(), 7u);
+    EXPECT_EQ(stats->bytesReceived.load(), 13u);
+    loop.run([&] {
+        counting->close();
+        counting.reset();
+    });
 }
 
 } // namespace

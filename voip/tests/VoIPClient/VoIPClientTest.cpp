@@ -2,8 +2,17 @@
 // notice or batched in the 100 ms window, DTMF held until connected, MUTE-SELF in both forms, and
 // the conference's hold. The SIP engine's channel is a recording one that is ready at once.
 #include "../Common/ServiceFixture.h"
+#include "AudioFacade.h"
+#include "../MediaTestSupport/FakeEngines.h"
+#include "FacadeFactory.h"
+#include "MediaDispatcher.h"
+#include "MediaInstall.h"
+#include "MediaSet.h"
 #include "SIPEngine.h"
+#include "ScreenFacade.h"
+#include "SessionController.h"
 #include "VoIPChannel.h"
+#include "VideoFacade.h"
 #include "VoIPSession.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,10 +70,13 @@ protected:
     void SetUp() override
     {
         voiptest::serviceLoop();
+        // After the service (and its fake dispatchers): the client's session gets one of them.
+        client = std::make_unique<voiptest::RecordingClient>();
         qv::SIPEngine::instance()->setChannelFactory([this](const qv::Notice& n) {
             auto c = std::make_shared<RecordingChannel>(n);
             std::lock_guard<std::mutex> g(lock);
             channel = c;
+            startPrompts = n.getAttr("welcome_prompt") + n.getAttr("all_prompts");
             return c;
         });
     }
@@ -107,7 +120,8 @@ protected:
 
     std::mutex lock;
     std::shared_ptr<RecordingChannel> channel;
-    std::unique_ptr<voiptest::RecordingClient> client = std::make_unique<voiptest::RecordingClient>();
+    std::string startPrompts; // "welcome_prompt" and "all_prompts" of the start notice
+    std::unique_ptr<voiptest::RecordingClient> client;
 };
 
 TEST_F(ClientQueue, AudioAddedBeforeTheStartIsInTheFirstOfferAndDtmfWaitsForTheConnection)
@@ -187,6 +201,179 @@ TEST_F(ClientQueue, HoldOfTheOwnSessionSetsEveryMediaInactiveAndBack)
     qv::SIPEngine::instance()->post([c] { c->onRTMessage("NOTIFY-HOLD 1 x False 77\nNOTIFY-HOLD 1 x True 78\n"); });
     ASSERT_TRUE(pumpUntil([&] { return client->mediaStates.back() == std::make_pair(1, 4); }));
     EXPECT_EQ(std::count(client->mediaStates.begin(), client->mediaStates.end(), std::make_pair(1, 3)), 1);
+}
+
+// The session's facades as the signalling calls them: a factory of recording facades is in place
+// while the client is made.
+struct FacadeLog {
+    std::vector<std::string> calls;
+    bool welcome = true;
+    bool levels = true;
+    std::set<uint32_t> refused; // sessions the video agent does not take
+    size_t count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
+};
+
+std::string text(const qv::MediaEndpoint& e)
+{
+    return e.address + ":" + std::to_string(e.port);
+}
+
+class RecordingFacades : public qv::FacadeFactory {
+public:
+    explicit RecordingFacades(FacadeLog& log) : m_log(log) {}
+    std::shared_ptr<qv::AudioFacade> createAudio(const std::shared_ptr<qv::VoIPSession>&) override
+    {
+        struct Audio : qv::AudioFacade {
+            explicit Audio(FacadeLog& l) : log(l) {}
+            bool isWelcomePromptEnabled() const override { return log.welcome; }
+            bool isAllPromptsEnabled() const override { return true; }
+            void setAudioCodec(int32_t c) override { log.calls.push_back("codec " + std::to_string(c)); }
+            void resetAudioCodec() override { log.calls.push_back("codec reset"); }
+            void onActiveSpeakers(const std::map<uint32_t, int32_t>&) override { log.calls.push_back("speakers"); }
+            bool isAudioLevelsEnabled() const override { return log.levels; }
+            void onAudioLevels(int32_t in, int32_t out) override
+            {
+                log.calls.push_back("levels " + std::to_string(in) + " " + std::to_string(out));
+            }
+            FacadeLog& log;
+        };
+        return std::make_shared<Audio>(m_log);
+    }
+    std::shared_ptr<qv::VideoFacade> createVideo(const std::shared_ptr<qv::VoIPSession>&) override
+    {
+        struct Video : qv::VideoFacade {
+            explicit Video(FacadeLog& l) : log(l) {}
+            bool acceptsSession(uint32_t id) const override { return !log.refused.count(id); }
+            FacadeLog& log;
+        };
+        return std::make_shared<Video>(m_log);
+    }
+    std::shared_ptr<qv::ScreenFacade> createScreen(const std::shared_ptr<qv::VoIPSession>&) override
+    {
+        struct Screen : qv::ScreenFacade {
+            explicit Screen(FacadeLog& l) : log(l) {}
+            void detachAgent() override { log.calls.push_back("screen detach"); }
+            bool onStart(uint32_t id, const qv::MediaEndpoint& server, const qv::MediaEndpoint& internal,
+                         const std::string& fingerprint, const std::string& name) override
+            {
+                log.calls.push_back("screen start " + std::to_string(id) + " " + text(server) + " " + text(internal) +
+                                    " " + fingerprint + " " + name);
+                return true;
+            }
+            void stop() override { log.calls.push_back("screen stop"); }
+            void onEndpointChanged(const qv::MediaEndpoint& server, const qv::MediaEndpoint& internal,
+                                   const std::string& fingerprint, const std::string& name) override
+            {
+                log.calls.push_back("screen endpoint " + text(server) + " " + text(internal) + " " + fingerprint + " " +
+                                    name);
+            }
+            void onBroadcasterChanged(uint32_t id, int64_t sub) override
+            {
+                log.calls.push_back("broadcaster " + std::to_string(id) + " " + std::to_string(sub));
+            }
+            FacadeLog& log;
+        };
+        return std::make_shared<Screen>(m_log);
+    }
+
+private:
+    FacadeLog& m_log;
+};
+
+class ClientFacades : public ClientQueue {
+protected:
+    void SetUp() override
+    {
+        log.welcome = false;
+        qv::FacadeFactory::install(std::make_shared<RecordingFacades>(log));
+        ClientQueue::SetUp();
+    }
+    void TearDown() override
+    {
+        ClientQueue::TearDown();
+        qv::FacadeFactory::install(nullptr);
+    }
+    bool logged(const std::string& call)
+    {
+        return pumpUntil([&] { return log.count(call) > 0; });
+    }
+    FacadeLog log;
+};
+
+TEST_F(ClientFacades, PromptsComeFromTheAudioFacadeAndItFollowsTheNegotiatedCodec)
+{
+    ASSERT_NE(client->getAudioEngine(), nullptr);
+    client->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    start();
+    answer();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_EQ(startPrompts, "01"); // welcome prompt off, all prompts on
+    }
+    client->session()->onMediaStateNotice({{"media_type", "1"}, {"media_state", "4"}, {"audio_codec", "9"}});
+    ASSERT_TRUE(logged("codec 9"));
+    client->session()->onChannelNotice({{"call_state", "7"}});
+    ASSERT_TRUE(logged("codec reset"));
+    EXPECT_EQ(log.count("screen stop"), 1u);
+}
+
+TEST_F(ClientFacades, ScreenSharingStartsWithTheReportedEndpointsOnceAndStopsWithTheMedia)
+{
+    client->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    start();
+    answer();
+    const qv::NoticeAttrs endpoint = {{"media_type", "2"},        {"endpoint_address", "127.0.0.1"},
+                                      {"endpoint_port", "5000"},  {"internal_address", "10.0.0.2"},
+                                      {"internal_port", "6000"},  {"crt_fingerprint", "AB12"},
+                                      {"crt_cname", "share.test"}};
+    client->session()->onMediaNotice(endpoint);
+    client->session()->onMediaNotice(endpoint); // the same endpoints again: not passed on
+    ASSERT_TRUE(logged("screen endpoint 127.0.0.1:5000 10.0.0.2:6000 AB12 share.test"));
+    client->session()->onMediaStateNotice({{"media_type", "2"},
+                                           {"media_state", "4"},
+                                           {"media_mode", "0"},
+                                           {"endpoint_address", "127.0.0.1"},
+                                           {"endpoint_port", "5001"}});
+    ASSERT_TRUE(logged("screen start 77 127.0.0.1:5001 10.0.0.2:6000 AB12 share.test"));
+    client->session()->onMediaStateNotice({{"media_type", "2"}, {"media_state", "7"}, {"media_mode", "0"}});
+    ASSERT_TRUE(logged("screen stop"));
+    EXPECT_EQ(log.count("screen endpoint 127.0.0.1:5000 10.0.0.2:6000 AB12 share.test"), 1u);
+    EXPECT_EQ(log.count("screen start 77 127.0.0.1:5001 10.0.0.2:6000 AB12 share.test"), 1u);
+}
+
+TEST_F(ClientFacades, TheBroadcasterGoesToTheScreenFacadeAndRefusedSessionsAreForbidden)
+{
+    client->addMedia({{1, qv::MediaState{1, 0, 9}}});
+    start();
+    answer();
+    log.refused.insert(88);
+    auto join = [](uint32_t id) {
+        return "NOTIFY-JOIN " + std::to_string(id) +
+               " audio None 0 Speaker False False False False \"N\" 1 False 0 0 0 0 0 0 0 0 False 0\n";
+    };
+    auto c = ch();
+    const std::string rt = join(88) + join(89) + "NOTIFY-ENDOFJOINING\nNOTIFY-BROADCAST-START 89 x\n";
+    qv::SIPEngine::instance()->post([c, rt] { c->onRTMessage(rt); });
+    ASSERT_TRUE(logged("broadcaster 89 0"));
+    const auto sessions = client->session()->getController().getSessions();
+    EXPECT_EQ(sessions.count(88), 0u);
+    EXPECT_EQ(sessions.count(89), 1u);
+}
+
+TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWantsThem)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop)(client->session()));
+    ASSERT_TRUE(d);
+    d->addEngine(1, std::make_shared<MediaTest::FakeVoiceChannel>(loop));
+    ASSERT_TRUE(logged("levels 0 0")); // the first 250 ms tick
+    log.levels = false;
+    client->session()->onAudioLevels(5, 5);
+    // Posted after it, in order: once the codec arrives the reading has been dropped.
+    client->session()->onMediaStateNotice({{"media_type", "1"}, {"media_state", "4"}, {"audio_codec", "3"}});
+    ASSERT_TRUE(logged("codec 3"));
+    EXPECT_EQ(log.count("levels 5 5"), 0u);
+    d->stop();
 }
 
 } // namespace
