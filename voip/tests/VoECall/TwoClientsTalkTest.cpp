@@ -1,8 +1,9 @@
 // Two call clients with the product's media half and the voice engine dial one room through
 // devservice's session border controller, each with its own fake device (A's microphone 1 kHz, B's
 // 1.5 kHz): each side plays out the other's tone and not its own, A's digits "1#" reach the bridge
-// as events 1 and 11, A's line-mute sound plays at A while its send stream is muted, and hanging up
-// ends the calls with no voice-engine thread left.
+// as events 1 and 11, the bridge's CSRC levels reach A's audio facade as active speakers, A's own
+// MUTE-SELF plays the line-mute sound at A while its send stream is muted, and hanging up ends the
+// calls with no voice-engine thread left.
 #include "../../../devservice/tests/SbcIntegration/SbcDial.h"
 #include "../MediaTestSupport/ScopedMediaHalf.h"
 #include "../VoESupport/VoEFixture.h"
@@ -13,9 +14,16 @@
 #include "OLCManager.h"
 #include "SBCInfo.h"
 #include "TestSupport/DevWebApi.h"
+#include "TestSupport/ScopedEnv.h"
+#include "FacadeFactory.h"
+#include "VoE/AudioEngine.h"
+#include "VoE/AudioFacadeFactory.h"
 #include "VoE/Channel.h"
 #include "VoE/VoiceEngineFactory.h"
 #include "VoIPSession.h"
+
+#include <algorithm>
+#include <map>
 
 
 namespace {
@@ -39,6 +47,16 @@ struct Ear {
         const double s = share(hz);
         return s >= 0 && s < 0.05;
     }
+};
+
+struct SpeakerAgent final : qv::AudioEngine::Agent {
+    void onActiveSpeaker(uint32_t id, uint32_t level) override { speakers[id] = std::max(speakers[id], level); }
+    void onAudioLevels(int32_t, int32_t) override {}
+    void onVolumes(int32_t, int32_t) override {}
+    void onPlayoutCheckLevel(const std::string&, int32_t, bool) override {}
+    void onRecordingCheckLevel(const std::string&, int32_t) override {}
+    void onNoiseSuppressionFeedback(bool, bool) override {}
+    std::map<uint32_t, uint32_t> speakers; // the loudest level seen per speaker
 };
 
 std::shared_ptr<qv::VoE::Channel> voiceOf(RecordingClient& c)
@@ -66,6 +84,8 @@ protected:
         engine = start();
         previous = qv::MediaEngineFactory::current();
         qv::MediaEngineFactory::install(std::make_shared<qv::VoE::VoiceEngineFactory>());
+        facades = qv::FacadeFactory::current();
+        qv::VoE::AudioFacadeFactory::installOver();
         auto codecs = engine->getCodecs();
         for (size_t i = 0; i < codecs.size(); ++i)
             if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
@@ -82,6 +102,7 @@ protected:
         clients.clear();
         TestSupport::drain(voiptest::serviceLoop().ioContext());
         qv::MediaEngineFactory::install(previous);
+        qv::FacadeFactory::install(facades);
         qv::VoE::Engine::destroyInstance();
         engine.reset();
         EXPECT_TRUE(pumpUntil([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
@@ -113,6 +134,7 @@ protected:
     std::unique_ptr<MediaTest::ScopedMediaHalf> media;
     std::shared_ptr<qv::VoE::Engine> engine;
     std::shared_ptr<qv::MediaEngineFactory> previous;
+    std::shared_ptr<qv::FacadeFactory> facades;
     int32_t g722 = -1;
     std::vector<std::unique_ptr<RecordingClient>> clients;
 };
@@ -136,8 +158,22 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
     ASSERT_TRUE(pumpUntil([&] { return bridge.view(sidA).digits.size() >= 2; }));
     EXPECT_EQ(bridge.view(sidA).digits, (std::vector<int32_t>{1, 11}));
 
-    // The own mute: the line sound plays at A, and B's detector drops while it plays.
-    va->playLineMuteSound(true);
+    // The bridge names B as a speaker in the CSRCs of what A receives.
+    auto* facade = dynamic_cast<qv::AudioEngine*>(a.getAudioEngine());
+    ASSERT_NE(facade, nullptr);
+    SpeakerAgent agent;
+    facade->setAgent(&agent);
+    facade->enableActiveSpeakers(true);
+    EXPECT_TRUE(a.session()->levelsEnabled());
+    const uint32_t idB = b.getSessionId();
+    EXPECT_TRUE(pumpUntil([&] { return agent.speakers[idB] > 0; })) << "B is an active speaker at A";
+    EXPECT_EQ(agent.speakers.count(a.getSessionId()), 0u);
+    facade->setAgent(nullptr);
+
+    // The own mute, answered by the conference: the line sound plays at A, and B's detector drops
+    // while it plays.
+    TestSupport::ScopedEnv playout("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT", "1");
+    a.sendMessage("MUTE-SELF 41 True " + std::to_string(a.getSessionId()) + " novoice");
     EXPECT_TRUE(pumpUntil([&] { return earA.hears(440.0); }));
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); }));
     EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "back after the sound";
