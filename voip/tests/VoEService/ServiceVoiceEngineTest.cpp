@@ -1,10 +1,14 @@
 // A VoIP service that puts its own media half in place carries calls' audio on the voice engine: the
-// engine starts and stops with the service and makes the audio (type 1) engines.
+// engine starts and stops with the service, makes the audio (type 1) engines and the sessions'
+// audio facades.
 #include "../VoESupport/VoEFixture.h"
 
 #include "ASIO/EventLoop.h"
+#include "FacadeFactory.h"
 #include "MediaEngineFactory.h"
+#include "VoE/AudioEngine.h"
 #include "VoE/Channel.h"
+#include "VoIPSession.h"
 #include "VoIPService.h"
 
 #include "TestSupport/Pump.h"
@@ -36,6 +40,10 @@ TEST_F(VoEServiceTest, AStartedServicesAudioEngineIsTheVoiceEngineUntilItStops)
         auto audio = qv::MediaEngineFactory::current()->createVoiceChannel(loop);
         ASSERT_NE(std::dynamic_pointer_cast<Channel>(audio), nullptr) << "round " << round;
         EXPECT_EQ(audio->mediaType(), 1);
+        auto facades = qv::FacadeFactory::current();
+        ASSERT_NE(facades, nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<qv::AudioEngine>(facades->createAudio(std::make_shared<qv::VoIPSession>())),
+                  nullptr);
         audio.reset();
         engine.reset();
         ASSERT_TRUE(stopService());
@@ -43,6 +51,7 @@ TEST_F(VoEServiceTest, AStartedServicesAudioEngineIsTheVoiceEngineUntilItStops)
     }
     EXPECT_EQ(VoETest::voiceThreads(), 0u);
     qv::MediaEngineFactory::install(nullptr);
+    qv::FacadeFactory::install(nullptr);
 }
 
 } // namespace
