@@ -3,9 +3,11 @@
 // 1.5 kHz): each side plays out the other's tone and not its own, A's digits "1#" reach the bridge
 // as events 1 and 11, the bridge's CSRC levels reach A's audio facade as active speakers, A's own
 // MUTE-SELF plays the line-mute sound at A while its send stream is muted, and hanging up ends the
-// calls with no voice-engine thread left.
+// calls with no voice-engine thread left. The two- and three-client calls run once more with each
+// client on null sinks of a PulseAudio server of its own.
 #include "../../../devservice/tests/SbcIntegration/SbcDial.h"
 #include "../MediaTestSupport/ScopedMediaHalf.h"
+#include "../VoESupport/PulseRig.h"
 #include "../VoESupport/VoEFixture.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Server.h"
@@ -14,6 +16,7 @@
 #include "OLCManager.h"
 #include "SBCInfo.h"
 #include "TestSupport/DevWebApi.h"
+#include "TestSupport/PulseServer.h"
 #include "TestSupport/ScopedEnv.h"
 #include "FacadeFactory.h"
 #include "VoE/AudioEngine.h"
@@ -31,12 +34,17 @@ namespace {
 using voiptest::pumpUntil;
 using voiptest::RecordingClient;
 
+// A client's device module and what it plays out: the fake device's playout, or the recorder of
+// the monitor of its speaker's null sink.
 struct Ear {
-    RefObj::Ptr<VoETest::Fake> adm;
+    qv::VoE::DeviceManager::Module module;
+    RefObj::Ptr<VoETest::Fake> fake;
+    VoETest::Probe* probe = nullptr;
     std::vector<int16_t> recent;
     double share(double hz)
     {
-        auto all = adm->takePlayed(adm->playedAvailable());
+        if (probe) return probe->share(hz);
+        auto all = fake->takePlayed(fake->playedAvailable());
         recent.insert(recent.end(), all.begin(), all.end());
         if (recent.size() > 4800) recent.erase(recent.begin(), recent.end() - 4800);
         return recent.size() == 4800 ? MediaTest::toneShare(recent, VoETest::Fake::kRate, hz) : -1;
@@ -47,6 +55,41 @@ struct Ear {
         const double s = share(hz);
         return s >= 0 && s < 0.05;
     }
+    void clear()
+    {
+        recent.clear();
+        if (probe) probe->clear();
+    }
+};
+
+Ear fakeEar(double hz)
+{
+    auto fake = VoETest::fakeWithTone(hz);
+    return Ear{fake, fake, nullptr, {}};
+}
+
+// A client's own PulseAudio server: null sinks "mic" (its default source is mic's monitor, into
+// which a tone plays) and "spk" (its default sink, whose monitor is recorded).
+struct PulseClient {
+    explicit PulseClient(double hz)
+    {
+        if (!server.ready()) return;
+        for (const char* sink : {"mic", "spk"})
+            EXPECT_FALSE(server.pactl(std::string("load-module module-null-sink sink_name=") + sink).empty());
+        server.pactl("set-default-sink spk");
+        server.pactl("set-default-source mic.monitor");
+        mic = std::make_unique<VoETest::PulseRig>(server.address(), true, "mic", hz);
+        speaker = std::make_unique<VoETest::PulseRig>(server.address(), false, "spk.monitor", 0);
+    }
+    Ear ear() const
+    {
+        return Ear{makeRef<Media::Audio::Devices::PulseAudioDeviceModule>(server.address()),
+                   nullptr,
+                   speaker->probe.get(),
+                   {}};
+    }
+    TestSupport::PulseServer server{"tk-voe-client-pulse"};
+    std::unique_ptr<VoETest::PulseRig> mic, speaker;
 };
 
 struct SpeakerAgent final : qv::AudioEngine::Agent {
@@ -113,7 +156,7 @@ protected:
     // A client on its own fake device (one at a time, so each channel takes its own device).
     RecordingClient& dial(const std::string& room, Ear& ear)
     {
-        modules.push(ear.adm);
+        modules.push(ear.module);
         clients.push_back(sbctest::dial(*webApi, *sbc, room, "P" + std::to_string(clients.size()), g722));
         RecordingClient* c = clients.back().get();
         EXPECT_TRUE(pumpUntil([&] { return c->reached(4) && voiceOf(*c) && voiceOf(*c)->call(); }));
@@ -141,7 +184,7 @@ protected:
 
 TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
 {
-    Ear earA{VoETest::fakeWithTone(1000.0), {}}, earB{VoETest::fakeWithTone(1500.0), {}};
+    Ear earA = fakeEar(1000.0), earB = fakeEar(1500.0);
     RecordingClient& a = dial("900", earA);
     RecordingClient& b = dial("900", earB);
     auto va = voiceOf(a);
@@ -183,7 +226,7 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
 TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArrives)
 {
     sbc->enableP2P(true);
-    Ear earA{VoETest::fakeWithTone(1000.0), {}}, earB{VoETest::fakeWithTone(1500.0), {}};
+    Ear earA = fakeEar(1000.0), earB = fakeEar(1500.0);
     RecordingClient& a = dial("902", earA);
     RecordingClient& b = dial("902", earB);
     auto va = voiceOf(a), vb = voiceOf(b);
@@ -196,8 +239,8 @@ TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArri
             << " on the direct path with a new send stream";
     }
     // From now on only what travels the direct path counts.
-    earA.recent.clear();
-    earB.recent.clear();
+    earA.clear();
+    earB.clear();
     const uint32_t before = bridge.view(sidOf(a)).rtpRecv;
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1500.0) && earB.hears(1000.0); })) << "B hears A";
     EXPECT_TRUE(pumpUntil([&] { return earA.hears(1500.0); })) << "A hears B";
@@ -207,12 +250,8 @@ TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArri
     vb.reset();
 }
 
-TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
+void expectEachHearsTheOtherTwo(std::vector<Ear>& ears, const double (&tones)[3])
 {
-    const double tones[3] = {700.0, 1100.0, 1700.0};
-    std::vector<Ear> ears;
-    for (double hz : tones) ears.push_back(Ear{VoETest::fakeWithTone(hz), {}});
-    for (auto& ear : ears) dial("901", ear);
     for (int i = 0; i < 3; ++i) {
         const double other1 = tones[(i + 1) % 3], other2 = tones[(i + 2) % 3];
         EXPECT_TRUE(pumpUntil([&] {
@@ -220,6 +259,53 @@ TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
         })) << "client "
             << i;
     }
+}
+
+TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
+{
+    const double tones[3] = {700.0, 1100.0, 1700.0};
+    std::vector<Ear> ears;
+    for (double hz : tones) ears.push_back(fakeEar(hz));
+    for (auto& ear : ears) dial("901", ear);
+    expectEachHearsTheOtherTwo(ears, tones);
+}
+
+// The same calls with each client on a PulseAudio server of its own: the engine's own modules
+// (its device list and monitor) are on the first client's server, whose sink and source names
+// every server shares, so each channel takes "spk" and "mic.monitor" of its own server.
+class VoiceCallOnPulseAudioTest : public VoiceCallTest {
+protected:
+    void SetUp() override
+    {
+        for (double hz : tones) {
+            pulse.push_back(std::make_unique<PulseClient>(hz));
+            ASSERT_TRUE(pulse.back()->server.ready());
+        }
+        const std::string address = pulse.front()->server.address();
+        modules.setFallback([address]() -> qv::VoE::DeviceManager::Module {
+            return makeRef<Media::Audio::Devices::PulseAudioDeviceModule>(address);
+        });
+        VoiceCallTest::SetUp();
+    }
+    const double tones[3] = {700.0, 1100.0, 1700.0};
+    std::vector<std::unique_ptr<PulseClient>> pulse; // outlives the calls
+};
+
+TEST_F(VoiceCallOnPulseAudioTest, TwoClientsHearEachOtherThroughNullSinks)
+{
+    Ear earA = pulse[0]->ear(), earB = pulse[1]->ear();
+    dial("903", earA);
+    dial("903", earB);
+    EXPECT_TRUE(pumpUntil([&] { return earB.hears(tones[0]) && earB.silentAt(tones[1]); })) << "B hears A";
+    EXPECT_TRUE(pumpUntil([&] { return earA.hears(tones[1]) && earA.silentAt(tones[0]); })) << "A hears B";
+}
+
+TEST_F(VoiceCallOnPulseAudioTest, ThreeClientsInARoomEachHearTheOtherTwoThroughNullSinks)
+{
+    std::vector<Ear> ears;
+    for (auto& p : pulse) ears.push_back(p->ear());
+    for (auto& ear : ears) dial("904", ear);
+    expectEachHearsTheOtherTwo(ears, tones);
 }
 
 } // namespace

@@ -28,8 +28,9 @@ using Fake = Media::Audio::Devices::FakeAudioDeviceModule;
 
 class FakeModules {
 public:
-    // Modules made on the voice engine's worker come from the queue when it holds one.
-    void push(RefObj::Ptr<Fake> module)
+    // Modules made on the voice engine's worker come from the queue when it holds one; the others
+    // from the fallback (a fake module unless set).
+    void push(qv::VoE::DeviceManager::Module module)
     {
         std::lock_guard<std::mutex> g(m_lock);
         m_queue.push_back(std::move(module));
@@ -45,13 +46,20 @@ public:
                 m_queue.pop_front();
                 return m;
             }
+            if (m_fallback) return m_fallback();
             return makeRef<Fake>(Fake::Options{});
         });
+    }
+    void setFallback(qv::VoE::DeviceManager::ModuleFactory fallback)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_fallback = std::move(fallback);
     }
 
 private:
     std::mutex m_lock;
-    std::deque<RefObj::Ptr<Fake>> m_queue;
+    std::deque<qv::VoE::DeviceManager::Module> m_queue;
+    qv::VoE::DeviceManager::ModuleFactory m_fallback;
 };
 
 inline RefObj::Ptr<Fake> fakeWithTone(double hz)
