@@ -174,6 +174,25 @@ TEST_F(VoiceCallThroughBridgeTest, ThreePartiesEachHearTheOtherTwoAndNotThemselv
     for (auto* p : {a.get(), b.get(), c.get()}) p->channel->stop();
 }
 
+TEST_F(VoiceCallThroughBridgeTest, TheBridgesMediaLossDropsAudioButKeepsTheDigits)
+{
+    auto a = join("lossy", 0x135, 1000.0);
+    auto b = join("lossy", 0x246, 1500.0);
+    ASSERT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "B hears A";
+    bridge.setMediaLoss(1.0);
+    const uint32_t fromA = bridge.view(0x135).rtpRecv;
+    a->channel->sendDTMF(5);
+    ASSERT_TRUE(waitFor([&] {
+        auto v = bridge.view(0x135);
+        return !v.digits.empty() && v.rtpRecv >= fromA + 50;
+    }));
+    EXPECT_EQ(bridge.view(0x135).digits, (std::vector<int32_t>{5}));
+    EXPECT_TRUE(waitFor([&] { return b->silentAt(1000.0); })) << "A's audio is dropped";
+    bridge.setMediaLoss(0);
+    EXPECT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "and relayed again";
+    for (auto* p : {a.get(), b.get()}) p->channel->stop();
+}
+
 TEST_F(VoiceCallThroughBridgeTest, SetupAfterStopOnlyLogsAndAWrongCodecFailsTheSetup)
 {
     auto a = join("solo", 0x77, 1000.0);

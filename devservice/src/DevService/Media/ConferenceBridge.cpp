@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <random>
 #include <stdexcept>
 
 namespace DevService::Media {
@@ -227,6 +228,7 @@ public:
             return;
         }
         if (!header.payload) return;
+        if (mediaLoss > 0 && std::uniform_real_distribution<double>(0.0, 1.0)(lossRandom) < mediaLoss) return;
         std::vector<int16_t> pcm;
         if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
         auto& room = rooms[p.room];
@@ -327,6 +329,8 @@ public:
     std::map<std::string, std::vector<uint32_t>> rooms;
     bool answerPings = true;
     bool blockUdp = false;
+    double mediaLoss = 0;
+    std::mt19937 lossRandom;
     std::thread thread;
 };
 
@@ -443,6 +447,13 @@ void ConferenceBridge::setBlockUdp(bool on)
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     m_impl->blockUdp = on;
+}
+
+void ConferenceBridge::setMediaLoss(double share, uint32_t seed)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->mediaLoss = share;
+    m_impl->lossRandom.seed(seed);
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)
