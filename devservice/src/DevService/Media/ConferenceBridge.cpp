@@ -228,7 +228,10 @@ public:
             return;
         }
         if (!header.payload) return;
-        if (mediaLoss > 0 && std::uniform_real_distribution<double>(0.0, 1.0)(lossRandom) < mediaLoss) return;
+        if (mediaLoss > 0) {
+            auto& random = lossRandom.try_emplace(p.sid, lossSeed).first->second;
+            if (std::uniform_real_distribution<double>(0.0, 1.0)(random) < mediaLoss) return;
+        }
         std::vector<int16_t> pcm;
         if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
         auto& room = rooms[p.room];
@@ -330,7 +333,9 @@ public:
     bool answerPings = true;
     bool blockUdp = false;
     double mediaLoss = 0;
-    std::mt19937 lossRandom;
+    uint32_t lossSeed = 0;
+    std::map<uint32_t, std::mt19937> lossRandom; // per sender: its losses follow its own packets
+
     std::thread thread;
 };
 
@@ -453,7 +458,8 @@ void ConferenceBridge::setMediaLoss(double share, uint32_t seed)
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     m_impl->mediaLoss = share;
-    m_impl->lossRandom.seed(seed);
+    m_impl->lossSeed = seed;
+    m_impl->lossRandom.clear();
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)

@@ -77,7 +77,8 @@ public:
     void sendRaw(uint32_t sid, const std::string& bytes, bool rtcp);
 
     // Drops that share (0..1) of the audio packets that arrive, before they are decoded or relayed;
-    // events are kept. The choice follows a generator seeded with seed (benchmarks).
+    // events are kept. Each sender's packets are chosen by a generator of its own seeded with seed
+    // (benchmarks).
     void setMediaLoss(double share, uint32_t seed = 7);
 
     // Every datagram and gateway packet handled so far (benchmarks).
