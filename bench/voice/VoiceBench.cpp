@@ -9,8 +9,16 @@
 //    as a share of one core (goal: 3 % or less). The bridge's thread is not counted.
 //  - ns_cost: the capture processing of one second of 48 kHz audio with noise suppression on and
 //    off.
-// Speech quality by PESQ is not measured: no PESQ tool is installed on this machine.
+//  - speech: a sentence synthesised with espeak-ng (16 kHz) is A's fake microphone; the bridge drops
+//    0, 5 or 10 % of the audio packets it receives (setMediaLoss); B's fake speaker is resampled to
+//    16 kHz and scored against the sentence (bench/media's SpeechScore.h). The peer is the same
+//    sentence, encoded by the media layer's G.722 send stream, with the same share of packets lost
+//    (same seed, no jitter), through GStreamer's rtpjitterbuffer and G.722 decoder over loopback.
+//    PESQ is not available on this machine; the scores are frequency-weighted and plain segmental
+//    SNR.
 #include "../../media/tests/TestTone.h"
+#include "SpeechPeer.h"
+#include "SpeechScore.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "MediaEncryption.h"
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
@@ -22,10 +30,12 @@
 #include "Log/Logger.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -130,42 +140,71 @@ std::string writeBurstWav(const std::string& path)
     return path;
 }
 
-double latencyMs()
-{
-    const std::string wav = writeBurstWav("/tmp/tk-bench-voice-" + std::to_string(::getpid()) + ".wav");
-    DevService::Media::ConferenceBridge bridge;
-    qv::VoE::Engine::createInstance();
-    auto engine = qv::VoE::Engine::sharedInstance();
-    Fake::Options mic;
-    mic.clock = Fake::Clock::Manual;
-    mic.wavPath = wav;
-    Fake::Options quiet;
-    quiet.clock = Fake::Clock::Manual;
-    quiet.toneAmplitude = 0;
-    const int32_t codec = g722Index(*engine);
-    Party a = join(*engine, bridge, 0x51, mic, codec);
-    Party b = join(*engine, bridge, 0x52, quiet, codec);
-    // Both bridge channels up before the microphone's file starts from its beginning.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    double result = -1;
-    auto next = Clock::now();
-    for (int block = 0; block < 300 && result < 0; ++block) {
+// A and B in one bridge room on manually ticked fake devices: A's microphone plays wav, B's is
+// quiet. Without processing the voice-quality setting turns gain control, echo control, noise
+// suppression and the high-pass filter off.
+struct TwoParties {
+    TwoParties(DevService::Media::ConferenceBridge& bridge, const std::string& wav, uint32_t sidA,
+               bool processing = true)
+    {
+        qv::VoE::Engine::createInstance();
+        auto engine = qv::VoE::Engine::sharedInstance();
+        if (!processing) {
+            qv::VoE::VQEConfig off(qv::VoE::VQEConfig::NoEnv{});
+            off.agc_enabled = off.ec_enabled = off.ns_enabled = off.high_pass_filter = false;
+            engine->setVQEConfig(off);
+        }
+        Fake::Options mic;
+        mic.clock = Fake::Clock::Manual;
+        mic.wavPath = wav;
+        Fake::Options quiet;
+        quiet.clock = Fake::Clock::Manual;
+        quiet.toneAmplitude = 0;
+        const int32_t codec = g722Index(*engine);
+        a = join(*engine, bridge, sidA, mic, codec);
+        b = join(*engine, bridge, sidA + 1, quiet, codec);
+        // Both bridge channels up before the microphone's file starts from its beginning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        next = Clock::now();
+    }
+    ~TwoParties()
+    {
+        a.channel->stop();
+        b.channel->stop();
+        a.channel.reset();
+        b.channel.reset();
+        qv::VoE::Engine::destroyInstance();
+    }
+    // One 10 ms block of capture and playout on both ends, 10 ms of wall time after the last.
+    void tick()
+    {
         next += std::chrono::milliseconds(10);
         std::this_thread::sleep_until(next);
         a.adm->runCapture(1);
         b.adm->runCapture(1);
         a.adm->runPlayout(1);
         b.adm->runPlayout(1);
-        const auto played = b.adm->takePlayed(b.adm->playedAvailable());
-        int peak = 0;
-        for (int16_t s : played) peak = std::max(peak, std::abs(int(s)));
-        if (peak > 1000) result = double(block - 100) * 10.0; // the burst is capture block 100
     }
-    a.channel->stop();
-    b.channel->stop();
-    a.channel.reset();
-    b.channel.reset();
-    qv::VoE::Engine::destroyInstance();
+
+    Party a, b;
+    Clock::time_point next;
+};
+
+double latencyMs()
+{
+    const std::string wav = writeBurstWav("/tmp/tk-bench-voice-" + std::to_string(::getpid()) + ".wav");
+    DevService::Media::ConferenceBridge bridge;
+    double result = -1;
+    {
+        TwoParties call(bridge, wav, 0x51);
+        for (int block = 0; block < 300 && result < 0; ++block) {
+            call.tick();
+            const auto played = call.b.adm->takePlayed(call.b.adm->playedAvailable());
+            int peak = 0;
+            for (int16_t s : played) peak = std::max(peak, std::abs(int(s)));
+            if (peak > 1000) result = double(block - 100) * 10.0; // the burst is capture block 100
+        }
+    }
     std::remove(wav.c_str());
     return result;
 }
@@ -225,6 +264,50 @@ double cpuShare()
     return cpu / wall;
 }
 
+// The sentence from A's fake microphone to B's fake speaker through the bridge dropping loss of the
+// audio packets, scored against the sentence (B's playout at 16 kHz).
+MediaBench::SpeechScore speechThroughBridge(const MediaBench::Sentence& sentence, double loss, bool processing)
+{
+    DevService::Media::ConferenceBridge bridge;
+    bridge.setMediaLoss(loss, 7);
+    TwoParties call(bridge, sentence.path("speech.wav"), 0x71, processing);
+    Media::Audio::Resampler resampler;
+    std::vector<int16_t> out;
+    while (out.size() < sentence.speech().samples.size() + 16000) {
+        call.tick();
+        if (!MediaBench::appendAt(16000, resampler, call.b.adm->takePlayed(480), out)) break;
+    }
+    return MediaBench::scoreSpeech(sentence.speech().samples, out, 16000, 1000);
+}
+
+// The speech table: ours through the bridge next to the GStreamer peer at 0, 5 and 10 % loss.
+void printSpeechTable()
+{
+    using namespace MediaBench;
+    const Sentence sentence("tk-bench-voice-speech-");
+    if (!sentence.ready()) {
+        std::printf("speech quality: skipped (espeak-ng and sox are needed)\n");
+        return;
+    }
+    // The peer's packets: the sentence through the media layer's G.722 send stream.
+    const auto sent = sentence.sendG722(0x1234abcd);
+    std::printf("\nSpeech through the bridge, G.722 (%.1f s sentence); fwSNRseg / segSNR in dB, higher is better\n",
+                double(sentence.speech().samples.size()) / 16000.0);
+    std::printf("%-6s | %-23s | %-23s | %-23s | %s\n", "loss", "ours, processing on", "ours, processing off",
+                "GStreamer", "ours (off) - peer");
+    std::printf("%-6s | %-23s | %-23s | %-23s | %s\n", "", "fwSNR  segSNR  delay", "fwSNR  segSNR  delay",
+                "fwSNR  segSNR", "fwSNRseg");
+    for (const double loss : {0.0, 0.05, 0.10}) {
+        const auto on = speechThroughBridge(sentence, loss, true);
+        const auto off = speechThroughBridge(sentence, loss, false);
+        SpeechScore peer;
+        const bool peerRan = scorePeer(sentence, schedule(sent, loss, 7, 0), peer);
+        std::printf("%4.0f %% | %6.2f %6.2f %6.0f ms | %6.2f %6.2f %6.0f ms | %6.2f %6.2f %s | %+6.2f\n", loss * 100,
+                    on.fwSegSnrDb, on.segSnrDb, on.delayMs, off.fwSegSnrDb, off.segSnrDb, off.delayMs, peer.fwSegSnrDb,
+                    peer.segSnrDb, peerRan ? "         " : "(no peer)", off.fwSegSnrDb - peer.fwSegSnrDb);
+    }
+}
+
 double processingMicrosPerSecond(bool ns)
 {
     auto apm = Media::Audio::Processing::AudioProcessingBuilder().create();
@@ -257,7 +340,6 @@ int main()
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS on / 1 s", nsOn, "");
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS off / 1 s", nsOff, "");
     std::printf("%-34s %9.0f us %10s\n", "noise suppression cost / 1 s", nsOn - nsOff, "");
-    std::printf("PESQ: not measured (no PESQ tool installed); speech quality of the media path is\n"
-                "bench_media_quality's, next to GStreamer.\n");
+    printSpeechTable();
     return 0;
 }

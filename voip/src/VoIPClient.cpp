@@ -8,6 +8,7 @@
 #include "JSON/Writer.h"
 #include "Log/Log.h"
 #include "Log/Redact.h"
+#include "MediaDispatcher.h"
 #include "OLCManager.h"
 #include "SIPEngine.h"
 #include "SessionController.h"
@@ -16,7 +17,9 @@
 #include "VoIPException.h"
 #include "VoIPService.h"
 #include "VoIPSession.h"
+#include "VoiceControl.h"
 
+#include <cstdlib>
 #include <exception>
 
 namespace qv {
@@ -447,6 +450,13 @@ void VoIPClientImpl::setServerMute(bool mute)
     if (auto d = OLCManager::instance().getMediaDispatcher(m_session)) d->setServerMute(mute);
 }
 
+void VoIPClientImpl::playLineMuteSound(bool mute)
+{
+    auto d = std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(m_session));
+    if (auto voice = d ? std::dynamic_pointer_cast<VoiceControl>(d->getEngine(1)) : nullptr)
+        voice->playLineMuteSound(mute);
+}
+
 void VoIPClientImpl::reapplyHeld()
 {
     for (auto& [type, e] : std::map<int32_t, MediaEntry>(m_media)) updateMediaState(type, e.mode, m_held ? 3 : 4);
@@ -493,8 +503,10 @@ void VoIPClientImpl::onResponse(const Fields& f)
         if (it->id != id) continue;
         if (!it->text.empty()) {
             const auto q = splitFields(it->text);
-            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" && code == 0)
+            if (q.size() == 5 && q[0] == "MUTE-SELF" && toU32(q[3]) == m_sessionId && q[4] == "novoice" && code == 0) {
+                if (std::getenv("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT")) playLineMuteSound(q[2] != "False");
                 setServerMute(q[2] != "False");
+            }
         }
         m_requests.erase(it);
         return;

@@ -47,6 +47,8 @@ public:
     void recordRequests(const std::string& text);
     void reapplyHeld();
     void setServerMute(bool mute);
+    // The own MUTE-SELF's line sound on the call's voice channel.
+    void playLineMuteSound(bool mute);
     // The session's facades from the installed factory (an earlier screen facade lets its agent go).
     void setSession();
     void onSubconferenceChanged(int64_t subconference);

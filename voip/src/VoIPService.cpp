@@ -14,12 +14,14 @@
 #include "ViE/Engine.h"
 #include "ViE/VideoFacadeFactory.h"
 #include "VoIPException.h"
+#include "VoE/VoiceEngineFactory.h"
 
 #include <srtp2/srtp.h>
 
 #include <boost/asio/executor_work_guard.hpp>
 
 #include <exception>
+#include <utility>
 
 namespace qv {
 
@@ -87,6 +89,9 @@ void VoIPService::start(ASIO::EventLoop* loop, const std::string& root)
         m_mediaHalf = MediaSetFactory::current();
         m_mediaHalfLoop = loop;
     }
+    // With our media half the voice engine carries the audio; its start and stop join ours once.
+    static bool voiceEngine = false;
+    if (m_mediaHalfLoop && !std::exchange(voiceEngine, true)) VoE::VoiceEngineFactory::install(*this);
     if (DevKnobs::develop()) openConsole();
     auto engine = SIPEngine::instance();
     engine->onStarted = [] { VoIPService::instance().onSIPEngineStarted(); };

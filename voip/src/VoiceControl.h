@@ -23,6 +23,8 @@ public:
     virtual void sendDTMF(int32_t event) = 0;
     virtual void setServerMute(bool on) = 0;
     virtual void onSessionsChanged() = 0;
+    // The line-mute (or line-unmute) sound of the own MUTE-SELF.
+    virtual void playLineMuteSound(bool /*mute*/) {}
     // Input and output levels 0..9.
     virtual int32_t inputLevel() const { return 0; }
     virtual int32_t outputLevel() const { return 0; }

@@ -88,12 +88,22 @@ bool AudioEngine::isNoiseSuppressionFeedbackEnabled() const
     return m_state->noiseFeedback;
 }
 
-void AudioEngine::onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers)
+void AudioEngine::onActiveSpeakers(const std::map<uint32_t, int32_t>& speakers)
 {
     Agent* a = m_state->agent;
     if (!a || !m_state->activeSpeakers) return;
-    for (const auto& [id, level] : speakers) a->onActiveSpeaker(id, level);
-    if (!speakers.empty()) a->onActiveSpeakers(speakers);
+    std::map<uint32_t, uint32_t> levels;
+    for (const auto& [id, level] : speakers) {
+        const auto l = static_cast<uint32_t>(level);
+        levels.emplace(id, l);
+        a->onActiveSpeaker(id, l);
+    }
+    if (!levels.empty()) a->onActiveSpeakers(levels);
+}
+
+void AudioEngine::onNoiseSuppressionFeedback(uint16_t flags)
+{
+    onNoiseSuppressionFeedback((flags & 0xFF) != 0, (flags >> 8) != 0);
 }
 
 void AudioEngine::onNoiseSuppressionFeedback(bool voice, bool noise)
@@ -124,9 +134,10 @@ void AudioEngine::onAudioLevels(int32_t input, int32_t output)
     if (changed(m_state->lastInput, m_state->lastOutput, input, output)) m_state->agent->onAudioLevels(input, output);
 }
 
-void AudioEngine::onVolumes(int32_t mic, int32_t speaker)
+void AudioEngine::onVolumes(uint32_t microphone, uint32_t loudspeaker)
 {
     if (!m_state->agent || !m_state->volumes) return;
+    const auto mic = static_cast<int32_t>(microphone), speaker = static_cast<int32_t>(loudspeaker);
     if (!changed(m_state->lastMic, m_state->lastSpeaker, mic, speaker)) return;
     m_state->agent->onVolumes(static_cast<int32_t>(mic / 255.0 * 100.0), static_cast<int32_t>(speaker / 255.0 * 100.0));
 }

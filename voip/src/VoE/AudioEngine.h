@@ -3,7 +3,9 @@
 // the agent that audio reports reach, the devices chosen for the session, which reports are wanted
 // (each is passed on only when its switch is on and the value changed), the agreed codec, and the
 // AGC and noise-suppression settings it hands to the process-wide voice engine. The facade takes
-// no lock: its setters and report inputs run on the VoIP service's thread.
+// no lock: its setters and report inputs run on the VoIP service's thread. The VoIP client makes one
+// per session through the voice engine's facade factory (VoE::AudioFacadeFactory).
+#include "AudioFacade.h"
 #include "VoE/Types.h"
 
 #include <cstdint>
@@ -16,7 +18,7 @@ namespace qv {
 class MediaControl;
 class VoIPSession;
 
-class AudioEngine {
+class AudioEngine : public AudioFacade {
 public:
     struct State;
 
@@ -42,7 +44,7 @@ public:
     };
 
     explicit AudioEngine(std::shared_ptr<VoIPSession> session);
-    virtual ~AudioEngine();
+    ~AudioEngine() override;
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
@@ -53,14 +55,18 @@ public:
     void enableActiveSpeakers(bool on);
     void enableNoiseSuppressionFeedback(bool on);
     void enableAudioLevels(bool on);
-    bool isAudioLevelsEnabled() const;
+    bool isAudioLevelsEnabled() const override;
     bool isVolumesEnabled() const;
     bool isNoiseSuppressionFeedbackEnabled() const;
 
-    void onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers);
+    // Session id → level (0..15) of the speakers the bridge names.
+    void onActiveSpeakers(const std::map<uint32_t, int32_t>& speakers) override;
+    // The voice channel's feedback flags: voice in the low byte, noise in the high byte.
+    void onNoiseSuppressionFeedback(uint16_t flags) override;
     void onNoiseSuppressionFeedback(bool voice, bool noise);
-    void onAudioLevels(int32_t input, int32_t output);
-    void onVolumes(int32_t mic, int32_t speaker);
+    void onAudioLevels(int32_t input, int32_t output) override;
+    // Volumes 0..255.
+    void onVolumes(uint32_t mic, uint32_t speaker) override;
 
     VoE::Devices getPlayoutDevices() const;
     VoE::Devices getRecordingDevices() const;
@@ -72,12 +78,12 @@ public:
     void setAGC(bool enabled, int32_t mode);
     void setNoiseSuppression(bool enabled, int32_t level);
 
-    void setAudioCodec(int32_t payloadType);
-    void resetAudioCodec() { setAudioCodec(-1); }
+    void setAudioCodec(int32_t payloadType) override;
+    void resetAudioCodec() override { setAudioCodec(-1); }
     int32_t getAudioCodec() const;
 
-    bool isWelcomePromptEnabled() const { return true; }
-    bool isAllPromptsEnabled() const { return true; }
+    bool isWelcomePromptEnabled() const override { return true; }
+    bool isAllPromptsEnabled() const override { return true; }
     bool isAloneCheckEnabled() const { return false; }
     bool isLeftAloneCheckEnabled() const { return false; }
     uint32_t getAloneTimeout() const { return 0; }

@@ -71,7 +71,7 @@ public:
     int32_t getInputLevel();
     int32_t getOutputLevel();
     uint16_t getNoiseState();
-    void playLineMuteSound(bool mute);
+    void playLineMuteSound(bool mute) override;
     void setAloneReport(AloneReport report);
 
     // MediaEngine.

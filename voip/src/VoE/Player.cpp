@@ -13,17 +13,17 @@
 
 namespace qv::VoE {
 
-Player::Player()
+Player::Player() : m_engine(Engine::sharedInstance())
 {
     LOG_DBG("VoE::Player::Player(%p)", static_cast<void*>(this));
-    if (auto* engine = Engine::instance())
-        m_checkTimer = std::make_unique<boost::asio::steady_timer>(engine->loop().ioContext());
+    if (m_engine) m_checkTimer = std::make_unique<boost::asio::steady_timer>(m_engine->loop().ioContext());
 }
 
 Player::~Player()
 {
     LOG_DBG("VoE::Player::~Player(%p)", static_cast<void*>(this));
     if (m_checkTimer) m_checkTimer->cancel();
+    m_checkTimer.reset(); // before the engine it belongs to
     if (m_call) {
         if (m_sendStream) m_call->DestroyAudioSendStream(m_sendStream);
         if (m_receiveStream) m_call->DestroyAudioReceiveStream(m_receiveStream);

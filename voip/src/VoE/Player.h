@@ -17,6 +17,7 @@
 namespace qv::VoE {
 
 class DeviceManager;
+class Engine;
 class FileSource;
 
 class Player final : public Media::Streams::Transport, public std::enable_shared_from_this<Player> {
@@ -63,6 +64,7 @@ private:
     std::string m_playoutDevice, m_recordingDevice;
     std::shared_ptr<FileSource> m_fileSource;
     std::mutex m_lock;
+    std::shared_ptr<Engine> m_engine; // keeps the loop of the check timer
     std::unique_ptr<boost::asio::steady_timer> m_checkTimer;
 };
 

@@ -1,5 +1,6 @@
 #include "VoE/VoiceEngineFactory.h"
 
+#include "VoE/AudioFacadeFactory.h"
 #include "VoE/Channel.h"
 #include "VoE/Engine.h"
 #include "VoIPService.h"
@@ -35,6 +36,7 @@ void VoiceEngineFactory::install(VoIPService& service)
     service.startMediaEngines = [start] {
         Engine::createInstance();
         MediaEngineFactory::install(std::make_shared<VoiceEngineFactory>());
+        AudioFacadeFactory::installOver();
         if (start) start();
     };
     service.stopMediaEngines = [stop] {

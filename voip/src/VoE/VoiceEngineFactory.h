@@ -1,7 +1,7 @@
 #pragma once
 // qv::VoE::VoiceEngineFactory: the media-engine factory whose voice channels (media type 1) are
 // the voice engine's, with the engine's codec list. install() starts the voice engine with the
-// VoIP service and stops it with it, and puts this factory in place.
+// VoIP service and stops it with it, and puts this factory and the audio facade factory in place.
 #include "MediaEngineFactory.h"
 
 namespace qv {

@@ -5,6 +5,9 @@
 
 #include "VoE/AudioCheckChannel.h"
 #include "VoE/AudioEngine.h"
+#include "VoE/AudioFacadeFactory.h"
+#include "VideoFacade.h"
+#include "VoIPSession.h"
 #include "VoIPService.h"
 
 #include "TestSupport/WaitFor.h"
@@ -91,6 +94,51 @@ TEST(VoEAudioEngineTest, AReplacedAgentIsDetachedFirst)
         EXPECT_EQ(facade.agent(), nullptr);
     }
     EXPECT_EQ(second.engine, nullptr);
+}
+
+struct VideoFacades final : qv::FacadeFactory {
+    std::shared_ptr<qv::VideoFacade> createVideo(const std::shared_ptr<qv::VoIPSession>&) override { return video; }
+    std::shared_ptr<qv::VideoFacade> video = std::make_shared<qv::VideoFacade>();
+};
+
+TEST(VoEAudioEngineTest, TheFacadeFactoryMakesOnePerSessionOverTheFactoryBefore)
+{
+    auto before = qv::FacadeFactory::current();
+    auto videos = std::make_shared<VideoFacades>();
+    qv::FacadeFactory::install(videos);
+    qv::VoE::AudioFacadeFactory::installOver();
+    auto factory = qv::FacadeFactory::current();
+    qv::VoE::AudioFacadeFactory::installOver(); // once
+    EXPECT_EQ(qv::FacadeFactory::current(), factory);
+    auto session = std::make_shared<qv::VoIPSession>();
+    auto audio = factory->createAudio(session);
+    auto* facade = dynamic_cast<qv::AudioEngine*>(audio.get());
+    ASSERT_NE(facade, nullptr);
+    EXPECT_NE(factory->createAudio(session), audio);
+    EXPECT_EQ(factory->createVideo(session), videos->video);
+    EXPECT_EQ(factory->createScreen(session), nullptr);
+
+    // Through the signalling's interface: the session's level switch follows the active speakers,
+    // levels 0..15 reach the agent, the feedback flags are voice (low byte) and noise (high byte).
+    RecordingAgent agent;
+    facade->setAgent(&agent);
+    facade->enableActiveSpeakers(true);
+    EXPECT_TRUE(session->levelsEnabled());
+    qv::AudioFacade& signalling = *audio;
+    signalling.onActiveSpeakers({{5, 15}});
+    EXPECT_EQ(agent.maps, (std::vector<std::map<uint32_t, uint32_t>>{{{5, 15}}}));
+    facade->enableNoiseSuppressionFeedback(true);
+    signalling.onNoiseSuppressionFeedback(uint16_t(0x0100));
+    signalling.onNoiseSuppressionFeedback(uint16_t(0x0001));
+    signalling.onNoiseSuppressionFeedback(uint16_t(0x0101));
+    EXPECT_EQ(agent.feedback, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}, {true, true}}));
+    signalling.setAudioCodec(9);
+    EXPECT_EQ(facade->getAudioCodec(), 9);
+    signalling.resetAudioCodec();
+    EXPECT_EQ(facade->getAudioCodec(), -1);
+    facade->enableActiveSpeakers(false);
+    EXPECT_FALSE(session->levelsEnabled());
+    qv::FacadeFactory::install(before);
 }
 
 class VoEAudioCheckTest : public VoETest::EngineFixture {

@@ -1,5 +1,6 @@
 // Echo control of the voice channel's processing module on a simulated echo path, and the trace
 // sink of the media layer's log.
+#include "Media/Audio/Mixer/WavFileSource.h"
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "VoE/EchoControl.h"
 #include "VoE/EchoControlFactory.h"
@@ -8,6 +9,8 @@
 #include "../../../media/tests/TestTone.h"
 #include "Log/Levels.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
+#include "../VoESupport/VoEFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,40 @@ TEST(VoETracerTest, TheLevelPicksTheSeveritiesAndLinesLoseTheirLineFeed)
     Tracer::stop();
     TraceLog::write(S::Error, "gone\n");
     EXPECT_EQ(log.countContaining("gone"), 0u);
+    Tracer::setLevel(3);
+}
+
+class VoEMediaTraceTest : public VoETest::EngineFixture {
+protected:
+    // The media layer's warning for a sound it cannot open, as the log holds it.
+    std::vector<TestSupport::LogCapture::Record> missingSoundWarnings()
+    {
+        TestSupport::TempDir dir("tk-voe-trace");
+        Media::Audio::Mixer::WavFileSource source(dir.file("none.wav"), Media::Audio::Mixer::WavFileSource::Loop::No);
+        std::vector<TestSupport::LogCapture::Record> out;
+        for (const auto& r : log.records())
+            if (r.text.find("WavFileSource: cannot play") != std::string::npos) out.push_back(r);
+        log.clear();
+        return out;
+    }
+};
+
+TEST_F(VoEMediaTraceTest, TheMediaLayersMessagesReachTheLogThroughTheEnginesSinkAtItsTraceLevel)
+{
+    EXPECT_TRUE(missingSoundWarnings().empty()); // no voice engine: no sink
+    start();
+    EXPECT_TRUE(missingSoundWarnings().empty()); // errors only
+    qv::VoE::Engine::destroyInstance();
+    {
+        TestSupport::ScopedEnv trace("ZN_VOE_WEBRTC_TRACE", "1");
+        start();
+    }
+    const auto warnings = missingSoundWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].level, Log::WRN);
+    EXPECT_EQ(warnings[0].text.rfind("[WEBRTC] [", 0), 0u) << warnings[0].text; // with the thread id
+    qv::VoE::Engine::destroyInstance();
+    EXPECT_TRUE(missingSoundWarnings().empty());
     Tracer::setLevel(3);
 }
 

@@ -2,6 +2,7 @@
 // switching, end and loop, and the player's end and loop on a fake speaker.
 #include "../VoESupport/VoEFixture.h"
 
+#include "VoE/CustomAudioTransport.h"
 #include "VoE/FileSource.h"
 #include "VoE/Player.h"
 #include "VoE/WebRTCResampler.h"
@@ -101,6 +102,43 @@ TEST(VoEFileSourceTest, FollowsTheMixersRateAndEndsOnceOrLoops)
     EXPECT_FALSE(loop->isFinished());
     EXPECT_EQ(muted, 5); // one muted frame between repetitions (5 frames each)
     EXPECT_EQ(ends, 1);
+}
+
+// What the audio state's transport is handed.
+class NextTransport final : public Media::Audio::AudioTransport {
+public:
+    int32_t recordedDataAvailable(const int16_t* samples, size_t perChannel, size_t, size_t channels, uint32_t rate,
+                                  uint32_t, int32_t, uint32_t level, bool, uint32_t& newLevel) override
+    {
+        got.assign(samples, samples + perChannel * channels);
+        gotChannels = channels;
+        gotRate = rate;
+        newLevel = level + 1;
+        return 7;
+    }
+    int32_t needMorePlayData(size_t, size_t, size_t, uint32_t, int16_t*, size_t& out, int64_t*, int64_t*) override
+    {
+        out = 0;
+        return 0;
+    }
+    void pullRenderData(int, int, size_t, size_t, int16_t*, int64_t*, int64_t*) override {}
+    std::vector<int16_t> got;
+    size_t gotChannels = 0;
+    uint32_t gotRate = 0;
+};
+
+TEST(VoECustomAudioTransportTest, AStereoCaptureBlockPassesOnUnchanged)
+{
+    NextTransport next;
+    CustomAudioTransport transport(nullptr, nullptr, &next);
+    std::vector<int16_t> block(480 * 2);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = int16_t(i * 3 - 700);
+    uint32_t newLevel = 0;
+    EXPECT_EQ(transport.recordedDataAvailable(block.data(), 480, 2, 2, 48000, 20, 0, 100, false, newLevel), 7);
+    EXPECT_EQ(next.got, block);
+    EXPECT_EQ(next.gotChannels, 2u);
+    EXPECT_EQ(next.gotRate, 48000u);
+    EXPECT_EQ(newLevel, 101u);
 }
 
 class VoEPlayerTest : public VoETest::EngineFixture {};

@@ -1,7 +1,8 @@
 // Voice channels of the voice engine against devservice's conference bridge on loopback, each with
 // its own fake device: each side plays out the other's tone and not its own, digits reach the
 // bridge as events, the bridge's CSRC levels become speaker levels, a line sound mutes the send
-// stream while it plays, three parties hear the other two, and hang-up leaves no thread behind.
+// stream while it plays, three parties hear the other two, a Private-ASD session counts as present only
+// with its video on, waiting alone gives one report, and hang-up leaves no thread behind.
 #include "../VoESupport/VoEFixture.h"
 
 #include "DevService/Media/ConferenceBridge.h"
@@ -14,6 +15,7 @@
 
 #include "TestSupport/WaitFor.h"
 
+#include <atomic>
 #include <future>
 #include <map>
 
@@ -172,6 +174,25 @@ TEST_F(VoiceCallThroughBridgeTest, ThreePartiesEachHearTheOtherTwoAndNotThemselv
     for (auto* p : {a.get(), b.get(), c.get()}) p->channel->stop();
 }
 
+TEST_F(VoiceCallThroughBridgeTest, TheBridgesMediaLossDropsAudioButKeepsTheDigits)
+{
+    auto a = join("lossy", 0x135, 1000.0);
+    auto b = join("lossy", 0x246, 1500.0);
+    ASSERT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "B hears A";
+    bridge.setMediaLoss(1.0);
+    const uint32_t fromA = bridge.view(0x135).rtpRecv;
+    a->channel->sendDTMF(5);
+    ASSERT_TRUE(waitFor([&] {
+        auto v = bridge.view(0x135);
+        return !v.digits.empty() && v.rtpRecv >= fromA + 50;
+    }));
+    EXPECT_EQ(bridge.view(0x135).digits, (std::vector<int32_t>{5}));
+    EXPECT_TRUE(waitFor([&] { return b->silentAt(1000.0); })) << "A's audio is dropped";
+    bridge.setMediaLoss(0);
+    EXPECT_TRUE(waitFor([&] { return b->hears(1000.0); })) << "and relayed again";
+    for (auto* p : {a.get(), b.get()}) p->channel->stop();
+}
+
 TEST_F(VoiceCallThroughBridgeTest, SetupAfterStopOnlyLogsAndAWrongCodecFailsTheSetup)
 {
     auto a = join("solo", 0x77, 1000.0);
@@ -234,6 +255,65 @@ TEST_F(VoiceCallThroughBridgeTest, WaitingToneUntilSomebodyJoinsThenTheBusyToneA
         return log.has("Channel(id=" + std::to_string(a->channel->getId()) + "): mic level was changed to 127");
     }));
     a->channel->stop();
+}
+
+TEST_F(VoiceCallThroughBridgeTest, APrivateAsdParticipantCountsOnlyWithVideoAndWaitingAloneReportsKindZeroOnce)
+{
+    TestSupport::TempDir sounds;
+    VoETest::writeToneWav(sounds, "ringing_tone.wav", 16000, 3000, 440.0);
+    qv::VoIPService::instance().getResourcesManager().setRoot(sounds.path);
+    auto rt = [](const std::string& line) { return line + "\n"; };
+    auto tick = [this](Channel& c, int n) {
+        onWorker<bool>([&] {
+            for (int i = 0; i < n; ++i) c.onTick();
+            return true;
+        });
+    };
+
+    auto a = join("asd", 0x92, 1000.0);
+    auto session = std::make_shared<qv::VoIPSession>();
+    a->channel->setSession(session);
+    std::atomic<int> reportsA{0};
+    a->channel->setAloneReport([&](bool) { ++reportsA; });
+    Channel::Settings s = a->settings;
+    s.aloneCheck = true; // without a timeout: the tone, never a report
+    a->channel->setup(s);
+    EXPECT_TRUE(waitFor([&] { return a->hears(440.0); })) << "nobody else: the waiting tone";
+    session->getController().parseRT(rt("NOTIFY-JOIN 147 audio Private-ASD 0 Speaker False Strict Relaxed False "
+                                        "\"N\" 1 False 0 0 0 0 0 0 0 0 False 0") +
+                                         rt("NOTIFY-ENDOFJOINING"),
+                                     false);
+    a->channel->onSessionsChanged();
+    tick(*a->channel, 3); // after the evaluation
+    {
+        std::lock_guard<std::mutex> g(a->lock);
+        a->recent.clear();
+    }
+    EXPECT_TRUE(waitFor([&] { return a->hears(440.0); })) << "a Private-ASD session without video is nobody";
+    session->getController().parseRT(rt("NOTIFY-SET_MEDIA 147 audio,video:p"), false);
+    a->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return a->silentAt(440.0); })) << "with its video on it is present";
+    EXPECT_EQ(reportsA.load(), 0);
+    a->channel->stop();
+
+    auto b = join("alone", 0x93, 1500.0);
+    auto lonely = std::make_shared<qv::VoIPSession>();
+    b->channel->setSession(lonely);
+    std::atomic<int> reports{0}, kind{-1};
+    b->channel->setAloneReport([&](bool leftAlone) {
+        kind = leftAlone ? 1 : 0;
+        ++reports;
+    });
+    s = b->settings;
+    s.aloneCheck = true;
+    s.aloneTimeout = 3;
+    b->channel->setup(s);
+    tick(*b->channel, 3);
+    ASSERT_TRUE(waitFor([&] { return reports.load() == 1; }));
+    EXPECT_EQ(kind.load(), 0);
+    tick(*b->channel, 5);
+    EXPECT_EQ(reports.load(), 1);
+    b->channel->stop();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Two call clients with the product's media half and the voice engine dial one room through
 // devservice's session border controller, each with its own fake device (A's microphone 1 kHz, B's
 // 1.5 kHz): each side plays out the other's tone and not its own, A's digits "1#" reach the bridge
-// as events 1 and 11, A's line-mute sound plays at A while its send stream is muted, and hanging up
-// ends the calls with no voice-engine thread left.
+// as events 1 and 11, the bridge's CSRC levels reach A's audio facade as active speakers, A's own
+// MUTE-SELF plays the line-mute sound at A while its send stream is muted, and hanging up ends the
+// calls with no voice-engine thread left. The two- and three-client calls run once more with each
+// client on null sinks of a PulseAudio server of its own.
 #include "../../../devservice/tests/SbcIntegration/SbcDial.h"
 #include "../MediaTestSupport/ScopedMediaHalf.h"
-#include "../VoESupport/CallVoice.h"
+#include "../VoESupport/PulseRig.h"
 #include "../VoESupport/VoEFixture.h"
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Sbc/Server.h"
@@ -14,17 +16,97 @@
 #include "OLCManager.h"
 #include "SBCInfo.h"
 #include "TestSupport/DevWebApi.h"
+#include "TestSupport/PulseServer.h"
+#include "TestSupport/ScopedEnv.h"
+#include "FacadeFactory.h"
+#include "VoE/AudioEngine.h"
+#include "VoE/AudioFacadeFactory.h"
 #include "VoE/Channel.h"
 #include "VoE/VoiceEngineFactory.h"
 #include "VoIPSession.h"
 
+#include <algorithm>
+#include <map>
+
 
 namespace {
 
-using VoETest::Ear;
-using VoETest::voiceOf;
 using voiptest::pumpUntil;
 using voiptest::RecordingClient;
+
+// A client's device module and what it plays out: the fake device's playout, or the recorder of
+// the monitor of its speaker's null sink.
+struct Ear {
+    qv::VoE::DeviceManager::Module module;
+    RefObj::Ptr<VoETest::Fake> fake;
+    VoETest::Probe* probe = nullptr;
+    std::vector<int16_t> recent;
+    double share(double hz)
+    {
+        if (probe) return probe->share(hz);
+        auto all = fake->takePlayed(fake->playedAvailable());
+        recent.insert(recent.end(), all.begin(), all.end());
+        if (recent.size() > 4800) recent.erase(recent.begin(), recent.end() - 4800);
+        return recent.size() == 4800 ? MediaTest::toneShare(recent, VoETest::Fake::kRate, hz) : -1;
+    }
+    bool hears(double hz) { return share(hz) > 0.3; }
+    bool silentAt(double hz)
+    {
+        const double s = share(hz);
+        return s >= 0 && s < 0.05;
+    }
+    void clear()
+    {
+        recent.clear();
+        if (probe) probe->clear();
+    }
+};
+
+Ear fakeEar(double hz)
+{
+    auto fake = VoETest::fakeWithTone(hz);
+    return Ear{fake, fake, nullptr, {}};
+}
+
+// A client's own PulseAudio server: null sinks "mic" (its default source is mic's monitor, into
+// which a tone plays) and "spk" (its default sink, whose monitor is recorded).
+struct PulseClient {
+    explicit PulseClient(double hz)
+    {
+        if (!server.ready()) return;
+        for (const char* sink : {"mic", "spk"})
+            EXPECT_FALSE(server.pactl(std::string("load-module module-null-sink sink_name=") + sink).empty());
+        server.pactl("set-default-sink spk");
+        server.pactl("set-default-source mic.monitor");
+        mic = std::make_unique<VoETest::PulseRig>(server.address(), true, "mic", hz);
+        speaker = std::make_unique<VoETest::PulseRig>(server.address(), false, "spk.monitor", 0);
+    }
+    Ear ear() const
+    {
+        return Ear{makeRef<Media::Audio::Devices::PulseAudioDeviceModule>(server.address()),
+                   nullptr,
+                   speaker->probe.get(),
+                   {}};
+    }
+    TestSupport::PulseServer server{"tk-voe-client-pulse"};
+    std::unique_ptr<VoETest::PulseRig> mic, speaker;
+};
+
+struct SpeakerAgent final : qv::AudioEngine::Agent {
+    void onActiveSpeaker(uint32_t id, uint32_t level) override { speakers[id] = std::max(speakers[id], level); }
+    void onAudioLevels(int32_t, int32_t) override {}
+    void onVolumes(int32_t, int32_t) override {}
+    void onPlayoutCheckLevel(const std::string&, int32_t, bool) override {}
+    void onRecordingCheckLevel(const std::string&, int32_t) override {}
+    void onNoiseSuppressionFeedback(bool, bool) override {}
+    std::map<uint32_t, uint32_t> speakers; // the loudest level seen per speaker
+};
+
+std::shared_ptr<qv::VoE::Channel> voiceOf(RecordingClient& c)
+{
+    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::OLCManager::instance().getMediaDispatcher(c.session()));
+    return d ? std::dynamic_pointer_cast<qv::VoE::Channel>(d->getEngine(1)) : nullptr;
+}
 
 // devservice's web API, bridge and SBC, the product's media half and the voice engine's factory
 // for a test's life.
@@ -40,19 +122,42 @@ protected:
         DevService::Sbc::Settings settings;
         settings.bridge = &bridge;
         sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
-        voice.up([this] { return start(); });
+        media = std::make_unique<MediaTest::ScopedMediaHalf>(voiptest::serviceLoop());
+        ASSERT_EQ(VoETest::voiceThreads(), 0u);
+        engine = start();
+        previous = qv::MediaEngineFactory::current();
+        qv::MediaEngineFactory::install(std::make_shared<qv::VoE::VoiceEngineFactory>());
+        facades = qv::FacadeFactory::current();
+        qv::VoE::AudioFacadeFactory::installOver();
+        auto codecs = engine->getCodecs();
+        for (size_t i = 0; i < codecs.size(); ++i)
+            if (codecs[i].payloadType == 9) g722 = static_cast<int32_t>(i);
+        ASSERT_GE(g722, 0);
     }
     void TearDown() override
     {
-        voice.down(clients);
+        for (auto& c : clients) c->terminateCall(-1);
+        EXPECT_TRUE(pumpUntil([&] {
+            for (auto& c : clients)
+                if (!c->reached(7)) return false;
+            return true;
+        }));
+        clients.clear();
+        TestSupport::drain(voiptest::serviceLoop().ioContext());
+        qv::MediaEngineFactory::install(previous);
+        qv::FacadeFactory::install(facades);
+        qv::VoE::Engine::destroyInstance();
+        engine.reset();
+        EXPECT_TRUE(pumpUntil([&] { return VoETest::voiceThreads() == 0; })) << VoETest::voiceThreads();
         sbc.reset();
+        media.reset();
         EngineFixture::TearDown();
     }
     // A client on its own fake device (one at a time, so each channel takes its own device).
     RecordingClient& dial(const std::string& room, Ear& ear)
     {
-        modules.push(ear.adm);
-        clients.push_back(sbctest::dial(*webApi, *sbc, room, "P" + std::to_string(clients.size()), voice.g722));
+        modules.push(ear.module);
+        clients.push_back(sbctest::dial(*webApi, *sbc, room, "P" + std::to_string(clients.size()), g722));
         RecordingClient* c = clients.back().get();
         EXPECT_TRUE(pumpUntil([&] { return c->reached(4) && voiceOf(*c) && voiceOf(*c)->call(); }));
         return *c;
@@ -69,13 +174,17 @@ protected:
     std::shared_ptr<DevService::WebApi::Module> webApi;
     DevService::Media::ConferenceBridge bridge;
     std::unique_ptr<DevService::Sbc::Server> sbc;
-    VoETest::VoiceHalf voice;
+    std::unique_ptr<MediaTest::ScopedMediaHalf> media;
+    std::shared_ptr<qv::VoE::Engine> engine;
+    std::shared_ptr<qv::MediaEngineFactory> previous;
+    std::shared_ptr<qv::FacadeFactory> facades;
+    int32_t g722 = -1;
     std::vector<std::unique_ptr<RecordingClient>> clients;
 };
 
 TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
 {
-    Ear earA{VoETest::fakeWithTone(1000.0), {}}, earB{VoETest::fakeWithTone(1500.0), {}};
+    Ear earA = fakeEar(1000.0), earB = fakeEar(1500.0);
     RecordingClient& a = dial("900", earA);
     RecordingClient& b = dial("900", earB);
     auto va = voiceOf(a);
@@ -92,8 +201,22 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
     ASSERT_TRUE(pumpUntil([&] { return bridge.view(sidA).digits.size() >= 2; }));
     EXPECT_EQ(bridge.view(sidA).digits, (std::vector<int32_t>{1, 11}));
 
-    // The own mute: the line sound plays at A, and B's detector drops while it plays.
-    va->playLineMuteSound(true);
+    // The bridge names B as a speaker in the CSRCs of what A receives.
+    auto* facade = dynamic_cast<qv::AudioEngine*>(a.getAudioEngine());
+    ASSERT_NE(facade, nullptr);
+    SpeakerAgent agent;
+    facade->setAgent(&agent);
+    facade->enableActiveSpeakers(true);
+    EXPECT_TRUE(a.session()->levelsEnabled());
+    const uint32_t idB = b.getSessionId();
+    EXPECT_TRUE(pumpUntil([&] { return agent.speakers[idB] > 0; })) << "B is an active speaker at A";
+    EXPECT_EQ(agent.speakers.count(a.getSessionId()), 0u);
+    facade->setAgent(nullptr);
+
+    // The own mute, answered by the conference: the line sound plays at A, and B's detector drops
+    // while it plays.
+    TestSupport::ScopedEnv playout("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT", "1");
+    a.sendMessage("MUTE-SELF 41 True " + std::to_string(a.getSessionId()) + " novoice");
     EXPECT_TRUE(pumpUntil([&] { return earA.hears(440.0); }));
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); }));
     EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "back after the sound";
@@ -103,7 +226,7 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
 TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArrives)
 {
     sbc->enableP2P(true);
-    Ear earA{VoETest::fakeWithTone(1000.0), {}}, earB{VoETest::fakeWithTone(1500.0), {}};
+    Ear earA = fakeEar(1000.0), earB = fakeEar(1500.0);
     RecordingClient& a = dial("902", earA);
     RecordingClient& b = dial("902", earB);
     auto va = voiceOf(a), vb = voiceOf(b);
@@ -116,8 +239,8 @@ TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArri
             << " on the direct path with a new send stream";
     }
     // From now on only what travels the direct path counts.
-    earA.recent.clear();
-    earB.recent.clear();
+    earA.clear();
+    earB.clear();
     const uint32_t before = bridge.view(sidOf(a)).rtpRecv;
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1500.0) && earB.hears(1000.0); })) << "B hears A";
     EXPECT_TRUE(pumpUntil([&] { return earA.hears(1500.0); })) << "A hears B";
@@ -127,12 +250,8 @@ TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArri
     vb.reset();
 }
 
-TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
+void expectEachHearsTheOtherTwo(std::vector<Ear>& ears, const double (&tones)[3])
 {
-    const double tones[3] = {700.0, 1100.0, 1700.0};
-    std::vector<Ear> ears;
-    for (double hz : tones) ears.push_back(Ear{VoETest::fakeWithTone(hz), {}});
-    for (auto& ear : ears) dial("901", ear);
     for (int i = 0; i < 3; ++i) {
         const double other1 = tones[(i + 1) % 3], other2 = tones[(i + 2) % 3];
         EXPECT_TRUE(pumpUntil([&] {
@@ -140,6 +259,53 @@ TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
         })) << "client "
             << i;
     }
+}
+
+TEST_F(VoiceCallTest, ThreeClientsInARoomEachHearTheOtherTwoAndNotThemselves)
+{
+    const double tones[3] = {700.0, 1100.0, 1700.0};
+    std::vector<Ear> ears;
+    for (double hz : tones) ears.push_back(fakeEar(hz));
+    for (auto& ear : ears) dial("901", ear);
+    expectEachHearsTheOtherTwo(ears, tones);
+}
+
+// The same calls with each client on a PulseAudio server of its own: the engine's own modules
+// (its device list and monitor) are on the first client's server, whose sink and source names
+// every server shares, so each channel takes "spk" and "mic.monitor" of its own server.
+class VoiceCallOnPulseAudioTest : public VoiceCallTest {
+protected:
+    void SetUp() override
+    {
+        for (double hz : tones) {
+            pulse.push_back(std::make_unique<PulseClient>(hz));
+            ASSERT_TRUE(pulse.back()->server.ready());
+        }
+        const std::string address = pulse.front()->server.address();
+        modules.setFallback([address]() -> qv::VoE::DeviceManager::Module {
+            return makeRef<Media::Audio::Devices::PulseAudioDeviceModule>(address);
+        });
+        VoiceCallTest::SetUp();
+    }
+    const double tones[3] = {700.0, 1100.0, 1700.0};
+    std::vector<std::unique_ptr<PulseClient>> pulse; // outlives the calls
+};
+
+TEST_F(VoiceCallOnPulseAudioTest, TwoClientsHearEachOtherThroughNullSinks)
+{
+    Ear earA = pulse[0]->ear(), earB = pulse[1]->ear();
+    dial("903", earA);
+    dial("903", earB);
+    EXPECT_TRUE(pumpUntil([&] { return earB.hears(tones[0]) && earB.silentAt(tones[1]); })) << "B hears A";
+    EXPECT_TRUE(pumpUntil([&] { return earA.hears(tones[1]) && earA.silentAt(tones[0]); })) << "A hears B";
+}
+
+TEST_F(VoiceCallOnPulseAudioTest, ThreeClientsInARoomEachHearTheOtherTwoThroughNullSinks)
+{
+    std::vector<Ear> ears;
+    for (auto& p : pulse) ears.push_back(p->ear());
+    for (auto& ear : ears) dial("904", ear);
+    expectEachHearsTheOtherTwo(ears, tones);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
 #include "VoE/DeviceManager.h"
 #include "VoE/Engine.h"
+#include "VoIPService.h"
 
 #include "../../../media/tests/Audio/WavBytes.h"
 #include "../../../media/tests/TestTone.h"
@@ -27,8 +28,9 @@ using Fake = Media::Audio::Devices::FakeAudioDeviceModule;
 
 class FakeModules {
 public:
-    // Modules made on the voice engine's worker come from the queue when it holds one.
-    void push(RefObj::Ptr<Fake> module)
+    // Modules made on the voice engine's worker come from the queue when it holds one; the others
+    // from the fallback (a fake module unless set).
+    void push(qv::VoE::DeviceManager::Module module)
     {
         std::lock_guard<std::mutex> g(m_lock);
         m_queue.push_back(std::move(module));
@@ -44,13 +46,20 @@ public:
                 m_queue.pop_front();
                 return m;
             }
+            if (m_fallback) return m_fallback();
             return makeRef<Fake>(Fake::Options{});
         });
+    }
+    void setFallback(qv::VoE::DeviceManager::ModuleFactory fallback)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_fallback = std::move(fallback);
     }
 
 private:
     std::mutex m_lock;
-    std::deque<RefObj::Ptr<Fake>> m_queue;
+    std::deque<qv::VoE::DeviceManager::Module> m_queue;
+    qv::VoE::DeviceManager::ModuleFactory m_fallback;
 };
 
 inline RefObj::Ptr<Fake> fakeWithTone(double hz)
@@ -100,9 +109,15 @@ inline size_t voiceThreads()
 
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override { modules.install(); }
+    // Tests point the service's resource folders at their own sounds; the folders come back after.
+    void SetUp() override
+    {
+        resources = qv::VoIPService::instance().getResourcesManager();
+        modules.install();
+    }
     void TearDown() override
     {
+        qv::VoIPService::instance().getResourcesManager() = resources;
         qv::VoE::Engine::destroyInstance();
         qv::VoE::Engine::setStartHookForTests({});
         qv::VoE::Engine::setLimitsForTests(std::chrono::seconds(10), std::chrono::seconds(5));
@@ -116,6 +131,7 @@ protected:
 
     TestSupport::LogCapture log; // outlives the engine
     FakeModules modules;
+    qv::ResourcesManager resources;
 };
 
 } // namespace VoETest

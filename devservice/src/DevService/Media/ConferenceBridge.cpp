@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <random>
 #include <stdexcept>
 
 namespace DevService::Media {
@@ -316,6 +317,10 @@ public:
             return;
         }
         if (!header.payload) return;
+        if (mediaLoss > 0) {
+            auto& random = lossRandom.try_emplace(p.sid, lossSeed).first->second;
+            if (std::uniform_real_distribution<double>(0.0, 1.0)(random) < mediaLoss) return;
+        }
         std::vector<int16_t> pcm;
         if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
         auto& room = rooms[p.room];
@@ -416,6 +421,10 @@ public:
     std::map<std::string, std::vector<uint32_t>> rooms;
     bool answerPings = true;
     bool blockUdp = false;
+    double mediaLoss = 0;
+    uint32_t lossSeed = 0;
+    std::map<uint32_t, std::mt19937> lossRandom; // per sender: its losses follow its own packets
+
     std::thread thread;
 };
 
@@ -568,6 +577,14 @@ void ConferenceBridge::setBlockUdp(bool on)
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     m_impl->blockUdp = on;
+}
+
+void ConferenceBridge::setMediaLoss(double share, uint32_t seed)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->mediaLoss = share;
+    m_impl->lossSeed = seed;
+    m_impl->lossRandom.clear();
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)

@@ -88,6 +88,11 @@ public:
     // The same from the participant's video port pair (nothing without a video line).
     void sendRawVideo(uint32_t sid, const std::string& bytes, bool rtcp);
 
+    // Drops that share (0..1) of the audio packets that arrive, before they are decoded or relayed;
+    // events are kept. Each sender's packets are chosen by a generator of its own seeded with seed
+    // (benchmarks).
+    void setMediaLoss(double share, uint32_t seed = 7);
+
     // Every datagram and gateway packet handled so far (benchmarks).
     uint64_t packetsHandled() const noexcept { return m_handled.load(); }
 

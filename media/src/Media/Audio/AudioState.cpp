@@ -1,6 +1,6 @@
 #include "Media/Audio/AudioState.h"
 
-#include "Log/Log.h"
+#include "Media/Audio/TraceLog.h"
 
 namespace Media::Audio {
 
@@ -63,7 +63,8 @@ void AudioState::updateRecording()
     const bool want = m_recordingEnabled && m_transport.sendSinkCount() > 0;
     if (want && !adm->recording()) {
         if (adm->initRecording() != 0 || adm->startRecording() != 0)
-            LOG_FLT("AudioState(%p): failed to start recording", static_cast<void*>(this));
+            TraceLog::print(TraceSeverity::Error, "AudioState(%p): failed to start recording",
+                            static_cast<void*>(this));
     } else if (!want && adm->recording()) {
         adm->stopRecording();
     }
@@ -76,7 +77,7 @@ void AudioState::updatePlayout()
     const bool want = m_playoutEnabled && m_receiving > 0;
     if (want && !adm->playing()) {
         if (adm->initPlayout() != 0 || adm->startPlayout() != 0)
-            LOG_FLT("AudioState(%p): failed to start playout", static_cast<void*>(this));
+            TraceLog::print(TraceSeverity::Error, "AudioState(%p): failed to start playout", static_cast<void*>(this));
     } else if (!want && adm->playing()) {
         adm->stopPlayout();
     }

@@ -2,6 +2,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -61,6 +64,27 @@ void TraceLog::write(TraceSeverity severity, const std::string& text, const char
         else
             e.sink->onMessage(line, severity);
     }
+}
+
+void TraceLog::print(TraceSeverity severity, const char* format, ...)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        const bool wanted = g_stderr || std::any_of(g_sinks.begin(), g_sinks.end(), [severity](const Entry& e) {
+                                return e.minimum != TraceSeverity::None && severity >= e.minimum;
+                            });
+        if (!wanted) return;
+    }
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0u, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    write(severity, text);
 }
 
 } // namespace Media::Audio

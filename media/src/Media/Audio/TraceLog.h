@@ -24,6 +24,8 @@ public:
     static void setLogToStderr(bool on);
     // Formats the message ("[tid] " first when thread ids are on) and hands it on.
     static void write(TraceSeverity severity, const std::string& text, const char* tag = nullptr);
+    // The media layer's own messages: printf-style, formatted only when a sink or standard error takes them.
+    static void print(TraceSeverity severity, const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
 
 } // namespace Media::Audio

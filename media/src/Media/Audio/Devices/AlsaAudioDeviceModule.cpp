@@ -1,6 +1,6 @@
 #include "Media/Audio/Devices/AlsaAudioDeviceModule.h"
 
-#include "Log/Log.h"
+#include "Media/Audio/TraceLog.h"
 #include "Media/Audio/Frame.h"
 
 #include <alsa/asoundlib.h>
@@ -88,7 +88,7 @@ int32_t AlsaAudioDeviceModule::startPlayout()
     if (m_playing) return 0;
     m_playPcm = openPcm(selectedGuid(true), true);
     if (!m_playPcm) {
-        LOG_WRN("ALSA: cannot open playout on %s", selectedGuid(true).c_str());
+        TraceLog::print(TraceSeverity::Warning, "ALSA: cannot open playout on %s", selectedGuid(true).c_str());
         return -1;
     }
     m_playing = true;
@@ -114,7 +114,7 @@ int32_t AlsaAudioDeviceModule::startRecording()
     if (m_recording) return 0;
     m_capturePcm = openPcm(selectedGuid(false), false);
     if (!m_capturePcm) {
-        LOG_WRN("ALSA: cannot open capture on %s", selectedGuid(false).c_str());
+        TraceLog::print(TraceSeverity::Warning, "ALSA: cannot open capture on %s", selectedGuid(false).c_str());
         return -1;
     }
     m_recording = true;

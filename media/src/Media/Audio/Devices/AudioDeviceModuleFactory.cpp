@@ -1,6 +1,6 @@
 #include "Media/Audio/Devices/AudioDeviceModuleFactory.h"
 
-#include "Log/Log.h"
+#include "Media/Audio/TraceLog.h"
 #include "Media/Audio/Devices/AlsaAudioDeviceModule.h"
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
@@ -21,15 +21,16 @@ RefObj::Ptr<AudioDeviceModule> AudioDeviceModuleFactory::create()
             const double hz = std::strtod(tone, &end);
             if (end != tone && hz > 0 && hz < FakeAudioDeviceModule::kRate / 2) options.toneHz = hz;
         }
-        LOG_EVT("Audio devices: fake (%s)", options.wavPath.empty() ? "tone" : options.wavPath.c_str());
+        TraceLog::print(TraceSeverity::Info, "Audio devices: fake (%s)",
+                        options.wavPath.empty() ? "tone" : options.wavPath.c_str());
         return makeRef<FakeAudioDeviceModule>(std::move(options));
     }
     auto pulse = makeRef<PulseAudioDeviceModule>();
     if (pulse->init() == 0) {
-        LOG_EVT("Audio devices: PulseAudio");
+        TraceLog::print(TraceSeverity::Info, "Audio devices: PulseAudio");
         return pulse;
     }
-    LOG_WRN("Audio devices: no PulseAudio server, ALSA");
+    TraceLog::print(TraceSeverity::Warning, "Audio devices: no PulseAudio server, ALSA");
     return makeRef<AlsaAudioDeviceModule>();
 }
 

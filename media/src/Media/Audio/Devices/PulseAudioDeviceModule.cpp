@@ -1,6 +1,6 @@
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
 
-#include "Log/Log.h"
+#include "Media/Audio/TraceLog.h"
 #include "Media/Audio/Frame.h"
 
 #include <pulse/pulseaudio.h>
@@ -175,7 +175,8 @@ int32_t PulseAudioDeviceModule::init()
     if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
             0 ||
         pa_threaded_mainloop_start(m_loop) < 0) {
-        LOG_WRN("PulseAudio: cannot connect: %s", pa_strerror(pa_context_errno(m_context)));
+        TraceLog::print(TraceSeverity::Warning, "PulseAudio: cannot connect: %s",
+                        pa_strerror(pa_context_errno(m_context)));
         terminate();
         return -1;
     }
@@ -189,7 +190,8 @@ int32_t PulseAudioDeviceModule::init()
                 break;
             }
             if (!PA_CONTEXT_IS_GOOD(state)) {
-                LOG_WRN("PulseAudio: connection failed: %s", pa_strerror(pa_context_errno(m_context)));
+                TraceLog::print(TraceSeverity::Warning, "PulseAudio: connection failed: %s",
+                                pa_strerror(pa_context_errno(m_context)));
                 break;
             }
             pa_threaded_mainloop_wait(m_loop);
@@ -308,7 +310,8 @@ pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& 
     }
     while (rc == 0 && pa_stream_get_state(s) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(m_loop);
     if (rc != 0 || pa_stream_get_state(s) != PA_STREAM_READY) {
-        LOG_WRN("PulseAudio: cannot open %s stream on %s", playback ? "playout" : "capture", device.c_str());
+        TraceLog::print(TraceSeverity::Warning, "PulseAudio: cannot open %s stream on %s",
+                        playback ? "playout" : "capture", device.c_str());
         pa_stream_set_state_callback(s, nullptr, nullptr);
         pa_stream_disconnect(s);
         pa_stream_unref(s);

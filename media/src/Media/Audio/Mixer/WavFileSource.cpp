@@ -1,6 +1,6 @@
 #include "Media/Audio/Mixer/WavFileSource.h"
 
-#include "Log/Log.h"
+#include "Media/Audio/TraceLog.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ WavFileSource::WavFileSource(const std::string& path, Loop loop) : m_loop(loop)
 {
     m_opened = m_reader.open(path);
     if (!m_opened) {
-        LOG_WRN("WavFileSource: cannot play %s", path.c_str());
+        TraceLog::print(TraceSeverity::Warning, "WavFileSource: cannot play %s", path.c_str());
         m_finished = true;
     }
 }

@@ -1,6 +1,6 @@
 #include "Media/Audio/Processing/AudioProcessing.h"
 
-#include "Log/Log.h"
+#include "Media/Audio/TraceLog.h"
 #include "Media/Audio/Processing/EchoCancellerFactory.h"
 
 #include <webrtc/modules/audio_processing/include/audio_processing.h>
@@ -79,9 +79,11 @@ void AudioProcessing::applyConfigLocked(const Config& config)
     m_apm->voice_detection()->Enable(config.voiceDetection.enabled);
     if (old.gainController2.enabled != config.gainController2.enabled ||
         old.gainController2.adaptiveDigital.enabled != config.gainController2.adaptiveDigital.enabled) {
-        LOG_EVT("AudioProcessing(%p): gain controller 2 %s, adaptive digital %s (stored; GainControl does the work)",
-                static_cast<void*>(this), config.gainController2.enabled ? "on" : "off",
-                config.gainController2.adaptiveDigital.enabled ? "on" : "off");
+        TraceLog::print(
+            TraceSeverity::Info,
+            "AudioProcessing(%p): gain controller 2 %s, adaptive digital %s (stored; GainControl does the work)",
+            static_cast<void*>(this), config.gainController2.enabled ? "on" : "off",
+            config.gainController2.adaptiveDigital.enabled ? "on" : "off");
     }
     if (old.echoCanceller.enabled != config.echoCanceller.enabled && !m_echoControlFactory && m_processingRate != 0)
         reinitializeCapture(m_processingRate, m_inputChannels);

@@ -1,6 +1,6 @@
 #include "Media/Audio/Processing/EchoCanceller.h"
 
-#include "Log/Log.h"
+#include "Media/Audio/TraceLog.h"
 
 #include <speex/speex_echo.h>
 
@@ -118,7 +118,8 @@ EchoControl::Metrics EchoCanceller::metrics() const
 void EchoCanceller::setAudioBufferDelay(int delayMs)
 {
     // NOTE: the filter finds the delay itself within its tail; the hint is only logged.
-    LOG_DBG("EchoCanceller(%p): audio buffer delay %d ms", static_cast<void*>(this), delayMs);
+    TraceLog::print(TraceSeverity::Verbose, "EchoCanceller(%p): audio buffer delay %d ms", static_cast<void*>(this),
+                    delayMs);
 }
 
 } // namespace Media::Audio::Processing
