@@ -5,8 +5,11 @@
 #include "TKL/Utils/FlowModelUtils.h"
 #include "TallikRest/AccessToken.h"
 #include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuChooseDial.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuChooseGroup.h"
+#include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
@@ -357,10 +360,15 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         navigator.pushView(std::make_shared<FlowMenuChooseGoTo>(
             *ctx, *f,
             [a, key](const FlowMenuChooseGoToResult& r) {
-                a.navigator.popToRoot();
+                // Popping releases the chooser with this callback: what it needs is copied first.
+                const Actions keep = a;
+                const int k = key;
                 bool ok = false;
                 const int64_t id = r.key.toLongLong(&ok);
-                a.openEditor(key, r.isFlow && ok ? FlowMenuUtils::goToFlow(id) : FlowMenuUtils::goToMenu(r.key));
+                const IvrExtension option =
+                    r.isFlow && ok ? FlowMenuUtils::goToFlow(id) : FlowMenuUtils::goToMenu(r.key);
+                keep.navigator.popToRoot();
+                keep.openEditor(k, option);
             },
             true));
         return;
@@ -370,8 +378,11 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
             *ctx,
             [a, key](const IvrPrompt& p) {
-                a.navigator.popToRoot();
-                a.openEditor(key, FlowMenuUtils::playMessage(p, a.menuKey));
+                const Actions keep = a;
+                const int k = key;
+                const IvrExtension option = FlowMenuUtils::playMessage(p, a.menuKey);
+                keep.navigator.popToRoot();
+                keep.openEditor(k, option);
             },
             empty, 2));
         return;
@@ -381,10 +392,42 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
             *ctx,
             [a, key](const TKL::Ivr::IvrDirectionsExtension& d) {
-                a.navigator.popView();
-                a.openEditor(key, FlowMenuUtils::directions(d));
+                const Actions keep = a;
+                const int k = key;
+                const IvrExtension option = FlowMenuUtils::directions(d);
+                keep.navigator.popView();
+                keep.openEditor(k, option);
             },
             true, std::nullopt));
+        return;
+    case FlowMenuOptionType::DialSomeoneType:
+        navigator.pushView(std::make_shared<FlowMenuChooseDial>(
+            *ctx,
+            [a, key](const std::vector<FlowDialPick>& picks) {
+                // Popping releases this callback; what it needs afterwards is copied first.
+                const Actions keep = a;
+                const int k = key;
+                const IvrExtension option = FlowMenuUtils::dialList(picks);
+                keep.navigator.popToRoot();
+                keep.openEditor(k, option);
+            },
+            FlowMenuChooseDial::Recipients{}));
+        return;
+    case FlowMenuOptionType::CompanySearchType:
+        navigator.pushView(std::make_shared<FlowMenuChooseGroup>(*ctx, [a, key](uint64_t id) {
+            const Actions keep = a;
+            const int k = key;
+            keep.navigator.popView();
+            keep.openEditor(k, FlowMenuUtils::companyDirectory(static_cast<int64_t>(id)));
+        }));
+        return;
+    case FlowMenuOptionType::MeetingSomeoneType:
+        navigator.pushView(std::make_shared<FlowMenuChooseTallikUser>(*ctx, [a, key](uint64_t id) {
+            const Actions keep = a;
+            const int k = key;
+            keep.navigator.popView();
+            keep.openEditor(k, FlowMenuUtils::meeting(static_cast<int64_t>(id)));
+        }));
         return;
     case FlowMenuOptionType::RecordVoiceType:
         navigator.popToRoot();
@@ -394,11 +437,6 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         checkBank([a, key, flowId](bool active) {
             if (active) a.openEditor(key, FlowMenuUtils::charge(flowId));
         });
-        return;
-    default:
-        // The destinations without a chooser of their own yet start empty in the option editor.
-        navigator.popToRoot();
-        openEditor(key, FlowMenuUtils::applyOptionTypeToExtension(IvrExtension(), flowId, type));
         return;
     }
 }
