@@ -5,6 +5,7 @@
 #include "TKL/Utils/FlowModelUtils.h"
 #include "TallikRest/AccessToken.h"
 #include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuChooseAddress.h"
 #include "Tallik/CallFlow/FlowMenuChooseDial.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
@@ -388,17 +389,24 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         return;
     }
     case FlowMenuOptionType::DirectionsHoursType:
-        // The address search comes with the maps pages; the working hours are set first.
-        navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
-            *ctx,
-            [a, key](const TKL::Ivr::IvrDirectionsExtension& d) {
+        // The address first, then the working hours from the directions it gave.
+        navigator.pushView(
+            std::make_shared<FlowMenuChooseAddress>(*ctx, [a, key](const TKL::Ivr::IvrDirectionsExtension& address) {
                 const Actions keep = a;
                 const int k = key;
-                const IvrExtension option = FlowMenuUtils::directions(d);
+                const TKL::Ivr::IvrDirectionsExtension found = address;
                 keep.navigator.popView();
-                keep.openEditor(k, option);
-            },
-            true, std::nullopt));
+                keep.navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
+                    *keep.ctx,
+                    [keep, k](const TKL::Ivr::IvrDirectionsExtension& d) {
+                        const Actions again = keep;
+                        const int kk = k;
+                        const IvrExtension option = FlowMenuUtils::directions(d);
+                        again.navigator.popView();
+                        again.openEditor(kk, option);
+                    },
+                    true, found));
+            }));
         return;
     case FlowMenuOptionType::DialSomeoneType:
         navigator.pushView(std::make_shared<FlowMenuChooseDial>(
