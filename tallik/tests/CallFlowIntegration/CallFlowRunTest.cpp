@@ -1,6 +1,7 @@
 // The real program under Xvfb against devservice, driven as a person would: a flow made from
 // scratch gets menu "Sales" and the option "2 → Go to Sales"; devservice stores the whole
-// configuration; reopening shows it; a refused write shows the error and keeps the edit.
+// configuration; a voicemail option names the flow as its box; reopening shows it; a refused
+// write shows the error and keeps the edit.
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -162,6 +163,26 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     EXPECT_EQ(cfg["ivrs"]["main"]["prompts"]["menu"]["text_auto"], "For Sales press 2");
     ASSERT_TRUE(run.waitFor("flow.menu.option.2")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-callflow-03-saved");
+
+    // Main menu: + → key 3 → Record voicemail: the card names the flow as the box's owner → Apply.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.key.3"));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "flow.type.RecordVoiceType"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.type.RecordVoiceType"));
+    ASSERT_TRUE(run.waitFor("flow.voicemail.card")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(withText(run, "flow.chip.name", "Front desk")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-05-voicemail-option");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        const Json c = configurationOf(run, flow);
+        return c["ivrs"]["main"]["extensions"].contains("3");
+    })) << run.log();
+    const Json voicemail = configurationOf(run, flow)["ivrs"]["main"]["extensions"]["3"];
+    EXPECT_EQ(voicemail["type"], "dial");
+    ASSERT_EQ(voicemail["numbers"].size(), 1u) << voicemail.dump();
+    EXPECT_EQ(voicemail["numbers"][0]["category"], "voicemail");
+    EXPECT_EQ(voicemail["numbers"][0]["key"], std::to_string(flow));
 
     // Back to the list and into the flow again: the stored configuration shows.
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.chat"));

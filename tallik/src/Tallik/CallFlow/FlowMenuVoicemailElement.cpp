@@ -2,7 +2,9 @@
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
+#include "TallikUtils/TextUtils.h"
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/CallFlow/FlowNames.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/ContactAvatar.h"
@@ -27,6 +29,7 @@ FlowMenuVoicemailElement::FlowMenuVoicemailElement(TKD::UiContext& ctx, const TK
         m_flowUser.name = own->displayName();
         m_flowUser.avatarUrl = own->avatarUrl();
     }
+    if (m_flowUser.name.isEmpty()) m_flowUser.name = subscriptionName(m_flowUser.userId);
     const auto& numbers = m_option.phoneNumbers.numbers;
     const int64_t id = numbers.empty() ? 0 : numbers.front().subscriptionId;
     const QString url = numbers.empty() ? QString("0") : numbers.front().meetingUrl;
@@ -41,6 +44,12 @@ FlowMenuVoicemailElement::FlowMenuVoicemailElement(TKD::UiContext& ctx, const TK
         });
     }
     redraw();
+}
+
+QString FlowMenuVoicemailElement::subscriptionName(uint64_t id) const
+{
+    const FlowNames names = FlowNames::forWindow(m_ctx);
+    return names.subscriptionName ? names.subscriptionName(id) : QString();
 }
 
 uint64_t FlowMenuVoicemailElement::ownerId() const
@@ -60,11 +69,16 @@ void FlowMenuVoicemailElement::redraw()
     FlowUi::clear(m_layout);
     QPointer<FlowMenuVoicemailElement> self(this);
     const auto& owner = m_voicemailContact;
-    QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to",
-                                       owner ? Widgets::ContactAvatar::avatarInfo(*owner) : TKD::TkdAvatarInfo{},
-                                       owner ? owner->displayName() : QString(), [self] {
-                                           if (self) self->_chooseVoicemailDestination();
-                                       });
+    TKD::TkdAvatarInfo avatar = owner ? Widgets::ContactAvatar::avatarInfo(*owner) : TKD::TkdAvatarInfo{};
+    QString name = owner ? owner->displayName() : QString();
+    if (name.isEmpty() && ownerId()) {
+        // A box of one of the account's own subscriptions (the flow itself) before its contact loads.
+        name = subscriptionName(ownerId());
+        avatar.initials = TallikUtils::TextUtils::extractInitials(name);
+    }
+    QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar, name, [self] {
+        if (self) self->_chooseVoicemailDestination();
+    });
     card->setObjectName("flow.voicemail.card");
     m_layout->addWidget(card);
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     uint64_t ownerId() const;
+    QString subscriptionName(uint64_t id) const;
     void redraw() override;
 
     TKL::Ivr::IvrExtension m_option;
