@@ -2,6 +2,7 @@
 
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallFlow.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -23,8 +24,14 @@ namespace KitColors = Widgets::KitColors;
 using TKL::Ivr::IvrPreset;
 
 IvrCallFlowSelector::IvrCallFlowSelector(TKD::UiContext& ctx, IvrPreset starting, Handler handler,
-                                         std::optional<int64_t> groupId, std::optional<IvrPreset> edited)
-    : m_ctx(ctx), m_selection(std::move(starting), std::move(edited)), m_handler(std::move(handler)), m_groupId(groupId)
+                                         std::optional<int64_t> groupId, std::optional<IvrPreset> edited,
+                                         Members members, std::optional<int64_t> personaId)
+    : m_ctx(ctx),
+      m_selection(std::move(starting), std::move(edited)),
+      m_handler(std::move(handler)),
+      m_groupId(groupId),
+      m_members(std::move(members)),
+      m_personaId(personaId)
 {
     setObjectName("flow.presets.selector");
     setFixedSize(600, 600);
@@ -35,9 +42,11 @@ IvrCallFlowSelector::IvrCallFlowSelector(TKD::UiContext& ctx, IvrPreset starting
 }
 
 IvrCallFlowSelector* IvrCallFlowSelector::show(TKD::UiContext& ctx, IvrPreset starting, Handler handler,
-                                               std::optional<int64_t> groupId, std::optional<IvrPreset> edited)
+                                               std::optional<int64_t> groupId, std::optional<IvrPreset> edited,
+                                               Members members, std::optional<int64_t> personaId)
 {
-    auto* dialog = new IvrCallFlowSelector(ctx, std::move(starting), std::move(handler), groupId, std::move(edited));
+    auto* dialog = new IvrCallFlowSelector(ctx, std::move(starting), std::move(handler), groupId, std::move(edited),
+                                           std::move(members), personaId);
     Widgets::OverlayLayer::showDialog(ctx, dialog);
     return dialog;
 }
@@ -66,6 +75,7 @@ void IvrCallFlowSelector::tapKind(const QString& kind)
         return;
     }
     if (kind == "custom") return chooseCustom();
+    if (kind == "one_by_one" && m_groupId) return chooseMemberOrder();
     m_selection.choose(kind);
     rebuild();
 }
@@ -97,6 +107,19 @@ void IvrCallFlowSelector::chooseCustom()
         }
     if (items.empty()) items.emplace_back("No Flows were created yet.", nullptr, QString(), Widgets::MIState::disabled);
     Widgets::ContextMenu::showAt(m_ctx, std::move(items), mapTo(window(), rect().center()));
+}
+
+void IvrCallFlowSelector::chooseMemberOrder()
+{
+    // The order dialog replaces this one; going back, a new selector carries "one_by_one" on.
+    TKL::Ivr::IvrPreset working = m_selection.working();
+    working.id = "one_by_one";
+    TKD::UiContext& ctx = m_ctx;
+    IVRGroupMembersSortSelector::show(
+        ctx, *m_groupId, m_members,
+        [&ctx, starting = m_selection.starting(), handler = m_handler, group = m_groupId, members = m_members,
+         working] { show(ctx, starting, handler, group, working, members); },
+        m_personaId);
 }
 
 void IvrCallFlowSelector::apply()
