@@ -9,6 +9,7 @@
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowPanel.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
+#include "Tallik/Privacy/PremiumTollPage.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ViewController.h"
@@ -119,8 +120,12 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
         entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
     }
     entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
+    const int64_t subscriptionId = int64_t(m_subscription.subscriptionId);
+    TKD::UiContext& ctx = m_ctx;
     entry("dollar-sign.svg", "Premium rate (beta)", "Earn money by charging for incoming calls",
-          push("Premium rate (beta)"));
+          [weak, stack, &ctx, subscriptionId] {
+              if (weak.lock()) stack->pushPage(std::make_shared<Privacy::PremiumTollPage>(ctx, subscriptionId));
+          });
     QWidget* view = scrollContent(body, parent);
     // The scroll position stays across redraws.
     if (auto* area = scrollArea()) {
