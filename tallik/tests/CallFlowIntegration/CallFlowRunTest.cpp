@@ -1,6 +1,7 @@
 // The real program under Xvfb against devservice, driven as a person would: a flow made from
 // scratch gets menu "Sales" and the option "2 → Go to Sales"; devservice stores the whole
-// configuration; a voicemail option names the flow as its box; reopening shows it; a refused
+// configuration; a voicemail option names the flow as its box; the premium toll page stores the
+// default rates; reopening shows it; a refused
 // write shows the error and keeps the edit.
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
@@ -78,6 +79,16 @@ Json configurationOf(AppRun& run, int64_t id)
     for (auto& [sid, cfg] : storedFlows(run))
         if (sid == id) return cfg;
     return {};
+}
+
+// The access controls the service keeps for a subscription (empty when none were stored).
+Json accessControlsOf(AppRun& run, int64_t id)
+{
+    return run.server->call([&] {
+        for (const auto& r : run.server->store().query("SELECT json FROM webapi_access_controls WHERE id = ?", {id}))
+            return Json::parse(DevService::Store::text(r[0]));
+        return Json::object();
+    });
 }
 
 // The lines of the program's log that hold what.
@@ -183,6 +194,22 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     ASSERT_EQ(voicemail["numbers"].size(), 1u) << voicemail.dump();
     EXPECT_EQ(voicemail["numbers"][0]["category"], "voicemail");
     EXPECT_EQ(voicemail["numbers"][0]["key"], std::to_string(flow));
+
+    // Premium rate (beta) → the switch → Apply: the service keeps the default rates.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Premium_rate_(beta)"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Premium_rate_(beta)"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.premium.toggle"));
+    ASSERT_TRUE(run.waitFor("privacy.rate.other")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-06-premium-toll");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        const Json acl = accessControlsOf(run, flow);
+        for (const Json& rule : acl.value("access_control_lists", Json::array()))
+            if (rule.value("category", "") == "other") return rule.value("call_price", "") == "0.1";
+        return false;
+    })) << accessControlsOf(run, flow).dump()
+        << run.log();
+    ASSERT_TRUE(run.waitFor("flow.panel")) << DesktopTest::readFile(run.probeFile());
 
     // Back to the list and into the flow again: the stored configuration shows.
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.chat"));

@@ -64,7 +64,7 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     ASSERT_TRUE(home);
     const QStringList texts = labels(home);
     for (const char* t : {"Additional settings", "Wallet", "Top up balance"}) EXPECT_TRUE(texts.contains(t)) << t;
-    for (const char* entry : {"Personas", "Flows", "Numbers", "Account settings", "Integrations"})
+    for (const char* entry : {"Personas", "Flows", "Numbers", "Account_settings", "Integrations"})
         EXPECT_TRUE(find(QString("profile.entry.") + entry)) << entry;
     EXPECT_TRUE(
         texts.contains(QString::fromUtf8("Persona is your alter ego with its own profile. Use it if you don\u2019t "

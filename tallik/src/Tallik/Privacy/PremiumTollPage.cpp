@@ -223,6 +223,8 @@ QWidget* PremiumTollPage::createWidget(Utils::ViewController&, QWidget* parent)
         },
         enabled);
     toggle->setObjectName("privacy.premium.switch");
+    for (auto* w : toggle->findChildren<QWidget*>())
+        if (dynamic_cast<Widgets::TallikSwitch*>(w)) w->setObjectName("privacy.premium.toggle");
     column->addWidget(toggle);
     column->addSpacing(30);
     if (enabled) {
