@@ -28,15 +28,9 @@ protected:
     void SetUp() override
     {
         ProfileFixture::SetUp();
-        TKD_FAKE_ON(tkd_apiURL, [] {
-            static const std::string api = "https://api.test/v4/";
-            return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0};
-        });
-        showPage(std::make_shared<Tallik::App::MWStandInPage>("Subscription"));
-        window->show();
+        useTestApi();
         page = std::make_shared<PremiumTollPage>(ctx(), 42);
-        area->pushPage(page);
-        settle();
+        openAbove(page);
     }
     void shot(const QString& name)
     {

@@ -10,6 +10,7 @@
 #include "Tallik/CallFlow/FlowPanel.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/Privacy/PremiumTollPage.h"
+#include "Tallik/Profile/ProfileVoicemail.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ViewController.h"
@@ -117,7 +118,11 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
             if (auto page = CallFlow::FlowVoicemail::make(ctx, flowId)) stack->pushPage(page);
         });
     } else {
-        entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
+        const QString id = QString::number(m_subscription.subscriptionId);
+        TKD::UiContext& ctx = m_ctx;
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail", [weak, stack, &ctx, id] {
+            if (weak.lock()) stack->pushPage(std::make_shared<ProfileVoicemail>(ctx, id));
+        });
     }
     entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
     const int64_t subscriptionId = int64_t(m_subscription.subscriptionId);
