@@ -47,9 +47,10 @@ TEST_F(AlwaysBlockTests, RowsCountUnblockOneAndRemoveAllOnlyAfterAsking)
     grab(window.get(), "privacy-always-block-empty");
 
     Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
-    http().sent.back()->answer(200, R"({"retcode":0,"contacts":[)"
-                                    R"({"id":"c1","avatar":{},"subscription":{"id":"20","first_name":"Bob","avatar":{}}},)"
-                                    R"({"id":"c2","avatar":{},"display_name":"Pizza place"}]})");
+    http().sent.back()->answer(200,
+                               R"({"retcode":0,"contacts":[)"
+                               R"({"id":"c1","avatar":{},"subscription":{"id":"20","first_name":"Bob","avatar":{}}},)"
+                               R"({"id":"c2","avatar":{},"display_name":"Pizza place"}]})");
     settle();
     ASSERT_TRUE(find<QLabel>("privacy.blocked.count"));
     EXPECT_EQ(find<QLabel>("privacy.blocked.count")->text(), "2 contact(s)");

@@ -19,6 +19,7 @@
 #include "Tallik/CallFlow/FlowMenuOptionElement.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Privacy/PrivacyUi.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -64,16 +65,6 @@ protected:
     }
 };
 
-QWidget* divider()
-{
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::borderGrey));
-    line->setPalette(pal);
-    return line;
-}
 
 IvrPrompt promptOr(const TKL::Ivr::IvrConfig& menu, int number, const QString& kind)
 {
@@ -119,7 +110,7 @@ void FlowMenuPanel::rebuild()
     m_layout->addWidget(prompts());
     QPointer<FlowMenuPanel> self(this);
     for (const auto& [key, option] : m_menu.second.extensions.asIterable()) {
-        m_layout->addWidget(divider());
+        m_layout->addWidget(Privacy::PrivacyUi::divider());
         const int k = key;
         m_layout->addWidget(FlowMenuOptionElement::build(
             m_ctx, FlowModelUtils::shownLetter(key), option.name, false,
@@ -133,7 +124,7 @@ void FlowMenuPanel::rebuild()
                                                 }}});
             }));
     }
-    m_layout->addWidget(divider());
+    m_layout->addWidget(Privacy::PrivacyUi::divider());
     m_layout->addWidget(FlowMenuOptionElement::build(m_ctx, "+", "Add option", true, [self] {
         if (self) self->addOption();
     }));
@@ -190,7 +181,7 @@ QWidget* FlowMenuPanel::prompts()
     box->layout()->addWidget(row);
     const IvrPrompt announcement = promptOr(m_menu.second, IvrPrompts::welcome, "text");
     if (!announcement.preferredText().isEmpty()) {
-        box->layout()->addWidget(divider());
+        box->layout()->addWidget(Privacy::PrivacyUi::divider());
         auto* column = FlowUi::vbox(5);
         column->layout()->addWidget(FlowUi::text("Special announcement", KitColors::grey, 14));
         column->layout()->addWidget(FlowAudioPromptPreview::forPrompt(m_ctx, announcement, KitColors::darkText));

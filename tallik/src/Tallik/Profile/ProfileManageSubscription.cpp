@@ -9,6 +9,7 @@
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowPanel.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
+#include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Privacy/PremiumTollPage.h"
 #include "Tallik/Profile/ProfileVoicemail.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
@@ -124,9 +125,12 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
             if (weak.lock()) stack->pushPage(std::make_shared<ProfileVoicemail>(ctx, id));
         });
     }
-    entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
     const int64_t subscriptionId = int64_t(m_subscription.subscriptionId);
     TKD::UiContext& ctx = m_ctx;
+    entry("sliders.svg", "Privacy and visibility", "Control how people can reach you",
+          [weak, stack, &ctx, subscriptionId] {
+              if (weak.lock()) stack->pushPage(std::make_shared<Privacy::AccessControlPage>(ctx, subscriptionId));
+          });
     entry("dollar-sign.svg", "Premium rate (beta)", "Earn money by charging for incoming calls",
           [weak, stack, &ctx, subscriptionId] {
               if (weak.lock()) stack->pushPage(std::make_shared<Privacy::PremiumTollPage>(ctx, subscriptionId));
