@@ -211,6 +211,27 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
         << run.log();
     ASSERT_TRUE(run.waitFor("flow.panel")) << DesktopTest::readFile(run.probeFile());
 
+    // Privacy and visibility → Audio calling → Nobody → apply there, then apply the page: the GET and
+    // the PUT of the whole configuration round-trip through the service.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Privacy_and_visibility"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Privacy_and_visibility"));
+    ASSERT_TRUE(run.waitFor("privacy.row.Audio_calling")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.row.Audio_calling"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.option.deny"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.policy.apply"));
+    ASSERT_TRUE(run.waitFor("privacy.apply")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-07-privacy");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        return accessControlsOf(run, flow).value("summary", Json::object()).value("audio", "") == "deny";
+    })) << accessControlsOf(run, flow).dump();
+    // The premium rates stored before are still there: the page sent the configuration it read.
+    bool premiumKept = false;
+    for (const Json& rule : accessControlsOf(run, flow).value("access_control_lists", Json::array()))
+        premiumKept = premiumKept || (rule.value("category", "") == "other" && rule.value("call_price", "") == "0.1");
+    EXPECT_TRUE(premiumKept) << accessControlsOf(run, flow).dump();
+    ASSERT_TRUE(run.waitFor("flow.panel")) << DesktopTest::readFile(run.probeFile());
+
     // Back to the list and into the flow again: the stored configuration shows.
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.chat"));
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
