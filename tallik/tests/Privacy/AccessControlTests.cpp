@@ -165,3 +165,57 @@ TEST_F(AccessControlTests, ApplyStoresTheWholeConfigurationAndTakesTheServicesVe
     settle();
     EXPECT_EQ(area->pages().size(), 1u);
 }
+
+TEST_F(AccessControlTests, TheTwoValuePagesHandBackBothAndBackDropsTheGroupChatChoice)
+{
+    auto page = open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+
+    // Messaging: only the group-chat choice changes, through its own page.
+    page->openRow("Messaging");
+    auto* messaging = top<Tallik::Privacy::MessagingPolicyPage>();
+    ASSERT_TRUE(messaging);
+    EXPECT_FALSE(messaging->changed());
+    QWidget* groupRow = find("privacy.row.Group_chat");
+    ASSERT_TRUE(groupRow);
+    QTest::mouseClick(groupRow, Qt::LeftButton, {}, groupRow->rect().center());
+    settle();
+    auto* group = top<PolicyPage>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->title().toStdString(), "Group chat");
+    EXPECT_EQ(group->options().size(), 3u); // no "Nobody"
+    group->choose("contacts");
+    group->apply();
+    settle();
+    messaging = top<Tallik::Privacy::MessagingPolicyPage>();
+    ASSERT_TRUE(messaging);
+    EXPECT_EQ(messaging->groupChoice(), "contacts");
+    EXPECT_TRUE(messaging->changed());
+    // Back on the messaging page drops the group-chat change as well.
+    area->currentPage()->onBack();
+    settle();
+    EXPECT_FALSE(page->changed());
+    page->openRow("Messaging");
+    messaging = top<Tallik::Privacy::MessagingPolicyPage>();
+    messaging->setGroup("followers");
+    messaging->apply();
+    settle();
+    EXPECT_EQ(page->config()->summary.group, "followers");
+    EXPECT_EQ(page->config()->summary.message, "allow");
+
+    // Find by name: only the switch changes; the find-by-name value comes back as it was.
+    page->openRow("Find by name");
+    auto* find = top<Tallik::Privacy::FindByNamePage>();
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->options()[0].title.toStdString(), "Contacts  and Community");
+    EXPECT_FALSE(find->changed());
+    find->setAutoApprove(false);
+    EXPECT_TRUE(find->changed());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-find-by-name");
+    find->apply();
+    settle();
+    EXPECT_EQ(page->config()->joinPolicy, "manual");
+    EXPECT_EQ(page->config()->summary.findByName, "deny");
+}

@@ -151,10 +151,29 @@ void AccessControlPage::openRow(const QString& label)
                                                         s->m_config->groupJoinPolicy = value;
                                                         s->update();
                                                     }));
+    if (label == "Messaging")
+        return push(std::make_shared<MessagingPolicyPage>(
+            m_ctx, summary.message, summary.group, [weak](const QString& message, const QString& group) {
+                auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+                if (!s || !s->m_config) return;
+                s->m_config->summary.message = message;
+                s->m_config->summary.group = group;
+                s->update();
+            }));
+    if (label == "Find by name")
+        return push(std::make_shared<FindByNamePage>(m_ctx, summary.findByName, m_config->joinPolicy,
+                                                     [weak](const QString& find, const QString& join) {
+                                                         auto s =
+                                                             std::static_pointer_cast<AccessControlPage>(weak.lock());
+                                                         if (!s || !s->m_config) return;
+                                                         s->m_config->summary.findByName = find;
+                                                         s->m_config->joinPolicy = join;
+                                                         s->update();
+                                                     }));
     for (const Row& row : kGeneralRows)
-        if (row.label == label && label != "Messaging")
+        if (row.label == label)
             return push(PolicyPage::generalPolicyPage(m_ctx, label, summary.*(row.key), writeTo(row.key)));
-    // The pages of two values (messaging, find by name) and the schedule come later.
+    // The schedule page comes later.
     push(std::make_shared<App::MWStandInPage>(label));
 }
 

@@ -1,6 +1,8 @@
 #include "Tallik/Privacy/PolicyPage.h"
 
+#include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Utils/ViewController.h"
 
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -9,6 +11,7 @@
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +61,16 @@ std::shared_ptr<PolicyPage> PolicyPage::photoBioSocialPage(TKD::UiContext& ctx, 
                                         std::vector<Option>{{"Contacts", "contacts", kContacts},
                                                             {"Community", "followers", kCommunity},
                                                             {"Everybody", "allow", QString(kEverybody) + ":"}},
+                                        value, std::move(handler));
+}
+
+std::shared_ptr<PolicyPage> PolicyPage::groupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value,
+                                                                 Handler handler)
+{
+    return std::make_shared<PolicyPage>(ctx, "Group chat",
+                                        std::vector<Option>{{"Contacts", "contacts", kContacts},
+                                                            {"Community", "followers", kCommunity},
+                                                            {"Everybody", "allow", kEverybody}},
                                         value, std::move(handler));
 }
 
@@ -170,8 +183,108 @@ QWidget* PolicyPage::createWidget(Utils::ViewController&, QWidget* parent)
         option->setObjectName("privacy.option." + o.value);
         column->addWidget(option);
     }
+    addExtra(column);
     column->addStretch(1);
     return scrollContent(body, parent);
+}
+
+namespace {
+
+QWidget* heading(const QString& text)
+{
+    return Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::grey));
+}
+
+} // namespace
+
+MessagingPolicyPage::MessagingPolicyPage(TKD::UiContext& ctx, const QString& message, const QString& group,
+                                         Handler2 handler)
+    : PolicyPage(ctx, "Messaging",
+                 {{"Nobody", "deny", "This feature is not available to anyone"},
+                  {"Contacts", "contacts", kContacts},
+                  {"Community", "followers", kCommunity},
+                  {"Everybody", "allow", kEverybody}},
+                 message, nullptr),
+      m_givenGroup(group),
+      m_group(group),
+      m_handler2(std::move(handler))
+{}
+
+void MessagingPolicyPage::setGroup(const QString& value)
+{
+    m_group = value;
+    update();
+}
+
+void MessagingPolicyPage::apply()
+{
+    if (!changed()) return;
+    const QString message = choice(), group = m_group;
+    const Handler2 handler = m_handler2;
+    popPage();
+    if (handler) handler(message, group);
+}
+
+void MessagingPolicyPage::addExtra(QVBoxLayout* column)
+{
+    column->addWidget(heading("Additional"));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    TKD::UiContext& ctx = m_ctx;
+    QWidget* row = AccessControlPage::aclCategory(
+        ctx,
+        [weak, &ctx] {
+            auto s = std::static_pointer_cast<MessagingPolicyPage>(weak.lock());
+            if (!s || !s->controller()) return;
+            s->controller()->pushPage(PolicyPage::groupMessagingPolicyPage(ctx, s->m_group, [weak](const QString& v) {
+                if (auto p = std::static_pointer_cast<MessagingPolicyPage>(weak.lock())) p->setGroup(v);
+            }));
+        },
+        "Group chat", AccessControlPage::generalPolicyTitle(m_group));
+    row->setObjectName("privacy.row.Group_chat");
+    column->addWidget(row);
+    column->addWidget(PrivacyUi::text("Choose who can invite you to the group chats", KitColors::grey));
+}
+
+FindByNamePage::FindByNamePage(TKD::UiContext& ctx, const QString& findByName, const QString& joinPolicy,
+                               Handler2 handler)
+    : PolicyPage(ctx, "Find by name",
+                 {{"Contacts  and Community", "deny",
+                   "People from your address book, groups you are in and individuals whom you approved"},
+                  {"Everybody", "allow", QString(kEverybody) + ":"}},
+                 findByName, nullptr),
+      m_givenJoin(joinPolicy),
+      m_join(joinPolicy),
+      m_handler2(std::move(handler))
+{}
+
+void FindByNamePage::setAutoApprove(bool on)
+{
+    m_join = on ? "auto" : "manual";
+    update();
+}
+
+void FindByNamePage::apply()
+{
+    if (!changed()) return;
+    const QString find = choice(), join = m_join;
+    const Handler2 handler = m_handler2;
+    popPage();
+    if (handler) handler(find, join);
+}
+
+void FindByNamePage::addExtra(QVBoxLayout* column)
+{
+    column->addSpacing(20);
+    column->addWidget(heading("Additional"));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
+        "Auto approve connect requests",
+        [weak](bool on) {
+            if (auto s = std::static_pointer_cast<FindByNamePage>(weak.lock())) s->setAutoApprove(on);
+        },
+        m_join == "auto", true, "Choose if you want automatically approve contact requests");
+    toggle->setObjectName("privacy.autoApprove");
+    column->addWidget(toggle);
 }
 
 } // namespace Tallik::Privacy

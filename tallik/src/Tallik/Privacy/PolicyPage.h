@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace TKD {
 class UiContext;
 }
@@ -35,6 +37,8 @@ public:
     static std::shared_ptr<PolicyPage> photoBioSocialPage(TKD::UiContext& ctx, const QString& value, Handler handler);
     static std::shared_ptr<PolicyPage> restrictionsPage(TKD::UiContext& ctx, const QString& value, Handler handler);
     static std::shared_ptr<PolicyPage> spamLikelyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+    static std::shared_ptr<PolicyPage> groupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value,
+                                                                Handler handler);
     static std::shared_ptr<PolicyPage> groupJoinPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
 
     QString title() const override { return m_title; }
@@ -43,15 +47,18 @@ public:
 
     const QString& choice() const { return m_choice; }
     const std::vector<Option>& options() const { return m_options; }
-    bool changed() const { return m_choice != m_given; }
+    virtual bool changed() const { return m_choice != m_given; }
     void choose(const QString& value);
-    void apply();
+    virtual void apply();
 
     // One option: the title and the radio box in a row, the description under it; all one button.
     static QWidget* radioOption(const QString& title, bool selected, std::function<void()> onTap,
                                 const std::optional<QString>& description);
 
-private:
+protected:
+    // What a page shows under its options (none by default).
+    virtual void addExtra(QVBoxLayout*) {}
+
     TKD::UiContext& m_ctx;
     QString m_title;
     std::vector<Option> m_options;
@@ -59,6 +66,48 @@ private:
     QString m_choice;
     Handler m_handler;
     QString m_note;
+};
+
+// The "Messaging" page: who may message, and under "Additional" the "Group chat" row that opens
+// the group-chat page; apply hands back both choices.
+class MessagingPolicyPage : public PolicyPage {
+public:
+    using Handler2 = std::function<void(const QString& message, const QString& group)>;
+    MessagingPolicyPage(TKD::UiContext& ctx, const QString& message, const QString& group, Handler2 handler);
+
+    const QString& groupChoice() const { return m_group; }
+    void setGroup(const QString& value);
+    bool changed() const override { return PolicyPage::changed() || m_group != m_givenGroup; }
+    void apply() override;
+
+protected:
+    void addExtra(QVBoxLayout* column) override;
+
+private:
+    QString m_givenGroup;
+    QString m_group;
+    Handler2 m_handler2;
+};
+
+// The "Find by name" page: who finds the user by name, and under "Additional" the switch that
+// approves connect requests ("auto") or not ("manual"); apply hands back both.
+class FindByNamePage : public PolicyPage {
+public:
+    using Handler2 = std::function<void(const QString& findByName, const QString& joinPolicy)>;
+    FindByNamePage(TKD::UiContext& ctx, const QString& findByName, const QString& joinPolicy, Handler2 handler);
+
+    const QString& joinPolicy() const { return m_join; }
+    void setAutoApprove(bool on);
+    bool changed() const override { return PolicyPage::changed() || m_join != m_givenJoin; }
+    void apply() override;
+
+protected:
+    void addExtra(QVBoxLayout* column) override;
+
+private:
+    QString m_givenJoin;
+    QString m_join;
+    Handler2 m_handler2;
 };
 
 } // namespace Tallik::Privacy
