@@ -5,6 +5,8 @@
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Privacy/PolicyPage.h"
 #include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Privacy/ScheduleControl.h"
+#include "Tallik/Privacy/SchedulePage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
@@ -173,8 +175,16 @@ void AccessControlPage::openRow(const QString& label)
     for (const Row& row : kGeneralRows)
         if (row.label == label)
             return push(PolicyPage::generalPolicyPage(m_ctx, label, summary.*(row.key), writeTo(row.key)));
-    // The schedule page comes later.
-    push(std::make_shared<App::MWStandInPage>(label));
+    if (label == "Schedule")
+        return push(std::make_shared<SchedulePage>(
+            m_ctx,
+            [weak](const TKL::Utils::Schedule& schedule) {
+                auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+                if (!s || !s->m_config) return;
+                s->m_config->schedule = schedule;
+                s->update();
+            },
+            m_config->schedule));
 }
 
 std::vector<std::pair<QString, std::function<void()>>> AccessControlPage::menuItems()
@@ -185,7 +195,7 @@ std::vector<std::pair<QString, std::function<void()>>> AccessControlPage::menuIt
     std::vector<std::pair<QString, std::function<void()>>> items;
     if (showContactSections())
         items.emplace_back("Set schedule", [self] {
-            if (auto s = self(); s && s->m_config) s->push(std::make_shared<App::MWStandInPage>("Schedule"));
+            if (auto s = self()) s->openRow("Schedule");
         });
     items.emplace_back("Manage blocked contacts", [self, &ctx] {
         if (auto s = self()) s->push(std::make_shared<AccessControlAlwaysBlock>(ctx));
@@ -266,8 +276,7 @@ QWidget* AccessControlPage::createWidget(Utils::ViewController&, QWidget* parent
         groupOpen = false;
     };
     if (m_config->schedule.enabled && showContactSections()) {
-        // The schedule panel comes with the schedule page.
-        row("Schedule", "On");
+        column->addWidget(ScheduleControl::build(m_ctx, m_config->schedule, open("Schedule")));
         endGroup(nullptr);
     }
     row("Find by name", summary.findByName == "allow" ? "Everybody" : "Contacts and Community");
