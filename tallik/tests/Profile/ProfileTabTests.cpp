@@ -3,6 +3,7 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdWallet.h"
 #include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/CallFlow/FlowChooseTemplate.h"
 #include "Tallik/Profile/ProfileHomePage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
@@ -84,7 +85,7 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     grab(window.get(), "profile-home");
     click("profile.wallet");
     ASSERT_EQ(stack().pages().size(), 2u);
-    EXPECT_TRUE(dynamic_cast<Tallik::App::MWStandInPage*>(stack().currentPage().get()));
+    EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileWallet*>(stack().currentPage().get()));
 }
 
 TEST_F(ProfileTabTests, EntriesOpenTheirPageOnceAsTheSecondPage)

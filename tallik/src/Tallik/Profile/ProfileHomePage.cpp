@@ -9,6 +9,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
 #include "Tallik/Profile/ProfileViewController.h"
@@ -144,7 +145,7 @@ QWidget* ProfileHomePage::content(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(walletCard(
-        m_ctx, [this] { openSecond(std::make_shared<App::MWStandInPage>("Wallet")); }, box));
+        m_ctx, [this] { openSecond(std::make_shared<Wallet::ProfileWallet>(m_ctx)); }, box));
     column->addSpacing(10);
     auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
         column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), box));
