@@ -6,6 +6,7 @@
 #include "TKD/TkdWallet.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
+#include "Tallik/Wallet/WalletDialogs.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
 #include <QLabel>
@@ -28,6 +29,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_api_wtu_create, make);
         TKD_FAKE_ON(tkd_zaz_api_cca_create, make);
         TKD_FAKE_ON(tkd_zaz_api_ccd_create, make);
+        TKD_FAKE_ON(tkd_zaz_api_wsat_create, make);
         TKD_FAKE_ON(tkd_zaz_api_setLink, [this](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
         TKD_FAKE_ON(tkd_zaz_api_getRefId, [this](void* h) { return int32_t(links[h].index); });
         TKD_FAKE_ON(tkd_zaz_api_wtu_url, [this](void*) { return view(pageUrl); });
@@ -36,8 +38,29 @@ protected:
             if (name == ServicePageOpener::kAllowHttpSetting && allowHttp) return "1";
             return std::nullopt;
         });
-        TKD::TkdWallet::instance(ctx()).setLoader([](TKD::UiContext&, TKD::TkdWallet::Done, auto) {});
+        TKD::TkdWallet::instance(ctx()).setLoader([this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) {
+            walletDone = std::move(done);
+        });
     }
+    // The wallet as a load answers it.
+    void walletIs(TKD::TkdWalletValues values)
+    {
+        TKD::TkdWallet::instance(ctx()).onWalletChangeEvent();
+        ASSERT_TRUE(walletDone);
+        auto done = walletDone;
+        done(values);
+        settle();
+    }
+    static TKD::TkdWalletValues withCard(int64_t balance, int32_t autoAmount = 0)
+    {
+        TKD::TkdWalletValues v;
+        v.balance = balance;
+        v.autoTopUpAmount = autoAmount;
+        v.autoTopUpLimit = 500;
+        v.card = {"Visa Card", "Visa", "4242"};
+        return v;
+    }
+    TKD::TkdWallet::Done walletDone;
     tkd_EString view(const std::string& s) { return tkd_EString{s.data(), int32_t(s.size()), 0}; }
     void complete() { links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index)); }
     std::vector<std::string> opened() const
@@ -133,4 +156,81 @@ TEST_F(WalletTests, AnAnswerAfterThePageWentOnlyLogs)
     settle();
     EXPECT_TRUE(opened().empty());
     EXPECT_NE(allLogs().find("Topup balance response received, but wallet page was closed"), std::string::npos);
+}
+
+TEST_F(WalletTests, TheBalanceCountsToANewValueInThirtySteps)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(500000));
+    // The first load moves from 0: let it finish.
+    clock().advance(ProfileWallet::kSteps * ProfileWallet::kStepMs);
+    settle();
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$5.00");
+    walletIs(withCard(1500000));
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$5.00");
+    clock().advance(15 * ProfileWallet::kStepMs);
+    settle();
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$10.00");
+    clock().advance(15 * ProfileWallet::kStepMs);
+    settle();
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$15.00");
+}
+
+TEST_F(WalletTests, WithACardPayNowChargesItAndAutoTopUpSelectsTheOfferedAmounts)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1500));
+    QWidget* ten = find("wallet.topUp.10");
+    ASSERT_TRUE(ten);
+    QTest::mouseClick(ten, Qt::LeftButton, {}, ten->rect().center());
+    settle();
+    auto* pay = dynamic_cast<Tallik::Wallet::WalletTopUpDialog*>(dialog());
+    ASSERT_TRUE(pay);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-pay-now");
+    pay->_payNow();
+    const auto args = TKDFake::Core::instance().last("tkd_zaz_api_wtu_create")->args;
+    EXPECT_EQ(args[2], "1000");
+    EXPECT_EQ(args[3], "1"); // the stored card
+    pay->_payNow();          // one at a time
+    EXPECT_EQ(handles.size(), 1u);
+    complete();
+    settle();
+    EXPECT_FALSE(dynamic_cast<Tallik::Wallet::WalletTopUpDialog*>(dialog()));
+
+    // 1500 cents is no offered amount: $10 is selected and may be enabled.
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    settle();
+    EXPECT_TRUE(autoDialog->switchOn());
+    EXPECT_EQ(autoDialog->selected(), 10);
+    EXPECT_TRUE(autoDialog->canEnable());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-auto-top-up");
+    autoDialog->_setNewAutoTopup();
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create")->args.at(2), "1000");
+}
+
+TEST_F(WalletTests, SwitchingAutoTopUpOffSendsZeroAtOnceOnlyWhenItWasOn)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1000));
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    EXPECT_EQ(autoDialog->selected(), 10);
+    EXPECT_FALSE(autoDialog->canEnable()); // the same amount is already on
+    autoDialog->select(20);
+    EXPECT_TRUE(autoDialog->canEnable());
+    autoDialog->setSwitch(false);
+    ASSERT_TRUE(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create"));
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create")->args.at(2), "0");
+
+    walletIs(withCard(0, 0));
+    auto* off = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    const size_t before = TKDFake::Core::instance().count("tkd_zaz_api_wsat_create");
+    EXPECT_FALSE(off->switchOn());
+    off->setSwitch(true);
+    off->setSwitch(false);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_wsat_create"), before);
 }

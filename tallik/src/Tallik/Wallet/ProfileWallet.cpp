@@ -7,6 +7,7 @@
 #include "TKD/Zaz/Api/ZazError.h"
 #include "Tallik/Privacy/PrivacyUi.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
+#include "Tallik/Wallet/WalletDialogs.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -65,6 +66,7 @@ QWidget* pill(const QString& text, std::function<void()> onTap, bool enabled)
 ProfileWallet::ProfileWallet(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
 {
     requests(ctx).page = this;
+    m_shownBalance = TKD::TkdWallet::instance(ctx).balance();
     m_listener = TKD::TkdWallet::instance(ctx).createListener([this] { update(); });
 }
 
@@ -78,12 +80,33 @@ void ProfileWallet::leave()
     if (requests(m_ctx).page == this) requests(m_ctx).page = nullptr;
     if (m_listener) TKD::TkdWallet::instance(m_ctx).removeListener(m_listener);
     m_listener.reset();
+    if (m_animation) m_ctx.scheduler().cancel(m_animation);
+    m_animation = 0;
 }
 
 void ProfileWallet::onPageRemoved()
 {
     leave();
     ViewPage::onPageRemoved();
+}
+
+QString ProfileWallet::balanceText()
+{
+    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    if (m_shownBalance == wallet.balance()) return wallet.balanceAsString();
+    if (!m_animation) {
+        m_stepsLeft = kSteps;
+        m_animation = m_ctx.scheduler().every(kStepMs, [this] {
+            if (--m_stepsLeft <= 0) {
+                m_shownBalance = TKD::TkdWallet::instance(m_ctx).balance();
+                m_ctx.scheduler().cancel(m_animation);
+                m_animation = 0;
+            }
+            update();
+        });
+    }
+    const int64_t target = wallet.balance();
+    return TKD::TkdWallet::zazMoney2str(m_shownBalance + (target - m_shownBalance) * (kSteps - m_stepsLeft) / kSteps);
 }
 
 bool ProfileWallet::topUpPending() const
@@ -182,18 +205,32 @@ QWidget* ProfileWallet::topUpRow()
     row->setObjectName("wallet.topUp");
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    const bool hasCard = !TKD::TkdWallet::instance(m_ctx).card().isEmpty();
+    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    const bool hasCard = !wallet.card().isEmpty();
+    TKD::UiContext& ctx = m_ctx;
     for (int dollars : kAmounts) {
         QWidget* b = pill(
             amountText(dollars),
-            [weak, dollars] {
-                // With a stored card the pay-now dialog comes with the automatic top-up.
-                if (auto s = std::static_pointer_cast<ProfileWallet>(weak.lock())) s->_startTopUpRequest(dollars);
+            [weak, &ctx, hasCard, dollars] {
+                auto s = std::static_pointer_cast<ProfileWallet>(weak.lock());
+                if (!s) return;
+                if (hasCard)
+                    WalletTopUpDialog::show(ctx, dollars);
+                else
+                    s->_startTopUpRequest(dollars);
             },
-            !topUpPending() && !hasCard);
+            !topUpPending());
         b->setObjectName("wallet.topUp." + QString::number(dollars));
         h->addWidget(b);
     }
+    const bool autoOn = wallet.isAutoTopUpEnabled();
+    QWidget* autoButton = pill(
+        autoOn ? "Auto\n$" + QString::number(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()))
+               : QString("Auto"),
+        [&ctx] { WalletAutoTopUpDialog::show(ctx); }, hasCard);
+    autoButton->setObjectName("wallet.topUp.auto");
+    if (!hasCard) autoButton->setToolTip("Please enter your payment details below to enable automatic top-up");
+    h->addWidget(autoButton);
     return row;
 }
 
@@ -244,7 +281,6 @@ QWidget* ProfileWallet::cardSection()
 
 QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
     auto* body = new QWidget;
     body->setObjectName("wallet");
     auto* column = new QVBoxLayout(body);
@@ -256,7 +292,7 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     intro->setAlignment(Qt::AlignCenter);
     column->addWidget(intro);
     column->addWidget(label("Your balance:", 16, KitColors::darkText));
-    QLabel* balance = label("$" + wallet.balanceAsString(), 40, KitColors::darkText, true);
+    QLabel* balance = label("$" + balanceText(), 40, KitColors::darkText, true);
     balance->setObjectName("wallet.balance");
     column->addWidget(balance);
     column->addWidget(label("Top up balance by:", 16, KitColors::grey));

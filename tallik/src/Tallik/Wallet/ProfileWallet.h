@@ -4,6 +4,7 @@
 // without a card opens the service's checkout page; the balance follows the wallet model when
 // the service reports the payment. Service pages open through ServicePageOpener. Requests run in
 // the window's WalletRequests, so an answer after the page went finds no page and only logs.
+#include "TKD/Scheduler.h"
 #include "TKD/TkdWallet.h"
 #include "Tallik/Utils/ViewPage.h"
 
@@ -37,6 +38,10 @@ public:
     void _removeCreditCard();
     bool topUpPending() const;
     bool cardPending() const;
+    // The balance text now: a change counts to the new balance in kSteps steps kStepMs apart.
+    QString balanceText();
+    static constexpr int kSteps = 30;
+    static constexpr int kStepMs = 30;
 
 private:
     void leave();
@@ -45,6 +50,9 @@ private:
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdWalletListener> m_listener;
+    int64_t m_shownBalance = 0;
+    int m_stepsLeft = 0;
+    TKD::Scheduler::Id m_animation = 0;
 };
 
 } // namespace Tallik::Wallet
