@@ -84,6 +84,30 @@ QWidget* cardLine(TKD::UiContext& ctx)
     return box;
 }
 
+// Runs a dialog's request: success closes the dialog, failure shows the warning and calls failed;
+// slot is cleared either way. Nothing runs once the dialog is gone.
+template <class Dialog>
+void runRequest(TKD::UiContext& ctx, Dialog* dialog, std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>& slot,
+                std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> request, const QString& failure,
+                std::function<void(Dialog&)> failed)
+{
+    slot = request;
+    QPointer<Dialog> self(dialog);
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>* kept = &slot;
+    request->startRequest(
+        [self, &ctx, kept] {
+            if (!self) return;
+            kept->reset();
+            Widgets::OverlayLayer::closeDialog(ctx, self);
+        },
+        [self, &ctx, kept, failure, failed](const TKD::Zaz::Api::ZazError& error) {
+            if (!self) return;
+            Widgets::TallikWarningDialog::showError(ctx, failure, error);
+            kept->reset();
+            failed(*self);
+        });
+}
+
 } // namespace
 
 WalletTopUpDialog::WalletTopUpDialog(TKD::UiContext& ctx, int dollars) : m_ctx(ctx), m_dollars(dollars)
@@ -112,23 +136,10 @@ void WalletTopUpDialog::paintEvent(QPaintEvent*)
 void WalletTopUpDialog::_payNow()
 {
     if (m_request) return;
-    auto request = TKD::Zaz::Api::ZazAPIWalletTopUp::create(m_ctx, uint64_t(m_dollars) * 100, true);
-    m_request = request;
+    runRequest<WalletTopUpDialog>(m_ctx, this, m_request,
+                                  TKD::Zaz::Api::ZazAPIWalletTopUp::create(m_ctx, uint64_t(m_dollars) * 100, true),
+                                  "Top up balance failed", [](WalletTopUpDialog& d) { d.rebuild(); });
     rebuild();
-    QPointer<WalletTopUpDialog> self(this);
-    TKD::UiContext& ctx = m_ctx;
-    request->startRequest(
-        [self, &ctx] {
-            if (!self) return;
-            self->m_request.reset();
-            Widgets::OverlayLayer::closeDialog(ctx, self);
-        },
-        [self, &ctx](const TKD::Zaz::Api::ZazError& error) {
-            if (!self) return;
-            Widgets::TallikWarningDialog::showError(ctx, "Top up balance failed", error);
-            self->m_request.reset();
-            self->rebuild();
-        });
 }
 
 void WalletTopUpDialog::rebuild()
@@ -201,24 +212,14 @@ void WalletAutoTopUpDialog::select(int dollars)
 void WalletAutoTopUpDialog::_setNewAutoTopup()
 {
     if (m_request) return;
-    auto request = TKD::Zaz::Api::ZazAPIWalletSetAutoTopUp::create(m_ctx, m_switchOn ? uint64_t(m_selected) * 100 : 0);
-    m_request = request;
-    rebuild();
-    QPointer<WalletAutoTopUpDialog> self(this);
-    TKD::UiContext& ctx = m_ctx;
-    request->startRequest(
-        [self, &ctx] {
-            if (!self) return;
-            self->m_request.reset();
-            Widgets::OverlayLayer::closeDialog(ctx, self);
-        },
-        [self, &ctx](const TKD::Zaz::Api::ZazError& error) {
-            if (!self) return;
-            Widgets::TallikWarningDialog::showError(ctx, "Unable update auto top-up settings", error);
-            self->_initAvalues();
-            self->m_request.reset();
-            self->rebuild();
+    runRequest<WalletAutoTopUpDialog>(
+        m_ctx, this, m_request,
+        TKD::Zaz::Api::ZazAPIWalletSetAutoTopUp::create(m_ctx, m_switchOn ? uint64_t(m_selected) * 100 : 0),
+        "Unable update auto top-up settings", [](WalletAutoTopUpDialog& d) {
+            d._initAvalues();
+            d.rebuild();
         });
+    rebuild();
 }
 
 void WalletAutoTopUpDialog::rebuild()
