@@ -6,8 +6,12 @@
 #include "TKD/Zaz/Api/ZazAPIWalletTopUp.h"
 #include "TKD/Zaz/Api/ZazError.h"
 #include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
 #include "Tallik/Wallet/WalletDialogs.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -15,6 +19,7 @@
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -277,6 +282,35 @@ QWidget* ProfileWallet::cardSection()
     remove->setObjectName("wallet.card.delete");
     h->addWidget(remove);
     return box;
+}
+
+void ProfileWallet::openMerchant()
+{
+    if (auto* c = controller()) c->pushPage(std::make_shared<ProfileMerchant>(m_ctx));
+}
+
+QWidget* ProfileWallet::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    TKD::UiContext& ctx = m_ctx;
+    QAbstractButton* dots = nullptr;
+    dots = Widgets::Button::roundDots(
+        ctx,
+        [weak, &ctx, parent] {
+            auto s = std::static_pointer_cast<ProfileWallet>(weak.lock());
+            if (!s) return;
+            std::vector<Widgets::CMItem> items;
+            items.emplace_back("Merchant account", [weak] {
+                if (auto p = std::static_pointer_cast<ProfileWallet>(weak.lock())) p->openMerchant();
+            });
+            QWidget* window = parent ? parent->window() : nullptr;
+            const QPoint at =
+                window && parent ? parent->mapTo(window, QPoint(parent->width() - 36, parent->height())) : QPoint();
+            Widgets::ContextMenu::showAt(ctx, std::move(items), at);
+        },
+        parent);
+    dots->setObjectName("wallet.menu");
+    return dots;
 }
 
 QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)

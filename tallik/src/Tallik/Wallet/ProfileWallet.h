@@ -28,7 +28,10 @@ public:
 
     QString title() const override { return "Wallet"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
     void onPageRemoved() override;
+    // The menu's one entry: "Merchant account".
+    void openMerchant();
 
     // The shown top-up text of a whole-dollar amount: "$20.00".
     static QString amountText(int dollars) { return "$" + QString::number(dollars) + ".00"; }
