@@ -36,19 +36,6 @@ protected:
         auto* next = find<Tallik::Widgets::RoundLink>("flow.next");
         return next && !next->disabled();
     }
-    // The request whose address holds what, newest first.
-    RestSupport::FakeTransport::Sent* sentTo(const QString& what)
-    {
-        for (auto it = http().sent.rbegin(); it != http().sent.rend(); ++it)
-            if ((*it)->request.url.contains(what)) return it->get();
-        return nullptr;
-    }
-    size_t count(const QString& what)
-    {
-        size_t n = 0;
-        for (const auto& s : http().sent) n += s->request.url.contains(what) ? 1 : 0;
-        return n;
-    }
     void shot(const QString& name)
     {
         for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
@@ -68,7 +55,7 @@ TEST_F(AddressTests, OnlyTheLastSearchListsAndAPickedSuggestionResolvesThenNextS
     auto page = open();
     EXPECT_TRUE(find("flow.map.world"));
     type("1 M");
-    ASSERT_EQ(count("place/autocomplete"), 3u);
+    ASSERT_EQ(sentCount("place/autocomplete"), 3u);
     // Every search carries the one token of the run.
     const QString token = FlowMenuChooseAddress::sessionToken(ctx());
     for (const auto& s : http().sent) EXPECT_TRUE(s->request.url.contains("sessiontoken=" + token));
@@ -159,7 +146,7 @@ TEST_F(AddressTests, RequestsInFlightWhenThePageGoesAreIgnored)
     area->dispose();
     area.reset();
     settle();
-    ASSERT_EQ(count("autocomplete"), 1u);
+    ASSERT_EQ(sentCount("autocomplete"), 1u);
     http().sent[0]->answer(200, kPlaces);
     settle();
     EXPECT_TRUE(page->suggestions().empty());

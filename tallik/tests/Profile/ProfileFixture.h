@@ -60,6 +60,19 @@ protected:
         area->pushPage(std::move(page));
         settle();
     }
+    // The newest request whose address holds what, or null; how many requests hold it.
+    RestSupport::FakeTransport::Sent* sentTo(const QString& what)
+    {
+        for (auto it = http().sent.rbegin(); it != http().sent.rend(); ++it)
+            if ((*it)->request.url.contains(what)) return it->get();
+        return nullptr;
+    }
+    size_t sentCount(const QString& what)
+    {
+        size_t n = 0;
+        for (const auto& s : http().sent) n += s->request.url.contains(what) ? 1 : 0;
+        return n;
+    }
     // Shows page as the home page of an area in the window.
     void showPage(std::shared_ptr<Tallik::Utils::ViewPage> page)
     {

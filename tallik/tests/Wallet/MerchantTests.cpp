@@ -29,18 +29,6 @@ protected:
         TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
     }
-    RestSupport::FakeTransport::Sent* last(const QString& what)
-    {
-        for (auto it = http().sent.rbegin(); it != http().sent.rend(); ++it)
-            if ((*it)->request.url.contains(what)) return it->get();
-        return nullptr;
-    }
-    size_t count(const QString& what)
-    {
-        size_t n = 0;
-        for (const auto& s : http().sent) n += s->request.url.contains(what) ? 1 : 0;
-        return n;
-    }
     template <class T>
     T* top()
     {
@@ -71,8 +59,8 @@ TEST_F(MerchantTests, TheSetupPollsUntilTheAccountAcceptsCharges)
     auto page = std::make_shared<ProfileMerchant>(ctx());
     openAbove(page);
     EXPECT_TRUE(find("merchant.loading"));
-    ASSERT_TRUE(last("stripe/connect/account_status?subscription_id=5"));
-    last("account_status")->answer(200, R"({"retcode":0,"status":"not_connected","active":false})");
+    ASSERT_TRUE(sentTo("stripe/connect/account_status?subscription_id=5"));
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"not_connected","active":false})");
     settle();
     ASSERT_TRUE(find("merchant.bank"));
     EXPECT_FALSE(find("merchant.badge"));
@@ -83,20 +71,20 @@ TEST_F(MerchantTests, TheSetupPollsUntilTheAccountAcceptsCharges)
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "merchant-connect");
     connect->proceed();
-    ASSERT_TRUE(last("stripe/connect/account_link"));
-    last("account_link")->answer(200, R"({"retcode":0,"url":"https://connect.test/setup?token=t1"})");
+    ASSERT_TRUE(sentTo("stripe/connect/account_link"));
+    sentTo("account_link")->answer(200, R"({"retcode":0,"url":"https://connect.test/setup?token=t1"})");
     settle();
     EXPECT_EQ(top<ProfileMerchant>(), page.get());
     EXPECT_TRUE(WalletManager::shared(ctx()).polling());
     ASSERT_TRUE(TKDFake::Core::instance().last("tkd_openUrl"));
 
     // The cache asks again once its entry is older than 30 s; the poll reads it every 3 s.
-    const size_t before = count("account_status");
+    const size_t before = sentCount("account_status");
     now += 31000;
     clock().advance(WalletManager::kStatusUpdateTimeoutMs);
     settle();
-    ASSERT_EQ(count("account_status"), before + 1);
-    last("account_status")->answer(200, R"({"retcode":0,"status":"charges_enabled","active":true})");
+    ASSERT_EQ(sentCount("account_status"), before + 1);
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"charges_enabled","active":true})");
     settle();
     EXPECT_FALSE(WalletManager::shared(ctx()).polling());
     ASSERT_TRUE(find<QLabel>("merchant.badge"));
@@ -107,18 +95,18 @@ TEST_F(MerchantTests, TheSetupPollsUntilTheAccountAcceptsCharges)
     page->deleteBank();
     ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
     TallikConfirmDialog::answer(ctx(), false);
-    EXPECT_EQ(count("stripe/connect/account"), count("account_status") + count("account_link"));
+    EXPECT_EQ(sentCount("stripe/connect/account"), sentCount("account_status") + sentCount("account_link"));
 }
 
 TEST_F(MerchantTests, LeavingThePageStopsThePoll)
 {
     auto page = std::make_shared<ProfileMerchant>(ctx());
     openAbove(page);
-    last("account_status")->answer(200, R"({"retcode":0,"status":"onboarding","active":false})");
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"onboarding","active":false})");
     settle();
     EXPECT_EQ(find<QLabel>("merchant.badge")->text(), "NEED INFO");
     WalletManager::shared(ctx()).completeStripeSignup(nullptr);
-    last("account_link")->answer(200, R"({"retcode":0,"url":"https://connect.test/setup"})");
+    sentTo("account_link")->answer(200, R"({"retcode":0,"url":"https://connect.test/setup"})");
     settle();
     EXPECT_TRUE(WalletManager::shared(ctx()).polling());
     area->popPage();
