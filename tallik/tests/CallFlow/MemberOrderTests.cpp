@@ -1,12 +1,17 @@
-// The member order of a group's "one_by_one" preset: the service's order applied to the shown
-// members, the moves, the stored order with the persona header, a refused store that keeps the
-// dialog, and the way back to the selector with "one_by_one" chosen.
+// The presets' second dialogs: the member order of a group's "one_by_one" preset (the service's
+// order applied to the shown members, the moves, the stored order with the persona header, a
+// refused store that keeps the dialog, the way back with "one_by_one" chosen), and the forward
+// contact: a service user is forwarded to by id, a phone contact by number.
 #include "CallFlow/CallFlowFixture.h"
 #include "CallFlow/FlowPeople.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/CallFlow/IVRForwardContactSelector.h"
 #include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
+#include "Tallik/Chat/ContactsPickerRow.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QPointer>
@@ -125,4 +130,51 @@ TEST_F(MemberOrderTests, OneByOneOpensTheOrderStoresItAndComesBackChosen)
     settle();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].id, "one_by_one");
+}
+
+TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactByNumber)
+{
+    people.people.push_back({0, "Pizza place", "+1 555 0199"});
+    for (const bool serviceUser : {true, false}) {
+        IvrPreset starting;
+        starting.id = "forward";
+        starting.number = QString("+15550000");
+        auto* selector = IvrCallFlowSelector::show(ctx(), starting, [](const IvrPreset&) {});
+        settle();
+        selector->tapKind("forward");
+        settle();
+        IVRForwardContactSelector* forward = nullptr;
+        for (auto* w : window->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<IVRForwardContactSelector*>(w); f && f->isVisible()) forward = f;
+        ASSERT_TRUE(forward);
+        const std::string name = serviceUser ? "Carol" : "Pizza place";
+        bool tapped = false;
+        for (auto* w : forward->findChildren<QWidget*>())
+            if (auto* p = dynamic_cast<Tallik::Chat::ContactsPickerWidget*>(w))
+                for (int i = 0; i < p->rowCount(); ++i) {
+                    auto* row = static_cast<Tallik::Chat::ContactsPickerRow*>(p->row(i));
+                    if (!tapped && row->contact()->displayName().toStdString() == name) {
+                        row->tap();
+                        tapped = true;
+                    }
+                }
+        ASSERT_TRUE(tapped) << name;
+        settle();
+        IvrCallFlowSelector* back = nullptr;
+        for (auto* w : window->findChildren<QWidget*>())
+            if (auto* s = dynamic_cast<IvrCallFlowSelector*>(w); s && s->isVisible()) back = s;
+        ASSERT_TRUE(back);
+        const IvrPreset& working = back->selection().working();
+        EXPECT_EQ(working.id, "forward");
+        if (serviceUser) {
+            EXPECT_EQ(working.subscriptionId, std::optional<int64_t>(30));
+            EXPECT_FALSE(working.number);
+        } else {
+            EXPECT_FALSE(working.subscriptionId);
+            EXPECT_EQ(working.number, std::optional<QString>("+1 555 0199"));
+        }
+        EXPECT_TRUE(back->selection().changed());
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx(), back);
+        settle();
+    }
 }

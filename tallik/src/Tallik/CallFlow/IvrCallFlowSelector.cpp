@@ -2,14 +2,15 @@
 
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/CallFlow/IVRForwardContactSelector.h"
 #include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallFlow.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikInputDialog.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -63,15 +64,17 @@ void IvrCallFlowSelector::paintEvent(QPaintEvent*)
 void IvrCallFlowSelector::tapKind(const QString& kind)
 {
     if (kind == "forward") {
+        // The contact dialog replaces this one; either way a new selector carries the choice on.
         IvrPresetSelection selection = m_selection;
         selection.forwardStarted();
         TKD::UiContext& ctx = m_ctx;
-        Widgets::TallikInputDialog::present(
-            ctx, "Forward",
-            [&ctx, selection, handler = m_handler, group = m_groupId](const QString& number) {
-                forwardTo(ctx, selection, handler, group, number);
-            },
-            "The number to forward incoming calls to.", "Forward calls");
+        IVRForwardContactSelector::show(ctx, [&ctx, selection, handler = m_handler, group = m_groupId](
+                                                 const std::optional<TKD::Zaz::ZazSelectedContact>& contact) {
+            IvrPresetSelection chosen = selection;
+            if (contact && contact->contact)
+                chosen.forwardChosen(contact->contact->isTallik(), contact->contact->userId(), contact->dialNumber());
+            show(ctx, chosen.starting(), handler, group, chosen.working());
+        });
         return;
     }
     if (kind == "custom") return chooseCustom();

@@ -2,7 +2,7 @@
 // Tallik::CallFlow::IvrCallFlowSelector: the "Incoming calls" dialog (600 x 600): the preset kinds
 // of a persona or a group as selectable cards; apply (shown once the choice differs from the
 // preset in force) hands the working preset to the handler and closes. "Forward" asks for the
-// number to forward to in a dialog of its own, after which a new selector carries the choice on; "custom" lists the account's call flows; "one_by_one" (groups) opens the member order.
+// contact to forward to in a dialog of its own, after which a new selector carries the choice on; "custom" lists the account's call flows; "one_by_one" (groups) opens the member order.
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 
 #include <QWidget>
@@ -42,7 +42,7 @@ public:
 
     const IvrPresetSelection& selection() const { return m_selection; }
     void tapKind(const QString& kind);
-    // The number typed for "forward" (the second dialog replaced this one): a new selector with it.
+    // A number to forward to, typed: a new selector with it.
     static void forwardTo(TKD::UiContext& ctx, IvrPresetSelection selection, Handler handler,
                           std::optional<int64_t> groupId, const QString& number);
     void apply();
