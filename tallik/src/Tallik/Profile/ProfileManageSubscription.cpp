@@ -1,4 +1,5 @@
 #include "Tallik/Profile/ProfileManageSubscription.h"
+
 #include "Tallik/Profile/ProfileEntry.h"
 
 #include "TKD/TkdUserSession.h"
@@ -8,6 +9,7 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Privacy/PremiumTollPage.h"
@@ -94,7 +96,13 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
     auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
         column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), body));
     };
-    entry("user-fat.svg", "Edit profile", {}, push("Edit profile"));
+    {
+        TKD::UiContext& ctx = m_ctx;
+        const TKD::TkdSubscription subscription = m_subscription;
+        entry("user-fat.svg", "Edit profile", {}, [weak, stack, &ctx, subscription] {
+            if (weak.lock()) stack->pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
+        });
+    }
     // The numbers panels come with the numbers screens.
     entry("phone.svg", "Manage numbers",
           isFlow() ? "This flow is inactive until you add at least one number to it."
