@@ -1,4 +1,5 @@
 #include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Privacy/ContactPreviewPage.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWStandInPage.h"
@@ -200,8 +201,14 @@ std::vector<std::pair<QString, std::function<void()>>> AccessControlPage::menuIt
     items.emplace_back("Manage blocked contacts", [self, &ctx] {
         if (auto s = self()) s->push(std::make_shared<AccessControlAlwaysBlock>(ctx));
     });
-    items.emplace_back("Preview your contact", [self] {
-        if (auto s = self(); s && s->m_config) s->push(std::make_shared<App::MWStandInPage>("Preview contact"));
+    items.emplace_back("Preview your contact", [self, &ctx] {
+        auto s = self();
+        if (!s || !s->m_config) return;
+        // The group preview is not built yet.
+        if (s->m_groupId)
+            s->push(std::make_shared<App::MWStandInPage>("Preview group"));
+        else
+            s->push(std::make_shared<ContactPreviewPage>(ctx, s->m_config->summary, s->m_subscriptionId));
     });
     return items;
 }

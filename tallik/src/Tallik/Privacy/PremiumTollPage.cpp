@@ -1,9 +1,9 @@
 #include "Tallik/Privacy/PremiumTollPage.h"
+#include "Tallik/Privacy/ContactPreviewPage.h"
 
 #include "Tallik/Privacy/PrivacyUi.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/App/MWStandInPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AmountLineEdit.h"
 #include "Tallik/Widgets/Button.h"
@@ -56,8 +56,12 @@ void PremiumTollPage::setPrice(const QString& category, double price)
 
 void PremiumTollPage::preview()
 {
-    // The contact preview comes with the access-control preview; a stand-in until then.
-    if (auto* c = controller()) c->pushPage(std::make_shared<App::MWStandInPage>("Preview contact"));
+    if (!m_config) return;
+    auto* c = controller();
+    if (!c) return;
+    ContactPreviewPage::Prices prices{m_config->contactsAcl().callPrice, m_config->followersAcl().callPrice,
+                                      m_config->otherAcl().callPrice};
+    c->pushPage(std::make_shared<ContactPreviewPage>(m_ctx, m_config->summary, m_subscriptionId, std::move(prices)));
 }
 
 QWidget* PremiumTollPage::rightButton(QWidget* parent)

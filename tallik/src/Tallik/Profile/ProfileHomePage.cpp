@@ -8,7 +8,9 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
 #include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
@@ -207,7 +209,10 @@ QWidget* ProfileHomePage::buildMenu()
     });
     items.emplace_back("View contact card", [this, weak] {
         if (!weak.lock() || !controller()) return;
-        controller()->setSecondPage(std::make_shared<App::MWStandInPage>("Contact card"));
+        const auto& client = TKD::Zaz::ZazState::of(m_ctx).client();
+        if (!client || client->personas().empty()) return;
+        controller()->setSecondPage(
+            std::make_shared<Privacy::ACLLoaderForPreviewPage>(m_ctx, int64_t(client->personas().front()->uid())));
     });
     items.emplace_back("Log out", [this, weak] {
         if (weak.lock()) logOut();

@@ -9,6 +9,7 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
 #include "Tallik/Privacy/AccessControlPage.h"
@@ -202,15 +203,14 @@ QWidget* ProfileManageSubscription::buildMenu()
             if (auto s = std::static_pointer_cast<ProfileManageSubscription>(weak.lock())) fn(*s);
         };
     };
-    auto pushStandIn = [](const QString& name) {
-        return [name](ProfileManageSubscription& p) {
-            if (auto* c = p.controller()) c->pushPage(std::make_shared<App::MWStandInPage>(name));
-        };
-    };
     std::vector<Widgets::CMItem> items;
     for (const QString& text : menuTexts()) {
         if (text == "Preview contact")
-            items.emplace_back(text, act(pushStandIn("Preview contact")));
+            items.emplace_back(text, act([](ProfileManageSubscription& p) {
+                                   if (auto* c = p.controller())
+                                       c->pushPage(std::make_shared<Privacy::ACLLoaderForPreviewPage>(
+                                           p.m_ctx, int64_t(p.m_subscription.subscriptionId)));
+                               }));
         else if (text == "Additional options")
             items.emplace_back(text, act([](ProfileManageSubscription& p) {
                                    auto* c = p.controller();
