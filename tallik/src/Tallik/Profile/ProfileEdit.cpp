@@ -2,7 +2,7 @@
 
 #include "TKD/Rest/TkdRESTSubscriptionProfileUpdate.h"
 #include "TKD/UiContext.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Account/AccountSettingsPage.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ProgressHold.h"
 #include "Tallik/Utils/ViewController.h"
@@ -207,9 +207,9 @@ void ProfileEdit::onBadgeTap(QWidget* anchor)
         showVerifiedNames(anchor);
         return;
     }
-    // The identity screens come with the account settings.
+    // The popup that starts a verification is not built yet: not started also leads to the settings.
     if (notStarted(status) || status == "requires_input" || status == "processing" || status == "created")
-        if (auto* stack = controller()) stack->pushPage(std::make_shared<App::MWStandInPage>("Account settings"));
+        if (auto* stack = controller()) stack->pushPage(std::make_shared<Account::AccountSettingsPage>(m_ctx));
 }
 
 void ProfileEdit::showVerifiedNames(QWidget* anchor)

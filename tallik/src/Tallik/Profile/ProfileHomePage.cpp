@@ -9,6 +9,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/Account/AccountSettingsPage.h"
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Wallet/ProfileWallet.h"
@@ -165,7 +166,7 @@ QWidget* ProfileHomePage::content(QWidget* parent)
     column->addSpacing(22);
     column->addWidget(Widgets::Panel::groupTitle("Additional settings", box));
     entry("user-fat.svg", "Account settings", {},
-          [this] { openSecond(std::make_shared<App::MWStandInPage>("Account settings")); });
+          [this] { openSecond(std::make_shared<Account::AccountSettingsPage>(m_ctx)); });
     entry("arrow-right-left.svg", "Integrations", {},
           [this] { openSecond(std::make_shared<App::MWStandInPage>("Integrations")); });
     return box;
