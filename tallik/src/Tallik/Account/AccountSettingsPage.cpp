@@ -3,7 +3,7 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Account/AccountPanels.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Account/ChangeCellPhonePage.h"
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Utils/ViewController.h"
@@ -45,12 +45,9 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QW
     auto list = TKD::TkdSubscriptionList::current(ctx);
     if (list && list->listSize() > 0) {
         const uint64_t id = list->at(0).subscriptionId;
-        // The number change page is not built yet.
         section("Your cell number",
                 new PhoneNumberPanel(ctx, id,
-                                     [stack] {
-                                         stack->pushPage(std::make_shared<App::MWStandInPage>("Change cell phone"));
-                                     }),
+                                     [stack, &ctx] { stack->pushPage(std::make_shared<ChangeCellPhonePage>(ctx)); }),
                 16);
         section("Your country", new CountryPanel(ctx, id), 16);
     }
