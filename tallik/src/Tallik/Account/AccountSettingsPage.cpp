@@ -5,6 +5,7 @@
 #include "Tallik/Account/AccountPanels.h"
 #include "Tallik/Account/ChangeCellPhonePage.h"
 #include "Tallik/Identity/IdentityController.h"
+#include "Tallik/Identity/IdentityVerificationPanel.h"
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -51,6 +52,7 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QW
                 16);
         section("Your country", new CountryPanel(ctx, id), 16);
     }
+    section("Your identity", new Identity::IdentityVerificationPanel(ctx, controller), 16);
     section("Linked devices", new LinkedDevicesPanel(ctx), 24);
     section("Blocked contacts",
             new BlockControl(ctx,

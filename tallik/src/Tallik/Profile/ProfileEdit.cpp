@@ -3,6 +3,7 @@
 #include "TKD/Rest/TkdRESTSubscriptionProfileUpdate.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Account/AccountSettingsPage.h"
+#include "Tallik/Identity/StartIdentityVerificationPopup.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ProgressHold.h"
 #include "Tallik/Utils/ViewController.h"
@@ -207,9 +208,15 @@ void ProfileEdit::onBadgeTap(QWidget* anchor)
         showVerifiedNames(anchor);
         return;
     }
-    // The popup that starts a verification is not built yet: not started also leads to the settings.
-    if (notStarted(status) || status == "requires_input" || status == "processing" || status == "created")
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto settings = [weak, this] {
+        if (!weak.lock()) return;
         if (auto* stack = controller()) stack->pushPage(std::make_shared<Account::AccountSettingsPage>(m_ctx));
+    };
+    if (notStarted(status))
+        Identity::StartIdentityVerificationPopup::show(m_ctx, settings);
+    else if (status == "requires_input" || status == "processing" || status == "created")
+        settings();
 }
 
 void ProfileEdit::showVerifiedNames(QWidget* anchor)
