@@ -40,6 +40,7 @@ protected:
         TKD_FAKE_ON(tkd_sl_at, [this](void*, int32_t i) {
             tkd_SubscriptionInfo info{};
             info.id = i == 0 ? 42 : 5;
+            info.isReady = 1;
             info.svs = tkd_EString{svs.data(), int32_t(svs.size()), 0};
             if (i == 1) {
                 info.firstName = tkd_EString{first.data(), int32_t(first.size()), 0};
@@ -47,7 +48,9 @@ protected:
             }
             return info;
         });
-        TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return int32_t(id == 42 ? 0 : id == 5 ? 1 : -1); });
+        TKD_FAKE_ON(tkd_sl_findPos, [this](void*, uint64_t id) {
+            return int32_t(id == 42 ? 0 : id == 5 && !gone ? 1 : -1);
+        });
         TKD_FAKE_ON(tkd_rest_spu_create, [this](auto...) -> void* { return &m_update; });
         TKD_FAKE_ON(tkd_rest_setLink, [this](void*, const tkd_rest_Link* link) { refId = int32_t(link->refId); });
         TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&m_list}, 42);
@@ -88,6 +91,7 @@ protected:
 
     std::string svs = "verified";
     std::string first = "Ann", last = "Lee";
+    bool gone = false;
     std::shared_ptr<ProfileEdit> page;
     int32_t refId = -1;
     int m_list = 0;
@@ -245,4 +249,19 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
     auto edit = std::dynamic_pointer_cast<ProfileEdit>(area->pages().back());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->editor.model.name, "Ann Lee");
+}
+
+TEST_F(ProfileEditPageTest, ThePageAndThoseAboveItCloseWhenItsSubscriptionLeaves)
+{
+    open();
+    area->pushPage(std::make_shared<Tallik::App::MWStandInPage>("Above"));
+    settle();
+    ASSERT_EQ(area->pages().size(), 3u);
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 7); // another one
+    settle();
+    EXPECT_EQ(area->pages().size(), 3u);
+    gone = true;
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
 }

@@ -124,8 +124,32 @@ ProfileEdit::~ProfileEdit()
     if (m_observing) Identity::IdentityController::shared(m_ctx).removeObserver(this);
 }
 
+void ProfileEdit::listen()
+{
+    auto list = TKD::TkdSubscriptionList::current(m_ctx);
+    if (!list || m_listener) return;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    const uint64_t id = m_subscription.subscriptionId;
+    m_listener = list->createListener([this, weak, id](uint64_t changed) {
+        if (changed != id || !weak.lock()) return;
+        auto l = TKD::TkdSubscriptionList::current(m_ctx);
+        const TKD::TkdSubscription fresh = l ? l->find(id) : TKD::TkdSubscription::dummy();
+        if (fresh.subscriptionId != 0 && fresh.detailsLoaded) return;
+        popToThisPage();
+        popPage();
+    });
+}
+
+void ProfileEdit::onPageActivated()
+{
+    listen();
+    Utils::ProfileEditorPage::onPageActivated();
+}
+
 void ProfileEdit::onPageDispose()
 {
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
+    m_listener.reset();
     cancelNameCheck();
     if (m_observing) Identity::IdentityController::shared(m_ctx).removeObserver(this);
     m_observing = false;

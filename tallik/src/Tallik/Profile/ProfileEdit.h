@@ -3,9 +3,11 @@
 // identity badge, bio, e-mail and social media; saving updates the subscription's profile behind
 // the progress dialog. The badge follows the window's IdentityController; a typed name that is not
 // a verified one is checked with the service 2 s after the last key, on a window-scheduler timer
-// the page cancels when it goes. A refused save shows the error and keeps the page with its edits.
+// the page cancels when it goes. The page closes, with any page above it, when its subscription
+// leaves the account. A refused save shows the error and keeps the page with its edits.
 #include "TKD/Scheduler.h"
 #include "TKD/TkdSubscription.h"
+#include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Utils/ProfileEditorMixin.h"
 
@@ -35,6 +37,7 @@ public:
     QString deleteText() const override;
     void onDelete() override;
     void onPageDispose() override;
+    void onPageActivated() override;
     void onIdentityDataUpdate() override { update(); }
     void onVerificationStatusUpdate() override { update(); }
 
@@ -47,6 +50,7 @@ private:
     void onBadgeTap(QWidget* badge);
     void showVerifiedNames(QWidget* badge);
     void cancelNameCheck();
+    void listen();
 
     TKD::UiContext& m_ctx;
     TKD::TkdSubscription m_subscription;
@@ -54,6 +58,7 @@ private:
     bool m_observing = false;
     bool m_nameWillBeVerified = false;
     TKD::Scheduler::Id m_nameCheck = 0;
+    std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
 };
 
 } // namespace Tallik::Profile
