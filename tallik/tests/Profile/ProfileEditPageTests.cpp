@@ -8,6 +8,7 @@
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -216,6 +217,9 @@ TEST_F(ProfileEditPageTest, ARefusedSaveKeepsThePageWithItsEditsASuccessClosesIt
     ASSERT_GE(refId, 0);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_spu_start"), 1u);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_subr_addSocialId"), 0u);
+    ASSERT_TRUE(page->cards());
+    EXPECT_FALSE(page->cards()->updated()); // no card changes: no card push
+    EXPECT_TRUE(find("profile.edit.cards"));
     const std::string failure = "refused";
     TKD::Rest::TkdRESTRequest::__onFailed(ctx(), refId, 4, 6, tkd_EString{failure.data(), 7, 0},
                                           tkd_EString{failure.data(), 7, 0});

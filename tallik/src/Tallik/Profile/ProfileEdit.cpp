@@ -4,6 +4,10 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Account/AccountSettingsPage.h"
 #include "Tallik/Identity/StartIdentityVerificationPopup.h"
+#include "Tallik/ProfileCards/UGCAddContentButton.h"
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ProgressHold.h"
 #include "Tallik/Utils/ViewController.h"
@@ -112,6 +116,9 @@ ProfileEdit::ProfileEdit(TKD::UiContext& ctx, TKD::TkdSubscription subscription,
     model.socialIds = m_subscription.socialIds;
     if (newName) model.name = *newName;
     editor.model = std::move(model);
+    m_cards = std::make_shared<ProfileCards::UserGeneratedContentController>(
+        ctx, ProfileCards::UserGeneratedContentAccessMode::readWrite, m_subscription.makeContact(ctx));
+    m_cards->pullContents(int64_t(m_subscription.subscriptionId));
     auto& identity = Identity::IdentityController::shared(ctx);
     identity.addObserver(this);
     m_observing = true;
@@ -150,6 +157,7 @@ void ProfileEdit::onPageDispose()
 {
     if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
     m_listener.reset();
+    if (m_cards) m_cards->dispose();
     cancelNameCheck();
     if (m_observing) Identity::IdentityController::shared(m_ctx).removeObserver(this);
     m_observing = false;
@@ -223,6 +231,16 @@ QWidget* ProfileEdit::buildNameEditor(Utils::ProfileEditor& e)
     inner->addWidget(round);
     h->addWidget(box, 0, Qt::AlignTop);
     return row;
+}
+
+std::vector<QWidget*> ProfileEdit::buildUGCEditor()
+{
+    auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, controller());
+    auto* layout = new ProfileCards::UserGeneratedContentLayout(m_ctx, m_cards, context);
+    layout->setObjectName("profile.edit.cards");
+    auto* gap = new QWidget;
+    gap->setFixedHeight(20);
+    return {layout, gap, new ProfileCards::UGCAddContentButton(m_cards, context)};
 }
 
 void ProfileEdit::onBadgeTap(QWidget* anchor)
@@ -310,6 +328,8 @@ void ProfileEdit::onDelete()
 void ProfileEdit::doSaveProfile(const ProfileEditModel& model)
 {
     auto progress = Utils::ProgressHold::show(m_ctx);
+    // Not awaited: the cards go on their own.
+    if (m_cards && m_cards->updated()) m_cards->pushContents(int64_t(m_subscription.subscriptionId));
     auto request = TKD::Rest::TkdRESTSubscriptionProfileUpdate::create(m_ctx, m_subscription.subscriptionId);
     model.saveToSubscriptionRequest(*request);
     auto weak = weak_from_this();

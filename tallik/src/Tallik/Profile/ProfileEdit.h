@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Profile::ProfileEdit: the "Edit profile" page of one subscription: the name with its
-// identity badge, bio, e-mail and social media; saving updates the subscription's profile behind
+// identity badge, bio, e-mail, social media and the profile cards; saving updates the subscription's profile behind
 // the progress dialog. The badge follows the window's IdentityController; a typed name that is not
 // a verified one is checked with the service 2 s after the last key, on a window-scheduler timer
 // the page cancels when it goes. The page closes, with any page above it, when its subscription
@@ -15,13 +15,18 @@
 
 #include <optional>
 
+namespace Tallik::ProfileCards {
+class UserGeneratedContentController;
+}
+
 namespace Tallik::Profile {
 
 class ProfileEdit : public Utils::ProfileEditorPage, public Identity::IdentityControllerObserver {
 public:
     static constexpr int kNameCheckMs = 2000;
     static constexpr int kSections = Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio |
-                                     Utils::ProfileEditor::sectionSocial | Utils::ProfileEditor::sectionEmail;
+                                     Utils::ProfileEditor::sectionSocial | Utils::ProfileEditor::sectionEmail |
+                                     Utils::ProfileEditor::sectionContentCards;
     // What the name badge shows, first match wins.
     enum class Badge { busy, waiting, pending, notStarted, verified, needsInput, other };
     static Badge badgeFor(const QString& status, bool nameOk, bool busy, bool waiting);
@@ -33,6 +38,8 @@ public:
     QString title() const override { return "Edit profile"; }
     void doSaveProfile(const ProfileEditModel& model) override;
     QWidget* buildNameEditor(Utils::ProfileEditor& editor) override;
+    std::vector<QWidget*> buildUGCEditor() override;
+    const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
     void handleNameChanged() override;
     QString deleteText() const override;
     void onDelete() override;
@@ -59,6 +66,7 @@ private:
     bool m_nameWillBeVerified = false;
     TKD::Scheduler::Id m_nameCheck = 0;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
+    std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
 };
 
 } // namespace Tallik::Profile
