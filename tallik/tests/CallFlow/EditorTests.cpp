@@ -1,6 +1,6 @@
 // The call-flow editor's pages over the in-memory store: menu panel → key → type → chooser →
 // option editor → save, abandoned edits, the key chooser's rules and the prompt pages.
-#include "CallFlow/CallFlowFixture.h"
+#include "CallFlow/EditorFixture.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
@@ -20,58 +20,9 @@ using namespace Tallik::CallFlow;
 using Tallik::Widgets::TallikConfirmDialog;
 using TKL::Ivr::IvrExtension;
 
-namespace {
+using CallFlowSupport::HostPage;
 
-// The management page's stand-in: the call-flow panel of one flow as a page's content.
-class HostPage : public Tallik::Utils::ViewPage {
-public:
-    HostPage(TKD::UiContext& ctx, int64_t flowId) : ViewPage(false), m_ctx(ctx), m_flowId(flowId) {}
-    QString title() const override { return "Manage flow"; }
-    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override
-    {
-        auto weak = weak_from_this();
-        FlowPanelNavigator navigator{weak, [weak] {
-                                         if (auto s = weak.lock()) s->update();
-                                     }};
-        return scrollContent(FlowPanel::build(m_ctx, m_flowId, navigator), parent);
-    }
-
-private:
-    TKD::UiContext& m_ctx;
-    int64_t m_flowId;
-};
-
-} // namespace
-
-class EditorTests : public CallFlowSupport::CallFlowFixture {
-protected:
-    void open(int64_t id = 7)
-    {
-        showPage(std::make_shared<HostPage>(ctx(), id));
-        window->show();
-        settle();
-    }
-    template <class T>
-    T* top()
-    {
-        return dynamic_cast<T*>(area->currentPage().get());
-    }
-    // Clicks the named widget (the first one, or the one inside within).
-    void click(const QString& name, QWidget* within = nullptr)
-    {
-        QWidget* w = within ? within->findChild<QWidget*>(name) : find(name);
-        ASSERT_TRUE(w) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
-        settle();
-    }
-    QWidget* menuPanel(const QString& key) { return find("flow.menu." + key); }
-    bool applyActive()
-    {
-        auto* apply = find<Tallik::Widgets::RoundLink>("flow.apply");
-        return apply && !apply->disabled();
-    }
-    void shot(const QString& name) { grab(window.get(), "callflow-" + name); }
-};
+class EditorTests : public CallFlowSupport::EditorFixture {};
 
 TEST_F(EditorTests, AddGoToOptionThroughTheChoosersAndSave)
 {

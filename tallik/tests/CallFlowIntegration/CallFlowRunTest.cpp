@@ -1,6 +1,8 @@
 // The real program under Xvfb against devservice, driven as a person would: a flow made from
 // scratch gets menu "Sales" and the option "2 → Go to Sales"; devservice stores the whole
-// configuration; reopening shows it; a refused write shows the error and keeps the edit.
+// configuration; a voicemail option names the flow as its box; the premium toll page stores the
+// default rates; reopening shows it; a refused
+// write shows the error and keeps the edit.
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -77,6 +79,16 @@ Json configurationOf(AppRun& run, int64_t id)
     for (auto& [sid, cfg] : storedFlows(run))
         if (sid == id) return cfg;
     return {};
+}
+
+// The access controls the service keeps for a subscription (empty when none were stored).
+Json accessControlsOf(AppRun& run, int64_t id)
+{
+    return run.server->call([&] {
+        for (const auto& r : run.server->store().query("SELECT json FROM webapi_access_controls WHERE id = ?", {id}))
+            return Json::parse(DevService::Store::text(r[0]));
+        return Json::object();
+    });
 }
 
 // The lines of the program's log that hold what.
@@ -162,6 +174,63 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     EXPECT_EQ(cfg["ivrs"]["main"]["prompts"]["menu"]["text_auto"], "For Sales press 2");
     ASSERT_TRUE(run.waitFor("flow.menu.option.2")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-callflow-03-saved");
+
+    // Main menu: + → key 3 → Record voicemail: the card names the flow as the box's owner → Apply.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.key.3"));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "flow.type.RecordVoiceType"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.type.RecordVoiceType"));
+    ASSERT_TRUE(run.waitFor("flow.voicemail.card")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(withText(run, "flow.chip.name", "Front desk")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-05-voicemail-option");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        const Json c = configurationOf(run, flow);
+        return c["ivrs"]["main"]["extensions"].contains("3");
+    })) << run.log();
+    const Json voicemail = configurationOf(run, flow)["ivrs"]["main"]["extensions"]["3"];
+    EXPECT_EQ(voicemail["type"], "dial");
+    ASSERT_EQ(voicemail["numbers"].size(), 1u) << voicemail.dump();
+    EXPECT_EQ(voicemail["numbers"][0]["category"], "voicemail");
+    EXPECT_EQ(voicemail["numbers"][0]["key"], std::to_string(flow));
+
+    // Premium rate (beta) → the switch → Apply: the service keeps the default rates.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Premium_rate_(beta)"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Premium_rate_(beta)"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.premium.toggle"));
+    ASSERT_TRUE(run.waitFor("privacy.rate.other")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-06-premium-toll");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        const Json acl = accessControlsOf(run, flow);
+        for (const Json& rule : acl.value("access_control_lists", Json::array()))
+            if (rule.value("category", "") == "other") return rule.value("call_price", "") == "0.1";
+        return false;
+    })) << accessControlsOf(run, flow).dump()
+        << run.log();
+    ASSERT_TRUE(run.waitFor("flow.panel")) << DesktopTest::readFile(run.probeFile());
+
+    // Privacy and visibility → Audio calling → Nobody → apply there, then apply the page: the GET and
+    // the PUT of the whole configuration round-trip through the service.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Privacy_and_visibility"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Privacy_and_visibility"));
+    ASSERT_TRUE(run.waitFor("privacy.row.Audio_calling")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.row.Audio_calling"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.option.deny"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.policy.apply"));
+    ASSERT_TRUE(run.waitFor("privacy.apply")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-07-privacy");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("privacy.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        return accessControlsOf(run, flow).value("summary", Json::object()).value("audio", "") == "deny";
+    })) << accessControlsOf(run, flow).dump();
+    // The premium rates stored before are still there: the page sent the configuration it read.
+    bool premiumKept = false;
+    for (const Json& rule : accessControlsOf(run, flow).value("access_control_lists", Json::array()))
+        premiumKept = premiumKept || (rule.value("category", "") == "other" && rule.value("call_price", "") == "0.1");
+    EXPECT_TRUE(premiumKept) << accessControlsOf(run, flow).dump();
+    ASSERT_TRUE(run.waitFor("flow.panel")) << DesktopTest::readFile(run.probeFile());
 
     // Back to the list and into the flow again: the stored configuration shows.
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.chat"));

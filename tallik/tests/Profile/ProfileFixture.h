@@ -3,6 +3,8 @@
 // rebuilds when its stack changes (old widgets go with deleteLater, as in the app). grab() writes a
 // PNG into the build folder.
 #include "UiSupport/UiFixture.h"
+#include "TKDFake/Core.h"
+#include "Tallik/App/MWStandInPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
@@ -42,6 +44,35 @@ protected:
         UiFixture::TearDown();
     }
 
+    // The service API base "https://api.test/v4/" for the requests of the pages.
+    void useTestApi()
+    {
+        TKD_FAKE_ON(tkd_apiURL, [] {
+            static const std::string api = "https://api.test/v4/";
+            return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0};
+        });
+    }
+    // page pushed above a stand-in home page of the area, shown in the window.
+    void openAbove(std::shared_ptr<Tallik::Utils::ViewPage> page)
+    {
+        showPage(std::make_shared<Tallik::App::MWStandInPage>("Subscription"));
+        window->show();
+        area->pushPage(std::move(page));
+        settle();
+    }
+    // The newest request whose address holds what, or null; how many requests hold it.
+    RestSupport::FakeTransport::Sent* sentTo(const QString& what)
+    {
+        for (auto it = http().sent.rbegin(); it != http().sent.rend(); ++it)
+            if ((*it)->request.url.contains(what)) return it->get();
+        return nullptr;
+    }
+    size_t sentCount(const QString& what)
+    {
+        size_t n = 0;
+        for (const auto& s : http().sent) n += s->request.url.contains(what) ? 1 : 0;
+        return n;
+    }
     // Shows page as the home page of an area in the window.
     void showPage(std::shared_ptr<Tallik::Utils::ViewPage> page)
     {

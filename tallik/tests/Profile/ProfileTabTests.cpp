@@ -3,6 +3,7 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdWallet.h"
 #include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/CallFlow/FlowChooseTemplate.h"
 #include "Tallik/Profile/ProfileHomePage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
@@ -64,7 +65,7 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     ASSERT_TRUE(home);
     const QStringList texts = labels(home);
     for (const char* t : {"Additional settings", "Wallet", "Top up balance"}) EXPECT_TRUE(texts.contains(t)) << t;
-    for (const char* entry : {"Personas", "Flows", "Numbers", "Account settings", "Integrations"})
+    for (const char* entry : {"Personas", "Flows", "Numbers", "Account_settings", "Integrations"})
         EXPECT_TRUE(find(QString("profile.entry.") + entry)) << entry;
     EXPECT_TRUE(
         texts.contains(QString::fromUtf8("Persona is your alter ego with its own profile. Use it if you don\u2019t "
@@ -84,7 +85,7 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     grab(window.get(), "profile-home");
     click("profile.wallet");
     ASSERT_EQ(stack().pages().size(), 2u);
-    EXPECT_TRUE(dynamic_cast<Tallik::App::MWStandInPage*>(stack().currentPage().get()));
+    EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileWallet*>(stack().currentPage().get()));
 }
 
 TEST_F(ProfileTabTests, EntriesOpenTheirPageOnceAsTheSecondPage)

@@ -48,6 +48,20 @@ bool LogMask::secretBodyKey(const QString& key)
            key.compare("g-recaptcha-response-data", Qt::CaseInsensitive) == 0;
 }
 
+bool LogMask::pageUrlKey(const QString& key)
+{
+    return key.compare("url", Qt::CaseInsensitive) == 0 || key.endsWith("_url", Qt::CaseInsensitive);
+}
+
+QString LogMask::pageAddress(const QString& url)
+{
+    const QUrl u(url);
+    if (!u.isValid() || u.host().isEmpty()) return url;
+    const QString base = u.scheme() + "://" + u.host();
+    const bool more = (!u.path().isEmpty() && u.path() != "/") || u.hasQuery() || u.hasFragment();
+    return more ? base + "/" + kMask : url;
+}
+
 bool LogMask::codeKey(const QString& key)
 {
     for (const char* name : {"code", "auth_code", "verification_code"})
@@ -83,6 +97,8 @@ Json LogMask::masked(Json value)
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (!it.value().is_null() && hidden(QString::fromStdString(it.key()), it.value().is_string()))
                 it.value() = kMask.toStdString();
+            else if (it.value().is_string() && pageUrlKey(QString::fromStdString(it.key())))
+                it.value() = pageAddress(QString::fromStdString(it.value().get<std::string>())).toStdString();
             else
                 it.value() = masked(std::move(it.value()));
         }
@@ -104,6 +120,16 @@ QString LogMask::body(const QString& text)
         const QRegularExpressionMatch m = it.next();
         const QString value = m.captured(2);
         const bool isText = value.startsWith('"');
+        if (isText && pageUrlKey(m.captured(1))) {
+            const bool closed = value.size() > 1 && value.endsWith('"');
+            const QString address = value.mid(1, value.size() - (closed ? 2 : 1));
+            const QString shown = pageAddress(address);
+            if (shown == address) continue;
+            out += text.mid(at, m.capturedStart(2) - at);
+            out += '"' + shown + '"';
+            at = m.capturedEnd(2);
+            continue;
+        }
         if (value == "null" || !hidden(m.captured(1), isText)) continue;
         out += text.mid(at, m.capturedStart(2) - at);
         out += isText ? '"' + kMask + '"' : kMask;

@@ -4,6 +4,8 @@
 // g-recaptcha-response-data, and the verification codes code, auth_code and verification_code
 // (masked when their value is text, so numeric error codes stay readable). Queries also hide key.
 // Headers: Authorization, Proxy-Authorization, cookies and any header named like a secret key.
+// Text values of page addresses ("url" and every *_url) show their scheme and host only: the
+// service's checkout, card, onboarding and identity pages carry one-time tokens in path or query.
 #include "TallikRest/Json.h"
 
 #include <QString>
@@ -17,6 +19,10 @@ public:
     static bool secretQueryKey(const QString& key);
     // A key whose value never shows (codes only when they are text: see codeKey).
     static bool secretBodyKey(const QString& key);
+    // A key of a page address, whose text value shows as pageAddress.
+    static bool pageUrlKey(const QString& key);
+    // "https://host/***" of an address with more than its host, else the address itself.
+    static QString pageAddress(const QString& url);
     // A key of a verification code.
     static bool codeKey(const QString& key);
     // A header's value as logs show it.

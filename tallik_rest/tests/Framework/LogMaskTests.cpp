@@ -34,6 +34,9 @@ TEST(LogMask, SecretValuesOfBodiesAreMaskedAndTheRestKeptAsItIs)
         {"cut-off JSON", R"(cut off {"ws_token": "W", "x")", R"(cut off {"ws_token": "***", "x")"},
         {"value cut at the end", R"({"id":1,"refresh_token":"R12)", R"({"id":1,"refresh_token":"***")"},
         {"secret words as values only", R"(["token","password"])", R"(["token","password"])"},
+        {"page addresses by scheme and host",
+         R"({"url":"https://pay.test/c/s?token=T1","verification_session_url":"https://v.test/s/abc","avatar_url":"https://img.test"})",
+         R"({"url":"https://pay.test/***","verification_session_url":"https://v.test/***","avatar_url":"https://img.test"})"},
         {"plain text", "Service unavailable", "Service unavailable"},
         {"empty", "", ""},
     };

@@ -4,18 +4,128 @@
 #include "TKD/UiContext.h"
 #include "TKL/Ivr/GoogleMaps.h"
 #include "TKL/TSRDownloadFile.h"
+#include "TKD/Nic/NICView.h"
 #include "TallikRest/HttpUtils.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace Tallik::CallFlow {
+
+namespace {
+
+constexpr double kRadius = 8;
+
+void clipRounded(QPainter& p, const QRectF& rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, kRadius, kRadius);
+    p.setClipPath(path);
+}
+
+// The world map cropped to fill rect, rounded; with ring, a loading ring a third of its height.
+void paintWorld(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, bool ring)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    clipRounded(p, rect);
+    const QPixmap world = Style::AssetStore::of(ctx).pixmap("assets/img/world_map.png", QSize(400, 240));
+    if (!world.isNull()) {
+        const QSizeF scaled = QSizeF(world.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawPixmap(QRectF(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), world,
+                     QRectF(world.rect()));
+    }
+    p.restore();
+    if (!ring) return;
+    const double d = rect.height() / 3;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(Widgets::KitColors::accent), 2));
+    p.drawArc(QRectF(rect.center() - QPointF(d / 2, d / 2), QSizeF(d, d)), 90 * 16, -270 * 16);
+    p.restore();
+}
+
+void paintRounded(QPainter& p, const QImage& image, bool needScale, const QRectF& rect, double opacity)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    clipRounded(p, rect);
+    TKD::Nic::NICView::createImageWidget(p, image, needScale, rect, opacity);
+    p.restore();
+}
+
+QWidget* picture(TKD::UiContext& ctx, const QString& url, int height, int width, bool placeholderWorld)
+{
+    TKD::UiContext* c = &ctx;
+    auto* view = new TKD::Nic::NICView(
+        ctx, url, width, height,
+        [c, placeholderWorld](QPainter& p, const QRectF& rect, const QString&) {
+            if (placeholderWorld) paintWorld(*c, p, rect, true);
+        },
+        paintRounded);
+    view->setFixedSize(width, height);
+    return view;
+}
+
+} // namespace
+
+QWidget* FlowMapUtils::googleMapWidget(TKD::UiContext& ctx, const QString& address, int height, int width,
+                                       std::optional<int64_t> zoom, std::optional<int64_t> previousZoom)
+{
+    auto* box = new QWidget;
+    box->setObjectName("flow.map");
+    box->setFixedSize(width, height);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    if (previousZoom && validZoom(previousZoom) != validZoom(zoom))
+        grid->addWidget(picture(ctx, googleMapImageUrl(ctx, address, previousZoom), height, width, true), 0, 0);
+    auto* shown = picture(ctx, googleMapImageUrl(ctx, address, zoom), height, width, !previousZoom);
+    shown->setObjectName("flow.map.picture");
+    grid->addWidget(shown, 0, 0);
+    return box;
+}
+
+QWidget* FlowMapUtils::storedMapWidget(TKD::UiContext& ctx, int height, const QString& url, int width)
+{
+    QWidget* view = picture(ctx, url, height, width, true);
+    view->setObjectName("flow.map.stored");
+    return view;
+}
+
+namespace {
+class WorldMap : public QWidget {
+public:
+    WorldMap(TKD::UiContext& ctx, int height, int width) : m_ctx(ctx) { setFixedSize(width, height); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paintWorld(m_ctx, p, QRectF(rect()), false);
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+};
+} // namespace
+
+QWidget* FlowMapUtils::worldMapWidget(TKD::UiContext& ctx, int height, int width)
+{
+    auto* w = new WorldMap(ctx, height, width);
+    w->setObjectName("flow.map.world");
+    return w;
+}
 
 int FlowMapUtils::validZoom(std::optional<int64_t> zoom)
 {

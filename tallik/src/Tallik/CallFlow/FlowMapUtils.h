@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QWidget;
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +31,15 @@ public:
     static QString nativeMapUrl(TKD::UiContext& ctx, const QString& address);
     static void openNativeMap(TKD::UiContext& ctx, const QString& address);
     static QString cacheName(const QString& url);
+
+    // The live map of address at zoom (a rounded picture, width x height, cropped to fill); while
+    // it loads, the previous zoom's picture (else the world map) under a loading ring.
+    static QWidget* googleMapWidget(TKD::UiContext& ctx, const QString& address, int height, int width,
+                                    std::optional<int64_t> zoom, std::optional<int64_t> previousZoom = std::nullopt);
+    // The stored map picture at url; the world map under a loading ring while it loads.
+    static QWidget* storedMapWidget(TKD::UiContext& ctx, int height, const QString& url, int width);
+    // The world map picture, rounded.
+    static QWidget* worldMapWidget(TKD::UiContext& ctx, int height, int width);
 
     using Stored = std::function<void(const std::optional<QString>& url)>;
     // The new file under the data folder's tmp holding bytes; none when it cannot be made.

@@ -3,10 +3,14 @@
 #include "TKD/UiContext.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowMenuChargeElement.h"
-#include "Tallik/CallFlow/FlowMapUtils.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
-#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
+#include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
+#include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
+#include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "Tallik/CallFlow/FlowMenuMeetingElement.h"
+#include "Tallik/CallFlow/FlowMenuVoicemailElement.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuMessageElement.h"
@@ -248,22 +252,10 @@ QWidget* FlowMenuOption::typeFields()
     case FlowMenuOptionType::DirectionsHoursType: {
         auto* box = FlowUi::vbox(30);
         const auto& d = m_option.directionsAndShedule;
-        auto* address = FlowUi::vbox(10);
-        address->layout()->addWidget(FlowUi::chevronRow(m_ctx, FlowUi::text("Address", KitColors::darkText, 16, true)));
-        address->layout()->addWidget(FlowUi::text(d.street1.isEmpty() ? QString("No address") : d.street1,
-                                                  KitColors::grey, 14));
-        if (!d.street1.isEmpty()) {
-            TKD::UiContext& ctx = m_ctx;
-            const QString street = d.street1;
-            QWidget* maps = Widgets::Link::span([&ctx, street] { FlowMapUtils::openNativeMap(ctx, street); },
-                                                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent),
-                                                "View in Maps");
-            maps->setObjectName("flow.directions.maps");
-            address->layout()->addWidget(maps);
-        }
-        QWidget* addressCard = FlowUi::card(address);
-        addressCard->setObjectName("flow.directions.address");
-        box->layout()->addWidget(addressCard);
+        box->layout()->addWidget(FlowMenuDirectionsElement::build(m_ctx, m_option, m_navigator,
+                                                                  [self](const IvrExtension& o) {
+                                                                      if (auto s = self()) s->setOption(o, false);
+                                                                  }));
         auto* hours = FlowUi::vbox(10);
         hours->layout()->addWidget(FlowUi::chevronRow(m_ctx,
                                                       FlowUi::text("Working hours", KitColors::darkText, 16, true)));
@@ -316,23 +308,30 @@ QWidget* FlowMenuOption::typeFields()
                                                                      }));
         return box;
     }
-    default: break;
+    case FlowMenuOptionType::DialSomeoneType:
+        return new FlowMenuDialRecepientsElement(m_ctx, m_option, m_navigator, [self](const IvrExtension& o) {
+            if (auto s = self()) s->setOption(o, true);
+        });
+    case FlowMenuOptionType::CompanySearchType:
+        return FlowMenuGroupElement::build(
+            m_ctx, m_option, m_navigator,
+            [self](const IvrExtension& o) {
+                if (auto s = self()) s->setOption(o, false);
+            },
+            FlowMenuGroupElement::_getGroupInfo(m_ctx, m_option));
+    case FlowMenuOptionType::MeetingSomeoneType:
+        return FlowMenuMeetingElement::build(
+            m_ctx, m_option, m_navigator,
+            [self](const IvrExtension& o) {
+                if (auto s = self()) s->setOption(o, true);
+            },
+            FlowMenuMeetingElement::_getMeetingContact(m_ctx, m_option));
+    case FlowMenuOptionType::RecordVoiceType:
+        return new FlowMenuVoicemailElement(m_ctx, m_flow, m_option, m_navigator, [self](const IvrExtension& o) {
+            if (auto s = self()) s->setOption(o, true);
+        });
     }
-    // The other kinds show what the option holds; their own choosers edit it.
-    QString summary;
-    if (type == FlowMenuOptionType::RecordVoiceType)
-        summary = "Voicemail: " + m_option.name;
-    else if (type == FlowMenuOptionType::DialSomeoneType) {
-        QStringList numbers;
-        for (const auto& n : m_option.phoneNumbers.numbers) numbers << n.number;
-        summary = numbers.isEmpty() ? QString("No numbers") : "Dial: " + numbers.join(", ");
-    } else {
-        summary = m_option.name;
-    }
-    auto* label = static_cast<QLabel*>(FlowUi::text(summary, KitColors::darkText));
-    label->setWordWrap(true);
-    label->setObjectName("flow.option.summary");
-    return FlowUi::card(label);
+    return FlowUi::vbox();
 }
 
 QWidget* FlowMenuOption::labelField()

@@ -5,8 +5,12 @@
 #include "TKL/Utils/FlowModelUtils.h"
 #include "TallikRest/AccessToken.h"
 #include "Tallik/CallFlow/FlowAudioPromptPreview.h"
+#include "Tallik/CallFlow/FlowMenuChooseAddress.h"
+#include "Tallik/CallFlow/FlowMenuChooseDial.h"
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 #include "Tallik/CallFlow/FlowMenuChooseGoTo.h"
+#include "Tallik/CallFlow/FlowMenuChooseGroup.h"
+#include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
 #include "Tallik/CallFlow/FlowMenuChooseOptionType.h"
 #include "Tallik/CallFlow/FlowMenuChooseWorkingHours.h"
 #include "Tallik/CallFlow/FlowMenuEnterMessage.h"
@@ -15,6 +19,7 @@
 #include "Tallik/CallFlow/FlowMenuOptionElement.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Privacy/PrivacyUi.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -60,16 +65,6 @@ protected:
     }
 };
 
-QWidget* divider()
-{
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::borderGrey));
-    line->setPalette(pal);
-    return line;
-}
 
 IvrPrompt promptOr(const TKL::Ivr::IvrConfig& menu, int number, const QString& kind)
 {
@@ -115,7 +110,7 @@ void FlowMenuPanel::rebuild()
     m_layout->addWidget(prompts());
     QPointer<FlowMenuPanel> self(this);
     for (const auto& [key, option] : m_menu.second.extensions.asIterable()) {
-        m_layout->addWidget(divider());
+        m_layout->addWidget(Privacy::PrivacyUi::divider());
         const int k = key;
         m_layout->addWidget(FlowMenuOptionElement::build(
             m_ctx, FlowModelUtils::shownLetter(key), option.name, false,
@@ -129,7 +124,7 @@ void FlowMenuPanel::rebuild()
                                                 }}});
             }));
     }
-    m_layout->addWidget(divider());
+    m_layout->addWidget(Privacy::PrivacyUi::divider());
     m_layout->addWidget(FlowMenuOptionElement::build(m_ctx, "+", "Add option", true, [self] {
         if (self) self->addOption();
     }));
@@ -186,7 +181,7 @@ QWidget* FlowMenuPanel::prompts()
     box->layout()->addWidget(row);
     const IvrPrompt announcement = promptOr(m_menu.second, IvrPrompts::welcome, "text");
     if (!announcement.preferredText().isEmpty()) {
-        box->layout()->addWidget(divider());
+        box->layout()->addWidget(Privacy::PrivacyUi::divider());
         auto* column = FlowUi::vbox(5);
         column->layout()->addWidget(FlowUi::text("Special announcement", KitColors::grey, 14));
         column->layout()->addWidget(FlowAudioPromptPreview::forPrompt(m_ctx, announcement, KitColors::darkText));
@@ -357,10 +352,15 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         navigator.pushView(std::make_shared<FlowMenuChooseGoTo>(
             *ctx, *f,
             [a, key](const FlowMenuChooseGoToResult& r) {
-                a.navigator.popToRoot();
+                // Popping releases the chooser with this callback: what it needs is copied first.
+                const Actions keep = a;
+                const int k = key;
                 bool ok = false;
                 const int64_t id = r.key.toLongLong(&ok);
-                a.openEditor(key, r.isFlow && ok ? FlowMenuUtils::goToFlow(id) : FlowMenuUtils::goToMenu(r.key));
+                const IvrExtension option =
+                    r.isFlow && ok ? FlowMenuUtils::goToFlow(id) : FlowMenuUtils::goToMenu(r.key);
+                keep.navigator.popToRoot();
+                keep.openEditor(k, option);
             },
             true));
         return;
@@ -370,21 +370,63 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
             *ctx,
             [a, key](const IvrPrompt& p) {
-                a.navigator.popToRoot();
-                a.openEditor(key, FlowMenuUtils::playMessage(p, a.menuKey));
+                const Actions keep = a;
+                const int k = key;
+                const IvrExtension option = FlowMenuUtils::playMessage(p, a.menuKey);
+                keep.navigator.popToRoot();
+                keep.openEditor(k, option);
             },
             empty, 2));
         return;
     }
     case FlowMenuOptionType::DirectionsHoursType:
-        // The address search comes with the maps pages; the working hours are set first.
-        navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
+        // The address first, then the working hours from the directions it gave.
+        navigator.pushView(
+            std::make_shared<FlowMenuChooseAddress>(*ctx, [a, key](const TKL::Ivr::IvrDirectionsExtension& address) {
+                const Actions keep = a;
+                const int k = key;
+                const TKL::Ivr::IvrDirectionsExtension found = address;
+                keep.navigator.popView();
+                keep.navigator.pushView(std::make_shared<FlowMenuChooseWorkingHours>(
+                    *keep.ctx,
+                    [keep, k](const TKL::Ivr::IvrDirectionsExtension& d) {
+                        const Actions again = keep;
+                        const int kk = k;
+                        const IvrExtension option = FlowMenuUtils::directions(d);
+                        again.navigator.popView();
+                        again.openEditor(kk, option);
+                    },
+                    true, found));
+            }));
+        return;
+    case FlowMenuOptionType::DialSomeoneType:
+        navigator.pushView(std::make_shared<FlowMenuChooseDial>(
             *ctx,
-            [a, key](const TKL::Ivr::IvrDirectionsExtension& d) {
-                a.navigator.popView();
-                a.openEditor(key, FlowMenuUtils::directions(d));
+            [a, key](const std::vector<FlowDialPick>& picks) {
+                // Popping releases this callback; what it needs afterwards is copied first.
+                const Actions keep = a;
+                const int k = key;
+                const IvrExtension option = FlowMenuUtils::dialList(picks);
+                keep.navigator.popToRoot();
+                keep.openEditor(k, option);
             },
-            true, std::nullopt));
+            FlowMenuChooseDial::Recipients{}));
+        return;
+    case FlowMenuOptionType::CompanySearchType:
+        navigator.pushView(std::make_shared<FlowMenuChooseGroup>(*ctx, [a, key](uint64_t id) {
+            const Actions keep = a;
+            const int k = key;
+            keep.navigator.popView();
+            keep.openEditor(k, FlowMenuUtils::companyDirectory(static_cast<int64_t>(id)));
+        }));
+        return;
+    case FlowMenuOptionType::MeetingSomeoneType:
+        navigator.pushView(std::make_shared<FlowMenuChooseTallikUser>(*ctx, [a, key](uint64_t id) {
+            const Actions keep = a;
+            const int k = key;
+            keep.navigator.popView();
+            keep.openEditor(k, FlowMenuUtils::meeting(static_cast<int64_t>(id)));
+        }));
         return;
     case FlowMenuOptionType::RecordVoiceType:
         navigator.popToRoot();
@@ -394,11 +436,6 @@ void FlowMenuPanel::Actions::addOptionOfType(int key, FlowMenuOptionType type) c
         checkBank([a, key, flowId](bool active) {
             if (active) a.openEditor(key, FlowMenuUtils::charge(flowId));
         });
-        return;
-    default:
-        // The destinations without a chooser of their own yet start empty in the option editor.
-        navigator.popToRoot();
-        openEditor(key, FlowMenuUtils::applyOptionTypeToExtension(IvrExtension(), flowId, type));
         return;
     }
 }

@@ -3,6 +3,7 @@
 // stack of the flow's management page: push, pop, back to that page, and the change callback that
 // redraws it. A plain value; it holds the stack weakly through the root page, so a navigator that
 // outlives its pages does nothing.
+#include "TKL/Ivr/IvrExtension.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Utils/ViewPage.h"
 
@@ -32,6 +33,23 @@ struct FlowPanelNavigator {
     {
         auto root = rootPage.lock();
         if (auto* c = controller()) c->backToPage(root.get());
+    }
+    // A chooser's result callback: pops the chooser (which releases the callback, so what it
+    // needs is copied first), then hands option with its result applied to onChange.
+    template <class Result>
+    std::function<void(Result)> popThen(TKL::Ivr::IvrExtension option,
+                                        std::function<void(TKL::Ivr::IvrExtension&, Result)> apply,
+                                        std::function<void(const TKL::Ivr::IvrExtension&)> onChange) const
+    {
+        const FlowPanelNavigator self = *this;
+        return [self, option, apply, onChange](Result r) {
+            TKL::Ivr::IvrExtension changed = option;
+            apply(changed, r);
+            const FlowPanelNavigator nav = self;
+            const auto done = onChange;
+            nav.popView();
+            if (done) done(changed);
+        };
     }
     void changed() const
     {

@@ -1,6 +1,7 @@
 #include "Tallik/CallFlow/FlowUi.h"
 
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -87,6 +88,98 @@ QWidget* FlowUi::chevronRow(TKD::UiContext& ctx, QWidget* left)
     layout->setSpacing(10);
     layout->addWidget(left, 1);
     layout->addWidget(new Widgets::AssetIcon(ctx, "assets/img/chevron-right.svg", {12, 12}), 0, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget* FlowUi::chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& name,
+                      std::function<void()> onClose)
+{
+    auto* chip = new QWidget;
+    chip->setObjectName("flow.chip");
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet("#flow\\.chip { background:" + KitColors::css(KitColors::lightGreyFill) +
+                        "; border-radius: 6px; }");
+    auto* h = new QHBoxLayout(chip);
+    h->setContentsMargins(4, 3, 8, 3);
+    h->setSpacing(6);
+    Widgets::Avatar2::Style style;
+    style.borderRadius = 10;
+    h->addWidget(Widgets::Avatar2::buildWidget(ctx, avatar, 20, 20, style));
+    auto* label = FlowUi::text(name, KitColors::darkText, 14);
+    label->setObjectName("flow.chip.name");
+    h->addWidget(label);
+    if (onClose) {
+        auto* close = new Widgets::AssetIcon(ctx, "assets/img/close.svg", {16, 16}, std::nullopt, std::move(onClose));
+        close->setObjectName("flow.chip.remove");
+        h->addWidget(close);
+    }
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+QWidget* FlowUi::choiceCard(TKD::UiContext& ctx, const QString& caption, const TKD::TkdAvatarInfo& avatar,
+                            const QString& chosenName, std::function<void()> onTap)
+{
+    auto* box = vbox(5);
+    box->layout()->addWidget(chevronRow(ctx, text(caption, KitColors::darkText, 16, true)));
+    if (!chosenName.isEmpty()) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(chip(ctx, avatar, chosenName));
+        h->addStretch(1);
+        box->layout()->addWidget(row);
+    }
+    return card(box, std::move(onTap));
+}
+
+QWidget* FlowUi::avatarRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, int size, const QString& name)
+{
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(16);
+    Widgets::Avatar2::Style style;
+    style.borderRadius = size / 2.0;
+    h->addWidget(Widgets::Avatar2::buildWidget(ctx, avatar, size, size, style));
+    auto* label = FlowUi::text(name, KitColors::darkText, 16, true);
+    label->setMinimumWidth(1);
+    h->addWidget(label, 1);
+    return row;
+}
+
+QWidget* FlowUi::chipFlow(const std::vector<QWidget*>& chips, int width)
+{
+    auto* box = vbox(5);
+    QHBoxLayout* line = nullptr;
+    int used = 0;
+    for (QWidget* c : chips) {
+        const int w = c->sizeHint().width();
+        if (!line || used + 5 + w > width) {
+            auto* row = new QWidget;
+            line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(5);
+            line->addStretch(1);
+            box->layout()->addWidget(row);
+            used = 0;
+        }
+        line->insertWidget(line->count() - 1, c);
+        used += (used ? 5 : 0) + w;
+    }
+    return box;
+}
+
+QWidget* FlowUi::centred(QWidget* child, int maxWidth)
+{
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    child->setMaximumWidth(maxWidth);
+    child->setSizePolicy(QSizePolicy::Expanding, child->sizePolicy().verticalPolicy());
+    h->addWidget(child, 100);
+    h->addStretch(1);
     return row;
 }
 

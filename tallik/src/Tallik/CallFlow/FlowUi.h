@@ -1,12 +1,15 @@
 #pragma once
 // Tallik::CallFlow::FlowUi: the small pieces the call-flow editor's pages are built of: the white
-// card, captions, the round key badge, a row with a chevron and a plain box.
+// card, captions, the round key badge, a row with a chevron, avatar rows and chips, and a plain box.
+#include "TKD/TkdAvatarInfo.h"
+
 #include <QColor>
 #include <QLayout>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -27,6 +30,19 @@ public:
     static QWidget* badge(TKD::UiContext& ctx, const QString& letter, int size, QRgb fill, const QString& icon = {});
     // left with a 12-pixel chevron at the right end.
     static QWidget* chevronRow(TKD::UiContext& ctx, QWidget* left);
+    // A light-grey chip: a 20-pixel avatar and name, with a 16-pixel cross running onClose when given.
+    static QWidget* chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& name,
+                         std::function<void()> onClose = {});
+    // The option editor's card of a chosen destination: caption with a chevron and, when
+    // chosenName is not empty, the chip of the choice; the whole card runs onTap.
+    static QWidget* choiceCard(TKD::UiContext& ctx, const QString& caption, const TKD::TkdAvatarInfo& avatar,
+                               const QString& chosenName, std::function<void()> onTap);
+    // A row of a rounded avatar of size and, 16 pixels to its right, name in bold on one line.
+    static QWidget* avatarRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, int size, const QString& name);
+    // Chips in lines at most width wide, 5 pixels apart both ways.
+    static QWidget* chipFlow(const std::vector<QWidget*>& chips, int width = kColumnWidth - 40);
+    // child at most maxWidth wide, centred in a row that takes the whole width.
+    static QWidget* centred(QWidget* child, int maxWidth = kColumnWidth);
     // A vertical box with no margins and the given spacing.
     static QWidget* vbox(int spacing = 0, QWidget* parent = nullptr);
     // Takes every item out of layout; their widgets are hidden and deleted later.

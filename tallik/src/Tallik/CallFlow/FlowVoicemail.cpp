@@ -94,38 +94,39 @@ QWidget* FlowVoicemail::rightButton(QWidget* parent)
     return button;
 }
 
-QWidget* FlowVoicemail::createWidget(Utils::ViewController&, QWidget* parent)
+QWidget* FlowVoicemail::body(TKD::UiContext& ctx, bool enabled, const IvrPrompt& greeting,
+                             std::function<void(bool)> onEnabled, std::function<void(const IvrPrompt&)> onGreeting,
+                             std::function<void(FlowPromptUpload::Pending)> onPending)
 {
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto self = [weak] { return std::static_pointer_cast<FlowVoicemail>(weak.lock()); };
     auto* body = FlowUi::vbox(16);
     body->setObjectName("flow.voicemail");
-    body->layout()->addWidget(Widgets::TallikSwitch::buildWithInfo(
-        "Enable Voicemail",
-        [self](bool on) {
-            if (auto s = self()) s->setEnabled(on);
-        },
-        m_voicemail.enabled, true,
-        "If you missed a call or hit Decline button the call will be sent to your Voicemail."));
-    if (m_voicemail.enabled) {
+    QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
+        "Enable Voicemail", std::move(onEnabled), enabled, true,
+        "If you missed a call or hit Decline button the call will be sent to your Voicemail.");
+    for (auto* w : toggle->findChildren<QWidget*>())
+        if (dynamic_cast<Widgets::TallikSwitch*>(w)) w->setObjectName("voicemail.toggle");
+    body->layout()->addWidget(toggle);
+    if (enabled) {
         Widgets::TallikPrompt::Labels labels;
         labels.defaultMessageTitle = "Default message";
         labels.customMessageTitle = "Custom message";
         labels.hintText = "Enter something";
         body->layout()->addWidget(new Widgets::TallikPrompt(
-            m_ctx,
-            [self](const IvrPrompt& p) {
-                if (auto s = self()) s->setGreeting(p);
+            ctx, std::move(onGreeting),
+            [onPending](std::optional<QString> f) {
+                onPending({std::move(f), std::nullopt});
             },
-            [self](std::optional<QString> f) {
-                if (auto s = self()) s->setPending({std::move(f), std::nullopt});
+            [onPending](std::optional<QString> f) {
+                onPending({std::nullopt, std::move(f)});
             },
-            [self](std::optional<QString> f) {
-                if (auto s = self()) s->setPending({std::nullopt, std::move(f)});
-            },
-            1, m_voicemail.welcome, labels));
+            1, greeting, labels));
     }
-    return scrollContent(body, parent);
+    return body;
+}
+
+QWidget* FlowVoicemail::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    return scrollContent(FlowVoicemail::bodyOf(*this, m_ctx, m_voicemail.enabled, m_voicemail.welcome), parent);
 }
 
 } // namespace Tallik::CallFlow

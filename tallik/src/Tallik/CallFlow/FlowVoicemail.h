@@ -7,6 +7,7 @@
 #include "Tallik/CallFlow/FlowPromptUpload.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <functional>
 #include <memory>
 
 namespace TKD {
@@ -21,6 +22,29 @@ public:
 
     FlowVoicemail(TKD::UiContext& ctx, int64_t flowId, TKL::Ivr::IvrVoicemail voicemail);
     static std::shared_ptr<FlowVoicemail> make(TKD::UiContext& ctx, int64_t flowId);
+    // The voicemail pages' body: the "Enable Voicemail" switch and, while on, the greeting editor.
+    static QWidget* body(TKD::UiContext& ctx, bool enabled, const TKL::Ivr::IvrPrompt& greeting,
+                         std::function<void(bool)> onEnabled,
+                         std::function<void(const TKL::Ivr::IvrPrompt&)> onGreeting,
+                         std::function<void(FlowPromptUpload::Pending)> onPending);
+    // The body over a voicemail page's setEnabled, setGreeting and setPending, held weakly.
+    template <class Page>
+    static QWidget* bodyOf(Page& page, TKD::UiContext& ctx, bool enabled, const TKL::Ivr::IvrPrompt& greeting)
+    {
+        std::weak_ptr<Utils::ViewPage> weak = page.weak_from_this();
+        auto self = [weak] { return std::static_pointer_cast<Page>(weak.lock()); };
+        return body(
+            ctx, enabled, greeting,
+            [self](bool on) {
+                if (auto s = self()) s->setEnabled(on);
+            },
+            [self](const TKL::Ivr::IvrPrompt& p) {
+                if (auto s = self()) s->setGreeting(p);
+            },
+            [self](FlowPromptUpload::Pending p) {
+                if (auto s = self()) s->setPending(std::move(p));
+            });
+    }
 
     QString title() const override { return "Voicemail"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;

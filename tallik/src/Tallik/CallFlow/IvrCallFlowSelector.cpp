@@ -2,13 +2,15 @@
 
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/CallFlow/IVRForwardContactSelector.h"
+#include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallFlow.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/TallikInputDialog.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -23,8 +25,14 @@ namespace KitColors = Widgets::KitColors;
 using TKL::Ivr::IvrPreset;
 
 IvrCallFlowSelector::IvrCallFlowSelector(TKD::UiContext& ctx, IvrPreset starting, Handler handler,
-                                         std::optional<int64_t> groupId, std::optional<IvrPreset> edited)
-    : m_ctx(ctx), m_selection(std::move(starting), std::move(edited)), m_handler(std::move(handler)), m_groupId(groupId)
+                                         std::optional<int64_t> groupId, std::optional<IvrPreset> edited,
+                                         Members members, std::optional<int64_t> personaId)
+    : m_ctx(ctx),
+      m_selection(std::move(starting), std::move(edited)),
+      m_handler(std::move(handler)),
+      m_groupId(groupId),
+      m_members(std::move(members)),
+      m_personaId(personaId)
 {
     setObjectName("flow.presets.selector");
     setFixedSize(600, 600);
@@ -35,9 +43,11 @@ IvrCallFlowSelector::IvrCallFlowSelector(TKD::UiContext& ctx, IvrPreset starting
 }
 
 IvrCallFlowSelector* IvrCallFlowSelector::show(TKD::UiContext& ctx, IvrPreset starting, Handler handler,
-                                               std::optional<int64_t> groupId, std::optional<IvrPreset> edited)
+                                               std::optional<int64_t> groupId, std::optional<IvrPreset> edited,
+                                               Members members, std::optional<int64_t> personaId)
 {
-    auto* dialog = new IvrCallFlowSelector(ctx, std::move(starting), std::move(handler), groupId, std::move(edited));
+    auto* dialog = new IvrCallFlowSelector(ctx, std::move(starting), std::move(handler), groupId, std::move(edited),
+                                           std::move(members), personaId);
     Widgets::OverlayLayer::showDialog(ctx, dialog);
     return dialog;
 }
@@ -54,18 +64,21 @@ void IvrCallFlowSelector::paintEvent(QPaintEvent*)
 void IvrCallFlowSelector::tapKind(const QString& kind)
 {
     if (kind == "forward") {
+        // The contact dialog replaces this one; either way a new selector carries the choice on.
         IvrPresetSelection selection = m_selection;
         selection.forwardStarted();
         TKD::UiContext& ctx = m_ctx;
-        Widgets::TallikInputDialog::present(
-            ctx, "Forward",
-            [&ctx, selection, handler = m_handler, group = m_groupId](const QString& number) {
-                forwardTo(ctx, selection, handler, group, number);
-            },
-            "The number to forward incoming calls to.", "Forward calls");
+        IVRForwardContactSelector::show(ctx, [&ctx, selection, handler = m_handler, group = m_groupId](
+                                                 const std::optional<TKD::Zaz::ZazSelectedContact>& contact) {
+            IvrPresetSelection chosen = selection;
+            if (contact && contact->contact)
+                chosen.forwardChosen(contact->contact->isTallik(), contact->contact->userId(), contact->dialNumber());
+            show(ctx, chosen.starting(), handler, group, chosen.working());
+        });
         return;
     }
     if (kind == "custom") return chooseCustom();
+    if (kind == "one_by_one" && m_groupId) return chooseMemberOrder();
     m_selection.choose(kind);
     rebuild();
 }
@@ -97,6 +110,19 @@ void IvrCallFlowSelector::chooseCustom()
         }
     if (items.empty()) items.emplace_back("No Flows were created yet.", nullptr, QString(), Widgets::MIState::disabled);
     Widgets::ContextMenu::showAt(m_ctx, std::move(items), mapTo(window(), rect().center()));
+}
+
+void IvrCallFlowSelector::chooseMemberOrder()
+{
+    // The order dialog replaces this one; going back, a new selector carries "one_by_one" on.
+    TKL::Ivr::IvrPreset working = m_selection.working();
+    working.id = "one_by_one";
+    TKD::UiContext& ctx = m_ctx;
+    IVRGroupMembersSortSelector::show(
+        ctx, *m_groupId, m_members,
+        [&ctx, starting = m_selection.starting(), handler = m_handler, group = m_groupId, members = m_members,
+         working] { show(ctx, starting, handler, group, working, members); },
+        m_personaId);
 }
 
 void IvrCallFlowSelector::apply()

@@ -2,18 +2,23 @@
 // Tallik::CallFlow::IvrCallFlowSelector: the "Incoming calls" dialog (600 x 600): the preset kinds
 // of a persona or a group as selectable cards; apply (shown once the choice differs from the
 // preset in force) hands the working preset to the handler and closes. "Forward" asks for the
-// number to forward to in a dialog of its own, after which a new selector carries the choice on; "custom" lists the account's call flows.
+// contact to forward to in a dialog of its own, after which a new selector carries the choice on; "custom" lists the account's call flows; "one_by_one" (groups) opens the member order.
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
 }
 
 namespace Tallik::CallFlow {
@@ -22,16 +27,22 @@ class IvrCallFlowSelector : public QWidget {
 public:
     using Handler = std::function<void(const TKL::Ivr::IvrPreset&)>;
 
+    using Members = std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>;
+
+    // members: the group's member contacts (none: those the service lists); personaId: the
+    // persona header of the member-order requests.
     IvrCallFlowSelector(TKD::UiContext& ctx, TKL::Ivr::IvrPreset starting, Handler handler,
-                        std::optional<int64_t> groupId, std::optional<TKL::Ivr::IvrPreset> edited = std::nullopt);
+                        std::optional<int64_t> groupId, std::optional<TKL::Ivr::IvrPreset> edited = std::nullopt,
+                        Members members = {}, std::optional<int64_t> personaId = std::nullopt);
     // edited: the preset chosen so far, when the selector comes back from a second dialog.
     static IvrCallFlowSelector* show(TKD::UiContext& ctx, TKL::Ivr::IvrPreset starting, Handler handler,
                                      std::optional<int64_t> groupId = std::nullopt,
-                                     std::optional<TKL::Ivr::IvrPreset> edited = std::nullopt);
+                                     std::optional<TKL::Ivr::IvrPreset> edited = std::nullopt, Members members = {},
+                                     std::optional<int64_t> personaId = std::nullopt);
 
     const IvrPresetSelection& selection() const { return m_selection; }
     void tapKind(const QString& kind);
-    // The number typed for "forward" (the second dialog replaced this one): a new selector with it.
+    // A number to forward to, typed: a new selector with it.
     static void forwardTo(TKD::UiContext& ctx, IvrPresetSelection selection, Handler handler,
                           std::optional<int64_t> groupId, const QString& number);
     void apply();
@@ -42,11 +53,14 @@ protected:
 private:
     void rebuild();
     void chooseCustom();
+    void chooseMemberOrder();
 
     TKD::UiContext& m_ctx;
     IvrPresetSelection m_selection;
     Handler m_handler;
     std::optional<int64_t> m_groupId;
+    Members m_members;
+    std::optional<int64_t> m_personaId;
     QVBoxLayout* m_layout;
 };
 

@@ -93,7 +93,7 @@ void IvrPresetsPanel::open()
         [this, alive](const IvrPreset& p) {
             if (auto a = alive.lock(); a && *a) select(p);
         },
-        m_groupId);
+        m_groupId, std::nullopt, {}, personaHeader());
 }
 
 void IvrPresetsPanel::select(const IvrPreset& preset)

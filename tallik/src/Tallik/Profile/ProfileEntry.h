@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Profile::ProfileEntry: a navigation entry of the profile pages (icon, name, optional
-// description, the tap), named "profile.entry.<name>".
+// description, the tap), named "profile.entry.<name>" with each blank of the name as "_" (the UI
+// probe reads names as single words).
 #include "Tallik/Widgets/Panel.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ public:
         o.text = text;
         o.onClick = std::move(open);
         QWidget* w = Widgets::Panel::navSection(ctx, o, parent);
-        w->setObjectName("profile.entry." + name);
+        w->setObjectName("profile.entry." + QString(name).replace(' ', '_'));
         return w;
     }
 };

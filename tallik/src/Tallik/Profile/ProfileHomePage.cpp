@@ -8,7 +8,11 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Account/AccountSettingsPage.h"
 #include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
+#include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
 #include "Tallik/Profile/ProfileViewController.h"
@@ -144,7 +148,7 @@ QWidget* ProfileHomePage::content(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(walletCard(
-        m_ctx, [this] { openSecond(std::make_shared<App::MWStandInPage>("Wallet")); }, box));
+        m_ctx, [this] { openSecond(std::make_shared<Wallet::ProfileWallet>(m_ctx)); }, box));
     column->addSpacing(10);
     auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
         column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), box));
@@ -162,7 +166,7 @@ QWidget* ProfileHomePage::content(QWidget* parent)
     column->addSpacing(22);
     column->addWidget(Widgets::Panel::groupTitle("Additional settings", box));
     entry("user-fat.svg", "Account settings", {},
-          [this] { openSecond(std::make_shared<App::MWStandInPage>("Account settings")); });
+          [this] { openSecond(std::make_shared<Account::AccountSettingsPage>(m_ctx)); });
     entry("arrow-right-left.svg", "Integrations", {},
           [this] { openSecond(std::make_shared<App::MWStandInPage>("Integrations")); });
     return box;
@@ -206,7 +210,10 @@ QWidget* ProfileHomePage::buildMenu()
     });
     items.emplace_back("View contact card", [this, weak] {
         if (!weak.lock() || !controller()) return;
-        controller()->setSecondPage(std::make_shared<App::MWStandInPage>("Contact card"));
+        const auto& client = TKD::Zaz::ZazState::of(m_ctx).client();
+        if (!client || client->personas().empty()) return;
+        controller()->setSecondPage(
+            std::make_shared<Privacy::ACLLoaderForPreviewPage>(m_ctx, int64_t(client->personas().front()->uid())));
     });
     items.emplace_back("Log out", [this, weak] {
         if (weak.lock()) logOut();

@@ -1,4 +1,5 @@
 #include "Tallik/Profile/ProfileManageSubscription.h"
+
 #include "Tallik/Profile/ProfileEntry.h"
 
 #include "TKD/TkdUserSession.h"
@@ -8,7 +9,12 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowPanel.h"
+#include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
+#include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/CallFlow/FlowVoicemail.h"
+#include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Privacy/PremiumTollPage.h"
+#include "Tallik/Profile/ProfileVoicemail.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Utils/ViewController.h"
@@ -91,7 +97,13 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
     auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
         column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), body));
     };
-    entry("user-fat.svg", "Edit profile", {}, push("Edit profile"));
+    {
+        TKD::UiContext& ctx = m_ctx;
+        const TKD::TkdSubscription subscription = m_subscription;
+        entry("user-fat.svg", "Edit profile", {}, [weak, stack, &ctx, subscription] {
+            if (weak.lock()) stack->pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
+        });
+    }
     // The numbers panels come with the numbers screens.
     entry("phone.svg", "Manage numbers",
           isFlow() ? "This flow is inactive until you add at least one number to it."
@@ -116,11 +128,22 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
             if (auto page = CallFlow::FlowVoicemail::make(ctx, flowId)) stack->pushPage(page);
         });
     } else {
-        entry("voicemail.svg", "Voicemail", "Configure your voicemail", push("Voicemail"));
+        const QString id = QString::number(m_subscription.subscriptionId);
+        TKD::UiContext& ctx = m_ctx;
+        entry("voicemail.svg", "Voicemail", "Configure your voicemail", [weak, stack, &ctx, id] {
+            if (weak.lock()) stack->pushPage(std::make_shared<ProfileVoicemail>(ctx, id));
+        });
     }
-    entry("sliders.svg", "Privacy and visibility", "Control how people can reach you", push("Privacy and visibility"));
+    const int64_t subscriptionId = int64_t(m_subscription.subscriptionId);
+    TKD::UiContext& ctx = m_ctx;
+    entry("sliders.svg", "Privacy and visibility", "Control how people can reach you",
+          [weak, stack, &ctx, subscriptionId] {
+              if (weak.lock()) stack->pushPage(std::make_shared<Privacy::AccessControlPage>(ctx, subscriptionId));
+          });
     entry("dollar-sign.svg", "Premium rate (beta)", "Earn money by charging for incoming calls",
-          push("Premium rate (beta)"));
+          [weak, stack, &ctx, subscriptionId] {
+              if (weak.lock()) stack->pushPage(std::make_shared<Privacy::PremiumTollPage>(ctx, subscriptionId));
+          });
     QWidget* view = scrollContent(body, parent);
     // The scroll position stays across redraws.
     if (auto* area = scrollArea()) {
@@ -180,15 +203,14 @@ QWidget* ProfileManageSubscription::buildMenu()
             if (auto s = std::static_pointer_cast<ProfileManageSubscription>(weak.lock())) fn(*s);
         };
     };
-    auto pushStandIn = [](const QString& name) {
-        return [name](ProfileManageSubscription& p) {
-            if (auto* c = p.controller()) c->pushPage(std::make_shared<App::MWStandInPage>(name));
-        };
-    };
     std::vector<Widgets::CMItem> items;
     for (const QString& text : menuTexts()) {
         if (text == "Preview contact")
-            items.emplace_back(text, act(pushStandIn("Preview contact")));
+            items.emplace_back(text, act([](ProfileManageSubscription& p) {
+                                   if (auto* c = p.controller())
+                                       c->pushPage(std::make_shared<Privacy::ACLLoaderForPreviewPage>(
+                                           p.m_ctx, int64_t(p.m_subscription.subscriptionId)));
+                               }));
         else if (text == "Additional options")
             items.emplace_back(text, act([](ProfileManageSubscription& p) {
                                    auto* c = p.controller();

@@ -1,0 +1,350 @@
+#include "Tallik/Account/AccountPanels.h"
+
+#include "TKD/Rest/TkdRESTSubscriptionUpdate.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Pnv/CountryFlag.h"
+#include "Tallik/Pnv/PNVCountrySelector.h"
+#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Utils/BlockList.h"
+#include "Tallik/Utils/ProgressHold.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/RoundBox.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Account {
+
+namespace KitColors = Widgets::KitColors;
+using Privacy::PrivacyUi;
+
+RebuildingPanel::RebuildingPanel(TKD::UiContext& ctx) : m_ctx(ctx)
+{
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+}
+
+void RebuildingPanel::redraw()
+{
+    // The old content may be the sender of what asked for the redraw.
+    while (QLayoutItem* item = layout()->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* content = build();
+    layout()->addWidget(content);
+    content->show();
+}
+
+// ---- PhoneNumberPanel
+
+PhoneNumberPanel::PhoneNumberPanel(TKD::UiContext& ctx, uint64_t subscriptionId, std::function<void()> onChange)
+    : RebuildingPanel(ctx), m_id(subscriptionId), m_onChange(std::move(onChange))
+{
+    auto list = TKD::TkdSubscriptionList::current(ctx);
+    if (TKD::TkdUserSession::current(ctx) && list) {
+        m_subscription = list->find(m_id);
+        if (m_subscription.subscriptionId > 0) {
+            QPointer<PhoneNumberPanel> guard(this);
+            m_listener = list->createListener([guard](uint64_t) {
+                if (!guard) return;
+                if (auto l = TKD::TkdSubscriptionList::current(guard->m_ctx))
+                    guard->m_subscription = l->find(guard->m_id);
+                guard->redraw();
+            });
+        }
+    }
+    redraw();
+}
+
+PhoneNumberPanel::~PhoneNumberPanel()
+{
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
+}
+
+QWidget* PhoneNumberPanel::build()
+{
+    auto* row = new QWidget;
+    row->setObjectName("account.number");
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(10);
+    const auto& cell = m_subscription.cellPhone;
+    h->addWidget(Pnv::CountryFlag::build(m_ctx, cell.country, 20, 20));
+    auto* number = PrivacyUi::text(cell.display, KitColors::darkText);
+    number->setObjectName("account.number.text");
+    h->addWidget(number, 1);
+    auto onChange = m_onChange;
+    auto* change = Widgets::Button::text(
+        [onChange] {
+            if (onChange) onChange();
+        },
+        "Change");
+    change->setObjectName("account.number.change");
+    h->addWidget(change);
+    return row;
+}
+
+// ---- CountryPanel
+
+CountryPanel::CountryPanel(TKD::UiContext& ctx, uint64_t subscriptionId) : RebuildingPanel(ctx), m_id(subscriptionId)
+{
+    auto list = TKD::TkdSubscriptionList::current(ctx);
+    if (TKD::TkdUserSession::current(ctx) && list && m_id > 0) {
+        reload();
+        QPointer<CountryPanel> guard(this);
+        m_listener = list->createListener([guard](uint64_t changed) {
+            if (!guard || changed != guard->m_id) return;
+            guard->reload();
+            guard->redraw();
+        });
+    }
+    redraw();
+}
+
+CountryPanel::~CountryPanel()
+{
+    *m_alive = false;
+    if (m_pick) m_ctx.scheduler().cancel(m_pick);
+    if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
+}
+
+void CountryPanel::reload()
+{
+    auto list = TKD::TkdSubscriptionList::current(m_ctx);
+    if (!list) return;
+    const TKD::TkdSubscription s = list->find(m_id);
+    if (s.subscriptionId == 0 || !s.detailsLoaded) return;
+    bool ok = false;
+    const int64_t id = s.countryId.toLongLong(&ok);
+    m_entry = TallikUtils::CallingCodes::instance().findEntryById(ok ? id : 0);
+}
+
+QWidget* CountryPanel::build()
+{
+    QPointer<CountryPanel> guard(this);
+    Pnv::PNVCountrySelectorOptions options;
+    options.chevronRight = true;
+    auto* selector = new Pnv::PNVCountrySelector(
+        m_ctx, m_entry,
+        [guard](const TallikUtils::CallingCodesEntry& picked) {
+            if (guard) guard->pick(picked);
+        },
+        options);
+    selector->setObjectName("account.country");
+    return selector;
+}
+
+void CountryPanel::pick(const TallikUtils::CallingCodesEntry& entry)
+{
+    if (m_pick) m_ctx.scheduler().cancel(m_pick);
+    QPointer<CountryPanel> guard(this);
+    TKD::UiContext& ctx = m_ctx;
+    const uint64_t id = m_id;
+    std::shared_ptr<bool> alive = m_alive;
+    m_pick = ctx.scheduler().after(0, [guard, &ctx, id, entry, alive] {
+        if (!guard) return;
+        guard->m_pick = 0;
+        auto progress = Utils::ProgressHold::show(ctx);
+        auto request = TKD::Rest::TkdRESTSubscriptionUpdate::create(ctx, id);
+        request->setCountryId(entry.id());
+        request->start([guard, &ctx, entry, progress, alive](const std::optional<TKD::Rest::TkdRESTError>& error) {
+            progress->hide();
+            if (error) {
+                Widgets::TallikWarningDialog::showError(ctx, "Failed to update country", *error);
+                if (*alive && guard) guard->redraw(); // the previous country again
+                return;
+            }
+            if (!*alive || !guard) return;
+            guard->m_entry = entry;
+            guard->redraw();
+        });
+    });
+}
+
+// ---- LinkedDevicesPanel
+
+LinkedDevicesPanel::LinkedDevicesPanel(TKD::UiContext& ctx) : RebuildingPanel(ctx)
+{
+    if (auto list = TKD::TkdDeviceSessionList::current(ctx)) {
+        QPointer<LinkedDevicesPanel> guard(this);
+        m_listener = list->createListener([guard] {
+            if (!guard) return;
+            guard->read();
+            guard->redraw();
+        });
+        read();
+        list->load();
+    }
+    redraw();
+}
+
+LinkedDevicesPanel::~LinkedDevicesPanel()
+{
+    if (auto list = TKD::TkdDeviceSessionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
+}
+
+void LinkedDevicesPanel::read()
+{
+    auto list = TKD::TkdDeviceSessionList::current(m_ctx);
+    if (!list) return;
+    m_devices = list->deviceList();
+    m_current = list->currentDevice();
+}
+
+QString LinkedDevicesPanel::placeLine(const TKD::TkdDeviceSession& d)
+{
+    return d.city + ", " + (d.state.isEmpty() ? d.country : d.state) + ", IP " + d.ip;
+}
+
+QWidget* LinkedDevicesPanel::row(const TKD::TkdDeviceSession& device, bool current)
+{
+    auto* w = new QWidget;
+    w->setObjectName(current ? "account.device.current" : "account.device");
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(16, 10, 16, 10);
+    v->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* name = PrivacyUi::text("<b>·</b> " + device.deviceName.toHtmlEscaped(), KitColors::darkText);
+    name->setTextFormat(Qt::RichText);
+    top->addWidget(name, 1);
+    if (current) {
+        auto* text = PrivacyUi::text(QString("Current device").toUpper(), KitColors::accent, 12);
+        top->addWidget(new Widgets::RoundBox(text, QMargins(8, 3, 8, 3), 10, QColor::fromRgba(KitColors::lightAccent),
+                                             std::nullopt));
+    } else {
+        top->addWidget(PrivacyUi::text(TallikUtils::DateTimeUtils::formatMoment(int64_t(device.lastAccess) * 1000),
+                                       KitColors::grey, 14));
+    }
+    v->addLayout(top);
+    auto* place = PrivacyUi::text(placeLine(device), KitColors::grey, 14);
+    place->setObjectName("account.device.place");
+    v->addWidget(place);
+    if (!current) {
+        TKD::UiContext& ctx = m_ctx;
+        const uint32_t id = device.sessionId;
+        Widgets::ContextMenu::region(ctx, w, [&ctx, id](QPointF at) {
+            Widgets::ContextMenu::showAt(ctx,
+                                         {Widgets::CMItem("Unlink",
+                                                          [&ctx, id] {
+                                                              if (auto l = TKD::TkdDeviceSessionList::current(ctx))
+                                                                  l->revoke(id);
+                                                          })},
+                                         at);
+        });
+    }
+    return w;
+}
+
+QWidget* LinkedDevicesPanel::build()
+{
+    auto* column = new QWidget;
+    column->setObjectName("account.devices");
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto divider = [&](bool full) {
+        auto* line = PrivacyUi::divider();
+        if (full) {
+            v->addWidget(line);
+            return;
+        }
+        auto* inset = new QWidget;
+        auto* h = new QHBoxLayout(inset);
+        h->setContentsMargins(16, 0, 16, 0);
+        h->addWidget(line);
+        v->addWidget(inset);
+    };
+    if (m_current.sessionId != 0) {
+        v->addWidget(row(m_current, true));
+        if (!m_devices.empty()) divider(false);
+    }
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        v->addWidget(row(m_devices[i], false));
+        divider(i + 1 == m_devices.size());
+    }
+    if (!m_devices.empty()) {
+        TKD::UiContext& ctx = m_ctx;
+        auto* all = Widgets::Button::text(
+            [&ctx] {
+                Widgets::TallikConfirmDialog::push(ctx, {"Unlink all devices", "Would you like to unlink all devices?",
+                                                         "Cancel", "Unlink", [&ctx] {
+                                                             if (auto l = TKD::TkdDeviceSessionList::current(ctx))
+                                                                 l->revokeAll();
+                                                         }});
+            },
+            "Unlink all devices");
+        all->setObjectName("account.devices.unlinkAll");
+        v->addSpacing(10);
+        v->addWidget(all, 0, Qt::AlignHCenter);
+    }
+    return column;
+}
+
+// ---- BlockControl
+
+BlockControl::BlockControl(TKD::UiContext& ctx, std::function<void()> onTap)
+    : RebuildingPanel(ctx), m_onTap(std::move(onTap))
+{
+    Utils::BlockList::of(ctx).addListener(this);
+    TKD::UiContext* context = &ctx;
+    m_load = ctx.scheduler().after(0, [this, context] {
+        m_load = 0;
+        Utils::BlockList::of(*context).loadBlockedContacts();
+    });
+    redraw();
+}
+
+BlockControl::~BlockControl()
+{
+    if (m_load) m_ctx.scheduler().cancel(m_load);
+    Utils::BlockList::of(m_ctx).delListener(this);
+}
+
+QString BlockControl::countText(size_t count)
+{
+    if (count == 0) return {};
+    return QString::number(count) + (count == 1 ? " contact" : " contacts");
+}
+
+QWidget* BlockControl::build()
+{
+    auto* body = new QWidget;
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(16, 12, 16, 12);
+    h->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(PrivacyUi::text("Always block", KitColors::darkText));
+    auto* description = PrivacyUi::text("People in this list will not be able to contact you in Tallik and they "
+                                        "will not be able to find your information",
+                                        KitColors::grey, 14);
+    description->setWordWrap(true);
+    texts->addWidget(description);
+    h->addLayout(texts, 1);
+    auto* count = PrivacyUi::text(countText(Utils::BlockList::of(m_ctx).contacts().size()), KitColors::grey, 14);
+    count->setObjectName("account.block.count");
+    h->addWidget(count);
+    h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-right.svg", {12, 12}));
+    auto onTap = m_onTap;
+    auto* row = Widgets::Button::withChild(body, [onTap] {
+        if (onTap) onTap();
+    });
+    row->setObjectName("account.block");
+    return row;
+}
+
+} // namespace Tallik::Account

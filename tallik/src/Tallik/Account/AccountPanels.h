@@ -1,0 +1,110 @@
+#pragma once
+// Tallik::Account panels of the account settings page. Each registers one listener when it is
+// made and removes it when it goes, and redraws itself on every change it hears.
+// - PhoneNumberPanel: the cell number of a subscription with its flag and the "Change" link.
+// - CountryPanel: the subscription's country; a picked country is stored behind the progress
+//   dialog, and a refusal keeps the previous one.
+// - LinkedDevicesPanel: this device and the others, "Unlink" on a right click, "Unlink all
+//   devices" after asking.
+// - BlockControl: the always-block row with the count of blocked contacts.
+#include "TKD/Scheduler.h"
+#include "TKD/TkdDeviceSessionList.h"
+#include "TKD/TkdSubscriptionList.h"
+#include "Tallik/Utils/BlockListListenerMixin.h"
+#include "TallikUtils/CallingCodes.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Account {
+
+// Replaces the widget's content by build()'s.
+class RebuildingPanel : public QWidget {
+public:
+    explicit RebuildingPanel(TKD::UiContext& ctx);
+
+protected:
+    virtual QWidget* build() = 0;
+    void redraw();
+    TKD::UiContext& m_ctx;
+};
+
+class PhoneNumberPanel : public RebuildingPanel {
+public:
+    PhoneNumberPanel(TKD::UiContext& ctx, uint64_t subscriptionId, std::function<void()> onChange);
+    ~PhoneNumberPanel() override;
+
+protected:
+    QWidget* build() override;
+
+private:
+    uint64_t m_id;
+    std::function<void()> m_onChange;
+    TKD::TkdSubscription m_subscription;
+    std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
+};
+
+class CountryPanel : public RebuildingPanel {
+public:
+    CountryPanel(TKD::UiContext& ctx, uint64_t subscriptionId);
+    ~CountryPanel() override;
+    const std::optional<TallikUtils::CallingCodesEntry>& entry() const { return m_entry; }
+    // What picking a country does: stores it, then shows it.
+    void pick(const TallikUtils::CallingCodesEntry& entry);
+
+protected:
+    QWidget* build() override;
+
+private:
+    void reload();
+
+    uint64_t m_id;
+    std::optional<TallikUtils::CallingCodesEntry> m_entry;
+    std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Scheduler::Id m_pick = 0;
+};
+
+class LinkedDevicesPanel : public RebuildingPanel {
+public:
+    explicit LinkedDevicesPanel(TKD::UiContext& ctx);
+    ~LinkedDevicesPanel() override;
+    // The second line of a device row.
+    static QString placeLine(const TKD::TkdDeviceSession& device);
+
+protected:
+    QWidget* build() override;
+
+private:
+    void read();
+    QWidget* row(const TKD::TkdDeviceSession& device, bool current);
+
+    std::vector<TKD::TkdDeviceSession> m_devices;
+    TKD::TkdDeviceSession m_current;
+    std::shared_ptr<TKD::TkdDeviceSessionListener> m_listener;
+};
+
+class BlockControl : public RebuildingPanel, public Utils::BlockListListenerMixin {
+public:
+    BlockControl(TKD::UiContext& ctx, std::function<void()> onTap);
+    ~BlockControl() override;
+    // "" for none, "1 contact", "2 contacts".
+    static QString countText(size_t count);
+    void onBlockedContactsChanged() override { redraw(); }
+
+protected:
+    QWidget* build() override;
+
+private:
+    std::function<void()> m_onTap;
+    TKD::Scheduler::Id m_load = 0;
+};
+
+} // namespace Tallik::Account

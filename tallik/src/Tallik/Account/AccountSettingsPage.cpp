@@ -1,0 +1,67 @@
+#include "Tallik/Account/AccountSettingsPage.h"
+
+#include "TKD/TkdSubscriptionList.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Account/AccountPanels.h"
+#include "Tallik/Account/ChangeCellPhonePage.h"
+#include "Tallik/Identity/IdentityController.h"
+#include "Tallik/Identity/IdentityVerificationPanel.h"
+#include "Tallik/Privacy/AccessControlAlwaysBlock.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Panel.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Account {
+
+AccountSettingsPage::AccountSettingsPage(TKD::UiContext& ctx) : ViewPage(true), m_ctx(ctx)
+{
+    Identity::IdentityController::shared(ctx).fetchVerifications();
+}
+
+QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName("account.settings");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignTop);
+    auto section = [&](const QString& caption, QWidget* child, int bottom) {
+        Widgets::NavSectionOptions o;
+        o.caption = caption;
+        o.child = child;
+        o.noPadding = true;
+        o.bottomMargin = bottom;
+        column->addWidget(Widgets::Panel::navSection(m_ctx, o));
+    };
+    Utils::ViewController* stack = &controller;
+    TKD::UiContext& ctx = m_ctx;
+    auto list = TKD::TkdSubscriptionList::current(ctx);
+    if (list && list->listSize() > 0) {
+        const uint64_t id = list->at(0).subscriptionId;
+        section("Your cell number",
+                new PhoneNumberPanel(ctx, id,
+                                     [stack, &ctx] { stack->pushPage(std::make_shared<ChangeCellPhonePage>(ctx)); }),
+                16);
+        section("Your country", new CountryPanel(ctx, id), 16);
+    }
+    section("Your identity", new Identity::IdentityVerificationPanel(ctx, controller), 16);
+    section("Linked devices", new LinkedDevicesPanel(ctx), 24);
+    section("Blocked contacts",
+            new BlockControl(ctx,
+                             [stack, &ctx] {
+                                 stack->pushPage(std::make_shared<Privacy::AccessControlAlwaysBlock>(ctx));
+                             }),
+            16);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+} // namespace Tallik::Account

@@ -1,0 +1,74 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuChooseAddress: the "Address" page of a directions option: the address
+// search with the maps service's suggestions over the map, the map preview with its zoom, and
+// Next, which stores the map picture and hands the edited copy of the directions back; the
+// caller pops the page. Each keystroke replaces the search in flight; a picked suggestion is
+// resolved to a time zone (geocode, then time zone) under the progress dialog. Requests still
+// in flight when the page goes are disposed, so their answers are ignored.
+#include "TKL/Ivr/IvrDirectionsExtension.h"
+#include "TKL/Ivr/IvrExtension.h"
+#include "TKL/Pair.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKL {
+class TallikServerRequest;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuChooseAddress : public Utils::ViewPage {
+public:
+    using Result = std::function<void(const TKL::Ivr::IvrDirectionsExtension&)>;
+    using Suggestion = TKL::Pair<QString, QString>; // place id, description
+
+    FlowMenuChooseAddress(TKD::UiContext& ctx, Result result,
+                          std::optional<TKL::Ivr::IvrExtension> extension = std::nullopt);
+
+    QString title() const override { return "Address"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    void onPageDispose() override;
+
+    const TKL::Ivr::IvrDirectionsExtension& directions() const { return m_copy; }
+    const QString& addressText() const { return m_address; }
+    const std::vector<Suggestion>& suggestions() const { return m_suggestions; }
+    bool confirmed() const { return m_confirmed; }
+    std::optional<int64_t> previousZoom() const { return m_previousZoom; }
+    bool canNext() const;
+
+    void _handleSearchChange(const QString& text);
+    void applySuggestion(const Suggestion& suggestion);
+    void _zoomIn() { zoomBy(1); }
+    void _zoomOut() { zoomBy(-1); }
+    void onNext();
+
+    // The address-search token of this run of the program, made on first use.
+    static QString sessionToken(TKD::UiContext& ctx);
+
+private:
+    void zoomBy(int step);
+    void resolveFailed();
+    void dispose(std::shared_ptr<TKL::TallikServerRequest>& request);
+    QWidget* mapArea(int width);
+
+    TKD::UiContext& m_ctx;
+    Result m_result;
+    std::optional<TKL::Ivr::IvrExtension> m_extension;
+    TKL::Ivr::IvrDirectionsExtension m_copy;
+    QString m_address;
+    bool m_confirmed;
+    std::optional<int64_t> m_previousZoom;
+    std::vector<Suggestion> m_suggestions;
+    std::shared_ptr<TKL::TallikServerRequest> m_search, m_geocode, m_timezone;
+    bool m_focusField = false;
+};
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,129 @@
+#include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
+
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/ContactAvatar.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Link.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrExtension;
+
+FlowMenuDialRecepientsElement::FlowMenuDialRecepientsElement(TKD::UiContext& ctx, IvrExtension option,
+                                                             FlowPanelNavigator navigator, OnChange onChange,
+                                                             QWidget* parent)
+    : FlowContactsCard(ctx, "flow.dial.element", parent),
+      m_option(std::move(option)),
+      m_navigator(std::move(navigator)),
+      m_onChange(std::move(onChange))
+{
+    _fetchDialContactsInfo();
+}
+
+void FlowMenuDialRecepientsElement::setContact(const QString& number, std::shared_ptr<TKD::Zaz::ZazContact> contact)
+{
+    for (auto& entry : m_recipients)
+        if (entry.first == number) {
+            entry.second = std::move(contact);
+            return;
+        }
+    m_recipients.emplace_back(number, std::move(contact));
+}
+
+void FlowMenuDialRecepientsElement::_fetchDialContactsInfo()
+{
+    m_recipients.clear();
+    auto list = FlowMeetingOwner::contacts(m_ctx);
+    QPointer<FlowMenuDialRecepientsElement> self(this);
+    for (const auto& n : m_option.phoneNumbers.numbers) {
+        std::shared_ptr<TKD::Zaz::ZazContact> contact;
+        if (n.subscriptionId >= 1) {
+            contact = FlowMeetingOwner::contactFor(m_ctx, uint64_t(n.subscriptionId));
+        } else if (n.meetingUrl.isEmpty()) {
+            if (list) contact = list->findForNumber(n.number);
+            if (contact) contact->loadShortInfo();
+        } else {
+            const QString number = n.number;
+            contact = FlowMeetingOwner::lookUp(m_ctx, n.meetingUrl, self.get(), [self, number](uint64_t owner) {
+                if (!self) return;
+                self->setContact(number, FlowMeetingOwner::contactFor(self->m_ctx, owner));
+                self->redraw();
+            });
+        }
+        setContact(n.number, std::move(contact));
+    }
+    redraw();
+}
+
+void FlowMenuDialRecepientsElement::redraw()
+{
+    FlowUi::clear(m_layout);
+    QPointer<FlowMenuDialRecepientsElement> self(this);
+    auto* box = FlowUi::vbox(5);
+    auto* first = FlowUi::chevronRow(m_ctx, FlowUi::text(m_recipients.empty() ? QString("Click to set recipients")
+                                                                              : QString("Recipients"),
+                                                         KitColors::darkText, 16, true));
+    first->setObjectName("flow.dial.choose");
+    Widgets::Link::attach(first, {[self] {
+                              if (self) self->_chooseRecipients();
+                          }});
+    box->layout()->addWidget(first);
+    if (!m_recipients.empty()) {
+        std::vector<QWidget*> chips;
+        for (const auto& [number, contact] : m_recipients) {
+            const QString name = contact && !contact->displayName().isEmpty() ? contact->displayName() : number;
+            TKD::TkdAvatarInfo avatar = contact ? Widgets::ContactAvatar::avatarInfo(*contact) : TKD::TkdAvatarInfo{};
+            const QString n = number;
+            QWidget* chip = FlowUi::chip(m_ctx, avatar, name, [self, n] {
+                if (self) self->removeNumber(n);
+            });
+            chip->setProperty("number", number);
+            chips.push_back(chip);
+        }
+        box->layout()->addWidget(FlowUi::chipFlow(chips));
+    }
+    m_layout->addWidget(FlowUi::card(box));
+}
+
+void FlowMenuDialRecepientsElement::removeNumber(const QString& number)
+{
+    m_option.phoneNumbers.remove(number);
+    if (m_onChange) m_onChange(m_option);
+    _fetchDialContactsInfo();
+}
+
+IvrExtension FlowMenuDialRecepientsElement::withPicks(IvrExtension option, const std::vector<FlowDialPick>& picks)
+{
+    option.phoneNumbers = FlowMenuUtils::dialList(picks).phoneNumbers;
+    return option;
+}
+
+void FlowMenuDialRecepientsElement::_chooseRecipients()
+{
+    m_navigator.pushView(std::make_shared<FlowMenuChooseDial>(
+        m_ctx,
+        m_navigator.popThen<const std::vector<FlowDialPick>&>(
+            m_option, [](IvrExtension& o, const std::vector<FlowDialPick>& picks) { o = withPicks(o, picks); },
+            m_onChange),
+        m_recipients));
+}
+
+void FlowMenuDialRecepientsElement::onContactChanged(tkd_zaz_cnt* contact)
+{
+    bool changed = false;
+    for (auto& entry : m_recipients)
+        if (entry.second && entry.second->handle() == contact) {
+            entry.second->loadShortInfo();
+            changed = true;
+        }
+    if (changed) redraw();
+}
+
+} // namespace Tallik::CallFlow

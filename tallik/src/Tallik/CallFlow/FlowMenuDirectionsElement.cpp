@@ -1,0 +1,66 @@
+#include "Tallik/CallFlow/FlowMenuDirectionsElement.h"
+
+#include "Tallik/CallFlow/FlowMapUtils.h"
+#include "Tallik/CallFlow/FlowMenuChooseAddress.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::Ivr::IvrExtension;
+
+void FlowMenuDirectionsElement::_chooseAddress(TKD::UiContext& ctx, const IvrExtension& option,
+                                               const FlowPanelNavigator& navigator, OnChange onChange)
+{
+    navigator.pushView(
+        std::make_shared<FlowMenuChooseAddress>(ctx,
+                                                navigator.popThen<const TKL::Ivr::IvrDirectionsExtension&>(
+                                                    option,
+                                                    [](IvrExtension& o, const TKL::Ivr::IvrDirectionsExtension& d) {
+                                                        o.directionsAndShedule = d;
+                                                        o.timezone = d.timezone;
+                                                    },
+                                                    std::move(onChange)),
+                                                option));
+}
+
+QWidget* FlowMenuDirectionsElement::build(TKD::UiContext& ctx, const IvrExtension& option,
+                                          const FlowPanelNavigator& navigator, OnChange onChange)
+{
+    const auto& d = option.directionsAndShedule;
+    auto* box = FlowUi::vbox(10);
+    auto* column = FlowUi::vbox(10);
+    column->layout()->addWidget(FlowUi::chevronRow(ctx, FlowUi::text("Address", KitColors::darkText, 16, true)));
+    auto* street = static_cast<QLabel*>(FlowUi::text(d.street1.isEmpty() ? QString("No address") : d.street1,
+                                                     KitColors::grey, 14));
+    street->setObjectName("flow.directions.street");
+    street->setWordWrap(true);
+    column->layout()->addWidget(street);
+    const int width = FlowUi::kColumnWidth - 32;
+    if (!d.mapUrl.isEmpty())
+        column->layout()->addWidget(FlowMapUtils::storedMapWidget(ctx, kMapHeight, d.mapUrl, width));
+    else if (!d.street1.isEmpty())
+        column->layout()->addWidget(FlowMapUtils::googleMapWidget(ctx, d.street1, kMapHeight, width, d.mapZoom));
+    QWidget* card =
+        FlowUi::card(column, [&ctx, option, navigator, onChange] { _chooseAddress(ctx, option, navigator, onChange); });
+    card->setObjectName("flow.directions.address");
+    box->layout()->addWidget(card);
+    if (!d.street1.isEmpty()) {
+        const QString address = d.street1;
+        QWidget* maps =
+            Widgets::Link::span([&ctx, address] { FlowMapUtils::openNativeMap(ctx, address); },
+                                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "View in Maps");
+        maps->setObjectName("flow.directions.maps");
+        box->layout()->addWidget(maps);
+        static_cast<QVBoxLayout*>(box->layout())->setAlignment(maps, Qt::AlignRight);
+    }
+    return box;
+}
+
+} // namespace Tallik::CallFlow

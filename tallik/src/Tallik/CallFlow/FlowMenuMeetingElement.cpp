@@ -1,0 +1,43 @@
+#include "Tallik/CallFlow/FlowMenuMeetingElement.h"
+
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Widgets/ContactAvatar.h"
+
+
+namespace Tallik::CallFlow {
+
+using TKL::Ivr::IvrExtension;
+
+std::shared_ptr<TKD::Zaz::ZazContact> FlowMenuMeetingElement::_getMeetingContact(TKD::UiContext& ctx,
+                                                                                 const IvrExtension& option)
+{
+    if (option.subscriptionId < 1) return nullptr;
+    return FlowMeetingOwner::contactFor(ctx, uint64_t(option.subscriptionId));
+}
+
+void FlowMenuMeetingElement::_chooseMeetingUser(TKD::UiContext& ctx, const IvrExtension& option,
+                                                const FlowPanelNavigator& navigator, OnChange onChange)
+{
+    navigator.pushView(std::make_shared<FlowMenuChooseTallikUser>(
+        ctx, navigator.popThen<uint64_t>(
+                 option, [](IvrExtension& o, uint64_t id) { o.subscriptionId = static_cast<int64_t>(id); },
+                 std::move(onChange))));
+}
+
+QWidget* FlowMenuMeetingElement::build(TKD::UiContext& ctx, const IvrExtension& option,
+                                       const FlowPanelNavigator& navigator, OnChange onChange,
+                                       const std::shared_ptr<TKD::Zaz::ZazContact>& host)
+{
+    QWidget* card =
+        FlowUi::choiceCard(ctx, "Meeting with", host ? Widgets::ContactAvatar::avatarInfo(*host) : TKD::TkdAvatarInfo{},
+                           host ? host->displayName() : QString(), [&ctx, option, navigator, onChange] {
+                               _chooseMeetingUser(ctx, option, navigator, onChange);
+                           });
+    card->setObjectName("flow.meeting.element");
+    return card;
+}
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,34 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuMeetingElement: the option editor's card of a meeting option: "Meeting
+// with" and the host's picture and name; a tap opens "Select someone" and the chosen user becomes
+// the host (the option's subscription id).
+#include "TKL/Ivr/IvrExtension.h"
+#include "Tallik/CallFlow/FlowPanelNavigator.h"
+
+#include <functional>
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuMeetingElement {
+public:
+    using OnChange = std::function<void(const TKL::Ivr::IvrExtension&)>;
+
+    static QWidget* build(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+                          const FlowPanelNavigator& navigator, OnChange onChange,
+                          const std::shared_ptr<TKD::Zaz::ZazContact>& host);
+    // The host's contact with its short info; null for a subscription id below 1.
+    static std::shared_ptr<TKD::Zaz::ZazContact> _getMeetingContact(TKD::UiContext& ctx,
+                                                                    const TKL::Ivr::IvrExtension& option);
+    static void _chooseMeetingUser(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+                                   const FlowPanelNavigator& navigator, OnChange onChange);
+};
+
+} // namespace Tallik::CallFlow

@@ -1,0 +1,51 @@
+#pragma once
+// Tallik::CallFlow::FlowMenuVoicemailElement: the option editor's card of a voicemail option:
+// "Voicemail to" and the box owner's picture and name; a tap opens "Select someone" with the
+// flow's own user on top, and the chosen user's voicemail becomes the option's only number. It
+// follows contact changes while it is shown; a late answer after it is gone is ignored.
+#include "Tallik/CallFlow/FlowContactsCard.h"
+#include "TKL/Ivr/IvrWidget.h"
+#include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
+#include "Tallik/CallFlow/FlowPanelNavigator.h"
+
+
+#include <functional>
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+}
+
+namespace Tallik::CallFlow {
+
+class FlowMenuVoicemailElement : public FlowContactsCard {
+public:
+    using OnChange = std::function<void(const TKL::Ivr::IvrExtension&)>;
+
+    FlowMenuVoicemailElement(TKD::UiContext& ctx, const TKL::Ivr::IvrWidget& flow, TKL::Ivr::IvrExtension option,
+                             FlowPanelNavigator navigator, OnChange onChange, QWidget* parent = nullptr);
+
+    const FixedUser& flowUser() const { return m_flowUser; }
+    const std::shared_ptr<TKD::Zaz::ZazContact>& voicemailContact() const { return m_voicemailContact; }
+    void _chooseVoicemailDestination();
+    // The extension whose only number is userId's voicemail.
+    static TKL::Ivr::IvrExtension withOwner(TKL::Ivr::IvrExtension option, uint64_t userId);
+
+    void onContactChanged(tkd_zaz_cnt* contact) override;
+
+private:
+    uint64_t ownerId() const;
+    QString subscriptionName(uint64_t id) const;
+    void redraw() override;
+
+    TKL::Ivr::IvrExtension m_option;
+    FlowPanelNavigator m_navigator;
+    OnChange m_onChange;
+    FixedUser m_flowUser;
+    std::shared_ptr<TKD::Zaz::ZazContact> m_voicemailContact;
+};
+
+} // namespace Tallik::CallFlow

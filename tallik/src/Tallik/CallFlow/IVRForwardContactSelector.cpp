@@ -1,0 +1,100 @@
+#include "Tallik/CallFlow/IVRForwardContactSelector.h"
+
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+
+IVRForwardContactSelector::IVRForwardContactSelector(TKD::UiContext& ctx, Handler handler)
+    : m_ctx(ctx), m_handler(std::move(handler)), m_selector(std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx))
+{
+    setObjectName("flow.presets.forward");
+    setFixedSize(600, 600);
+    if (auto list = FlowMeetingOwner::contacts(ctx)) {
+        auto filter = list->createFilter(TKD::Zaz::ZazContactsList::kAddressBook, 1, false);
+        filter->turnSelfContact(true);
+        filter->turnWithGroups(false);
+        filter->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, QString());
+        m_selector->filter = filter;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 10, 20, 20);
+    layout->setSpacing(16);
+    auto* header = new QWidget;
+    header->setFixedHeight(50);
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 0);
+    QPointer<IVRForwardContactSelector> self(this);
+    h->addWidget(Widgets::Button::roundBack(ctx, [self] {
+        if (self) self->back();
+    }));
+    auto* title = static_cast<QLabel*>(FlowUi::text("Select contact", KitColors::darkText, 18, true));
+    title->setAlignment(Qt::AlignCenter);
+    h->addWidget(title, 1);
+    h->addWidget(Widgets::Button::roundPlaceholder());
+    layout->addWidget(header);
+    Chat::ContactsPickerWidget::Options options;
+    options.model = m_selector;
+    options.singleMode = true;
+    options.showCheckBox = false;
+    options.resolveNumbers = true;
+    options.onModelChanged = [self] {
+        if (self) self->picked();
+    };
+    layout->addWidget(new Chat::ContactsPickerWidget(ctx, std::move(options)), 1);
+}
+
+IVRForwardContactSelector::~IVRForwardContactSelector()
+{
+    if (m_selector->filter) m_selector->filter->destroy();
+}
+
+IVRForwardContactSelector* IVRForwardContactSelector::show(TKD::UiContext& ctx, Handler handler)
+{
+    auto* dialog = new IVRForwardContactSelector(ctx, std::move(handler));
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+void IVRForwardContactSelector::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(rect(), 12, 12);
+}
+
+void IVRForwardContactSelector::picked()
+{
+    if (m_told || m_selector->isEmpty()) return;
+    m_told = true;
+    const TKD::Zaz::ZazSelectedContact first = m_selector->selection().front();
+    const Handler handler = m_handler;
+    handler(first);
+}
+
+void IVRForwardContactSelector::back()
+{
+    if (m_told) return;
+    m_told = true;
+    const Handler handler = m_handler;
+    handler(std::nullopt);
+}
+
+} // namespace Tallik::CallFlow

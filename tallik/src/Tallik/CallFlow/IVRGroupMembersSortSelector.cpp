@@ -1,0 +1,241 @@
+#include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKL/Groups/GroupMember.h"
+#include "TKL/Groups/TSRGetGroupMembersSorted.h"
+#include "TKL/Groups/TSRSortGroupMembers.h"
+#include "TallikRest/AccessToken.h"
+#include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/CallFlow/IvrPresetSelection.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContactAvatar.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::CallFlow {
+
+namespace KitColors = Widgets::KitColors;
+
+IVRGroupMembersSortSelector::IVRGroupMembersSortSelector(TKD::UiContext& ctx, int64_t groupId, Members members,
+                                                         std::function<void()> handler,
+                                                         std::optional<int64_t> personaId)
+    : m_ctx(ctx),
+      m_groupId(groupId),
+      m_members(std::move(members)),
+      m_membersGiven(!m_members.empty()),
+      m_handler(std::move(handler)),
+      m_personaId(personaId)
+{
+    setObjectName("flow.members.order");
+    setFixedSize(600, 600);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(20, 10, 20, 20);
+    m_layout->setSpacing(16);
+    rebuild();
+    load();
+}
+
+IVRGroupMembersSortSelector::~IVRGroupMembersSortSelector()
+{
+    if (m_load) m_load->dispose();
+    if (m_save) m_save->dispose();
+}
+
+IVRGroupMembersSortSelector* IVRGroupMembersSortSelector::show(TKD::UiContext& ctx, int64_t groupId, Members members,
+                                                               std::function<void()> handler,
+                                                               std::optional<int64_t> personaId)
+{
+    auto* dialog = new IVRGroupMembersSortSelector(ctx, groupId, std::move(members), std::move(handler), personaId);
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+void IVRGroupMembersSortSelector::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(rect(), 12, 12);
+}
+
+IVRGroupMembersSortSelector::Members IVRGroupMembersSortSelector::ordered(
+    const Members& shown, const std::vector<int64_t>& answered,
+    const std::function<std::shared_ptr<TKD::Zaz::ZazContact>(int64_t)>& contactFor)
+{
+    if (answered.empty()) return shown;
+    Members out;
+    for (int64_t id : answered) {
+        if (shown.empty()) {
+            if (auto c = contactFor ? contactFor(id) : nullptr) out.push_back(std::move(c));
+            continue;
+        }
+        for (const auto& c : shown)
+            if (c && int64_t(c->userId()) == id) {
+                out.push_back(c);
+                break;
+            }
+    }
+    return out;
+}
+
+void IVRGroupMembersSortSelector::load()
+{
+    TKD::UiContext& ctx = m_ctx;
+    auto request = std::make_shared<TKL::Groups::TSRGetGroupMembersSorted>(
+        ctx, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL(), m_groupId,
+        m_personaId);
+    m_load = request;
+    QPointer<IVRGroupMembersSortSelector> self(this);
+    request->start(
+        [self](TKL::TallikServerRequest& r) {
+            std::vector<int64_t> ids;
+            if (const auto* members = std::any_cast<std::vector<TKL::Groups::GroupMember>>(&r.result()))
+                for (const auto& m : *members)
+                    if (m.subscriptionId) ids.push_back(*m.subscriptionId);
+            r.dispose();
+            if (!self) return;
+            self->m_load.reset();
+            TKD::UiContext& c = self->m_ctx;
+            self->m_members = ordered(self->m_membersGiven ? self->m_members : Members{}, ids, [&c](int64_t id) {
+                return id > 0 ? FlowMeetingOwner::contactFor(c, uint64_t(id)) : nullptr;
+            });
+            self->rebuild();
+        },
+        [self](TKL::TallikServerRequest& r, const TKL::TSRError& error) {
+            r.dispose();
+            if (!self) return;
+            self->m_load.reset();
+            Widgets::TallikWarningDialog::showError(self->m_ctx, "Failed to get members order", error);
+        });
+}
+
+void IVRGroupMembersSortSelector::move(int from, int to)
+{
+    IvrPresetSelection::reorder(m_members, from, to);
+    rebuild();
+}
+
+void IVRGroupMembersSortSelector::back()
+{
+    auto handler = m_handler;
+    if (handler) handler();
+}
+
+void IVRGroupMembersSortSelector::save()
+{
+    if (m_save) return;
+    std::vector<int64_t> order;
+    for (const auto& c : m_members)
+        if (c) order.push_back(int64_t(c->userId()));
+    TKD::UiContext& ctx = m_ctx;
+    Widgets::TallikProgressDialog::show(ctx);
+    auto request = std::make_shared<TKL::Groups::TSRSortGroupMembers>(
+        ctx, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL(), m_groupId,
+        m_personaId, order);
+    m_save = request;
+    QPointer<IVRGroupMembersSortSelector> self(this);
+    request->start(
+        [self, &ctx](TKL::TallikServerRequest& r) {
+            Widgets::TallikProgressDialog::hide(ctx);
+            r.dispose();
+            if (!self) return;
+            self->m_save.reset();
+            self->back();
+        },
+        [self, &ctx](TKL::TallikServerRequest& r, const TKL::TSRError& error) {
+            Widgets::TallikProgressDialog::hide(ctx);
+            r.dispose();
+            if (!self) return;
+            self->m_save.reset();
+            Widgets::TallikWarningDialog::showError(ctx, "Failed to sort members", error);
+        });
+}
+
+void IVRGroupMembersSortSelector::rebuild()
+{
+    FlowUi::clear(m_layout);
+    QPointer<IVRGroupMembersSortSelector> self(this);
+    auto* header = new QWidget;
+    header->setFixedHeight(50);
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Widgets::Button::roundBack(m_ctx, [self] {
+        if (self) self->back();
+    }));
+    auto* title = static_cast<QLabel*>(FlowUi::text("Set order", KitColors::darkText, 18, true));
+    title->setAlignment(Qt::AlignCenter);
+    h->addWidget(title, 1);
+    auto* apply = Widgets::Button::roundApply(m_ctx, [self] {
+        if (self) self->save();
+    });
+    apply->setObjectName("flow.members.apply");
+    h->addWidget(apply);
+    m_layout->addWidget(header);
+    auto* hint = static_cast<QLabel*>(FlowUi::text(
+        "Move group members up and down to set an order on who receives incoming call first", KitColors::grey, 14));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    m_layout->addWidget(hint);
+    auto* list = FlowUi::vbox(8);
+    const int count = int(m_members.size());
+    for (int i = 0; i < count; ++i) {
+        const auto& contact = m_members[size_t(i)];
+        if (!contact) continue;
+        auto* row = new QWidget;
+        row->setObjectName("flow.members.row." + QString::number(contact->userId()));
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet("QWidget#" + QString(row->objectName()).replace('.', "\\.") +
+                           " { background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px; }");
+        auto* r = new QHBoxLayout(row);
+        r->setContentsMargins(12, 8, 12, 8);
+        r->setSpacing(12);
+        r->addWidget(Widgets::ContactAvatar::build(m_ctx, contact, 32, 32, {.borderRadius = 16, .showStatus = false}));
+        auto* name = FlowUi::text(contact->displayName(), KitColors::darkText, 16);
+        name->setMinimumWidth(1);
+        r->addWidget(name, 1);
+        // Up and down one place; the move rule takes the place before which the member goes.
+        if (i > 0) {
+            QWidget* up = Widgets::Link::span(
+                [self, i] {
+                    if (self) self->move(i, i - 1);
+                },
+                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Up");
+            up->setObjectName("flow.members.up");
+            r->addWidget(up);
+        }
+        if (i + 1 < count) {
+            QWidget* down = Widgets::Link::span(
+                [self, i] {
+                    if (self) self->move(i, i + 2);
+                },
+                Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Down");
+            down->setObjectName("flow.members.down");
+            r->addWidget(down);
+        }
+        list->layout()->addWidget(row);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(list);
+    static_cast<QVBoxLayout*>(list->layout())->addStretch(1);
+    m_layout->addWidget(scroll, 1);
+}
+
+} // namespace Tallik::CallFlow

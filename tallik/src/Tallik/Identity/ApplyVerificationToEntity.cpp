@@ -1,0 +1,88 @@
+#include "Tallik/Identity/ApplyVerificationToEntity.h"
+
+#include "TKD/TkdSubscriptionList.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Profile/ProfileEdit.h"
+#include "Tallik/Profile/SubscriptionDisplay.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/VerifiedInfo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Identity {
+
+namespace KitColors = Widgets::KitColors;
+using Privacy::PrivacyUi;
+
+ApplyVerificationToEntity::ApplyVerificationToEntity(TKD::UiContext& ctx, QString verifiedName)
+    : ViewPage(true), m_ctx(ctx), m_name(std::move(verifiedName))
+{
+    if (auto list = TKD::TkdSubscriptionList::current(ctx))
+        for (int32_t i = 0; i < list->listSize(); ++i) m_subscriptions.push_back(list->at(i));
+}
+
+QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController& controller, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(16);
+    auto* head = new QHBoxLayout;
+    head->addStretch(1);
+    auto* name = PrivacyUi::text(m_name, KitColors::darkText, 18);
+    name->setObjectName("identity.apply.name");
+    head->addWidget(name);
+    head->addWidget(Widgets::VerifiedInfo::mark(m_ctx));
+    head->addStretch(1);
+    v->addLayout(head);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->setAlignment(Qt::AlignTop);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    Utils::ViewController* stack = &controller;
+    for (const auto& s : m_subscriptions) {
+        auto* body = new QWidget;
+        auto* h = new QHBoxLayout(body);
+        h->setContentsMargins(16, 10, 16, 10);
+        h->setSpacing(12);
+        Widgets::Avatar2::Style style;
+        h->addWidget(Widgets::Avatar2::buildWidget(m_ctx, Profile::SubscriptionDisplay::avatarInfo(s), 40, 40, style));
+        auto* text = PrivacyUi::text(s.fullName, KitColors::darkText);
+        text->setWordWrap(true);
+        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);
+        h->addWidget(text, 1);
+        const bool same = s.fullName == m_name;
+        if (same)
+            h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-check.svg", {16, 16},
+                                                QColor::fromRgba(KitColors::accent)));
+        TKD::UiContext& ctx = m_ctx;
+        const QString verified = m_name;
+        const TKD::TkdSubscription subscription = s;
+        auto* card = Widgets::Button::withChild(body, [weak, stack, &ctx, verified, subscription] {
+            auto self = weak.lock();
+            if (!self || !self->controller()) return;
+            stack->replacePage(self.get(), std::make_shared<Profile::ProfileEdit>(ctx, subscription, verified));
+        });
+        card->setObjectName("identity.apply.entity");
+        card->setProperty("checked", same);
+        column->addWidget(card);
+    }
+    scroll->setWidget(list);
+    v->addWidget(scroll, 1);
+    return w;
+}
+
+} // namespace Tallik::Identity

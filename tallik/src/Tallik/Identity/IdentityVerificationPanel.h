@@ -1,0 +1,38 @@
+#pragma once
+// Tallik::Identity::IdentityVerificationPanel: "Your identity" of the account settings: the
+// verification's status with start, retry or cancel, or the verified identities with "Apply" and
+// a right-click "Delete". It observes the identity store and keeps its status loop running while
+// it lives.
+#include "Tallik/Account/AccountPanels.h"
+#include "Tallik/Identity/IdentityController.h"
+
+namespace Tallik::Utils {
+class ViewController;
+}
+
+namespace Tallik::Identity {
+
+class IdentityVerificationPanel : public Account::RebuildingPanel, public IdentityControllerObserver {
+public:
+    enum class Display { notVerified, verified, needsInput, processing };
+    static Display displayFor(const QString& status);
+    static constexpr const char* kSupportEmail = "support@tallik.com";
+
+    IdentityVerificationPanel(TKD::UiContext& ctx, Utils::ViewController& controller);
+    ~IdentityVerificationPanel() override;
+
+    void onIdentityDataUpdate() override { redraw(); }
+    void onVerificationStatusUpdate() override { redraw(); }
+    void deleteIdentity(const IdentityController::Verification& v);
+
+protected:
+    QWidget* build() override;
+
+private:
+    QWidget* statusItem();
+    QWidget* identityItem(const IdentityController::Verification& v, bool last);
+
+    Utils::ViewController& m_controller;
+};
+
+} // namespace Tallik::Identity

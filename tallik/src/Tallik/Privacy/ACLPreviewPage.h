@@ -1,0 +1,65 @@
+#pragma once
+// Tallik::Privacy::ACLPreviewPage: a pager of three pages that show one record as a contact, a
+// member of the community and anybody else would see it under the access rules. The shown
+// category is shared by every preview of the program run; changing it slides the pages on a
+// 30 ms window-scheduler timer the pager cancels when it goes. The pages are drawn inside the
+// pager for its controller.
+#include "TKD/Scheduler.h"
+#include "TKL/AccessControl/AccessControlSummary.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Privacy {
+
+class ACLPreviewPage : public Utils::ViewPage {
+public:
+    static constexpr int kSlideMs = 30;
+    static constexpr double kSlideFactor = 0.75;
+    static constexpr double kSlideRest = 0.003;
+    static constexpr int kCategories = 3;
+
+    // The category tests: who may see or use an item with that rule value.
+    static bool testContactACL(const QString& rule);
+    static bool testComunityACL(const QString& rule);
+    static bool testOthersACL(const QString& rule);
+    static bool test(int category, const QString& rule);
+    static QString label(int category);
+
+    // The shown category, shared by every preview.
+    static int shownIndex();
+
+    ACLPreviewPage(TKD::UiContext& ctx, TKL::AccessControl::AccessControlSummary summary);
+    ~ACLPreviewPage() override;
+
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void onPageActivated() override;
+    void onPageDeactivated() override;
+    void onPageDispose() override;
+
+    void showCategory(int category);
+    double offset() const { return m_offset; }
+    bool sliding() const { return m_slide != 0; }
+    const std::vector<std::shared_ptr<Utils::ViewPage>>& pages() const { return m_pages; }
+
+protected:
+    TKD::UiContext& m_ctx;
+    TKL::AccessControl::AccessControlSummary m_summary;
+    std::vector<std::shared_ptr<Utils::ViewPage>> m_pages;
+
+private:
+    void tick();
+    void stopSlide();
+
+    double m_offset = 0;
+    TKD::Scheduler::Id m_slide = 0;
+};
+
+} // namespace Tallik::Privacy

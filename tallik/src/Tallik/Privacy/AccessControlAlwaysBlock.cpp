@@ -1,0 +1,174 @@
+#include "Tallik/Privacy/AccessControlAlwaysBlock.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "TallikUtils/TextUtils.h"
+#include "Tallik/Privacy/AddBlockContactPage.h"
+#include "Tallik/Utils/BlockList.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TextLook.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Privacy {
+
+namespace KitColors = Widgets::KitColors;
+using TallikRest::Contacts::Contact;
+
+namespace {
+
+QWidget* contactRow(TKD::UiContext& ctx, const Contact& contact)
+{
+    const int64_t uid = contact.userId();
+    // The row shows what the list holds; the user is only asked for, so it is loaded for later.
+    if (auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona(); persona && persona->usersList() && uid > 0)
+        persona->usersList()->needUser(uint64_t(uid));
+    auto* row = new QWidget;
+    row->setObjectName("privacy.blocked." + contact.id);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 0, 16, 0);
+    h->setSpacing(16);
+    TKD::TkdAvatarInfo avatar;
+    avatar.url = contact.subscription ? contact.subscription->avatar.url.value_or(QString())
+                                      : contact.avatar.url.value_or(QString());
+    avatar.initials = TallikUtils::TextUtils::extractInitials(contact.getDisplayName());
+    avatar.isTallik = true;
+    avatar.defaultIndex = int(uid);
+    avatar.plus = -1;
+    Widgets::Avatar2::Style style;
+    style.border = Widgets::AvatarBorderType::dual;
+    h->addWidget(Widgets::Avatar2::buildWidget(ctx, avatar, 40, 40, style));
+    auto* cell = new QWidget;
+    cell->setFixedHeight(80);
+    auto* c = new QHBoxLayout(cell);
+    c->setContentsMargins(0, 0, 0, 0);
+    auto* name =
+        new Widgets::FadeText(contact.getDisplayName(), Widgets::TextLook{16, QFont::DemiBold, KitColors::darkText});
+    name->setObjectName("privacy.blocked.name");
+    c->addWidget(name, 1);
+    const QString id = contact.id;
+    TKD::UiContext* context = &ctx;
+    auto* close = new Widgets::AssetIcon(ctx, "assets/img/close.svg", {20, 20}, QColor::fromRgba(KitColors::red),
+                                         [context, id] { Utils::BlockList::of(*context).unblockContact(id); });
+    close->setObjectName("privacy.blocked.unblock");
+    c->addWidget(close);
+    h->addWidget(cell, 1);
+    return row;
+}
+
+} // namespace
+
+AccessControlAlwaysBlock::AccessControlAlwaysBlock(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
+{
+    Utils::BlockList::of(ctx).addListener(this);
+    m_listening = true;
+}
+
+AccessControlAlwaysBlock::~AccessControlAlwaysBlock()
+{
+    leave();
+}
+
+void AccessControlAlwaysBlock::leave()
+{
+    if (m_listening) Utils::BlockList::of(m_ctx).delListener(this);
+    m_listening = false;
+}
+
+void AccessControlAlwaysBlock::onPageDispose()
+{
+    leave();
+    ViewPage::onPageDispose();
+}
+
+void AccessControlAlwaysBlock::onBlockedContactsChanged()
+{
+    update();
+}
+
+void AccessControlAlwaysBlock::removeAll()
+{
+    TKD::UiContext& ctx = m_ctx;
+    Widgets::TallikConfirmDialog::push(ctx, {"Remove all", "Do you want to unblock all contacts?", "Cancel", "Delete",
+                                             [&ctx] { Utils::BlockList::of(ctx).unblockAll(); }});
+}
+
+void AccessControlAlwaysBlock::addContact()
+{
+    if (auto* c = controller()) c->pushPage(std::make_shared<AddBlockContactPage>(m_ctx));
+}
+
+QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    const auto& contacts = Utils::BlockList::of(m_ctx).contacts();
+    auto* body = new QWidget(parent);
+    body->setObjectName("privacy.alwaysBlock");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 16, 0, 16);
+    column->setSpacing(0);
+    if (!contacts.empty()) {
+        auto* header = new QWidget;
+        auto* h = new QHBoxLayout(header);
+        h->setContentsMargins(16, 16, 16, 16);
+        auto* count = Widgets::KitLabel::make(QString::number(contacts.size()) + " contact(s)",
+                                              Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::grey));
+        count->setObjectName("privacy.blocked.count");
+        h->addWidget(count, 1);
+        QWidget* all = Widgets::Link::span(
+            [weak] {
+                if (auto s = std::static_pointer_cast<AccessControlAlwaysBlock>(weak.lock())) s->removeAll();
+            },
+            Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::accent), "Remove all");
+        all->setObjectName("privacy.blocked.removeAll");
+        h->addWidget(all);
+        column->addWidget(header);
+        for (const Contact& c : contacts) column->addWidget(contactRow(m_ctx, c));
+        column->addStretch(1);
+    } else {
+        auto* empty = new QWidget;
+        empty->setObjectName("privacy.blocked.empty");
+        auto* v = new QVBoxLayout(empty);
+        v->setContentsMargins(16, 40, 16, 40);
+        v->setSpacing(8);
+        auto* title =
+            static_cast<QLabel*>(Widgets::KitLabel::make("No one seems to be here", Widgets::KitFont::semibold(16),
+                                                         QColor::fromRgba(KitColors::darkText)));
+        title->setAlignment(Qt::AlignCenter);
+        auto* hint = static_cast<QLabel*>(
+            Widgets::KitLabel::make("You can choose contacts from your address book or add them manually.",
+                                    Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setWordWrap(true);
+        v->addWidget(title);
+        v->addWidget(hint);
+        column->addWidget(empty, 1);
+    }
+    auto* footer = new QWidget;
+    auto* f = new QHBoxLayout(footer);
+    f->setContentsMargins(16, 16, 16, 16);
+    QWidget* add = Widgets::Link::span(
+        [weak] {
+            if (auto s = std::static_pointer_cast<AccessControlAlwaysBlock>(weak.lock())) s->addContact();
+        },
+        Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::accent), "Add contact");
+    add->setObjectName("privacy.blocked.add");
+    f->addWidget(add, 0, Qt::AlignHCenter);
+    column->addWidget(footer);
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::Privacy

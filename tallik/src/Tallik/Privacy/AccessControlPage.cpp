@@ -1,0 +1,311 @@
+#include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Privacy/ContactPreviewPage.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Privacy/AccessControlAlwaysBlock.h"
+#include "Tallik/Privacy/PolicyPage.h"
+#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Privacy/ScheduleControl.h"
+#include "Tallik/Privacy/SchedulePage.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Tallik::Privacy {
+
+namespace KitColors = Widgets::KitColors;
+using TKL::AccessControl::AccessControlConfig;
+using TKL::AccessControl::AccessControlSummary;
+
+namespace {
+
+
+// A row's policy: its label, icon, value text, where it reads and writes, and when it shows.
+struct Row {
+    QString label;
+    QString icon;
+    QString AccessControlSummary::*key;
+    bool contactSection;
+    const char* note; // the note that ends the row's group, or null
+};
+
+const Row kGeneralRows[] = {
+    {"Photo, bio and social", {}, &AccessControlSummary::bioAndIm, false, nullptr},
+    {"Info panels",
+     {},
+     &AccessControlSummary::phonenumber,
+     false,
+     "How much information to be displayed on your contact card"},
+    {"Audio calling", "assets/img/phone.svg", &AccessControlSummary::audio, true, nullptr},
+    {"Messaging", "assets/img/chat.svg", &AccessControlSummary::message, true, nullptr},
+    {"Video calling", "assets/img/video-on.svg", &AccessControlSummary::video, true, nullptr},
+    {"Meetings", "assets/img/users.svg", &AccessControlSummary::meeting, true,
+     "Who will be able to contact you and how"},
+};
+
+} // namespace
+
+AccessControlPage::AccessControlPage(TKD::UiContext& ctx, int64_t subscriptionId, std::optional<int64_t> personaId,
+                                     std::optional<int64_t> groupId, bool groupHasNumber)
+    : AccessConfigPage(ctx, subscriptionId, personaId), m_groupId(groupId), m_groupHasNumber(groupHasNumber)
+{}
+
+QString AccessControlPage::generalPolicyTitle(const QString& value)
+{
+    if (value == "deny") return "Nobody";
+    if (value == "contacts") return "Contacts";
+    if (value == "followers") return "Community";
+    return "Everybody";
+}
+
+QString AccessControlPage::restrictionTitle(const QString& value)
+{
+    if (value == "allow") return "No restrictions";
+    if (value == "registered") return "Only Tallik users";
+    if (value == "verified") return "Only verified Tallik users";
+    return "Only verified Tallik users over 18 yo";
+}
+
+QString AccessControlPage::spamTitle(const QString& value)
+{
+    if (value == "allow") return "Accept";
+    if (value == "captcha") return "Captcha";
+    if (value == "silent") return "Silent";
+    return "Block";
+}
+
+QString AccessControlPage::groupJoinTitle(const std::optional<QString>& value)
+{
+    if (value == QString("deny")) return "Private";
+    if (value == QString("manual")) return "Manual";
+    return "Auto";
+}
+
+QWidget* AccessControlPage::aclCategory(TKD::UiContext& ctx, std::function<void()> onTap, const QString& label,
+                                        const QString& value, const QString& icon)
+{
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    if (!icon.isEmpty()) {
+        h->addWidget(new Widgets::AssetIcon(ctx, icon, {16, 16}, QColor::fromRgba(KitColors::darkText)));
+        h->addSpacing(10);
+    }
+    h->addWidget(Widgets::KitLabel::make(label, Widgets::KitFont::regular(16), QColor::fromRgba(KitColors::darkText)),
+                 1);
+    auto* shown = Widgets::KitLabel::make(value, Widgets::KitFont::regular(16), QColor::fromRgba(KitColors::grey));
+    shown->setObjectName("privacy.row.value");
+    h->addWidget(shown);
+    h->addSpacing(10);
+    h->addWidget(new Widgets::AssetIcon(ctx, "assets/img/chevron-right.svg", {12, 12}));
+    Widgets::Link::Options tap;
+    tap.onTap = std::move(onTap);
+    Widgets::Link::attach(row, std::move(tap));
+    return row;
+}
+
+void AccessControlPage::push(std::shared_ptr<Utils::ViewPage> page)
+{
+    if (auto* c = controller()) c->pushPage(std::move(page));
+}
+
+void AccessControlPage::openRow(const QString& label)
+{
+    if (!m_config) return;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    // A handler writes into the edited configuration and redraws; nothing is sent before apply.
+    auto writeTo = [weak](QString AccessControlSummary::*key) {
+        return [weak, key](const QString& value) {
+            auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+            if (!s || !s->m_config) return;
+            s->m_config->summary.*key = value;
+            s->update();
+        };
+    };
+    const AccessControlSummary& summary = m_config->summary;
+    if (label == "Photo, bio and social")
+        return push(PolicyPage::photoBioSocialPage(m_ctx, summary.bioAndIm, writeTo(&AccessControlSummary::bioAndIm)));
+    if (label == "Everybody")
+        return push(PolicyPage::restrictionsPage(m_ctx, summary.restriction,
+                                                 writeTo(&AccessControlSummary::restriction)));
+    if (label == "Spam likely")
+        return push(PolicyPage::spamLikelyPage(m_ctx, summary.spamLikely, writeTo(&AccessControlSummary::spamLikely)));
+    if (label == "Join policy")
+        return push(PolicyPage::groupJoinPolicyPage(m_ctx, m_config->groupJoinPolicy.value_or("auto"),
+                                                    [weak](const QString& value) {
+                                                        auto s =
+                                                            std::static_pointer_cast<AccessControlPage>(weak.lock());
+                                                        if (!s || !s->m_config) return;
+                                                        s->m_config->groupJoinPolicy = value;
+                                                        s->update();
+                                                    }));
+    if (label == "Messaging")
+        return push(std::make_shared<MessagingPolicyPage>(
+            m_ctx, summary.message, summary.group, [weak](const QString& message, const QString& group) {
+                auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+                if (!s || !s->m_config) return;
+                s->m_config->summary.message = message;
+                s->m_config->summary.group = group;
+                s->update();
+            }));
+    if (label == "Find by name")
+        return push(std::make_shared<FindByNamePage>(m_ctx, summary.findByName, m_config->joinPolicy,
+                                                     [weak](const QString& find, const QString& join) {
+                                                         auto s =
+                                                             std::static_pointer_cast<AccessControlPage>(weak.lock());
+                                                         if (!s || !s->m_config) return;
+                                                         s->m_config->summary.findByName = find;
+                                                         s->m_config->joinPolicy = join;
+                                                         s->update();
+                                                     }));
+    for (const Row& row : kGeneralRows)
+        if (row.label == label)
+            return push(PolicyPage::generalPolicyPage(m_ctx, label, summary.*(row.key), writeTo(row.key)));
+    if (label == "Schedule")
+        return push(std::make_shared<SchedulePage>(
+            m_ctx,
+            [weak](const TKL::Utils::Schedule& schedule) {
+                auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+                if (!s || !s->m_config) return;
+                s->m_config->schedule = schedule;
+                s->update();
+            },
+            m_config->schedule));
+}
+
+std::vector<std::pair<QString, std::function<void()>>> AccessControlPage::menuItems()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<AccessControlPage>(weak.lock()); };
+    TKD::UiContext& ctx = m_ctx;
+    std::vector<std::pair<QString, std::function<void()>>> items;
+    if (showContactSections())
+        items.emplace_back("Set schedule", [self] {
+            if (auto s = self()) s->openRow("Schedule");
+        });
+    items.emplace_back("Manage blocked contacts", [self, &ctx] {
+        if (auto s = self()) s->push(std::make_shared<AccessControlAlwaysBlock>(ctx));
+    });
+    items.emplace_back("Preview your contact", [self, &ctx] {
+        auto s = self();
+        if (!s || !s->m_config) return;
+        // The group preview is not built yet.
+        if (s->m_groupId)
+            s->push(std::make_shared<App::MWStandInPage>("Preview group"));
+        else
+            s->push(std::make_shared<ContactPreviewPage>(ctx, s->m_config->summary, s->m_subscriptionId));
+    });
+    return items;
+}
+
+QWidget* AccessControlPage::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(10);
+    auto* dots = Widgets::Button::roundDots(m_ctx, [weak, row] {
+        auto s = std::static_pointer_cast<AccessControlPage>(weak.lock());
+        if (!s) return;
+        std::vector<Widgets::CMItem> items;
+        for (auto& [text, action] : s->menuItems()) items.emplace_back(text, std::move(action));
+        QWidget* window = row->window();
+        const QPoint at = window ? row->mapTo(window, QPoint(0, row->height())) : QPoint();
+        Widgets::ContextMenu::showAt(s->m_ctx, std::move(items), at);
+    });
+    dots->setObjectName("privacy.menu");
+    h->addWidget(dots);
+    if (QWidget* apply = applyButton(row)) h->addWidget(apply);
+    return row;
+}
+
+void AccessControlPage::onPageDeactivated()
+{
+    if (auto* area = scrollArea()) m_scrollOffset = area->verticalScrollBar()->value();
+}
+
+void AccessControlPage::onPageActivated()
+{
+    const int offset = m_scrollOffset;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    m_ctx.scheduler().after(0, [weak, offset] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto* area = s->scrollArea()) area->verticalScrollBar()->setValue(offset);
+    });
+}
+
+QWidget* AccessControlPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    QWidget* body = nullptr;
+    bool waiting = false;
+    QVBoxLayout* column = bodyColumn("privacy.access", body, waiting);
+    if (waiting) return scrollContent(body, parent);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto open = [weak](const QString& label) {
+        return [weak, label] {
+            if (auto s = std::static_pointer_cast<AccessControlPage>(weak.lock())) s->openRow(label);
+        };
+    };
+    const AccessControlSummary& summary = m_config->summary;
+    bool groupOpen = false;
+    auto row = [&](const QString& label, const QString& value, const QString& icon = {}) {
+        if (groupOpen) column->addSpacing(20);
+        QWidget* r = aclCategory(m_ctx, open(label), label, value, icon);
+        r->setObjectName("privacy.row." + QString(label).replace(' ', '_'));
+        column->addWidget(r);
+        groupOpen = true;
+    };
+    auto endGroup = [&](const char* text) {
+        if (text) {
+            column->addSpacing(8);
+            column->addWidget(PrivacyUi::text(text, KitColors::grey));
+        }
+        column->addSpacing(20);
+        column->addWidget(PrivacyUi::divider());
+        column->addSpacing(20);
+        groupOpen = false;
+    };
+    if (m_config->schedule.enabled && showContactSections()) {
+        column->addWidget(ScheduleControl::build(m_ctx, m_config->schedule, open("Schedule")));
+        endGroup(nullptr);
+    }
+    row("Find by name", summary.findByName == "allow" ? "Everybody" : "Contacts and Community");
+    endGroup("Who will be able to find you by name");
+    if (m_groupId) {
+        row("Join policy", groupJoinTitle(m_config->groupJoinPolicy));
+        endGroup("How users can join your group");
+    }
+    for (const Row& r : kGeneralRows) {
+        if (r.contactSection && !showContactSections()) continue;
+        row(r.label, generalPolicyTitle(summary.*(r.key)), r.icon);
+        if (r.note) endGroup(r.note);
+    }
+    row("Everybody", restrictionTitle(summary.restriction));
+    endGroup("You can set restrictions for Everybody, they will apply to all options (calls, messages, meetings and "
+             "others).");
+    if (showContactSections()) {
+        row("Spam likely", spamTitle(summary.spamLikely));
+        endGroup("What to do with suspicious calls and messages");
+    }
+    column->addStretch(1);
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::Privacy

@@ -1,0 +1,290 @@
+#include "Tallik/Privacy/PolicyPage.h"
+
+#include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Utils/ViewController.h"
+
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikSwitch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Privacy {
+
+namespace KitColors = Widgets::KitColors;
+
+namespace {
+
+const char* kContacts = "Only people from your address book or people from the groups you participate in";
+const char* kCommunity = "Your Contacts and whom you approved to have you in their address book";
+const char* kEverybody =
+    "All users, even if they do not have a Tallik profile. You can set restrictions for unknown Tallik users";
+
+
+} // namespace
+
+PolicyPage::PolicyPage(TKD::UiContext& ctx, QString title, std::vector<Option> options, QString value, Handler handler,
+                       QString note)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_title(std::move(title)),
+      m_options(std::move(options)),
+      m_given(value),
+      m_choice(std::move(value)),
+      m_handler(std::move(handler)),
+      m_note(std::move(note))
+{}
+
+std::shared_ptr<PolicyPage> PolicyPage::generalPolicyPage(TKD::UiContext& ctx, const QString& title,
+                                                          const QString& value, Handler handler)
+{
+    return std::make_shared<PolicyPage>(ctx, title,
+                                        std::vector<Option>{
+                                            {"Nobody", "deny", "This feature is not available to anyone"},
+                                            {"Contacts", "contacts", kContacts},
+                                            {"Community", "followers", kCommunity},
+                                            {"Everybody", "allow", kEverybody}},
+                                        value, std::move(handler));
+}
+
+std::shared_ptr<PolicyPage> PolicyPage::photoBioSocialPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+{
+    return std::make_shared<PolicyPage>(ctx, "Photo, bio and social",
+                                        std::vector<Option>{{"Contacts", "contacts", kContacts},
+                                                            {"Community", "followers", kCommunity},
+                                                            {"Everybody", "allow", QString(kEverybody) + ":"}},
+                                        value, std::move(handler));
+}
+
+std::shared_ptr<PolicyPage> PolicyPage::groupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value,
+                                                                 Handler handler)
+{
+    return std::make_shared<PolicyPage>(ctx, "Group chat",
+                                        std::vector<Option>{{"Contacts", "contacts", kContacts},
+                                                            {"Community", "followers", kCommunity},
+                                                            {"Everybody", "allow", kEverybody}},
+                                        value, std::move(handler));
+}
+
+std::shared_ptr<PolicyPage> PolicyPage::restrictionsPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+{
+    return std::make_shared<PolicyPage>(
+        ctx, "Restrictions",
+        std::vector<Option>{{"No restrictions", "allow", std::nullopt},
+                            {"Only Tallik users", "registered", std::nullopt},
+                            {"Only verified Tallik users", "verified", std::nullopt},
+                            {"Only verified Tallik users over 18 yo", "verified_adult", std::nullopt}},
+        value, std::move(handler),
+        "Does not affect users in your address book, even if they do not have a Tallik profile.");
+}
+
+std::shared_ptr<PolicyPage> PolicyPage::spamLikelyPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+{
+    return std::make_shared<PolicyPage>(
+        ctx, "Spam likely",
+        std::vector<Option>{
+            {"Block", "deny", "All suspected spam calls and messages will be blocked and you will not be notified"},
+            {"Silent", "silent", "Call and messages will be accepted but you will not be explicitly notified"},
+            {"Captcha", "captcha",
+             "Incoming calls and messages may be asked to complete voice captcha to ensure the caller is a human"},
+            {"Accept", "allow", "Calls and messages will be accepted as normal"}},
+        value, std::move(handler));
+}
+
+std::shared_ptr<PolicyPage> PolicyPage::groupJoinPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler)
+{
+    return std::make_shared<PolicyPage>(
+        ctx, "Join policy",
+        std::vector<Option>{
+            {"Private", "deny",
+             "People will not be able to find this group. You still be able manually invite members."},
+            {"Manual", "manual",
+             "People will be able to find this group and request to join. You have to manually review their "
+             "requests."},
+            {"Auto", "auto", "People will be able to join this group without you approving their requests."}},
+        value, std::move(handler));
+}
+
+void PolicyPage::choose(const QString& value)
+{
+    m_choice = value;
+    update();
+}
+
+void PolicyPage::apply()
+{
+    if (!changed()) return;
+    const QString chosen = m_choice;
+    const Handler handler = m_handler;
+    popPage();
+    if (handler) handler(chosen);
+}
+
+QWidget* PolicyPage::rightButton(QWidget* parent)
+{
+    if (!changed()) return nullptr;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* button = Widgets::Button::roundApply(m_ctx, [weak] {
+        if (auto s = std::static_pointer_cast<PolicyPage>(weak.lock())) s->apply();
+    });
+    button->setParent(parent);
+    button->setObjectName("privacy.policy.apply");
+    return button;
+}
+
+QWidget* PolicyPage::radioOption(const QString& title, bool selected, std::function<void()> onTap,
+                                 const std::optional<QString>& description)
+{
+    auto* option = new QWidget;
+    auto* column = new QVBoxLayout(option);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(PrivacyUi::text(title, KitColors::darkText), 1);
+    h->addWidget(Widgets::RadioBox::build(selected, [onTap](bool) { onTap(); }));
+    column->addWidget(row);
+    if (description) column->addWidget(PrivacyUi::text(*description, KitColors::grey));
+    Widgets::Link::Options tap;
+    tap.onTap = std::move(onTap);
+    Widgets::Link::attach(option, std::move(tap));
+    return option;
+}
+
+QWidget* PolicyPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* body = new QWidget;
+    body->setObjectName("privacy.policy");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    if (!m_note.isEmpty()) {
+        column->addWidget(PrivacyUi::text(m_note, KitColors::grey));
+        column->addSpacing(10);
+    }
+    for (const Option& o : m_options) {
+        const QString value = o.value;
+        QWidget* option = radioOption(
+            o.title, o.value == m_choice,
+            [weak, value] {
+                if (auto s = std::static_pointer_cast<PolicyPage>(weak.lock())) s->choose(value);
+            },
+            o.description);
+        option->setObjectName("privacy.option." + o.value);
+        column->addWidget(option);
+    }
+    addExtra(column);
+    column->addStretch(1);
+    return scrollContent(body, parent);
+}
+
+namespace {
+
+QWidget* heading(const QString& text)
+{
+    return Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::grey));
+}
+
+} // namespace
+
+MessagingPolicyPage::MessagingPolicyPage(TKD::UiContext& ctx, const QString& message, const QString& group,
+                                         Handler2 handler)
+    : PolicyPage(ctx, "Messaging",
+                 {{"Nobody", "deny", "This feature is not available to anyone"},
+                  {"Contacts", "contacts", kContacts},
+                  {"Community", "followers", kCommunity},
+                  {"Everybody", "allow", kEverybody}},
+                 message, nullptr),
+      m_givenGroup(group),
+      m_group(group),
+      m_handler2(std::move(handler))
+{}
+
+void MessagingPolicyPage::setGroup(const QString& value)
+{
+    m_group = value;
+    update();
+}
+
+void MessagingPolicyPage::apply()
+{
+    if (!changed()) return;
+    const QString message = choice(), group = m_group;
+    const Handler2 handler = m_handler2;
+    popPage();
+    if (handler) handler(message, group);
+}
+
+void MessagingPolicyPage::addExtra(QVBoxLayout* column)
+{
+    column->addWidget(heading("Additional"));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    TKD::UiContext& ctx = m_ctx;
+    QWidget* row = AccessControlPage::aclCategory(
+        ctx,
+        [weak, &ctx] {
+            auto s = std::static_pointer_cast<MessagingPolicyPage>(weak.lock());
+            if (!s || !s->controller()) return;
+            s->controller()->pushPage(PolicyPage::groupMessagingPolicyPage(ctx, s->m_group, [weak](const QString& v) {
+                if (auto p = std::static_pointer_cast<MessagingPolicyPage>(weak.lock())) p->setGroup(v);
+            }));
+        },
+        "Group chat", AccessControlPage::generalPolicyTitle(m_group));
+    row->setObjectName("privacy.row.Group_chat");
+    column->addWidget(row);
+    column->addWidget(PrivacyUi::text("Choose who can invite you to the group chats", KitColors::grey));
+}
+
+FindByNamePage::FindByNamePage(TKD::UiContext& ctx, const QString& findByName, const QString& joinPolicy,
+                               Handler2 handler)
+    : PolicyPage(ctx, "Find by name",
+                 {{"Contacts  and Community", "deny",
+                   "People from your address book, groups you are in and individuals whom you approved"},
+                  {"Everybody", "allow", QString(kEverybody) + ":"}},
+                 findByName, nullptr),
+      m_givenJoin(joinPolicy),
+      m_join(joinPolicy),
+      m_handler2(std::move(handler))
+{}
+
+void FindByNamePage::setAutoApprove(bool on)
+{
+    m_join = on ? "auto" : "manual";
+    update();
+}
+
+void FindByNamePage::apply()
+{
+    if (!changed()) return;
+    const QString find = choice(), join = m_join;
+    const Handler2 handler = m_handler2;
+    popPage();
+    if (handler) handler(find, join);
+}
+
+void FindByNamePage::addExtra(QVBoxLayout* column)
+{
+    column->addSpacing(20);
+    column->addWidget(heading("Additional"));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
+        "Auto approve connect requests",
+        [weak](bool on) {
+            if (auto s = std::static_pointer_cast<FindByNamePage>(weak.lock())) s->setAutoApprove(on);
+        },
+        m_join == "auto", true, "Choose if you want automatically approve contact requests");
+    toggle->setObjectName("privacy.autoApprove");
+    column->addWidget(toggle);
+}
+
+} // namespace Tallik::Privacy

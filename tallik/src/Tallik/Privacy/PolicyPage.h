@@ -1,0 +1,113 @@
+#pragma once
+// Tallik::Privacy::PolicyPage: a policy page of the access-control configuration: one choice among
+// its options (a title, a value and an optional description each), kept on the page while it is
+// open; the apply button shows once the choice differs from the given value, and apply hands the
+// choice to the handler and closes. Back drops the choice. The named makers give the pages of the
+// one-value policies with their titles and options.
+#include "Tallik/Utils/ViewPage.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Privacy {
+
+class PolicyPage : public Utils::ViewPage {
+public:
+    struct Option {
+        QString title;
+        QString value;
+        std::optional<QString> description;
+    };
+    using Handler = std::function<void(const QString& value)>;
+
+    PolicyPage(TKD::UiContext& ctx, QString title, std::vector<Option> options, QString value, Handler handler,
+               QString note = {});
+
+    static std::shared_ptr<PolicyPage> generalPolicyPage(TKD::UiContext& ctx, const QString& title,
+                                                         const QString& value, Handler handler);
+    static std::shared_ptr<PolicyPage> photoBioSocialPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+    static std::shared_ptr<PolicyPage> restrictionsPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+    static std::shared_ptr<PolicyPage> spamLikelyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+    static std::shared_ptr<PolicyPage> groupMessagingPolicyPage(TKD::UiContext& ctx, const QString& value,
+                                                                Handler handler);
+    static std::shared_ptr<PolicyPage> groupJoinPolicyPage(TKD::UiContext& ctx, const QString& value, Handler handler);
+
+    QString title() const override { return m_title; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+
+    const QString& choice() const { return m_choice; }
+    const std::vector<Option>& options() const { return m_options; }
+    virtual bool changed() const { return m_choice != m_given; }
+    void choose(const QString& value);
+    virtual void apply();
+
+    // One option: the title and the radio box in a row, the description under it; all one button.
+    static QWidget* radioOption(const QString& title, bool selected, std::function<void()> onTap,
+                                const std::optional<QString>& description);
+
+protected:
+    // What a page shows under its options (none by default).
+    virtual void addExtra(QVBoxLayout*) {}
+
+    TKD::UiContext& m_ctx;
+    QString m_title;
+    std::vector<Option> m_options;
+    QString m_given;
+    QString m_choice;
+    Handler m_handler;
+    QString m_note;
+};
+
+// The "Messaging" page: who may message, and under "Additional" the "Group chat" row that opens
+// the group-chat page; apply hands back both choices.
+class MessagingPolicyPage : public PolicyPage {
+public:
+    using Handler2 = std::function<void(const QString& message, const QString& group)>;
+    MessagingPolicyPage(TKD::UiContext& ctx, const QString& message, const QString& group, Handler2 handler);
+
+    const QString& groupChoice() const { return m_group; }
+    void setGroup(const QString& value);
+    bool changed() const override { return PolicyPage::changed() || m_group != m_givenGroup; }
+    void apply() override;
+
+protected:
+    void addExtra(QVBoxLayout* column) override;
+
+private:
+    QString m_givenGroup;
+    QString m_group;
+    Handler2 m_handler2;
+};
+
+// The "Find by name" page: who finds the user by name, and under "Additional" the switch that
+// approves connect requests ("auto") or not ("manual"); apply hands back both.
+class FindByNamePage : public PolicyPage {
+public:
+    using Handler2 = std::function<void(const QString& findByName, const QString& joinPolicy)>;
+    FindByNamePage(TKD::UiContext& ctx, const QString& findByName, const QString& joinPolicy, Handler2 handler);
+
+    const QString& joinPolicy() const { return m_join; }
+    void setAutoApprove(bool on);
+    bool changed() const override { return PolicyPage::changed() || m_join != m_givenJoin; }
+    void apply() override;
+
+protected:
+    void addExtra(QVBoxLayout* column) override;
+
+private:
+    QString m_givenJoin;
+    QString m_join;
+    Handler2 m_handler2;
+};
+
+} // namespace Tallik::Privacy

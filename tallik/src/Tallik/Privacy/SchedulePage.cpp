@@ -1,0 +1,207 @@
+#include "Tallik/Privacy/SchedulePage.h"
+
+#include "TKD/UiContext.h"
+#include "TallikUtils/DateTimeUtils.h"
+#include "Tallik/CallFlow/FlowWorkingHours.h"
+#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Privacy/ScheduleRules.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikSwitch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Privacy {
+
+namespace KitColors = Widgets::KitColors;
+
+SchedulePage::SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule)
+    : ViewPage(false),
+      m_ctx(ctx),
+      m_handler(std::move(handler)),
+      m_schedule(std::move(schedule)),
+      m_opening(m_schedule.clone()),
+      m_is24h(TallikUtils::DateTimeUtils::is24H())
+{}
+
+SchedulePage::~SchedulePage()
+{
+    cancelPause();
+}
+
+void SchedulePage::cancelPause()
+{
+    if (m_pause) m_ctx.scheduler().cancel(m_pause);
+    m_pause = 0;
+}
+
+void SchedulePage::onPageDispose()
+{
+    cancelPause();
+    ViewPage::onPageDispose();
+}
+
+void SchedulePage::setEnabled(bool on)
+{
+    ScheduleRules::setEnabled(m_schedule, on);
+    update();
+}
+
+void SchedulePage::setStart(int64_t seconds)
+{
+    ScheduleRules::setStart(m_schedule, seconds);
+    update();
+}
+
+void SchedulePage::setEnd(int64_t seconds)
+{
+    ScheduleRules::setEnd(m_schedule, seconds);
+    update();
+}
+
+void SchedulePage::toggleDay(const QString& day)
+{
+    m_schedule.weekdays = ScheduleRules::toggleDay(m_schedule.weekdays, day);
+    update();
+}
+
+void SchedulePage::apply()
+{
+    if (!changed()) return;
+    const TKL::Utils::Schedule edited = m_schedule;
+    const Handler handler = m_handler;
+    popPage();
+    if (handler) handler(edited);
+}
+
+QWidget* SchedulePage::rightButton(QWidget* parent)
+{
+    if (!changed()) return nullptr;
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* button = Widgets::Button::roundApply(m_ctx, [weak] {
+        if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->apply();
+    });
+    button->setParent(parent);
+    button->setObjectName("privacy.schedule.apply");
+    return button;
+}
+
+QWidget* SchedulePage::timeField(bool start)
+{
+    const int64_t seconds = start ? m_schedule.startTime : m_schedule.endTime;
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(20);
+    h->addWidget(Widgets::KitLabel::make(start ? "From" : "To", Widgets::KitFont::regular(16),
+                                         QColor::fromRgba(KitColors::darkText)),
+                 1);
+    auto* field = new QLineEdit(ScheduleRules::fieldText(seconds, m_is24h));
+    field->setObjectName(start ? "privacy.schedule.from" : "privacy.schedule.to");
+    field->setFixedSize(75, 40);
+    field->setAlignment(Qt::AlignCenter);
+    field->setPlaceholderText("00:00");
+    field->setFont(Widgets::KitFont::semibold(18));
+    field->setFrame(false);
+    field->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 6px;");
+    h->addWidget(field);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    const bool pm = ScheduleRules::isPm(seconds);
+    QObject::connect(field, &QLineEdit::textEdited, field, [this, weak, field, start, pm](const QString& typed) {
+        if (!weak.lock()) return;
+        const QString old = field->property("shown").toString();
+        const QString shown = CallFlow::FlowWorkingHours::formatEditUpdate(old, typed);
+        field->setText(shown);
+        field->setProperty("shown", shown);
+        cancelPause();
+        QPointer<QLineEdit> guard(field);
+        m_pause = m_ctx.scheduler().after(kPauseMs, [this, weak, guard, start, pm] {
+            auto s = weak.lock();
+            if (!s) return;
+            m_pause = 0;
+            const int64_t value = ScheduleRules::typedTime(guard ? guard->text() : QString(), m_is24h, pm);
+            if (start)
+                setStart(value);
+            else
+                setEnd(value);
+        });
+    });
+    field->setProperty("shown", field->text());
+    if (!m_is24h) {
+        const QString text = field->text();
+        h->addWidget(Widgets::TallikSwitch::buildWithInfo(
+            "PM",
+            [weak, text, start](bool on) {
+                auto s = std::static_pointer_cast<SchedulePage>(weak.lock());
+                if (!s) return;
+                const int64_t value = ScheduleRules::periodTime(text, on);
+                if (start)
+                    s->setStart(value);
+                else
+                    s->setEnd(value);
+            },
+            pm));
+    }
+    return row;
+}
+
+QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* body = new QWidget;
+    body->setObjectName("privacy.schedulePage");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 0, 16, 0);
+    column->setSpacing(20);
+    QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
+        "Schedule",
+        [weak](bool on) {
+            if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->setEnabled(on);
+        },
+        m_schedule.enabled, true, "Set a schedule to reduce notifications during your off hours");
+    toggle->setObjectName("privacy.schedule.switch");
+    column->addWidget(toggle);
+    if (m_schedule.enabled) {
+        column->addWidget(timeField(true));
+        column->addWidget(timeField(false));
+        column->addWidget(Widgets::KitLabel::make("Repeat", Widgets::KitFont::semibold(16),
+                                                  QColor::fromRgba(KitColors::grey)));
+        auto* days = new QWidget;
+        auto* row = new QHBoxLayout(days);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        for (const QString& day : ScheduleRules::week()) {
+            const bool on = m_schedule.weekdays.contains(day);
+            auto* button =
+                static_cast<QLabel*>(Widgets::KitLabel::make(day.left(3), Widgets::KitFont::regular(20),
+                                                             QColor::fromRgba(on ? 0xFFFFFFFF : KitColors::darkText)));
+            button->setObjectName("privacy.schedule.day." + day);
+            button->setFixedSize(52, 40);
+            button->setAlignment(Qt::AlignCenter);
+            button->setStyleSheet("background:" + KitColors::css(on ? KitColors::accent : KitColors::lightGreyFill) +
+                                  "; border-radius: 8px;");
+            Widgets::Link::Options tap;
+            tap.onTap = [weak, day] {
+                if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->toggleDay(day);
+            };
+            Widgets::Link::attach(button, std::move(tap));
+            row->addWidget(button);
+        }
+        column->addWidget(days);
+        column->addWidget(PrivacyUi::text(
+            "During the off hours calls will be redirected to voicemail. Texts are accepted without notification.",
+            KitColors::grey));
+    }
+    column->addStretch(1);
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::Privacy

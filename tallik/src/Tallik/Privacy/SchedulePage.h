@@ -1,0 +1,54 @@
+#pragma once
+// Tallik::Privacy::SchedulePage: the "Schedule" page: the switch, the From and To time fields and
+// the day row, on a copy of the configuration's schedule. A typed time takes effect 2 s after the
+// last keystroke (a window-scheduler timer the page cancels when it goes); the start stays at least
+// a minute before the end. Apply (shown once the copy differs) hands the copy back and closes;
+// Back drops it.
+#include "TKD/Scheduler.h"
+#include "TKL/Utils/Schedule.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <functional>
+
+class QLineEdit;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Privacy {
+
+class SchedulePage : public Utils::ViewPage {
+public:
+    static constexpr int kPauseMs = 2000;
+    using Handler = std::function<void(const TKL::Utils::Schedule&)>;
+
+    SchedulePage(TKD::UiContext& ctx, Handler handler, TKL::Utils::Schedule schedule);
+    ~SchedulePage() override;
+
+    QString title() const override { return "Schedule"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    void onPageDispose() override;
+
+    const TKL::Utils::Schedule& schedule() const { return m_schedule; }
+    bool changed() const { return !m_schedule.equals(m_opening); }
+    void setEnabled(bool on);
+    void setStart(int64_t seconds);
+    void setEnd(int64_t seconds);
+    void toggleDay(const QString& day);
+    void apply();
+
+private:
+    QWidget* timeField(bool start);
+    void cancelPause();
+
+    TKD::UiContext& m_ctx;
+    Handler m_handler;
+    TKL::Utils::Schedule m_schedule;
+    TKL::Utils::Schedule m_opening;
+    bool m_is24h;
+    TKD::Scheduler::Id m_pause = 0;
+};
+
+} // namespace Tallik::Privacy

@@ -1,0 +1,72 @@
+#pragma once
+// Tallik::Profile::ProfileEdit: the "Edit profile" page of one subscription: the name with its
+// identity badge, bio, e-mail, social media and the profile cards; saving updates the subscription's profile behind
+// the progress dialog. The badge follows the window's IdentityController; a typed name that is not
+// a verified one is checked with the service 2 s after the last key, on a window-scheduler timer
+// the page cancels when it goes. The page closes, with any page above it, when its subscription
+// leaves the account. A refused save shows the error and keeps the page with its edits.
+#include "TKD/Scheduler.h"
+#include "TKD/TkdSubscription.h"
+#include "TKD/TkdSubscriptionList.h"
+#include "Tallik/Identity/IdentityController.h"
+#include "Tallik/Utils/ProfileEditorMixin.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace Tallik::ProfileCards {
+class UserGeneratedContentController;
+}
+
+namespace Tallik::Profile {
+
+class ProfileEdit : public Utils::ProfileEditorPage, public Identity::IdentityControllerObserver {
+public:
+    static constexpr int kNameCheckMs = 2000;
+    static constexpr int kSections = Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio |
+                                     Utils::ProfileEditor::sectionSocial | Utils::ProfileEditor::sectionEmail |
+                                     Utils::ProfileEditor::sectionContentCards;
+    // What the name badge shows, first match wins.
+    enum class Badge { busy, waiting, pending, notStarted, verified, needsInput, other };
+    static Badge badgeFor(const QString& status, bool nameOk, bool busy, bool waiting);
+    static QString badgeName(Badge badge);
+
+    ProfileEdit(TKD::UiContext& ctx, TKD::TkdSubscription subscription, std::optional<QString> newName = {});
+    ~ProfileEdit() override;
+
+    QString title() const override { return "Edit profile"; }
+    void doSaveProfile(const ProfileEditModel& model) override;
+    QWidget* buildNameEditor(Utils::ProfileEditor& editor) override;
+    std::vector<QWidget*> buildUGCEditor() override;
+    const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
+    void handleNameChanged() override;
+    QString deleteText() const override;
+    void onDelete() override;
+    void onPageDispose() override;
+    void onPageActivated() override;
+    void onIdentityDataUpdate() override { update(); }
+    void onVerificationStatusUpdate() override { update(); }
+
+    Badge badge() const;
+    bool nameWillBeVerified() const { return m_nameWillBeVerified; }
+    bool nameCheckPending() const { return m_nameCheck != 0; }
+
+private:
+    QString editedName() const;
+    void onBadgeTap(QWidget* badge);
+    void showVerifiedNames(QWidget* badge);
+    void cancelNameCheck();
+    void listen();
+
+    TKD::UiContext& m_ctx;
+    TKD::TkdSubscription m_subscription;
+    bool m_isMain = false;
+    bool m_observing = false;
+    bool m_nameWillBeVerified = false;
+    TKD::Scheduler::Id m_nameCheck = 0;
+    std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
+    std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
+};
+
+} // namespace Tallik::Profile

@@ -1,0 +1,206 @@
+#include "Tallik/Wallet/ProfileMerchant.h"
+
+#include "TKD/UiContext.h"
+#include "TKL/Stripe/TSRStripeRequests.h"
+#include "TallikRest/AccessToken.h"
+#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Wallet {
+
+namespace KitColors = Widgets::KitColors;
+using Privacy::PrivacyUi;
+using TKL::Stripe::TSRStripeBankStatus;
+
+ProfileMerchant::ProfileMerchant(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
+{
+    WalletManager::shared(ctx).addObserver(this);
+    m_observing = true;
+    WalletManager::shared(ctx).fetchStripeStatus();
+}
+
+ProfileMerchant::~ProfileMerchant()
+{
+    leave();
+}
+
+void ProfileMerchant::leave()
+{
+    if (!m_observing) return;
+    m_observing = false;
+    WalletManager::shared(m_ctx).removeObserver(this);
+    WalletManager::shared(m_ctx)._stopStatusUpdate();
+}
+
+void ProfileMerchant::onPageDispose()
+{
+    leave();
+    ViewPage::onPageDispose();
+}
+
+QString ProfileMerchant::badgeText(const TSRStripeBankStatus& s)
+{
+    if (s.isChargesAllowed()) return "ACTIVE";
+    if (s.isReviewInProgress()) return "PROCESSING";
+    if (s.isUncompleted()) return "NEED INFO";
+    return {};
+}
+
+void ProfileMerchant::openTile()
+{
+    const auto& status = WalletManager::shared(m_ctx).status();
+    if (!status) return;
+    if (!status->isNotConnected()) return WalletManager::shared(m_ctx).openStripeDashboard();
+    if (auto* c = controller()) c->pushPage(std::make_shared<StripeConnection>(m_ctx));
+}
+
+void ProfileMerchant::deleteBank()
+{
+    TKD::UiContext& ctx = m_ctx;
+    Widgets::TallikConfirmDialog::push(
+        ctx, {"Delete bank", "Do you want to delete your bank account?", "Cancel", "Delete", [&ctx] {
+                  Widgets::TallikProgressDialog::show(ctx);
+                  auto request = std::make_shared<TKL::Stripe::TSRStripeDeleteBank>(
+                      ctx, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL());
+                  request->start(
+                      [&ctx](TKL::TallikServerRequest& r) {
+                          WalletManager::shared(ctx).fetchStripeStatus();
+                          Widgets::TallikProgressDialog::hide(ctx);
+                          r.dispose();
+                      },
+                      [&ctx](TKL::TallikServerRequest& r, const TKL::TSRError& error) {
+                          Widgets::TallikProgressDialog::hide(ctx);
+                          r.dispose();
+                          Widgets::TallikWarningDialog::showError(ctx, "Deletion failed", error);
+                      });
+              }});
+}
+
+QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* body = new QWidget;
+    body->setObjectName("merchant");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    const auto& status = WalletManager::shared(m_ctx).status();
+    if (!status) {
+        auto* loading = PrivacyUi::text("Loading...", KitColors::grey);
+        loading->setAlignment(Qt::AlignCenter);
+        loading->setObjectName("merchant.loading");
+        column->addWidget(loading);
+        return scrollContent(body, parent);
+    }
+    column->addWidget(Widgets::KitLabel::make("Receive payments:", Widgets::KitFont::semibold(18),
+                                              QColor::fromRgba(KitColors::darkText)));
+    column->addWidget(PrivacyUi::text(
+        "Connect your bank to receive payments from other Tallik users and withdraw your Tallik balance",
+        KitColors::grey));
+    auto* tile = new QWidget;
+    tile->setObjectName("merchant.bank");
+    tile->setAttribute(Qt::WA_StyledBackground);
+    tile->setStyleSheet("QWidget#merchant\\.bank { background: white; border: 1px solid " +
+                        KitColors::css(KitColors::lineGrey) + "; border-radius: 8px; }");
+    auto* h = new QHBoxLayout(tile);
+    h->setContentsMargins(16, 12, 16, 12);
+    h->setSpacing(12);
+    auto* logo = new Widgets::AssetIcon(m_ctx, "assets/img/stripe.svg", {40, 40});
+    logo->setStyleSheet("background:" + KitColors::css(KitColors::accent) + "; border-radius: 8px;");
+    logo->setAttribute(Qt::WA_StyledBackground);
+    h->addWidget(logo);
+    auto* text = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    top->addWidget(Widgets::KitLabel::make("Bank", Widgets::KitFont::semibold(16),
+                                           QColor::fromRgba(KitColors::darkText)));
+    const QString badge = badgeText(*status);
+    if (!badge.isEmpty()) {
+        const QRgb color = status->isChargesAllowed()     ? KitColors::green
+                           : status->isReviewInProgress() ? KitColors::accent
+                                                          : 0xFFB7791F;
+        auto* b = static_cast<QLabel*>(Widgets::KitLabel::make(badge, Widgets::KitFont::semibold(10),
+                                                               QColor::fromRgba(color)));
+        b->setObjectName("merchant.badge");
+        b->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) +
+                         "; border-radius: 6px; padding: 2px 6px;");
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+    text->addLayout(top);
+    text->addWidget(Widgets::KitLabel::make(status->isNotConnected() ? "Click here to connect"
+                                                                     : "Click here to go to Stripe Dashboard",
+                                            Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
+    h->addLayout(text, 1);
+    h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-right.svg", {12, 12}));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    Widgets::Link::Options tap;
+    tap.onTap = [weak] {
+        if (auto s = std::static_pointer_cast<ProfileMerchant>(weak.lock())) s->openTile();
+    };
+    TKD::UiContext& ctx = m_ctx;
+    tap.onContextMenu = [weak, &ctx, tile](QPointF global) {
+        QWidget* window = tile->window();
+        std::vector<Widgets::CMItem> items;
+        items.emplace_back("Delete", [weak] {
+            if (auto s = std::static_pointer_cast<ProfileMerchant>(weak.lock())) s->deleteBank();
+        });
+        Widgets::ContextMenu::showAt(ctx, std::move(items),
+                                     window ? QPointF(window->mapFromGlobal(global.toPoint())) : global);
+    };
+    Widgets::Link::attach(tile, std::move(tap));
+    column->addWidget(tile);
+    column->addStretch(1);
+    return scrollContent(body, parent);
+}
+
+void StripeConnection::proceed()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    WalletManager::shared(m_ctx).completeStripeSignup([weak] {
+        if (auto s = weak.lock()) s->popPage();
+    });
+}
+
+QWidget* StripeConnection::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* body = new QWidget;
+    body->setObjectName("merchant.connect");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(PrivacyUi::text(
+        "You'll need to answer a few questions from Stripe, our secure payment processor. These questions help us "
+        "verify your identity and ensure that your transactions are processed smoothly. Don't worry, this process is "
+        "quick and easy, and we take your privacy and security seriously.",
+        KitColors::darkText));
+    column->addWidget(PrivacyUi::text(
+        "Once your bank account is connected, you'll be able to receive money from other users and request money "
+        "from them as well. This makes it easy to split bills, pay back friends, or receive payments for services "
+        "rendered. You'll have full control over your account and transactions, and you can always view your "
+        "transaction history to stay on top of your finances.",
+        KitColors::darkText));
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    QWidget* go = Widgets::Link::span(
+        [weak] {
+            if (auto s = std::static_pointer_cast<StripeConnection>(weak.lock())) s->proceed();
+        },
+        Widgets::KitFont::semibold(16), QColor::fromRgba(KitColors::accent), "Continue");
+    go->setObjectName("merchant.continue");
+    column->addWidget(go, 0, Qt::AlignRight);
+    column->addStretch(1);
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::Wallet

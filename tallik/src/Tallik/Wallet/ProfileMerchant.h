@@ -1,0 +1,49 @@
+#pragma once
+// Tallik::Wallet::ProfileMerchant: the merchant account page ("Wallet"): the bank tile with its
+// status badge, leading to the payment account's dashboard when connected, else to "Connect your
+// bank"; its context menu deletes the bank after asking. It follows WalletManager and stops the
+// status poll when it goes. StripeConnection is the "Connect your bank" page: Continue opens the
+// setup, starts the poll and returns here.
+#include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Wallet/WalletManager.h"
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Wallet {
+
+class ProfileMerchant : public Utils::ViewPage, public WalletPageStateListenerMixin {
+public:
+    explicit ProfileMerchant(TKD::UiContext& ctx);
+    ~ProfileMerchant() override;
+
+    QString title() const override { return "Wallet"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void onPageDispose() override;
+    void onWalletPageStateChanged() override { update(); }
+
+    // The badge of a status: "ACTIVE", "PROCESSING", "NEED INFO", or empty.
+    static QString badgeText(const TKL::Stripe::TSRStripeBankStatus& status);
+    void openTile();
+    void deleteBank();
+
+private:
+    void leave();
+
+    TKD::UiContext& m_ctx;
+    bool m_observing = false;
+};
+
+class StripeConnection : public Utils::ViewPage {
+public:
+    explicit StripeConnection(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
+    QString title() const override { return "Connect your bank"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    void proceed();
+
+private:
+    TKD::UiContext& m_ctx;
+};
+
+} // namespace Tallik::Wallet

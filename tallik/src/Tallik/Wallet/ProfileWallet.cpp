@@ -1,0 +1,344 @@
+#include "Tallik/Wallet/ProfileWallet.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazAPICreditCardAdd.h"
+#include "TKD/Zaz/Api/ZazAPICreditCardDel.h"
+#include "TKD/Zaz/Api/ZazAPIWalletTopUp.h"
+#include "TKD/Zaz/Api/ZazError.h"
+#include "Tallik/Privacy/PrivacyUi.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Wallet/ProfileMerchant.h"
+#include "Tallik/Wallet/ServicePageOpener.h"
+#include "Tallik/Wallet/WalletDialogs.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Wallet {
+
+namespace KitColors = Widgets::KitColors;
+using TKD::Zaz::Api::ZazAPIRequest;
+
+namespace {
+
+// What outlives a wallet page: the open page and the requests it started.
+struct WalletRequests {
+    explicit WalletRequests(TKD::UiContext&) {}
+    ProfileWallet* page = nullptr;
+    std::shared_ptr<ZazAPIRequest> topUp;
+    std::shared_ptr<ZazAPIRequest> card;
+};
+
+WalletRequests& requests(TKD::UiContext& ctx)
+{
+    return ctx.single<WalletRequests>();
+}
+
+QLabel* label(const QString& text, int px, QRgb color, bool semibold = false)
+{
+    auto* l = static_cast<QLabel*>(Widgets::KitLabel::make(
+        text, semibold ? Widgets::KitFont::semibold(px) : Widgets::KitFont::regular(px), QColor::fromRgba(color)));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QWidget* pill(const QString& text, std::function<void()> onTap, bool enabled)
+{
+    auto* b = label(text, 16, KitColors::darkText, true);
+    b->setFixedSize(82, 44);
+    b->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px;");
+    b->setEnabled(enabled);
+    if (enabled) {
+        Widgets::Link::Options tap;
+        tap.onTap = std::move(onTap);
+        Widgets::Link::attach(b, std::move(tap));
+    }
+    return b;
+}
+
+} // namespace
+
+ProfileWallet::ProfileWallet(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx)
+{
+    requests(ctx).page = this;
+    m_shownBalance = TKD::TkdWallet::instance(ctx).balance();
+    m_listener = TKD::TkdWallet::instance(ctx).createListener([this] { update(); });
+}
+
+ProfileWallet::~ProfileWallet()
+{
+    leave();
+}
+
+void ProfileWallet::leave()
+{
+    if (requests(m_ctx).page == this) requests(m_ctx).page = nullptr;
+    if (m_listener) TKD::TkdWallet::instance(m_ctx).removeListener(m_listener);
+    m_listener.reset();
+    if (m_animation) m_ctx.scheduler().cancel(m_animation);
+    m_animation = 0;
+}
+
+void ProfileWallet::onPageRemoved()
+{
+    leave();
+    ViewPage::onPageRemoved();
+}
+
+QString ProfileWallet::balanceText()
+{
+    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    if (m_shownBalance == wallet.balance()) return wallet.balanceAsString();
+    if (!m_animation) {
+        m_stepsLeft = kSteps;
+        m_animation = m_ctx.scheduler().every(kStepMs, [this] {
+            if (--m_stepsLeft <= 0) {
+                m_shownBalance = TKD::TkdWallet::instance(m_ctx).balance();
+                m_ctx.scheduler().cancel(m_animation);
+                m_animation = 0;
+            }
+            update();
+        });
+    }
+    const int64_t target = wallet.balance();
+    return TKD::TkdWallet::zazMoney2str(m_shownBalance + (target - m_shownBalance) * (kSteps - m_stepsLeft) / kSteps);
+}
+
+bool ProfileWallet::topUpPending() const
+{
+    return requests(m_ctx).topUp != nullptr;
+}
+
+bool ProfileWallet::cardPending() const
+{
+    return requests(m_ctx).card != nullptr;
+}
+
+void ProfileWallet::_startTopUpRequest(int dollars)
+{
+    TKD::UiContext& ctx = m_ctx;
+    WalletRequests& r = requests(ctx);
+    if (r.topUp) return;
+    auto request = TKD::Zaz::Api::ZazAPIWalletTopUp::create(ctx, uint64_t(dollars) * 100, false);
+    r.topUp = request;
+    update();
+    auto finished = [&ctx] {
+        requests(ctx).topUp.reset();
+        if (auto* page = requests(ctx).page) page->update();
+    };
+    std::weak_ptr<TKD::Zaz::Api::ZazAPIWalletTopUp> weak = request;
+    request->startRequest(
+        [&ctx, weak, finished] {
+            auto r = weak.lock();
+            if (!requests(ctx).page)
+                ctx.log.warning("Topup balance response received, but wallet page was closed");
+            else if (r)
+                ServicePageOpener::open(ctx, r->paymentUrl(), "checkout");
+            finished();
+        },
+        [&ctx, finished](const TKD::Zaz::Api::ZazError& error) {
+            if (requests(ctx).page) Widgets::TallikWarningDialog::showError(ctx, "Top up balance failed", error);
+            finished();
+        });
+}
+
+void ProfileWallet::_startCCAddRequest()
+{
+    TKD::UiContext& ctx = m_ctx;
+    WalletRequests& r = requests(ctx);
+    if (r.card) return;
+    auto request = TKD::Zaz::Api::ZazAPICreditCardAdd::create(ctx);
+    r.card = request;
+    update();
+    auto finished = [&ctx] {
+        requests(ctx).card.reset();
+        if (auto* page = requests(ctx).page) page->update();
+    };
+    std::weak_ptr<TKD::Zaz::Api::ZazAPICreditCardAdd> weak = request;
+    request->startRequest(
+        [&ctx, weak, finished] {
+            auto r = weak.lock();
+            if (!requests(ctx).page)
+                ctx.log.warning("Add credit card response received, but wallet page was closed");
+            else if (r)
+                ServicePageOpener::open(ctx, r->url(), "card");
+            finished();
+        },
+        [&ctx, finished](const TKD::Zaz::Api::ZazError& error) {
+            if (requests(ctx).page) Widgets::TallikWarningDialog::showError(ctx, "Fail add credit card", error);
+            finished();
+        });
+}
+
+void ProfileWallet::_removeCreditCard()
+{
+    TKD::UiContext& ctx = m_ctx;
+    if (requests(ctx).card) return;
+    Widgets::TallikConfirmDialog::push(
+        ctx, {"Delete card", "Do you want to delete your payment card?", "Cancel", "Delete", [&ctx] {
+                  WalletRequests& r = requests(ctx);
+                  if (r.card) return;
+                  auto request = TKD::Zaz::Api::ZazAPICreditCardDel::create(ctx);
+                  r.card = request;
+                  if (r.page) r.page->update();
+                  auto finished = [&ctx] {
+                      requests(ctx).card.reset();
+                      if (auto* page = requests(ctx).page) page->update();
+                  };
+                  request->startRequest(finished, [&ctx, finished](const TKD::Zaz::Api::ZazError& error) {
+                      if (requests(ctx).page)
+                          Widgets::TallikWarningDialog::showError(ctx, "Fail delete credit card", error);
+                      finished();
+                  });
+              }});
+}
+
+QWidget* ProfileWallet::topUpRow()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* row = new QWidget;
+    row->setObjectName("wallet.topUp");
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    const bool hasCard = !wallet.card().isEmpty();
+    TKD::UiContext& ctx = m_ctx;
+    for (int dollars : kAmounts) {
+        QWidget* b = pill(
+            amountText(dollars),
+            [weak, &ctx, hasCard, dollars] {
+                auto s = std::static_pointer_cast<ProfileWallet>(weak.lock());
+                if (!s) return;
+                if (hasCard)
+                    WalletTopUpDialog::show(ctx, dollars);
+                else
+                    s->_startTopUpRequest(dollars);
+            },
+            !topUpPending());
+        b->setObjectName("wallet.topUp." + QString::number(dollars));
+        h->addWidget(b);
+    }
+    const bool autoOn = wallet.isAutoTopUpEnabled();
+    QWidget* autoButton = pill(
+        autoOn ? "Auto\n$" + QString::number(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()))
+               : QString("Auto"),
+        [&ctx] { WalletAutoTopUpDialog::show(ctx); }, hasCard);
+    autoButton->setObjectName("wallet.topUp.auto");
+    if (!hasCard) autoButton->setToolTip("Please enter your payment details below to enable automatic top-up");
+    h->addWidget(autoButton);
+    return row;
+}
+
+QWidget* ProfileWallet::cardSection()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<ProfileWallet>(weak.lock()); };
+    const TKD::TkdCreditCardInfo& card = TKD::TkdWallet::instance(m_ctx).card();
+    auto* box = new QWidget;
+    box->setObjectName("wallet.card");
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet("QWidget#wallet\\.card { background: white; border: 1px solid " +
+                       KitColors::css(KitColors::lineGrey) + "; border-radius: 8px; }");
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(16, 12, 16, 12);
+    if (card.isEmpty()) {
+        h->addWidget(label("+  Add payment method", 16, KitColors::accent, true), 1);
+        Widgets::Link::Options tap;
+        tap.onTap = [self] {
+            if (auto s = self()) s->_startCCAddRequest();
+        };
+        Widgets::Link::attach(box, std::move(tap));
+        return box;
+    }
+    auto* column = new QVBoxLayout;
+    auto* name = Widgets::KitLabel::make(card.name.isEmpty() ? card.type : card.name, Widgets::KitFont::semibold(16),
+                                         QColor::fromRgba(KitColors::darkText));
+    column->addWidget(name);
+    column->addWidget(Widgets::KitLabel::make("**** **** **** " + card.lastDigits, Widgets::KitFont::regular(14),
+                                              QColor::fromRgba(KitColors::grey)));
+    h->addLayout(column, 1);
+    QWidget* manage = Widgets::Link::span(
+        [self] {
+            if (auto s = self()) s->_startCCAddRequest();
+        },
+        Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Manage");
+    manage->setObjectName("wallet.card.manage");
+    h->addWidget(manage);
+    QWidget* remove = Widgets::Link::span(
+        [self] {
+            if (auto s = self()) s->_removeCreditCard();
+        },
+        Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::red), "Delete");
+    remove->setObjectName("wallet.card.delete");
+    h->addWidget(remove);
+    return box;
+}
+
+void ProfileWallet::openMerchant()
+{
+    if (auto* c = controller()) c->pushPage(std::make_shared<ProfileMerchant>(m_ctx));
+}
+
+QWidget* ProfileWallet::rightButton(QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    TKD::UiContext& ctx = m_ctx;
+    QAbstractButton* dots = nullptr;
+    dots = Widgets::Button::roundDots(
+        ctx,
+        [weak, &ctx, parent] {
+            auto s = std::static_pointer_cast<ProfileWallet>(weak.lock());
+            if (!s) return;
+            std::vector<Widgets::CMItem> items;
+            items.emplace_back("Merchant account", [weak] {
+                if (auto p = std::static_pointer_cast<ProfileWallet>(weak.lock())) p->openMerchant();
+            });
+            QWidget* window = parent ? parent->window() : nullptr;
+            const QPoint at =
+                window && parent ? parent->mapTo(window, QPoint(parent->width() - 36, parent->height())) : QPoint();
+            Widgets::ContextMenu::showAt(ctx, std::move(items), at);
+        },
+        parent);
+    dots->setObjectName("wallet.menu");
+    return dots;
+}
+
+QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* body = new QWidget;
+    body->setObjectName("wallet");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    QLabel* intro =
+        Privacy::PrivacyUi::text("Add money to your wallet, change your subscription and connect to your bank account",
+                                 KitColors::grey);
+    intro->setAlignment(Qt::AlignCenter);
+    column->addWidget(intro);
+    column->addWidget(label("Your balance:", 16, KitColors::darkText));
+    QLabel* balance = label("$" + balanceText(), 40, KitColors::darkText, true);
+    balance->setObjectName("wallet.balance");
+    column->addWidget(balance);
+    column->addWidget(label("Top up balance by:", 16, KitColors::grey));
+    column->addWidget(topUpRow());
+    column->addWidget(label("Payment method", 18, KitColors::darkText, true));
+    column->addWidget(Privacy::PrivacyUi::text(
+        "Register your payment method to pay for your subscription and top up your wallet", KitColors::grey));
+    QWidget* card = cardSection();
+    card->setEnabled(!cardPending());
+    column->addWidget(card);
+    column->addStretch(1);
+    return scrollContent(body, parent);
+}
+
+} // namespace Tallik::Wallet

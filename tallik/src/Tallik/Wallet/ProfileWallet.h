@@ -1,0 +1,61 @@
+#pragma once
+// Tallik::Wallet::ProfileWallet: the "Wallet" page: the balance, the top-up amounts, and the
+// payment card (add or manage it on the service's card page, or delete it after asking). A top-up
+// without a card opens the service's checkout page; the balance follows the wallet model when
+// the service reports the payment. Service pages open through ServicePageOpener. Requests run in
+// the window's WalletRequests, so an answer after the page went finds no page and only logs.
+#include "TKD/Scheduler.h"
+#include "TKD/TkdWallet.h"
+#include "Tallik/Utils/ViewPage.h"
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz::Api {
+class ZazAPIRequest;
+}
+
+namespace Tallik::Wallet {
+
+class ProfileWallet : public Utils::ViewPage {
+public:
+    static constexpr int kAmounts[] = {5, 10, 20, 30};
+
+    explicit ProfileWallet(TKD::UiContext& ctx);
+    ~ProfileWallet() override;
+
+    QString title() const override { return "Wallet"; }
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    QWidget* rightButton(QWidget* parent) override;
+    void onPageRemoved() override;
+    // The menu's one entry: "Merchant account".
+    void openMerchant();
+
+    // The shown top-up text of a whole-dollar amount: "$20.00".
+    static QString amountText(int dollars) { return "$" + QString::number(dollars) + ".00"; }
+    void _startTopUpRequest(int dollars);
+    void _startCCAddRequest();
+    // Asks first; then the card request deletes the card.
+    void _removeCreditCard();
+    bool topUpPending() const;
+    bool cardPending() const;
+    // The balance text now: a change counts to the new balance in kSteps steps kStepMs apart.
+    QString balanceText();
+    static constexpr int kSteps = 30;
+    static constexpr int kStepMs = 30;
+
+private:
+    void leave();
+    QWidget* topUpRow();
+    QWidget* cardSection();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdWalletListener> m_listener;
+    int64_t m_shownBalance = 0;
+    int m_stepsLeft = 0;
+    TKD::Scheduler::Id m_animation = 0;
+};
+
+} // namespace Tallik::Wallet

@@ -1,0 +1,277 @@
+#include "Tallik/Wallet/WalletDialogs.h"
+
+#include "TKD/TkdWallet.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazAPIWalletSetAutoTopUp.h"
+#include "TKD/Zaz/Api/ZazAPIWalletTopUp.h"
+#include "TKD/Zaz/Api/ZazError.h"
+#include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Wallet/ProfileWallet.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Wallet {
+
+namespace KitColors = Widgets::KitColors;
+
+namespace {
+
+void paintGround(QWidget* w)
+{
+    QPainter p(w);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(w->rect(), 12, 12);
+}
+
+QVBoxLayout* frame(QWidget* dialog, const QString& name)
+{
+    dialog->setObjectName(name);
+    dialog->setFixedWidth(600);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 24);
+    layout->setSpacing(16);
+    return layout;
+}
+
+QLabel* title(const QString& text)
+{
+    auto* l = static_cast<QLabel*>(Widgets::KitLabel::make(text, Widgets::KitFont::semibold(18),
+                                                           QColor::fromRgba(KitColors::darkText)));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+// The big button: accent when enabled, faded otherwise.
+QWidget* bigButton(const QString& text, bool enabled, std::function<void()> onTap)
+{
+    auto* b = static_cast<QLabel*>(Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16),
+                                                           QColor::fromRgba(0xFFFFFFFF)));
+    b->setAlignment(Qt::AlignCenter);
+    b->setFixedHeight(48);
+    b->setStyleSheet("background:" + KitColors::css(enabled ? KitColors::accent : KitColors::lightAccent) +
+                     "; border-radius: 8px;");
+    if (enabled) {
+        Widgets::Link::Options tap;
+        tap.onTap = std::move(onTap);
+        Widgets::Link::attach(b, std::move(tap));
+    }
+    return b;
+}
+
+QWidget* cardLine(TKD::UiContext& ctx)
+{
+    const auto& card = TKD::TkdWallet::instance(ctx).card();
+    auto* box = CallFlow::FlowUi::vbox(4);
+    box->layout()->addWidget(Widgets::KitLabel::make("Payment method", Widgets::KitFont::regular(14),
+                                                     QColor::fromRgba(KitColors::grey)));
+    box->layout()->addWidget(Widgets::KitLabel::make((card.name.isEmpty() ? card.type : card.name) +
+                                                         "   **** **** **** " + card.lastDigits,
+                                                     Widgets::KitFont::semibold(16),
+                                                     QColor::fromRgba(KitColors::darkText)));
+    return box;
+}
+
+// Runs a dialog's request: success closes the dialog, failure shows the warning and calls failed;
+// slot is cleared either way. Nothing runs once the dialog is gone.
+template <class Dialog>
+void runRequest(TKD::UiContext& ctx, Dialog* dialog, std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>& slot,
+                std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> request, const QString& failure,
+                std::function<void(Dialog&)> failed)
+{
+    slot = request;
+    QPointer<Dialog> self(dialog);
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>* kept = &slot;
+    request->startRequest(
+        [self, &ctx, kept] {
+            if (!self) return;
+            kept->reset();
+            Widgets::OverlayLayer::closeDialog(ctx, self);
+        },
+        [self, &ctx, kept, failure, failed](const TKD::Zaz::Api::ZazError& error) {
+            if (!self) return;
+            Widgets::TallikWarningDialog::showError(ctx, failure, error);
+            kept->reset();
+            failed(*self);
+        });
+}
+
+} // namespace
+
+WalletTopUpDialog::WalletTopUpDialog(TKD::UiContext& ctx, int dollars) : m_ctx(ctx), m_dollars(dollars)
+{
+    m_layout = frame(this, "wallet.payNowDialog");
+    rebuild();
+}
+
+WalletTopUpDialog::~WalletTopUpDialog()
+{
+    if (m_request) m_request->destroy();
+}
+
+WalletTopUpDialog* WalletTopUpDialog::show(TKD::UiContext& ctx, int dollars)
+{
+    auto* dialog = new WalletTopUpDialog(ctx, dollars);
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+void WalletTopUpDialog::paintEvent(QPaintEvent*)
+{
+    paintGround(this);
+}
+
+void WalletTopUpDialog::_payNow()
+{
+    if (m_request) return;
+    runRequest<WalletTopUpDialog>(m_ctx, this, m_request,
+                                  TKD::Zaz::Api::ZazAPIWalletTopUp::create(m_ctx, uint64_t(m_dollars) * 100, true),
+                                  "Top up balance failed", [](WalletTopUpDialog& d) { d.rebuild(); });
+    rebuild();
+}
+
+void WalletTopUpDialog::rebuild()
+{
+    CallFlow::FlowUi::clear(m_layout);
+    m_layout->addWidget(title("Top up balance"));
+    m_layout->addWidget(cardLine(m_ctx));
+    QPointer<WalletTopUpDialog> self(this);
+    QWidget* pay = bigButton("Pay now $" + QString::number(m_dollars), !m_request, [self] {
+        if (self) self->_payNow();
+    });
+    pay->setObjectName("wallet.payNow");
+    m_layout->addWidget(pay);
+}
+
+WalletAutoTopUpDialog::WalletAutoTopUpDialog(TKD::UiContext& ctx) : m_ctx(ctx)
+{
+    m_layout = frame(this, "wallet.autoDialog");
+    _initAvalues();
+    rebuild();
+}
+
+WalletAutoTopUpDialog::~WalletAutoTopUpDialog()
+{
+    if (m_request) m_request->destroy();
+}
+
+WalletAutoTopUpDialog* WalletAutoTopUpDialog::show(TKD::UiContext& ctx)
+{
+    auto* dialog = new WalletAutoTopUpDialog(ctx);
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+void WalletAutoTopUpDialog::paintEvent(QPaintEvent*)
+{
+    paintGround(this);
+}
+
+void WalletAutoTopUpDialog::_initAvalues()
+{
+    const TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    m_switchOn = wallet.autoTopUpAmount() >= 1 && !wallet.card().isEmpty();
+    const int dollars = wholeDollars(wallet.autoTopUpAmount());
+    m_selected = std::find(std::begin(ProfileWallet::kAmounts), std::end(ProfileWallet::kAmounts), dollars) !=
+                         std::end(ProfileWallet::kAmounts)
+                     ? dollars
+                     : 10;
+}
+
+bool WalletAutoTopUpDialog::canEnable() const
+{
+    const TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    return m_switchOn && !(wallet.isAutoTopUpEnabled() && wholeDollars(wallet.autoTopUpAmount()) == m_selected);
+}
+
+void WalletAutoTopUpDialog::setSwitch(bool on)
+{
+    m_switchOn = on;
+    rebuild();
+    if (!on && TKD::TkdWallet::instance(m_ctx).isAutoTopUpEnabled()) _setNewAutoTopup();
+}
+
+void WalletAutoTopUpDialog::select(int dollars)
+{
+    m_selected = dollars;
+    rebuild();
+}
+
+void WalletAutoTopUpDialog::_setNewAutoTopup()
+{
+    if (m_request) return;
+    runRequest<WalletAutoTopUpDialog>(
+        m_ctx, this, m_request,
+        TKD::Zaz::Api::ZazAPIWalletSetAutoTopUp::create(m_ctx, m_switchOn ? uint64_t(m_selected) * 100 : 0),
+        "Unable update auto top-up settings", [](WalletAutoTopUpDialog& d) {
+            d._initAvalues();
+            d.rebuild();
+        });
+    rebuild();
+}
+
+void WalletAutoTopUpDialog::rebuild()
+{
+    CallFlow::FlowUi::clear(m_layout);
+    QPointer<WalletAutoTopUpDialog> self(this);
+    m_layout->addWidget(title("Auto top-up balance"));
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* text = Widgets::KitLabel::make("Automatically recharge your credit card when the\nbalance falls below $" +
+                                             TKD::TkdWallet::instance(m_ctx).autoTopUpLimitStr(),
+                                         Widgets::KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
+    h->addWidget(text, 1);
+    auto* toggle = Widgets::TallikSwitch::build(m_switchOn, [self](bool on) {
+        if (self) self->setSwitch(on);
+    });
+    toggle->setObjectName("wallet.auto.switch");
+    h->addWidget(toggle);
+    m_layout->addWidget(row);
+    auto* amounts = new QWidget;
+    auto* a = new QHBoxLayout(amounts);
+    a->setContentsMargins(0, 0, 0, 0);
+    for (int dollars : ProfileWallet::kAmounts) {
+        const bool chosen = dollars == m_selected && m_switchOn;
+        auto* b =
+            static_cast<QLabel*>(Widgets::KitLabel::make(ProfileWallet::amountText(dollars),
+                                                         Widgets::KitFont::semibold(16),
+                                                         QColor::fromRgba(chosen ? 0xFFFFFFFF : KitColors::darkText)));
+        b->setObjectName("wallet.auto." + QString::number(dollars));
+        b->setAlignment(Qt::AlignCenter);
+        b->setFixedSize(105, 44);
+        b->setStyleSheet("background:" + KitColors::css(chosen ? KitColors::accent : KitColors::lightGreyFill) +
+                         "; border-radius: 8px;");
+        b->setEnabled(m_switchOn);
+        if (m_switchOn) {
+            Widgets::Link::Options tap;
+            tap.onTap = [self, dollars] {
+                if (self) self->select(dollars);
+            };
+            Widgets::Link::attach(b, std::move(tap));
+        }
+        a->addWidget(b);
+    }
+    m_layout->addWidget(amounts);
+    m_layout->addWidget(cardLine(m_ctx));
+    QWidget* enable =
+        bigButton("Enable auto top-up $" + QString::number(m_selected), canEnable() && !m_request, [self] {
+            if (self) self->_setNewAutoTopup();
+        });
+    enable->setObjectName("wallet.auto.enable");
+    m_layout->addWidget(enable);
+}
+
+} // namespace Tallik::Wallet

@@ -1,0 +1,74 @@
+#pragma once
+// Tallik::Wallet::WalletTopUpDialog and WalletAutoTopUpDialog: the wallet's two dialogs (600 wide)
+// over the stored card. "Top up balance" pays a fixed amount with the card ("Pay now $N"); "Auto
+// top-up balance" sets the amount charged whenever the balance falls below the limit, or switches
+// it off. Each runs one request at a time, closes on success and stays open on failure; a dialog
+// that goes while its request runs destroys it, so nothing comes later. Amounts are whole dollars
+// on screen and cents to the service.
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz::Api {
+class ZazAPIRequest;
+}
+
+namespace Tallik::Wallet {
+
+class WalletTopUpDialog : public QWidget {
+public:
+    WalletTopUpDialog(TKD::UiContext& ctx, int dollars);
+    ~WalletTopUpDialog() override;
+    static WalletTopUpDialog* show(TKD::UiContext& ctx, int dollars);
+
+    int dollars() const { return m_dollars; }
+    bool pending() const { return m_request != nullptr; }
+    void _payNow();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void rebuild();
+
+    TKD::UiContext& m_ctx;
+    int m_dollars;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> m_request;
+    QVBoxLayout* m_layout;
+};
+
+class WalletAutoTopUpDialog : public QWidget {
+public:
+    explicit WalletAutoTopUpDialog(TKD::UiContext& ctx);
+    ~WalletAutoTopUpDialog() override;
+    static WalletAutoTopUpDialog* show(TKD::UiContext& ctx);
+
+    // The wallet's amount in whole dollars, half up.
+    static int wholeDollars(int64_t cents) { return int((cents + 50) / 100); }
+    bool switchOn() const { return m_switchOn; }
+    int selected() const { return m_selected; }
+    bool canEnable() const;
+    void setSwitch(bool on);
+    void select(int dollars);
+    void _setNewAutoTopup();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void _initAvalues();
+    void rebuild();
+
+    TKD::UiContext& m_ctx;
+    bool m_switchOn = false;
+    int m_selected = 10;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> m_request;
+    QVBoxLayout* m_layout;
+};
+
+} // namespace Tallik::Wallet

@@ -1,0 +1,129 @@
+// The account settings page over scripted native lists: without a subscription list no number or
+// country, this device and the others with their dividers and place lines, "Unlink all devices"
+// only after the confirmation, and the always-block count.
+#include "Profile/ProfileFixture.h"
+#include "TKD/RequestSeams.h"
+#include "TKD/TkdDeviceSessionList.h"
+#include "Tallik/Account/AccountPanels.h"
+#include "Tallik/Account/AccountSettingsPage.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+
+#include <string>
+#include <vector>
+
+using Tallik::Account::AccountSettingsPage;
+using Tallik::Account::BlockControl;
+using Tallik::Account::LinkedDevicesPanel;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+struct Device {
+    uint32_t id;
+    std::string city, country, deviceId, name, ip, state;
+};
+
+tkd_EString es(const std::string& s)
+{
+    return tkd_EString{s.data(), int32_t(s.size()), 0};
+}
+
+class AccountSettingsTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        useTestApi();
+        ctx().single<TKD::RequestHooks>().deviceId = [] { return QString("this-device"); };
+        TKD_FAKE_ON(tkd_dsl_listSize, [this](void*) { return int32_t(devices.size()); });
+        TKD_FAKE_ON(tkd_dsl_at, [this](void*, int32_t i) {
+            const Device& d = devices.at(size_t(i));
+            tkd_DeviceSession s{};
+            s.id = d.id;
+            s.city = es(d.city);
+            s.country = es(d.country);
+            s.deviceId = es(d.deviceId);
+            s.deviceName = es(d.name);
+            s.ip = es(d.ip);
+            s.state = es(d.state);
+            s.lastAccess = 1700000000;
+            return s;
+        });
+        // Asked only for this device.
+        TKD_FAKE_ON(tkd_dsl_findDevicePos, [this](void*, tkd_string*) {
+            for (size_t i = 0; i < devices.size(); ++i)
+                if (devices[i].deviceId == "this-device") return int32_t(i);
+            return int32_t(-1);
+        });
+        TKD::TkdDeviceSessionList::create(ctx(), TKDFake::Handle{&m_devices});
+    }
+    QStringList places() const
+    {
+        QStringList out;
+        for (auto* l : findAll<QLabel>("account.device.place")) out << l->text();
+        return out;
+    }
+
+    std::vector<Device> devices = {
+        {1, "Oslo", "NO", "this-device", "Laptop", "10.0.0.1", "Oslo"},
+        {2, "Bergen", "NO", "phone", "Phone", "10.0.0.2", ""},
+        {3, "Austin", "US", "tablet", "Tablet", "10.0.0.3", "TX"},
+    };
+    int m_devices = 0;
+};
+
+} // namespace
+
+TEST(AccountPanels, BlockedCountAndPlaceLine)
+{
+    EXPECT_EQ(BlockControl::countText(0), "");
+    EXPECT_EQ(BlockControl::countText(1), "1 contact");
+    EXPECT_EQ(BlockControl::countText(2), "2 contacts");
+    TKD::TkdDeviceSession d;
+    d.city = "Bergen";
+    d.country = "NO";
+    d.ip = "1.2.3.4";
+    EXPECT_EQ(LinkedDevicesPanel::placeLine(d), "Bergen, NO, IP 1.2.3.4");
+    d.state = "Vestland";
+    EXPECT_EQ(LinkedDevicesPanel::placeLine(d), "Bergen, Vestland, IP 1.2.3.4");
+}
+
+TEST_F(AccountSettingsTests, DevicesAndBlockedWithoutNumberOrCountryAndUnlinkAllAsksFirst)
+{
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_dsl_load"), 1u);
+    EXPECT_FALSE(find("account.number"));
+    EXPECT_FALSE(find("account.country"));
+    ASSERT_TRUE(find("account.device.current"));
+    EXPECT_EQ(findAll("account.device").size(), 2);
+    EXPECT_EQ(places(), (QStringList{"Oslo, Oslo, IP 10.0.0.1", "Bergen, NO, IP 10.0.0.2", "Austin, TX, IP 10.0.0.3"}));
+    ASSERT_TRUE(find("account.block"));
+    ASSERT_TRUE(find<QLabel>("account.block.count"));
+    EXPECT_EQ(find<QLabel>("account.block.count")->text(), "");
+    ASSERT_FALSE(http().sent.empty());
+    http().sent.back()->answer(200, R"({"retcode":0,"contacts":[{"id":"c2","avatar":{},"display_name":"Pizza"}]})");
+    settle();
+    EXPECT_EQ(find<QLabel>("account.block.count")->text(), "1 contact");
+    grab(window.get(), "account-settings");
+
+    auto* all = find("account.devices.unlinkAll");
+    ASSERT_TRUE(all);
+    clickAt(all->mapTo(window.get(), QPoint(all->width() / 2, all->height() / 2)));
+    settle();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Unlink all devices");
+    EXPECT_EQ(sentCount("device_sessions"), 0u) << "nothing before the answer";
+    const size_t before = TKDFake::Core::instance().count("tkd_rest_dsrr_create");
+    TallikConfirmDialog::answer(ctx(), true);
+    settle();
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_dsrr_create") - before, 2u);
+
+    devices.resize(1); // the service's list changed
+    TKD::TkdDeviceSessionList::__onDeviceSessionsChanged(ctx());
+    settle();
+    EXPECT_TRUE(find("account.device.current"));
+    EXPECT_EQ(findAll("account.device").size(), 0);
+    EXPECT_FALSE(find("account.devices.unlinkAll"));
+}

@@ -1,0 +1,106 @@
+// The cell phone change after a verified code: this account's own number only rewrites the
+// stored sign-in and closes; another account's asks for a new number and starts over; a new
+// number is bound by the number update, whose sign-in is stored only after it succeeded.
+#include "Profile/ProfileFixture.h"
+#include "TKD/Rest/TkdRESTRequest.h"
+#include "TKD/TkdAppConfig.h"
+#include "Tallik/Account/ChangeCellPhonePage.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QLabel>
+
+#include <string>
+
+using Tallik::Account::ChangeCellPhonePage;
+using Tallik::Widgets::TallikWarningDialog;
+
+namespace {
+
+class ChangeCellPhoneTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        TKD_FAKE_ON(tkd_cfg_create, [this](auto...) -> void* { return &m_cfg; });
+        TKD_FAKE_ON(tkd_cfg_identity_getSubscriptionId, [this](void*) {
+            return tkd_EString{stored.data(), int32_t(stored.size()), 0};
+        });
+        TKD_FAKE_ON(tkd_rest_spnu_create, [this](auto...) -> void* { return &m_update; });
+        TKD_FAKE_ON(tkd_rest_setLink, [this](void*, const tkd_rest_Link* link) { refId = int32_t(link->refId); });
+        TKD::TkdAppConfig::of(ctx()).init();
+        page = std::make_shared<ChangeCellPhonePage>(ctx());
+        openAbove(page);
+    }
+    size_t writes() const { return TKDFake::Core::instance().count("tkd_cfg_identity_setAccessToken"); }
+    static TKD::Rest::TkdRESTLoginInfo login(uint64_t id)
+    {
+        TKD::Rest::TkdRESTLoginInfo l;
+        l.subscriptionId = id;
+        l.accessToken = "access";
+        l.refreshToken = "refresh";
+        return l;
+    }
+    bool shown() const { return area->pages().back() == page; }
+
+    std::string stored = "42";
+    std::shared_ptr<ChangeCellPhonePage> page;
+    int32_t refId = -1;
+    int m_cfg = 0;
+    int m_update = 0;
+};
+
+} // namespace
+
+TEST_F(ChangeCellPhoneTests, ThisAccountsNumberRewritesTheSignInAndClosesWithoutAnUpdate)
+{
+    grab(window.get(), "account-change-cell-phone");
+    page->onVerified(login(42), std::nullopt);
+    EXPECT_EQ(writes(), 1u);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_cfg_identity_flush"), 1u);
+    settle();
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_spnu_create"), 0u);
+}
+
+TEST_F(ChangeCellPhoneTests, AnotherAccountsNumberAsksForANewOne)
+{
+    page->onVerified(login(7), std::nullopt);
+    ASSERT_TRUE(dialog());
+    QStringList texts;
+    for (auto* l : dialog()->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains("Enter new number")) << texts.join("|").toStdString();
+    EXPECT_EQ(writes(), 0u);
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+    settle();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_spnu_create"), 0u);
+}
+
+TEST_F(ChangeCellPhoneTests, ANewNumberIsBoundAndItsSignInStoredOnlyAfterSuccess)
+{
+    TKD::Rest::TkdRESTSignupToken token;
+    token.token = "sig";
+    token.timestamp = 99;
+    page->onVerified(std::nullopt, token);
+    settle();
+    ASSERT_EQ(TKDFake::Core::instance().count("tkd_rest_spnu_create"), 1u);
+    ASSERT_GE(refId, 0);
+    const std::string failure = "refused";
+    TKD::Rest::TkdRESTRequest::__onFailed(ctx(), refId, 4, 6, tkd_EString{failure.data(), 7, 0},
+                                          tkd_EString{failure.data(), 7, 0});
+    settle();
+    ASSERT_TRUE(TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Failed to update phone number");
+    EXPECT_EQ(writes(), 0u);
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+    settle();
+    EXPECT_TRUE(shown());
+
+    page->onVerified(std::nullopt, token);
+    settle();
+    ASSERT_EQ(TKDFake::Core::instance().count("tkd_rest_spnu_create"), 2u);
+    TKD::Rest::TkdRESTRequest::__onCompleted(ctx(), refId);
+    settle();
+    EXPECT_EQ(writes(), 1u);
+    EXPECT_FALSE(shown());
+}

@@ -1,0 +1,153 @@
+// The "Address" page over the scripted transport: each keystroke replaces the search in flight,
+// a suggestion resolves to a time zone, the zoom stays within 1..19, and Next stores the map
+// picture through a temporary file; a failed lookup empties the field.
+#include "CallFlow/UploadFixture.h"
+#include "Tallik/CallFlow/FlowMenuChooseAddress.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+
+#include <QLineEdit>
+
+using Tallik::CallFlow::FlowMenuChooseAddress;
+using TKL::Ivr::IvrDirectionsExtension;
+
+namespace {
+
+class AddressTests : public CallFlowSupport::UploadFixture {
+protected:
+    std::shared_ptr<FlowMenuChooseAddress> open(std::optional<TKL::Ivr::IvrExtension> option = std::nullopt)
+    {
+        auto page = std::make_shared<FlowMenuChooseAddress>(
+            ctx(), [this](const IvrDirectionsExtension& d) { results.push_back(d); }, std::move(option));
+        showPage(page);
+        window->show();
+        settle();
+        return page;
+    }
+    void type(const QString& text)
+    {
+        auto* field = find<QLineEdit>("flow.address.field");
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field, text);
+        settle();
+    }
+    bool nextActive()
+    {
+        auto* next = find<Tallik::Widgets::RoundLink>("flow.next");
+        return next && !next->disabled();
+    }
+    void shot(const QString& name)
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        grab(window.get(), "callflow-" + name);
+    }
+
+    std::vector<IvrDirectionsExtension> results;
+};
+
+const char* kPlaces =
+    R"({"predictions":[{"description":"1 Main St, Springfield","place_id":"p1"},{"description":"1 Maple Ave","place_id":"p2"}]})";
+
+} // namespace
+
+TEST_F(AddressTests, OnlyTheLastSearchListsAndAPickedSuggestionResolvesThenNextStoresTheMap)
+{
+    auto page = open();
+    EXPECT_TRUE(find("flow.map.world"));
+    type("1 M");
+    ASSERT_EQ(sentCount("place/autocomplete"), 3u);
+    // Every search carries the one token of the run.
+    const QString token = FlowMenuChooseAddress::sessionToken(ctx());
+    for (const auto& s : http().sent) EXPECT_TRUE(s->request.url.contains("sessiontoken=" + token));
+    // The first answer comes late: it is ignored.
+    http().sent[0]->answer(200, R"({"predictions":[{"description":"Old","place_id":"p0"}]})");
+    settle();
+    EXPECT_TRUE(page->suggestions().empty());
+    http().sent[2]->answer(200, kPlaces);
+    settle();
+    ASSERT_EQ(page->suggestions().size(), 2u);
+    EXPECT_TRUE(find("flow.address.suggestion.1"));
+    EXPECT_FALSE(nextActive());
+    shot("address-suggestions");
+
+    QTest::mouseClick(find("flow.address.suggestion.0"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    ASSERT_TRUE(sentTo("geocode/json?place_id=p1"));
+    sentTo("geocode/json")->answer(200, R"({"results":[{"geometry":{"location":{"lat":41.5,"lng":-87}}}]})");
+    settle();
+    ASSERT_TRUE(sentTo("timezone/json?location=41.5"));
+    sentTo("timezone/json")->answer(200, R"({"timeZoneId":"America/Chicago"})");
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    EXPECT_EQ(page->directions().street1, "1 Main St, Springfield");
+    EXPECT_EQ(page->directions().timezone, "America/Chicago");
+    EXPECT_TRUE(page->confirmed());
+    EXPECT_TRUE(nextActive());
+    EXPECT_TRUE(find("flow.map.picture"));
+    shot("address-chosen");
+
+    // Zoom stays within 1..19.
+    for (int i = 0; i < 10; ++i) page->_zoomIn();
+    EXPECT_EQ(page->directions().mapZoom, 19);
+    EXPECT_EQ(page->previousZoom(), 19);
+
+    page->onNext();
+    settle();
+    auto* map = sentTo("staticmap");
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->request.url.contains("zoom=19"));
+    EXPECT_TRUE(map->request.url.contains("key=AIzaTestKey"));
+    map->answer(200, "\x89PNG map");
+    settle();
+    ASSERT_EQ(tmpFiles().size(), 1);
+    complete();
+    settle();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].mapUrl, "https://files.test/f/map");
+    EXPECT_EQ(results[0].street1, "1 Main St, Springfield");
+    EXPECT_TRUE(tmpFiles().isEmpty());
+    EXPECT_EQ(allLogs().find("AIzaTestKey"), std::string::npos);
+}
+
+TEST_F(AddressTests, AFailedTimeZoneEmptiesTheFieldAndAnEditedOptionWaitsForAChange)
+{
+    TKL::Ivr::IvrExtension option("directions");
+    option.directionsAndShedule.street1 = "2 Oak Rd";
+    option.directionsAndShedule.timezone = "Europe/Paris";
+    option.directionsAndShedule.mapZoom = 12;
+    auto page = open(option);
+    EXPECT_FALSE(nextActive()); // nothing changed yet
+    page->_zoomOut();
+    settle();
+    EXPECT_TRUE(nextActive()); // one zoom step is a change
+
+    type("9");
+    EXPECT_FALSE(nextActive());
+    sentTo("autocomplete")->answer(200, kPlaces);
+    settle();
+    page->applySuggestion(page->suggestions()[1]);
+    settle();
+    sentTo("geocode/json")->answer(200, R"({"results":[{"geometry":{"location":{"lat":1,"lng":2}}}]})");
+    settle();
+    sentTo("timezone/json")->answer(500, "{}");
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    EXPECT_TRUE(page->addressText().isEmpty());
+    EXPECT_TRUE(page->directions().street1.isEmpty()); // the old street is not restored
+    EXPECT_FALSE(nextActive());
+    EXPECT_EQ(find<QLineEdit>("flow.address.field")->text(), "");
+}
+
+TEST_F(AddressTests, RequestsInFlightWhenThePageGoesAreIgnored)
+{
+    auto page = open();
+    type("1");
+    area->dispose();
+    area.reset();
+    settle();
+    ASSERT_EQ(sentCount("autocomplete"), 1u);
+    http().sent[0]->answer(200, kPlaces);
+    settle();
+    EXPECT_TRUE(page->suggestions().empty());
+}

@@ -1,0 +1,232 @@
+// The editor's destination pages over the in-memory store and a scripted persona: the group
+// chooser, the dial list, the user chooser with the meeting host and the voicemail owner, each
+// from the menu panel's new-option sequence to the saved configuration.
+#include "CallFlow/EditorFixture.h"
+#include "CallFlow/FlowPeople.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/CallFlow/FlowMenuChooseDial.h"
+#include "Tallik/CallFlow/FlowMenuChooseGroup.h"
+#include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
+#include "Tallik/CallFlow/FlowMenuDialRecepientsElement.h"
+#include "Tallik/CallFlow/FlowMenuGroupElement.h"
+#include "Tallik/CallFlow/FlowMenuOption.h"
+#include "Tallik/CallFlow/FlowMenuUtils.h"
+#include "Tallik/Chat/ContactsPickerRow.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
+
+#include <QLabel>
+
+using namespace Tallik::CallFlow;
+using CallFlowSupport::HostPage;
+using TKL::Ivr::IvrExtension;
+
+namespace {
+
+class DestinationTests : public CallFlowSupport::EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        people.people = {{7, "Front desk", ""},      {20, "Bob", "+1 555 0101"},  {30, "Carol", "+1 (555) 0102"},
+                         {0, "Dave", "+1 555 0103"}, {0, "Frank", "+1 555 0104"}, {0, "Eve", ""}};
+        people.install(ctx());
+        userNames = {{7, "Front desk"}, {20, "Bob"}, {30, "Carol"}};
+        addFlow(7);
+        open();
+    }
+    // The menu panel's new-option sequence up to the type's own page.
+    void startOption(const QString& key, const QString& type)
+    {
+        click("flow.menu.add", menuPanel("main"));
+        click("flow.key." + key);
+        click("flow.type." + type);
+    }
+    void pick(Tallik::Chat::ContactsPickerWidget* picker, const std::string& name)
+    {
+        ASSERT_TRUE(picker);
+        for (int i = 0; i < picker->rowCount(); ++i) {
+            auto* row = static_cast<Tallik::Chat::ContactsPickerRow*>(picker->row(i));
+            if (row->contact()->displayName().toStdString() == name) return row->tap();
+        }
+        ADD_FAILURE() << "no row " << name;
+    }
+    std::vector<std::string> labels(const QString& name)
+    {
+        std::vector<std::string> out;
+        for (auto* l : findAll<QLabel>(name)) out.push_back(l->text().toStdString());
+        return out;
+    }
+    TallikRest::Json savedOption(const char* key)
+    {
+        EXPECT_FALSE(sent.empty());
+        if (sent.empty()) return {};
+        const auto json = sent.back().json();
+        return json["ivrs"]["main"]["extensions"][key];
+    }
+
+    CallFlowSupport::FlowPeople people;
+};
+
+} // namespace
+
+TEST_F(DestinationTests, TheGroupChooserListsOwnedGroupsOnlyAndTheCardShowsTheChoice)
+{
+    people.groups = {{0, "Zero", 1}, {5, "Design team", 1}, {6, "Not mine", 99}, {9, "Support crew", 1}};
+    startOption("3", "CompanySearchType");
+    auto* chooser = top<FlowMenuChooseGroup>();
+    ASSERT_TRUE(chooser);
+    ASSERT_EQ(chooser->groups().size(), 2u);
+    EXPECT_EQ(chooser->groups()[0].groupId, 5u);
+    EXPECT_EQ(chooser->groups()[1].groupId, 9u);
+    EXPECT_FALSE(find("flow.group.6"));
+    shot("group-chooser");
+    click("flow.group.9");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->option().subscriptionId, 9);
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Support crew"}));
+    // Exactly the chooser went: the type and key choosers stay below the editor.
+    EXPECT_EQ(area->pages().size(), 4u);
+    shot("group-option");
+    ASSERT_TRUE(applyActive());
+    click("flow.apply");
+    const auto option = savedOption("3");
+    EXPECT_EQ(option["type"], "discover");
+    EXPECT_EQ(option["key_type"], "hub_id");
+    EXPECT_EQ(option["key"], "9");
+
+    // A group owned by someone else shows only the caption; no groups: the empty text.
+    IvrExtension foreign = FlowMenuUtils::companyDirectory(6);
+    EXPECT_FALSE(FlowMenuGroupElement::_getGroupInfo(ctx(), foreign));
+    EXPECT_FALSE(FlowMenuGroupElement::_getGroupInfo(ctx(), FlowMenuUtils::companyDirectory(0)));
+    people.groups.clear();
+    auto empty = std::make_shared<FlowMenuChooseGroup>(ctx(), [](uint64_t) {});
+    EXPECT_TRUE(empty->groups().empty());
+}
+
+TEST_F(DestinationTests, TheDialListKeepsOnePerPickedNumberInDigitsAndTheChipsRemoveThem)
+{
+    startOption("4", "DialSomeoneType");
+    auto* chooser = top<FlowMenuChooseDial>();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(people.filterMode, 1u);
+    auto* next = find<Tallik::Chat::NewChatNextButton>("flow.next");
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->enabled());
+    pick(chooser->picker(), "Bob");
+    pick(chooser->picker(), "Dave");
+    pick(chooser->picker(), "Frank");
+    pick(chooser->picker(), "Eve");
+    EXPECT_TRUE(next->enabled());
+    shot("dial-chooser");
+    chooser->onNext();
+    settle();
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    // Two address-book contacts (no user id) stay two numbers; Eve has none and is left out.
+    std::vector<std::pair<std::string, int64_t>> numbers;
+    for (const auto& n : editor->option().phoneNumbers.numbers)
+        numbers.emplace_back(n.number.toStdString(), n.subscriptionId);
+    EXPECT_EQ(numbers,
+              (std::vector<std::pair<std::string, int64_t>>{{"15550101", 20}, {"15550103", 0}, {"15550104", 0}}));
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Bob", "Dave", "Frank"}));
+    shot("dial-option");
+
+    // Removing a chip drops its number; reopening ticks the rest; confirming replaces the list.
+    auto chips = findAll<QWidget>("flow.chip");
+    ASSERT_EQ(chips.size(), 3);
+    click("flow.chip.remove", chips[1]);
+    editor = top<FlowMenuOption>();
+    ASSERT_EQ(editor->option().phoneNumbers.numbers.size(), 2u);
+    click("flow.dial.choose");
+    chooser = top<FlowMenuChooseDial>();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->selector()->selection().size(), 2u);
+    pick(chooser->picker(), "Carol");
+    chooser->onNext();
+    settle();
+    editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->option().phoneNumbers.numbers.size(), 3u);
+    EXPECT_EQ(editor->option().phoneNumbers.numbers[2].number, "15550102");
+    ASSERT_TRUE(applyActive());
+    click("flow.apply");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto option = savedOption("4");
+    EXPECT_EQ(option["type"], "dial");
+    ASSERT_EQ(option["numbers"].size(), 3u);
+    EXPECT_EQ(option["numbers"][0]["category"], "detect");
+    EXPECT_EQ(option["numbers"][0]["number"], "15550101");
+    EXPECT_EQ(option["numbers"][0]["timeout"], 15);
+    EXPECT_EQ(option["numbers"][0]["key_type"], "subscription_id");
+    EXPECT_EQ(option["numbers"][0]["key"], "20");
+    EXPECT_FALSE(option["numbers"][1].contains("key"));
+}
+
+TEST_F(DestinationTests, AMeetingHostIsPickedFromServiceUsersOnly)
+{
+    startOption("5", "MeetingSomeoneType");
+    auto* chooser = top<FlowMenuChooseTallikUser>();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(people.filterMode, 3u);
+    EXPECT_EQ(people.filterKinds.back(), 3);
+    EXPECT_EQ(chooser->picker()->rowCount(), 3); // Front desk, Bob, Carol
+    EXPECT_FALSE(find("flow.user.fixed"));
+    EXPECT_FALSE(find<Tallik::Chat::NewChatNextButton>("flow.next")->enabled());
+    pick(chooser->picker(), "Bob");
+    pick(chooser->picker(), "Carol"); // single choice: Carol replaces Bob
+    EXPECT_TRUE(find<Tallik::Chat::NewChatNextButton>("flow.next")->enabled());
+    shot("user-chooser");
+    chooser->onNext();
+    settle();
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->option().subscriptionId, 30);
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Carol"}));
+    shot("meeting-option");
+    click("flow.apply");
+    const auto option = savedOption("5");
+    EXPECT_EQ(option["type"], "conference");
+    EXPECT_EQ(option["key_type"], "subscription_id");
+    EXPECT_EQ(option["key"], "30");
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_cnf_destroy"), 1u);
+}
+
+TEST_F(DestinationTests, TheVoicemailOwnerStartsAsTheFlowAndTheFixedRowOrThePickerChangesIt)
+{
+    startOption("6", "RecordVoiceType");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Front desk"}));
+    shot("voicemail-option");
+    click("flow.voicemail.card");
+    auto* chooser = top<FlowMenuChooseTallikUser>();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(chooser->fixedUser());
+    EXPECT_EQ(chooser->fixedUser()->userId, 7u);
+    ASSERT_TRUE(find("flow.user.fixed"));
+    shot("voicemail-chooser");
+    pick(chooser->picker(), "Carol");
+    chooser->onNext();
+    settle();
+    editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->option().phoneNumbers.numbers.size(), 1u);
+    EXPECT_EQ(editor->option().phoneNumbers.numbers[0].subscriptionId, 30);
+    EXPECT_EQ(FlowMenuUtils::extType(editor->option()), FlowMenuOptionType::RecordVoiceType);
+    EXPECT_EQ(editor->option().name.toStdString(), "Carol voicemail");
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Carol"}));
+    // The fixed row chooses the flow again with one tap.
+    click("flow.voicemail.card");
+    click("flow.user.fixed");
+    editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->option().phoneNumbers.numbers[0].subscriptionId, 7);
+    click("flow.apply");
+    const auto option = savedOption("6");
+    EXPECT_EQ(option["type"], "dial");
+    ASSERT_EQ(option["numbers"].size(), 1u);
+    EXPECT_EQ(option["numbers"][0]["category"], "voicemail");
+    EXPECT_EQ(option["numbers"][0]["key"], "7");
+}

@@ -1,0 +1,180 @@
+// The presets' second dialogs: the member order of a group's "one_by_one" preset (the service's
+// order applied to the shown members, the moves, the stored order with the persona header, a
+// refused store that keeps the dialog, the way back with "one_by_one" chosen), and the forward
+// contact: a service user is forwarded to by id, a phone contact by number.
+#include "CallFlow/CallFlowFixture.h"
+#include "CallFlow/FlowPeople.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/CallFlow/IVRForwardContactSelector.h"
+#include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
+#include "Tallik/Chat/ContactsPickerRow.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QPointer>
+
+using namespace Tallik::CallFlow;
+using TKL::Ivr::IvrPreset;
+
+namespace {
+
+class MemberOrderTests : public CallFlowSupport::CallFlowFixture {
+protected:
+    void SetUp() override
+    {
+        CallFlowFixture::SetUp();
+        people.people = {{20, "Bob", ""}, {30, "Carol", ""}, {40, "Dan", ""}};
+        people.install(ctx());
+        TKD_FAKE_ON(tkd_apiURL, [] {
+            static const std::string api = "https://api.test/v4/";
+            return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0};
+        });
+        window->show();
+    }
+    IVRGroupMembersSortSelector::Members contacts(std::vector<uint64_t> ids)
+    {
+        IVRGroupMembersSortSelector::Members out;
+        for (uint64_t id : ids) out.push_back(FlowMeetingOwner::contactFor(ctx(), id));
+        return out;
+    }
+    static std::vector<uint64_t> ids(const IVRGroupMembersSortSelector::Members& members)
+    {
+        std::vector<uint64_t> out;
+        for (const auto& c : members) out.push_back(c->userId());
+        return out;
+    }
+
+    CallFlowSupport::FlowPeople people;
+};
+
+} // namespace
+
+TEST_F(MemberOrderTests, TheServiceOrderDropsUnlistedMembersAndSkipsUnknownIds)
+{
+    struct Case {
+        std::vector<uint64_t> shown;
+        std::vector<int64_t> answered;
+        std::vector<uint64_t> after;
+    } cases[] = {
+        {{20, 30, 40}, {40, 20}, {40, 20}}, // Carol is not listed: left out
+        {{20, 30}, {99, 30, 20}, {30, 20}}, // 99 has no contact here: skipped
+        {{20, 30}, {}, {20, 30}},           // an empty answer keeps the list
+        {{}, {30, 40}, {30, 40}},           // no members given: the contacts of the answer
+    };
+    for (const Case& c : cases) {
+        const auto out = IVRGroupMembersSortSelector::ordered(contacts(c.shown), c.answered, [this](int64_t id) {
+            return FlowMeetingOwner::contactFor(ctx(), uint64_t(id));
+        });
+        EXPECT_EQ(ids(out), c.after);
+    }
+}
+
+TEST_F(MemberOrderTests, OneByOneOpensTheOrderStoresItAndComesBackChosen)
+{
+    IvrPreset starting;
+    starting.id = "distributed";
+    std::vector<IvrPreset> stored;
+    auto* selector = IvrCallFlowSelector::show(
+        ctx(), starting, [&](const IvrPreset& p) { stored.push_back(p); }, 500, std::nullopt, contacts({20, 30, 40}),
+        77);
+    settle();
+    selector->tapKind("one_by_one");
+    settle();
+    auto* order = dynamic_cast<IVRGroupMembersSortSelector*>(dialog());
+    ASSERT_TRUE(order);
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(http().sent[0]->request.url, "https://api.test/v4/tallik/groups/500/group_members");
+    EXPECT_EQ(http().sent[0]->header("X-Persona-Id").toStdString(), "77");
+    http().sent[0]->answer(200, R"({"retcode":0,"group_members":[{"id":1,"subscription_id":"40","sort_index":2},)"
+                                R"({"id":2,"subscription_id":"20","sort_index":1},)"
+                                R"({"id":3,"subscription_id":"30","sort_index":3}]})");
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{20, 40, 30}));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "callflow-member-order");
+    order->move(2, 0); // Carol to the top
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{30, 20, 40}));
+
+    // A refused store keeps the dialog and the order.
+    QPointer<IVRGroupMembersSortSelector> kept(order);
+    order->save();
+    settle();
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->request.method, "PUT");
+    EXPECT_EQ(http().sent[1]->request.url, "https://api.test/v4/tallik/groups/500/group_members/sort");
+    EXPECT_EQ(http().sent[1]->request.body.toStdString(), "[30,20,40]");
+    http().sent[1]->answer(500, "{}");
+    settle();
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Failed to sort members");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isVisible());
+
+    kept->save();
+    settle();
+    ASSERT_EQ(http().sent.size(), 3u);
+    http().sent[2]->answer(200, R"({"retcode":0})");
+    settle();
+    EXPECT_FALSE(kept && kept->isVisible());
+    IvrCallFlowSelector* back = nullptr;
+    // The selectors have no meta-object of their own: find them by their C++ type.
+    for (auto* w : window->findChildren<QWidget*>())
+        if (auto* s = dynamic_cast<IvrCallFlowSelector*>(w); s && s->isVisible()) back = s;
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->selection().working().id, "one_by_one");
+    back->apply();
+    settle();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, "one_by_one");
+}
+
+TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactByNumber)
+{
+    people.people.push_back({0, "Pizza place", "+1 555 0199"});
+    for (const bool serviceUser : {true, false}) {
+        IvrPreset starting;
+        starting.id = "forward";
+        starting.number = QString("+15550000");
+        auto* selector = IvrCallFlowSelector::show(ctx(), starting, [](const IvrPreset&) {});
+        settle();
+        selector->tapKind("forward");
+        settle();
+        IVRForwardContactSelector* forward = nullptr;
+        for (auto* w : window->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<IVRForwardContactSelector*>(w); f && f->isVisible()) forward = f;
+        ASSERT_TRUE(forward);
+        const std::string name = serviceUser ? "Carol" : "Pizza place";
+        bool tapped = false;
+        for (auto* w : forward->findChildren<QWidget*>())
+            if (auto* p = dynamic_cast<Tallik::Chat::ContactsPickerWidget*>(w))
+                for (int i = 0; i < p->rowCount(); ++i) {
+                    auto* row = static_cast<Tallik::Chat::ContactsPickerRow*>(p->row(i));
+                    if (!tapped && row->contact()->displayName().toStdString() == name) {
+                        row->tap();
+                        tapped = true;
+                    }
+                }
+        ASSERT_TRUE(tapped) << name;
+        settle();
+        IvrCallFlowSelector* back = nullptr;
+        for (auto* w : window->findChildren<QWidget*>())
+            if (auto* s = dynamic_cast<IvrCallFlowSelector*>(w); s && s->isVisible()) back = s;
+        ASSERT_TRUE(back);
+        const IvrPreset& working = back->selection().working();
+        EXPECT_EQ(working.id, "forward");
+        if (serviceUser) {
+            EXPECT_EQ(working.subscriptionId, std::optional<int64_t>(30));
+            EXPECT_FALSE(working.number);
+        } else {
+            EXPECT_FALSE(working.subscriptionId);
+            EXPECT_EQ(working.number, std::optional<QString>("+1 555 0199"));
+        }
+        EXPECT_TRUE(back->selection().changed());
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx(), back);
+        settle();
+    }
+}

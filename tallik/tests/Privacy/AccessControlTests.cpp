@@ -1,0 +1,221 @@
+// The "Privacy and visibility" page and its policy pages over the scripted transport: the rows of
+// the personal and the group forms with their value texts, a policy applied on its page reaching
+// the edited configuration (and going away again when restored), the store that closes the page,
+// the persona header, and the question on leaving.
+#include "Profile/ProfileFixture.h"
+#include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Privacy/PolicyPage.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+
+using Tallik::Privacy::AccessControlPage;
+using Tallik::Privacy::PolicyPage;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+const char* kConfig = R"({"retcode":0,"access_control_lists":[{"id":1,"category":"contacts","call_price":"0"}],
+    "summary":{"bio_and_im":"allow","phonenumber":"contacts","audio":"followers","video":"deny","message":"allow",
+    "meeting":"allow","group":"allow","spam_likely":"silent","restriction":"weird","find_by_name":"deny"},
+    "schedule":{"enabled":false,"start_time":0,"end_time":0,"timezone":"","weekdays":[]},"join_policy":"auto"})";
+
+class AccessControlTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        useTestApi();
+    }
+    std::shared_ptr<AccessControlPage> open(std::optional<int64_t> persona = std::nullopt,
+                                            std::optional<int64_t> group = std::nullopt, bool numbers = false)
+    {
+        auto page = std::make_shared<AccessControlPage>(ctx(), 42, persona, group, numbers);
+        openAbove(page);
+        return page;
+    }
+    // The value text of a row, or "-" when the row is not shown.
+    std::string value(const QString& label)
+    {
+        QWidget* row = find("privacy.row." + QString(label).replace(' ', '_'));
+        auto* v = row ? row->findChild<QLabel*>("privacy.row.value") : nullptr;
+        return v ? v->text().toStdString() : "-";
+    }
+    template <class T>
+    T* top()
+    {
+        return dynamic_cast<T*>(area->currentPage().get());
+    }
+};
+
+} // namespace
+
+TEST_F(AccessControlTests, RowsOfBothFormsWithTheirValueTexts)
+{
+    struct Case {
+        std::optional<int64_t> group;
+        bool numbers;
+        std::vector<std::pair<const char*, const char*>> rows;
+    } cases[] = {
+        {std::nullopt,
+         false,
+         {{"Find by name", "Contacts and Community"},
+          {"Join policy", "-"},
+          {"Photo, bio and social", "Everybody"},
+          {"Info panels", "Contacts"},
+          {"Audio calling", "Community"},
+          {"Video calling", "Nobody"},
+          {"Everybody", "Only verified Tallik users over 18 yo"},
+          {"Spam likely", "Silent"}}},
+        {7,
+         false,
+         {{"Join policy", "Auto"}, {"Audio calling", "-"}, {"Spam likely", "-"}, {"Info panels", "Contacts"}}},
+        {7, true, {{"Join policy", "Auto"}, {"Audio calling", "Community"}, {"Spam likely", "Silent"}}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = http().sent.size();
+        auto page = open(std::nullopt, c.group, c.numbers);
+        ASSERT_EQ(http().sent.size(), before + 1);
+        EXPECT_EQ(http().sent.back()->request.url, "https://api.test/v4/tallik/subscriptions/42/access_controls");
+        http().sent.back()->answer(200, kConfig);
+        settle();
+        for (const auto& [label, text] : c.rows)
+            EXPECT_EQ(value(label), text) << label << " group " << c.group.has_value();
+        EXPECT_EQ(page->menuItems().front().first, c.group && !c.numbers ? "Manage blocked contacts" : "Set schedule");
+        if (!c.group) {
+            for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+            grab(window.get(), "privacy-access-control");
+        }
+    }
+}
+
+TEST_F(AccessControlTests, AnAppliedPolicyReachesTheStoreAndRestoringItDropsTheChange)
+{
+    auto page = open(77);
+    EXPECT_EQ(http().sent.back()->header("X-Persona-Id").toStdString(), "77");
+    http().sent.back()->answer(200, kConfig);
+    settle();
+    EXPECT_FALSE(find("privacy.apply"));
+
+    page->openRow("Audio calling");
+    settle();
+    auto* policy = top<PolicyPage>();
+    ASSERT_TRUE(policy);
+    EXPECT_EQ(policy->title().toStdString(), "Audio calling");
+    EXPECT_EQ(policy->choice(), "followers");
+    EXPECT_FALSE(policy->changed());
+    policy->choose("deny");
+    policy->choose("followers");
+    EXPECT_FALSE(policy->changed()); // the given one again: no apply
+    policy->choose("deny");
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-policy-page");
+    policy->apply();
+    settle();
+    ASSERT_EQ(top<AccessControlPage>(), page.get());
+    EXPECT_EQ(value("Audio calling"), "Nobody");
+    EXPECT_TRUE(page->changed());
+    EXPECT_TRUE(find("privacy.apply"));
+
+    // Back on a policy page drops its choice; applying the earlier value again restores the copy.
+    page->openRow("Audio calling");
+    top<PolicyPage>()->choose("allow");
+    area->currentPage()->onBack();
+    settle();
+    EXPECT_EQ(value("Audio calling"), "Nobody");
+    page->openRow("Audio calling");
+    top<PolicyPage>()->choose("followers");
+    top<PolicyPage>()->apply();
+    settle();
+    EXPECT_FALSE(page->changed());
+    page->onBack();
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u); // closed without asking
+}
+
+TEST_F(AccessControlTests, ApplyStoresTheWholeConfigurationAndTakesTheServicesVersion)
+{
+    auto page = open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+    page->openRow("Spam likely");
+    top<PolicyPage>()->choose("captcha");
+    top<PolicyPage>()->apply();
+    settle();
+    page->onBack();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->text.toStdString(),
+              "Do you want to exit privacy and visibility page?");
+    TallikConfirmDialog::answer(ctx(), false);
+    settle();
+    page->apply();
+    settle();
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->request.method, "PUT");
+    const auto body = TallikRest::Json::parse(http().sent[1]->request.body.toStdString());
+    EXPECT_EQ(body["summary"]["spam_likely"], "captcha");
+    EXPECT_EQ(body["summary"]["audio"], "followers");
+    http().sent[1]->answer(500, "{}");
+    settle();
+    EXPECT_EQ(area->pages().size(), 2u); // a refusal keeps the page and the edits
+    EXPECT_TRUE(page->changed());
+    page->apply();
+    settle();
+    http().sent[2]->answer(200, kConfig);
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+}
+
+TEST_F(AccessControlTests, TheTwoValuePagesHandBackBothAndBackDropsTheGroupChatChoice)
+{
+    auto page = open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+
+    // Messaging: only the group-chat choice changes, through its own page.
+    page->openRow("Messaging");
+    auto* messaging = top<Tallik::Privacy::MessagingPolicyPage>();
+    ASSERT_TRUE(messaging);
+    EXPECT_FALSE(messaging->changed());
+    QWidget* groupRow = find("privacy.row.Group_chat");
+    ASSERT_TRUE(groupRow);
+    QTest::mouseClick(groupRow, Qt::LeftButton, {}, groupRow->rect().center());
+    settle();
+    auto* group = top<PolicyPage>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->title().toStdString(), "Group chat");
+    EXPECT_EQ(group->options().size(), 3u); // no "Nobody"
+    group->choose("contacts");
+    group->apply();
+    settle();
+    messaging = top<Tallik::Privacy::MessagingPolicyPage>();
+    ASSERT_TRUE(messaging);
+    EXPECT_EQ(messaging->groupChoice(), "contacts");
+    EXPECT_TRUE(messaging->changed());
+    // Back on the messaging page drops the group-chat change as well.
+    area->currentPage()->onBack();
+    settle();
+    EXPECT_FALSE(page->changed());
+    page->openRow("Messaging");
+    messaging = top<Tallik::Privacy::MessagingPolicyPage>();
+    messaging->setGroup("followers");
+    messaging->apply();
+    settle();
+    EXPECT_EQ(page->config()->summary.group, "followers");
+    EXPECT_EQ(page->config()->summary.message, "allow");
+
+    // Find by name: only the switch changes; the find-by-name value comes back as it was.
+    page->openRow("Find by name");
+    auto* find = top<Tallik::Privacy::FindByNamePage>();
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->options()[0].title.toStdString(), "Contacts  and Community");
+    EXPECT_FALSE(find->changed());
+    find->setAutoApprove(false);
+    EXPECT_TRUE(find->changed());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-find-by-name");
+    find->apply();
+    settle();
+    EXPECT_EQ(page->config()->joinPolicy, "manual");
+    EXPECT_EQ(page->config()->summary.findByName, "deny");
+}

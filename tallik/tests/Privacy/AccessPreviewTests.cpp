@@ -1,0 +1,180 @@
+// The access-control preview: the category tests, the access word and its rounded price, the
+// preview contacts without what a category may not see, the pager's slide that ends at rest and
+// the shared category, and the loader that gives its place to the preview or goes after "Error".
+#include "Profile/ProfileFixture.h"
+#include "TKD/TkdSubscriptionList.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
+#include "Tallik/Privacy/ContactPreviewPage.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <string>
+
+using Tallik::Privacy::ACLLoaderForPreviewPage;
+using Tallik::Privacy::ACLPreviewPage;
+using Tallik::Privacy::ContactPreviewPage;
+using TKL::AccessControl::AccessControlSummary;
+
+namespace {
+
+class AccessPreviewTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        useTestApi();
+        TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(1); });
+        TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return int32_t(id == 7 ? 0 : -1); });
+        TKD_FAKE_ON(tkd_sl_at, [this](void*, int32_t) {
+            tkd_SubscriptionInfo info{};
+            info.id = 7;
+            info.firstName = tkd_EString{first.data(), int32_t(first.size()), 0};
+            info.bio = tkd_EString{bio.data(), int32_t(bio.size()), 0};
+            return info;
+        });
+        TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&m_list}, 7);
+    }
+    static AccessControlSummary summary()
+    {
+        AccessControlSummary s;
+        s.bioAndIm = "followers";
+        s.phonenumber = "contacts";
+        s.audio = "allow";
+        s.video = "contacts";
+        s.meeting = "deny";
+        s.message = "followers";
+        return s;
+    }
+    std::string first = "Ann", bio = "About Ann";
+    int m_list = 0;
+};
+
+} // namespace
+
+TEST(AccessPreviewRules, CategoryTestsAndTheAccessWord)
+{
+    struct Case {
+        const char* rule;
+        bool contacts, community, pub;
+    } cases[] = {
+        {"allow", true, true, true},   {"followers", true, true, false}, {"contacts", true, false, false},
+        {"deny", false, false, false}, {"", false, false, false},        {"Allow", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ACLPreviewPage::testContactACL(c.rule), c.contacts) << c.rule;
+        EXPECT_EQ(ACLPreviewPage::testComunityACL(c.rule), c.community) << c.rule;
+        EXPECT_EQ(ACLPreviewPage::testOthersACL(c.rule), c.pub) << c.rule;
+    }
+    EXPECT_EQ(ACLPreviewPage::label(0), "As seen by Contacts");
+    EXPECT_EQ(ACLPreviewPage::label(1), "As seen by Community");
+    EXPECT_EQ(ACLPreviewPage::label(2), "As seen by Public");
+
+    EXPECT_EQ(ContactPreviewPage::priceUnits(0.29), 29000u); // not 28999
+    EXPECT_EQ(ContactPreviewPage::priceUnits(0.03), 3000u);
+    EXPECT_EQ(ContactPreviewPage::priceUnits(0), 0u);
+
+    AccessControlSummary s;
+    s.audio = "allow";
+    s.video = "contacts";
+    s.meeting = "deny";
+    s.message = "followers";
+    EXPECT_EQ(ContactPreviewPage::accessWord(s, 0, 0), 0x100u);
+    EXPECT_EQ(ContactPreviewPage::accessWord(s, 1, 3000), 0x110u | (3000ull << 32));
+    EXPECT_EQ(ContactPreviewPage::accessWord(s, 2, 0), 0x1110u);
+}
+
+TEST_F(AccessPreviewTests, EachCategorysContactShowsOnlyWhatItMaySee)
+{
+    auto page =
+        std::make_shared<ContactPreviewPage>(ctx(), summary(), 7, ContactPreviewPage::Prices{std::nullopt, 0.03});
+    ASSERT_EQ(page->pages().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = page->contact(i);
+        EXPECT_EQ(c->userId(), 7u);
+        EXPECT_EQ(c->userInfo().firstName, "Ann") << i;
+        EXPECT_EQ(c->userInfo().bio, i < 2 ? "About Ann" : "") << i;
+    }
+    EXPECT_EQ(page->contact(0)->acl1() >> 32, 0u);
+    EXPECT_EQ(page->contact(1)->acl1() >> 32, 3000u);
+    EXPECT_EQ(page->contact(2)->acl1() >> 32, 0u);
+
+    auto unknown = std::make_shared<ContactPreviewPage>(ctx(), summary(), 99);
+    EXPECT_TRUE(unknown->contact(0)->userInfo().firstName.isEmpty());
+}
+
+TEST_F(AccessPreviewTests, TheThirdDotSlidesTwoWidthsToRestAndTheNextPreviewOpensThere)
+{
+    auto page = std::make_shared<ContactPreviewPage>(ctx(), summary(), 7);
+    openAbove(page);
+    page->showCategory(0);
+    clock().advance(ACLPreviewPage::kSlideMs * 60);
+    settle();
+    ASSERT_EQ(ACLPreviewPage::shownIndex(), 0);
+    ASSERT_TRUE(find("privacy.preview.next"));
+    EXPECT_FALSE(find("privacy.preview.previous"));
+    grab(window.get(), "privacy-preview-contacts");
+
+    auto* dot0 = find("privacy.preview.dot0");
+    ASSERT_TRUE(dot0);
+    QTest::mouseClick(dot0, Qt::LeftButton); // the shown one: nothing
+    settle();
+    EXPECT_FALSE(page->sliding());
+
+    QTest::mouseClick(find("privacy.preview.dot2"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(ACLPreviewPage::shownIndex(), 2);
+    EXPECT_DOUBLE_EQ(page->offset(), 2.0);
+    EXPECT_TRUE(page->sliding());
+    EXPECT_EQ(findAll("privacy.preview.page").size(), 3);
+    int ticks = 0;
+    while (page->sliding() && ticks < 100) {
+        clock().advance(ACLPreviewPage::kSlideMs);
+        settle();
+        ++ticks;
+    }
+    EXPECT_FALSE(page->sliding());
+    EXPECT_EQ(page->offset(), 0.0);
+    // 2 * 0.75^n <= 0.003 first at n = 23.
+    EXPECT_EQ(ticks, 23);
+    EXPECT_EQ(findAll("privacy.preview.page").size(), 1);
+    grab(window.get(), "privacy-preview-public");
+
+    area->popPage();
+    settle();
+    auto second = std::make_shared<ContactPreviewPage>(ctx(), summary(), 7);
+    area->pushPage(second);
+    settle();
+    auto pages = findAll("privacy.preview.page");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0]->property("category").toInt(), 2);
+    EXPECT_FALSE(find("privacy.preview.next"));
+}
+
+TEST_F(AccessPreviewTests, TheLoaderGivesItsPlaceToThePreviewOrGoesAfterTheError)
+{
+    auto loader = std::make_shared<ACLLoaderForPreviewPage>(ctx(), 7);
+    openAbove(loader);
+    ASSERT_TRUE(sentTo("subscriptions/7/access_controls"));
+    EXPECT_TRUE(find("privacy.preview.loading"));
+    sentTo("access_controls")->answer(200, R"({"retcode":0,"access_control_lists":[],"join_policy":"open",
+            "summary":{"bio_and_im":"allow","phonenumber":"allow","audio":"deny"}})");
+    settle();
+    auto preview = std::dynamic_pointer_cast<ContactPreviewPage>(area->pages().back());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(area->pages().size(), 2u);
+    EXPECT_EQ(preview->contact(2)->acl1() & 0xF, 1u);
+
+    area->popPage();
+    settle();
+    auto failing = std::make_shared<ACLLoaderForPreviewPage>(ctx(), 7);
+    area->pushPage(failing);
+    settle();
+    sentTo("access_controls")->answer(500, "{}");
+    settle();
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Error");
+    EXPECT_EQ(area->pages().back(), failing);
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+}

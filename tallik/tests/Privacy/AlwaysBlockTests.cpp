@@ -1,0 +1,106 @@
+// The always-block pages over the window's block list: the empty state, the rows and count, the
+// cross that unblocks one, "Remove all" only after the confirmation, and the add page that blocks
+// service users by id and everyone else by number in one call.
+#include "CallFlow/FlowPeople.h"
+#include "Profile/ProfileFixture.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/CallFlow/FlowMeetingOwner.h"
+#include "Tallik/Privacy/AccessControlAlwaysBlock.h"
+#include "Tallik/Privacy/AddBlockContactPage.h"
+#include "Tallik/Utils/BlockList.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+
+using Tallik::Privacy::AccessControlAlwaysBlock;
+using Tallik::Privacy::AddBlockContactPage;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+class AlwaysBlockTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        useTestApi();
+    }
+    size_t sentWith(const QString& what)
+    {
+        size_t n = 0;
+        for (const auto& s : http().sent) n += s->request.url.contains(what) ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(AlwaysBlockTests, RowsCountUnblockOneAndRemoveAllOnlyAfterAsking)
+{
+    auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
+    openAbove(page);
+    EXPECT_TRUE(find("privacy.blocked.empty"));
+    EXPECT_FALSE(find("privacy.blocked.count"));
+    EXPECT_TRUE(find("privacy.blocked.add"));
+    grab(window.get(), "privacy-always-block-empty");
+
+    Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
+    http().sent.back()->answer(200,
+                               R"({"retcode":0,"contacts":[)"
+                               R"({"id":"c1","avatar":{},"subscription":{"id":"20","first_name":"Bob","avatar":{}}},)"
+                               R"({"id":"c2","avatar":{},"display_name":"Pizza place"}]})");
+    settle();
+    ASSERT_TRUE(find<QLabel>("privacy.blocked.count"));
+    EXPECT_EQ(find<QLabel>("privacy.blocked.count")->text(), "2 contact(s)");
+    EXPECT_TRUE(find("privacy.blocked.c1"));
+    EXPECT_TRUE(find("privacy.blocked.c2"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-always-block");
+
+    const size_t before = http().sent.size();
+    page->removeAll();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    TallikConfirmDialog::answer(ctx(), false);
+    settle();
+    EXPECT_EQ(http().sent.size(), before); // declined: nothing sent
+    page->removeAll();
+    TallikConfirmDialog::answer(ctx(), true);
+    settle();
+    EXPECT_GT(http().sent.size(), before);
+
+    const size_t afterAll = http().sent.size();
+    QWidget* row = find("privacy.blocked.c2");
+    ASSERT_TRUE(row);
+    QWidget* cross = row->findChild<QWidget*>("privacy.blocked.unblock");
+    ASSERT_TRUE(cross);
+    QTest::mouseClick(cross, Qt::LeftButton, {}, cross->rect().center());
+    settle();
+    ASSERT_EQ(http().sent.size(), afterAll + 1);
+    EXPECT_TRUE(http().sent.back()->request.url.contains("c2")) << http().sent.back()->request.url.toStdString();
+}
+
+TEST_F(AlwaysBlockTests, TheAddPageBlocksUsersByIdAndOthersByNumberInOneCall)
+{
+    CallFlowSupport::FlowPeople people;
+    people.people = {{20, "Bob", "+1 555 0101"}, {0, "Dave", "+1 555 0103"}};
+    people.install(ctx());
+    auto page = std::make_shared<AddBlockContactPage>(ctx());
+    openAbove(page);
+    EXPECT_FALSE(page->canGoNext());
+    for (uint64_t id : {20}) page->selector()->addContact(Tallik::CallFlow::FlowMeetingOwner::contactFor(ctx(), id), 0);
+    auto contacts = Tallik::CallFlow::FlowMeetingOwner::contacts(ctx());
+    auto dave = contacts->findForNumber("+1 555 0103");
+    ASSERT_TRUE(dave);
+    dave->loadShortInfo();
+    page->selector()->addContact(dave, 0);
+    EXPECT_TRUE(page->canGoNext());
+    const auto [ids, numbers] = AddBlockContactPage::targetsOf(*page->selector());
+    EXPECT_EQ(ids, QStringList{"20"});
+    EXPECT_EQ(numbers, QStringList{"+1 555 0103"});
+    page->onNext();
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u); // closed at once, the blocking goes on behind it
+    EXPECT_GE(http().sent.size(), 1u);
+}

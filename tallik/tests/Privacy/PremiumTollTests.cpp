@@ -1,0 +1,153 @@
+// The premium toll page over the scripted transport: the load after opening, the switch and its
+// default rates, typed rates capped at one dollar, the store that closes the page, a refused store
+// that keeps the edits, and the question on leaving unsaved changes.
+#include "Profile/ProfileFixture.h"
+#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Privacy/PremiumTollPage.h"
+#include "Tallik/Widgets/AmountLineEdit.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikSwitch.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QLineEdit>
+
+using Tallik::Privacy::PremiumTollPage;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+const char* kZero = R"({"retcode":0,"access_control_lists":[
+    {"id":1,"category":"contacts","call_price":"0","message_price":"0"},
+    {"id":2,"category":"followers","call_price":"0","message_price":"0"},
+    {"id":3,"category":"other","call_price":"0","message_price":"0"}],"join_policy":"open"})";
+
+class PremiumTollTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        useTestApi();
+        page = std::make_shared<PremiumTollPage>(ctx(), 42);
+        openAbove(page);
+    }
+    void shot(const QString& name)
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        grab(window.get(), "privacy-" + name);
+    }
+    double price(const char* category) const
+    {
+        const auto& c = *page->config();
+        const QString cat = category;
+        return cat == "contacts"    ? c.contactsAcl().callPrice
+               : cat == "followers" ? c.followersAcl().callPrice
+                                    : c.otherAcl().callPrice;
+    }
+    void typeRate(const char* category, const QString& digits)
+    {
+        auto* field = find<QWidget>(QString("privacy.rate.") + category);
+        ASSERT_TRUE(field);
+        auto* edit = field->findChild<QLineEdit*>();
+        ASSERT_TRUE(edit);
+        edit->clear();
+        QTest::keyClicks(edit, digits);
+        settle();
+    }
+
+    std::shared_ptr<PremiumTollPage> page;
+};
+
+} // namespace
+
+TEST_F(PremiumTollTests, SwitchingOnGivesTheDefaultRatesTypedRatesAreCappedAndApplyStoresAndCloses)
+{
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(http().sent[0]->request.url, "https://api.test/v4/tallik/subscriptions/42/access_controls");
+    EXPECT_TRUE(find("privacy.waiting"));
+    http().sent[0]->answer(200, kZero);
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    ASSERT_TRUE(page->config());
+    EXPECT_FALSE(page->config()->premiumRateEnabled());
+    EXPECT_FALSE(find("privacy.rate.other"));
+    EXPECT_FALSE(find("privacy.apply"));
+    shot("premium-off");
+
+    page->setPremiumRate(true);
+    settle();
+    EXPECT_DOUBLE_EQ(price("contacts"), 0);
+    EXPECT_DOUBLE_EQ(price("followers"), 0.03);
+    EXPECT_DOUBLE_EQ(price("other"), 0.1);
+    ASSERT_TRUE(find("privacy.apply"));
+    typeRate("contacts", "5");
+    EXPECT_DOUBLE_EQ(price("contacts"), 0.05);
+    typeRate("followers", "250");
+    EXPECT_DOUBLE_EQ(price("followers"), 1); // the cap
+    shot("premium-on");
+    // Off and on again: the defaults, not the typed rates.
+    page->setPremiumRate(false);
+    page->setPremiumRate(true);
+    settle();
+    EXPECT_DOUBLE_EQ(price("followers"), 0.03);
+    EXPECT_DOUBLE_EQ(price("contacts"), 0);
+
+    page->apply();
+    settle();
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->request.method, "PUT");
+    const auto body = TallikRest::Json::parse(http().sent[1]->request.body.toStdString());
+    bool sawOther = false;
+    for (const auto& rule : body["access_control_lists"])
+        if (rule["category"] == "other") {
+            sawOther = true;
+            EXPECT_DOUBLE_EQ(rule["call_price"].get<double>(), 0.1);
+        }
+    EXPECT_TRUE(sawOther) << body.dump();
+    // The service answers its prices as texts.
+    http().sent[1]->answer(200, R"({"retcode":0,"access_control_lists":[
+        {"id":1,"category":"contacts","call_price":"0"},{"id":2,"category":"followers","call_price":"0.03"},
+        {"id":3,"category":"other","call_price":"0.1"}],"join_policy":"open"})");
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+}
+
+TEST_F(PremiumTollTests, ARefusedStoreKeepsTheEditsAndBackAsksBeforeDroppingThem)
+{
+    http().sent[0]->answer(200, kZero);
+    settle();
+    page->setPremiumRate(true);
+    page->apply();
+    settle();
+    http().sent[1]->answer(500, "{}");
+    settle();
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Error");
+    EXPECT_EQ(area->pages().size(), 2u);
+    EXPECT_TRUE(page->config()->premiumRateEnabled());
+    EXPECT_TRUE(page->changed());
+
+    page->onBack();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title.toStdString(), "Changes will be lost");
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->text.toStdString(), "Do you want to exit premium toll page?");
+    TallikConfirmDialog::answer(ctx(), false);
+    settle();
+    EXPECT_EQ(area->pages().size(), 2u);
+    page->onBack();
+    TallikConfirmDialog::answer(ctx(), true);
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+}
+
+TEST_F(PremiumTollTests, AFailedLoadLeavesThePageWaitingAndBackAsks)
+{
+    http().sent[0]->answer(500, "{}");
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    EXPECT_TRUE(find("privacy.waiting"));
+    page->onBack();
+    EXPECT_TRUE(TallikConfirmDialog::pending(ctx()));
+}

@@ -1,0 +1,192 @@
+// The schedule: its texts, the status at a local time, the day row's toggle, the first switch-on,
+// the start/end coupling and the typed and AM/PM times (tables, no widgets); then the schedule page
+// on a copy that only apply hands back, and the panel on the privacy page.
+#include "Profile/ProfileFixture.h"
+#include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Privacy/ScheduleRules.h"
+#include "Tallik/Privacy/SchedulePage.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QLineEdit>
+
+#include <QLabel>
+
+using Tallik::Privacy::SchedulePage;
+using Tallik::Privacy::ScheduleRules;
+using TKL::Utils::Schedule;
+
+namespace {
+
+Schedule workweek()
+{
+    Schedule s;
+    s.enabled = true;
+    s.startTime = 32400;
+    s.endTime = 61200;
+    s.weekdays = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
+    return s;
+}
+
+} // namespace
+
+TEST(ScheduleRulesTest, TextsAndStatus)
+{
+    EXPECT_EQ(ScheduleRules::scheduleString(workweek(), true).toStdString(), "Mon, Tue, Wed, Thu, Fri   09:00 - 17:00");
+    EXPECT_EQ(ScheduleRules::daysText({}).toStdString(), "No workdays selected");
+    EXPECT_EQ(ScheduleRules::daysText(ScheduleRules::week()).toStdString(), "Every day");
+    EXPECT_EQ(ScheduleRules::daysText({"Friday", "Monday"}).toStdString(), "Fri, Mon");
+    const std::pair<int64_t, const char*> times12[] = {{63000, "05:30pm"}, {0, "12:00am"}, {45000, "12:30pm"}};
+    for (auto [s, text] : times12) EXPECT_EQ(ScheduleRules::timeText(s, false).toStdString(), text);
+    EXPECT_EQ(ScheduleRules::timeText(86400, true).toStdString(), "24:00");
+    EXPECT_EQ(ScheduleRules::weekdaysInDateTimeFormat({"Sunday", "monday", "Monday"}), (QList<int>{7, 1}));
+
+    // Monday 2026-12-28: on at 09:01, off at exactly 09:00 and at 17:00, off all Sunday.
+    const QDate monday(2026, 12, 28), sunday(2026, 12, 27);
+    const struct {
+        QDate day;
+        QTime time;
+        bool active;
+    } cases[] = {{monday, QTime(9, 0, 59), false},
+                 {monday, QTime(9, 1), true},
+                 {monday, QTime(16, 59), true},
+                 {monday, QTime(17, 0), false},
+                 {sunday, QTime(12, 0), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScheduleRules::isActive(workweek(), QDateTime(c.day, c.time)), c.active)
+            << c.time.toString().toStdString();
+}
+
+TEST(ScheduleRulesTest, DaysSwitchOnCouplingAndTypedTimes)
+{
+    EXPECT_EQ(ScheduleRules::toggleDay({"Friday", "Monday"}, "Tuesday"), (QStringList{"Monday", "Tuesday", "Friday"}));
+    EXPECT_EQ(ScheduleRules::toggleDay({"Friday", "Odd", "Monday"}, "Friday"), (QStringList{"Monday"}));
+
+    Schedule empty;
+    ScheduleRules::setEnabled(empty, true);
+    EXPECT_EQ(empty, workweek());
+    Schedule kept;
+    kept.startTime = 3600;
+    ScheduleRules::setEnabled(kept, true);
+    EXPECT_EQ(kept.startTime, 3600);
+    EXPECT_EQ(kept.endTime, 0);
+    EXPECT_TRUE(kept.weekdays.isEmpty());
+
+    struct Case {
+        int64_t start, end;
+        bool setStart;
+        int64_t to, startAfter, endAfter;
+    } cases[] = {
+        {32400, 86280, true, 86340, 86280, 86340}, // 23:59 → 23:58, the end follows to 23:59
+        {32400, 61200, true, 61200, 61200, 61260}, // start at the end: the end moves a minute on
+        {60, 61200, false, 0, 0, 60},              // 00:00 → 00:01, the start moves to 00:00
+        {32400, 61200, false, 30000, 29940, 30000},
+        {32400, 61200, true, 3600, 3600, 61200},
+    };
+    for (const Case& c : cases) {
+        Schedule s;
+        s.startTime = c.start;
+        s.endTime = c.end;
+        if (c.setStart)
+            ScheduleRules::setStart(s, c.to);
+        else
+            ScheduleRules::setEnd(s, c.to);
+        EXPECT_EQ(s.startTime, c.startAfter) << c.to;
+        EXPECT_EQ(s.endTime, c.endAfter) << c.to;
+        EXPECT_LT(s.startTime, s.endTime);
+    }
+
+    const struct {
+        const char* text;
+        bool is24h, wasPm;
+        int64_t seconds;
+    } typed[] = {{"12:15", false, true, 44100},
+                 {"12:15", false, false, 900},
+                 {"25:10", true, false, 86340},
+                 {"09:75", true, false, 35940},
+                 {"05:30", false, true, 63000}};
+    for (const auto& t : typed) EXPECT_EQ(ScheduleRules::typedTime(t.text, t.is24h, t.wasPm), t.seconds) << t.text;
+    EXPECT_EQ(ScheduleRules::periodTime("12:30", true), 45000);
+    EXPECT_EQ(ScheduleRules::periodTime("12:30", false), 1800);
+}
+
+namespace {
+
+class SchedulePageTests : public ProfileSupport::ProfileFixture {};
+
+} // namespace
+
+TEST_F(SchedulePageTests, ApplyHandsTheEditedCopyBackAndBackDropsIt)
+{
+    std::vector<Schedule> handed;
+    auto page = std::make_shared<SchedulePage>(
+        ctx(), [&](const Schedule& s) { handed.push_back(s); }, Schedule());
+    openAbove(page);
+    EXPECT_FALSE(find("privacy.schedule.from"));
+    page->setEnabled(true);
+    settle();
+    ASSERT_TRUE(find("privacy.schedule.from"));
+    ASSERT_TRUE(find("privacy.schedule.day.Monday"));
+    ASSERT_TRUE(find("privacy.schedule.apply"));
+    page->toggleDay("Saturday");
+    page->setStart(86340);
+    EXPECT_EQ(page->schedule().startTime, 86280);
+    EXPECT_EQ(page->schedule().endTime, 86340);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-schedule");
+
+    // A typed time takes effect two seconds after the last key, through the same coupling.
+    auto* to = find<QLineEdit>("privacy.schedule.to");
+    ASSERT_TRUE(to);
+    const bool is24h = TallikUtils::DateTimeUtils::is24H();
+    to->selectAll();
+    QTest::keyClicks(to, "0000");
+    clock().advance(SchedulePage::kPauseMs - 1);
+    EXPECT_EQ(page->schedule().endTime, 86340);
+    clock().advance(1);
+    settle();
+    EXPECT_EQ(page->schedule().endTime, is24h ? 60 : 43200); // 00:00 is never an end; 12:00 shown as PM
+    EXPECT_LT(page->schedule().startTime, page->schedule().endTime);
+
+    page->apply();
+    settle();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_TRUE(handed[0].enabled);
+    EXPECT_EQ(handed[0].weekdays.size(), 6);
+    EXPECT_EQ(area->pages().size(), 1u);
+
+    auto second = std::make_shared<SchedulePage>(
+        ctx(), [&](const Schedule& s) { handed.push_back(s); }, workweek());
+    area->pushPage(second);
+    settle();
+    EXPECT_FALSE(find("privacy.schedule.apply"));
+    second->toggleDay("Monday");
+    second->onBack();
+    settle();
+    EXPECT_EQ(handed.size(), 1u);
+}
+
+TEST_F(SchedulePageTests, ThePrivacyPageShowsThePanelOnlyWhileTheScheduleIsOnAndTakesTheAppliedSchedule)
+{
+    useTestApi();
+    auto page = std::make_shared<Tallik::Privacy::AccessControlPage>(ctx(), 42);
+    openAbove(page);
+    http().sent.back()->answer(200, R"({"retcode":0,"access_control_lists":[],"summary":{},)"
+                                    R"("schedule":{"enabled":true,"start_time":32400,"end_time":61200,)"
+                                    R"("timezone":"","weekdays":["Friday","Monday"]},"join_policy":"auto"})");
+    settle();
+    ASSERT_TRUE(find("privacy.schedule"));
+    auto* line = find<QLabel>("privacy.schedule.line");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->text().startsWith("Fri, Mon   ")) << line->text().toStdString();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-access-schedule");
+    page->openRow("Schedule");
+    auto* schedule = dynamic_cast<SchedulePage*>(area->currentPage().get());
+    ASSERT_TRUE(schedule);
+    schedule->setEnabled(false);
+    schedule->apply();
+    settle();
+    EXPECT_FALSE(find("privacy.schedule"));
+    EXPECT_TRUE(page->changed());
+    EXPECT_FALSE(page->config()->schedule.enabled);
+}

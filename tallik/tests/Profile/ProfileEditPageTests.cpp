@@ -1,0 +1,271 @@
+// The "Edit profile" page over a scripted subscription list and transport: the name badge's
+// states, the verified names that turn it blue at once, the 2-second name check that each key
+// restarts and that goes with the page, the verified-name menu, and the save that closes the page
+// or, refused, keeps it with its edits.
+#include "ProfileFixture.h"
+#include "TKD/Rest/TkdRESTRequest.h"
+#include "TKD/TkdSubscriptionList.h"
+#include "Tallik/Identity/IdentityController.h"
+#include "Tallik/Profile/ProfileEdit.h"
+#include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+
+using Tallik::Identity::IdentityController;
+using Tallik::Profile::ProfileEdit;
+using Tallik::Widgets::TallikWarningDialog;
+using Badge = ProfileEdit::Badge;
+
+namespace {
+
+const char* kList = R"({"retcode":0,"verifications":[
+    {"id":1,"source":"auto","document":{"status":"verified","first_name":"Ann","last_name":"Lee"}},
+    {"id":2,"source":"manual","document":{"status":"requires_input","first_name":"Bo","last_name":"Ng"}},
+    {"id":3,"source":"auto","document":{"status":"verified","first_name":"Cy","last_name":"Ode"}}]})";
+
+class ProfileEditPageTest : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        useTestApi();
+        // The main subscription and the persona 5, "Ann Lee".
+        TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(2); });
+        TKD_FAKE_ON(tkd_sl_at, [this](void*, int32_t i) {
+            tkd_SubscriptionInfo info{};
+            info.id = i == 0 ? 42 : 5;
+            info.isReady = 1;
+            info.svs = tkd_EString{svs.data(), int32_t(svs.size()), 0};
+            if (i == 1) {
+                info.firstName = tkd_EString{first.data(), int32_t(first.size()), 0};
+                info.lastName = tkd_EString{last.data(), int32_t(last.size()), 0};
+            }
+            return info;
+        });
+        TKD_FAKE_ON(tkd_sl_findPos, [this](void*, uint64_t id) {
+            return int32_t(id == 42 ? 0 : id == 5 && !gone ? 1 : -1);
+        });
+        TKD_FAKE_ON(tkd_rest_spu_create, [this](auto...) -> void* { return &m_update; });
+        TKD_FAKE_ON(tkd_rest_setLink, [this](void*, const tkd_rest_Link* link) { refId = int32_t(link->refId); });
+        TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&m_list}, 42);
+    }
+    void open(std::optional<QString> newName = {})
+    {
+        TKD::TkdSubscription s;
+        s.subscriptionId = 5;
+        s.category = TKD::TkdSubscription::Persona;
+        s.fullName = "Ann Lee";
+        s.bio = "hello";
+        page = std::make_shared<ProfileEdit>(ctx(), s, newName);
+        openAbove(page);
+        settle();
+        if (auto* fetch = sentTo("verifications")) {
+            fetch->answer(200, kList);
+            settle();
+        }
+    }
+    QLineEdit* nameField() const { return find<QLineEdit>("nameField"); }
+    QString badge() const
+    {
+        auto* b = find<QWidget>("profile.edit.badge");
+        return b ? b->property("badge").toString() : QString();
+    }
+    void typeKey(const QString& key)
+    {
+        QTest::keyClicks(nameField(), key);
+        settle();
+    }
+    void replaceName(const QString& text)
+    {
+        nameField()->selectAll();
+        QTest::keyClick(nameField(), Qt::Key_Delete);
+        settle();
+        for (QChar c : text) typeKey(QString(c));
+    }
+
+    std::string svs = "verified";
+    std::string first = "Ann", last = "Lee";
+    bool gone = false;
+    std::shared_ptr<ProfileEdit> page;
+    int32_t refId = -1;
+    int m_list = 0;
+    int m_update = 0;
+};
+
+} // namespace
+
+TEST(ProfileEditBadge, FirstMatchWins)
+{
+    struct Case {
+        const char* status;
+        bool nameOk, busy, waiting;
+        Badge badge;
+    } cases[] = {
+        {"verified", true, true, true, Badge::busy},
+        {"verified", true, false, true, Badge::waiting},
+        {"processing", true, false, false, Badge::pending},
+        {"created", false, false, false, Badge::pending},
+        {"not_verified", true, false, false, Badge::notStarted},
+        {"canceled", false, false, false, Badge::notStarted},
+        {"verified", true, false, false, Badge::verified},
+        {"redacted", true, false, false, Badge::verified},
+        {"name_mismatch", true, false, false, Badge::verified},
+        {"verified", false, false, false, Badge::other},
+        {"requires_input", false, false, false, Badge::needsInput},
+        {"unknown", true, false, false, Badge::other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProfileEdit::badgeFor(c.status, c.nameOk, c.busy, c.waiting), c.badge) << c.status;
+}
+
+TEST_F(ProfileEditPageTest, AVerifiedNameTurnsBlueAtOnceAnotherWaitsTwoSecondsAfterTheLastKey)
+{
+    open();
+    EXPECT_EQ(page->title(), "Edit profile");
+    ASSERT_NE(nameField(), nullptr);
+    EXPECT_EQ(nameField()->text(), "Ann Lee");
+    EXPECT_EQ(badge(), "verified");
+
+    replaceName("Cy Ode"); // another verified name: no timer, no check
+    EXPECT_EQ(badge(), "verified");
+    EXPECT_FALSE(page->nameCheckPending());
+    EXPECT_EQ(sentCount("check_name"), 0u);
+
+    replaceName("Cy Od");
+    EXPECT_EQ(badge(), "waiting");
+    clock().advance(ProfileEdit::kNameCheckMs - 1);
+    typeKey("x"); // restarts the 2 s
+    clock().advance(ProfileEdit::kNameCheckMs - 1);
+    settle();
+    EXPECT_EQ(sentCount("check_name"), 0u);
+    clock().advance(1);
+    settle();
+    ASSERT_EQ(sentCount("check_name"), 1u);
+    EXPECT_TRUE(sentTo("check_name")->request.url.contains("Cy%20Odx") ||
+                sentTo("check_name")->request.url.contains("Cy+Odx"))
+        << sentTo("check_name")->request.url.toStdString();
+    sentTo("check_name")->answer(200, R"({"retcode":0,"result":"verified"})");
+    settle();
+    EXPECT_TRUE(page->nameWillBeVerified());
+    EXPECT_EQ(badge(), "verified");
+    grab(window.get(), "profile-edit");
+}
+
+TEST_F(ProfileEditPageTest, NoCheckWithoutAVerificationAndAPendingCheckGoesWithThePage)
+{
+    svs = "not_verified";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    open();
+    EXPECT_EQ(badge(), "notStarted");
+    replaceName("Zed");
+    EXPECT_FALSE(page->nameCheckPending());
+    EXPECT_EQ(badge(), "notStarted");
+
+    svs = "requires_input";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    EXPECT_EQ(badge(), "needsInput");
+
+    svs = "verified";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    if (auto* fetch = sentTo("verifications")) fetch->answer(200, kList);
+    settle();
+    typeKey("q");
+    ASSERT_TRUE(page->nameCheckPending());
+    area->popPage();
+    settle();
+    page.reset();
+    settle();
+    clock().advance(ProfileEdit::kNameCheckMs * 2);
+    settle();
+    EXPECT_EQ(sentCount("check_name"), 0u);
+}
+
+TEST_F(ProfileEditPageTest, TheBadgeOffersTheVerifiedNamesAndAChoiceFillsTheField)
+{
+    open();
+    QTest::mouseClick(find<QWidget>("profile.edit.badge"), Qt::LeftButton);
+    settle();
+    auto* menu = find<Tallik::Widgets::ContextMenu>("profile.edit.names");
+    ASSERT_NE(menu, nullptr);
+    grab(window.get(), "profile-edit-names");
+    ASSERT_NE(menu->textCell(1), nullptr);
+    EXPECT_EQ(menu->textCell(2), nullptr); // Bo Ng is not verified
+    QTest::mouseClick(menu->textCell(1), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(nameField()->text(), "Cy Ode");
+    EXPECT_EQ(badge(), "verified");
+    EXPECT_FALSE(page->nameCheckPending());
+}
+
+TEST_F(ProfileEditPageTest, ARefusedSaveKeepsThePageWithItsEditsASuccessClosesIt)
+{
+    open(QString("Ann B Lee"));
+    EXPECT_EQ(nameField()->text(), "Ann B Lee");
+    auto* save = find<QAbstractButton>("roundApply");
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    settle();
+    ASSERT_GE(refId, 0);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_spu_start"), 1u);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_subr_addSocialId"), 0u);
+    ASSERT_TRUE(page->cards());
+    EXPECT_FALSE(page->cards()->updated()); // no card changes: no card push
+    EXPECT_TRUE(find("profile.edit.cards"));
+    const std::string failure = "refused";
+    TKD::Rest::TkdRESTRequest::__onFailed(ctx(), refId, 4, 6, tkd_EString{failure.data(), 7, 0},
+                                          tkd_EString{failure.data(), 7, 0});
+    settle();
+    const auto& shown = TallikWarningDialog::last(ctx());
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->first, "Profile update failed");
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+    settle();
+    EXPECT_EQ(area->pages().back(), page);
+    EXPECT_EQ(nameField()->text(), "Ann B Lee");
+
+    QTest::mouseClick(find<QAbstractButton>("roundApply"), Qt::LeftButton);
+    settle();
+    TKD::Rest::TkdRESTRequest::__onCompleted(ctx(), refId);
+    settle();
+    EXPECT_NE(area->pages().back(), page);
+}
+
+TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
+{
+    TKD::TkdSubscription s;
+    s.subscriptionId = 5;
+    s.category = TKD::TkdSubscription::Persona;
+    s.fullName = "Ann Lee";
+    openAbove(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), s));
+    auto* entry = find<QWidget>("profile.entry.Edit_profile");
+    ASSERT_NE(entry, nullptr);
+    clickAt(entry->mapTo(window.get(), QPoint(entry->width() / 2, entry->height() / 2)));
+    settle();
+    auto edit = std::dynamic_pointer_cast<ProfileEdit>(area->pages().back());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->editor.model.name, "Ann Lee");
+}
+
+TEST_F(ProfileEditPageTest, ThePageAndThoseAboveItCloseWhenItsSubscriptionLeaves)
+{
+    open();
+    area->pushPage(std::make_shared<Tallik::App::MWStandInPage>("Above"));
+    settle();
+    ASSERT_EQ(area->pages().size(), 3u);
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 7); // another one
+    settle();
+    EXPECT_EQ(area->pages().size(), 3u);
+    gone = true;
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    EXPECT_EQ(area->pages().size(), 1u);
+}

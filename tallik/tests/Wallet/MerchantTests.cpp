@@ -1,0 +1,117 @@
+// The merchant account over the scripted transport: the badge texts, the tile's two ways, the
+// setup that opens the onboarding page and polls until the account accepts charges, the poll
+// stopped when the page goes, and the bank deleted only after asking.
+#include "Profile/ProfileFixture.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Wallet/ProfileMerchant.h"
+#include "Tallik/Wallet/WalletManager.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+
+using Tallik::Wallet::ProfileMerchant;
+using Tallik::Wallet::StripeConnection;
+using Tallik::Wallet::WalletManager;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+class MerchantTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        useTestApi();
+        TKD_FAKE_ON(tkd_appTime, [this] { return now; });
+        TKD_FAKE_ON(tkd_zaz_cli_persona, [this](void*, uint64_t) -> void* { return &m_persona; });
+        TKD_FAKE_ON(tkd_zaz_per_uid, [](void*) -> uint64_t { return 5; });
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
+        TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
+    }
+    template <class T>
+    T* top()
+    {
+        return dynamic_cast<T*>(area->currentPage().get());
+    }
+
+    uint64_t now = 1000;
+    int m_client = 0, m_persona = 0;
+};
+
+} // namespace
+
+TEST(MerchantBadgeTest, Texts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"charges_enabled", "ACTIVE"}, {"details_submitted", "PROCESSING"},
+        {"onboarding", "NEED INFO"},   {"requirements_errors", "NEED INFO"},
+        {"not_connected", ""},         {"restricted", ""}};
+    for (auto [status, text] : cases) {
+        TKL::Stripe::TSRStripeBankStatus s;
+        s.status = status;
+        EXPECT_EQ(ProfileMerchant::badgeText(s).toStdString(), text) << status;
+    }
+}
+
+TEST_F(MerchantTests, TheSetupPollsUntilTheAccountAcceptsCharges)
+{
+    auto page = std::make_shared<ProfileMerchant>(ctx());
+    openAbove(page);
+    EXPECT_TRUE(find("merchant.loading"));
+    ASSERT_TRUE(sentTo("stripe/connect/account_status?subscription_id=5"));
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"not_connected","active":false})");
+    settle();
+    ASSERT_TRUE(find("merchant.bank"));
+    EXPECT_FALSE(find("merchant.badge"));
+    page->openTile();
+    settle();
+    auto* connect = top<StripeConnection>();
+    ASSERT_TRUE(connect);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "merchant-connect");
+    connect->proceed();
+    ASSERT_TRUE(sentTo("stripe/connect/account_link"));
+    sentTo("account_link")->answer(200, R"({"retcode":0,"url":"https://connect.test/setup?token=t1"})");
+    settle();
+    EXPECT_EQ(top<ProfileMerchant>(), page.get());
+    EXPECT_TRUE(WalletManager::shared(ctx()).polling());
+    ASSERT_TRUE(TKDFake::Core::instance().last("tkd_openUrl"));
+
+    // The cache asks again once its entry is older than 30 s; the poll reads it every 3 s.
+    const size_t before = sentCount("account_status");
+    now += 31000;
+    clock().advance(WalletManager::kStatusUpdateTimeoutMs);
+    settle();
+    ASSERT_EQ(sentCount("account_status"), before + 1);
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"charges_enabled","active":true})");
+    settle();
+    EXPECT_FALSE(WalletManager::shared(ctx()).polling());
+    ASSERT_TRUE(find<QLabel>("merchant.badge"));
+    EXPECT_EQ(find<QLabel>("merchant.badge")->text(), "ACTIVE");
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "merchant");
+
+    page->deleteBank();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    TallikConfirmDialog::answer(ctx(), false);
+    EXPECT_EQ(sentCount("stripe/connect/account"), sentCount("account_status") + sentCount("account_link"));
+}
+
+TEST_F(MerchantTests, LeavingThePageStopsThePoll)
+{
+    auto page = std::make_shared<ProfileMerchant>(ctx());
+    openAbove(page);
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"onboarding","active":false})");
+    settle();
+    EXPECT_EQ(find<QLabel>("merchant.badge")->text(), "NEED INFO");
+    WalletManager::shared(ctx()).completeStripeSignup(nullptr);
+    sentTo("account_link")->answer(200, R"({"retcode":0,"url":"https://connect.test/setup"})");
+    settle();
+    EXPECT_TRUE(WalletManager::shared(ctx()).polling());
+    area->popPage();
+    settle();
+    page.reset();
+    settle();
+    EXPECT_FALSE(WalletManager::shared(ctx()).polling());
+}

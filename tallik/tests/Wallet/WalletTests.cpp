@@ -1,0 +1,236 @@
+// The wallet page over the fake core's service requests: a top-up without a card opens the
+// checkout page through the opener (https only, logged by scheme and host), the card page the
+// same way, the card is deleted only after the confirmation, and an answer after the page went
+// only logs. The opener's rule as a table.
+#include "Profile/ProfileFixture.h"
+#include "TKD/TkdWallet.h"
+#include "Tallik/Wallet/ProfileWallet.h"
+#include "Tallik/Wallet/ServicePageOpener.h"
+#include "Tallik/Wallet/WalletDialogs.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+
+#include <QLabel>
+
+#include <deque>
+#include <map>
+
+using Tallik::Wallet::ProfileWallet;
+using Tallik::Wallet::ServicePageOpener;
+using Tallik::Widgets::TallikConfirmDialog;
+
+namespace {
+
+class WalletTests : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        auto make = [this](auto...) -> void* { return &handles.emplace_back(0); };
+        TKD_FAKE_ON(tkd_zaz_api_wtu_create, make);
+        TKD_FAKE_ON(tkd_zaz_api_cca_create, make);
+        TKD_FAKE_ON(tkd_zaz_api_ccd_create, make);
+        TKD_FAKE_ON(tkd_zaz_api_wsat_create, make);
+        TKD_FAKE_ON(tkd_zaz_api_setLink, [this](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
+        TKD_FAKE_ON(tkd_zaz_api_getRefId, [this](void* h) { return int32_t(links[h].index); });
+        TKD_FAKE_ON(tkd_zaz_api_wtu_url, [this](void*) { return view(pageUrl); });
+        TKD_FAKE_ON(tkd_zaz_api_cca_url, [this](void*) { return view(pageUrl); });
+        ctx().setHostSetting([this](const std::string& name) -> std::optional<std::string> {
+            if (name == ServicePageOpener::kAllowHttpSetting && allowHttp) return "1";
+            return std::nullopt;
+        });
+        TKD::TkdWallet::instance(ctx()).setLoader([this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) {
+            walletDone = std::move(done);
+        });
+    }
+    // The wallet as a load answers it.
+    void walletIs(TKD::TkdWalletValues values)
+    {
+        TKD::TkdWallet::instance(ctx()).onWalletChangeEvent();
+        ASSERT_TRUE(walletDone);
+        auto done = walletDone;
+        done(values);
+        settle();
+    }
+    static TKD::TkdWalletValues withCard(int64_t balance, int32_t autoAmount = 0)
+    {
+        TKD::TkdWalletValues v;
+        v.balance = balance;
+        v.autoTopUpAmount = autoAmount;
+        v.autoTopUpLimit = 500;
+        v.card = {"Visa Card", "Visa", "4242"};
+        return v;
+    }
+    TKD::TkdWallet::Done walletDone;
+    tkd_EString view(const std::string& s) { return tkd_EString{s.data(), int32_t(s.size()), 0}; }
+    void complete() { links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index)); }
+    std::vector<std::string> opened() const
+    {
+        std::vector<std::string> out;
+        for (const auto& c : TKDFake::Core::instance().calls())
+            if (c.name == "tkd_openUrl") out.push_back(c.args.empty() ? std::string() : c.args[0]);
+        return out;
+    }
+
+    std::deque<int> handles;
+    std::map<void*, tkd_zaz_api_Link> links;
+    std::string pageUrl = "https://pay.test/checkout/session?token=one-time-secret";
+    bool allowHttp = false;
+};
+
+} // namespace
+
+TEST_F(WalletTests, TheOpenerTakesHttpsWithAHostOnlyAndLogsNoToken)
+{
+    const struct {
+        const char* url;
+        bool allowHttp, accepted;
+    } cases[] = {{"https://pay.test/x?token=1", false, true},
+                 {"http://pay.test/x", false, false},
+                 {"http://127.0.0.1:9/x", true, true},
+                 {"https:///nohost", false, false},
+                 {"file:///etc/passwd", true, false},
+                 {"javascript:alert(1)", true, false},
+                 {"", false, false}};
+    for (const auto& c : cases) {
+        allowHttp = c.allowHttp;
+        EXPECT_EQ(ServicePageOpener::acceptable(ctx(), c.url), c.accepted) << c.url;
+    }
+    EXPECT_EQ(ServicePageOpener::shown("https://pay.test/checkout?token=abc").toStdString(), "https://pay.test");
+}
+
+TEST_F(WalletTests, ATopUpWithoutACardOpensTheCheckoutAndTheCardIsDeletedOnlyAfterAsking)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    ASSERT_TRUE(find<QLabel>("wallet.balance"));
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$0.00");
+    EXPECT_TRUE(find("wallet.topUp.20"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet");
+
+    page->_startTopUpRequest(20);
+    settle();
+    ASSERT_TRUE(TKDFake::Core::instance().last("tkd_zaz_api_wtu_create"));
+    const auto args = TKDFake::Core::instance().last("tkd_zaz_api_wtu_create")->args;
+    ASSERT_GE(args.size(), 4u);
+    EXPECT_EQ(args[2], "2000"); // cents
+    EXPECT_EQ(args[3], "0");    // not the stored card
+    EXPECT_TRUE(page->topUpPending());
+    page->_startTopUpRequest(5); // one at a time
+    EXPECT_EQ(handles.size(), 1u);
+    complete();
+    settle();
+    EXPECT_FALSE(page->topUpPending());
+    ASSERT_EQ(opened().size(), 1u);
+    EXPECT_NE(opened()[0].find("one-time-secret"), std::string::npos);
+    EXPECT_EQ(allLogs().find("one-time-secret"), std::string::npos) << allLogs();
+
+    // A page that is not https is refused.
+    pageUrl = "http://pay.test/card";
+    page->_startCCAddRequest();
+    complete();
+    settle();
+    EXPECT_EQ(opened().size(), 1u);
+
+    page->_removeCreditCard();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    TallikConfirmDialog::answer(ctx(), false);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_ccd_create"), 0u);
+    page->_removeCreditCard();
+    TallikConfirmDialog::answer(ctx(), true);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_ccd_create"), 1u);
+    complete();
+    settle();
+    EXPECT_FALSE(page->cardPending());
+}
+
+TEST_F(WalletTests, AnAnswerAfterThePageWentOnlyLogs)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    page->_startTopUpRequest(10);
+    area->popPage();
+    settle();
+    page.reset();
+    complete();
+    settle();
+    EXPECT_TRUE(opened().empty());
+    EXPECT_NE(allLogs().find("Topup balance response received, but wallet page was closed"), std::string::npos);
+}
+
+TEST_F(WalletTests, TheBalanceCountsToANewValueInThirtySteps)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(500000));
+    // The first load moves from 0: let it finish.
+    clock().advance(ProfileWallet::kSteps * ProfileWallet::kStepMs);
+    settle();
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$5.00");
+    walletIs(withCard(1500000));
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$5.00");
+    clock().advance(15 * ProfileWallet::kStepMs);
+    settle();
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$10.00");
+    clock().advance(15 * ProfileWallet::kStepMs);
+    settle();
+    EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$15.00");
+}
+
+TEST_F(WalletTests, WithACardPayNowChargesItAndAutoTopUpSelectsTheOfferedAmounts)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1500));
+    QWidget* ten = find("wallet.topUp.10");
+    ASSERT_TRUE(ten);
+    QTest::mouseClick(ten, Qt::LeftButton, {}, ten->rect().center());
+    settle();
+    auto* pay = dynamic_cast<Tallik::Wallet::WalletTopUpDialog*>(dialog());
+    ASSERT_TRUE(pay);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-pay-now");
+    pay->_payNow();
+    const auto args = TKDFake::Core::instance().last("tkd_zaz_api_wtu_create")->args;
+    EXPECT_EQ(args[2], "1000");
+    EXPECT_EQ(args[3], "1"); // the stored card
+    pay->_payNow();          // one at a time
+    EXPECT_EQ(handles.size(), 1u);
+    complete();
+    settle();
+    EXPECT_FALSE(dynamic_cast<Tallik::Wallet::WalletTopUpDialog*>(dialog()));
+
+    // 1500 cents is no offered amount: $10 is selected and may be enabled.
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    settle();
+    EXPECT_TRUE(autoDialog->switchOn());
+    EXPECT_EQ(autoDialog->selected(), 10);
+    EXPECT_TRUE(autoDialog->canEnable());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-auto-top-up");
+    autoDialog->_setNewAutoTopup();
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create")->args.at(2), "1000");
+}
+
+TEST_F(WalletTests, SwitchingAutoTopUpOffSendsZeroAtOnceOnlyWhenItWasOn)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1000));
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    EXPECT_EQ(autoDialog->selected(), 10);
+    EXPECT_FALSE(autoDialog->canEnable()); // the same amount is already on
+    autoDialog->select(20);
+    EXPECT_TRUE(autoDialog->canEnable());
+    autoDialog->setSwitch(false);
+    ASSERT_TRUE(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create"));
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create")->args.at(2), "0");
+
+    walletIs(withCard(0, 0));
+    auto* off = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    const size_t before = TKDFake::Core::instance().count("tkd_zaz_api_wsat_create");
+    EXPECT_FALSE(off->switchOn());
+    off->setSwitch(true);
+    off->setSwitch(false);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_wsat_create"), before);
+}
