@@ -44,6 +44,16 @@ CreateMeetingForm::CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWi
     rebuild();
 }
 
+void CreateMeetingForm::editFrom(const TKD::Zaz::ZazMeeting& meeting)
+{
+    m_edit = true;
+    m_title = meeting.title();
+    m_description = meeting.description();
+    m_start = QDateTime::fromSecsSinceEpoch(meeting.startTime());
+    m_repeat = MeetingRepeat::fromCode(int(meeting.repeatKind()), int(meeting.repeatDays()));
+    rebuild();
+}
+
 void CreateMeetingForm::setStart(const QDateTime& start)
 {
     m_start = start;
@@ -213,7 +223,7 @@ void CreateMeetingForm::rebuild()
     });
     m_column->addWidget(description);
     m_column->addSpacing(8);
-    m_column->addWidget(Groups::GroupTap::primary("Continue", !m_title.isEmpty(), [self] {
+    m_column->addWidget(Groups::GroupTap::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(), [self] {
         if (self) self->submit();
     }));
     m_column->addStretch();

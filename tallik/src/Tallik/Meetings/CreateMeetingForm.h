@@ -26,6 +26,10 @@ public:
 
     CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWidget* parent = nullptr);
 
+    // Edit mode: the fields from meeting, "Save changes" instead of "Continue".
+    void editFrom(const TKD::Zaz::ZazMeeting& meeting);
+    bool isEditMode() const { return m_edit; }
+
     // The parameters as they stand.
     TKD::Zaz::ZazCreateMeetingInfo info() const;
     MeetingRepeat& repeat() { return m_repeat; }
@@ -44,6 +48,7 @@ private:
     QString m_title;
     QString m_description;
     MeetingRepeat m_repeat;
+    bool m_edit = false;
     QVBoxLayout* m_column = nullptr;
 };
 
