@@ -235,3 +235,21 @@ TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPoli
         if (c.policy == 0) grab(*w, "group-page");
     }
 }
+
+TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)
+{
+    auto g = group(8, "Support");
+    std::unique_ptr<QWidget> plain(new GroupView(ctx(), GroupsViewController::instance(ctx()), g));
+    EXPECT_FALSE(has(*plain, "Social media"));
+    TKD::Zaz::ZazSocialIdInfo id;
+    id.protocol = "linkedin";
+    id.value = "support-team";
+    g.info.socialIds.push_back(id);
+    std::unique_ptr<QWidget> w(new GroupView(ctx(), GroupsViewController::instance(ctx()), g));
+    UiSupport::UiFixture::onWhite(*w);
+    w->resize(660, 420);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(has(*w, "Social media"));
+    UiSupport::UiFixture::grab(*w, "group-page-social");
+}
