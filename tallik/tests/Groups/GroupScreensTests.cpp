@@ -1,5 +1,6 @@
 #include "GroupsFixture.h"
 
+#include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -252,4 +253,16 @@ TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)
     QCoreApplication::processEvents();
     EXPECT_TRUE(has(*w, "Social media"));
     UiSupport::UiFixture::grab(*w, "group-page-social");
+}
+
+TEST_F(GroupScreensTest, TheManageMenuOffersATestCallOnlyToAGroupWithoutNumbers)
+{
+    auto g = group(9, "Sales");
+    GroupManagePage bare(ctx(), g);
+    EXPECT_EQ(bare.menuItems(),
+              (std::vector<QString>{"View members", "Invite members", "Delete group", "Test call to this group"}));
+    bare._testCall(); // no user session: nothing
+    g.info.phoneNumbers.push_back({});
+    GroupManagePage numbered(ctx(), g);
+    EXPECT_EQ(numbered.menuItems(), (std::vector<QString>{"View members", "Invite members", "Delete group"}));
 }

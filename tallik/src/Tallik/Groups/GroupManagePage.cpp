@@ -1,9 +1,15 @@
 #include "Tallik/Groups/GroupManagePage.h"
 
+#include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
@@ -12,12 +18,15 @@
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -46,6 +55,11 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
     if (m_group && persona && persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
+    if (m_members) m_members->destroy();
+    m_members.reset();
+    if (m_group && persona && persona->contactsList())
+        m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+    if (m_members) members = m_members->size();
     auto* section = new QWidget;
     auto* l = new QHBoxLayout(section);
     l->setContentsMargins(0, 8, 0, 8);
@@ -55,6 +69,29 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         KitLabel::make(GroupWidget::membersText(members), KitFont::regular(13), QColor::fromRgba(KitColors::grey));
     count->setObjectName("groupManageMembers");
     texts->addWidget(count);
+    if (m_members && m_members->size() > 0) {
+        // One chip per member (20 px avatar, the name fading), wrapping in rows of three.
+        auto* chips = new QWidget;
+        chips->setObjectName("groupManageChips");
+        chips->setMaximumHeight(72);
+        auto* grid = new QGridLayout(chips);
+        grid->setContentsMargins(0, 4, 0, 0);
+        grid->setSpacing(10);
+        for (uint32_t i = 0; i < m_members->size(); ++i) {
+            auto contact = m_members->at(i);
+            if (!contact) continue;
+            auto* chip = new QWidget;
+            chip->setMaximumWidth(200);
+            auto* row = new QHBoxLayout(chip);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            ContactAvatar::Options options;
+            row->addWidget(ContactAvatar::build(m_ctx, contact, 20, 20, options));
+            row->addWidget(new FadeText(contact->displayName(), TextLook{13, QFont::Normal, KitColors::darkText}), 1);
+            grid->addWidget(chip, int(i / 3), int(i % 3));
+        }
+        texts->addWidget(chips);
+    }
     l->addLayout(texts, 1);
     l->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
@@ -71,9 +108,44 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
         o.topMargin = 16;
         column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o));
+        if (hasPhoneNumbers())
+            column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(subscriptionIdOf(*m_group)),
+                                                            int64_t(m_group->groupId)));
     }
     column->addStretch();
     return view;
+}
+
+void GroupManagePage::onPageDispose()
+{
+    if (m_members) m_members->destroy();
+    m_members.reset();
+    GroupPage::onPageDispose();
+}
+
+bool GroupManagePage::hasPhoneNumbers() const
+{
+    if (!m_group) return false;
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    if (!m) return false;
+    m->tryUpdate();
+    return !m->loadNumbersFor(subscriptionIdOf(*m_group)).empty();
+}
+
+std::vector<QString> GroupManagePage::menuItems() const
+{
+    std::vector<QString> items{"View members", "Invite members", "Delete group"};
+    if (m_group && m_group->info.phoneNumbers.empty()) items.push_back("Test call to this group");
+    return items;
+}
+
+void GroupManagePage::_testCall()
+{
+    if (!m_group || subscriptionIdOf(*m_group) == 0) return;
+    auto* session = TKD::TkdUserSession::current(m_ctx);
+    if (!session) return;
+    const uint64_t sid = subscriptionIdOf(*m_group);
+    session->startOutCall2(sid, "999002+" + QString::number(sid), "999002", {});
 }
 
 QWidget* GroupManagePage::buildMenu()
@@ -89,6 +161,10 @@ QWidget* GroupManagePage::buildMenu()
     items.emplace_back("Delete group", [this, weak] {
         if (weak.lock()) _deleteGroup();
     });
+    if (menuItems().size() > 3)
+        items.emplace_back("Test call to this group", [this, weak] {
+            if (weak.lock()) _testCall();
+        });
     return new ContextMenu(m_ctx, std::move(items));
 }
 
