@@ -65,3 +65,32 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     EXPECT_EQ(added, (std::vector<QString>{"+1 415 555 0199"}));
     EXPECT_EQ(dialog.pages().pages().size(), 1u);
 }
+
+TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAgain)
+{
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true, [](const QString&) {});
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmBuyCountry")->cursor().shape() == Qt::PointingHandCursor);
+    buy->search().ended(QStringList{"US", "CA"});
+    buy->update();
+    QCoreApplication::processEvents();
+    QWidget* selector = nullptr;
+    for (auto* w : dialog.findChildren<QWidget*>("pnmBuyCountry"))
+        if (w->isVisibleTo(&dialog)) selector = w;
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->cursor().shape(), Qt::PointingHandCursor);
+    buy->showCountries(selector);
+    EXPECT_GE(buy->openCountryList(), 0);
+    buy->setDigits("42");
+    buy->chooseCountry("US"); // the current one: nothing
+    EXPECT_EQ(buy->search().country(), "US");
+    buy->chooseCountry("CA");
+    EXPECT_EQ(buy->search().country(), "CA");
+    EXPECT_EQ(buy->search().query(), "");
+    EXPECT_TRUE(buy->search().running());
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-country");
+}
