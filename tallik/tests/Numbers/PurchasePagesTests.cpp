@@ -1,6 +1,7 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 
@@ -93,4 +94,31 @@ TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAg
     EXPECT_TRUE(buy->search().running());
     QCoreApplication::processEvents();
     UiSupport::UiFixture::grab(dialog, "numbers-buy-country");
+}
+
+TEST_F(PurchasePagesTest, TheReadOnlyPanelListsTheSubscriptionsNumbersOrItsNotice)
+{
+    TKD::TkdSubscription persona;
+    persona.category = TKD::TkdSubscription::Persona;
+    TKD::TkdSubscription flow;
+    flow.category = TKD::TkdSubscription::CallFlow;
+    EXPECT_EQ(ViewNumbersPanel::caption(persona), "Persona numbers");
+    EXPECT_EQ(ViewNumbersPanel::caption(flow), "Flow numbers");
+
+    ViewNumbersPanel empty(ctx(), flow, 16, QString("This flow is inactive"));
+    EXPECT_TRUE(empty.findChild<QLabel*>("viewNumbersNotice"));
+    EXPECT_FALSE(empty.findChild<QLabel*>("viewNumbersNumber"));
+
+    TKD::PhoneNumberData n;
+    n.country = "US";
+    n.display = "+1 415 555 0199";
+    persona.phoneNumbers = {n};
+    ViewNumbersPanel listed(ctx(), persona, 16, QString("never shown"));
+    onWhite(listed);
+    EXPECT_FALSE(listed.findChild<QLabel*>("viewNumbersNotice"));
+    auto* number = listed.findChild<QLabel*>("viewNumbersNumber");
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->text(), "+1 415 555 0199");
+    listed.resize(400, 80);
+    UiSupport::UiFixture::grab(listed, "numbers-view-panel");
 }
