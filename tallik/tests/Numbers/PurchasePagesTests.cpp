@@ -1,5 +1,6 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
+#include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Utils/ViewController.h"
@@ -121,4 +122,20 @@ TEST_F(PurchasePagesTest, TheReadOnlyPanelListsTheSubscriptionsNumbersOrItsNotic
     EXPECT_EQ(number->text(), "+1 415 555 0199");
     listed.resize(400, 80);
     UiSupport::UiFixture::grab(listed, "numbers-view-panel");
+}
+
+TEST_F(PurchasePagesTest, TheConvertPageHostsTheVerificationAndStaysUntilAConversionSucceeded)
+{
+    auto convert = std::make_shared<PNMAddOttNumberPage>(ctx());
+    PNMDialog dialog(ctx(), convert);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(convert->title(), "Convert number");
+    auto* host = dialog.findChild<QWidget*>("pnmConvert");
+    ASSERT_TRUE(host);
+    convert->_onStateChanged(); // no conversion yet: the page stays
+    EXPECT_EQ(dialog.pages().pages().size(), 1u);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_forceReload"), 0u);
+    UiSupport::UiFixture::grab(dialog, "numbers-convert");
 }
