@@ -13,7 +13,7 @@ namespace TKD {
 class UiContext;
 }
 namespace TKD::Zaz {
-class ZazUsersListListener;
+struct ZazUsersListListener;
 }
 
 namespace Tallik::Groups {

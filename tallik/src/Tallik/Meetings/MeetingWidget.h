@@ -23,7 +23,7 @@
 
 namespace TKD {
 class UiContext;
-class TallikError;
+struct TallikError;
 }
 namespace TKD::Zaz {
 struct ZazMeetinsListener;
