@@ -2,6 +2,7 @@
 #include "TKDFake/Core.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
@@ -138,4 +139,19 @@ TEST_F(PurchasePagesTest, TheConvertPageHostsTheVerificationAndStaysUntilAConver
     EXPECT_EQ(dialog.pages().pages().size(), 1u);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_forceReload"), 0u);
     UiSupport::UiFixture::grab(dialog, "numbers-convert");
+}
+
+TEST_F(PurchasePagesTest, TheChangeSubscriptionPageSendsTheUserToTheMobileApp)
+{
+    auto page = std::make_shared<PNMChangeSubscriptionPage>(ctx());
+    PNMDialog dialog(ctx(), page);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->title(), "Change subscription");
+    ASSERT_TRUE(dialog.findChild<QWidget*>("pnmQrCode"));
+    bool hint = false;
+    for (auto* l : dialog.findChildren<QLabel*>()) hint = hint || l->text().startsWith("Install our mobile app");
+    EXPECT_TRUE(hint);
+    UiSupport::UiFixture::grab(dialog, "numbers-change-subscription");
 }

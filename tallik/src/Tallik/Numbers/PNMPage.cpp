@@ -9,6 +9,7 @@
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -294,7 +295,13 @@ QWidget* PNMPage::leftColumn()
         l->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
         for (const auto& n : groups.released) l->addWidget(deletedBlock(n));
     }
-    l->addWidget(text("+ change subscription/buy numbers", 14, KitColors::accent, true));
+    {
+        TKD::UiContext& ctx = m_ctx;
+        auto* change = new Groups::GroupTap(text("+ change subscription/buy numbers", 14, KitColors::accent, true),
+                                            [&ctx] { PNMChangeSubscriptionPage::showDialog(ctx); });
+        change->setObjectName("pnmChangeSubscriptionLink");
+        l->addWidget(change);
+    }
     l->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
