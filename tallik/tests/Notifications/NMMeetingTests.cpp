@@ -2,6 +2,7 @@
 
 #include "TKD/Zaz/ZazMeetingInfo.h"
 #include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazTeamInviteInfo.h"
 #include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Notifications/NotificationList.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -100,4 +101,26 @@ TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkO
     EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Fail reject invite");
     EXPECT_TRUE(NMMeeting::answers(ctx()).failed.count(7));
     EXPECT_EQ(shown(list, "notificationWipe"), wipesBefore + 1);
+}
+
+TEST_F(NMMeetingTest, ATeamInvitationsButtonsAnswerByItsToken)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = ZazMsgType::teamInvite;
+    m->time = uint32_t(QDateTime::currentSecsSinceEpoch());
+    TKD::Zaz::ZazTeamInviteInfo info;
+    info.msgInviteToken = "tok42";
+    info.teamName = "Acme";
+    info.senderName = "Ann";
+    info.personaName = "Support";
+    m->meta = info;
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({m});
+    list.show();
+    auto* decline = named(list, "notification.Decline");
+    ASSERT_TRUE(decline);
+    http().sent.clear();
+    QTest::mouseClick(decline, Qt::LeftButton);
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_TRUE(last().request.url.endsWith("invitations/tok42/reject")) << last().request.url.toStdString();
 }

@@ -203,16 +203,32 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         buttons->setSpacing(14);
         const QString id = inviteId();
         std::weak_ptr<NMContext> weak = m_context;
+        std::function<void()> onDecline = [weak, id] {
+            if (auto c = weak.lock(); c && c->decline) c->decline(id);
+        };
+        std::function<void()> onAccept = [weak, id] {
+            if (auto c = weak.lock(); c && c->accept) c->accept(id);
+        };
+        // A team invitation is answered by its token, not through the group invitations.
+        if (const auto* team = m_message->metaAs<TKD::Zaz::ZazTeamInviteInfo>()) {
+            TKD::UiContext& ctx = m_ctx;
+            const QString token = team->msgInviteToken;
+            tkd_zaz_msg* handle = m_message->impl;
+            auto answer = [&ctx, weak, token, handle](bool accept) {
+                auto c = weak.lock();
+                if (!c) return;
+                if (accept)
+                    TeamInviteRequests::accept(ctx, token, c->chat, handle);
+                else
+                    TeamInviteRequests::decline(ctx, token, c->chat, handle);
+            };
+            onDecline = [answer] { answer(false); };
+            onAccept = [answer] { answer(true); };
+        }
         buttons->addWidget(NotificationMessage::button("Decline", KitColors::lightGreyFill, KitColors::darkText,
-                                                       [weak, id] {
-                                                           if (auto c = weak.lock(); c && c->decline) c->decline(id);
-                                                       }),
+                                                       onDecline),
                            1);
-        buttons->addWidget(NotificationMessage::button("Accept", KitColors::green, KitColors::white,
-                                                       [weak, id] {
-                                                           if (auto c = weak.lock(); c && c->accept) c->accept(id);
-                                                       }),
-                           1);
+        buttons->addWidget(NotificationMessage::button("Accept", KitColors::green, KitColors::white, onAccept), 1);
         content->addSpacing(6);
         content->addLayout(buttons);
     }
