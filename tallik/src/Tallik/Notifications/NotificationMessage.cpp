@@ -13,12 +13,14 @@
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Notifications/Tag.h"
+#include "Tallik/Notifications/TeamInviteDialog.h"
 #include "Tallik/Notifications/TeamInviteRequests.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/UserAvatar.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "TallikUtils/TextUtils.h"
@@ -183,7 +185,23 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
     Avatar2Style style;
     style.borderRadius = r.groupAvatar ? 8 : 24;
     if (r.groupAvatar) style.icon = Avatar2::kUsersIcon;
-    row->addWidget(Avatar2::buildWidget(m_ctx, avatar, 48, 48, style), 0, Qt::AlignTop);
+    QWidget* avatarView = Avatar2::buildWidget(m_ctx, avatar, 48, 48, style);
+    // An unanswered team invitation's avatar opens its details.
+    if (m_message->type == ZazMsgType::teamInvite && r.buttons) {
+        TKD::UiContext& ctx = m_ctx;
+        std::weak_ptr<NMContext> weak = m_context;
+        std::shared_ptr<TKD::Zaz::ZazMessage> message = m_message;
+        avatarView->setObjectName("notificationTeamAvatar");
+        avatarView->setCursor(Qt::PointingHandCursor);
+        Link::attach(avatarView, {[&ctx, weak, message] {
+                                      auto c = weak.lock();
+                                      if (!c) return;
+                                      if (c->close) c->close();
+                                      TeamInviteDialog::show(ctx, c->chat, message);
+                                  },
+                                  nullptr, false, nullptr, nullptr});
+    }
+    row->addWidget(avatarView, 0, Qt::AlignTop);
     auto* content = new QVBoxLayout;
     content->setSpacing(4);
     auto* head = new QHBoxLayout;
