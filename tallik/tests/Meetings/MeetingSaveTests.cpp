@@ -1,5 +1,6 @@
 #include "Meetings/MeetingsFixture.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
+#include "Tallik/Meetings/CreateMeetingForm.h"
 #include "Tallik/Meetings/MeetingSave.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -84,4 +85,18 @@ TEST_F(MeetingSaveTest, ASaveSendsTheUpdateThenTheRemovalsThenTheInvitationsEach
     EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, false}));
     ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
     EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Save meeting failed");
+}
+
+TEST_F(MeetingSaveTest, EditingWithoutThePersonasContactsKeepsTheAttendees)
+{
+    TKDFake::Meeting& m = native(71, "Planning", 1780000000, 0, 62);
+    m.attendees = {{100, 1, 0}, {200, 3, 0}};
+    auto meeting = model(m);
+    CreateMeetingForm form(ctx(), nullptr);
+    form.editFrom(*meeting);
+    EXPECT_TRUE(form.isEditMode());
+    EXPECT_FALSE(form.attendees()); // no picker: the save changes no attendee
+    EXPECT_EQ(form.info().title, "Planning");
+    EXPECT_EQ(form.info().startTime, 1780000000u);
+    EXPECT_EQ(form.info().repeatDays, 62u);
 }

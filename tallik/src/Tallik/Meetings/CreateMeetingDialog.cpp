@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Meetings/MeetingSave.h"
@@ -52,14 +53,22 @@ void CreateMeetingDialog::edit(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::Za
     if (!meeting) return;
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto pending = std::make_shared<std::shared_ptr<MeetingSave>>();
-    auto form =
-        new CreateMeetingForm(ctx, [&ctx, holder, pending, meeting](const TKD::Zaz::ZazCreateMeetingInfo& info) {
-            if (*pending) return;
-            *pending = MeetingSave::start(ctx, meeting, info, {}, {}, [&ctx, holder, pending](bool ok) {
+    auto formRef = std::make_shared<QPointer<CreateMeetingForm>>();
+    auto save = [&ctx, holder, pending, meeting, formRef](const TKD::Zaz::ZazCreateMeetingInfo& info) {
+        if (*pending) return;
+        std::vector<uint64_t> current;
+        for (uint32_t i = 0; i < meeting->attendeesCount(); ++i) current.push_back(meeting->attendee(i).userId);
+        std::vector<uint64_t> selected = current;
+        if (*formRef && (*formRef)->attendees()) selected = (*formRef)->attendees()->selectedUIDs();
+        const auto changes = MeetingRepeat::changes(current, selected, meeting->ownerId());
+        *pending =
+            MeetingSave::start(ctx, meeting, info, changes.remove, changes.add, [&ctx, holder, pending](bool ok) {
                 pending->reset();
                 if (ok && *holder) OverlayLayer::removeWidget(ctx, *holder);
             });
-        });
+    };
+    auto* form = new CreateMeetingForm(ctx, save);
+    *formRef = form;
     form->editFrom(*meeting);
     auto* dialog = frame(ctx, form, "Edit meeting");
     *holder = dialog;

@@ -1,6 +1,11 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ClearLayout.h"
@@ -51,6 +56,24 @@ void CreateMeetingForm::editFrom(const TKD::Zaz::ZazMeeting& meeting)
     m_description = meeting.description();
     m_start = QDateTime::fromSecsSinceEpoch(meeting.startTime());
     m_repeat = MeetingRepeat::fromCode(int(meeting.repeatKind()), int(meeting.repeatDays()));
+    // Without the persona's contacts the picker could not show the attendees, and saving it would
+    // remove them: the attendees then stay as they are.
+    std::shared_ptr<TKD::Zaz::ZazContactsList> contacts;
+    if (auto* client = TKD::Zaz::ZazClient::single(m_ctx))
+        if (auto persona = client->selectedPersona()) contacts = persona->contactsList();
+    if (contacts) {
+        m_attendees = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(m_ctx);
+        for (uint32_t i = 0; i < meeting.attendeesCount(); ++i) {
+            const uint64_t uid = meeting.attendee(i).userId;
+            if (uid == meeting.ownerId()) continue;
+            auto contact = contacts->needForUser(uid);
+            if (!contact) {
+                m_attendees.reset(); // an attendee the picker cannot show: keep them all
+                break;
+            }
+            m_attendees->addContact(contact, uid);
+        }
+    }
     rebuild();
 }
 
@@ -212,6 +235,13 @@ void CreateMeetingForm::rebuild()
     m_column->addLayout(when);
     m_column->addWidget(repeatBlock());
 
+    if (m_attendees) {
+        m_column->addWidget(label("Attendees"));
+        Chat::CompactContactPicker::Options options;
+        auto* picker = new Chat::CompactContactPicker(m_ctx, m_attendees, options);
+        picker->setObjectName("meetingAttendeesPicker");
+        m_column->addWidget(picker);
+    }
     m_column->addWidget(label("Description"));
     auto* description = new QLineEdit(m_description);
     description->setObjectName("meetingDescription");

@@ -10,12 +10,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContactsSelectorModel;
 }
 
 namespace Tallik::Meetings {
@@ -26,8 +30,11 @@ public:
 
     CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWidget* parent = nullptr);
 
-    // Edit mode: the fields from meeting, "Save changes" instead of "Continue".
+    // Edit mode: the fields from meeting, its attendees (the owner left out) in the picker, and
+    // "Save changes" instead of "Continue".
     void editFrom(const TKD::Zaz::ZazMeeting& meeting);
+    // The attendees chosen in the picker (edit mode), or none.
+    const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& attendees() const { return m_attendees; }
     bool isEditMode() const { return m_edit; }
 
     // The parameters as they stand.
@@ -49,6 +56,7 @@ private:
     QString m_description;
     MeetingRepeat m_repeat;
     bool m_edit = false;
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_attendees;
     QVBoxLayout* m_column = nullptr;
 };
 
