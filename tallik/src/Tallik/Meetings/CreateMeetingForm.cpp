@@ -9,6 +9,7 @@
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Meetings/MeetingTimePickerWidget.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/DatePicker.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -214,22 +215,18 @@ void CreateMeetingForm::rebuild()
     });
     dateBox->setMinimumHeight(44);
     when->addWidget(dateBox, 1);
-    auto* time = new ComboBox(
-        m_ctx, timeText(m_start.time()),
-        [this] {
-            std::vector<ComboBoxItem> items;
-            for (int m = 0; m < 24 * 60; m += 30) {
-                const QTime t(m / 60, m % 60);
-                items.push_back({timeText(t), QString::number(m), t == m_start.time()});
-            }
-            return items;
-        },
-        [self](const QString& key) {
-            if (!self) return;
-            const int m = key.toInt();
-            self->setStart(QDateTime(self->m_start.date(), QTime(m / 60, m % 60)));
-        },
-        TextLook{15, QFont::Normal, KitColors::darkText});
+    auto* timeText_ = new Groups::GroupTap(KitLabel::make(timeText(m_start.time()), KitFont::regular(15),
+                                                          QColor::fromRgba(KitColors::darkText)),
+                                           nullptr);
+    auto* time = new Groups::GroupTap(timeText_, [this, self, timeText_] {
+        if (!self) return;
+        MeetingTimePickerWidget::showUnder(m_ctx, m_start.time().hour(), timeText_, m_start.time().minute(),
+                                           [self](int hour, int minute) {
+                                               if (self)
+                                                   self->setStart(QDateTime(self->m_start.date(), QTime(hour, minute)));
+                                           });
+    });
+    time->setMinimumHeight(44);
     time->setObjectName("meetingTime");
     when->addWidget(time, 1);
     m_column->addLayout(when);

@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Meetings::CreateMeetingForm: the body of "Schedule meeting": title, date and time (the
-// date picker and the half hours of the day), "Repeat this event" with its rule (the days of a
+// date picker and the time picker), "Repeat this event" with its rule (the days of a
 // daily rule, the weekly and bi-weekly occurs line, the monthly options) and the description, and
 // "Continue", enabled while the title is not empty, which hands the meeting's parameters on.
 #include "TKD/Zaz/ZazMeeting.h"
