@@ -259,10 +259,11 @@ TEST_F(GroupScreensTest, TheManageMenuOffersATestCallOnlyToAGroupWithoutNumbers)
 {
     auto g = group(9, "Sales");
     GroupManagePage bare(ctx(), g);
-    EXPECT_EQ(bare.menuItems(),
-              (std::vector<QString>{"View members", "Invite members", "Delete group", "Test call to this group"}));
+    EXPECT_EQ(bare.menuItems(), (std::vector<QString>{"Edit profile", "View members", "Invite members", "Delete group",
+                                                      "Test call to this group"}));
     bare._testCall(); // no user session: nothing
     g.info.phoneNumbers.push_back({});
     GroupManagePage numbered(ctx(), g);
-    EXPECT_EQ(numbered.menuItems(), (std::vector<QString>{"View members", "Invite members", "Delete group"}));
+    EXPECT_EQ(numbered.menuItems(),
+              (std::vector<QString>{"Edit profile", "View members", "Invite members", "Delete group"}));
 }

@@ -12,6 +12,7 @@
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupInvitePage.h"
+#include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -134,7 +135,7 @@ bool GroupManagePage::hasPhoneNumbers() const
 
 std::vector<QString> GroupManagePage::menuItems() const
 {
-    std::vector<QString> items{"View members", "Invite members", "Delete group"};
+    std::vector<QString> items{"Edit profile", "View members", "Invite members", "Delete group"};
     if (m_group && m_group->info.phoneNumbers.empty()) items.push_back("Test call to this group");
     return items;
 }
@@ -152,6 +153,9 @@ QWidget* GroupManagePage::buildMenu()
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     std::vector<CMItem> items;
+    items.emplace_back("Edit profile", [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(GroupProfilePage::open(m_ctx, m_group));
+    });
     items.emplace_back("View members", [this, weak] {
         if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group));
     });
@@ -161,7 +165,7 @@ QWidget* GroupManagePage::buildMenu()
     items.emplace_back("Delete group", [this, weak] {
         if (weak.lock()) _deleteGroup();
     });
-    if (menuItems().size() > 3)
+    if (menuItems().size() > 4)
         items.emplace_back("Test call to this group", [this, weak] {
             if (weak.lock()) _testCall();
         });
@@ -170,12 +174,7 @@ QWidget* GroupManagePage::buildMenu()
 
 void GroupManagePage::_deleteGroup()
 {
-    if (!m_group || subscriptionIdOf(*m_group) == 0) return;
-    const QString sid = QString::number(subscriptionIdOf(*m_group));
-    TKD::UiContext& ctx = m_ctx;
-    TallikConfirmDialog::push(
-        ctx, [&ctx, sid] { GroupInviteController::of(ctx).removeGroup(sid); },
-        "Are you sure you want to delete this group?", "Delete Group");
+    confirmRemoveGroup();
 }
 
 } // namespace Tallik::Groups

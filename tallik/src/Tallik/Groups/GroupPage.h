@@ -40,6 +40,8 @@ public:
 
 protected:
     bool isTop() const;
+    // "Delete Group": asks, then removes the group by its subscription id (none: nothing).
+    void confirmRemoveGroup();
     void detach();
 
     TKD::UiContext& m_ctx;
