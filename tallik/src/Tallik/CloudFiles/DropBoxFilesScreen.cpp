@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TKL/Dropbox/TSRDropBoxApi.h"
+#include "Tallik/CloudFiles/FailedListView.h"
 #include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/ESign/SignAddress.h"
 #include "Tallik/Groups/GroupTap.h"
@@ -586,23 +587,13 @@ QWidget* DropBoxFilesScreen::titleRow()
 
 QWidget* DropBoxFilesScreen::failedContent()
 {
-    auto* box = new QWidget;
-    box->setObjectName("dropBoxFilesFailed");
-    auto* v = new QVBoxLayout(box);
-    v->addStretch();
-    auto* heading = KitLabel::make("Something goes wrong", KitFont::semibold(17), QColor::fromRgba(KitColors::red));
-    auto* text = KitLabel::make("We couldn’t load files", KitFont::regular(14), QColor::fromRgba(KitColors::grey));
     QPointer<DropBoxFilesScreen> self(this);
-    auto* again =
-        new Groups::GroupTap(KitLabel::make("Try again", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
-                             [self] {
-                                 if (self) self->listFolder(std::nullopt);
-                             });
-    again->setObjectName("dropBoxFilesTryAgain");
-    for (QWidget* w : {static_cast<QWidget*>(heading), static_cast<QWidget*>(text), static_cast<QWidget*>(again)})
-        v->addWidget(w, 0, Qt::AlignHCenter);
-    v->addStretch();
-    return box;
+    return FailedListView::build(
+        "We couldn’t load files",
+        [self] {
+            if (self) self->listFolder(std::nullopt);
+        },
+        "dropBoxFilesFailed");
 }
 
 QWidget* DropBoxFilesScreen::content()
