@@ -1,12 +1,18 @@
 #include "UiSupport/UiFixture.h"
 #include "Tallik/Meetings/AMPMWheelController.h"
+#include "Tallik/Meetings/CreateMeetingForm.h"
 #include "Tallik/Meetings/MeetingTimePickerWidget.h"
 #include "Tallik/Meetings/NumbersWheelController.h"
 #include "Tallik/Meetings/WheelWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/OverlayRoot.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <optional>
@@ -131,4 +137,38 @@ TEST_F(MeetingTimePickerTest, AClickBelowTheBandPicksItsRowAndALongPressIsADrag)
     dragged.onRelease(90, 100);
     EXPECT_EQ(dragged.value(), 28);
     EXPECT_DOUBLE_EQ(dragged.offset(), 40 - 48);
+}
+
+TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTurn)
+{
+    clockOf(true);
+    auto* root = new QWidget;
+    root->resize(800, 700);
+    Tallik::Widgets::OverlayRoot::set(ctx(), root);
+    root->show();
+    CreateMeetingForm form(ctx(), nullptr, root);
+    form.resize(600, 560);
+    form.show();
+    form.setStart(QDateTime(QDate(2026, 5, 29), QTime(9, 15)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* time = form.findChild<QWidget*>("meetingTime");
+    ASSERT_TRUE(time);
+    QTest::mouseClick(time, Qt::LeftButton);
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    auto* picker = root->findChild<MeetingTimePickerWidget*>("meetingTimePicker");
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->advanced()); // 09:15 is no slot
+    picker->minuteWheel().incVal(15);
+    EXPECT_EQ(form.start().time(), QTime(9, 30));
+    auto* text = form.findChild<QLabel*>("meetingTimeText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "09:30");
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    clock().advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
+    EXPECT_EQ(form.start().time(), QTime(9, 30));
+    form.setParent(nullptr);
+    delete root;
 }

@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/RadioBox.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -215,16 +216,25 @@ void CreateMeetingForm::rebuild()
     });
     dateBox->setMinimumHeight(44);
     when->addWidget(dateBox, 1);
-    auto* timeText_ = new Groups::GroupTap(KitLabel::make(timeText(m_start.time()), KitFont::regular(15),
-                                                          QColor::fromRgba(KitColors::darkText)),
-                                           nullptr);
-    auto* time = new Groups::GroupTap(timeText_, [this, self, timeText_] {
-        if (!self) return;
-        MeetingTimePickerWidget::showUnder(m_ctx, m_start.time().hour(), timeText_, m_start.time().minute(),
-                                           [self](int hour, int minute) {
-                                               if (self)
-                                                   self->setStart(QDateTime(self->m_start.date(), QTime(hour, minute)));
-                                           });
+    auto* timeLabel =
+        KitLabel::make(timeText(m_start.time()), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    timeLabel->setObjectName("meetingTimeText");
+    QPointer<QLabel> shownTime(timeLabel);
+    auto* time = new Groups::GroupTap(timeLabel, [this, self, shownTime] {
+        if (!self || !shownTime) return;
+        // The wheels report every turn: the start and its text change in place while the pop-up
+        // is open (it keeps its anchor), the form rebuilds once it is gone.
+        MeetingTimePickerWidget::showUnder(
+            m_ctx, m_start.time().hour(), shownTime.data(), m_start.time().minute(),
+            [self, shownTime](int hour, int minute) {
+                if (!self) return;
+                self->m_start = QDateTime(self->m_start.date(), QTime(hour, minute));
+                if (shownTime) shownTime->setText(timeText(self->m_start.time()));
+            },
+            [self] {
+                // The occurs line names the time too.
+                if (self) self->setStart(self->m_start);
+            });
     });
     time->setMinimumHeight(44);
     time->setObjectName("meetingTime");

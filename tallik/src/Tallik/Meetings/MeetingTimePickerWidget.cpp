@@ -57,12 +57,12 @@ MeetingTimePickerWidget::MeetingTimePickerWidget(TKD::UiContext& ctx, int hour, 
 MeetingTimePickerWidget::~MeetingTimePickerWidget() = default;
 
 void MeetingTimePickerWidget::showUnder(TKD::UiContext& ctx, int hour, const OverlayAnchor& anchor, int minute,
-                                        OnChange onChange)
+                                        OnChange onChange, std::function<void()> onGone)
 {
     OverlayLayer::showUnderWithSameWidth(ctx, anchor,
                                          OverlayLayer::defaultBox(new MeetingTimePickerWidget(ctx, hour, minute,
                                                                                               std::move(onChange))),
-                                         nullptr, 10);
+                                         std::move(onGone), 10);
 }
 
 void MeetingTimePickerWidget::setAdvanced(bool advanced)

@@ -35,8 +35,9 @@ public:
     MeetingTimePickerWidget(TKD::UiContext& ctx, int hour, int minute, OnChange onChange, QWidget* parent = nullptr);
     ~MeetingTimePickerWidget() override;
 
+    // onGone runs once the pop-up is removed.
     static void showUnder(TKD::UiContext& ctx, int hour, const Widgets::OverlayAnchor& anchor, int minute,
-                          OnChange onChange);
+                          OnChange onChange, std::function<void()> onGone = nullptr);
 
     bool advanced() const { return m_advanced; }
     void setAdvanced(bool advanced);
