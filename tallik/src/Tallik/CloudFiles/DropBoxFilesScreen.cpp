@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -605,10 +606,13 @@ QWidget* DropBoxFilesScreen::content()
     if (!m_selection.empty()) {
         auto* chips = new QWidget;
         chips->setObjectName("dropBoxFilesChips");
-        auto* flow = new QHBoxLayout(chips);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const DBFile& f : m_selection) flow->addWidget(selectedItem(f));
-        flow->addStretch();
+        // Rows of three chips: a chip is at most 24 + 150 + 14 wide with its gaps.
+        auto* grid = new QGridLayout(chips);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(6);
+        for (size_t i = 0; i < m_selection.size(); ++i)
+            grid->addWidget(selectedItem(m_selection[i]), int(i / 3), int(i % 3), Qt::AlignLeft);
+        grid->setColumnStretch(3, 1);
         v->addWidget(chips);
     }
     v->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::divider)));
