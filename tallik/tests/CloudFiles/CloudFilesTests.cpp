@@ -2,7 +2,9 @@
 #include "Tallik/CloudFiles/UploadName.h"
 #include "Tallik/ESign/DropBoxSignItem.h"
 #include "Tallik/ESign/SignAddress.h"
+#include "Tallik/ESign/SignRequestDefaults.h"
 #include "Tallik/ESign/SignersSelection.h"
+#include "TKL/DropboxSign/MADropBoxSignRequest.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,4 +168,36 @@ TEST(CloudFiles, SignersKeepThePickingOrderAndTemplatesNeedEveryRole)
     EXPECT_EQ(roles.result(), (SignersSelection::Signers{{"Tenant", A}, {"Landlord", B}}));
     roles.assign("Tenant", std::nullopt); // back from the picker without a member
     EXPECT_FALSE(roles.complete());
+}
+
+TEST(CloudFiles, AMessagesSignRequestsShareThePaymentOfTheFirstAndTheFirstSigners)
+{
+    using TKL::DropboxSign::DropBoxSignPayment;
+    using TKL::DropboxSign::MADropBoxSignRequest;
+    EXPECT_TRUE(SignRequestDefaults::of({}).asksPayment());
+    EXPECT_TRUE(SignRequestDefaults::of({}).asksSigners());
+
+    auto first = std::make_shared<MADropBoxSignRequest>();
+    first->payment = DropBoxSignPayment::account;
+    auto second = std::make_shared<MADropBoxSignRequest>();
+    second->payment = DropBoxSignPayment::asYouGo;
+    second->signersSubscriptions = std::map<QString, int64_t>{{"<ROLE:SIGNER>0", 7}};
+    auto d = SignRequestDefaults::of({first, second});
+    EXPECT_EQ(d.payment, DropBoxSignPayment::account);
+    EXPECT_FALSE(d.asksPayment());
+    ASSERT_FALSE(d.asksSigners());
+    EXPECT_EQ(d.signers->at("<ROLE:SIGNER>0"), 7);
+
+    auto unpaid = std::make_shared<MADropBoxSignRequest>();
+    EXPECT_TRUE(SignRequestDefaults::of({unpaid, first}).asksPayment()); // the first's "none" asks again
+
+    struct Case {
+        const char* path;
+        bool accepted;
+    } cases[] = {{"/home/a/contract.PDF", true},
+                 {"scan.heif", true},
+                 {"notes.txt", false},
+                 {"README", false},
+                 {"archive.pdf.zip", false}};
+    for (const Case& c : cases) EXPECT_EQ(SignRequestDefaults::isSignDocument(c.path), c.accepted) << c.path;
 }

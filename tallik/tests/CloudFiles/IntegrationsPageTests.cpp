@@ -1,5 +1,6 @@
 #include "TKDFake/Core.h"
 #include "UiSupport/ApiUiFixture.h"
+#include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/CloudFiles/IntegrationsPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTest>
 
 using Tallik::CloudFiles::IntegrationsPage;
 
@@ -45,6 +47,14 @@ TEST_F(IntegrationsPageTest, CardsFollowTheLinkStateAndAFailedUnlinkIsShown)
     EXPECT_EQ(lines(*w), (QStringList{"Ann Lee", "Connect your account"}));
     QDir().mkpath("/tmp/u3-grabs");
     EXPECT_TRUE(w->grab().save("/tmp/u3-grabs/integrations.png"));
+    auto* linkedCard = w->findChild<QWidget*>("integrationDropBox");
+    ASSERT_TRUE(linkedCard);
+    QTest::mouseClick(linkedCard, Qt::LeftButton);
+    ASSERT_TRUE(Tallik::CloudFiles::DropBoxFilesScreen::current(ctx())); // the linked account's files
+    EXPECT_EQ(Tallik::CloudFiles::DropBoxFilesScreen::current(ctx())->title(), "Dropbox files");
+    Tallik::CloudFiles::DropBoxFilesScreen::hide(ctx());
+    clock().advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     page->unlink(false);
     EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));

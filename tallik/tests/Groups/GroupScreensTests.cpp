@@ -1,5 +1,6 @@
 #include "GroupsFixture.h"
 
+#include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -234,4 +235,35 @@ TEST_F(GroupScreensTest, AGroupPageShowsNameDescriptionAndTheJoinButtonOfItsPoli
             EXPECT_EQ(has(*w, b), c.button && std::string(b) == c.button) << b;
         if (c.policy == 0) grab(*w, "group-page");
     }
+}
+
+TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)
+{
+    auto g = group(8, "Support");
+    std::unique_ptr<QWidget> plain(new GroupView(ctx(), GroupsViewController::instance(ctx()), g));
+    EXPECT_FALSE(has(*plain, "Social media"));
+    TKD::Zaz::ZazSocialIdInfo id;
+    id.protocol = "linkedin";
+    id.value = "support-team";
+    g.info.socialIds.push_back(id);
+    std::unique_ptr<QWidget> w(new GroupView(ctx(), GroupsViewController::instance(ctx()), g));
+    UiSupport::UiFixture::onWhite(*w);
+    w->resize(660, 420);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(has(*w, "Social media"));
+    UiSupport::UiFixture::grab(*w, "group-page-social");
+}
+
+TEST_F(GroupScreensTest, TheManageMenuOffersATestCallOnlyToAGroupWithoutNumbers)
+{
+    auto g = group(9, "Sales");
+    GroupManagePage bare(ctx(), g);
+    EXPECT_EQ(bare.menuItems(), (std::vector<QString>{"Edit profile", "View members", "Invite members", "Delete group",
+                                                      "Test call to this group"}));
+    bare._testCall(); // no user session: nothing
+    g.info.phoneNumbers.push_back({});
+    GroupManagePage numbered(ctx(), g);
+    EXPECT_EQ(numbered.menuItems(),
+              (std::vector<QString>{"Edit profile", "View members", "Invite members", "Delete group"}));
 }

@@ -1,6 +1,9 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
+#include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
+#include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 
@@ -64,4 +67,91 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     link.onRequestCompleted(ZazPhoneNumberManager::kAdd);
     EXPECT_EQ(added, (std::vector<QString>{"+1 415 555 0199"}));
     EXPECT_EQ(dialog.pages().pages().size(), 1u);
+}
+
+TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAgain)
+{
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true, [](const QString&) {});
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmBuyCountry")->cursor().shape() == Qt::PointingHandCursor);
+    buy->search().ended(QStringList{"US", "CA"});
+    buy->update();
+    QCoreApplication::processEvents();
+    QWidget* selector = nullptr;
+    for (auto* w : dialog.findChildren<QWidget*>("pnmBuyCountry"))
+        if (w->isVisibleTo(&dialog)) selector = w;
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->cursor().shape(), Qt::PointingHandCursor);
+    buy->showCountries(selector);
+    EXPECT_GE(buy->openCountryList(), 0);
+    buy->setDigits("42");
+    buy->chooseCountry("US"); // the current one: nothing
+    EXPECT_EQ(buy->search().country(), "US");
+    buy->chooseCountry("CA");
+    EXPECT_EQ(buy->search().country(), "CA");
+    EXPECT_EQ(buy->search().query(), "");
+    EXPECT_TRUE(buy->search().running());
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-country");
+}
+
+TEST_F(PurchasePagesTest, TheReadOnlyPanelListsTheSubscriptionsNumbersOrItsNotice)
+{
+    TKD::TkdSubscription persona;
+    persona.category = TKD::TkdSubscription::Persona;
+    TKD::TkdSubscription flow;
+    flow.category = TKD::TkdSubscription::CallFlow;
+    EXPECT_EQ(ViewNumbersPanel::caption(persona), "Persona numbers");
+    EXPECT_EQ(ViewNumbersPanel::caption(flow), "Flow numbers");
+
+    ViewNumbersPanel empty(ctx(), flow, 16, QString("This flow is inactive"));
+    EXPECT_TRUE(empty.findChild<QLabel*>("viewNumbersNotice"));
+    EXPECT_FALSE(empty.findChild<QLabel*>("viewNumbersNumber"));
+
+    TKD::PhoneNumberData n;
+    n.country = "US";
+    n.display = "+1 415 555 0199";
+    persona.phoneNumbers = {n};
+    ViewNumbersPanel listed(ctx(), persona, 16, QString("never shown"));
+    onWhite(listed);
+    EXPECT_FALSE(listed.findChild<QLabel*>("viewNumbersNotice"));
+    auto* number = listed.findChild<QLabel*>("viewNumbersNumber");
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->text(), "+1 415 555 0199");
+    listed.resize(400, 80);
+    UiSupport::UiFixture::grab(listed, "numbers-view-panel");
+}
+
+TEST_F(PurchasePagesTest, TheConvertPageHostsTheVerificationAndStaysUntilAConversionSucceeded)
+{
+    auto convert = std::make_shared<PNMAddOttNumberPage>(ctx());
+    PNMDialog dialog(ctx(), convert);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(convert->title(), "Convert number");
+    auto* host = dialog.findChild<QWidget*>("pnmConvert");
+    ASSERT_TRUE(host);
+    convert->_onStateChanged(); // no conversion yet: the page stays
+    EXPECT_EQ(dialog.pages().pages().size(), 1u);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_forceReload"), 0u);
+    UiSupport::UiFixture::grab(dialog, "numbers-convert");
+}
+
+TEST_F(PurchasePagesTest, TheChangeSubscriptionPageSendsTheUserToTheMobileApp)
+{
+    auto page = std::make_shared<PNMChangeSubscriptionPage>(ctx());
+    PNMDialog dialog(ctx(), page);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->title(), "Change subscription");
+    ASSERT_TRUE(dialog.findChild<QWidget*>("pnmQrCode"));
+    bool hint = false;
+    for (auto* l : dialog.findChildren<QLabel*>()) hint = hint || l->text().startsWith("Install our mobile app");
+    EXPECT_TRUE(hint);
+    UiSupport::UiFixture::grab(dialog, "numbers-change-subscription");
 }

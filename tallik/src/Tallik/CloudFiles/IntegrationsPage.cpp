@@ -3,6 +3,8 @@
 #include "TKD/UiContext.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
+#include "Tallik/CloudFiles/DropBoxFilesScreen.h"
+#include "Tallik/ESign/DropBoxSignRequestsScreen.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -148,7 +150,12 @@ QWidget* IntegrationsPage::card(bool sign)
                                         })},
                                 at);
         };
-        return card;
+        if (sign) return new Groups::GroupTap(card, [&ctx] { ESign::DropBoxSignRequestsScreen::show(ctx); });
+        return new Groups::GroupTap(card, [&ctx, weak] {
+            DropBoxFilesScreen::show(ctx, DBFSMode::view, [weak](const auto&, const auto&) {
+                if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock())) self->refresh();
+            });
+        });
     }
     return new Groups::GroupTap(card, [&ctx, weak, sign] {
         DropBoxLoginScreen::show(ctx, sign ? DropBoxLoginScreen::Mode::dropBoxSign : DropBoxLoginScreen::Mode::dropBox,

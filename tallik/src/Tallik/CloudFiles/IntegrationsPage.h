@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::CloudFiles::IntegrationsPage: "Integrations": one card per outside account (cloud
 // storage, e-signature): a progress ring while its check runs, the linked account's name (with
-// "Unlink" on a secondary click), or "Connect your account", which opens the sign-in dialog.
+// "Unlink" on a secondary click; a click opens the files screen or the signature requests), or
+// "Connect your account", which opens the sign-in dialog.
 // Follows DropBoxUtil's link state; an unlink shows the progress and "Unlinking failed" on failure.
 #include "TKL/Dropbox/DropBoxUtilObserver.h"
 #include "Tallik/Utils/ViewPage.h"

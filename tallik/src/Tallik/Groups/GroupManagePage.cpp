@@ -1,23 +1,33 @@
 #include "Tallik/Groups/GroupManagePage.h"
 
+#include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupInvitePage.h"
+#include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -46,6 +56,11 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
     if (m_group && persona && persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
+    if (m_members) m_members->destroy();
+    m_members.reset();
+    if (m_group && persona && persona->contactsList())
+        m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+    if (m_members) members = m_members->size();
     auto* section = new QWidget;
     auto* l = new QHBoxLayout(section);
     l->setContentsMargins(0, 8, 0, 8);
@@ -55,6 +70,29 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         KitLabel::make(GroupWidget::membersText(members), KitFont::regular(13), QColor::fromRgba(KitColors::grey));
     count->setObjectName("groupManageMembers");
     texts->addWidget(count);
+    if (m_members && m_members->size() > 0) {
+        // One chip per member (20 px avatar, the name fading), wrapping in rows of three.
+        auto* chips = new QWidget;
+        chips->setObjectName("groupManageChips");
+        chips->setMaximumHeight(72);
+        auto* grid = new QGridLayout(chips);
+        grid->setContentsMargins(0, 4, 0, 0);
+        grid->setSpacing(10);
+        for (uint32_t i = 0; i < m_members->size(); ++i) {
+            auto contact = m_members->at(i);
+            if (!contact) continue;
+            auto* chip = new QWidget;
+            chip->setMaximumWidth(200);
+            auto* row = new QHBoxLayout(chip);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            ContactAvatar::Options options;
+            row->addWidget(ContactAvatar::build(m_ctx, contact, 20, 20, options));
+            row->addWidget(new FadeText(contact->displayName(), TextLook{13, QFont::Normal, KitColors::darkText}), 1);
+            grid->addWidget(chip, int(i / 3), int(i % 3));
+        }
+        texts->addWidget(chips);
+    }
     l->addLayout(texts, 1);
     l->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
@@ -71,15 +109,53 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
         o.topMargin = 16;
         column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o));
+        if (hasPhoneNumbers())
+            column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(subscriptionIdOf(*m_group)),
+                                                            int64_t(m_group->groupId)));
     }
     column->addStretch();
     return view;
+}
+
+void GroupManagePage::onPageDispose()
+{
+    if (m_members) m_members->destroy();
+    m_members.reset();
+    GroupPage::onPageDispose();
+}
+
+bool GroupManagePage::hasPhoneNumbers() const
+{
+    if (!m_group) return false;
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    if (!m) return false;
+    m->tryUpdate();
+    return !m->loadNumbersFor(subscriptionIdOf(*m_group)).empty();
+}
+
+std::vector<QString> GroupManagePage::menuItems() const
+{
+    std::vector<QString> items{"Edit profile", "View members", "Invite members", "Delete group"};
+    if (m_group && m_group->info.phoneNumbers.empty()) items.push_back("Test call to this group");
+    return items;
+}
+
+void GroupManagePage::_testCall()
+{
+    if (!m_group || subscriptionIdOf(*m_group) == 0) return;
+    auto* session = TKD::TkdUserSession::current(m_ctx);
+    if (!session) return;
+    const uint64_t sid = subscriptionIdOf(*m_group);
+    session->startOutCall2(sid, "999002+" + QString::number(sid), "999002", {});
 }
 
 QWidget* GroupManagePage::buildMenu()
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     std::vector<CMItem> items;
+    items.emplace_back("Edit profile", [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(GroupProfilePage::open(m_ctx, m_group));
+    });
     items.emplace_back("View members", [this, weak] {
         if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group));
     });
@@ -89,17 +165,16 @@ QWidget* GroupManagePage::buildMenu()
     items.emplace_back("Delete group", [this, weak] {
         if (weak.lock()) _deleteGroup();
     });
+    if (menuItems().size() > 4)
+        items.emplace_back("Test call to this group", [this, weak] {
+            if (weak.lock()) _testCall();
+        });
     return new ContextMenu(m_ctx, std::move(items));
 }
 
 void GroupManagePage::_deleteGroup()
 {
-    if (!m_group || subscriptionIdOf(*m_group) == 0) return;
-    const QString sid = QString::number(subscriptionIdOf(*m_group));
-    TKD::UiContext& ctx = m_ctx;
-    TallikConfirmDialog::push(
-        ctx, [&ctx, sid] { GroupInviteController::of(ctx).removeGroup(sid); },
-        "Are you sure you want to delete this group?", "Delete Group");
+    confirmRemoveGroup();
 }
 
 } // namespace Tallik::Groups

@@ -4,6 +4,13 @@
 // group" (asked first, by the group's subscription id).
 #include "Tallik/Groups/GroupPage.h"
 
+#include <memory>
+#include <vector>
+
+namespace TKD::Zaz {
+class ZazContactsFilter;
+}
+
 namespace Tallik::Groups {
 
 class GroupManagePage : public GroupPage {
@@ -13,7 +20,17 @@ public:
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override { return PageWithMenu::rightButton(parent); }
     QWidget* buildMenu() override;
+    // The menu's item texts, in order ("Test call to this group" for a group without numbers).
+    std::vector<QString> menuItems() const;
     void _deleteGroup();
+    // A call to the group's test number through the user session.
+    void _testCall();
+    // The group has numbers assigned in the phone-number manager.
+    bool hasPhoneNumbers() const;
+    void onPageDispose() override;
+
+private:
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
 };
 
 } // namespace Tallik::Groups

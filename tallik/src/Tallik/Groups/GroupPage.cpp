@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
 
 namespace Tallik::Groups {
 
@@ -57,6 +58,16 @@ uint64_t GroupPage::myUid(TKD::UiContext& ctx)
 uint64_t GroupPage::subscriptionIdOf(const TKD::Zaz::ZazGroupInfo& group)
 {
     return group.info.userId;
+}
+
+void GroupPage::confirmRemoveGroup()
+{
+    if (!m_group || subscriptionIdOf(*m_group) == 0) return;
+    const QString sid = QString::number(subscriptionIdOf(*m_group));
+    TKD::UiContext& ctx = m_ctx;
+    Widgets::TallikConfirmDialog::push(
+        ctx, [&ctx, sid] { GroupInviteController::of(ctx).removeGroup(sid); },
+        "Are you sure you want to delete this group?", "Delete Group");
 }
 
 bool GroupPage::isTop() const

@@ -13,7 +13,7 @@ namespace TKD {
 class UiContext;
 }
 namespace TKD::Zaz {
-class ZazUsersListListener;
+struct ZazUsersListListener;
 }
 
 namespace Tallik::Groups {
@@ -40,6 +40,8 @@ public:
 
 protected:
     bool isTop() const;
+    // "Delete Group": asks, then removes the group by its subscription id (none: nothing).
+    void confirmRemoveGroup();
     void detach();
 
     TKD::UiContext& m_ctx;

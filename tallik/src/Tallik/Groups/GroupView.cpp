@@ -8,11 +8,16 @@
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactSocialIds.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Home/ContactsRow.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"
@@ -63,8 +68,28 @@ QString GroupView::joinText(bool isMember, uint32_t policy, bool ownRequest)
     return policy == kPolicyRequest ? "Request to join" : "Join group";
 }
 
+GroupView::~GroupView()
+{
+    if (m_members) m_members->destroy();
+}
+
+QWidget* GroupView::membersRow()
+{
+    Home::ContactsRow::Options options;
+    Utils::ViewController* pages = &m_pages;
+    TKD::UiContext& ctx = m_ctx;
+    auto* row = new Home::ContactsRow(
+        ctx, m_members, 120, 96,
+        [&ctx, pages](const std::shared_ptr<TKD::Zaz::ZazContact>& c) {
+            if (c) pages->pushPage(std::make_shared<Contacts::ContactInfoPage>(ctx, c));
+        },
+        false, options);
+    row->setObjectName("groupViewMemberTiles");
+    return row;
+}
+
 GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                     QWidget* parent)
+                     QWidget* parent, std::function<QWidget*()> cards)
     : QWidget(parent), m_ctx(ctx), m_pages(pages), m_group(std::move(group))
 {
     setObjectName("groupView");
@@ -108,6 +133,8 @@ GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::opt
         auto user = persona->user();
         isMember = user && user->isInGroup(m_group->groupId);
         if (persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
+        if (persona->contactsList()) m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+        if (m_members && m_members->size() > 0) members = m_members->size();
     }
     if (isMember && members > 0) {
         auto* link = KitLabel::make(GroupWidget::membersText(members), KitFont::semibold(14),
@@ -116,6 +143,7 @@ GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::opt
             new GroupTap(link, [this] { m_pages.pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
         tap->setObjectName("groupViewMembers");
         column->addWidget(tap, 0, Qt::AlignHCenter);
+        if (m_members && m_members->size() > 0) column->addWidget(membersRow());
     }
 
     const GroupInviteController::GroupInvite* own =
@@ -144,6 +172,14 @@ GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::opt
                            1);
     }
     column->addLayout(actions);
+    if (m_group && !m_group->info.socialIds.empty()) {
+        auto* header = KitLabel::make("Social media", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
+        header->setObjectName("groupViewSocial");
+        column->addWidget(header);
+        column->addWidget(Contacts::ContactSocialIds::build(ctx, m_group->info.socialIds));
+    }
+    if (cards)
+        if (QWidget* c = cards()) column->addWidget(c);
     column->addStretch();
 }
 

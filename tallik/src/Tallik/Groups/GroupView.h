@@ -2,15 +2,21 @@
 // Tallik::Groups::GroupView: the body of a group's page: the avatar (radius 16), the name (bold,
 // up to 3 lines), the description, for members the members link, and the row of "Group chat" and
 // the join button ("Join group", "Request to join" for join policy 1, hidden for policy 3 without
-// an own request, "Requested" with one).
+// an own request, "Requested" with one), for members the row of member tiles, the social media
+// links and the content cards.
 #include "TKD/Zaz/ZazGroupInfo.h"
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContactsFilter;
 }
 namespace Tallik::Utils {
 class ViewController;
@@ -25,15 +31,19 @@ public:
     // The join button's text; empty when it is hidden.
     static QString joinText(bool isMember, uint32_t policy, bool ownRequest);
 
+    // cards: the group's content cards, or none.
     GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
-              QWidget* parent = nullptr);
+              QWidget* parent = nullptr, std::function<QWidget*()> cards = nullptr);
+    ~GroupView() override;
 
 private:
     void onJoin();
+    QWidget* membersRow();
 
     TKD::UiContext& m_ctx;
     Utils::ViewController& m_pages;
     std::optional<TKD::Zaz::ZazGroupInfo> m_group;
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
 };
 
 } // namespace Tallik::Groups

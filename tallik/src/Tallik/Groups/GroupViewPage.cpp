@@ -5,11 +5,14 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
@@ -28,6 +31,17 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
         m_isMember = user && user->isInGroup(m_group->groupId);
         if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(ctx);
     }
+    if (m_isMember && m_group->groupId > 0) {
+        TKD::Zaz::ZazContact::SyntheticFields fields;
+        fields.userId = subscriptionIdOf(*m_group);
+        fields.userInfo = m_group->info;
+        m_cards = std::make_shared<ProfileCards::UserGeneratedContentController>(
+            ctx, ProfileCards::UserGeneratedContentAccessMode::readOnly, TKD::Zaz::ZazContact::synthetic(ctx, fields));
+        std::weak_ptr<bool> alive = m_alive;
+        m_cards->pullContents()->then([this, alive](auto, auto) {
+            if (!alive.expired()) update();
+        });
+    }
     ctx.log.event(QString("Show group info page for %1 widget %2 phones %3")
                       .arg(m_group->groupId)
                       .arg(subscriptionIdOf(*m_group))
@@ -36,7 +50,21 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
 
 QWidget* GroupViewPage::createWidget(Utils::ViewController& controller, QWidget* parent)
 {
-    return new GroupView(m_ctx, controller, m_group, parent);
+    std::shared_ptr<ProfileCards::UserGeneratedContentController> cards = m_cards;
+    TKD::UiContext& ctx = m_ctx;
+    auto build = [&ctx, cards]() -> QWidget* {
+        if (!cards || cards->contents().empty()) return nullptr;
+        return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
+    };
+    return new GroupView(m_ctx, controller, m_group, parent, build);
+}
+
+void GroupViewPage::onPageDispose()
+{
+    m_alive.reset();
+    if (m_cards) m_cards->dispose();
+    m_cards.reset();
+    GroupPage::onPageDispose();
 }
 
 QWidget* GroupViewPage::rightButton(QWidget* parent)

@@ -1,8 +1,15 @@
 #pragma once
 // Tallik::Groups::GroupViewPage: the page of one group: avatar, name, description, the members
 // link, "Group chat" and the join button; members get the "more" menu ("Manage group", "View
-// members" and "Invite members" for the owner, "Leave group" for the others).
+// members" and "Invite members" for the owner, "Leave group" for the others). Members also see the
+// group's content cards (read-only), loaded when the page is made.
 #include "Tallik/Groups/GroupPage.h"
+
+#include <memory>
+
+namespace Tallik::ProfileCards {
+class UserGeneratedContentController;
+}
 
 namespace Tallik::Groups {
 
@@ -22,10 +29,14 @@ public:
 
     void onGroupPendingInvitesLoaded(const QString& groupId) override;
     void onMyPendingRequestsLoaded() override { update(); }
+    void onPageDispose() override;
+    const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
 
 private:
     bool m_isMember = false;
     bool m_isOwner = false;
+    std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace Tallik::Groups

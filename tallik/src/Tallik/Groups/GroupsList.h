@@ -20,7 +20,7 @@
 namespace TKD::Zaz {
 class ZazContactsFilter;
 struct ZazContactsListListener;
-class ZazUsersListListener;
+struct ZazUsersListListener;
 } // namespace TKD::Zaz
 
 class QVBoxLayout;

@@ -13,7 +13,7 @@
 #include <set>
 
 namespace TKD::Zaz {
-class ZazUsersListListener;
+struct ZazUsersListListener;
 }
 namespace Tallik::Utils {
 class ViewControllerListener;

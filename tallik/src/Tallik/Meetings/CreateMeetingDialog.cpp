@@ -2,8 +2,10 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Meetings/MeetingSave.h"
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
@@ -12,6 +14,21 @@
 namespace Tallik::Meetings {
 
 using namespace Widgets;
+
+namespace {
+
+// 600 wide, 500 to 720 high, scrolling.
+DialogWidget* frame(TKD::UiContext& ctx, QWidget* form, const QString& title)
+{
+    DialogWidgetOptions o;
+    o.width = 600;
+    o.minSize = QSize(600, 500);
+    o.maxSize = QSize(600, 720);
+    o.scroll = true;
+    return new DialogWidget(ctx, form, title, o);
+}
+
+} // namespace
 
 void CreateMeetingDialog::show(TKD::UiContext& ctx, CreateMeetingForm::DoCreate doCreate)
 {
@@ -25,14 +42,43 @@ void CreateMeetingDialog::show(TKD::UiContext& ctx, CreateMeetingForm::DoCreate 
         }
         if (*holder) OverlayLayer::removeWidget(ctx, *holder);
     });
-    DialogWidgetOptions o;
-    o.width = 600;
-    o.minSize = QSize(600, 500);
-    o.maxSize = QSize(600, 720);
-    o.scroll = true;
-    auto* dialog = new DialogWidget(ctx, form, "Schedule meeting", o);
+    auto* dialog = frame(ctx, form, "Schedule meeting");
     *holder = dialog;
     OverlayLayer::showDialog(ctx, dialog);
+}
+
+void CreateMeetingDialog::edit(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazMeeting> meeting,
+                               std::function<void()> onClosed)
+{
+    if (!meeting) return;
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto pending = std::make_shared<std::shared_ptr<MeetingSave>>();
+    auto formRef = std::make_shared<QPointer<CreateMeetingForm>>();
+    auto save = [&ctx, holder, pending, meeting, formRef](const TKD::Zaz::ZazCreateMeetingInfo& info) {
+        if (*pending) return;
+        std::vector<uint64_t> current;
+        for (uint32_t i = 0; i < meeting->attendeesCount(); ++i) current.push_back(meeting->attendee(i).userId);
+        std::vector<uint64_t> selected = current;
+        if (*formRef && (*formRef)->attendees()) selected = (*formRef)->attendees()->selectedUIDs();
+        const auto changes = MeetingRepeat::changes(current, selected, meeting->ownerId());
+        *pending =
+            MeetingSave::start(ctx, meeting, info, changes.remove, changes.add, [&ctx, holder, pending](bool ok) {
+                pending->reset();
+                if (ok && *holder) OverlayLayer::removeWidget(ctx, *holder);
+            });
+    };
+    auto* form = new CreateMeetingForm(ctx, save);
+    *formRef = form;
+    form->editFrom(*meeting);
+    auto* dialog = frame(ctx, form, "Edit meeting");
+    *holder = dialog;
+    OverlayLayer::DialogOptions d;
+    // onClosed may show a dialog: not while the overlay layer is still taking this one down.
+    d.onDispose = [&ctx, pending, onClosed] {
+        pending->reset();
+        if (onClosed) ctx.scheduler().after(0, onClosed);
+    };
+    OverlayLayer::showDialog(ctx, dialog, d);
 }
 
 } // namespace Tallik::Meetings

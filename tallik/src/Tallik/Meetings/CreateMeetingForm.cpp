@@ -1,9 +1,15 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Meetings/MeetingTimePickerWidget.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/DatePicker.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -13,6 +19,7 @@
 #include "Tallik/Widgets/RadioBox.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -41,6 +48,34 @@ CreateMeetingForm::CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWi
     setObjectName("createMeetingForm");
     m_start = QDateTime::fromMSecsSinceEpoch(MeetingRepeat::initialStartMs(QDateTime::currentMSecsSinceEpoch()));
     m_column = new QVBoxLayout(this);
+    rebuild();
+}
+
+void CreateMeetingForm::editFrom(const TKD::Zaz::ZazMeeting& meeting)
+{
+    m_edit = true;
+    m_title = meeting.title();
+    m_description = meeting.description();
+    m_start = QDateTime::fromSecsSinceEpoch(meeting.startTime());
+    m_repeat = MeetingRepeat::fromCode(int(meeting.repeatKind()), int(meeting.repeatDays()));
+    // Without the persona's contacts the picker could not show the attendees, and saving it would
+    // remove them: the attendees then stay as they are.
+    std::shared_ptr<TKD::Zaz::ZazContactsList> contacts;
+    if (auto* client = TKD::Zaz::ZazClient::single(m_ctx))
+        if (auto persona = client->selectedPersona()) contacts = persona->contactsList();
+    if (contacts) {
+        m_attendees = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(m_ctx);
+        for (uint32_t i = 0; i < meeting.attendeesCount(); ++i) {
+            const uint64_t uid = meeting.attendee(i).userId;
+            if (uid == meeting.ownerId()) continue;
+            auto contact = contacts->needForUser(uid);
+            if (!contact) {
+                m_attendees.reset(); // an attendee the picker cannot show: keep them all
+                break;
+            }
+            m_attendees->addContact(contact, uid);
+        }
+    }
     rebuild();
 }
 
@@ -181,27 +216,39 @@ void CreateMeetingForm::rebuild()
     });
     dateBox->setMinimumHeight(44);
     when->addWidget(dateBox, 1);
-    auto* time = new ComboBox(
-        m_ctx, timeText(m_start.time()),
-        [this] {
-            std::vector<ComboBoxItem> items;
-            for (int m = 0; m < 24 * 60; m += 30) {
-                const QTime t(m / 60, m % 60);
-                items.push_back({timeText(t), QString::number(m), t == m_start.time()});
-            }
-            return items;
-        },
-        [self](const QString& key) {
-            if (!self) return;
-            const int m = key.toInt();
-            self->setStart(QDateTime(self->m_start.date(), QTime(m / 60, m % 60)));
-        },
-        TextLook{15, QFont::Normal, KitColors::darkText});
+    auto* timeLabel =
+        KitLabel::make(timeText(m_start.time()), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    timeLabel->setObjectName("meetingTimeText");
+    QPointer<QLabel> shownTime(timeLabel);
+    auto* time = new Groups::GroupTap(timeLabel, [this, self, shownTime] {
+        if (!self || !shownTime) return;
+        // The wheels report every turn: the start and its text change in place while the pop-up
+        // is open (it keeps its anchor), the form rebuilds once it is gone.
+        MeetingTimePickerWidget::showUnder(
+            m_ctx, m_start.time().hour(), shownTime.data(), m_start.time().minute(),
+            [self, shownTime](int hour, int minute) {
+                if (!self) return;
+                self->m_start = QDateTime(self->m_start.date(), QTime(hour, minute));
+                if (shownTime) shownTime->setText(timeText(self->m_start.time()));
+            },
+            [self] {
+                // The occurs line names the time too.
+                if (self) self->setStart(self->m_start);
+            });
+    });
+    time->setMinimumHeight(44);
     time->setObjectName("meetingTime");
     when->addWidget(time, 1);
     m_column->addLayout(when);
     m_column->addWidget(repeatBlock());
 
+    if (m_attendees) {
+        m_column->addWidget(label("Attendees"));
+        Chat::CompactContactPicker::Options options;
+        auto* picker = new Chat::CompactContactPicker(m_ctx, m_attendees, options);
+        picker->setObjectName("meetingAttendeesPicker");
+        m_column->addWidget(picker);
+    }
     m_column->addWidget(label("Description"));
     auto* description = new QLineEdit(m_description);
     description->setObjectName("meetingDescription");
@@ -213,7 +260,7 @@ void CreateMeetingForm::rebuild()
     });
     m_column->addWidget(description);
     m_column->addSpacing(8);
-    m_column->addWidget(Groups::GroupTap::primary("Continue", !m_title.isEmpty(), [self] {
+    m_column->addWidget(Groups::GroupTap::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(), [self] {
         if (self) self->submit();
     }));
     m_column->addStretch();

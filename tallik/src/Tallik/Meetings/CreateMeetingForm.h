@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Meetings::CreateMeetingForm: the body of "Schedule meeting": title, date and time (the
-// date picker and the half hours of the day), "Repeat this event" with its rule (the days of a
+// date picker and the time picker), "Repeat this event" with its rule (the days of a
 // daily rule, the weekly and bi-weekly occurs line, the monthly options) and the description, and
 // "Continue", enabled while the title is not empty, which hands the meeting's parameters on.
 #include "TKD/Zaz/ZazMeeting.h"
@@ -10,12 +10,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContactsSelectorModel;
 }
 
 namespace Tallik::Meetings {
@@ -25,6 +29,13 @@ public:
     using DoCreate = std::function<void(const TKD::Zaz::ZazCreateMeetingInfo&)>;
 
     CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWidget* parent = nullptr);
+
+    // Edit mode: the fields from meeting, its attendees (the owner left out) in the picker, and
+    // "Save changes" instead of "Continue".
+    void editFrom(const TKD::Zaz::ZazMeeting& meeting);
+    // The attendees chosen in the picker (edit mode), or none.
+    const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& attendees() const { return m_attendees; }
+    bool isEditMode() const { return m_edit; }
 
     // The parameters as they stand.
     TKD::Zaz::ZazCreateMeetingInfo info() const;
@@ -44,6 +55,8 @@ private:
     QString m_title;
     QString m_description;
     MeetingRepeat m_repeat;
+    bool m_edit = false;
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_attendees;
     QVBoxLayout* m_column = nullptr;
 };
 

@@ -1,9 +1,26 @@
 #include "Tallik/Meetings/MeetingWidget.h"
 
 #include "TKD/UiContext.h"
-#include "TKD/Zaz/Api/ZazAPIMeetingAcceptInvite.h"
+#include "TKD/Zaz/Api/ZazAPICacheEntry.h"
+#include "TKD/Zaz/Api/ZazAPIGetInviteInfo.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazMeetingsManager.h"
+#include "TKD/Zaz/ZazMsgEditorState.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Chat/MessageForwardDialog.h"
+#include "Tallik/Home/InviteToMeetingPage.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Meetings/MeetingDelete.h"
+#include "Tallik/Meetings/MeetingInfoDialog.h"
+#include "Tallik/Meetings/MeetingInfoText.h"
+#include "Tallik/Meetings/MeetingMsgEditorAttachment.h"
+#include "Tallik/Meetings/ViewMeetingInviteDialog.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/UserAvatar.h"
+#include "Tallik/Widgets/WaitIndicator.h"
 #include "Tallik/Meetings/MeetingTimeText.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -24,6 +41,8 @@
 namespace Tallik::Meetings {
 
 using namespace Widgets;
+using TKD::Zaz::ZazMeeting;
+using TKD::Zaz::Api::ZazAPIGetInviteInfo;
 
 MeetingWidget::Buttons MeetingWidget::buttons(const Values& v)
 {
@@ -44,6 +63,8 @@ MeetingWidget::Values MeetingWidget::valuesOf(const std::shared_ptr<TKD::Zaz::Za
     v.invitePending = m->inviteState() == TKD::Zaz::ZazMeeting::kInvitePending;
     v.canCallNow = m->isCanCallNow();
     v.isHost = m->isMeHost();
+    v.cancelling = (m->flags() & kFlagCancelling) != 0;
+    v.meetingId = m->meetingId();
     v.start = m->startDateTime();
     std::weak_ptr<TKD::Zaz::ZazMeeting> weak = m;
     v.secondsToStart = [weak]() -> int64_t {
@@ -59,13 +80,155 @@ MeetingWidget::MeetingWidget(TKD::UiContext& ctx, Values values, std::shared_ptr
 {
     setObjectName("meetingTile");
     setFixedSize(kWidth, kHeight);
+    answerRequest = ViewMeetingInviteDialog::nativeAnswer(ctx);
     new QHBoxLayout(this);
+    if (m_meeting) {
+        QPointer<MeetingWidget> self(this);
+        m_listener = TKD::Zaz::ZazMeetingsManager::addListener(ctx, [self](const std::shared_ptr<ZazMeeting>& m) {
+            if (self && m && m == self->m_meeting) self->onMeetingUpdated();
+        });
+        if (m_meeting->isDynamic()) m_ownerInvite = ZazAPIGetInviteInfo::fromCache(ctx, m_meeting->ownerId());
+    }
     rebuild();
 }
 
 MeetingWidget::~MeetingWidget()
 {
     if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    if (m_listener) TKD::Zaz::ZazMeetingsManager::removeListener(m_ctx, m_listener);
+}
+
+std::set<uint64_t>& MeetingWidget::pendingAnswers(TKD::UiContext& ctx)
+{
+    struct Pending {
+        explicit Pending(TKD::UiContext&) {}
+        std::set<uint64_t> ids;
+    };
+    return ctx.single<Pending>().ids;
+}
+
+std::pair<QString, QString> MeetingWidget::cancelFailedText(const TKD::TallikError& error)
+{
+    if (error.isDuplicated()) return {"Fail delete meeting", "You cannot delete an active meeting"};
+    return {"Fail delete meeting", QString()};
+}
+
+bool MeetingWidget::isBusy() const
+{
+    return m_values.cancelling || (m_values.meetingId && pendingAnswers(m_ctx).count(m_values.meetingId));
+}
+
+void MeetingWidget::onMeetingUpdated()
+{
+    if (m_meeting->flags() & kFlagCancelFailed) {
+        const auto error = m_meeting->error();
+        m_meeting->resetError();
+        const auto text = cancelFailedText(error);
+        if (text.second.isEmpty())
+            TallikWarningDialog::showError(m_ctx, text.first, error);
+        else
+            TallikWarningDialog::show(m_ctx, text.second, text.first);
+    }
+    m_values = valuesOf(m_meeting);
+    rebuild();
+}
+
+std::pair<QString, QString> MeetingWidget::inviteTexts() const
+{
+    QString code = m_meeting ? m_meeting->accessCode() : QString();
+    QString url = m_meeting ? m_meeting->joinUrl() : QString();
+    if (m_meeting && m_meeting->isDynamic() && m_ownerInvite) {
+        auto info = std::dynamic_pointer_cast<ZazAPIGetInviteInfo>(m_ownerInvite->value() ? m_ownerInvite->value()
+                                                                                          : m_ownerInvite->pending());
+        if (info) {
+            code = MeetingInfoText::orFallback(code, info->accessCode());
+            url = MeetingInfoText::orFallback(url, info->url());
+        }
+    }
+    return {code, url};
+}
+
+void MeetingWidget::open()
+{
+    if (!m_meeting || isBusy()) return;
+    if (m_values.invitePending)
+        ViewMeetingInviteDialog::show(m_ctx, m_meeting->meetingId());
+    else
+        MeetingInfoDialog::show(m_ctx, m_meeting);
+}
+
+void MeetingWidget::answer(bool accept)
+{
+    if (!m_meeting) return;
+    auto& pending = pendingAnswers(m_ctx);
+    const uint64_t id = m_meeting->meetingId();
+    if (pending.count(id)) return;
+    pending.insert(id);
+    TKD::UiContext& ctx = m_ctx;
+    // Every tile of the window shows the cover: tell them all.
+    std::shared_ptr<ZazMeeting> meeting = m_meeting;
+    auto settled = [&ctx, id, meeting] {
+        pendingAnswers(ctx).erase(id);
+        TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx, meeting);
+    };
+    auto failed = [&ctx, accept, settled](const TKD::Zaz::Api::ZazError& e) {
+        TallikWarningDialog::showError(ctx, accept ? "Fail accept invite" : "Fail reject invite", e);
+        settled();
+    };
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx, meeting);
+    if (answerRequest) answerRequest(accept, id, m_meeting->personaId(), settled, failed);
+}
+
+std::vector<CMItem> MeetingWidget::menuItems()
+{
+    std::vector<CMItem> items;
+    TKD::UiContext& ctx = m_ctx;
+    std::weak_ptr<ZazMeeting> weak = m_meeting;
+    const bool forward = m_values.isHost && !m_values.dynamic && m_meeting;
+    items.emplace_back(
+        "Forward",
+        [&ctx, weak] {
+            Chat::MessageForwardDialog::showChatSelector(ctx, [&ctx,
+                                                               weak](const std::shared_ptr<TKD::Zaz::ZazChat>& chat) {
+                auto m = weak.lock();
+                if (!m || !chat) return;
+                auto state = std::make_shared<TKD::Zaz::ZazMsgEditorState>();
+                state->attachments.push_back(std::make_shared<MeetingMsgEditorAttachment>(ctx, m));
+                chat->setEditorState(state);
+            });
+        },
+        "assets/img/send.svg", forward ? MIState::enabled : MIState::disabled);
+    const auto texts = inviteTexts();
+    items.emplace_back(
+        "Copy to clipboard",
+        [&ctx, texts] { Home::InviteToMeetingPage::copyToClipboard(ctx, texts.first, texts.second); },
+        "assets/img/copy.svg");
+    const bool host = m_values.isHost;
+    const QString title = m_values.title;
+    QPointer<MeetingWidget> self(this);
+    items.emplace_back(
+        "Delete",
+        [&ctx, weak, host, title, self] {
+            auto m = weak.lock();
+            if (!m) return;
+            MeetingDelete::ask(
+                ctx, host, title,
+                [weak] {
+                    if (auto mm = weak.lock()) mm->cancel();
+                },
+                MeetingDelete::rejectRequest(ctx, m->meetingId(), m->personaId()),
+                [self] {
+                    if (self) self->rebuild();
+                });
+        },
+        "assets/img/trash.svg", MIState::enabled, MIStyle::destructive);
+    return items;
+}
+
+void MeetingWidget::showMenu(QPointF windowPos)
+{
+    if (!m_meeting || isBusy()) return;
+    ContextMenu::showAt(m_ctx, menuItems(), windowPos);
 }
 
 void MeetingWidget::arm()
@@ -95,6 +258,11 @@ void MeetingWidget::rebuild()
 {
     auto* row = static_cast<QHBoxLayout*>(layout());
     clearLayout(row);
+    if (auto* veil = findChild<QWidget*>("meetingTileBusy", Qt::FindDirectChildrenOnly)) {
+        veil->hide();
+        veil->setObjectName(QString());
+        veil->deleteLater();
+    }
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(12);
     const bool live = m_values.live;
@@ -102,6 +270,14 @@ void MeetingWidget::rebuild()
     m_timeText = MeetingTimeText::text(s, [this] {
         return QLocale(QLocale::English).toString(m_values.start, "MMM d, yyyy h:mm AP");
     });
+    if (m_meeting) {
+        std::shared_ptr<TKD::Zaz::ZazUser> owner;
+        if (auto* client = TKD::Zaz::ZazClient::single(m_ctx))
+            if (auto persona = client->selectedPersona(); persona && persona->usersList())
+                owner = persona->usersList()->needUser(m_meeting->ownerId());
+        UserAvatar::Options options;
+        row->addWidget(UserAvatar::build(m_ctx, owner, 56, 56, options));
+    }
     auto* col = new QVBoxLayout;
     col->setSpacing(4);
     auto* title = new FadeText(m_values.dynamic ? QString("Live meeting") : m_values.title,
@@ -117,21 +293,9 @@ void MeetingWidget::rebuild()
     }
     row->addLayout(col, 1);
     std::weak_ptr<TKD::Zaz::ZazMeeting> weak = m_meeting;
-    TKD::UiContext& ctx = m_ctx;
-    auto answer = [&ctx, weak](bool accept) {
-        auto m = weak.lock();
-        if (!m) return;
-        auto done = [] {};
-        auto failed = [&ctx, accept](const TKD::Zaz::Api::ZazError& e) {
-            TallikWarningDialog::showError(ctx, accept ? "Fail accept invite" : "Fail reject invite", e);
-        };
-        if (accept) {
-            auto r = TKD::Zaz::Api::ZazAPIMeetingAcceptInvite::create(ctx, m->meetingId());
-            r->startRequest([r, done] { done(); }, [r, failed](const TKD::Zaz::Api::ZazError& e) { failed(e); },
-                            m->personaId());
-        } else {
-            MeetingDelete::rejectRequest(ctx, m->meetingId(), m->personaId())(done, failed);
-        }
+    QPointer<MeetingWidget> self(this);
+    auto answer = [self](bool accept) {
+        if (self) self->answer(accept);
     };
     auto call = [weak] {
         if (auto m = weak.lock()) m->startCall();
@@ -156,6 +320,28 @@ void MeetingWidget::rebuild()
     case Buttons::join: oval("Join", 100, KitColors::green, KitColors::white); break;
     case Buttons::none: break;
     }
+    if (m_meeting) {
+        QPointer<MeetingWidget> me(this);
+        auto* more = new AssetIcon(m_ctx, "assets/img/dots-vertical.svg", {14, 14},
+                                   QColor::fromRgba(live ? KitColors::white : KitColors::grey));
+        more->setObjectName("meetingTileMore");
+        more->setCursor(Qt::PointingHandCursor);
+        row->addWidget(more);
+        Link::attach(more, {[me, more] {
+                                if (me) me->showMenu(more->mapTo(more->window(), QPointF(0, 20)));
+                            },
+                            [me, more](QPointF) {
+                                if (me) me->showMenu(more->mapTo(more->window(), QPointF(0, 20)));
+                            },
+                            false, nullptr, nullptr});
+    }
+    if (isBusy()) {
+        auto* veil = WaitIndicator::overlay(m_ctx, 24, WaitIndicator::kVeilAlpha, nullptr);
+        veil->setParent(this);
+        veil->setGeometry(rect());
+        veil->setObjectName("meetingTileBusy");
+        veil->show();
+    }
     update();
     arm();
 }
@@ -165,32 +351,15 @@ void MeetingWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(m_values.live ? KitColors::green : KitColors::white));
+    p.setBrush(QColor::fromRgba(m_values.live ? KitColors::green : KitColors::lightAccent));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 void MeetingWidget::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::RightButton || !m_meeting) return;
-    std::weak_ptr<TKD::Zaz::ZazMeeting> weak = m_meeting;
-    TKD::UiContext& ctx = m_ctx;
-    const bool host = m_values.isHost;
-    const QString title = m_values.title;
-    ContextMenu::showAt(ctx,
-                        {CMItem(
-                            "Delete",
-                            [&ctx, weak, host, title] {
-                                auto m = weak.lock();
-                                if (!m) return;
-                                MeetingDelete::ask(
-                                    ctx, host, title,
-                                    [weak] {
-                                        if (auto mm = weak.lock()) mm->cancel();
-                                    },
-                                    MeetingDelete::rejectRequest(ctx, m->meetingId(), m->personaId()));
-                            },
-                            "assets/img/trash.svg", MIState::enabled, MIStyle::destructive)},
-                        e->scenePosition());
+    if (e->button() == Qt::RightButton) return showMenu(e->scenePosition());
+    if (e->button() == Qt::LeftButton) return open();
+    QWidget::mousePressEvent(e);
 }
 
 } // namespace Tallik::Meetings

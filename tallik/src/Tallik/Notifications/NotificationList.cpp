@@ -32,6 +32,7 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     m_context->close = std::move(close);
     m_context->accept = [this](const QString& id) { onAccept(id); };
     m_context->decline = [this](const QString& id) { onDecline(id); };
+    m_context->rebuild = [this] { rebuild(); };
     if (m_chat) m_chat->addListener(this);
     m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, nullptr, [this](uint64_t) { rebuild(); });
     GroupInviteController::of(ctx).addListener(this);
@@ -75,6 +76,7 @@ NotificationList::~NotificationList()
     m_context->close = nullptr;
     m_context->accept = nullptr;
     m_context->decline = nullptr;
+    m_context->rebuild = nullptr;
     if (m_chat) m_chat->delListener(this);
     if (m_window.expired()) return;
     TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);

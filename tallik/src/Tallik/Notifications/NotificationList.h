@@ -21,7 +21,7 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazChat;
-class ZazUsersListListener;
+struct ZazUsersListListener;
 } // namespace TKD::Zaz
 
 namespace Tallik::Notifications {

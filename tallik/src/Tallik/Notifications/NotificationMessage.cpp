@@ -4,19 +4,24 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazHubMeta.h"
+#include "TKD/Zaz/ZazMentionNotify.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Notifications/NMMeeting.h"
 #include "Tallik/Notifications/Tag.h"
+#include "Tallik/Notifications/TeamInviteDialog.h"
 #include "Tallik/Notifications/TeamInviteRequests.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/UserAvatar.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -40,20 +45,6 @@ std::shared_ptr<TKD::Zaz::ZazUsersList> users(TKD::UiContext& ctx)
 bool isMyInviteKind(ZazMsgType t)
 {
     return t == ZazMsgType::hubInvite;
-}
-
-QWidget* pillButton(const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap)
-{
-    auto* l = KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(ink));
-    l->setAlignment(Qt::AlignCenter);
-    l->setFixedHeight(34);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(fill));
-    l->setPalette(pal);
-    auto* tap = new Groups::GroupTap(l, std::move(onTap));
-    tap->setObjectName("notification." + label);
-    return tap;
 }
 
 } // namespace
@@ -119,6 +110,37 @@ NMGroupInvite::Reading NotificationMessage::reading() const
     return NMGroupInvite::read(m_message->type, n, pending);
 }
 
+QWidget* NotificationMessage::button(const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap, bool busy)
+{
+    auto* l = KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(ink));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedHeight(34);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(fill));
+    l->setPalette(pal);
+    auto* tap = new Groups::GroupTap(l, std::move(onTap));
+    tap->setObjectName("notification." + label + (busy ? ".busy" : ""));
+    return tap;
+}
+
+void NotificationMessage::addDivider(QVBoxLayout* column) const
+{
+    if (m_flags & kDivider) {
+        auto* rule = new QWidget;
+        rule->setFixedHeight(1);
+        rule->setObjectName("notificationDivider");
+        rule->setAutoFillBackground(true);
+        QPalette pal = rule->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::paleDivider));
+        rule->setPalette(pal);
+        auto* indent = new QHBoxLayout;
+        indent->setContentsMargins(76, 0, 0, 0);
+        indent->addWidget(rule);
+        column->addLayout(indent);
+    }
+}
+
 QWidget* NotificationMessage::createWidget(QWidget* parent) const
 {
     auto* box = new QWidget(parent);
@@ -133,17 +155,53 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         day->setContentsMargins(16, 12, 16, 4);
         column->addWidget(day);
     }
-    const NMGroupInvite::Reading r = reading();
+    const bool fromUser = m_message->type == ZazMsgType::mentionNotify ||
+                          m_message->type == ZazMsgType::meetingInvite || m_message->type == ZazMsgType::meetingRemove;
+    const NMGroupInvite::Reading r = fromUser ? NMGroupInvite::Reading{} : reading();
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
+    if (fromUser) {
+        auto list = users(m_ctx);
+        auto user = list ? list->needUser(NMMeeting::fromUid(*m_message)) : nullptr;
+        QString name = user ? user->name() : QString();
+        if (const auto* mention = m_message->metaAs<TKD::Zaz::ZazMentionNotify>())
+            if (!user || !(user->flags() & 2)) name = mention->fromName;
+        UserAvatar::Options options;
+        row->addWidget(UserAvatar::build(m_ctx, user, 48, 48, options), 0, Qt::AlignTop);
+        std::weak_ptr<NMContext> weak = m_context;
+        row->addWidget(NMMeeting::content(m_ctx, m_message, m_context, name,
+                                          [weak] {
+                                              if (auto c = weak.lock(); c && c->rebuild) c->rebuild();
+                                          }),
+                       1);
+        column->addLayout(row);
+        addDivider(column);
+        return box;
+    }
     TKD::TkdAvatarInfo avatar;
     avatar.initials = TallikUtils::TextUtils::extractInitials(r.title);
     avatar.isTallik = true;
     Avatar2Style style;
     style.borderRadius = r.groupAvatar ? 8 : 24;
     if (r.groupAvatar) style.icon = Avatar2::kUsersIcon;
-    row->addWidget(Avatar2::buildWidget(m_ctx, avatar, 48, 48, style), 0, Qt::AlignTop);
+    QWidget* avatarView = Avatar2::buildWidget(m_ctx, avatar, 48, 48, style);
+    // An unanswered team invitation's avatar opens its details.
+    if (m_message->type == ZazMsgType::teamInvite && r.buttons) {
+        TKD::UiContext& ctx = m_ctx;
+        std::weak_ptr<NMContext> weak = m_context;
+        std::shared_ptr<TKD::Zaz::ZazMessage> message = m_message;
+        avatarView->setObjectName("notificationTeamAvatar");
+        avatarView->setCursor(Qt::PointingHandCursor);
+        Link::attach(avatarView, {[&ctx, weak, message] {
+                                      auto c = weak.lock();
+                                      if (!c) return;
+                                      if (c->close) c->close();
+                                      TeamInviteDialog::show(ctx, c->chat, message);
+                                  },
+                                  nullptr, false, nullptr, nullptr});
+    }
+    row->addWidget(avatarView, 0, Qt::AlignTop);
     auto* content = new QVBoxLayout;
     content->setSpacing(4);
     auto* head = new QHBoxLayout;
@@ -163,34 +221,38 @@ QWidget* NotificationMessage::createWidget(QWidget* parent) const
         buttons->setSpacing(14);
         const QString id = inviteId();
         std::weak_ptr<NMContext> weak = m_context;
-        buttons->addWidget(pillButton("Decline", KitColors::lightGreyFill, KitColors::darkText,
-                                      [weak, id] {
-                                          if (auto c = weak.lock(); c && c->decline) c->decline(id);
-                                      }),
+        std::function<void()> onDecline = [weak, id] {
+            if (auto c = weak.lock(); c && c->decline) c->decline(id);
+        };
+        std::function<void()> onAccept = [weak, id] {
+            if (auto c = weak.lock(); c && c->accept) c->accept(id);
+        };
+        // A team invitation is answered by its token, not through the group invitations.
+        if (const auto* team = m_message->metaAs<TKD::Zaz::ZazTeamInviteInfo>()) {
+            TKD::UiContext& ctx = m_ctx;
+            const QString token = team->msgInviteToken;
+            tkd_zaz_msg* handle = m_message->impl;
+            auto answer = [&ctx, weak, token, handle](bool accept) {
+                auto c = weak.lock();
+                if (!c) return;
+                if (accept)
+                    TeamInviteRequests::accept(ctx, token, c->chat, handle);
+                else
+                    TeamInviteRequests::decline(ctx, token, c->chat, handle);
+            };
+            onDecline = [answer] { answer(false); };
+            onAccept = [answer] { answer(true); };
+        }
+        buttons->addWidget(NotificationMessage::button("Decline", KitColors::lightGreyFill, KitColors::darkText,
+                                                       onDecline),
                            1);
-        buttons->addWidget(pillButton("Accept", KitColors::green, KitColors::white,
-                                      [weak, id] {
-                                          if (auto c = weak.lock(); c && c->accept) c->accept(id);
-                                      }),
-                           1);
+        buttons->addWidget(NotificationMessage::button("Accept", KitColors::green, KitColors::white, onAccept), 1);
         content->addSpacing(6);
         content->addLayout(buttons);
     }
     row->addLayout(content, 1);
     column->addLayout(row);
-    if (m_flags & kDivider) {
-        auto* rule = new QWidget;
-        rule->setFixedHeight(1);
-        rule->setObjectName("notificationDivider");
-        rule->setAutoFillBackground(true);
-        QPalette pal = rule->palette();
-        pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::paleDivider));
-        rule->setPalette(pal);
-        auto* indent = new QHBoxLayout;
-        indent->setContentsMargins(76, 0, 0, 0);
-        indent->addWidget(rule);
-        column->addLayout(indent);
-    }
+    addDivider(column);
     return box;
 }
 

@@ -7,9 +7,12 @@
 #include "Tallik/Notifications/NMGroupInvite.h"
 
 #include <QDateTime>
+#include <QRgb>
 
 #include <functional>
 #include <memory>
+
+class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
@@ -26,6 +29,7 @@ struct NMContext {
     std::function<void()> close;
     std::function<void(const QString& inviteId)> accept;
     std::function<void(const QString& inviteId)> decline;
+    std::function<void()> rebuild; // the list's entries again
 };
 
 class NotificationMessage {
@@ -48,8 +52,12 @@ public:
     NMGroupInvite::Reading reading() const;
     QString inviteId() const;
     QWidget* createWidget(QWidget* parent = nullptr) const;
+    // A pill button of the entries ("notification.<label>", ".busy" added while its answer runs).
+    static QWidget* button(const QString& label, QRgb fill, QRgb ink, std::function<void()> onTap, bool busy = false);
 
 private:
+    void addDivider(QVBoxLayout* column) const;
+
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazMessage> m_message;
     std::shared_ptr<NMContext> m_context;

@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/Meetings/MeetingsWiring.h"
 #include "Tallik/Notifications/NotificationBell.h"
 #include "Tallik/Widgets/PersonaHooks.h"
 
@@ -22,6 +23,7 @@ void NotificationsWiring::install(TKD::UiContext& ctx)
     auto& self = ctx.single<NotificationsWiring>();
     if (self.m_installed) return;
     self.m_installed = true;
+    Meetings::MeetingsWiring::install(ctx);
     auto& hooks = Widgets::PersonaHooks::of(ctx);
     if (!hooks.bell)
         hooks.bell = [&ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& assistant, QWidget* anchor, double gap,

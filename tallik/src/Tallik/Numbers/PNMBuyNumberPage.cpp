@@ -8,6 +8,10 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Pnv/CountryFlag.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 
@@ -102,6 +106,63 @@ void PNMBuyNumberPage::onTimer()
     if (countdown != m_search.countdown() || before != m_search.viewMoreEnabled()) update();
 }
 
+void PNMBuyNumberPage::chooseCountry(const QString& iso)
+{
+    if (iso == m_search.country()) return;
+    m_search.setCountry(iso);
+    m_digits.clear();
+    startRequest();
+}
+
+void PNMBuyNumberPage::showCountries(QWidget* anchor)
+{
+    if (m_countryList >= 0) OverlayLayer::removeItem(m_ctx, m_countryList);
+    auto* list = new QWidget;
+    list->setObjectName("pnmCountryList");
+    list->setAutoFillBackground(true);
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    list->setPalette(pal);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(4);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    TKD::UiContext& ctx = m_ctx;
+    for (const QString& iso : m_search.countries()) {
+        auto* entry = new QWidget;
+        entry->setObjectName("pnmCountry." + iso);
+        auto* row = new QHBoxLayout(entry);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->setSpacing(10);
+        row->addWidget(Pnv::CountryFlag::build(ctx, iso, 20, 15));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        texts->addWidget(text(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(iso), 14, KitColors::darkText,
+                              true));
+        texts->addWidget(text(iso == "US" ? " Voice and SMS" : " Voice only", 12, KitColors::grey));
+        row->addLayout(texts, 1);
+        if (iso == m_search.country())
+            row->addWidget(new AssetIcon(ctx, "assets/img/check.svg", {16, 16}, QColor::fromRgba(KitColors::accent)));
+        Link::attach(entry, {[this, weak, iso] {
+                                 if (!weak.lock()) return;
+                                 if (m_countryList >= 0) OverlayLayer::removeItem(m_ctx, m_countryList);
+                                 m_countryList = -1;
+                                 chooseCountry(iso);
+                             },
+                             nullptr, false, nullptr, nullptr});
+        entry->setCursor(Qt::PointingHandCursor);
+        column->addWidget(entry);
+    }
+    const int64_t id = OverlayLayer::nextId(ctx);
+    m_countryList = id;
+    OverlayLayer::showUnderCenter(
+        ctx, id, anchor,
+        [this, weak, id] {
+            if (weak.lock() && m_countryList == id) m_countryList = -1;
+        },
+        list);
+}
+
 void PNMBuyNumberPage::setMatchType(uint32_t type)
 {
     if (type == m_matchType) return;
@@ -121,7 +182,24 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
         label->setWordWrap(false);
         l->addWidget(label, 0, Qt::AlignHCenter);
     };
-    centred(text(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(country), 16, KitColors::darkText, true));
+    auto* selector = new QWidget;
+    selector->setObjectName("pnmBuyCountry");
+    auto* selectorRow = new QHBoxLayout(selector);
+    selectorRow->setContentsMargins(0, 0, 0, 0);
+    selectorRow->setSpacing(8);
+    selectorRow->addWidget(Pnv::CountryFlag::build(m_ctx, country, 20, 15));
+    selectorRow->addWidget(text(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(country), 16,
+                                KitColors::darkText, true));
+    if (m_search.countries().size() >= 2) {
+        selectorRow->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-down.svg", {14, 14}));
+        auto weakPage = std::weak_ptr<ViewPage>(shared_from_this());
+        Link::attach(selector, {[this, weakPage, selector] {
+                                    if (weakPage.lock()) showCountries(selector);
+                                },
+                                nullptr, false, nullptr, nullptr});
+        selector->setCursor(Qt::PointingHandCursor);
+    }
+    l->addWidget(selector, 0, Qt::AlignHCenter);
     centred(text(country == "US" ? "All numbers support Voice and SMS" : "All numbers support Voice only", 14,
                  KitColors::grey));
     centred(text("Enter anything", 13, KitColors::grey));

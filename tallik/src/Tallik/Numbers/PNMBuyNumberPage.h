@@ -30,6 +30,11 @@ public:
     void startRequest();
     void setMatchType(uint32_t type);
     void setDigits(const QString& digits) { m_digits = digits; }
+    // The country list's choice: another country empties the digits and searches again.
+    void chooseCountry(const QString& iso);
+    // The list of the offered countries under anchor (the one shown before is closed first).
+    void showCountries(QWidget* anchor);
+    int64_t openCountryList() const { return m_countryList; }
 
 private:
     TKD::UiContext& m_ctx;
@@ -40,6 +45,7 @@ private:
     uint32_t m_matchType = 2;
     std::shared_ptr<TKD::Zaz::Api::ZazAPIChooseNumber> m_request;
     uint64_t m_timer = 0;
+    int64_t m_countryList = -1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

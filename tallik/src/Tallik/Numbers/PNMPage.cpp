@@ -7,7 +7,9 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/App/MainWindowView.h"
 #include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
+#include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -261,7 +263,13 @@ QWidget* PNMPage::leftColumn()
     header("Converted numbers:", " Calls from Tallik users will be directed to your Tallik app, while calls from "
                                  "non-Tallik users will be routed to your existing phone line.");
     for (const auto& n : groups.converted) l->addWidget(numberBlock(n));
-    l->addWidget(text("+ convert another number", 14, KitColors::accent, true));
+    {
+        TKD::UiContext& ctx = m_ctx;
+        auto* convert = new Groups::GroupTap(text("+ convert another number", 14, KitColors::accent, true),
+                                             [&ctx] { PNMAddOttNumberPage::showDialog(ctx); });
+        convert->setObjectName("pnmConvertLink");
+        l->addWidget(convert);
+    }
     header("Tallik numbers:", " All calls to these numbers will be received in your Tallik app. Additionally, you "
                               "can use these numbers for sending and receiving SMS messages.");
     for (const auto& n : groups.service) l->addWidget(numberBlock(n));
@@ -287,7 +295,13 @@ QWidget* PNMPage::leftColumn()
         l->addWidget(text("Restore your recently deleted numbers to avoid activation fee", 13, KitColors::grey));
         for (const auto& n : groups.released) l->addWidget(deletedBlock(n));
     }
-    l->addWidget(text("+ change subscription/buy numbers", 14, KitColors::accent, true));
+    {
+        TKD::UiContext& ctx = m_ctx;
+        auto* change = new Groups::GroupTap(text("+ change subscription/buy numbers", 14, KitColors::accent, true),
+                                            [&ctx] { PNMChangeSubscriptionPage::showDialog(ctx); });
+        change->setObjectName("pnmChangeSubscriptionLink");
+        l->addWidget(change);
+    }
     l->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,0 +1,34 @@
+#include "Tallik/CloudFiles/FailedListView.h"
+
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace Tallik::CloudFiles {
+
+using namespace Widgets;
+
+QWidget* FailedListView::build(const QString& text, std::function<void()> onRetry, const QString& objectName)
+{
+    auto* box = new QWidget;
+    box->setObjectName(objectName);
+    auto* v = new QVBoxLayout(box);
+    v->addStretch();
+    v->addWidget(KitLabel::make("Something goes wrong", KitFont::semibold(17), QColor::fromRgba(KitColors::red)), 0,
+                 Qt::AlignHCenter);
+    v->addWidget(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::grey)), 0, Qt::AlignHCenter);
+    auto* again =
+        new Groups::GroupTap(KitLabel::make("Try again", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
+                             std::move(onRetry));
+    again->setObjectName(objectName + "TryAgain");
+    v->addWidget(again, 0, Qt::AlignHCenter);
+    v->addStretch();
+    return box;
+}
+
+} // namespace Tallik::CloudFiles

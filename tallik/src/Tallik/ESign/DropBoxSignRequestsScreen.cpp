@@ -1,0 +1,301 @@
+#include "Tallik/ESign/DropBoxSignRequestsScreen.h"
+
+#include "TKD/UiContext.h"
+#include "TKL/DropboxSign/TSRDropBoxSignApi.h"
+#include "TKL/Dropbox/DropBoxUtil.h"
+#include "Tallik/CloudFiles/FailedListView.h"
+#include "Tallik/ESign/SignAddress.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Utils/OpenFileDialog.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/ColumnDivider.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/ProgressOverlay.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace Tallik::ESign {
+
+using namespace Widgets;
+using TKL::TallikServerRequest;
+using TKL::TSRError;
+using TKL::DropboxSign::DBSListRequestsResponse;
+using TKL::DropboxSign::DBSSignRequest;
+
+namespace {
+
+constexpr const char* kListFailed = "Failed to get sign requests";
+
+struct Shown {
+    explicit Shown(TKD::UiContext&) {}
+    QPointer<DropBoxSignRequestsScreen> screen;
+    QPointer<QWidget> dialog;
+};
+
+QLabel* line(const QString& text, QRgb color, const char* name = nullptr)
+{
+    auto* l = KitLabel::make(text, KitFont::regular(13), QColor::fromRgba(color));
+    if (name) l->setObjectName(name);
+    return l;
+}
+
+} // namespace
+
+DropBoxSignRequestsScreen::DropBoxSignRequestsScreen(TKD::UiContext& ctx) : m_ctx(ctx)
+{
+    setObjectName("dropBoxSignRequests");
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 0, 16, 12);
+    listSigns();
+}
+
+DropBoxSignRequestsScreen::~DropBoxSignRequestsScreen()
+{
+    if (m_request) m_request->dispose();
+}
+
+DropBoxSignRequestsScreen* DropBoxSignRequestsScreen::current(TKD::UiContext& ctx)
+{
+    return ctx.single<Shown>().screen.data();
+}
+
+void DropBoxSignRequestsScreen::show(TKD::UiContext& ctx)
+{
+    auto& shown = ctx.single<Shown>();
+    if (shown.screen) return;
+    auto* screen = new DropBoxSignRequestsScreen(ctx);
+    DialogWidgetOptions o;
+    o.width = 600;
+    o.height = 600;
+    o.titleCentered = true;
+    o.titleBorder = false;
+    auto* dialog = new DialogWidget(ctx, screen, "Dropbox Sign requests", o);
+    shown.screen = screen;
+    shown.dialog = dialog;
+    OverlayLayer::showDialog(ctx, dialog);
+}
+
+void DropBoxSignRequestsScreen::hide(TKD::UiContext& ctx)
+{
+    auto& shown = ctx.single<Shown>();
+    QPointer<QWidget> dialog = shown.dialog;
+    shown.screen = nullptr;
+    shown.dialog = nullptr;
+    if (dialog) OverlayLayer::removeWidget(ctx, dialog);
+}
+
+std::optional<QString> DropBoxSignRequestsScreen::token() const
+{
+    const auto& util = TKL::Dropbox::DropBoxUtil::of(m_ctx);
+    if (!util.dbsAccessToken) return std::nullopt;
+    return util.dbsAccessToken->accessToken;
+}
+
+bool DropBoxSignRequestsScreen::failed() const
+{
+    return m_request && m_request->isFailed();
+}
+
+void DropBoxSignRequestsScreen::listSigns()
+{
+    start(1, false);
+}
+
+void DropBoxSignRequestsScreen::listSignsContinue()
+{
+    // The page of the last answer: nothing while a page loads or after a failure.
+    if (!m_request || m_request->isRunning() || m_request->isFailed() || !m_request->result().has_value()) return;
+    const auto& last = std::any_cast<const DBSListRequestsResponse&>(m_request->result());
+    if (const auto next = last.nextPage()) start(*next, true);
+}
+
+void DropBoxSignRequestsScreen::start(int64_t page, bool append)
+{
+    const auto t = token();
+    if (!t) return;
+    TKD::UiContext& ctx = m_ctx;
+    QPointer<DropBoxSignRequestsScreen> self(this);
+    auto request = std::make_shared<TKL::DropboxSign::TSRDropBoxSignListRequests>(ctx, *t, page);
+    m_request = request;
+    request->start(
+        [self, append](TallikServerRequest& r) {
+            if (!self) return;
+            const auto& got = std::any_cast<const DBSListRequestsResponse&>(r.result());
+            if (append && self->m_list)
+                self->m_list->concat(got);
+            else
+                self->m_list = got;
+            self->rebuild();
+        },
+        [self, &ctx](TallikServerRequest&, const TSRError& e) {
+            if (!self) return;
+            self->m_list.reset();
+            self->rebuild();
+            TallikWarningDialog::showError(ctx, kListFailed, e);
+        });
+    rebuild();
+}
+
+QString DropBoxSignRequestsScreen::statusText(const DBSSignRequest& request)
+{
+    if (request.isComplete) return "Signed";
+    if (request.isDeclined) return "Declined";
+    if (request.hasError) return "Error";
+    return "Unsigned";
+}
+
+QString DropBoxSignRequestsScreen::signersText(const DBSSignRequest& request)
+{
+    QStringList parts;
+    for (const auto& s : request.signers) parts << s.signerName + " (" + s.status + ")";
+    return "Signers: [" + parts.join(", ") + "]";
+}
+
+void DropBoxSignRequestsScreen::viewInBrowser(const DBSSignRequest& request)
+{
+    if (SignAddress::openable(request.detailsUrl))
+        m_ctx.tkd.openUrl(request.detailsUrl);
+    else
+        m_ctx.log.error("Dropbox Sign: a details address that is no web address was not opened");
+}
+
+void DropBoxSignRequestsScreen::downloadDoc(const DBSSignRequest& request)
+{
+    const auto t = token();
+    if (!t) return;
+    TKD::UiContext& ctx = m_ctx;
+    const QString token = *t;
+    // The save dialog takes this screen's place in the overlay.
+    hide(ctx);
+    Utils::OpenFileDialog::saveAs(ctx, request.title + ".pdf", [&ctx, token, request](const QString& path) {
+        TallikProgressDialog::Options o;
+        o.caption = "Downloading document...";
+        TallikProgressDialog::show(ctx, o);
+        auto holder = std::make_shared<std::shared_ptr<TKL::DropboxSign::TSRDropBoxSignRequestDownload>>();
+        *holder = std::make_shared<TKL::DropboxSign::TSRDropBoxSignRequestDownload>(ctx, token, request);
+        auto drop = [&ctx, holder] { ctx.scheduler().after(0, [holder] { holder->reset(); }); };
+        (*holder)->start(
+            [&ctx, path, drop](TallikServerRequest& r) {
+                TallikProgressDialog::hide(ctx);
+                const auto* bytes = std::any_cast<QByteArray>(&r.result());
+                if (bytes && !bytes->isEmpty()) {
+                    QFile f(path);
+                    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(*bytes) == bytes->size()) {
+                        f.close();
+                        ctx.tkd.openUrl(QUrl::fromLocalFile(path).toString());
+                    } else {
+                        ctx.log.error("Dropbox Sign: the document could not be written");
+                    }
+                }
+                drop();
+            },
+            [&ctx, drop](TallikServerRequest&, const TSRError& e) {
+                TallikProgressDialog::hide(ctx);
+                TallikWarningDialog::showError(ctx, "Failed to download document.", e);
+                drop();
+            });
+    });
+}
+
+void DropBoxSignRequestsScreen::rebuild()
+{
+    clearLayout(m_column);
+    m_column->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::divider)));
+    QPointer<DropBoxSignRequestsScreen> self(this);
+    if (failed()) {
+        m_column->addWidget(CloudFiles::FailedListView::build(
+                                "We couldn’t load sign requests",
+                                [self] {
+                                    if (self) self->listSigns();
+                                },
+                                "dropBoxSignFailed"),
+                            1);
+        return;
+    }
+    QWidget* area = nullptr;
+    if (!m_list || m_list->requests.empty()) {
+        auto* none = line("No files have been found", KitColors::grey, "dropBoxSignNone");
+        none->setAlignment(Qt::AlignCenter);
+        area = none;
+    } else {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName("dropBoxSignList");
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto* rows = new QWidget;
+        auto* v = new QVBoxLayout(rows);
+        v->setContentsMargins(0, 8, 0, 8);
+        v->setSpacing(10);
+        for (const auto& r : m_list->requests) v->addWidget(signItem(r));
+        v->addStretch();
+        scroll->setWidget(rows);
+        scroll->verticalScrollBar()->setValue(m_scrollValue);
+        QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, rows, [self](int value) {
+            if (!self || !self->m_scroll) return;
+            self->m_scrollValue = value;
+            if (value != 0 && value == self->m_scroll->verticalScrollBar()->maximum()) self->listSignsContinue();
+        });
+        m_scroll = scroll;
+        area = scroll;
+    }
+    m_column->addWidget(ProgressOverlay::optimized(m_ctx, area, m_request && m_request->isRunning()), 1);
+}
+
+QWidget* DropBoxSignRequestsScreen::signItem(const DBSSignRequest& request)
+{
+    auto* card = new QWidget;
+    card->setObjectName("dropBoxSignItem");
+    card->setAutoFillBackground(true);
+    QPalette pal = card->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    card->setPalette(pal);
+    auto* h = new QHBoxLayout(card);
+    h->setContentsMargins(14, 10, 14, 10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(KitLabel::make(request.title, KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
+    texts->addWidget(line("Created: " + TallikUtils::DateTimeUtils::formatDateAndTimeSec(request.createdAt),
+                          KitColors::darkText));
+    texts->addWidget(line("Requester: " + request.requesterEmailAddress, KitColors::darkText));
+    auto* signers = line(signersText(request), KitColors::darkText, "dropBoxSignSigners");
+    signers->setWordWrap(true);
+    signers->setMaximumHeight(signers->fontMetrics().lineSpacing() * 2 + 2);
+    texts->addWidget(signers);
+    const QRgb statusColor = request.isComplete                         ? KitColors::green
+                             : (request.isDeclined || request.hasError) ? KitColors::red
+                                                                        : KitColors::grey;
+    texts->addWidget(line("Status: " + statusText(request), statusColor, "dropBoxSignStatus"));
+    h->addLayout(texts, 1);
+    auto* links = new QVBoxLayout;
+    QPointer<DropBoxSignRequestsScreen> self(this);
+    auto* download = new Groups::GroupTap(KitLabel::make("Download document", KitFont::semibold(13),
+                                                         QColor::fromRgba(KitColors::accent)),
+                                          [self, request] {
+                                              if (self) self->downloadDoc(request);
+                                          });
+    auto* view = new Groups::GroupTap(KitLabel::make("View in browser", KitFont::semibold(13),
+                                                     QColor::fromRgba(KitColors::accent)),
+                                      [self, request] {
+                                          if (self) self->viewInBrowser(request);
+                                      });
+    links->addStretch();
+    links->addWidget(download, 0, Qt::AlignRight);
+    links->addWidget(view, 0, Qt::AlignRight);
+    h->addLayout(links);
+    return card;
+}
+
+} // namespace Tallik::ESign

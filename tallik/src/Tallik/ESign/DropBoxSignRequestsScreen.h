@@ -1,0 +1,66 @@
+#pragma once
+// Tallik::ESign::DropBoxSignRequestsScreen: the one dialog "Dropbox Sign requests" (600 x 600) over
+// the linked e-signature account: its requests 20 a page (the next page when the list is scrolled
+// to its end), each with its creation time, requester, signers and status, "Download document"
+// (saved where the user chooses, then opened) and "View in browser" (a web address only). A failed
+// load shows the failure view with "Try again". Thread: UI thread.
+#include "TKL/DropboxSign/DBSListResponses.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace TKL {
+class TallikServerRequest;
+}
+
+namespace Tallik::ESign {
+
+class DropBoxSignRequestsScreen : public QWidget {
+public:
+    explicit DropBoxSignRequestsScreen(TKD::UiContext& ctx);
+    ~DropBoxSignRequestsScreen() override;
+
+    using QWidget::hide;
+    using QWidget::show;
+    // Does nothing while one is shown.
+    static void show(TKD::UiContext& ctx);
+    static void hide(TKD::UiContext& ctx);
+    static DropBoxSignRequestsScreen* current(TKD::UiContext& ctx);
+
+    const std::optional<TKL::DropboxSign::DBSListRequestsResponse>& list() const { return m_list; }
+    bool failed() const;
+    void listSigns();
+    // The next page, once the last one arrived and there are more.
+    void listSignsContinue();
+    void downloadDoc(const TKL::DropboxSign::DBSSignRequest& request);
+    void viewInBrowser(const TKL::DropboxSign::DBSSignRequest& request);
+    // "Signed", "Declined", "Error" or "Unsigned".
+    static QString statusText(const TKL::DropboxSign::DBSSignRequest& request);
+    // "Signers: [Bo (Signed), Cy (Unsigned)]".
+    static QString signersText(const TKL::DropboxSign::DBSSignRequest& request);
+
+private:
+    std::optional<QString> token() const;
+    void start(int64_t page, bool append);
+    void rebuild();
+    QWidget* signItem(const TKL::DropboxSign::DBSSignRequest& request);
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKL::TallikServerRequest> m_request;
+    std::optional<TKL::DropboxSign::DBSListRequestsResponse> m_list;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QScrollArea> m_scroll;
+    int m_scrollValue = 0;
+};
+
+} // namespace Tallik::ESign

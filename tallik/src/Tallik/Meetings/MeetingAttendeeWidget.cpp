@@ -1,0 +1,91 @@
+#include "Tallik/Meetings/MeetingAttendeeWidget.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "Tallik/Meetings/MeetingInfoText.h"
+#include "Tallik/Notifications/Tag.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/IconTileButton.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/UserAvatar.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+namespace Tallik::Meetings {
+
+using namespace Widgets;
+
+MeetingAttendeeWidget::MeetingAttendeeWidget(TKD::UiContext& ctx, TKD::Zaz::ZazMeetingAttendee attendee,
+                                             OnRemove onRemove, OnContextMenu onContextMenu, QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_attendee(attendee),
+      m_onRemove(std::move(onRemove)),
+      m_onContextMenu(std::move(onContextMenu))
+{
+    setObjectName("meetingAttendee." + QString::number(attendee.userId));
+    if (auto* client = TKD::Zaz::ZazClient::single(ctx))
+        if (auto persona = client->selectedPersona(); persona && persona->usersList())
+            m_user = persona->usersList()->needUser(attendee.userId);
+    TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 8, 0, 8);
+    m_row->setSpacing(12);
+    rebuild();
+}
+
+MeetingAttendeeWidget::~MeetingAttendeeWidget()
+{
+    TKD::Zaz::ZazUsersList::delListener(m_ctx, this);
+}
+
+void MeetingAttendeeWidget::onUserChanged(tkd_zaz_user* user)
+{
+    if (!m_user || !user || user != m_user->handle()) return;
+    m_user->load();
+    rebuild();
+}
+
+void MeetingAttendeeWidget::rebuild()
+{
+    clearLayout(m_row);
+    m_trash = nullptr;
+    UserAvatar::Options options;
+    m_row->addWidget(UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, options));
+    const QString name = m_user ? m_user->name() : "#" + QString::number(m_attendee.userId);
+    TextLook look;
+    look.pixelSize = 14;
+    look.weight = QFont::DemiBold;
+    look.color = KitColors::darkText;
+    auto* label = new FadeText(name, look);
+    label->setObjectName("meetingAttendeeName");
+    m_row->addWidget(label, 1);
+    const auto tag = MeetingInfoText::attendeeTag(m_attendee.state);
+    m_row->addWidget(Notifications::Tag::build(QColor::fromRgba(tag.background), QColor::fromRgba(tag.ink), tag.text));
+    if (m_attendee.state == MeetingInfoText::kDeclined && m_onRemove) {
+        const uint64_t uid = m_attendee.userId;
+        OnRemove remove = m_onRemove;
+        IconTileButton::Look o;
+        o.size = 20;
+        o.iconSize = 14;
+        o.asset = "trash";
+        o.fill = tag.background;
+        o.tint = QColor::fromRgba(tag.ink);
+        m_trash = new IconTileButton(m_ctx, o, [remove, uid] { remove(uid); });
+        m_trash->setObjectName("meetingAttendeeRemove");
+        m_row->addWidget(m_trash);
+    }
+}
+
+void MeetingAttendeeWidget::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton && m_onContextMenu) return m_onContextMenu(e->scenePosition());
+    QWidget::mousePressEvent(e);
+}
+
+} // namespace Tallik::Meetings

@@ -1,0 +1,389 @@
+#include "Tallik/Meetings/MeetingInfoDialog.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazAPICacheEntry.h"
+#include "TKD/Zaz/Api/ZazAPIGetInviteInfo.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazMeetingsManager.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Home/DialNumbersSelector.h"
+#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Meetings/CreateMeetingDialog.h"
+#include "Tallik/Meetings/MeetingAttendeeWidget.h"
+#include "Tallik/Meetings/MeetingInfoText.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/AnimatedHeightBox.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/ColumnDivider.h"
+#include "Tallik/Widgets/ConfirmedActionButton.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/WaitIndicator.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QTransform>
+#include <QVBoxLayout>
+
+namespace Tallik::Meetings {
+
+using namespace Widgets;
+using TKD::Zaz::ZazMeeting;
+using TKD::Zaz::Api::ZazAPIGetInviteInfo;
+using DTU = TallikUtils::DateTimeUtils;
+
+namespace {
+
+constexpr uint32_t kFlagAttendeesChanging = 0x10;
+
+std::shared_ptr<TKD::Zaz::ZazPersona> personaOf(TKD::UiContext& ctx)
+{
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    return client ? client->selectedPersona() : nullptr;
+}
+
+QLabel* text(const QString& s, const QFont& font, QRgb color)
+{
+    auto* l = KitLabel::make(s, font, QColor::fromRgba(color));
+    l->setWordWrap(true);
+    return l;
+}
+
+// The invite info of the persona's own room, or none.
+std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> ownInviteEntry(TKD::UiContext& ctx)
+{
+    auto persona = personaOf(ctx);
+    return persona ? ZazAPIGetInviteInfo::fromCache(ctx, persona->uid()) : nullptr;
+}
+
+} // namespace
+
+bool& MeetingInfoDialog::dialSectionExpanded()
+{
+    static bool expanded = false;
+    return expanded;
+}
+
+QString MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
+{
+    return "Date: " + DTU::formatDateByDT(meeting.startDateTime(), true) +
+           "    Time: " + DTU::formatTimeSec(meeting.startTime());
+}
+
+QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting,
+                                      std::function<void()> onAddNumbers, QWidget* attendees,
+                                      std::function<void()> update, const InviteInfo& request)
+{
+    auto* box = new QWidget;
+    box->setObjectName("meetingInfo");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    if (!meeting) return box;
+    const QRgb dark = KitColors::darkText, grey = KitColors::grey;
+    if (!meeting->title().isEmpty()) {
+        auto* t = text(meeting->title(), KitFont::semibold(16), dark);
+        t->setObjectName("meetingInfoTitle");
+        column->addWidget(t);
+    }
+    if (!meeting->description().isEmpty()) column->addWidget(text(meeting->description(), KitFont::regular(14), grey));
+    if (!meeting->isDynamic()) {
+        column->addSpacing(16);
+        auto* when = text(dateAndTime(*meeting), KitFont::semibold(14), dark);
+        when->setObjectName("meetingInfoDate");
+        column->addWidget(when);
+        if (meeting->repeatKind() != 0) {
+            const QString occurs =
+                MeetingInfoText::occursText(int(meeting->repeatKind()), meeting->startDateTime().date(),
+                                            meeting->repeatDays(), DTU::isWeekStartFromMonday());
+            auto* line = text(occurs + " at " + DTU::formatTimeSec(meeting->startTime()), KitFont::semibold(14), grey);
+            line->setObjectName("meetingInfoOccurs");
+            column->addWidget(line);
+        }
+        column->addSpacing(16);
+    }
+
+    const bool loading = request && !request->completed() && !request->error();
+    const QString url = MeetingInfoText::orFallback(meeting->joinUrl(), request ? request->url() : QString());
+    const QString code =
+        MeetingInfoText::orFallback(meeting->accessCode(), request ? request->accessCode() : QString());
+    auto* join = new QWidget;
+    auto* joinRow = new QHBoxLayout(join);
+    joinRow->setContentsMargins(0, 0, 0, 0);
+    auto* joinTexts = new QVBoxLayout;
+    joinTexts->setSpacing(2);
+    joinTexts->addWidget(text("Join Tallik meeting:", KitFont::semibold(14), dark));
+    QWidget* link = Link::span([&ctx, url] { Chat::Links::UrlCheck::open(ctx, url); }, KitFont::regular(14),
+                               QColor::fromRgba(KitColors::accent), url);
+    link->setObjectName("meetingInfoJoinUrl");
+    joinTexts->addWidget(link);
+    joinRow->addLayout(joinTexts, 1);
+    ConfirmedActionOptions copyLink;
+    copyLink.size = 16;
+    copyLink.iconWidth = 16;
+    copyLink.iconHeight = 16;
+    copyLink.round = false;
+    copyLink.onClick = [url] { QGuiApplication::clipboard()->setText(url); };
+    auto* copyUrl = new ConfirmedActionButton(ctx, copyLink);
+    copyUrl->setObjectName("meetingInfoCopyUrl");
+    joinRow->addWidget(copyUrl, 0, Qt::AlignVCenter);
+    column->addWidget(join);
+
+    column->addSpacing(16);
+    const bool expanded = dialSectionExpanded();
+    auto* toggle = new QWidget;
+    toggle->setObjectName("meetingInfoDialToggle");
+    auto* toggleRow = new QHBoxLayout(toggle);
+    toggleRow->setContentsMargins(0, 0, 0, 0);
+    toggleRow->setSpacing(4);
+    toggleRow->addWidget(Link::span(
+        [update] {
+            dialSectionExpanded() = !dialSectionExpanded();
+            if (update) update();
+        },
+        KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Or Dial by phone "));
+    QPixmap chevron = Style::AssetStore::of(ctx).pixmap("assets/img/chevron-down-bold.svg", {14, 14},
+                                                        QColor::fromRgba(KitColors::accent));
+    if (expanded) chevron = chevron.transformed(QTransform().rotate(180));
+    auto* icon = new QLabel;
+    icon->setObjectName(expanded ? "meetingInfoChevronUp" : "meetingInfoChevronDown");
+    icon->setPixmap(chevron);
+    toggleRow->addWidget(icon);
+    toggleRow->addStretch(1);
+    column->addWidget(toggle);
+
+    auto* dial = new QWidget;
+    dial->setObjectName("meetingInfoDial");
+    auto* dialColumn = new QVBoxLayout(dial);
+    dialColumn->setContentsMargins(0, 8, 0, 0);
+    auto* prompt = text("Dial any number below and enter " + code + " when prompted.", KitFont::regular(14), dark);
+    prompt->setObjectName("meetingInfoPrompt");
+    dialColumn->addWidget(prompt);
+    if (loading)
+        dialColumn->addWidget(WaitIndicator::build(ctx, 16));
+    else
+        dialColumn->addWidget(Home::DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
+    if (attendees) dialColumn->addSpacing(14);
+    auto* section = new AnimatedHeightBox(dial);
+    dial->setVisible(expanded);
+    column->addWidget(section);
+
+    if (attendees) {
+        column->addSpacing(16);
+        column->addWidget(text("Attendees:", KitFont::semibold(14), dark));
+        column->addWidget(attendees);
+    }
+    return box;
+}
+
+QWidget* MeetingInfoDialog::attendees(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> update)
+{
+    auto* box = new QWidget;
+    box->setObjectName("meetingAttendees");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!meeting) return box;
+    const bool editable = update && meeting->isMeHost();
+    std::weak_ptr<ZazMeeting> weak = meeting;
+    const uint32_t count = meeting->attendeesCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto a = meeting->attendee(i);
+        MeetingAttendeeWidget::OnRemove remove;
+        MeetingAttendeeWidget::OnContextMenu menu;
+        if (editable) {
+            remove = [weak, update](uint64_t uid) {
+                if (auto m = weak.lock()) m->removeAttendee(uid);
+                update();
+            };
+            const bool host = a.state == MeetingInfoText::kHost;
+            const uint64_t uid = a.userId;
+            menu = [&ctx, remove, host, uid](QPointF pos) {
+                ContextMenu::showAt(ctx,
+                                    {CMItem(
+                                        "Remove", [remove, uid] { remove(uid); }, "assets/img/trash.svg",
+                                        host ? MIState::disabled : MIState::enabled, MIStyle::destructive)},
+                                    pos);
+            };
+        }
+        if (i > 0) column->addWidget(new ColumnDivider(64, QColor::fromRgba(KitColors::paleDivider)));
+        column->addWidget(new MeetingAttendeeWidget(ctx, a, remove, menu));
+    }
+    if (meeting->flags() & kFlagAttendeesChanging) {
+        auto* veil = WaitIndicator::overlay(ctx, 24, WaitIndicator::kVeilAlpha, nullptr);
+        veil->setParent(box);
+        veil->setObjectName("meetingAttendeesBusy");
+    }
+    return box;
+}
+
+MeetingInfoDialog* MeetingInfoDialog::show(TKD::UiContext& ctx, MeetingPtr meeting)
+{
+    if (!meeting) return nullptr;
+    auto* dialog = new MeetingInfoDialog(ctx, std::move(meeting));
+    OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+MeetingInfoDialog::MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_meeting(std::move(meeting)),
+      m_selector(std::make_unique<Home::DialNumbersSelector>())
+{
+    setObjectName("meetingInfoDialog");
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<MeetingInfoDialog> self(this);
+    m_req = ownInviteEntry(ctx);
+    if (m_req)
+        m_reqListener = m_req->createListener([self] {
+            if (self) self->rebuild();
+        });
+    std::weak_ptr<ZazMeeting> weak = m_meeting;
+    m_listener = TKD::Zaz::ZazMeetingsManager::addListener(
+        ctx,
+        [self, weak](const MeetingPtr& m) {
+            if (self && m && m == weak.lock()) self->rebuild();
+        },
+        {},
+        [self, weak](const MeetingPtr& m) {
+            if (self && m && m == weak.lock()) self->close();
+        });
+    m_timer = ctx.scheduler().every(kCheckMs, [self] {
+        if (self && self->m_meeting && self->m_meeting->isCanCallNow() != self->m_joinEnabled) self->rebuild();
+    });
+    rebuild();
+}
+
+MeetingInfoDialog::~MeetingInfoDialog()
+{
+    if (m_req && m_reqListener) m_req->removeListener(m_reqListener);
+    TKD::Zaz::ZazMeetingsManager::removeListener(m_ctx, m_listener);
+    m_ctx.scheduler().cancel(m_timer);
+}
+
+MeetingInfoDialog::InviteInfo MeetingInfoDialog::inviteInfo() const
+{
+    if (!m_req) return nullptr;
+    return std::dynamic_pointer_cast<ZazAPIGetInviteInfo>(m_req->value() ? m_req->value() : m_req->pending());
+}
+
+void MeetingInfoDialog::setMode(Mode mode)
+{
+    m_mode = mode;
+    rebuild();
+}
+
+void MeetingInfoDialog::close()
+{
+    OverlayLayer::removeWidget(m_ctx, this);
+}
+
+void MeetingInfoDialog::rebuild()
+{
+    clearLayout(m_layout);
+    m_join = nullptr;
+    m_layout->addWidget(m_mode == Mode::normal ? buildNormal() : buildPicker());
+}
+
+QWidget* MeetingInfoDialog::buildPicker()
+{
+    QPointer<MeetingInfoDialog> self(this);
+    auto info = inviteInfo();
+    std::vector<TKD::Zaz::ZazPhoneNumberInfo> all;
+    if (info) all = info->numbers();
+    auto back = [self] {
+        if (self) self->setMode(Mode::normal);
+    };
+    QWidget* picker = m_selector->buildWidget(m_ctx, back, all, [self] {
+        if (self) self->rebuild();
+    });
+    DialogWidgetOptions o;
+    o.width = kWidth;
+    o.height = 600;
+    o.leftButton = Button::roundBack(m_ctx, back);
+    return new DialogWidget(m_ctx, picker, "Dial-in numbers", o);
+}
+
+QWidget* MeetingInfoDialog::buildNormal()
+{
+    QPointer<MeetingInfoDialog> self(this);
+    auto update = [self] {
+        if (self) self->rebuild();
+    };
+    const MeetingPtr& m = m_meeting;
+    QWidget* list = m->isDynamic() ? nullptr : attendees(m_ctx, m, update);
+    QWidget* content = buildInfo(
+        m_ctx, m,
+        [self] {
+            if (self) self->setMode(Mode::addPhoneNumber);
+        },
+        list, update, inviteInfo());
+    content->setContentsMargins(20, 0, 20, 0);
+
+    auto info = inviteInfo();
+    const QString code = MeetingInfoText::orFallback(m->accessCode(), info ? info->accessCode() : QString());
+    const QString url = MeetingInfoText::orFallback(m->joinUrl(), info ? info->url() : QString());
+    TKD::UiContext& ctx = m_ctx;
+    ConfirmedActionOptions copyOptions;
+    copyOptions.onClick = [&ctx, code, url] { Home::InviteToMeetingPage::copyToClipboard(ctx, code, url); };
+    auto* copy = new ConfirmedActionButton(ctx, copyOptions);
+    copy->setObjectName("meetingInfoCopy");
+    auto* footerRow = new QWidget;
+    // The footer centres its child: this row spans it, copy at the left, join at the right.
+    footerRow->setFixedWidth(kWidth - 2 * 16 - 2 * 20);
+    auto* row = new QHBoxLayout(footerRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(copy);
+    row->addStretch(1);
+    if (!m->isDynamic()) {
+        m_joinEnabled = m->isCanCallNow();
+        const bool host = m->isMeHost();
+        std::weak_ptr<ZazMeeting> weak = m;
+        ButtonTextOptions look;
+        look.width = 156;
+        look.height = 36;
+        look.bgColor = QColor::fromRgba(KitColors::green);
+        look.font = KitFont::semibold(14);
+        std::function<void()> start;
+        if (m_joinEnabled || host)
+            start = [weak] {
+                if (auto mm = weak.lock()) mm->startCall();
+            };
+        m_join = Button::withText(start, host ? "Host" : "Join", look);
+        m_join->setObjectName(host ? "meetingInfoHost" : "meetingInfoJoin");
+        row->addWidget(m_join);
+    }
+
+    DialogWidgetOptions o;
+    o.width = kWidth;
+    o.maxSize = QSize(kWidth, 720);
+    o.scroll = true;
+    o.titleCentered = true;
+    o.footer = DialogWidget::buildFooter(footerRow);
+    if (m->isMeHost() && !m->isDynamic()) {
+        MeetingPtr edited = m;
+        o.leftButton = Button::roundEdit(ctx, [&ctx, self, edited] {
+            if (self) self->close();
+            CreateMeetingDialog::edit(ctx, edited, [&ctx, edited] { MeetingInfoDialog::show(ctx, edited); });
+        });
+    }
+    return new DialogWidget(ctx, content, "Meeting info", o);
+}
+
+} // namespace Tallik::Meetings

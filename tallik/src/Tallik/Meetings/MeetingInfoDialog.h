@@ -1,0 +1,83 @@
+#pragma once
+// Tallik::Meetings::MeetingInfoDialog: "Meeting info" of a meeting the user hosts or attends: the
+// details column (buildInfo: title, description, date and time with the repeat rule, the join link,
+// the dial-in section and the attendees), the copy button and "Host" or "Join". The host of a
+// scheduled meeting edits it (the create dialog, which reopens this one) and removes attendees.
+// "Add more countries" turns the dialog into the dial-in number picker until its back button.
+// The dialog follows its meeting (closes when it is removed) and re-checks every 10 s whether the
+// meeting can be called. The dial section's expanded state is shared by all meeting dialogs.
+#include "TKD/ListenerObjects.h"
+#include "TKD/Zaz/ZazMeeting.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+struct ZazMeetinsListener;
+}
+namespace TKD::Zaz::Api {
+class ZazAPICacheEntry;
+class ZazAPIGetInviteInfo;
+}
+namespace Tallik::Home {
+class DialNumbersSelector;
+}
+
+namespace Tallik::Meetings {
+
+class MeetingInfoDialog : public QWidget {
+public:
+    static constexpr int kWidth = 600;
+    static constexpr int kCheckMs = 10000;
+    enum class Mode { normal, addPhoneNumber };
+    using MeetingPtr = std::shared_ptr<TKD::Zaz::ZazMeeting>;
+    using InviteInfo = std::shared_ptr<TKD::Zaz::Api::ZazAPIGetInviteInfo>;
+
+    static MeetingInfoDialog* show(TKD::UiContext& ctx, MeetingPtr meeting);
+
+    // The details column; attendees and request may be null.
+    static QWidget* buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> onAddNumbers,
+                              QWidget* attendees, std::function<void()> update, const InviteInfo& request);
+    // The attendee rows; with update and for the host they offer removal.
+    static QWidget* attendees(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> update);
+    // "Date: …  Time: …".
+    static QString dateAndTime(const TKD::Zaz::ZazMeeting& meeting);
+    static bool& dialSectionExpanded();
+
+    MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QWidget* parent = nullptr);
+    ~MeetingInfoDialog() override;
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+    const MeetingPtr& meeting() const { return m_meeting; }
+    // The join or host button, or none (dynamic meeting).
+    QWidget* joinButton() const { return m_join; }
+    void rebuild();
+    void close();
+
+private:
+    InviteInfo inviteInfo() const;
+    QWidget* buildNormal();
+    QWidget* buildPicker();
+
+    TKD::UiContext& m_ctx;
+    MeetingPtr m_meeting;
+    Mode m_mode = Mode::normal;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_req;
+    std::shared_ptr<TKD::ListenerObject<>> m_reqListener;
+    std::unique_ptr<Home::DialNumbersSelector> m_selector;
+    std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;
+    uint64_t m_timer = 0;
+    bool m_joinEnabled = false;
+    QWidget* m_join = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+};
+
+} // namespace Tallik::Meetings

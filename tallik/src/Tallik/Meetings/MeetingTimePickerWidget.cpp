@@ -1,0 +1,187 @@
+#include "Tallik/Meetings/MeetingTimePickerWidget.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Meetings/AMPMWheelController.h"
+#include "Tallik/Meetings/NumbersWheelController.h"
+#include "Tallik/Meetings/WheelMath.h"
+#include "Tallik/Meetings/WheelWidget.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayAnchor.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Tallik::Meetings {
+
+using namespace Widgets;
+using TallikUtils::DateTimeUtils;
+
+MeetingTimePickerWidget::MeetingTimePickerWidget(TKD::UiContext& ctx, int hour, int minute, OnChange onChange,
+                                                 QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_onChange(std::move(onChange)), m_is24h(DateTimeUtils::is24H())
+{
+    setObjectName("meetingTimePicker");
+    if (const auto index = WheelMath::slotIndex(hour, minute)) {
+        m_selectedSlot = hour * 3600 + minute * 60;
+        m_initialScroll = int(WheelMath::slotScroll(*index));
+    } else {
+        m_advanced = true;
+    }
+    m_hour = std::make_unique<NumbersWheelController>(ctx, WheelMath::wheelHour(hour, m_is24h), m_is24h ? 0 : 1,
+                                                      m_is24h ? 23 : 12);
+    m_minute = std::make_unique<NumbersWheelController>(ctx, minute, 0, 59);
+    m_ampm =
+        std::make_unique<AMPMWheelController>(ctx, hour < 12 ? AMPMWheelController::kAM : AMPMWheelController::kPM);
+    m_lastAmPm = m_ampm->value();
+    m_lastHour = m_hour->value();
+    m_lastMinute = minute;
+    m_hour->addListener([this] { onHourOrAmPm(); });
+    m_ampm->addListener([this] { onHourOrAmPm(); });
+    m_minute->addListener([this] { onMinute(); });
+    setFixedHeight(kHeight);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(4, 4, 4, 4);
+    rebuild();
+}
+
+MeetingTimePickerWidget::~MeetingTimePickerWidget() = default;
+
+void MeetingTimePickerWidget::showUnder(TKD::UiContext& ctx, int hour, const OverlayAnchor& anchor, int minute,
+                                        OnChange onChange, std::function<void()> onGone)
+{
+    OverlayLayer::showUnderWithSameWidth(ctx, anchor,
+                                         OverlayLayer::defaultBox(new MeetingTimePickerWidget(ctx, hour, minute,
+                                                                                              std::move(onChange))),
+                                         std::move(onGone), 10);
+}
+
+void MeetingTimePickerWidget::setAdvanced(bool advanced)
+{
+    if (m_advanced == advanced) return;
+    m_advanced = advanced;
+    rebuild();
+}
+
+int MeetingTimePickerWidget::listScroll() const
+{
+    return m_list ? m_list->verticalScrollBar()->value() : 0;
+}
+
+void MeetingTimePickerWidget::onHourOrAmPm()
+{
+    if (m_hour->value() == m_lastHour && m_ampm->value() == m_lastAmPm) return;
+    m_lastHour = m_hour->value();
+    m_lastAmPm = m_ampm->value();
+    report();
+}
+
+void MeetingTimePickerWidget::onMinute()
+{
+    if (m_minute->value() == m_lastMinute) return;
+    m_lastMinute = m_minute->value();
+    report();
+}
+
+void MeetingTimePickerWidget::report()
+{
+    if (m_onChange) m_onChange(WheelMath::dayHour(m_lastHour, m_lastAmPm, m_is24h), m_lastMinute);
+}
+
+void MeetingTimePickerWidget::chooseSlot(int index)
+{
+    if (index < 0 || index >= kSlots) return;
+    const int seconds = index * 1800 + 28800;
+    if (m_selectedSlot == seconds) return;
+    TKD::UiContext& ctx = m_ctx;
+    const auto onChange = m_onChange;
+    if (onChange) onChange(seconds / 3600, (seconds % 3600) / 60);
+    OverlayLayer::removeTopItem(ctx);
+}
+
+void MeetingTimePickerWidget::rebuild()
+{
+    clearLayout(m_column);
+    m_list = nullptr;
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    QPointer<MeetingTimePickerWidget> self(this);
+    auto* link = new Groups::GroupTap(KitLabel::make(m_advanced ? "less" : "more", KitFont::semibold(14),
+                                                     QColor::fromRgba(KitColors::accent)),
+                                      [self] {
+                                          if (self) self->setAdvanced(!self->m_advanced);
+                                      });
+    link->setObjectName("meetingTimeFace");
+    top->addWidget(link);
+    m_column->addLayout(top);
+    m_column->addWidget(m_advanced ? advancedFace() : simpleFace(), 1);
+}
+
+QWidget* MeetingTimePickerWidget::simpleFace()
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("meetingTimeSlots");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    auto* v = new QVBoxLayout(rows);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    QPointer<MeetingTimePickerWidget> self(this);
+    for (int i = 0; i < kSlots; ++i) {
+        const int seconds = i * 1800 + 28800;
+        const bool selected = m_selectedSlot == seconds;
+        auto* text = KitLabel::make(DateTimeUtils::dayTimeInSec2Str(seconds), KitFont::regular(15),
+                                    selected ? QColor(Qt::white) : QColor::fromRgba(KitColors::darkText));
+        text->setObjectName("meetingTimeSlot");
+        text->setContentsMargins(8, 4, 8, 4);
+        text->setFixedHeight(36);
+        if (selected)
+            text->setStyleSheet(
+                QString("background:%1;border-radius:6px;").arg(QColor::fromRgba(KitColors::accent).name()));
+        auto* row = new Groups::GroupTap(text, [self, i] {
+            if (self) self->chooseSlot(i);
+        });
+        v->addWidget(row);
+    }
+    v->addStretch();
+    scroll->setWidget(rows);
+    rows->adjustSize();
+    scroll->verticalScrollBar()->setRange(0, std::max(0, rows->sizeHint().height() - (kHeight - 40)));
+    scroll->verticalScrollBar()->setValue(m_initialScroll);
+    m_list = scroll;
+    return scroll;
+}
+
+QWidget* MeetingTimePickerWidget::advancedFace()
+{
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    h->addStretch();
+    NumbersWheelController* hour = m_hour.get();
+    NumbersWheelController* minute = m_minute.get();
+    AMPMWheelController* ampm = m_ampm.get();
+    auto hoverOnly = [hour, minute, ampm](const WheelController* which) {
+        hour->setHovered(which == hour);
+        minute->setHovered(which == minute);
+        ampm->setHovered(which == ampm);
+    };
+    h->addWidget(new WheelWidget(hour, true, [hoverOnly, hour] { hoverOnly(hour); }));
+    h->addWidget(new WheelWidget(minute, false, [hoverOnly, minute] { hoverOnly(minute); }));
+    if (!m_is24h) h->addWidget(new WheelWidget(ampm, [hoverOnly, ampm] { hoverOnly(ampm); }));
+    h->addStretch();
+    return box;
+}
+
+} // namespace Tallik::Meetings

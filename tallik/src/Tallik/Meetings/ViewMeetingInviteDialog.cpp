@@ -1,0 +1,229 @@
+#include "Tallik/Meetings/ViewMeetingInviteDialog.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazAPICacheEntry.h"
+#include "TKD/Zaz/Api/ZazAPIGetInviteInfo.h"
+#include "TKD/Zaz/Api/ZazAPIMeetingAcceptInvite.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazMeetingsManager.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Home/DialNumbersSelector.h"
+#include "Tallik/Meetings/MeetingDelete.h"
+#include "Tallik/Meetings/MeetingInfoDialog.h"
+#include "Tallik/Meetings/MeetingInfoText.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/WaitIndicator.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Tallik::Meetings {
+
+using namespace Widgets;
+using TKD::Zaz::Api::ZazAPIGetInviteInfo;
+
+namespace {
+
+std::shared_ptr<TKD::Zaz::ZazPersona> personaOf(TKD::UiContext& ctx)
+{
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    return client ? client->selectedPersona() : nullptr;
+}
+
+} // namespace
+
+ViewMeetingInviteDialog::Answer ViewMeetingInviteDialog::nativeAnswer(TKD::UiContext& ctx)
+{
+    return [&ctx](bool accept, uint64_t meetingId, uint64_t personaId, Done done, Failed failed) {
+        if (accept) {
+            auto r = TKD::Zaz::Api::ZazAPIMeetingAcceptInvite::create(ctx, meetingId);
+            r->startRequest([r, done] { done(); }, [r, failed](const TKD::Zaz::Api::ZazError& e) { failed(e); },
+                            personaId);
+        } else {
+            MeetingDelete::rejectRequest(ctx, meetingId, personaId)(done, failed);
+        }
+    };
+}
+
+ViewMeetingInviteDialog* ViewMeetingInviteDialog::show(TKD::UiContext& ctx, uint64_t meetingId)
+{
+    auto persona = personaOf(ctx);
+    auto* dialog = new ViewMeetingInviteDialog(ctx, meetingId, persona ? persona->meetings() : nullptr);
+    OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+ViewMeetingInviteDialog::ViewMeetingInviteDialog(TKD::UiContext& ctx, uint64_t meetingId,
+                                                 std::shared_ptr<TKD::Zaz::ZazMeetingsManager> manager, QWidget* parent)
+    : QWidget(parent),
+      answer(nativeAnswer(ctx)),
+      m_ctx(ctx),
+      m_meetingId(meetingId),
+      m_manager(std::move(manager)),
+      m_selector(std::make_unique<Home::DialNumbersSelector>())
+{
+    setObjectName("viewMeetingInviteDialog");
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<ViewMeetingInviteDialog> self(this);
+    if (auto persona = personaOf(ctx)) m_req = ZazAPIGetInviteInfo::fromCache(ctx, persona->uid());
+    if (m_req)
+        m_reqListener = m_req->createListener([self] {
+            if (self) self->rebuild();
+        });
+    if (m_manager) m_meeting = m_manager->needMeeting(meetingId);
+    m_listener = TKD::Zaz::ZazMeetingsManager::addListener(ctx, [self](const std::shared_ptr<TKD::Zaz::ZazMeeting>& m) {
+        if (self && m && m == self->m_meeting) self->rebuild();
+    });
+    rebuild();
+}
+
+ViewMeetingInviteDialog::~ViewMeetingInviteDialog()
+{
+    if (m_req && m_reqListener) m_req->removeListener(m_reqListener);
+    TKD::Zaz::ZazMeetingsManager::removeListener(m_ctx, m_listener);
+}
+
+void ViewMeetingInviteDialog::send(bool accept)
+{
+    if (m_started || !m_meeting) return;
+    m_started = true;
+    m_running = true;
+    m_accepting = accept;
+    QPointer<ViewMeetingInviteDialog> self(this);
+    TKD::UiContext& ctx = m_ctx;
+    auto persona = personaOf(ctx);
+    answer(
+        accept, m_meetingId, persona ? persona->uid() : m_meeting->personaId(),
+        [&ctx, self] {
+            if (self) OverlayLayer::removeWidget(ctx, self);
+        },
+        [&ctx, self, accept](const TKD::Zaz::Api::ZazError& e) {
+            TallikWarningDialog::showError(ctx, accept ? "Fail accept invite" : "Fail reject invite", e);
+            if (!self) return;
+            self->m_running = false;
+            self->rebuild();
+        });
+    if (self) rebuild();
+}
+
+void ViewMeetingInviteDialog::tryAgain()
+{
+    if (!m_manager) return;
+    if (m_meeting) m_manager->removeTmpMeeting(*m_meeting);
+    m_meeting = m_manager->needMeeting(m_meetingId);
+    rebuild();
+}
+
+QWidget* ViewMeetingInviteDialog::content()
+{
+    QPointer<ViewMeetingInviteDialog> self(this);
+    if (m_meeting && m_meeting->isInfoLoaded()) {
+        QWidget* list =
+            m_meeting->attendeesCount() > 0 ? MeetingInfoDialog::attendees(m_ctx, m_meeting, nullptr) : nullptr;
+        QWidget* info = MeetingInfoDialog::buildInfo(
+            m_ctx, m_meeting,
+            [self] {
+                if (!self) return;
+                self->m_picker = true;
+                self->rebuild();
+            },
+            list,
+            [self] {
+                if (self) self->rebuild();
+            },
+            nullptr);
+        info->setContentsMargins(20, 0, 20, 0);
+        return info;
+    }
+    if (m_meeting && (m_meeting->flags() & kFlagLoadFailed)) {
+        auto* box = new QWidget;
+        box->setObjectName("meetingInviteLoadError");
+        auto* column = new QVBoxLayout(box);
+        column->addStretch(1);
+        auto* why = KitLabel::make(MeetingInfoText::loadError(m_meeting->error()), KitFont::regular(16),
+                                   QColor::fromRgba(KitColors::darkText));
+        why->setObjectName("meetingInviteError");
+        why->setAlignment(Qt::AlignCenter);
+        why->setWordWrap(true);
+        column->addWidget(why);
+        QWidget* again = Link::span(
+            [self] {
+                if (self) self->tryAgain();
+            },
+            KitFont::regular(16), QColor::fromRgba(KitColors::accent), "try again");
+        again->setObjectName("meetingInviteTryAgain");
+        column->addWidget(again, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+        return box;
+    }
+    return WaitIndicator::center(m_ctx, 40);
+}
+
+void ViewMeetingInviteDialog::rebuild()
+{
+    clearLayout(m_layout);
+    QPointer<ViewMeetingInviteDialog> self(this);
+    if (m_picker) {
+        std::vector<TKD::Zaz::ZazPhoneNumberInfo> all;
+        if (m_req)
+            if (auto info = std::dynamic_pointer_cast<ZazAPIGetInviteInfo>(m_req->value())) all = info->numbers();
+        auto back = [self] {
+            if (!self) return;
+            self->m_picker = false;
+            self->rebuild();
+        };
+        QWidget* picker = m_selector->buildWidget(m_ctx, back, all, [self] {
+            if (self) self->rebuild();
+        });
+        DialogWidgetOptions o;
+        o.width = kSize;
+        o.height = kSize;
+        o.leftButton = Button::roundBack(m_ctx, back);
+        m_layout->addWidget(new DialogWidget(m_ctx, picker, "Dial-in numbers", o));
+        return;
+    }
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addStretch(1);
+    const bool open = !m_started && m_meeting;
+    QWidget* decline = Button::decline(m_ctx, m_running && !m_accepting,
+                                       open ? std::function<void()>([self] {
+                                           if (self) self->decline();
+                                       })
+                                            : std::function<void()>());
+    decline->setObjectName("meetingInviteDecline");
+    QWidget* accept = Button::accept(m_ctx, m_running && m_accepting,
+                                     open ? std::function<void()>([self] {
+                                         if (self) self->accept();
+                                     })
+                                          : std::function<void()>());
+    accept->setObjectName("meetingInviteAccept");
+    decline->setEnabled(open);
+    accept->setEnabled(open);
+    row->addWidget(decline);
+    row->addWidget(accept);
+    row->addStretch(1);
+    DialogWidgetOptions o;
+    o.width = kSize;
+    o.height = kSize;
+    o.scroll = true;
+    o.titleCentered = true;
+    o.footer = DialogWidget::buildFooter(buttons);
+    m_layout->addWidget(new DialogWidget(m_ctx, content(), "Meeting has been scheduled", o));
+}
+
+} // namespace Tallik::Meetings

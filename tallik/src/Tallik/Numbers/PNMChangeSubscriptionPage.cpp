@@ -1,0 +1,83 @@
+#include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Widgets/AvatarPictureView.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/WaitIndicator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Tallik::Numbers {
+
+using namespace Widgets;
+
+namespace {
+
+QWidget* step(const QString& number, const QString& html)
+{
+    auto* row = new QWidget;
+    row->setFixedWidth(PNMChangeSubscriptionPage::kStepWidth);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    auto* badge = KitLabel::make(number, KitFont::semibold(14), QColor::fromRgba(KitColors::white));
+    badge->setFixedSize(26, 26);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet("background: #3740F2; border-radius: 6px;");
+    l->addWidget(badge);
+    auto* text = KitLabel::make(html, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    l->addWidget(text, 1);
+    return row;
+}
+
+} // namespace
+
+PNMDialog* PNMChangeSubscriptionPage::showDialog(TKD::UiContext& ctx)
+{
+    return PNMDialog::open(ctx, std::make_shared<PNMChangeSubscriptionPage>(ctx));
+}
+
+QWidget* PNMChangeSubscriptionPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName("pnmChangeSubscription");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(16);
+    auto* hint = KitLabel::make("Install our mobile app to be able to control your profile, subscribe to premium "
+                                "features and buy new phone numbers.",
+                                KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    column->addWidget(hint);
+    // The spinner lies under the picture view, whose empty placeholder lets it show until the
+    // picture is decoded and covers it.
+    auto* frame = new QWidget;
+    frame->setFixedSize(kQrSize, kQrSize);
+    auto* spinner = WaitIndicator::build(m_ctx, 50);
+    spinner->setParent(frame);
+    spinner->setGeometry((kQrSize - 50) / 2, (kQrSize - 50) / 2, 50, 50);
+    auto shape = [](QPainter& p, const QImage& image, bool, const QRectF& r, double opacity) {
+        p.fillRect(r, Qt::white);
+        p.setOpacity(opacity);
+        p.drawImage(r, image);
+    };
+    auto* qr = new AvatarPictureView(
+        m_ctx, m_ctx.tkd.apiURL() + kQrPath, QSizeF(kQrSize, kQrSize), [](QPainter&, const QRectF&) {}, shape, frame);
+    qr->setObjectName("pnmQrCode");
+    qr->setGeometry(0, 0, kQrSize, kQrSize);
+    column->addWidget(frame, 0, Qt::AlignHCenter);
+    column->addWidget(step("1", "Use your smartphone to <b>scan the QR code</b>"), 0, Qt::AlignHCenter);
+    column->addWidget(step("2", "Use the <b>Tallik app</b> to manage account"), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+} // namespace Tallik::Numbers

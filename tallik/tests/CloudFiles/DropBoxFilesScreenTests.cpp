@@ -1,0 +1,308 @@
+#include "TKDFake/Core.h"
+#include "UiSupport/ApiUiFixture.h"
+#include "TKL/Dropbox/DropBoxUtil.h"
+#include "Tallik/CloudFiles/DropBoxFilesScreen.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using Tallik::CloudFiles::DBFSMode;
+using Tallik::CloudFiles::DropBoxFilesScreen;
+using Tallik::Widgets::TallikProgressDialog;
+using Tallik::Widgets::TallikWarningDialog;
+
+namespace {
+
+constexpr const char* kApi = "https://api.db.test/2/";
+
+std::string file(const std::string& id, const std::string& name, const std::string& path)
+{
+    return R"({".tag":"file","id":")" + id + R"(","name":")" + name + R"(","path_display":")" + path +
+           R"(","server_modified":"2026-01-02T10:00:00Z","size":2048})";
+}
+
+std::string folder(const std::string& id, const std::string& name, const std::string& path)
+{
+    return R"({".tag":"folder","id":")" + id + R"(","name":")" + name + R"(","path_display":")" + path + R"("})";
+}
+
+std::string listing(const std::vector<std::string>& entries, bool hasMore = false)
+{
+    std::string body = R"({"cursor":"cur1","has_more":)" + std::string(hasMore ? "true" : "false") + R"(,"entries":[)";
+    for (size_t i = 0; i < entries.size(); ++i) body += (i ? "," : "") + entries[i];
+    return body + "]}";
+}
+
+class DropBoxFilesScreenTest : public UiSupport::ApiUiFixture {
+protected:
+    void SetUp() override
+    {
+        ApiUiFixture::SetUp();
+        ctx().setHostSetting([](const std::string& name) -> std::optional<std::string> {
+            if (name == "TK_DROPBOX_API_HOST") return "api.db.test";
+            if (name == "TK_DROPBOX_CONTENT_HOST") return "https://content.db.test/";
+            return std::nullopt;
+        });
+        TKL::Dropbox::DropBoxUtil::of(ctx()).dbAccessToken = TKL::Dropbox::DBAccessToken{"dbt"};
+    }
+    void TearDown() override
+    {
+        DropBoxFilesScreen::hide(ctx());
+        clock().advance(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ApiUiFixture::TearDown();
+    }
+    // The last unanswered request to the cloud API's path.
+    RestSupport::FakeTransport::Sent* api(const std::string& tail)
+    {
+        for (auto it = http().sent.rbegin(); it != http().sent.rend(); ++it)
+            if ((*it)->request.url.toStdString() == kApi + tail && !(*it)->done->done()) return it->get();
+        return nullptr;
+    }
+    DropBoxFilesScreen* open(DBFSMode mode, std::optional<QString> query = std::nullopt)
+    {
+        DropBoxFilesScreen::show(
+            ctx(), mode,
+            [this](const std::optional<std::vector<TKL::Dropbox::DBFile>>& files, const std::optional<bool>& unlinked) {
+                ++results;
+                shared = files;
+                wasUnlinked = unlinked;
+            },
+            query);
+        return DropBoxFilesScreen::current(ctx());
+    }
+    QString caption(DropBoxFilesScreen& s)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* l = s.findChild<QLabel*>("dropBoxFilesCaption");
+        return l ? l->text() : QString();
+    }
+    bool has(DropBoxFilesScreen& s, const char* name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* w : s.findChildren<QWidget*>(name))
+            if (!w->isHidden()) return true;
+        return false;
+    }
+    std::optional<QString> warningTitle()
+    {
+        const auto w = TallikWarningDialog::last(ctx());
+        return w ? std::optional<QString>(w->first) : std::nullopt;
+    }
+
+    int results = 0;
+    std::optional<std::vector<TKL::Dropbox::DBFile>> shared;
+    std::optional<bool> wasUnlinked;
+};
+
+} // namespace
+
+TEST_F(DropBoxFilesScreenTest, FoldersOpenAndBackReturnsToTheRootWithTheCloseButton)
+{
+    auto* s = open(DBFSMode::view);
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(open(DBFSMode::select) != s); // one screen at a time
+    auto* root = api("files/list_folder");
+    ASSERT_TRUE(root);
+    EXPECT_NE(root->request.body.indexOf(R"("path":"")"), -1);
+    root->answer(200, listing({folder("id:d", "Docs", "/Docs"), file("id:1", "report.PDF", "/report.PDF")}));
+    EXPECT_EQ(caption(*s), "Dropbox files");
+    EXPECT_TRUE(has(*s, "dropBoxFilesClose"));
+    s->resize(600, 560);
+    s->show();
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(s->grab().save("/tmp/u3-grabs/dropbox-files.png"));
+
+    s->tapEntry(0);
+    auto* docs = api("files/list_folder");
+    ASSERT_TRUE(docs);
+    EXPECT_NE(docs->request.body.indexOf(R"("path":"/Docs")"), -1);
+    docs->answer(200, listing({folder("id:e", "Old", "/Docs/Old")}));
+    EXPECT_EQ(caption(*s), "Docs");
+    EXPECT_TRUE(has(*s, "dropBoxFilesBack"));
+    s->tapEntry(0);
+    api("files/list_folder")->answer(200, listing({}));
+    EXPECT_EQ(caption(*s), "Old");
+    EXPECT_TRUE(has(*s, "dropBoxFilesNone"));
+
+    s->listPrevFolder();
+    auto* up = api("files/list_folder");
+    ASSERT_TRUE(up);
+    EXPECT_NE(up->request.body.indexOf(R"("path":"/Docs")"), -1);
+    up->answer(200, listing({}));
+    s->listPrevFolder();
+    auto* top = api("files/list_folder");
+    ASSERT_TRUE(top);
+    EXPECT_NE(top->request.body.indexOf(R"("path":"")"), -1);
+    top->answer(200, listing({}));
+    EXPECT_EQ(caption(*s), "Dropbox files");
+    EXPECT_TRUE(has(*s, "dropBoxFilesClose"));
+}
+
+TEST_F(DropBoxFilesScreenTest, AQueryOpensOnItsResultsAndAnEmptyFieldListsTheRoot)
+{
+    auto* s = open(DBFSMode::view, QString("Contract.pdf"));
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(api("files/search_v2")); // the root first
+    api("files/list_folder")->answer(200, listing({folder("id:d", "Docs", "/Docs")}));
+    auto* search = api("files/search_v2");
+    ASSERT_TRUE(search);
+    EXPECT_NE(search->request.body.indexOf("Contract.pdf"), -1);
+    EXPECT_EQ(s->findChild<Tallik::Widgets::SearchInput*>()->field()->text(), "Contract.pdf");
+    search->answer(200, R"({"cursor":null,"has_more":false,"matches":[{"metadata":{"metadata":)" +
+                            file("id:c", "Contract.pdf", "/Docs/Contract.pdf") + "}}]}");
+    EXPECT_EQ(caption(*s), "Search results");
+    ASSERT_EQ(s->entries().size(), 1u);
+    EXPECT_EQ(s->entries()[0].name, "Contract.pdf");
+
+    s->setSearchText("");
+    EXPECT_FALSE(s->searchInUse());
+    auto* root = api("files/list_folder");
+    ASSERT_TRUE(root);
+    EXPECT_NE(root->request.body.indexOf(R"("path":"")"), -1);
+}
+
+TEST_F(DropBoxFilesScreenTest, SelectSignReturnsADocumentAtOnceAndRefusesOtherKinds)
+{
+    auto* s = open(DBFSMode::selectSign);
+    ASSERT_TRUE(s);
+    api("files/list_folder")
+        ->answer(200, listing({file("id:t", "notes.txt", "/notes.txt"), file("id:r", "report.PDF", "/report.PDF")}));
+    EXPECT_EQ(caption(*s), "Select document");
+    EXPECT_FALSE(has(*s, "dropBoxFilesApply"));
+    s->tapEntry(0); // "Wrong format", nothing picked
+    EXPECT_FALSE(api("sharing/list_shared_links"));
+    EXPECT_TRUE(s->selection().empty());
+    EXPECT_EQ(DropBoxFilesScreen::current(ctx()), s);
+    EXPECT_EQ(results, 0);
+
+    s->tapEntry(1);
+    EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
+    auto* link = api("sharing/list_shared_links");
+    ASSERT_TRUE(link);
+    link->answer(200, R"({"links":[{"url":"https://www.db.test/s/r?dl=0"}]})");
+    EXPECT_EQ(results, 1);
+    ASSERT_TRUE(shared.has_value());
+    ASSERT_EQ(shared->size(), 1u);
+    EXPECT_EQ((*shared)[0].name, "report.PDF");
+    EXPECT_EQ((*shared)[0].downloadUrl(), std::optional<QString>("https://www.db.test/s/r?dl=1"));
+    EXPECT_FALSE(DropBoxFilesScreen::current(ctx()));
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+}
+
+TEST_F(DropBoxFilesScreenTest, SharingThreeFilesOfWhichOneFailsClosesWithAllThreeAndOneError)
+{
+    auto* s = open(DBFSMode::select);
+    ASSERT_TRUE(s);
+    api("files/list_folder")
+        ->answer(200, listing({file("id:a", "a.pdf", "/a.pdf"), file("id:b", "b.pdf", "/b.pdf"),
+                               file("id:c", "c.pdf", "/c.pdf")}));
+    EXPECT_FALSE(has(*s, "dropBoxFilesApply"));
+    s->tapEntry(0);
+    EXPECT_TRUE(has(*s, "dropBoxFilesApply"));
+    s->tapEntry(0); // off again
+    EXPECT_FALSE(has(*s, "dropBoxFilesApply"));
+    for (int i : {2, 0, 1}) s->tapEntry(i);
+    ASSERT_EQ(s->selection().size(), 3u);
+    EXPECT_EQ(s->selection()[0].name, "c.pdf");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSelectedItem").size(), 3);
+    s->resize(600, 560);
+    s->show();
+    EXPECT_TRUE(s->grab().save("/tmp/u3-grabs/dropbox-files-select.png"));
+    s->shareSelectedFiles();
+    auto links = [this] {
+        std::vector<RestSupport::FakeTransport::Sent*> r;
+        for (auto& x : http().sent)
+            if (x->request.url == QString(kApi) + "sharing/list_shared_links" && !x->done->done()) r.push_back(x.get());
+        return r;
+    }();
+    ASSERT_EQ(links.size(), 3u);
+    links[0]->answer(200, R"({"links":[{"url":"https://www.db.test/s/c?dl=0"}]})");
+    links[1]->answer(409, "{}", {}, "Conflict"); // falls back to creating a link
+    auto* create = api("sharing/create_shared_link_with_settings");
+    ASSERT_TRUE(create);
+    create->answer(500, "{}", {}, "Internal");
+    EXPECT_EQ(results, 0);
+    EXPECT_TRUE(DropBoxFilesScreen::current(ctx()));
+    links[2]->answer(200, R"({"links":[{"url":"https://www.db.test/s/b?dl=0"}]})");
+    EXPECT_EQ(results, 1);
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_EQ(shared->size(), 3u);
+    EXPECT_EQ(warningTitle(), std::optional<QString>("Failed to share file a.pdf"));
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+}
+
+TEST_F(DropBoxFilesScreenTest, UploadsUpToTheLimitIntoTheOpenFolderAndShowsTheUploadAsASearch)
+{
+    QTemporaryDir dir;
+    struct Case {
+        int64_t size;
+        bool sent;
+    } cases[] = {{100000000, true}, {100000001, false}};
+    auto* s = open(DBFSMode::view);
+    ASSERT_TRUE(s);
+    api("files/list_folder")->answer(200, listing({folder("id:d", "Docs", "/Docs")}));
+    s->tapEntry(0);
+    api("files/list_folder")->answer(200, listing({}));
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString("plan-%1.pdf").arg(c.size));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(c.size)); // sparse
+        f.close();
+        DropBoxFilesScreen::setPicker(ctx(), [path](std::function<void(std::optional<QString>)> done) { done(path); });
+        const size_t before = http().sent.size();
+        s->uploadFile();
+        auto* upload = api("files/upload");
+        if (!c.sent) {
+            EXPECT_EQ(http().sent.size(), before);
+            EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+            continue;
+        }
+        EXPECT_FALSE(upload); // the content host
+        for (auto& x : http().sent)
+            if (x->request.url == "https://content.db.test/2/files/upload" && !x->done->done()) upload = x.get();
+        ASSERT_TRUE(upload);
+        EXPECT_NE(upload->header("Dropbox-API-Arg").indexOf("/Docs/plan-100000000.pdf"), -1);
+        EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
+        upload->answer(200, file("id:p", "plan-100000000.pdf", "/Docs/plan-100000000.pdf"));
+        EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+        auto* search = api("files/search_v2");
+        ASSERT_TRUE(search);
+        EXPECT_NE(search->request.body.indexOf("plan-100000000.pdf"), -1);
+    }
+}
+
+TEST_F(DropBoxFilesScreenTest, ContinuationsOnlyWhenThereIsMoreAndAFailureShowsTheFailureView)
+{
+    auto* s = open(DBFSMode::view);
+    ASSERT_TRUE(s);
+    api("files/list_folder")->answer(200, listing({file("id:a", "a.pdf", "/a.pdf")}, false));
+    s->fetchMore();
+    EXPECT_FALSE(api("files/list_folder/continue"));
+    s->listFolder(std::nullopt);
+    api("files/list_folder")->answer(200, listing({file("id:a", "a.pdf", "/a.pdf")}, true));
+    s->fetchMore();
+    auto* next = api("files/list_folder/continue");
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->request.body.indexOf(R"("cursor":"cur1")"), -1);
+    next->answer(200, listing({file("id:b", "b.pdf", "/b.pdf")}, false));
+    ASSERT_EQ(s->entries().size(), 2u);
+    EXPECT_EQ(s->entries()[1].name, "b.pdf");
+
+    s->listFolder(std::nullopt);
+    api("files/list_folder")->answer(500, "{}", {}, "Internal");
+    EXPECT_EQ(warningTitle(), std::optional<QString>("Failed to list files"));
+    EXPECT_TRUE(s->failed());
+    EXPECT_TRUE(has(*s, "dropBoxFilesFailed"));
+    EXPECT_FALSE(s->findChild<Tallik::Widgets::SearchInput*>()->isVisibleTo(s));
+}

@@ -1,0 +1,119 @@
+#include "TKDFake/Core.h"
+#include "UiSupport/ApiUiFixture.h"
+#include "TKL/Dropbox/DropBoxUtil.h"
+#include "Tallik/ESign/DropBoxSignRequestsScreen.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+using Tallik::ESign::DropBoxSignRequestsScreen;
+using Tallik::Widgets::TallikWarningDialog;
+
+namespace {
+
+std::string requestsPage(int page, int pages, const std::string& id, const std::string& flags)
+{
+    return R"({"signature_requests":[{"signature_request_id":")" + id + R"(","title":"NDA )" + id +
+           R"(","requester_email_address":"a@x.test","created_at":1700000000,)" + flags +
+           R"(,"details_url":"https://sign.test/details/)" + id +
+           R"(","signatures":[{"signer_name":"Bo","status_code":"signed"},)"
+           R"({"signer_name":"Cy","status_code":"awaiting_signature"}]}],"list_info":{"page":)" +
+           std::to_string(page) + R"(,"num_pages":)" + std::to_string(pages) + "}}";
+}
+
+constexpr const char* kOpen = R"("is_complete":false,"is_declined":false,"has_error":false)";
+
+class DropBoxSignRequestsScreenTest : public UiSupport::ApiUiFixture {
+protected:
+    void SetUp() override
+    {
+        ApiUiFixture::SetUp();
+        ctx().setHostSetting([](const std::string& name) -> std::optional<std::string> {
+            if (name == "TK_SIGN_API_HOST") return "sign.test";
+            return std::nullopt;
+        });
+        TKL::Dropbox::DropBoxUtil::of(ctx()).dbsAccessToken = TKL::DropboxSign::DBSAccessToken{"dbst"};
+    }
+    void TearDown() override
+    {
+        DropBoxSignRequestsScreen::hide(ctx());
+        clock().advance(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ApiUiFixture::TearDown();
+    }
+    bool opened(const std::string& url) const
+    {
+        for (const auto& c : TKDFake::Core::instance().calls())
+            if (c.name == "tkd_openUrl" && !c.args.empty() && c.args[0] == '"' + url + '"') return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(DropBoxSignRequestsScreenTest, PagesFollowOneAnotherAndAFailureShowsTheFailureView)
+{
+    DropBoxSignRequestsScreen::show(ctx());
+    auto* s = DropBoxSignRequestsScreen::current(ctx());
+    ASSERT_TRUE(s);
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/signature_request/list?page=1&page_size=20");
+    s->listSignsContinue(); // the first page is still loading: nothing
+    EXPECT_EQ(http().sent.size(), 1u);
+    last().answer(200, requestsPage(1, 2, "r1", kOpen));
+    s->resize(600, 540);
+    s->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir().mkpath("/tmp/u3-grabs");
+    EXPECT_TRUE(s->grab().save("/tmp/u3-grabs/dropbox-sign-requests.png"));
+    auto* signers = s->findChild<QLabel*>("dropBoxSignSigners");
+    ASSERT_TRUE(signers);
+    EXPECT_EQ(signers->text(), "Signers: [Bo (Signed), Cy (Unsigned)]");
+    s->viewInBrowser(s->list()->requests[0]);
+    EXPECT_TRUE(opened("https://sign.test/details/r1"));
+
+    s->listSignsContinue();
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/signature_request/list?page=2&page_size=20");
+    last().answer(200, requestsPage(2, 2, "r2", R"("is_complete":true,"is_declined":false,"has_error":false)"));
+    ASSERT_EQ(s->list()->requests.size(), 2u);
+    EXPECT_EQ(DropBoxSignRequestsScreen::statusText(s->list()->requests[1]), "Signed");
+    s->listSignsContinue(); // the last page
+    EXPECT_EQ(http().sent.size(), 2u);
+
+    s->listSigns();
+    last().answer(500, "{}", {}, "Internal");
+    EXPECT_FALSE(s->list().has_value());
+    EXPECT_TRUE(s->failed());
+    ASSERT_TRUE(TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Failed to get sign requests");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(s->findChild<QWidget*>("dropBoxSignFailed"));
+    s->listSignsContinue(); // after a failure: nothing
+    EXPECT_EQ(http().sent.size(), 3u);
+}
+
+TEST_F(DropBoxSignRequestsScreenTest, StatusIsTheFirstThatHoldsAndOnlyWebAddressesOpen)
+{
+    TKL::DropboxSign::DBSSignRequest r;
+    struct Case {
+        bool complete, declined, error;
+        const char* text;
+    } cases[] = {{true, true, true, "Signed"},
+                 {false, true, true, "Declined"},
+                 {false, false, true, "Error"},
+                 {false, false, false, "Unsigned"}};
+    for (const Case& c : cases) {
+        r.isComplete = c.complete;
+        r.isDeclined = c.declined;
+        r.hasError = c.error;
+        EXPECT_EQ(DropBoxSignRequestsScreen::statusText(r), c.text);
+    }
+    EXPECT_EQ(DropBoxSignRequestsScreen::signersText(r), "Signers: []");
+    DropBoxSignRequestsScreen::show(ctx());
+    r.detailsUrl = "file:///etc/passwd";
+    DropBoxSignRequestsScreen::current(ctx())->viewInBrowser(r);
+    EXPECT_FALSE(opened("file:///etc/passwd"));
+}

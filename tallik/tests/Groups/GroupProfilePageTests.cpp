@@ -1,0 +1,74 @@
+#include "GroupsFixture.h"
+#include "Tallik/Groups/GroupProfilePage.h"
+#include "Tallik/Utils/ViewController.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+
+using Groups::GroupsFixture;
+using Tallik::Groups::GroupProfilePage;
+using TKD::Zaz::ZazGroupInfo;
+
+namespace {
+
+class GroupProfilePageTest : public GroupsFixture {
+protected:
+    static ZazGroupInfo group(uint64_t subscriptionId)
+    {
+        ZazGroupInfo g;
+        g.groupId = 9;
+        g.info.userId = subscriptionId;
+        g.info.firstName = "Sales";
+        g.info.bio = "The sales team";
+        return g;
+    }
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QString title() const override { return "Home"; }
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+};
+
+} // namespace
+
+TEST_F(GroupProfilePageTest, TheLoadedProfileSetsSearchVisibilityAndASaveUpdatesItAndCloses)
+{
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    auto page = GroupProfilePage::open(ctx(), group(1009));
+    stack.pushPage(page);
+    EXPECT_EQ(page->title(), "Edit group profile");
+    EXPECT_EQ(page->editor.model.name, "Sales");
+    EXPECT_EQ(page->editor.model.bio, "The sales team");
+    EXPECT_TRUE(page->editor.strictNameCheck);
+    EXPECT_FALSE(page->editor.isValidName("12 (3) +4."));
+    ASSERT_FALSE(http().sent.empty());
+    EXPECT_NE(last().request.url.indexOf("1009"), -1) << last().request.url.toStdString();
+    last().answer(200, R"({"retcode":0,"subscription":{"id":"1009","avatar":{},)"
+                       R"("customizations":{"deny_search_by_name":"on"}}})");
+    EXPECT_FALSE(page->editor.model.appearInSearch);
+    {
+        std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+        w->resize(600, 640);
+        w->show();
+        UiSupport::UiFixture::onWhite(*w);
+        UiSupport::UiFixture::grab(*w, "group-profile");
+    }
+
+    auto model = page->editor.model;
+    model.name = "Sales EU";
+    page->doSaveProfile(model);
+    EXPECT_EQ(last().request.method, "PATCH");
+    EXPECT_NE(last().request.body.indexOf(R"("first_name":"Sales","last_name":"EU")"), -1);
+    EXPECT_NE(last().request.body.indexOf(R"("deny_search_by_name":"on")"), -1); // as loaded
+    EXPECT_EQ(stack.pages().size(), 2u);
+    last().answer(200, R"({"retcode":0,"subscription":{"id":"1009","avatar":{}}})");
+    EXPECT_EQ(stack.pages().size(), 1u); // popped once saved
+}
+
+TEST_F(GroupProfilePageTest, AGroupWithoutSubscriptionLoadsAndSavesNothing)
+{
+    auto page = GroupProfilePage::open(ctx(), group(0));
+    page->doSaveProfile(page->editor.model);
+    page->onDelete();
+    EXPECT_TRUE(http().sent.empty());
+}

@@ -1,0 +1,202 @@
+#include "Meetings/MeetingsFixture.h"
+#include "TKD/Zaz/ZazMeetingsManager.h"
+#include "Tallik/Meetings/InviteToMeetingDialog.h"
+#include "Tallik/Meetings/MeetingAttendeeWidget.h"
+#include "Tallik/Meetings/MeetingInfoDialog.h"
+#include "Tallik/Meetings/MeetingInfoText.h"
+#include "Tallik/Meetings/ViewMeetingInviteDialog.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+using namespace Tallik::Meetings;
+using TKD::Zaz::Api::ZazError;
+
+namespace {
+
+class MeetingInfoDialogTest : public MeetingsSupport::MeetingsFixture {
+protected:
+    QString labelText(QWidget& root, const char* name)
+    {
+        auto* l = root.findChild<QLabel*>(name);
+        return l ? l->text() : QString("(none)");
+    }
+    // The attendee rows shown (the classes have no meta object of their own: findChildren<> would
+    // answer every widget).
+    static std::vector<MeetingAttendeeWidget*> rowsOf(QWidget& root)
+    {
+        std::vector<MeetingAttendeeWidget*> rows;
+        for (QWidget* w : root.findChildren<QWidget*>())
+            if (auto* row = dynamic_cast<MeetingAttendeeWidget*>(w); row && !row->isHidden()) rows.push_back(row);
+        return rows;
+    }
+    // Thursday 14 May 2026, 10:00 local time.
+    uint32_t start() const { return uint32_t(QDateTime(QDate(2026, 5, 14), QTime(10, 0)).toSecsSinceEpoch()); }
+};
+
+} // namespace
+
+TEST_F(MeetingInfoDialogTest, OccursTextFollowsTheRepeatCodeAndTheWeekStart)
+{
+    const QDate thu(2026, 5, 14), lastFri(2026, 5, 29);
+    const uint32_t monWedFri = (1 << 1) | (1 << 3) | (1 << 5), weekend = (1 << 0) | (1 << 6);
+    struct Case {
+        int code;
+        QDate start;
+        uint32_t mask;
+        bool mondayFirst;
+        const char* text;
+    } cases[] = {
+        {1, thu, monWedFri, true, "Occurs every Mon, Wed, Fri"},
+        {1, thu, monWedFri, false, "Occurs every Mon, Wed, Fri"},
+        {1, thu, weekend, true, "Occurs every Sat, Sun"},
+        {1, thu, weekend, false, "Occurs every Sun, Sat"},
+        {1, thu, 0, true, ""},
+        {2, thu, 0, true, "Occurs every Thu"},
+        {3, thu, 0, true, "Occurs every month on day 14th"},
+        {4, thu, 0, true, "Occurs every month on second Thu"},
+        {5, lastFri, 0, true, "Occurs every month on last Fri"},
+        {6, thu, 0, true, "Occurs bi-weekly on Thu"},
+        {9, thu, 0, true, "Occurs"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeetingInfoText::occursText(c.code, c.start, c.mask, c.mondayFirst), c.text) << c.code;
+
+    EXPECT_EQ(MeetingInfoText::attendeeTag(1).text, "HOST");
+    EXPECT_EQ(MeetingInfoText::attendeeTag(3).ink, 0xFF38A727u);
+    EXPECT_EQ(MeetingInfoText::attendeeTag(4).background, 0xFFFDEFEFu);
+    EXPECT_EQ(MeetingInfoText::attendeeTag(2).text, "PENDING...");
+    EXPECT_EQ(MeetingInfoText::loadError(ZazError(4, 3, "x")), "Meeting not found");
+    EXPECT_EQ(MeetingInfoText::loadError(ZazError(4, 6, "x")), "You no in attendee list");
+    EXPECT_EQ(MeetingInfoText::loadError(ZazError(2, 7, "timeout")), "Fail load meeting information (timeout)");
+}
+
+TEST_F(MeetingInfoDialogTest, TheHostEditsAndRemovesADeclinedAttendeeOthersOnlyJoinWhenTheMeetingCanBeCalled)
+{
+    TKDFake::Meeting& m = native(41, "Weekly sync", start(), 5, 62);
+    m.attendees = {{100, 1, 0}, {200, 3, 0}, {300, 4, 0}};
+    host = true;
+    {
+        MeetingInfoDialog dialog(ctx(), model(m));
+        dialog.resize(640, 720);
+        onWhite(dialog);
+        dialog.QWidget::show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(labelText(dialog, "meetingInfoTitle"), "Weekly sync");
+        EXPECT_TRUE(labelText(dialog, "meetingInfoDate").startsWith("Date: May 14, 2026"));
+        EXPECT_EQ(labelText(dialog, "meetingInfoOccurs").left(30), "Occurs every month on last Thu");
+        EXPECT_TRUE(dialog.findChild<QWidget*>("roundEdit"));
+        ASSERT_TRUE(dialog.joinButton());
+        EXPECT_EQ(dialog.joinButton()->objectName(), "meetingInfoHost");
+        const auto rows = rowsOf(dialog);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_FALSE(rows[0]->trashButton());
+        EXPECT_FALSE(rows[1]->trashButton());
+        ASSERT_TRUE(rows[2]->trashButton());
+        grab(dialog, "meeting-info-host");
+        // The trash button removes the declined attendee.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(rows[2]->trashButton(), &press);
+        QCoreApplication::sendEvent(rows[2]->trashButton(), &release);
+        EXPECT_EQ(removed, std::vector<uint64_t>{300});
+    }
+
+    host = false;
+    MeetingInfoDialog guest(ctx(), model(m));
+    guest.QWidget::show();
+    EXPECT_FALSE(guest.findChild<QWidget*>("roundEdit"));
+    for (auto* row : rowsOf(guest)) EXPECT_FALSE(row->trashButton());
+    ASSERT_TRUE(guest.joinButton());
+    EXPECT_EQ(guest.joinButton()->objectName(), "meetingInfoJoin");
+    EXPECT_EQ(guest.joinButton()->cursor().shape(), Qt::ArrowCursor);
+    canCallNow = true;
+    clock().advance(MeetingInfoDialog::kCheckMs);
+    ASSERT_TRUE(guest.joinButton());
+    EXPECT_EQ(guest.joinButton()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(MeetingInfoDialogTest, ADynamicMeetingHasNoDateAttendeesEditOrJoinAndTheDialSectionStaysAsLeft)
+{
+    TKDFake::Meeting& m = native(42, "Live meeting", start(), 0, 0, TKD::Zaz::ZazMeeting::kFlagDynamic);
+    m.attendees = {{100, 1, 0}};
+    host = true;
+    MeetingInfoDialog::dialSectionExpanded() = false;
+    MeetingInfoDialog dialog(ctx(), model(m));
+    dialog.QWidget::show();
+    EXPECT_EQ(labelText(dialog, "meetingInfoDate"), "(none)");
+    EXPECT_FALSE(dialog.findChild<QWidget*>("meetingAttendees"));
+    EXPECT_FALSE(dialog.findChild<QWidget*>("roundEdit"));
+    EXPECT_FALSE(dialog.joinButton());
+    EXPECT_TRUE(dialog.findChild<QWidget*>("meetingInfoCopy"));
+    EXPECT_TRUE(dialog.findChild<QWidget*>("meetingInfoChevronDown"));
+    MeetingInfoDialog::dialSectionExpanded() = true;
+    MeetingInfoDialog next(ctx(), model(m));
+    EXPECT_TRUE(next.findChild<QWidget*>("meetingInfoChevronUp"));
+    EXPECT_EQ(labelText(next, "meetingInfoPrompt"), "Dial any number below and enter 123456 when prompted.");
+    MeetingInfoDialog::dialSectionExpanded() = false;
+}
+
+TEST_F(MeetingInfoDialogTest, AnInvitationAnswersOnceAndShowsWhyItDidNotLoad)
+{
+    TKDFake::Meeting& known = native(43, "Planning", start());
+    known.attendees = {{100, 1, 0}, {300, 4, 0}};
+    TKDFake::Meeting& unknown = native(44, "", 0, 0, 0, ViewMeetingInviteDialog::kFlagLoadFailed, "");
+    void* wanted = known.handle();
+    TKD_FAKE_ON(tkd_zaz_mm_needMeeting,
+                [&](void*, uint64_t id) -> void* { return id == 44 ? static_cast<void*>(unknown.handle()) : wanted; });
+    TKD_FAKE_ON(tkd_zaz_mo_error, [](void* h) -> void* { return h; });
+    TKD_FAKE_ON(tkd_zaz_error_type, [](void*) -> uint32_t { return 5; });
+    TKD_FAKE_ON(tkd_zaz_error_code, [](void*) -> int32_t { return 3; });
+    int managerObject = 0;
+    auto manager = TKD::Zaz::ZazMeetingsManager::create(ctx(), TKDFake::Handle{&managerObject}, 100);
+
+    std::vector<bool> answers;
+    ViewMeetingInviteDialog::Failed fail;
+    {
+        ViewMeetingInviteDialog dialog(ctx(), 43, manager);
+        dialog.answer = [&](bool accept, uint64_t, uint64_t, auto, ViewMeetingInviteDialog::Failed failed) {
+            answers.push_back(accept);
+            fail = failed;
+        };
+        dialog.resize(640, 640);
+        dialog.QWidget::show();
+        QCoreApplication::processEvents();
+        grab(dialog, "meeting-invite");
+        for (auto* row : rowsOf(dialog)) EXPECT_FALSE(row->trashButton());
+        dialog.accept();
+        dialog.decline();
+        dialog.accept();
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        fail(ZazError(4, 17, "Not allowed"));
+        ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+        EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Fail accept invite");
+        dialog.decline();
+        EXPECT_EQ(answers.size(), 1u);
+        EXPECT_TRUE(dialog.isAnswerStarted());
+    }
+    ViewMeetingInviteDialog reopened(ctx(), 43, manager);
+    reopened.answer = [&](bool accept, uint64_t, uint64_t, auto, auto) { answers.push_back(accept); };
+    reopened.decline();
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+
+    ViewMeetingInviteDialog missing(ctx(), 44, manager);
+    EXPECT_EQ(labelText(missing, "meetingInviteError"), "Meeting not found");
+    EXPECT_TRUE(missing.findChild<QWidget*>("meetingInviteTryAgain"));
+}
+
+TEST_F(MeetingInfoDialogTest, TheInviteToMeetingDialogIsShownOnceAtATime)
+{
+    auto* first = InviteToMeetingDialog::show(ctx(), 100, "Ann", "+15550001");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(InviteToMeetingDialog::show(ctx(), 100, "Ann", "+15550001"), nullptr);
+    EXPECT_EQ(InviteToMeetingDialog::current(ctx()), first);
+    InviteToMeetingDialog::hide(ctx());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(InviteToMeetingDialog::current(ctx()));
+    EXPECT_TRUE(InviteToMeetingDialog::show(ctx(), 100, "Ann", "+15550001"));
+}

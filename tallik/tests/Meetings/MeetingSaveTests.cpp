@@ -1,0 +1,102 @@
+#include "Meetings/MeetingsFixture.h"
+#include "TKD/Zaz/ZazMeetingsManager.h"
+#include "Tallik/Meetings/CreateMeetingForm.h"
+#include "Tallik/Meetings/MeetingSave.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+using namespace Tallik::Meetings;
+using Next = MeetingSave::Next;
+
+namespace {
+
+class MeetingSaveTest : public MeetingsSupport::MeetingsFixture {
+protected:
+    void SetUp() override
+    {
+        MeetingsFixture::SetUp();
+        TKD_FAKE_ON(tkd_zaz_mo_updateInfo,
+                    [this](void*, void*, void*, uint32_t, uint32_t, uint32_t) { sent.push_back("update"); });
+        TKD_FAKE_ON(tkd_zaz_mo_removeAttendees, [this](void*, void*) {
+            sent.push_back("remove " + std::to_string(uidSet.size()));
+            uidSet.clear();
+        });
+    }
+    void update(TKDFake::Meeting& m, const std::shared_ptr<TKD::Zaz::ZazMeeting>& model, uint32_t flags)
+    {
+        m.info.flags = flags;
+        model->loadInfo();
+        TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), model);
+    }
+    std::vector<std::string> sent;
+};
+
+} // namespace
+
+TEST_F(MeetingSaveTest, TheNextStepFollowsTheFlags)
+{
+    struct Case {
+        uint32_t flags;
+        bool remove, add;
+        Next next;
+    } cases[] = {
+        {MeetingSave::kUpdateFailed, true, true, Next::report},
+        {MeetingSave::kAttendeesFailed | MeetingSave::kUpdating, false, false, Next::report},
+        {MeetingSave::kUpdating, true, false, Next::wait},
+        {MeetingSave::kAttendeesChanging, false, true, Next::wait},
+        {0, true, true, Next::remove},
+        {0, false, true, Next::invite},
+        {0, false, false, Next::done},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MeetingSave::next(c.flags, c.remove, c.add), c.next) << c.flags;
+}
+
+TEST_F(MeetingSaveTest, ASaveSendsTheUpdateThenTheRemovalsThenTheInvitationsEachAfterThePreviousFinished)
+{
+    TKDFake::Meeting& m = native(70, "Standup", 1780000000, 2, 62);
+    auto meeting = model(m);
+    TKD::Zaz::ZazCreateMeetingInfo same{"Standup", "Plans for the week", 1780000000, 2, 62};
+    std::vector<bool> outcomes;
+    auto done = [&](bool ok) { outcomes.push_back(ok); };
+    auto unchanged = MeetingSave::start(ctx(), meeting, same, {}, {}, done);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_TRUE(sent.empty());
+
+    TKD::Zaz::ZazCreateMeetingInfo moved = same;
+    moved.startTime += 3600;
+    auto save = MeetingSave::start(ctx(), meeting, moved, {300}, {400}, done);
+    EXPECT_EQ(sent, std::vector<std::string>{"update"});
+    update(m, meeting, MeetingSave::kUpdating);
+    EXPECT_EQ(sent.size(), 1u);
+    update(m, meeting, 0);
+    EXPECT_EQ(sent, (std::vector<std::string>{"update", "remove 1"}));
+    EXPECT_TRUE(invited.empty());
+    update(m, meeting, MeetingSave::kAttendeesChanging);
+    update(m, meeting, 0);
+    EXPECT_EQ(invited, (std::vector<std::vector<uint64_t>>{{400}}));
+    EXPECT_EQ(outcomes.size(), 1u);
+    update(m, meeting, 0);
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+
+    auto failing = MeetingSave::start(ctx(), meeting, same, {}, {}, done);
+    EXPECT_EQ(outcomes.size(), 3u); // unchanged again
+    moved.title = "Daily";
+    auto refused = MeetingSave::start(ctx(), meeting, moved, {}, {}, done);
+    update(m, meeting, MeetingSave::kUpdateFailed);
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, false}));
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Save meeting failed");
+}
+
+TEST_F(MeetingSaveTest, EditingWithoutThePersonasContactsKeepsTheAttendees)
+{
+    TKDFake::Meeting& m = native(71, "Planning", 1780000000, 0, 62);
+    m.attendees = {{100, 1, 0}, {200, 3, 0}};
+    auto meeting = model(m);
+    CreateMeetingForm form(ctx(), nullptr);
+    form.editFrom(*meeting);
+    EXPECT_TRUE(form.isEditMode());
+    EXPECT_FALSE(form.attendees()); // no picker: the save changes no attendee
+    EXPECT_EQ(form.info().title, "Planning");
+    EXPECT_EQ(form.info().startTime, 1780000000u);
+    EXPECT_EQ(form.info().repeatDays, 62u);
+}

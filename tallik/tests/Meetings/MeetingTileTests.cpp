@@ -1,0 +1,79 @@
+#include "Meetings/MeetingsFixture.h"
+#include "Tallik/Meetings/MeetingWidget.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QCoreApplication>
+
+using namespace Tallik::Meetings;
+using Tallik::Widgets::MIState;
+using TKD::Zaz::Api::ZazError;
+
+namespace {
+
+class MeetingTileTest : public MeetingsSupport::MeetingsFixture {};
+
+} // namespace
+
+TEST_F(MeetingTileTest, OnlyTheHostForwardsAScheduledMeetingAndADeleteOfARunningOneSaysWhy)
+{
+    TKDFake::Meeting& scheduled = native(80, "Review", 1780000000);
+    TKDFake::Meeting& live = native(81, "", 1780000000, 0, 0, TKD::Zaz::ZazMeeting::kFlagDynamic);
+    struct Case {
+        TKDFake::Meeting* meeting;
+        bool host;
+        MIState forward;
+    } cases[] = {
+        {&scheduled, true, MIState::enabled},
+        {&scheduled, false, MIState::disabled},
+        {&live, true, MIState::disabled},
+    };
+    for (const Case& c : cases) {
+        host = c.host;
+        auto m = model(*c.meeting);
+        MeetingWidget tile(ctx(), MeetingWidget::valuesOf(m), m);
+        const auto items = tile.menuItems();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].text, "Forward");
+        EXPECT_EQ(items[0].state, c.forward) << c.meeting->info.id << " host " << c.host;
+        EXPECT_EQ(items[1].text, "Copy to clipboard");
+        EXPECT_EQ(items[2].text, "Delete");
+    }
+    EXPECT_EQ(MeetingWidget::cancelFailedText(ZazError(4, 5, "dup")).second, "You cannot delete an active meeting");
+    EXPECT_EQ(MeetingWidget::cancelFailedText(ZazError(4, 9, "other")).second, "");
+}
+
+TEST_F(MeetingTileTest, AnAnswerFromOneTileCoversEveryTileOfTheMeetingUntilItEnds)
+{
+    TKDFake::Meeting& invite = native(82, "Offsite", 1780000000);
+    invite.info.value1 = TKD::Zaz::ZazMeeting::kInvitePending;
+    auto m = model(invite);
+    MeetingWidget a(ctx(), MeetingWidget::valuesOf(m), m), b(ctx(), MeetingWidget::valuesOf(m), m);
+    std::vector<bool> sent;
+    std::function<void(const ZazError&)> fail;
+    a.answerRequest = [&](bool accept, uint64_t, uint64_t, auto, auto failed) {
+        sent.push_back(accept);
+        fail = failed;
+    };
+    b.answerRequest = a.answerRequest;
+    a.show();
+    b.show();
+    EXPECT_TRUE(a.findChild<QWidget*>("meetingTile.Accept"));
+    a.answer(true);
+    EXPECT_TRUE(a.isBusy());
+    EXPECT_TRUE(b.isBusy());
+    EXPECT_TRUE(b.findChild<QWidget*>("meetingTileBusy"));
+    QCoreApplication::processEvents();
+    UiFixture::grab(a, "meeting-tile-busy");
+    b.answer(false);
+    EXPECT_EQ(sent, std::vector<bool>{true});
+    fail(ZazError(4, 17, "Not allowed"));
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Fail accept invite");
+    EXPECT_FALSE(a.isBusy());
+    EXPECT_FALSE(b.isBusy());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b.findChild<QWidget*>("meetingTileBusy"));
+    UiFixture::grab(a, "meeting-tile-invite");
+    b.answer(false);
+    EXPECT_EQ(sent, (std::vector<bool>{true, false}));
+}

@@ -1,0 +1,174 @@
+#include "UiSupport/UiFixture.h"
+#include "Tallik/Meetings/AMPMWheelController.h"
+#include "Tallik/Meetings/CreateMeetingForm.h"
+#include "Tallik/Meetings/MeetingTimePickerWidget.h"
+#include "Tallik/Meetings/NumbersWheelController.h"
+#include "Tallik/Meetings/WheelWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/OverlayRoot.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <optional>
+#include <utility>
+
+using namespace Tallik::Meetings;
+using TallikUtils::DateTimeUtils;
+
+namespace {
+
+class MeetingTimePickerTest : public UiSupport::UiFixture {
+protected:
+    void TearDown() override
+    {
+        DateTimeUtils::setSettingsProvider([] { return TallikUtils::SystemClockSettings{}; });
+        UiFixture::TearDown();
+    }
+    static void clockOf(bool is24h)
+    {
+        DateTimeUtils::setSettingsProvider([is24h] {
+            TallikUtils::SystemClockSettings s;
+            s.is24Hour = is24h;
+            return s;
+        });
+    }
+    std::unique_ptr<MeetingTimePickerWidget> picker(int hour, int minute)
+    {
+        return std::make_unique<MeetingTimePickerWidget>(ctx(), hour, minute,
+                                                         [this](int h, int m) { reports.emplace_back(h, m); });
+    }
+    std::vector<std::pair<int, int>> reports;
+};
+
+} // namespace
+
+TEST_F(MeetingTimePickerTest, OpensOnTheListAtItsSlotsScrolledToThemElseOnTheWheels)
+{
+    clockOf(true);
+    struct Case {
+        int hour, minute;
+        bool advanced;
+        int scroll;
+    } cases[] = {{8, 0, false, 0},  {17, 0, false, 14 * 36}, {18, 0, false, 14 * 36},
+                 {18, 30, true, 0}, {7, 30, true, 0},        {9, 15, true, 0}};
+    for (const Case& c : cases) {
+        auto p = picker(c.hour, c.minute);
+        EXPECT_EQ(p->advanced(), c.advanced) << c.hour << ":" << c.minute;
+        EXPECT_EQ(p->listScroll(), c.scroll) << c.hour << ":" << c.minute;
+    }
+    auto p = picker(10, 0);
+    p->resize(220, MeetingTimePickerWidget::kHeight);
+    onWhite(*p);
+    grab(*p, "meeting-time-list");
+    p->chooseSlot(4); // 10:00 is the chosen one: inert
+    EXPECT_TRUE(reports.empty());
+    p->chooseSlot(19);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(17, 30));
+}
+
+TEST_F(MeetingTimePickerTest, TwelveHourWheelsReportTheHourOfTheDay)
+{
+    clockOf(false);
+    auto p = picker(14, 30);
+    EXPECT_FALSE(p->advanced()); // a slot of the list
+    p->setAdvanced(true);
+    EXPECT_EQ(p->hourWheel().value(), 2);
+    EXPECT_EQ(p->minuteWheel().value(), 30);
+    EXPECT_EQ(p->ampmWheel().value(), AMPMWheelController::kPM);
+    p->resize(220, MeetingTimePickerWidget::kHeight);
+    onWhite(*p);
+    grab(*p, "meeting-time-wheels");
+    p->minuteWheel().incVal(15);
+    p->hourWheel().incVal(10); // 12
+    p->ampmWheel().incVal(1);  // already PM: nothing
+    p->ampmWheel().incVal(-1);
+    const std::vector<std::pair<int, int>> expected{{14, 45}, {12, 45}, {0, 45}};
+    EXPECT_EQ(reports, expected);
+}
+
+TEST_F(MeetingTimePickerTest, TheMouseWheelWrapsAndAnimationEasesTheOffsetToRest)
+{
+    clockOf(true);
+    auto p = picker(23, 59);
+    NumbersWheelController& minute = p->minuteWheel();
+    WheelWidget wheel(&minute, false, nullptr);
+    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&wheel, &up);
+    EXPECT_EQ(minute.value(), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(23, 0));
+    EXPECT_DOUBLE_EQ(minute.offset(), 21.6);
+    EXPECT_TRUE(minute.animating());
+    for (int i = 0; i < 20 && minute.animating(); ++i) clock().advance(WheelController::kTickMs);
+    EXPECT_FALSE(minute.animating());
+    EXPECT_EQ(minute.offset(), 0);
+    p->hourWheel().incVal(1); // 23 -> 00
+    EXPECT_EQ(reports.back(), std::make_pair(0, 0));
+}
+
+TEST_F(MeetingTimePickerTest, AClickBelowTheBandPicksItsRowAndALongPressIsADrag)
+{
+    clockOf(true);
+    struct Case {
+        double below; // px under the band, negative: inside it
+        int64_t heldMs;
+        int value;
+    } cases[] = {{-10, 100, 30}, {4.7, 100, 30}, {4.9, 100, 31}, {28.7, 100, 31}, {28.9, 100, 32}, {30, 2500, 30}};
+    for (const Case& c : cases) {
+        NumbersWheelController wheel(ctx(), 30, 0, 59);
+        wheel.bandTop = 100;
+        wheel.bandBottom = 124;
+        wheel.onDragStart(124 + c.below, 1000);
+        wheel.onRelease(124 + c.below, 1000 + c.heldMs);
+        EXPECT_EQ(wheel.value(), c.value) << c.below << " " << c.heldMs;
+        EXPECT_FALSE(wheel.dragging());
+    }
+    NumbersWheelController dragged(ctx(), 30, 0, 59);
+    dragged.onDragStart(50, 0);
+    dragged.onDragMove(50 + 40); // down 40 px: rounds to 2 rows
+    dragged.onRelease(90, 100);
+    EXPECT_EQ(dragged.value(), 28);
+    EXPECT_DOUBLE_EQ(dragged.offset(), 40 - 48);
+}
+
+TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTurn)
+{
+    clockOf(true);
+    auto* root = new QWidget;
+    root->resize(800, 700);
+    Tallik::Widgets::OverlayRoot::set(ctx(), root);
+    root->show();
+    CreateMeetingForm form(ctx(), nullptr, root);
+    form.resize(600, 560);
+    form.show();
+    form.setStart(QDateTime(QDate(2026, 5, 29), QTime(9, 15)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* time = form.findChild<QWidget*>("meetingTime");
+    ASSERT_TRUE(time);
+    QTest::mouseClick(time, Qt::LeftButton);
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    auto* picker = root->findChild<MeetingTimePickerWidget*>("meetingTimePicker");
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->advanced()); // 09:15 is no slot
+    picker->minuteWheel().incVal(15);
+    EXPECT_EQ(form.start().time(), QTime(9, 30));
+    auto* text = form.findChild<QLabel*>("meetingTimeText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "09:30");
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    clock().advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
+    EXPECT_EQ(form.start().time(), QTime(9, 30));
+    form.setParent(nullptr);
+    delete root;
+}

@@ -1,0 +1,126 @@
+#include "Groups/GroupsFixture.h"
+
+#include "TKD/Zaz/ZazMeetingInfo.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazTeamInviteInfo.h"
+#include "Tallik/Notifications/NMMeeting.h"
+#include "Tallik/Notifications/NotificationList.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+
+using Groups::GroupsFixture;
+using namespace Tallik::Notifications;
+using TKD::Zaz::ZazMsgType;
+
+namespace {
+
+class NMMeetingTest : public GroupsFixture {
+protected:
+    std::shared_ptr<TKD::Zaz::ZazMessage> meeting(ZazMsgType type, uint64_t id, const char* status)
+    {
+        auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+        m->type = type;
+        m->ts = id;
+        m->time = uint32_t(QDateTime::currentSecsSinceEpoch());
+        TKD::Zaz::ZazMeetingInfo info;
+        info.meetingId = int64_t(id) + 1000;
+        info.meetingTitle = "Roadmap";
+        info.meetingStartTime = 1780000000;
+        info.status = status;
+        m->meta = info;
+        return m;
+    }
+    // Rebuilt entries show once the event loop ran.
+    static QWidget* named(QWidget& root, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        for (QWidget* w : root.findChildren<QWidget*>(name))
+            if (w->isVisibleTo(&root)) return w;
+        return nullptr;
+    }
+    static size_t shown(QWidget& root, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        size_t n = 0;
+        for (QWidget* w : root.findChildren<QWidget*>(name)) n += w->isVisibleTo(&root) ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(NMMeetingTest, StatusesTagsAndSentences)
+{
+    EXPECT_EQ(NMMeeting::tagOf("accepted"), NMMeeting::Tag::accepted);
+    EXPECT_EQ(NMMeeting::tagOf("canceled"), NMMeeting::Tag::canceled);
+    EXPECT_EQ(NMMeeting::tagOf("rejected"), NMMeeting::Tag::declined);
+    EXPECT_EQ(NMMeeting::tagOf("pending"), NMMeeting::Tag::none);
+    EXPECT_EQ(NMMeeting::removalText("closed", "Roadmap"), "Canceled meeting \"Roadmap\"");
+    EXPECT_EQ(NMMeeting::removalText("removed", "Roadmap"), "Removed you from the \"Roadmap\" meeting");
+    EXPECT_EQ(NMMeeting::mentionText("Ann", "Design"), "User Ann  mentioned you in 'Design' ");
+}
+
+TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkOffersTheWipe)
+{
+    std::vector<std::pair<bool, uint64_t>> sent;
+    NMMeeting::Failed fail;
+    NMMeeting::answers(ctx()).send = [&](bool accept, uint64_t meetingId, auto, NMMeeting::Failed failed) {
+        sent.emplace_back(accept, meetingId);
+        fail = failed;
+    };
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    list.setMessages({meeting(ZazMsgType::meetingInvite, 7, "pending"),
+                      meeting(ZazMsgType::meetingInvite, 8, "canceled"),
+                      meeting(ZazMsgType::meetingRemove, 9, "closed")});
+    list.resize(NotificationList::kWidth, 420);
+    list.show();
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(list, "notifications-meetings");
+    EXPECT_TRUE(list.findChild<QWidget*>("tag.CANCELED"));
+    auto* accept = named(list, "notification.Accept");
+    ASSERT_TRUE(accept);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_EQ(sent, (std::vector<std::pair<bool, uint64_t>>{{true, 1007}}));
+    EXPECT_TRUE(named(list, "notification.Accept.busy"));
+    EXPECT_FALSE(named(list, "notification.Accept"));
+    NMMeeting::answer(ctx(), 7, 1007, false, NMMeeting::answers(ctx()).send, nullptr);
+    EXPECT_EQ(sent.size(), 1u); // one answer at a time
+
+    const size_t wipesBefore = shown(list, "notificationWipe");
+    fail(TKD::TallikError(TKD::TallikError::Network, 0));
+    EXPECT_TRUE(named(list, "notification.Accept"));
+    EXPECT_FALSE(NMMeeting::answers(ctx()).failed.count(7));
+    QTest::mouseClick(named(list, "notification.Decline"), Qt::LeftButton);
+    fail(TKD::TallikError(TKD::TallikError::Service, 17, std::nullopt, QString("Not allowed")));
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Fail reject invite");
+    EXPECT_TRUE(NMMeeting::answers(ctx()).failed.count(7));
+    EXPECT_EQ(shown(list, "notificationWipe"), wipesBefore + 1);
+}
+
+TEST_F(NMMeetingTest, ATeamInvitationsButtonsAnswerByItsToken)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = ZazMsgType::teamInvite;
+    m->time = uint32_t(QDateTime::currentSecsSinceEpoch());
+    TKD::Zaz::ZazTeamInviteInfo info;
+    info.msgInviteToken = "tok42";
+    info.teamName = "Acme";
+    info.senderName = "Ann";
+    info.personaName = "Support";
+    m->meta = info;
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({m});
+    list.show();
+    auto* decline = named(list, "notification.Decline");
+    ASSERT_TRUE(decline);
+    http().sent.clear();
+    QTest::mouseClick(decline, Qt::LeftButton);
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_TRUE(last().request.url.endsWith("invitations/tok42/reject")) << last().request.url.toStdString();
+}

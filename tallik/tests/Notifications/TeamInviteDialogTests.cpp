@@ -1,0 +1,71 @@
+#include "Groups/GroupsFixture.h"
+
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazTeamInviteInfo.h"
+#include "Tallik/Notifications/TeamInviteDialog.h"
+#include "Tallik/Notifications/TeamInviteInfo.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+using Groups::GroupsFixture;
+using namespace Tallik::Notifications;
+
+namespace {
+
+class TeamInviteDialogTest : public GroupsFixture {};
+
+} // namespace
+
+TEST_F(TeamInviteDialogTest, DetailsReadWhatTheAnswerHoldsAndNamesJoinWhatIsThere)
+{
+    const auto answer = TallikRest::Json::parse(R"({
+        "user": {"first_name": "Ann", "last_name": "Lee"},
+        "group": {"avatar": {"url": "https://cdn.example.test/g.png"}, "description": "Support team"},
+        "avatars": [{"url": "https://cdn.example.test/1.png"}, {"url": ""}, {"url": "https://cdn.example.test/2.png"}],
+        "subscriptions_total": 12,
+        "subscription": {"first_name": "Help", "last_name": "", "avatar": {"url": "https://cdn.example.test/p.png"}},
+        "retcode": 0})");
+    const TeamInviteInfo info = TeamInviteInfo::read(answer);
+    EXPECT_EQ(info.inviterName, "Ann Lee");
+    EXPECT_EQ(info.groupAvatarUrl, "https://cdn.example.test/g.png");
+    EXPECT_EQ(info.groupDescription, "Support team");
+    EXPECT_EQ(info.memberAvatarUrls.size(), 2);
+    EXPECT_EQ(info.membersTotal, 12);
+    EXPECT_EQ(info.personaName, "Help");
+    EXPECT_EQ(TeamInviteInfo::makeName(TallikRest::Json::parse(R"({"last_name": "Lee"})")), "Lee");
+    const TeamInviteInfo empty = TeamInviteInfo::read(TallikRest::Json::parse(R"({"retcode": 0})"));
+    EXPECT_TRUE(empty.inviterName.isEmpty());
+    EXPECT_EQ(empty.membersTotal, 0);
+}
+
+TEST_F(TeamInviteDialogTest, TheDialogFetchesByTheEncodedTokenWithoutAuthorisationAndShowsTheInvitation)
+{
+    auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), nullptr);
+    m->type = TKD::Zaz::ZazMsgType::teamInvite;
+    TKD::Zaz::ZazTeamInviteInfo meta;
+    meta.msgInviteToken = "a&b=c";
+    meta.senderName = "Ann";
+    m->meta = meta;
+    http().sent.clear();
+    TeamInviteDialog dialog(ctx(), nullptr, m);
+    EXPECT_EQ(dialog.state(), TeamInviteDialog::State::loading);
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(last().request.method, "GET");
+    EXPECT_TRUE(last().request.url.contains("invitations/by_token?token=a%26b%3Dc"))
+        << last().request.url.toStdString();
+    last().answer(200, R"({"user": {"first_name": "Ann"}, "subscriptions_total": 3,
+                           "subscription": {"first_name": "Sales"}, "retcode": 0})");
+    EXPECT_EQ(dialog.state(), TeamInviteDialog::State::loaded);
+    dialog.resize(500, 560);
+    UiSupport::UiFixture::onWhite(dialog);
+    dialog.QWidget::show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.findChild<QWidget*>("teamInviteAccept"));
+    UiSupport::UiFixture::grab(dialog, "team-invite");
+
+    TeamInviteDialog failing(ctx(), nullptr, m);
+    last().answer(200, R"({"retcode": 5})");
+    EXPECT_EQ(failing.state(), TeamInviteDialog::State::failed);
+}
