@@ -263,6 +263,8 @@ TEST_F(DPConnectorGatewayTest, TheGatewayCarriesTheConnectionWhenTheDirectTryFai
     EXPECT_FALSE(heard->tls) << "the tunnel is the gateway's; no StartTLS inside it";
     ASSERT_NE(c->winner(), nullptr);
     EXPECT_TRUE(c->winner()->viaGateway());
+    // The address goes out after CONNECTED, so the gateway may read it after the connection is up.
+    EXPECT_TRUE(pumpUntil(loop, [&] { return gateway.view().forwardMyIp > 0; }));
     const auto v = gateway.view();
     ASSERT_EQ(v.tunnels, std::vector<std::string>{serverEndpoint()}) << "CONNECT names the internal address";
     EXPECT_EQ(v.tunnelsConnected, 1u);
