@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/RowsArea.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -52,18 +53,9 @@ ContactsPickerWidget::ContactsPickerWidget(TKD::UiContext& ctx, Options options,
     m_modeSlot = new QVBoxLayout;
     m_modeSlot->setContentsMargins(0, 12, 0, 4);
     column->addLayout(m_modeSlot);
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* holder = new QWidget;
-    holder->setObjectName("pickerRows");
-    m_rows = new QVBoxLayout(holder);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->setAlignment(Qt::AlignTop);
-    area->setWidget(holder);
-    column->addWidget(area, 1);
+    const Widgets::RowsArea list = Widgets::RowsArea::make("pickerRows");
+    m_rows = list.rows;
+    column->addWidget(list.area, 1);
     if (m_filter) {
         m_filterListener = m_filter->createSimpleListener([this] {
             rebuildModeSelector();

@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/NLWaitDialog.h"
 #include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/RowsArea.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -107,17 +108,10 @@ ContactsPickerWidget::ContactsPickerWidget(TKD::UiContext& ctx, Options options,
     column->addWidget(input);
     m_chipsBelow = slot(column, {16, 0, 16, 8});
     m_modeSlot = slot(column, {16, 0, 16, 8});
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* holder = new QWidget;
-    holder->setObjectName("pickerRows");
-    m_rows = new QVBoxLayout(holder);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->setAlignment(Qt::AlignTop);
-    m_scroll->setWidget(holder);
+    const Widgets::RowsArea list = Widgets::RowsArea::make("pickerRows");
+    m_scroll = list.area;
+    m_rows = list.rows;
+    QWidget* holder = list.holder;
     // The rows show on whatever the picker stands on (a page, a dialog).
     m_scroll->viewport()->setAutoFillBackground(false);
     holder->setAutoFillBackground(false);

@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/RowsArea.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TappableWidget.h"
 
@@ -273,18 +274,9 @@ QWidget* UserGeneratedContentContactsPickerScreen::createWidget(Utils::ViewContr
     m_stripSlot = new QVBoxLayout;
     m_stripSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_stripSlot);
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* holder = new QWidget;
-    holder->setObjectName("ugcPickerRows");
-    m_rows = new QVBoxLayout(holder);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->setAlignment(Qt::AlignTop);
-    area->setWidget(holder);
-    column->addWidget(area, 1);
+    const Widgets::RowsArea list = Widgets::RowsArea::make("ugcPickerRows");
+    m_rows = list.rows;
+    column->addWidget(list.area, 1);
     m_addSlot = new QVBoxLayout;
     m_addSlot->setContentsMargins(0, 8, 0, 0);
     column->addLayout(m_addSlot);
