@@ -164,3 +164,20 @@ TEST(PresentersRelay, ChangingToTheSidebarPutsThePrimaryAside)
     EXPECT_EQ(relay.chains.back().primaryId, 1u);
     EXPECT_EQ(relay.items(), (std::vector<uint32_t>{0, 2, 3, 4, 5, 6}));
 }
+
+TEST(PresentersRelay, StackSizeChangesAreReportedOncePerOperation)
+{
+    TestSupport::LogCapture log;
+    FakeRelay relay;
+    relay.setSessionId(100);
+    relay.setViewLayout(1, 0, 25, false, false);
+    EXPECT_TRUE(relay.sizes.empty());
+    relay.put({session(1), session(2), session(3)});
+    relay.syncSessions(0);
+    EXPECT_EQ(relay.sizes, (std::vector<uint64_t>{3}));
+    relay.syncSessions(0); // nothing changed
+    EXPECT_EQ(relay.sizes.size(), 1u);
+    relay.drop(2);
+    relay.syncSessions(0);
+    EXPECT_EQ(relay.sizes, (std::vector<uint64_t>{3, 2}));
+}
