@@ -188,8 +188,9 @@ int main(int argc, char** argv)
     std::string peer, base;
     for (int t = 0; t < kTiles; ++t) {
         const std::string src = " multifilesrc location=" + (dir / "f%05d.vp8").string() +
-                                " stop-index=" + std::to_string(stream.size() - 1) + " caps=video/x-vp8,width=" +
-                                std::to_string(kW) + ",height=" + std::to_string(kH) + ",framerate=30/1";
+                                " stop-index=" + std::to_string(stream.size() - 1) +
+                                " caps=video/x-vp8,width=" + std::to_string(kW) + ",height=" + std::to_string(kH) +
+                                ",framerate=30/1";
         peer += src + " ! vp8dec threads=1 ! videoconvert ! video/x-raw,format=RGBA ! appsink sync=false max-buffers=1"
                       " drop=true wait-on-eos=false";
         base += src + " ! fakesink sync=false";
