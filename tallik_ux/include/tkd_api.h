@@ -1967,7 +1967,7 @@ TKD_API void tkd_csb_turnRecording(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 TKD_API void tkd_csb_turnWebCam(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 
 /* Conference video view. */
-TKD_CSB_API tkd_cvv* tkd_cvv_create(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv* tkd_cvv_create(tkd_window* window) TKD_NOEXCEPT;
 TKD_CSB_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(tkd_cvv* view) TKD_NOEXCEPT;
 TKD_CSB_API void tkd_cvv_destroy(tkd_cvv* view) TKD_NOEXCEPT;
 TKD_CSB_API uint64_t tkd_cvv_nextCursorPos(tkd_cvv* view) TKD_NOEXCEPT;
