@@ -3,6 +3,7 @@
 // pictures the registrar's copy callback hands out are libyuv's BT.601 RGBA of those frames.
 #include "Media/Video/I420Buffer.h"
 #include "TKD/Handle.h"
+#include "TKD/UxVideoPreview.h"
 #include "TextureRegistrar.h"
 #include "UxTestSupport/UxTestApp.h"
 #include "ViE/Frame.h"
@@ -14,6 +15,7 @@
 
 #include <deque>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -149,6 +151,39 @@ TEST_F(VideoTextures, TheScreenShareSlotCarriesThePresenterAndAHiddenCursorReads
     const uint64_t p = tkd_cvv_nextCursorPos(view);
     EXPECT_EQ(int32_t(uint32_t(p)), -1000000);
     EXPECT_EQ(int32_t(uint32_t(p >> 32)), -1000000);
+}
+
+TEST_F(VideoTextures, APreviewRefreshReportsItsFirstRegistrationAndEachNewSize)
+{
+    window->init();
+    tkd_vpc* p = tkd_vpc_create(window->id());
+    ASSERT_NE(p, nullptr);
+    auto& preview = TKD::objectOf<TKD::UxVideoPreview>(p, "preview");
+    EXPECT_EQ(tkd_vpc_refresh(p), 0) << "no frame yet";
+    for (const auto& [w, h, changed] : {std::tuple{320, 240, 1}, {320, 240, 0}, {640, 480, 1}}) {
+        auto f = std::make_shared<qv::ViE::Frame>();
+        f->setBuffer(pattern(w, h, 1), qv::ViE::PF_I420);
+        f->setSourceType(0);
+        engine.frames[0] = f;
+        auto marker = std::make_shared<qv::ViE::Frame>();
+        marker->setSourceType(0);
+        preview.onFrame(marker, engine);
+        const int32_t first = tkd_vpc_refresh(p); // posts the registration or the announcement
+        app.runMain();
+        const int32_t second = tkd_vpc_refresh(p);
+        EXPECT_EQ(first || second, changed != 0) << w;
+        EXPECT_EQ(tkd_vpc_refresh(p), 0) << w;
+    }
+    const tkd_cvv_SlotInfo info = tkd_vpc_info(p);
+    EXPECT_NE(info.textureId, 0);
+    EXPECT_EQ(info.callId, 0u);
+    EXPECT_EQ(info.width, 640u);
+    tkapp_Pixels pixels{};
+    ASSERT_EQ(window->registrar->copy(info.textureId, &pixels), 1);
+    EXPECT_EQ(pixels.width, 640);
+    window->registrar->release(info.textureId);
+    tkd_vpc_destroy(p);
+    window->destroy();
 }
 
 TEST_F(VideoTextures, NullHandlesAnswerZeroRecords)

@@ -197,6 +197,15 @@ inline const std::vector<Row>& rows()
                     std::to_string(tkd_cvv_nextCursorPos(nullptr));
          },
          "000 00000 00 00 0"},
+        {"a null camera preview answers zero records",
+         [] {
+             const tkd_cvv_SlotInfo info = tkd_vpc_info(nullptr);
+             tkd_vpc_attachToCall(nullptr, 3);
+             tkd_vpc_destroy(nullptr);
+             return std::to_string(tkd_vpc_refresh(nullptr)) + std::to_string(tkd_vpc_effectFailed(nullptr)) + " " +
+                    std::to_string(info.textureId) + std::to_string(info.width) + std::to_string(info.height);
+         },
+         "00 000"},
         {"without an application the facts are empty",
          [] { return "[" + text(tkd_appDir()) + "][" + text(tkd_exeDir()) + "][" + text(tkd_apiURL()) + "]"; },
          "[][][]"},

@@ -19,6 +19,11 @@ TkdVideoSlotInfo TkdVideoPreview::info() const
     return m_handle ? TkdVideoSlotInfo::create(m_ctx.csb.vpc_info(m_handle)) : TkdVideoSlotInfo::dummy();
 }
 
+bool TkdVideoPreview::effectFailed() const
+{
+    return m_handle && m_ctx.csb.vpc_effectFailed(m_handle) != 0;
+}
+
 void TkdVideoPreview::attachToCall(uint32_t callSessionNumber)
 {
     if (m_handle) m_ctx.csb.vpc_attachToCall(m_handle, callSessionNumber);

@@ -23,6 +23,8 @@ public:
 
     bool refresh();
     TkdVideoSlotInfo info() const;
+    // True while the chosen background effect could not start (the camera stays off).
+    bool effectFailed() const;
     void attachToCall(uint32_t callSessionNumber);
     void destroy();
 

@@ -156,6 +156,9 @@ TEST_F(VideoView, PreviewForwardsWhileLiveAndAnswersDefaultsAfterDestroy)
     EXPECT_EQ(fake().last("tkd_vpc_create")->args, (std::vector<std::string>{"1"}));
     EXPECT_TRUE(preview->refresh());
     EXPECT_EQ(preview->info(), (TkdVideoSlotInfo{5, 0, 640, 480}));
+    EXPECT_FALSE(preview->effectFailed());
+    TKD_FAKE_ON(tkd_vpc_effectFailed, [](void*) { return 1; });
+    EXPECT_TRUE(preview->effectFailed());
     preview->attachToCall(9);
     EXPECT_EQ(fake().last("tkd_vpc_attachToCall")->args, (std::vector<std::string>{named(&native), "9"}));
     preview->destroy();
@@ -163,6 +166,7 @@ TEST_F(VideoView, PreviewForwardsWhileLiveAndAnswersDefaultsAfterDestroy)
     const size_t before = fake().calls().size();
     EXPECT_FALSE(preview->refresh());
     EXPECT_EQ(preview->info(), TkdVideoSlotInfo::dummy());
+    EXPECT_FALSE(preview->effectFailed());
     preview->attachToCall(9);
     preview.reset();
     EXPECT_EQ(fake().calls().size(), before);
