@@ -3,6 +3,9 @@
 // pictures the registrar's copy callback hands out are libyuv's BT.601 RGBA of those frames.
 #include "Media/Video/I420Buffer.h"
 #include "TKD/Handle.h"
+#include "TKE/Conf/CSMap.h"
+#include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/SessionViewers.h"
 #include "TKD/UxVideoPreview.h"
 #include "TextureRegistrar.h"
 #include "UxTestSupport/UxTestApp.h"
@@ -183,6 +186,73 @@ TEST_F(VideoTextures, APreviewRefreshReportsItsFirstRegistrationAndEachNewSize)
     EXPECT_EQ(pixels.width, 640);
     window->registrar->release(info.textureId);
     tkd_vpc_destroy(p);
+    window->destroy();
+}
+
+// A call's window attaches its viewer to the session; a preview attached to that session then
+// shows the camera frames (source 256) the call's viewer receives.
+TEST_F(VideoTextures, APreviewAttachedToACallShowsTheCallsCameraFrames)
+{
+    struct Queue : TKE::UIQueue {
+        void wakeUpInit() override {}
+        void wakeUp() override {}
+        void wakeUpSync() override {}
+    };
+    std::deque<TKE::Conf::CallEnv::Task> tasks;
+    TKE::Conf::CallEnv::get().postToEngine = [&](TKE::Conf::CallEnv::Task t) { tasks.push_back(std::move(t)); };
+    TKE::Conf::CallEnv::get().voipStarted = [] { return false; };
+    auto queue = TKE::UIQueue::Ptr::adopt(new Queue());
+    auto run = [&] {
+        do {
+            while (!tasks.empty()) {
+                auto t = std::move(tasks.front());
+                tasks.pop_front();
+                t();
+            }
+            queue->runAll();
+        } while (!tasks.empty());
+    };
+    tkd_csl* list = tkd_csl_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    tkd_cpi* from = tkd_cpi_create();
+    tkd_cpi* to = tkd_cpi_create();
+    tkd_csb* call = tkd_csl_start(list, from, to, 0, 1, 1, 0);
+    tkd_cpi_destroy(from);
+    tkd_cpi_destroy(to);
+    run();
+    ASSERT_NE(call, nullptr);
+    const uint32_t number = tkd_csb_sessionId(call);
+    ASSERT_NE(number, 0u);
+
+    tkd_csb_setVideoView(call, view);
+    run();
+    EXPECT_EQ(TKE::Conf::SessionViewers::find(number).get(), &viewer());
+
+    window->init();
+    tkd_vpc* p = tkd_vpc_create(window->id());
+    tkd_vpc_attachToCall(p, number);
+    run();
+    ASSERT_NE(viewer().preview(), nullptr);
+    auto f = std::make_shared<qv::ViE::Frame>();
+    f->setBuffer(pattern(160, 120, 4), qv::ViE::PF_I420);
+    f->setSourceType(256);
+    engine.frames[256] = f;
+    viewer().onFrames(engine, {{256, f}});
+    tkd_vpc_refresh(p);
+    app.runMain();
+    tkd_vpc_refresh(p);
+    EXPECT_EQ(tkd_vpc_info(p).width, 160u);
+    EXPECT_NE(tkd_vpc_info(p).textureId, 0);
+
+    tkd_vpc_destroy(p);
+    run();
+    EXPECT_EQ(viewer().preview(), nullptr) << "a stopped preview leaves the call's viewer";
+    tkd_csb_setVideoView(call, nullptr);
+    run();
+    EXPECT_EQ(TKE::Conf::SessionViewers::find(number), nullptr);
+    tkd_csl_destroy(list);
+    TKE::Conf::CSMap::clear();
+    run();
+    TKE::Conf::CallEnv::reset();
     window->destroy();
 }
 
