@@ -28,7 +28,8 @@ typedef struct {
 
 VB_EXPORT void* init(const char* modelPath)
 {
-    if (!modelPath) return NULL;
+    /* No model, no instance: how a plug-in reports that it cannot run. */
+    if (!modelPath || !*modelPath) return NULL;
     VBInstance* vb = calloc(1, sizeof(VBInstance));
     if (vb) vb->effect = 1;
     return vb;

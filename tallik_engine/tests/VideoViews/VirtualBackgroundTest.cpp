@@ -97,6 +97,22 @@ TEST_F(VirtualBackgroundPlugin, APluginWithoutAnExportFailsInitWithItsLogLine)
     EXPECT_TRUE(log.has(Log::INF, "TKE::VirtualBackground::destroy["));
 }
 
+TEST_F(VirtualBackgroundPlugin, APluginThatGivesNoInstanceFailsInitAndStartsNoWorker)
+{
+    plugin.install(TK_VB_TEST_PLUGIN);
+    TKE::Conf::VBPlugin::Verified v;
+    ASSERT_TRUE(TKE::Conf::VBPlugin::get(v));
+    v.model.clear();
+    TKE::Conf::VBPlugin::record(v);
+    auto vb = VirtualBackground::create();
+    EXPECT_FALSE(vb->init());
+    EXPECT_TRUE(log.has(Log::FLT, "TKE:: virtual background plugin init gave no instance"));
+    EXPECT_FALSE(log.has(Log::INF, "Starting"));
+    vb->destroy(); // joins nothing
+    Media::Video::VideoFrame f = camera(1);
+    EXPECT_FALSE(vb->onFrame(f));
+}
+
 TEST_F(VirtualBackgroundPlugin, BytesThatAreNotTheVerifiedOnesAreRefused)
 {
     plugin.install(TK_VB_TEST_PLUGIN, std::string(64, '0'));
