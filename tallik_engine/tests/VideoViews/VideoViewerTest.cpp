@@ -207,6 +207,14 @@ TEST_F(Viewer, AScreenShareImageNotDrawnWithinOneSecondIsWithdrawnWithAWarning)
     };
     viewer->onScreenShareImage({pixels.data(), 32, 8, 2, {0, 0, 8, 2}});
     EXPECT_EQ(log.count(Log::WRN, "TKE:: screensharing image not draw, UI timedout"), 1u);
+    // Rows shorter than the picture are never lent: no wait, nothing drawn.
+    bool waited = false;
+    viewer->shareWait = [&](std::unique_lock<std::mutex>&, std::condition_variable&, std::chrono::milliseconds,
+                            const std::function<bool()>&) { return waited = true; };
+    viewer->onScreenShareImage({pixels.data(), 16, 8, 2, {0, 0, 8, 2}});
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(share.frameCounter(), 2u);
+    EXPECT_EQ(log.count(Log::PNC, "TKE:: screensharing image with stride 16 for width 8 not shown"), 1u);
     viewer->clearScreenShare();
     EXPECT_EQ(viewer->m_share.width, 0u);
 }

@@ -149,6 +149,11 @@ void VideoViewer::onScreenShareImage(const ScreenShareImage& image)
     Texture::Ptr texture = m_shareTexture;
     m_shareLock.unlock();
     if (!texture || !texture->sharedRgba) return;
+    if (!image.pixels || size_t(image.stride) < size_t(image.width) * 4) {
+        // Rows shorter than the picture: nothing could be drawn without reading past them.
+        LOG_PNC("TKE:: screensharing image with stride %u for width %u not shown", image.stride, image.width);
+        return;
+    }
     SharedRgbaBuffer& shared = *texture->sharedRgba;
 
     std::unique_lock<std::mutex> lock(shared.mutex);
