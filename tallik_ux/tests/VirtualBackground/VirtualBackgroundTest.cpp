@@ -120,7 +120,9 @@ TEST_F(VirtualBackground, TheInstalledPluginIsRecordedAsVerifiedAndLoads)
     vb->destroy();
 
     plugins->setFault(Fault::BadSignature);
+    makeLoader(plugins->publicKeyHex());
     ASSERT_EQ(load(), VirtualBackgroundLoader::Failed);
+    plugins->setFault(Fault::None);
     TKE::Conf::VBPlugin::Verified after;
     ASSERT_TRUE(TKE::Conf::VBPlugin::get(after));
     EXPECT_EQ(after.sha256, verified.sha256);
