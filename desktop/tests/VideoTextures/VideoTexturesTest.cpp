@@ -249,6 +249,10 @@ TEST_F(VideoTextures, APreviewAttachedToACallShowsTheCallsCameraFrames)
     tkd_csb_setVideoView(call, nullptr);
     run();
     EXPECT_EQ(TKE::Conf::SessionViewers::find(number), nullptr);
+    tkd_csb_setVideoView(call, view);
+    run();
+    viewer().stop(); // what tkd_cvv_destroy does first
+    EXPECT_EQ(TKE::Conf::SessionViewers::find(number), nullptr) << "a closed viewer is let go";
     tkd_csl_destroy(list);
     TKE::Conf::CSMap::clear();
     run();

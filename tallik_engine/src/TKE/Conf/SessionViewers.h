@@ -1,6 +1,7 @@
 #pragma once
 // TKE::Conf::SessionViewers: the conference video viewer each call session shows its video in,
-// by session number, as the session's window attached it. Engine thread only.
+// by session number, as the session's window attached it; a viewer its window stopped is dropped.
+// Engine thread only.
 #include "TKE/UI/VideoViewer.h"
 
 #include <cstdint>
