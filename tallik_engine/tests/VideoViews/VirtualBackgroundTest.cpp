@@ -113,6 +113,16 @@ TEST_F(VirtualBackgroundPlugin, APluginThatGivesNoInstanceFailsInitAndStartsNoWo
     EXPECT_FALSE(vb->onFrame(f));
 }
 
+TEST_F(VirtualBackgroundPlugin, ReleasedWithoutDestroyItStillEndsItsWorkerAndInstance)
+{
+    plugin.install(TK_VB_TEST_PLUGIN);
+    auto vb = VirtualBackground::create();
+    ASSERT_TRUE(vb->init());
+    vb = nullptr;
+    EXPECT_TRUE(log.has(Log::INF, "FINISHED"));
+    EXPECT_TRUE(log.has(Log::INF, "TKE::VirtualBackground::destroy["));
+}
+
 TEST_F(VirtualBackgroundPlugin, BytesThatAreNotTheVerifiedOnesAreRefused)
 {
     plugin.install(TK_VB_TEST_PLUGIN, std::string(64, '0'));

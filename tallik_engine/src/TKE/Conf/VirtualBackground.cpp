@@ -129,7 +129,8 @@ VirtualBackground::VirtualBackground()
 
 VirtualBackground::~VirtualBackground()
 {
-    // A user that never called destroy: the worker must not outlive the object.
+    // A user that never called destroy: the worker must not outlive the object, nor the instance.
+    if (m_library && !(m_worker.joinable() && m_worker.get_id() == std::this_thread::get_id())) destroy();
     {
         std::lock_guard<std::mutex> lock(m_inputLock);
         m_running = false;
