@@ -103,8 +103,7 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
             m_buffer.fit(shared->width, shared->height);
             for (uint32_t row = 0; row < shared->height; ++row)
                 std::memcpy(m_buffer.data.get() + size_t(row) * m_buffer.stride,
-                            shared->data + size_t(row) * shared->stride,
-                            m_buffer.stride);
+                            shared->data + size_t(row) * shared->stride, m_buffer.stride);
             m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
         } else {
             m_picture = PixelBuffer{shared->data, shared->width, shared->height};

@@ -60,5 +60,6 @@ VB_EXPORT void process(void* handle, VBFrame* frame)
     if (!handle || !frame || !frame->y) return;
     const VBInstance* vb = handle;
     const uint8_t luma = vb->effect == 2 ? 100 : vb->effect == 3 ? 200 : 50;
-    for (uint16_t row = 0; row < frame->height; ++row) memset(frame->y + (size_t)row * frame->strideY, luma, frame->width);
+    for (uint16_t row = 0; row < frame->height; ++row)
+        memset(frame->y + (size_t)row * frame->strideY, luma, frame->width);
 }

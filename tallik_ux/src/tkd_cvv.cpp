@@ -64,8 +64,8 @@ tkd_cvv_SlotInfo tkd_cvv_slotsInfo(tkd_cvv* h, uint32_t slot) noexcept
             return tkd_cvv_SlotInfo{};
         }
         const auto& values = v.slots().slots[slot].values;
-        return tkd_cvv_SlotInfo{v.announcedSlotId(slot), values[UxVideoViewer::kCallId],
-                                values[UxVideoViewer::kWidth], values[UxVideoViewer::kHeight], 0};
+        return tkd_cvv_SlotInfo{v.announcedSlotId(slot), values[UxVideoViewer::kCallId], values[UxVideoViewer::kWidth],
+                                values[UxVideoViewer::kHeight], 0};
     });
 }
 

@@ -65,8 +65,9 @@ public:
 
     std::vector<int64_t> announced;
     std::deque<std::function<void()>> later;
-    std::shared_ptr<TextureRegistrar> registrar = std::make_shared<TextureRegistrar>(
-        [this](int64_t id) { announced.push_back(id); }, [this](std::function<void()> f) { later.push_back(f); });
+    std::shared_ptr<TextureRegistrar> registrar =
+        std::make_shared<TextureRegistrar>([this](int64_t id) { announced.push_back(id); },
+                                           [this](std::function<void()> f) { later.push_back(f); });
 };
 
 class VideoTextures : public ::testing::Test {

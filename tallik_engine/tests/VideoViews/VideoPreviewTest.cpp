@@ -23,7 +23,11 @@ namespace {
 class FakeCamera : public PreviewCamera {
 public:
     explicit FakeCamera(Sink sink) : m_sink(std::move(sink)) {}
-    void openDevice(const std::string& id) override { opened.push_back(id); isOpen = true; }
+    void openDevice(const std::string& id) override
+    {
+        opened.push_back(id);
+        isOpen = true;
+    }
     void closeDevice() override { isOpen = false; }
     void setCaptureCallback(qv::ViE::CaptureCallback::Ptr cb) override { callback = std::move(cb); }
     std::shared_ptr<qv::ViE::Frame> lockFrame(uint32_t) override { return last; }

@@ -60,9 +60,9 @@ TEST_F(VideoView, CreateUsesTheWindowAndRefusesASecondCreate)
     EXPECT_EQ(view.handle(), reinterpret_cast<tkd_cvv*>(&viewer));
     EXPECT_EQ(fake().last("tkd_cvv_create")->args, (std::vector<std::string>{named(ctx->channel.window())}));
     view.create();
-    EXPECT_EQ(panics(), (std::vector<std::string>{"Vide view " +
-                                                  QString("0x%1").arg(quintptr(&viewer), 0, 16).toStdString() +
-                                                  " already created"}));
+    EXPECT_EQ(panics(),
+              (std::vector<std::string>{"Vide view " + QString("0x%1").arg(quintptr(&viewer), 0, 16).toStdString() +
+                                        " already created"}));
     EXPECT_EQ(view.slotsInfo(), (std::vector<TkdVideoSlotInfo>{{7, 11, 640, 360}, {8, 12, 320, 180}}));
     EXPECT_EQ(view.asSlotInfo(), (TkdVideoSlotInfo{7, 11, 640, 360}));
 }

@@ -17,8 +17,7 @@ std::map<uint32_t, TKE::UI::VideoViewer::Ptr>& viewers()
 void prune()
 {
     auto& map = viewers();
-    for (auto it = map.begin(); it != map.end();)
-        it = it->second->alive() ? std::next(it) : map.erase(it);
+    for (auto it = map.begin(); it != map.end();) it = it->second->alive() ? std::next(it) : map.erase(it);
 }
 
 } // namespace

@@ -82,12 +82,12 @@ void* loadLibrary(const void* self, const VBPlugin::Verified& plugin)
         return nullptr;
     };
     if (path.empty() || path[0] != '/' || slash == std::string::npos) return refuse("not an absolute path");
-    struct stat dir{};
+    struct stat dir {};
     if (::stat(path.substr(0, slash).c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) || writableByOthers(dir))
         return refuse("its folder is missing or writable by others");
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return refuse(std::strerror(errno));
-    struct stat file{};
+    struct stat file {};
     if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || writableByOthers(file)) {
         ::close(fd);
         return refuse("not a regular file or writable by others");
@@ -299,8 +299,9 @@ void VirtualBackground::run()
         if (frame.buffer) {
             // The camera's picture may be shared with others: the plug-in works on a copy.
             const auto& in = *frame.buffer;
-            Media::Video::I420Buffer::Ptr out = Media::Video::I420Buffer::Copy(
-                in.width(), in.height(), in.dataY(), in.strideY(), in.dataU(), in.strideU(), in.dataV(), in.strideV());
+            Media::Video::I420Buffer::Ptr out =
+                Media::Video::I420Buffer::Copy(in.width(), in.height(), in.dataY(), in.strideY(), in.dataU(),
+                                               in.strideU(), in.dataV(), in.strideV());
             if (out) {
                 FrameRecord record{};
                 record.y = out->mutableY();
