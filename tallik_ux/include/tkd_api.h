@@ -1703,7 +1703,8 @@ TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
 /* ---- Call bridges: call sessions, the call list, call-peer records, participants, video views,
  * camera previews, display capture, media settings and the audio-device test. ----
  * The call sessions, the call list, the call-peer, participant and start-call records, the media
- * settings, the audio-device test and the display capture are exported (TKD_API). The families the executable does not export yet are declared with
+ * settings, the audio-device test, the display capture, the video views and the camera previews
+ * are exported (TKD_API). The families the executable does not export yet are declared with
  * TKD_CSB_API instead, so the export list (lines beginning with TKD_API) leaves them out, while the
  * UI's bindings and the fake native core are generated from them like any other. They become
  * TKD_API lines when their subsystem defines them. */
@@ -1967,22 +1968,24 @@ TKD_API void tkd_csb_turnRecording(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 TKD_API void tkd_csb_turnWebCam(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 
 /* Conference video view. */
-TKD_CSB_API tkd_cvv* tkd_cvv_create(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cvv_destroy(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_cvv_nextCursorPos(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_cvv_refresh(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_cvv_slotsCount(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_slotsInfo(tkd_cvv* view, uint32_t slot) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_ssSlotInfo(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_Rect tkd_cvv_ssVisibleRect(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API tkd_cvv* tkd_cvv_create(tkd_window* window) TKD_NOEXCEPT;
+TKD_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API void tkd_cvv_destroy(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_cvv_nextCursorPos(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cvv_refresh(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cvv_slotsCount(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API tkd_cvv_SlotInfo tkd_cvv_slotsInfo(tkd_cvv* view, uint32_t slot) TKD_NOEXCEPT;
+TKD_API tkd_cvv_SlotInfo tkd_cvv_ssSlotInfo(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API tkd_cvv_Rect tkd_cvv_ssVisibleRect(tkd_cvv* view) TKD_NOEXCEPT;
 
-/* Camera preview. */
-TKD_CSB_API void tkd_vpc_attachToCall(tkd_vpc* preview, uint32_t callId) TKD_NOEXCEPT;
-TKD_CSB_API tkd_vpc* tkd_vpc_create(uint32_t windowId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_vpc_destroy(tkd_vpc* preview) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_vpc_info(tkd_vpc* preview) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_vpc_refresh(tkd_vpc* preview) TKD_NOEXCEPT;
+/* Camera preview. effectFailed: 1 while the chosen background effect could not start, so the
+ * camera stays off. */
+TKD_API void tkd_vpc_attachToCall(tkd_vpc* preview, uint32_t callId) TKD_NOEXCEPT;
+TKD_API tkd_vpc* tkd_vpc_create(uint32_t windowId) TKD_NOEXCEPT;
+TKD_API void tkd_vpc_destroy(tkd_vpc* preview) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vpc_effectFailed(tkd_vpc* preview) TKD_NOEXCEPT;
+TKD_API tkd_cvv_SlotInfo tkd_vpc_info(tkd_vpc* preview) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vpc_refresh(tkd_vpc* preview) TKD_NOEXCEPT;
 
 /* Display capture for screen sharing. */
 TKD_API tkd_dcb* tkd_dcb_create(tkd_queue* queue, uint32_t windowId, const tkd_dcb_UxLink* link, int32_t singleItems) TKD_NOEXCEPT;

@@ -11,6 +11,9 @@
 #include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "TKD/UxUserSession.h"
+#include "TKD/UxVideoViewer.h"
+#include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/SessionViewers.h"
 
 #include <string>
 
@@ -514,8 +517,15 @@ void tkd_csb_setUnreadMessages(tkd_csb* h, uint32_t count) noexcept
 void tkd_csb_setVideoView(tkd_csb* h, tkd_cvv* view) noexcept
 {
     guarded<void>(__func__, [&] {
-        bridge(h);
-        if (view) LOG_WRN("tkd_csb_setVideoView: video views are not built yet");
+        const uint32_t number = bridge(h).sessionNumber();
+        if (number == 0) {
+            LOG_PNC("tkd_csb_setVideoView: no session behind the bridge");
+            return;
+        }
+        // The session's video reaches the viewer from the engine thread.
+        TKE::UI::VideoViewer::Ptr viewer(TKD::objectOrNull<TKD::UxVideoViewer>(view));
+        if (auto& post = TKE::Conf::CallEnv::get().postToEngine)
+            post([number, viewer] { TKE::Conf::SessionViewers::attach(number, viewer); });
     });
 }
 

@@ -76,12 +76,14 @@ bool UxVideoViewer::refresh()
     bool changed = copySlots();
     for (uint32_t i = 0; i < m_snapshot.count; ++i)
         changed |= refreshTexture(m_snapshot.slots[i].texture, m_slotIds[i]);
+    // Emptied slots name no texture.
+    for (uint32_t i = m_snapshot.count; i < kMaxSlots; ++i) m_slotIds[i] = 0;
     m_shareLock.lock();
     TKE::UI::Texture::Ptr shareTexture = m_shareTexture;
     m_shareLock.unlock();
     changed |= refreshTexture(shareTexture, m_shareId);
 
-    RefObj::Ptr<RefObj> newCursor;
+    TKE::UI::CursorShape::Ptr newCursor;
     m_shareLock.lock();
     if (m_share.width != m_shareSnapshot.width || m_share.height != m_shareSnapshot.height ||
         m_share.presenterId != m_shareSnapshot.presenterId) {

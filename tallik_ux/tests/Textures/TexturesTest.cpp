@@ -96,10 +96,12 @@ TEST_F(Textures, ViewerSnapshotFollowsSlotsScreenShareAndCursor)
     EXPECT_FALSE(viewer->refresh()) << "same version, no frames";
 
     textures[1]->frameArrived();
+    textures[4]->frameArrived();
     EXPECT_FALSE(viewer->refresh()) << "the texture registers on main; its id is not known yet";
     app.runMain();
     EXPECT_TRUE(viewer->refresh()) << "slot 1 got its texture id";
     EXPECT_EQ(viewer->announcedSlotId(1), 100);
+    EXPECT_EQ(viewer->announcedSlotId(4), 100);
 
     list.version = 2;
     list.count = 3;
@@ -110,11 +112,12 @@ TEST_F(Textures, ViewerSnapshotFollowsSlotsScreenShareAndCursor)
     EXPECT_EQ(viewer->slots().count, 3u);
     EXPECT_EQ(viewer->slots().slots[4].texture, nullptr);
     EXPECT_EQ(viewer->slots().slots[4].values[2], 0u);
+    EXPECT_EQ(viewer->announcedSlotId(4), 0) << "an emptied slot names no texture";
     EXPECT_EQ(textures[4]->refCount(), 1) << "only the test holds it: the viewer's references are gone";
     EXPECT_GT(textures[2]->refCount(), 1);
 
     TKE::UI::VideoViewer::ScreenShare share;
-    share.cursorShape = makeRef<RefObj>();
+    share.cursorShape = makeRef<TKE::UI::CursorShape>(std::vector<uint8_t>{1}, 0, 0);
     viewer->setScreenShare(share);
     EXPECT_TRUE(viewer->refresh()) << "only the cursor shape changed";
     EXPECT_FALSE(viewer->refresh());

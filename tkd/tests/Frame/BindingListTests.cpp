@@ -60,10 +60,10 @@ TEST(BindingList, CountsPerClass)
     const Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
     EXPECT_EQ(bound.perClass, (std::map<std::string, int>{{"TkdFfiMain", 166},
                                                           {"TkdFfiZaz", 315},
-                                                          {"TkdFfiCsb", 139},
+                                                          {"TkdFfiCsb", 140},
                                                           {"TkdFfiREST", 57},
                                                           {"TkdFfiUs", 22}}));
-    EXPECT_EQ(bound.exports.size(), 699u);
+    EXPECT_EQ(bound.exports.size(), 700u);
     EXPECT_EQ(bound.conflicts, 0);
 }
 
@@ -83,8 +83,8 @@ TEST(BindingList, CallBridgeBindingsAreExportedOrOnTheUnexportedLines)
         exportedCsb += exported.count(name);
     }
     for (const std::string& name : unexported) EXPECT_EQ(csb.count(name), 1u) << name;
-    EXPECT_EQ(exportedCsb, 125u);
-    EXPECT_EQ(unexported.size(), 14u);
+    EXPECT_EQ(exportedCsb, 140u);
+    EXPECT_EQ(unexported.size(), 0u);
 }
 
 // The generated skip list is the same set.

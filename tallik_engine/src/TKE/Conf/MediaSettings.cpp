@@ -1,4 +1,5 @@
 #include "TKE/Conf/MediaSettings.h"
+#include "TKE/Conf/VideoPreview.h"
 
 #include "Log/Log.h"
 #include "TKE/AppConfig.h"
@@ -277,6 +278,7 @@ void MediaSettings::post(MSBridge* bridge) const
 void MediaSettings::notify()
 {
     CSMap::forEachMediaSettingsChanged(choice());
+    VideoPreview::refreshAll();
     for (const MSBridge::Ptr& b : m_bridges) post(b.get());
 }
 
