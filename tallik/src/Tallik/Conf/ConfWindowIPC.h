@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace TKD {
+class TkdHostLobby;
 class UiContext;
-}
+} // namespace TKD
 
 namespace Tallik::Conf {
 
@@ -47,9 +48,10 @@ public:
     static HostLobbyCallApproveData parseHostLobbyCallApprovedData(const QString& text);
     static MeetingAttendeesData parseMeetingAttendeesData(const QString& text);
 
-    // The main window's side: its senders to window 2 (the meeting attendees and the master host
-    // lobby's group changes).
+    // The main window's side: its sender of the meeting attendees to window 2.
     static void install(TKD::UiContext& ctx);
+    // The main window's side: the master host lobby tells window 2 of its group changes.
+    static void wireMasterLobby(TKD::UiContext& ctx, TKD::TkdHostLobby& lobby);
 };
 
 } // namespace Tallik::Conf

@@ -83,8 +83,13 @@ void SidePanelWidget::onAttendeePageRequested(int page)
     if (!m_view || page != ConfState::kInvitePage) return;
     if (kindOf(m_view->homePage().get()) == page)
         m_view->popToHome();
-    else if (kindOf(m_view->currentPage().get()) != page)
-        m_view->setSecondPage(makePage(page));
+    else if (kindOf(m_view->currentPage().get()) != page) {
+        // Pages are told apart by their kind here, not by their class.
+        if (m_view->pages().size() == 1)
+            m_view->pushPage(makePage(page), true);
+        else
+            m_view->setSecondPage(makePage(page), true);
+    }
 }
 
 void SidePanelWidget::rebuild()
