@@ -82,11 +82,22 @@ ConfWidget::ConfWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
 
 ConfWidget::~ConfWidget()
 {
+    retire();
     delete m_panel;
     m_panel = nullptr;
     if (m_ms) m_ms->destroy();
+}
+
+void ConfWidget::retire()
+{
+    if (m_retired) return;
+    m_retired = true;
     m_state.delListener(this);
     if (m_state.csList()) m_state.csList()->phone().delListener(m_callsListener);
+    if (m_panel) m_panel->dispose();
+    // The views inside (gallery, side bar, side panel, hosted views) stop hearing the state too.
+    for (QObject* o : findChildren<QObject*>())
+        if (auto* l = dynamic_cast<ConfStateListenerMixin*>(o)) m_state.delListener(l);
 }
 
 void ConfWidget::askChatAvatars(const CallPtr& call)

@@ -28,6 +28,8 @@ public:
 
     ConfWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent = nullptr);
     ~ConfWidget() override;
+    // Stops listening before the screen is deleted later; idempotent.
+    void retire();
 
     Area area() const { return m_area; }
     bool hasSideBar() const { return m_sideBar; }
@@ -62,6 +64,7 @@ private:
     QWidget* m_sidePanel = nullptr;
     ConfControlPanel* m_panel = nullptr;
     QWidget* m_holdBar = nullptr;
+    bool m_retired = false;
 };
 
 } // namespace Tallik::Conf

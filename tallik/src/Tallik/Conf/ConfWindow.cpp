@@ -199,6 +199,9 @@ void ConfWindow::build()
 {
     const CallPtr call = confState(m_ctx).call();
     if (m_content) {
+        // The old screen may be handling the event that led here: it stops listening now and goes later.
+        if (auto* screen = dynamic_cast<ConfWidget*>(m_content)) screen->retire();
+        if (auto* lobby = dynamic_cast<ParticipantLobby*>(m_content)) lobby->retire();
         m_content->hide();
         m_content->setParent(nullptr);
         m_content->deleteLater();

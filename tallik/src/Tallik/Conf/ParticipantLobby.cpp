@@ -63,8 +63,15 @@ ParticipantLobby::ParticipantLobby(TKD::UiContext& ctx, CallPtr call, QWidget* p
 
 ParticipantLobby::~ParticipantLobby()
 {
-    stopPreview();
+    retire();
     if (m_ms) m_ms->destroy();
+}
+
+void ParticipantLobby::retire()
+{
+    if (m_retired) return;
+    m_retired = true;
+    stopPreview();
     if (m_call->isValid()) m_call->delListener(this);
 }
 
@@ -99,6 +106,7 @@ void ParticipantLobby::resizeEvent(QResizeEvent* e)
 
 void ParticipantLobby::rebuild()
 {
+    if (m_retired) return;
     const uint32_t flags = m_call->sessionFlags();
     if (flags & TkdCallSessionImpl::kCameraOn) {
         if (!m_preview) {

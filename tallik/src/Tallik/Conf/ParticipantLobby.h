@@ -27,6 +27,8 @@ public:
 
     ParticipantLobby(TKD::UiContext& ctx, CallPtr call, QWidget* parent = nullptr);
     ~ParticipantLobby() override;
+    // Stops the preview and listening before the screen is deleted later; idempotent.
+    void retire();
 
     // The preview box of a lobby of w x h.
     static QSize previewSize(double w, double h);
@@ -54,6 +56,7 @@ private:
     TKD::Scheduler::Id m_previewTimer = 0;
     bool m_picker = false;
     QWidget* m_body = nullptr;
+    bool m_retired = false;
 };
 
 } // namespace Tallik::Conf
