@@ -46,6 +46,7 @@ protected:
     }
 
     TKDFake::CallBridge::FakeCall* call = nullptr;
+    int msbObject = 0;
 };
 
 TEST_F(ConfScreenTest, ARemoteShareReplacesTheActiveSpeakerViewAndStopsItsVideo)
@@ -160,6 +161,66 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     EXPECT_FALSE(lobby->isPreviewPolling());
     EXPECT_EQ(count("tkd_vpc_destroy"), 1u);
     grab(*window, "conf-lobby-avatar");
+}
+
+TEST_F(ConfScreenTest, TheMutedHintShowsWhileTheUserSpeaksMuted)
+{
+    bool mutedVoice = false;
+    TKD_FAKE_ON(tkd_csb_isHaveMutedVoice, [&mutedVoice](void*) -> int32_t { return mutedVoice ? 1 : 0; });
+    join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    ConfControlPanel* panel = screen()->controlPanel();
+    EXPECT_EQ(panel->mutedHintWidget(), nullptr);
+    mutedVoice = true;
+    clock->advance(50);
+    ASSERT_NE(panel->mutedHintWidget(), nullptr);
+    grab(*window, "conf-screen-muted-hint");
+    // A notice takes the hint's place.
+    state().showNotification();
+    EXPECT_EQ(panel->mutedHintWidget(), nullptr);
+    mutedVoice = false;
+    clock->advance(3000);
+    EXPECT_EQ(panel->mutedHintWidget(), nullptr);
+}
+
+TEST_F(ConfScreenTest, OnHoldTheUnholdButtonReplacesTheMicrophone)
+{
+    join(kViewer | kActiveOnDevice | kAudioOn | 0x200);
+    QWidget* unhold = nullptr;
+    for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confUnholdButton"))
+        if (!w->isHidden()) unhold = w;
+    ASSERT_NE(unhold, nullptr);
+    for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confMuteButton")) EXPECT_TRUE(w->isHidden());
+    QTest::mouseClick(unhold, Qt::LeftButton, {}, unhold->rect().center());
+    ASSERT_EQ(callsOf("tkd_csb_turnHold").size(), 1u);
+    EXPECT_EQ(callsOf("tkd_csb_turnHold").back().at(1), "0");
+}
+
+TEST_F(ConfScreenTest, TheCameraWaitsWhileTheBackgroundPluginUpdatesForAnEffect)
+{
+    TKD_FAKE_ON(tkd_vbl_isLoadingTillSuccess, []() -> int32_t { return 1; });
+    std::string effect = "none";
+    TKD_FAKE_ON(tkd_msb_currentVirtualBackgroundEffect, [&effect](void*) { return view(effect); });
+    TKD_FAKE_ON(tkd_msb_create, [this](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msbObject; });
+    join();
+    auto pressVideo = [this] {
+        for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confVideoButton"))
+            if (!w->isHidden()) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    };
+    pressVideo();
+    EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
+    effect = "blur";
+    pressVideo();
+    EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
+    clock->advance(0);
+    grab(*window, "conf-screen-vb-updating");
+}
+
+TEST_F(ConfScreenTest, ATileAsksForTheVideoSettings)
+{
+    join();
+    state().showVideSettings();
+    clock->advance(0);
+    EXPECT_FALSE(window->findChildren<QWidget*>("confVideoSettings").isEmpty());
 }
 
 TEST(ConfLobbyGeometry, PreviewBox)

@@ -5,7 +5,9 @@
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/ViewMenu.h"
+#include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -158,7 +160,13 @@ void ConfControlPanel::onNotification(int, const QString&)
 
 void ConfControlPanel::showVideoSettings()
 {
-    if (auto& open = ConfViews::of(m_ctx).videoSettings) open(m_ms);
+    if (auto& open = ConfViews::of(m_ctx).videoSettings) return open(m_ms);
+    Widgets::DialogWidgetOptions o;
+    o.width = 600;
+    o.height = -1;
+    auto* dialog = new Widgets::DialogWidget(m_ctx, new Settings::VideoSettings(m_ctx), "Video settings", o);
+    dialog->setObjectName("confVideoSettings");
+    Widgets::OverlayLayer::showDialog(m_ctx, dialog);
 }
 
 void ConfControlPanel::keyPressEvent(QKeyEvent* e)
