@@ -4,6 +4,7 @@
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
+#include "Tallik/Settings/DeviceSelector.h"
 
 #include <QKeyEvent>
 
@@ -213,6 +214,28 @@ TEST_F(ConfScreenTest, TheCameraWaitsWhileTheBackgroundPluginUpdatesForAnEffect)
     EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
     clock->advance(0);
     grab(*window, "conf-screen-vb-updating");
+}
+
+TEST_F(ConfScreenTest, TheMicrophoneShowsItsLevelOnlyWhenConfirmedOnAndOffersTheDevices)
+{
+    join();
+    auto visible = [this](const QString& name) {
+        for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>(name))
+            if (!w->isHidden()) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    EXPECT_NE(visible("confMicLevel"), nullptr);
+    // Muted by the conference: no level.
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    EXPECT_EQ(visible("confMicLevel"), nullptr);
+    QWidget* menu = visible("confMuteMenu");
+    ASSERT_NE(menu, nullptr);
+    QWidget* chevron = menu->findChildren<QWidget*>().value(0);
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    clock->advance(0);
+    EXPECT_EQ(childrenOf<Tallik::Settings::DeviceSelector>(*window).size(), 1u);
+    grab(*window, "conf-screen-device-menu");
 }
 
 TEST_F(ConfScreenTest, ATileAsksForTheVideoSettings)

@@ -2,9 +2,12 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/TapArea.h"
+#include "Tallik/Conf/ConfMicLevel.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/ViewMenu.h"
+#include "Tallik/Settings/DeviceSelector.h"
+#include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/DialogWidget.h"
@@ -55,6 +58,22 @@ void stopScreenSharing(TKD::UiContext& ctx, const std::shared_ptr<TkdCallSession
     }
     ctx.log.event("Stop screensharing for call " + call->sessionId());
     ctx.csb.stopScreenShaering(call->handle());
+}
+
+// The window's media devices for the device menus of the microphone and camera buttons.
+struct PanelDevices {
+    explicit PanelDevices(TKD::UiContext&) {}
+    std::unique_ptr<Settings::MediaDevices> devices;
+};
+
+std::function<void(QWidget*)> deviceMenu(TKD::UiContext& ctx, TKD::TkdMediaDeviceType type)
+{
+    TKD::UiContext* c = &ctx;
+    return [c, type](QWidget* anchor) {
+        PanelDevices& d = c->single<PanelDevices>();
+        if (!d.devices) d.devices = Settings::MediaDevices::make(*c);
+        Settings::DeviceSelector::open(*c, anchor, type, *d.devices);
+    };
 }
 
 bool isVBEffect(const QString& name)
@@ -481,6 +500,7 @@ QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, boo
         bg = kRed;
     }
     if (pending) bg = kGrey;
+    QWidget* level = audioOn && !actual && !pending ? new ConfMicLevel(ctx, call, {24, 24}) : nullptr;
     CallPtr c = call;
     return panelButton(
         ctx, "confMute", text,
@@ -490,7 +510,7 @@ QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, boo
             else
                 c->turnAudio(true);
         },
-        icon, bg, 0xFFFFFFFF);
+        icon, bg, 0xFFFFFFFF, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput), level);
 }
 
 QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms)
@@ -510,7 +530,8 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
             }
             c->turnWebCam(!on);
         },
-        on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF);
+        on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF,
+        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput));
 }
 
 QWidget* ConfControlPanel::leaveBtn(TKD::UiContext& ctx, const CallPtr& call)
