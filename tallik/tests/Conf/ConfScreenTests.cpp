@@ -105,6 +105,28 @@ TEST_F(ConfScreenTest, HoldingSpaceWithAutoRepeatUnmutesOnceAndMutesOnceOnReleas
     EXPECT_FALSE(panel->spaceHeld());
 }
 
+TEST_F(ConfScreenTest, ThePanelTakesTheFocusOnlyWhileTheSidePanelIsClosed)
+{
+    join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    state().showAttendee(false);
+    ConfControlPanel* panel = screen()->controlPanel();
+    EXPECT_TRUE(panel->hasFocus());
+    // Space held, then the focus goes to the side panel: the microphone mutes again.
+    key(panel, QEvent::KeyPress, false);
+    state().showAttendee(true);
+    QWidget* field = new QWidget(screen()->sidePanel());
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->show();
+    field->setFocus();
+    EXPECT_FALSE(panel->spaceHeld());
+    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0", "1"}));
+    // While the side panel is open a rebuilt panel leaves the focus where it is.
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    EXPECT_TRUE(field->hasFocus());
+}
+
 TEST_F(ConfScreenTest, SpaceWhileNotMutedDoesNothing)
 {
     join();
