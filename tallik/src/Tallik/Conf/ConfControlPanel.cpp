@@ -475,7 +475,8 @@ QWidget* ConfControlPanel::panelButtonBadge(int count, QRgb color, QRgb textColo
     auto* pill = label(QString::number(count), textColor, 11);
     pill->setAlignment(Qt::AlignCenter);
     pill->setMinimumWidth(18);
-    pill->setStyleSheet(QString("color: %1; font-size: 11px; background: %2; border-radius: 9px; padding: 1px 5px;")
+    pill->setFixedHeight(18);
+    pill->setStyleSheet(QString("color: %1; font-size: 11px; background: %2; border-radius: 9px; padding: 0 5px;")
                             .arg(hex(textColor), hex(color)));
     return pill;
 }
