@@ -181,6 +181,15 @@ TEST_F(ConfPanelTest, OnlyTheHostMutesOthersFromTheirTiles)
     EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
     EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(2), "0");
 
+    // The own tile without media settings (as the active-speaker view shows it) still self-mutes.
+    auto me = tile(kLocalCallId);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(me.get(), &enter);
+    ASSERT_NE(named(*me, "confMuteIcon"), nullptr);
+    click(named(*me, "confMuteIcon"));
+    EXPECT_EQ(callsOf("tkd_csb_selfMute").back().at(1), "1");
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
+
     // Who muted themselves is not unmuted by the host: the panel says so.
     auto cy = tile(9);
     click(named(*cy, "confMuteIconMuted"));

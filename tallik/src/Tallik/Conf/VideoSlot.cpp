@@ -350,7 +350,8 @@ void VideoSlot::onMuteClicked()
 {
     const TKD::TkdParticipantInfo& p = m_in.participant;
     const bool muted = p.stateFlags & kMutedFlag;
-    if (m_in.ms) {
+    // The user's own tile is told by its call id (a view may show it without the media settings).
+    if (m_in.ms || (p.callId != 0 && p.callId == m_in.call->state().voipSessionId)) {
         m_in.call->selfMute(!muted);
         return;
     }
