@@ -26,6 +26,9 @@ class ZazContactsList;
 
 namespace Tallik::Conf {
 
+// One slot of the video view, by the name the conference screens use.
+using VideoSlotInfo = TKD::TkdVideoSlotInfo;
+
 class ConfStateListenerMixin {
 public:
     virtual ~ConfStateListenerMixin() = default;
