@@ -390,7 +390,7 @@ std::unique_ptr<TKE::Hooks::FileRotation> DesktopApplication::createFileRotation
 
 std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createDisplayCapture()
 {
-    return std::make_unique<TKE::DisplayCaptureService>();
+    return std::make_unique<WinDisplayCaptureService>(m_desktopCapture);
 }
 
 std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createCaptureThread(int /*parameter*/)

@@ -1,8 +1,7 @@
 #pragma once
 // DesktopCapture: what the screen-sharing border needs of the desktop capture: the monitor being
-// shared (its rectangle and resolution), the presenter count and the windows kept out of the
-// captured picture. The capture itself is the media side's; ScreenDesktopCapture stands in for it
-// with the primary screen. Thread: the GUI thread.
+// shared (its rectangle and the resolution its coordinates are given in) and the windows kept out
+// of the captured picture. Thread: the GUI thread.
 #include <QRect>
 
 class QWidget;
@@ -17,8 +16,6 @@ public:
 
     virtual ~DesktopCapture() = default;
     virtual Monitor sharedMonitor() const = 0;
-    virtual void addPresenter() = 0;
-    virtual void removePresenter() = 0;
     virtual void excludeWindow(QWidget* window) = 0;
     virtual void includeWindow(QWidget* window) = 0;
 };

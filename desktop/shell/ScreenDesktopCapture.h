@@ -1,25 +1,29 @@
 #pragma once
-// ScreenDesktopCapture: the desktop capture until the media side provides one: the primary
-// screen at 96 dpi (Qt's logical pixels), a presenter count and the list of excluded windows.
+// ScreenDesktopCapture: the desktop capture of the display-capture service's capture thread: the
+// main configuration's monitor, at the resolution the captured area is reported in, and windows
+// kept out of the picture by their X window. Without a running capture (no X server, thread not
+// started) the primary screen at 96 dpi and a remembered exclusion list stand in.
 #include "DesktopCapture.h"
 
+#include <functional>
 #include <vector>
+
+class QVDesktopCapture;
 
 class ScreenDesktopCapture : public DesktopCapture {
 public:
+    using Source = std::function<QVDesktopCapture*()>;
+    // The default source is the process-wide display-capture service's capture.
+    ScreenDesktopCapture();
+    explicit ScreenDesktopCapture(Source source);
+
     Monitor sharedMonitor() const override;
-    void addPresenter() override { ++m_presenters; }
-    void removePresenter() override
-    {
-        if (m_presenters > 0) --m_presenters;
-    }
     void excludeWindow(QWidget* window) override;
     void includeWindow(QWidget* window) override;
 
-    int presenters() const { return m_presenters; }
     const std::vector<QWidget*>& excluded() const { return m_excluded; }
 
 private:
-    int m_presenters = 0;
+    Source m_source;
     std::vector<QWidget*> m_excluded;
 };

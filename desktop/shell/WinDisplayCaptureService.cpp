@@ -22,9 +22,9 @@ BorderOnlyWindow* WinDisplayCaptureService::border()
     return g_border;
 }
 
-void WinDisplayCaptureService::startPresenting()
+void WinDisplayCaptureService::startPresenter()
 {
-    m_capture.addPresenter();
+    DisplayCaptureService::startPresenter();
     const DesktopCapture::Monitor monitor = m_capture.sharedMonitor();
     if (g_border) return;
     g_border = new BorderOnlyWindow(monitor.rect);
@@ -50,9 +50,14 @@ void WinDisplayCaptureService::showSharedArea(int32_t x, int32_t y, int32_t widt
     g_border->raise();
 }
 
-void WinDisplayCaptureService::stopPresenting()
+void WinDisplayCaptureService::onPresentedArea(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    m_capture.removePresenter();
+    showSharedArea(x, y, width, height);
+}
+
+void WinDisplayCaptureService::stopPresenter()
+{
+    DisplayCaptureService::stopPresenter();
     if (!g_border) {
         LOG_PNC("BorderOnlyWindow is NULL already");
         return;

@@ -1,6 +1,7 @@
 #include "DesktopApplication.h"
 #include "QVDesktopCaptureThread.h"
 #include "TKE/DisplayCaptureService.h"
+#include "WinDisplayCaptureService.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ TEST(DisplayCaptureHook, TheCaptureThreadIsTheDisplayCaptureServicesOwn)
     EXPECT_EQ(app.createCaptureThread(40), nullptr) << "no service yet";
     std::unique_ptr<TKE::Hooks::Service> capture = app.createDisplayCapture();
     auto* service = dynamic_cast<TKE::DisplayCaptureService*>(capture.get());
+    EXPECT_NE(dynamic_cast<WinDisplayCaptureService*>(capture.get()), nullptr) << "the shell's form, with the border";
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(TKE::DisplayCaptureService::instance(), service);
     std::unique_ptr<TKE::Hooks::Service> thread = app.createCaptureThread(40);

@@ -1,4 +1,8 @@
 #include "BorderOnlyWindow.h"
+#include "QVCaptureTest/FakeCapture.h"
+#include "QVDesktopCaptureThread.h"
+#include "ScreenDesktopCapture.h"
+#include "TKE/Application.h"
 #include "TestSupport/LogCapture.h"
 #include "WinDisplayCaptureService.h"
 
@@ -12,23 +16,82 @@ namespace {
 
 struct FakeCapture : DesktopCapture {
     Monitor monitor;
-    int presenters = 0;
     std::vector<QWidget*> excluded;
     Monitor sharedMonitor() const override { return monitor; }
-    void addPresenter() override { ++presenters; }
-    void removePresenter() override { --presenters; }
     void excludeWindow(QWidget* w) override { excluded.push_back(w); }
     void includeWindow(QWidget* w) override { std::erase(excluded, w); }
 };
 
+// The program's service over a capture front of fakes instead of the X server.
+class FakeWorldService : public WinDisplayCaptureService {
+public:
+    FakeWorldService(DesktopCapture& capture, QVCaptureTest::FakeWorld& world)
+        : WinDisplayCaptureService(capture), m_world(world)
+    {
+    }
+
+protected:
+    QVDesktopCaptureThread* createThread() override
+    {
+        return QVDesktopCaptureThread::create(nullptr, 5, QVCaptureTest::fakeCapture(m_world));
+    }
+
+private:
+    QVCaptureTest::FakeWorld& m_world;
+};
+
+bool excludedFromCapture(QVDesktopCapture* capture, QWidget* window)
+{
+    std::lock_guard<std::recursive_mutex> guard(capture->captureLock());
+    return capture->sharedItems()->excludedWindows().count(static_cast<unsigned long>(window->winId())) == 1;
+}
+
 } // namespace
+
+TEST(ShareBorder, TheBorderCoversTheCapturedMonitorAndStaysOutOfThePicture)
+{
+    QVCaptureTest::FakeWorld world;
+    world.monitors = {QVCaptureTest::monitor(1, 0, 1920), QVCaptureTest::monitor(2, 1920, 1280, 144)};
+    ScreenDesktopCapture capture;
+    FakeWorldService service(capture, world);
+    TKE::Application::setRunningForTests(true);
+    service.startCaptureThread();
+    QVDesktopCapture* front = service.captureThread()->capture();
+    front->mainConfig()->setMonitor(1);
+
+    service.startPresenter();
+    BorderOnlyWindow* border = WinDisplayCaptureService::border();
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->geometry(), QRect(1920, 0, 1280, 1080));
+    EXPECT_TRUE(excludedFromCapture(front, border));
+    // The capture scales to 96 dpi, so the presented area is in 1/96 inch of the 144 dpi monitor.
+    service.onPresentedArea(100, 50, 400, 300);
+    EXPECT_EQ(border->geometry(), QRect(2070, 75, 600, 450));
+
+    service.stopPresenter();
+    EXPECT_EQ(WinDisplayCaptureService::border(), nullptr);
+    {
+        std::lock_guard<std::recursive_mutex> guard(front->captureLock());
+        EXPECT_TRUE(front->sharedItems()->excludedWindows().empty());
+    }
+    service.stopCaptureThread();
+    TKE::Application::resetRunningForTests();
+}
+
+TEST(ShareBorder, WithoutACaptureThePrimaryScreenStandsIn)
+{
+    ScreenDesktopCapture capture([] { return nullptr; });
+    const DesktopCapture::Monitor m = capture.sharedMonitor();
+    EXPECT_EQ(m.dpiX, 96);
+    EXPECT_FALSE(m.rect.isEmpty());
+}
 
 TEST(ShareBorder, OnA144DpiMonitorTheAreaIsScaledAndOffsetByTheMonitorCorner)
 {
     FakeCapture capture;
     capture.monitor = {QRect(1920, 0, 2880, 1620), 144, 144};
     WinDisplayCaptureService service(capture);
-    service.startPresenting();
+    service.startPresenter();
     BorderOnlyWindow* border = WinDisplayCaptureService::border();
     ASSERT_NE(border, nullptr);
     EXPECT_EQ(border->windowTitle().toStdString(), "Screen sharing window");
@@ -40,9 +103,9 @@ TEST(ShareBorder, OnA144DpiMonitorTheAreaIsScaledAndOffsetByTheMonitorCorner)
     EXPECT_EQ(border->geometry(), QRect(2070, 75, 600, 450));
 
     // A second start keeps the border.
-    service.startPresenting();
+    service.startPresenter();
     EXPECT_EQ(WinDisplayCaptureService::border(), border);
-    service.stopPresenting();
+    service.stopPresenter();
     EXPECT_EQ(WinDisplayCaptureService::border(), nullptr);
 }
 
@@ -52,12 +115,11 @@ TEST(ShareBorder, StoppingTwiceAndAnAreaWithoutABorderAreLogged)
     FakeCapture capture;
     WinDisplayCaptureService service(capture);
     service.showSharedArea(0, 0, 10, 10);
-    service.startPresenting();
-    service.stopPresenting();
-    service.stopPresenting();
+    service.startPresenter();
+    service.stopPresenter();
+    service.stopPresenter();
     EXPECT_EQ(log.count("BorderOnlyWindow is NULL"), 1u);
     EXPECT_EQ(log.count("BorderOnlyWindow is NULL already"), 1u);
-    EXPECT_EQ(capture.presenters, -1) << "each start and stop reaches the capture";
 }
 
 TEST(ShareBorder, TheBorderIsAThreePixelGreenRingAndTheRestIsMaskedOut)
@@ -65,7 +127,7 @@ TEST(ShareBorder, TheBorderIsAThreePixelGreenRingAndTheRestIsMaskedOut)
     FakeCapture capture;
     capture.monitor = {QRect(0, 0, 200, 120), 96, 96};
     WinDisplayCaptureService service(capture);
-    service.startPresenting();
+    service.startPresenter();
     BorderOnlyWindow* border = WinDisplayCaptureService::border();
     ASSERT_NE(border, nullptr);
     const QImage image = border->grab().toImage();
@@ -77,5 +139,5 @@ TEST(ShareBorder, TheBorderIsAThreePixelGreenRingAndTheRestIsMaskedOut)
     EXPECT_TRUE(mask.contains(QPoint(2, 2)));
     EXPECT_FALSE(mask.contains(QPoint(3, 3)));
     EXPECT_FALSE(mask.contains(QPoint(100, 60)));
-    service.stopPresenting();
+    service.stopPresenter();
 }

@@ -1,9 +1,14 @@
 // The incoming-calls presets: the selector's transitions, the member-order move rule, and the
 // panel's load, save and reload over the scripted transport.
 #include "CallFlow/CallFlowFixture.h"
+#include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/CallFlow/IvrCustomCallFlowSelector.h"
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 #include "Tallik/CallFlow/IvrPresetsPanel.h"
+
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RadioBox.h"
 
 #include <QLabel>
 
@@ -114,4 +119,75 @@ TEST_F(PresetsTests, ForwardToANumberIsSavedAndTheReloadShowsItsCaption)
     settle();
     EXPECT_EQ(panel->caption(), "Forward to another number or person");
     EXPECT_EQ(panel->loaded()->number, QString("+15550199"));
+}
+
+// "custom" opens the flow dialog over the account's call flows (personas left out) with the
+// starting preset's flow marked; a pick comes back as a new selector with that flow, back keeps
+// the choice made so far; without flows the dialog says so.
+TEST_F(PresetsTests, CustomChoosesOneOfTheAccountsCallFlows)
+{
+    struct Row {
+        uint64_t id;
+        uint32_t category;
+        std::string name;
+    };
+    std::vector<Row> rows = {{42, 1, "Me"}, {7, 2, "Front desk"}, {9, 2, "After hours"}};
+    TKD_FAKE_ON(tkd_sl_listSize, [&](void*) { return int32_t(rows.size()); });
+    TKD_FAKE_ON(tkd_sl_at, [&](void*, int32_t i) {
+        tkd_SubscriptionInfo info{};
+        info.id = rows[size_t(i)].id;
+        info.category = rows[size_t(i)].category;
+        info.isReady = 1;
+        info.firstName = tkd_EString{rows[size_t(i)].name.data(), int32_t(rows[size_t(i)].name.size()), 0};
+        return info;
+    });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    auto visible = [&]<class T>(T*) {
+        T* found = nullptr;
+        for (auto* w : window->findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) found = t;
+        return found;
+    };
+
+    window->show();
+    IvrPreset starting = preset("custom");
+    starting.subscriptionId = 9;
+    IvrCallFlowSelector::show(ctx(), starting, [](const IvrPreset&) {}, 3)->tapKind("custom");
+    settle();
+    auto* flows = visible(static_cast<IvrCustomCallFlowSelector*>(nullptr));
+    ASSERT_TRUE(flows);
+    ASSERT_EQ(flows->flows().size(), 2u);
+    EXPECT_EQ(flows->flows()[0].subscriptionId, 7u);
+    auto* marked = flows->findChild<QWidget*>("flow.item.9");
+    ASSERT_TRUE(marked);
+    auto* radio = marked->findChild<Tallik::Widgets::RadioBox*>();
+    ASSERT_TRUE(radio);
+    EXPECT_TRUE(radio->checked());
+    grab(window.get(), "flow-custom-selector");
+    flows->pick(7);
+    settle();
+    auto* back = visible(static_cast<IvrCallFlowSelector*>(nullptr));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->selection().working().id, "custom");
+    EXPECT_EQ(back->selection().working().subscriptionId, std::optional<int64_t>(7));
+    EXPECT_TRUE(back->selection().changed());
+
+    back->tapKind("custom");
+    settle();
+    visible(static_cast<IvrCustomCallFlowSelector*>(nullptr))->back();
+    settle();
+    back = visible(static_cast<IvrCallFlowSelector*>(nullptr));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->selection().working().subscriptionId, std::optional<int64_t>(7)) << "back keeps the choice so far";
+
+    rows.resize(1);
+    back->tapKind("custom");
+    settle();
+    flows = visible(static_cast<IvrCustomCallFlowSelector*>(nullptr));
+    ASSERT_TRUE(flows);
+    EXPECT_TRUE(flows->flows().empty());
+    EXPECT_TRUE(flows->findChild<QWidget*>("flow.presets.custom.empty"));
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx(), flows);
+    settle();
 }

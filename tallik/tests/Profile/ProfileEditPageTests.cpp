@@ -8,6 +8,8 @@
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -44,6 +46,7 @@ protected:
             info.isReady = 1;
             info.svs = tkd_EString{svs.data(), int32_t(svs.size()), 0};
             if (i == 1) {
+                info.userId = userOf5;
                 info.firstName = tkd_EString{first.data(), int32_t(first.size()), 0};
                 info.lastName = tkd_EString{last.data(), int32_t(last.size()), 0};
             }
@@ -93,6 +96,7 @@ protected:
     std::string svs = "verified";
     std::string first = "Ann", last = "Lee";
     bool gone = false;
+    uint64_t userOf5 = 0;
     std::shared_ptr<ProfileEdit> page;
     int32_t refId = -1;
     int m_list = 0;
@@ -253,6 +257,32 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
     auto edit = std::dynamic_pointer_cast<ProfileEdit>(area->pages().back());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->editor.model.name, "Ann Lee");
+}
+
+// A subscription with a user id shows its numbers read-only; others get the panel that assigns and
+// unassigns them.
+TEST_F(ProfileEditPageTest, TheSubscriptionPageShowsItsNumbersPanel)
+{
+    for (const uint64_t user : {uint64_t(0), uint64_t(9)}) {
+        userOf5 = user;
+        TKD::TkdSubscription s;
+        s.subscriptionId = 5;
+        s.userId = user;
+        s.category = TKD::TkdSubscription::CallFlow;
+        s.fullName = "Front desk";
+        openAbove(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), s));
+        bool manage = false, view = false;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window.get())) continue;
+            manage = manage || dynamic_cast<Tallik::Numbers::ManageNumbersPanel*>(w);
+            view = view || dynamic_cast<Tallik::Numbers::ViewNumbersPanel*>(w);
+        }
+        EXPECT_EQ(manage, user == 0) << user;
+        EXPECT_EQ(view, user != 0) << user;
+        EXPECT_FALSE(find<QWidget>("profile.entry.Manage_numbers")) << "no stand-in entry";
+        area->popPage();
+        settle();
+    }
 }
 
 TEST_F(ProfileEditPageTest, ThePageAndThoseAboveItCloseWhenItsSubscriptionLeaves)

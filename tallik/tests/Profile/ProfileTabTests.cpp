@@ -5,6 +5,8 @@
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/CallFlow/FlowChooseTemplate.h"
+#include "Tallik/CloudFiles/IntegrationsPage.h"
+#include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Profile/ProfileHomePage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
@@ -109,6 +111,22 @@ TEST_F(ProfileTabTests, EntriesOpenTheirPageOnceAsTheSecondPage)
     ASSERT_TRUE(personas);
     EXPECT_EQ(personas->title(), "Personas");
     EXPECT_TRUE(labels(window.get()).contains("Select persona to see more info"));
+}
+
+TEST_F(ProfileTabTests, NumbersAndIntegrationsOpenTheirScreens)
+{
+    // Tall enough for the last entry to be on screen.
+    window->resize(760, 1400);
+    openTab();
+    auto open = [&](const QString& name) { click("profile.entry." + name); };
+    open("Integrations");
+    ASSERT_EQ(stack().pages().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<Tallik::CloudFiles::IntegrationsPage*>(stack().currentPage().get()));
+    stack().popPage();
+    settle();
+    open("Numbers");
+    ASSERT_EQ(stack().pages().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<Tallik::Numbers::PNMPage*>(stack().currentPage().get()));
 }
 
 TEST_F(ProfileTabTests, FlowsAddStartsWithTheTemplateChooser)

@@ -6,6 +6,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
+#include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
@@ -277,4 +278,27 @@ TEST_F(CardEditing, DraggingPastTheScrollAreasEdgeScrollsItUntilTheImageIsBackIn
     QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, bar->value() + 40));
     EXPECT_EQ(layout->dragIndex(), -1);
     delete area;
+}
+
+// "Pay me" while the payment account takes no charges opens the connect-bank dialog instead of the
+// card's editor; when the dialog goes the chooser ends with no card.
+TEST_F(CardEditing, PayMeWithoutChargesOpensTheConnectBankDialogAndMakesNoCard)
+{
+    pull("");
+    bool created = false;
+    UGCAddContentButton::create(context, "Pay me", A::fullWidth, [&](UserGeneratedContent::Ptr) { created = true; });
+    settle();
+    ASSERT_FALSE(http().sent.empty());
+    ASSERT_TRUE(http().sent.back()->request.url.contains("stripe/connect/account_status"));
+    http().sent.back()->answer(200, R"({"retcode":0,"status":"not_connected","active":false})");
+    settle();
+    Tallik::Wallet::ConnectBankDialog* dialog = nullptr;
+    for (const auto& item : ctx().single<Tallik::Widgets::OverlayLayer>().items())
+        if (auto* d = dynamic_cast<Tallik::Wallet::ConnectBankDialog*>(item->widget())) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(stack().pages().size(), 1u) << "no editor opened";
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx(), dialog);
+    settle();
+    EXPECT_FALSE(created);
+    EXPECT_EQ(stack().pages().size(), 1u);
 }

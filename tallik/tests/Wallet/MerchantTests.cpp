@@ -4,11 +4,14 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/WalletManager.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 using Tallik::Wallet::ProfileMerchant;
 using Tallik::Wallet::StripeConnection;
@@ -114,4 +117,50 @@ TEST_F(MerchantTests, LeavingThePageStopsThePoll)
     page.reset();
     settle();
     EXPECT_FALSE(WalletManager::shared(ctx()).polling());
+}
+
+// The connect-bank dialog: Continue leads from "Withdraw money" to "Connect your bank", whose
+// Continue opens the dashboard page and closes; the close button ends either view; the caller's
+// action runs once whichever way the dialog goes.
+TEST_F(MerchantTests, TheConnectBankDialogLeadsToTheDashboardAndTellsItsCallerOnce)
+{
+    using Tallik::Wallet::ConnectBankDialog;
+    using Tallik::Wallet::ConnectBankDialogView;
+    int disposed = 0;
+    QPointer<ConnectBankDialog> shown = ConnectBankDialog::show(ctx(), [&] { ++disposed; });
+    settle();
+    ASSERT_EQ(dialog(), shown.data());
+    EXPECT_EQ(shown->view(), ConnectBankDialogView::withdrawMoneyView);
+    ASSERT_TRUE(find("ConnectBankDialogView.withdrawMoneyView"));
+    EXPECT_TRUE(find("connectBank.page3"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "connect-bank-withdraw");
+
+    QTest::mouseClick(shown->continueButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shown->view(), ConnectBankDialogView::connectYourBankView);
+    EXPECT_TRUE(find("ConnectBankDialogView.connectYourBankView"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "connect-bank-connect");
+
+    shown->proceed();
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(disposed, 1);
+    ASSERT_TRUE(sentTo("stripe/connect/account_link"));
+    sentTo("account_link")->answer(200, R"({"retcode":0,"url":"https://connect.test/dashboard"})");
+    settle();
+    ASSERT_TRUE(TKDFake::Core::instance().last("tkd_openUrl"));
+
+    for (ConnectBankDialogView view : {ConnectBankDialogView::withdrawMoneyView, ConnectBankDialogView::connectYourBankView}) {
+        disposed = 0;
+        shown = ConnectBankDialog::show(ctx(), [&] { ++disposed; });
+        settle();
+        shown->_goToView(view);
+        settle();
+        QTest::mouseClick(shown->closeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(dialog(), nullptr) << Tallik::Wallet::toString(view).toStdString();
+        EXPECT_EQ(disposed, 1) << Tallik::Wallet::toString(view).toStdString();
+    }
 }

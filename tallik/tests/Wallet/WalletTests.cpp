@@ -63,6 +63,7 @@ protected:
     TKD::TkdWallet::Done walletDone;
     tkd_EString view(const std::string& s) { return tkd_EString{s.data(), int32_t(s.size()), 0}; }
     void complete() { links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index)); }
+    void fail() { links.at(&handles.back()).onFailed(int32_t(links.at(&handles.back()).index), nullptr); }
     std::vector<std::string> opened() const
     {
         std::vector<std::string> out;
@@ -190,7 +191,11 @@ TEST_F(WalletTests, WithACardPayNowChargesItAndAutoTopUpSelectsTheOfferedAmounts
     ASSERT_TRUE(pay);
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "wallet-pay-now");
+    EXPECT_TRUE(pay->findChild<QWidget*>("wallet.cardTile")) << "the card tile, without a menu";
+    EXPECT_FALSE(pay->findChild<QWidget*>("wallet.cardTile.more"));
+    EXPECT_FALSE(pay->waiting());
     pay->_payNow();
+    EXPECT_TRUE(pay->waiting()) << "the wait layer covers the dialog while the payment runs";
     const auto args = TKDFake::Core::instance().last("tkd_zaz_api_wtu_create")->args;
     EXPECT_EQ(args[2], "1000");
     EXPECT_EQ(args[3], "1"); // the stored card
@@ -210,6 +215,52 @@ TEST_F(WalletTests, WithACardPayNowChargesItAndAutoTopUpSelectsTheOfferedAmounts
     grab(window.get(), "wallet-auto-top-up");
     autoDialog->_setNewAutoTopup();
     EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_api_wsat_create")->args.at(2), "1000");
+}
+
+// The stored card's tile offers Manage and Delete from its "more" icon; while the card request
+// runs the page is covered by the wait layer, and a failed payment takes the layer off the dialog.
+TEST_F(WalletTests, TheCardTilesMenuAndTheWaitLayers)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0));
+    QWidget* more = find("wallet.cardTile.more");
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    QStringList entries;
+    for (auto* l : window->findChildren<QLabel*>())
+        if (l->isVisible() && (l->text() == "Manage" || l->text() == "Delete")) entries << l->text();
+    EXPECT_EQ(entries.size(), 2) << entries.join(",").toStdString();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-card-menu");
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    settle();
+
+    page->_startCCAddRequest();
+    settle();
+    EXPECT_TRUE(page->cardPending());
+    ASSERT_TRUE(find("wallet.veil")) << "covered while the card request runs";
+    EXPECT_TRUE(find("wallet.veil")->findChild<QWidget*>("wallet.cardTile"));
+    complete();
+    settle();
+    EXPECT_FALSE(page->cardPending());
+    EXPECT_FALSE(find("wallet.veil"));
+    page->_startTopUpRequest(5);
+    settle();
+    EXPECT_TRUE(find("wallet.topUp.veil"));
+    complete();
+    settle();
+    EXPECT_FALSE(find("wallet.topUp.veil"));
+
+    auto* pay = Tallik::Wallet::WalletTopUpDialog::show(ctx(), 5);
+    settle();
+    pay->_payNow();
+    EXPECT_TRUE(pay->waiting());
+    fail();
+    settle();
+    EXPECT_FALSE(pay->waiting()) << "a refusal takes the layer off and keeps the dialog";
+    EXPECT_EQ(dialog(), pay);
 }
 
 TEST_F(WalletTests, SwitchingAutoTopUpOffSendsZeroAtOnceOnlyWhenItWasOn)

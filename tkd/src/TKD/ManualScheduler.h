@@ -9,9 +9,18 @@ namespace TKD {
 
 class ManualScheduler : public Scheduler {
 public:
+    // A timer's function may own what cancels other timers when it goes (a widget kept for a
+    // later disposal): each is destroyed outside the map.
+    ~ManualScheduler() override
+    {
+        while (!m_timers.empty()) m_timers.extract(m_timers.begin());
+    }
     Id every(int periodMs, std::function<void()> fn) override { return add(periodMs, std::move(fn), periodMs); }
     Id after(int delayMs, std::function<void()> fn) override { return add(delayMs, std::move(fn), 0); }
-    void cancel(Id id) override { m_timers.erase(id); }
+    void cancel(Id id) override
+    {
+        if (auto it = m_timers.find(id); it != m_timers.end()) m_timers.extract(it);
+    }
 
     // Moves the clock by ms, running every timer that falls due on the way.
     void advance(uint64_t ms);

@@ -36,8 +36,9 @@ bool envIs(const char* name, const char* value)
 // hands the stream to the connector. Holds the connector.
 class DPConnector::ReplaceProtocol : public Protocols::IProtocol {
 public:
-    ReplaceProtocol(DPConnector& connector, bool tlsWanted)
-        : m_connector(std::static_pointer_cast<DPConnector>(connector.ptr())), m_tlsWanted(tlsWanted)
+    ReplaceProtocol(DPConnector& connector, bool tlsWanted, const Channel* channel)
+        : m_connector(std::static_pointer_cast<DPConnector>(connector.ptr())), m_tlsWanted(tlsWanted),
+          m_channel(channel)
     {}
     ~ReplaceProtocol() override { LOG_MA1("DPConnector::ReplaceProtocol::~ReplaceProtocol()"); }
 
@@ -78,11 +79,12 @@ public:
         throw Exception("DPConnector::ReplaceProtocol::onDataReceived() ....");
     }
 
-    void onDisconnected(ASIO::IOStream* stream) override { m_connector->onConnectionFailed(stream); }
+    void onDisconnected(ASIO::IOStream* stream) override { m_connector->onConnectionFailed(stream, m_channel); }
 
 private:
     std::shared_ptr<DPConnector> m_connector;
     const bool m_tlsWanted;
+    const Channel* m_channel; // identity only; looked up among the connector's channels
     bool m_tlsStarted = false;
 };
 
@@ -210,7 +212,7 @@ void DPConnector::connect(Channel& ch)
                              : !t.host.empty() && t.port       ? GWTransport::Tunnel
                                                                : GWTransport::Bandwidth;
         const std::string path = url.pathAndQuery.empty() ? std::string("/") : url.pathAndQuery.str();
-        upper = new GWTransport(m_loop, new ReplaceProtocol(*this, false), server, path,
+        upper = new GWTransport(m_loop, new ReplaceProtocol(*this, false, &ch), server, path,
                                 Utils::format("%s:%u", gwHost.c_str(), gwPort), mode);
         if (url.isSecure()) upper = new WinSSLTransport(SSLEngine::instance(), m_loop, upper, gwHost.c_str());
         host = gwHost;
@@ -227,7 +229,7 @@ void DPConnector::connect(Channel& ch)
                 host = mapped;
             }
         }
-        upper = new ReplaceProtocol(*this, true);
+        upper = new ReplaceProtocol(*this, true, &ch);
     }
     std::string connectHost = host;
     uint32_t connectPort = port;
@@ -326,11 +328,19 @@ bool DPConnector::onConnectionReady(ASIO::IOStream* stream)
     return true;
 }
 
-void DPConnector::onConnectionFailed(ASIO::IOStream* stream)
+DPConnector::Channel* DPConnector::knownChannel(const Channel* channel)
+{
+    for (auto& ch : m_channels)
+        if (ch.get() == channel) return ch.get();
+    return nullptr;
+}
+
+void DPConnector::onConnectionFailed(ASIO::IOStream* stream, const Channel* channel)
 {
     LOG_DBG("DPConnector[%p]::onConnectionFailed(%p)", static_cast<void*>(this), static_cast<void*>(stream));
     if (state() == Closed) return;
-    Channel* ch = channelOf(stream);
+    Channel* ch = channel ? knownChannel(channel) : nullptr;
+    if (!ch) ch = channelOf(stream);
     if (!ch) {
         checkAllFailed();
         return;

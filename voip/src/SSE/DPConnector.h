@@ -100,9 +100,13 @@ private:
     void startNextChannel();
     void checkAllFailed();
     Channel* channelOf(ASIO::IOStream* stream);
+    // The channel among the connector's that is this one, or null (it may be gone after stop).
+    Channel* knownChannel(const Channel* channel);
     // The try of stream is up (TLS and checks passed); false when it is none of ours.
     bool onConnectionReady(ASIO::IOStream* stream);
-    void onConnectionFailed(ASIO::IOStream* stream);
+    // A try's stream dropped; channel names the try when known (a gateway try's stack is already
+    // taken apart when its top reports, so the stream alone may not lead back to it).
+    void onConnectionFailed(ASIO::IOStream* stream, const Channel* channel = nullptr);
 
     ASIO::EventLoop& m_loop;
     RefObj::Ptr<DPTransportStat> m_stat;

@@ -6,6 +6,7 @@
 
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/RtpGateway.h"
+#include "DevService/Media/TlsFront.h"
 
 #include "ASIO/EventLoop.h"
 #include "Protocols/IProtocol.h"
@@ -276,6 +277,42 @@ TEST_F(DPConnectorGatewayTest, TheGatewayCarriesTheConnectionWhenTheDirectTryFai
     clock.pass();
     EXPECT_EQ(stat->serverScore(), 1);
     EXPECT_EQ(stat->proxyScore(), 1);
+}
+
+// A "wss" gateway URL puts TLS for the gateway's host under the tunnel; the data network's own
+// StartTLS stays out of it.
+TEST_F(DPConnectorGatewayTest, AWssGatewayIsReachedOverTls)
+{
+    DevService::Media::TlsFront front(dn.host.tls(), gateway.port());
+    DPConnector::Target t = behindGateway();
+    t.gatewayUrl = "wss://127.0.0.1:" + std::to_string(front.port()) + "/";
+    auto c = start(t, stat);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(heard->connected, 1) << heard->error;
+    ASSERT_NE(c->winner(), nullptr);
+    EXPECT_TRUE(c->winner()->viaGateway());
+    EXPECT_EQ(front.handshakes(), 1u);
+    EXPECT_EQ(gateway.view().tunnels, std::vector<std::string>{serverEndpoint()});
+}
+
+// A gateway whose certificate the program does not trust is no way in, and the connector says so
+// (the failed try is found although its stack is taken apart when the top reports).
+TEST_F(DPConnectorGatewayTest, AWssGatewayWithAnUntrustedCertificateFails)
+{
+    TestSupport::TempDir otherDir;
+    DevService::Server other{[&] {
+        DevService::Server::Options o;
+        o.dataDir = otherDir.path;
+        return o;
+    }()};
+    DevService::Media::TlsFront front(other.tls(), gateway.port());
+    DPConnector::Target t = behindGateway();
+    t.gatewayUrl = "wss://127.0.0.1:" + std::to_string(front.port()) + "/";
+    start(t, stat);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(heard->connected, 0);
+    EXPECT_EQ(heard->error, "All transports failed to connect");
+    EXPECT_TRUE(gateway.view().tunnels.empty());
 }
 
 TEST_F(DPConnectorGatewayTest, TheGatewayTryThroughTinyproxyIsTheOnlyOneLeftWhenBothAreForced)

@@ -1,4 +1,5 @@
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/CallFlow/IvrCustomCallFlowSelector.h"
 
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/FlowUi.h"
@@ -7,7 +8,6 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallFlow.h"
-#include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RoundLink.h"
@@ -95,21 +95,18 @@ void IvrCallFlowSelector::forwardTo(TKD::UiContext& ctx, IvrPresetSelection sele
 
 void IvrCallFlowSelector::chooseCustom()
 {
-    std::vector<Widgets::CMItem> items;
-    QPointer<IvrCallFlowSelector> self(this);
-    if (auto list = TKD::TkdSubscriptionList::current(m_ctx))
-        for (int32_t i = 0; i < list->listSize(); ++i) {
-            const TKD::TkdSubscription s = list->at(i);
-            if (s.category != TKD::TkdSubscription::CallFlow) continue;
-            const int64_t id = int64_t(s.subscriptionId);
-            items.emplace_back(s.fullName, [self, id] {
-                if (!self) return;
-                self->m_selection.customChosen(id);
-                self->rebuild();
-            });
-        }
-    if (items.empty()) items.emplace_back("No Flows were created yet.", nullptr, QString(), Widgets::MIState::disabled);
-    Widgets::ContextMenu::showAt(m_ctx, std::move(items), mapTo(window(), rect().center()));
+    // The flow dialog replaces this one; going back, a new selector carries the choice on.
+    IvrPresetSelection selection = m_selection;
+    TKD::UiContext& ctx = m_ctx;
+    std::optional<int64_t> selected;
+    if (selection.starting().subscriptionId) selected = int64_t(*selection.starting().subscriptionId);
+    IvrCustomCallFlowSelector::show(
+        ctx, selected,
+        [&ctx, selection, handler = m_handler, group = m_groupId](std::optional<int64_t> flowId) {
+            IvrPresetSelection chosen = selection;
+            chosen.customChosen(flowId);
+            show(ctx, chosen.starting(), handler, group, chosen.working());
+        });
 }
 
 void IvrCallFlowSelector::chooseMemberOrder()

@@ -2,7 +2,9 @@
 // Tallik::CallFlow::IvrCallFlowSelector: the "Incoming calls" dialog (600 x 600): the preset kinds
 // of a persona or a group as selectable cards; apply (shown once the choice differs from the
 // preset in force) hands the working preset to the handler and closes. "Forward" asks for the
-// contact to forward to in a dialog of its own, after which a new selector carries the choice on; "custom" lists the account's call flows; "one_by_one" (groups) opens the member order.
+// contact to forward to and "custom" for one of the account's call flows, each in a dialog of its
+// own after which a new selector carries the choice on; "one_by_one" (groups) opens the member
+// order.
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 
 #include <QWidget>

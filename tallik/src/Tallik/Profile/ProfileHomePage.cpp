@@ -10,7 +10,8 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Account/AccountSettingsPage.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/CloudFiles/IntegrationsPage.h"
+#include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
@@ -162,13 +163,13 @@ QWidget* ProfileHomePage::content(QWidget* parent)
           "Create various call flows (aka IVR menu) and use them for inbound and outbound communictions",
           [this] { openSecond(std::make_shared<ProfileSubscriptionsListPage>(m_ctx, 2)); });
     entry("phone.svg", "Numbers", "Buy additional phone numbers or bring your existing phone lines into Tallik",
-          [this] { openSecond(std::make_shared<App::MWStandInPage>("Numbers")); });
+          [this] { openSecond(std::make_shared<Numbers::PNMPage>(m_ctx)); });
     column->addSpacing(22);
     column->addWidget(Widgets::Panel::groupTitle("Additional settings", box));
     entry("user-fat.svg", "Account settings", {},
           [this] { openSecond(std::make_shared<Account::AccountSettingsPage>(m_ctx)); });
     entry("arrow-right-left.svg", "Integrations", {},
-          [this] { openSecond(std::make_shared<App::MWStandInPage>("Integrations")); });
+          [this] { openSecond(std::make_shared<CloudFiles::IntegrationsPage>(m_ctx)); });
     return box;
 }
 

@@ -4,7 +4,8 @@
 
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Numbers/ViewNumbersPanel.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
@@ -84,11 +85,6 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     Utils::ViewController* stack = &controller;
-    auto push = [weak, stack](const QString& name) {
-        return [weak, stack, name] {
-            if (weak.lock()) stack->pushPage(std::make_shared<App::MWStandInPage>(name));
-        };
-    };
     auto* body = new QWidget;
     body->setObjectName("profile.manage");
     auto* column = new QVBoxLayout(body);
@@ -104,11 +100,22 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController& controll
             if (weak.lock()) stack->pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
         });
     }
-    // The numbers panels come with the numbers screens.
-    entry("phone.svg", "Manage numbers",
-          isFlow() ? "This flow is inactive until you add at least one number to it."
-                   : "This persona is inactive until you add at least one number to it.",
-          push("Numbers"));
+    {
+        const QString inactive = isFlow() ? "This flow is inactive until you add at least one number to it."
+                                          : "This persona is inactive until you add at least one number to it.";
+        if (m_subscription.userId != 0) {
+            column->addWidget(new Numbers::ViewNumbersPanel(m_ctx, m_subscription, 0, inactive, body));
+        } else {
+            Numbers::ManageNumbersPanel::Options o;
+            o.owner = m_subscription.subscriptionId;
+            o.caption = "Manage numbers";
+            o.lastNumberQuestion =
+                isFlow() ? "Do you want to unassign the last number and make this flow inactive?"
+                         : "Do you want to unassign the last number and make this persona inactive?";
+            o.inactiveNotice = inactive;
+            column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o, body));
+        }
+    }
     if (isFlow()) {
         const int64_t id = int64_t(m_subscription.subscriptionId);
         CallFlow::FlowPanelNavigator navigator{weak, [weak] {

@@ -13,8 +13,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMyPhoneNumbersEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 #include "Tallik/Utils/StripeStatusManager.h"
-#include "Tallik/Widgets/TallikWarningDialog.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Wallet/ConnectBankDialog.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -108,8 +108,8 @@ void UGCAddContentButton::create(const std::shared_ptr<UGCPageViewContext>& cont
             me, false,
             [context, alignment, onCreated, owner](const std::optional<Utils::StripeStatusManager::Status>& status) {
                 if (!status || !status->isChargesAllowed()) {
-                    Widgets::TallikWarningDialog::show(context->uiContext(),
-                                                       "Connect a bank account to receive payments.", "Pay me");
+                    // The chooser ends with no card when the dialog goes.
+                    Wallet::ConnectBankDialog::show(context->uiContext(), nullptr);
                     return;
                 }
                 open(context, fresh("Pay me", alignment, owner), onCreated);

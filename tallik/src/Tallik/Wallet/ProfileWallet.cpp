@@ -7,6 +7,7 @@
 #include "TKD/Zaz/Api/ZazError.h"
 #include "Tallik/Privacy/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Wallet/CreditCardWidget.h"
 #include "Tallik/Wallet/ProfileMerchant.h"
 #include "Tallik/Wallet/ServicePageOpener.h"
 #include "Tallik/Wallet/WalletDialogs.h"
@@ -18,6 +19,7 @@
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/WaitIndicator.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -244,6 +246,18 @@ QWidget* ProfileWallet::cardSection()
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto self = [weak] { return std::static_pointer_cast<ProfileWallet>(weak.lock()); };
     const TKD::TkdCreditCardInfo& card = TKD::TkdWallet::instance(m_ctx).card();
+    if (!card.isEmpty()) {
+        return CreditCardWidget::build(m_ctx, card, [self] {
+            std::vector<Widgets::CMItem> items;
+            items.emplace_back("Manage", [self] {
+                if (auto s = self()) s->_startCCAddRequest();
+            }, "assets/img/advanced.svg");
+            items.emplace_back("Delete", [self] {
+                if (auto s = self()) s->_removeCreditCard();
+            }, "assets/img/trash.svg", Widgets::MIState::enabled, Widgets::MIStyle::destructive);
+            return items;
+        });
+    }
     auto* box = new QWidget;
     box->setObjectName("wallet.card");
     box->setAttribute(Qt::WA_StyledBackground);
@@ -251,36 +265,12 @@ QWidget* ProfileWallet::cardSection()
                        KitColors::css(KitColors::lineGrey) + "; border-radius: 8px; }");
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(16, 12, 16, 12);
-    if (card.isEmpty()) {
-        h->addWidget(label("+  Add payment method", 16, KitColors::accent, true), 1);
-        Widgets::Link::Options tap;
-        tap.onTap = [self] {
-            if (auto s = self()) s->_startCCAddRequest();
-        };
-        Widgets::Link::attach(box, std::move(tap));
-        return box;
-    }
-    auto* column = new QVBoxLayout;
-    auto* name = Widgets::KitLabel::make(card.name.isEmpty() ? card.type : card.name, Widgets::KitFont::semibold(16),
-                                         QColor::fromRgba(KitColors::darkText));
-    column->addWidget(name);
-    column->addWidget(Widgets::KitLabel::make("**** **** **** " + card.lastDigits, Widgets::KitFont::regular(14),
-                                              QColor::fromRgba(KitColors::grey)));
-    h->addLayout(column, 1);
-    QWidget* manage = Widgets::Link::span(
-        [self] {
-            if (auto s = self()) s->_startCCAddRequest();
-        },
-        Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Manage");
-    manage->setObjectName("wallet.card.manage");
-    h->addWidget(manage);
-    QWidget* remove = Widgets::Link::span(
-        [self] {
-            if (auto s = self()) s->_removeCreditCard();
-        },
-        Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::red), "Delete");
-    remove->setObjectName("wallet.card.delete");
-    h->addWidget(remove);
+    h->addWidget(label("+  Add payment method", 16, KitColors::accent, true), 1);
+    Widgets::Link::Options tap;
+    tap.onTap = [self] {
+        if (auto s = self()) s->_startCCAddRequest();
+    };
+    Widgets::Link::attach(box, std::move(tap));
     return box;
 }
 
@@ -330,15 +320,23 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     balance->setObjectName("wallet.balance");
     column->addWidget(balance);
     column->addWidget(label("Top up balance by:", 16, KitColors::grey));
-    column->addWidget(topUpRow());
+    QWidget* topUp = topUpRow();
+    if (topUpPending()) {
+        topUp = Widgets::WaitIndicator::overlay(m_ctx, 30, Widgets::WaitIndicator::kVeilAlpha, topUp);
+        topUp->setObjectName("wallet.topUp.veil");
+    }
+    column->addWidget(topUp);
     column->addWidget(label("Payment method", 18, KitColors::darkText, true));
     column->addWidget(Privacy::PrivacyUi::text(
         "Register your payment method to pay for your subscription and top up your wallet", KitColors::grey));
-    QWidget* card = cardSection();
-    card->setEnabled(!cardPending());
-    column->addWidget(card);
+    column->addWidget(cardSection());
     column->addStretch(1);
-    return scrollContent(body, parent);
+    QWidget* content = body;
+    if (cardPending()) {
+        content = Widgets::WaitIndicator::overlay(m_ctx, 75, Widgets::WaitIndicator::kVeilAlpha, body);
+        content->setObjectName("wallet.veil");
+    }
+    return scrollContent(content, parent);
 }
 
 } // namespace Tallik::Wallet

@@ -6,6 +6,8 @@
 #include "TKD/Zaz/Api/ZazAPIWalletTopUp.h"
 #include "TKD/Zaz/Api/ZazError.h"
 #include "Tallik/CallFlow/FlowUi.h"
+#include "Tallik/Login/CenteredTermOfService.h"
+#include "Tallik/Wallet/CreditCardWidget.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -73,14 +75,10 @@ QWidget* bigButton(const QString& text, bool enabled, std::function<void()> onTa
 
 QWidget* cardLine(TKD::UiContext& ctx)
 {
-    const auto& card = TKD::TkdWallet::instance(ctx).card();
-    auto* box = CallFlow::FlowUi::vbox(4);
+    auto* box = CallFlow::FlowUi::vbox(8);
     box->layout()->addWidget(Widgets::KitLabel::make("Payment method", Widgets::KitFont::regular(14),
                                                      QColor::fromRgba(KitColors::grey)));
-    box->layout()->addWidget(Widgets::KitLabel::make((card.name.isEmpty() ? card.type : card.name) +
-                                                         "   **** **** **** " + card.lastDigits,
-                                                     Widgets::KitFont::semibold(16),
-                                                     QColor::fromRgba(KitColors::darkText)));
+    box->layout()->addWidget(CreditCardWidget::build(ctx, TKD::TkdWallet::instance(ctx).card()));
     return box;
 }
 
@@ -133,6 +131,11 @@ void WalletTopUpDialog::paintEvent(QPaintEvent*)
     paintGround(this);
 }
 
+void WalletTopUpDialog::resizeEvent(QResizeEvent*)
+{
+    m_veil.follow(this);
+}
+
 void WalletTopUpDialog::_payNow()
 {
     if (m_request) return;
@@ -153,6 +156,8 @@ void WalletTopUpDialog::rebuild()
     });
     pay->setObjectName("wallet.payNow");
     m_layout->addWidget(pay);
+    m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
+    m_veil.cover(m_ctx, this, m_request != nullptr);
 }
 
 WalletAutoTopUpDialog::WalletAutoTopUpDialog(TKD::UiContext& ctx) : m_ctx(ctx)
@@ -177,6 +182,11 @@ WalletAutoTopUpDialog* WalletAutoTopUpDialog::show(TKD::UiContext& ctx)
 void WalletAutoTopUpDialog::paintEvent(QPaintEvent*)
 {
     paintGround(this);
+}
+
+void WalletAutoTopUpDialog::resizeEvent(QResizeEvent*)
+{
+    m_veil.follow(this);
 }
 
 void WalletAutoTopUpDialog::_initAvalues()
@@ -272,6 +282,8 @@ void WalletAutoTopUpDialog::rebuild()
         });
     enable->setObjectName("wallet.auto.enable");
     m_layout->addWidget(enable);
+    m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
+    m_veil.cover(m_ctx, this, m_request != nullptr);
 }
 
 } // namespace Tallik::Wallet

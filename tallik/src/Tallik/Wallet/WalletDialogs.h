@@ -5,6 +5,8 @@
 // it off. Each runs one request at a time, closes on success and stays open on failure; a dialog
 // that goes while its request runs destroys it, so nothing comes later. Amounts are whole dollars
 // on screen and cents to the service.
+#include "Tallik/Wallet/WaitVeil.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -29,14 +31,18 @@ public:
     int dollars() const { return m_dollars; }
     bool pending() const { return m_request != nullptr; }
     void _payNow();
+    // The wait layer covers the dialog.
+    bool waiting() const { return m_veil.shown(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void rebuild();
 
     TKD::UiContext& m_ctx;
+    WaitVeil m_veil;
     int m_dollars;
     std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> m_request;
     QVBoxLayout* m_layout;
@@ -56,15 +62,19 @@ public:
     void setSwitch(bool on);
     void select(int dollars);
     void _setNewAutoTopup();
+    // The wait layer covers the dialog.
+    bool waiting() const { return m_veil.shown(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void _initAvalues();
     void rebuild();
 
     TKD::UiContext& m_ctx;
+    WaitVeil m_veil;
     bool m_switchOn = false;
     int m_selected = 10;
     std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> m_request;
