@@ -1,7 +1,7 @@
 // Two real programs call each other with sound: A dials B's number in the Phone tab, B's program
 // rings and is answered in its incoming-call window, both media legs join one room of the SBC,
-// each program's speaker plays the other's microphone tone and not its own, and A's hang-up ends
-// the call in both programs and at the service. Grabs: <build>/grabs/e2e_call_*.png.
+// each program's speaker plays the other's microphone tone and not its own, A's mute silences A
+// at B until unmuted, and A's hang-up ends the call in both programs and at the service. Grabs: <build>/grabs/e2e_call_*.png.
 #include "CallRun.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +43,17 @@ TEST(CallRun, ADialledCallToAnotherUserRingsIsAnsweredCarriesBothVoicesAndHangsU
               << run.soundA.share(run.soundB.tone) << " of the last 100 ms\n";
     run.grabBoth("02_talking");
 
-    // A hangs up: both programs end the call, the service closes both records, the legs leave.
-    const int screen = TwoPrograms::waitWindowShowing(a, "callHangup");
+    // A mutes its microphone: B hears A no more, A still hears B; unmuted, B hears A again.
+    const int screen = TwoPrograms::waitWindowShowing(a, "callMute");
     ASSERT_NE(screen, 0) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMute", screen));
+    EXPECT_TRUE(run.waitSound([&] { return run.soundB.silentAt(run.soundA.tone) && run.soundA.hears(run.soundB.tone); }))
+        << "B hears A " << run.soundB.share(run.soundA.tone);
+    run.grabBoth("03_muted");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMute", screen));
+    EXPECT_TRUE(run.waitSound([&] { return run.soundB.hears(run.soundA.tone); })) << "unmuted";
+
+    // A hangs up: both programs end the call, the service closes both records, the legs leave.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", screen));
     EXPECT_TRUE(a.waitUntil([&] { return run.callsOf(run.demoUser).empty() && run.callsOf(run.bobUser).empty(); },
                             CallRun::kCallWait));
@@ -54,7 +62,7 @@ TEST(CallRun, ADialledCallToAnotherUserRingsIsAnsweredCarriesBothVoicesAndHangsU
         << TwoPrograms::probes(a);
     EXPECT_TRUE(b.waitUntil([&] { return TwoPrograms::windowShowing(b, "callHangup") == 0; }, CallRun::kCallWait))
         << TwoPrograms::probes(b);
-    run.grabBoth("03_ended");
+    run.grabBoth("04_ended");
 }
 
 } // namespace
