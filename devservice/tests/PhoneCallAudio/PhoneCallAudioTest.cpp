@@ -193,4 +193,44 @@ TEST_F(PhoneCallAudio, AMutedMemberIsSilentInTheBridgeUntilUnmuted)
     EXPECT_FALSE(bridge.view(sidA).muted);
 }
 
+// A number of no signed-in user is a scripted line with a recorded announcement: the call is
+// answered at once with a media line of its own, the caller's leg joins its room and hears the
+// announcement's tones through the bridge, and the hang-up silences the line.
+TEST_F(PhoneCallAudio, ACallToANumberOfNoSignedInUserHearsTheRecordedAnnouncement)
+{
+    svc->chat->phoneCalls().setAnnouncer([this](const std::string& dialString, bool play) {
+        if (play)
+            bridge.startAnnouncement(dialString);
+        else
+            bridge.stopAnnouncement(dialString);
+    });
+    ChatClient a(svc->server);
+    a.login("/chat", "alice", svc->token("alice"));
+    a.write(phoneCall(2, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(134, "+1 555 0199")));
+    EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+    const Cmd start = next(a);
+    ASSERT_EQ(start.command, PhoneCalls::Start);
+    const Cmd info = next(a);
+    ASSERT_EQ(info.command, PhoneCalls::Info);
+    EXPECT_EQ(next(a).value, uint64_t(PhoneCalls::Ringing));
+    EXPECT_EQ(next(a).command, PhoneCalls::Connected);
+    EXPECT_EQ(next(a).value, uint64_t(PhoneCalls::Established));
+    const Line line = lineOf(info);
+    ASSERT_EQ(line.sbc, sbc->url());
+    const uint32_t announcer = DevService::Media::ConferenceBridge::kAnnouncerSid;
+    EXPECT_TRUE(bridge.view(announcer).known) << "the line plays";
+
+    Ear ear{VoETest::fakeWithTone(1000.0), {}};
+    RecordingClient& leg = this->leg(line, "Alice", "+15550101", ear);
+    EXPECT_EQ(sbc->session(sidOf(leg)).room, line.dialString());
+    EXPECT_TRUE(pumpUntil([&] { return ear.hears(950.0); })) << "the first tone";
+    EXPECT_TRUE(pumpUntil([&] { return ear.hears(1800.0); })) << "the third tone";
+    EXPECT_FALSE(ear.hears(1000.0)) << "not the own voice";
+
+    a.write(phoneCall(3, PhoneCalls::Hungup, start.callId));
+    EXPECT_EQ(typeOf(answers(a, 3).at(0)), 1u);
+    EXPECT_EQ(next(a).command, PhoneCalls::Close);
+    EXPECT_FALSE(bridge.view(announcer).known) << "the line is silent";
+}
+
 } // namespace

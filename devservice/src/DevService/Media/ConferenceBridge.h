@@ -99,6 +99,16 @@ public:
     // the SBC mutes and unmutes as the room's mute state changes.
     void setMuted(uint32_t sid, bool muted);
 
+    // The recorded announcement of a line without a person (three information tones of 950, 1400
+    // and 1800 Hz, 330 ms each, then a second of silence, again and again) plays into room, to
+    // every member, until stopped; its CSRC names the id 0x0FFFFFF0, no conference session.
+    // Starting it again in the same room does nothing. The announcer's sid (kAnnouncerSid + n)
+    // shows in view while it plays.
+    static constexpr uint32_t kAnnouncerSid = 0xFFFF0000u;
+    static constexpr uint32_t kAnnouncerSpeaker = 0x0FFFFFF0u;
+    uint32_t startAnnouncement(const std::string& room);
+    void stopAnnouncement(const std::string& room);
+
     // Every datagram and gateway packet handled so far (benchmarks).
     uint64_t packetsHandled() const noexcept { return m_handled.load(); }
 
