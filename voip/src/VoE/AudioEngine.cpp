@@ -65,7 +65,7 @@ void AudioEngine::handOverAgent(AudioFacade& next)
     engine->enableActiveSpeakers(m_state->activeSpeakers);
     engine->enableAudioLevels(m_state->audioLevels);
     engine->enableNoiseSuppressionFeedback(m_state->noiseFeedback);
-    engine->m_state->volumes = m_state->volumes;
+    engine->enableVolumes(m_state->volumes);
 }
 
 void AudioEngine::enableActiveSpeakers(bool on)
@@ -84,6 +84,12 @@ void AudioEngine::enableAudioLevels(bool on)
 {
     m_state->audioLevels = on;
     m_state->lastInput = m_state->lastOutput = -1;
+}
+
+void AudioEngine::enableVolumes(bool on)
+{
+    m_state->volumes = on;
+    m_state->lastMic = m_state->lastSpeaker = -1;
 }
 
 bool AudioEngine::isAudioLevelsEnabled() const

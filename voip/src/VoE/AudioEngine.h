@@ -58,9 +58,10 @@ public:
     void enableActiveSpeakers(bool on);
     void enableNoiseSuppressionFeedback(bool on);
     void enableAudioLevels(bool on);
+    void enableVolumes(bool on);
     bool isAudioLevelsEnabled() const override;
-    bool isVolumesEnabled() const;
-    bool isNoiseSuppressionFeedbackEnabled() const;
+    bool isVolumesEnabled() const override;
+    bool isNoiseSuppressionFeedbackEnabled() const override;
 
     // Session id → level (0..15) of the speakers the bridge names.
     void onActiveSpeakers(const std::map<uint32_t, int32_t>& speakers) override;
