@@ -1,6 +1,7 @@
 #include "VoIPService.h"
 
 #include "ASIO/EventLoop.h"
+#include "DP/SessionMgr.h"
 #include "Exception.h"
 #include "Protocols/DebugConsole.h"
 #include "WSCDebugPlugin.h"
@@ -116,6 +117,8 @@ void VoIPService::stop()
     LOG_EVT("Stopping VoIPService ...");
     auto engine = SIPEngine::instance();
     engine->stop(false);
+    // The screen shares' parked data-network sessions go with the service.
+    DP::SessionMgr::clearFreeList();
     while (m_state.load() == Running) runOnce(*loop);
     engine->join();
     SIPEngine::resetInstance();
