@@ -124,6 +124,7 @@ void VoIPService::stop()
     SIPEngine::resetInstance();
     m_state.store(Idle);
     LOG_EVT(" Stopping all workers...");
+    OLCManager::instance().joinDetachedWorkers();
     LOG_EVT(" Workers have been stopped");
     if (stopMediaEngines) stopMediaEngines();
     ViE::VideoFacadeFactory::uninstall();
