@@ -35,8 +35,8 @@ void UxCSList::onCallFinished(uint32_t n, TKE::Conf::CSBridge* bridge)
 
 void UxCSList::onUserChanged(ZAZ::UI::AUser* user)
 {
-    LOG_DBG("TKD::UxCSList[%p] user %llu changed", static_cast<void*>(this),
-            static_cast<unsigned long long>(user ? user->userId() : 0));
+    for (uint32_t i = 0; i < callsCount(); ++i)
+        if (TKE::Conf::CSBridge* b = call(i)) static_cast<UxCSBridge*>(b)->userChanged(user);
 }
 
 } // namespace TKD::Call

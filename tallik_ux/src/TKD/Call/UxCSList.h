@@ -20,8 +20,8 @@ public:
     TKE::Conf::CSBridge::Ptr createBridge() override;
     void onNewCall(uint32_t sessionNumber, TKE::Conf::CSBridge* bridge) override;
     void onCallFinished(uint32_t sessionNumber, TKE::Conf::CSBridge* bridge) override;
-    // A user's record changed (from the users list, UxCSListUsers). The calls' peers do not
-    // refresh from it yet: logged only.
+    // A user's record changed (from the users list, UxCSListUsers): every call's bridge refreshes
+    // what depends on the user.
     void onUserChanged(ZAZ::UI::AUser* user);
 
 private:
