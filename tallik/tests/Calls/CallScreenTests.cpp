@@ -1,6 +1,8 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallScale.h"
+#include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -34,6 +36,13 @@ protected:
         QTest::mouseClick(icon, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    void press(QWidget& w, const QString& key)
+    {
+        auto* b = w.findChild<Tallik::Calls::RoundCallButton*>(key);
+        ASSERT_NE(b, nullptr) << key.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->disc().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     TKD::ManualScheduler* clock() { return static_cast<TKD::ManualScheduler*>(&ctx->scheduler()); }
     uint64_t now = 1'000;
 };
@@ -55,7 +64,7 @@ TEST_F(CallScreen, ScaleFactorsAndTheCallTime)
 
 TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
 {
-    active(5);
+    active(5, 0x104);
     CallWidget screen(*ctx);
     screen.resize(560, 800);
     screen.show();
@@ -65,11 +74,13 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     clock()->advance(CallWidget::kTimeTickMs);
     EXPECT_EQ(screen.findChild<QLabel*>("callTime")->text(), "01:05");
     grab(screen, "in-call");
-    tapIcon(screen, "callMute");
+    press(screen, "callFirst");
+    ASSERT_NE(fake().last("tkd_csb_selfMute"), nullptr);
     EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "1");
-    tapIcon(screen, "callHold");
+    for (const Tallik::Widgets::CMItem& item : screen.buttons().moreItems())
+        if (item.text == "Hold") item.action();
     EXPECT_EQ(fake().last("tkd_csb_turnHold")->args[1], "1");
-    tapIcon(screen, "callKeypad");
+    press(screen, "callKeypad");
     ASSERT_TRUE(screen.isKeypadShown());
     auto* pad = screen.findChild<Tallik::Calls::DialPad*>();
     ASSERT_NE(pad, nullptr);

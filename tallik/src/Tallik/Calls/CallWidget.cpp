@@ -1,11 +1,14 @@
 #include "Tallik/Calls/CallWidget.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallScale.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +49,8 @@ CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     setObjectName("callWidget");
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
+    m_devices = Settings::MediaDevices::make(ctx);
+    m_buttons = std::make_unique<CallButtons>(ctx, *this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
     m_timeTimer = ctx.scheduler().every(kTimeTickMs, [this] {
         if (m_time) m_time->setText(timeText());
@@ -59,6 +64,12 @@ CallWidget::~CallWidget()
     if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
     if (m_call) m_call->delListener(this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
+    if (m_lastOverlay > 0) {
+        // The overlay may be the one whose choice took this screen away.
+        TKD::UiContext* ctx = &m_ctx;
+        const int64_t id = m_lastOverlay;
+        m_ctx.scheduler().after(0, [ctx, id] { Widgets::OverlayLayer::removeItem(*ctx, id); });
+    }
 }
 
 QString CallWidget::titleText() const
@@ -78,6 +89,12 @@ QString CallWidget::numberText() const
 QString CallWidget::timeText() const
 {
     return CallScale::timeText(m_call ? m_call->duration() : 0);
+}
+
+std::shared_ptr<TKD::TkdCallSessionImpl> CallWidget::activeCall() const
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    return session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
 }
 
 bool CallWidget::isMuted() const
@@ -177,7 +194,8 @@ void CallWidget::rebuild()
         m_body = nullptr;
     }
     m_builtFor = size();
-    const CallScale s = CallScale::of(width(), height());
+    m_scale = CallScale::of(width(), height());
+    const CallScale& s = m_scale;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -222,20 +240,22 @@ void CallWidget::rebuild()
     auto mute = [this, small, muted] {
         return roundButton("callMute", "assets/img/mic-off.svg", muted ? kDark : kWhite, muted ? kWhite : kDark, small,
                            [this, muted] {
-                               if (m_call) m_call->selfMute(!muted);
+                               if (const auto call = activeCall()) call->selfMute(!muted);
                            });
     };
     auto hangup = [this](int size) {
         return roundButton("callHangup", "assets/img/phone.svg", kHangupRed, kWhite, size, [this] {
-            if (m_call) m_call->hungup();
+            if (const auto call = activeCall()) call->hungup();
         });
     };
     const bool audioOn = !m_call || (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn);
     auto speaker = [this, small, audioOn] {
-        return roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg", kWhite,
-                           kDark, small, [this, audioOn] {
-                               if (m_call) m_call->turnAudio(!audioOn);
-                           });
+        QWidget* b = roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg",
+                                 kWhite, kDark, small, [this] {
+                                     if (m_speaker) setLastOverlay(m_buttons->showAudioOptions(m_speaker));
+                                 });
+        m_speaker = b;
+        return b;
     };
     if (m_keypad) {
         column->addWidget(new DialPad(m_ctx, "", {}, false, 425 * s.scale, m_body), 0, Qt::AlignHCenter);
@@ -249,27 +269,16 @@ void CallWidget::rebuild()
         row->addWidget(speaker());
         row->addStretch(1);
         column->addLayout(row);
+        column->addSpacing(int(20 * s.scale));
     } else {
-        const int big = int(100 * s.scale);
-        const bool held = m_call && m_call->isOnHold();
-        auto* top = new QHBoxLayout;
-        top->addStretch(1);
-        top->addWidget(mute());
-        top->addSpacing(24);
-        top->addWidget(roundButton("callKeypad", "assets/img/grid.svg", kButton, kDark, small,
-                                   [this] { setKeypadShown(true); }));
-        top->addSpacing(24);
-        top->addWidget(roundButton("callHold", "assets/img/pause.svg", held ? kDark : kButton, held ? kWhite : kDark,
-                                   small, [this, held] {
-                                       if (m_call) m_call->turnHold(!held, true);
-                                   }));
-        top->addSpacing(24);
-        top->addWidget(speaker());
-        top->addStretch(1);
-        column->addLayout(top);
+        if (s.scale >= 1) column->addStretch(1);
+        column->addWidget(m_buttons->topButtons(s));
         column->addSpacing(int(30 * s.scale));
-        column->addWidget(hangup(big), 0, Qt::AlignHCenter);
+        column->addWidget(m_buttons->bottomButtons(s));
+        column->addSpacing(int(30 * s.scale));
+        column->addWidget(hangup(int(100 * s.scale)), 0, Qt::AlignHCenter);
         column->addStretch(1);
+        // The visual-IVR panel, once present and collapsed, takes one more flexible space here.
     }
     m_column->addWidget(m_body);
     m_body->show();

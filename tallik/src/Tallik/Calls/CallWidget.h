@@ -1,11 +1,12 @@
 #pragma once
 // Tallik::Calls::CallWidget: the Phone tab's home page during a call: the user session's active
 // call with its avatar, title ("Group call" for a conference outside a chat), the number of a
-// phone party, the call time (redrawn every 250 ms), the mute, keypad, hold and speaker buttons
-// and the red hang-up button; the keypad replaces the buttons with the dial pad, whose keys send
-// DTMF. It follows the call's visual-IVR id: a new id becomes the window's current IVR call id and
+// phone party, the call time (redrawn every 250 ms), the two rows of call buttons (CallButtons)
+// and the red hang-up button; the keypad replaces the rows with the dial pad, whose keys send
+// DTMF, and the mute, hang-up and speaker buttons. It follows the call's visual-IVR id: a new id becomes the window's current IVR call id and
 // starts a 1 s poll; an id of 0 stops the poll and keeps the current id. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/CallScale.h"
 #include "TKD/TkdUserSession.h"
 
 #include <QPointer>
@@ -20,7 +21,13 @@ namespace TKD {
 class UiContext;
 }
 
+namespace Tallik::Settings {
+class MediaDevices;
+}
+
 namespace Tallik::Calls {
+
+class CallButtons;
 
 class CallWidget : public QWidget, public TKD::TkdCallSessionListenerMixin, public TKD::TkdUserSessionListenerMixIn {
 public:
@@ -42,6 +49,15 @@ public:
     QString timeText() const;
     void setKeypadShown(bool shown);
     void rebuild();
+    // Bit 0x2 of the local participant's state flags.
+    bool isMuted() const;
+    const CallScale& scaleFactors() const { return m_scale; }
+    CallButtons& buttons() { return *m_buttons; }
+    Settings::MediaDevices& devices() { return *m_devices; }
+    QWidget* speakerButton() const { return m_speaker; }
+    // The overlay item this screen opened last; closed when the screen goes.
+    void setLastOverlay(int64_t id) { m_lastOverlay = id; }
+    int64_t lastOverlay() const { return m_lastOverlay; }
 
     // TkdCallSessionListenerMixin.
     void onParticipantAdded() override { fixupIvrCallId(); }
@@ -59,7 +75,7 @@ protected:
 private:
     void setCall(std::shared_ptr<TKD::TkdCallSessionImpl> call);
     void fixupIvrCallId();
-    bool isMuted() const;
+    std::shared_ptr<TKD::TkdCallSessionImpl> activeCall() const;
     QWidget* roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
                          std::function<void()> onTap);
 
@@ -73,6 +89,11 @@ private:
     QPointer<QWidget> m_body;
     QPointer<QLabel> m_time;
     QSize m_builtFor;
+    CallScale m_scale;
+    std::unique_ptr<Settings::MediaDevices> m_devices;
+    std::unique_ptr<CallButtons> m_buttons;
+    QPointer<QWidget> m_speaker;
+    int64_t m_lastOverlay = 0;
 };
 
 } // namespace Tallik::Calls
