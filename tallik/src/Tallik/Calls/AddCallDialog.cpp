@@ -46,7 +46,7 @@ AddCallDialog::AddCallDialog(TKD::UiContext& ctx, const QString& title, Handler 
     m_selection->filter = Contacts::ContactsPickerWidget::createFilter(ctx);
     m_selectionListener = m_selection->addListener([this] { onSelectionChanged(); });
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setContentsMargins(16, 0, 16, 16);
     rebuild();
 }
 
@@ -170,6 +170,7 @@ void AddCallDialog::rebuild()
         scroll->setObjectName("addCallRecents");
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setStyleSheet("background: white;");
         auto* rows = new QWidget;
         auto* list = new QVBoxLayout(rows);
         list->setContentsMargins(0, 8, 0, 8);

@@ -5,6 +5,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Calls/RecentPicker.h"
 #include "Tallik/Calls/UpgradeCallPage.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Home/InviteToMeetingPage.h"
@@ -33,6 +34,8 @@ InviteDialog::InviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSess
 {
     setObjectName("inviteDialog");
     setFixedSize(600, 600);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("#inviteDialog { background: white; border-radius: 16px; }");
     m_selection->filter = Contacts::ContactsPickerWidget::createFilter(ctx);
     m_selectionListener = m_selection->addListener([this] {
         if (m_selection->isNotEmpty() != m_inviteShown) rebuild();
@@ -128,8 +131,13 @@ void InviteDialog::rebuild()
                                                      Widgets::TextTabs::button(
                                                          m_tab == kRecents, [this] { setTab(kRecents); }, "Recents")}));
     }
-    if (m_tab == kContacts || m_tab == kRecents) {
-        // The recent picker lists contacts of the recent calls; until it lands both tabs pick contacts.
+    if (m_tab == kRecents) {
+        column->addWidget(new RecentPicker(m_ctx, m_selection,
+                                           [this] {
+                                               if (m_selection->isNotEmpty() != m_inviteShown) rebuild();
+                                           }),
+                          1);
+    } else if (m_tab == kContacts) {
         Contacts::ContactsPickerWidget::Options o;
         o.model = m_selection;
         o.withModeSelector = false;
