@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/TextTabs.h"
 
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -170,7 +171,11 @@ void AddCallDialog::rebuild()
         scroll->setObjectName("addCallRecents");
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->viewport()->setStyleSheet("background: white;");
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(true);
+        QPalette white = scroll->viewport()->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        scroll->viewport()->setPalette(white);
         auto* rows = new QWidget;
         auto* list = new QVBoxLayout(rows);
         list->setContentsMargins(0, 8, 0, 8);

@@ -4,11 +4,14 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Calls/HostLobbyOverlay.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/TintedIcon.h"
 #include "Tallik/Widgets/TappableWidget.h"
 
 #include <QHBoxLayout>
@@ -21,6 +24,37 @@
 namespace Tallik::Calls {
 
 namespace {
+
+// The lobby bar's button: a white disc with an accent chevron, pointing up while the panel is open.
+class LobbyChevron : public Widgets::TappableWidget {
+public:
+    LobbyChevron(TKD::UiContext& ctx, bool up, std::function<void()> onTap)
+        : TappableWidget(std::move(onTap)), m_ctx(ctx), m_up(up)
+    {
+        setFixedSize(36, 36);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(rect());
+        if (m_up) {
+            p.translate(width() / 2.0, height() / 2.0);
+            p.rotate(180);
+            p.translate(-width() / 2.0, -height() / 2.0);
+        }
+        Widgets::TintedIcon::paint(m_ctx, p, QRectF(8, 8, 20, 20), "assets/img/chevron-down.svg",
+                                   QColor::fromRgba(Widgets::KitColors::accent));
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    bool m_up;
+};
 
 std::shared_ptr<TKD::TkdCallSessionImpl> activeOf(TKD::UiContext& ctx)
 {
@@ -212,6 +246,18 @@ void CallBarWidget::leaveTop(int index)
     rebuildTop();
 }
 
+void CallBarWidget::openLobby()
+{
+    m_lobbyClosed = false;
+    rebuildTop();
+    QPointer<CallBarWidget> self = this;
+    HostLobbyOverlay::open(m_ctx, [self] {
+        if (!self) return;
+        self->m_lobbyClosed = true;
+        self->rebuildTop();
+    });
+}
+
 void CallBarWidget::animate()
 {
     if (m_tick) m_ctx.scheduler().cancel(m_tick);
@@ -262,6 +308,10 @@ void CallBarWidget::rebuildTop()
         if (b.lobby) {
             title = lobbyTitle(b.call->peerInfo().name, b.call->isFromGuest(), lobby.size());
             subtitle = "waiting for you in the Meeting Lobby";
+            if (selected) {
+                control = new LobbyChevron(m_ctx, !m_lobbyClosed, [this] { openLobby(); });
+                control->setObjectName("topBarLobby");
+            }
         } else {
             title = b.call->displayName();
             subtitle = "You're in a call on other device";

@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/RadioBox.h"
 
 #include <QFrame>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -83,7 +84,11 @@ void RecentPicker::rebuild()
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setStyleSheet("background: white;");
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(true);
+    QPalette white = scroll->viewport()->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->viewport()->setPalette(white);
     auto* rows = new QWidget;
     auto* list = new QVBoxLayout(rows);
     list->setContentsMargins(0, 8, 0, 8);
