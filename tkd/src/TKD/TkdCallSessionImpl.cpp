@@ -590,6 +590,13 @@ void TkdCallSessionImpl::sendDTMF(const QString& digits)
     if (ready(Nil::panic, "Can't send DTMF for nil call")) m_ctx.csb.sendDTMF(m_handle, m_ctx.tkd.tmpStr1(digits));
 }
 
+void TkdCallSessionImpl::startScreenSharing(tkd_dcb* capture, const QString& selected)
+{
+    if (!ready(Nil::panic, "Can't start screensharing for nil call")) return;
+    m_ctx.log.event("Start screensharing (" + selected + ")" + describe());
+    m_ctx.csb.startScreenSharing(m_handle, capture);
+}
+
 void TkdCallSessionImpl::stopScreenSharing()
 {
     if (!ready(Nil::panic, "Can't stop screensharing for nil call")) return;

@@ -226,6 +226,8 @@ public:
     void completeTransfer(uint32_t callId);
     void transferToNumber(const QString& number);
     void sendDTMF(const QString& digits);
+    // Shares what the display-capture bridge has selected (named in the log line).
+    void startScreenSharing(tkd_dcb* capture, const QString& selected);
     void stopScreenSharing();
     // The chat of the call as the window's chat client knows it; none without one.
     std::shared_ptr<Zaz::ZazChat> chat() const;

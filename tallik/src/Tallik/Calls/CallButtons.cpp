@@ -218,10 +218,11 @@ void CallButtons::onTransferAction()
     }
     const std::weak_ptr<Impl> target = shown();
     AddCallDialog::Handler talkFirst = [this, target](const TKD::TkdStartCallInfo& info) {
-        TKD::TkdStartCallInfo copy = info;
         const auto call = target.lock();
-        copy.transferCallId = call ? call->sessionNumber() : 0;
-        if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->startOutCall(copy);
+        TKD::TkdStartCallInfo::Changes changes;
+        changes.transferCallId = call ? call->sessionNumber() : 0;
+        if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx))
+            session->startOutCall(info.apply(changes));
     };
     AddCallDialog::Handler blind = [target](const TKD::TkdStartCallInfo& info) {
         if (const auto call = target.lock()) call->transferToNumber(info.toNumberValue);
