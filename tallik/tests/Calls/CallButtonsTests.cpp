@@ -55,8 +55,15 @@ protected:
     static RoundCallButton* button(QWidget& w, const QString& key)
     {
         // A rebuilt body leaves the old one hidden until it is deleted.
-        for (RoundCallButton* b : w.findChildren<RoundCallButton*>(key))
-            if (b->isVisibleTo(&w)) return b;
+        for (QWidget* x : w.findChildren<QWidget*>(key))
+            if (auto* b = dynamic_cast<RoundCallButton*>(x); b && b->isVisibleTo(&w)) return b;
+        return nullptr;
+    }
+    // Mute, Unhold or Start audio, whichever the call state shows.
+    static RoundCallButton* firstButton(QWidget& w)
+    {
+        for (const char* key : {"callMute", "callUnhold", "callStartAudio"})
+            if (RoundCallButton* b = button(w, key)) return b;
         return nullptr;
     }
     static void press(RoundCallButton* b)
@@ -158,8 +165,8 @@ TEST_F(CallButtonsTest, StatesTitlesAndChevronsFollowTheSessionFlags)
         w->rebuild();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SCOPED_TRACE(c.flags);
-        EXPECT_EQ(button(*w, "callFirst")->label(), c.first);
-        EXPECT_EQ(button(*w, "callFirst")->isActive(), c.firstActive);
+        EXPECT_EQ(firstButton(*w)->label(), c.first);
+        EXPECT_EQ(firstButton(*w)->isActive(), c.firstActive);
         EXPECT_EQ(button(*w, "callSlot3")->label(), c.share);
         EXPECT_EQ(button(*w, "callSlot3")->chevron() != nullptr, c.shareChevron);
         EXPECT_EQ(button(*w, "callSlot5")->isActive(), c.recordActive);
@@ -178,17 +185,17 @@ TEST_F(CallButtonsTest, TheFirstButtonHoldsMutesOrStartsAudio)
 {
     session->setActiveCall(call(82, kActive, 0x104), false);
     auto w = screen();
-    press(button(*w, "callFirst"));
+    press(firstButton(*w));
     EXPECT_EQ(fake().last("tkd_csb_selfMute")->args.at(1), "1");
-    EXPECT_NE(button(*w, "callFirst")->micLevelWidget(), nullptr);
-    EXPECT_NE(button(*w, "callFirst")->chevron(), nullptr);
+    EXPECT_NE(firstButton(*w)->micLevelWidget(), nullptr);
+    EXPECT_NE(firstButton(*w)->chevron(), nullptr);
     setSessionFlags(82, 0x100);
     w->rebuild();
-    press(button(*w, "callFirst"));
+    press(firstButton(*w));
     EXPECT_EQ(fake().last("tkd_csb_turnAudio")->args.at(1), "1");
     setSessionFlags(82, 0x300);
     w->rebuild();
-    press(button(*w, "callFirst"));
+    press(firstButton(*w));
     EXPECT_EQ(fake().last("tkd_csb_turnHold")->args.at(1), "0");
     press(button(*w, "callKeypad"));
     EXPECT_TRUE(w->isKeypadShown());
@@ -256,7 +263,7 @@ TEST_F(CallButtonsTest, OnlySlotButtonsCanBeReplacedAndTheChoiceIsStored)
 {
     session->setActiveCall(call(86, kActive, 0x104), false);
     auto w = screen();
-    for (const char* fixed : {"callFirst", "callKeypad", "callMore"}) {
+    for (const char* fixed : {"callMute", "callKeypad", "callMore"}) {
         rightClick(button(*w, fixed));
         const auto* shown = overlay<Tallik::Widgets::TallikWarningDialog>();
         ASSERT_NE(shown, nullptr) << fixed;

@@ -38,7 +38,7 @@ protected:
     }
     void press(QWidget& w, const QString& key)
     {
-        auto* b = w.findChild<Tallik::Calls::RoundCallButton*>(key);
+        auto* b = dynamic_cast<Tallik::Calls::RoundCallButton*>(w.findChild<QWidget*>(key));
         ASSERT_NE(b, nullptr) << key.toStdString();
         QTest::mouseClick(b, Qt::LeftButton, {}, b->disc().center());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -74,7 +74,7 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     clock()->advance(CallWidget::kTimeTickMs);
     EXPECT_EQ(screen.findChild<QLabel*>("callTime")->text(), "01:05");
     grab(screen, "in-call");
-    press(screen, "callFirst");
+    press(screen, "callMute");
     ASSERT_NE(fake().last("tkd_csb_selfMute"), nullptr);
     EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "1");
     for (const Tallik::Widgets::CMItem& item : screen.buttons().moreItems())

@@ -292,10 +292,10 @@ QWidget* CallButtons::topButtons(const CallScale& s)
     const auto call = shown();
     const uint32_t flags = shownFlags();
     RoundCallButton::Options first;
-    first.key = "callFirst";
     QString icon, label;
     std::function<void()> action;
     if (flags & Impl::kOnHold) {
+        first.key = "callUnhold";
         icon = "assets/img/pause.svg";
         label = "Unhold";
         first.isActive = true;
@@ -304,6 +304,7 @@ QWidget* CallButtons::topButtons(const CallScale& s)
         };
     } else if (!call || (flags & Impl::kAudioOn)) {
         const bool muted = m_screen.isMuted();
+        first.key = "callMute";
         icon = muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg";
         label = muted ? "Unmute" : "Mute";
         first.isActive = muted;
@@ -313,6 +314,7 @@ QWidget* CallButtons::topButtons(const CallScale& s)
         first.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
         if (call && !muted) first.micLevel = std::make_unique<CallAudioActivity>(call->audioState());
     } else {
+        first.key = "callStartAudio";
         icon = "assets/img/audio-off.svg";
         label = "Start audio";
         first.isActive = true;
