@@ -57,6 +57,7 @@ TEST_F(CallScreen, ScaleFactorsAndTheCallTime)
     const CallScale big = CallScale::of(800, 1200);
     EXPECT_DOUBLE_EQ(big.scale, 1);
     EXPECT_DOUBLE_EQ(big.avatar, 300);
+    EXPECT_GT(CallScale::of(0, 0).scale, 0) << "no negative sizes before the first layout";
     EXPECT_EQ(CallScale::timeText(4503), "75:03");
     EXPECT_EQ(CallScale::timeText(0), "00:00");
     EXPECT_EQ(CallScale::timeText(61), "01:01");

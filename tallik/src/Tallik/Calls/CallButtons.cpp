@@ -368,6 +368,9 @@ std::vector<Widgets::CMItem> CallButtons::moreItems() const
 int64_t CallButtons::showMore()
 {
     auto* menu = new Widgets::ContextMenu(m_ctx, moreItems());
+    // Named rows, for the window's probe.
+    for (size_t i = 0; i < m_registry.size(); ++i)
+        if (QWidget* cell = menu->textCell(int(i))) cell->setObjectName("callMoreItem." + m_registry[i].id);
     QPointF at;
     if (m_more) {
         // Above the button, right edges aligned.

@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -68,7 +69,6 @@ RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::
       m_action(std::move(action)),
       m_label(label),
       m_scale(scale),
-      m_textScale(textScale),
       m_active(options.isActive),
       m_disabled(options.isDisabled),
       m_replaceWith(std::move(options.replaceWith)),
@@ -109,7 +109,17 @@ RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::
         mic->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_mic = mic;
     }
-    setFont(font);
+    // A plain label, so that the window's probe reads the button's text.
+    auto* text = new QLabel(label, this);
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(font);
+    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = text->palette();
+    pal.setColor(QPalette::WindowText, faded(kDark, m_disabled));
+    text->setPalette(pal);
+    text->lower();
 }
 
 RoundCallButton::~RoundCallButton()
@@ -128,9 +138,6 @@ void RoundCallButton::paintEvent(QPaintEvent*)
     const double icon = 42 * m_scale;
     const QRectF iconRect(m_disc.center().x() + 0.5 - icon / 2, m_disc.center().y() + 0.5 - icon / 2, icon, icon);
     Widgets::TintedIcon::paint(m_ctx, p, iconRect, m_icon, faded(m_active ? 0xFFFFFFFF : kDark, m_disabled));
-    p.setPen(faded(kDark, m_disabled));
-    const QRect text(0, m_disc.bottom() + 1 + int(std::lround(10 * m_scale)), width(), QFontMetrics(font()).height());
-    p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, m_label);
 }
 
 void RoundCallButton::mousePressEvent(QMouseEvent* event)

@@ -66,7 +66,6 @@ private:
     std::function<void()> m_action;
     QString m_label;
     double m_scale;
-    double m_textScale;
     bool m_active;
     bool m_disabled;
     std::function<void(QPointF)> m_replaceWith;
