@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Calls/CallButtons.h"
+#include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Calls/CallScale.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -225,7 +226,24 @@ void CallWidget::rebuild()
     column->addSpacing(12);
     auto* title = label(titleText(), int(24 * s.text), true, m_body);
     title->setObjectName("callTitle");
-    column->addWidget(title);
+    if (m_call && m_call->isConference() && m_call->status() == TKD::TkdCallSessionImpl::kStatusJoined) {
+        // A joined conference lists its participants under the title.
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(title);
+        QPointer<QLabel> anchor = title;
+        auto* chevron = new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24}, QColor::fromRgba(kDark),
+                                               [this, anchor] {
+                                                   if (anchor && m_call)
+                                                       setLastOverlay(CallPopup::show(m_ctx, m_call, anchor));
+                                               });
+        chevron->setObjectName("callParticipants");
+        row->addWidget(chevron);
+        row->addStretch(1);
+        column->addLayout(row);
+    } else {
+        column->addWidget(title);
+    }
     const QString number = numberText();
     if (!number.isEmpty()) {
         auto* n = label(number, int(16 * s.text), false, m_body);
