@@ -108,4 +108,39 @@ TEST_F(CallScreen, TheIvrIdOfAJoinedTwoPartyCallStartsThePollAndZeroStopsIt)
     EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4242");
 }
 
+TEST_F(CallScreen, TheIvrSlotHearsEachNewIdWithThePanelsTitle)
+{
+    std::string numberDisplay = "+1 555 0199";
+    TKD_FAKE_ON(tkd_csb_peerInfo, [&](void* h) {
+        tkd_csb_CallPeerInfo out{};
+        if (auto* c = TKDFake::CallBridge::CallWorld::call(h)) {
+            out.name = c->view(c->peerName);
+            out.numberDisplay = c->view(numberDisplay);
+        }
+        return out;
+    });
+    std::vector<std::pair<QString, QString>> told;
+    CallWidget::ivrSlot(*ctx).onCall = [&](CallWidget&, const QString& id, const QString& title) {
+        told.emplace_back(id, title);
+    };
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    c.peerName = "Acme Support";
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 777;
+    c.participants = {p, p};
+    CallWidget::currentIvrCallId(*ctx).clear();
+    CallWidget screen(*ctx);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::make_pair(QString("777"), QString("Acme Support\n+1 555 0199")));
+    screen.rebuild();
+    EXPECT_EQ(told.size(), 1u) << "the same id is not told again";
+    numberDisplay = "999002+1234";
+    EXPECT_EQ(screen.ivrTitle(), "Acme Support");
+    c.participants.push_back(p);
+    c.link()->onParticipantAdded(c.index(), 3, nullptr);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].first, "0");
+    CallWidget::ivrSlot(*ctx).onCall = nullptr;
+}
+
 } // namespace CallsTest

@@ -45,6 +45,20 @@ QString& CallWidget::currentIvrCallId(TKD::UiContext& ctx)
     return ctx.single<IvrState>().current;
 }
 
+CallWidget::IvrSlot& CallWidget::ivrSlot(TKD::UiContext& ctx)
+{
+    return ctx.single<IvrSlot>();
+}
+
+QString CallWidget::ivrTitle() const
+{
+    if (!m_call) return QString();
+    const TKD::TkdCallPeerInfo peer = m_call->peerInfo();
+    const QString number = peer.isChatCall ? QString() : peer.numberDisplay;
+    if (number.isEmpty() || number.startsWith("999002+")) return peer.name;
+    return peer.name + "\n" + number;
+}
+
 CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("callWidget");
@@ -126,6 +140,7 @@ void CallWidget::fixupIvrCallId()
     QString& current = currentIvrCallId(m_ctx);
     if (id == current) return;
     m_ctx.log.debug("Change IVR call id from " + current + " to " + id);
+    if (const auto& tell = ivrSlot(m_ctx).onCall) tell(*this, id, ivrTitle());
     if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
     m_ivrTimer = 0;
     if (id.isEmpty() || id == "0") return;

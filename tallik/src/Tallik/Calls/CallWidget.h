@@ -40,6 +40,15 @@ public:
 
     // The window's current IVR call id (unset until a call reports one).
     static QString& currentIvrCallId(TKD::UiContext& ctx);
+    // Where the visual-IVR panel plugs in: told the screen, the new IVR id ("0" or empty: none) and
+    // the panel's title each time the shown call's IVR id changes. Unset: nothing is told.
+    struct IvrSlot {
+        explicit IvrSlot(TKD::UiContext&) {}
+        std::function<void(CallWidget&, const QString& ivrCallId, const QString& title)> onCall;
+    };
+    static IvrSlot& ivrSlot(TKD::UiContext& ctx);
+    // The peer's name, then on a second line its number (none for a "999002+" number).
+    QString ivrTitle() const;
 
     const std::shared_ptr<TKD::TkdCallSessionImpl>& shown() const { return m_call; }
     bool isKeypadShown() const { return m_keypad; }
