@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace Tallik::Calls {
 
 namespace {
@@ -68,7 +70,7 @@ class TopBar : public QWidget {
 public:
     TopBar(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& title, const QString& subtitle,
            bool expanded, QWidget* control, std::function<void()> onTap, std::function<void()> onEnter,
-           std::function<void()> onLeave, QWidget* parent)
+           std::function<void()> onLeave, QWidget* parent, std::optional<TKD::TkdAvatarInfo> avatarTo = std::nullopt)
         : QWidget(parent), m_onTap(std::move(onTap)), m_onEnter(std::move(onEnter)), m_onLeave(std::move(onLeave))
     {
         setAttribute(Qt::WA_Hover);
@@ -76,6 +78,15 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 15, 16, 15);
         row->setSpacing(12);
+        if (avatarTo) {
+            // Whom the caller waits for, then who waits.
+            Widgets::CallAvatar::Session to;
+            to.peer = *avatarTo;
+            QWidget* mine = Widgets::CallAvatar::build(ctx, to, 50, 50);
+            mine->setObjectName("topBarAvatarTo");
+            row->addWidget(mine);
+            row->addWidget(new Widgets::AssetIcon(ctx, "assets/img/arrow-left.svg", {20, 20}, QColor(Qt::white)));
+        }
         Widgets::CallAvatar::Session s;
         s.peer = avatar;
         row->addWidget(Widgets::CallAvatar::build(ctx, s, 50, 50));
@@ -305,7 +316,9 @@ void CallBarWidget::rebuildTop()
         const bool selected = index == m_flex.selected();
         QWidget* control = nullptr;
         QString title, subtitle;
+        std::optional<TKD::TkdAvatarInfo> avatarTo;
         if (b.lobby) {
+            if (expanded && m_ctx.us.isHavePersonas() != 0) avatarTo = b.call->localInfo().avatarInfo();
             title = lobbyTitle(b.call->peerInfo().name, b.call->isFromGuest(), lobby.size());
             subtitle = "waiting for you in the Meeting Lobby";
             if (selected) {
@@ -343,7 +356,7 @@ void CallBarWidget::rebuildTop()
         auto* bar = new TopBar(
             m_ctx, b.call->peerInfo().avatarInfo(), title, subtitle, expanded, control,
             [this, index] { tapTop(index); }, [this, index] { enterTop(index); }, [this, index] { leaveTop(index); },
-            m_top);
+            m_top, avatarTo);
         bar->setObjectName(QString("topCallBar%1").arg(index));
         if (slots[i].stretch)
             row->addWidget(bar, slots[i].flex);
