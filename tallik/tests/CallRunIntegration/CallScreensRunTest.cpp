@@ -1,7 +1,8 @@
 // The call screens between two real programs, driven as a person would: A dials B from the dial
 // pad, B's incoming-call window names A and B accepts, both show the in-call screen with the other
-// as title, A holds from More (its first button turns to Unhold) and resumes, A hangs up and both
-// screens close, A's Phone tab showing the dialler again. Grabs of each step:
+// as title, A holds from More (its first button turns to Unhold) and resumes, A's keypad sends key
+// tones the bridge decodes, A hangs up and both screens close, A's Phone tab showing the dialler
+// again. Grabs of each step:
 // <build>/grabs/e2e_callui_*.png.
 #include "CallRun.h"
 
@@ -59,6 +60,22 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callUnhold", screenA));
     ASSERT_TRUE(a.waitForText("callMute", "Mute", screenA)) << TwoPrograms::probes(a);
 
+    // A's keypad sends its digits as key tones into the call.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callKeypad", screenA));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialKey5", screenA));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialKey9", screenA));
+    EXPECT_TRUE(a.waitUntil(
+        [&] {
+            for (const auto& leg : run.inCall()) {
+                const std::vector<int32_t> digits = run.bridge.view(leg.sid).digits;
+                if (digits.size() >= 2 && digits[digits.size() - 2] == 5 && digits.back() == 9) return true;
+            }
+            return false;
+        },
+        CallRun::kCallWait))
+        << "the bridge heard no 5, 9";
+    grabBoth(run, "05_keypad");
+
     // A hangs up: both screens close; A's Phone tab shows the dialler again.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", screenA));
     EXPECT_TRUE(a.waitUntil([&] { return TwoPrograms::windowShowing(a, "callTitle") == 0; }, CallRun::kCallWait))
@@ -67,7 +84,7 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
         << TwoPrograms::probes(b);
     EXPECT_TRUE(a.waitFor("dialInput", screenA).has_value()) << TwoPrograms::probes(a);
     EXPECT_TRUE(a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait));
-    grabBoth(run, "05_ended");
+    grabBoth(run, "06_ended");
 }
 
 } // namespace
