@@ -87,4 +87,43 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     grabBoth(run, "06_ended");
 }
 
+TEST(CallScreensRun, AQuickReplyMessagesTheCallerAndDeclinesTheCall)
+{
+    TwoPrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.signInBoth());
+    auto& a = run.a;
+    auto& b = run.b;
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
+    a.type(ChatRun::Run::kBobPhone);
+    ASSERT_TRUE(a.waitForText("dialInput", "2025550177")) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
+
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallSendMessage");
+    ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallSendMessage", ringing));
+    ASSERT_TRUE(b.waitForText("quickReply0", "Please, text me.", ringing)) << TwoPrograms::probes(b);
+    grabBoth(run, "10_quick_replies");
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("quickReply0", ringing));
+
+    // The reply reaches the service in the private chat from B, and the call ends on both sides.
+    std::string text;
+    EXPECT_TRUE(a.waitUntil(
+        [&] {
+            const auto history = run.chat->control().history(run.privateChat());
+            if (history.empty()) return false;
+            text = ChatRun::infoOf(history.back()).text;
+            return true;
+        },
+        CallRun::kCallWait))
+        << b.log();
+    EXPECT_EQ(text, "Please, text me.");
+    EXPECT_TRUE(a.waitUntil([&] { return run.callsOf(run.demoUser).empty() && run.callsOf(run.bobUser).empty(); },
+                            CallRun::kCallWait));
+    EXPECT_TRUE(a.waitUntil([&] { return TwoPrograms::windowShowing(a, "callHangup") == 0; }, CallRun::kCallWait))
+        << TwoPrograms::probes(a);
+    EXPECT_TRUE(b.waitGone("incomingCallSendMessage", ringing)) << TwoPrograms::probes(b);
+    grabBoth(run, "11_replied");
+}
+
 } // namespace

@@ -15,12 +15,15 @@
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Calls {
 
@@ -185,14 +188,26 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         m_sendMessage = Button::text(
             [this, impl] {
                 std::vector<CMItem> items;
+                std::vector<int> rows;
                 for (const QuickReplies::Entry& e : QuickReplies::entries()) {
                     TKD::UiContext* c = &m_ctx;
+                    rows.push_back(int(items.size()));
                     items.emplace_back(e.text, [c, impl, e] {
                         QuickReplies::sendMessageAndHangUp(*c, impl, e.text, e.custom);
                     });
                     if (e.separator) items.emplace_back(QString());
                 }
-                ContextMenu::showUnder(m_ctx, std::move(items), OverlayAnchor(m_sendMessage));
+                auto* menu = new ContextMenu(m_ctx, std::move(items));
+                // Named replies, for the window's probe.
+                for (size_t i = 0; i < rows.size(); ++i)
+                    if (QWidget* cell = menu->textCell(rows[i])) cell->setObjectName("quickReply" + QString::number(i));
+                // Above the link, centred on it.
+                const QSize size = menu->sizeHint();
+                const QPointF link = OverlayLayer::toWindow(m_ctx, m_sendMessage, QPointF(0, 0));
+                OverlayLayer::showAt(m_ctx,
+                                     QPointF(std::max(0.0, link.x() + (m_sendMessage->width() - size.width()) / 2.0),
+                                             std::max(0.0, link.y() - size.height() - 4)),
+                                     menu);
             },
             "Send message");
         m_sendMessage->setObjectName("incomingCallSendMessage");
