@@ -185,4 +185,29 @@ TEST_F(HostLobbyScreens, TheLobbyBarOpensThePanelAndHostWithAllClosesIt)
     EXPECT_TRUE(bars.isLobbyClosed());
 }
 
+TEST_F(HostLobbyScreens, TheConferenceWindowsVariantSendsItsChoicesToTheMainWindow)
+{
+    // Window 2's own list and lobby, as the conference window keeps them.
+    auto remote = TKD::TkdCSListImpl::create(*two, two->channel.queue(), false);
+    TKDFake::CallBridge::FakeCall& c = world->make(49, 49, 0x04);
+    c.meetingId = 5;
+    c.peerName = "Ann";
+    world->fireNewCall(c);
+    remote->hostLobby().onCallApproved(49, 5, QString("Weekly"));
+    ASSERT_NE(remote->hostLobby().findGroup(5), nullptr);
+    HostLobbyUI ui(*two, HostLobbyUI::remoteVariant(
+                             *two, [&] { return &remote->hostLobby(); }, [] { return HostLobbyUI::CallPtr(); },
+                             [] { return HostLobbyUI::CallPtr(); }, [](uint64_t) { return QString("Board"); }));
+    std::unique_ptr<QWidget> list(ui.createSlivers());
+    EXPECT_EQ(sections(ui), (std::vector<std::string>{"5 Weekly"}));
+    seen.clear();
+    const auto call = remote->hostLobby().findGroup(5)->calls.front();
+    ui.callMenuItems(call)[0].action();
+    ui.acceptSection(5);
+    ui.sectionMenuItems(5, false, true);
+    fake().deliverWakes();
+    EXPECT_EQ(countSeen("acceptCall 49 5"), 1) << ::testing::PrintToString(seen);
+    EXPECT_EQ(countSeen("acceptGroup 5 0"), 1) << ::testing::PrintToString(seen);
+}
+
 } // namespace CallsTest

@@ -6,6 +6,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazMeeting.h"
+#include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
@@ -79,6 +80,31 @@ HostLobbyUI::Variant HostLobbyUI::mainVariant(TKD::UiContext& ctx, std::function
         if (client)
             if (const auto meeting = client->findMyMeeting(meetingId)) return meeting->title();
         return "Personal meeting";
+    };
+    return v;
+}
+
+HostLobbyUI::Variant HostLobbyUI::remoteVariant(TKD::UiContext& ctx, std::function<TKD::TkdHostLobby*()> lobby,
+                                                std::function<CallPtr()> activeCall, std::function<CallPtr()> holdCall,
+                                                std::function<QString(uint64_t)> titleOf)
+{
+    TKD::UiContext* c = &ctx;
+    Variant v;
+    v.lobby = std::move(lobby);
+    v.activeCall = std::move(activeCall);
+    v.holdCall = std::move(holdCall);
+    v.acceptCall = [c](const CallPtr& call, uint64_t meetingId) {
+        if (call) Mw::MainWindowIPC::acceptHostLobbyCall(*c, call->sessionNumber(), int64_t(meetingId));
+    };
+    v.acceptGroup = [c](uint64_t meetingId, uint32_t master) {
+        Mw::MainWindowIPC::acceptHostLobbyGroup(*c, int64_t(meetingId), master);
+    };
+    v.setAutoAccept = [c](std::optional<uint64_t> id) {
+        Mw::MainWindowIPC::setHostLobbyAutoAcceptGroupId(*c, id ? std::optional<int64_t>(int64_t(*id)) : std::nullopt);
+    };
+    v.untitled = [titleOf = std::move(titleOf)](uint64_t meetingId) -> QString {
+        if (meetingId == 0 || !titleOf) return "Personal meeting";
+        return titleOf(meetingId);
     };
     return v;
 }

@@ -55,6 +55,12 @@ public:
     // The main window's variant over its call list's lobby; accepting a whole group closes the
     // panel through closePanel.
     static Variant mainVariant(TKD::UiContext& ctx, std::function<void()> closePanel);
+    // A window beside the main one (the conference window): its own lobby and calls, and every
+    // choice sent to the main window (requests 22, 21 and 20). Groups without a title read
+    // "Personal meeting" for meeting 0, else what titleOf gives.
+    static Variant remoteVariant(TKD::UiContext& ctx, std::function<TKD::TkdHostLobby*()> lobby,
+                                 std::function<CallPtr()> activeCall, std::function<CallPtr()> holdCall,
+                                 std::function<QString(uint64_t meetingId)> titleOf);
     // none for no call or a call that is not a group call, else its meeting id.
     static std::optional<uint64_t> groupId4Call(const CallPtr& call);
 
