@@ -1,6 +1,7 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/AddCallDialog.h"
+#include "Tallik/Calls/CallAudioActivity.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/RoundCallButton.h"
@@ -281,6 +282,20 @@ TEST_F(CallButtonsTest, OnlySlotButtonsCanBeReplacedAndTheChoiceIsStored)
     EXPECT_EQ(count("tkd_cfg_ui_setCallButton3"), 1u);
     EXPECT_EQ(count("tkd_cfg_ui_flush"), 1u);
     EXPECT_EQ(button(*w, "callSlot3")->label(), "Record");
+}
+
+TEST_F(CallButtonsTest, ALevelViewKeepsItsCallAliveAfterTheCallWent)
+{
+    TKDFake::CallBridge::FakeCall& c = world->make(87, 87, kActive);
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    const std::weak_ptr<TKD::TkdCallSessionImpl> weak = call;
+    Tallik::Calls::CallAudioActivity levels(call);
+    const auto id = levels.createListener([] {});
+    call->destroy(false);
+    call.reset();
+    ASSERT_FALSE(weak.expired()) << "a retired meter still reads its state";
+    EXPECT_EQ(levels.micLevel(), 0.0);
+    levels.removeListener(id);
 }
 
 } // namespace CallsTest

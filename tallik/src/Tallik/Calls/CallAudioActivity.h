@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Calls::CallAudioActivity: the kit's audio-activity view of one call session's speaking
-// levels, for the level meters of the call screens. The session must outlive it. GUI thread only.
+// levels, for the level meters of the call screens. It keeps the session alive, so meters retired
+// after their call went still read a live state. GUI thread only.
 #include "TKD/TkdASState.h"
+#include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/AudioActivityState.h"
 
 #include <map>
@@ -11,7 +13,9 @@ namespace Tallik::Calls {
 
 class CallAudioActivity : public Widgets::AudioActivityState {
 public:
-    explicit CallAudioActivity(TKD::TkdASState& state) : m_state(state) {}
+    explicit CallAudioActivity(std::shared_ptr<TKD::TkdCallSessionImpl> call)
+        : m_call(std::move(call)), m_state(m_call->audioState())
+    {}
     ~CallAudioActivity() override;
 
     ListenerId createListener(std::function<void()> onChanged) override;
@@ -20,6 +24,7 @@ public:
     double micLevel() const override { return m_state.micLevel(); }
 
 private:
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     TKD::TkdASState& m_state;
     ListenerId m_next = 1;
     std::map<ListenerId, std::shared_ptr<TKD::TkdASStateListener>> m_listeners;

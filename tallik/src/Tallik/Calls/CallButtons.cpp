@@ -312,7 +312,7 @@ QWidget* CallButtons::topButtons(const CallScale& s)
             if (const auto c = active()) c->selfMute(!muted);
         };
         first.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
-        if (call && !muted) first.micLevel = std::make_unique<CallAudioActivity>(call->audioState());
+        if (call && !muted) first.micLevel = std::make_unique<CallAudioActivity>(call);
     } else {
         first.key = "callStartAudio";
         icon = "assets/img/audio-off.svg";

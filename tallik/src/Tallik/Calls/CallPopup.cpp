@@ -46,7 +46,7 @@ CallPopup::CallPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImp
     setGraphicsEffect(shadow);
     setFixedWidth(kMaxWidth);
     if (m_call) {
-        m_levels = std::make_unique<CallAudioActivity>(m_call->audioState());
+        m_levels = std::make_unique<CallAudioActivity>(m_call);
         m_call->addListener(this);
     }
     m_column = new QVBoxLayout(this);
