@@ -5,6 +5,7 @@
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/RoundCallButton.h"
+#include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -111,6 +112,7 @@ protected:
         return none;
     }
 
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     TKD::ManualScheduler* clock() { return static_cast<TKD::ManualScheduler*>(&ctx->scheduler()); }
 
     std::map<std::string, std::string> cfg;
@@ -296,6 +298,54 @@ TEST_F(CallButtonsTest, ALevelViewKeepsItsCallAliveAfterTheCallWent)
     ASSERT_FALSE(weak.expired()) << "a retired meter still reads its state";
     EXPECT_EQ(levels.micLevel(), 0.0);
     levels.removeListener(id);
+}
+
+namespace {
+
+struct FakeDevices : Tallik::Settings::MediaDevices {
+    std::vector<std::string>* picked = nullptr;
+    void refresh() override {}
+    std::vector<Device> devices(Type type) override
+    {
+        Device d;
+        d.id = type == Type::audioInput ? "mic-1" : type == Type::audioOutput ? "spk-1" : "cam-1";
+        d.name = d.id;
+        return {d};
+    }
+    Device current(Type) override { return {}; }
+    void select(Type, const QString& id) override { picked->push_back(id.toStdString()); }
+    int inVolume() override { return 0; }
+    int outVolume() override { return 0; }
+    void setInVolume(int) override {}
+    void setOutVolume(int) override {}
+};
+
+} // namespace
+
+TEST_F(CallButtonsTest, AMicrophoneSelectorOpenedFromTheScreenStillChoosesAfterTheScreenWent)
+{
+    std::vector<std::string> picked;
+    Tallik::Settings::MediaDevices::factory(*ctx) = [&](TKD::UiContext&) {
+        auto d = std::make_unique<FakeDevices>();
+        d->picked = &picked;
+        return d;
+    };
+    session->setActiveCall(call(88, kActive, 0x104), false);
+    auto w = screen();
+    RoundCallButton* mute = button(*w, "callMute");
+    ASSERT_NE(mute, nullptr);
+    ASSERT_NE(mute->chevron(), nullptr);
+    QTest::mouseClick(mute->chevron(), Qt::LeftButton);
+    QWidget* row = nullptr;
+    for (QWidget* x : QApplication::allWidgets())
+        if (x->objectName() == "device.mic-1") row = x;
+    ASSERT_NE(row, nullptr);
+    QPointer<QWidget> guard = row;
+    w.reset();
+    settle();
+    ASSERT_TRUE(guard);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(picked, (std::vector<std::string>{"mic-1"}));
 }
 
 } // namespace CallsTest

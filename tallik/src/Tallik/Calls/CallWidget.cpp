@@ -20,6 +20,11 @@ namespace Tallik::Calls {
 
 namespace {
 
+struct CallDevices {
+    explicit CallDevices(TKD::UiContext&) {}
+    std::unique_ptr<Settings::MediaDevices> devices;
+};
+
 struct IvrState {
     explicit IvrState(TKD::UiContext&) {}
     QString current;
@@ -45,6 +50,13 @@ QString& CallWidget::currentIvrCallId(TKD::UiContext& ctx)
     return ctx.single<IvrState>().current;
 }
 
+Settings::MediaDevices& CallWidget::devices()
+{
+    std::unique_ptr<Settings::MediaDevices>& d = m_ctx.single<CallDevices>().devices;
+    if (!d) d = Settings::MediaDevices::make(m_ctx);
+    return *d;
+}
+
 CallWidget::IvrSlot& CallWidget::ivrSlot(TKD::UiContext& ctx)
 {
     return ctx.single<IvrSlot>();
@@ -64,7 +76,6 @@ CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     setObjectName("callWidget");
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
-    m_devices = Settings::MediaDevices::make(ctx);
     m_buttons = std::make_unique<CallButtons>(ctx, *this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
     m_timeTimer = ctx.scheduler().every(kTimeTickMs, [this] {

@@ -62,7 +62,8 @@ public:
     bool isMuted() const;
     const CallScale& scaleFactors() const { return m_scale; }
     CallButtons& buttons() { return *m_buttons; }
-    Settings::MediaDevices& devices() { return *m_devices; }
+    // The window's devices of the call screens: the device selectors they open may outlive them.
+    Settings::MediaDevices& devices();
     QWidget* speakerButton() const { return m_speaker; }
     // The overlay item this screen opened last; closed when the screen goes.
     void setLastOverlay(int64_t id) { m_lastOverlay = id; }
@@ -99,7 +100,6 @@ private:
     QPointer<QLabel> m_time;
     QSize m_builtFor;
     CallScale m_scale;
-    std::unique_ptr<Settings::MediaDevices> m_devices;
     std::unique_ptr<CallButtons> m_buttons;
     QPointer<QWidget> m_speaker;
     int64_t m_lastOverlay = 0;
