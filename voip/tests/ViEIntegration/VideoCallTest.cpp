@@ -21,6 +21,7 @@
 #include "VoIPSession.h"
 
 #include "Media/Streams/Call.h"
+#include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/TestPattern.h"
 
 #include "TestSupport/LogCapture.h"
@@ -77,26 +78,61 @@ public:
     {
         call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, data, length, -1);
     }
-    void onRTCPPacket(const uint8_t*, uint32_t) override {}
-
-    // Sends the moving pattern at 640x360 as one more stream with the given SSRC.
-    void startSending(uint32_t ssrc)
+    // The relayed RTCP: picture-loss requests are counted by the SSRC they name, then the
+    // senders answer them.
+    void onRTCPPacket(const uint8_t* data, uint32_t length) override
     {
+        Media::Video::RtcpFeedback fb;
+        if (Media::Video::RtcpFeedback::parse(data, length, fb) == Media::RTP::ParseError::None) {
+            std::lock_guard lock(mutex);
+            for (const auto& pli : fb.plis) ++plis[pli.mediaSsrc];
+        }
+        call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, data, length, -1);
+    }
+    size_t plisFor(uint32_t ssrc)
+    {
+        std::lock_guard lock(mutex);
+        return plis.count(ssrc) ? plis[ssrc] : 0;
+    }
+
+    // What a stream sends passes while open.
+    class Gate final : public Media::Streams::Transport {
+    public:
+        explicit Gate(Media::Streams::Transport& to) : to(to) {}
+        bool SendRtp(const uint8_t* p, size_t n, const Media::Streams::PacketOptions& o) override
+        {
+            return !open.load() || to.SendRtp(p, n, o);
+        }
+        bool SendRtcp(const uint8_t* p, size_t n) override { return to.SendRtcp(p, n); }
+        Media::Streams::Transport& to;
+        std::atomic<bool> open{true};
+    };
+
+    // Sends the moving pattern at 640x360 as one more stream with the given SSRC and CSRCs; its
+    // frame counters start at base.
+    Gate& startSending(uint32_t ssrc, std::vector<uint32_t> csrcs = {}, uint32_t base = 0)
+    {
+        gates.push_back(std::make_unique<Gate>(transport->adapter()));
         Media::Video::VideoSendStream::Config config;
         config.rtp.ssrcs = {ssrc};
         config.rtp.payload_type = 120;
-        config.send_transport = &transport->adapter();
+        config.rtp.csrcs = std::move(csrcs);
+        config.send_transport = gates.back().get();
         Media::Video::VideoSendStream::EncoderConfig encoder;
         encoder.streams.push_back({640, 360, 30, 800000, true});
         senders.push_back(call->CreateVideoSendStream(config, encoder));
+        bases.push_back(base);
         senders.back()->Start();
+        return *gates.back();
     }
     void sendFrame(uint32_t number)
     {
-        Media::Video::VideoFrame frame;
-        frame.buffer = Media::Video::TestPattern::Draw(640, 360, number);
-        frame.timestamp_us = int64_t(number) * 33333;
-        for (auto* sender : senders) sender->OnFrame(frame);
+        for (size_t i = 0; i < senders.size(); ++i) {
+            Media::Video::VideoFrame frame;
+            frame.buffer = Media::Video::TestPattern::Draw(640, 360, bases[i] + number);
+            frame.timestamp_us = int64_t(number) * 33333;
+            senders[i]->OnFrame(frame);
+        }
     }
 
     MediaTest::LoopThread& loop;
@@ -104,6 +140,10 @@ public:
     Layer layers[3]; // quality types 0, 1, 2
     std::unique_ptr<Media::Streams::Call> call;
     std::vector<Media::Video::VideoSendStream*> senders;
+    std::vector<std::unique_ptr<Gate>> gates;
+    std::vector<uint32_t> bases;
+    std::mutex mutex;
+    std::map<uint32_t, size_t> plis;
     qv::MTE::DualRTPTransport::Ptr transport;
 };
 
@@ -140,13 +180,13 @@ public:
     std::vector<uint32_t> overuse;
 };
 
-// Records the slot streams the channel reports.
+// Records the slots the channel's notices named with new pictures, and their owners.
 class StreamsAgent final : public ViETest::QuietAgent {
 public:
     void onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& s, uint32_t m) override
     {
         std::lock_guard lock(mutex);
-        streams = s;
+        for (const auto& [slot, owner] : s) streams[slot] = owner;
         mask = m;
         ++count;
     }
@@ -202,7 +242,7 @@ protected:
 
     // The call's video with the test camera through the facade, sent to the bridge once it asked
     // for all three flows.
-    std::shared_ptr<qv::ViE::Channel> startVideo(qv::VideoEngine& facade, uint16_t bridgePort)
+    std::shared_ptr<qv::ViE::Channel> startVideo(qv::VideoEngine& facade, uint16_t bridgePort, bool videoLine = false)
     {
         auto channel = addVideo();
         if (!channel) return nullptr;
@@ -218,7 +258,10 @@ protected:
             return nullptr;
         // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
         const std::string vexa = {'\x82', '\xcc', 0, 3, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
-        bridge.sendRaw(kSid, vexa, true);
+        if (videoLine)
+            bridge.sendRawVideo(kSid, vexa, true);
+        else
+            bridge.sendRaw(kSid, vexa, true);
         return channel;
     }
     // Runs fn on the video engine's loop and waits for it.
@@ -366,83 +409,238 @@ TEST_F(VideoCall, AStalledCameraGivesUpAfterEveryFailbackAndTellsTheAgent)
     EXPECT_TRUE(log.has(Log::EVT, "All capture failbacks have been done"));
 }
 
-TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFrame)
+namespace {
+
+// The bridge's slot streams as a conference server sends them to us: the slot, then bits 8-15 of
+// our session id, on the wire; the sender in the first CSRC.
+constexpr uint32_t slotSsrc(uint32_t slot, uint32_t sid, uint32_t low = 0x11)
 {
-    const uint16_t portA = bridge.addParticipant("video", kSid, 77, {});
-    const uint16_t portB = bridge.addParticipant("video", 0x654321, 78, {});
-    FarSide far(loop, 0x654321, 78, kSid);
-    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
+    return slot << 24 | ((sid >> 8) & 0xFF) << 16 | low;
+}
+
+// Everyone on the video lines of one room, the engine's own ticks off: the tests tick.
+class SlotStreams : public VideoCall {
+protected:
+    void SetUp() override
+    {
+        qv::ViE::Engine::setStatsTicksForTests(false);
+        VideoCall::SetUp();
+        bridge.addParticipant("room", kSid, 77, {});
+        portA = bridge.addVideo(kSid, {}, 120);
+    }
+    void TearDown() override
+    {
+        VideoCall::TearDown();
+        qv::ViE::Engine::setStatsTicksForTests(true);
+    }
+    std::unique_ptr<FarSide> farSide(uint32_t sid, uint32_t key)
+    {
+        bridge.addParticipant("room", sid, key, {});
+        const uint16_t port = bridge.addVideo(sid, {}, 120);
+        auto far = std::make_unique<FarSide>(loop, sid, key, kSid);
+        loop.run([&] { far->transport->bridge().setDST("127.0.0.1", port); });
+        return far;
+    }
+    // One RTP packet of slot's stream, as the bridge would relay it.
+    void inject(uint32_t ssrc, std::vector<uint32_t> csrcs, bool keyFrame, uint16_t seq)
+    {
+        std::vector<uint8_t> p = {uint8_t(0x80 | csrcs.size()), 120, uint8_t(seq >> 8), uint8_t(seq), 0, 0, 0, 1};
+        for (uint32_t word : std::vector<uint32_t>{ssrc})
+            for (int i = 3; i >= 0; --i) p.push_back(uint8_t(word >> (8 * i)));
+        for (uint32_t word : csrcs)
+            for (int i = 3; i >= 0; --i) p.push_back(uint8_t(word >> (8 * i)));
+        if (keyFrame)
+            p.insert(p.end(), {0x10, 0x50, 0x00, 0x00, 0x9d, 0x01, 0x2a, 0x80, 0x02, 0x68, 0x01});
+        else
+            p.insert(p.end(), {0x10, 0x01, 0x00, 0x00, 0x11, 0x22, 0x33});
+        loop.run([&] { channel->onRTPPacket(p.data(), uint32_t(p.size())); });
+        onEngine([] {});
+    }
+    uint16_t portA = 0;
+    std::shared_ptr<qv::ViE::Channel> channel;
+};
+
+constexpr uint32_t kFar = 0x654321, kOther = 0x777777;
+
+} // namespace
+
+TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture)
+{
+    auto far = farSide(kFar, 78);
+    auto other = farSide(kOther, 79);
     qv::VideoEngine facade(session);
     StreamsAgent agent;
     facade.setAgent(&agent);
-    auto channel = startVideo(facade, portA);
+    channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
-    ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).rtpPings > 0; })); // the bridge knows where we are
-    // Slot 3 as the bridge addresses it to us: the slot, then bits 8-15 of our session id; and
-    // slot 5 addressed to another session, which is not ours to show.
-    far.startSending(3u << 24 | ((kSid >> 8) & 0xFF) << 16);
-    const uint32_t foreign = 5u << 24 | (((kSid >> 8) + 1) & 0xFF) << 16;
-    far.startSending(foreign);
+    // The far side's first frames (its key frame) are lost before the bridge: the channel sees a
+    // delta frame first and asks the sender for a key frame through the bridge.
+    auto& gate = far->startSending(slotSsrc(3, kSid), {kFar}, 1000);
+    other->startSending(slotSsrc(5, kSid), {kOther | 0x80000000u}, 20000); // bss: opens at once
+    const uint32_t foreign = slotSsrc(6, kSid + 0x100);                     // another session's slot
+    far->startSending(foreign, {kFar});
+    gate.open = false;
     uint32_t number = 0;
-    std::shared_ptr<qv::ViE::Frame> first;
+    for (; number < 3; ++number) far->sendFrame(number);
+    gate.open = true;
+    // A lock that shows the sender's pattern (the bss stream shows black until its first picture).
+    std::shared_ptr<qv::ViE::Frame> three, five;
+    const auto take = [&](uint32_t slot, std::shared_ptr<qv::ViE::Frame>& held, uint16_t from) {
+        if (held) return true;
+        auto f = channel->lockRenderFrame(slot);
+        if (f && counterOf(*f) != 0xffff && counterOf(*f) >= from) held = f;
+        else if (f) channel->releaseRenderFrame(f);
+        return held != nullptr;
+    };
     ASSERT_TRUE(waitFor([&] {
-        far.sendFrame(++number);
-        first = facade.lockFrame(3);
-        return first && counterOf(*first) != 0xffff;
+        far->sendFrame(++number);
+        other->sendFrame(number);
+        const bool a = take(3, three, 1000), b = take(5, five, 20000);
+        return a && b;
     }));
-    EXPECT_EQ(first->width(), 640u);
-    EXPECT_EQ(first->height(), 360u);
-    EXPECT_EQ(first->sourceType(), 3u);
-    EXPECT_EQ(first->owner() >> 4, 0x654321u); // the bridge's CSRC: speaker id, then the level
-    EXPECT_EQ(first->stride(0), first->picture()->strideY());
-    const uint16_t seen = counterOf(*first);
-    // Later pictures take the slot; the frame lent before keeps its own picture.
+    EXPECT_GE(far->plisFor(slotSsrc(3, kSid)), 1u);
+    EXPECT_GE(log.countContaining("Channel(id=1): asking for a key frame of (type=3, ssrc=0x"), 1u);
+    EXPECT_EQ(log.countContaining("asking for a key frame of (type=5"), 0u);
+    // Each slot shows its own sender's picture.
+    EXPECT_EQ(three->owner(), kFar);
+    EXPECT_EQ(three->sourceType(), 3u);
+    EXPECT_FALSE(three->bss());
+    EXPECT_GE(counterOf(*three), 1000);
+    EXPECT_LT(counterOf(*three), 20000);
+    EXPECT_EQ(five->owner(), kOther);
+    EXPECT_TRUE(five->bss());
+    EXPECT_GE(counterOf(*five), 20000);
+    EXPECT_EQ(three->width(), 640u);
+    EXPECT_EQ(three->stride(0), three->picture()->strideY());
+    // The locked picture stays as it is while newer ones arrive; a second lock hands the same
+    // picture on, and only the second release gives it back.
+    const uint16_t seen = counterOf(*three);
+    const uint32_t target = number + 5;
+    ASSERT_TRUE(waitFor([&] {
+        far->sendFrame(++number);
+        auto s = channel->receiveStream(3);
+        return s && s->receivedFrameRate() >= 0 && number > target;
+    }));
+    EXPECT_EQ(counterOf(*three), seen);
+    EXPECT_EQ(channel->lockRenderFrame(3), three);
+    channel->releaseRenderFrame(three);
+    EXPECT_TRUE(channel->receiveStream(3)->isLocked());
+    channel->releaseRenderFrame(three);
+    EXPECT_FALSE(channel->receiveStream(3)->isLocked());
     std::shared_ptr<qv::ViE::Frame> later;
     ASSERT_TRUE(waitFor([&] {
-        far.sendFrame(++number);
-        later = facade.lockFrame(3);
-        return later && counterOf(*later) != 0xffff && counterOf(*later) > seen;
+        far->sendFrame(++number);
+        later = channel->lockRenderFrame(3);
+        const bool newer = later && counterOf(*later) != 0xffff && counterOf(*later) > seen;
+        if (later && !newer) channel->releaseRenderFrame(later);
+        return newer;
     }));
-    EXPECT_EQ(counterOf(*first), seen);
-    facade.releaseFrame(first);
-    facade.releaseFrame(later);
-    // Over a second of pictures, each lent once: the slot's rates reach the render statistics
-    // under the 360p class, everything received rendered.
+    channel->releaseRenderFrame(later);
+    channel->releaseRenderFrame(five);
+    EXPECT_EQ(channel->lockRenderFrame(6), nullptr);
+    EXPECT_EQ(channel->receiveStream(6), nullptr);
+    EXPECT_EQ(log.countContaining("(no slot of ours)"), 1u);
+    // The agent heard of both slots with their senders.
     ASSERT_TRUE(waitFor([&] {
-        far.sendFrame(++number);
-        facade.releaseFrame(facade.lockFrame(3));
-        bool counted = false;
-        onEngine([&] {
-            channel->onStatsTimer();
-            const auto& e = channel->stats().render.entries[qv::ViE::QT_360P];
-            counted = e.samples > 0 && e.rendered > 0; // both rates span a second
-        });
-        return counted;
+        std::lock_guard lock(agent.mutex);
+        return agent.streams.count(3) && agent.streams.count(5);
     }));
-    qv::ViE::QualityStats::Entry entry;
-    onEngine([&] { entry = channel->stats().render.entries[qv::ViE::QT_360P]; });
-    EXPECT_GT(entry.received, 0u);
-    EXPECT_LE(entry.rendered, entry.received);
-    EXPECT_EQ(facade.lockFrame(4), nullptr);
-    EXPECT_EQ(facade.lockFrame(5), nullptr);
-    // The agent heard of slot 3 and its sender once, with the 25 slots shown.
-    ASSERT_TRUE(waitFor([&] { return agent.reports() == 1; }));
     {
         std::lock_guard lock(agent.mutex);
-        ASSERT_EQ(agent.streams.size(), 1u);
-        EXPECT_EQ(agent.streams.begin()->first, 3u);
-        EXPECT_EQ(agent.streams.begin()->second >> 4, 0x654321u);
+        EXPECT_EQ(agent.streams[3], kFar);
+        EXPECT_EQ(agent.streams[5], kOther);
         EXPECT_EQ(agent.mask, 0x1ffffffu);
     }
-    char foreignText[16];
-    std::snprintf(foreignText, sizeof foreignText, "%x", foreign);
-    EXPECT_EQ(log.countContaining(std::string("dropping RTP of ssrc=0x") + foreignText), 1u);
-    char ssrcText[16];
-    std::snprintf(ssrcText, sizeof ssrcText, "%x", 3u << 24 | ((kSid >> 8) & 0xFF) << 16);
-    EXPECT_EQ(log.countContaining(std::string("Channel(id=1): receiving slot 3 (type=3, ssrc=0x") + ssrcText), 1u);
-    // The client config goes out with the slots shown (25 by default) and our send quality.
-    EXPECT_GE(log.countContaining("Client config is updated: tx_quality="), 1u);
+    // The client config went out with the slots shown and our send quality.
     EXPECT_GE(log.countContaining("mask=0x1ffffff, num_of_slots=25"), 1u);
     loop.run([&] { channel->stop(); });
-    ASSERT_TRUE(waitFor([&] { return channel->lockRenderFrame(3) == nullptr; })); // the slots go with the stop
+    ASSERT_TRUE(waitFor([&] { return channel->lockRenderFrame(3) == nullptr; }));
+}
+
+TEST_F(SlotStreams, AKeyFrameIsAskedForOncePerAgePeriodAndRefusedPacketsAreLoggedOnce)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    const uint32_t ssrc = slotSsrc(4, kSid);
+    const auto requests = [&] { return log.countContaining("asking for a key frame of (type=4"); };
+    inject(ssrc, {kFar}, false, 1);
+    EXPECT_EQ(requests(), 1u);
+    inject(ssrc, {kFar}, false, 2);
+    EXPECT_EQ(requests(), 1u); // the request is still young
+    onEngine([&] { channel->onStatsTimer(); });
+    inject(ssrc, {kFar}, false, 3);
+    EXPECT_EQ(requests(), 2u); // one tick aged it
+    onEngine([&] { channel->onStatsTimer(); });
+    onEngine([&] { channel->onStatsTimer(); });
+    inject(ssrc, {kFar}, false, 4);
+    EXPECT_EQ(requests(), 3u); // two ticks erased it
+    EXPECT_EQ(channel->receiveStream(4), nullptr);
+    // A key frame opens the slot; one of another source replaces its stream.
+    inject(ssrc, {kFar}, true, 5);
+    ASSERT_TRUE(channel->receiveStream(4));
+    EXPECT_EQ(channel->receiveStream(4)->source().owner, kFar);
+    inject(ssrc + 1, {kOther}, false, 6);
+    EXPECT_EQ(channel->receiveStream(4)->source().owner, kFar); // a delta frame only asks
+    inject(ssrc + 1, {kOther}, true, 7);
+    EXPECT_EQ(channel->receiveStream(4)->source().owner, kOther);
+    EXPECT_EQ(requests(), 4u);
+    // Packets of no source the channel accepts, each kind logged once.
+    const struct {
+        uint32_t ssrc;
+        std::vector<uint32_t> csrcs;
+        const char* text;
+    } refused[] = {
+        {ssrc, {}, "Channel(id=1): dropping RTP: Unindentified source"},
+        {ssrc, {1, 2, 3}, "Channel(id=1): dropping RTP: Empty CSRC list"},
+        {slotSsrc(25, kSid), {kFar}, "Channel(id=1): dropping RTP: Unknown stream's source type [25]"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        inject(r.ssrc, r.csrcs, true, 8);
+        inject(r.ssrc, r.csrcs, true, 9);
+        EXPECT_EQ(log.countContaining(r.text), 1u);
+    }
+}
+
+TEST_F(SlotStreams, FlowsFromTheBridgeAreLoggedPerQualityAndStreamingFollowsThem)
+{
+    qv::VideoEngine facade(session);
+    class StatusAgent final : public ViETest::QuietAgent {
+    public:
+        void onVideoStreamingStatusChanged(bool on) override
+        {
+            std::lock_guard lock(mutex);
+            states.push_back(on);
+        }
+        std::vector<bool> list()
+        {
+            std::lock_guard lock(mutex);
+            return states;
+        }
+        std::mutex mutex;
+        std::vector<bool> states;
+    } agent;
+    facade.setAgent(&agent);
+    channel = startVideo(facade, portA, true); // asks for all three flows
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] { return agent.list().size() == 1; }));
+    EXPECT_EQ(agent.list(), (std::vector<bool>{true}));
+    // The first report logs each flow: they were unknown.
+    for (const char* q : {"720p", "360p", "180p"})
+        EXPECT_EQ(log.countContaining(std::string("Channel(id=1): ") + q + " flow is enabled"), 1u) << q;
+    EXPECT_EQ(log.countContaining("Channel(id=1): flow is enabled"), 1u);
+    // None wanted: streaming stops, and the send stream sends nothing.
+    const std::string none = {'\x82', '\xcc', 0, 2, 0, 0, 0, 1, 'V', 'E', 'X', 'A'};
+    bridge.sendRawVideo(kSid, none, true);
+    ASSERT_TRUE(waitFor([&] { return agent.list().size() == 2; }));
+    EXPECT_EQ(agent.list().back(), false);
+    EXPECT_EQ(log.countContaining("Channel(id=1): flow is disabled"), 1u);
+    EXPECT_EQ(log.countContaining("Channel(id=1): 720p flow is disabled"), 1u);
+    // The same again changes nothing.
+    bridge.sendRawVideo(kSid, none, true);
+    onEngine([] {});
+    bridge.sendRawVideo(kSid, none, true);
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("Client config is updated") >= 1; }));
+    EXPECT_EQ(agent.list().size(), 2u);
 }
