@@ -7,11 +7,14 @@
 #include "SBCInfo.h"
 #include "VoIPSession.h"
 #include "VoIPException.h"
+#include "ViE/StreamsRouter.h"
 #include "ViE/Vp8PayloadDescriptor.h"
+#include "SessionController.h"
 
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace qv::ViE {
@@ -21,11 +24,14 @@ Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
       OveruseObserver(id),
       m_id(id),
       m_selfStream(std::make_shared<RenderStream>(this, StreamSource{}, 0)),
+      m_previewStream(std::make_shared<RenderStream>(this, StreamSource{}, 0)),
       m_sendStream(std::make_unique<SendStream>(id, &m_previewSink,
                                                 [this](const Device& device, const DevCapability& capability,
                                                        int flag) { notifyCaptureDevice(device, capability, flag); }))
 {
-    m_selfStream->attach();
+    static boost::asio::io_context idle; // without an engine the pacing timer never fires
+    Engine* engine = Engine::instance();
+    m_renderer = Renderer::create(*this, Renderer::loopTimer(engine ? engine->eventLoop() : idle), m_selfStream);
 }
 
 Channel::~Channel()
@@ -37,7 +43,8 @@ Channel::~Channel()
     m_sendStream->stopAndReset();
     m_sendStream.reset();
     stopReceiving();
-    m_selfStream->detach();
+    m_previewStream->detach();
+    m_renderer->stop();
     m_call.reset();
 }
 
@@ -101,6 +108,7 @@ void Channel::setDestination(const Endpoint& endpoint)
         std::lock_guard lock(m_lock);
         m_sendTransport = MediaEngine::m_transport ? &MediaEngine::m_transport->adapter() : nullptr;
         m_ownerId = sid & 0x0FFFFFFFu;
+        m_ownSid = m_ownerId;
         m_owner = m_session;
         // A channel that joins after the call code applied its settings starts from them.
         if (!m_haveSettings && m_session)
@@ -116,8 +124,31 @@ void Channel::stop()
     if (!engine) return;
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
     boost::asio::post(engine->eventLoop(), [self] {
-        self->m_sendStream->stopAndReset();
-        self->stopReceiving();
+        try {
+            self->m_sendStream->stopAndReset();
+            self->m_renderer->stop();
+            self->stopReceiving();
+            self->m_previewStream->detach();
+            self->m_previewAttached = false;
+        } catch (const std::exception& e) {
+            LOG_FLT("Failed to stop channel: %s", e.what());
+        }
+        // The presenters reported go away with the channel.
+        if (!self->m_frontChain.empty()) {
+            std::vector<uint32_t> zeroed(self->m_frontChain.size(), 0);
+            self->m_frontChain = zeroed;
+            const uint32_t layout = self->viewLayout();
+            const uint32_t size = uint32_t(self->stackSize());
+            if (auto s = self->owner().lock())
+                self->m_loop.post([session = std::weak_ptr<VoIPSession>(s), layout, zeroed, size] {
+                    if (auto v = session.lock())
+                        VideoEngine::withAgent(v.get(), [&](VideoEngine::Agent& agent) {
+                            agent.onPresentersChainChanged(int32_t(layout), zeroed, size);
+                        });
+                });
+        }
+        std::lock_guard lock(self->m_slotsLock);
+        self->m_slotOwners.clear();
     });
 }
 
@@ -131,12 +162,6 @@ void Channel::onRTPPacket(const uint8_t* data, uint32_t length)
         auto self = std::static_pointer_cast<Channel>(weak.lock());
         if (self && !self->isStopped()) self->onSlotPacket(packet);
     });
-}
-
-uint32_t Channel::ownSessionId() const
-{
-    std::lock_guard lock(m_lock);
-    return m_ownerId;
 }
 
 std::weak_ptr<VoIPSession> Channel::owner() const
@@ -174,9 +199,10 @@ void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
         const uint32_t word = __builtin_bswap32(header.ssrc);
         source = StreamSource::fromSsrc(header.ssrc, word, 0);
         std::lock_guard lock(m_slotsLock);
-        for (const auto& [slot, owner] : m_slotOwners)
-            if (owner == source.owner && slot + 1 < kSourceTypeCount) {
-                source.type = slot;
+        const auto& items = m_router.slotOrderedChain().items;
+        for (size_t i = 0; i + 1 < items.size(); ++i)
+            if (items[i] == source.owner) {
+                source.type = uint32_t(i);
                 break;
             }
     } else {
@@ -241,7 +267,8 @@ bool Channel::slotWanted(uint32_t slot) const
     if (m_p2p.load() || slot == 0) return true;
     // Before any chain routed slots, the slots the settings keep open; then the routed ones.
     if (!m_slotMaskSet) return (allowedSlotMask() >> slot) & 1u;
-    return m_slotOwners.count(slot) != 0;
+    const auto& items = m_router.slotOrderedChain().items;
+    return slot < items.size() && items[slot] != 0;
 }
 
 void Channel::openReceiveStream(const StreamSource& source)
@@ -296,6 +323,8 @@ void Channel::openReceiveStream(const StreamSource& source)
         if (m_places[source.type] == stream) m_places[source.type].reset();
         return;
     }
+    // The main slot's sender (or the peer) is the primary presenter.
+    if (source.type == 0 || p2p) setPrimaryPresenter(source.owner);
     announceClientConfig();
 }
 
@@ -358,86 +387,41 @@ void Channel::onTransportSelected(int32_t transportType, bool selected)
     });
 }
 
-// Render streams.
+// Render streams: the renderer keeps them by source type and lends their pictures by tile.
 
-void Channel::registerStream(const std::shared_ptr<RenderStream>& stream)
+void Channel::registerStream(RenderStream* stream)
 {
-    std::lock_guard lock(m_slotsLock);
-    const uint32_t type = stream->source().type;
-    for (auto it = m_lockedFrames.begin(); it != m_lockedFrames.end();) {
-        auto held = it->second.stream.lock();
-        it = !held || held->source().type == type ? m_lockedFrames.erase(it) : std::next(it);
-    }
-    m_renderStreams[type] = stream;
-    LOG_EVT("Registered render stream(%u,%p)", type, static_cast<const void*>(stream.get()));
+    m_renderer->registerStream(stream);
 }
 
-void Channel::unregisterStream(const RenderStream* stream)
+void Channel::unregisterStream(RenderStream* stream)
 {
-    std::shared_ptr<RenderStream> self;
-    {
-        std::lock_guard lock(m_slotsLock);
-        const uint32_t type = stream->source().type;
-        auto it = m_renderStreams.find(type);
-        if (it == m_renderStreams.end() || it->second.lock().get() != stream) return;
-        for (auto f = m_lockedFrames.begin(); f != m_lockedFrames.end();)
-            f = f->second.stream.lock().get() == stream ? m_lockedFrames.erase(f) : std::next(f);
-        m_renderStreams.erase(it);
-        LOG_EVT("Unregistered render stream(%u,%p)", type, static_cast<const void*>(stream));
-        if (type == kNoSourceType && stream != m_selfStream.get()) self = m_selfStream;
-    }
-    if (self) self->attach();
+    m_renderer->unregisterStream(stream);
 }
 
 void Channel::setFrameReady()
 {
-    notifyStreamsChanged();
+    m_renderer->setFrameReady();
 }
 
 std::shared_ptr<Frame> Channel::lockRenderFrame(uint32_t sourceType)
 {
     std::lock_guard lock(m_slotsLock);
-    auto it = m_renderStreams.find(sourceType);
-    auto stream = it == m_renderStreams.end() ? nullptr : it->second.lock();
-    if (!stream) return nullptr;
-    std::shared_ptr<Frame> frame;
-    if (stream->isLocked()) {
-        frame = stream->currentFrame();
-        if (frame) {
-            auto held = m_lockedFrames.find(frame->picture().get());
-            if (held != m_lockedFrames.end()) ++held->second.count;
-        }
-    } else {
-        frame = stream->lockFrame();
-        if (frame) m_lockedFrames.emplace(frame->picture().get(), LockedFrame{stream, 1});
-    }
-    return frame;
+    return m_renderer->lockFrame(m_router, int32_t(sourceType));
 }
 
 void Channel::releaseRenderFrame(const std::shared_ptr<Frame>& frame)
 {
     if (!frame) return;
-    bool handled = false;
-    {
-        std::lock_guard lock(m_slotsLock);
-        auto it = m_lockedFrames.find(frame->picture().get());
-        if (it != m_lockedFrames.end()) {
-            if (auto stream = it->second.stream.lock()) {
-                handled = true;
-                if (--it->second.count <= 0) {
-                    handled = stream->unlockFrame(frame);
-                    m_lockedFrames.erase(it);
-                }
-            }
-        }
-    }
-    // The frame holds its picture by a counted reference: dropping the frame frees what is left.
-    if (!handled) LOG_EVT("Releasing render frame(%p) without owner", static_cast<const void*>(frame.get()));
+    std::lock_guard lock(m_slotsLock);
+    m_renderer->releaseFrame(frame);
 }
 
 void Channel::PreviewSink::OnFrame(const Media::Video::VideoFrame& frame)
 {
-    m_channel.m_selfStream->renderFrame(frame);
+    // The camera's stream takes the own tile from the renderer's placeholder while it delivers.
+    if (!m_channel.m_previewAttached.exchange(true)) m_channel.m_previewStream->attach();
+    m_channel.m_previewStream->renderFrame(frame);
 }
 
 // The streams notice and the slot mask.
@@ -483,12 +467,12 @@ void Channel::enableStreamsNotification()
 void Channel::updateRenderSlots(std::map<uint32_t, uint32_t>& slots, uint32_t& renderedMask)
 {
     std::lock_guard lock(m_slotsLock);
-    renderedMask = m_slotMaskSet ? m_activeSlotMask : allowedSlotMask();
-    for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot) {
-        const auto& place = m_places[slot];
-        if (!place || !((renderedMask >> slot) & 1u)) continue;
-        if (auto frame = place->peekFrame()) slots.emplace(slot, frame->owner());
-    }
+    const uint32_t mask = m_slotMaskSet ? m_slotMask : allowedSlotMask();
+    const uint32_t initial = m_slotMaskSet ? m_activeSlotMask : mask;
+    Renderer::Frames frames;
+    m_renderer->updateSlots(m_chain, m_router, initial, mask, frames, renderedMask);
+    for (const auto& [tile, frame] : frames)
+        if (frame && tile >= 0) slots.emplace(uint32_t(tile), frame->owner());
 }
 
 void Channel::onSlotMask(uint32_t mask)
@@ -502,14 +486,7 @@ void Channel::onSlotMask(uint32_t mask)
         for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot)
             if ((mask >> slot) & 1u) ++count;
         m_slotCount = count;
-        // The set slots that hold a routed owner (slot 0 by its bit alone), at most count of them.
-        uint32_t n = 0;
-        for (uint32_t slot = 0; slot < kSourceTypeCount && n < count; ++slot) {
-            const bool counted = slot == 0 ? ((mask & 1u) || m_slotOwners.count(0)) : m_slotOwners.count(slot) != 0;
-            if (!counted) continue;
-            active |= 1u << slot;
-            ++n;
-        }
+        active = m_router.activeSlotMask(mask, count);
         if (m_p2p.load()) active = mask & ((1u << kSourceTypeCount) - 1);
         changed = active != m_activeSlotMask;
         if (changed) m_activeSlotMask = active;
@@ -535,18 +512,22 @@ void Channel::announceClientConfig()
     }
     uint32_t mask;
     std::map<uint32_t, uint32_t> owners;
+    std::map<uint32_t, int32_t> requested;
     {
         std::lock_guard lock(m_slotsLock);
         mask = m_slotMaskSet ? m_slotMask & ((1u << kSourceTypeCount) - 1) : allowedSlotMask();
         owners = m_slotOwners;
+        // The settings ask per position of the routed chain; the first request for a slot wins.
+        for (const auto& [key, quality] : settings.sourcesQuality) {
+            int32_t slot = m_slotMaskSet ? m_router.slotAt(key) : (key < kSourceTypeCount ? int32_t(key) : -1);
+            if (slot < 0 && key == 0) slot = 0;
+            if (slot >= 0 && slot < int32_t(kSourceTypeCount)) requested.emplace(uint32_t(slot), quality);
+        }
     }
     // The lower of two qualities is the larger number.
     const int32_t allowed = renderStats().quality;
     const int32_t q = std::max(qualityTypeForSize(settings.minTileSize), allowed);
     const int32_t p = std::max(qualityTypeForSize(settings.maxTileSize), allowed);
-    std::map<uint32_t, int32_t> requested;
-    for (const auto& [key, quality] : settings.sourcesQuality)
-        if (key < kSourceTypeCount) requested.emplace(key, quality);
     m_sourcesQuality.update(int32_t(settings.viewLayout), q, p, mask, requested);
     ClientConfig config;
     config.mask = mask;
@@ -588,9 +569,13 @@ void Channel::onStatsTimer()
             }
         }
     }
+    const uint32_t own = ownSessionId();
+    if (own != 0) {
+        if (!tick(1000)) announceClientConfig();
+        m_renderer->checkSelfStream();
+    }
     m_sendStream->captureStats(stats.send, stats.capture);
     m_sendStream->checkNoPicture();
-    const uint32_t own = ownSessionId();
     {
         // Each shown slot's stream: its counters, and its received and rendered rates under the
         // quality asked for the slot.
@@ -599,13 +584,23 @@ void Channel::onStatsTimer()
         for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot) {
             const auto& stream = m_places[slot];
             if (!stream || !((mask >> slot) & 1u)) continue;
-            StreamStats& entry = stats.receive[slot];
+            // Slot 0 fills entry 0; another slot the entry of its owner's chain position.
+            int32_t p = int32_t(slot);
+            if (slot != 0 && m_slotMaskSet) {
+                p = m_router.positionOf(stream->source().owner);
+                if (p < 1) {
+                    LOG_FLT("Failed to find front type for stream owner(%u)", stream->source().owner);
+                    if (p == -1) continue;
+                }
+            }
+            StreamStats& entry = stats.receive[size_t(p)];
             stream->stats(entry);
             if (stream->source().owner == own) continue;
             if (entry.width && entry.height && entry.frameRate)
                 stats.render.add(entry.frameRate, entry.renderedRate, m_sourcesQuality.quality(slot));
         }
     }
+    if (!m_mediaAttached) choosePrimaryBySpeakerRank();
     if (m_forcedCaptureOveruse) stats.capture.reduce();
     if (m_forcedRenderOveruse) stats.render.reduce();
     std::optional<NetworkTotals> network;
@@ -702,12 +697,53 @@ void Channel::configure()
     }
     RtcpObserver::setTransport(transport, p2p);
     RtcpObserver::setSsrc(owner, owner & 0xFF00);
+    // The view: the relay and the renderer, in the order the settings give them.
+    const bool first = !m_rendererStarted;
+    if (first) {
+        m_rendererStarted = true;
+        m_renderer->start();
+        m_flows = {-1, -1, -1};
+    }
+    m_ownVideoCaptured = (settings.captureDevice != Device{} && settings.captureCapability != DevCapability{}) ||
+                         settings.externalCapture;
+    if (owner != sessionId()) {
+        LOG_EVT("Channel(id=%u) got sessionID=%u", m_id, owner);
+        setSessionId(owner);
+    }
+    if (first || settings.minTileSize != m_applied.minTileSize || settings.maxTileSize != m_applied.maxTileSize)
+        setViewFormat(settings.minTileSize, settings.maxTileSize);
+    const bool layoutChanged = first || settings.viewLayout != m_applied.viewLayout;
+    const bool viewChanged = settings.viewLayoutFlags != m_applied.viewLayoutFlags ||
+                             settings.receiveStreams != m_applied.receiveStreams ||
+                             settings.discardPrimary != m_applied.discardPrimary || settings.forceRefresh;
+    const bool conferenceOn = settings.conferenceMode && !m_applied.conferenceMode;
+    if (layoutChanged) resetRenderStats();
+    if (layoutChanged || viewChanged || conferenceOn) applyViewLayout(settings);
+    if (conferenceOn) syncSessions(owner);
+    if (first || settings.renderFormat != m_applied.renderFormat) {
+        for (const auto& place : m_places)
+            if (place) place->setRenderFormat(settings.renderFormat);
+        if (!first) LOG_EVT("Channel(id=%u) got render format: %s", m_id, pixelFormatName(settings.renderFormat));
+    }
+    m_renderer->setSelfViewStream(settings.selfViewStream);
+    m_renderer->setSelfMirroring(settings.selfMirroring);
+    m_applied = settings;
+    // Fewer streams allowed by the settings: the slots past them close.
+    {
+        std::vector<std::shared_ptr<ReceiveStream>> out;
+        {
+            std::lock_guard lock(m_slotsLock);
+            trimReceiveStreams(out);
+        }
+        for (auto& stream : out) stream->stop();
+    }
     announceClientConfig();
     setCaptureOveruseHandling(settings.captureOveruseHandling);
     setRenderOveruseHandling(settings.renderOveruseHandling);
     setForceCaptureOveruse(settings.captureOveruse);
     setForceRenderOveruse(settings.renderOveruse);
     m_forcedCaptureOveruse = settings.captureOveruse;
+    m_forcedRenderOveruse = settings.renderOveruse;
     SendStreamSettings next = m_sendStream->settings();
     next.device = settings.captureDevice;
     next.capability = settings.captureCapability;
@@ -729,6 +765,238 @@ void Channel::configure()
         LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id, e.what());
         notifyCaptureDevice(settings.captureDevice, settings.captureCapability, 0);
     }
+}
+
+// Presenters and the view.
+
+namespace {
+
+std::string chainText(const std::vector<uint32_t>& items)
+{
+    std::string out;
+    char cell[16];
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::snprintf(cell, sizeof cell, i == 0 ? " [%5u]" : " (%5u)", items[i]);
+        out += cell;
+    }
+    return out;
+}
+
+} // namespace
+
+PresentersRelay::Sessions Channel::getSessions()
+{
+    if (auto session = owner().lock()) return session->getController().getSessions();
+    return {};
+}
+
+std::map<uint32_t, uint32_t> Channel::slotOwners() const
+{
+    std::lock_guard lock(m_slotsLock);
+    return m_slotOwners;
+}
+
+RouterState Channel::routerState() const
+{
+    std::lock_guard lock(m_slotsLock);
+    return m_router;
+}
+
+void Channel::onSessionsUpdate(uint32_t sessionId)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    boost::asio::post(engine->eventLoop(), [self, sessionId] {
+        if (self->isStopped()) return;
+        bool conference, attached;
+        {
+            std::lock_guard lock(self->m_lock);
+            conference = self->m_videoSettings.conferenceMode;
+            attached = self->m_mediaAttached;
+        }
+        if (conference && !attached) {
+            const Sessions kept = self->getSessions();
+            const uint32_t own = self->ownSessionId();
+            auto& list = self->m_localPresenters;
+            if (!kept.count(sessionId)) {
+                if (!list.empty() && list.front() == sessionId) list.erase(list.begin());
+                if (!list.empty()) {
+                    self->makePrimaryPresenter(list.front());
+                } else if (!kept.empty()) {
+                    uint32_t pick = own;
+                    for (const auto& [id, info] : kept)
+                        if (id != own) {
+                            pick = id;
+                            break;
+                        }
+                    self->makePrimaryPresenter(pick);
+                }
+            } else if (kept.count(own) && (kept.size() == 1 || sessionId != own) &&
+                       (self->m_frontChain.empty() || self->m_frontChain.front() == own)) {
+                self->makePrimaryPresenter(sessionId);
+            }
+        }
+        self->syncSessions(sessionId);
+    });
+}
+
+void Channel::makePrimaryPresenter(uint32_t sessionId)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    boost::asio::post(engine->eventLoop(), [self, sessionId] {
+        if (self->m_mediaAttached) return;
+        auto& list = self->m_localPresenters;
+        list.erase(std::remove(list.begin(), list.end(), sessionId), list.end());
+        list.insert(list.begin(), sessionId);
+        self->m_presenterTicks = 0;
+        self->setPrimaryPresenter(sessionId);
+    });
+}
+
+void Channel::choosePrimaryBySpeakerRank()
+{
+    if (++m_presenterTicks <= 2) return;
+    const uint32_t own = ownSessionId();
+    uint32_t best = 0;
+    int32_t rank = 0;
+    for (const auto& [id, info] : getSessions())
+        if (id != own && info.speakerRank != 0 && info.speakerRank > rank) {
+            best = id;
+            rank = info.speakerRank;
+        }
+    if (best && (m_localPresenters.empty() || m_localPresenters.front() != best)) makePrimaryPresenter(best);
+}
+
+void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
+{
+    const uint32_t own = ownSessionId();
+    // 1. The own tile: shown by the renderer from the camera, never asked of the server.
+    PresentersChain copy = chain;
+    int32_t ownTile = -1;
+    for (size_t i = 0; i < copy.items.size(); ++i) {
+        const uint32_t item = i == 0 && chain.primaryId != 0 && !chain.discardPrimary ? chain.primaryId : copy.items[i];
+        if (item == own && own != 0) {
+            ownTile = int32_t(i);
+            break;
+        }
+    }
+    if (ownTile > 0) copy.items[size_t(ownTile)] = 0;
+    // 2-3. Route a copy outside the lock.
+    RouterState router;
+    {
+        std::lock_guard lock(m_slotsLock);
+        router = m_router;
+    }
+    routeStreams(router, copy);
+    const PresentersChain ordered = router.slotOrderedChain();
+    // 4. The slot mask and the slot owners.
+    uint32_t mask = chain.discardPrimary ? 0 : 1u;
+    std::map<uint32_t, uint32_t> owners;
+    for (size_t i = 0; i < ordered.items.size() && i < kSourceTypeCount; ++i)
+        if (ordered.items[i] != 0) {
+            owners[uint32_t(i)] = ordered.items[i];
+            mask |= 1u << i;
+        }
+    LOG_EVT("Channel(id=%u): presenters back chain is%s", m_id, chainText(ordered.items).c_str());
+    // 5. The front chain, reported upward on a change.
+    std::vector<uint32_t> front = chain.items;
+    if (!front.empty() && chain.primaryId != 0 && !chain.discardPrimary) front[0] = chain.primaryId;
+    if (front != m_frontChain) {
+        LOG_EVT("Channel(id=%u): presenters front chain is%s", m_id, chainText(front).c_str());
+        if (auto session = owner().lock()) {
+            const uint64_t size = stackSize();
+            m_frontChain = front;
+            onStackSizeChanged(viewLayout, size);
+            m_loop.post([weak = std::weak_ptr<VoIPSession>(session), viewLayout, front, size] {
+                if (auto s = weak.lock())
+                    VideoEngine::withAgent(s.get(), [&](VideoEngine::Agent& agent) {
+                        agent.onPresentersChainChanged(int32_t(viewLayout), front, uint32_t(size));
+                    });
+            });
+        }
+    }
+    // 6. Store, and close the slots the chain no longer names.
+    std::vector<std::shared_ptr<ReceiveStream>> out;
+    bool rewinding = false;
+    {
+        std::lock_guard lock(m_slotsLock);
+        m_chain = copy;
+        m_router = router;
+        m_slotOwners = owners;
+    }
+    onSlotMask(mask);
+    m_renderer->setSelfSlot(ownTile);
+    {
+        std::lock_guard lock(m_slotsLock);
+        trimReceiveStreams(out);
+        const size_t n = std::min<size_t>(ordered.items.size(), kSourceTypeCount);
+        for (size_t slot = 1; slot < n; ++slot) {
+            auto& place = m_places[slot];
+            if (place && ordered.items[slot] == 0) {
+                m_keyFrameRequests.erase(place->source().ssrc);
+                out.push_back(std::move(place));
+            }
+        }
+        if (chain.rewinding) {
+            rewinding = true;
+            for (size_t slot = 1; slot < n; ++slot)
+                if (m_places[slot] && m_places[slot]->source().owner == ordered.items[slot]) m_places[slot]->markUpdated();
+        }
+    }
+    if (rewinding) notifyStreamsChanged();
+    // 7-8.
+    for (auto& stream : out) stream->stop();
+    announceClientConfig();
+}
+
+void Channel::onStackSizeChanged(uint32_t viewLayout, uint64_t size)
+{
+    if (int64_t(size) == m_reportedStackSize) return;
+    LOG_EVT("Presenters stack changed: size=%llu", static_cast<unsigned long long>(size));
+    auto session = owner().lock();
+    if (!session) return;
+    m_reportedStackSize = int64_t(size);
+    m_loop.post([weak = std::weak_ptr<VoIPSession>(session), viewLayout, size] {
+        if (auto s = weak.lock())
+            VideoEngine::withAgent(s.get(), [&](VideoEngine::Agent& agent) {
+                agent.onVideoPresentersStackUpdated(viewLayout, uint32_t(size));
+            });
+    });
+}
+
+void Channel::onRewindingEnded()
+{
+    if (auto session = owner().lock())
+        m_loop.post([weak = std::weak_ptr<VoIPSession>(session)] {
+            if (auto s = weak.lock())
+                VideoEngine::withAgent(s.get(), [](VideoEngine::Agent& agent) { agent.onVideoRewindingEnded(); });
+        });
+}
+
+void Channel::applyViewLayout(const VideoEngine::Settings& settings)
+{
+    if (!settings.conferenceMode) return;
+    LOG_EVT("Channel(id=%u) got %s view layout: streams=%u, primary_discard=%d, flags=0x%x, force=%d", m_id,
+            viewLayoutName(settings.viewLayout), settings.receiveStreams, settings.discardPrimary ? 1 : 0,
+            settings.viewLayoutFlags, settings.forceRefresh ? 1 : 0);
+    m_frontChain.clear();
+    setViewLayout(settings.viewLayout, settings.viewLayoutFlags,
+                  std::min<uint32_t>(renderStats().streamLimit, settings.receiveStreams), settings.discardPrimary,
+                  settings.forceRefresh);
+}
+
+void Channel::setViewFormat(const VideoSize& minTile, const VideoSize& maxTile)
+{
+    LOG_EVT("Channel(id=%u) got view format: min_tile=(%u,%u), max_tile=(%u,%u)", m_id, minTile.width, minTile.height,
+            maxTile.width, maxTile.height);
+    const int32_t minQ = qualityTypeForSize(minTile), maxQ = qualityTypeForSize(maxTile);
+    if (minQ == m_minTileQuality && maxQ == m_maxTileQuality) return;
+    m_minTileQuality = minQ;
+    m_maxTileQuality = maxQ;
+    LOG_EVT("Channel(id=%u) updated quality to max=%s and min=%s", m_id, qualityTypeName(maxQ), qualityTypeName(minQ));
 }
 
 void Channel::onPictureLossRequest(uint32_t) {}

@@ -25,8 +25,12 @@
 #include "Media/Video/VideoSinkInterface.h"
 #include "ViE/Engine.h"
 #include "ViE/OveruseObserver.h"
+#include "ViE/PresentersChain.h"
+#include "ViE/PresentersRelay.h"
 #include "ViE/ReceiveStream.h"
 #include "ViE/RenderStream.h"
+#include "ViE/Renderer.h"
+#include "ViE/RouterState.h"
 #include "ViE/RtcpObserver.h"
 #include "ViE/SendStream.h"
 #include "ViE/SourcesQuality.h"
@@ -45,7 +49,9 @@ namespace qv::ViE {
 
 class Channel final : public MediaEngine,
                       public ChannelTicker,
+                      public PresentersRelay,
                       public RenderStreamHost,
+                      private Renderer::Owner,
                       private RtcpObserver,
                       private OveruseObserver {
 public:
@@ -71,7 +77,7 @@ public:
 
     // The streams notice (any thread): sent when enabled, else marked pending; enabling again
     // sends a pending one.
-    void notifyStreamsChanged();
+    void notifyStreamsChanged() override;
     void enableStreamsNotification();
     // The slots whose stream has a picture new since the last call (slot -> owner) and the
     // rendered mask (the active slots).
@@ -83,7 +89,19 @@ public:
     void onFlowsChanged(uint32_t mask);
     // The receive stream of a slot (tests and statistics).
     std::shared_ptr<ReceiveStream> receiveStream(uint32_t slot) const;
-    std::shared_ptr<RenderStream> selfStream() const { return m_selfStream; }
+    std::shared_ptr<RenderStream> previewStream() const { return m_previewStream; }
+    // The slot -> owner map of the last chain, and a copy of the router state.
+    std::map<uint32_t, uint32_t> slotOwners() const;
+    RouterState routerState() const;
+
+    // PresentersRelay: the sessions of the call's conference, the chains of its layout (any
+    // thread that changed the relay; the engine's loop here).
+    void onSessionsUpdate(uint32_t sessionId) override; // posts
+    Sessions getSessions() override;
+    void onChainChanged(uint32_t viewLayout, const PresentersChain& chain) override;
+    void onStackSizeChanged(uint32_t viewLayout, uint64_t size) override;
+    void onRewindingEnded() override;
+    bool showsSelf() const override { return m_ownVideoCaptured.load(); }
     // Tests: the pool and clock of the render streams made from now on.
     void setRenderClockForTests(RateMeter::Clock clock);
 
@@ -98,9 +116,9 @@ public:
     // ChannelTicker: the engine's timer, on a worker, engine lock held.
     void onStatsTimer() override;
 
-    // RenderStreamHost: the render streams of the slots and the preview.
-    void registerStream(const std::shared_ptr<RenderStream>& stream) override;
-    void unregisterStream(const RenderStream* stream) override;
+    // RenderStreamHost: the render streams of the slots and the preview, for the renderer.
+    void registerStream(RenderStream* stream) override;
+    void unregisterStream(RenderStream* stream) override;
     void setFrameReady() override;
 
 private:
@@ -111,10 +129,6 @@ private:
 
     private:
         Channel& m_channel;
-    };
-    struct LockedFrame {
-        std::weak_ptr<RenderStream> stream;
-        int32_t count = 0;
     };
 
     void postConfigure();
@@ -137,7 +151,12 @@ private:
     void announceClientConfig();
     bool slotWanted(uint32_t slot) const; // channel lock held
     uint32_t allowedSlotMask() const;     // the slots the settings' number of streams keeps open
-    uint32_t ownSessionId() const;
+    uint32_t ownSessionId() const { return m_ownSid.load(); }
+    uint32_t ownPeerId() const override { return m_ownSid.load(); }
+    void applyViewLayout(const VideoEngine::Settings& settings);
+    void setViewFormat(const VideoSize& minTile, const VideoSize& maxTile);
+    void makePrimaryPresenter(uint32_t sessionId); // posts
+    void choosePrimaryBySpeakerRank();
     std::weak_ptr<VoIPSession> owner() const;
 
     const uint32_t m_id;
@@ -152,8 +171,8 @@ private:
     mutable std::mutex m_slotsLock;
     std::array<std::shared_ptr<ReceiveStream>, kSourceTypeCount> m_places{};
     std::map<uint32_t, bool> m_keyFrameRequests; // SSRC -> age mark
-    std::map<uint32_t, std::weak_ptr<RenderStream>> m_renderStreams; // by source type
-    std::map<const Media::Video::I420Buffer*, LockedFrame> m_lockedFrames;
+    mutable RouterState m_router; // its slot-ordered chain is rebuilt on reading
+    PresentersChain m_chain; // the last received
     uint32_t m_slotMask = 0;
     uint32_t m_slotCount = 0;
     uint32_t m_activeSlotMask = 0;
@@ -167,8 +186,23 @@ private:
     SourcesQuality m_sourcesQuality;
     std::set<std::string> m_refusalsLogged; // one line per kind of refused packet
     std::unique_ptr<Media::Streams::Call> m_call;
-    std::shared_ptr<RenderStream> m_selfStream;
+    std::shared_ptr<RenderStream> m_selfStream;    // the renderer's own-tile placeholder
+    std::shared_ptr<RenderStream> m_previewStream; // the camera's pictures, registered while it delivers
+    std::atomic<bool> m_previewAttached{false};
+    std::shared_ptr<Renderer> m_renderer;
+    bool m_rendererStarted = false;
     PreviewSink m_previewSink{*this};
+    // Presenters (the engine's loop).
+    std::vector<uint32_t> m_frontChain;      // the last reported
+    std::vector<uint32_t> m_localPresenters; // front first, while the video media is not attached
+    uint32_t m_presenterTicks = 0;
+    int64_t m_reportedStackSize = -1;
+    bool m_layoutApplied = false;
+    VideoEngine::Settings m_applied; // what configure applied of the view
+    int32_t m_minTileQuality = 0, m_maxTileQuality = 0;
+    // The bridge feeds every slot, so placeholder presenters (the video media not attached) are
+    // never made here.
+    const bool m_mediaAttached = true;
     std::shared_ptr<SendStream> m_sendStream;
     ChannelStats m_stats; // the last statistics tick's
     float m_captureScale = OveruseObserver::fullCaptureScale;
@@ -176,6 +210,8 @@ private:
     bool m_forcedRenderOveruse = false;
     std::array<int32_t, 3> m_flows{-1, -1, -1}; // per quality type: -1 unknown, 0 off, else its bit
     std::atomic<bool> m_p2p{false};
+    std::atomic<uint32_t> m_ownSid{0};
+    std::atomic<bool> m_ownVideoCaptured{false};
     std::atomic<uint32_t> m_streamLimit{kSourceTypeCount}; // the overuse observer's, for the slots kept open
     std::atomic<int32_t> m_sendQuality{-1};
     RateMeter::Clock m_renderClock;

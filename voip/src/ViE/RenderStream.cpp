@@ -261,7 +261,7 @@ void RenderStream::showBlack()
 
 void RenderStream::attach()
 {
-    if (m_host) m_host->registerStream(shared_from_this());
+    if (m_host) m_host->registerStream(this);
 }
 
 void RenderStream::detach()

@@ -13,6 +13,7 @@
 #include "Media/Video/VideoFrame.h"
 #include "ViE/Frame.h"
 #include "ViE/RateMeter.h"
+#include "ViE/RenderSource.h"
 #include "ViE/StreamSource.h"
 
 #include <cstdint>
@@ -24,16 +25,16 @@ namespace qv::ViE {
 class RenderFrameRegistry;
 class RenderStream;
 
-// Where render streams register (the channel's renderer) and tell of a first new picture.
+// Where render streams register (the channel, for its renderer) and tell of a first new picture.
 class RenderStreamHost {
 public:
     virtual ~RenderStreamHost() = default;
-    virtual void registerStream(const std::shared_ptr<RenderStream>& stream) = 0;
-    virtual void unregisterStream(const RenderStream* stream) = 0;
+    virtual void registerStream(RenderStream* stream) = 0;
+    virtual void unregisterStream(RenderStream* stream) = 0;
     virtual void setFrameReady() = 0;
 };
 
-class RenderStream : public std::enable_shared_from_this<RenderStream> {
+class RenderStream : public RenderSource {
 public:
     static constexpr uint32_t kRateWindowSeconds = 10;
 
@@ -45,28 +46,28 @@ public:
     RenderStream(const RenderStream&) = delete;
     RenderStream& operator=(const RenderStream&) = delete;
 
-    const StreamSource& source() const { return m_source; }
+    StreamSource source() const override { return m_source; }
     virtual void renderFrame(const Media::Video::VideoFrame& frame);
 
     // The record pointed at the newest picture (the same record each time), or empty without one.
-    std::shared_ptr<Frame> lockFrame();
-    bool unlockFrame(const std::shared_ptr<Frame>& frame);
+    std::shared_ptr<Frame> lockFrame() override;
+    bool unlockFrame(const std::shared_ptr<Frame>& frame) override;
     // A new record without picture when a picture arrived since the last peek, else empty.
-    std::shared_ptr<Frame> peekFrame();
-    std::shared_ptr<Frame> currentFrame() const;
+    std::shared_ptr<Frame> peekFrame() override;
+    std::shared_ptr<Frame> currentFrame() const override;
     void frameSize(uint32_t& width, uint32_t& height) const;
-    bool isLocked() const;
-    int32_t receivedFrameRate() const;
+    bool isLocked() const override;
+    int32_t receivedFrameRate() const override;
     int32_t renderedFrameRate() const;
     uint64_t sequence() const;
 
-    void setSelfMirroring(bool on);
+    void setSelfMirroring(bool on) override;
     void setRenderFormat(uint32_t format);
     uint32_t renderFormat() const;
     void markUpdated();
     bool updated() const;
     // A 640x480 black picture.
-    void showBlack();
+    void showBlack() override;
     void attach();
     void detach();
 

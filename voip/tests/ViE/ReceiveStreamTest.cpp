@@ -63,8 +63,8 @@ public:
 
 class NoHost final : public RenderStreamHost {
 public:
-    void registerStream(const std::shared_ptr<RenderStream>&) override { ++registered; }
-    void unregisterStream(const RenderStream*) override { ++unregistered; }
+    void registerStream(RenderStream*) override { ++registered; }
+    void unregisterStream(RenderStream*) override { ++unregistered; }
     void setFrameReady() override {}
     int registered = 0, unregistered = 0;
 };

@@ -18,8 +18,8 @@ namespace {
 
 class Host final : public RenderStreamHost {
 public:
-    void registerStream(const std::shared_ptr<RenderStream>&) override { ++registered; }
-    void unregisterStream(const RenderStream*) override { ++unregistered; }
+    void registerStream(RenderStream*) override { ++registered; }
+    void unregisterStream(RenderStream*) override { ++unregistered; }
     void setFrameReady() override { ++ready; }
     int registered = 0, unregistered = 0, ready = 0;
 };
