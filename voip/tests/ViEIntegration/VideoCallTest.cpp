@@ -14,6 +14,7 @@
 #include "OLCManager.h"
 #include "SBCInfo.h"
 #include "ViE/Channel.h"
+#include "ViE/PresentersChain.h"
 #include "ViE/Engine.h"
 #include "ViE/Factory.h"
 #include "ViE/SendStream.h"
@@ -33,6 +34,7 @@
 #include <boost/asio/post.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <map>
@@ -83,9 +85,11 @@ public:
     void onRTCPPacket(const uint8_t* data, uint32_t length) override
     {
         Media::Video::RtcpFeedback fb;
-        if (Media::Video::RtcpFeedback::parse(data, length, fb) == Media::RTP::ParseError::None) {
+        {
             std::lock_guard lock(mutex);
-            for (const auto& pli : fb.plis) ++plis[pli.mediaSsrc];
+            rtcp.emplace_back(data, data + length);
+            if (Media::Video::RtcpFeedback::parse(data, length, fb) == Media::RTP::ParseError::None)
+                for (const auto& pli : fb.plis) ++plis[pli.mediaSsrc];
         }
         call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, data, length, -1);
     }
@@ -144,6 +148,7 @@ public:
     std::vector<uint32_t> bases;
     std::mutex mutex;
     std::map<uint32_t, size_t> plis;
+    std::vector<std::vector<uint8_t>> rtcp; // as relayed to us
     qv::MTE::DualRTPTransport::Ptr transport;
 };
 
@@ -643,4 +648,103 @@ TEST_F(SlotStreams, FlowsFromTheBridgeAreLoggedPerQualityAndStreamingFollowsThem
     bridge.sendRawVideo(kSid, none, true);
     ASSERT_TRUE(waitFor([&] { return log.countContaining("Client config is updated") >= 1; }));
     EXPECT_EQ(agent.list().size(), 2u);
+}
+
+namespace {
+
+// The bridge's reading of the last client config relayed to far (VEXA, subtype 1): slot -> the
+// session id locked to it, for the slots the config names.
+std::map<uint32_t, uint32_t> lastClientConfig(FarSide& far)
+{
+    std::lock_guard lock(far.mutex);
+    const auto le32 = [](const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+    for (auto it = far.rtcp.rbegin(); it != far.rtcp.rend(); ++it) {
+        const std::vector<uint8_t>& c = *it;
+        for (size_t at = 0; at + 8 <= c.size();) {
+            const size_t len = (size_t(c[at + 2]) << 8 | c[at + 3]) * 4 + 4;
+            if (at + len > c.size()) break;
+            if (c[at + 1] == 204 && (c[at] & 0x1f) == 1 && len >= 32 && std::memcmp(&c[at + 8], "VEXA", 4) == 0) {
+                std::map<uint32_t, uint32_t> out;
+                const uint32_t slots = c[at + 15];
+                for (uint32_t n = 0; n < slots && at + 32 + 8 * n + 8 <= at + len; ++n) {
+                    const uint32_t ssrc = le32(&c[at + 32 + 8 * n]);
+                    const uint32_t value = le32(&c[at + 36 + 8 * n]);
+                    if (ssrc) out[ssrc & 0xFF] = value & 0x0FFFFFFF;
+                }
+                return out;
+            }
+            at += len;
+        }
+    }
+    return {};
+}
+
+qv::ViE::PresentersChain chainOf(std::vector<uint32_t> items)
+{
+    qv::ViE::PresentersChain chain;
+    for (uint32_t id : items) chain.append(id);
+    return chain;
+}
+
+class ChainAgent final : public ViETest::QuietAgent {
+public:
+    void onPresentersChainChanged(int32_t, const std::vector<uint32_t>& sessions, uint32_t) override
+    {
+        std::lock_guard lock(mutex);
+        fronts.push_back(sessions);
+    }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return fronts.size();
+    }
+    std::mutex mutex;
+    std::vector<std::vector<uint32_t>> fronts;
+};
+
+} // namespace
+
+TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
+{
+    auto far = farSide(kFar, 78); // reads what the bridge relays
+    constexpr uint32_t kThird = 0x0abcde;
+    qv::VideoEngine facade(session);
+    ChainAgent agent;
+    facade.setAgent(&agent);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    const auto configIs = [&](const std::map<uint32_t, uint32_t>& expected) {
+        return waitFor([&] { return lastClientConfig(*far) == expected; });
+    };
+    // Before any chain: the 25 slots the settings keep open, none locked.
+    ASSERT_TRUE(waitFor([&] { return lastClientConfig(*far).size() == 25; }));
+    // Our own tile (index 3) is shown from the camera, never asked of the bridge.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kOther, kThird, kSid})); });
+    const std::map<uint32_t, uint32_t> first = {{0, kFar}, {1, kOther}, {2, kThird}};
+    EXPECT_EQ(channel->slotOwners(), first);
+    EXPECT_TRUE(configIs(first));
+    EXPECT_TRUE(log.has(Log::EVT, "Self PeerID is set to 3"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters back chain is [6636321] (7829367) (703710) (    0)"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters front chain is [6636321] (7829367) (703710) (1193046)"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): number of streams is 3(0x7) and mask(0x7)"));
+    // A new order of the same sessions keeps their slots: the bridge switches nothing.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kThird, kOther, kSid})); });
+    EXPECT_EQ(channel->slotOwners(), first);
+    // The same chain again is neither logged as front chain nor reported; the back chain is.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kThird, kOther, kSid})); });
+    EXPECT_EQ(log.countContaining("): presenters back chain is "), 3u);
+    EXPECT_EQ(log.countContaining("): presenters front chain is "), 2u);
+    ASSERT_TRUE(waitFor([&] { return agent.count() == 2; }));
+    // The third session leaves and another takes the main tile: the locks follow.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kOther, kFar, 0, kSid})); });
+    const auto owners = channel->slotOwners();
+    EXPECT_EQ(owners.at(0), kOther);
+    EXPECT_EQ(owners.size(), 2u);
+    for (const auto& [slot, sid] : owners) EXPECT_NE(sid, kThird) << slot;
+    EXPECT_TRUE(configIs(owners));
+    ASSERT_TRUE(waitFor([&] { return agent.count() == 3; }));
+    {
+        std::lock_guard lock(agent.mutex);
+        EXPECT_EQ(agent.fronts.back(), (std::vector<uint32_t>{kOther, kFar, 0, kSid}));
+    }
 }
