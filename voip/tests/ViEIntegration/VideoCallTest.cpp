@@ -748,3 +748,50 @@ TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
         EXPECT_EQ(agent.fronts.back(), (std::vector<uint32_t>{kOther, kFar, 0, kSid}));
     }
 }
+
+TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAreNotRendered)
+{
+    auto far = farSide(kFar, 78);
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    int64_t nowUs = 1000000;
+    std::atomic<int64_t>* clock = new std::atomic<int64_t>(nowUs);
+    std::unique_ptr<std::atomic<int64_t>> owned(clock);
+    channel->setRenderClockForTests([clock] { return clock->load(); });
+    // Slot 2 is asked for at 720p; forced render overuse renders 49 % of what arrives.
+    auto settings = channel->videoSettings();
+    settings.sourcesQuality = {{2, qv::ViE::QT_720P}};
+    settings.renderOveruse = true;
+    channel->setVideoSettings(settings);
+    far->startSending(slotSsrc(2, kSid), {kFar});
+    uint32_t number = 0;
+    ASSERT_TRUE(waitFor([&] {
+        far->sendFrame(++number);
+        return channel->receiveStream(2) != nullptr;
+    }));
+    // Each tick is a second of the streams' clock with a few pictures in it.
+    int ticks = 0;
+    ASSERT_TRUE(waitFor([&] {
+        const auto stream = channel->receiveStream(2);
+        const uint64_t before = stream ? stream->sequence() : 0;
+        while (stream && stream->sequence() == before) far->sendFrame(++number);
+        *clock += 1000000;
+        bool lowered = false;
+        onEngine([&] {
+            channel->onStatsTimer();
+            lowered = channel->stats().render.quality == qv::ViE::QT_360P;
+        });
+        ++ticks;
+        return lowered;
+    }));
+    EXPECT_GE(ticks, 10); // the render window's ten samples
+    EXPECT_TRUE(log.has(Log::EVT, "Force render overuse is enabled"));
+    EXPECT_GE(log.countContaining("Render settings are updated: 360p/720p"), 1u);
+    qv::ViE::QualityStats::Entry entry;
+    onEngine([&] { entry = channel->stats().render.entries[qv::ViE::QT_720P]; });
+    EXPECT_GT(entry.received, 0u);
+    EXPECT_FLOAT_EQ(entry.ratio, 0.49f);
+}
