@@ -323,8 +323,13 @@ void Channel::openReceiveStream(const StreamSource& source)
         if (m_places[source.type] == stream) m_places[source.type].reset();
         return;
     }
-    // The main slot's sender (or the peer) is the primary presenter.
-    if (source.type == 0 || p2p) setPrimaryPresenter(source.owner);
+    // The main slot's sender (or the peer) is the primary presenter of a conference's layout.
+    bool conference;
+    {
+        std::lock_guard lock(m_lock);
+        conference = m_videoSettings.conferenceMode;
+    }
+    if (conference && (source.type == 0 || p2p)) setPrimaryPresenter(source.owner);
     announceClientConfig();
 }
 

@@ -795,3 +795,105 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
     EXPECT_GT(entry.received, 0u);
     EXPECT_FLOAT_EQ(entry.ratio, 0.49f);
 }
+
+namespace {
+
+// One more participant of the room: a session with its dispatcher, its video channel and its
+// facade with the test camera, on the video line of the bridge.
+struct Member {
+    std::shared_ptr<qv::VoIPSession> session;
+    std::unique_ptr<qv::VideoEngine> facade;
+    std::shared_ptr<qv::ViE::Channel> channel;
+    uint32_t sid = 0;
+};
+
+} // namespace
+
+TEST_F(SlotStreams, ThreeParticipantsEachSeeTheOtherTwoInTheSlotsTheBridgeGaveThem)
+{
+    std::vector<Member> members(3);
+    const uint32_t sids[3] = {kSid, 0x0234567, 0x0345678};
+    // Whatever happens below, the members leave before the fixture stops the engine.
+    struct Leave {
+        std::vector<Member>& members;
+        MediaTest::LoopThread& loop;
+        ~Leave()
+        {
+            for (Member& m : members)
+                if (m.channel) loop.run([&] { m.channel->stop(); });
+            for (size_t i = 1; i < members.size(); ++i) {
+                if (!members[i].session) continue;
+                if (auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(
+                        qv::OLCManager::instance().getMediaDispatcher(members[i].session)))
+                    d->stop();
+                loop.run([] {});
+                members[i].facade.reset();
+                members[i].channel.reset();
+                qv::OLCManager::instance().unregisterSession(nullptr, members[i].session);
+                members[i].session.reset();
+            }
+            members[0].facade.reset();
+            members[0].channel.reset();
+        }
+    } leave{members, loop};
+    for (int i = 0; i < 3; ++i) {
+        Member& m = members[size_t(i)];
+        m.sid = sids[i];
+        uint16_t port = portA;
+        if (i == 0) {
+            m.session = session;
+        } else {
+            m.session = qv::OLCManager::instance().createSession(nullptr);
+            std::lock_guard lock(m.session->sbcInfo()->lock);
+            m.session->sbcInfo()->sid = m.sid;
+            m.session->sbcInfo()->mediaKey = 80 + uint32_t(i);
+        }
+        if (i > 0) {
+            bridge.addParticipant("room", m.sid, 80 + uint32_t(i), {});
+            port = bridge.addVideo(m.sid, {}, 120);
+        }
+        auto dispatcherOf = [&] {
+            return std::dynamic_pointer_cast<qv::MediaDispatcher>(
+                qv::OLCManager::instance().getMediaDispatcher(m.session));
+        };
+        auto engine = loop.run([&] { return qv::MediaEngineFactory::current()->createVideoChannel(loop.loop); });
+        m.channel = std::dynamic_pointer_cast<qv::ViE::Channel>(engine);
+        ASSERT_TRUE(m.channel);
+        m.channel->setSession(m.session, m.session->sbcInfo());
+        dispatcherOf()->addEngine(8, m.channel);
+        loop.run([] {});
+        m.facade = std::make_unique<qv::VideoEngine>(m.session);
+        m.facade->setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                                   {640, 360, 30, qv::ViE::PF_I420, 0});
+        m.facade->applySettings();
+        dispatcherOf()->setupVideo({"127.0.0.1", port});
+    }
+    // The bridge asks each for its flows once it announced what it shows, and puts each sender in
+    // the first free slot of each receiver, in the order they joined.
+    const std::map<uint32_t, std::map<uint32_t, uint32_t>> expected = {
+        {sids[0], {{0, sids[1]}, {1, sids[2]}}},
+        {sids[1], {{0, sids[0]}, {1, sids[2]}}},
+        {sids[2], {{0, sids[0]}, {1, sids[1]}}},
+    };
+    const auto shows = [&](Member& m, uint32_t slot, uint32_t owner, uint16_t& counter) {
+        auto frame = m.channel->lockRenderFrame(slot);
+        if (!frame) return false;
+        const bool ok = frame->owner() == owner && frame->picture() && counterOf(*frame) != 0xffff &&
+                        counterOf(*frame) > counter;
+        if (ok) counter = counterOf(*frame);
+        m.channel->releaseRenderFrame(frame);
+        return ok;
+    };
+    for (Member& m : members) {
+        SCOPED_TRACE(m.sid);
+        for (const auto& [slot, owner] : expected.at(m.sid)) {
+            SCOPED_TRACE(slot);
+            // The pattern of the slot's sender, its counter moving on.
+            uint16_t counter = 0;
+            ASSERT_TRUE(waitFor([&] { return shows(m, slot, owner, counter); }));
+            const uint16_t first = counter;
+            ASSERT_TRUE(waitFor([&] { return shows(m, slot, owner, counter) && counter > first; }));
+        }
+        EXPECT_EQ(m.channel->receiveStream(2), nullptr);
+    }
+}
