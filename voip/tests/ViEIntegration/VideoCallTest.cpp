@@ -897,3 +897,75 @@ TEST_F(SlotStreams, ThreeParticipantsEachSeeTheOtherTwoInTheSlotsTheBridgeGaveTh
         EXPECT_EQ(m.channel->receiveStream(2), nullptr);
     }
 }
+
+TEST_F(SlotStreams, TheSettingsNumberOfStreamsClosesTheSlotsPastIt)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    for (uint32_t slot : {0u, 3u, 5u}) inject(slotSsrc(slot, kSid, slot), {kFar + slot}, true, uint16_t(slot));
+    for (uint32_t slot : {0u, 3u, 5u}) ASSERT_TRUE(channel->receiveStream(slot)) << slot;
+    // Four streams with the primary discarded: slots 1-4 stay open, 0 and 5 close.
+    auto settings = channel->videoSettings();
+    settings.receiveStreams = 4;
+    settings.discardPrimary = true;
+    channel->setVideoSettings(settings);
+    onEngine([] {});
+    EXPECT_EQ(channel->receiveStream(0), nullptr);
+    EXPECT_TRUE(channel->receiveStream(3));
+    EXPECT_EQ(channel->receiveStream(5), nullptr);
+    // A stream for a closed slot is skipped.
+    inject(slotSsrc(6, kSid, 6), {kFar + 6}, true, 6);
+    EXPECT_EQ(channel->receiveStream(6), nullptr);
+    EXPECT_TRUE(log.has(Log::EVT, "Skipping receive stream(6)"));
+}
+
+TEST_F(SlotStreams, PeerToPeerTakesEveryStreamAsTheMainOneAndAsksForTheFirstFlowOnly)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("Channel(id=1): 180p flow is enabled") == 1; }));
+    loop.run([&] { channel->onTransportSelected(1, true); }); // only the direct path counts
+    onEngine([] {});
+    EXPECT_EQ(log.countContaining("is connected to p2p"), 0u);
+    loop.run([&] { channel->onTransportSelected(2, true); });
+    onEngine([] {});
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) is connected to p2p"));
+    // The flows start again from unknown: 720p only.
+    EXPECT_EQ(log.countContaining("Channel(id=1): 720p flow is enabled"), 2u);
+    EXPECT_EQ(log.countContaining("Channel(id=1): 360p flow is disabled"), 1u);
+    EXPECT_EQ(log.countContaining("Channel(id=1): 180p flow is disabled"), 1u);
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): number of streams is 16(0xffff) and mask(0xffff)"));
+    // The peer's own SSRC (its session id, least significant byte first) with any prefix opens the
+    // main slot, a delta frame too.
+    const uint32_t peerSsrc = __builtin_bswap32(kFar);
+    inject(peerSsrc, {}, false, 1);
+    ASSERT_TRUE(channel->receiveStream(0));
+    EXPECT_EQ(channel->receiveStream(0)->source().owner, kFar);
+    EXPECT_EQ(log.countContaining("asking for a key frame"), 0u);
+    loop.run([&] { channel->onTransportSelected(2, false); });
+    onEngine([] {});
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) is disconnected from p2p"));
+}
+
+TEST_F(SlotStreams, TheCamerasPicturesAreTheOwnTilesAndAPlaceholderTakesOverAtStop)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    std::shared_ptr<qv::ViE::Frame> own;
+    ASSERT_TRUE(waitFor([&] {
+        own = channel->lockRenderFrame(qv::ViE::kNoSourceType);
+        if (own && own->width() == 1280) return true;
+        if (own) channel->releaseRenderFrame(own);
+        return false;
+    }));
+    EXPECT_EQ(own->height(), 720u);
+    EXPECT_EQ(own->owner(), 0u);
+    channel->releaseRenderFrame(own);
+    loop.run([&] { channel->stop(); });
+    onEngine([] {});
+    // The camera's stream left: the renderer's own placeholder takes the own tile again.
+    EXPECT_EQ(log.countContaining("Registered self render stream(256,"), 1u);
+}
