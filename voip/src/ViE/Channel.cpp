@@ -14,6 +14,7 @@
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
+#include <future>
 #include <cstdio>
 #include <vector>
 
@@ -48,11 +49,43 @@ Channel::~Channel()
     m_call.reset();
 }
 
+void Channel::setup(const VideoEngine::Settings& settings)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    {
+        std::lock_guard lock(m_lock);
+        if (isStopped()) {
+            LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
+            return;
+        }
+        const bool own = m_videoSettings.dispatcherOwned;
+        m_videoSettings = settings;
+        m_videoSettings.dispatcherOwned = own;
+        m_haveSettings = true;
+    }
+    // Throws bad_weak_ptr for a channel that nobody owns any more (being destroyed).
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    std::promise<void> done;
+    boost::asio::post(engine->eventLoop(), [self, &done] {
+        try {
+            self->configure();
+        } catch (const std::exception& e) {
+            LOG_FLT("Channel(id=%u) setup failure: %s", self->m_id, e.what());
+        }
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
 void Channel::setVideoSettings(const VideoEngine::Settings& settings)
 {
     {
         std::lock_guard lock(m_lock);
-        if (isStopped()) return;
+        if (isStopped()) {
+            LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
+            return;
+        }
         const bool own = m_videoSettings.dispatcherOwned;
         m_videoSettings = settings;
         m_videoSettings.dispatcherOwned = own;
@@ -120,6 +153,9 @@ void Channel::setDestination(const Endpoint& endpoint)
 void Channel::stop()
 {
     MediaEngine::stop();
+    // The transport pair closes on its own loop, so no datagram handler runs into it as it goes.
+    if (MediaEngine::m_transport)
+        m_loop.post([transport = MediaEngine::m_transport] { transport->close(); });
     Engine* engine = Engine::instance();
     if (!engine) return;
     auto self = std::static_pointer_cast<Channel>(shared_from_this());

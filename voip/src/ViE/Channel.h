@@ -62,6 +62,9 @@ public:
 
     // From the facade, any thread: keeps the settings and posts a configuration.
     void setVideoSettings(const VideoEngine::Settings& settings);
+    // The same, returning once the engine's loop applied them (never from that loop). After the
+    // stop, both only log that the channel is stopped.
+    void setup(const VideoEngine::Settings& settings);
     VideoEngine::Settings videoSettings() const;
 
     // The UI, any thread: the picture of a slot (0-24; 256 the own preview), the same record while

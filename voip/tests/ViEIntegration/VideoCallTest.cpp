@@ -38,6 +38,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -423,6 +424,21 @@ constexpr uint32_t slotSsrc(uint32_t slot, uint32_t sid, uint32_t low = 0x11)
     return slot << 24 | ((sid >> 8) & 0xFF) << 16 | low;
 }
 
+// A participant of the room: a session with its dispatcher, its video channel and its facade
+// with the test camera, on the video line of the bridge.
+struct Member {
+    std::shared_ptr<qv::VoIPSession> session;
+    std::unique_ptr<qv::VideoEngine> facade;
+    std::shared_ptr<qv::ViE::Channel> channel;
+    uint32_t sid = 0;
+};
+
+std::string joinLine(uint32_t id)
+{
+    return "NOTIFY-JOIN " + std::to_string(id) +
+           " audio,video:p None 0 Speaker False Strict Relaxed False \"N\" 1 False 0 0 0 0 0 0 0 0 False 0\n";
+}
+
 // Everyone on the video lines of one room, the engine's own ticks off: the tests tick.
 class SlotStreams : public VideoCall {
 protected:
@@ -435,9 +451,91 @@ protected:
     }
     void TearDown() override
     {
+        leaveMembers();
         VideoCall::TearDown();
         qv::ViE::Engine::setStatsTicksForTests(true);
     }
+    // Three members (the fixture's session the first), each told of all three sessions; a layout
+    // (0 Sidebar, 1 Gallery) puts them in conference mode.
+    void joinMembers(std::optional<uint32_t> layout)
+    {
+        const uint32_t sids[3] = {kSid, 0x0234567, 0x0345678};
+        members.resize(3);
+        for (int i = 0; i < 3; ++i) {
+            Member& m = members[size_t(i)];
+            m.sid = sids[i];
+            uint16_t port = portA;
+            if (i == 0) {
+                m.session = session;
+            } else {
+                m.session = qv::OLCManager::instance().createSession(nullptr);
+                {
+                    std::lock_guard lock(m.session->sbcInfo()->lock);
+                    m.session->sbcInfo()->sid = m.sid;
+                    m.session->sbcInfo()->mediaKey = 80 + uint32_t(i);
+                }
+                bridge.addParticipant("room", m.sid, 80 + uint32_t(i), {});
+                port = bridge.addVideo(m.sid, {}, 120);
+            }
+            auto dispatcherOf = [&] {
+                return std::dynamic_pointer_cast<qv::MediaDispatcher>(
+                    qv::OLCManager::instance().getMediaDispatcher(m.session));
+            };
+            auto engine = loop.run([&] { return qv::MediaEngineFactory::current()->createVideoChannel(loop.loop); });
+            m.channel = std::dynamic_pointer_cast<qv::ViE::Channel>(engine);
+            ASSERT_TRUE(m.channel);
+            m.channel->setSession(m.session, m.session->sbcInfo());
+            dispatcherOf()->addEngine(8, m.channel);
+            loop.run([] {});
+            if (layout) {
+                std::string roster;
+                for (uint32_t sid : sids) roster += joinLine(sid);
+                loop.run([&] { m.session->getController().parseRT(roster + "NOTIFY-ENDOFJOINING\n", false); });
+            }
+            m.facade = std::make_unique<qv::VideoEngine>(m.session);
+            m.facade->setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                                       {640, 360, 30, qv::ViE::PF_I420, 0});
+            if (layout) m.facade->setViewLayout(*layout, 25, false, false);
+            m.facade->applySettings();
+            dispatcherOf()->setupVideo({"127.0.0.1", port});
+        }
+    }
+    // Whatever happened, the members leave before the fixture stops the engine.
+    void leaveMembers()
+    {
+        for (Member& m : members)
+            if (m.channel) loop.run([&] { m.channel->stop(); });
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (!members[i].session) continue;
+            if (auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(
+                    qv::OLCManager::instance().getMediaDispatcher(members[i].session)))
+                d->stop();
+            loop.run([] {});
+            members[i].facade.reset();
+            members[i].channel.reset();
+            qv::OLCManager::instance().unregisterSession(nullptr, members[i].session);
+        }
+        members.clear();
+    }
+    // The tile shows owner's moving pattern (0: any other member's): two pictures of it, the
+    // counter moving on.
+    bool showsMoving(Member& m, uint32_t tile, uint32_t owner)
+    {
+        uint16_t counter = 0;
+        const auto shows = [&] {
+            auto frame = m.channel->lockRenderFrame(tile);
+            if (!frame) return false;
+            const bool who = owner ? frame->owner() == owner : frame->owner() != m.sid && frame->owner() != 0;
+            const bool ok = who && frame->picture() && counterOf(*frame) != 0xffff && counterOf(*frame) > counter;
+            if (ok) counter = counterOf(*frame);
+            m.channel->releaseRenderFrame(frame);
+            return ok;
+        };
+        if (!waitFor(shows)) return false;
+        const uint16_t first = counter;
+        return waitFor([&] { return shows() && counter > first; });
+    }
+    std::vector<Member> members;
     std::unique_ptr<FarSide> farSide(uint32_t sid, uint32_t key)
     {
         bridge.addParticipant("room", sid, key, {});
@@ -796,106 +894,67 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
     EXPECT_FLOAT_EQ(entry.ratio, 0.49f);
 }
 
-namespace {
-
-// One more participant of the room: a session with its dispatcher, its video channel and its
-// facade with the test camera, on the video line of the bridge.
-struct Member {
-    std::shared_ptr<qv::VoIPSession> session;
-    std::unique_ptr<qv::VideoEngine> facade;
-    std::shared_ptr<qv::ViE::Channel> channel;
-    uint32_t sid = 0;
-};
-
-} // namespace
 
 TEST_F(SlotStreams, ThreeParticipantsEachSeeTheOtherTwoInTheSlotsTheBridgeGaveThem)
 {
-    std::vector<Member> members(3);
-    const uint32_t sids[3] = {kSid, 0x0234567, 0x0345678};
-    // Whatever happens below, the members leave before the fixture stops the engine.
-    struct Leave {
-        std::vector<Member>& members;
-        MediaTest::LoopThread& loop;
-        ~Leave()
-        {
-            for (Member& m : members)
-                if (m.channel) loop.run([&] { m.channel->stop(); });
-            for (size_t i = 1; i < members.size(); ++i) {
-                if (!members[i].session) continue;
-                if (auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(
-                        qv::OLCManager::instance().getMediaDispatcher(members[i].session)))
-                    d->stop();
-                loop.run([] {});
-                members[i].facade.reset();
-                members[i].channel.reset();
-                qv::OLCManager::instance().unregisterSession(nullptr, members[i].session);
-                members[i].session.reset();
-            }
-            members[0].facade.reset();
-            members[0].channel.reset();
-        }
-    } leave{members, loop};
-    for (int i = 0; i < 3; ++i) {
-        Member& m = members[size_t(i)];
-        m.sid = sids[i];
-        uint16_t port = portA;
-        if (i == 0) {
-            m.session = session;
-        } else {
-            m.session = qv::OLCManager::instance().createSession(nullptr);
-            std::lock_guard lock(m.session->sbcInfo()->lock);
-            m.session->sbcInfo()->sid = m.sid;
-            m.session->sbcInfo()->mediaKey = 80 + uint32_t(i);
-        }
-        if (i > 0) {
-            bridge.addParticipant("room", m.sid, 80 + uint32_t(i), {});
-            port = bridge.addVideo(m.sid, {}, 120);
-        }
-        auto dispatcherOf = [&] {
-            return std::dynamic_pointer_cast<qv::MediaDispatcher>(
-                qv::OLCManager::instance().getMediaDispatcher(m.session));
-        };
-        auto engine = loop.run([&] { return qv::MediaEngineFactory::current()->createVideoChannel(loop.loop); });
-        m.channel = std::dynamic_pointer_cast<qv::ViE::Channel>(engine);
-        ASSERT_TRUE(m.channel);
-        m.channel->setSession(m.session, m.session->sbcInfo());
-        dispatcherOf()->addEngine(8, m.channel);
-        loop.run([] {});
-        m.facade = std::make_unique<qv::VideoEngine>(m.session);
-        m.facade->setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
-                                   {640, 360, 30, qv::ViE::PF_I420, 0});
-        m.facade->applySettings();
-        dispatcherOf()->setupVideo({"127.0.0.1", port});
-    }
-    // The bridge asks each for its flows once it announced what it shows, and puts each sender in
-    // the first free slot of each receiver, in the order they joined.
+    joinMembers(std::nullopt);
+    // Without a layout the bridge asks each for its flows once it announced what it shows, and
+    // puts each sender in the first free slot of each receiver, in the order they joined.
+    const uint32_t a = members[0].sid, b = members[1].sid, c = members[2].sid;
     const std::map<uint32_t, std::map<uint32_t, uint32_t>> expected = {
-        {sids[0], {{0, sids[1]}, {1, sids[2]}}},
-        {sids[1], {{0, sids[0]}, {1, sids[2]}}},
-        {sids[2], {{0, sids[0]}, {1, sids[1]}}},
-    };
-    const auto shows = [&](Member& m, uint32_t slot, uint32_t owner, uint16_t& counter) {
-        auto frame = m.channel->lockRenderFrame(slot);
-        if (!frame) return false;
-        const bool ok = frame->owner() == owner && frame->picture() && counterOf(*frame) != 0xffff &&
-                        counterOf(*frame) > counter;
-        if (ok) counter = counterOf(*frame);
-        m.channel->releaseRenderFrame(frame);
-        return ok;
+        {a, {{0, b}, {1, c}}},
+        {b, {{0, a}, {1, c}}},
+        {c, {{0, a}, {1, b}}},
     };
     for (Member& m : members) {
         SCOPED_TRACE(m.sid);
-        for (const auto& [slot, owner] : expected.at(m.sid)) {
-            SCOPED_TRACE(slot);
-            // The pattern of the slot's sender, its counter moving on.
-            uint16_t counter = 0;
-            ASSERT_TRUE(waitFor([&] { return shows(m, slot, owner, counter); }));
-            const uint16_t first = counter;
-            ASSERT_TRUE(waitFor([&] { return shows(m, slot, owner, counter) && counter > first; }));
-        }
+        for (const auto& [slot, owner] : expected.at(m.sid)) EXPECT_TRUE(showsMoving(m, slot, owner)) << slot;
         EXPECT_EQ(m.channel->receiveStream(2), nullptr);
     }
+}
+
+TEST_F(SlotStreams, ThreeParticipantsSeeEachOtherInTheTilesOfTheGalleryAndOfTheSidebar)
+{
+    joinMembers(1u); // Gallery
+    // Every member's tiles: each other session's moving pattern in its tile, the own tile from
+    // the camera (never asked of the bridge).
+    const auto checkTiles = [&](const char* layout) {
+        for (Member& m : members) {
+            SCOPED_TRACE(std::string(layout) + " " + std::to_string(m.sid));
+            std::vector<uint32_t> tiles;
+            // The tiles as the front chain names them: the sidebar's primary presenter in tile 0.
+            ASSERT_TRUE(waitFor([&] {
+                const auto routed = m.channel->routerState().chain;
+                tiles = routed.items;
+                if (!tiles.empty() && tiles[0] == 0) tiles[0] = routed.primaryId;
+                size_t others = 0;
+                for (uint32_t id : tiles) others += id != 0 && id != m.sid;
+                // The sidebar's primary follows the bridge's main stream once it arrived.
+                const auto main = m.channel->receiveStream(0);
+                const bool settled = routed.primaryId == 0 || (main && main->source().owner == routed.primaryId);
+                return others == 2 && settled;
+            }));
+            // The sidebar's primary tile shows the bridge's main stream, which a moment of
+            // switching may still name the previous primary: any other member's picture.
+            const bool sidebar = std::string(layout) == "Sidebar";
+            for (uint32_t t = 0; t < tiles.size(); ++t)
+                if (tiles[t] != 0 && tiles[t] != m.sid)
+                    EXPECT_TRUE(showsMoving(m, t, sidebar && t == 0 ? 0 : tiles[t])) << "tile " << t;
+            // Slot 0 (the main stream) may name ourselves; no other slot does.
+            for (const auto& [slot, owner] : m.channel->slotOwners())
+                if (slot > 0) EXPECT_NE(owner, m.sid) << slot;
+        }
+    };
+    checkTiles("Gallery");
+    EXPECT_GE(log.countContaining(" got Gallery view layout: streams=25"), 3u);
+    // The same call in the sidebar: a primary tile (the bridge's main stream, which the channel
+    // makes the primary presenter) and side tiles.
+    for (Member& m : members) {
+        m.facade->setViewLayout(0, 25, false, false);
+        m.facade->applySettings();
+    }
+    ASSERT_TRUE(waitFor([&] { return log.countContaining(" got Sidebar view layout: streams=25") >= 3; }));
+    checkTiles("Sidebar");
 }
 
 TEST_F(SlotStreams, TheSettingsNumberOfStreamsClosesTheSlotsPastIt)
@@ -968,4 +1027,27 @@ TEST_F(SlotStreams, TheCamerasPicturesAreTheOwnTilesAndAPlaceholderTakesOverAtSt
     onEngine([] {});
     // The camera's stream left: the renderer's own placeholder takes the own tile again.
     EXPECT_EQ(log.countContaining("Registered self render stream(256,"), 1u);
+}
+
+TEST_F(SlotStreams, SetupReturnsOnceTheSettingsAreAppliedAndNothingIsConfiguredAfterTheStop)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    auto settings = channel->videoSettings();
+    settings.minTileSize = {640, 360};
+    settings.maxTileSize = {1280, 720};
+    channel->setup(settings);
+    // Applied on the engine's loop before setup returned.
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) got view format: min_tile=(640,360), max_tile=(1280,720)"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) updated quality to max=720p and min=360p"));
+    // The same settings again change nothing.
+    const size_t lines = log.countContaining("got view format");
+    channel->setup(settings);
+    EXPECT_EQ(log.countContaining("got view format"), lines);
+    loop.run([&] { channel->stop(); });
+    channel->setup(settings);
+    channel->setVideoSettings(settings);
+    EXPECT_EQ(log.countContaining("Channel(id=1) can't be configured: already stopped"), 2u);
+    EXPECT_EQ(log.countContaining("got view format"), lines);
 }
