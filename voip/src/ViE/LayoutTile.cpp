@@ -19,8 +19,7 @@ bool LayoutTile::takeCandidate(LayoutTile& tile, const SessionInfo& record, int6
 bool LayoutTile::takeCandidate(LayoutTile& tile, const SessionInfo& record)
 {
     using namespace std::chrono;
-    return takeCandidate(tile, record,
-                         duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+    return takeCandidate(tile, record, duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 } // namespace qv::ViE

@@ -9,13 +9,13 @@
 namespace qv::ViE {
 
 struct PresentersChain {
-    uint32_t viewLayout = 0;    // 0 Sidebar, 1 Gallery
+    uint32_t viewLayout = 0; // 0 Sidebar, 1 Gallery
     uint32_t ownSessionId = 0;
-    uint32_t primaryId = 0;     // Sidebar: the presenter of the primary tile
-    uint32_t substituteId = 0;  // Sidebar: shown in place of the own session while it is primary
+    uint32_t primaryId = 0;    // Sidebar: the presenter of the primary tile
+    uint32_t substituteId = 0; // Sidebar: shown in place of the own session while it is primary
     bool discardPrimary = false;
     bool rewinding = false;
-    bool empty = true;          // until a nonzero id is appended
+    bool empty = true; // until a nonzero id is appended
     std::vector<uint32_t> items;
 
     void append(uint32_t id)

@@ -31,8 +31,7 @@ public:
         if (std::uncaught_exceptions() > m_exceptions) {
             try {
                 m_relay.onStackSizeChanged(m_relay.m_viewLayout, now);
-            } catch (...) {
-            }
+            } catch (...) {}
             return;
         }
         m_relay.onStackSizeChanged(m_relay.m_viewLayout, now);

@@ -232,9 +232,8 @@ void Renderer::releaseFrame(const std::shared_ptr<Frame>& frame)
         std::lock_guard<std::mutex> lock(m_lock);
         auto it = m_lockedFrames.find(buffer);
         const bool registered =
-            it != m_lockedFrames.end() && std::any_of(m_streams.begin(), m_streams.end(), [&](const auto& s) {
-                return s.second == it->second.stream;
-            });
+            it != m_lockedFrames.end() && std::any_of(m_streams.begin(), m_streams.end(),
+                                                      [&](const auto& s) { return s.second == it->second.stream; });
         if (registered) {
             handled = true;
             if (--it->second.count <= 0) {

@@ -76,8 +76,8 @@ std::string RouterState::routesText() const
 {
     std::string out;
     for (const auto& [id, r] : routes)
-        out += "[" + std::to_string(r.sessionId) + ":" + std::to_string(r.position) + "=>" + std::to_string(r.slot) +
-               "] ";
+        out +=
+            "[" + std::to_string(r.sessionId) + ":" + std::to_string(r.position) + "=>" + std::to_string(r.slot) + "] ";
     return out;
 }
 

@@ -94,8 +94,8 @@ TEST_F(Gallery, ALeaverOfASinglePageIsRemoved)
     join(5);
     relay.drop(2);
     relay.syncSessions(0);
-    EXPECT_EQ(relay.items(), (std::vector<uint32_t>{1, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                    0, 0, 0}));
+    EXPECT_EQ(relay.items(),
+              (std::vector<uint32_t>{1, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Gallery, AVideoSessionJoiningOnALaterPageTakesAnEarlierPlace)

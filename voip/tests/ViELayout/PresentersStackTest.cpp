@@ -36,8 +36,20 @@ TEST(PresentersStack, Operations)
         {"moveToBack zero", {1}, [](auto& s) { return s.moveToBack(0), 0; }, "[1][0]", 0},
         {"moveToFront", {1, 2, 3}, [](auto& s) { return s.moveToFront(3), 0; }, "[3][1][2]", 0},
         {"moveToFront zero", {1, 2}, [](auto& s) { return s.moveToFront(0), 0; }, "[1][2]", 0},
-        {"pushFront keep", {1, 2, 3}, [](auto& s) { return s.pushFront({3, 9, 0}, true), 0; }, "[3][9][1][2]", 0},
-        {"pushFront reversed", {1, 2, 3}, [](auto& s) { return s.pushFront({3, 9}, false), 0; }, "[9][3][1][2]", 0},
+        {"pushFront keep",
+         {1, 2, 3},
+         [](auto& s) {
+             return s.pushFront({3, 9, 0}, true), 0;
+         },
+         "[3][9][1][2]",
+         0},
+        {"pushFront reversed",
+         {1, 2, 3},
+         [](auto& s) {
+             return s.pushFront({3, 9}, false), 0;
+         },
+         "[9][3][1][2]",
+         0},
         {"replace", {1, 2, 3}, [](auto& s) { return s.replace(1, 3); }, "[3][2]", 1},
         {"replace absent", {1, 2}, [](auto& s) { return s.replace(1, 9) + s.replace(2, 2); }, "[1][2]", 0},
         {"rotate forward", {1, 2, 3}, [](auto& s) { return s.rotate(1), 0; }, "[2][3][1]", 0},

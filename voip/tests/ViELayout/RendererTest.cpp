@@ -4,6 +4,8 @@
 
 #include "TestSupport/LogCapture.h"
 
+#include <boost/asio/io_context.hpp>
+
 #include <gtest/gtest.h>
 
 using namespace qv::ViE;
@@ -285,4 +287,25 @@ TEST_F(RendererTest, UpdateSlotsNamesTheTilesWithNewPictures)
     EXPECT_EQ(frames.begin()->second->owner(), 12u);
     EXPECT_TRUE(frames.begin()->second->bss());
     for (FakeStream* s : {&main, &s1, &stale}) renderer->unregisterStream(s);
+}
+
+TEST(RendererLoopTimer, TicksOnTheLoopUntilStopped)
+{
+    TestSupport::LogCapture log;
+    boost::asio::io_context loop;
+    Owner owner;
+    std::weak_ptr<Renderer> weak;
+    {
+        auto renderer = Renderer::create(owner, Renderer::loopTimer(loop), std::make_shared<FakeStream>(256));
+        weak = renderer;
+        renderer->setFrameReady();
+        renderer->start();
+    }
+    EXPECT_FALSE(weak.expired()); // the pending wait holds the renderer
+    for (int i = 0; i < 100 && owner.notices == 0; ++i) loop.run_one_for(std::chrono::seconds(2));
+    EXPECT_EQ(owner.notices, 1);
+    weak.lock()->stop();
+    loop.run_for(std::chrono::seconds(5)); // the cancelled wait runs and re-arms nothing
+    EXPECT_TRUE(loop.stopped());
+    EXPECT_TRUE(weak.expired());
 }

@@ -141,3 +141,17 @@ TEST_F(Sidebar, AQuietSpeakerQualifiesOnlyAfterFiveSecondsWithinOneEvaluation)
     EXPECT_FALSE(relay.tick(3000));
     EXPECT_EQ(relay.items(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
 }
+
+TEST_F(Sidebar, RewindWritesTheNextSessionsFromTheHeadAndAnEmptyStackIsHarmless)
+{
+    start(100);
+    layout().rewind(1, 2); // nothing to rotate
+    EXPECT_EQ(relay.items(), std::vector<uint32_t>(6, 0));
+    join({session(1), session(2), session(3), session(4), session(5), session(6), session(7)});
+    ASSERT_EQ(relay.stackItems(), (std::vector<uint32_t>{2, 3, 4, 5, 6, 7}));
+    layout().rewind(1, 2);
+    // The stack turned by two; the last two of its first five go to the side tiles from the head.
+    EXPECT_TRUE(log.has("Rewind head is set to source#0"));
+    EXPECT_EQ(relay.items(), (std::vector<uint32_t>{0, 7, 2, 4, 5, 6}));
+    EXPECT_EQ(relay.stackItems(), (std::vector<uint32_t>{4, 5, 6, 7, 2, 3}));
+}
