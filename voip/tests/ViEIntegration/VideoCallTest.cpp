@@ -1051,3 +1051,26 @@ TEST_F(SlotStreams, SetupReturnsOnceTheSettingsAreAppliedAndNothingIsConfiguredA
     EXPECT_EQ(log.countContaining("Channel(id=1) can't be configured: already stopped"), 2u);
     EXPECT_EQ(log.countContaining("got view format"), lines);
 }
+
+TEST_F(SlotStreams, TheTickCountsEachSlotUnderItsOwnersTileAndSkipsAnOwnerWithoutOne)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    // kFar on tile 2, routed to slot 1; kOther's stream arrives for slot 2, which the chain routes
+    // to nobody of that name.
+    onEngine([&] { channel->onChainChanged(1, chainOf({0, 0x0abcde, kFar})); });
+    const int32_t slot = channel->routerState().slotAt(2);
+    ASSERT_GT(slot, 0);
+    inject(slotSsrc(uint32_t(slot), kSid), {kFar}, true, 1);
+    ASSERT_TRUE(channel->receiveStream(uint32_t(slot)));
+    const int32_t other = channel->routerState().slotAt(1);
+    ASSERT_GT(other, 0);
+    inject(slotSsrc(uint32_t(other), kSid), {kOther}, true, 2);
+    ASSERT_TRUE(channel->receiveStream(uint32_t(other)));
+    onEngine([&] { channel->onStatsTimer(); });
+    qv::ViE::StreamStats atTile2;
+    onEngine([&] { atTile2 = channel->stats().receive[2]; });
+    EXPECT_EQ(atTile2.ssrc, slotSsrc(uint32_t(slot), kSid)); // the owner's tile, not its slot
+    EXPECT_EQ(log.countContaining("Failed to find front type for stream owner(7829367)"), 1u);
+}
