@@ -154,8 +154,7 @@ void Channel::stop()
 {
     MediaEngine::stop();
     // The transport pair closes on its own loop, so no datagram handler runs into it as it goes.
-    if (MediaEngine::m_transport)
-        m_loop.post([transport = MediaEngine::m_transport] { transport->close(); });
+    if (MediaEngine::m_transport) m_loop.post([transport = MediaEngine::m_transport] { transport->close(); });
     Engine* engine = Engine::instance();
     if (!engine) return;
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
@@ -419,7 +418,8 @@ void Channel::onTransportSelected(int32_t transportType, bool selected)
     boost::asio::post(engine->eventLoop(), [weak, selected] {
         auto self = std::static_pointer_cast<Channel>(weak.lock());
         if (!self || self->isStopped()) return;
-        LOG_EVT(selected ? "Channel(id=%u) is connected to p2p" : "Channel(id=%u) is disconnected from p2p", self->m_id);
+        LOG_EVT(selected ? "Channel(id=%u) is connected to p2p" : "Channel(id=%u) is disconnected from p2p",
+                self->m_id);
         self->m_p2p = selected;
         self->m_flows = {-1, -1, -1};
         self->onFlowsChanged(1);
@@ -984,7 +984,8 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
         if (chain.rewinding) {
             rewinding = true;
             for (size_t slot = 1; slot < n; ++slot)
-                if (m_places[slot] && m_places[slot]->source().owner == ordered.items[slot]) m_places[slot]->markUpdated();
+                if (m_places[slot] && m_places[slot]->source().owner == ordered.items[slot])
+                    m_places[slot]->markUpdated();
         }
     }
     if (rewinding) notifyStreamsChanged();
@@ -1066,7 +1067,8 @@ void Channel::onFlowsChanged(uint32_t mask)
         LOG_EVT("Channel(id=%u): flow is %s", m_id, on ? "enabled" : "disabled");
         m_loop.post([session = owner(), on] {
             if (auto s = session.lock())
-                VideoEngine::withAgent(s.get(), [on](VideoEngine::Agent& agent) { agent.onVideoStreamingStatusChanged(on); });
+                VideoEngine::withAgent(s.get(),
+                                       [on](VideoEngine::Agent& agent) { agent.onVideoStreamingStatusChanged(on); });
         });
     }
     try {

@@ -174,12 +174,12 @@ private:
     mutable std::mutex m_slotsLock;
     std::array<std::shared_ptr<ReceiveStream>, kSourceTypeCount> m_places{};
     std::map<uint32_t, bool> m_keyFrameRequests; // SSRC -> age mark
-    mutable RouterState m_router; // its slot-ordered chain is rebuilt on reading
-    PresentersChain m_chain; // the last received
+    mutable RouterState m_router;                // its slot-ordered chain is rebuilt on reading
+    PresentersChain m_chain;                     // the last received
     uint32_t m_slotMask = 0;
     uint32_t m_slotCount = 0;
     uint32_t m_activeSlotMask = 0;
-    bool m_slotMaskSet = false; // a chain or the peer-to-peer switch gave one
+    bool m_slotMaskSet = false;                // a chain or the peer-to-peer switch gave one
     std::map<uint32_t, uint32_t> m_slotOwners; // slot -> owner session id (locks in the client config)
     // The notification lock.
     std::mutex m_notifyLock;

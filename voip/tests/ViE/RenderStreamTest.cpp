@@ -170,10 +170,10 @@ TEST_F(RenderStreamTest, OnlyTheOwnSessionAndTheLocalCameraAreMirrored)
         bool mirroring;
         bool mirrored;
     } cases[] = {
-        {source(0x42), true, true},                            // the own session
-        {StreamSource{}, true, true},                          // the local camera (type 256)
-        {source(7), true, false},                              // somebody else
-        {source(0x42), false, false},                          // mirroring off
+        {source(0x42), true, true},   // the own session
+        {StreamSource{}, true, true}, // the local camera (type 256)
+        {source(7), true, false},     // somebody else
+        {source(0x42), false, false}, // mirroring off
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.toString());

@@ -580,7 +580,7 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
     // delta frame first and asks the sender for a key frame through the bridge.
     auto& gate = far->startSending(slotSsrc(3, kSid), {kFar}, 1000);
     other->startSending(slotSsrc(5, kSid), {kOther | 0x80000000u}, 20000); // bss: opens at once
-    const uint32_t foreign = slotSsrc(6, kSid + 0x100);                     // another session's slot
+    const uint32_t foreign = slotSsrc(6, kSid + 0x100);                    // another session's slot
     far->startSending(foreign, {kFar});
     gate.open = false;
     uint32_t number = 0;
@@ -591,8 +591,10 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
     const auto take = [&](uint32_t slot, std::shared_ptr<qv::ViE::Frame>& held, uint16_t from) {
         if (held) return true;
         auto f = channel->lockRenderFrame(slot);
-        if (f && counterOf(*f) != 0xffff && counterOf(*f) >= from) held = f;
-        else if (f) channel->releaseRenderFrame(f);
+        if (f && counterOf(*f) != 0xffff && counterOf(*f) >= from)
+            held = f;
+        else if (f)
+            channel->releaseRenderFrame(f);
         return held != nullptr;
     };
     ASSERT_TRUE(waitFor([&] {
@@ -755,7 +757,9 @@ namespace {
 std::map<uint32_t, uint32_t> lastClientConfig(FarSide& far)
 {
     std::lock_guard lock(far.mutex);
-    const auto le32 = [](const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+    const auto le32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
     for (auto it = far.rtcp.rbegin(); it != far.rtcp.rend(); ++it) {
         const std::vector<uint8_t>& c = *it;
         for (size_t at = 0; at + 8 <= c.size();) {
@@ -937,12 +941,17 @@ TEST_F(SlotStreams, ThreeParticipantsSeeEachOtherInTheTilesOfTheGalleryAndOfTheS
             // The sidebar's primary tile shows the bridge's main stream, which a moment of
             // switching may still name the previous primary: any other member's picture.
             const bool sidebar = std::string(layout) == "Sidebar";
-            for (uint32_t t = 0; t < tiles.size(); ++t)
-                if (tiles[t] != 0 && tiles[t] != m.sid)
+            for (uint32_t t = 0; t < tiles.size(); ++t) {
+                if (tiles[t] != 0 && tiles[t] != m.sid) {
                     EXPECT_TRUE(showsMoving(m, t, sidebar && t == 0 ? 0 : tiles[t])) << "tile " << t;
+                }
+            }
             // Slot 0 (the main stream) may name ourselves; no other slot does.
-            for (const auto& [slot, owner] : m.channel->slotOwners())
-                if (slot > 0) EXPECT_NE(owner, m.sid) << slot;
+            for (const auto& [slot, owner] : m.channel->slotOwners()) {
+                if (slot > 0) {
+                    EXPECT_NE(owner, m.sid) << slot;
+                }
+            }
         }
     };
     checkTiles("Gallery");

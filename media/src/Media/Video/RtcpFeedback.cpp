@@ -30,8 +30,8 @@ ParseError RtcpFeedback::parse(const uint8_t* data, size_t size, RtcpFeedback& o
         const uint8_t fmt = packet.count, type = packet.type;
         const uint8_t* body = packet.body;
         const size_t bodySize = packet.bodySize;
-        if (type == kPSFB && fmt == kAfbFmt && bodySize >= 12 && body[8] == 'R' && body[9] == 'E' &&
-            body[10] == 'M' && body[11] == 'B') {
+        if (type == kPSFB && fmt == kAfbFmt && bodySize >= 12 && body[8] == 'R' && body[9] == 'E' && body[10] == 'M' &&
+            body[11] == 'B') {
             if (bodySize < 16) return ParseError::BadLength;
             const size_t count = body[12];
             if (bodySize < 16 + 4 * count) return ParseError::BadLength;

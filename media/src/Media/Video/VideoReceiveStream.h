@@ -59,14 +59,14 @@ public:
         uint32_t packets_recovered = 0; // missing packets that came later
         uint32_t pli_sent = 0;
         int64_t packets_lost = 0;
-        uint64_t bytes_received = 0;         // header, payload and padding
-        uint64_t retransmitted_packets = 0;  // that arrived after being asked for
+        uint64_t bytes_received = 0;        // header, payload and padding
+        uint64_t retransmitted_packets = 0; // that arrived after being asked for
         uint64_t retransmitted_bytes = 0;
-        uint32_t jitter = 0;                 // timestamp units
-        uint32_t fraction_lost = 0;          // 0-255, of the last report sent
+        uint32_t jitter = 0;        // timestamp units
+        uint32_t fraction_lost = 0; // 0-255, of the last report sent
         uint32_t remb_sent = 0;
-        uint64_t remb_bps = 0;               // the last estimate sent
-        uint64_t bitrate_bps = 0;            // received over the last window, at the last REMB
+        uint64_t remb_bps = 0;    // the last estimate sent
+        uint64_t bitrate_bps = 0; // received over the last window, at the last REMB
         int width = 0;
         int height = 0;
     };
