@@ -13,6 +13,7 @@
 #include "MediaInstall.h"
 #include "OLCManager.h"
 #include "SBCInfo.h"
+#include "ViE/CaptureCallback.h"
 #include "ViE/Channel.h"
 #include "ViE/PresentersChain.h"
 #include "ViE/Engine.h"
@@ -34,6 +35,7 @@
 #include <boost/asio/post.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -426,11 +428,40 @@ constexpr uint32_t slotSsrc(uint32_t slot, uint32_t sid, uint32_t low = 0x11)
 
 // A participant of the room: a session with its dispatcher, its video channel and its facade
 // with the test camera, on the video line of the bridge.
+// Each member's camera in a colour of its own: the pictures' chroma above the counter band.
+class Tint final : public qv::ViE::CaptureCallback {
+public:
+    Tint(uint8_t u, uint8_t v) : u(u), v(v) {}
+    bool onFrame(Media::Video::VideoFrame& frame) override
+    {
+        const Media::Video::I420Buffer& in = *frame.buffer;
+        auto out = Media::Video::I420Buffer::Copy(in.width(), in.height(), in.dataY(), in.strideY(), in.dataU(),
+                                                  in.strideU(), in.dataV(), in.strideV());
+        if (!out) return false;
+        const int rows = (in.height() - in.height() / 6) / 2 - 2;
+        for (int y = 0; y < rows; ++y) {
+            std::memset(out->mutableU() + size_t(y) * out->strideU(), u, size_t(out->chromaWidth()));
+            std::memset(out->mutableV() + size_t(y) * out->strideV(), v, size_t(out->chromaWidth()));
+        }
+        frame.buffer = out;
+        return true;
+    }
+    // The picture carries this colour (allowing for the codec).
+    bool shownIn(const Media::Video::I420Buffer& picture) const
+    {
+        const size_t x = size_t(picture.chromaWidth() / 4), y = size_t(picture.chromaHeight() / 4);
+        return std::abs(int(picture.dataU()[y * size_t(picture.strideU()) + x]) - u) < 24 &&
+               std::abs(int(picture.dataV()[y * size_t(picture.strideV()) + x]) - v) < 24;
+    }
+    const uint8_t u, v;
+};
+
 struct Member {
     std::shared_ptr<qv::VoIPSession> session;
     std::unique_ptr<qv::VideoEngine> facade;
     std::shared_ptr<qv::ViE::Channel> channel;
     uint32_t sid = 0;
+    RefObj::Ptr<Tint> tint;
 };
 
 std::string joinLine(uint32_t id)
@@ -495,6 +526,9 @@ protected:
             m.facade = std::make_unique<qv::VideoEngine>(m.session);
             m.facade->setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
                                        {640, 360, 30, qv::ViE::PF_I420, 0});
+            static const uint8_t colours[3][2] = {{60, 200}, {200, 60}, {200, 200}};
+            m.tint = RefObj::Ptr<Tint>::adopt(new Tint(colours[i][0], colours[i][1]));
+            m.facade->setCaptureCallback(qv::ViE::CaptureCallback::Ptr(m.tint.get()));
             if (layout) m.facade->setViewLayout(*layout, 25, false, false);
             m.facade->applySettings();
             dispatcherOf()->setupVideo({"127.0.0.1", port});
@@ -517,8 +551,8 @@ protected:
         }
         members.clear();
     }
-    // The tile shows owner's moving pattern (0: any other member's): two pictures of it, the
-    // counter moving on.
+    // The tile shows owner's moving pattern (0: any other member's) in the owner's colour: two
+    // pictures of it, the counter moving on.
     bool showsMoving(Member& m, uint32_t tile, uint32_t owner)
     {
         uint16_t counter = 0;
@@ -526,7 +560,11 @@ protected:
             auto frame = m.channel->lockRenderFrame(tile);
             if (!frame) return false;
             const bool who = owner ? frame->owner() == owner : frame->owner() != m.sid && frame->owner() != 0;
-            const bool ok = who && frame->picture() && counterOf(*frame) != 0xffff && counterOf(*frame) > counter;
+            const Member* sender = nullptr;
+            for (const Member& other : members)
+                if (other.sid == frame->owner()) sender = &other;
+            const bool ok = who && sender && frame->picture() && sender->tint->shownIn(*frame->picture()) &&
+                            counterOf(*frame) != 0xffff && counterOf(*frame) > counter;
             if (ok) counter = counterOf(*frame);
             m.channel->releaseRenderFrame(frame);
             return ok;
@@ -902,7 +940,7 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
 TEST_F(SlotStreams, ThreeParticipantsEachSeeTheOtherTwoInTheSlotsTheBridgeGaveThem)
 {
     joinMembers(std::nullopt);
-    // Without a layout the bridge asks each for its flows once it announced what it shows, and
+    // Each camera in its own colour. Without a layout the bridge asks each for its flows once it announced what it shows, and
     // puts each sender in the first free slot of each receiver, in the order they joined.
     const uint32_t a = members[0].sid, b = members[1].sid, c = members[2].sid;
     const std::map<uint32_t, std::map<uint32_t, uint32_t>> expected = {
