@@ -3,6 +3,7 @@
 // call's screen-sharing agent over a screen-sharing engine against devservice's data network on
 // loopback. B's viewer is handed A's desktop (a known box found in it), A's cursor shape and A's
 // cursor position as the pointer moves on A's display; when A stops presenting, B's images stop.
+// Once more with direct links blocked, through the media gateway of devservice's conference bridge.
 // gtest first: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "DP/SessionImpl.h"
 #include "Log/Levels.h"
 #include "DP/SessionMgr.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "QVDesktopCapture.h"
 #include "QVDesktopCaptureThread.h"
 #include "SBCInfo.h"
@@ -19,10 +22,12 @@
 #include "SSE/ScreenSharingEngine.h"
 #include "TKE/Conf/SSAgent.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/WaitFor.h"
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <future>
 #include <mutex>
 
@@ -105,21 +110,9 @@ bool near(const std::array<int, 3>& seen, int r, int g, int b)
 
 class ShareProof : public ::testing::Test {
 protected:
-    ShareProof()
+    // startTlsWindow: how long the data network waits for StartTLS before Ready goes out in the clear.
+    explicit ShareProof(std::chrono::milliseconds startTlsWindow = 10s) : dn(startTlsWindow)
     {
-        if (!x.ok()) return;
-        // A's desktop: a grey background with an orange box.
-        const ::Window background = x.window("Desktop", 0, 0, kW, kH, 0x808080);
-        x.fill(background, kW, kH, 0x808080);
-        const ::Window box = x.window("Box", 100, 80, 120, 90, 0xFF8000);
-        x.fill(box, 120, 90, 0xFF8000);
-
-        capture = QVDesktopCaptureThread::create(nullptr, 40);
-        QVDesktopCaptureThread::setInstance(capture);
-        capture->capture()->updateLists();
-        capture->capture()->mainConfig()->setMonitor(1);
-        capture->start();
-
         sseLoop.start();
         engineA.start();
         engineB.start();
@@ -132,12 +125,22 @@ protected:
             facades.push_back(std::make_unique<ScreenSharingEngine>(sbcs.back(), setup));
         }
         agentB.setViewer(viewer);
+        if (!x.ok()) return;
+        // A's desktop: a grey background with an orange box.
+        const ::Window background = x.window("Desktop", 0, 0, kW, kH, 0x808080);
+        x.fill(background, kW, kH, 0x808080);
+        const ::Window box = x.window("Box", 100, 80, 120, 90, 0xFF8000);
+        x.fill(box, 120, 90, 0xFF8000);
+
+        capture = QVDesktopCaptureThread::create(nullptr, 40);
+        QVDesktopCaptureThread::setInstance(capture);
+        capture->capture()->updateLists();
+        capture->capture()->mainConfig()->setMonitor(1);
+        capture->start();
     }
     ~ShareProof() override
     {
-        onEngineA([&] { agentA.stopCursorCapture(); });
-        for (auto& f : facades) f->setAgent(nullptr, 0);
-        facades.clear();
+        leave();
         EXPECT_TRUE(waitFor([&] {
             std::promise<bool> gone;
             sseLoop.post([&] {
@@ -155,6 +158,14 @@ protected:
             QVDesktopCaptureThread::setInstance(nullptr);
             capture->release();
         }
+    }
+
+    // Both leave the conference (again: nothing).
+    void leave()
+    {
+        onEngineA([&] { agentA.stopCursorCapture(); });
+        for (auto& f : facades) f->setAgent(nullptr, 0);
+        facades.clear();
     }
 
     // Runs fn on A's engine thread (where its cursor capture's timer lives) and waits.
@@ -180,9 +191,49 @@ protected:
         }
     }
 
+    // A presents its desktop and cursor to B, then stops.
+    void shareAndView()
+    {
+        ASSERT_TRUE(x.ok());
+        ASSERT_TRUE(dn.trusted);
+        TestSupport::LogCapture& log = TestSupport::LogCapture::get();
+        log.clear();
+        viewer->start();
+        join(42);
+
+        ASSERT_TRUE(waitFor([&] { return viewer->size() == std::make_pair(uint32_t(kW), uint32_t(kH)); }))
+            << "images " << viewer->images();
+        ASSERT_TRUE(waitFor([&] { return near(viewer->rgb(160, 125), 0xFF, 0x80, 0x00); }))
+            << "the box, seen " << viewer->rgb(160, 125)[0] << "," << viewer->rgb(160, 125)[1];
+        EXPECT_TRUE(near(viewer->rgb(20, 20), 0x80, 0x80, 0x80));
+
+        // A presents: its cursor capture sends the pointer's place on A's display, and its shape.
+        cursorSink = std::make_unique<CursorCapture::Engine>(*facades[0]);
+        onEngineA([&] { agentA.startCursorCapture(*cursorSink); });
+        for (const auto& [px, py] : {std::pair{300, 200}, std::pair{40, 310}}) {
+            XWarpPointer(x.dpy, 0, x.root(), 0, 0, 0, 0, px, py);
+            XSync(x.dpy, False);
+            EXPECT_TRUE(waitFor([&, px = px, py = py] { return viewer->nextCursorPos() == std::make_pair(px, py); }))
+                << "cursor at " << px << "," << py;
+        }
+        ASSERT_TRUE(waitFor([&] { return viewer->shape() != nullptr; }));
+        const std::vector<uint8_t>& png = viewer->shape()->image();
+        ASSERT_GE(png.size(), 8u);
+        EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 4), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+
+        // A stops presenting: B's stream stops and no image follows.
+        onEngineA([&] { agentA.stopCursorCapture(); });
+        for (auto& f : facades) f->onBroadcasterChanged(0, 0);
+        EXPECT_TRUE(waitFor([&] { return log.has(Log::DBG, "TKE::Conf::SSAgent::onQVStreamStopped()"); }));
+        const int shown = viewer->images();
+        // Letting go of B's agent waits for what the engine's threads were still telling it.
+        facades[1]->setAgent(nullptr, 0);
+        EXPECT_EQ(viewer->images(), shown);
+    }
+
     QVCaptureTest::XvfbDisplay x{std::to_string(kW) + "x" + std::to_string(kH) + "x24"};
     QVDesktopCaptureThread* capture = nullptr;
-    SSETest::DataNetHost dn{10s};
+    SSETest::DataNetHost dn;
     ASIO::Processor sseLoop{"SSE-TEST"};
     ASIO::Processor engineA{"ENGINE-A"};
     ASIO::Processor engineB{"ENGINE-B"};
@@ -197,41 +248,35 @@ protected:
 
 TEST_F(ShareProof, BSeesADesktopAndCursorUntilAStops)
 {
-    ASSERT_TRUE(x.ok());
-    ASSERT_TRUE(dn.trusted);
-    TestSupport::LogCapture& log = TestSupport::LogCapture::get();
-    log.clear();
-    viewer->start();
-    join(42);
+    shareAndView();
+}
 
-    ASSERT_TRUE(waitFor([&] { return viewer->size() == std::make_pair(uint32_t(kW), uint32_t(kH)); }))
-        << "images " << viewer->images();
-    ASSERT_TRUE(waitFor([&] { return near(viewer->rgb(160, 125), 0xFF, 0x80, 0x00); }))
-        << "the box, seen " << viewer->rgb(160, 125)[0] << "," << viewer->rgb(160, 125)[1];
-    EXPECT_TRUE(near(viewer->rgb(20, 20), 0x80, 0x80, 0x80));
-
-    // A presents: its cursor capture sends the pointer's place on A's display, and its shape.
-    cursorSink = std::make_unique<CursorCapture::Engine>(*facades[0]);
-    onEngineA([&] { agentA.startCursorCapture(*cursorSink); });
-    for (const auto& [px, py] : {std::pair{300, 200}, std::pair{40, 310}}) {
-        XWarpPointer(x.dpy, 0, x.root(), 0, 0, 0, 0, px, py);
-        XSync(x.dpy, False);
-        EXPECT_TRUE(waitFor([&, px = px, py = py] { return viewer->nextCursorPos() == std::make_pair(px, py); }))
-            << "cursor at " << px << "," << py;
+// Direct links blocked: every client's data-network link goes through the calls' media gateway of
+// devservice's conference bridge.
+class GatewayShareProof : public ShareProof {
+protected:
+    // The tunnel carries no StartTLS: the server's Ready comes after a short window.
+    GatewayShareProof() : ShareProof(300ms)
+    {
+        for (auto& sbc : sbcs) {
+            std::lock_guard<std::mutex> lock(sbc->lock);
+            sbc->gatewayUrl = "ws://127.0.0.1:" + std::to_string(gateway.port()) + "/";
+        }
     }
-    ASSERT_TRUE(waitFor([&] { return viewer->shape() != nullptr; }));
-    const std::vector<uint8_t>& png = viewer->shape()->image();
-    ASSERT_GE(png.size(), 8u);
-    EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 4), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+    ~GatewayShareProof() override { leave(); } // before the gateway goes
 
-    // A stops presenting: B's stream stops and no image follows.
-    onEngineA([&] { agentA.stopCursorCapture(); });
-    for (auto& f : facades) f->onBroadcasterChanged(0, 0);
-    EXPECT_TRUE(waitFor([&] { return log.has(Log::DBG, "TKE::Conf::SSAgent::onQVStreamStopped()"); }));
-    const int shown = viewer->images();
-    // Letting go of B's agent waits for what the engine's threads were still telling it.
-    facades[1]->setAgent(nullptr, 0);
-    EXPECT_EQ(viewer->images(), shown);
+    const TestSupport::ScopedEnv onlyGateway{"ZN_FORCE_USE_GW", "YES"};
+    DevService::Media::ConferenceBridge bridge;
+    DevService::Media::RtpGateway gateway{bridge};
+};
+
+TEST_F(GatewayShareProof, TheConferenceBridgesGatewayCarriesTheShare)
+{
+    shareAndView();
+    const auto g = gateway.view();
+    const std::string server = "127.0.0.1:" + std::to_string(dn.net->port());
+    EXPECT_GE(std::count(g.tunnels.begin(), g.tunnels.end(), server), 2) << "each client's server link";
+    EXPECT_GT(g.tunnelBytesOut, 0u);
 }
 
 } // namespace
