@@ -39,7 +39,7 @@ void CursorCapture::tick()
     pos.x = pos.y = kHidden;
     thread->getCursorPos(pos);
     m_sink.setCursorPositions({{pos.x, pos.y}});
-    if (!pos.shapeChanged && !m_sendShape) return;
+    if (!m_sendShape.exchange(false, std::memory_order_relaxed) && !pos.shapeChanged) return;
     QVDesktopCaptureThread::ShapeRecord shape;
     if (!thread->getCursorShape(shape)) {
         // No picture to send: the next sample asks again.
@@ -49,7 +49,6 @@ void CursorCapture::tick()
     std::vector<uint8_t> property;
     qv::SSE::QVPacket::writeCursorShape(property, shape.hotX, shape.hotY, shape.png);
     m_sink.setProperty(qv::SSE::QVPacket::kCursorShape, property);
-    m_sendShape = false;
 }
 
 } // namespace TKE::Conf

@@ -9,6 +9,7 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -58,8 +59,8 @@ public:
     void start();
     void stop();
     void tick();
-    // The next sample carries the shape (a viewer stream started).
-    void resendShape() noexcept { m_sendShape = true; }
+    // The next sample carries the shape (a viewer stream started); any thread.
+    void resendShape() noexcept { m_sendShape.store(true, std::memory_order_relaxed); }
 
     bool running() const noexcept { return m_timer->isActive(); }
     uint32_t period() const noexcept { return m_timer->interval(); }
@@ -68,7 +69,7 @@ private:
     Sink& m_sink;
     ASIO::Timer::Ptr m_timer;
     Source m_source;
-    bool m_sendShape = true;
+    std::atomic<bool> m_sendShape{true};
 };
 
 } // namespace TKE::Conf

@@ -58,20 +58,26 @@ void SSAgent::setViewer(UI::VideoViewer::Ptr viewer)
 void SSAgent::startCursorCapture(CursorCapture::Sink& sink)
 {
     if (m_cursorCapture || !m_context) return;
-    m_cursorCapture = std::make_unique<CursorCapture>(sink, *m_context, m_source);
-    m_cursorCapture->start();
+    auto capture = std::make_unique<CursorCapture>(sink, *m_context, m_source);
+    capture->start();
+    m_lock.lock();
+    m_cursorCapture = std::move(capture);
+    m_lock.unlock();
 }
 
 void SSAgent::stopCursorCapture()
 {
-    if (!m_cursorCapture) return;
-    m_cursorCapture->stop();
-    m_cursorCapture.reset();
+    m_lock.lock();
+    std::unique_ptr<CursorCapture> capture = std::move(m_cursorCapture);
+    m_lock.unlock();
+    if (capture) capture->stop();
 }
 
 void SSAgent::onQVStreamStarted(uint32_t /*sessionId*/)
 {
+    m_lock.lock();
     if (m_cursorCapture) m_cursorCapture->resendShape();
+    m_lock.unlock();
 }
 
 void SSAgent::onRemotePainterID(uint32_t /*painterId*/)

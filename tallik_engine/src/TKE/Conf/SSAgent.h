@@ -5,7 +5,8 @@
 // kept for a viewer attached later. Threads: the engine's callbacks come on its own threads (data
 // network loop, codec thread); setViewer and the capture operations on the engine thread. Shape
 // and positions reach the viewer on the engine thread (posted), images synchronously on the
-// codec thread. The spin lock only guards swapping or copying the two references.
+// codec thread. The spin lock only guards swapping or copying the two references and the cursor
+// capture's pointer (a stream start reaches the capture from the engine's threads).
 #include "SSE/ScreenSharingEngine.h"
 #include "TKE/Conf/CursorCapture.h"
 #include "TKE/UI/CursorShape.h"
@@ -50,9 +51,9 @@ private:
     boost::asio::io_context* m_context;
     CursorCapture::Source m_source;
     UI::SpinLock m_lock;
-    UI::VideoViewer::Ptr m_viewer; // under m_lock
-    UI::CursorShape::Ptr m_shape;  // under m_lock
-    std::unique_ptr<CursorCapture> m_cursorCapture;
+    UI::VideoViewer::Ptr m_viewer;                  // under m_lock
+    UI::CursorShape::Ptr m_shape;                   // under m_lock
+    std::unique_ptr<CursorCapture> m_cursorCapture; // set and reset on the engine thread, under m_lock
 };
 
 } // namespace TKE::Conf
