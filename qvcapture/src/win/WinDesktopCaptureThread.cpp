@@ -44,6 +44,30 @@ bool WinDesktopCaptureThread::postTask(std::function<void()> task)
     return true;
 }
 
+bool WinDesktopCaptureThread::addListener(Qorvane::CaptureListener* listener)
+{
+    if (!listener) return false;
+    return postTask([this, listener] {
+        auto& slot = m_shareListeners[listener];
+        if (slot) return;
+        slot = std::make_unique<ShareCaptureListener>(*listener);
+        m_listeners.insert(slot.get());
+        slot->onAdded();
+    });
+}
+
+void WinDesktopCaptureThread::removeListener(Qorvane::CaptureListener* listener)
+{
+    postTask([this, listener] {
+        auto it = m_shareListeners.find(listener);
+        if (it == m_shareListeners.end()) return;
+        m_listeners.erase(it->second.get());
+        std::unique_ptr<ShareCaptureListener> gone = std::move(it->second);
+        m_shareListeners.erase(it);
+        listener->removed();
+    });
+}
+
 void WinDesktopCaptureThread::createCmdWindow()
 {
     MessageThread::createCmdWindow();
@@ -54,6 +78,13 @@ void WinDesktopCaptureThread::createCmdWindow()
 void WinDesktopCaptureThread::onStopping()
 {
     notifyStopped();
+    // No removeListener reaches a stopped loop: the clients are let go here.
+    auto share = std::move(m_shareListeners);
+    m_shareListeners.clear();
+    for (auto& [client, listener] : share) {
+        m_listeners.erase(listener.get());
+        client->removed();
+    }
 }
 
 void WinDesktopCaptureThread::getCursorPos(CursorPos& pos)

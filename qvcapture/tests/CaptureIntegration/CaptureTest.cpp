@@ -4,6 +4,7 @@
 #include "CursorCaptureWin.h"
 #include "DupQVCapture.h"
 #include "QVDesktopCaptureThread.h"
+#include "Qorvane/CaptureListener.h"
 #include "Qorvane/CaptureThread.h"
 #include "QVDesktopCapture.h"
 #include "SILConfig.h"
@@ -291,6 +292,63 @@ TEST_F(Capture, TheThreadHandsFramesToItsListenersAndTranslatesTheCursor)
     EXPECT_FALSE(Qorvane::CaptureThread::instance()->postTask([] {})) << "stopped";
     QVDesktopCaptureThread::setInstance(nullptr);
     EXPECT_EQ(Qorvane::CaptureThread::instance(), nullptr);
+    thread->release();
+}
+
+
+// A screen-share client's listener on the capture thread.
+struct ShareClient : Qorvane::CaptureListener {
+    void added() override { ++adds; }
+    void removed() override { ++removes; }
+    void onImage(const Qorvane::Picture* p, uint32_t) override
+    {
+        if (!p) return;
+        width = p->width;
+        height = p->height;
+        stride = p->stride;
+        std::memcpy(&corner, p->pixels + size_t(200) * p->stride + 200 * 4, 4);
+        ++images;
+    }
+    std::atomic<int> adds{0}, removes{0}, images{0};
+    std::atomic<int32_t> width{0}, height{0}, stride{0};
+    std::atomic<uint32_t> corner{0};
+};
+
+TEST_F(Capture, ScreenShareListenersGetTheMainPictureUntilRemovedOrStopped)
+{
+    x.window("Window", 2000, 100, 400, 400, 0xFF0000);
+    auto* thread = QVDesktopCaptureThread::create(nullptr, 40);
+    QVDesktopCaptureThread::setInstance(thread);
+    thread->capture()->updateLists();
+    thread->capture()->mainConfig()->setMonitor(1);
+    ShareClient early, client, stays;
+    EXPECT_FALSE(Qorvane::CaptureThread::instance()->addListener(&early)) << "not started";
+    thread->start();
+    ASSERT_TRUE(Qorvane::CaptureThread::instance()->addListener(&client));
+    ASSERT_TRUE(Qorvane::CaptureThread::instance()->addListener(&stays));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return client.images.load() >= 2; }));
+    EXPECT_EQ(client.adds.load(), 1);
+    EXPECT_EQ(client.width.load(), 1920);
+    EXPECT_EQ(client.height.load(), 1080);
+    EXPECT_EQ(client.stride.load(), 1920 * 4);
+    Pixel corner;
+    const uint32_t c = client.corner.load();
+    std::memcpy(&corner, &c, 4);
+    EXPECT_EQ(corner, kRed);
+
+    // Once removed (told on the capture thread), no picture follows.
+    Qorvane::CaptureThread::instance()->removeListener(&client);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return client.removes.load() == 1; }));
+    const int afterRemove = client.images.load();
+    const int staysBefore = stays.images.load();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return stays.images.load() > staysBefore + 1; }));
+    EXPECT_EQ(client.images.load(), afterRemove);
+
+    thread->stop();
+    EXPECT_EQ(stays.removes.load(), 1) << "let go when the thread stops";
+    EXPECT_EQ(client.removes.load(), 1);
+    EXPECT_EQ(early.adds.load(), 0);
+    QVDesktopCaptureThread::setInstance(nullptr);
     thread->release();
 }
 

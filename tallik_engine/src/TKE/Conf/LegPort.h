@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+namespace qv {
+class ScreenSharingEngine;
+}
+
 namespace TKE::Conf {
 
 struct LegLine {
@@ -45,6 +49,9 @@ public:
     virtual void setRecordingDevice(const std::string& id, bool systemDefault) = 0;
     virtual void setPlayoutDevice(const std::string& id, bool systemDefault) = 0;
     virtual void setVoiceProcessing(bool autoLevel, bool noiseReduction) = 0;
+    // The call's screen-sharing engine (none: the client made none), which the leg's screen-sharing
+    // agent is installed on.
+    virtual qv::ScreenSharingEngine* screenSharingEngine() { return nullptr; }
 };
 
 } // namespace TKE::Conf

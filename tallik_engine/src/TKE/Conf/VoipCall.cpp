@@ -16,7 +16,8 @@ VoipCall::VoipCall(LegOwner* owner, std::unique_ptr<LegPort> port, const MediaCh
       m_port(std::move(port)),
       m_attendees(owner ? &owner->legParticipants() : nullptr),
       m_audioAgent(EngineThread::instance() ? &EngineThread::instance()->ioContext() : nullptr),
-      m_media(media)
+      m_media(media),
+      m_ssAgent(EngineThread::instance() ? &EngineThread::instance()->ioContext() : nullptr)
 {
     m_port->setEvents(this);
     LOG_MA1("TKE::Conf::VoipCall[%p]::VoipCall(%p)", static_cast<void*>(this), static_cast<void*>(owner));
@@ -24,6 +25,8 @@ VoipCall::VoipCall(LegOwner* owner, std::unique_ptr<LegPort> port, const MediaCh
 
 VoipCall::~VoipCall()
 {
+    m_ssAgent.stopCursorCapture();
+    if (qv::ScreenSharingEngine* sse = m_port->screenSharingEngine()) sse->setAgent(nullptr, 0);
     m_audioAgent.setTarget(nullptr);
     guarded("audio agent", [&] { m_port->attachAudioAgent(nullptr); });
     m_port->setEvents(nullptr);
@@ -122,6 +125,18 @@ void VoipCall::syncScreenSharing()
     if (guarded("enableBroadcasting",
                 [&] { m_port->enableBroadcasting(LegPort::ScreenShare, wanted, wanted, wanted); }))
         setFlag(Presenting, wanted);
+    syncCursorCapture();
+}
+
+void VoipCall::syncCursorCapture()
+{
+    qv::ScreenSharingEngine* sse = has(Presenting) ? m_port->screenSharingEngine() : nullptr;
+    if (!sse) {
+        m_ssAgent.stopCursorCapture();
+        return;
+    }
+    if (!m_cursorSink) m_cursorSink = std::make_unique<CursorCapture::Engine>(*sse);
+    m_ssAgent.startCursorCapture(*m_cursorSink);
 }
 
 void VoipCall::syncRecording()
@@ -207,6 +222,7 @@ void VoipCall::onMediaSettingsChanged(const MediaChoice& media)
 
 void VoipCall::stop()
 {
+    m_ssAgent.stopCursorCapture();
     m_audioAgent.setTarget(nullptr);
     m_owner = nullptr;
     m_attendees.setParticipants(nullptr);
@@ -290,6 +306,7 @@ void VoipCall::onBroadcastStart(uint32_t presenter)
 void VoipCall::onConference(uint64_t conferenceId)
 {
     m_conferenceId = conferenceId;
+    if (qv::ScreenSharingEngine* sse = m_port->screenSharingEngine()) sse->setAgent(&m_ssAgent, conferenceId);
 }
 
 void VoipCall::onBroadcastReject(uint32_t sessionId)

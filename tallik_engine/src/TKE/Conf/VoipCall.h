@@ -10,6 +10,7 @@
 #include "TKE/Conf/ConfText.h"
 #include "TKE/Conf/LegPort.h"
 #include "TKE/Conf/MediaChoice.h"
+#include "TKE/Conf/SSAgent.h"
 #include "ZAZ/ChatID.h"
 
 #include <cstdint>
@@ -68,6 +69,8 @@ public:
     void onMediaSettingsChanged(const MediaChoice& media);
     // The audio agent to the leg's audio engine, reporting into the session's speaker state.
     void attachAgents(ASState* speakers);
+    // The call's video viewer (none: detached) for the remote cursor and shared screen.
+    void setViewer(UI::VideoViewer::Ptr viewer) { m_ssAgent.setViewer(std::move(viewer)); }
     void start(const LegLine& line);
     void stop();
 
@@ -85,6 +88,7 @@ public:
     const AttendeeList& attendees() const noexcept { return m_attendees; }
     LegPort& port() noexcept { return *m_port; }
     AudioAgent& audioAgent() noexcept { return m_audioAgent; }
+    SSAgent& ssAgent() noexcept { return m_ssAgent; }
 
 private:
     // ConfText::Events.
@@ -110,6 +114,8 @@ private:
     void send(const char* what, const std::string& line);
     void applyVoiceProcessing();
     void setScreenSharingPresenter(uint32_t id);
+    // The local cursor goes to the screen-sharing engine while presenting.
+    void syncCursorCapture();
     void setFlag(uint32_t flag, bool on) noexcept { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
     bool has(uint32_t flag) const noexcept { return (m_flags & flag) != 0; }
 
@@ -121,6 +127,9 @@ private:
     uint64_t m_conferenceId = 0;
     uint32_t m_flags = 0;
     uint32_t m_presenter = 0;
+    // The capture's sink outlives the agent that owns the capture.
+    std::unique_ptr<CursorCapture::Engine> m_cursorSink;
+    SSAgent m_ssAgent;
 };
 
 } // namespace TKE::Conf

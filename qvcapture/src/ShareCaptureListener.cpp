@@ -1,0 +1,12 @@
+#include "ShareCaptureListener.h"
+
+void ShareCaptureListener::onCapture(CaptureFrame* frame, uint32_t grabMs)
+{
+    if (!frame || !frame->isSound()) {
+        m_client.onImage(nullptr, grabMs);
+        return;
+    }
+    const Qorvane::Picture picture{frame->pixels, static_cast<int32_t>(frame->stride),
+                                   static_cast<int32_t>(frame->width), static_cast<int32_t>(frame->height)};
+    m_client.onImage(&picture, grabMs);
+}
