@@ -4,8 +4,10 @@
 #include "Tallik/Settings/PreferencesPage.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/Slider2.h"
+#include "Tallik/Widgets/TallikSwitch.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
@@ -37,6 +39,15 @@ public:
     int outVolume() override { return out; }
     void setInVolume(int p) override { in = p; }
     void setOutVolume(int p) override { out = p; }
+    bool noiseReduction() override { return noise; }
+    void setNoiseReduction(bool on) override { noise = on; }
+    bool autoLevel() override { return autoAdjust; }
+    void setAutoLevel(bool on) override { autoAdjust = on; }
+    double micLevel() override { return mic; }
+    double speakerLevel() override { return speaker; }
+    void previewIn(const QString& id) override { previewed.push_back("in:" + id); }
+    void previewOut(const QString& id) override { previewed.push_back("out:" + id); }
+    void testOut(const QString& id) override { tested.push_back(id); }
 
     std::map<Type, std::vector<Device>> lists{
         {Type::audioInput, {{"fake-mic-1", "Fake microphone"}, {"fake-mic-2", "Headset microphone"}}},
@@ -47,6 +58,9 @@ public:
     std::vector<std::pair<Type, QString>> selected;
     int refreshes = 0;
     int in = 40, out = 70;
+    bool noise = false, autoAdjust = true;
+    double mic = 0, speaker = 0;
+    std::vector<QString> previewed, tested;
 };
 
 class SettingsTest : public UiSupport::UiFixture {
@@ -66,6 +80,14 @@ protected:
         for (auto* l : w.findChildren<QLabel*>())
             if (l->text() == text && l->isVisibleTo(&w)) return true;
         return false;
+    }
+    // The kit's controls have no meta-object of their own, so findChild cannot tell them apart.
+    template <class T>
+    static T* firstOf(QWidget& w)
+    {
+        for (auto* c : w.findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
     }
     static void grabTo(QWidget& w, const QString& name)
     {
@@ -108,6 +130,46 @@ TEST_F(SettingsTest, AMovedSliderIsNotOverwrittenForThreeTicks)
     }
     clock().advance(AudioSettings::kTickMs);
     EXPECT_DOUBLE_EQ(in->val1(), 0.1);
+}
+
+TEST_F(SettingsTest, MetersFollowTheAudioTestOnEveryTickAndTheSwitchesAndTestSoundReachTheDevices)
+{
+    AudioSettings audio(ctx());
+    audio.resize(560, 620);
+    auto* in = audio.findChild<Tallik::Widgets::Slider2*>("audioInputVolume");
+    auto* out = audio.findChild<Tallik::Widgets::Slider2*>("audioOutputVolume");
+    ASSERT_TRUE(in && out);
+    in->resize(200, 30);
+    QTest::mouseClick(in, Qt::LeftButton, {}, QPoint(in->width() - 10, 10)); // holds the volumes
+    last->mic = 0.5;
+    last->speaker = 0.25;
+    clock().advance(AudioSettings::kTickMs);
+    EXPECT_DOUBLE_EQ(in->val2(), 0.5) << "the meter moves while the volume is held";
+    EXPECT_DOUBLE_EQ(out->val2(), 0.25);
+
+    audio.show();
+    QCoreApplication::processEvents();
+    auto* noiseRow = audio.findChild<QWidget*>("audioNoiseReduction");
+    ASSERT_TRUE(noiseRow);
+    auto* noise = firstOf<Tallik::Widgets::TallikSwitch>(*noiseRow);
+    ASSERT_TRUE(noise);
+    QTest::mouseClick(noise, Qt::LeftButton);
+    EXPECT_TRUE(last->noise);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rebuilt section's old parts
+    auto* autoLevel = audio.findChild<QWidget*>("audioAutoLevel");
+    ASSERT_TRUE(autoLevel);
+    auto* box = firstOf<Tallik::Widgets::CheckBox>(*autoLevel);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->value());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(last->autoAdjust);
+    EXPECT_TRUE(has(audio, "Powered by"));
+
+    auto* play = audio.findChild<QWidget*>("audioTestSound");
+    ASSERT_TRUE(play);
+    audio.playTest();
+    EXPECT_EQ(last->tested, std::vector<QString>{"fake-spk"});
+    grabTo(audio, "settings-audio-test");
 }
 
 TEST_F(SettingsTest, MiscSwitchesStoreAndSaveAtOnce)
