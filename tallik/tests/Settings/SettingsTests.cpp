@@ -4,6 +4,7 @@
 #include "Tallik/Settings/PreferencesPage.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/Slider2.h"
@@ -13,6 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -48,6 +52,12 @@ public:
     void previewIn(const QString& id) override { previewed.push_back("in:" + id); }
     void previewOut(const QString& id) override { previewed.push_back("out:" + id); }
     void testOut(const QString& id) override { tested.push_back(id); }
+    QString currentEffect() override { return effect; }
+    void selectEffect(const QString& name) override
+    {
+        effect = name;
+        effects.push_back(name);
+    }
 
     std::map<Type, std::vector<Device>> lists{
         {Type::audioInput, {{"fake-mic-1", "Fake microphone"}, {"fake-mic-2", "Headset microphone"}}},
@@ -61,6 +71,8 @@ public:
     bool noise = false, autoAdjust = true;
     double mic = 0, speaker = 0;
     std::vector<QString> previewed, tested;
+    QString effect = "none";
+    std::vector<QString> effects;
 };
 
 class SettingsTest : public UiSupport::UiFixture {
@@ -257,4 +269,93 @@ TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelects
     QTest::mouseClick(headset, Qt::LeftButton);
     ASSERT_EQ(devices.selected.size(), 1u);
     EXPECT_EQ(devices.selected[0], std::make_pair(Type::audioInput, QString("fake-mic-2")));
+}
+
+TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAndIsAppliedOnceInstalled)
+{
+    QTemporaryDir plugins;
+    struct Loader {
+        int state = 0, progress = 0, starts = 0, cancels = 0;
+        bool loading = false;
+    } l;
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [&] { return l.state; };
+    loader.progress = [&] { return l.progress; };
+    loader.isLoading = [&] { return l.loading; };
+    loader.startLoad = [&] {
+        ++l.starts;
+        l.loading = true;
+    };
+    loader.cancelLoading = [&] { ++l.cancels; };
+    loader.pluginsDir = [&] { return plugins.path(); };
+
+    VirtualBackgroundSelector vb(ctx(), false);
+    QDir(vb.userDir()).removeRecursively();
+    QDir().mkpath(vb.userDir());
+    for (const char* name : {"a.PNG", "b.txt", "c.jpg"}) {
+        QFile f(vb.userDir() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    vb.updateVbImages();
+    std::vector<QString> effects;
+    for (const auto& t : vb.tiles()) effects.push_back(t.addsFiles ? "+" : QFileInfo(t.effect).fileName());
+    EXPECT_EQ(effects, (std::vector<QString>{"none", "blur", "background0.jpg", "background1.jpg", "background2.jpg",
+                                             "background3.jpg", "a.PNG", "c.jpg", "+"}));
+    EXPECT_EQ(vb.tiles()[2].effect, plugins.path() + "/virtual_background/img/background0.jpg");
+    EXPECT_EQ(vb.tiles()[1].title, QString("Blur"));
+    EXPECT_FALSE(vb.tiles()[6].builtIn);
+
+    vb.chooseVb("blur");
+    EXPECT_EQ(l.starts, 1);
+    vb.chooseVb(vb.tiles()[3].effect); // while loading: no second start, the last pick counts
+    EXPECT_EQ(l.starts, 1);
+    l.progress = 40;
+    clock().advance(VirtualBackgroundSelector::kLoaderMs);
+    EXPECT_TRUE(has(vb, "Installing"));
+    EXPECT_TRUE(has(vb, "40%"));
+    vb.resize(450, 180);
+    vb.show();
+    grabTo(vb, "settings-virtual-background");
+    EXPECT_TRUE(last->effects.empty());
+
+    QDir().mkpath(plugins.path() + "/virtual_background");
+    QFile info(plugins.path() + "/virtual_background/info.json");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(R"({"version":"1.0.3"})");
+    info.close();
+    l.loading = false;
+    l.state = VirtualBackgroundSelector::kInstalled;
+    clock().advance(VirtualBackgroundSelector::kLoaderMs);
+    EXPECT_EQ(last->effects, std::vector<QString>{vb.tiles()[3].effect});
+    vb.chooseVb("blur"); // installed: at once
+    EXPECT_EQ(last->effect, "blur");
+
+    // Deleting the current picture falls back to blur, another keeps the effect.
+    last->effect = vb.userDir() + "/a.PNG";
+    vb.removeFile(vb.userDir() + "/c.jpg");
+    EXPECT_EQ(last->effect, vb.userDir() + "/a.PNG");
+    vb.removeFile(vb.userDir() + "/a.PNG");
+    EXPECT_EQ(last->effect, "blur");
+    EXPECT_FALSE(QFile::exists(vb.userDir() + "/a.PNG"));
+}
+
+TEST_F(SettingsTest, AFailedInstallationOffersRetry)
+{
+    int starts = 0;
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return VirtualBackgroundSelector::kFailed; };
+    loader.progress = [] { return 0; };
+    loader.isLoading = [] { return false; };
+    loader.startLoad = [&] { ++starts; };
+    loader.pluginsDir = [] { return QString("/nonexistent"); };
+    VirtualBackgroundSelector vb(ctx(), false);
+    EXPECT_TRUE(has(vb, "Installation failed"));
+    auto* retry = vb.findChild<QWidget*>("vbRetry");
+    ASSERT_TRUE(retry);
+    vb.show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(VirtualBackgroundSelector::isImage("x.JPEG"));
+    EXPECT_FALSE(VirtualBackgroundSelector::isImage("x.gif"));
 }

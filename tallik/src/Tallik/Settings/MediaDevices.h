@@ -38,6 +38,9 @@ public:
     virtual void previewIn(const QString&) {}
     virtual void previewOut(const QString&) {}
     virtual void testOut(const QString&) {}
+    // The virtual-background effect: "none", "blur" or a picture's path.
+    virtual QString currentEffect() { return {}; }
+    virtual void selectEffect(const QString&) {}
     // Called when the devices or the selection changed.
     std::function<void()> onChanged;
 
@@ -77,6 +80,8 @@ public:
     {
         if (m_preview) m_preview->testOutDevice(id);
     }
+    QString currentEffect() override { return m_ms->currentVirtualBackgroundEffect(); }
+    void selectEffect(const QString& name) override { m_ms->selectVirtualBackgroundEffect(name); }
     void onMSStateChanged() override
     {
         if (onChanged) onChanged();
