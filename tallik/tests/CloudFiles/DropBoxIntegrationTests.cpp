@@ -2,6 +2,7 @@
 // attachment; a message's later requests take its payment choice and signers.
 #include "ChatEditor/EditorFixture.h"
 #include "TKD/TkdWallet.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
 #include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/MessageEditor.h"
@@ -9,6 +10,9 @@
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
+#include "Tallik/ESign/SignRequestAttachment.h"
+
+#include <nlohmann/json.hpp>
 
 #include <deque>
 #include <map>
@@ -53,7 +57,7 @@ protected:
     {
         std::vector<MADropBoxSignRequest*> out;
         for (const auto& a : editor->draft()->attachments)
-            if (auto* r = dynamic_cast<MADropBoxSignRequest*>(a.get())) out.push_back(r);
+            if (auto* r = dynamic_cast<Tallik::ESign::SignRequestAttachment*>(a.get())) out.push_back(&r->request);
         return out;
     }
     // Source Files, the document picked and uploaded.
@@ -111,15 +115,26 @@ TEST_F(DropBoxIntegrationTest, TheFirstRequestAsksEverythingAndTheSecondTakesIts
     uploaded();
     EXPECT_FALSE(DBSSelectSignersScreen::current(ctx()));
     ASSERT_EQ(requests().size(), 2u);
+    grab("editor-sign-requests");
     EXPECT_EQ(requests()[1]->payment, Payment::asYouGo);
     EXPECT_EQ(requests()[1]->signersSubscriptions, chosen);
+
+    // Sent, the message carries one e-signature request over both files with the signers in order.
+    TKD::Zaz::ZazSendMsgTask task(ctx());
+    for (const auto& attachment : editor->draft()->attachments) attachment->addToSendMessageTask(task, *a, nullptr);
+    const auto meta = nlohmann::json::parse(task.appMeta.toStdString());
+    EXPECT_EQ(meta.at("type"), "ex:dropboxsign");
+    EXPECT_EQ(meta.at("signature_request_source"), "tallik");
+    EXPECT_EQ(meta.at("file_urls"), nlohmann::json::array({"https://files.test/u/report.pdf", "https://files.test/u/annex.pdf"}));
+    EXPECT_EQ(meta.at("signers_subscriptions").at("<ROLE:SIGNER>0"), 8);
+    EXPECT_EQ(meta.at("signers_subscriptions").at("<ROLE:SIGNER>1"), 7);
 }
 
 TEST_F(DropBoxIntegrationTest, AnUnsignableTypeOrACancelledPickAddsNothing)
 {
     make(a);
-    auto known = std::make_shared<MADropBoxSignRequest>();
-    known->payment = Payment::account;
+    auto known = std::make_shared<Tallik::ESign::SignRequestAttachment>(ctx());
+    known->request.payment = Payment::account;
     editor->attachmentsList().tryAddAttachment(known); // fixes the payment
     for (std::optional<QString> doc : {std::optional<QString>(QString("/tmp/docs/tool.exe")),
                                        std::optional<QString>(), std::optional<QString>(QString())}) {

@@ -2,7 +2,6 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
-#include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/CloudFiles/DropBoxAuthenticator.h"
@@ -12,6 +11,7 @@
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
 #include "Tallik/ESign/DropboxSignTemplatesScreen.h"
+#include "Tallik/ESign/SignRequestAttachment.h"
 #include "Tallik/ESign/SignRequestDefaults.h"
 #include "Tallik/Utils/FileDialogFolder.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
@@ -34,6 +34,7 @@ struct Pickers {
 
 // The editor's list while it lives: a flow's later steps add to it only then.
 struct Target {
+    TKD::UiContext& ctx;
     Chat::EditorAttachmentsList* list;
     TKD::Lifetime::Token alive;
     std::shared_ptr<TKD::Zaz::ZazChat> chat;
@@ -59,13 +60,14 @@ void add(const Target& target, const Document& doc, Payment payment, std::map<QS
 {
     auto* list = target.get();
     if (!list || signers.empty()) return;
-    auto request = std::make_shared<TKL::DropboxSign::MADropBoxSignRequest>();
-    request->dropBoxFileName = doc.name;
-    request->fileUrl = doc.url;
-    request->templateId = doc.templateId;
-    request->signersSubscriptions = std::move(signers);
-    request->payment = payment;
-    list->tryAddAttachment(request);
+    auto attachment = std::make_shared<ESign::SignRequestAttachment>(target.ctx);
+    auto& request = attachment->request;
+    request.dropBoxFileName = doc.name;
+    request.fileUrl = doc.url;
+    request.templateId = doc.templateId;
+    request.signersSubscriptions = std::move(signers);
+    request.payment = payment;
+    list->tryAddAttachment(attachment);
 }
 
 void withSigners(TKD::UiContext& ctx, const Target& target, const Document& doc, Payment payment,
@@ -167,7 +169,7 @@ void DropBoxIntegration::addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::Edi
 {
     const auto& chat = list.chat();
     const auto defaults = ESign::SignRequestDefaults::of(list.attachments());
-    const Target target{&list, list.aliveToken(), chat};
+    const Target target{ctx, &list, list.aliveToken(), chat};
     const auto known = defaults.signers;
     auto withPayment = [&ctx, target, known](Payment payment) {
         ESign::DropBoxSignSourcePicker::select(
