@@ -125,7 +125,8 @@ TEST_F(DropBoxIntegrationTest, TheFirstRequestAsksEverythingAndTheSecondTakesIts
     const auto meta = nlohmann::json::parse(task.appMeta.toStdString());
     EXPECT_EQ(meta.at("type"), "ex:dropboxsign");
     EXPECT_EQ(meta.at("signature_request_source"), "tallik");
-    EXPECT_EQ(meta.at("file_urls"), nlohmann::json::array({"https://files.test/u/report.pdf", "https://files.test/u/annex.pdf"}));
+    EXPECT_EQ(meta.at("file_urls"),
+              nlohmann::json::array({"https://files.test/u/report.pdf", "https://files.test/u/annex.pdf"}));
     EXPECT_EQ(meta.at("signers_subscriptions").at("<ROLE:SIGNER>0"), 8);
     EXPECT_EQ(meta.at("signers_subscriptions").at("<ROLE:SIGNER>1"), 7);
 }
@@ -136,8 +137,8 @@ TEST_F(DropBoxIntegrationTest, AnUnsignableTypeOrACancelledPickAddsNothing)
     auto known = std::make_shared<Tallik::ESign::SignRequestAttachment>(ctx());
     known->request.payment = Payment::account;
     editor->attachmentsList().tryAddAttachment(known); // fixes the payment
-    for (std::optional<QString> doc : {std::optional<QString>(QString("/tmp/docs/tool.exe")),
-                                       std::optional<QString>(), std::optional<QString>(QString())}) {
+    for (std::optional<QString> doc : {std::optional<QString>(QString("/tmp/docs/tool.exe")), std::optional<QString>(),
+                                       std::optional<QString>(QString())}) {
         nextDocument = doc;
         DropBoxIntegration::addNewDropBoxSignRequest(ctx(), editor->attachmentsList());
         filesSource();

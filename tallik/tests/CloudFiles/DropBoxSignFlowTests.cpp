@@ -42,8 +42,9 @@ protected:
             if (name == "TK_SIGN_API_HOST") return "sign.test";
             return std::nullopt;
         });
-        TKD::TkdWallet::instance(ctx()).setLoader(
-            [this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) { walletDone = std::move(done); });
+        TKD::TkdWallet::instance(ctx()).setLoader([this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) {
+            walletDone = std::move(done);
+        });
         QDir().mkpath("/tmp/u3-grabs");
     }
     void TearDown() override
@@ -100,7 +101,8 @@ protected:
     static bool anyLabel(const QString& text)
     {
         for (QWidget* w : QApplication::allWidgets())
-            if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->shownLines().join(" ") == text) return true;
+            if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->shownLines().join(" ") == text)
+                return true;
         return false;
     }
     static std::string keys(const SignersSelection::Signers& s)
@@ -185,8 +187,9 @@ TEST_F(DropBoxSignFlowTest, TheLinkedAccountIsChosenAndAnUnlinkedOneOpensItsSign
     ASSERT_TRUE(s);
     auto* account = to("tallik/dropbox_sign/account");
     ASSERT_TRUE(account);
-    account->answer(200, R"({"retcode":0,"account":{"account_id":"a1","email_address":"me@x.test","quotas":)"
-                         R"({"templates_left":5,"templates_total":5,"documents_left":3,"api_signature_requests_left":0}}})");
+    account->answer(200,
+                    R"({"retcode":0,"account":{"account_id":"a1","email_address":"me@x.test","quotas":)"
+                    R"({"templates_left":5,"templates_total":5,"documents_left":3,"api_signature_requests_left":0}}})");
     auto* token = to("tallik/dropbox_sign/oauth2/token");
     ASSERT_TRUE(token);
     token->answer(200, R"({"retcode":0,"access_token":"dbst","expires_at":1900000000})");
@@ -228,7 +231,8 @@ TEST_F(DropBoxSignFlowTest, TemplatesAreOfferedOnlyWithTheOwnAccount)
     } cases[] = {{Payment::asYouGo, false}, {Payment::account, true}};
     for (const Case& c : cases) {
         std::optional<DBSSource> got;
-        DropBoxSignSourcePicker::select(ctx(), [&](DBSSource s) { got = s; }, c.payment);
+        DropBoxSignSourcePicker::select(
+            ctx(), [&](DBSSource s) { got = s; }, c.payment);
         auto* picker = DropBoxSignSourcePicker::current(ctx());
         ASSERT_TRUE(picker);
         EXPECT_TRUE(child(picker, "dbsSourceFiles"));
@@ -240,12 +244,14 @@ TEST_F(DropBoxSignFlowTest, TemplatesAreOfferedOnlyWithTheOwnAccount)
         settle();
     }
     // Escape removes it; the entry point opens it again.
-    DropBoxSignSourcePicker::select(ctx(), [](DBSSource) {}, Payment::account);
+    DropBoxSignSourcePicker::select(
+        ctx(), [](DBSSource) {}, Payment::account);
     ASSERT_TRUE(DropBoxSignSourcePicker::current(ctx()));
     OverlayLayer::removeItem(ctx(), ctx().single<OverlayLayer>().lastEscapableId());
     EXPECT_FALSE(DropBoxSignSourcePicker::current(ctx()));
     settle();
-    DropBoxSignSourcePicker::select(ctx(), [](DBSSource) {}, Payment::account);
+    DropBoxSignSourcePicker::select(
+        ctx(), [](DBSSource) {}, Payment::account);
     EXPECT_TRUE(DropBoxSignSourcePicker::current(ctx()));
 }
 

@@ -137,7 +137,8 @@ TEST_F(MeetingSaveTest, ACreatedMeetingInvitesItsAttendeesThenCopiesTheInvitatio
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Meeting link: https://meet.example.test/j/72"));
     const auto* note = TKDFake::Core::instance().last("tkd_showNotification");
     ASSERT_NE(note, nullptr);
-    EXPECT_NE(note->args.at(1).find("Meeting has been scheduled. Info has been copied to clipboard"), std::string::npos);
+    EXPECT_NE(note->args.at(1).find("Meeting has been scheduled. Info has been copied to clipboard"),
+              std::string::npos);
 
     CreateMeetingForm form(ctx(), nullptr);
     EXPECT_FALSE(form.findChild<QWidget*>("meetingAttendeesPicker")); // from the message editor: none

@@ -141,11 +141,10 @@ void fromTemplate(TKD::UiContext& ctx, const Target& target, Payment payment,
                   const std::optional<std::map<QString, int64_t>>& known)
 {
     DropBoxAuthenticator::authenticateDropBoxSign(ctx, [&ctx, target, payment, known] {
-        ESign::DropboxSignTemplatesScreen::chooseTemplate(
-            ctx, [&ctx, target, payment, known](const TKL::DropboxSign::DBSSignTemplate& t) {
-                withSigners(ctx, target, Document{t.title, std::nullopt, t.templateId, t.signerRoles}, payment,
-                            known);
-            });
+        ESign::DropboxSignTemplatesScreen::chooseTemplate(ctx, [&ctx, target, payment,
+                                                                known](const TKL::DropboxSign::DBSSignTemplate& t) {
+            withSigners(ctx, target, Document{t.title, std::nullopt, t.templateId, t.signerRoles}, payment, known);
+        });
     });
 }
 
@@ -176,12 +175,9 @@ void DropBoxIntegration::addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::Edi
             ctx,
             [&ctx, target, known, payment](ESign::DBSSource source) {
                 switch (source) {
-                case ESign::DBSSource::files:
-                    return fromFiles(ctx, target, payment, known);
-                case ESign::DBSSource::dropbox:
-                    return fromDropBox(ctx, target, payment, known);
-                case ESign::DBSSource::template_:
-                    return fromTemplate(ctx, target, payment, known);
+                case ESign::DBSSource::files: return fromFiles(ctx, target, payment, known);
+                case ESign::DBSSource::dropbox: return fromDropBox(ctx, target, payment, known);
+                case ESign::DBSSource::template_: return fromTemplate(ctx, target, payment, known);
                 }
             },
             payment);

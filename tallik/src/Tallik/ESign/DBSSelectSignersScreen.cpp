@@ -122,8 +122,8 @@ void DBSSelectSignersScreen::rebuild()
     m_titleSlot->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
     clearLayout(m_rows);
     if (m_shown.empty()) {
-        auto* none = SignDialog::text("No chat members, satisfying current search.", 14, KitColors::grey,
-                                      "dbsSignersNone");
+        auto* none =
+            SignDialog::text("No chat members, satisfying current search.", 14, KitColors::grey, "dbsSignersNone");
         static_cast<QLabel*>(none)->setAlignment(Qt::AlignCenter);
         m_rows->addWidget(none);
     }

@@ -165,8 +165,7 @@ void DBSSelectTemplateSignersScreen::rebuild()
                           1);
         } else {
             bh->addWidget(Avatar::fill(ctx, 20, AvatarType::Tallik, QString(), 20, 10, member->name));
-            bh->addWidget(KitLabel::make(member->name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)),
-                          1);
+            bh->addWidget(KitLabel::make(member->name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)), 1);
             const QString r = role;
             auto* clear = new Groups::GroupTap(new AssetIcon(ctx, "assets/img/close.svg", {16, 16}), [self, r] {
                 if (self) self->clearRole(r);

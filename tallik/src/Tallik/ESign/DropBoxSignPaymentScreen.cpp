@@ -109,8 +109,9 @@ void DropBoxSignPaymentScreen::loadAccount()
     DropBoxUtil::of(ctx).loadDropBoxSignAccount(tokenOf(ctx), ctx.tkd.apiURL(), false,
                                                 [&ctx](const std::optional<TKL::TSRError>& e) {
                                                     if (e && !e->isObjectNotFound())
-                                                        TallikWarningDialog::showError(
-                                                            ctx, "Dropbox Sign access denied", *e);
+                                                        TallikWarningDialog::showError(ctx,
+                                                                                       "Dropbox Sign access denied",
+                                                                                       *e);
                                                 });
     rebuild();
 }
@@ -147,10 +148,9 @@ void DropBoxSignPaymentScreen::tapAccount()
         TKD::UiContext& ctx = m_ctx;
         Callback callback = m_callback;
         close(ctx);
-        CloudFiles::DropBoxLoginScreen::show(ctx, CloudFiles::DropBoxLoginScreen::Mode::dropBoxSign,
-                                             [&ctx, callback] {
-                                                 ctx.scheduler().after(0, [&ctx, callback] { request(ctx, callback); });
-                                             });
+        CloudFiles::DropBoxLoginScreen::show(ctx, CloudFiles::DropBoxLoginScreen::Mode::dropBoxSign, [&ctx, callback] {
+            ctx.scheduler().after(0, [&ctx, callback] { request(ctx, callback); });
+        });
         return;
     }
     m_payment = Payment::account;
@@ -273,8 +273,8 @@ QWidget* DropBoxSignPaymentScreen::payAsYouGoElement()
     top->addWidget(label("Pay as you go", KitFont::semibold(15), KitColors::darkText), 1);
     top->addWidget(label("99¢", KitFont::semibold(15), KitColors::darkText));
     v->addLayout(top);
-    auto* note = label("Enjoy seamless signing with flexibility and no commitments.", KitFont::regular(13),
-                       KitColors::grey);
+    auto* note =
+        label("Enjoy seamless signing with flexibility and no commitments.", KitFont::regular(13), KitColors::grey);
     note->setWordWrap(true);
     v->addWidget(note);
     auto* tap = new Groups::GroupTap(ElevatedContainer::build(body), [self] {

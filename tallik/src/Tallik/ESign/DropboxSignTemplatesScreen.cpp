@@ -247,9 +247,9 @@ void DropboxSignTemplatesScreen::rebuild()
         box->setObjectName("dbsTemplatesLoading");
         body = box;
     } else if (failed() || !m_list || m_list->templates.empty()) {
-        const QString text = failed()                ? QString("Failed to access your Dropbox Sign")
-                             : !query().isEmpty()    ? QString("No templates satisfying current search")
-                                                     : QString("No signature templates yet");
+        const QString text = failed()             ? QString("Failed to access your Dropbox Sign")
+                             : !query().isEmpty() ? QString("No templates satisfying current search")
+                                                  : QString("No signature templates yet");
         auto* l = KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
         l->setObjectName("dbsTemplatesEmpty");
         l->setAlignment(Qt::AlignCenter);
@@ -259,7 +259,7 @@ void DropboxSignTemplatesScreen::rebuild()
         scroll->setObjectName("dbsTemplatesList");
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
         auto* rows = new QWidget;
         auto* v = new QVBoxLayout(rows);
         v->setContentsMargins(0, 4, 0, 4);
@@ -291,7 +291,8 @@ QWidget* DropboxSignTemplatesScreen::templateElement(const DBSSignTemplate& sign
     h->setSpacing(12);
     auto* square = new QLabel;
     square->setFixedSize(40, 40);
-    square->setStyleSheet(QString("background:%1;border-radius:8px;").arg(QColor::fromRgba(KitColors::darkText).name()));
+    square->setStyleSheet(
+        QString("background:%1;border-radius:8px;").arg(QColor::fromRgba(KitColors::darkText).name()));
     auto* sl = new QHBoxLayout(square);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->addWidget(new AssetIcon(ctx, "assets/img/file-text.svg", {22, 22}, QColor(Qt::white)), 0, Qt::AlignCenter);

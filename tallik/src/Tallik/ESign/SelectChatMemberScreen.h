@@ -26,8 +26,7 @@ public:
     static SelectChatMemberScreen* current(TKD::UiContext& ctx);
     static void close(TKD::UiContext& ctx);
 
-    SelectChatMemberScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback,
-                           const QString& role);
+    SelectChatMemberScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback, const QString& role);
 
     const SignDialog::Members& shown() const { return m_shown; }
     void setSearchText(const QString& text);

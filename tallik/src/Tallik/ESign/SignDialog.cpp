@@ -24,8 +24,8 @@ QWidget* titleRow(QWidget* left, const QString& title, QWidget* right)
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 16, 0, 8);
     h->addWidget(left);
-    auto* t = Widgets::KitLabel::make(title, Widgets::KitFont::bold(20),
-                                      QColor::fromRgba(Widgets::KitColors::darkText));
+    auto* t =
+        Widgets::KitLabel::make(title, Widgets::KitFont::bold(20), QColor::fromRgba(Widgets::KitColors::darkText));
     t->setObjectName("signDialogTitle");
     t->setAlignment(Qt::AlignCenter);
     h->addWidget(t, 1);

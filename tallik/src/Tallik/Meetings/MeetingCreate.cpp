@@ -34,11 +34,10 @@ std::shared_ptr<MeetingCreate> MeetingCreate::start(TKD::UiContext& ctx, std::sh
 {
     auto create = std::make_shared<MeetingCreate>(ctx, meeting, std::move(toAdd), std::move(onDone));
     std::weak_ptr<MeetingCreate> weak = create;
-    create->m_listener =
-        TKD::Zaz::ZazMeetingsManager::addListener(ctx, [weak](const std::shared_ptr<ZazMeeting>& m) {
-            auto c = weak.lock();
-            if (c && m == c->m_meeting) c->step();
-        });
+    create->m_listener = TKD::Zaz::ZazMeetingsManager::addListener(ctx, [weak](const std::shared_ptr<ZazMeeting>& m) {
+        auto c = weak.lock();
+        if (c && m == c->m_meeting) c->step();
+    });
     create->step();
     return create;
 }

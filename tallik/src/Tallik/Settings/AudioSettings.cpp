@@ -90,7 +90,8 @@ void AudioSettings::rebuild()
     label("Recording devices");
     combo(Type::audioInput, "audioInputDevices");
     auto* autoLevel = CheckBox::withRightLabel(
-        m_ctx, Qt::AlignLeft, m_devices->autoLevel(), [this](bool on) {
+        m_ctx, Qt::AlignLeft, m_devices->autoLevel(),
+        [this](bool on) {
             m_devices->setAutoLevel(on);
             rebuild();
         },
@@ -122,11 +123,12 @@ void AudioSettings::rebuild()
     vh->addWidget(KitLabel::make("Powered by", KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
     vh->addWidget(new AssetIcon(m_ctx, "assets/img/krisp.svg", {60, 20}));
     TKD::UiContext& ctx = m_ctx;
-    vh->addWidget(new Groups::GroupTap(
-        KitLabel::make("Learn more", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)), [&ctx] {
-            const QString url = ctx.setting("TK_NOISE_REDUCTION_URL");
-            if (ESign::SignAddress::openable(url)) ctx.tkd.openUrl(url);
-        }));
+    vh->addWidget(new Groups::GroupTap(KitLabel::make("Learn more", KitFont::semibold(13),
+                                                      QColor::fromRgba(KitColors::accent)),
+                                       [&ctx] {
+                                           const QString url = ctx.setting("TK_NOISE_REDUCTION_URL");
+                                           if (ESign::SignAddress::openable(url)) ctx.tkd.openUrl(url);
+                                       }));
     vh->addStretch();
     column->addWidget(vendor);
     label("Playback devices");

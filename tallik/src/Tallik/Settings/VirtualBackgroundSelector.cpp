@@ -145,7 +145,7 @@ bool VirtualBackgroundSelector::isImage(const QString& path)
 }
 
 VirtualBackgroundSelector::Tile VirtualBackgroundSelector::backgroundImageCreator(const QString& path,
-                                                                                const QString& kind) const
+                                                                                  const QString& kind) const
 {
     Tile t;
     t.imagePath = path;
@@ -282,8 +282,9 @@ void VirtualBackgroundSelector::rebuild()
     const QRgb grey = m_onDark ? KitColors::lineGrey : KitColors::grey;
     status->addWidget(KitLabel::make("VirtualBackground:", KitFont::semibold(14), QColor::fromRgba(dark)));
     auto link = [&](const QString& label, std::function<void()> tap, const char* name) {
-        auto* l = new Groups::GroupTap(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
-                                       std::move(tap));
+        auto* l =
+            new Groups::GroupTap(KitLabel::make(label, KitFont::semibold(14), QColor::fromRgba(KitColors::accent)),
+                                 std::move(tap));
         l->setObjectName(name);
         status->addWidget(l);
     };
@@ -295,12 +296,14 @@ void VirtualBackgroundSelector::rebuild()
         auto* percent = KitLabel::make(QString::number(m_progress) + "%", KitFont::regular(14), QColor::fromRgba(grey));
         percent->setObjectName("vbProgress");
         status->addWidget(percent);
-        link("Cancel", [&loader] { loader.cancelLoading(); }, "vbCancel");
+        link(
+            "Cancel", [&loader] { loader.cancelLoading(); }, "vbCancel");
     } else if (m_state == kFailed) {
         auto* failed = KitLabel::make("Installation failed", KitFont::regular(14), QColor::fromRgba(KitColors::red));
         failed->setObjectName("vbFailed");
         status->addWidget(failed);
-        link("Retry", [&loader] { loader.startLoad(); }, "vbRetry");
+        link(
+            "Retry", [&loader] { loader.startLoad(); }, "vbRetry");
     }
     status->addStretch();
     m_column->addLayout(status);

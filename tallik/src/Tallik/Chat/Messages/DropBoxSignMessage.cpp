@@ -33,8 +33,10 @@ constexpr int64_t kActionPart = H::SelectionKey::kQuoteHeader + 3;
 std::unique_ptr<Element> tile(TKD::UiContext& ctx, ESign::DropBoxSignItem::Badge badge)
 {
     using Badge = ESign::DropBoxSignItem::Badge;
-    auto icon = std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(
-        ctx, QStringLiteral("assets/img/drop_box_sign.svg"), QSizeF(24, 24), QColor(Qt::white)));
+    auto icon =
+        std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(ctx,
+                                                                      QStringLiteral("assets/img/drop_box_sign.svg"),
+                                                                      QSizeF(24, 24), QColor(Qt::white)));
     icon->padding({8, 8, 8, 8}).ground(QColor::fromRgba(Widgets::KitColors::darkText), Corners::all(8));
     auto stack = std::make_unique<StackElement>(std::move(icon));
     const QString mark = badge == Badge::done     ? QStringLiteral("assets/img/check.svg")
@@ -43,8 +45,8 @@ std::unique_ptr<Element> tile(TKD::UiContext& ctx, ESign::DropBoxSignItem::Badge
     const QRgb color = badge == Badge::done     ? Widgets::KitColors::green
                        : badge == Badge::failed ? Widgets::KitColors::red
                                                 : Widgets::KitColors::grey;
-    auto dot = std::make_unique<BoxElement>(
-        std::make_unique<Elements::Icon>(ctx, mark, QSizeF(9, 9), QColor(Qt::white)));
+    auto dot =
+        std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(ctx, mark, QSizeF(9, 9), QColor(Qt::white)));
     dot->padding({2, 2, 2, 2}).ground(QColor::fromRgba(color), Corners::all(kBadge / 2));
     stack->over(std::move(dot),
                 [](const QSizeF& base, const QSizeF& own) { return QPointF(base.width() - own.width() + 3, -3); });
