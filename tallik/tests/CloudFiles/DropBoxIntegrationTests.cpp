@@ -2,6 +2,7 @@
 // attachment; a message's later requests take its payment choice and signers.
 #include "ChatEditor/EditorFixture.h"
 #include "TKD/TkdWallet.h"
+#include "TKD/Zaz/ZazSendAttachmentInfo.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
@@ -145,4 +146,31 @@ TEST_F(DropBoxIntegrationTest, AnUnsignableTypeOrACancelledPickAddsNothing)
     }
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_fu_start"), 0u);
     EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(DropBoxIntegrationTest, PickedCloudFilesJoinTheEditorAndAreSentByTheirLinks)
+{
+    make(a);
+    auto file = [](const char* name, const char* link) {
+        auto f = TKL::Dropbox::DBFile::fromJson(nlohmann::json{{".tag", "file"},
+                                                               {"id", std::string("id:") + name},
+                                                               {"name", name},
+                                                               {"path_display", std::string("/") + name},
+                                                               {"size", 2048}});
+        if (link) f.shared()->downloadUrl = QString(link);
+        return f;
+    };
+    DropBoxIntegration::addFiles(ctx(), editor->attachmentsList(),
+                                 {file("plan.pdf", "https://dl.db.test/s/1/plan.pdf?dl=1"),
+                                  file("photo.jpg", "https://dl.db.test/s/2/photo.jpg?dl=1"),
+                                  file("lost.txt", nullptr)});
+    turn();
+    ASSERT_EQ(editor->draft()->attachments.size(), 3u);
+    grab("editor-cloud-files");
+    TKD::Zaz::ZazSendMsgTask task(ctx());
+    for (const auto& attachment : editor->draft()->attachments) attachment->addToSendMessageTask(task, *a, nullptr);
+    ASSERT_EQ(task.attachments.size(), 2u); // the file without a link is left out
+    EXPECT_TRUE(task.attachments[0]->isExternal());
+    EXPECT_EQ(task.attachments[0]->describe(), "cloud file plan.pdf");
+    EXPECT_EQ(task.attachments[1]->describe(), "cloud file photo.jpg");
 }

@@ -5,6 +5,7 @@
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/CloudFiles/DropBoxAuthenticator.h"
+#include "Tallik/CloudFiles/DropBoxFileAttachment.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DBSSelectTemplateSignersScreen.h"
@@ -153,10 +154,33 @@ void fromTemplate(TKD::UiContext& ctx, const Target& target, Payment payment,
 void DropBoxIntegration::install(TKD::UiContext& ctx)
 {
     auto& actions = ctx.single<Chat::AddMenuActions>();
+    if (!actions.dropbox)
+        actions.dropbox = [&ctx](Chat::EditorAttachmentsList& list, TKD::Zaz::ZazChat&) {
+            addNewDropBoxFile(ctx, list);
+        };
     if (!actions.dropboxSign)
         actions.dropboxSign = [&ctx](Chat::EditorAttachmentsList& list, TKD::Zaz::ZazChat&) {
             addNewDropBoxSignRequest(ctx, list);
         };
+}
+
+void DropBoxIntegration::addNewDropBoxFile(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list)
+{
+    Chat::EditorAttachmentsList* target = &list;
+    const auto alive = list.aliveToken();
+    DropBoxAuthenticator::authenticateDropBox(ctx, [&ctx, target, alive] {
+        DropBoxFilesScreen::show(ctx, DBFSMode::select,
+                                 [&ctx, target, alive](const std::optional<std::vector<TKL::Dropbox::DBFile>>& files,
+                                                       const std::optional<bool>&) {
+                                     if (files && !alive.expired()) addFiles(ctx, *target, *files);
+                                 });
+    });
+}
+
+void DropBoxIntegration::addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
+                                  const std::vector<TKL::Dropbox::DBFile>& files)
+{
+    for (const auto& f : files) list.tryAddAttachment(std::make_shared<DropBoxFileAttachment>(ctx, f));
 }
 
 void DropBoxIntegration::setDocumentPicker(TKD::UiContext& ctx, Picker picker)

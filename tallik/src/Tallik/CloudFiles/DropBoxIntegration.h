@@ -1,14 +1,18 @@
 #pragma once
-// Tallik::CloudFiles::DropBoxIntegration: the message editor's "Dropbox Sign" entry: a new
+// Tallik::CloudFiles::DropBoxIntegration: the message editor's "Dropbox" entry (the cloud files
+// picked on the files screen join the editor's attachments) and its "Dropbox Sign" entry: a new
 // e-signature request takes the payment choice and signers of the editor's first request (asking
 // for the payment when none is fixed), then its document from the computer (uploaded first), from
 // the cloud storage or from a template of the e-signature account, then its signers unless known,
 // and joins the editor's attachments. install() puts the entry's action in the window's add menu.
 // Thread: UI thread.
+#include "TKL/Dropbox/DBFile.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -28,6 +32,10 @@ struct DropBoxIntegration {
     static void install(TKD::UiContext& ctx);
     static void setDocumentPicker(TKD::UiContext& ctx, Picker picker);
     static void addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    static void addNewDropBoxFile(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    // The files screen's answer: each file offered to the list, in order.
+    static void addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
+                         const std::vector<TKL::Dropbox::DBFile>& files);
 };
 
 } // namespace Tallik::CloudFiles
