@@ -58,6 +58,8 @@ public:
         effect = name;
         effects.push_back(name);
     }
+    bool virtualBackgroundOn() override { return effect != "none"; }
+    void turnVirtualBackground(bool on) override { selectEffect(on ? "blur" : "none"); }
 
     std::map<Type, std::vector<Device>> lists{
         {Type::audioInput, {{"fake-mic-1", "Fake microphone"}, {"fake-mic-2", "Headset microphone"}}},
@@ -269,6 +271,26 @@ TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelects
     QTest::mouseClick(headset, Qt::LeftButton);
     ASSERT_EQ(devices.selected.size(), 1u);
     EXPECT_EQ(devices.selected[0], std::make_pair(Type::audioInput, QString("fake-mic-2")));
+
+    // The microphone popup switches noise reduction; without a call it offers no audio entries.
+    auto* noise = popup.findChild<QWidget*>("deviceNoiseReduction");
+    ASSERT_TRUE(noise);
+    QTest::mouseClick(noise, Qt::LeftButton);
+    EXPECT_TRUE(devices.noise);
+    EXPECT_FALSE(has(popup, "Audio settings ..."));
+    EXPECT_FALSE(has(popup, "Start audio"));
+
+    // The camera popup turns the virtual background on and off and opens the video settings.
+    DeviceSelector camera(ctx(), devices, Type::videoInput);
+    camera.resize(camera.sizeHint());
+    camera.show();
+    auto* vb = camera.findChild<QWidget*>("deviceVirtualBackground");
+    ASSERT_TRUE(vb);
+    QTest::mouseClick(vb, Qt::LeftButton);
+    EXPECT_EQ(devices.effect, "blur");
+    ASSERT_TRUE(camera.findChild<QWidget*>("deviceVideoSettings"));
+    EXPECT_TRUE(has(camera, "Video settings ..."));
+    grabTo(camera, "device-selector-camera");
 }
 
 TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAndIsAppliedOnceInstalled)

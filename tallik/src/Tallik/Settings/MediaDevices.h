@@ -41,6 +41,9 @@ public:
     // The virtual-background effect: "none", "blur" or a picture's path.
     virtual QString currentEffect() { return {}; }
     virtual void selectEffect(const QString&) {}
+    virtual bool virtualBackgroundOn() { return false; }
+    // On: the last effect used ("blur" before any); off: "none".
+    virtual void turnVirtualBackground(bool) {}
     // Called when the devices or the selection changed.
     std::function<void()> onChanged;
 
@@ -82,6 +85,8 @@ public:
     }
     QString currentEffect() override { return m_ms->currentVirtualBackgroundEffect(); }
     void selectEffect(const QString& name) override { m_ms->selectVirtualBackgroundEffect(name); }
+    bool virtualBackgroundOn() override { return m_ms->isVirtualBackgroundOn(); }
+    void turnVirtualBackground(bool on) override { m_ms->turnVirtualBackground(on); }
     void onMSStateChanged() override
     {
         if (onChanged) onChanged();
