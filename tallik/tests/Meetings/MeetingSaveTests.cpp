@@ -1,8 +1,14 @@
 #include "Meetings/MeetingsFixture.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "Tallik/Meetings/CreateMeetingForm.h"
+#include "Tallik/Meetings/MeetingCreate.h"
 #include "Tallik/Meetings/MeetingSave.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QGuiApplication>
 
 using namespace Tallik::Meetings;
 using Next = MeetingSave::Next;
@@ -99,4 +105,55 @@ TEST_F(MeetingSaveTest, EditingWithoutThePersonasContactsKeepsTheAttendees)
     EXPECT_EQ(form.info().title, "Planning");
     EXPECT_EQ(form.info().startTime, 1780000000u);
     EXPECT_EQ(form.info().repeatDays, 62u);
+}
+
+TEST_F(MeetingSaveTest, ACreatedMeetingInvitesItsAttendeesThenCopiesTheInvitation)
+{
+    using CNext = MeetingCreate::Next;
+    const struct {
+        uint32_t flags;
+        bool add;
+        CNext next;
+    } cases[] = {{TKD::Zaz::ZazMeeting::kFlagCreateFailed | TKD::Zaz::ZazMeeting::kFlagCreating, true, CNext::report},
+                 {TKD::Zaz::ZazMeeting::kFlagCreating, true, CNext::wait},
+                 {MeetingSave::kAttendeesChanging, false, CNext::wait},
+                 {0, true, CNext::invite},
+                 {MeetingSave::kAttendeesFailed, false, CNext::done}}; // a failed invitation is not reported
+    for (const auto& c : cases) EXPECT_EQ(MeetingCreate::next(c.flags, c.add), c.next) << c.flags;
+
+    QGuiApplication::clipboard()->clear();
+    TKDFake::Meeting& m = native(72, "Retro", 1780000000, 5, 32, TKD::Zaz::ZazMeeting::kFlagCreating, "654321");
+    auto meeting = model(m);
+    std::vector<bool> outcomes;
+    auto create = MeetingCreate::start(ctx(), meeting, {7, 8}, [&](bool ok) { outcomes.push_back(ok); });
+    EXPECT_TRUE(invited.empty()); // still being created
+    update(m, meeting, 0);
+    EXPECT_EQ(invited, (std::vector<std::vector<uint64_t>>{{7, 8}}));
+    EXPECT_TRUE(outcomes.empty());
+    update(m, meeting, MeetingSave::kAttendeesChanging);
+    EXPECT_TRUE(outcomes.empty());
+    update(m, meeting, 0);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Meeting link: https://meet.example.test/j/72"));
+    const auto* note = TKDFake::Core::instance().last("tkd_showNotification");
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(note->args.at(1).find("Meeting has been scheduled. Info has been copied to clipboard"),
+              std::string::npos);
+
+    CreateMeetingForm form(ctx(), nullptr);
+    EXPECT_FALSE(form.findChild<QWidget*>("meetingAttendeesPicker")); // from the message editor: none
+    form.withAttendees();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.findChild<QWidget*>("meetingAttendeesPicker"));
+    bool labelled = false;
+    for (auto* l : form.findChildren<QLabel*>()) labelled |= l->text() == "Add attendees";
+    EXPECT_TRUE(labelled);
+
+    TKDFake::Meeting& f = native(73, "Retro", 1780000000, 5, 32, TKD::Zaz::ZazMeeting::kFlagCreating);
+    auto failing = model(f);
+    auto refused = MeetingCreate::start(ctx(), failing, {7}, [&](bool ok) { outcomes.push_back(ok); });
+    update(f, failing, TKD::Zaz::ZazMeeting::kFlagCreateFailed);
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Create meeting failed");
 }

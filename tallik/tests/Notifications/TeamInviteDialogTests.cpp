@@ -65,6 +65,23 @@ TEST_F(TeamInviteDialogTest, TheDialogFetchesByTheEncodedTokenWithoutAuthorisati
     EXPECT_TRUE(dialog.findChild<QWidget*>("teamInviteAccept"));
     UiSupport::UiFixture::grab(dialog, "team-invite");
 
+    TeamInviteDialog withMembers(ctx(), nullptr, m);
+    last().answer(200, R"({"user": {"first_name": "Ann"}, "subscriptions_total": 3, "retcode": 0,
+                           "avatars": [{"url": "https://pics.test/1.png"}, {"url": ""}, {"url": "https://pics.test/3.png"}]})");
+    auto avatars = withMembers.findChildren<QWidget*>("teamInviteMemberAvatar");
+    ASSERT_EQ(avatars.size(), 2u); // the empty address left out
+    EXPECT_EQ(avatars[0]->geometry(), QRect(0, 0, 20, 20));
+    EXPECT_EQ(avatars[1]->geometry(), QRect(10, 0, 20, 20));
+    auto* text = withMembers.findChild<QLabel*>("teamInviteMembers");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->geometry().x(), 35);
+    EXPECT_EQ(text->text(), "3 members");
+    withMembers.resize(500, 560);
+    UiSupport::UiFixture::onWhite(withMembers);
+    withMembers.QWidget::show();
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(withMembers, "team-invite-members");
+
     TeamInviteDialog failing(ctx(), nullptr, m);
     last().answer(200, R"({"retcode": 5})");
     EXPECT_EQ(failing.state(), TeamInviteDialog::State::failed);

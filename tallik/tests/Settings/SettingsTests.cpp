@@ -4,13 +4,19 @@
 #include "Tallik/Settings/PreferencesPage.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Settings/VirtualBackgroundSelector.h"
+#include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/Slider2.h"
+#include "Tallik/Widgets/TallikSwitch.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -37,6 +43,23 @@ public:
     int outVolume() override { return out; }
     void setInVolume(int p) override { in = p; }
     void setOutVolume(int p) override { out = p; }
+    bool noiseReduction() override { return noise; }
+    void setNoiseReduction(bool on) override { noise = on; }
+    bool autoLevel() override { return autoAdjust; }
+    void setAutoLevel(bool on) override { autoAdjust = on; }
+    double micLevel() override { return mic; }
+    double speakerLevel() override { return speaker; }
+    void previewIn(const QString& id) override { previewed.push_back("in:" + id); }
+    void previewOut(const QString& id) override { previewed.push_back("out:" + id); }
+    void testOut(const QString& id) override { tested.push_back(id); }
+    QString currentEffect() override { return effect; }
+    void selectEffect(const QString& name) override
+    {
+        effect = name;
+        effects.push_back(name);
+    }
+    bool virtualBackgroundOn() override { return effect != "none"; }
+    void turnVirtualBackground(bool on) override { selectEffect(on ? "blur" : "none"); }
 
     std::map<Type, std::vector<Device>> lists{
         {Type::audioInput, {{"fake-mic-1", "Fake microphone"}, {"fake-mic-2", "Headset microphone"}}},
@@ -47,6 +70,11 @@ public:
     std::vector<std::pair<Type, QString>> selected;
     int refreshes = 0;
     int in = 40, out = 70;
+    bool noise = false, autoAdjust = true;
+    double mic = 0, speaker = 0;
+    std::vector<QString> previewed, tested;
+    QString effect = "none";
+    std::vector<QString> effects;
 };
 
 class SettingsTest : public UiSupport::UiFixture {
@@ -66,6 +94,14 @@ protected:
         for (auto* l : w.findChildren<QLabel*>())
             if (l->text() == text && l->isVisibleTo(&w)) return true;
         return false;
+    }
+    // The kit's controls have no meta-object of their own, so findChild cannot tell them apart.
+    template <class T>
+    static T* firstOf(QWidget& w)
+    {
+        for (auto* c : w.findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
     }
     static void grabTo(QWidget& w, const QString& name)
     {
@@ -108,6 +144,46 @@ TEST_F(SettingsTest, AMovedSliderIsNotOverwrittenForThreeTicks)
     }
     clock().advance(AudioSettings::kTickMs);
     EXPECT_DOUBLE_EQ(in->val1(), 0.1);
+}
+
+TEST_F(SettingsTest, MetersFollowTheAudioTestOnEveryTickAndTheSwitchesAndTestSoundReachTheDevices)
+{
+    AudioSettings audio(ctx());
+    audio.resize(560, 620);
+    auto* in = audio.findChild<Tallik::Widgets::Slider2*>("audioInputVolume");
+    auto* out = audio.findChild<Tallik::Widgets::Slider2*>("audioOutputVolume");
+    ASSERT_TRUE(in && out);
+    in->resize(200, 30);
+    QTest::mouseClick(in, Qt::LeftButton, {}, QPoint(in->width() - 10, 10)); // holds the volumes
+    last->mic = 0.5;
+    last->speaker = 0.25;
+    clock().advance(AudioSettings::kTickMs);
+    EXPECT_DOUBLE_EQ(in->val2(), 0.5) << "the meter moves while the volume is held";
+    EXPECT_DOUBLE_EQ(out->val2(), 0.25);
+
+    audio.show();
+    QCoreApplication::processEvents();
+    auto* noiseRow = audio.findChild<QWidget*>("audioNoiseReduction");
+    ASSERT_TRUE(noiseRow);
+    auto* noise = firstOf<Tallik::Widgets::TallikSwitch>(*noiseRow);
+    ASSERT_TRUE(noise);
+    QTest::mouseClick(noise, Qt::LeftButton);
+    EXPECT_TRUE(last->noise);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rebuilt section's old parts
+    auto* autoLevel = audio.findChild<QWidget*>("audioAutoLevel");
+    ASSERT_TRUE(autoLevel);
+    auto* box = firstOf<Tallik::Widgets::CheckBox>(*autoLevel);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->value());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(last->autoAdjust);
+    EXPECT_TRUE(has(audio, "Powered by"));
+
+    auto* play = audio.findChild<QWidget*>("audioTestSound");
+    ASSERT_TRUE(play);
+    audio.playTest();
+    EXPECT_EQ(last->tested, std::vector<QString>{"fake-spk"});
+    grabTo(audio, "settings-audio-test");
 }
 
 TEST_F(SettingsTest, MiscSwitchesStoreAndSaveAtOnce)
@@ -195,4 +271,113 @@ TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelects
     QTest::mouseClick(headset, Qt::LeftButton);
     ASSERT_EQ(devices.selected.size(), 1u);
     EXPECT_EQ(devices.selected[0], std::make_pair(Type::audioInput, QString("fake-mic-2")));
+
+    // The microphone popup switches noise reduction; without a call it offers no audio entries.
+    auto* noise = popup.findChild<QWidget*>("deviceNoiseReduction");
+    ASSERT_TRUE(noise);
+    QTest::mouseClick(noise, Qt::LeftButton);
+    EXPECT_TRUE(devices.noise);
+    EXPECT_FALSE(has(popup, "Audio settings ..."));
+    EXPECT_FALSE(has(popup, "Start audio"));
+
+    // The camera popup turns the virtual background on and off and opens the video settings.
+    DeviceSelector camera(ctx(), devices, Type::videoInput);
+    camera.resize(camera.sizeHint());
+    camera.show();
+    auto* vb = camera.findChild<QWidget*>("deviceVirtualBackground");
+    ASSERT_TRUE(vb);
+    QTest::mouseClick(vb, Qt::LeftButton);
+    EXPECT_EQ(devices.effect, "blur");
+    ASSERT_TRUE(camera.findChild<QWidget*>("deviceVideoSettings"));
+    EXPECT_TRUE(has(camera, "Video settings ..."));
+    grabTo(camera, "device-selector-camera");
+}
+
+TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAndIsAppliedOnceInstalled)
+{
+    QTemporaryDir plugins;
+    struct Loader {
+        int state = 0, progress = 0, starts = 0, cancels = 0;
+        bool loading = false;
+    } l;
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [&] { return l.state; };
+    loader.progress = [&] { return l.progress; };
+    loader.isLoading = [&] { return l.loading; };
+    loader.startLoad = [&] {
+        ++l.starts;
+        l.loading = true;
+    };
+    loader.cancelLoading = [&] { ++l.cancels; };
+    loader.pluginsDir = [&] { return plugins.path(); };
+
+    VirtualBackgroundSelector vb(ctx(), false);
+    QDir(vb.userDir()).removeRecursively();
+    QDir().mkpath(vb.userDir());
+    for (const char* name : {"a.PNG", "b.txt", "c.jpg"}) {
+        QFile f(vb.userDir() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    vb.updateVbImages();
+    std::vector<QString> effects;
+    for (const auto& t : vb.tiles()) effects.push_back(t.addsFiles ? "+" : QFileInfo(t.effect).fileName());
+    EXPECT_EQ(effects, (std::vector<QString>{"none", "blur", "background0.jpg", "background1.jpg", "background2.jpg",
+                                             "background3.jpg", "a.PNG", "c.jpg", "+"}));
+    EXPECT_EQ(vb.tiles()[2].effect, plugins.path() + "/virtual_background/img/background0.jpg");
+    EXPECT_EQ(vb.tiles()[1].title, QString("Blur"));
+    EXPECT_FALSE(vb.tiles()[6].builtIn);
+
+    vb.chooseVb("blur");
+    EXPECT_EQ(l.starts, 1);
+    vb.chooseVb(vb.tiles()[3].effect); // while loading: no second start, the last pick counts
+    EXPECT_EQ(l.starts, 1);
+    l.progress = 40;
+    clock().advance(VirtualBackgroundSelector::kLoaderMs);
+    EXPECT_TRUE(has(vb, "Installing"));
+    EXPECT_TRUE(has(vb, "40%"));
+    vb.resize(450, 180);
+    vb.show();
+    grabTo(vb, "settings-virtual-background");
+    EXPECT_TRUE(last->effects.empty());
+
+    QDir().mkpath(plugins.path() + "/virtual_background");
+    QFile info(plugins.path() + "/virtual_background/info.json");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(R"({"version":"1.0.3"})");
+    info.close();
+    l.loading = false;
+    l.state = VirtualBackgroundSelector::kInstalled;
+    clock().advance(VirtualBackgroundSelector::kLoaderMs);
+    EXPECT_EQ(last->effects, std::vector<QString>{vb.tiles()[3].effect});
+    vb.chooseVb("blur"); // installed: at once
+    EXPECT_EQ(last->effect, "blur");
+
+    // Deleting the current picture falls back to blur, another keeps the effect.
+    last->effect = vb.userDir() + "/a.PNG";
+    vb.removeFile(vb.userDir() + "/c.jpg");
+    EXPECT_EQ(last->effect, vb.userDir() + "/a.PNG");
+    vb.removeFile(vb.userDir() + "/a.PNG");
+    EXPECT_EQ(last->effect, "blur");
+    EXPECT_FALSE(QFile::exists(vb.userDir() + "/a.PNG"));
+}
+
+TEST_F(SettingsTest, AFailedInstallationOffersRetry)
+{
+    int starts = 0;
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return VirtualBackgroundSelector::kFailed; };
+    loader.progress = [] { return 0; };
+    loader.isLoading = [] { return false; };
+    loader.startLoad = [&] { ++starts; };
+    loader.pluginsDir = [] { return QString("/nonexistent"); };
+    VirtualBackgroundSelector vb(ctx(), false);
+    EXPECT_TRUE(has(vb, "Installation failed"));
+    auto* retry = vb.findChild<QWidget*>("vbRetry");
+    ASSERT_TRUE(retry);
+    vb.show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(VirtualBackgroundSelector::isImage("x.JPEG"));
+    EXPECT_FALSE(VirtualBackgroundSelector::isImage("x.gif"));
 }

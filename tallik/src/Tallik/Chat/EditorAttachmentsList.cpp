@@ -161,6 +161,12 @@ size_t EditorAttachmentsList::count() const
     return m_state ? m_state->attachments.size() : 0;
 }
 
+std::vector<std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment>> EditorAttachmentsList::attachments() const
+{
+    if (!m_state) return {};
+    return m_state->attachments;
+}
+
 void EditorAttachmentsList::changed()
 {
     if (m_onChanged) m_onChanged();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -64,6 +65,8 @@ public:
     // Expires with the list: for dialogs that add to it later.
     TKD::Lifetime::Token aliveToken() const { return m_lifetime.token(); }
     size_t count() const;
+    // The draft's attachments, none without a draft.
+    std::vector<std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment>> attachments() const;
 
     // The strip: the note or error line above a row of tiles.
     QWidget* buildListView(QWidget* parent);

@@ -1,6 +1,7 @@
 #include "Tallik/ESign/SignRequestDefaults.h"
 
 #include "TKL/DropboxSign/MADropBoxSignRequest.h"
+#include "Tallik/ESign/SignRequestAttachment.h"
 
 namespace Tallik::ESign {
 
@@ -11,6 +12,7 @@ SignRequestDefaults SignRequestDefaults::of(
     bool paymentTaken = false;
     for (const auto& a : attachments) {
         const auto* request = dynamic_cast<const TKL::DropboxSign::MADropBoxSignRequest*>(a.get());
+        if (const auto* held = dynamic_cast<const SignRequestAttachment*>(a.get())) request = &held->request;
         if (!request) continue;
         if (!paymentTaken) {
             d.payment = request->payment;

@@ -5,6 +5,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Meetings/MeetingCreate.h"
 #include "Tallik/Meetings/MeetingSave.h"
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
@@ -33,18 +34,36 @@ DialogWidget* frame(TKD::UiContext& ctx, QWidget* form, const QString& title)
 void CreateMeetingDialog::show(TKD::UiContext& ctx, CreateMeetingForm::DoCreate doCreate)
 {
     auto holder = std::make_shared<QPointer<QWidget>>();
-    auto form = new CreateMeetingForm(ctx, [&ctx, holder, doCreate](const TKD::Zaz::ZazCreateMeetingInfo& info) {
+    auto pending = std::make_shared<std::shared_ptr<MeetingCreate>>();
+    auto formRef = std::make_shared<QPointer<CreateMeetingForm>>();
+    auto form = new CreateMeetingForm(ctx, [&ctx, holder, pending, formRef,
+                                            doCreate](const TKD::Zaz::ZazCreateMeetingInfo& info) {
         if (doCreate) {
             doCreate(info);
-        } else if (auto* client = TKD::Zaz::ZazClient::single(ctx)) {
-            if (auto persona = client->selectedPersona(); persona && persona->meetings())
-                persona->meetings()->createNew(info);
+            if (*holder) OverlayLayer::removeWidget(ctx, *holder);
+            return;
         }
-        if (*holder) OverlayLayer::removeWidget(ctx, *holder);
+        if (*pending) return;
+        auto* client = TKD::Zaz::ZazClient::single(ctx);
+        auto persona = client ? client->selectedPersona() : nullptr;
+        if (!persona || !persona->meetings()) return;
+        std::vector<uint64_t> selected;
+        if (*formRef && (*formRef)->attendees()) selected = (*formRef)->attendees()->selectedUIDs();
+        const auto changes = MeetingRepeat::changes({}, selected, persona->uid());
+        auto meeting = persona->meetings()->createNew(info);
+        if (!meeting) return;
+        *pending = MeetingCreate::start(ctx, meeting, changes.add, [&ctx, holder, pending](bool ok) {
+            ctx.scheduler().after(0, [pending] { pending->reset(); });
+            if (ok && *holder) OverlayLayer::removeWidget(ctx, *holder);
+        });
     });
+    *formRef = form;
+    if (!doCreate) form->withAttendees();
     auto* dialog = frame(ctx, form, "Schedule meeting");
     *holder = dialog;
-    OverlayLayer::showDialog(ctx, dialog);
+    OverlayLayer::DialogOptions d;
+    d.onDispose = [pending] { pending->reset(); };
+    OverlayLayer::showDialog(ctx, dialog, d);
 }
 
 void CreateMeetingDialog::edit(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazMeeting> meeting,

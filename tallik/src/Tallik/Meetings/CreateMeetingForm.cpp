@@ -51,6 +51,12 @@ CreateMeetingForm::CreateMeetingForm(TKD::UiContext& ctx, DoCreate doCreate, QWi
     rebuild();
 }
 
+void CreateMeetingForm::withAttendees()
+{
+    m_attendees = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(m_ctx);
+    rebuild();
+}
+
 void CreateMeetingForm::editFrom(const TKD::Zaz::ZazMeeting& meeting)
 {
     m_edit = true;
@@ -243,7 +249,7 @@ void CreateMeetingForm::rebuild()
     m_column->addWidget(repeatBlock());
 
     if (m_attendees) {
-        m_column->addWidget(label("Attendees"));
+        m_column->addWidget(label(m_edit ? "Attendees" : "Add attendees"));
         Chat::CompactContactPicker::Options options;
         auto* picker = new Chat::CompactContactPicker(m_ctx, m_attendees, options);
         picker->setObjectName("meetingAttendeesPicker");

@@ -33,7 +33,9 @@ public:
     // Edit mode: the fields from meeting, its attendees (the owner left out) in the picker, and
     // "Save changes" instead of "Continue".
     void editFrom(const TKD::Zaz::ZazMeeting& meeting);
-    // The attendees chosen in the picker (edit mode), or none.
+    // Create mode with the attendee picker ("Add attendees"), the selection empty.
+    void withAttendees();
+    // The attendees chosen in the picker, or none.
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& attendees() const { return m_attendees; }
     bool isEditMode() const { return m_edit; }
 

@@ -5,6 +5,7 @@
 #include "TKD/Zaz/ZazChatsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Meetings/MeetingsWiring.h"
 #include "Tallik/Notifications/NotificationBell.h"
@@ -24,6 +25,7 @@ void NotificationsWiring::install(TKD::UiContext& ctx)
     if (self.m_installed) return;
     self.m_installed = true;
     Meetings::MeetingsWiring::install(ctx);
+    CloudFiles::DropBoxIntegration::install(ctx);
     auto& hooks = Widgets::PersonaHooks::of(ctx);
     if (!hooks.bell)
         hooks.bell = [&ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& assistant, QWidget* anchor, double gap,

@@ -118,7 +118,34 @@ QWidget* TeamInviteDialog::loaded()
     auto* count = KitLabel::make(QString::number(info.membersTotal) + " members", KitFont::regular(13),
                                  QColor::fromRgba(KitColors::darkText));
     count->setObjectName("teamInviteMembers");
-    membersBox->addWidget(count);
+    // The members' pictures overlap, each 10 to the right of the one before; the text follows them.
+    QStringList pictures;
+    for (const QString& url : info.memberAvatarUrls)
+        if (!url.isEmpty()) pictures << url;
+    if (pictures.isEmpty()) {
+        membersBox->addWidget(count);
+    } else {
+        auto* line = new QWidget;
+        line->setObjectName("teamInviteMemberLine");
+        line->setFixedHeight(20);
+        for (int i = 0; i < pictures.size(); ++i) {
+            TKD::TkdAvatarInfo avatar;
+            avatar.url = pictures[i];
+            avatar.isTallik = true;
+            Avatar2Style style;
+            style.borderRadius = 10;
+            auto* picture = Avatar2::buildWidget(m_ctx, avatar, 20, 20, style);
+            picture->setObjectName("teamInviteMemberAvatar");
+            picture->setParent(line);
+            picture->setGeometry(10 * i, 0, 20, 20);
+        }
+        count->setParent(line);
+        const int textX = 25 + 10 * (int(pictures.size()) - 1);
+        count->setGeometry(textX, 0, count->sizeHint().width(), 20);
+        line->setMinimumWidth(textX + count->sizeHint().width());
+        count->raise();
+        membersBox->addWidget(line);
+    }
     if (!info.groupDescription.isEmpty()) {
         auto* d = KitLabel::make(info.groupDescription, KitFont::regular(13), QColor::fromRgba(KitColors::grey));
         d->setWordWrap(true);

@@ -1,13 +1,21 @@
 #include "Tallik/Settings/AudioSettings.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/ESign/SignAddress.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/Slider2.h"
+#include "Tallik/Widgets/TallikSwitch.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace Tallik::Settings {
@@ -41,12 +49,19 @@ std::vector<ComboBoxItem> AudioSettings::getDevices(MediaDevices& devices, Type 
 
 void AudioSettings::tick()
 {
+    if (m_in) m_in->setVal2(m_devices->micLevel());
+    if (m_out) m_out->setVal2(m_devices->speakerLevel());
     if (m_sliderHold > 0) {
         --m_sliderHold;
         return;
     }
     if (m_in) m_in->setVal1(m_devices->inVolume() / 100.0);
     if (m_out) m_out->setVal1(m_devices->outVolume() / 100.0);
+}
+
+void AudioSettings::playTest()
+{
+    m_devices->testOut(m_devices->current(Type::audioOutput).id);
 }
 
 void AudioSettings::rebuild()
@@ -63,12 +78,26 @@ void AudioSettings::rebuild()
     auto combo = [&](Type type, const char* name) {
         auto* box = new ComboBox(
             m_ctx, shownName(m_devices->current(type).name), [this, type] { return getDevices(*m_devices, type); },
-            [this, type](const QString& id) { m_devices->select(type, id); }, look);
+            [this, type](const QString& id) {
+                if (type == Type::audioInput) m_devices->previewIn(id);
+                if (type == Type::audioOutput) m_devices->previewOut(id);
+                m_devices->select(type, id);
+            },
+            look);
         box->setObjectName(name);
         column->addWidget(box);
     };
     label("Recording devices");
     combo(Type::audioInput, "audioInputDevices");
+    auto* autoLevel = CheckBox::withRightLabel(
+        m_ctx, Qt::AlignLeft, m_devices->autoLevel(),
+        [this](bool on) {
+            m_devices->setAutoLevel(on);
+            rebuild();
+        },
+        "Automatically adjust level");
+    autoLevel->setObjectName("audioAutoLevel");
+    column->addWidget(autoLevel);
     label("Input volume");
     m_in = new Slider2(m_devices->inVolume() / 100.0, [this](double v) {
         m_devices->setInVolume(int(v * 100));
@@ -76,6 +105,32 @@ void AudioSettings::rebuild()
     });
     m_in->setObjectName("audioInputVolume");
     column->addWidget(m_in);
+    column->addSpacing(8);
+    auto* noise = TallikSwitch::buildWithInfo(
+        "Noise reduction",
+        [this](bool on) {
+            m_devices->setNoiseReduction(on);
+            rebuild();
+        },
+        m_devices->noiseReduction());
+    noise->setObjectName("audioNoiseReduction");
+    column->addWidget(noise);
+    auto* vendor = new QWidget;
+    vendor->setObjectName("audioNoiseVendor");
+    auto* vh = new QHBoxLayout(vendor);
+    vh->setContentsMargins(0, 0, 0, 0);
+    vh->setSpacing(8);
+    vh->addWidget(KitLabel::make("Powered by", KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
+    vh->addWidget(new AssetIcon(m_ctx, "assets/img/krisp.svg", {60, 20}));
+    TKD::UiContext& ctx = m_ctx;
+    vh->addWidget(new Groups::GroupTap(KitLabel::make("Learn more", KitFont::semibold(13),
+                                                      QColor::fromRgba(KitColors::accent)),
+                                       [&ctx] {
+                                           const QString url = ctx.setting("TK_NOISE_REDUCTION_URL");
+                                           if (ESign::SignAddress::openable(url)) ctx.tkd.openUrl(url);
+                                       }));
+    vh->addStretch();
+    column->addWidget(vendor);
     label("Playback devices");
     combo(Type::audioOutput, "audioOutputDevices");
     label("Output volume");
@@ -84,7 +139,14 @@ void AudioSettings::rebuild()
         m_sliderHold = kSliderHold;
     });
     m_out->setObjectName("audioOutputVolume");
-    column->addWidget(m_out);
+    auto* outRow = new QHBoxLayout;
+    outRow->setSpacing(10);
+    auto* play = Button::roundAction(m_ctx, "assets/img/play.svg", [this] { playTest(); });
+    play->setObjectName("audioTestSound");
+    play->setFixedSize(24, 24);
+    outRow->addWidget(play);
+    outRow->addWidget(m_out, 1);
+    column->addLayout(outRow);
     column->addStretch();
 }
 

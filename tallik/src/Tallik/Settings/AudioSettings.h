@@ -1,8 +1,11 @@
 #pragma once
 // Tallik::Settings::AudioSettings: the Audio section: "Recording devices" and "Playback devices"
-// (the current device's name, "Default" when it has none; choosing one selects it by id), and the
-// input and output volume sliders, refreshed every 50 ms except for three ticks after the user
-// moved one. Rebuilds when the devices change.
+// (the current device's name, "Default" when it has none; choosing one selects it by id, in the
+// audio test too), "Automatically adjust level", the input and output volume sliders with the
+// audio test's levels as their meters (volumes refreshed every 50 ms except for three ticks after
+// the user moved one, meters on every tick), "Noise reduction" with its vendor box ("Learn more"
+// opens the page of the setting TK_NOISE_REDUCTION_URL) and the test sound's play button. Rebuilds
+// when the devices change.
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/ComboBoxItem.h"
 
@@ -31,6 +34,8 @@ public:
     static std::vector<Widgets::ComboBoxItem> getDevices(MediaDevices& devices, MediaDevices::Type type);
     // The combo box text of a device name.
     static QString shownName(const QString& name) { return name.isEmpty() ? "Default" : name; }
+    // Plays the test sound on the current speaker.
+    void playTest();
     MediaDevices& devices() { return *m_devices; }
     void tick();
     void rebuild();

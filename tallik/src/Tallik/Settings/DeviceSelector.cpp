@@ -2,7 +2,10 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -40,10 +43,80 @@ DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type 
     };
     title(type == Type::audioInput ? "Select a Microphone" : "Select a Video source");
     addDevices(column, type);
+    auto divider = [&] {
+        auto* line = new QWidget;
+        line->setFixedHeight(1);
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, QColor::fromRgba(KitColors::paleDivider));
+        line->setPalette(p);
+        column->addSpacing(4);
+        column->addWidget(line);
+        column->addSpacing(4);
+    };
+    MediaDevices* d = &m_devices;
     if (type == Type::audioInput) {
+        divider();
         title("Select a Speaker");
         addDevices(column, Type::audioOutput);
+        divider();
+        const bool on = d->noiseReduction();
+        addItem(
+            column, "Noise reduction by", on, [d, on] { d->setNoiseReduction(!on); }, "deviceNoiseReduction",
+            "assets/img/krisp-k.png");
+    } else {
+        divider();
+        const bool on = d->virtualBackgroundOn();
+        addItem(
+            column, "Virtual background", on, [d, on] { d->turnVirtualBackground(!on); }, "deviceVirtualBackground");
+        divider();
+        addItem(
+            column, "Video settings ...", false, [&ctx] { showVideoSettings(ctx); }, "deviceVideoSettings");
     }
+}
+
+void DeviceSelector::addItem(QVBoxLayout* column, const QString& text, bool ticked, std::function<void()> action,
+                             const char* name, const QString& icon)
+{
+    auto* row = new QWidget;
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(6);
+    if (ticked)
+        l->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-check.svg", {12, 12},
+                                   QColor::fromRgba(KitColors::accent)));
+    else
+        l->addSpacing(12);
+    l->addWidget(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)));
+    if (!icon.isEmpty()) l->addWidget(new AssetIcon(m_ctx, icon, {16, 16}));
+    l->addStretch();
+    QPointer<DeviceSelector> self(this);
+    TKD::UiContext& ctx = m_ctx;
+    auto* tap = new Groups::GroupTap(row, [self, &ctx, action] {
+        if (action) action();
+        if (self) OverlayLayer::removeWidget(ctx, self);
+    });
+    tap->setObjectName(name);
+    column->addWidget(tap);
+}
+
+void DeviceSelector::showAudioSettings(TKD::UiContext& ctx)
+{
+    DialogWidgetOptions o;
+    o.width = 600;
+    o.minSize = QSize(600, 500);
+    o.maxSize = QSize(600, 650);
+    o.scroll = true;
+    OverlayLayer::showDialog(ctx, new DialogWidget(ctx, new AudioSettings(ctx), "Audio settings", o));
+}
+
+void DeviceSelector::showVideoSettings(TKD::UiContext& ctx)
+{
+    DialogWidgetOptions o;
+    o.width = 650;
+    o.minSize = QSize(650, 500);
+    o.maxSize = QSize(650, 720);
+    OverlayLayer::showDialog(ctx, new DialogWidget(ctx, new VideoSettings(ctx), "Video settings", o));
 }
 
 void DeviceSelector::addDevices(QVBoxLayout* column, Type type)

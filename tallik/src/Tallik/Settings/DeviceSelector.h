@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::Settings::DeviceSelector: the popup beside a call's microphone or camera button: "Select
 // a Microphone" and "Select a Speaker" (or "Select a Video source") with the devices of the media
-// devices, the current one ticked (the first listed when the current one is gone); a choice
-// selects the device by id and closes the popup.
+// devices, the current one ticked (the first listed when the current one is gone), then "Noise
+// reduction by" for microphones, or "Virtual background" and "Video settings ..." for cameras; a
+// choice acts and closes the popup. showAudioSettings and showVideoSettings open the two dialogs.
 #include "Tallik/Settings/MediaDevices.h"
 
 #include <QWidget>
@@ -19,9 +20,16 @@ public:
     static void open(TKD::UiContext& ctx, QWidget* anchor, MediaDevices::Type type, MediaDevices& devices);
     // The id ticked among devices for the current id.
     static QString tickedId(const std::vector<MediaDevices::Device>& devices, const QString& currentId);
+    // "Audio settings": 600 wide, 500 to 650 high, scrolling.
+    static void showAudioSettings(TKD::UiContext& ctx);
+    // "Video settings": 650 wide, 500 to 720 high.
+    static void showVideoSettings(TKD::UiContext& ctx);
 
 private:
     void addDevices(QVBoxLayout* column, MediaDevices::Type type);
+    // A clickable text, ticked or not; its action runs, then the popup closes.
+    void addItem(QVBoxLayout* column, const QString& text, bool ticked, std::function<void()> action, const char* name,
+                 const QString& icon = {});
 
     TKD::UiContext& m_ctx;
     MediaDevices& m_devices;

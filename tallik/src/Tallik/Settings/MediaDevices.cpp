@@ -46,10 +46,16 @@ std::unique_ptr<MediaDevices> MediaDevices::make(TKD::UiContext& ctx)
 TkdMediaDevices::TkdMediaDevices(TKD::UiContext& ctx) : m_ms(TKD::TkdMediaSettings::create(ctx))
 {
     m_ms->addListener(this);
+    try {
+        m_preview = std::make_unique<TKD::TkdAudioPreview>(ctx);
+    } catch (const TKD::MissingExport&) {
+        m_preview.reset();
+    }
 }
 
 TkdMediaDevices::~TkdMediaDevices()
 {
+    m_preview.reset();
     m_ms->delListener(this);
     m_ms->destroy();
 }

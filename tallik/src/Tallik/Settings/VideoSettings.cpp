@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -19,7 +20,14 @@ VideoSettings::VideoSettings(TKD::UiContext& ctx, QWidget* parent)
 {
     setObjectName("videoSettings");
     m_devices->onChanged = [this] { rebuild(); };
-    new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(16);
+    m_source = new QWidget;
+    new QVBoxLayout(m_source);
+    outer->addWidget(m_source);
+    outer->addWidget(new VirtualBackgroundSelector(ctx, false));
+    outer->addStretch();
     rebuild();
 }
 
@@ -30,7 +38,7 @@ VideoSettings::~VideoSettings()
 
 void VideoSettings::rebuild()
 {
-    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* column = static_cast<QVBoxLayout*>(m_source->layout());
     Widgets::clearLayout(column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -43,7 +51,6 @@ void VideoSettings::rebuild()
         TextLook{15, QFont::Normal, KitColors::darkText});
     box->setObjectName("videoInputDevices");
     column->addWidget(box);
-    column->addStretch();
 }
 
 } // namespace Tallik::Settings

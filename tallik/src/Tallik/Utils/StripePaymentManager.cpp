@@ -22,23 +22,30 @@ StripePaymentManager& StripePaymentManager::of(TKD::UiContext& ctx)
     return ctx.single<StripePaymentManager>();
 }
 
-void StripePaymentManager::stripeRefill(std::function<void()> onErrorShown, std::function<void()> onUrlLaunched)
+void StripePaymentManager::stripeRefill(std::function<void()> onErrorShown, std::function<void()> onUrlLaunched,
+                                        std::function<void()> onNotLaunched)
 {
-    if (m_starting) return;
+    if (m_starting) {
+        if (onNotLaunched) onNotLaunched();
+        return;
+    }
     m_starting = true;
     const auto& identity = TKD::TkdAppConfig::of(m_ctx).identity;
     TallikRest::Stripe::StripeApi::shared(m_ctx)
         .refillWithStripe(TallikRest::AccessToken::fromAppConfig(m_ctx), identity.subscriptionId())
-        ->then([this, onErrorShown, onUrlLaunched](const TallikRest::Stripe::StripeRefillResult* r,
-                                                   std::exception_ptr) {
+        ->then([this, onErrorShown, onUrlLaunched, onNotLaunched](const TallikRest::Stripe::StripeRefillResult* r,
+                                                                  std::exception_ptr) {
+            m_starting = false;
             if (r && r->url && isWebAddress(*r->url)) {
                 m_ctx.tkd.openUrl(*r->url);
                 if (onUrlLaunched) onUrlLaunched();
-            } else if (r && !r->url && r->fraudDetectedStatus) {
+                return;
+            }
+            if (r && !r->url && r->fraudDetectedStatus) {
                 Mw::MainWindowIPC::setFraudDetectedStatus(m_ctx, *r->fraudDetectedStatus);
                 if (onErrorShown) onErrorShown();
             }
-            m_starting = false;
+            if (onNotLaunched) onNotLaunched();
         });
 }
 

@@ -2,9 +2,9 @@
 // Tallik::Chat::Messages::DropBoxSignMessage: the bubble item of a Dropbox Sign request:
 // DropBoxSignItem's row, then (when the message has text and the record says it carries text) a
 // 10 px gap and the message text.
-// Tallik::Chat::Messages::DropBoxSignItem: the request's row. It stands in until the e-signature
-// screens come: the document tile with its completed or waiting badge, the document name and the
-// signers' state.
+// Tallik::Chat::Messages::DropBoxSignItem: the request's row: the e-signature tile with its done,
+// failed or waiting badge; the document name (two lines at most), the signers' state or "Error",
+// and the one action that fits ("Review and sign", "Download document") or the status text.
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
 #include "TKD/Zaz/ZazDropBoxSignInfo.h"

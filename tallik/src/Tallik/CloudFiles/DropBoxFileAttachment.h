@@ -1,0 +1,25 @@
+#pragma once
+// Tallik::CloudFiles::DropBoxFileAttachment: a cloud-storage file in the message editor's strip:
+// its tile (the file's name under "Dropbox"), "add more" picking more files, and sent by its
+// download link as a file stored elsewhere (a file without a link is left out with an error line).
+#include "TKL/Dropbox/DBFile.h"
+#include "Tallik/Chat/EditorAttachment.h"
+
+namespace Tallik::CloudFiles {
+
+class DropBoxFileAttachment : public Chat::EditorAttachment {
+public:
+    DropBoxFileAttachment(TKD::UiContext& ctx, TKL::Dropbox::DBFile file) : file(std::move(file)), m_ctx(ctx) {}
+
+    QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
+    void addMore(Chat::EditorAttachmentsList& list) override;
+    void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
+                              std::function<void(bool)> done) override;
+
+    const TKL::Dropbox::DBFile file;
+
+private:
+    TKD::UiContext& m_ctx;
+};
+
+} // namespace Tallik::CloudFiles

@@ -1,0 +1,41 @@
+#pragma once
+// Tallik::CloudFiles::DropBoxIntegration: the message editor's "Dropbox" entry (the cloud files
+// picked on the files screen join the editor's attachments) and its "Dropbox Sign" entry: a new
+// e-signature request takes the payment choice and signers of the editor's first request (asking
+// for the payment when none is fixed), then its document from the computer (uploaded first), from
+// the cloud storage or from a template of the e-signature account, then its signers unless known,
+// and joins the editor's attachments. install() puts the entry's action in the window's add menu.
+// Thread: UI thread.
+#include "TKL/Dropbox/DBFile.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Chat {
+class EditorAttachmentsList;
+}
+
+namespace Tallik::CloudFiles {
+
+struct DropBoxIntegration {
+    // The file dialog for one document to sign; none after a cancel. Tests put theirs here.
+    using Picker = std::function<void(std::function<void(std::optional<QString> path)> done)>;
+    static constexpr int kUploadKind = 12; // user-generated content
+
+    static void install(TKD::UiContext& ctx);
+    static void setDocumentPicker(TKD::UiContext& ctx, Picker picker);
+    static void addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    static void addNewDropBoxFile(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    // The files screen's answer: each file offered to the list, in order.
+    static void addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
+                         const std::vector<TKL::Dropbox::DBFile>& files);
+};
+
+} // namespace Tallik::CloudFiles

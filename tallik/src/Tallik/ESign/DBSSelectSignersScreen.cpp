@@ -1,0 +1,151 @@
+#include "Tallik/ESign/DBSSelectSignersScreen.h"
+
+#include "Tallik/ESign/ElevatedContainer.h"
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/Avatar.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::ESign {
+
+using namespace Widgets;
+
+void DBSSelectSignersScreen::select(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
+                                    Callback callback)
+{
+    select(ctx, chat ? chat->members() : SignDialog::Members{}, std::move(callback));
+}
+
+void DBSSelectSignersScreen::select(TKD::UiContext& ctx, SignDialog::Members members, Callback callback)
+{
+    if (current(ctx)) return;
+    auto* screen = new DBSSelectSignersScreen(ctx, std::move(members), std::move(callback));
+    DialogWidgetOptions o;
+    o.customTitle = new QWidget; // the screen draws its own title row
+    o.customTitle->setFixedHeight(0);
+    SignDialog::show(ctx, screen, QString(), o);
+}
+
+DBSSelectSignersScreen* DBSSelectSignersScreen::current(TKD::UiContext& ctx)
+{
+    return SignDialog::current<DBSSelectSignersScreen>(ctx);
+}
+
+void DBSSelectSignersScreen::close(TKD::UiContext& ctx)
+{
+    SignDialog::close<DBSSelectSignersScreen>(ctx);
+}
+
+DBSSelectSignersScreen::DBSSelectSignersScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback)
+    : m_ctx(ctx), m_members(std::move(members)), m_shown(m_members), m_callback(std::move(callback))
+{
+    setObjectName("dbsSelectSigners");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 0, 16, 12);
+    v->setSpacing(10);
+    m_titleSlot = new QVBoxLayout;
+    v->addLayout(m_titleSlot);
+    SearchInputOptions so;
+    so.hintText = "Search user by name";
+    QPointer<DBSSelectSignersScreen> self(this);
+    so.onChanged = [self](const QString& text) {
+        if (self) self->setSearchText(text);
+    };
+    m_search = new SearchInput(ctx, so);
+    v->addWidget(m_search);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* rows = new QWidget;
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(6);
+    scroll->setWidget(rows);
+    rows->setAutoFillBackground(false); // setWidget turned it on
+    v->addWidget(scroll, 1);
+    rebuild();
+}
+
+void DBSSelectSignersScreen::setSearchText(const QString& text)
+{
+    if (m_search->field()->text() != text) m_search->field()->setText(text);
+    m_shown = SignDialog::filter(m_members, text);
+    rebuild();
+}
+
+void DBSSelectSignersScreen::toggle(uint64_t userId)
+{
+    m_selection.toggle(userId);
+    rebuild();
+}
+
+void DBSSelectSignersScreen::returnResult()
+{
+    if (m_selection.empty()) return;
+    Callback callback = m_callback;
+    const auto result = m_selection.result();
+    SignDialog::close(m_ctx, this);
+    if (callback) callback(result);
+}
+
+void DBSSelectSignersScreen::rebuild()
+{
+    TKD::UiContext& ctx = m_ctx;
+    QPointer<DBSSelectSignersScreen> self(this);
+    clearLayout(m_titleSlot);
+    auto* closeButton = Button::roundClose(ctx, [&ctx, self] {
+        if (self) SignDialog::close(ctx, self.data());
+    });
+    QWidget* right = nullptr;
+    if (m_selection.empty()) {
+        right = Button::roundPlaceholder();
+    } else {
+        right = Button::roundApply(ctx, [self] {
+            if (self) self->returnResult();
+        });
+        right->setObjectName("dbsSignersApply");
+    }
+    m_titleSlot->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
+    clearLayout(m_rows);
+    if (m_shown.empty()) {
+        auto* none =
+            SignDialog::text("No chat members, satisfying current search.", 14, KitColors::grey, "dbsSignersNone");
+        static_cast<QLabel*>(none)->setAlignment(Qt::AlignCenter);
+        m_rows->addWidget(none);
+    }
+    for (const auto& m : m_shown) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        h->addWidget(Avatar::fill(ctx, 32, AvatarType::Tallik, QString(), 32, 16, m.name));
+        auto* name = KitLabel::make(m.name, KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+        name->setMinimumWidth(1);
+        h->addWidget(name, 1);
+        h->addWidget(RadioBox::build(m_selection.contains(m.uid)));
+        const uint64_t uid = m.uid;
+        auto* tap = new Groups::GroupTap(ElevatedContainer::build(row), [self, uid] {
+            if (self) self->toggle(uid);
+        });
+        tap->setObjectName("dbsSigner");
+        tap->setProperty("uid", QVariant::fromValue<qulonglong>(uid));
+        m_rows->addWidget(tap);
+    }
+    m_rows->addStretch();
+}
+
+} // namespace Tallik::ESign

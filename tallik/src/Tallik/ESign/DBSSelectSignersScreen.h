@@ -1,0 +1,53 @@
+#pragma once
+// Tallik::ESign::DBSSelectSignersScreen: the dialog "Select signers" of a plain signature request:
+// the chat's members with a name search; a tap picks or drops a member, the apply button (shown
+// once one is picked) returns "<ROLE:SIGNER>0", "<ROLE:SIGNER>1", ... in picking order. Thread: UI
+// thread.
+#include "Tallik/ESign/SignDialog.h"
+#include "Tallik/ESign/SignersSelection.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace Tallik::Widgets {
+class SearchInput;
+}
+
+namespace Tallik::ESign {
+
+class DBSSelectSignersScreen : public QWidget {
+public:
+    using Callback = std::function<void(const SignersSelection::Signers&)>;
+
+    // Does nothing while one is shown.
+    static void select(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat, Callback callback);
+    static void select(TKD::UiContext& ctx, SignDialog::Members members, Callback callback);
+    static DBSSelectSignersScreen* current(TKD::UiContext& ctx);
+    static void close(TKD::UiContext& ctx);
+
+    DBSSelectSignersScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback);
+
+    const SignDialog::Members& shown() const { return m_shown; }
+    const SignersSelection& selection() const { return m_selection; }
+    void setSearchText(const QString& text);
+    void toggle(uint64_t userId);
+    void returnResult();
+    void stop() {}
+
+private:
+    void rebuild();
+
+    TKD::UiContext& m_ctx;
+    SignDialog::Members m_members, m_shown;
+    Callback m_callback;
+    SignersSelection m_selection;
+    Widgets::SearchInput* m_search = nullptr;
+    QWidget* m_titleRight = nullptr;
+    QVBoxLayout* m_titleSlot = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+};
+
+} // namespace Tallik::ESign

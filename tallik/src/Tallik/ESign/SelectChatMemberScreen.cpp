@@ -1,0 +1,138 @@
+#include "Tallik/ESign/SelectChatMemberScreen.h"
+
+#include "Tallik/Groups/GroupTap.h"
+#include "Tallik/Widgets/Avatar.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::ESign {
+
+using namespace Widgets;
+
+void SelectChatMemberScreen::select(TKD::UiContext& ctx, SignDialog::Members members, Callback callback,
+                                    const QString& role)
+{
+    if (current(ctx)) return;
+    auto* screen = new SelectChatMemberScreen(ctx, std::move(members), std::move(callback), role);
+    DialogWidgetOptions o;
+    o.customTitle = new QWidget;
+    o.customTitle->setFixedHeight(0);
+    SignDialog::show(ctx, screen, QString(), o);
+}
+
+SelectChatMemberScreen* SelectChatMemberScreen::current(TKD::UiContext& ctx)
+{
+    return SignDialog::current<SelectChatMemberScreen>(ctx);
+}
+
+void SelectChatMemberScreen::close(TKD::UiContext& ctx)
+{
+    SignDialog::close<SelectChatMemberScreen>(ctx);
+}
+
+SelectChatMemberScreen::SelectChatMemberScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback,
+                                               const QString& role)
+    : m_ctx(ctx), m_members(std::move(members)), m_shown(m_members), m_callback(std::move(callback))
+{
+    setObjectName("dbsSelectMember");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 0, 16, 12);
+    v->setSpacing(10);
+    QPointer<SelectChatMemberScreen> self(this);
+    auto* back = Button::roundBack(ctx, [self] {
+        if (self) self->returnSelected(std::nullopt);
+    });
+    back->setObjectName("dbsMemberBack");
+    v->addWidget(SignDialog::titleRow(back, "Select " + role, Button::roundPlaceholder()));
+    SearchInputOptions so;
+    so.hintText = "Search user by name";
+    so.onChanged = [self](const QString& text) {
+        if (self) self->setSearchText(text);
+    };
+    m_search = new SearchInput(ctx, so);
+    v->addWidget(m_search);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* rows = new QWidget;
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    scroll->setWidget(rows);
+    rows->setAutoFillBackground(false); // setWidget turned it on
+    v->addWidget(scroll, 1);
+    rebuild();
+}
+
+void SelectChatMemberScreen::setSearchText(const QString& text)
+{
+    if (m_search->field()->text() != text) m_search->field()->setText(text);
+    m_shown = SignDialog::filter(m_members, text);
+    rebuild();
+}
+
+void SelectChatMemberScreen::returnSelected(const std::optional<TKD::Zaz::ZazChatUser>& member)
+{
+    Callback callback = m_callback;
+    const auto answer = member;
+    SignDialog::close(m_ctx, this);
+    if (callback) callback(answer);
+}
+
+void SelectChatMemberScreen::rebuild()
+{
+    clearLayout(m_rows);
+    QPointer<SelectChatMemberScreen> self(this);
+    if (m_shown.empty()) {
+        auto* none = static_cast<QLabel*>(SignDialog::text("No chat members, satisfying current search.", 14,
+                                                           KitColors::grey, "dbsMembersNone"));
+        none->setAlignment(Qt::AlignCenter);
+        m_rows->addWidget(none);
+    }
+    for (const auto& m : m_shown) {
+        auto* row = new QWidget;
+        auto* v = new QVBoxLayout(row);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 8, 0, 8);
+        h->setSpacing(12);
+        h->addWidget(Avatar::fill(m_ctx, 40, AvatarType::Tallik, QString(), 40, 20, m.name));
+        auto* name = KitLabel::make(m.name, KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+        name->setMinimumWidth(1);
+        h->addWidget(name, 1);
+        v->addLayout(h);
+        // The divider leaves the avatar column free.
+        auto* line = new QWidget;
+        line->setFixedHeight(1);
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::paleDivider));
+        line->setPalette(pal);
+        auto* lh = new QHBoxLayout;
+        lh->setContentsMargins(52, 0, 0, 0);
+        lh->addWidget(line);
+        v->addLayout(lh);
+        const auto member = m;
+        auto* tap = new Groups::GroupTap(row, [self, member] {
+            if (self) self->returnSelected(member);
+        });
+        tap->setObjectName("dbsMember");
+        m_rows->addWidget(tap);
+    }
+    m_rows->addStretch();
+}
+
+} // namespace Tallik::ESign

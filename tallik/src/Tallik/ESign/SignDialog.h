@@ -1,0 +1,76 @@
+#pragma once
+// Tallik::ESign::SignDialog: what the e-signature flow's dialogs share: each class shows at most
+// one dialog (600 x 600) through the overlay, remembered in Shown<Screen> until its result, its
+// close control or its removal by the overlay (Escape, another dialog in its place), when the
+// screen's stop() runs; the chat members' filter and rows. Thread: UI thread.
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace Tallik::ESign::SignDialog {
+
+using Members = std::vector<TKD::Zaz::ZazChatUser>;
+
+template <class Screen>
+struct Shown {
+    explicit Shown(TKD::UiContext&) {}
+    QPointer<Screen> screen;
+    QWidget* dialog = nullptr; // identity only: the overlay deletes it
+};
+
+template <class Screen>
+Screen* current(TKD::UiContext& ctx)
+{
+    auto& shown = ctx.single<Shown<Screen>>();
+    return shown.dialog ? shown.screen.data() : nullptr;
+}
+
+// title empty: the options' custom title stands alone.
+template <class Screen>
+void show(TKD::UiContext& ctx, Screen* screen, const QString& title, Widgets::DialogWidgetOptions o = {})
+{
+    o.width = 600;
+    o.height = 600;
+    o.titleCentered = true;
+    o.titleBorder = false;
+    auto* dialog = new Widgets::DialogWidget(ctx, screen, title, o);
+    auto& shown = ctx.single<Shown<Screen>>();
+    Widgets::OverlayDialogOptions d;
+    d.onDispose = [&ctx, dialog] {
+        auto& s = ctx.single<Shown<Screen>>();
+        if (s.dialog != dialog) return;
+        if (s.screen) s.screen->stop();
+        s.screen = nullptr;
+        s.dialog = nullptr;
+    };
+    Widgets::OverlayLayer::showDialog(ctx, dialog, d);
+    // After showDialog, which may have removed the dialog shown before.
+    shown.screen = screen;
+    shown.dialog = dialog;
+}
+
+// Closes the dialog that shows screen, when it still does.
+template <class Screen>
+void close(TKD::UiContext& ctx, const Screen* screen = nullptr)
+{
+    auto& shown = ctx.single<Shown<Screen>>();
+    if (!shown.dialog || (screen && shown.screen.data() != screen)) return;
+    QWidget* dialog = shown.dialog;
+    Widgets::OverlayLayer::removeWidget(ctx, dialog);
+}
+
+// The members whose name, lower-cased, holds text, lower-cased.
+Members filter(const Members& members, const QString& text);
+// The 600-wide title row: the left button, the centred title, the right widget.
+QWidget* titleRow(QWidget* left, const QString& title, QWidget* right);
+// A line of text in the flow's look.
+QWidget* text(const QString& text, int size, QRgb color, const char* name = nullptr);
+
+} // namespace Tallik::ESign::SignDialog

@@ -1,0 +1,21 @@
+#include "Tallik/ESign/SignRequestAttachment.h"
+
+#include "Tallik/CloudFiles/DropBoxIntegration.h"
+#include "Tallik/Widgets/FileWidget.h"
+
+namespace Tallik::ESign {
+
+QWidget* SignRequestAttachment::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* tile = new Widgets::FileWidget(ctx, request.dropBoxFileName, QString("Signature request"), box);
+    tile->setGeometry(5, 0, 140, 115);
+    return box;
+}
+
+void SignRequestAttachment::addMore(Chat::EditorAttachmentsList& list)
+{
+    CloudFiles::DropBoxIntegration::addNewDropBoxSignRequest(m_ctx, list);
+}
+
+} // namespace Tallik::ESign

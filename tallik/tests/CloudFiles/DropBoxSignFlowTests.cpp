@@ -1,0 +1,416 @@
+#include "TKD/TkdWallet.h"
+#include "TKDFake/Core.h"
+#include "UiSupport/ApiUiFixture.h"
+#include "TKL/Dropbox/DropBoxUtil.h"
+#include "Tallik/CloudFiles/DropBoxLoginScreen.h"
+#include "Tallik/ESign/DBSSelectSignersScreen.h"
+#include "Tallik/ESign/DBSSelectTemplateSignersScreen.h"
+#include "Tallik/ESign/DropBoxSignPaymentScreen.h"
+#include "Tallik/ESign/DropBoxSignSourcePicker.h"
+#include "Tallik/ESign/DropboxSignTemplatesScreen.h"
+#include "Tallik/ESign/SelectChatMemberScreen.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QUrl>
+#include <QtTest/QTest>
+
+using namespace Tallik::ESign;
+using Payment = TKL::DropboxSign::DropBoxSignPayment;
+using Tallik::Widgets::OverlayLayer;
+using Tallik::Widgets::TallikProgressDialog;
+using Tallik::Widgets::TallikWarningDialog;
+
+namespace {
+
+class DropBoxSignFlowTest : public UiSupport::ApiUiFixture {
+protected:
+    void SetUp() override
+    {
+        ApiUiFixture::SetUp();
+        ctx().setHostSetting([](const std::string& name) -> std::optional<std::string> {
+            if (name == "TK_SIGN_API_HOST") return "sign.test";
+            return std::nullopt;
+        });
+        TKD::TkdWallet::instance(ctx()).setLoader([this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) {
+            walletDone = std::move(done);
+        });
+        QDir().mkpath("/tmp/u3-grabs");
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 8 && OverlayLayer::hasItem(ctx()); ++i) OverlayLayer::removeTopItem(ctx());
+        settle();
+        ApiUiFixture::TearDown();
+    }
+    void settle()
+    {
+        clock().advance(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void balanceIs(int64_t units)
+    {
+        TKD::TkdWallet::instance(ctx()).onWalletChangeEvent();
+        ASSERT_TRUE(walletDone);
+        TKD::TkdWalletValues v;
+        v.balance = units;
+        auto done = walletDone;
+        done(v);
+    }
+    void signLinked()
+    {
+        auto& util = TKL::Dropbox::DropBoxUtil::of(ctx());
+        util.dbsAccount = TKL::DropboxSign::DBSAccount{"me@x.test"};
+        util.dbsAccessToken = TKL::DropboxSign::DBSAccessToken{"dbst"};
+    }
+    static SignDialog::Members members()
+    {
+        return {{1, "Ann Lee", nullptr}, {2, "Bo Cruz", nullptr}, {3, "Cy Park", nullptr}};
+    }
+    template <class W>
+    void grab(W* screen, const char* file)
+    {
+        // The whole dialog, as the overlay sizes it.
+        QWidget* dialog = screen->window();
+        dialog->resize(632, 632);
+        dialog->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(QString("/tmp/u3-grabs/") + file));
+    }
+    static QWidget* child(QWidget* w, const QString& name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w->findChild<QWidget*>(name);
+    }
+    // After the rebuilt parts' predecessors are gone.
+    static QLabel* labelText(QWidget* w, const QString& name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w->findChild<QLabel*>(name);
+    }
+    static bool anyLabel(const QString& text)
+    {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(w); l && l->shownLines().join(" ") == text)
+                return true;
+        return false;
+    }
+    static std::string keys(const SignersSelection::Signers& s)
+    {
+        std::string out;
+        for (const auto& [k, v] : s) out += k.toStdString() + "=" + std::to_string(v) + ";";
+        return out;
+    }
+
+    TKD::TkdWallet::Done walletDone;
+};
+
+} // namespace
+
+TEST_F(DropBoxSignFlowTest, PayAsYouGoReturnsAtOnceFromExactlyTheDollarAndOtherwiseWaitsForTheTopUp)
+{
+    std::vector<Payment> got;
+    balanceIs(99'000);
+    DropBoxSignPaymentScreen::request(ctx(), [&](Payment p) { got.push_back(p); });
+    auto* s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    DropBoxSignPaymentScreen::request(ctx(), [&](Payment) { got.push_back(Payment::none); }); // one at a time
+    EXPECT_EQ(DropBoxSignPaymentScreen::current(ctx()), s);
+    EXPECT_FALSE(s->canContinue());
+    s->choosePayAsYouGo();
+    grab(s, "dbs-payment.png");
+    s->continueAction();
+    ASSERT_EQ(got, std::vector<Payment>{Payment::asYouGo});
+    settle();
+    EXPECT_FALSE(DropBoxSignPaymentScreen::current(ctx()));
+
+    balanceIs(98'000);
+    DropBoxSignPaymentScreen::request(ctx(), [&](Payment p) { got.push_back(p); });
+    s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    s->choosePayAsYouGo();
+    const size_t before = http().sent.size();
+    s->continueAction();
+    ASSERT_EQ(http().sent.size(), before + 1);
+    EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
+    last().answer(200, R"({"retcode":0,"url":"https://checkout.test/1"})");
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    EXPECT_TRUE(s->waiting());
+    EXPECT_TRUE(child(s, "dbsBalanceWait"));
+    EXPECT_FALSE(s->canContinue());
+    grab(s, "dbs-payment-waiting.png");
+    s->tapAccount(); // ignored while waiting
+    EXPECT_EQ(s->payment(), Payment::asYouGo);
+
+    balanceIs(99'000); // exactly the price does not end the wait
+    clock().advance(DropBoxSignPaymentScreen::kBalanceWaitMs);
+    EXPECT_EQ(got.size(), 1u);
+    balanceIs(99'001);
+    clock().advance(DropBoxSignPaymentScreen::kBalanceWaitMs);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], Payment::asYouGo);
+    settle();
+    EXPECT_FALSE(DropBoxSignPaymentScreen::current(ctx()));
+}
+
+TEST_F(DropBoxSignFlowTest, AFailedTopUpClosesTheProgressAndCanBeTriedAgain)
+{
+    balanceIs(0);
+    DropBoxSignPaymentScreen::request(ctx(), [](Payment) {});
+    auto* s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    s->choosePayAsYouGo();
+    s->continueAction();
+    last().answer(500, "{}", {}, "Internal");
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    EXPECT_FALSE(s->waiting());
+    EXPECT_TRUE(s->canContinue());
+    EXPECT_TRUE(anyLabel("Adding funds failed"));
+    EXPECT_TRUE(anyLabel("Error generating refill link, please try again later."));
+}
+
+TEST_F(DropBoxSignFlowTest, TheLinkedAccountIsChosenAndAnUnlinkedOneOpensItsSignIn)
+{
+    std::vector<Payment> got;
+    DropBoxSignPaymentScreen::request(ctx(), [&](Payment p) { got.push_back(p); });
+    auto* s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    auto* account = to("tallik/dropbox_sign/account");
+    ASSERT_TRUE(account);
+    account->answer(200,
+                    R"({"retcode":0,"account":{"account_id":"a1","email_address":"me@x.test","quotas":)"
+                    R"({"templates_left":5,"templates_total":5,"documents_left":3,"api_signature_requests_left":0}}})");
+    auto* token = to("tallik/dropbox_sign/oauth2/token");
+    ASSERT_TRUE(token);
+    token->answer(200, R"({"retcode":0,"access_token":"dbst","expires_at":1900000000})");
+    ASSERT_TRUE(TKL::Dropbox::DropBoxUtil::of(ctx()).signLoggedIn());
+    auto* state = labelText(s, "dbsAccountState");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->text(), "me@x.test");
+    s->tapAccount();
+    EXPECT_EQ(s->payment(), Payment::account);
+    s->continueAction();
+    EXPECT_EQ(got, std::vector<Payment>{Payment::account});
+    settle();
+
+    // A refused account load other than "not found" is shown; not linked offers the sign-in.
+    TKL::Dropbox::DropBoxUtil::of(ctx()).setClock([] { return int64_t(9'000'000'000'000); });
+    DropBoxSignPaymentScreen::request(ctx(), [&](Payment p) { got.push_back(p); });
+    s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    account = to("tallik/dropbox_sign/account");
+    ASSERT_TRUE(account);
+    account->answer(200, R"({"retcode":1,"error_description":"no account is linked","error":"not_linked"})");
+    EXPECT_FALSE(TallikWarningDialog::last(ctx()).has_value());
+    state = labelText(s, "dbsAccountState");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->text(), "Connect account");
+    s->tapAccount();
+    EXPECT_FALSE(DropBoxSignPaymentScreen::current(ctx()));
+    ASSERT_TRUE(Tallik::CloudFiles::DropBoxLoginScreen::current(ctx()));
+    Tallik::CloudFiles::DropBoxLoginScreen::hide(ctx());
+    settle();
+    EXPECT_TRUE(DropBoxSignPaymentScreen::current(ctx())); // asked again with the same callback
+}
+
+TEST_F(DropBoxSignFlowTest, TemplatesAreOfferedOnlyWithTheOwnAccount)
+{
+    struct Case {
+        Payment payment;
+        bool templates;
+    } cases[] = {{Payment::asYouGo, false}, {Payment::account, true}};
+    for (const Case& c : cases) {
+        std::optional<DBSSource> got;
+        DropBoxSignSourcePicker::select(
+            ctx(), [&](DBSSource s) { got = s; }, c.payment);
+        auto* picker = DropBoxSignSourcePicker::current(ctx());
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(child(picker, "dbsSourceFiles"));
+        EXPECT_TRUE(child(picker, "dbsSourceDropbox"));
+        EXPECT_EQ(child(picker, "dbsSourceTemplates") != nullptr, c.templates);
+        if (c.templates) grab(picker, "dbs-source.png");
+        picker->returnSelected(DBSSource::dropbox);
+        EXPECT_EQ(got, DBSSource::dropbox);
+        settle();
+    }
+    // Escape removes it; the entry point opens it again.
+    DropBoxSignSourcePicker::select(
+        ctx(), [](DBSSource) {}, Payment::account);
+    ASSERT_TRUE(DropBoxSignSourcePicker::current(ctx()));
+    OverlayLayer::removeItem(ctx(), ctx().single<OverlayLayer>().lastEscapableId());
+    EXPECT_FALSE(DropBoxSignSourcePicker::current(ctx()));
+    settle();
+    DropBoxSignSourcePicker::select(
+        ctx(), [](DBSSource) {}, Payment::account);
+    EXPECT_TRUE(DropBoxSignSourcePicker::current(ctx()));
+}
+
+TEST_F(DropBoxSignFlowTest, TemplatesSearchOnceASecondAfterTheLastKeyAndPageOn)
+{
+    signLinked();
+    std::optional<TKL::DropboxSign::DBSSignTemplate> got;
+    DropboxSignTemplatesScreen::chooseTemplate(ctx(), [&](const auto& t) { got = t; });
+    auto* s = DropboxSignTemplatesScreen::current(ctx());
+    ASSERT_TRUE(s);
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/template/list?page=1&page_size=20&query=");
+    EXPECT_TRUE(s->loading());
+    last().answer(200, R"({"templates":[],"list_info":{"page":1,"num_pages":1}})");
+    EXPECT_EQ(labelText(s, "dbsTemplatesEmpty")->text(), "No signature templates yet");
+
+    auto* field = s->findChild<Tallik::Widgets::SearchInput*>()->field();
+    for (const char* key : {"n", "d", "a"}) {
+        QTest::keyClicks(field, key);
+        clock().advance(400);
+    }
+    EXPECT_EQ(http().sent.size(), 1u);
+    clock().advance(600);
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/template/list?page=1&page_size=20&query=nda");
+    last().answer(200, R"({"templates":[{"template_id":"t1","title":"NDA / mutual","signer_roles":[{"name":"Client"},)"
+                       R"({"name":"Witness"}]}],"list_info":{"page":1,"num_pages":2}})");
+    ASSERT_EQ(s->list()->templates.size(), 1u);
+    EXPECT_EQ(labelText(s, "dbsTemplateRoles")->text(), "Roles: Client, Witness");
+    grab(s, "dbs-templates.png");
+    s->listTemplatesContinue();
+    ASSERT_EQ(http().sent.size(), 3u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/template/list?page=2&page_size=20&query=nda");
+    s->listTemplatesContinue(); // page 2 still loading
+    EXPECT_EQ(http().sent.size(), 3u);
+    last().answer(200, R"({"templates":[{"template_id":"t2","title":"Lease","signer_roles":[{"name":"Tenant"}]}],)"
+                       R"("list_info":{"page":2,"num_pages":2}})");
+    ASSERT_EQ(s->list()->templates.size(), 2u);
+
+    s->listTemplates();
+    last().answer(500, "{}", {}, "Internal");
+    EXPECT_FALSE(s->list().has_value());
+    ASSERT_TRUE(TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Failed to get templates");
+    EXPECT_EQ(labelText(s, "dbsTemplatesEmpty")->text(), "Failed to access your Dropbox Sign");
+
+    TKL::DropboxSign::DBSSignTemplate t{"t1", "NDA / mutual", {"Client"}};
+    s->returnResult(t);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->templateId, "t1");
+    settle();
+    EXPECT_FALSE(DropboxSignTemplatesScreen::current(ctx()));
+}
+
+TEST_F(DropBoxSignFlowTest, APreviewIsWrittenUnderItsSafeNameInAPrivateFolderAndOpened)
+{
+    struct Case {
+        const char* title;
+        const char* file;
+    } cases[] = {{"NDA / mutual", "NDA _ mutual.pdf"}, {"a:b*c?", "a_b_c_.pdf"}, {"..", "template.pdf"}};
+    for (const Case& c : cases) EXPECT_EQ(DropboxSignTemplatesScreen::previewFileName(c.title), c.file);
+
+    signLinked();
+    DropboxSignTemplatesScreen::chooseTemplate(ctx(), [](const auto&) {});
+    auto* s = DropboxSignTemplatesScreen::current(ctx());
+    ASSERT_TRUE(s);
+    s->preview({"t1", "../NDA / mutual", {"Client"}});
+    EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/template/files/t1");
+    last().answer(200, "%PDF-1.4");
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    const auto* open = TKDFake::Core::instance().last("tkd_openUrl");
+    ASSERT_NE(open, nullptr);
+    const QString url = QString::fromStdString(open->args.at(0)).remove('"');
+    const QFileInfo file(QUrl(url).toLocalFile());
+    EXPECT_EQ(file.fileName(), ".._NDA _ mutual.pdf");
+    EXPECT_EQ(QFileInfo(file.absolutePath()).absolutePath(), QFileInfo(ctx().tkd.tmpDir()).absoluteFilePath());
+    QFile f(file.absoluteFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "%PDF-1.4");
+
+    s->preview({"t2", "Lease", {}});
+    last().answer(404, "{}", {}, "Not Found");
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    ASSERT_TRUE(TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Failed to download document.");
+}
+
+TEST_F(DropBoxSignFlowTest, PlainSignersKeepThePickingOrderAcrossSearches)
+{
+    std::optional<SignersSelection::Signers> got;
+    DBSSelectSignersScreen::select(ctx(), members(), [&](const auto& s) { got = s; });
+    auto* s = DBSSelectSignersScreen::current(ctx());
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(child(s, "dbsSignersApply"));
+    s->toggle(1);
+    s->toggle(3);
+    s->setSearchText("zz");
+    EXPECT_TRUE(s->shown().empty());
+    EXPECT_TRUE(labelText(s, "dbsSignersNone"));
+    s->setSearchText("BO");
+    ASSERT_EQ(s->shown().size(), 1u);
+    s->toggle(2);
+    s->setSearchText("");
+    EXPECT_EQ(s->shown().size(), 3u);
+    EXPECT_TRUE(child(s, "dbsSignersApply"));
+    grab(s, "dbs-signers.png");
+    EXPECT_EQ(keys(s->selection().result()), "<ROLE:SIGNER>0=1;<ROLE:SIGNER>1=3;<ROLE:SIGNER>2=2;");
+    s->toggle(3);
+    s->returnResult();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(keys(*got), "<ROLE:SIGNER>0=1;<ROLE:SIGNER>1=2;");
+}
+
+TEST_F(DropBoxSignFlowTest, TemplateRolesSurviveThePickerAndApplyNeedsEveryRole)
+{
+    std::optional<SignersSelection::Signers> got;
+    auto done = [&](const auto& s) { got = s; };
+    DBSSelectTemplateSignersScreen::select(ctx(), members(), done, {"Client", "Witness", "Client"});
+    auto* s = DBSSelectTemplateSignersScreen::current(ctx());
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->roles().size(), 2u); // a repeated role counts once
+    s->pickFor("Client");
+    EXPECT_FALSE(DBSSelectTemplateSignersScreen::current(ctx())); // the picker takes its place
+    auto* picker = SelectChatMemberScreen::current(ctx());
+    ASSERT_TRUE(picker);
+    grab(picker, "dbs-member-picker.png");
+    picker->returnSelected(members()[2]);
+    s = DBSSelectTemplateSignersScreen::current(ctx());
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->complete());
+    EXPECT_FALSE(child(s, "dbsTemplateSignersApply"));
+
+    s->pickFor("Witness");
+    SelectChatMemberScreen::current(ctx())->returnSelected(std::nullopt); // back
+    s = DBSSelectTemplateSignersScreen::current(ctx());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->roles()[0].second->uid, 3u);
+    EXPECT_FALSE(s->roles()[1].second.has_value());
+
+    s->pickFor("Witness");
+    SelectChatMemberScreen::current(ctx())->returnSelected(members()[0]);
+    s = DBSSelectTemplateSignersScreen::current(ctx());
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(child(s, "dbsTemplateSignersApply"));
+    grab(s, "dbs-template-signers.png");
+    s->returnResult();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(keys(*got), "Client=3;Witness=1;");
+    settle();
+
+    // Escape on the picker ends the flow.
+    got.reset();
+    DBSSelectTemplateSignersScreen::select(ctx(), members(), done, {"Client"});
+    DBSSelectTemplateSignersScreen::current(ctx())->pickFor("Client");
+    ASSERT_TRUE(SelectChatMemberScreen::current(ctx()));
+    OverlayLayer::removeItem(ctx(), ctx().single<OverlayLayer>().lastEscapableId());
+    settle();
+    EXPECT_FALSE(SelectChatMemberScreen::current(ctx()));
+    EXPECT_FALSE(DBSSelectTemplateSignersScreen::current(ctx()));
+    EXPECT_FALSE(got);
+}
