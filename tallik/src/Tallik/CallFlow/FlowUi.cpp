@@ -2,11 +2,13 @@
 
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/PanelCard.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -78,6 +80,20 @@ QWidget* FlowUi::badge(TKD::UiContext& ctx, const QString& letter, int size, QRg
     b->setObjectName("flow.badge");
     b->setAccessibleName(letter);
     return b;
+}
+
+QWidget* FlowUi::backTitleRow(TKD::UiContext& ctx, const QString& title, std::function<void()> onBack)
+{
+    auto* header = new QWidget;
+    header->setFixedHeight(50);
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Widgets::Button::roundBack(ctx, std::move(onBack)));
+    auto* label = static_cast<QLabel*>(text(title, KitColors::darkText, 18, true));
+    label->setAlignment(Qt::AlignCenter);
+    h->addWidget(label, 1);
+    h->addWidget(Widgets::Button::roundPlaceholder());
+    return header;
 }
 
 QWidget* FlowUi::chevronRow(TKD::UiContext& ctx, QWidget* left)

@@ -30,6 +30,9 @@ public:
     static QWidget* badge(TKD::UiContext& ctx, const QString& letter, int size, QRgb fill, const QString& icon = {});
     // left with a 12-pixel chevron at the right end.
     static QWidget* chevronRow(TKD::UiContext& ctx, QWidget* left);
+    // A second dialog's header, 50 high: the round back button running onBack, the title centred
+    // in bold, and a placeholder of the back button's size on the right.
+    static QWidget* backTitleRow(TKD::UiContext& ctx, const QString& title, std::function<void()> onBack);
     // A light-grey chip: a 20-pixel avatar and name, with a 16-pixel cross running onClose when given.
     static QWidget* chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& name,
                          std::function<void()> onClose = {});

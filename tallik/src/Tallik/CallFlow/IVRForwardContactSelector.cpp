@@ -5,12 +5,9 @@
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Chat/ContactsPickerWidget.h"
-#include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
-#include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -35,19 +32,10 @@ IVRForwardContactSelector::IVRForwardContactSelector(TKD::UiContext& ctx, Handle
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 10, 20, 20);
     layout->setSpacing(16);
-    auto* header = new QWidget;
-    header->setFixedHeight(50);
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(0, 0, 0, 0);
     QPointer<IVRForwardContactSelector> self(this);
-    h->addWidget(Widgets::Button::roundBack(ctx, [self] {
+    layout->addWidget(FlowUi::backTitleRow(ctx, "Select contact", [self] {
         if (self) self->back();
     }));
-    auto* title = static_cast<QLabel*>(FlowUi::text("Select contact", KitColors::darkText, 18, true));
-    title->setAlignment(Qt::AlignCenter);
-    h->addWidget(title, 1);
-    h->addWidget(Widgets::Button::roundPlaceholder());
-    layout->addWidget(header);
     Chat::ContactsPickerWidget::Options options;
     options.model = m_selector;
     options.singleMode = true;

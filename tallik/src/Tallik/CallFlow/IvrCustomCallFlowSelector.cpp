@@ -3,12 +3,9 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/CallFlow/FlowItem.h"
 #include "Tallik/CallFlow/FlowUi.h"
-#include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
-#include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -33,19 +30,10 @@ IvrCustomCallFlowSelector::IvrCustomCallFlowSelector(TKD::UiContext& ctx, std::o
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 10, 20, 20);
     layout->setSpacing(16);
-    auto* header = new QWidget;
-    header->setFixedHeight(50);
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(0, 0, 0, 0);
     QPointer<IvrCustomCallFlowSelector> self(this);
-    h->addWidget(Widgets::Button::roundBack(ctx, [self] {
+    layout->addWidget(FlowUi::backTitleRow(ctx, "Choose call flow", [self] {
         if (self) self->back();
     }));
-    auto* title = static_cast<QLabel*>(FlowUi::text("Choose call flow", KitColors::darkText, 18, true));
-    title->setAlignment(Qt::AlignCenter);
-    h->addWidget(title, 1);
-    h->addWidget(Widgets::Button::roundPlaceholder());
-    layout->addWidget(header);
     if (m_flows.empty()) {
         auto* empty = static_cast<QLabel*>(FlowUi::text("No Flows were created yet.", KitColors::grey, 16));
         empty->setObjectName("flow.presets.custom.empty");
