@@ -96,6 +96,7 @@ void IvrCallRoutes::setSteps(Module& m, const std::string& callId, int64_t calle
     m.m_server.call([&] {
         Store& st = m.m_server.store();
         st.exec("DELETE FROM webapi_ivr_steps WHERE call_id = ?", {callId});
+        st.exec("DELETE FROM webapi_ivr_posts WHERE call_id = ?", {callId});
         st.exec("INSERT OR REPLACE INTO webapi_ivr_calls(call_id, caller, position, served) VALUES(?, ?, 0, 0)",
                 {callId, callerId});
         int64_t position = 0;

@@ -25,7 +25,8 @@ public:
 
     // Creates the tables and registers the routes (from Module::installRoutes).
     static void install(Module& module);
-    // The steps of callId for the caller's subscription, from the first; replaces any earlier list.
+    // The steps of callId for the caller's subscription, from the first; replaces any earlier list
+    // and forgets the commands posted before.
     // Any thread while the server runs.
     static void setSteps(Module& module, const std::string& callId, int64_t callerId, const std::vector<Step>& steps);
     // The bodies of the commands posted to callId that reached the step check, in order. Any thread
