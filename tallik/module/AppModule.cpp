@@ -3,6 +3,7 @@
 #include "Channel/Codec.h"
 #include "TKD/UiContext.h"
 #include "Tallik/App/Main.h"
+#include "Tallik/Conf/ConfTextures.h"
 #include "TallikRest/RestWiring.h"
 #include "tkapp_host.h"
 
@@ -64,6 +65,16 @@ __attribute__((visibility("default"))) tkapp_Instance* tkapp_create(const tkapp_
         raw->host.send(raw->host.host, "tallik", m.data(), static_cast<int32_t>(m.size()), nullptr, nullptr);
     });
     ctx.setHostSetting(TKD::UiContext::settingsOf(raw->host));
+    // A texture's latest frame is copied out of the host's buffer, which is released at once.
+    Tallik::Conf::ConfTextures::of(ctx).setSource([raw](int64_t id) {
+        tkapp_Pixels pixels{};
+        if (!raw->host.copyTexture || !raw->host.copyTexture(raw->host.host, id, &pixels)) return QImage();
+        QImage frame;
+        if (pixels.data && pixels.width > 0 && pixels.height > 0 && pixels.stride >= 4 * pixels.width)
+            frame = QImage(pixels.data, pixels.width, pixels.height, pixels.stride, QImage::Format_RGBA8888).copy();
+        if (raw->host.releaseTexture) raw->host.releaseTexture(raw->host.host, id);
+        return frame;
+    });
     bool started = false;
     ctx.guard("UI start", [&] {
         ctx.start();
@@ -104,7 +115,15 @@ __attribute__((visibility("default"))) void tkapp_onMethod(tkapp_Instance* insta
     reply(replyFn, replyContext, answer);
 }
 
-__attribute__((visibility("default"))) void tkapp_onTextureFrame(tkapp_Instance*, int64_t) {}
+__attribute__((visibility("default"))) void tkapp_onTextureFrame(tkapp_Instance* instance, int64_t id)
+{
+    if (!instance) return;
+    TKD::UiContext& ctx = *instance->ctx;
+    ctx.guard("Texture frame", [&] {
+        ctx.enter();
+        Tallik::Conf::ConfTextures::of(ctx).tellFrame(id);
+    });
+}
 
 __attribute__((visibility("default"))) void tkapp_destroy(tkapp_Instance* instance)
 {

@@ -6,6 +6,7 @@
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/App/WindowArgs.h"
 #include "Tallik/App/ZoneGuard.h"
+#include "Tallik/Conf/ConfWindow.h"
 #include "Tallik/Dev/UiProbe.h"
 #include "Tallik/Style/AssetStore.h"
 
@@ -13,16 +14,14 @@ namespace Tallik::App {
 
 namespace {
 
-// The conference window's own screens come with their area; until then it is an empty window.
 QWidget* secondaryWindow(TKD::UiContext& ctx, const WindowArgs& args, QWidget* parent)
 {
     if (args.kind != WindowArgs::Kind::Conference) {
         IncomingCallWindow::initWindow(ctx);
         return IncomingCallWindow::create(ctx, parent);
     }
-    auto* content = new QWidget;
-    content->setObjectName("conferenceWindow");
-    return new AppWindow(ctx, content, Qt::white, parent);
+    Conf::ConfWindow::initWindow(ctx);
+    return Conf::ConfWindow::create(ctx, parent);
 }
 
 } // namespace

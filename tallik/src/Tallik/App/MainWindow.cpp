@@ -13,6 +13,7 @@
 #include "Tallik/App/MainWindowView.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/TklEnvironmentImpl.h"
+#include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
@@ -27,6 +28,7 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
 {
     Mw::MainWindowIPCImplementation::of(ctx).install();
     AppUserSession::install(ctx);
+    Conf::ConfWindowIPC::install(ctx);
     TklEnvironmentImpl::init(ctx);
     setRequestHooks(ctx);
     ctx.channel.setAppErrorHandler([&ctx](uint32_t, int32_t, const QString& title, const QString& message) {

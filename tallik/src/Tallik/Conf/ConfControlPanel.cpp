@@ -1,0 +1,552 @@
+#include "Tallik/Conf/ConfControlPanel.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/TapArea.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/Reactions.h"
+#include "Tallik/Conf/ViewMenu.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf {
+
+namespace {
+
+using TKD::TkdCallSessionImpl;
+
+QString hex(QRgb c)
+{
+    return QColor::fromRgba(c).name(QColor::HexArgb);
+}
+
+QLabel* label(const QString& text, QRgb color, int px, QWidget* parent = nullptr)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QString("color: %1; font-size: %2px; background: transparent;").arg(hex(color)).arg(px));
+    return l;
+}
+
+QWidget* separator()
+{
+    auto* s = new QWidget;
+    s->setObjectName("confPanelSeparator");
+    s->setFixedSize(1, 40);
+    s->setStyleSheet(QString("background: %1;").arg(hex(0x33FFFFFF)));
+    return s;
+}
+
+// The call's own share stops; an empty session only logs.
+void stopScreenSharing(TKD::UiContext& ctx, const std::shared_ptr<TkdCallSessionImpl>& call)
+{
+    if (!call->isValid()) {
+        ctx.log.panic("Can't stop screensharing for nil call");
+        return;
+    }
+    ctx.log.event("Stop screensharing for call " + call->sessionId());
+    ctx.csb.stopScreenShaering(call->handle());
+}
+
+bool isVBEffect(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String("none");
+}
+
+} // namespace
+
+ConfControlPanel::ConfControlPanel(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_state(state), m_ms(ms), m_call(TkdCallSessionImpl::dummy(ctx))
+{
+    setObjectName("confControlPanel");
+    setFixedHeight(kHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(16, 0, 16, 0);
+    m_state.addListener(this);
+    attachCall();
+    m_lobbyListener = std::make_shared<TKD::TkdCSCListener>();
+    m_lobbyListener->onNewCall = [this](const TKD::TkdCallSessionPtr&) { rebuild(); };
+    m_lobbyListener->onCallChanged = [this](const TKD::TkdCallSessionPtr&) { rebuild(); };
+    m_lobbyListener->onCallRemoved = [this](const TKD::TkdCallSessionPtr&) { rebuild(); };
+    if (m_state.csList()) m_state.csList()->hostLobby().addListener(m_lobbyListener);
+    m_mutedTimer = m_ctx.scheduler().every(kMutedPollMs, [this] {
+        if (m_call->audioState().isHaveMutedVoice() != m_mutedVoice) rebuild();
+    });
+    fixupVoipInfo();
+    rebuild();
+}
+
+ConfControlPanel::~ConfControlPanel()
+{
+    dispose();
+}
+
+void ConfControlPanel::dispose()
+{
+    if (m_disposed) return;
+    m_disposed = true;
+    m_ctx.scheduler().cancel(m_mutedTimer);
+    m_state.delListener(this);
+    if (m_state.csList()) m_state.csList()->hostLobby().delListener(m_lobbyListener);
+    if (m_call->isValid()) m_call->delListener(this);
+    if (m_noticeTimer) m_ctx.scheduler().cancel(m_noticeTimer);
+    delete m_notice;
+    delete m_hint;
+}
+
+void ConfControlPanel::attachCall()
+{
+    if (m_call == m_state.call()) return;
+    if (m_call->isValid()) m_call->delListener(this);
+    m_call = m_state.call();
+    if (m_call->isValid()) m_call->addListener(this);
+}
+
+void ConfControlPanel::onCallChanged()
+{
+    if (m_call == m_state.call()) return;
+    attachCall();
+    fixupVoipInfo();
+    rebuild();
+}
+
+void ConfControlPanel::fixupVoipInfo()
+{
+    const uint32_t local = m_call->state().voipSessionId;
+    if (m_local.callId != local) m_local = m_call->participant4CallID(local);
+}
+
+void ConfControlPanel::onSessionInfoChanged()
+{
+    fixupVoipInfo();
+    rebuild();
+}
+
+void ConfControlPanel::onSessionStateChanged()
+{
+    fixupVoipInfo();
+    rebuild();
+}
+
+void ConfControlPanel::onParticipantStateChanged(uint32_t participantId, tkd_cp* participant)
+{
+    if (participantId != m_local.participantId) return;
+    m_local = TKD::TkdParticipantInfo::load(m_ctx, participant);
+    rebuild();
+}
+
+void ConfControlPanel::onNotification(int, const QString&)
+{
+    m_noticeKind = InfoType::unmuteFail;
+    m_noticeText = ConfState::kUnmuteFail;
+    if (m_noticeTimer) m_ctx.scheduler().cancel(m_noticeTimer);
+    m_noticeTimer = m_ctx.scheduler().after(kNoticeMs, [this] {
+        m_noticeKind = InfoType::none;
+        m_noticeTimer = 0;
+        rebuild();
+    });
+    rebuild();
+}
+
+void ConfControlPanel::showVideoSettings()
+{
+    if (auto& open = ConfViews::of(m_ctx).videoSettings) open(m_ms);
+}
+
+void ConfControlPanel::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Space) return QWidget::keyPressEvent(e);
+    e->accept();
+    // One unmute per hold: the presses the keyboard repeats while the key is down change nothing.
+    if (m_spaceHeld || e->isAutoRepeat()) return;
+    if (m_call->sessionFlags() & TkdCallSessionImpl::kSelfMuted) {
+        m_spaceHeld = true;
+        m_call->selfMute(false);
+    }
+}
+
+void ConfControlPanel::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Space) return QWidget::keyReleaseEvent(e);
+    e->accept();
+    // A repeated key reports a release before each repeated press: the key is still down.
+    if (e->isAutoRepeat()) return;
+    releaseSpace();
+}
+
+void ConfControlPanel::focusOutEvent(QFocusEvent* e)
+{
+    releaseSpace();
+    QWidget::focusOutEvent(e);
+}
+
+void ConfControlPanel::releaseSpace()
+{
+    if (!m_spaceHeld) return;
+    m_spaceHeld = false;
+    m_call->selfMute(true);
+}
+
+void ConfControlPanel::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeFloating();
+}
+
+void ConfControlPanel::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    placeFloating();
+}
+
+void ConfControlPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(kPanel));
+}
+
+void ConfControlPanel::rebuild()
+{
+    if (m_disposed) return;
+    m_mutedVoice = m_call->audioState().isHaveMutedVoice();
+    if (m_row) {
+        m_row->hide();
+        m_row->setParent(nullptr);
+        m_row->deleteLater();
+    }
+    m_row = buildPanel();
+    layout()->addWidget(m_row);
+    m_row->show();
+    delete m_notice;
+    delete m_hint;
+    if (QWidget* host = parentWidget()) {
+        if (m_noticeKind == InfoType::unmuteFail) {
+            auto* box = new QWidget(host);
+            box->setObjectName("confPanelNotice");
+            box->setAttribute(Qt::WA_StyledBackground);
+            box->setStyleSheet(QString("#confPanelNotice { background: %1; border-radius: 8px; }").arg(hex(kPanel)));
+            auto* bl = new QHBoxLayout(box);
+            bl->setContentsMargins(12, 8, 12, 8);
+            bl->addWidget(buildMuteButton(m_ctx, true, 24, 18));
+            auto* text = label(m_noticeText, 0xFFFFFFFF, 14);
+            text->setObjectName("confPanelNoticeText");
+            bl->addWidget(text);
+            m_notice = box;
+        } else if (m_mutedVoice && !(m_call->sessionFlags() & TkdCallSessionImpl::kOnHold)) {
+            auto* box = new QWidget(host);
+            box->setObjectName("confMutedHint");
+            box->setAttribute(Qt::WA_StyledBackground);
+            box->setStyleSheet(QString("#confMutedHint { background: %1; border-radius: 8px; }").arg(hex(0xFFFFFFFF)));
+            auto* bl = new QHBoxLayout(box);
+            bl->setContentsMargins(10, 8, 10, 8);
+            bl->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/mic-off.svg", {20, 20}));
+            auto* text = label(kMutedHint, kDark, 13);
+            text->setObjectName("confMutedHintText");
+            bl->addWidget(text);
+            m_hint = box;
+        }
+    }
+    placeFloating();
+    // The space bar reaches the panel while the side panel does not take the keys.
+    if (!m_state.isAttendeeShown() && isVisible()) setFocus(Qt::OtherFocusReason);
+}
+
+void ConfControlPanel::placeFloating()
+{
+    if (m_notice) {
+        m_notice->adjustSize();
+        const QPoint top = mapTo(parentWidget(), QPoint(width() / 2, 0));
+        m_notice->move(top.x() - m_notice->width() / 2, top.y() - 60 - m_notice->height() / 2);
+        m_notice->raise();
+        m_notice->show();
+    }
+    if (m_hint && m_micButton) {
+        m_hint->adjustSize();
+        const QPoint at = m_micButton->mapTo(parentWidget(), QPoint(17, -80));
+        m_hint->move(at);
+        m_hint->raise();
+        m_hint->show();
+    }
+}
+
+QWidget* ConfControlPanel::buildPanel()
+{
+    auto* row = new QWidget;
+    row->setObjectName("confPanelRow");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    const uint32_t flags = m_call->sessionFlags();
+    l->addStretch(1);
+    if (flags & TkdCallSessionImpl::kOnHold) {
+        CallPtr call = m_call;
+        l->addWidget(panelButton(m_ctx, "confUnhold", "Unhold", [call] { call->turnHold(false, true); }, "pause.svg",
+                                 kRed));
+        m_micButton = nullptr;
+    } else {
+        QWidget* mic = muteBtn(m_ctx, m_call, m_local.stateFlags & 0x01, m_ms, bool(m_local.stateFlags & 0x02));
+        m_micButton = mic;
+        l->addWidget(mic);
+    }
+    l->addWidget(videoBtn(m_ctx, m_call, m_ms));
+    l->addWidget(separator());
+
+    CallPtr call = m_call;
+    if (flags & TkdCallSessionImpl::kSharingScreen) {
+        l->addWidget(panelButton(
+            m_ctx, "confShare", "Stop sharing", [c = &m_ctx, call] { stopScreenSharing(*c, call); }, "share.svg", 0xFFFFFFFF, kDark,
+            [this, call](QWidget* anchor) {
+                if (auto& menu = ConfViews::of(m_ctx).showShareMenu)
+                    menu(
+                        anchor,
+                        [this, anchor] {
+                            if (auto& open = ConfViews::of(m_ctx).showShareWindow) open(anchor, m_call);
+                        },
+                        [c = &m_ctx, call] { stopScreenSharing(*c, call); });
+            }));
+    } else {
+        auto anchor = std::make_shared<QPointer<QWidget>>();
+        QWidget* share = panelButton(
+            m_ctx, "confShare", "Share screen",
+            [this, anchor] {
+                if (auto& open = ConfViews::of(m_ctx).showShareWindow) open(anchor->data(), m_call);
+            },
+            "share.svg");
+        *anchor = share;
+        l->addWidget(share);
+    }
+    {
+        const bool requested = flags & TkdCallSessionImpl::kRecordingRequested;
+        const bool on = flags & TkdCallSessionImpl::kRecordingOn;
+        const QRgb bg = requested != on ? kGrey : (requested && on ? 0xFFFFFFFF : kButton);
+        l->addWidget(panelButton(
+            m_ctx, "confRecord", "Record", [call, requested] { call->turnRecording(!requested); }, "record.svg", bg,
+            on ? kDark : kRed));
+    }
+    l->addWidget(separator());
+    {
+        const bool open = m_state.isAttendeeShown();
+        const int waiting = m_state.csList() ? int(m_state.csList()->hostLobby().size()) : 0;
+        ConfState* state = &m_state;
+        l->addWidget(panelButton(
+            m_ctx, "confAttendees", "Attendees", [state, open] { state->showAttendee(!open); }, "group.svg",
+            open ? 0xFFFFFFFF : kButton, open ? kDark : 0xFFFFFFFF, {}, nullptr, m_call->participantsCount(),
+            waiting));
+    }
+    {
+        const bool haveChat = m_state.isHaveChat();
+        TKD::UiContext* c = &m_ctx;
+        l->addWidget(panelButton(
+            m_ctx, "confChat", "Chat",
+            [c, state = &m_state] {
+                state->call()->openChat();
+                c->main.wnd_show(1, 1);
+            },
+            "chat.svg", haveChat ? kButton : kGrey, haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, {}, nullptr, 0,
+            int(m_call->state().unreadCount)));
+    }
+    l->addWidget(separator());
+    {
+        auto anchor = std::make_shared<QPointer<QWidget>>();
+        QWidget* b = panelButton(
+            m_ctx, "confReactions", "Reactions",
+            [this, anchor] {
+                if (!*anchor) return;
+                Widgets::OverlayLayer::showAboveLeft(m_ctx, *anchor, new Reactions(m_ctx, m_local, m_call), nullptr,
+                                                     10, 10);
+            },
+            "reactions.svg");
+        *anchor = b;
+        l->addWidget(b);
+    }
+    l->addWidget(separator());
+    {
+        auto anchor = std::make_shared<QPointer<QWidget>>();
+        QWidget* b = panelButton(
+            m_ctx, "confView", "View",
+            [this, anchor] {
+                if (*anchor) ViewMenu::show(m_ctx, *anchor, m_state);
+            },
+            "view.svg");
+        *anchor = b;
+        l->addWidget(b);
+    }
+    l->addStretch(1);
+    l->addWidget(leaveBtn(m_ctx, m_call));
+    return row;
+}
+
+QWidget* ConfControlPanel::panelButton(TKD::UiContext& ctx, const QString& name, const QString& label_,
+                                       std::function<void()> onTap, const QString& icon, QRgb bgColor, QRgb svgColor,
+                                       std::function<void(QWidget*)> onMenu, QWidget* level, int leftCounter,
+                                       int rightCounter)
+{
+    auto* column = new QWidget;
+    column->setObjectName(name);
+    column->setMinimumWidth(70);
+    auto* cl = new QVBoxLayout(column);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(4);
+    auto* holder = new QWidget;
+    holder->setFixedSize(70, 48);
+    auto* circle = new TapArea(onTap, holder);
+    circle->setObjectName(name + "Button");
+    circle->setGeometry(11, 0, 48, 48);
+    circle->setAttribute(Qt::WA_StyledBackground);
+    circle->setStyleSheet(QString("#%1Button { background: %2; border-radius: 24px; }").arg(name, hex(bgColor)));
+    auto* glyph = new Widgets::AssetIcon(ctx, "assets/img/" + icon, {24, 24}, QColor::fromRgba(svgColor), onTap,
+                                         circle);
+    glyph->setObjectName(name + "Icon");
+    glyph->setGeometry(12, 12, 24, 24);
+    if (level) {
+        level->setParent(circle);
+        level->setGeometry(12, 12, 24, 24);
+        level->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (onMenu) {
+        auto* chevron = new TapArea({}, holder);
+        chevron->setObjectName(name + "Menu");
+        chevron->setGeometry(48, 28, 20, 20);
+        chevron->setAttribute(Qt::WA_StyledBackground);
+        chevron->setStyleSheet(QString("#%1Menu { background: %2; border-radius: 10px; }").arg(name, hex(kButton)));
+        auto* icon2 = new Widgets::AssetIcon(
+            ctx, "assets/img/chevron-down.svg", {14, 14}, QColor::fromRgba(svgColor == kDark ? 0xFFFFFFFF : svgColor),
+            [onMenu, column] { onMenu(column); }, chevron);
+        icon2->setGeometry(3, 3, 14, 14);
+    }
+    if (QWidget* left = panelButtonBadge(leftCounter, 0xFFFFFFFF, kDark)) {
+        left->setParent(holder);
+        left->setObjectName(name + "LeftCount");
+        left->adjustSize();
+        left->move(6, 0);
+    }
+    if (QWidget* right = panelButtonBadge(rightCounter, kRed, 0xFFFFFFFF)) {
+        right->setParent(holder);
+        right->setObjectName(name + "RightCount");
+        right->adjustSize();
+        right->move(70 - right->width() - 6, 0);
+    }
+    cl->addWidget(holder, 0, Qt::AlignHCenter);
+    auto* text = label(label_, 0xFFFFFFFF, 12);
+    text->setObjectName(name + "Label");
+    text->setAlignment(Qt::AlignHCenter);
+    cl->addWidget(text, 0, Qt::AlignHCenter);
+    return column;
+}
+
+QWidget* ConfControlPanel::panelButtonBadge(int count, QRgb color, QRgb textColor)
+{
+    if (count < 1) return nullptr;
+    auto* pill = label(QString::number(count), textColor, 11);
+    pill->setAlignment(Qt::AlignCenter);
+    pill->setMinimumWidth(18);
+    pill->setStyleSheet(QString("color: %1; font-size: 11px; background: %2; border-radius: 9px; padding: 1px 5px;")
+                            .arg(hex(textColor), hex(color)));
+    return pill;
+}
+
+QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, bool selfMuted,
+                                   TKD::TkdMediaSettings* ms, std::optional<bool> isActualMuted)
+{
+    (void)ms;
+    const bool actual = isActualMuted.value_or(selfMuted);
+    const uint32_t flags = call->sessionFlags();
+    const bool audioOn = flags & TkdCallSessionImpl::kAudioOn;
+    const bool pending = selfMuted != bool(flags & TkdCallSessionImpl::kSelfMuted);
+    QString text = "Mute", icon = "mic-on.svg";
+    QRgb bg = kButton;
+    if (!audioOn) {
+        text = "Start audio";
+        icon = "audio-off.svg";
+        bg = kRed;
+    } else if (actual) {
+        text = "Unmute";
+        icon = "mic-off.svg";
+        bg = kRed;
+    }
+    if (pending) bg = kGrey;
+    CallPtr c = call;
+    return panelButton(
+        ctx, "confMute", text,
+        [c, audioOn, actual] {
+            if (audioOn)
+                c->selfMute(!actual);
+            else
+                c->turnAudio(true);
+        },
+        icon, bg, 0xFFFFFFFF);
+}
+
+QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms)
+{
+    const bool on = call->sessionFlags() & TkdCallSessionImpl::kCameraOn;
+    CallPtr c = call;
+    TKD::UiContext* cx = &ctx;
+    return panelButton(
+        ctx, "confVideo", on ? "Stop Video" : "Start Video",
+        [cx, c, ms, on] {
+            if (cx->main.vbl_isLoadingTillSuccess() == 1 && ms && isVBEffect(ms->currentVirtualBackgroundEffect())) {
+                Widgets::TallikWarningDialog::show(*cx,
+                                                   "Virtual background plugin is updating now. Please wait for update "
+                                                   "finished or turn off virtual background in video settings.",
+                                                   "Please try later");
+                return;
+            }
+            c->turnWebCam(!on);
+        },
+        on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF);
+}
+
+QWidget* ConfControlPanel::leaveBtn(TKD::UiContext& ctx, const CallPtr& call)
+{
+    CallPtr c = call;
+    return panelButton(ctx, "confLeave", "Leave", [c] { c->hungup(); }, "leave.svg", kRed);
+}
+
+QWidget* ConfControlPanel::buildMuteButton(TKD::UiContext& ctx, bool muted, double size, double iconSize,
+                                           std::function<void()> onTap)
+{
+    auto* box = new TapArea(onTap);
+    box->setObjectName(muted ? "confMuteIconMuted" : "confMuteIcon");
+    box->setFixedSize(int(size), int(size));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(0xCC000000)));
+    const int i = int(iconSize);
+    auto* icon = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {i, i},
+                                        QColor::fromRgba(muted ? kRed : 0xFFFFFFFF), onTap, box);
+    icon->setGeometry((int(size) - i) / 2, (int(size) - i) / 2, i, i);
+    return box;
+}
+
+QWidget* ConfControlPanel::buildKrispButton(TKD::UiContext& ctx, bool on, double size, std::function<void()> onTap)
+{
+    auto* icon = new Widgets::AssetIcon(ctx, QString("assets/img/krips-k-%1.png").arg(on ? "on" : "off"),
+                                        {int(size), int(size)}, std::nullopt, std::move(onTap));
+    icon->setObjectName(on ? "confKrispOn" : "confKrispOff");
+    return icon;
+}
+
+QWidget* ConfControlPanel::buildVBButton(TKD::UiContext& ctx, bool on, double size, double iconSize,
+                                         std::function<void()> onTap)
+{
+    auto* box = new TapArea(onTap);
+    box->setObjectName(on ? "confVBOn" : "confVBOff");
+    box->setFixedSize(int(size), int(size));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(on ? 0xFFFFFFFF : 0xCC000000)));
+    const int i = int(iconSize);
+    auto* icon = new Widgets::AssetIcon(ctx, "assets/img/vb_button.svg", {i, i},
+                                        QColor::fromRgba(on ? kDark : 0xFFFFFFFF), onTap, box);
+    icon->setGeometry((int(size) - i) / 2, (int(size) - i) / 2, i, i);
+    return box;
+}
+
+} // namespace Tallik::Conf

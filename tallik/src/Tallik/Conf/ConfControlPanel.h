@@ -1,0 +1,114 @@
+#pragma once
+// Tallik::Conf::ConfControlPanel: the bar along the bottom of the conference screen: hold release
+// or microphone, camera, share, record, attendees (with participant and waiting-caller counts),
+// chat, reactions, view and leave; the "You are muted" hint while the user speaks muted, a short
+// notice above the bar, and push to talk: holding the space bar unmutes a muted microphone once
+// and releasing it (or losing the focus) mutes it again; auto-repeated presses and releases change
+// nothing. Its static builders are shared with the lobby and the tiles. GUI thread.
+#include "TKD/TkdCSList.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdMediaSettings.h"
+#include "TKD/Scheduler.h"
+#include "Tallik/Conf/ConfState.h"
+
+#include <QPointer>
+#include <QRgb>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Conf {
+
+class ConfControlPanel : public QWidget, public ConfStateListenerMixin, public TKD::TkdCallSessionListenerMixin {
+public:
+    using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
+    enum class InfoType { none, virtualBackground, noiseReduction, unmuteFail };
+    static constexpr int kHeight = 90;
+    static constexpr int kMutedPollMs = 50;
+    static constexpr int kNoticeMs = 3000;
+    static constexpr QRgb kRed = 0xFFFF5F5F;
+    static constexpr QRgb kGrey = 0xFF8993A4;
+    static constexpr QRgb kButton = 0xFF3B3E46;
+    static constexpr QRgb kDark = 0xFF172B4D;
+    static constexpr QRgb kPanel = 0xFF24262C;
+    static constexpr const char* kMutedHint = "You are muted. Press and hold\n\u201Cspace\u201D to say something.";
+
+    ConfControlPanel(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent = nullptr);
+    ~ConfControlPanel() override;
+    void dispose();
+
+    InfoType noticeKind() const { return m_noticeKind; }
+    bool spaceHeld() const { return m_spaceHeld; }
+    // The widgets above the bar (children of the panel's parent), or null.
+    QWidget* noticeWidget() const { return m_notice; }
+    QWidget* mutedHintWidget() const { return m_hint; }
+
+    // Builders. panelButton: a column at least 70 wide with a 48 round button over its label.
+    static QWidget* panelButton(TKD::UiContext& ctx, const QString& name, const QString& label,
+                                std::function<void()> onTap, const QString& icon, QRgb bgColor = kButton,
+                                QRgb svgColor = 0xFFFFFFFF, std::function<void(QWidget*)> onMenu = {},
+                                QWidget* level = nullptr, int leftCounter = 0, int rightCounter = 0);
+    static QWidget* panelButtonBadge(int count, QRgb color, QRgb textColor);
+    static QWidget* muteBtn(TKD::UiContext& ctx, const CallPtr& call, bool selfMuted, TKD::TkdMediaSettings* ms,
+                            std::optional<bool> isActualMuted = std::nullopt);
+    static QWidget* videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms);
+    static QWidget* leaveBtn(TKD::UiContext& ctx, const CallPtr& call);
+    static QWidget* buildMuteButton(TKD::UiContext& ctx, bool muted, double size, double iconSize,
+                                    std::function<void()> onTap = {});
+    static QWidget* buildKrispButton(TKD::UiContext& ctx, bool on, double size, std::function<void()> onTap = {});
+    static QWidget* buildVBButton(TKD::UiContext& ctx, bool on, double size, double iconSize,
+                                  std::function<void()> onTap = {});
+
+    // ConfStateListenerMixin.
+    void onCallChanged() override;
+    void onShowAttendeeChanged() override { rebuild(); }
+    void onNotification(int kind, const QString& text) override;
+    void showVideoSettings() override;
+    // TkdCallSessionListenerMixin.
+    void onSessionInfoChanged() override;
+    void onSessionStateChanged() override;
+    void onParticipantAdded() override { rebuild(); }
+    void onParticipantRemoved() override { rebuild(); }
+    void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void rebuild();
+    void placeFloating();
+    void fixupVoipInfo();
+    void attachCall();
+    void releaseSpace();
+    QWidget* buildPanel();
+
+    TKD::UiContext& m_ctx;
+    ConfState& m_state;
+    TKD::TkdMediaSettings* m_ms;
+    CallPtr m_call;
+    TKD::TkdParticipantInfo m_local;
+    std::shared_ptr<TKD::TkdCSCListener> m_lobbyListener;
+    InfoType m_noticeKind = InfoType::none;
+    QString m_noticeText;
+    TKD::Scheduler::Id m_noticeTimer = 0;
+    bool m_mutedVoice = false;
+    TKD::Scheduler::Id m_mutedTimer = 0;
+    bool m_spaceHeld = false;
+    bool m_disposed = false;
+    QWidget* m_row = nullptr;
+    QPointer<QWidget> m_micButton;
+    QPointer<QWidget> m_notice;
+    QPointer<QWidget> m_hint;
+};
+
+} // namespace Tallik::Conf

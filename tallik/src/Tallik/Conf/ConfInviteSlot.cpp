@@ -1,0 +1,142 @@
+#include "Tallik/Conf/ConfInviteSlot.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazAPICacheEntry.h"
+#include "TKD/Zaz/Api/ZazAPIGetInviteInfo.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Conf/TapArea.h"
+#include "Tallik/Widgets/WaitIndicator.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf {
+
+namespace {
+
+using TKD::Zaz::Api::ZazAPIGetInviteInfo;
+
+QLabel* text(const QString& s, const QString& name, QRgb color = 0xFFFFFFFF)
+{
+    auto* l = new QLabel(s);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setStyleSheet(QString("color: %1; font-size: 14px; background: transparent;")
+                         .arg(QColor::fromRgba(color).name(QColor::HexArgb)));
+    return l;
+}
+
+QWidget* linkText(const QString& s, const QString& name, std::function<void()> onTap)
+{
+    auto* t = new TapArea(std::move(onTap));
+    t->setObjectName(name);
+    auto* l = new QHBoxLayout(t);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(s);
+    label->setStyleSheet("color: #6897F0; font-size: 14px; background: transparent;");
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(label);
+    return t;
+}
+
+} // namespace
+
+ConfInviteSlot::ConfInviteSlot(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_state(state)
+{
+    setObjectName("confInviteSlot");
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(12, 12, 12, 12);
+    m_entry = ZazAPIGetInviteInfo::fromCache(ctx, m_state.call()->localPersonaUID());
+    if (m_entry) m_entryListener = m_entry->createListener([this] { rebuild(); });
+    m_state.addListener(this);
+    rebuild();
+}
+
+ConfInviteSlot::~ConfInviteSlot()
+{
+    if (m_copiedTimer) m_ctx.scheduler().cancel(m_copiedTimer);
+    if (m_entry) m_entry->removeListener(m_entryListener);
+    m_state.delListener(this);
+}
+
+QString ConfInviteSlot::link() const
+{
+    const auto info = m_entry ? m_entry->valueAs<ZazAPIGetInviteInfo>() : nullptr;
+    return info ? info->url() : QString();
+}
+
+void ConfInviteSlot::copy()
+{
+    if (QClipboard* c = QApplication::clipboard()) c->setText(link());
+    m_copied = true;
+    if (m_copiedTimer) m_ctx.scheduler().cancel(m_copiedTimer);
+    m_copiedTimer = m_ctx.scheduler().after(kCopiedMs, [this] {
+        m_copiedTimer = 0;
+        m_copied = false;
+        rebuild();
+    });
+    rebuild();
+}
+
+void ConfInviteSlot::invite()
+{
+    if (m_state.isAttendeeShown())
+        m_state.requestAttendeePage(ConfState::kInvitePage);
+    else
+        m_state.showAttendee(true, ConfState::kInvitePage);
+}
+
+void ConfInviteSlot::rebuild()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_body = new QWidget;
+    auto* l = new QVBoxLayout(m_body);
+    l->setAlignment(Qt::AlignCenter);
+    if (m_state.isAttendeeShown() && m_state.attendeePage() == ConfState::kInvitePage) {
+        l->addWidget(text("Choose contact(s) to invite to this meeting from the panel on your right", "confInviteHint"));
+    } else {
+        l->addWidget(text("You are the only attendee in the meeting.\nShare link to invite attendees:", "confInviteAlone"));
+        const QString url = link();
+        if (url.isEmpty()) {
+            l->addWidget(Widgets::WaitIndicator::build(m_ctx, 16), 0, Qt::AlignHCenter);
+        } else {
+            auto* box = new QWidget;
+            box->setObjectName("confInviteLinkBox");
+            box->setAttribute(Qt::WA_StyledBackground);
+            box->setStyleSheet("#confInviteLinkBox { border: 1px solid #4D4E50; border-radius: 6px; }");
+            auto* bl = new QHBoxLayout(box);
+            QLabel* u = text(url, "confInviteLink");
+            u->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            bl->addWidget(u, 1);
+            if (m_copied) {
+                auto* check = new Widgets::AssetIcon(m_ctx, "assets/img/check.svg", {16, 16});
+                check->setObjectName("confInviteCopied");
+                bl->addWidget(check);
+            }
+            bl->addWidget(linkText("Copy", "confInviteCopy", [this] { copy(); }));
+            l->addWidget(box);
+        }
+        auto* row = new QWidget;
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->addStretch(1);
+        rl->addWidget(text("Or ", "confInviteOr"));
+        rl->addWidget(linkText("Invite", "confInviteInvite", [this] { invite(); }));
+        rl->addWidget(text(" attendees manually", "confInviteManually"));
+        rl->addStretch(1);
+        l->addWidget(row);
+    }
+    layout()->addWidget(m_body);
+    m_body->show();
+}
+
+} // namespace Tallik::Conf

@@ -1,0 +1,49 @@
+#pragma once
+// Tallik::Conf::ConfInviteSlot: the gallery's tile beside the user alone in a conference: the
+// meeting link with "Copy" (a check mark for 5 s after the last copy) and "Invite" attendees,
+// which opens the invite page of the side panel; while the side panel shows that page, a hint to
+// pick contacts there. GUI thread.
+#include "TKD/ListenerObjects.h"
+#include "TKD/Scheduler.h"
+#include "Tallik/Conf/ConfState.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+namespace Zaz::Api {
+class ZazAPICacheEntry;
+}
+} // namespace TKD
+
+namespace Tallik::Conf {
+
+class ConfInviteSlot : public QWidget, public ConfStateListenerMixin {
+public:
+    static constexpr int kCopiedMs = 5000;
+
+    ConfInviteSlot(TKD::UiContext& ctx, ConfState& state, QWidget* parent = nullptr);
+    ~ConfInviteSlot() override;
+
+    QString link() const;
+    bool isCopied() const { return m_copied; }
+    void copy();
+    void invite();
+
+    void onShowAttendeeChanged() override { rebuild(); }
+
+private:
+    void rebuild();
+
+    TKD::UiContext& m_ctx;
+    ConfState& m_state;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_entry;
+    std::shared_ptr<TKD::ListenerObject<>> m_entryListener;
+    bool m_copied = false;
+    TKD::Scheduler::Id m_copiedTimer = 0;
+    QWidget* m_body = nullptr;
+};
+
+} // namespace Tallik::Conf

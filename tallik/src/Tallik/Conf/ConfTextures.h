@@ -1,0 +1,46 @@
+#pragma once
+// Tallik::Conf::ConfTextures: the window's access to the shell's textures: the latest frame of a
+// texture id as an image (copied out of the shell's buffer, which is released at once) and the
+// shell's word that a texture has a new frame. The module entry sets the source from its host
+// table; tests set a fake registrar. Without a source every texture is empty. One per window
+// (ctx.single); GUI thread.
+#include "TKD/TkdListener.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Conf {
+
+class ConfTextures {
+public:
+    // The latest frame of a texture, or a null image when it has none.
+    using Source = std::function<QImage(int64_t textureId)>;
+
+    explicit ConfTextures(TKD::UiContext&) {}
+    static ConfTextures& of(TKD::UiContext& ctx);
+
+    void setSource(Source source) { m_source = std::move(source); }
+    QImage frame(int64_t textureId) const { return m_source && textureId != 0 ? m_source(textureId) : QImage(); }
+    // The shell's word: textureId has a new frame; listeners read lastFrameId.
+    void tellFrame(int64_t textureId)
+    {
+        m_last = textureId;
+        m_listeners.tell();
+    }
+    int64_t lastFrameId() const { return m_last; }
+    TKD::TkdListenerPtr addListener(std::function<void()> fn) { return m_listeners.create(std::move(fn)); }
+    void removeListener(const TKD::TkdListenerPtr& l) { m_listeners.remove(l); }
+
+private:
+    Source m_source;
+    int64_t m_last = 0;
+    TKD::TkdListeners m_listeners;
+};
+
+} // namespace Tallik::Conf

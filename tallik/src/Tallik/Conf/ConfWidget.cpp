@@ -1,0 +1,187 @@
+#include "Tallik/Conf/ConfWidget.h"
+
+#include "TKD/TkdAvatarInfo.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Calls/HoldCallBar.h"
+#include "Tallik/Conf/ConfControlPanel.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/SideBar.h"
+#include "Tallik/Conf/SidePanelWidget.h"
+#include "Tallik/Conf/VideoGallery.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Widgets/HorizontalSplitter.h"
+#include "Tallik/Widgets/SplitterState.h"
+
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace Tallik::Conf {
+
+namespace {
+
+using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
+
+// Shared by the conference screens of the window: the side panel's width and which calls' chat
+// avatars were asked for (by object id).
+struct ScreenShared {
+    explicit ScreenShared(TKD::UiContext& ctx) : splitter(ctx, Widgets::SplitterState::Pages::confAttendee, 400, 300, 500)
+    {
+    }
+    Widgets::SplitterState splitter;
+    std::map<uint32_t, bool> avatarsAsked;
+    std::map<uint32_t, QList<TKD::TkdAvatarInfo>> avatars;
+};
+
+bool same(const CallPtr& a, const TKD::TkdCallSessionPtr& b)
+{
+    return a && b && a->sessionId() == b->sessionId();
+}
+
+void drop(QWidget*& w)
+{
+    if (!w) return;
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+    w = nullptr;
+}
+
+} // namespace
+
+ConfWidget::ConfWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_state(state), m_ms(TKD::TkdMediaSettings::create(ctx))
+{
+    setObjectName("confWidget");
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    m_state.addListener(this);
+    m_callsListener = std::make_shared<TKD::TkdCSCListener>();
+    m_callsListener->onNewCall = [this](const TKD::TkdCallSessionPtr& c) {
+        m_holdCall = m_state.getHoldCall();
+        if (!same(m_holdCall, c)) return;
+        askChatAvatars(m_holdCall);
+        rebuildHoldBar();
+    };
+    m_callsListener->onCallChanged = [this](const TKD::TkdCallSessionPtr& c) {
+        const CallPtr before = m_holdCall;
+        m_holdCall = m_state.getHoldCall();
+        if (same(m_holdCall, c) || same(before, c)) rebuildHoldBar();
+    };
+    m_callsListener->onCallRemoved = [this](const TKD::TkdCallSessionPtr& c) {
+        if (!same(m_holdCall, c)) return;
+        m_holdCall = m_state.getHoldCall();
+        rebuildHoldBar();
+    };
+    if (m_state.csList()) m_state.csList()->phone().addListener(m_callsListener);
+    m_holdCall = m_state.getHoldCall();
+    m_panel = new ConfControlPanel(ctx, m_state, m_ms.get(), this);
+    rebuild();
+}
+
+ConfWidget::~ConfWidget()
+{
+    retire();
+    delete m_panel;
+    m_panel = nullptr;
+    if (m_ms) m_ms->destroy();
+}
+
+void ConfWidget::retire()
+{
+    if (m_retired) return;
+    m_retired = true;
+    m_state.delListener(this);
+    if (m_state.csList()) m_state.csList()->phone().delListener(m_callsListener);
+    if (m_panel) m_panel->dispose();
+    // The views inside (gallery, side bar, side panel, hosted views) stop hearing the state too.
+    for (QObject* o : findChildren<QObject*>())
+        if (auto* l = dynamic_cast<ConfStateListenerMixin*>(o)) m_state.delListener(l);
+}
+
+void ConfWidget::askChatAvatars(const CallPtr& call)
+{
+    ScreenShared& shared = m_ctx.single<ScreenShared>();
+    if (!call->isChatCall() || shared.avatarsAsked[call->objectId()]) return;
+    shared.avatarsAsked[call->objectId()] = true;
+    TKD::UiContext* c = &m_ctx;
+    const uint32_t id = call->objectId();
+    Mw::MainWindowIPC::getChatAvatarInfo(m_ctx, call->chatId(), [c, id](const QString& text) {
+        c->single<ScreenShared>().avatars[id] = TKD::TkdAvatarInfo::fromJsonArray(*c, text);
+    });
+}
+
+void ConfWidget::rebuild()
+{
+    auto* l = static_cast<QVBoxLayout*>(layout());
+    drop(m_content);
+    m_video = nullptr;
+    m_videoHost = new QWidget;
+    m_videoHost->setObjectName("confVideoHost");
+    auto* vl = new QVBoxLayout(m_videoHost);
+    vl->setContentsMargins(0, 0, 0, 0);
+    m_area = Area::none;
+    if (m_state.isAttendeeShown()) {
+        m_sidePanel = new SidePanelWidget(m_ctx, m_state);
+        m_content = new Widgets::HorizontalSplitter(m_videoHost, m_sidePanel, m_ctx.single<ScreenShared>().splitter, true);
+    } else {
+        m_sidePanel = nullptr;
+        m_content = m_videoHost;
+    }
+    l->insertWidget(0, m_content, 1);
+    m_content->show();
+    if (l->indexOf(m_panel) < 0) l->addWidget(m_panel);
+    refreshArea();
+    rebuildHoldBar();
+}
+
+void ConfWidget::refreshArea()
+{
+    const bool share = m_state.isNeedShowScreenSharing();
+    m_state.call()->showAS(share ? false : m_state.isASShown());
+    const Area area = share ? Area::screenShare : m_state.isASShown() ? Area::activeSpeaker : Area::gallery;
+    const bool sideBar = area != Area::gallery && m_state.isNeedShowSidebar();
+    if (area == m_area && sideBar == m_sideBar && m_video) return;
+    m_area = area;
+    m_sideBar = sideBar;
+    if (m_video) {
+        m_video->hide();
+        m_video->setParent(nullptr);
+        m_video->deleteLater();
+    }
+    m_video = buildArea(area, sideBar);
+    m_videoHost->layout()->addWidget(m_video);
+    m_video->show();
+}
+
+QWidget* ConfWidget::buildArea(Area area, bool sideBar)
+{
+    if (area == Area::gallery) return new VideoGallery(m_ctx, m_state, m_ms.get());
+    ConfViews& views = ConfViews::of(m_ctx);
+    auto* column = new QWidget;
+    column->setObjectName(area == Area::screenShare ? "confShareArea" : "confASArea");
+    auto* cl = new QVBoxLayout(column);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    if (sideBar) cl->addWidget(new SideBar(m_ctx, m_state, m_ms.get()), 25);
+    QWidget* main = nullptr;
+    if (area == Area::screenShare)
+        main = views.screenShare ? views.screenShare(m_state) : ConfViews::placeholder("confScreenShare");
+    else
+        main = views.activeSpeaker ? views.activeSpeaker(m_state) : ConfViews::placeholder("confActiveSpeaker");
+    cl->addWidget(main, 100);
+    return column;
+}
+
+void ConfWidget::rebuildHoldBar()
+{
+    auto* l = static_cast<QVBoxLayout*>(layout());
+    drop(m_holdBar);
+    if (!m_holdCall) return;
+    m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall);
+    l->addWidget(m_holdBar);
+    m_holdBar->show();
+}
+
+} // namespace Tallik::Conf

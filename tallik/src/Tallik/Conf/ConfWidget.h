@@ -1,0 +1,70 @@
+#pragma once
+// Tallik::Conf::ConfWidget: the conference screen: the video area (a remote participant's shared
+// screen, else the active-speaker view when chosen, each under the side bar strip when it has
+// more than one slot to show; else the gallery) with the side panel at its right while it is open,
+// the control panel under it and the hold bar of a call on hold. The video area is rebuilt when
+// what it shows changes; the call is told at every change whether to send active-speaker video.
+// GUI thread.
+#include "TKD/TkdCSList.h"
+#include "TKD/TkdMediaSettings.h"
+#include "Tallik/Conf/ConfState.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Conf {
+
+class ConfControlPanel;
+
+class ConfWidget : public QWidget, public ConfStateListenerMixin {
+public:
+    // What the video area shows.
+    enum class Area { none, screenShare, activeSpeaker, gallery };
+
+    ConfWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent = nullptr);
+    ~ConfWidget() override;
+    // Stops listening before the screen is deleted later; idempotent.
+    void retire();
+
+    Area area() const { return m_area; }
+    bool hasSideBar() const { return m_sideBar; }
+    QWidget* videoArea() const { return m_video; }
+    ConfControlPanel* controlPanel() const { return m_panel; }
+    QWidget* holdBar() const { return m_holdBar; }
+    QWidget* sidePanel() const { return m_sidePanel; }
+    const std::shared_ptr<TKD::TkdMediaSettings>& mediaSettings() const { return m_ms; }
+
+    void onShowSideBarChanged() override { refreshArea(); }
+    void onShowViewTypeChanged() override { refreshArea(); }
+    void onVideoStateChanged() override { refreshArea(); }
+    void onShowAttendeeChanged() override { rebuild(); }
+
+private:
+    void rebuild();
+    void refreshArea();
+    void rebuildHoldBar();
+    QWidget* buildArea(Area area, bool sideBar);
+    void askChatAvatars(const std::shared_ptr<TKD::TkdCallSessionImpl>& call);
+
+    TKD::UiContext& m_ctx;
+    ConfState& m_state;
+    std::shared_ptr<TKD::TkdMediaSettings> m_ms;
+    std::shared_ptr<TKD::TkdCSCListener> m_callsListener;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_holdCall;
+    Area m_area = Area::none;
+    bool m_sideBar = false;
+    QWidget* m_content = nullptr;
+    QWidget* m_videoHost = nullptr;
+    QWidget* m_video = nullptr;
+    QWidget* m_sidePanel = nullptr;
+    ConfControlPanel* m_panel = nullptr;
+    QWidget* m_holdBar = nullptr;
+    bool m_retired = false;
+};
+
+} // namespace Tallik::Conf

@@ -1,0 +1,230 @@
+#include "Tallik/Conf/ParticipantLobby.h"
+
+#include "TKD/TkdAppConfig.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/ConfControlPanel.h"
+#include "Tallik/Conf/VideoSlot.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar.h"
+#include "Tallik/Conf/TapArea.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Tallik::Conf {
+
+namespace {
+
+Widgets::AvatarOptions avatarOptions(double d, const TKD::TkdAvatarInfo& info)
+{
+    Widgets::AvatarOptions o;
+    o.borderRadius = d / 2;
+    o.url = info.url;
+    o.initials = info.initials;
+    return o;
+}
+
+using TKD::TkdCallSessionImpl;
+
+QLabel* text(const QString& s, const QString& name, int px)
+{
+    auto* l = new QLabel(s);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QString("color: white; font-size: %1px; background: transparent;").arg(px));
+    return l;
+}
+
+} // namespace
+
+QSize ParticipantLobby::previewSize(double W, double H)
+{
+    const double w = 0.4 * W, h = 0.4 * H;
+    if (w < 300 || h < 168) return {300, 168};
+    if (h > w) return {int(std::lround(w)), int(std::lround(w))};
+    return {int(std::lround(std::min(w, h * 16 / 9))), int(std::lround(h))};
+}
+
+ParticipantLobby::ParticipantLobby(TKD::UiContext& ctx, CallPtr call, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_call(std::move(call)), m_ms(TKD::TkdMediaSettings::create(ctx))
+{
+    setObjectName("participantLobby");
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (m_call->isValid()) m_call->addListener(this);
+    const TKD::TkdLobbyConfig& lobby = TKD::TkdAppConfig::of(ctx).lobby;
+    m_call->selfMute(lobby.muteMic());
+    m_call->turnWebCam(lobby.startVideo());
+    rebuild();
+}
+
+ParticipantLobby::~ParticipantLobby()
+{
+    retire();
+    if (m_ms) m_ms->destroy();
+}
+
+void ParticipantLobby::retire()
+{
+    if (m_retired) return;
+    m_retired = true;
+    stopPreview();
+    if (m_call->isValid()) m_call->delListener(this);
+}
+
+void ParticipantLobby::stopPreview()
+{
+    if (m_previewTimer) m_ctx.scheduler().cancel(m_previewTimer);
+    m_previewTimer = 0;
+    if (m_preview) m_preview->destroy();
+    m_preview.reset();
+}
+
+void ParticipantLobby::tongleVbWidget()
+{
+    m_picker = !m_picker;
+    rebuild();
+}
+
+void ParticipantLobby::onSessionStateChanged()
+{
+    rebuild();
+    TKD::TkdLobbyConfig& lobby = TKD::TkdAppConfig::of(m_ctx).lobby;
+    lobby.setMuteMic(m_call->sessionFlags() & TkdCallSessionImpl::kSelfMuted);
+    lobby.setStartVideo(m_call->sessionFlags() & TkdCallSessionImpl::kCameraOn);
+    lobby.flush();
+}
+
+void ParticipantLobby::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    rebuild();
+}
+
+void ParticipantLobby::rebuild()
+{
+    if (m_retired) return;
+    const uint32_t flags = m_call->sessionFlags();
+    if (flags & TkdCallSessionImpl::kCameraOn) {
+        if (!m_preview) {
+            m_preview = ConfPreview::create(m_ctx);
+            // A frame time, not a busy loop: the preview's texture repaints itself on each frame.
+            m_previewTimer = m_ctx.scheduler().every(kPreviewPollMs, [this] {
+                if (m_preview && m_preview->refresh()) rebuild();
+            });
+        }
+        if (!(flags & TkdCallSessionImpl::kLobbyStartPending)) m_preview->attachToCall(m_call->sessionNumber());
+    } else if (m_preview) {
+        stopPreview();
+    }
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_body = new QWidget;
+    auto* l = new QVBoxLayout(m_body);
+    l->setContentsMargins(16, 16, 16, 16);
+    l->addStretch(1);
+    QLabel* welcome = text("Welcome to " + m_call->peerInfo().name + "\u2019s meeting", "lobbyWelcome", 24);
+    l->addWidget(welcome);
+    l->addStretch(1);
+    l->addWidget(content(previewSize(width(), height())), 0, Qt::AlignHCenter);
+    l->addStretch(1);
+    l->addWidget(footer(), 0, Qt::AlignHCenter);
+    l->addStretch(1);
+    layout()->addWidget(m_body);
+    m_body->show();
+}
+
+QWidget* ParticipantLobby::content(QSize box)
+{
+    const uint32_t flags = m_call->sessionFlags();
+    auto* column = new QWidget;
+    auto* cl = new QVBoxLayout(column);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(16);
+    cl->addWidget(text(flags & TkdCallSessionImpl::kLobbyStartPending
+                           ? "Click on \u201CAsk to Join\u201D below to let host know you are ready to meet"
+                           : "While you are waiting you can tune your media settings",
+                       "lobbyHint", 14));
+    auto* previewBox = new QWidget;
+    previewBox->setObjectName("lobbyPreviewBox");
+    previewBox->setFixedSize(box);
+    previewBox->setAttribute(Qt::WA_StyledBackground);
+    previewBox->setStyleSheet("#lobbyPreviewBox { background: #2C2F36; border-radius: 8px; }");
+    const VideoSlotInfo info = m_preview ? m_preview->info() : VideoSlotInfo{};
+    if (m_preview) m_ctx.log.debug(QStringLiteral("Preview texture id: %1").arg(info.textureId));
+    if (m_preview && info.textureId != 0) {
+        const QSizeF fit = VideoSlot::calcTextureSize(box.width(), box.height(), info.width, info.height);
+        QWidget* video = VideoSlot::buildVideo(m_ctx, box.width(), box.height(), info.textureId, fit.width(),
+                                               fit.height());
+        video->setObjectName("lobbyPreviewVideo");
+        video->setParent(previewBox);
+        auto* toggle = new TapArea([this] { tongleVbWidget(); }, previewBox);
+        toggle->setObjectName("lobbyVBToggle");
+        toggle->setGeometry(8, box.height() - 40, 32, 32);
+        toggle->setAttribute(Qt::WA_StyledBackground);
+        toggle->setStyleSheet("#lobbyVBToggle { background: rgba(0, 0, 0, 150); border-radius: 16px; }");
+        auto* icon = new Widgets::AssetIcon(m_ctx, m_picker ? "assets/img/close.svg" : "assets/img/vb_button.svg",
+                                            {18, 18}, QColor(Qt::white), [this] { tongleVbWidget(); }, toggle);
+        icon->setGeometry(7, 7, 18, 18);
+    } else {
+        auto* pl = new QVBoxLayout(previewBox);
+        pl->setAlignment(Qt::AlignCenter);
+        const TKD::TkdCallPeerInfo local = m_call->localInfo();
+        const TKD::TkdAvatarInfo a = local.avatarInfo();
+        const double d = box.height() / 3.0;
+        auto* avatar = new Widgets::Avatar(m_ctx, d, d, avatarOptions(d, a));
+        avatar->setObjectName("lobbyAvatar");
+        pl->addWidget(avatar, 0, Qt::AlignHCenter);
+        pl->addWidget(text(local.name, "lobbyName", 16), 0, Qt::AlignHCenter);
+    }
+    cl->addWidget(previewBox, 0, Qt::AlignHCenter);
+    auto* controls = new QWidget;
+    controls->setObjectName("lobbyControls");
+    controls->setFixedHeight(160);
+    auto* rl = new QHBoxLayout(controls);
+    rl->setContentsMargins(0, 0, 0, 0);
+    if (m_picker) {
+        controls->setFixedWidth(box.width());
+        auto* picker = new QWidget;
+        picker->setObjectName("lobbyBackgroundPicker");
+        rl->addWidget(picker);
+    } else {
+        controls->setFixedWidth(box.width() + 40);
+        rl->addWidget(ConfControlPanel::muteBtn(m_ctx, m_call, flags & TkdCallSessionImpl::kSelfMuted, m_ms.get()));
+        rl->addWidget(ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()));
+        rl->addStretch(1);
+        rl->addWidget(ConfControlPanel::leaveBtn(m_ctx, m_call));
+    }
+    cl->addWidget(controls, 0, Qt::AlignHCenter);
+    return column;
+}
+
+QWidget* ParticipantLobby::footer()
+{
+    if (!(m_call->sessionFlags() & TkdCallSessionImpl::kLobbyStartPending))
+        return text("Waiting for host to let you in ...", "lobbyWaiting", 16);
+    CallPtr call = m_call;
+    auto* button = new TapArea([call] { call->ackStart(); });
+    button->setObjectName("lobbyAskToJoin");
+    button->setFixedHeight(40);
+    button->setAttribute(Qt::WA_StyledBackground);
+    button->setStyleSheet("#lobbyAskToJoin { background: white; border-radius: 20px; }");
+    auto* bl = new QHBoxLayout(button);
+    bl->setContentsMargins(20, 0, 16, 0);
+    auto* label = new QLabel("Ask to join");
+    label->setStyleSheet("color: #172B4D; font-size: 16px; background: transparent;");
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bl->addWidget(label);
+    auto* arrow = new Widgets::AssetIcon(m_ctx, "assets/img/arrow-right.svg", {20, 20});
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bl->addWidget(arrow);
+    return button;
+}
+
+} // namespace Tallik::Conf

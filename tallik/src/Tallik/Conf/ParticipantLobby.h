@@ -1,0 +1,62 @@
+#pragma once
+// Tallik::Conf::ParticipantLobby: the conference window's screen while its call waits in a
+// meeting's participant lobby: the welcome line, the camera preview (or the user's avatar), the
+// microphone, camera and leave buttons, "Ask to join" and then the wait for the host. The choices
+// of microphone and camera are stored as the lobby settings and applied to the next lobby call.
+// The preview is refreshed every 40 ms while the camera is on. GUI thread.
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdMediaSettings.h"
+#include "TKD/Scheduler.h"
+#include "Tallik/Conf/ConfPreview.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Conf {
+
+class ParticipantLobby : public QWidget, public TKD::TkdCallSessionListenerMixin {
+public:
+    using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
+    static constexpr int kPreviewPollMs = 40;
+
+    ParticipantLobby(TKD::UiContext& ctx, CallPtr call, QWidget* parent = nullptr);
+    ~ParticipantLobby() override;
+    // Stops the preview and listening before the screen is deleted later; idempotent.
+    void retire();
+
+    // The preview box of a lobby of w x h.
+    static QSize previewSize(double w, double h);
+
+    ConfPreview* preview() const { return m_preview.get(); }
+    bool isPreviewPolling() const { return m_previewTimer != 0; }
+    bool isBackgroundPickerShown() const { return m_picker; }
+    void tongleVbWidget();
+
+    void onSessionStateChanged() override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void rebuild();
+    QWidget* content(QSize box);
+    QWidget* footer();
+    void stopPreview();
+
+    TKD::UiContext& m_ctx;
+    CallPtr m_call;
+    std::shared_ptr<TKD::TkdMediaSettings> m_ms;
+    std::unique_ptr<ConfPreview> m_preview;
+    TKD::Scheduler::Id m_previewTimer = 0;
+    bool m_picker = false;
+    QWidget* m_body = nullptr;
+    bool m_retired = false;
+};
+
+} // namespace Tallik::Conf

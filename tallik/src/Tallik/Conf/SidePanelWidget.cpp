@@ -1,0 +1,147 @@
+#include "Tallik/Conf/SidePanelWidget.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Button.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf {
+
+namespace {
+
+// The page of a view whose factory is not set.
+class PlaceholderPage : public Utils::ViewPage {
+public:
+    explicit PlaceholderPage(QString title) : m_title(std::move(title)) {}
+    QWidget* createWidget(Utils::ViewController&, QWidget* parent) override
+    {
+        auto* w = new QWidget(parent);
+        w->setObjectName("confPagePlaceholder");
+        return w;
+    }
+    QString title() const override { return m_title; }
+
+private:
+    QString m_title;
+};
+
+} // namespace
+
+SidePanelWidget::SidePanelWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_state(state)
+{
+    setObjectName("confSidePanel");
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("#confSidePanel { background: white; }");
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 16);
+    m_state.addListener(this);
+    rebuild();
+}
+
+SidePanelWidget::~SidePanelWidget()
+{
+    m_state.delListener(this);
+    disposeView();
+}
+
+int SidePanelWidget::kindOf(const Utils::ViewPage* page) const
+{
+    const auto it = m_kinds.find(page);
+    return it != m_kinds.end() ? it->second : ConfState::kNoPage;
+}
+
+std::shared_ptr<Utils::ViewPage> SidePanelWidget::makePage(int kind)
+{
+    ConfViews& views = ConfViews::of(m_ctx);
+    std::shared_ptr<Utils::ViewPage> page;
+    if (kind == ConfState::kInvitePage)
+        page = views.invitePage ? views.invitePage(m_state) : std::make_shared<PlaceholderPage>("Invite");
+    else
+        page = views.attendeeListPage ? views.attendeeListPage(m_state) : std::make_shared<PlaceholderPage>("Attendees");
+    m_kinds[page.get()] = kind;
+    return page;
+}
+
+void SidePanelWidget::disposeView()
+{
+    if (!m_view) return;
+    m_view->delListener(m_viewListener);
+    m_viewListener.reset();
+    m_view->dispose();
+    m_view.reset();
+    m_kinds.clear();
+}
+
+void SidePanelWidget::onAttendeePageRequested(int page)
+{
+    if (!m_view || page != ConfState::kInvitePage) return;
+    if (kindOf(m_view->homePage().get()) == page)
+        m_view->popToHome();
+    else if (kindOf(m_view->currentPage().get()) != page) {
+        // Pages are told apart by their kind here, not by their class.
+        if (m_view->pages().size() == 1)
+            m_view->pushPage(makePage(page), true);
+        else
+            m_view->setSecondPage(makePage(page), true);
+    }
+}
+
+void SidePanelWidget::rebuild()
+{
+    if (m_building) return;
+    m_building = true;
+    const QString callId = m_state.call()->sessionId();
+    if (callId != m_callId) {
+        disposeView();
+        m_callId = callId;
+    }
+    if (!m_view) {
+        const int first = m_state.attendeePage() == ConfState::kInvitePage ? ConfState::kInvitePage
+                                                                            : ConfState::kAttendeeListPage;
+        m_view = std::make_unique<Utils::ViewController>(m_ctx, makePage(first));
+        m_viewListener = m_view->createListener([this] {
+            if (!m_view) return;
+            m_state.onAttendeePage(kindOf(m_view->currentPage().get()));
+            rebuild();
+        });
+    }
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_body = new QWidget;
+    auto* l = new QVBoxLayout(m_body);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QWidget;
+    auto* tl = new QHBoxLayout(title);
+    tl->setContentsMargins(16, 16, 16, 8);
+    if (m_view->pages().size() > 1) {
+        Utils::ViewController* view = m_view.get();
+        QAbstractButton* back = Widgets::Button::roundBack(m_ctx, [view] { view->popPage(); });
+        back->setObjectName("confSidePanelBack");
+        tl->addWidget(back);
+        tl->addSpacing(12);
+    }
+    auto* text = new QLabel(m_view->currentPage()->title());
+    text->setObjectName("confSidePanelTitle");
+    text->setStyleSheet("color: #172B4D; font-size: 24px; font-weight: 600;");
+    tl->addWidget(text, 1);
+    ConfState* state = &m_state;
+    QAbstractButton* close = Widgets::Button::roundClose(m_ctx, [state] { state->showAttendee(false); });
+    close->setObjectName("confSidePanelClose");
+    tl->addWidget(close);
+    l->addWidget(title);
+    l->addWidget(m_view->createWidget(m_body), 1);
+    layout()->addWidget(m_body);
+    m_body->show();
+    m_building = false;
+}
+
+} // namespace Tallik::Conf

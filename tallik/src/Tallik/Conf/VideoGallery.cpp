@@ -1,0 +1,177 @@
+#include "Tallik/Conf/VideoGallery.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/ConfInviteSlot.h"
+#include "Tallik/Conf/VideoSlot.h"
+
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Tallik::Conf {
+
+namespace {
+
+const std::array<std::vector<int>, 26> kMosaic{{{},
+                                                {1},
+                                                {2},
+                                                {2, 1},
+                                                {2, 2},
+                                                {2, 3},
+                                                {2, 2, 2},
+                                                {2, 2, 3},
+                                                {3, 3, 2},
+                                                {3, 3, 3},
+                                                {4, 4, 2},
+                                                {3, 3, 3, 2},
+                                                {3, 3, 3, 3},
+                                                {3, 3, 3, 4},
+                                                {3, 3, 3, 5},
+                                                {4, 4, 4, 3},
+                                                {4, 4, 4, 4},
+                                                {4, 4, 4, 5},
+                                                {5, 5, 5, 3},
+                                                {4, 4, 4, 4, 3},
+                                                {4, 4, 4, 4, 4},
+                                                {4, 4, 4, 4, 5},
+                                                {5, 5, 5, 5, 2},
+                                                {5, 5, 5, 5, 3},
+                                                {5, 5, 5, 5, 4},
+                                                {5, 5, 5, 5, 5}}};
+
+constexpr double kWide = 16.0 / 9.0;
+
+} // namespace
+
+std::vector<int> VideoGallery::mosaic(int n)
+{
+    return kMosaic[size_t(std::clamp(n, 0, 25))];
+}
+
+double VideoGallery::badness(double a)
+{
+    if (a < 1.1) return (1.1 - a) / 1.1;
+    if (a <= kWide + 1e-9) return 0;
+    return (a - kWide) / a;
+}
+
+bool VideoGallery::chooseRows(bool rows, double r, double c)
+{
+    const double br = badness(r), bc = badness(c);
+    if (rows) {
+        if (br == 0) return true;
+        if (bc == 0) return false;
+        return !(1.1 * bc < br);
+    }
+    if (bc == 0) return false;
+    if (br == 0) return true;
+    return 1.1 * br < bc;
+}
+
+VideoGallery::Pass VideoGallery::layout(int n, bool alone, double w, double h, bool rows)
+{
+    Pass pass;
+    // Beyond the 25 the gallery asks for, the first 25 are shown.
+    n = std::min(n, 25);
+    if (n <= 0) return pass;
+    const std::vector<int> entry = mosaic(n == 1 && alone ? 2 : n);
+    const int lines = int(entry.size());
+    const int m = *std::max_element(entry.begin(), entry.end());
+    const double r = (w / m) / (h / lines);
+    const double c = (w / lines) / (h / m);
+    pass.rows = chooseRows(rows, r, c);
+    pass.tileSize = pass.rows ? QSize(int(std::lround(w / entry.front())), int(std::lround(h / lines)))
+                              : QSize(int(std::lround(w / lines)), int(std::lround(h / entry.front())));
+    pass.videoHeight = VideoSlot::videoHeightFor(pass.tileSize.width(), pass.tileSize.height());
+    int next = -1;
+    for (int i = 0; i < lines; ++i) {
+        const int k = entry[size_t(i)];
+        const bool centred = double(k) / m < 0.6;
+        if (pass.rows) {
+            const double th = h / lines, tw = centred ? w / m : w / k;
+            const double x0 = centred ? (w - k * tw) / 2 : 0;
+            for (int j = 0; j < k; ++j) pass.tiles.push_back({QRectF(x0 + j * tw, i * th, tw, th), ++next});
+        } else {
+            const double tw = w / lines, th = centred ? h / m : h / k;
+            const double y0 = centred ? (h - k * th) / 2 : 0;
+            for (int j = 0; j < k; ++j) pass.tiles.push_back({QRectF(i * tw, y0 + j * th, tw, th), ++next});
+        }
+    }
+    return pass;
+}
+
+VideoGallery::VideoGallery(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_state(state), m_ms(ms)
+{
+    setObjectName("confGallery");
+    m_state.addListener(this);
+}
+
+VideoGallery::~VideoGallery()
+{
+    m_state.delListener(this);
+}
+
+void VideoGallery::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    relayout();
+}
+
+void VideoGallery::relayout()
+{
+    const std::vector<VideoSlotInfo> slots = m_state.videoView().slotsInfo();
+    const int n = int(slots.size());
+    if (n != m_lastCount) {
+        m_lastCount = n;
+        m_rows = true;
+    }
+    const auto& call = m_state.call();
+    const bool alone = n == 1 && call->isConference() && call->participantsCount() == 1;
+    const double w = width(), h = height();
+    if (n == 0 || w <= 0 || h <= 0) {
+        m_pass = {};
+    } else {
+        m_pass = layout(n, alone, w, h, m_rows);
+        m_rows = m_pass.rows;
+        call->setSlotsConfig(false, 25, uint32_t(m_pass.videoHeight));
+    }
+    // The tiles follow the slots; a frame alone repaints its tile without a new one.
+    if (slots == m_shownSlots && size() == m_shownSize && int(m_tiles.size()) == int(m_pass.tiles.size())) return;
+    m_shownSlots = slots;
+    m_shownSize = size();
+    for (QWidget* t : m_tiles) {
+        t->hide();
+        t->setParent(nullptr);
+        t->deleteLater();
+    }
+    m_tiles.clear();
+    const uint32_t local = call->state().voipSessionId;
+    for (const Tile& tile : m_pass.tiles) {
+        QWidget* w;
+        if (tile.slot >= n) {
+            w = VideoSlot::container(new ConfInviteSlot(m_ctx, m_state), tile.rect.width(), tile.rect.height());
+        } else {
+            const VideoSlotInfo& s = slots[size_t(tile.slot)];
+            VideoSlot::Inputs in;
+            in.width = tile.rect.width();
+            in.height = tile.rect.height();
+            in.textureId = s.textureId;
+            in.videoWidth = s.width;
+            in.videoHeight = s.height;
+            in.participant = call->participant4CallID(s.callId);
+            in.call = call;
+            in.state = &m_state;
+            in.ms = s.callId == local ? m_ms : nullptr;
+            w = new VideoSlot(m_ctx, std::move(in));
+        }
+        w->setParent(this);
+        w->move(int(std::lround(tile.rect.x())), int(std::lround(tile.rect.y())));
+        w->show();
+        m_tiles.push_back(w);
+    }
+}
+
+} // namespace Tallik::Conf

@@ -1,0 +1,433 @@
+#include "Tallik/Conf/VideoSlot.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/ConfControlPanel.h"
+#include "Tallik/Conf/ConfState.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/Reactions.h"
+#include "Tallik/Conf/VideoArea.h"
+#include "Tallik/Widgets/Avatar.h"
+#include "Tallik/Widgets/VerifiedInfo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace Tallik::Conf {
+
+namespace {
+
+Widgets::AvatarOptions avatarOptions(double d, const TKD::TkdAvatarInfo& info)
+{
+    Widgets::AvatarOptions o;
+    o.borderRadius = d / 2;
+    o.url = info.url;
+    o.initials = info.initials;
+    return o;
+}
+
+using TKD::TkdCallSessionImpl;
+
+constexpr uint32_t kSelfMutedFlag = 0x01;
+constexpr uint32_t kMutedFlag = 0x02;
+constexpr uint32_t kHasAudioFlag = 0x08;
+constexpr uint32_t kVerifiedFlag = 0x02;
+
+// The dark rounded frame that clips what it holds.
+class Frame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 8, 8);
+        p.fillPath(path, QColor::fromRgba(VideoSlot::kFrame));
+    }
+};
+
+QLabel* text(const QString& s, int px, QRgb color = 0xFFFFFFFF)
+{
+    auto* l = new QLabel(s);
+    l->setStyleSheet(QString("color: %1; font-size: %2px; background: transparent;")
+                         .arg(QColor::fromRgba(color).name(QColor::HexArgb))
+                         .arg(std::max(6, px)));
+    return l;
+}
+
+} // namespace
+
+// The speaking border above the tile's contents.
+class SpeakingBorder : public QWidget {
+public:
+    explicit SpeakingBorder(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    QRgb color = 0;
+    double ring = 0; // the noise ring's progress, 0 for none
+    QRectF ringBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (qAlpha(color) != 0) {
+            p.setPen(QPen(QColor::fromRgba(color), 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(2, 2, width() - 4, height() - 4).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+        }
+        if (ring > 0 && ring < 1) {
+            const double side = ringBox.width() * ring;
+            const QPointF c = ringBox.center();
+            p.setPen(QPen(QColor(255, 255, 255, 60), 4));
+            p.drawRect(QRectF(c.x() - side / 2, c.y() - side / 2, side, side));
+        }
+    }
+};
+
+QSizeF VideoSlot::calcTextureSize(double w, double h, double vw, double vh)
+{
+    if (vw != 0 && vh != 0) {
+        const double s = std::min(w / vw, h / vh);
+        return {vw * s, vh * s};
+    }
+    return {w, h};
+}
+
+QSizeF VideoSlot::enlargedSize(double w, double h, double tw, double th)
+{
+    QSizeF e(1.25 * tw, 1.25 * th);
+    if (h <= th) {
+        if (tw >= w)
+            e = {tw, th};
+        else if (w / tw <= 1.25)
+            e = {w, th * w / tw};
+    } else if (h / th <= 1.25) {
+        e = {tw * h / th, h};
+    }
+    return e;
+}
+
+QWidget* VideoSlot::buildVideo(TKD::UiContext& ctx, double w, double h, int64_t textureId, double tw, double th,
+                               QWidget* overlay)
+{
+    const QSizeF e = enlargedSize(w, h, tw, th);
+    const bool backdrop = w > e.width() + 1e-9 || h > e.height() + 1e-9;
+    auto* area = new VideoArea(ctx, textureId, e, backdrop);
+    area->setFixedSize(int(std::lround(w)), int(std::lround(h)));
+    if (overlay) {
+        overlay->setParent(area);
+        overlay->show();
+    }
+    return area;
+}
+
+QWidget* VideoSlot::container(QWidget* child, double w, double h)
+{
+    auto* outer = new QWidget;
+    outer->setObjectName("confTileContainer");
+    outer->setFixedSize(int(std::lround(w)), int(std::lround(h)));
+    auto* frame = new Frame(outer);
+    frame->setGeometry(kMargin, kMargin, std::max(0, outer->width() - 2 * kMargin),
+                       std::max(0, outer->height() - 2 * kMargin));
+    auto* l = new QVBoxLayout(frame);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(child, 0, Qt::AlignCenter);
+    return outer;
+}
+
+int VideoSlot::videoHeightFor(double w, double h)
+{
+    if (h < 220 || w < 420) return 180;
+    if (h < 480 || w < 720) return 360;
+    return 720;
+}
+
+double VideoSlot::scaleFor(double a, double b)
+{
+    const double m = std::min(a, b);
+    return m > 0 && m < 180 ? m / 180 : 1;
+}
+
+QRgb VideoSlot::speakingColor(uint32_t level)
+{
+    if (level == 0) return 0;
+    if (level <= 3) return 0x4D00FF00;
+    if (level <= 7) return 0x8000FF00;
+    if (level <= 11) return 0xB300FF00;
+    return 0xB3F0FF00;
+}
+
+VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_in(std::move(inputs))
+{
+    setObjectName("confVideoSlot");
+    setFixedSize(int(std::lround(m_in.width)), int(std::lround(m_in.height)));
+    setMouseTracking(true);
+    if (!m_in.call) m_in.call = TkdCallSessionImpl::dummy(ctx);
+    if (m_in.call->isValid()) m_in.call->addListener(this);
+    m_levelListener = m_in.call->audioState().createListener([this] {
+        const uint32_t level = m_in.call->audioState().levelForCall(m_in.participant.callId);
+        if (level == m_level) return;
+        m_level = level;
+        if (m_border) {
+            m_border->color = speakingColor(m_level);
+            m_border->update();
+        }
+    });
+    m_level = m_in.call->audioState().levelForCall(m_in.participant.callId);
+    if (m_in.ms) m_in.ms->addListener(this);
+    rebuild();
+}
+
+VideoSlot::~VideoSlot()
+{
+    if (m_noiseTimer) m_ctx.scheduler().cancel(m_noiseTimer);
+    if (m_pulse) m_pulse->stop();
+    m_in.call->audioState().removeListener(m_levelListener);
+    if (m_in.call->isValid()) m_in.call->delListener(this);
+    if (m_in.ms) m_in.ms->delListener(this);
+}
+
+bool VideoSlot::hasVideo() const
+{
+    return m_in.textureId != 0 && m_in.videoWidth != 0 && m_in.videoHeight != 0;
+}
+
+void VideoSlot::onParticipantStateChanged(uint32_t participantId, tkd_cp* participant)
+{
+    if (participantId != m_in.participant.participantId) return;
+    m_in.participant = TKD::TkdParticipantInfo::load(m_ctx, participant);
+    rebuild();
+}
+
+void VideoSlot::onParticipantInfoChanged(uint32_t participantId, tkd_cp* participant)
+{
+    onParticipantStateChanged(participantId, participant);
+}
+
+void VideoSlot::enterEvent(QEnterEvent* e)
+{
+    m_hover = true;
+    rebuild();
+    QWidget::enterEvent(e);
+}
+
+void VideoSlot::leaveEvent(QEvent* e)
+{
+    m_hover = false;
+    rebuild();
+    QWidget::leaveEvent(e);
+}
+
+void VideoSlot::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        if (auto& menu = ConfViews::of(m_ctx).attendeeMenu)
+            menu(m_in.call, m_in.participant, e->globalPosition().toPoint());
+        e->accept();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void VideoSlot::paintEvent(QPaintEvent*) {}
+
+void VideoSlot::rebuild()
+{
+    for (QWidget* w : {m_frame, m_overlay}) {
+        if (!w) continue;
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    const double a = m_in.width - 2 * kMargin, b = m_in.height - 2 * kMargin;
+    const double z = scaleFor(a, b);
+    const TKD::TkdParticipantInfo& p = m_in.participant;
+    const bool muted = p.stateFlags & kMutedFlag;
+
+    m_frame = new Frame(this);
+    m_frame->setObjectName("confTileFrame");
+    m_frame->setGeometry(kMargin, kMargin, std::max(0, int(std::lround(a))), std::max(0, int(std::lround(b))));
+    QWidget* inner;
+    if (hasVideo()) {
+        const QSizeF fit = calcTextureSize(a, b, m_in.videoWidth, m_in.videoHeight);
+        inner = buildVideo(m_ctx, a, b, m_in.textureId, fit.width(), fit.height());
+        inner->setParent(m_frame);
+        inner->move(0, 0);
+        QWidget* tag = nameTag(z, a - 75 * z);
+        tag->setParent(m_frame);
+        tag->adjustSize();
+        tag->move(7, int(b) - 7 - tag->height());
+        tag->show();
+    } else {
+        inner = noVideoCard(a, b);
+        inner->setParent(m_frame);
+        inner->setGeometry(0, 0, int(a), int(b));
+    }
+    inner->show();
+    m_frame->show();
+
+    m_overlay = new QWidget(this);
+    m_overlay->setObjectName("confTileOverlay");
+    m_overlay->setGeometry(rect());
+    m_overlay->setAttribute(Qt::WA_NoSystemBackground);
+    if (!hasVideo() && (muted || m_hover)) {
+        QWidget* mute = muteControl(z);
+        mute->setParent(m_overlay);
+        mute->move(kMargin + 10, int(m_in.height) - kMargin - 10 - mute->height());
+    }
+    auto* row = new QWidget(m_overlay);
+    auto* rl = new QHBoxLayout(row);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(int(10 * z));
+    if (p.reaction >= 1)
+        if (QWidget* r = Reactions::reactionImageWidget(m_ctx, p.reaction, 24 * z)) rl->addWidget(r);
+    QRectF krispBox;
+    if (m_in.ms && m_hover) {
+        TKD::TkdMediaSettings* ms = m_in.ms;
+        const bool on = ms->noiseReduction();
+        QWidget* krisp = ConfControlPanel::buildKrispButton(m_ctx, on, 24 * z, [ms, on] { ms->setNoiseReduction(!on); });
+        krisp->setToolTip("Krisp eliminates background noises from your\nmicrophone ensuring distraction-free "
+                          "calls.\nNoise reduction is " +
+                          QString(on ? "ON" : "OFF"));
+        rl->addWidget(krisp);
+        startNoisePoll();
+        if (m_in.call->sessionFlags() & TkdCallSessionImpl::kCameraOn) {
+            const bool vb = ms->isVirtualBackgroundOn();
+            TKD::UiContext* c = &m_ctx;
+            ConfState* state = m_in.state;
+            QWidget* vbButton = ConfControlPanel::buildVBButton(m_ctx, vb, 24 * z, 16 * z, [c, ms, vb, state] {
+                if (c->main.vbl_isPluginValid() != 0)
+                    ms->turnVirtualBackground(!vb);
+                else if (state)
+                    state->showVideSettings();
+            });
+            vbButton->setToolTip("Virtual Background  allows you to display an image\nas your background during a "
+                                 "video call.\nVirtual background is " +
+                                 QString(vb ? "ON" : "OFF"));
+            rl->addWidget(vbButton);
+        }
+    }
+    row->adjustSize();
+    row->move(int(m_in.width) - kMargin - 10 - row->width(), int(m_in.height) - kMargin - 10 - row->height());
+    m_overlay->show();
+
+    m_border = new SpeakingBorder(m_overlay);
+    m_border->setGeometry(0, 0, int(a + 3) + 2, int(b + 3) + 2);
+    m_border->color = speakingColor(m_level);
+    m_border->show();
+}
+
+QWidget* VideoSlot::muteControl(double z)
+{
+    const bool muted = m_in.participant.stateFlags & kMutedFlag;
+    QWidget* w = ConfControlPanel::buildMuteButton(m_ctx, muted, 24 * z, 18 * z, [this] { onMuteClicked(); });
+    w->setToolTip(muted ? "Muted" : "Unmuted");
+    return w;
+}
+
+void VideoSlot::onMuteClicked()
+{
+    const TKD::TkdParticipantInfo& p = m_in.participant;
+    const bool muted = p.stateFlags & kMutedFlag;
+    if (m_in.ms) {
+        m_in.call->selfMute(!muted);
+        return;
+    }
+    // Muting another participant is a host's action.
+    if (!m_in.call->isMeHost()) return;
+    if (muted && (p.stateFlags & kSelfMutedFlag)) {
+        if (m_in.state) m_in.state->showNotification();
+        return;
+    }
+    m_in.call->participantMute(p.callId, !muted);
+}
+
+QWidget* VideoSlot::nameTag(double z, double maxWidth)
+{
+    const TKD::TkdParticipantInfo& p = m_in.participant;
+    auto* tag = new QWidget;
+    tag->setObjectName("confNameTag");
+    tag->setAttribute(Qt::WA_StyledBackground);
+    tag->setStyleSheet("#confNameTag { background: rgba(0, 0, 0, 150); border-radius: 4px; }");
+    auto* l = new QHBoxLayout(tag);
+    l->setContentsMargins(6, 2, 6, 2);
+    l->setSpacing(2);
+    QString line = p.displayName;
+    if (p.callId == m_in.call->state().voipSessionId)
+        line += " (you)";
+    else if (!(p.stateFlags & kHasAudioFlag))
+        line += " (no audio)";
+    QLabel* name = text(line, int(13 * z));
+    name->setObjectName("confNameTagText");
+    name->setMaximumWidth(std::max(10, int(maxWidth)));
+    l->addWidget(name);
+    if (p.profileFlags & kVerifiedFlag) l->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z)));
+    if ((p.stateFlags & kMutedFlag) || m_hover) l->addWidget(muteControl(z));
+    return tag;
+}
+
+QWidget* VideoSlot::noVideoCard(double a, double b)
+{
+    const TKD::TkdParticipantInfo& p = m_in.participant;
+    const double m = std::min(a, b);
+    const double ts = m < 240 ? m / 240 : 1;
+    auto* card = new QWidget;
+    card->setObjectName("confNoVideoCard");
+    auto* l = new QVBoxLayout(card);
+    l->setAlignment(Qt::AlignCenter);
+    const double d = std::max(8.0, m / 2.5);
+    const TKD::TkdAvatarInfo avatar = p.avatarInfo();
+    auto* picture = new Widgets::Avatar(m_ctx, d, d, avatarOptions(d, avatar));
+    l->addWidget(picture, 0, Qt::AlignHCenter);
+    const auto [first, second] = p.displayInfo();
+    auto* row = new QWidget;
+    auto* rl = new QHBoxLayout(row);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(2);
+    QString line = first;
+    if (const auto label = p.getLabel(m_in.call->state().voipSessionId)) line += " (" + *label + ")";
+    if (!line.isEmpty()) {
+        QLabel* t = text(line, int(16 * ts));
+        t->setObjectName("confCardName");
+        t->setMaximumWidth(int(a) - 8);
+        rl->addWidget(t);
+    }
+    if (p.profileFlags & kVerifiedFlag) rl->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, 16));
+    l->addWidget(row, 0, Qt::AlignHCenter);
+    if (!second.isEmpty()) {
+        QLabel* t = text(second, int(13 * ts), 0xFFB0B5BF);
+        t->setObjectName("confCardSecond");
+        l->addWidget(t, 0, Qt::AlignHCenter);
+    }
+    return card;
+}
+
+void VideoSlot::startNoisePoll()
+{
+    if (m_noiseTimer) return;
+    m_pulse = new QVariantAnimation(this);
+    m_pulse->setStartValue(0.0);
+    m_pulse->setEndValue(1.0);
+    m_pulse->setDuration(800);
+    QObject::connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (!m_border) return;
+        m_border->ring = v.toDouble();
+        m_border->update();
+    });
+    m_noiseTimer = m_ctx.scheduler().every(50, [this] {
+        if (!m_in.ms || m_pulse->state() == QAbstractAnimation::Running) return;
+        if (m_in.call->audioState().isHaveNoise()) m_pulse->start();
+    });
+}
+
+} // namespace Tallik::Conf

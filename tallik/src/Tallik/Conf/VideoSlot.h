@@ -1,0 +1,107 @@
+#pragma once
+// Tallik::Conf::VideoSlot: one conference video tile: the participant's video (fitted, enlarged up
+// to 1.25 times to cover the tile, a blurred backdrop where it cannot) with a name tag, or a card
+// with avatar and name without video; the speaking border, the reaction, the mute control, and on
+// the user's own tile (ms given) the noise-reduction and virtual-background controls. The static
+// helpers are the tile geometry the gallery, the side bar, the lobby and the share views share.
+// GUI thread.
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdMediaSettings.h"
+#include "TKD/Scheduler.h"
+
+#include <QPointer>
+#include <QRgb>
+#include <QSizeF>
+#include <QWidget>
+
+#include <memory>
+
+class QVariantAnimation;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Conf {
+
+class ConfState;
+
+class VideoSlot : public QWidget,
+                  public TKD::TkdCallSessionListenerMixin,
+                  public TKD::TkdMediaSettingsListenerMixin {
+public:
+    using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
+    static constexpr int kMargin = 3;
+    static constexpr QRgb kFrame = 0xFF2C2F36;
+
+    struct Inputs {
+        double width = 0;
+        double height = 0;
+        int64_t textureId = 0;
+        double videoWidth = 0;
+        double videoHeight = 0;
+        TKD::TkdParticipantInfo participant;
+        CallPtr call;
+        ConfState* state = nullptr;
+        // Only on the user's own tile.
+        TKD::TkdMediaSettings* ms = nullptr;
+    };
+
+    VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent = nullptr);
+    ~VideoSlot() override;
+
+    // The aspect fit of a video into a slot; the slot's size for a video without size.
+    static QSizeF calcTextureSize(double w, double h, double vw, double vh);
+    // The size the video is drawn at in buildVideo: up to 1.25 times the fit, to cover the slot.
+    static QSizeF enlargedSize(double w, double h, double tw, double th);
+    // The video area of a tile: the texture at its enlarged size, centred, over a blurred backdrop
+    // where it leaves the slot uncovered; overlay (may be null) on top.
+    static QWidget* buildVideo(TKD::UiContext& ctx, double w, double h, int64_t textureId, double tw, double th,
+                               QWidget* overlay = nullptr);
+    // A tile frame of outer size w x h: 3 of margin, a dark rounded frame, child centred in it.
+    static QWidget* container(QWidget* child, double w, double h);
+    // Video lines to ask for a tile of this size: 180, 360 or 720.
+    static int videoHeightFor(double w, double h);
+    // The scale of the controls of an inner size.
+    static double scaleFor(double a, double b);
+    // The colour of the speaking border of a level; transparent for 0.
+    static QRgb speakingColor(uint32_t level);
+
+    const Inputs& inputs() const { return m_in; }
+    bool hasVideo() const;
+    uint32_t speakingLevel() const { return m_level; }
+    bool isHover() const { return m_hover; }
+
+    // TkdCallSessionListenerMixin.
+    void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
+    void onParticipantInfoChanged(uint32_t participantId, tkd_cp* participant) override;
+    // TkdMediaSettingsListenerMixin.
+    void onMSStateChanged() override { rebuild(); }
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void rebuild();
+    QWidget* muteControl(double z);
+    QWidget* nameTag(double z, double maxWidth);
+    QWidget* noVideoCard(double a, double b);
+    void onMuteClicked();
+    void startNoisePoll();
+
+    TKD::UiContext& m_ctx;
+    Inputs m_in;
+    uint32_t m_level = 0;
+    std::shared_ptr<std::function<void()>> m_levelListener;
+    bool m_hover = false;
+    QWidget* m_frame = nullptr;
+    QWidget* m_overlay = nullptr;
+    class SpeakingBorder* m_border = nullptr;
+    QVariantAnimation* m_pulse = nullptr;
+    TKD::Scheduler::Id m_noiseTimer = 0;
+};
+
+} // namespace Tallik::Conf

@@ -1,0 +1,122 @@
+#include "ConfFixture.h"
+#include "Tallik/Conf/ConfInviteSlot.h"
+#include "Tallik/Conf/SideBar.h"
+#include "Tallik/Conf/VideoArea.h"
+#include "Tallik/Conf/VideoGallery.h"
+#include "Tallik/Conf/VideoSlot.h"
+
+using Tallik::Conf::SideBar;
+using Tallik::Conf::VideoGallery;
+using Tallik::Conf::VideoSlot;
+
+namespace ConfTest {
+
+namespace {
+
+class ConfGalleryTest : public ConfFixture {
+protected:
+    void SetUp() override
+    {
+        ConfFixture::SetUp();
+        startWindow();
+        call = &conference();
+        for (uint32_t i = 0; i < 4; ++i) addParticipant(*call, 1 + i, kLocalCallId + i, "Person " + std::to_string(i));
+        world->fireNewCall(*call);
+        tick();
+    }
+    std::vector<VideoSlot*> tilesOf(QWidget& w) { return childrenOf<VideoSlot>(w, true); }
+
+    TKDFake::CallBridge::FakeCall* call = nullptr;
+};
+
+TEST_F(ConfGalleryTest, FourSlotsAt1600x900AreFour800x450TilesAskingFor360Lines)
+{
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(1600, 900);
+    setSlots(4);
+    for (int i = 0; i < 4; ++i) colours[100 + i] = QColor::fromHsv(i * 80, 200, 220);
+    tick();
+    EXPECT_TRUE(gallery->isRows());
+    const std::vector<VideoSlot*> tiles = tilesOf(*gallery);
+    ASSERT_EQ(tiles.size(), 4u);
+    for (VideoSlot* t : tiles) EXPECT_EQ(t->size(), QSize(800, 450));
+    EXPECT_EQ(tiles[3]->pos(), QPoint(800, 450));
+    EXPECT_EQ(callsOf("tkd_csb_setSlotsConfig").back(), (std::vector<std::string>{callsOf("tkd_csb_setSlotsConfig").back()[0], "0", "25", "360"}));
+    EXPECT_TRUE(logged("event Set slots config to (false, 25, 360) for call " +
+                       callsOf("tkd_csb_setSlotsConfig").back()[0] + " is: 5"));
+    // 16:9 video in a 16:9 tile: no backdrop.
+    const auto areas = childrenOf<Tallik::Conf::VideoArea>(*tiles[0]);
+    ASSERT_EQ(areas.size(), 1u);
+    const auto* area = areas[0];
+    EXPECT_FALSE(area->hasBackdrop());
+    gallery->show();
+    grab(*gallery, "conf-gallery-four");
+}
+
+TEST_F(ConfGalleryTest, TheMosaicTableAndTheOrientation)
+{
+    EXPECT_EQ(VideoGallery::mosaic(14), (std::vector<int>{3, 3, 3, 5}));
+    EXPECT_EQ(VideoGallery::mosaic(10), (std::vector<int>{4, 4, 2}));
+    // 14 slots: the rows of 3 are not centred (3/5 = 0.6); 10: the last line of 2 is (2/4 < 0.6).
+    const VideoGallery::Pass fourteen = VideoGallery::layout(14, false, 1500, 1000, true);
+    ASSERT_EQ(fourteen.tiles.size(), 14u);
+    EXPECT_DOUBLE_EQ(fourteen.tiles[0].rect.width(), 500);
+    const VideoGallery::Pass ten = VideoGallery::layout(10, false, 1600, 900, true);
+    EXPECT_DOUBLE_EQ(ten.tiles[8].rect.width(), 400);
+    EXPECT_DOUBLE_EQ(ten.tiles[8].rect.x(), 400);
+    // Alone in a conference: one line of two, the second the invitation tile.
+    const VideoGallery::Pass alone = VideoGallery::layout(1, true, 1600, 900, true);
+    ASSERT_EQ(alone.tiles.size(), 2u);
+    EXPECT_EQ(alone.tiles[1].slot, 1);
+    // A tall area turns two slots into a column.
+    EXPECT_FALSE(VideoGallery::layout(2, false, 600, 1000, true).rows);
+    struct Aspect {
+        double a, badness;
+    };
+    for (const Aspect& c : {Aspect{1.1, 0}, Aspect{16.0 / 9, 0}, Aspect{0.55, 0.5}, Aspect{3.2, (3.2 - 16.0 / 9) / 3.2}})
+        EXPECT_NEAR(VideoGallery::badness(c.a), c.badness, 1e-9) << c.a;
+}
+
+TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
+{
+    call->participants.resize(1);
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(1600, 900);
+    setSlots(1);
+    tick();
+    EXPECT_EQ(tilesOf(*gallery).size(), 1u);
+    ASSERT_EQ(childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery).size(), 1u);
+    gallery->show();
+    grab(*gallery, "conf-gallery-alone");
+}
+
+TEST(ConfSlotGeometry, FitEnlargementAndScales)
+{
+    EXPECT_EQ(VideoSlot::calcTextureSize(400, 225, 640, 480), QSizeF(300, 225));
+    EXPECT_EQ(VideoSlot::calcTextureSize(400, 225, 0, 480), QSizeF(400, 225));
+    EXPECT_EQ(VideoSlot::enlargedSize(400, 225, 300, 225), QSizeF(375, 281.25));
+    EXPECT_EQ(VideoSlot::enlargedSize(400, 225, 400, 225), QSizeF(400, 225));
+    EXPECT_DOUBLE_EQ(VideoSlot::scaleFor(300, 150), 150.0 / 180);
+    EXPECT_DOUBLE_EQ(VideoSlot::scaleFor(0, 150), 1);
+    EXPECT_EQ(VideoSlot::speakingColor(0), 0u);
+    EXPECT_EQ(VideoSlot::speakingColor(4), 0x8000FF00u);
+    EXPECT_EQ(VideoSlot::speakingColor(12), 0xB3F0FF00u);
+    EXPECT_EQ(VideoSlot::videoHeightFor(800, 450), 360);
+    EXPECT_EQ(VideoSlot::videoHeightFor(400, 450), 180);
+    EXPECT_EQ(VideoSlot::videoHeightFor(1600, 900), 720);
+}
+
+TEST(ConfSideBarPlan, TilesThatFit)
+{
+    const SideBar::Plan wide = SideBar::plan(4, 1000, 100);
+    EXPECT_EQ(wide.wanted, 10);
+    EXPECT_EQ(wide.shown, 3);
+    EXPECT_DOUBLE_EQ(wide.tileWidth, 100.0 * 16 / 9);
+    EXPECT_EQ(SideBar::plan(2, 1000, 100).shown, 1);
+    EXPECT_EQ(SideBar::plan(5, 100, 300).wanted, 1);
+    EXPECT_EQ(SideBar::plan(1, 1000, 100).wanted, 0);
+}
+
+} // namespace
+
+} // namespace ConfTest

@@ -1,0 +1,207 @@
+#include "ConfFixture.h"
+#include "Tallik/Conf/ConfControlPanel.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Conf/Reactions.h"
+#include "Tallik/Conf/SidePanelWidget.h"
+#include "Tallik/Conf/VideoSlot.h"
+#include "Tallik/Conf/ViewMenu.h"
+#include "Tallik/Utils/ViewController.h"
+
+#include <QLabel>
+
+using Tallik::Conf::ConfState;
+using Tallik::Conf::ConfWidget;
+using Tallik::Conf::SidePanelWidget;
+using Tallik::Conf::ViewMenu;
+using Tallik::Conf::VideoSlot;
+
+namespace ConfTest {
+
+namespace {
+
+// A side-panel page of the test, named by its title.
+class TitledPage : public Tallik::Utils::ViewPage {
+public:
+    explicit TitledPage(QString title) : m_title(std::move(title)) {}
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    QString title() const override { return m_title; }
+
+private:
+    QString m_title;
+};
+
+class ConfPanelTest : public ConfFixture {
+protected:
+    void SetUp() override
+    {
+        ConfFixture::SetUp();
+        Tallik::Conf::ConfViews& views = Tallik::Conf::ConfViews::of(*two);
+        views.attendeeListPage = [](ConfState&) { return std::make_shared<TitledPage>("Attendees"); };
+        views.invitePage = [](ConfState&) { return std::make_shared<TitledPage>("Invite"); };
+        startWindow({1600, 990});
+        call = &conference();
+        addParticipant(*call, 1, kLocalCallId, "Me Myself");
+        addParticipant(*call, 2, 8, "Bo Remote", 0x08 | 0x02);
+        addParticipant(*call, 3, 9, "Cy Selfmuted", 0x08 | 0x02 | 0x01);
+        world->fireNewCall(*call);
+        tick();
+    }
+    ConfWidget* screen() { return dynamic_cast<ConfWidget*>(confWindow()->content()); }
+    SidePanelWidget* panel()
+    {
+        auto found = childrenOf<SidePanelWidget>(*window);
+        return found.empty() ? nullptr : found.front();
+    }
+    static QWidget* named(QWidget& w, const QString& name)
+    {
+        for (QWidget* c : w.findChildren<QWidget*>(name))
+            if (!c->isHidden()) return c;
+        return nullptr;
+    }
+    static void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    std::unique_ptr<VideoSlot> tile(uint32_t callId)
+    {
+        VideoSlot::Inputs in;
+        in.width = 400;
+        in.height = 225;
+        in.participant = state().call()->participant4CallID(callId);
+        in.call = state().call();
+        in.state = &state();
+        auto slot = std::make_unique<VideoSlot>(*two, std::move(in));
+        slot->show();
+        return slot;
+    }
+
+    TKDFake::CallBridge::FakeCall* call = nullptr;
+};
+
+TEST_F(ConfPanelTest, TheSidePanelStartsWithTheAttendeesAndOpensTheInvitePageOnRequest)
+{
+    state().showAttendee(true);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(state().attendeePage(), ConfState::kAttendeeListPage);
+    EXPECT_EQ(static_cast<QLabel*>(named(*panel(), "confSidePanelTitle"))->text(), "Attendees");
+    EXPECT_EQ(named(*panel(), "confSidePanelBack"), nullptr);
+    grab(*window, "conf-side-panel");
+
+    state().requestAttendeePage(ConfState::kInvitePage);
+    ASSERT_EQ(panel()->pages()->pages().size(), 2u);
+    EXPECT_EQ(state().attendeePage(), ConfState::kInvitePage);
+    EXPECT_NE(named(*panel(), "confSidePanelBack"), nullptr);
+    state().requestAttendeePage(ConfState::kInvitePage);
+    EXPECT_EQ(panel()->pages()->pages().size(), 2u);
+    // Another page kind is not the panel's to open.
+    state().requestAttendeePage(ConfState::kAttendeeListPage);
+    EXPECT_EQ(panel()->pages()->pages().size(), 2u);
+
+    click(named(*panel(), "confSidePanelClose"));
+    EXPECT_FALSE(state().isAttendeeShown());
+    EXPECT_EQ(state().attendeePage(), ConfState::kNoPage);
+    EXPECT_EQ(panel(), nullptr);
+}
+
+TEST_F(ConfPanelTest, APanelOpenedOnTheInvitePageReturnsToItOnRequest)
+{
+    state().showAttendee(true, ConfState::kInvitePage);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->pages()->pages().size(), 1u);
+    EXPECT_EQ(static_cast<QLabel*>(named(*panel(), "confSidePanelTitle"))->text(), "Invite");
+    panel()->pages()->pushPage(std::make_shared<TitledPage>("Other"));
+    state().requestAttendeePage(ConfState::kInvitePage);
+    EXPECT_EQ(panel()->pages()->pages().size(), 1u);
+}
+
+TEST_F(ConfPanelTest, TheViewMenuFollowsTheShareAndTheSlots)
+{
+    setSlots(3);
+    colours = {{100, QColor(200, 60, 60)}, {101, QColor(60, 160, 80)}, {102, QColor(60, 90, 200)}, {300, Qt::white}};
+    share = tkd_cvv_SlotInfo{300, 8, 1920, 1080, 0};
+    tick();
+    ViewMenu::show(*two, screen()->controlPanel(), state());
+    ViewMenu* menu = ViewMenu::open(*two);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(named(*menu, "confViewAS")->isEnabled());
+    EXPECT_FALSE(named(*menu, "confViewGallery")->isEnabled());
+    EXPECT_EQ(named(*menu, "confViewGalleryTick"), nullptr);
+    EXPECT_TRUE(named(*menu, "confViewSideBar")->isEnabled());
+    EXPECT_EQ(static_cast<QLabel*>(named(*menu, "confViewSideBarLabel"))->text(), "Hide side bar");
+    clock->advance(0);
+    grab(*window, "conf-view-menu-share");
+    click(named(*menu, "confViewSideBar"));
+    EXPECT_FALSE(state().isSideBarShown());
+    EXPECT_EQ(ViewMenu::open(*two), nullptr);
+
+    // Without the share, in the gallery, the side bar is never shown.
+    share = tkd_cvv_SlotInfo{};
+    changed = true;
+    tick();
+    ViewMenu::show(*two, screen()->controlPanel(), state());
+    menu = ViewMenu::open(*two);
+    EXPECT_FALSE(named(*menu, "confViewSideBar")->isEnabled());
+    EXPECT_EQ(static_cast<QLabel*>(named(*menu, "confViewSideBarLabel"))->text(), "Show side bar");
+    EXPECT_NE(named(*menu, "confViewGalleryTick"), nullptr);
+    click(named(*menu, "confViewAS"));
+    EXPECT_TRUE(state().isASShown());
+}
+
+TEST_F(ConfPanelTest, TheReactionsMenuMarksTheReactionSetAndSendsTheChoice)
+{
+    TKD::TkdParticipantInfo me = state().call()->participant4CallID(kLocalCallId);
+    me.reaction = 4;
+    auto menu = std::make_unique<Tallik::Conf::Reactions>(*two, me, state().call());
+    menu->show();
+    EXPECT_NE(named(*named(*menu, "confReactionItem4"), "confReactionRemove"), nullptr);
+    EXPECT_EQ(named(*named(*menu, "confReactionItem2"), "confReactionRemove"), nullptr);
+    grab(*menu, "conf-reactions");
+    click(named(*menu, "confReactionItem4"));
+    click(named(*menu, "confReactionItem2"));
+    std::vector<std::string> sent;
+    for (const auto& a : callsOf("tkd_csb_setReaction")) sent.push_back(a.at(1));
+    EXPECT_EQ(sent, (std::vector<std::string>{"0", "2"}));
+}
+
+TEST_F(ConfPanelTest, OnlyTheHostMutesOthersFromTheirTiles)
+{
+    auto bo = tile(8);
+    click(named(*bo, "confMuteIconMuted"));
+    EXPECT_EQ(count("tkd_csb_participantMute"), 0u);
+    grab(*bo, "conf-tile-no-video");
+
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x10000);
+    ASSERT_TRUE(state().call()->isMeHost());
+    click(named(*bo, "confMuteIconMuted"));
+    ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(2), "0");
+
+    // Who muted themselves is not unmuted by the host: the panel says so.
+    auto cy = tile(9);
+    click(named(*cy, "confMuteIconMuted"));
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
+    EXPECT_EQ(screen()->controlPanel()->noticeKind(), Tallik::Conf::ConfControlPanel::InfoType::unmuteFail);
+}
+
+TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingRequest)
+{
+    QWidget* panelRow = screen()->controlPanel();
+    auto* left = static_cast<QLabel*>(named(*panelRow, "confAttendeesLeftCount"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->text(), "3");
+    EXPECT_EQ(named(*panelRow, "confAttendeesRightCount"), nullptr);
+    click(named(*panelRow, "confRecordButton"));
+    EXPECT_EQ(callsOf("tkd_csb_turnRecording").back().at(1), "1");
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x1000);
+    EXPECT_NE(named(*screen()->controlPanel(), "confRecordButton")->styleSheet().indexOf("#ff8993a4"), -1);
+    click(named(*screen()->controlPanel(), "confChatButton"));
+    EXPECT_EQ(count("tkd_csb_openChat"), 1u);
+    EXPECT_EQ(callsOf("tkd_wnd_show").back(), (std::vector<std::string>{"1", "1"}));
+}
+
+} // namespace
+
+} // namespace ConfTest

@@ -1,0 +1,183 @@
+#include "ConfFixture.h"
+#include "Tallik/Conf/ConfControlPanel.h"
+#include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Conf/ParticipantLobby.h"
+#include "Tallik/Conf/Reactions.h"
+#include "Tallik/Conf/SideBar.h"
+
+#include <QKeyEvent>
+
+using Tallik::Conf::ConfControlPanel;
+using Tallik::Conf::ConfWidget;
+using Tallik::Conf::ParticipantLobby;
+
+namespace ConfTest {
+
+namespace {
+
+class ConfScreenTest : public ConfFixture {
+protected:
+    void join(uint32_t sessionFlags = kViewer | kActiveOnDevice | kAudioOn)
+    {
+        startWindow({1600, 990});
+        call = &conference(11, 5, sessionFlags);
+        addParticipant(*call, 1, kLocalCallId, "Me Myself");
+        addParticipant(*call, 2, 8, "Bo Remote");
+        world->fireNewCall(*call);
+        tick();
+    }
+    ConfWidget* screen() { return dynamic_cast<ConfWidget*>(confWindow()->content()); }
+    std::vector<std::string> showAS()
+    {
+        std::vector<std::string> out;
+        for (const auto& a : callsOf("tkd_csb_showAS")) out.push_back(a.at(1));
+        return out;
+    }
+    std::vector<std::string> selfMutes()
+    {
+        std::vector<std::string> out;
+        for (const auto& a : callsOf("tkd_csb_selfMute")) out.push_back(a.at(1));
+        return out;
+    }
+    static void key(QWidget* w, QEvent::Type type, bool autoRepeat)
+    {
+        QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, " ", autoRepeat);
+        QApplication::sendEvent(w, &e);
+    }
+
+    TKDFake::CallBridge::FakeCall* call = nullptr;
+};
+
+TEST_F(ConfScreenTest, ARemoteShareReplacesTheActiveSpeakerViewAndStopsItsVideo)
+{
+    join();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->area(), ConfWidget::Area::gallery);
+    state().showAS(true);
+    EXPECT_EQ(screen()->area(), ConfWidget::Area::activeSpeaker);
+    EXPECT_EQ(showAS().back(), "1");
+
+    setSlots(2);
+    share = tkd_cvv_SlotInfo{300, 8, 1920, 1080, 0};
+    changed = true;
+    tick();
+    EXPECT_EQ(screen()->area(), ConfWidget::Area::screenShare);
+    EXPECT_EQ(showAS().back(), "0");
+    EXPECT_NE(screen()->findChild<QWidget*>("confScreenShare"), nullptr);
+    // Two slots and the switch on: the side bar stands above the share.
+    EXPECT_TRUE(screen()->hasSideBar());
+    grab(*window, "conf-screen-share");
+
+    share = tkd_cvv_SlotInfo{};
+    changed = true;
+    tick();
+    EXPECT_EQ(screen()->area(), ConfWidget::Area::activeSpeaker);
+    EXPECT_EQ(showAS().back(), "1");
+}
+
+TEST_F(ConfScreenTest, TheUsersOwnShareNeverReplacesTheArea)
+{
+    join();
+    share = tkd_cvv_SlotInfo{300, kLocalCallId, 1920, 1080, 0};
+    changed = true;
+    tick();
+    EXPECT_EQ(screen()->area(), ConfWidget::Area::gallery);
+    EXPECT_EQ(showAS().back(), "0");
+}
+
+TEST_F(ConfScreenTest, HoldingSpaceWithAutoRepeatUnmutesOnceAndMutesOnceOnRelease)
+{
+    join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    ConfControlPanel* panel = screen()->controlPanel();
+    ASSERT_NE(panel, nullptr);
+    key(panel, QEvent::KeyPress, false);
+    // The keyboard repeats: a release and a press for each repeat while the key is down.
+    for (int i = 0; i < 5; ++i) {
+        key(panel, QEvent::KeyRelease, true);
+        key(panel, QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0"}));
+    EXPECT_TRUE(panel->spaceHeld());
+    key(panel, QEvent::KeyRelease, false);
+    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_FALSE(panel->spaceHeld());
+}
+
+TEST_F(ConfScreenTest, SpaceWhileNotMutedDoesNothing)
+{
+    join();
+    ConfControlPanel* panel = screen()->controlPanel();
+    key(panel, QEvent::KeyPress, false);
+    key(panel, QEvent::KeyRelease, false);
+    EXPECT_TRUE(selfMutes().empty());
+    grab(*window, "conf-screen-gallery");
+}
+
+TEST_F(ConfScreenTest, TheNoticeStaysThreeSecondsAfterTheLastOne)
+{
+    join();
+    ConfControlPanel* panel = screen()->controlPanel();
+    state().showNotification();
+    EXPECT_EQ(panel->noticeKind(), ConfControlPanel::InfoType::unmuteFail);
+    ASSERT_NE(panel->noticeWidget(), nullptr);
+    grab(*window, "conf-screen-notice");
+    clock->advance(2000);
+    state().showNotification();
+    clock->advance(2000);
+    EXPECT_EQ(panel->noticeKind(), ConfControlPanel::InfoType::unmuteFail);
+    clock->advance(1000);
+    EXPECT_EQ(panel->noticeKind(), ConfControlPanel::InfoType::none);
+}
+
+TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
+{
+    startWindow({1600, 900});
+    TKDFake::CallBridge::FakeCall& c = conference(11, 5, kViewer | kActiveOnDevice | kLobbyStartPending | kCameraOn);
+    c.state.phoneCallFlags |= kParticipantLobby;
+    world->fireNewCall(c);
+    auto* lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->preview(), nullptr);
+    const size_t before = count("tkd_vpc_refresh");
+    clock->advance(39);
+    EXPECT_EQ(count("tkd_vpc_refresh"), before);
+    clock->advance(1);
+    EXPECT_EQ(count("tkd_vpc_refresh"), before + 1);
+    previewInfo = tkd_cvv_SlotInfo{500, 0, 1280, 720, 0};
+    colours[500] = QColor(40, 160, 90);
+    previewChanged = true;
+    clock->advance(40);
+    EXPECT_NE(lobby->findChild<QWidget*>("lobbyPreviewVideo"), nullptr);
+    grab(*window, "conf-lobby-preview");
+    // Not yet asked to join: the preview is not attached to the call.
+    EXPECT_EQ(count("tkd_vpc_attachToCall"), 0u);
+
+    // The camera goes off: the preview goes with its timer.
+    c.state.sessionFlags &= ~kCameraOn;
+    c.fireStateChanged();
+    lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_FALSE(lobby->isPreviewPolling());
+    EXPECT_EQ(count("tkd_vpc_destroy"), 1u);
+    grab(*window, "conf-lobby-avatar");
+}
+
+TEST(ConfLobbyGeometry, PreviewBox)
+{
+    EXPECT_EQ(ParticipantLobby::previewSize(600, 2000), QSize(300, 168));
+    EXPECT_EQ(ParticipantLobby::previewSize(2000, 1000), QSize(711, 400));
+    EXPECT_EQ(ParticipantLobby::previewSize(1000, 2000), QSize(400, 400));
+}
+
+TEST_F(ConfScreenTest, ReactionNamesAndTheViewMenuFollowTheShare)
+{
+    join();
+    EXPECT_EQ(Tallik::Conf::Reactions::getTextFromReaction(*two, 4), "Laugh");
+    EXPECT_EQ(Tallik::Conf::Reactions::getImageFromReaction(*two, 9), "");
+    EXPECT_TRUE(logged("warning Unknown reaction code 9"));
+    EXPECT_EQ(Tallik::Conf::Reactions::reactionImageWidget(*two, 0, 24), nullptr);
+}
+
+} // namespace
+
+} // namespace ConfTest

@@ -1,0 +1,248 @@
+#include "ConfFixture.h"
+#include "Tallik/Conf/ConfInviteSlot.h"
+#include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Conf/ParticipantLobby.h"
+#include "Tallik/Conf/SideBar.h"
+#include "Tallik/Conf/VideoSlot.h"
+
+using Tallik::Conf::ConfState;
+using Tallik::Conf::ConfWidget;
+using Tallik::Conf::ParticipantLobby;
+
+namespace ConfTest {
+
+namespace {
+
+// Records the state's notices.
+struct Notices : Tallik::Conf::ConfStateListenerMixin {
+    std::vector<std::string> seen;
+    void onCallChanged() override { seen.push_back("call"); }
+    void onVideoStateChanged() override { seen.push_back("video"); }
+    void onMeetingAttendeesChanged() override { seen.push_back("attendees"); }
+    void onShowAttendeeChanged() override { seen.push_back("attendee"); }
+    void onAttendeePageChanged() override { seen.push_back("page"); }
+};
+
+class ConfStateTest : public ConfFixture {
+protected:
+    void SetUp() override
+    {
+        ConfFixture::SetUp();
+        startWindow({1600, 990});
+        state().addListener(&notices);
+    }
+    void TearDown() override
+    {
+        state().delListener(&notices);
+        ConfFixture::TearDown();
+    }
+    int count(const std::string& what) const { return int(std::count(notices.seen.begin(), notices.seen.end(), what)); }
+    size_t count2(const std::string& name) const { return ConfFixture::count(name); }
+    size_t attendeeRequests() const
+    {
+        size_t n = 0;
+        for (const TKDFake::Call& c : fake().calls()) n += c.name == "tkd_wnd_sendRequest" && c.args.at(1) == "18";
+        return n;
+    }
+    Notices notices;
+};
+
+TEST_F(ConfStateTest, TheVideoViewWaitsForTheSessionAndListenersHearOnlyOfChanges)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    call.sessionId = 0;
+    world->calls.push_back(&call);
+    state().setCall(TKD::TkdCallSessionImpl::fromPtr(*two, call.handle()));
+    tick();
+    tick();
+    EXPECT_EQ(count2("tkd_cvv_create"), 0u);
+    call.sessionId = 5;
+    call.fireReady();
+    tick();
+    EXPECT_EQ(count2("tkd_cvv_create"), 1u);
+    const size_t refreshes = count2("tkd_cvv_refresh");
+    tick();
+    tick();
+    EXPECT_EQ(count2("tkd_cvv_refresh"), refreshes + 2);
+    EXPECT_EQ(count("video"), 0);
+    changed = true;
+    tick();
+    EXPECT_EQ(count("video"), 1);
+
+    // The same call again: detached, attached and polled anew.
+    state().setCall(state().call());
+    EXPECT_EQ(count2("tkd_cvv_destroy"), 1u);
+    tick();
+    EXPECT_EQ(count2("tkd_cvv_create"), 2u);
+    EXPECT_EQ(count("call"), 2);
+}
+
+TEST_F(ConfStateTest, ABridgeChangeEmptiesTheAttendeesAndAsksOnlyForARealBridge)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    call.bridgeId = 5;
+    world->fireNewCall(call);
+    EXPECT_EQ(attendeeRequests(), 1u);
+    state().onMeetingAttendees(7, {1});
+    EXPECT_TRUE(logged("debug Ignore meeting attendees for bridge 7 have 5"));
+    state().onMeetingAttendees(5, {1, 2});
+    EXPECT_TRUE(logged("debug Accept 2 meeting attendees for bridge 5"));
+    EXPECT_EQ(count("attendees"), 1);
+
+    call.bridgeId = 0;
+    state().onSessionReady();
+    EXPECT_TRUE(state().meetingAttendees().empty());
+    EXPECT_EQ(count("attendees"), 2);
+    EXPECT_EQ(attendeeRequests(), 1u);
+    EXPECT_TRUE(logged("debug CallState bridge id changed from 5 to 0"));
+}
+
+TEST_F(ConfStateTest, ChoicesOfTheScreen)
+{
+    state().showAttendee(true);
+    EXPECT_EQ(state().attendeePage(), ConfState::kAttendeeListPage);
+    state().showAttendee(false, ConfState::kInvitePage);
+    EXPECT_EQ(state().attendeePage(), ConfState::kNoPage);
+    state().onAttendeePage(ConfState::kInvitePage);
+    EXPECT_EQ(state().attendeePage(), ConfState::kNoPage);
+    EXPECT_EQ(count("page"), 0);
+    EXPECT_EQ(count("attendee"), 2);
+
+    // A share is shown only when it is a remote one with a texture and a size.
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    tick();
+    struct Case {
+        tkd_cvv_SlotInfo share;
+        bool shown;
+    };
+    for (const Case& c : {Case{{300, 8, 1920, 1080, 0}, true}, Case{{300, kLocalCallId, 1920, 1080, 0}, false},
+                          Case{{0, 8, 1920, 1080, 0}, false}, Case{{300, 8, 0, 0, 0}, false},
+                          Case{{300, 0, 1920, 1080, 0}, false}}) {
+        share = c.share;
+        EXPECT_EQ(state().isNeedShowScreenSharing(), c.shown) << c.share.textureId << " " << c.share.callId;
+    }
+    setSlots(1);
+    EXPECT_FALSE(state().isNeedShowSidebar());
+    setSlots(2);
+    EXPECT_TRUE(state().isNeedShowSidebar());
+}
+
+TEST_F(ConfStateTest, AHeldCallShowsTheHoldBarUntilItEnds)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    auto* screen = dynamic_cast<ConfWidget*>(confWindow()->content());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->holdBar(), nullptr);
+    TKDFake::CallBridge::FakeCall& held = world->make(20, 9, kActive);
+    held.state.sessionFlags = 0x200;
+    held.peerName = "Held Person";
+    world->fireNewCall(held);
+    ASSERT_NE(state().getHoldCall(), nullptr);
+    EXPECT_EQ(state().getHoldCall()->sessionId(), "9");
+    EXPECT_NE(screen->holdBar(), nullptr);
+    grab(*window, "conf-screen-hold-bar");
+    world->fireFinished(held);
+    EXPECT_EQ(screen->holdBar(), nullptr);
+}
+
+TEST_F(ConfStateTest, TheLobbyAppliesAndStoresTheSettingsAndAsksToJoin)
+{
+    std::map<std::string, int32_t> lobbyConfig{{"muteMic", 1}, {"startVideo", 0}};
+    TKD_FAKE_ON(tkd_cfg_lobby_getMuteMic, [&](void*) { return lobbyConfig["muteMic"]; });
+    TKD_FAKE_ON(tkd_cfg_lobby_getStartVideo, [&](void*) { return lobbyConfig["startVideo"]; });
+    TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending);
+    call.state.phoneCallFlags |= kParticipantLobby;
+    world->fireNewCall(call);
+    auto* lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(callsOf("tkd_csb_selfMute").back().at(1), "1");
+    EXPECT_EQ(callsOf("tkd_csb_turnWebCam").back().at(1), "0");
+    EXPECT_EQ(lobby->preview(), nullptr);
+
+    QWidget* ask = nullptr;
+    for (QWidget* w : lobby->findChildren<QWidget*>("lobbyAskToJoin"))
+        if (!w->isHidden()) ask = w;
+    ASSERT_NE(ask, nullptr);
+    QTest::mouseClick(ask, Qt::LeftButton, {}, ask->rect().center());
+    EXPECT_EQ(count2("tkd_csb_ackStart"), 1u);
+
+    // The session confirms: the lobby waits for the host and stores the choices.
+    setSessionFlags(call, kViewer | kActiveOnDevice | kAudioOn | kCameraOn);
+    lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    ASSERT_NE(lobby, nullptr);
+    bool waiting = false;
+    for (QWidget* w : lobby->findChildren<QWidget*>("lobbyWaiting")) waiting |= !w->isHidden();
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(callsOf("tkd_cfg_lobby_setStartVideo").back().at(1), "1");
+    EXPECT_EQ(callsOf("tkd_cfg_lobby_setMuteMic").back().at(1), "0");
+    // Asked to join with the camera on: the preview goes to the call.
+    EXPECT_EQ(callsOf("tkd_vpc_attachToCall").back().at(1), "5");
+    grab(*window, "conf-lobby-waiting");
+}
+
+TEST_F(ConfStateTest, TheSideBarAsksForSideBarVideoAndShowsTheSlotsAfterTheFirst)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    for (uint32_t i = 0; i < 4; ++i) addParticipant(call, 1 + i, kLocalCallId + i, "P" + std::to_string(i));
+    world->fireNewCall(call);
+    tick();
+    setSlots(4);
+    tick();
+    auto bar = std::make_unique<Tallik::Conf::SideBar>(*two, state(), nullptr);
+    bar->resize(1000, 100);
+    bar->show();
+    EXPECT_EQ(callsOf("tkd_csb_setSlotsConfig").back().at(1), "1");
+    EXPECT_EQ(callsOf("tkd_csb_setSlotsConfig").back().at(2), "10");
+    EXPECT_EQ(callsOf("tkd_csb_setSlotsConfig").back().at(3), "180");
+    const auto tiles = childrenOf<Tallik::Conf::VideoSlot>(*bar, true);
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[0]->inputs().textureId, 101);
+    EXPECT_EQ(tiles[0]->width(), 178);
+}
+
+TEST_F(ConfStateTest, TheSpeakingBorderFollowsTheLevel)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    addParticipant(call, 2, 8, "Bo");
+    world->fireNewCall(call);
+    uint64_t sample[1] = {uint64_t(8) | (uint64_t(5) << 32)};
+    TKD_FAKE_ON(tkd_csb_asnRefresh, [](void*) -> int32_t { return 1; });
+    TKD_FAKE_ON(tkd_csb_asnSize, [](void*) -> uint32_t { return 1; });
+    TKD_FAKE_ON(tkd_csb_asnData, [&sample](void*) -> const uint64_t* { return sample; });
+    Tallik::Conf::VideoSlot::Inputs in;
+    in.width = 400;
+    in.height = 225;
+    in.participant = state().call()->participant4CallID(8);
+    in.call = state().call();
+    in.state = &state();
+    Tallik::Conf::VideoSlot tile(*two, in);
+    tile.show();
+    EXPECT_EQ(tile.speakingLevel(), 0u);
+    tick();
+    EXPECT_EQ(tile.speakingLevel(), 5u);
+    grab(tile, "conf-tile-speaking");
+}
+
+TEST_F(ConfStateTest, TheInviteTileKeepsTheCheckMarkFiveSecondsAfterTheLastCopy)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    Tallik::Conf::ConfInviteSlot slot(*two, state());
+    slot.copy();
+    EXPECT_TRUE(slot.isCopied());
+    clock->advance(4000);
+    slot.copy();
+    clock->advance(4000);
+    EXPECT_TRUE(slot.isCopied());
+    clock->advance(1000);
+    EXPECT_FALSE(slot.isCopied());
+    slot.invite();
+    EXPECT_TRUE(state().isAttendeeShown());
+    EXPECT_EQ(state().attendeePage(), ConfState::kInvitePage);
+}
+
+} // namespace
+
+} // namespace ConfTest

@@ -1,0 +1,185 @@
+#include "ConfFixture.h"
+#include "Tallik/App/AppWindow.h"
+#include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Conf/ConfWindowIPC.h"
+#include "Tallik/Conf/ParticipantLobby.h"
+
+using Tallik::Conf::ConfWindow;
+using Tallik::Conf::ConfWindowIPC;
+
+namespace ConfTest {
+
+namespace {
+
+class ConfWindowTest : public ConfFixture {
+protected:
+    void SetUp() override
+    {
+        ConfFixture::SetUp();
+        startWindow();
+    }
+    QString shownName() { return confWindow()->content()->objectName(); }
+};
+
+TEST_F(ConfWindowTest, AReadyCallInTheViewerShowsTheWindowAndTheConferenceScreen)
+{
+    EXPECT_EQ(shownName(), "conferenceEmpty");
+    TKDFake::CallBridge::FakeCall& call = conference();
+    addParticipant(call, 1, kLocalCallId, "Me Myself");
+    world->fireNewCall(call);
+
+    EXPECT_EQ(callsOf("tkd_wnd_show"), (std::vector<std::vector<std::string>>{{"2", "1"}}));
+    EXPECT_TRUE(logged("info Show conf viewer"));
+    ASSERT_NE(shared().activeCall, nullptr);
+    EXPECT_EQ(state().call()->sessionId(), "5");
+    EXPECT_EQ(shownName(), "confWidget");
+    EXPECT_TRUE(state().isVideoPolling());
+
+    // The view is made on the first tick and attached to the call.
+    tick();
+    EXPECT_EQ(count("tkd_cvv_create"), 1u);
+    ASSERT_EQ(callsOf("tkd_csb_setVideoView").size(), 1u);
+    grab(*window, "conf-window-joined");
+
+    // The viewer bit goes off: the window hides and the state's call is emptied.
+    setSessionFlags(call, kActiveOnDevice | kAudioOn);
+    EXPECT_EQ(count("tkd_wnd_hide"), 1u);
+    EXPECT_TRUE(logged("info Hide conf viewer"));
+    EXPECT_FALSE(state().call()->isValid());
+    EXPECT_EQ(count("tkd_cvv_destroy"), 1u);
+    EXPECT_EQ(shownName(), "conferenceEmpty");
+}
+
+TEST_F(ConfWindowTest, TheFirstQualifyingCallStaysActiveAndAnotherTakesOverWhenItLosesTheFlag)
+{
+    TKDFake::CallBridge::FakeCall& first = conference(11, 5, kActiveOnDevice);
+    TKDFake::CallBridge::FakeCall& second = conference(12, 6, kActiveOnDevice | kViewer);
+    world->fireNewCall(first);
+    world->fireNewCall(second);
+    // The first fix-up always tells the native window.
+    EXPECT_EQ(callsOf("tkd_wnd_hide"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(shared().activeCall->sessionId(), "5");
+    second.fireStateChanged();
+    EXPECT_EQ(shared().activeCall->sessionId(), "5");
+
+    setSessionFlags(first, 0);
+    EXPECT_EQ(shared().activeCall->sessionId(), "6");
+    EXPECT_EQ(callsOf("tkd_wnd_show"), (std::vector<std::vector<std::string>>{{"2", "1"}}));
+    EXPECT_EQ(state().call()->sessionId(), "6");
+}
+
+TEST_F(ConfWindowTest, ClosingWhileInTheLobbyLeavesTheViewerShowsTheMainWindowAndHangsUp)
+{
+    TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kLobbyStartPending);
+    call.state.phoneCallFlags |= kParticipantLobby;
+    world->fireNewCall(call);
+    ASSERT_EQ(shownName(), "participantLobby");
+    EXPECT_TRUE(confWindow()->isLobbyShown());
+
+    two->channel.onMethod("onCloseWindow", Channel::Value());
+    EXPECT_EQ(callsOf("tkd_csb_requestViewer").back().at(1), "0");
+    EXPECT_EQ(callsOf("tkd_wnd_show").back(), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+    EXPECT_FALSE(Tallik::App::AppWindow::isShown(*two));
+}
+
+TEST_F(ConfWindowTest, ClosingAJoinedCallDoesNotHangUpAndWithoutACallOnlyLogs)
+{
+    two->channel.onMethod("onCloseWindow", Channel::Value());
+    EXPECT_TRUE(logged("info Window close requested, but active call is null"));
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    two->channel.onMethod("onCloseWindow", Channel::Value());
+    EXPECT_EQ(count("tkd_csb_requestViewer"), 1u);
+    EXPECT_EQ(count("tkd_csb_hungup"), 0u);
+}
+
+TEST_F(ConfWindowTest, TheLobbyTurnsIntoTheConferenceScreenWhenTheHostAdmits)
+{
+    TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice);
+    call.state.phoneCallFlags |= kParticipantLobby;
+    world->fireNewCall(call);
+    ASSERT_EQ(shownName(), "participantLobby");
+    call.state.phoneCallFlags &= ~kParticipantLobby;
+    call.fireStateChanged();
+    EXPECT_EQ(shownName(), "confWidget");
+}
+
+TEST(ConfWindowIPCParse, HostLobbyApproveFieldsAndGroupNamesWithColons)
+{
+    struct Case {
+        QString text;
+        int64_t callId, groupId;
+        std::optional<QString> name;
+    };
+    for (const Case& c : {Case{"5:7", 5, 7, std::nullopt}, Case{"0:7", 0, 7, std::nullopt},
+                          Case{"-1:7:Weekly", -1, 7, QString("Weekly")}, Case{"9:3:a:b::c", 9, 3, QString("a:b::c")}}) {
+        const auto d = ConfWindowIPC::parseHostLobbyCallApprovedData(c.text);
+        EXPECT_EQ(d.callId, c.callId) << c.text.toStdString();
+        EXPECT_EQ(d.groupId, c.groupId);
+        EXPECT_EQ(d.groupName, c.name);
+    }
+    EXPECT_THROW(ConfWindowIPC::parseHostLobbyCallApprovedData("x:7"), Tallik::Mw::IPCPayloadError);
+    EXPECT_THROW(ConfWindowIPC::parseHostLobbyCallApprovedData("5"), Tallik::Mw::IPCPayloadError);
+}
+
+TEST(ConfWindowIPCParse, MeetingAttendeesNeedIntegers)
+{
+    const auto d = ConfWindowIPC::parseMeetingAttendeesData(R"({"persona":1,"bridge":900,"attendees":[3,2,5]})");
+    EXPECT_EQ(d.bridgeId, 900);
+    EXPECT_EQ(d.attendees, (std::vector<uint64_t>{3, 2, 5}));
+    for (const char* bad : {R"({"persona":1,"bridge":900,"attendees":[3,"2"]})", R"({"bridge":900,"attendees":[]})",
+                            R"({"persona":1,"bridge":"9","attendees":[]})", "[1]", "not json"})
+        EXPECT_THROW(ConfWindowIPC::parseMeetingAttendeesData(bad), Tallik::Mw::IPCPayloadError) << bad;
+}
+
+TEST_F(ConfWindowTest, RequestsFromTheMainWindow)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    call.bridgeId = 900;
+    world->fireNewCall(call);
+    // A new bridge asks window 1 for the attendees.
+    bool asked = false;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == "18") asked = true;
+    EXPECT_TRUE(asked);
+
+    ConfWindow::onIPCCall(*two, 4, R"({"persona":1,"bridge":901,"attendees":[3]})");
+    EXPECT_TRUE(logged("debug Ignore meeting attendees for bridge 901 have 900"));
+    EXPECT_TRUE(state().meetingAttendees().empty());
+    ConfWindow::onIPCCall(*two, 4, R"({"persona":1,"bridge":900,"attendees":[3,4]})");
+    EXPECT_EQ(state().meetingAttendees(), (std::vector<uint64_t>{3, 4}));
+
+    ConfWindow::onIPCCall(*two, 3, "42");
+    EXPECT_EQ(state().csList()->hostLobby().autoAcceptGroupId(), std::optional<uint64_t>(42));
+    ConfWindow::onIPCCall(*two, 3, "");
+    EXPECT_EQ(state().csList()->hostLobby().autoAcceptGroupId(), std::nullopt);
+    ConfWindow::onIPCCall(*two, 2, "77:5");
+    EXPECT_TRUE(logged("warning Call 77 not found in host lobby for approve"));
+    ConfWindow::onIPCCall(*two, 9, "");
+    EXPECT_TRUE(logged("panic Unsuported IPC call 9"));
+    ConfWindow::onIPCCall(*two, 0, "show");
+    EXPECT_TRUE(Tallik::App::AppWindow::isShown(*two));
+}
+
+TEST_F(ConfWindowTest, TheMainWindowsSendersWriteThePayloads)
+{
+    ConfWindowIPC::onHostLobbyCallApproved(*two, 5, 7, QString("a:b"));
+    ConfWindowIPC::onHostLobbyAutoAcceptGroupIdChanged(*two, std::nullopt);
+    ConfWindowIPC::sendMeetingAttendees(*two, 1, 900, {3, 4});
+    // A master lobby sends its group changes through the same senders.
+    TKD::TkdHostLobby& lobby = state().csList()->hostLobby();
+    ConfWindowIPC::wireMasterLobby(*two, lobby);
+    lobby.sendCallApproved(-1, 7, "Weekly");
+    lobby.sendAutoAcceptGroupId(9);
+    std::vector<std::string> sent;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest") sent.push_back(c.args.at(1) + " " + c.args.at(3) + " " + c.args.at(4));
+    EXPECT_EQ(sent, (std::vector<std::string>{"2 2 \"5:7:a:b\"", "3 2 \"\"",
+                                              "4 2 \"{\"persona\":1,\"bridge\":900,\"attendees\":[3,4]}\"",
+                                              "2 2 \"-1:7:Weekly\"", "3 2 \"9\""}));
+}
+
+} // namespace
+
+} // namespace ConfTest
