@@ -3,6 +3,7 @@
 #include "Tallik/VisualIvr/IvrBackButton.h"
 #include "Tallik/VisualIvr/IvrOption.h"
 #include "Tallik/VisualIvr/VisualIvrMainMenu.h"
+#include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "VisualIvrFixture.h"
 
 #include <QLabel>
@@ -99,4 +100,36 @@ TEST_F(MenuFlow, HeaderShowsTheTitleAndTheToggleTurnsWithTheState)
     const QImage open = toggle->grab().toImage();
     panel->setExpanded(false);
     EXPECT_NE(toggle->grab().toImage(), open) << "the chevron turns when collapsed";
+}
+
+TEST_F(MenuFlow, TheCallPanelShowsOverItsHostWhileTheFlowHasAStepToShow)
+{
+    const char* dial = R"({"type":"dial","detached":true,"serial":"s9","session":{},"chain":[{"act":"dial"}],
+        "view":{},"config":{}})";
+    IvrCallRoutes::setSteps(*module, kCall, account, {{R"({"type":"init"})", 1}, {kRoot, 0}, {dial, 0}});
+    QWidget host;
+    host.resize(420, 900);
+    host.show();
+    ctx->single<TKL::Ivr::VisualIvr>().callId.clear();
+    VisualIvrCallPanel call(*ctx, &host);
+    call.setCall("0", "Acme");
+    EXPECT_FALSE(call.isPolling()) << "no IVR call";
+    call.setCall(kCall, "Acme\n+1 555 0100");
+    ASSERT_TRUE(call.isPolling());
+    pollOnce();
+    EXPECT_FALSE(call.isShown()) << "init shows nothing";
+    pollOnce();
+    ASSERT_TRUE(call.isShown());
+    EXPECT_EQ(call.panel()->geometry(), QRect(0, 300, 420, 600));
+    EXPECT_NE(dynamic_cast<VisualIvrMainMenu*>(call.panel()->currentView()), nullptr);
+    call.toggle();
+    EXPECT_EQ(call.panel()->height(), VisualIvrCallPanel::kCollapsedHeight);
+    EXPECT_FALSE(call.panel()->isExpanded());
+    UiSupport::UiFixture::grab(host, "visual-ivr-call-panel-collapsed");
+    call.toggle();
+    // A step the panel cannot show hides it.
+    static_cast<VisualIvrMainMenu*>(call.panel()->currentView())->options()[0]->press();
+    ASSERT_TRUE(postsReach(1));
+    pollOnce();
+    EXPECT_FALSE(call.isShown());
 }
