@@ -7,6 +7,8 @@
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/SSWidget.h"
+#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 
 namespace Tallik::Conf {
@@ -23,6 +25,12 @@ void ConfViewsInstall::install(TKD::UiContext& ctx)
         return std::make_shared<ConfInvitePage>(state);
     };
     TKD::UiContext* c = &ctx;
+    views.showShareWindow = [c](QWidget* anchor, const ConfViews::CallPtr& call) {
+        Sis::SISWidget::showAboveLeft(*c, anchor, call);
+    };
+    views.showShareMenu = [c](QWidget* anchor, std::function<void()> chooseAgain, std::function<void()> stop) {
+        Sis::SISSelector::show(*c, anchor, std::move(chooseAgain), std::move(stop));
+    };
     views.attendeeMenu = [c](const ConfViews::CallPtr& call, const TKD::TkdParticipantInfo& participant, QPoint pos) {
         // The menu stands in the window's coordinates.
         QWidget* root = Widgets::OverlayRoot::root(*c);

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -78,6 +79,12 @@ SISAppsView::SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     scroll->setWidgetResizable(true);
     auto* list = new QWidget;
     m_right = new QVBoxLayout(list);
+    // White inside the frame whatever the window's palette.
+    QPalette white = list->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    list->setPalette(white);
+    list->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(white);
     scroll->setWidget(list);
     row->addWidget(scroll, 1);
     v->addLayout(row, 1);

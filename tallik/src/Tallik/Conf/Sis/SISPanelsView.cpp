@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -34,6 +35,12 @@ SISPanelsView::SISPanelsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSe
     scroll->setWidgetResizable(true);
     m_content = new QWidget;
     new QGridLayout(m_content);
+    // White inside the frame whatever the window's palette.
+    QPalette white = m_content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_content->setPalette(white);
+    m_content->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(white);
     scroll->setWidget(m_content);
     v->addWidget(scroll, 1);
     // The small close button stands over the top-right corner.
