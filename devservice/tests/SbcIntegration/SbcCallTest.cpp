@@ -264,7 +264,9 @@ TEST_F(SbcCall, OnlyTheHostDropsAnotherMember)
     auto a = call("512");
     ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
     auto b = call("512");
-    ASSERT_TRUE(pumpUntil([&] { return b->reached(4) && a->rt.find("NOTIFY-JOIN " + std::to_string(b->getSessionId())) != std::string::npos; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return b->reached(4) && a->rt.find("NOTIFY-JOIN " + std::to_string(b->getSessionId())) != std::string::npos;
+    }));
     auto c = call("512");
     ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
     const std::string ida = std::to_string(a->getSessionId()), idc = std::to_string(c->getSessionId());

@@ -62,7 +62,8 @@ protected:
         });
         TKD_FAKE_ON(tkd_dcb_monitorsCount, [this](tkd_dcb* h) { return uint32_t(of(h).monitors.size()); });
         TKD_FAKE_ON(tkd_dcb_monitorInfo, [this](tkd_dcb* h, uint32_t i) { return of(h).monitors.at(i); });
-        TKD_FAKE_ON(tkd_dcb_sharedItemsCount, [this](tkd_dcb* h, uint32_t m) { return uint32_t(of(h).items[m].size()); });
+        TKD_FAKE_ON(tkd_dcb_sharedItemsCount,
+                    [this](tkd_dcb* h, uint32_t m) { return uint32_t(of(h).items[m].size()); });
         TKD_FAKE_ON(tkd_dcb_sharedItem, [this](tkd_dcb* h, uint32_t m, uint32_t i) {
             const Item& item = of(h).items[m].at(i);
             tkd_dcb_SharedItemInfo info{};

@@ -33,7 +33,11 @@ protected:
                                            hotX, hotY, 0};
         });
     }
-    std::vector<std::string> quality() { return callsOf("tkd_csb_setASQuolity").empty() ? std::vector<std::string>{} : callsOf("tkd_csb_setASQuolity").back(); }
+    std::vector<std::string> quality()
+    {
+        return callsOf("tkd_csb_setASQuolity").empty() ? std::vector<std::string>{}
+                                                       : callsOf("tkd_csb_setASQuolity").back();
+    }
     static QByteArray pngOf(int w, int h)
     {
         QImage image(w, h, QImage::Format_ARGB32);
@@ -116,7 +120,8 @@ TEST_F(ConfViewsTest, FollowingAt150KeepsTheCursor100Inside)
 {
     const QSizeF content(2880, 1620), viewport(1280, 720);
     // 10 right of the left edge: the cursor ends 100 inside it.
-    EXPECT_EQ(SSWidget::followTarget({1010, 300}, content, viewport, {1000, 0}), std::optional<QPointF>(QPointF(910, 0)));
+    EXPECT_EQ(SSWidget::followTarget({1010, 300}, content, viewport, {1000, 0}),
+              std::optional<QPointF>(QPointF(910, 0)));
     // Beyond the right edge: 100 inside the right edge.
     EXPECT_EQ(SSWidget::followTarget({2400, 300}, content, viewport, {1000, 0}),
               std::optional<QPointF>(QPointF(2400 + 100 - 1280, 0)));

@@ -34,7 +34,8 @@ protected:
         });
         TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [this](void*, int32_t) -> void* { return &filterObject; });
         TKD_FAKE_ON(tkd_zaz_cnf_size, [this](void*) { return uint32_t(suggested.size()); });
-        TKD_FAKE_ON(tkd_zaz_cnf_contact, [this](void*, uint32_t i) -> void* { return &contactObjects[suggested.at(i)]; });
+        TKD_FAKE_ON(tkd_zaz_cnf_contact,
+                    [this](void*, uint32_t i) -> void* { return &contactObjects[suggested.at(i)]; });
         TKD::Zaz::ZazClient2::instance(*two).init();
         startWindow();
         call = &conference();
@@ -65,7 +66,8 @@ protected:
     TKDFake::CallBridge::FakeCall* call = nullptr;
     int client2 = 0, list = 0, filterObject = 0;
     std::map<uint64_t, int> contactObjects;
-    std::map<uint64_t, std::string> contactNames{{101, "Bob Stone"}, {102, "Zoe Park"}, {103, "Adam Bell"}, {104, "Zack Lee"}};
+    std::map<uint64_t, std::string> contactNames{
+        {101, "Bob Stone"}, {102, "Zoe Park"}, {103, "Adam Bell"}, {104, "Zack Lee"}};
     std::map<uint64_t, std::string> keys{{101, "BOB STONE"}, {102, "ZOE PARK"}, {103, "ADAM BELL"}, {104, "ZACK LEE"}};
     std::vector<uint64_t> suggested{104};
 };

@@ -24,7 +24,8 @@ protected:
             return static_cast<tkd_dcb*>(TKDFake::Core::instance().make<TKDFake::Other>().handle());
         });
         TKD_FAKE_ON(tkd_dcb_monitorsCount, [](tkd_dcb*) { return uint32_t(1); });
-        TKD_FAKE_ON(tkd_dcb_monitorInfo, [](tkd_dcb*, uint32_t) { return tkd_dcb_MonitorInfo{0, 0, 1920, 1080, 5, {}}; });
+        TKD_FAKE_ON(tkd_dcb_monitorInfo,
+                    [](tkd_dcb*, uint32_t) { return tkd_dcb_MonitorInfo{0, 0, 1920, 1080, 5, {}}; });
         TKD_FAKE_ON(tkd_dcb_refId, [](tkd_dcb*) { return int32_t(0); });
     }
     // The Share button's stand-in near the bottom-left of the window.
@@ -49,7 +50,6 @@ protected:
                 out.push_back(t);
         return out;
     }
-
 };
 
 } // namespace
@@ -83,7 +83,8 @@ TEST_F(ShareFrame, ChooseAppsReopensTheFrameCentredOnTheApplicationsPage)
 TEST_F(ShareFrame, TheMenuRunsItsRowAndCloses)
 {
     int chosen = 0, stopped = 0;
-    ConfViews::of(*two).showShareMenu(anchor(), [&] { ++chosen; }, [&] { ++stopped; });
+    ConfViews::of(*two).showShareMenu(
+        anchor(), [&] { ++chosen; }, [&] { ++stopped; });
     QCoreApplication::processEvents();
     auto menus = shown<Sis::SISSelector>();
     ASSERT_EQ(menus.size(), 1u);

@@ -115,15 +115,17 @@ TEST_F(Pages, CompanyDirectoryGridThenListThenSearchThenRedirect)
     company->pressMember(zoe);
     company->pressMember(zoe);
     ASSERT_TRUE(postsReach(1));
-    EXPECT_EQ(posts(), (std::vector<std::string>{R"({"key":")" + std::to_string(ids["Zoe"]) +
-                                                 R"(","serial":"d1","type":"redirect","key_type":"subscription_id"})"}));
+    EXPECT_EQ(posts(),
+              (std::vector<std::string>{R"({"key":")" + std::to_string(ids["Zoe"]) +
+                                        R"(","serial":"d1","type":"redirect","key_type":"subscription_id"})"}));
     pollOnce();
     EXPECT_NE(dynamic_cast<VisualIvrPlayMessage*>(panel->currentView()), nullptr) << "the flow went on";
 }
 
 TEST_F(Pages, CompanyDirectoryOfAnotherGroupFails)
 {
-    IvrCallRoutes::setSteps(*module, kCall, account, {{step("discover", "d1", R"({"key_type":"hub_id","key":"99999"})"), 0}});
+    IvrCallRoutes::setSteps(*module, kCall, account,
+                            {{step("discover", "d1", R"({"key_type":"hub_id","key":"99999"})"), 0}});
     showPanel();
     pollOnce();
     auto* company = dynamic_cast<VisualIvrCompany*>(panel->currentView());

@@ -52,16 +52,18 @@ protected:
     // The panel over the placeholder, 420 x 640, fed by the poll of call 901.
     void showPanel(int height = 640)
     {
-        panel = new Tallik::VisualIvr::VisualIvr(*ctx, TKL::Ivr::IvrResponse::empty(), "Acme\n+1 555 0100", true,
-                                                 [this] { ++toggles; }, height);
+        panel = new Tallik::VisualIvr::VisualIvr(
+            *ctx, TKL::Ivr::IvrResponse::empty(), "Acme\n+1 555 0100", true, [this] { ++toggles; }, height);
         UiSupport::UiFixture::onWhite(*panel);
         panel->resize(420, height);
         panel->show();
         // A new call screen of its own call: the window has no IVR call yet.
         ctx->single<TKL::Ivr::VisualIvr>().callId.clear();
-        poller = std::make_unique<TKL::Ivr::VisualIvrPoller>(
-            *ctx, Tallik::VisualIvr::IvrContext::tokens(*ctx), Tallik::VisualIvr::IvrContext::baseAddress(*ctx),
-            [this](const TKL::Ivr::IvrResponse& r) { panel->setResponse(r); });
+        poller = std::make_unique<TKL::Ivr::VisualIvrPoller>(*ctx, Tallik::VisualIvr::IvrContext::tokens(*ctx),
+                                                             Tallik::VisualIvr::IvrContext::baseAddress(*ctx),
+                                                             [this](const TKL::Ivr::IvrResponse& r) {
+                                                                 panel->setResponse(r);
+                                                             });
         poller->setCallId(kCall);
     }
     // One tick of the poll and its answer.

@@ -33,7 +33,8 @@ std::shared_ptr<TkdDisplayCapture> TkdDisplayCapture::create(UiContext& ctx, boo
     link.onInfoChanged = ctx.callables.get<&TkdDisplayCapture::__onInfoChanged>();
     link.onMonitorsChanged = ctx.callables.get<&TkdDisplayCapture::__onMonitorsChanged>();
     link.onSharedItemsChanged = ctx.callables.get<&TkdDisplayCapture::__onSharedItemsChanged>();
-    tkd_dcb* handle = ctx.csb.dcb_create(ctx.channel.queue(), uint32_t(ctx.windowId()), &link, selectItems2Share ? 1 : 0);
+    tkd_dcb* handle =
+        ctx.csb.dcb_create(ctx.channel.queue(), uint32_t(ctx.windowId()), &link, selectItems2Share ? 1 : 0);
     auto model = std::make_shared<TkdDisplayCapture>(ctx, handle);
     model->m_refId = list.add(model);
     return model;
@@ -81,7 +82,8 @@ std::vector<TkdMonitorInfo> TkdDisplayCapture::monitors(bool sorted) const
     out.reserve(n);
     for (uint32_t i = 0; i < n; ++i) out.push_back(monitor(i));
     if (sorted)
-        std::stable_sort(out.begin(), out.end(), [](const TkdMonitorInfo& a, const TkdMonitorInfo& b) { return a.x < b.x; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const TkdMonitorInfo& a, const TkdMonitorInfo& b) { return a.x < b.x; });
     return out;
 }
 
@@ -166,7 +168,8 @@ std::shared_ptr<TkdDisplayCapture> TkdDisplayCapture::byIndex(UiContext& ctx, in
 
 void TkdDisplayCapture::__onInfoChanged(UiContext& ctx, int32_t index)
 {
-    if (auto m = byIndex(ctx, index)) m->m_listeners.forEach([](TkdDisplayCaptureListenerMixin* l) { l->onDCInfoChanged(); });
+    if (auto m = byIndex(ctx, index))
+        m->m_listeners.forEach([](TkdDisplayCaptureListenerMixin* l) { l->onDCInfoChanged(); });
 }
 
 void TkdDisplayCapture::__onMonitorsChanged(UiContext& ctx, int32_t index)

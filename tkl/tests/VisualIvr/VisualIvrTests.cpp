@@ -288,8 +288,8 @@ TEST_F(VisualIvrTest, ACallIdOfOtherThanDigitsSendsNothing)
 {
     for (const QString& id : {"c/1", "../1", "12 3", "", "1?x=2"}) {
         const size_t sent = http().sent.size();
-        auto command = std::make_shared<TSRVisualIvrCommand>(ctx(), tokens(), IvrActionItem{"s1", "1", "", ""},
-                                                             kHost, id);
+        auto command =
+            std::make_shared<TSRVisualIvrCommand>(ctx(), tokens(), IvrActionItem{"s1", "1", "", ""}, kHost, id);
         start(command);
         EXPECT_EQ(http().sent.size(), sent) << id.toStdString();
         EXPECT_TRUE(command->isFailed()) << id.toStdString();

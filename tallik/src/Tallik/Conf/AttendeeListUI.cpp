@@ -175,7 +175,8 @@ void AttendeeListUI::rebuildIgnore()
     if (m_suggestions && m_suggestions->handle()) {
         m_suggestions->resetIgnoreUIDs();
         if (m_call)
-            for (int32_t i = 0; i < m_call->participantsCount(); ++i) m_suggestions->addIgnoreUID(m_call->participant(i).uid);
+            for (int32_t i = 0; i < m_call->participantsCount(); ++i)
+                m_suggestions->addIgnoreUID(m_call->participant(i).uid);
         for (const auto& c : m_missing) m_suggestions->addIgnoreUID(c->userId());
     }
     m_suggestionsDirty = false;

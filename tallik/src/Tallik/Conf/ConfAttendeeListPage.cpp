@@ -48,8 +48,8 @@ bool ConfAttendeeListPage::showsAutoAccept() const
 void ConfAttendeeListPage::setAutoAccept(bool on)
 {
     const uint64_t meeting = m_state.call()->meetingId();
-    Mw::MainWindowIPC::setHostLobbyAutoAcceptGroupId(m_state.ctx(), on ? std::optional<int64_t>(int64_t(meeting))
-                                                                       : std::nullopt);
+    Mw::MainWindowIPC::setHostLobbyAutoAcceptGroupId(m_state.ctx(),
+                                                     on ? std::optional<int64_t>(int64_t(meeting)) : std::nullopt);
 }
 
 QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, QWidget* parent)
@@ -81,7 +81,8 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
     o.height = 36;
     o.width = 156;
     o.font = KitFont::semibold(16);
-    QWidget* invite = Button::withText([state, c] { c->pushPage(std::make_shared<ConfInvitePage>(*state)); }, "Invite", o);
+    QWidget* invite =
+        Button::withText([state, c] { c->pushPage(std::make_shared<ConfInvitePage>(*state)); }, "Invite", o);
     invite->setObjectName("confAttendees.invite");
     v->addWidget(invite, 0, Qt::AlignHCenter);
     return root;

@@ -182,9 +182,12 @@ QWidget* ConfInvitePage::createWidget(Utils::ViewController& controller, QWidget
     auto* v = new QVBoxLayout(root);
     v->setContentsMargins(0, 0, 0, 0);
     const int marked = m_tab.marked();
-    v->addWidget(TextTabs::create({TextTabs::button(marked == 0, [this] { setTab(InviteTab::kLink); }, "Link"),
-                                   TextTabs::button(marked == 1, [this] { setTab(InviteTab::kContacts); }, "Contacts"),
-                                   TextTabs::button(marked == 2, [this] { setTab(InviteTab::kRecents); }, "Recents")}));
+    v->addWidget(TextTabs::create({TextTabs::button(
+                                       marked == 0, [this] { setTab(InviteTab::kLink); }, "Link"),
+                                   TextTabs::button(
+                                       marked == 1, [this] { setTab(InviteTab::kContacts); }, "Contacts"),
+                                   TextTabs::button(
+                                       marked == 2, [this] { setTab(InviteTab::kRecents); }, "Recents")}));
     v->addSpacing(10);
     QWidget* content = nullptr;
     if (m_tab.current() == InviteTab::kLink) {

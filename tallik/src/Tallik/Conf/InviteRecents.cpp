@@ -6,8 +6,8 @@
 
 namespace Tallik::Conf {
 
-using TKD::Zaz::ZazContact;
 using Mw::RecentItemInfoEx;
+using TKD::Zaz::ZazContact;
 
 QString InviteRecents::numberAndName(const QString& number, const QString& name)
 {

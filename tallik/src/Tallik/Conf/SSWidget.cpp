@@ -17,11 +17,7 @@ using Widgets::CMItem;
 using Widgets::MIState;
 
 SSWidget::SSWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
-    : QWidget(parent),
-      m_ctx(ctx),
-      m_state(state),
-      m_cursor(ctx),
-      m_anim(ctx.scheduler(), kMoveMs, 1.0, [this] {
+    : QWidget(parent), m_ctx(ctx), m_state(state), m_cursor(ctx), m_anim(ctx.scheduler(), kMoveMs, 1.0, [this] {
           m_pan = m_animFrom + (m_animTo - m_animFrom) * m_anim.value();
           update();
       })
@@ -116,14 +112,20 @@ void SSWidget::setFollowing(bool on)
 std::vector<CMItem> SSWidget::menuItems()
 {
     std::vector<CMItem> items;
-    const std::pair<const char*, int> zooms[] = {{"Zoom to fit", 0}, {"50%", 50}, {"75%", 75}, {"100%", 100}, {"150%", 150}};
+    const std::pair<const char*, int> zooms[] = {{"Zoom to fit", 0},
+                                                 {"50%", 50},
+                                                 {"75%", 75},
+                                                 {"100%", 100},
+                                                 {"150%", 150}};
     for (const auto& [text, z] : zooms) {
         const int value = z;
-        items.emplace_back(text, [this, value] { setZoom(value); }, QString(), MIState::enabled,
-                           Widgets::MIStyle::normal, std::vector<Widgets::MIDecoration>{}, m_zoom == value);
+        items.emplace_back(
+            text, [this, value] { setZoom(value); }, QString(), MIState::enabled, Widgets::MIStyle::normal,
+            std::vector<Widgets::MIDecoration>{}, m_zoom == value);
     }
-    items.emplace_back("Follow cursor", [this] { setFollowing(m_followOff); }, QString(), MIState::enabled,
-                       Widgets::MIStyle::normal, std::vector<Widgets::MIDecoration>{}, !m_followOff);
+    items.emplace_back(
+        "Follow cursor", [this] { setFollowing(m_followOff); }, QString(), MIState::enabled, Widgets::MIStyle::normal,
+        std::vector<Widgets::MIDecoration>{}, !m_followOff);
     return items;
 }
 
@@ -233,7 +235,8 @@ void SSWidget::paintEvent(QPaintEvent*)
     }
     const RemoteCursor::Shape& shape = m_cursor.shape(m_state.videoView().handle());
     if (!shape.image.isNull() && !RemoteCursor::isNoCursor(m_lastCursor)) {
-        const QPointF at(m_lastCursor.x() - shape.hotSpotX - m_visible.x(), m_lastCursor.y() - shape.hotSpotY - m_visible.y());
+        const QPointF at(m_lastCursor.x() - shape.hotSpotX - m_visible.x(),
+                         m_lastCursor.y() - shape.hotSpotY - m_visible.y());
         p.drawImage(QRectF(picture.topLeft() + QPointF(at.x() * sx, at.y() * sy),
                            QSizeF(shape.image.width() * sx, shape.image.height() * sy)),
                     shape.image);

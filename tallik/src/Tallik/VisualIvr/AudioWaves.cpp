@@ -39,8 +39,8 @@ std::vector<QPointF> AudioWaves::backgroundPoints(double w)
 {
     const double q = w / 4, a = m_random(), b = m_random(), c = m_random();
     const double m = kMiddle;
-    return {{0, m},         {q, m - 60 * a},     {2 * q, m - 24 * b}, {3 * q, m - 60 * c}, {w, m},
-            {w, m},         {3 * q, m + 60 * c}, {2 * q, m + 24 * b}, {q, m + 60 * a},     {0, m}};
+    return {{0, m}, {q, m - 60 * a},     {2 * q, m - 24 * b}, {3 * q, m - 60 * c}, {w, m},
+            {w, m}, {3 * q, m + 60 * c}, {2 * q, m + 24 * b}, {q, m + 60 * a},     {0, m}};
 }
 
 std::vector<QPointF> AudioWaves::foregroundPoints(double w)

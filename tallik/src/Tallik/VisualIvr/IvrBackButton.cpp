@@ -33,9 +33,10 @@ IvrBackButton::IvrBackButton(TKD::UiContext& ctx, QWidget* parent) : QWidget(par
 void IvrBackButton::press()
 {
     if (m_slot.isRunning()) return;
-    m_slot.send(std::make_shared<TKL::Ivr::TSRVisualIvrNavigateBack>(
-        m_ctx, IvrContext::tokens(m_ctx), IvrContext::baseAddress(m_ctx), IvrContext::callId(m_ctx),
-        IvrContext::lastResponse(m_ctx).serial));
+    m_slot.send(std::make_shared<TKL::Ivr::TSRVisualIvrNavigateBack>(m_ctx, IvrContext::tokens(m_ctx),
+                                                                     IvrContext::baseAddress(m_ctx),
+                                                                     IvrContext::callId(m_ctx),
+                                                                     IvrContext::lastResponse(m_ctx).serial));
 }
 
 } // namespace Tallik::VisualIvr

@@ -17,7 +17,8 @@ public:
 
     bool isRunning() const { return m_request && m_request->isRunning(); }
     // Starts request unless the last one still runs; false when it was not started.
-    bool send(std::shared_ptr<TKL::TallikServerRequest> request, TKL::TallikServerRequest::OnSuccess onSuccess = nullptr,
+    bool send(std::shared_ptr<TKL::TallikServerRequest> request,
+              TKL::TallikServerRequest::OnSuccess onSuccess = nullptr,
               TKL::TallikServerRequest::OnError onError = nullptr);
     void dispose();
     const std::shared_ptr<TKL::TallikServerRequest>& request() const { return m_request; }

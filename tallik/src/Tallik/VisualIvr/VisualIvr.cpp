@@ -63,8 +63,8 @@ VisualIvr::VisualIvr(TKD::UiContext& ctx, const IvrResponse& response, const QSt
     m_title->setObjectName("ivr.title");
     m_title->setAlignment(Qt::AlignCenter);
     header->addWidget(m_title, 1);
-    auto chevron = TintedIcon::centred(ctx, "assets/img/chevron-down.svg", QColor::fromRgba(KitColors::darkText),
-                                       {20, 20});
+    auto chevron =
+        TintedIcon::centred(ctx, "assets/img/chevron-down.svg", QColor::fromRgba(KitColors::darkText), {20, 20});
     m_toggle = new RoundLink(
         36, QColor::fromRgba(KitColors::lightAccent),
         [this, chevron](QPainter& p, const QRectF& r) {

@@ -53,7 +53,8 @@ void VisualIvrCallPanel::onResponse(const TKL::Ivr::IvrResponse& response)
         return;
     }
     if (!m_panel) {
-        m_panel = new VisualIvr(m_ctx, response, m_title, m_expanded, [this] { toggle(); }, m_host->height(), m_host);
+        m_panel = new VisualIvr(
+            m_ctx, response, m_title, m_expanded, [this] { toggle(); }, m_host->height(), m_host);
         m_panel->setAutoFillBackground(true);
         QPalette pal = m_panel->palette();
         pal.setColor(QPalette::Window, Qt::white);

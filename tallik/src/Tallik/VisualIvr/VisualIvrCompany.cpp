@@ -97,20 +97,21 @@ VisualIvrCompany::VisualIvrCompany(TKD::UiContext& ctx, const IvrResponse& respo
     v->addWidget(new IvrBackButton(ctx));
     v->addStretch(1);
 
-    m_directory.send(std::make_shared<TKL::Ivr::TSRGetCompanyTeam>(ctx, IvrContext::tokens(ctx),
-                                                                   IvrContext::webApiUrl(ctx), m_response.hubId),
-                     [this](TKL::TallikServerRequest& r) {
-                         try {
-                             m_team = std::any_cast<IvrDiscoverTeam>(r.result());
-                         } catch (const std::bad_any_cast&) {
-                             m_failed = true;
-                         }
-                         onDirectoryDone();
-                     },
-                     [this](TKL::TallikServerRequest&, const TKL::TSRError&) {
-                         m_failed = true;
-                         onDirectoryDone();
-                     });
+    m_directory.send(
+        std::make_shared<TKL::Ivr::TSRGetCompanyTeam>(ctx, IvrContext::tokens(ctx), IvrContext::webApiUrl(ctx),
+                                                      m_response.hubId),
+        [this](TKL::TallikServerRequest& r) {
+            try {
+                m_team = std::any_cast<IvrDiscoverTeam>(r.result());
+            } catch (const std::bad_any_cast&) {
+                m_failed = true;
+            }
+            onDirectoryDone();
+        },
+        [this](TKL::TallikServerRequest&, const TKL::TSRError&) {
+            m_failed = true;
+            onDirectoryDone();
+        });
     rebuild();
 }
 
@@ -226,7 +227,9 @@ QWidget* VisualIvrCompany::memberGrid()
         col->addWidget(avatarOf(m_ctx, m, side), 0, Qt::AlignHCenter);
         col->addWidget(new IvrFitText(m.fullName, KitFont::regular(14), QColor::fromRgba(KitColors::darkText),
                                       Qt::AlignCenter));
-        grid->addWidget(pressable(cell, [this, m] { pressMember(m); }, "ivr.company.member"), i / 3, i % 3);
+        grid->addWidget(pressable(
+                            cell, [this, m] { pressMember(m); }, "ivr.company.member"),
+                        i / 3, i % 3);
         ++i;
     }
     for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
@@ -248,7 +251,8 @@ QWidget* VisualIvrCompany::memberList()
         h->setSpacing(12);
         h->addWidget(avatarOf(m_ctx, m, 40));
         h->addWidget(new IvrFitText(m.fullName, KitFont::regular(16), QColor::fromRgba(KitColors::darkText)), 1);
-        v->addWidget(pressable(row, [this, m] { pressMember(m); }, "ivr.company.member"));
+        v->addWidget(pressable(
+            row, [this, m] { pressMember(m); }, "ivr.company.member"));
     }
     v->addStretch(1);
     return content;

@@ -63,8 +63,7 @@ void VisualIvrDirections::build()
 {
     m_builtWidth = width();
     clearLayout(m_column);
-    QLabel* address =
-        KitLabel::make(m_response.street1, KitFont::semibold(18), QColor::fromRgba(KitColors::darkText));
+    QLabel* address = KitLabel::make(m_response.street1, KitFont::semibold(18), QColor::fromRgba(KitColors::darkText));
     address->setObjectName("ivr.directions.address");
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     address->setWordWrap(true);
@@ -78,10 +77,9 @@ void VisualIvrDirections::build()
     const int mapWidth = std::max(1, width() - 2 * kCardPadding);
     const int mapHeight = std::max(1, int(mapWidth * 0.6));
     const QString stored = storedMapUrl();
-    QWidget* map = stored.isEmpty()
-                       ? CallFlow::FlowMapUtils::googleMapWidget(m_ctx, m_response.street1, mapHeight, mapWidth,
-                                                                 std::nullopt)
-                       : CallFlow::FlowMapUtils::storedMapWidget(m_ctx, mapHeight, stored, mapWidth);
+    QWidget* map = stored.isEmpty() ? CallFlow::FlowMapUtils::googleMapWidget(m_ctx, m_response.street1, mapHeight,
+                                                                              mapWidth, std::nullopt)
+                                    : CallFlow::FlowMapUtils::storedMapWidget(m_ctx, mapHeight, stored, mapWidth);
     // The map's fixed size must not widen the page: its holder takes the width it is given.
     auto* holder = new QWidget;
     holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -91,9 +89,9 @@ void VisualIvrDirections::build()
     card->addSpacing(10);
     auto* linkRow = new QHBoxLayout;
     linkRow->addStretch(1);
-    QWidget* link = Button::withChild(
-        KitLabel::make("View in Maps", KitFont::semibold(16), QColor::fromRgba(KitColors::accent)),
-        [this] { openInMaps(); });
+    QWidget* link =
+        Button::withChild(KitLabel::make("View in Maps", KitFont::semibold(16), QColor::fromRgba(KitColors::accent)),
+                          [this] { openInMaps(); });
     link->setObjectName("ivr.directions.maps");
     linkRow->addWidget(link);
     card->addLayout(linkRow);

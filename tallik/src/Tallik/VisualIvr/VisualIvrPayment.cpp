@@ -89,8 +89,8 @@ void VisualIvrPayment::build()
 
     auto* commentBlock = new QVBoxLayout;
     commentBlock->setSpacing(8);
-    commentBlock->addWidget(
-        KitLabel::make("Add some comment", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+    commentBlock->addWidget(KitLabel::make("Add some comment", KitFont::semibold(16),
+                                           QColor::fromRgba(KitColors::darkText)));
     m_comment = new QPlainTextEdit;
     m_comment->setObjectName("ivr.payment.comment");
     m_comment->setPlaceholderText("Enter something...");
@@ -132,8 +132,8 @@ void VisualIvrPayment::rebuildAmount()
     }
     if (!m_response.donateMin || !m_response.donateMax) return;
     m_picker = PaymentWidgetUtil::spinnerSelector(
-        m_chosenAmount, cents(*m_response.donateMax), cents(*m_response.donateMin),
-        [this](int64_t c) { choose(c); }, m_scroll, style);
+        m_chosenAmount, cents(*m_response.donateMax), cents(*m_response.donateMin), [this](int64_t c) { choose(c); },
+        m_scroll, style);
     m_picker->setObjectName("ivr.payment.picker");
     m_amountBox->addWidget(m_picker);
 }
@@ -207,9 +207,9 @@ void VisualIvrPayment::pay()
     m_paying = true;
     m_accepted = false;
     m_slot.send(
-        std::make_shared<TKL::Ivr::TSRVisualIvrSetPayment>(
-            m_ctx, IvrContext::tokens(m_ctx), m_chosenAmount, IvrContext::baseAddress(m_ctx),
-            IvrContext::callId(m_ctx), comment(), IvrContext::lastResponse(m_ctx).serial),
+        std::make_shared<TKL::Ivr::TSRVisualIvrSetPayment>(m_ctx, IvrContext::tokens(m_ctx), m_chosenAmount,
+                                                           IvrContext::baseAddress(m_ctx), IvrContext::callId(m_ctx),
+                                                           comment(), IvrContext::lastResponse(m_ctx).serial),
         [this](TKL::TallikServerRequest&) {
             m_accepted = true;
             if (m_detailsReady) finish();

@@ -18,14 +18,13 @@ QString TSRVisualIvrSetPayment::amountText(int64_t amountCents)
 TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource accessTokenSource, int64_t amountCents,
                                                const QString& baseUrl, const QString& callId,
                                                const QString& payerDescription, const QString& serial)
-    : TSRVisualIvrRequest(
-          ctx, std::move(accessTokenSource), baseUrl, callId,
-          // The number is read from the exact decimal text, so the body writes that text back.
-          TallikRest::Json{{"serial", serial.toStdString()},
-                           {"type", "data"},
-                           {"data",
-                            {{"amount", TallikRest::Json::parse(amountText(amountCents).toStdString())},
-                             {"payer_description", payerDescription.toStdString()}}}})
+    : TSRVisualIvrRequest(ctx, std::move(accessTokenSource), baseUrl, callId,
+                          // The number is read from the exact decimal text, so the body writes that text back.
+                          TallikRest::Json{{"serial", serial.toStdString()},
+                                           {"type", "data"},
+                                           {"data",
+                                            {{"amount", TallikRest::Json::parse(amountText(amountCents).toStdString())},
+                                             {"payer_description", payerDescription.toStdString()}}}})
 {}
 
 std::optional<TSRError> TSRVisualIvrSetPayment::parseResponse(const QString& text, const QByteArray& bytes)

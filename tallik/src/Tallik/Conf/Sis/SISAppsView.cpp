@@ -178,7 +178,7 @@ void SISAppsView::rebuild()
     clearLayout(m_left);
     if (!monitors.empty()) {
         if (selected) {
-            auto* preview = new SISPreview(QSize(300, 206), QSize(int(selected->width), int(selected->height)),
+            auto* preview = new SISPreview(m_ctx, QSize(300, 206), QSize(int(selected->width), int(selected->height)),
                                            selected->textureId);
             preview->setObjectName("sis.preview");
             m_left->addWidget(preview);
@@ -216,9 +216,8 @@ void SISAppsView::rebuild()
         m_right->addWidget(desktop);
         for (const auto& item : m_dc->sharedItemsList(k)) {
             const uint32_t id = item.itemId;
-            m_right->addWidget(new ItemBox(item.title, item.selected && k == m_selected, [this, k, id] {
-                clickItem(k, id);
-            }));
+            m_right->addWidget(new ItemBox(item.title, item.selected && k == m_selected,
+                                           [this, k, id] { clickItem(k, id); }));
         }
     }
     m_right->addStretch(1);

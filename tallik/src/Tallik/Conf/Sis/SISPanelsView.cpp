@@ -44,9 +44,12 @@ SISPanelsView::SISPanelsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSe
     scroll->setWidget(m_content);
     v->addWidget(scroll, 1);
     // The small close button stands over the top-right corner.
-    m_close = Button::roundClose(ctx, [this] {
-        if (m_actions.close) m_actions.close();
-    }, this);
+    m_close = Button::roundClose(
+        ctx,
+        [this] {
+            if (m_actions.close) m_actions.close();
+        },
+        this);
     m_close->setObjectName("sis.close");
     m_close->raise();
 
@@ -98,7 +101,7 @@ void SISPanelsView::rebuild()
     const auto monitors = m_dc->monitors();
     int i = 0;
     for (const auto& m : monitors) {
-        auto* preview = new SISPreview(QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),
+        auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),
                                        m.textureId);
         grid->addWidget(panel("Desktop " + QString::number(m.index + 1), preview, m_selected == m.index, m.index),
                         i / kColumns, i % kColumns);
@@ -107,8 +110,8 @@ void SISPanelsView::rebuild()
     }
     auto* apps = new QLabel;
     apps->setFixedSize(kPreviewWidth, kPreviewHeight);
-    apps->setPixmap(
-        Style::AssetStore::of(m_ctx).pixmap("assets/img/choose_apps.png", QSize(kPreviewWidth, kPreviewHeight)));
+    apps->setPixmap(Style::AssetStore::of(m_ctx).pixmap("assets/img/choose_apps.png",
+                                                        QSize(kPreviewWidth, kPreviewHeight)));
     const int count = int(monitors.size());
     grid->addWidget(panel("Choose apps", apps, m_selected == count, count), i / kColumns, i % kColumns);
     m_values.push_back(count);

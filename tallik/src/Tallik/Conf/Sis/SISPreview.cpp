@@ -1,11 +1,13 @@
 #include "Tallik/Conf/Sis/SISPreview.h"
 
+#include "Tallik/Conf/ConfTextures.h"
+
 #include <QPainter>
 
 namespace Tallik::Conf::Sis {
 
-SISPreview::SISPreview(QSize box, QSize monitor, int64_t textureId, QWidget* parent)
-    : QWidget(parent), m_monitor(monitor), m_textureId(textureId)
+SISPreview::SISPreview(TKD::UiContext& ctx, QSize box, QSize monitor, int64_t textureId, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_monitor(monitor), m_textureId(textureId)
 {
     setFixedSize(box);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -22,7 +24,13 @@ void SISPreview::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QSize s = pictureSize();
     const QRect r(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
-    p.fillRect(r, QColor(0x2B, 0x2F, 0x3A));
+    const QImage frame = ConfTextures::of(m_ctx).frame(m_textureId);
+    if (frame.isNull()) {
+        p.fillRect(r, QColor(0x2B, 0x2F, 0x3A));
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(r), frame);
 }
 
 } // namespace Tallik::Conf::Sis

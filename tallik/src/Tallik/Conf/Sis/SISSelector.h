@@ -13,7 +13,8 @@ namespace Tallik::Conf::Sis {
 
 class SISSelector : public QWidget {
 public:
-    SISSelector(TKD::UiContext& ctx, std::function<void()> choose, std::function<void()> stop, QWidget* parent = nullptr);
+    SISSelector(TKD::UiContext& ctx, std::function<void()> choose, std::function<void()> stop,
+                QWidget* parent = nullptr);
 
     // Above the anchor: left edge 10 right of its left edge, bottom 10 above its top.
     static void show(TKD::UiContext& ctx, QWidget* anchor, std::function<void()> choose, std::function<void()> stop);
