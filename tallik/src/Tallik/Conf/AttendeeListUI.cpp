@@ -7,6 +7,8 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "Tallik/Conf/Attendee.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -225,6 +227,8 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p)
     row->setObjectName("attendee.participant");
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(20, 14, 20, 14);
+    h->setSpacing(16);
+    h->addWidget(Avatar2::buildWidget(m_ctx, p.avatarInfo(), 40, 40));
     QString name = p.displayInfo().first;
     if (const auto label = p.getLabel(m_call ? m_call->state().voipSessionId : 0)) name += " (" + *label + ")";
     h->addWidget(KitLabel::make(name, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
@@ -233,8 +237,8 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p)
         h->addWidget(KitLabel::make(joining, KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
         h->addWidget(new Spinner(m_ctx, 16, 2, QColor::fromRgba(KitColors::accent)));
     } else if (p.stateFlags & Attendee::kMuted) {
-        auto* icon = new QWidget;
-        icon->setFixedSize(20, 20);
+        auto* icon = new AssetIcon(m_ctx, "assets/img/mic-off.svg", QSize(20, 20), QColor::fromRgba(KitColors::red));
+        icon->setObjectName("attendee.muted");
         h->addWidget(icon);
     }
     const auto call = m_call;
@@ -252,6 +256,9 @@ QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact)
     row->setObjectName("attendee.missing");
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 14, 0, 14);
+    h->setSpacing(16);
+    TKD::TkdAvatarInfo avatar{contact->avatarUrl(), {}, contact->isTallik(), int(contact->userId()), 0};
+    h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
     h->addWidget(KitLabel::make(contact->displayName(), KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)),
                  1);
     if (const auto since = m_invites.sinceLast(contact->userId())) {

@@ -9,6 +9,8 @@
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Home/InviteToMeetingPage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Mw/Recent.h"
+#include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -138,7 +140,19 @@ QWidget* ConfInvitePage::recentsView()
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(16, 8, 16, 8);
-        h->addWidget(KitLabel::make(item.title, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
+        h->setSpacing(8);
+        const bool resolved = item.contact && item.contact->isResolved();
+        TKD::TkdAvatarInfo avatar;
+        avatar.isTallik = true;
+        avatar.defaultIndex = int(item.info.uid);
+        if (resolved) avatar = {item.contact->avatarUrl(), {}, item.contact->isTallik(), int(item.info.uid), 0};
+        h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(KitLabel::make(item.title, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+        texts->addWidget(Mw::Recent::buildItem2Ex(m_ctx, item.info.cost, item.info.duration, item.info.time,
+                                                  item.info.type));
+        h->addLayout(texts, 1);
         const bool on = item.contact && m_selection->testContact(*item.contact);
         h->addWidget(KitLabel::make(on ? "●" : "○", KitFont::regular(18), QColor::fromRgba(KitColors::accent)));
         QWidget* pressable = Button::withChild(row, [this, item] { toggleRecent(item); });
