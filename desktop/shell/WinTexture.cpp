@@ -91,6 +91,12 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
             LOG_WRN("Failed lock texture shared buffer for DRAW");
             return nullptr;
         }
+        if (size_t(shared->stride) < size_t(shared->width) * 4) {
+            // Rows shorter than the picture: nothing to draw without reading past them.
+            LOG_PNC("Unexpected stide %u for RGB buffer with width %u", shared->stride, shared->width);
+            shared->mutex.unlock();
+            return nullptr;
+        }
         if (shared->stride != shared->width * 4) {
             LOG_PNC("Unexpected stide %u for RGB buffer with width %u", shared->stride, shared->width);
             // Packed rows for the instance.
@@ -98,7 +104,7 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
             for (uint32_t row = 0; row < shared->height; ++row)
                 std::memcpy(m_buffer.data.get() + size_t(row) * m_buffer.stride,
                             shared->data + size_t(row) * shared->stride,
-                            std::min<size_t>(m_buffer.stride, shared->stride));
+                            m_buffer.stride);
             m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
         } else {
             m_picture = PixelBuffer{shared->data, shared->width, shared->height};

@@ -1967,15 +1967,15 @@ TKD_API void tkd_csb_turnRecording(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 TKD_API void tkd_csb_turnWebCam(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 
 /* Conference video view. */
-TKD_CSB_API tkd_cvv* tkd_cvv_create(tkd_csb* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cvv_destroy(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_cvv_nextCursorPos(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_cvv_refresh(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_cvv_slotsCount(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_slotsInfo(tkd_cvv* view, uint32_t slot) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_ssSlotInfo(tkd_cvv* view) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_Rect tkd_cvv_ssVisibleRect(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API tkd_cvv* tkd_cvv_create(tkd_window* window) TKD_NOEXCEPT;
+TKD_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API void tkd_cvv_destroy(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_cvv_nextCursorPos(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cvv_refresh(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cvv_slotsCount(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API tkd_cvv_SlotInfo tkd_cvv_slotsInfo(tkd_cvv* view, uint32_t slot) TKD_NOEXCEPT;
+TKD_API tkd_cvv_SlotInfo tkd_cvv_ssSlotInfo(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_API tkd_cvv_Rect tkd_cvv_ssVisibleRect(tkd_cvv* view) TKD_NOEXCEPT;
 
 /* Camera preview. */
 TKD_CSB_API void tkd_vpc_attachToCall(tkd_vpc* preview, uint32_t callId) TKD_NOEXCEPT;

@@ -142,6 +142,24 @@ TEST(WinTexture, ASharedBufferWithAWiderStrideIsPackedRowByRow)
     t->releasePicture();
 }
 
+TEST(WinTexture, ASharedBufferWithRowsShorterThanThePictureDrawsNothing)
+{
+    TestSupport::LogCapture log;
+    auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
+    auto shared = std::make_shared<TKE::UI::SharedRgbaBuffer>();
+    std::vector<uint8_t> pixels(size_t(100) * 4, 1);
+    shared->data = pixels.data();
+    shared->width = 32;
+    shared->height = 4;
+    shared->stride = 100; // under 4 x 32
+    t->sharedRgba = shared;
+    EXPECT_EQ(t->copyPicture(), nullptr);
+    EXPECT_EQ(log.count("Unexpected stide 100 for RGB buffer with width 32"), 1u);
+    EXPECT_FALSE(shared->drawn);
+    ASSERT_TRUE(shared->mutex.try_lock()) << "not left locked";
+    shared->mutex.unlock();
+}
+
 TEST(WinTexture, ABgraFrameArrivesWithRedAndBlueExchanged)
 {
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));

@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+#include <set>
+
 using Tallik::Conf::ConfState;
 using Tallik::Conf::ConfWidget;
 using Tallik::Conf::SidePanelWidget;
@@ -179,6 +181,15 @@ TEST_F(ConfPanelTest, OnlyTheHostMutesOthersFromTheirTiles)
     EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
     EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(2), "0");
 
+    // The own tile without media settings (as the active-speaker view shows it) still self-mutes.
+    auto me = tile(kLocalCallId);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(me.get(), &enter);
+    ASSERT_NE(named(*me, "confMuteIcon"), nullptr);
+    click(named(*me, "confMuteIcon"));
+    EXPECT_EQ(callsOf("tkd_csb_selfMute").back().at(1), "1");
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 1u);
+
     // Who muted themselves is not unmuted by the host: the panel says so.
     auto cy = tile(9);
     click(named(*cy, "confMuteIconMuted"));
@@ -200,6 +211,63 @@ TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingR
     click(named(*screen()->controlPanel(), "confChatButton"));
     EXPECT_EQ(count("tkd_csb_openChat"), 1u);
     EXPECT_EQ(callsOf("tkd_wnd_show").back(), (std::vector<std::string>{"1", "1"}));
+}
+
+TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
+{
+    std::vector<std::string> seen;
+    Tallik::Conf::ConfViews& views = Tallik::Conf::ConfViews::of(*two);
+    views.showShareWindow = [&seen](QWidget* anchor, const Tallik::Conf::ConfViews::CallPtr& c) {
+        seen.push_back("share " + (anchor ? anchor->objectName() : QString("none")).toStdString() + " " +
+                       c->sessionId().toStdString());
+    };
+    views.showShareMenu = [&seen](QWidget*, std::function<void()> again, std::function<void()> stop) {
+        seen.push_back("menu");
+        again();
+        stop();
+    };
+    click(named(*screen()->controlPanel(), "confShareButton"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"share confShare 5"}));
+
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x20);
+    QWidget* panelRow = screen()->controlPanel();
+    EXPECT_EQ(static_cast<QLabel*>(named(*panelRow, "confShareLabel"))->text(), "Stop sharing");
+    click(named(*panelRow, "confShareButton"));
+    EXPECT_EQ(count("tkd_csb_stopScreenShaering"), 1u);
+    QWidget* chevron = named(*panelRow, "confShareMenu")->findChildren<QWidget*>().value(0);
+    click(chevron);
+    EXPECT_EQ(seen, (std::vector<std::string>{"share confShare 5", "menu", "share confShare 5"}));
+    EXPECT_EQ(count("tkd_csb_stopScreenShaering"), 2u);
+
+    click(named(*screen()->controlPanel(), "confReactionsButton"));
+    clock->advance(0);
+    EXPECT_EQ(childrenOf<Tallik::Conf::Reactions>(*window).size(), 1u);
+    grab(*window, "conf-reactions-menu");
+
+    click(named(*screen()->controlPanel(), "confLeaveButton"));
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+}
+
+TEST_F(ConfPanelTest, AChatCallOnHoldAsksForItsAvatarsOnce)
+{
+    std::set<void*> chats;
+    TKD_FAKE_ON(tkd_csb_isChatCall, [&chats](void* h) -> int32_t { return chats.count(h) ? 1 : 0; });
+    TKDFake::CallBridge::FakeCall& held = world->make(20, 9, kActive);
+    held.state.sessionFlags = 0x200;
+    held.peerNumber = "chat:abc";
+    chats.insert(held.handle());
+    world->fireNewCall(held);
+    held.fireStateChanged();
+    TKDFake::CallBridge::FakeCall& later = world->make(21, 10, kActive);
+    later.peerNumber = "chat:def";
+    chats.insert(later.handle());
+    world->fireNewCall(later);
+    later.state.sessionFlags = 0x200;
+    later.fireStateChanged();
+    std::vector<std::string> asked;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == "2") asked.push_back(c.args.at(4));
+    EXPECT_EQ(asked, (std::vector<std::string>{"\"abc\""}));
 }
 
 } // namespace

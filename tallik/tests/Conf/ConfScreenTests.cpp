@@ -4,6 +4,7 @@
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
+#include "Tallik/Settings/DeviceSelector.h"
 
 #include <QKeyEvent>
 
@@ -46,6 +47,7 @@ protected:
     }
 
     TKDFake::CallBridge::FakeCall* call = nullptr;
+    int msbObject = 0;
 };
 
 TEST_F(ConfScreenTest, ARemoteShareReplacesTheActiveSpeakerViewAndStopsItsVideo)
@@ -101,6 +103,28 @@ TEST_F(ConfScreenTest, HoldingSpaceWithAutoRepeatUnmutesOnceAndMutesOnceOnReleas
     key(panel, QEvent::KeyRelease, false);
     EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0", "1"}));
     EXPECT_FALSE(panel->spaceHeld());
+}
+
+TEST_F(ConfScreenTest, ThePanelTakesTheFocusOnlyWhileTheSidePanelIsClosed)
+{
+    join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    state().showAttendee(false);
+    ConfControlPanel* panel = screen()->controlPanel();
+    EXPECT_TRUE(panel->hasFocus());
+    // Space held, then the focus goes to the side panel: the microphone mutes again.
+    key(panel, QEvent::KeyPress, false);
+    state().showAttendee(true);
+    QWidget* field = new QWidget(screen()->sidePanel());
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->show();
+    field->setFocus();
+    EXPECT_FALSE(panel->spaceHeld());
+    EXPECT_EQ(selfMutes(), (std::vector<std::string>{"0", "1"}));
+    // While the side panel is open a rebuilt panel leaves the focus where it is.
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST_F(ConfScreenTest, SpaceWhileNotMutedDoesNothing)
@@ -160,6 +184,88 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     EXPECT_FALSE(lobby->isPreviewPolling());
     EXPECT_EQ(count("tkd_vpc_destroy"), 1u);
     grab(*window, "conf-lobby-avatar");
+}
+
+TEST_F(ConfScreenTest, TheMutedHintShowsWhileTheUserSpeaksMuted)
+{
+    bool mutedVoice = false;
+    TKD_FAKE_ON(tkd_csb_isHaveMutedVoice, [&mutedVoice](void*) -> int32_t { return mutedVoice ? 1 : 0; });
+    join(kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    ConfControlPanel* panel = screen()->controlPanel();
+    EXPECT_EQ(panel->mutedHintWidget(), nullptr);
+    mutedVoice = true;
+    clock->advance(50);
+    ASSERT_NE(panel->mutedHintWidget(), nullptr);
+    grab(*window, "conf-screen-muted-hint");
+    // A notice takes the hint's place.
+    state().showNotification();
+    EXPECT_EQ(panel->mutedHintWidget(), nullptr);
+    mutedVoice = false;
+    clock->advance(3000);
+    EXPECT_EQ(panel->mutedHintWidget(), nullptr);
+}
+
+TEST_F(ConfScreenTest, OnHoldTheUnholdButtonReplacesTheMicrophone)
+{
+    join(kViewer | kActiveOnDevice | kAudioOn | 0x200);
+    QWidget* unhold = nullptr;
+    for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confUnholdButton"))
+        if (!w->isHidden()) unhold = w;
+    ASSERT_NE(unhold, nullptr);
+    for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confMuteButton")) EXPECT_TRUE(w->isHidden());
+    QTest::mouseClick(unhold, Qt::LeftButton, {}, unhold->rect().center());
+    ASSERT_EQ(callsOf("tkd_csb_turnHold").size(), 1u);
+    EXPECT_EQ(callsOf("tkd_csb_turnHold").back().at(1), "0");
+}
+
+TEST_F(ConfScreenTest, TheCameraWaitsWhileTheBackgroundPluginUpdatesForAnEffect)
+{
+    TKD_FAKE_ON(tkd_vbl_isLoadingTillSuccess, []() -> int32_t { return 1; });
+    std::string effect = "none";
+    TKD_FAKE_ON(tkd_msb_currentVirtualBackgroundEffect, [&effect](void*) { return view(effect); });
+    TKD_FAKE_ON(tkd_msb_create, [this](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msbObject; });
+    join();
+    auto pressVideo = [this] {
+        for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>("confVideoButton"))
+            if (!w->isHidden()) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    };
+    pressVideo();
+    EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
+    effect = "blur";
+    pressVideo();
+    EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
+    clock->advance(0);
+    grab(*window, "conf-screen-vb-updating");
+}
+
+TEST_F(ConfScreenTest, TheMicrophoneShowsItsLevelOnlyWhenConfirmedOnAndOffersTheDevices)
+{
+    join();
+    auto visible = [this](const QString& name) {
+        for (QWidget* w : screen()->controlPanel()->findChildren<QWidget*>(name))
+            if (!w->isHidden()) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    EXPECT_NE(visible("confMicLevel"), nullptr);
+    // Muted by the conference: no level.
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
+    EXPECT_EQ(visible("confMicLevel"), nullptr);
+    QWidget* menu = visible("confMuteMenu");
+    ASSERT_NE(menu, nullptr);
+    QWidget* chevron = menu->findChildren<QWidget*>().value(0);
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    clock->advance(0);
+    EXPECT_EQ(childrenOf<Tallik::Settings::DeviceSelector>(*window).size(), 1u);
+    grab(*window, "conf-screen-device-menu");
+}
+
+TEST_F(ConfScreenTest, ATileAsksForTheVideoSettings)
+{
+    join();
+    state().showVideSettings();
+    clock->advance(0);
+    EXPECT_FALSE(window->findChildren<QWidget*>("confVideoSettings").isEmpty());
 }
 
 TEST(ConfLobbyGeometry, PreviewBox)

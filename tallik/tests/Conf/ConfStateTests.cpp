@@ -225,6 +225,48 @@ TEST_F(ConfStateTest, TheSpeakingBorderFollowsTheLevel)
     grab(tile, "conf-tile-speaking");
 }
 
+TEST_F(ConfStateTest, TheOwnTileOffersNoiseReductionAndBackgroundOnHoverAndPulsesOnNoise)
+{
+    int msb = 0;
+    bool noise = false;
+    TKD_FAKE_ON(tkd_msb_create, [&msb](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msb; });
+    TKD_FAKE_ON(tkd_msb_noiseReduction, [](void*) -> int32_t { return 1; });
+    TKD_FAKE_ON(tkd_csb_isHaveNoise, [&noise](void*) -> int32_t { return noise ? 1 : 0; });
+    TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kCameraOn);
+    addParticipant(call, 1, kLocalCallId, "Me");
+    world->fireNewCall(call);
+    auto ms = TKD::TkdMediaSettings::create(*two);
+    Tallik::Conf::VideoSlot::Inputs in;
+    in.width = 400;
+    in.height = 225;
+    in.participant = state().call()->participant4CallID(kLocalCallId);
+    in.call = state().call();
+    in.state = &state();
+    in.ms = ms.get();
+    Tallik::Conf::VideoSlot tile(*two, in);
+    tile.show();
+    auto shown = [&tile](const QString& name) {
+        for (QWidget* w : tile.findChildren<QWidget*>(name))
+            if (!w->isHidden()) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown("confKrispOn"));
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&tile, &enter);
+    EXPECT_TRUE(shown("confKrispOn"));
+    EXPECT_TRUE(shown("confVBOff"));
+    grab(tile, "conf-tile-own-hover");
+    clock->advance(50);
+    EXPECT_FALSE(tile.isNoisePulsing());
+    noise = true;
+    clock->advance(50);
+    EXPECT_TRUE(tile.isNoisePulsing());
+    for (QWidget* w : tile.findChildren<QWidget*>("confKrispOn"))
+        if (!w->isHidden()) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "0");
+    ms->destroy();
+}
+
 TEST_F(ConfStateTest, TheInviteTileKeepsTheCheckMarkFiveSecondsAfterTheLastCopy)
 {
     TKDFake::CallBridge::FakeCall& call = conference();

@@ -156,10 +156,17 @@ TEST_F(ConfWindowTest, RequestsFromTheMainWindow)
     EXPECT_EQ(state().csList()->hostLobby().autoAcceptGroupId(), std::nullopt);
     ConfWindow::onIPCCall(*two, 2, "77:5");
     EXPECT_TRUE(logged("warning Call 77 not found in host lobby for approve"));
+    ConfWindow::onIPCCall(*two, 1, "");
+    EXPECT_EQ(count("tkd_zaz_cli2_create"), 1u);
     ConfWindow::onIPCCall(*two, 9, "");
     EXPECT_TRUE(logged("panic Unsuported IPC call 9"));
     ConfWindow::onIPCCall(*two, 0, "show");
     EXPECT_TRUE(Tallik::App::AppWindow::isShown(*two));
+    // A payload that does not parse changes nothing.
+    ConfWindow::onIPCCall(*two, 4, "[1]");
+    ConfWindow::onIPCCall(*two, 3, "x");
+    EXPECT_EQ(state().meetingAttendees(), (std::vector<uint64_t>{3, 4}));
+    EXPECT_EQ(state().csList()->hostLobby().autoAcceptGroupId(), std::nullopt);
 }
 
 TEST_F(ConfWindowTest, TheMainWindowsSendersWriteThePayloads)

@@ -17,8 +17,8 @@ public:
     UxTexture();
     ~UxTexture() override;
 
-    virtual void requestRegister();
-    virtual void requestUnregister();
+    void requestRegister() override;
+    void requestUnregister() override;
     // Any thread (the UI's in practice).
     void refresh();
 

@@ -81,7 +81,7 @@ bool UxVideoViewer::refresh()
     m_shareLock.unlock();
     changed |= refreshTexture(shareTexture, m_shareId);
 
-    RefObj::Ptr<RefObj> newCursor;
+    TKE::UI::CursorShape::Ptr newCursor;
     m_shareLock.lock();
     if (m_share.width != m_shareSnapshot.width || m_share.height != m_shareSnapshot.height ||
         m_share.presenterId != m_shareSnapshot.presenterId) {

@@ -20,7 +20,7 @@ public:
 
     TKE::UI::Texture::Ptr createTexture() override;
     // Posts the owner's bring-to-front to the main thread.
-    virtual void bringToFront();
+    void bringToFront() override;
     bool refresh();
 
     // The snapshot (UI thread).

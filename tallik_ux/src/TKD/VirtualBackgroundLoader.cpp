@@ -9,6 +9,7 @@
 #include "TKD/PluginManifest.h"
 #include "TKE/Application.h"
 #include "TKE/Archive.h"
+#include "TKE/Conf/VBPlugin.h"
 #include "TKE/EngineThread.h"
 #include "TKE/Settings.h"
 #include "Utils/SafeFile.h"
@@ -173,6 +174,7 @@ bool VirtualBackgroundLoader::isUpdateNeeded()
         if (!checkInstalled(error)) {
             m_pluginValid = false;
             g_pluginAvailable = false;
+            TKE::Conf::VBPlugin::clear();
             LOG_WRN("VB plugin is not the signed one (%s), update required", error.c_str());
             return true;
         }
@@ -212,6 +214,7 @@ void VirtualBackgroundLoader::startLoading(bool retryTillSuccess)
     }
     m_retryTillSuccess = retryTillSuccess;
     g_pluginAvailable = false;
+    TKE::Conf::VBPlugin::clear();
     ++m_attempt;
     setState(Downloading);
     startTool(m_packageURL, packagePath(), true);
@@ -347,7 +350,21 @@ bool VirtualBackgroundLoader::checkInstalled(std::string& error) const
         return false;
     }
     const std::string name = kPluginName;
-    return manifest.filesMatch(m_pluginsDir, {{name + "/_info.json", name + "/info.json"}}, error);
+    if (!manifest.filesMatch(m_pluginsDir, {{name + "/_info.json", name + "/info.json"}}, error)) return false;
+    recordVerified(manifest);
+    return true;
+}
+
+void VirtualBackgroundLoader::recordVerified(const PluginManifest& manifest) const
+{
+    // What the call code may load: the library the signed manifest vouches for, by its hash.
+    auto it = manifest.files.find(TKE::Conf::VBPlugin::libraryEntry());
+    if (it == manifest.files.end()) {
+        TKE::Conf::VBPlugin::clear();
+        return;
+    }
+    TKE::Conf::VBPlugin::record({TKE::Conf::VBPlugin::libraryPath(m_pluginDir), it->second,
+                                 TKE::Conf::VBPlugin::modelPath(m_pluginDir)});
 }
 
 bool VirtualBackgroundLoader::installStaging()
@@ -417,6 +434,7 @@ bool VirtualBackgroundLoader::installStaging()
         return false;
     }
     fs::remove_all(old, ec);
+    recordVerified(manifest);
     const std::string highest = highestInstalledVersion();
     if (highest.empty() || olderThan(Utils::Version(highest), Utils::Version(manifest.version))) {
         Utils::SafeFile floor(m_versionFile);
@@ -435,7 +453,11 @@ void VirtualBackgroundLoader::setState(int32_t s)
     LOG_DG3("VirtualBackgroundLoader[%p]::setState %d -> %d", static_cast<void*>(this), old, s);
     if (s == Failed) {
         // The plug-in that was working before the download is still in place.
-        if (m_pluginValid) g_pluginAvailable = true;
+        if (m_pluginValid) {
+            g_pluginAvailable = true;
+            std::string error;
+            if (!checkInstalled(error)) TKE::Conf::VBPlugin::clear();
+        }
         if (m_retryTillSuccess) scheduleRetry();
     } else if (s == Done) {
         m_retryTillSuccess = false;

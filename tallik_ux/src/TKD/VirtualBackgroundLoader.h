@@ -21,6 +21,8 @@
 
 namespace TKD {
 
+class PluginManifest;
+
 class VirtualBackgroundLoader {
 public:
     enum State : int32_t { Idle = 0, Downloading = 1, Unpacking = 2, Installing = 3, Done = 4, Failed = 5 };
@@ -107,6 +109,8 @@ private:
     void scheduleRetry();
     // Main thread step of installPackage; false ends in Failed.
     bool installStaging();
+    // Records the installed library's path and signed hash for the call code (TKE::Conf::VBPlugin).
+    void recordVerified(const PluginManifest& manifest) const;
     // The highest version installed so far; empty before the first installation.
     std::string highestInstalledVersion() const;
 

@@ -182,6 +182,21 @@ inline const std::vector<Row>& rows()
                     std::to_string(tkd_dcb_isSelectNewWindows(nullptr)) + std::to_string(tkd_dcb_refId(nullptr));
          },
          "000 000 00000"},
+        {"a null video view answers zero records",
+         [] {
+             const tkd_cvv_SlotInfo slot = tkd_cvv_slotsInfo(nullptr, 0);
+             const tkd_cvv_SlotInfo share = tkd_cvv_ssSlotInfo(nullptr);
+             const tkd_cvv_Rect rect = tkd_cvv_ssVisibleRect(nullptr);
+             const tkd_cvv_CursorShapeInfo cursor = tkd_cvv_cursorShapeInfo(nullptr);
+             tkd_cvv_destroy(nullptr);
+             return flag(tkd_cvv_create(nullptr) != nullptr) + std::to_string(tkd_cvv_refresh(nullptr)) +
+                    std::to_string(tkd_cvv_slotsCount(nullptr)) + " " + std::to_string(slot.textureId) +
+                    std::to_string(slot.callId) + std::to_string(slot.width) + std::to_string(share.textureId) +
+                    std::to_string(share.callId) + " " + std::to_string(rect.x) + std::to_string(rect.width) + " " +
+                    flag(cursor.data != nullptr) + std::to_string(cursor.size) + " " +
+                    std::to_string(tkd_cvv_nextCursorPos(nullptr));
+         },
+         "000 00000 00 00 0"},
         {"without an application the facts are empty",
          [] { return "[" + text(tkd_appDir()) + "][" + text(tkd_exeDir()) + "][" + text(tkd_apiURL()) + "]"; },
          "[][][]"},

@@ -2,7 +2,10 @@
 // through every state, refused packages (a downgrade among them) that leave the working plug-in in
 // place, unpacking from the checked bytes, installed files checked against the signed manifest,
 // cancel, the retry after its delay, and the installed version check.
+#include "TKD/PluginManifest.h"
 #include "TKD/VirtualBackgroundLoader.h"
+#include "TKE/Conf/VBPlugin.h"
+#include "TKE/Conf/VirtualBackground.h"
 #include "UxTestSupport/ContentApp.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +104,29 @@ TEST_F(VirtualBackground, InstallsThroughDownloadingUnpackingInstallingToDone)
     EXPECT_FALSE(loader->isUpdateNeeded());
 }
 
+// The installed library is recorded with its signed hash, and the call code loads the served test
+// plug-in from there; a refused download leaves the record of the working plug-in.
+TEST_F(VirtualBackground, TheInstalledPluginIsRecordedAsVerifiedAndLoads)
+{
+    TKE::Conf::VBPlugin::Verified verified;
+    ASSERT_EQ(load(), VirtualBackgroundLoader::Done);
+    ASSERT_TRUE(TKE::Conf::VBPlugin::get(verified));
+    EXPECT_EQ(verified.library, dataDir.path + "/plugins/virtual_background/bin/bg_separator.so");
+    EXPECT_EQ(verified.model, dataDir.path + "/plugins/virtual_background/models/model_i420.xml");
+    std::string bytes = readFile(verified.library);
+    EXPECT_EQ(verified.sha256, TKD::PluginManifest::sha256Hex(bytes));
+    auto vb = TKE::Conf::VirtualBackground::create();
+    EXPECT_TRUE(vb->init()) << "the served library is the test plug-in";
+    vb->destroy();
+
+    plugins->setFault(Fault::BadSignature);
+    ASSERT_EQ(load(), VirtualBackgroundLoader::Failed);
+    TKE::Conf::VBPlugin::Verified after;
+    ASSERT_TRUE(TKE::Conf::VBPlugin::get(after));
+    EXPECT_EQ(after.sha256, verified.sha256);
+    TKE::Conf::VBPlugin::clear();
+}
+
 TEST_F(VirtualBackground, RefusedPackagesFailAndKeepTheWorkingPlugin)
 {
     ASSERT_EQ(load(), VirtualBackgroundLoader::Done);
@@ -121,7 +147,7 @@ TEST_F(VirtualBackground, RefusedPackagesFailAndKeepTheWorkingPlugin)
         {"short key", Fault::None, shortKey.c_str(), "not 32 bytes in hex"},
         {"key not hex", Fault::None, notHex.c_str(), "not 32 bytes in hex"},
         {"a file the manifest does not vouch for", Fault::WrongHash, nullptr,
-         "the hash of virtual_background/libvirtual_background.so differs"},
+         "the hash of virtual_background/bin/bg_separator.so differs"},
         {"a downgrade to 0.0.2", Fault::LowerVersion, nullptr, "version 0.0.2 is below the installed 0.0.3"},
     };
     for (const Case& c : cases) {
@@ -188,8 +214,8 @@ TEST_F(VirtualBackground, InstalledFilesThatDifferFromTheSignedManifestAreRefuse
         const char* error;
     };
     const Case cases[] = {
-        {"a changed library", [&] { std::ofstream(dir + "/libvirtual_background.so") << "other code"; },
-         "the hash of virtual_background/libvirtual_background.so differs"},
+        {"a changed library", [&] { std::ofstream(dir + "/bin/bg_separator.so") << "other code"; },
+         "the hash of virtual_background/bin/bg_separator.so differs"},
         {"a changed info.json", [&] { std::ofstream(dir + "/info.json") << R"({"version":"9.9.9"})"; },
          "the hash of virtual_background/info.json differs"},
         {"an added library", [&] { std::ofstream(dir + "/libextra.so") << "more code"; },

@@ -83,8 +83,8 @@ TEST(BindingList, CallBridgeBindingsAreExportedOrOnTheUnexportedLines)
         exportedCsb += exported.count(name);
     }
     for (const std::string& name : unexported) EXPECT_EQ(csb.count(name), 1u) << name;
-    EXPECT_EQ(exportedCsb, 125u);
-    EXPECT_EQ(unexported.size(), 14u);
+    EXPECT_EQ(exportedCsb, 134u);
+    EXPECT_EQ(unexported.size(), 5u);
 }
 
 // The generated skip list is the same set.

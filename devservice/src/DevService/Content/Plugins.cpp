@@ -166,6 +166,17 @@ void Plugins::loadOrMakeKey()
     m_publicKeyHex = Utils::bytesToHex(pub.data(), pub.size());
 }
 
+// The library of the package: the repository's test plug-in when the build gave its path (it
+// paints the camera's luma plane), else placeholder bytes.
+static std::string pluginLibrary()
+{
+    std::string bytes;
+#ifdef TK_VB_PLUGIN_LIB
+    if (readAll(TK_VB_PLUGIN_LIB, bytes) && !bytes.empty()) return bytes;
+#endif
+    return std::string(4096, '\x7f');
+}
+
 std::string Plugins::package(Fault fault) const
 {
     const std::string version = fault == Fault::OldVersion     ? "0.0.1"
@@ -174,7 +185,10 @@ std::string Plugins::package(Fault fault) const
     std::vector<std::pair<std::string, std::string>> entries = {
         {"virtual_background/", ""},
         {"virtual_background/_info.json", "{\"version\":\"" + version + "\",\"name\":\"Virtual backgrounds\"}"},
-        {"virtual_background/libvirtual_background.so", std::string(4096, '\x7f')},
+        {"virtual_background/bin/", ""},
+        {std::string(kLibraryEntry), pluginLibrary()},
+        {"virtual_background/models/", ""},
+        {"virtual_background/models/model_i420.xml", "<model kind=\"test\"/>\n"},
         {"virtual_background/img/", ""},
         {"virtual_background/img/beach.jpg", std::string(2048, '\xd8')},
         {"virtual_background/img/office.jpg", std::string(2048, '\xe0')},
@@ -184,7 +198,7 @@ std::string Plugins::package(Fault fault) const
     for (const auto& [name, data] : entries) {
         if (name.back() == '/') continue;
         std::string hash = sha256Hex(data);
-        if (fault == Fault::WrongHash && name.find("libvirtual_background") != std::string::npos) hash[0] ^= 0x01;
+        if (fault == Fault::WrongHash && name == kLibraryEntry) hash[0] ^= 0x01;
         files += std::string(files.empty() ? "" : ",") + "\"" + name + "\":\"" + hash + "\"";
     }
     const std::string manifest =

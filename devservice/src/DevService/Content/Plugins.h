@@ -1,6 +1,7 @@
 #pragma once
 // DevService::Content::Plugins: the virtual-background plug-in package "/desktopApp/app/plugins_win.zip"
-// (a zip with virtual_background/_info.json, the library and two images) and its detached Ed25519
+// (a zip with virtual_background/_info.json, the library bin/bg_separator.so (the repository's test
+// plug-in when the build has it), models/model_i420.xml and two images) and its detached Ed25519
 // signature at the same path + ".sig". The signing key is devservice's own, made at the first start
 // in "<data dir>/plugins" (0600); its public key (64 hex digits) is written beside the package copy
 // there. The package holds virtual_background/manifest.json (name, version, each file's SHA-256)
@@ -21,6 +22,7 @@ public:
     enum class Fault { None, BadSignature, TruncatedZip, OldVersion, LowerVersion, WrongHash };
     static constexpr const char* kPackagePath = "/desktopApp/app/plugins_win.zip";
     static constexpr const char* kVersion = "0.0.3";
+    static constexpr const char* kLibraryEntry = "virtual_background/bin/bg_separator.so";
 
     // Loads or makes the key in dataDir + "/plugins"; throws when it cannot.
     Plugins(Host& host, const std::string& dataDir);

@@ -2,10 +2,15 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/TapArea.h"
+#include "Tallik/Conf/ConfMicLevel.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/ViewMenu.h"
+#include "Tallik/Settings/DeviceSelector.h"
+#include "Tallik/Settings/MediaDevices.h"
+#include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -53,6 +58,22 @@ void stopScreenSharing(TKD::UiContext& ctx, const std::shared_ptr<TkdCallSession
     }
     ctx.log.event("Stop screensharing for call " + call->sessionId());
     ctx.csb.stopScreenShaering(call->handle());
+}
+
+// The window's media devices for the device menus of the microphone and camera buttons.
+struct PanelDevices {
+    explicit PanelDevices(TKD::UiContext&) {}
+    std::unique_ptr<Settings::MediaDevices> devices;
+};
+
+std::function<void(QWidget*)> deviceMenu(TKD::UiContext& ctx, TKD::TkdMediaDeviceType type)
+{
+    TKD::UiContext* c = &ctx;
+    return [c, type](QWidget* anchor) {
+        PanelDevices& d = c->single<PanelDevices>();
+        if (!d.devices) d.devices = Settings::MediaDevices::make(*c);
+        Settings::DeviceSelector::open(*c, anchor, type, *d.devices);
+    };
 }
 
 bool isVBEffect(const QString& name)
@@ -158,7 +179,13 @@ void ConfControlPanel::onNotification(int, const QString&)
 
 void ConfControlPanel::showVideoSettings()
 {
-    if (auto& open = ConfViews::of(m_ctx).videoSettings) open(m_ms);
+    if (auto& open = ConfViews::of(m_ctx).videoSettings) return open(m_ms);
+    Widgets::DialogWidgetOptions o;
+    o.width = 600;
+    o.height = -1;
+    auto* dialog = new Widgets::DialogWidget(m_ctx, new Settings::VideoSettings(m_ctx), "Video settings", o);
+    dialog->setObjectName("confVideoSettings");
+    Widgets::OverlayLayer::showDialog(m_ctx, dialog);
 }
 
 void ConfControlPanel::keyPressEvent(QKeyEvent* e)
@@ -448,7 +475,8 @@ QWidget* ConfControlPanel::panelButtonBadge(int count, QRgb color, QRgb textColo
     auto* pill = label(QString::number(count), textColor, 11);
     pill->setAlignment(Qt::AlignCenter);
     pill->setMinimumWidth(18);
-    pill->setStyleSheet(QString("color: %1; font-size: 11px; background: %2; border-radius: 9px; padding: 1px 5px;")
+    pill->setFixedHeight(18);
+    pill->setStyleSheet(QString("color: %1; font-size: 11px; background: %2; border-radius: 9px; padding: 0 5px;")
                             .arg(hex(textColor), hex(color)));
     return pill;
 }
@@ -473,6 +501,7 @@ QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, boo
         bg = kRed;
     }
     if (pending) bg = kGrey;
+    QWidget* level = audioOn && !actual && !pending ? new ConfMicLevel(ctx, call, {24, 24}) : nullptr;
     CallPtr c = call;
     return panelButton(
         ctx, "confMute", text,
@@ -482,7 +511,7 @@ QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, boo
             else
                 c->turnAudio(true);
         },
-        icon, bg, 0xFFFFFFFF);
+        icon, bg, 0xFFFFFFFF, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput), level);
 }
 
 QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms)
@@ -502,7 +531,8 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
             }
             c->turnWebCam(!on);
         },
-        on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF);
+        on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF,
+        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput));
 }
 
 QWidget* ConfControlPanel::leaveBtn(TKD::UiContext& ctx, const CallPtr& call)

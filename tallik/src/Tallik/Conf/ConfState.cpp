@@ -20,7 +20,7 @@ void ConfState::setCall(CallPtr call)
 {
     if (m_videoTimer) m_ctx.scheduler().cancel(m_videoTimer);
     m_videoTimer = 0;
-    if (m_videoView.isCreated()) m_videoView.destroy();
+    if (m_videoView.handle()) m_videoView.destroy();
     if (m_call->isValid()) {
         m_call->setVideoViewer(nullptr);
         m_call->delListener(this);
@@ -41,9 +41,9 @@ void ConfState::initVideo()
 
 void ConfState::videoTick()
 {
-    if (!m_videoView.isCreated()) {
+    if (!m_videoView.handle()) {
         if (!m_call->isSessionReady()) return;
-        m_videoView.create(m_call->handle());
+        m_videoView.create();
         m_call->setVideoViewer(m_videoView.handle());
     }
     if (m_videoView.refresh()) tell([](ConfStateListenerMixin* l) { l->onVideoStateChanged(); });
@@ -74,7 +74,7 @@ std::shared_ptr<TKD::Zaz::ZazContactsList> ConfState::contacts() const
 
 bool ConfState::isNeedShowScreenSharing() const
 {
-    const VideoSlotInfo ss = m_videoView.ssSlotInfo();
+    const TKD::TkdVideoSlotInfo ss = m_videoView.ssSlotInfo();
     return ss.textureId != 0 && ss.callId != 0 && ss.callId != m_call->state().voipSessionId && ss.width != 0 &&
            ss.height != 0;
 }

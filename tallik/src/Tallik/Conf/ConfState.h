@@ -9,7 +9,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdOrderedSet.h"
 #include "TKD/Scheduler.h"
-#include "Tallik/Conf/ConfVideoView.h"
+#include "TKD/TkdVideoView.h"
 
 #include <QString>
 
@@ -25,6 +25,9 @@ class ZazContactsList;
 } // namespace TKD
 
 namespace Tallik::Conf {
+
+// One slot of the video view, by the name the conference screens use.
+using VideoSlotInfo = TKD::TkdVideoSlotInfo;
 
 class ConfStateListenerMixin {
 public:
@@ -66,7 +69,7 @@ public:
     void setCall(CallPtr call);
     void setCSList(std::shared_ptr<TKD::TkdCSListImpl> list) { m_csList = std::move(list); }
     const std::shared_ptr<TKD::TkdCSListImpl>& csList() const { return m_csList; }
-    ConfVideoView& videoView() { return m_videoView; }
+    TKD::TkdVideoView& videoView() { return m_videoView; }
     bool isVideoPolling() const { return m_videoTimer != 0; }
 
     // The first phone call on hold that is not this device's active call; none when no call is.
@@ -111,7 +114,7 @@ private:
     TKD::UiContext& m_ctx;
     TKD::TkdOrderedSet<ConfStateListenerMixin*> m_listeners;
     CallPtr m_call;
-    ConfVideoView m_videoView;
+    TKD::TkdVideoView m_videoView;
     TKD::Scheduler::Id m_videoTimer = 0;
     std::shared_ptr<TKD::TkdCSListImpl> m_csList;
     bool m_isAttendeeShown = false;

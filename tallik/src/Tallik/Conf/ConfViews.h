@@ -1,9 +1,9 @@
 #pragma once
 // Tallik::Conf::ConfViews: the places where the conference screen hosts views made elsewhere: the
 // active-speaker view, the screen-share view, the side panel's first pages, the share window and
-// its menu, and a tile's context menu. Each factory is set once per window by the code that makes
-// the view; an unset factory leaves a plain placeholder (or does nothing). One per window
-// (ctx.single); GUI thread.
+// its menu, and a tile's context menu. Each factory is set once per window, before the root is
+// made (ConfWindow::initWindow), by the code that makes the view; an unset factory leaves a plain
+// placeholder (or does nothing). One per window (ctx.single); GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdMediaSettings.h"
 
@@ -42,7 +42,7 @@ struct ConfViews {
     std::function<void(QWidget* anchor, std::function<void()> chooseAgain, std::function<void()> stop)> showShareMenu;
     // A secondary click on a participant's tile (pos in global coordinates).
     std::function<void(const CallPtr& call, const TKD::TkdParticipantInfo& participant, QPoint pos)> attendeeMenu;
-    // The video settings dialog.
+    // The video settings dialog (unset: the settings' video section in a dialog).
     std::function<void(TKD::TkdMediaSettings* ms)> videoSettings;
 
     // A dark placeholder named name, for a view whose factory is not set.

@@ -110,7 +110,7 @@ void ParticipantLobby::rebuild()
     const uint32_t flags = m_call->sessionFlags();
     if (flags & TkdCallSessionImpl::kCameraOn) {
         if (!m_preview) {
-            m_preview = ConfPreview::create(m_ctx);
+            m_preview = TKD::TkdVideoPreview::create(m_ctx);
             // A frame time, not a busy loop: the preview's texture repaints itself on each frame.
             m_previewTimer = m_ctx.scheduler().every(kPreviewPollMs, [this] {
                 if (m_preview && m_preview->refresh()) rebuild();
@@ -156,7 +156,7 @@ QWidget* ParticipantLobby::content(QSize box)
     previewBox->setFixedSize(box);
     previewBox->setAttribute(Qt::WA_StyledBackground);
     previewBox->setStyleSheet("#lobbyPreviewBox { background: #2C2F36; border-radius: 8px; }");
-    const VideoSlotInfo info = m_preview ? m_preview->info() : VideoSlotInfo{};
+    const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
     if (m_preview) m_ctx.log.debug(QStringLiteral("Preview texture id: %1").arg(info.textureId));
     if (m_preview && info.textureId != 0) {
         const QSizeF fit = VideoSlot::calcTextureSize(box.width(), box.height(), info.width, info.height);

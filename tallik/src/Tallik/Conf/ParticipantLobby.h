@@ -7,7 +7,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdMediaSettings.h"
 #include "TKD/Scheduler.h"
-#include "Tallik/Conf/ConfPreview.h"
+#include "TKD/TkdVideoPreview.h"
 
 #include <QSize>
 #include <QWidget>
@@ -33,7 +33,7 @@ public:
     // The preview box of a lobby of w x h.
     static QSize previewSize(double w, double h);
 
-    ConfPreview* preview() const { return m_preview.get(); }
+    TKD::TkdVideoPreview* preview() const { return m_preview.get(); }
     bool isPreviewPolling() const { return m_previewTimer != 0; }
     bool isBackgroundPickerShown() const { return m_picker; }
     void tongleVbWidget();
@@ -52,7 +52,7 @@ private:
     TKD::UiContext& m_ctx;
     CallPtr m_call;
     std::shared_ptr<TKD::TkdMediaSettings> m_ms;
-    std::unique_ptr<ConfPreview> m_preview;
+    std::unique_ptr<TKD::TkdVideoPreview> m_preview;
     TKD::Scheduler::Id m_previewTimer = 0;
     bool m_picker = false;
     QWidget* m_body = nullptr;

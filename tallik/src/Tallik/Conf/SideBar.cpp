@@ -41,7 +41,7 @@ void SideBar::resizeEvent(QResizeEvent* e)
 
 void SideBar::relayout()
 {
-    const std::vector<VideoSlotInfo> slots = m_state.videoView().slotsInfo();
+    const std::vector<TKD::TkdVideoSlotInfo> slots = m_state.videoView().slotsInfo();
     const auto& call = m_state.call();
     const Plan p = plan(int(slots.size()), width(), height());
     if (p.wanted > 0) call->setSlotsConfig(true, uint32_t(p.wanted), 180);
@@ -57,7 +57,7 @@ void SideBar::relayout()
     const uint32_t local = call->state().voipSessionId;
     const double x0 = (width() - p.shown * p.tileWidth) / 2;
     for (int i = 1; i <= p.shown; ++i) {
-        const VideoSlotInfo& s = slots[size_t(i)];
+        const TKD::TkdVideoSlotInfo& s = slots[size_t(i)];
         VideoSlot::Inputs in;
         in.width = p.tileWidth;
         in.height = height();

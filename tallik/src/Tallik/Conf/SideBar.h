@@ -41,7 +41,7 @@ private:
     TKD::UiContext& m_ctx;
     ConfState& m_state;
     TKD::TkdMediaSettings* m_ms;
-    std::vector<VideoSlotInfo> m_shownSlots;
+    std::vector<TKD::TkdVideoSlotInfo> m_shownSlots;
     QSize m_shownSize;
     std::vector<QWidget*> m_tiles;
 };

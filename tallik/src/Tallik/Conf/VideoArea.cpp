@@ -4,6 +4,7 @@
 #include "Tallik/Conf/ConfTextures.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace Tallik::Conf {
 
@@ -30,6 +31,11 @@ void VideoArea::paintEvent(QPaintEvent*)
     if (frame.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The tile's rounded frame clips the video.
+    QPainterPath frameShape;
+    frameShape.addRoundedRect(QRectF(rect()), 8, 8);
+    p.setClipPath(frameShape);
     if (m_backdrop) {
         // A cheap blur: the frame at an eighth of its size, stretched back, under a grey tint.
         const QImage small = frame.scaled(std::max(1, frame.width() / 8), std::max(1, frame.height() / 8),

@@ -122,7 +122,7 @@ void VideoGallery::resizeEvent(QResizeEvent* e)
 
 void VideoGallery::relayout()
 {
-    const std::vector<VideoSlotInfo> slots = m_state.videoView().slotsInfo();
+    const std::vector<TKD::TkdVideoSlotInfo> slots = m_state.videoView().slotsInfo();
     const int n = int(slots.size());
     if (n != m_lastCount) {
         m_lastCount = n;
@@ -154,7 +154,7 @@ void VideoGallery::relayout()
         if (tile.slot >= n) {
             w = VideoSlot::container(new ConfInviteSlot(m_ctx, m_state), tile.rect.width(), tile.rect.height());
         } else {
-            const VideoSlotInfo& s = slots[size_t(tile.slot)];
+            const TKD::TkdVideoSlotInfo& s = slots[size_t(tile.slot)];
             VideoSlot::Inputs in;
             in.width = tile.rect.width();
             in.height = tile.rect.height();

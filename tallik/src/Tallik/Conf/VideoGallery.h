@@ -60,7 +60,7 @@ private:
     bool m_rows = true;
     int m_lastCount = 0;
     Pass m_pass;
-    std::vector<VideoSlotInfo> m_shownSlots;
+    std::vector<TKD::TkdVideoSlotInfo> m_shownSlots;
     QSize m_shownSize;
     std::vector<QWidget*> m_tiles;
 };

@@ -202,6 +202,11 @@ bool VideoSlot::hasVideo() const
     return m_in.textureId != 0 && m_in.videoWidth != 0 && m_in.videoHeight != 0;
 }
 
+bool VideoSlot::isNoisePulsing() const
+{
+    return m_pulse && m_pulse->state() == QAbstractAnimation::Running;
+}
+
 void VideoSlot::onParticipantStateChanged(uint32_t participantId, tkd_cp* participant)
 {
     if (participantId != m_in.participant.participantId) return;
@@ -291,7 +296,7 @@ void VideoSlot::rebuild()
     rl->setSpacing(int(10 * z));
     if (p.reaction >= 1)
         if (QWidget* r = Reactions::reactionImageWidget(m_ctx, p.reaction, 24 * z)) rl->addWidget(r);
-    QRectF krispBox;
+    QWidget* krispIcon = nullptr;
     if (m_in.ms && m_hover) {
         TKD::TkdMediaSettings* ms = m_in.ms;
         const bool on = ms->noiseReduction();
@@ -300,6 +305,7 @@ void VideoSlot::rebuild()
                           "calls.\nNoise reduction is " +
                           QString(on ? "ON" : "OFF"));
         rl->addWidget(krisp);
+        krispIcon = krisp;
         startNoisePoll();
         if (m_in.call->sessionFlags() & TkdCallSessionImpl::kCameraOn) {
             const bool vb = ms->isVirtualBackgroundOn();
@@ -324,6 +330,11 @@ void VideoSlot::rebuild()
     m_border = new SpeakingBorder(m_overlay);
     m_border->setGeometry(0, 0, int(a + 3) + 2, int(b + 3) + 2);
     m_border->color = speakingColor(m_level);
+    if (krispIcon) {
+        // The noise ring reaches 12z beyond the icon on every side.
+        const QRectF icon(QPointF(row->pos() + krispIcon->pos()), QSizeF(krispIcon->size()));
+        m_border->ringBox = icon.adjusted(-12 * z, -12 * z, 12 * z, 12 * z);
+    }
     m_border->show();
 }
 
@@ -339,7 +350,8 @@ void VideoSlot::onMuteClicked()
 {
     const TKD::TkdParticipantInfo& p = m_in.participant;
     const bool muted = p.stateFlags & kMutedFlag;
-    if (m_in.ms) {
+    // The user's own tile is told by its call id (a view may show it without the media settings).
+    if (m_in.ms || (p.callId != 0 && p.callId == m_in.call->state().voipSessionId)) {
         m_in.call->selfMute(!muted);
         return;
     }

@@ -71,6 +71,7 @@ public:
     bool hasVideo() const;
     uint32_t speakingLevel() const { return m_level; }
     bool isHover() const { return m_hover; }
+    bool isNoisePulsing() const;
 
     // TkdCallSessionListenerMixin.
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;

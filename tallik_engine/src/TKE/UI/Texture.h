@@ -3,6 +3,7 @@
 // for each new frame from its own threads; the counter only decides whether a frame is announced,
 // so a missed or doubled announcement is harmless.
 #include "RefObj.h"
+#include "ViE/Frame.h"
 #include "TKE/UI/FrameBuffers.h"
 
 #include <atomic>
@@ -15,9 +16,17 @@ class Texture : public RefObj {
 public:
     using Ptr = RefObj::Ptr<Texture>;
 
+    // Registration with the UI engine; the interface layer's texture posts it to the main thread.
+    virtual void requestRegister() {}
+    virtual void requestUnregister() {}
+
     // Producer threads.
     void frameArrived() noexcept { m_frameCounter.fetch_add(1, std::memory_order_release); }
     uint32_t frameCounter() const noexcept { return m_frameCounter.load(std::memory_order_acquire); }
+
+    // Producer: copies a render frame into the I420 buffer (one new frame). A frame marked bss
+    // clears the picture, a new frame only when there was one; an empty frame changes nothing.
+    void setFrame(const qv::ViE::Frame& frame);
 
     // Frame sources; the shared and BGRA ones are set by their producer before the first frame.
     std::shared_ptr<SharedRgbaBuffer> sharedRgba;

@@ -1,0 +1,82 @@
+#pragma once
+// TKE::Conf::VirtualBackground: a camera's background effect done by the downloaded plug-in, as
+// the video engine's capture callback. init loads the library the plug-in loader verified (only
+// after its bytes match the recorded SHA-256, from a folder nobody else may write, by absolute
+// path with RTLD_LOCAL; the process's search path is never touched), makes a plug-in instance and
+// starts the worker "VB". onFrame hands each camera frame to the worker and gives back the newest
+// processed one; it answers false (the frame is not sent) until one is ready, so no unprocessed
+// picture leaves while the effect is set. configure queues the effect; the worker passes it to
+// the plug-in between two frames, so the plug-in is never called from two threads. One library
+// handle per verified file serves the process and is never unloaded.
+// Threads: init, configure, destroy on the engine thread; onFrame on the capture path; run on "VB".
+#include "Media/Video/VideoFrame.h"
+#include "ViE/CaptureCallback.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace TKE::Conf {
+
+class VirtualBackground : public qv::ViE::CaptureCallback {
+public:
+    using Ptr = RefObj::Ptr<VirtualBackground>;
+    enum Effect : int32_t { None = 1, Blur = 2, Image = 3 };
+
+    // The record "process" gets: planes changed in place.
+    struct FrameRecord {
+        uint8_t* y;
+        uint16_t strideY;
+        uint8_t pad0[6];
+        uint8_t* u;
+        uint16_t strideU;
+        uint8_t pad1[6];
+        uint8_t* v;
+        uint16_t strideV;
+        uint16_t width;
+        uint16_t height;
+        uint8_t pad2[2];
+    };
+
+    static Ptr create();
+    ~VirtualBackground() override;
+
+    bool init();
+    void configure(int32_t effect, const std::string& imagePath);
+    void destroy();
+    bool onFrame(Media::Video::VideoFrame& frame) override;
+
+    static int32_t effectKind(const std::string& name);
+    // The frames the worker finished (tests).
+    uint64_t processedFrames() const;
+
+private:
+    VirtualBackground();
+    void run();
+    void* symbol(const char* name) const;
+
+    void* m_library = nullptr;
+    void* m_handle = nullptr;
+    std::string m_model;
+
+    mutable std::mutex m_inputLock;
+    std::condition_variable m_inputReady;
+    bool m_hasInput = false;
+    bool m_running = true;
+    Media::Video::VideoFrame m_inputFrame;
+    // The effect the worker passes to the plug-in before its next frame.
+    bool m_effectPending = false;
+    int32_t m_effect = None;
+    std::string m_imagePath;
+    uint64_t m_processed = 0;
+
+    std::mutex m_outputLock;
+    bool m_outputReady = false;
+    Media::Video::VideoFrame m_outputFrame;
+
+    std::thread m_worker;
+};
+
+} // namespace TKE::Conf

@@ -1,0 +1,21 @@
+#include "TKE/UI/Texture.h"
+
+namespace TKE::UI {
+
+void Texture::setFrame(const qv::ViE::Frame& frame)
+{
+    if (frame.bss()) {
+        if (i420.reset(false)) frameArrived();
+        return;
+    }
+    const uint32_t w = frame.width();
+    const uint32_t h = frame.height();
+    if (w == 0 || h == 0 || !frame.data(0)) return;
+    const int64_t cw = (int64_t(w) + 1) / 2;
+    if (frame.stride(0) < int64_t(w) || frame.stride(1) < cw || frame.stride(2) < cw) return;
+    i420.write(w, h, frame.data(0), static_cast<uint32_t>(frame.stride(0)), frame.data(1),
+               static_cast<uint32_t>(frame.stride(1)), frame.data(2), static_cast<uint32_t>(frame.stride(2)));
+    frameArrived();
+}
+
+} // namespace TKE::UI

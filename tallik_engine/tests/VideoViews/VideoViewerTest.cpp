@@ -1,0 +1,242 @@
+// The video viewer's media side: slots and their textures, frames copied into I420 buffers with
+// strides rounded to 4, the screen-share hand-off with its one-second wait, the cursor queue and
+// the preview hand-over.
+#include "FakeFrames.h"
+#include "Log/Levels.h"
+#include "TKE/UI/VideoViewer.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using TKE::UI::Texture;
+using TKE::UI::VideoViewer;
+using namespace VideoTest;
+
+namespace {
+
+struct CountingTexture : Texture {
+    void requestRegister() override { ++registers; }
+    void requestUnregister() override { ++unregisters; }
+    int registers = 0;
+    int unregisters = 0;
+};
+
+struct TestViewer : VideoViewer {
+    Texture::Ptr createTexture() override
+    {
+        if (noTextures) return nullptr;
+        auto t = makeRef<CountingTexture>();
+        made.push_back(t);
+        return t;
+    }
+    using VideoViewer::m_share;
+    using VideoViewer::m_slots;
+    bool noTextures = false;
+    std::vector<RefObj::Ptr<CountingTexture>> made;
+};
+
+struct Preview : VideoViewer::PreviewSink {
+    void onFrame(const std::shared_ptr<qv::ViE::Frame>& f, TKE::UI::FrameLender&) override { seen.push_back(f); }
+    std::vector<std::shared_ptr<qv::ViE::Frame>> seen;
+};
+
+class Viewer : public ::testing::Test {
+protected:
+    TestSupport::LogCapture log;
+    RefObj::Ptr<TestViewer> viewer = makeRef<TestViewer>();
+    FakeFrames engine;
+};
+
+TEST_F(Viewer, SlotCountsAreClampedAndLoggedOnce)
+{
+    viewer->setSlots(std::vector<uint32_t>(30, 7), 30);
+    EXPECT_EQ(viewer->m_slots.count, 25u);
+    EXPECT_EQ(log.count("TKE:: too much used slots from roduzoz 30"), 1u);
+    EXPECT_EQ(log.countContaining("TKE:: Receive"), 0u);
+
+    viewer->setSlots({1, 2, 3}, 5);
+    EXPECT_EQ(viewer->m_slots.count, 3u);
+    EXPECT_EQ(log.count("TKE:: Receive 3 slots with used value 5"), 1u);
+}
+
+TEST_F(Viewer, ShrinkingEmptiesTheSlotsAboveAndUnregistersTheirTextures)
+{
+    viewer->setSlots({11, 12, 13, 14, 15}, 5);
+    ASSERT_EQ(viewer->made.size(), 5u);
+    const uint32_t version = viewer->m_slots.version;
+    viewer->setSlots({21, 22}, 2);
+    EXPECT_EQ(viewer->made.size(), 5u) << "slots 0 and 1 keep their textures";
+    EXPECT_GT(viewer->m_slots.version, version);
+    EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 22u);
+    for (uint32_t i = 2; i < 5; ++i) {
+        EXPECT_EQ(viewer->m_slots.slots[i].texture, nullptr) << i;
+        EXPECT_EQ(viewer->m_slots.slots[i].values[VideoViewer::kCallId], 0u) << i;
+        EXPECT_EQ(viewer->made[i]->unregisters, 1) << i;
+        EXPECT_EQ(viewer->made[i]->refCount(), 1) << "only the test holds it";
+    }
+    EXPECT_EQ(viewer->made[0]->unregisters, 0);
+}
+
+TEST_F(Viewer, AnOddFrameIsCopiedWithStridesRoundedToFour)
+{
+    viewer->setSlots({11}, 1);
+    auto picture = pattern(321, 241, 3);
+    engine.frames[0] = frameOf(picture, 0);
+    viewer->onFrames(engine, engine.report());
+    EXPECT_EQ(engine.locks, 1);
+    EXPECT_EQ(engine.releases, 1);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 321u);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kHeight], 241u);
+
+    CountingTexture& t = *viewer->made[0];
+    EXPECT_EQ(t.frameCounter(), 1u);
+    t.i420.lockRead();
+    EXPECT_EQ(t.i420.strideY(), 324u);
+    EXPECT_EQ(t.i420.strideUV(), 164u);
+    EXPECT_EQ(t.i420.chromaHeight(), 121u);
+    EXPECT_EQ(t.i420.capacity(), size_t(324) * 242 + 2 * size_t(164) * 121);
+    for (int y = 0; y < 241; ++y)
+        ASSERT_EQ(std::memcmp(t.i420.y() + y * 324, picture->dataY() + y * picture->strideY(), 321), 0) << y;
+    for (int y = 0; y < 121; ++y) {
+        ASSERT_EQ(std::memcmp(t.i420.u() + y * 164, picture->dataU() + y * picture->strideU(), 161), 0) << y;
+        ASSERT_EQ(std::memcmp(t.i420.v() + y * 164, picture->dataV() + y * picture->strideV(), 161), 0) << y;
+    }
+    t.i420.unlock();
+
+    // A smaller picture reuses the block.
+    engine.frames[0] = frameOf(pattern(160, 90, 1), 0);
+    viewer->onFrames(engine, engine.report());
+    t.i420.lockRead();
+    EXPECT_EQ(t.i420.strideY(), 160u);
+    EXPECT_EQ(t.i420.strideUV(), 80u);
+    EXPECT_EQ(t.i420.capacity(), size_t(324) * 242 + 2 * size_t(164) * 121);
+    t.i420.unlock();
+}
+
+TEST_F(Viewer, ABssFrameClearsThePictureOnceAndReportsNoSize)
+{
+    viewer->setSlots({11}, 1);
+    engine.frames[0] = frameOf(pattern(64, 48, 0), 0);
+    viewer->onFrames(engine, engine.report());
+    CountingTexture& t = *viewer->made[0];
+    ASSERT_EQ(t.frameCounter(), 1u);
+
+    viewer->onFrames(engine, {{0, bssFrame(0)}});
+    EXPECT_EQ(t.frameCounter(), 2u);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 0u);
+    t.i420.lockRead();
+    EXPECT_EQ(t.i420.width(), 0u);
+    t.i420.unlock();
+    viewer->onFrames(engine, {{0, bssFrame(0)}});
+    EXPECT_EQ(t.frameCounter(), 2u) << "already empty";
+    EXPECT_EQ(engine.locks, 1) << "bss frames are not locked";
+}
+
+TEST_F(Viewer, UnlockableFramesAndUnknownSourcesAreLoggedAndDropped)
+{
+    viewer->setSlots({11, 12}, 2);
+    engine.frames[0] = frameOf(pattern(64, 48, 0), 0);
+    viewer->onFrames(engine, engine.report());
+    engine.frames[0] = bssFrame(0);
+    auto report = engine.report();
+    report[1] = frameOf(nullptr, 1); // nothing to lend for slot 1
+    report[7] = frameOf(nullptr, 7);
+    viewer->onFrames(engine, report);
+    EXPECT_EQ(log.count(Log::WRN, "TKE::VideoViewer fail lock render frame"), 2u);
+    EXPECT_EQ(log.count("TKE:: receive video frame for slot 7, but current slots count is 2"), 1u);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 64u) << "the slot keeps its picture and size";
+    EXPECT_EQ(viewer->made[0]->frameCounter(), 1u);
+}
+
+TEST_F(Viewer, CameraFramesGoToTheAttachedPreviewOnly)
+{
+    auto preview = makeRef<Preview>();
+    auto camera = frameOf(pattern(32, 32, 0), 256);
+    viewer->onFrames(engine, {{256, camera}});
+    viewer->setPreview(preview);
+    viewer->onFrames(engine, {{256, camera}});
+    viewer->setPreview(nullptr);
+    viewer->onFrames(engine, {{256, camera}});
+    ASSERT_EQ(preview->seen.size(), 1u);
+    EXPECT_EQ(preview->seen[0], camera);
+    EXPECT_EQ(preview->refCount(), 1);
+}
+
+TEST_F(Viewer, TheCursorQueueRepeatsItsLastPositionAndIsEmptyAtFirst)
+{
+    EXPECT_EQ(viewer->nextCursorPos(), std::make_pair(1000000, 1000000));
+    std::vector<std::pair<int32_t, int32_t>> batch{{1, 2}, {3, 4}, {-1000000, -1000000}};
+    viewer->setCursorPositions(batch);
+    EXPECT_TRUE(batch.empty()) << "the old queue comes back";
+    EXPECT_EQ(viewer->nextCursorPos(), std::make_pair(1, 2));
+    EXPECT_EQ(viewer->nextCursorPos(), std::make_pair(3, 4));
+    EXPECT_EQ(viewer->nextCursorPos(), std::make_pair(-1000000, -1000000));
+    EXPECT_EQ(viewer->nextCursorPos(), std::make_pair(-1000000, -1000000));
+}
+
+TEST_F(Viewer, AScreenShareImageNotDrawnWithinOneSecondIsWithdrawnWithAWarning)
+{
+    viewer->start();
+    ASSERT_EQ(viewer->made.size(), 1u);
+    Texture& share = *viewer->made[0];
+    ASSERT_NE(share.sharedRgba, nullptr);
+    std::vector<uint8_t> pixels(8 * 4 * 2, 9);
+    std::chrono::milliseconds asked{0};
+    viewer->shareWait = [&](std::unique_lock<std::mutex>& lock, std::condition_variable&, std::chrono::milliseconds t,
+                            const std::function<bool()>& pred) {
+        EXPECT_TRUE(lock.owns_lock());
+        EXPECT_EQ(share.sharedRgba->data, pixels.data()) << "lent while waiting";
+        asked = t;
+        return pred(); // the clock ran out, nothing drew
+    };
+    viewer->onScreenShareImage({pixels.data(), 32, 8, 2, {0, 0, 8, 2}});
+    EXPECT_EQ(asked, std::chrono::milliseconds(1000));
+    EXPECT_EQ(log.count(Log::WRN, "TKE:: screensharing image not draw, UI timedout"), 1u);
+    EXPECT_EQ(share.sharedRgba->data, nullptr) << "withdrawn";
+    EXPECT_EQ(share.frameCounter(), 1u);
+    EXPECT_EQ(viewer->m_share.width, 8u);
+    EXPECT_EQ(viewer->m_share.visible[2], 8);
+
+    // The UI draws the next one in time: no warning.
+    viewer->shareWait = [&](std::unique_lock<std::mutex>&, std::condition_variable&, std::chrono::milliseconds,
+                            const std::function<bool()>& pred) {
+        share.sharedRgba->drawn = true; // what the raster thread's release does
+        return pred();
+    };
+    viewer->onScreenShareImage({pixels.data(), 32, 8, 2, {0, 0, 8, 2}});
+    EXPECT_EQ(log.count(Log::WRN, "TKE:: screensharing image not draw, UI timedout"), 1u);
+    viewer->clearScreenShare();
+    EXPECT_EQ(viewer->m_share.width, 0u);
+}
+
+TEST_F(Viewer, AfterStopSlotsStayEmptyAndEveryTextureIsUnregistered)
+{
+    viewer->start();
+    viewer->setSlots({11, 12}, 2);
+    viewer->stop();
+    EXPECT_FALSE(viewer->alive());
+    EXPECT_EQ(viewer->m_slots.count, 0u);
+    for (auto& t : viewer->made) EXPECT_EQ(t->unregisters, 1);
+    const uint32_t version = viewer->m_slots.version;
+    viewer->setSlots({11, 12}, 2);
+    EXPECT_EQ(viewer->m_slots.count, 0u);
+    EXPECT_EQ(viewer->m_slots.version, version + 1);
+    EXPECT_EQ(viewer->m_slots.slots[0].texture, nullptr);
+    viewer->onFrames(engine, {{0, frameOf(pattern(8, 8, 0), 0)}});
+    EXPECT_EQ(engine.locks, 0);
+}
+
+TEST_F(Viewer, ASlotWithoutATextureStillCarriesItsOwner)
+{
+    viewer->noTextures = true;
+    viewer->setSlots({11}, 1);
+    EXPECT_EQ(viewer->m_slots.count, 1u);
+    EXPECT_EQ(viewer->m_slots.slots[0].texture, nullptr);
+    engine.frames[0] = frameOf(pattern(8, 8, 0), 0);
+    viewer->onFrames(engine, engine.report());
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 8u);
+}
+
+} // namespace
