@@ -85,6 +85,18 @@ TEST_F(ConfViewsTest, ActiveSpeakerAsksForTheLinesOfItsWholeUnitSize)
     as.show();
     colours[100] = QColor(0x33, 0x99, 0x66);
     grab(as, "conf-active-speaker");
+
+    // The own tile's mute control mutes oneself, never as another participant.
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(as.tile(), &enter);
+    QWidget* mute = nullptr;
+    for (QWidget* c : as.tile()->findChildren<QWidget*>("confMuteIcon"))
+        if (!c->isHidden()) mute = c;
+    ASSERT_NE(mute, nullptr);
+    QTest::mouseClick(mute, Qt::LeftButton, {}, mute->rect().center());
+    ASSERT_FALSE(callsOf("tkd_csb_selfMute").empty());
+    EXPECT_EQ(callsOf("tkd_csb_selfMute").back().at(1), "1");
+    EXPECT_EQ(count("tkd_csb_participantMute"), 0u);
 }
 
 TEST_F(ConfViewsTest, ZoomSizesAndTheMenu)
