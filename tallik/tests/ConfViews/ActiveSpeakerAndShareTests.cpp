@@ -2,14 +2,14 @@
 // following and remote cursor.
 #include "../Conf/ConfFixture.h"
 #include "Tallik/Conf/ASWidget.h"
-#include "Tallik/Conf/RemoteCursor.h"
+#include "TKD/TkdCursorInfo.h"
+#include "TKD/TkdVideoView.h"
 #include "Tallik/Conf/SSWidget.h"
 #include "Tallik/Conf/VideoSlot.h"
 
 #include <QBuffer>
 
 using Tallik::Conf::ASWidget;
-using Tallik::Conf::RemoteCursor;
 using Tallik::Conf::SSWidget;
 using Tallik::Conf::VideoSlot;
 
@@ -168,16 +168,9 @@ TEST_F(ConfViewsTest, ADragOfMoreThanFiftyPausesFollowingFor25Seconds)
     EXPECT_EQ(ss.viewTopLeft(), QPointF(0, 0)) << "the view moved back to the left edge in 250 ms";
 }
 
-TEST_F(ConfViewsTest, TheRemoteCursorIsReadSignedAndDecodedWithinBounds)
+TEST_F(ConfViewsTest, TheShareViewDrawsTheBoundedCursorAndRedrawsOnlyWhenItMoves)
 {
-    EXPECT_TRUE(RemoteCursor::isNoCursor(RemoteCursor::position(packed(-1000000, -1000000))));
-    EXPECT_EQ(RemoteCursor::position(packed(-5, 7)), QPointF(-5, 7)) << "left of the shared area";
-    const QByteArray small = pngOf(32, 32), big = pngOf(300, 20);
-    EXPECT_EQ(RemoteCursor::decode(reinterpret_cast<const uint8_t*>(small.constData()), uint32_t(small.size())).size(),
-              QSize(32, 32));
-    EXPECT_TRUE(RemoteCursor::decode(reinterpret_cast<const uint8_t*>(big.constData()), uint32_t(big.size())).isNull());
-    EXPECT_TRUE(RemoteCursor::decode(reinterpret_cast<const uint8_t*>("notapng"), 7).isNull());
-
+    const QByteArray small = pngOf(32, 32);
     png = small;
     hotX = 4;
     share = tkd_cvv_SlotInfo{300, kLocalCallId + 1, 1920, 1080, 0};
@@ -196,4 +189,11 @@ TEST_F(ConfViewsTest, TheRemoteCursorIsReadSignedAndDecodedWithinBounds)
     clock->advance(SSWidget::kCursorMs);
     EXPECT_EQ(ss.redraws(), r0 + 2);
     grab(ss, "conf-screen-share-cursor");
+    // The presenter's hidden cursor is no position: it is not followed.
+    ss.setZoom(150);
+    const QPointF view = ss.viewTopLeft();
+    cursor = packed(-1000000, -1000000);
+    clock->advance(SSWidget::kCursorMs + SSWidget::kMoveMs);
+    EXPECT_EQ(ss.viewTopLeft(), view);
+    EXPECT_TRUE(TKD::TkdCursorInfo::decodeImage(pngOf(300, 20)).isNull()) << "larger than 256 is refused";
 }

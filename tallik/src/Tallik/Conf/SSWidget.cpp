@@ -17,7 +17,7 @@ using Widgets::CMItem;
 using Widgets::MIState;
 
 SSWidget::SSWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_state(state), m_cursor(ctx), m_anim(ctx.scheduler(), kMoveMs, 1.0, [this] {
+    : QWidget(parent), m_ctx(ctx), m_state(state), m_anim(ctx.scheduler(), kMoveMs, 1.0, [this] {
           m_pan = m_animFrom + (m_animTo - m_animFrom) * m_anim.value();
           update();
       })
@@ -25,7 +25,7 @@ SSWidget::SSWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
     setObjectName("confScreenShare");
     setMouseTracking(true);
     state.addListener(this);
-    m_cursor.shape(state.videoView().handle());
+    m_cursor = state.videoView().ssCursor();
     m_cursorTimer = ctx.scheduler().every(kCursorMs, [this] { cursorTick(); });
     relayout();
 }
@@ -197,7 +197,7 @@ void SSWidget::moveTo(QPointF topLeft)
 
 void SSWidget::cursorTick()
 {
-    const QPointF pos = m_cursor.next(m_state.videoView().handle());
+    const QPointF pos = m_state.videoView().nextCursorPosition();
     if (pos == m_lastCursor) return;
     m_lastCursor = pos;
     ++m_redraws;
@@ -207,7 +207,7 @@ void SSWidget::cursorTick()
 
 void SSWidget::onVideoStateChanged()
 {
-    m_cursor.shape(m_state.videoView().handle());
+    m_cursor = m_state.videoView().ssCursor();
     relayout();
 }
 
@@ -233,13 +233,14 @@ void SSWidget::paintEvent(QPaintEvent*)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(picture, frame, source);
     }
-    const RemoteCursor::Shape& shape = m_cursor.shape(m_state.videoView().handle());
-    if (!shape.image.isNull() && !RemoteCursor::isNoCursor(m_lastCursor)) {
-        const QPointF at(m_lastCursor.x() - shape.hotSpotX - m_visible.x(),
-                         m_lastCursor.y() - shape.hotSpotY - m_visible.y());
+    // The shape is drawn once decoded; the presenter's hidden cursor is no position.
+    const std::optional<QImage> image = m_cursor.image();
+    if (image && !image->isNull() && !TKD::TkdVideoView::isNoCursor(m_lastCursor)) {
+        const QPointF at(m_lastCursor.x() - m_cursor.hotSpotX() - m_visible.x(),
+                         m_lastCursor.y() - m_cursor.hotSpotY() - m_visible.y());
         p.drawImage(QRectF(picture.topLeft() + QPointF(at.x() * sx, at.y() * sy),
-                           QSizeF(shape.image.width() * sx, shape.image.height() * sy)),
-                    shape.image);
+                           QSizeF(image->width() * sx, image->height() * sy)),
+                    *image);
     }
 }
 

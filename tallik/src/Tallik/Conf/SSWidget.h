@@ -5,7 +5,7 @@
 // moved). Unless switched off, the view follows the cursor; following pauses while dragging and
 // for 25 s after a drag of more than 50 units. A secondary click opens the zoom menu.
 #include "Tallik/Conf/ConfState.h"
-#include "Tallik/Conf/RemoteCursor.h"
+#include "TKD/TkdCursorInfo.h"
 #include "Tallik/Widgets/CMItem.h"
 #include "Tallik/Widgets/KitAnimation.h"
 #include "TKD/Scheduler.h"
@@ -82,7 +82,7 @@ private:
 
     TKD::UiContext& m_ctx;
     ConfState& m_state;
-    RemoteCursor m_cursor;
+    TKD::TkdCursorInfo m_cursor;
     int m_zoom = 0;
     bool m_followOff = false;
     QSizeF m_viewport;
