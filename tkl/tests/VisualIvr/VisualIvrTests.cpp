@@ -394,6 +394,23 @@ TEST_F(VisualIvrTest, PollerPollsEverySecondUntilARealResponseIsAttached)
     EXPECT_FALSE(poller.isPolling()) << "a call id of other than digits is none";
 }
 
+TEST_F(VisualIvrTest, ANewPollerOfTheWindowsCurrentCallPollsItAgain)
+{
+    auto noop = [](const IvrResponse&) {};
+    {
+        VisualIvrPoller first(ctx(), tokens(), kHost, noop);
+        first.setCallId("71");
+        ASSERT_TRUE(first.isPolling());
+    }
+    ASSERT_EQ(ctx().single<VisualIvr>().callId, "71");
+    VisualIvrPoller second(ctx(), tokens(), kHost, noop);
+    second.setCallId("71");
+    EXPECT_TRUE(second.isPolling()) << "the screen that came after the first one polls its call";
+    clock().advance(1000);
+    EXPECT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(allLogs().find("Change IVR call id from 71 to 71"), std::string::npos);
+}
+
 TEST_F(VisualIvrTest, APollerGoneBeforeItsAnswerHearsNothing)
 {
     std::vector<IvrResponse> shown;

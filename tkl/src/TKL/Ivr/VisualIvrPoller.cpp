@@ -23,8 +23,9 @@ VisualIvrPoller::~VisualIvrPoller()
 void VisualIvrPoller::setCallId(const QString& callId)
 {
     QString& current = m_ctx.single<VisualIvr>().callId;
-    if (callId == current) return;
-    TKLLogger::debugLog(m_ctx, "Change IVR call id from " + current + " to " + callId);
+    // The window's current id may be another poller's: a new call screen of the same call polls it.
+    if (callId == current && isPolling()) return;
+    if (callId != current) TKLLogger::debugLog(m_ctx, "Change IVR call id from " + current + " to " + callId);
     stop();
     if (callId == "0" || !VisualIvr::isCallId(callId)) return;
     current = callId;
