@@ -70,14 +70,14 @@ void SISWidget::showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call
     OverlayLayer::showAboveLeft(ctx, anchor, new SISWidget(ctx, std::move(call), Page::panels), nullptr, 10, 10);
 }
 
-void SISWidget::showCenter(TKD::UiContext& ctx, CallPtr call, Page page)
+int64_t SISWidget::showCenter(TKD::UiContext& ctx, CallPtr call, Page page)
 {
     OverlayLayer::removeTopItem(ctx);
     auto* frame = new SISWidget(ctx, std::move(call), page);
     QWidget* root = OverlayRoot::root(ctx);
     const QSize s = getWidgetSize(page);
     const QSize w = root ? root->size() : QSize();
-    OverlayLayer::showAt(ctx, QPointF((w.width() - s.width()) / 2.0, (w.height() - s.height()) / 2.0), frame);
+    return OverlayLayer::showAt(ctx, QPointF((w.width() - s.width()) / 2.0, (w.height() - s.height()) / 2.0), frame);
 }
 
 } // namespace Tallik::Conf::Sis

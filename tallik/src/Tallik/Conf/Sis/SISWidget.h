@@ -29,8 +29,8 @@ public:
     static QString titleOf(Page page);
     // Shown above the anchor: left edge 10 right of its left edge, bottom 10 above its top.
     static void showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call);
-    // Replaces the frame shown before with one centred in the window.
-    static void showCenter(TKD::UiContext& ctx, CallPtr call, Page page);
+    // Replaces the frame shown before with one centred in the window; returns its overlay id.
+    static int64_t showCenter(TKD::UiContext& ctx, CallPtr call, Page page);
 
     Page page() const { return m_page; }
     QWidget* view() const { return m_view; }
