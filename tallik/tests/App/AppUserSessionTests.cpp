@@ -1,6 +1,7 @@
 // The main window's session (factory, logout with its bounded device revocation, meeting
 // attendees for the conference window) and the request library's environment and text hook.
 #include "ShellFixture.h"
+#include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazModelHooks.h"
@@ -130,6 +131,20 @@ TEST_F(AppSession, TakingAMeetingCallSelectsThePhonePage)
     Tallik::App::MWState::setPage(*ctx, Tallik::App::MWPage::contacts);
     AppUserSession::instance(*ctx)->activateCall(nullptr);
     EXPECT_EQ(Tallik::App::MWState::page(*ctx), Tallik::App::MWPage::phone);
+}
+
+TEST_F(AppSession, TheMasterHostLobbyTellsTheConferenceWindowOfItsGroupChanges)
+{
+    startSignedIn();
+    auto list = std::dynamic_pointer_cast<TKD::TkdCSListImpl>(AppUserSession::instance(*ctx)->csList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->hostLobby().isMaster());
+    list->hostLobby().setGroupLock(900, QString("Weekly"), true);
+    list->hostLobby().setGroupLock(900, std::nullopt, false);
+    std::vector<std::string> sent;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest") sent.push_back(c.args.at(1) + " " + c.args.at(3) + " " + c.args.at(4));
+    EXPECT_EQ(sent, (std::vector<std::string>{"2 2 \"-1:900:Weekly\"", "2 2 \"0:900\""}));
 }
 
 TEST(TklUtils, PlaceholdersAreReplacedByTheirValuesAndOthersStay)

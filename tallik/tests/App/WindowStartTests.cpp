@@ -8,6 +8,8 @@
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/App/MainWindowContent.h"
 #include "Tallik/App/WindowArgs.h"
+#include "Tallik/Calls/CallButtons.h"
+#include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "TallikRest/RestApi.h"
@@ -109,6 +111,24 @@ TEST_F(WindowStart, AnApplicationErrorShowsAWarning)
     EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
     Tallik::App::MainWindow::onAppError(*ctx, "Disk full", "Recording");
     EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+}
+
+TEST_F(WindowStart, TheInCallShareButtonOpensTheShareSelectionCentredInTheWindow)
+{
+    start({});
+    root->resize(1000, 700);
+    const Tallik::Calls::CallButtons::ShareSelection& open = Tallik::Calls::CallButtons::shareSelection(*ctx);
+    ASSERT_TRUE(open);
+    const int64_t id = open(*ctx, nullptr);
+    EXPECT_GT(id, 0);
+    std::vector<Tallik::Conf::Sis::SISWidget*> frames;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = dynamic_cast<Tallik::Conf::Sis::SISWidget*>(w);
+            f && Tallik::Widgets::OverlayLayer::isShown(*ctx, f))
+            frames.push_back(f);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->page(), Tallik::Conf::Sis::SISWidget::Page::panels);
+    Tallik::Widgets::OverlayLayer::removeItem(*ctx, id);
 }
 
 TEST_F(WindowStart, AnExpiredTokenAsksTheClientForARefresh)

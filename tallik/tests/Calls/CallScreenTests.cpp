@@ -1,10 +1,13 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
+#include "TKL/Ivr/VisualIvr.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallScale.h"
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"
+#include "Tallik/VisualIvr/VisualIvr.h"
+#include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/AssetIcon.h"
 
 using Tallik::Calls::CallScale;
@@ -106,6 +109,27 @@ TEST_F(CallScreen, TheIvrIdOfAJoinedTwoPartyCallStartsThePollAndZeroStopsIt)
     c.link()->onParticipantAdded(c.index(), 3, nullptr);
     EXPECT_FALSE(screen.isIvrPolling());
     EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4242");
+}
+
+TEST_F(CallScreen, TheScreensIvrPanelPollsTheWindowsIvrCallAndANewScreenOfTheSameCallPollsAgain)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 4242;
+    c.participants = {p, p};
+    ctx->single<TKL::Ivr::VisualIvr>().callId.clear();
+    {
+        CallWidget screen(*ctx);
+        EXPECT_TRUE(screen.ivrPanel().isPolling());
+        EXPECT_EQ(ctx->single<TKL::Ivr::VisualIvr>().callId, "4242") << "one IVR id per window";
+        EXPECT_EQ(&CallWidget::currentIvrCallId(*ctx), &ctx->single<TKL::Ivr::VisualIvr>().callId);
+    }
+    CallWidget again(*ctx);
+    EXPECT_TRUE(again.isIvrPolling());
+    c.participants.push_back(p);
+    c.link()->onParticipantAdded(c.index(), 3, nullptr);
+    EXPECT_FALSE(again.ivrPanel().isPolling());
+    EXPECT_FALSE(again.ivrPanel().isShown());
 }
 
 TEST_F(CallScreen, TheIvrSlotHearsEachNewIdWithThePanelsTitle)

@@ -38,10 +38,11 @@ protected:
     void SetUp() override
     {
         ConfFixture::SetUp();
+        startWindow({1600, 990});
+        // The test's pages in place of those the window's start installed.
         Tallik::Conf::ConfViews& views = Tallik::Conf::ConfViews::of(*two);
         views.attendeeListPage = [](ConfState&) { return std::make_shared<TitledPage>("Attendees"); };
         views.invitePage = [](ConfState&) { return std::make_shared<TitledPage>("Invite"); };
-        startWindow({1600, 990});
         call = &conference();
         addParticipant(*call, 1, kLocalCallId, "Me Myself");
         addParticipant(*call, 2, 8, "Bo Remote", 0x08 | 0x02);

@@ -1,6 +1,11 @@
 #include "ConfFixture.h"
 #include "Tallik/App/AppWindow.h"
+#include "Tallik/Conf/ASWidget.h"
+#include "Tallik/Conf/ConfAttendeeListPage.h"
+#include "Tallik/Conf/ConfInvitePage.h"
+#include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfWidget.h"
+#include "Tallik/Conf/SSWidget.h"
 #include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Conf/ParticipantLobby.h"
 
@@ -185,6 +190,30 @@ TEST_F(ConfWindowTest, TheMainWindowsSendersWriteThePayloads)
     EXPECT_EQ(sent, (std::vector<std::string>{"2 2 \"5:7:a:b\"", "3 2 \"\"",
                                               "4 2 \"{\"persona\":1,\"bridge\":900,\"attendees\":[3,4]}\"",
                                               "2 2 \"-1:7:Weekly\"", "3 2 \"9\""}));
+}
+
+TEST_F(ConfWindowTest, TheWindowsStartSetsTheRealViewsInsteadOfPlaceholders)
+{
+    Tallik::Conf::ConfViews& views = Tallik::Conf::ConfViews::of(*two);
+    ASSERT_TRUE(views.activeSpeaker && views.screenShare && views.attendeeListPage && views.invitePage &&
+                views.showShareWindow && views.showShareMenu && views.attendeeMenu);
+    TKDFake::CallBridge::FakeCall& call = conference();
+    addParticipant(call, 1, kLocalCallId, "Me Myself");
+    addParticipant(call, 2, kLocalCallId + 1, "Bo Remote");
+    world->fireNewCall(call);
+    tick();
+    auto* screen = dynamic_cast<Tallik::Conf::ConfWidget*>(confWindow()->content());
+    ASSERT_NE(screen, nullptr);
+    state().showAS(true);
+    ASSERT_EQ(screen->area(), Tallik::Conf::ConfWidget::Area::activeSpeaker);
+    EXPECT_EQ(childrenOf<Tallik::Conf::ASWidget>(*screen).size(), 1u);
+    share = tkd_cvv_SlotInfo{300, kLocalCallId + 1, 1920, 1080, 0};
+    changed = true;
+    tick();
+    ASSERT_EQ(screen->area(), Tallik::Conf::ConfWidget::Area::screenShare);
+    EXPECT_EQ(childrenOf<Tallik::Conf::SSWidget>(*screen).size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<Tallik::Conf::ConfAttendeeListPage>(views.attendeeListPage(state())), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Tallik::Conf::ConfInvitePage>(views.invitePage(state())), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/Calls/CallErrorPopup.h"
+#include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Mw/ConfWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Utils/StripeStatusManager.h"
@@ -62,8 +63,13 @@ void AppUserSession::install(TKD::UiContext& ctx)
     setFactory(ctx, [](TKD::UiContext& c, tkd_us* impl, uint64_t subscriptionId) -> std::shared_ptr<TkdUserSession> {
         return std::make_shared<AppUserSession>(Key{}, c, impl, subscriptionId);
     });
-    // The session's calls: the master call list of the main window.
-    setCSListFactory(ctx, TKD::TkdCSListImpl::factory());
+    // The session's calls: the master call list of the main window, whose host lobby tells window 2
+    // of its group approvals and auto-accept changes.
+    setCSListFactory(ctx, [](TKD::UiContext& c, tkd_queue* queue) -> std::shared_ptr<TKD::TkdCSList> {
+        std::shared_ptr<TKD::TkdCSListImpl> list = TKD::TkdCSListImpl::create(c, queue, true);
+        Conf::ConfWindowIPC::wireMasterLobby(c, list->hostLobby());
+        return list;
+    });
     boundRevocation(ctx);
     ctx.single<TKD::Zaz::ZazMeetingsHooks>().sendAttendeesToConfWindow = [&ctx](const TKD::Zaz::ZazMeeting& m) {
         if (AppUserSession* s = instance(ctx)) s->sendAttendeesToConfWindow(m);

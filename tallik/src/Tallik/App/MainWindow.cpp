@@ -17,7 +17,9 @@
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
+#include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/PhoneWidget.h"
+#include "Tallik/Conf/Sis/SISWidget.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/RestApi.h"
@@ -30,6 +32,10 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
     AppUserSession::install(ctx);
     Conf::ConfWindowIPC::install(ctx);
     TklEnvironmentImpl::init(ctx);
+    // The in-call "Share screen" opens the share selection centred in the window.
+    Calls::CallButtons::shareSelection(ctx) = [](TKD::UiContext& c, const Conf::Sis::SISWidget::CallPtr& call) {
+        return Conf::Sis::SISWidget::showCenter(c, call, Conf::Sis::SISWidget::Page::panels);
+    };
     setRequestHooks(ctx);
     ctx.channel.setAppErrorHandler([&ctx](uint32_t, int32_t, const QString& title, const QString& message) {
         onAppError(ctx, message, title);

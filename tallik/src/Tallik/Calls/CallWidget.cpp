@@ -1,6 +1,7 @@
 #include "Tallik/Calls/CallWidget.h"
 
 #include "TKD/UiContext.h"
+#include "TKL/Ivr/VisualIvr.h"
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Calls/CallScale.h"
@@ -8,6 +9,8 @@
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Settings/MediaDevices.h"
+#include "Tallik/VisualIvr/VisualIvr.h"
+#include "Tallik/VisualIvr/VisualIvrCallPanel.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
@@ -23,11 +26,6 @@ namespace {
 struct CallDevices {
     explicit CallDevices(TKD::UiContext&) {}
     std::unique_ptr<Settings::MediaDevices> devices;
-};
-
-struct IvrState {
-    explicit IvrState(TKD::UiContext&) {}
-    QString current;
 };
 
 constexpr QRgb kDark = 0xFF1F2329;
@@ -47,7 +45,7 @@ QLabel* label(const QString& text, int px, bool semibold, QWidget* parent)
 
 QString& CallWidget::currentIvrCallId(TKD::UiContext& ctx)
 {
-    return ctx.single<IvrState>().current;
+    return ctx.single<TKL::Ivr::VisualIvr>().callId;
 }
 
 Settings::MediaDevices& CallWidget::devices()
@@ -77,6 +75,7 @@ CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_buttons = std::make_unique<CallButtons>(ctx, *this);
+    m_ivr = std::make_unique<VisualIvr::VisualIvrCallPanel>(ctx, this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
     m_timeTimer = ctx.scheduler().every(kTimeTickMs, [this] {
         if (m_time) m_time->setText(timeText());
@@ -87,7 +86,6 @@ CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
 CallWidget::~CallWidget()
 {
     m_ctx.scheduler().cancel(m_timeTimer);
-    if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
     if (m_call) m_call->delListener(this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
     if (m_lastOverlay > 0) {
@@ -145,19 +143,19 @@ void CallWidget::setCall(std::shared_ptr<TKD::TkdCallSessionImpl> call)
     fixupIvrCallId();
 }
 
+bool CallWidget::isIvrPolling() const
+{
+    return m_ivr->isPolling();
+}
+
 void CallWidget::fixupIvrCallId()
 {
     const QString id = m_call ? QString::number(m_call->ivrCallId()) : QString("0");
-    QString& current = currentIvrCallId(m_ctx);
-    if (id == current) return;
-    m_ctx.log.debug("Change IVR call id from " + current + " to " + id);
+    if (id == m_ivrCallId) return;
+    m_ivrCallId = id;
     if (const auto& tell = ivrSlot(m_ctx).onCall) tell(*this, id, ivrTitle());
-    if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
-    m_ivrTimer = 0;
-    if (id.isEmpty() || id == "0") return;
-    current = id;
-    // The visual call-flow request of each tick comes with the IVR panel.
-    m_ivrTimer = m_ctx.scheduler().every(kIvrPollMs, [] {});
+    // The panel's poller makes a new id the window's current one and logs the change.
+    m_ivr->setCall(id, ivrTitle());
 }
 
 void CallWidget::onParticipantStateChanged(uint32_t id, tkd_cp*)

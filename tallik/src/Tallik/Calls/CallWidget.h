@@ -3,8 +3,10 @@
 // call with its avatar, title ("Group call" for a conference outside a chat), the number of a
 // phone party, the call time (redrawn every 250 ms), the two rows of call buttons (CallButtons)
 // and the red hang-up button; the keypad replaces the rows with the dial pad, whose keys send
-// DTMF, and the mute, hang-up and speaker buttons. It follows the call's visual-IVR id: a new id becomes the window's current IVR call id and
-// starts a 1 s poll; an id of 0 stops the poll and keeps the current id. GUI thread only.
+// DTMF, and the mute, hang-up and speaker buttons. It follows the call's visual-IVR id with its
+// visual-IVR panel (VisualIvr::VisualIvrCallPanel): a new id becomes the window's current IVR call
+// id (TKL::Ivr::VisualIvr) and starts the panel's 1 s poll; an id of 0 stops the poll and keeps
+// the current id. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/CallScale.h"
 #include "TKD/TkdUserSession.h"
@@ -24,6 +26,9 @@ class UiContext;
 namespace Tallik::Settings {
 class MediaDevices;
 }
+namespace Tallik::VisualIvr {
+class VisualIvrCallPanel;
+}
 
 namespace Tallik::Calls {
 
@@ -32,13 +37,12 @@ class CallButtons;
 class CallWidget : public QWidget, public TKD::TkdCallSessionListenerMixin, public TKD::TkdUserSessionListenerMixIn {
 public:
     static constexpr int kTimeTickMs = 250;
-    static constexpr int kIvrPollMs = 1000;
     static constexpr QRgb kHangupRed = 0xFFE5484D;
 
     explicit CallWidget(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~CallWidget() override;
 
-    // The window's current IVR call id (unset until a call reports one).
+    // The window's current IVR call id (unset until a call reports one), the one the panel polls.
     static QString& currentIvrCallId(TKD::UiContext& ctx);
     // Where the visual-IVR panel plugs in: told the screen, the new IVR id ("0" or empty: none) and
     // the panel's title each time the shown call's IVR id changes. Unset: nothing is told.
@@ -52,7 +56,8 @@ public:
 
     const std::shared_ptr<TKD::TkdCallSessionImpl>& shown() const { return m_call; }
     bool isKeypadShown() const { return m_keypad; }
-    bool isIvrPolling() const { return m_ivrTimer != 0; }
+    bool isIvrPolling() const;
+    VisualIvr::VisualIvrCallPanel& ivrPanel() { return *m_ivr; }
     QString titleText() const;
     QString numberText() const;
     QString timeText() const;
@@ -94,7 +99,8 @@ private:
     uint32_t m_localParticipant = 0;
     bool m_keypad = false;
     uint64_t m_timeTimer = 0;
-    uint64_t m_ivrTimer = 0;
+    // The IVR id this screen last handed its panel.
+    QString m_ivrCallId;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     QPointer<QLabel> m_time;
@@ -103,6 +109,7 @@ private:
     std::unique_ptr<CallButtons> m_buttons;
     QPointer<QWidget> m_speaker;
     int64_t m_lastOverlay = 0;
+    std::unique_ptr<VisualIvr::VisualIvrCallPanel> m_ivr;
 };
 
 } // namespace Tallik::Calls

@@ -23,10 +23,11 @@ VisualIvrPoller::~VisualIvrPoller()
 void VisualIvrPoller::setCallId(const QString& callId)
 {
     QString& current = m_ctx.single<VisualIvr>().callId;
-    if (callId == current) return;
-    TKLLogger::debugLog(m_ctx, "Change IVR call id from " + current + " to " + callId);
+    // The window's current id may be another poller's: a new call screen of the same call polls it.
+    if (callId == current && isPolling()) return;
+    if (callId != current) TKLLogger::debugLog(m_ctx, "Change IVR call id from " + current + " to " + callId);
     stop();
-    if (callId.isEmpty() || callId == "0") return;
+    if (callId == "0" || !VisualIvr::isCallId(callId)) return;
     current = callId;
     m_timer = m_ctx.scheduler().every(kPollMs, [this] { tick(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TKL::Ivr::VisualIvrPoller: the call screen's polling of a running call's visual call flow: a new
-// call id (not empty, not "0") becomes the window's current one and starts a one-second poll; each
+// call id (not empty, not "0") becomes the window's current one and starts a one-second poll, as
+// does the current id given to a poller that is not polling (a new screen of the same call); each
 // tick sends a menu request unless the last is still out; a real response is handed on, and one
 // whose "detached" is false ends the poll. Thread: its UI thread; the clock is ctx.scheduler().
 #include "TKL/Ivr/IvrResponse.h"
