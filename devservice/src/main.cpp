@@ -128,8 +128,15 @@ int main(int argc, char** argv)
         };
         // The session border controller of calls, plain and TLS, on free ports.
         DevService::Sbc::Server sbc(server, sbcSettings);
-        // Calls between signed-in users name this SBC in their media line.
+        // Calls between signed-in users name this SBC in their media line; a call to a number of no
+        // signed-in user hears the bridge's recorded announcement.
         chat->phoneCalls().setLine(sbc.tlsUrl());
+        chat->phoneCalls().setAnnouncer([&bridge](const std::string& dialString, bool play) {
+            if (play)
+                bridge.startAnnouncement(dialString);
+            else
+                bridge.stopAnnouncement(dialString);
+        });
 
         // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
         // the web API.

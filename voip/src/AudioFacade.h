@@ -20,8 +20,13 @@ public:
     virtual void onNoiseSuppressionFeedback(uint16_t /*flags*/) {}
     // The level readings (0..9) go here only while this is on.
     virtual bool isAudioLevelsEnabled() const { return false; }
+    // The volumes and the noise-suppression feedback go to their reports only while these are on.
+    virtual bool isVolumesEnabled() const { return false; }
+    virtual bool isNoiseSuppressionFeedbackEnabled() const { return false; }
     virtual void onAudioLevels(int32_t /*input*/, int32_t /*output*/) {}
     virtual void onVolumes(uint32_t /*microphone*/, uint32_t /*speaker*/) {}
+    // A session's new facade replaces this one: its agent and report switches move to next.
+    virtual void handOverAgent(AudioFacade& /*next*/) {}
 };
 
 } // namespace qv

@@ -2,7 +2,10 @@
 
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
+#include "AudioFacade.h"
 #include "Log/Log.h"
+#include "VoIPClient.h"
+#include "VoIPSession.h"
 #include "VoiceControl.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -115,7 +118,16 @@ void MediaDispatcher::startLevelTimer()
         auto self = weak.lock();
         if (!self || self->m_stopped) return;
         auto voice = std::dynamic_pointer_cast<VoiceControl>(self->getEngine(1));
-        if (voice && self->m_levels) self->m_levels(voice->inputLevel(), voice->outputLevel());
+        if (!voice) return;
+        if (self->m_levels) self->m_levels(voice->inputLevel(), voice->outputLevel());
+        // The volumes and the noise feedback, while the client's audio facade wants them.
+        const std::shared_ptr<VoIPSession> session = self->m_session;
+        VoIPClient* client = session ? session->getVoIPClient() : nullptr;
+        AudioFacade* audio = client ? client->getAudioEngine() : nullptr;
+        if (!audio) return;
+        uint32_t microphone = 0, speaker = 0;
+        if (audio->isVolumesEnabled() && voice->volumes(microphone, speaker)) session->onVolumes(microphone, speaker);
+        if (audio->isNoiseSuppressionFeedbackEnabled()) session->onNoiseFeedback(voice->noiseState());
     });
 }
 

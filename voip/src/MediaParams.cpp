@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "MediaDispatcher.h"
+#include "MediaEngineDetachedWorker.h"
 #include "Notice.h"
 #include "SDES.h"
 #include "SDPParser.h"
@@ -52,15 +53,11 @@ int32_t toInt(const std::string& text)
     return static_cast<int32_t>(v);
 }
 
-// Both candidates' engines other than video are stopped off the calling thread: a voice channel's
-// stop waits for the voice engine.
+// Both candidates' engines other than video are stopped off the calling thread (a voice channel's
+// stop waits for the voice engine), by a worker the service's stop joins.
 void stopDetached(std::vector<MediaEngine::Ptr> engines)
 {
-    if (engines.empty()) return;
-    std::thread([engines = std::move(engines)]() mutable {
-        for (auto& engine : engines) engine->stop();
-        engines.clear();
-    }).detach();
+    MediaEngineDetachedWorker::stopEngines(std::move(engines));
 }
 
 const char* directionWord(int32_t d)

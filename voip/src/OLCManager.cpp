@@ -1,8 +1,10 @@
 #include "OLCManager.h"
 
+#include "MediaEngineDetachedWorker.h"
 #include "VoIPException.h"
 #include "VoIPSession.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace qv {
@@ -87,6 +89,50 @@ VoIPClient* OLCManager::getClient(const std::shared_ptr<VoIPSession>& session)
     for (auto& [client, set] : m_clients)
         if (set.count(session)) return client;
     return nullptr;
+}
+
+void OLCManager::addDetachedWorker(std::shared_ptr<MediaEngineDetachedWorker> worker)
+{
+    if (!worker) return;
+    std::lock_guard<std::mutex> guard(m_workersLock);
+    for (const auto& w : m_workers)
+        if (w == worker) return;
+    m_workers.push_back(std::move(worker));
+}
+
+void OLCManager::removeDetachedWorker(MediaEngineDetachedWorker* worker)
+{
+    std::shared_ptr<MediaEngineDetachedWorker> found;
+    {
+        std::lock_guard<std::mutex> guard(m_workersLock);
+        for (const auto& w : m_workers)
+            if (w.get() == worker) found = w;
+    }
+    if (!found) return;
+    // Joined without the lock: a stopping engine may hand further engines to a worker. A self-join
+    // throws and keeps the entry.
+    found->join();
+    std::lock_guard<std::mutex> guard(m_workersLock);
+    m_workers.erase(std::remove(m_workers.begin(), m_workers.end(), found), m_workers.end());
+}
+
+void OLCManager::joinDetachedWorkers()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<MediaEngineDetachedWorker>> all;
+        {
+            std::lock_guard<std::mutex> guard(m_workersLock);
+            all.swap(m_workers);
+        }
+        if (all.empty()) return;
+        for (const auto& w : all) w->join();
+    }
+}
+
+size_t OLCManager::detachedWorkerCount()
+{
+    std::lock_guard<std::mutex> guard(m_workersLock);
+    return m_workers.size();
 }
 
 } // namespace qv

@@ -1,16 +1,19 @@
 #pragma once
 // qv::OLCManager: the process-wide registry of call clients, their sessions and each session's
 // media dispatcher. Every operation takes registryLock, so any thread may call it. A session's
-// controller lock may be held while the registry's lock is taken, never the reverse.
+// controller lock may be held while the registry's lock is taken, never the reverse. It also keeps
+// the detached media workers (under a lock of their own) until their threads are joined.
 #include "MediaControl.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace qv {
 
+class MediaEngineDetachedWorker;
 class VoIPClient;
 class VoIPSession;
 
@@ -32,12 +35,21 @@ public:
     std::shared_ptr<MediaControl> getMediaDispatcher(const std::shared_ptr<VoIPSession>& session);
     VoIPClient* getClient(const std::shared_ptr<VoIPSession>& session);
 
+    void addDetachedWorker(std::shared_ptr<MediaEngineDetachedWorker> worker);
+    // Joins the worker's thread and drops it; a worker's own thread gets std::system_error.
+    void removeDetachedWorker(MediaEngineDetachedWorker* worker);
+    // Joins every worker's thread, then drops them all (the service's stop).
+    void joinDetachedWorkers();
+    size_t detachedWorkerCount();
+
 private:
     std::map<VoIPClient*, SessionSet> m_clients;
     std::map<std::shared_ptr<VoIPSession>, std::shared_ptr<MediaControl>, std::owner_less<std::shared_ptr<VoIPSession>>>
         m_dispatchers;
     MediaControl::Factory m_factory;
     std::mutex m_registryLock;
+    std::vector<std::shared_ptr<MediaEngineDetachedWorker>> m_workers;
+    std::mutex m_workersLock;
 };
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "VoIPService.h"
 
 #include "ASIO/EventLoop.h"
+#include "DP/SessionMgr.h"
 #include "Exception.h"
 #include "Protocols/DebugConsole.h"
 #include "WSCDebugPlugin.h"
@@ -116,11 +117,14 @@ void VoIPService::stop()
     LOG_EVT("Stopping VoIPService ...");
     auto engine = SIPEngine::instance();
     engine->stop(false);
+    // The screen shares' parked data-network sessions go with the service.
+    DP::SessionMgr::clearFreeList();
     while (m_state.load() == Running) runOnce(*loop);
     engine->join();
     SIPEngine::resetInstance();
     m_state.store(Idle);
     LOG_EVT(" Stopping all workers...");
+    OLCManager::instance().joinDetachedWorkers();
     LOG_EVT(" Workers have been stopped");
     if (stopMediaEngines) stopMediaEngines();
     ViE::VideoFacadeFactory::uninstall();

@@ -28,6 +28,10 @@ public:
     // Input and output levels 0..9.
     virtual int32_t inputLevel() const { return 0; }
     virtual int32_t outputLevel() const { return 0; }
+    // The noise-suppression state: voice in the low byte, noise in the high byte.
+    virtual uint16_t noiseState() { return 0; }
+    // The voice engine's microphone and speaker volumes (0..255); false when there are none.
+    virtual bool volumes(uint32_t& /*microphone*/, uint32_t& /*speaker*/) { return false; }
 };
 
 } // namespace qv

@@ -242,6 +242,40 @@ TEST_F(CallSessionsTest, TheLegsAudioAgentReportsIntoTheSessionsSpeakerStateAndF
     EXPECT_EQ(port.count("audio agent off"), 1u);
 }
 
+TEST_F(CallSessionsTest, TheEndOfACallStopsItsPresentationAndTellsTheSessionOfItsChat)
+{
+    connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_NE(s, nullptr);
+    ZAZ::ChatID chat;
+    chat.first = 0x2000000000000001ull;
+    chat.second = 77;
+    s->setChatId(chat);
+    s->startScreenSharing();
+    run();
+    EXPECT_EQ(presenterStops, 0);
+    s->hungup();
+    run();
+    manager->onCallClose(kCallId, true);
+    run();
+    EXPECT_EQ(presenterStops, 1) << "the presentation stops with the call";
+    ASSERT_EQ(closedChats.size(), 1u);
+    EXPECT_EQ(closedChats[0].first, chat.first);
+    EXPECT_EQ(closedChats[0].second, chat.second);
+
+    // A call that shared nothing and had no chat: the notice names the zero chat alone.
+    connectOutgoing();
+    ASSERT_NE(onlySession(), nullptr);
+    onlySession()->hungup();
+    run();
+    manager->onCallClose(kCallId, true);
+    run();
+    EXPECT_EQ(presenterStops, 1);
+    ASSERT_EQ(closedChats.size(), 2u);
+    EXPECT_EQ(closedChats[1].first, 0u);
+    EXPECT_EQ(closedChats[1].second, 0u);
+}
+
 TEST_F(CallSessionsTest, IncomingCallRingsInEveryWindowUntilAccepted)
 {
     manager->onCallInfo(record(kCallId, PhoneCallInfo::Incoming).get(), 2);

@@ -206,6 +206,8 @@ public:
         env.sounds = &sounds;
         env.voice = &voice;
         env.postDelayed = [this](uint32_t ms, CallEnv::Task t) { delayed.emplace_back(ms, std::move(t)); };
+        env.callForChatClosed = [this](const ZAZ::ChatID& chat) { closedChats.push_back(chat); };
+        env.stopPresenter = [this] { ++presenterStops; };
     }
     ~CallEnvFixture()
     {
@@ -221,6 +223,8 @@ public:
     RecordingSounds sounds;
     FakeVoice voice;
     std::vector<std::pair<uint32_t, CallEnv::Task>> delayed;
+    std::vector<ZAZ::ChatID> closedChats;
+    int presenterStops = 0;
     bool voipStarted = true;
     bool ring = true;
 };

@@ -2,6 +2,8 @@
 
 #include "Log/Log.h"
 #include "SILConfig.h"
+#include "TKE/Application.h"
+#include "TKE/Conf/CallEnv.h"
 #include "TKE/DCTListener.h"
 #include "TKE/DCTPresenterListener.h"
 #include "TKE/EngineThread.h"
@@ -30,10 +32,18 @@ private:
 DisplayCaptureService::DisplayCaptureService()
 {
     g_instance.store(this);
+    // A call that ends or loses its presentation stops presenting, on the main thread.
+    Conf::CallEnv::get().stopPresenter = [] {
+        if (Application* app = Application::instance())
+            app->postToMain([] {
+                if (DisplayCaptureService* service = instance()) service->stopPresenting();
+            });
+    };
 }
 
 DisplayCaptureService::~DisplayCaptureService()
 {
+    Conf::CallEnv::get().stopPresenter = nullptr;
     stopCaptureThread();
     DisplayCaptureService* self = this;
     g_instance.compare_exchange_strong(self, nullptr);

@@ -1,12 +1,16 @@
 // The call-bridge exports over the real bridges: a window's call list started through
 // tkd_csl_start with call-peer records, the link callbacks, the records by value and the zero
 // records for bad indexes and null handles. The engine thread is run by hand.
+#include "TKD/Call/UxCSList.h"
+#include "TKD/Handle.h"
 #include "TKE/Application.h"
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/UIQueue.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Contacts/AUserInfo.h"
+#include "ZAZ/UxUser.h"
 #include "tkd_api.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +152,38 @@ TEST_F(CallExportsTest, OutgoingStartThroughTheListMovesThePeerStrings)
     g_events.clear();
     run();
     EXPECT_TRUE(g_events.empty());
+    tkd_csl_destroy(list);
+    run();
+    for (tkd_string* s : strings) tkd_destroyStdString(s);
+}
+
+TEST_F(CallExportsTest, AChangedUserOfTheLocalPersonaRenamesTheRemotePartyOfItsCalls)
+{
+    tkd_csl* list = tkd_csl_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    tkd_cpi* from = peer(42, "+100", "Me");
+    tkd_cpi* to = peer(7, "+200", "Bob");
+    tkd_csb* b = tkd_csl_start(list, from, to, 0, 0, 1, 0);
+    ASSERT_NE(b, nullptr);
+    tkd_cpi_destroy(from);
+    tkd_cpi_destroy(to);
+    run();
+
+    // User 7 as persona 42 sees it, then another persona's record of the same user.
+    auto info = ZAZ::UI::AUserInfo::Ptr::adopt(new ZAZ::UI::AUserInfo(7));
+    info->displayName = "Bob Stone";
+    info->profile = R"({"avatar":"https://a.example/bob.png"})";
+    auto other = RefObj::Ptr<ZAZ::UxUser>::adopt(new ZAZ::UxUser(info.get(), nullptr, 43));
+    auto* calls = TKD::objectOrNull<TKD::Call::UxCSList>(list);
+    calls->onUserChanged(other.get());
+    run();
+    EXPECT_EQ(text(tkd_csb_peerInfo(b).name), "Bob") << "another persona's user";
+    auto user = RefObj::Ptr<ZAZ::UxUser>::adopt(new ZAZ::UxUser(info.get(), nullptr, 42));
+    calls->onUserChanged(user.get());
+    run();
+    EXPECT_EQ(text(tkd_csb_peerInfo(b).name), "Bob Stone");
+    EXPECT_EQ(text(tkd_csb_peerInfo(b).avatar), "https://a.example/bob.png");
+
+    tkd_csb_destroy(b);
     tkd_csl_destroy(list);
     run();
     for (tkd_string* s : strings) tkd_destroyStdString(s);

@@ -55,6 +55,19 @@ AudioEngine::Agent* AudioEngine::agent() const
     return m_state->agent;
 }
 
+void AudioEngine::handOverAgent(AudioFacade& next)
+{
+    Agent* agent = m_state->agent;
+    setAgent(nullptr);
+    auto* engine = dynamic_cast<AudioEngine*>(&next);
+    if (!engine || engine == this) return;
+    engine->setAgent(agent);
+    engine->enableActiveSpeakers(m_state->activeSpeakers);
+    engine->enableAudioLevels(m_state->audioLevels);
+    engine->enableNoiseSuppressionFeedback(m_state->noiseFeedback);
+    engine->enableVolumes(m_state->volumes);
+}
+
 void AudioEngine::enableActiveSpeakers(bool on)
 {
     m_state->activeSpeakers = on;
@@ -71,6 +84,12 @@ void AudioEngine::enableAudioLevels(bool on)
 {
     m_state->audioLevels = on;
     m_state->lastInput = m_state->lastOutput = -1;
+}
+
+void AudioEngine::enableVolumes(bool on)
+{
+    m_state->volumes = on;
+    m_state->lastMic = m_state->lastSpeaker = -1;
 }
 
 bool AudioEngine::isAudioLevelsEnabled() const

@@ -51,13 +51,17 @@ public:
     // Detaches the agent attached before (whatever the argument), then attaches agent.
     void setAgent(Agent* agent);
     Agent* agent() const;
+    // Detaches the agent and gives it, with the report switches, to next when that is an audio
+    // engine too.
+    void handOverAgent(AudioFacade& next) override;
 
     void enableActiveSpeakers(bool on);
     void enableNoiseSuppressionFeedback(bool on);
     void enableAudioLevels(bool on);
+    void enableVolumes(bool on);
     bool isAudioLevelsEnabled() const override;
-    bool isVolumesEnabled() const;
-    bool isNoiseSuppressionFeedbackEnabled() const;
+    bool isVolumesEnabled() const override;
+    bool isNoiseSuppressionFeedbackEnabled() const override;
 
     // Session id → level (0..15) of the speakers the bridge names.
     void onActiveSpeakers(const std::map<uint32_t, int32_t>& speakers) override;

@@ -460,6 +460,15 @@ int32_t Channel::getOutputLevel()
         "output level", [this] { return levelOf(false); }, 0);
 }
 
+bool Channel::volumes(uint32_t& microphone, uint32_t& speaker)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return false;
+    microphone = engine->getMicVolume();
+    speaker = engine->getSpeakerVolume();
+    return true;
+}
+
 uint16_t Channel::getNoiseState()
 {
     return request<uint16_t>(

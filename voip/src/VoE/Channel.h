@@ -66,6 +66,8 @@ public:
     void onSessionsChanged() override;
     int32_t inputLevel() const override { return const_cast<Channel*>(this)->getInputLevel(); }
     int32_t outputLevel() const override { return const_cast<Channel*>(this)->getOutputLevel(); }
+    uint16_t noiseState() override { return getNoiseState(); }
+    bool volumes(uint32_t& microphone, uint32_t& speaker) override;
 
     void setup(const Settings& settings);
     int32_t getInputLevel();

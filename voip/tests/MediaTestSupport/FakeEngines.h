@@ -46,6 +46,13 @@ public:
     }
     void setServerMute(bool on) override { serverMute = on; }
     void onSessionsChanged() override { ++sessionChanges; }
+    uint16_t noiseState() override { return noise; }
+    bool volumes(uint32_t& mic, uint32_t& spk) override
+    {
+        mic = microphone;
+        spk = speaker;
+        return true;
+    }
     void stop() override
     {
         ++stops;
@@ -59,6 +66,8 @@ public:
     std::vector<int32_t> events;
     bool serverMute = false;
     int sessionChanges = 0;
+    uint16_t noise = 0;
+    uint32_t microphone = 0, speaker = 0;
     std::atomic<int> stops{0};
 };
 

@@ -213,13 +213,15 @@ TEST_F(VoiceCallTest, TwoClientsHearEachOtherThroughTheSbcAndTheBridge)
     EXPECT_EQ(agent.speakers.count(a.getSessionId()), 0u);
     facade->setAgent(nullptr);
 
-    // The own mute, answered by the conference: the line sound plays at A, and B's detector drops
-    // while it plays.
+    // The own mute, answered by the conference: the line sound plays at A, and B's detector drops;
+    // the bridge keeps A silent until A unmutes.
     TestSupport::ScopedEnv playout("ZN_VOE_ENABLE_SELF_MUTE_PLAYOUT", "1");
     a.sendMessage("MUTE-SELF 41 True " + std::to_string(a.getSessionId()) + " novoice");
     EXPECT_TRUE(pumpUntil([&] { return earA.hears(440.0); }));
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); }));
-    EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "back after the sound";
+    EXPECT_TRUE(pumpUntil([&] { return bridge.view(sidA).muted; }));
+    a.sendMessage("MUTE-SELF 42 False " + std::to_string(a.getSessionId()) + " novoice");
+    EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "back after the unmute";
     va.reset();
 }
 

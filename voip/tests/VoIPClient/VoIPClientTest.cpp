@@ -209,6 +209,7 @@ struct FacadeLog {
     std::vector<std::string> calls;
     bool welcome = true;
     bool levels = true;
+    bool volumes = false, noise = false;
     std::set<uint32_t> refused; // sessions the video agent does not take
     size_t count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
@@ -234,6 +235,16 @@ public:
             void onAudioLevels(int32_t in, int32_t out) override
             {
                 log.calls.push_back("levels " + std::to_string(in) + " " + std::to_string(out));
+            }
+            bool isVolumesEnabled() const override { return log.volumes; }
+            bool isNoiseSuppressionFeedbackEnabled() const override { return log.noise; }
+            void onVolumes(uint32_t mic, uint32_t speaker) override
+            {
+                log.calls.push_back("volumes " + std::to_string(mic) + " " + std::to_string(speaker));
+            }
+            void onNoiseSuppressionFeedback(uint16_t flags) override
+            {
+                log.calls.push_back("noise " + std::to_string(flags));
             }
             FacadeLog& log;
         };
@@ -374,6 +385,27 @@ TEST_F(ClientFacades, TheDispatchersLevelReadingsReachTheAudioFacadeWhileItWants
     ASSERT_TRUE(logged("codec 3"));
     EXPECT_EQ(log.count("levels 5 5"), 0u);
     d->stop();
+}
+
+TEST_F(ClientFacades, TheLevelTickHandsOnVolumesAndNoiseFeedbackOnlyWhileTheFacadeWantsThem)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(qv::mediaDispatcherFactory(loop)(client->session()));
+    ASSERT_TRUE(d);
+    auto voice = std::make_shared<MediaTest::FakeVoiceChannel>(loop);
+    voice->noise = 0x0100;
+    voice->microphone = 200;
+    voice->speaker = 51;
+    d->addEngine(1, voice);
+    ASSERT_TRUE(logged("levels 0 0"));
+    EXPECT_EQ(log.count("volumes 200 51"), 0u);
+    EXPECT_EQ(log.count("noise 256"), 0u);
+    log.volumes = true;
+    log.noise = true;
+    ASSERT_TRUE(logged("volumes 200 51"));
+    ASSERT_TRUE(logged("noise 256"));
+    d->stop();
+    client.reset(); // no call was started: nothing to wait for at the end
 }
 
 } // namespace

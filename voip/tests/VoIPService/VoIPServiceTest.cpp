@@ -1,6 +1,9 @@
 // The service's start, the developer switches a release build ignores, and the resource folders.
 #include "../Common/ServiceFixture.h"
+#include "DP/SessionImpl.h"
+#include "DP/SessionMgr.h"
 #include "DevKnobs.h"
+#include "Utils/SOM.h"
 #include "MediaDispatcher.h"
 #include "MediaParams.h"
 #include "OLCManager.h"
@@ -57,6 +60,32 @@ TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)
     service.start(&loop, "");
     EXPECT_TRUE(qv::VoIPService::isStarted());
     EXPECT_NE(qv::SIPEngine::instance(), before); // a new engine
+}
+
+TEST(VoIPService, StopDropsTheDataNetworksParkedSessions)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto& service = qv::VoIPService::instance();
+    // The process-wide objects as the program makes them, the data network's session manager too.
+    struct Singletons {
+        Singletons() { Utils::SOM::instance().createAll(); }
+        ~Singletons() { Utils::SOM::instance().destroyAll(); }
+    } singletons;
+    DP::SessionMgr* sessions = DP::SessionMgr::instance();
+    ASSERT_NE(sessions, nullptr);
+    DP::SessionImpl* parked = sessions->getSession("dp://127.0.0.1:1/", loop, nullptr);
+    parked->release(false);
+    ASSERT_TRUE(voiptest::pumpUntil([&] { return sessions->parkedCount() == 1; }));
+    bool stopped = false;
+    loop.post([&] {
+        service.stop();
+        stopped = true;
+    });
+    ASSERT_TRUE(voiptest::pumpUntil([&] { return stopped; }));
+    EXPECT_EQ(sessions->parkedCount(), 0u);
+    EXPECT_TRUE(voiptest::pumpUntil([] { return DP::SessionImpl::liveCount() == 0; }));
+    service.start(&loop, "");
+    EXPECT_TRUE(qv::VoIPService::isStarted());
 }
 
 TEST(VoIPService, StartPutsTheMediaHalfInPlaceUnlessTheOwnerDid)

@@ -323,6 +323,7 @@ void PhoneCalls::onRequest(Connection& c, const std::string& b)
     if (m_knobs.refused(m, c, b, r.command)) return;
     const bool request = Wire::requestId(b) != 0;
     if (r.command == Start && routeStart(c, b, r, started)) return;
+    if (r.command == Start && announceStart(c, b, r, started)) return;
     if (r.command == Start) {
         if (request) m.replyOk(c, b);
         started.id = m.newStamp();
@@ -351,6 +352,8 @@ void PhoneCalls::onRequest(Connection& c, const std::string& b)
         drop(*call);
         if (request) m.replyOk(c, b);
         toOwner(c.userId, Close, call->id);
+        // The line of an announced call falls silent.
+        if (!call->room.empty() && m_announcer) m_announcer(call->room + "_" + call->accessCode, false);
         return;
     case DropMember:
         if (request) m.replyOk(c, b);

@@ -13,11 +13,15 @@
 // an access code and a key), the callee's accept connects both, a hang-up on either closes both,
 // an upgrade makes both group calls, an add (a start on a call) or a transfer to another signed-in
 // user rings that user into the same room.
+// With an announcer set (setAnnouncer) and a line, a start to a number of no signed-in user is a
+// scripted line instead: the call gets a media line of its own, is answered at once (CONNECTED,
+// STATUS established) and the announcer plays into its room until the call is hung up.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
 #include <cstdint>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -91,6 +95,10 @@ public:
     ReplyKnobs& knobs() { return m_knobs; }
     // The SBC URL routed calls name in their media line.
     void setLine(const std::string& sbcUrl);
+    // Starts (true) or stops the recorded announcement in the room of a dial string; set before
+    // calls, from any thread; none: numbers of no signed-in user stay scripted without media.
+    using Announcer = std::function<void(const std::string& dialString, bool play)>;
+    void setAnnouncer(Announcer announcer);
     // Whether key is the key of a live routed call whose dial string ("<room>_<access code>") is
     // dialString: how the SBC knows a call's media leg.
     bool isCallLine(const std::string& dialString, const std::string& key);
@@ -103,6 +111,8 @@ private:
     // Routing between signed-in users; false when the request is not for a routed call.
     bool routeStart(Connection& c, const std::string& request, const Request& r, Call& started);
     bool routeOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
+    // A start to a number of no signed-in user answered by the announcement; false without one.
+    bool announceStart(Connection& c, const std::string& request, const Request& r, Call& started);
     // The signed-in user (not caller) whose phone number has these digits, or 0.
     uint64_t signedInCallee(uint64_t caller, const std::string& number);
     // Rings callee with an incoming call linked to from (same room); returns its id.
@@ -126,6 +136,7 @@ private:
     ReplyKnobs m_knobs;
     std::map<uint64_t, uint64_t> m_owners; // call id → owner, I/O thread
     std::string m_sbcUrl;                  // I/O thread
+    Announcer m_announcer;                 // I/O thread
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;
     std::vector<Request> m_requests;

@@ -52,6 +52,33 @@ void PhoneCalls::setLine(const std::string& sbcUrl)
     m.onIo([&] { m_sbcUrl = sbcUrl; });
 }
 
+void PhoneCalls::setAnnouncer(Announcer announcer)
+{
+    m.onIo([&] { m_announcer = std::move(announcer); });
+}
+
+bool PhoneCalls::announceStart(Connection& c, const std::string& b, const Request& r, Call& started)
+{
+    if (!m_announcer || m_sbcUrl.empty() || r.callId != 0) return false;
+    if (Wire::requestId(b) != 0) m.replyOk(c, b);
+    started.id = m.newStamp();
+    started.room = "line" + std::to_string(started.id);
+    started.accessCode = randomCode();
+    started.key = randomHex(16);
+    started.peerName = "Announcement";
+    started.accepted = true;
+    store(started);
+    toOwner(c.userId, Start, started.id, 0, 0, Entries().str(KeyCallNumber, r.number).bytes());
+    sendInfo(started);
+    toOwner(c.userId, Status, started.id, Ringing);
+    started.status = Established;
+    store(started);
+    toOwner(c.userId, Connected, started.id);
+    toOwner(c.userId, Status, started.id, Established);
+    m_announcer(started.room + "_" + started.accessCode, true);
+    return true;
+}
+
 bool PhoneCalls::isCallLine(const std::string& dialString, const std::string& key)
 {
     if (key.empty()) return false;

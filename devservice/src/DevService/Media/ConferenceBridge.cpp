@@ -100,6 +100,9 @@ struct ConferenceBridge::Participant {
     uint32_t lastEventTimestamp = 0;
     bool eventSeen = false;
     View view;
+    // An announcer: its 16 kHz clip, played in a loop into the room's mix.
+    std::vector<int16_t> clip;
+    size_t clipAt = 0;
 };
 
 class ConferenceBridge::Impl {
@@ -317,6 +320,11 @@ public:
             return;
         }
         if (!header.payload) return;
+        if (p.view.muted) {
+            ++p.view.mutedPackets;
+            p.level = 0;
+            return;
+        }
         if (mediaLoss > 0) {
             auto& random = lossRandom.try_emplace(p.sid, lossSeed).first->second;
             if (std::uniform_real_distribution<double>(0.0, 1.0)(random) < mediaLoss) return;
@@ -324,7 +332,7 @@ public:
         std::vector<int16_t> pcm;
         if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
         auto& room = rooms[p.room];
-        if (room.size() <= 2) {
+        if (room.size() <= 2 && !announced(room)) {
             for (uint32_t other : room)
                 if (other != p.sid) relay(*participants[other], p, clear[1] & 0x80, header);
             return;
@@ -372,11 +380,31 @@ public:
         protectAndSend(to, packet, head + in.payloadSize);
     }
 
+    bool announced(const std::vector<uint32_t>& members) const
+    {
+        for (uint32_t sid : members) {
+            auto it = participants.find(sid);
+            if (it != participants.end() && !it->second->clip.empty()) return true;
+        }
+        return false;
+    }
+
     void mix()
     {
         std::lock_guard<std::mutex> guard(lock);
         for (auto& [name, members] : rooms) {
-            if (members.size() < 3) continue;
+            const bool announcing = announced(members);
+            if (members.size() < 3 && !announcing) continue;
+            // Announcers speak the next 20 ms of their clip (16 kHz).
+            for (uint32_t sid : members) {
+                Participant& a = *participants[sid];
+                if (a.clip.empty()) continue;
+                a.pending.resize(16000 / 1000 * kMixMs);
+                for (int16_t& sample : a.pending) {
+                    sample = a.clip[a.clipAt];
+                    a.clipAt = (a.clipAt + 1) % a.clip.size();
+                }
+            }
             for (uint32_t rid : members) {
                 Participant& r = *participants[rid];
                 if (!r.encoder) continue;
@@ -585,6 +613,61 @@ void ConferenceBridge::setMediaLoss(double share, uint32_t seed)
     m_impl->mediaLoss = share;
     m_impl->lossSeed = seed;
     m_impl->lossRandom.clear();
+}
+
+namespace {
+
+// The announcement: three information tones, then silence (16 kHz).
+std::vector<int16_t> announcementClip()
+{
+    constexpr int kRate = 16000;
+    std::vector<int16_t> clip;
+    for (double hz : {950.0, 1400.0, 1800.0}) {
+        const int n = kRate * 330 / 1000;
+        for (int i = 0; i < n; ++i) clip.push_back(int16_t(8000 * std::sin(2 * M_PI * hz * i / kRate)));
+    }
+    clip.resize(clip.size() + kRate, 0);
+    return clip;
+}
+
+} // namespace
+
+uint32_t ConferenceBridge::startAnnouncement(const std::string& room)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    for (uint32_t sid : m_impl->rooms[room])
+        if (!m_impl->participants[sid]->clip.empty()) return sid;
+    uint32_t sid = kAnnouncerSid;
+    while (m_impl->participants.count(sid)) ++sid;
+    auto p = std::make_unique<Participant>(m_impl->io);
+    p->room = room;
+    p->sid = sid;
+    p->speakerId = kAnnouncerSpeaker;
+    p->clip = announcementClip();
+    p->view.known = true;
+    m_impl->participants[sid] = std::move(p);
+    m_impl->rooms[room].push_back(sid);
+    return sid;
+}
+
+void ConferenceBridge::stopAnnouncement(const std::string& room)
+{
+    uint32_t announcer = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        for (uint32_t sid : m_impl->rooms[room])
+            if (!m_impl->participants[sid]->clip.empty()) announcer = sid;
+    }
+    if (announcer) removeParticipant(announcer);
+}
+
+void ConferenceBridge::setMuted(uint32_t sid, bool muted)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return;
+    it->second->view.muted = muted;
+    if (muted) it->second->pending.clear();
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)

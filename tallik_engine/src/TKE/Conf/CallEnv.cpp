@@ -2,11 +2,13 @@
 
 #include "ASIO/Timer.h"
 #include "TKE/AppConfig.h"
+#include "TKE/Application.h"
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/Conf/VoEPort.h"
 #include "TKE/Conf/VoIPLegPort.h"
 #include "TKE/EngineThread.h"
 #include "TKE/NotificationsSection.h"
+#include "TKE/UI/UserSession.h"
 #include "VoIPService.h"
 
 namespace TKE::Conf {
@@ -33,6 +35,17 @@ CallEnv defaults()
         NotificationsSection section;
         if (AppConfig* config = AppConfig::instance()) config->reloadSection(section);
         return section.ring_on_incoming_call_enabled;
+    };
+    env.callForChatClosed = [](const ZAZ::ChatID& chat) {
+        Application* app = Application::instance();
+        UIQueue* main = Application::mainQueue();
+        if (!app || !main) return;
+        UI::UserSessionBase::Ptr session = app->currentSession();
+        if (!session) return;
+        main->post([session, chat] {
+            auto* user = dynamic_cast<UI::UserSession*>(session.get());
+            if (user && user->hasClient()) user->onCallForChatClosed(chat);
+        });
     };
     // The voice engine's ports, made once for the process and kept past its end (the checks'
     // channels must not be torn down after the VoIP service's loop).

@@ -1,13 +1,14 @@
 #pragma once
 // TKE::Conf::CallEnv: the process-wide seams of the call code: posting to the engine thread,
 // whether the VoIP service has started, making a media leg's VoIP client, the media choice of the
-// media settings, the voice engine's sound player, device lists and checks, and the ring setting,
-// and delayed engine tasks. The defaults use the
+// media settings, the voice engine's sound player, device lists and checks, the ring setting,
+// delayed engine tasks, the call-for-chat-closed notice and the display-capture presenter's stop. The defaults use the
 // engine thread, qv::VoIPService and the application's configuration; tests install their own
 // (set before calls exist, from the test's thread).
 #include "TKE/Conf/LegPort.h"
 #include "TKE/Conf/MediaChoice.h"
 #include "TKE/Conf/VoicePort.h"
+#include "ZAZ/ChatID.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,12 @@ struct CallEnv {
     std::function<void(uint32_t delayMs, Task)> postDelayed;
     SoundPort* sounds = nullptr;
     VoicePort* voice = nullptr;
+    // A call ended: the application's user session hears of the call's chat (zero: the call had
+    // none) on the main window's UI thread.
+    std::function<void(const ZAZ::ChatID& chat)> callForChatClosed;
+    // Stops the display-capture presenter on the platform thread; the display-capture service
+    // installs it while it exists (none: nothing presents).
+    std::function<void()> stopPresenter;
 
     static CallEnv& get();
     // Back to the defaults.

@@ -189,7 +189,10 @@ bool CallSession::syncVoipLeg(bool sync)
     } else {
         if (m_leg) {
             LOG_INF("CallSession[%p] %u stop VOIP leg", static_cast<void*>(this), m_number);
-            if (has(SF::sharingScreen)) setFlag(SF::sharingScreen, false);
+            if (has(SF::sharingScreen)) {
+                setFlag(SF::sharingScreen, false);
+                stopPresenter();
+            }
             changed = stopVoipLeg() || changed;
         }
         if (has(SF::remoteVideo) || has(SF::remotePresenter)) {
@@ -437,11 +440,20 @@ void CallSession::finish()
             other->postInfo();
         }
     }
-    setFlag(SF::sharingScreen, false);
+    if (has(SF::sharingScreen)) {
+        stopPresenter();
+        setFlag(SF::sharingScreen, false);
+    }
     if (has(SF::active)) {
         setFlag(SF::active, false);
         CSMap::updateActiveState();
     }
+    if (const auto& closed = CallEnv::get().callForChatClosed) closed(m_info.chatId);
+}
+
+void CallSession::stopPresenter()
+{
+    if (const auto& stop = CallEnv::get().stopPresenter) stop();
 }
 
 // --- Commands
@@ -474,7 +486,10 @@ void CallSession::hungup()
         m_phoneCall->hungup();
         onPhoneCallChanged(m_phoneCall.get(), false);
     }
-    setFlag(SF::sharingScreen, false);
+    if (has(SF::sharingScreen)) {
+        stopPresenter();
+        setFlag(SF::sharingScreen, false);
+    }
     setFlag(SF::hungUp, true);
     stopVoipLeg();
     if (!m_phoneCall) {
@@ -729,6 +744,7 @@ void CallSession::stopScreenSharing()
     setFlag(SF::sharingScreen, false);
     if (m_leg) m_leg->syncScreenSharing();
     syncState();
+    stopPresenter();
 }
 
 void CallSession::setLocalProfile(const std::string& name, const std::string& avatar)
@@ -800,6 +816,7 @@ void CallSession::onScreenSharingLost()
     setFlag(SF::sharingScreen, false);
     if (has(SF::remotePresenter) && !has(SF::viewerRequested)) wantViewer();
     syncState();
+    stopPresenter();
 }
 
 void CallSession::onMediaSettingsChanged(const MediaChoice& media)

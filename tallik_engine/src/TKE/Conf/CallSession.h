@@ -100,6 +100,8 @@ public:
     const CallSoundsCtl& sounds() const noexcept { return m_sounds; }
 
 private:
+    // The display-capture presenter stops (CallEnv::stopPresenter).
+    void stopPresenter();
     // LegOwner.
     uint32_t legSessionFlags() const override { return m_state.sessionFlags; }
     uint64_t legConferenceOwner() const override { return m_info.conferenceOwner; }

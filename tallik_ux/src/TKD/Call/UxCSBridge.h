@@ -1,10 +1,19 @@
 #pragma once
 // TKD::Call::UxCSBridge: the C interface's call-session bridge: keeps the UI's link record and
 // calls its callbacks when the bridge is notified; tkd_csb_destroy silences it. The main window's
-// bridges also hold the user session. UI thread of its window; counted like its base.
+// bridges also hold the user session and fill in what the call session does not know from the
+// persona of the local party: the local party's name and avatar, the remote party's and each
+// participant's profile from the persona's users (a party known by number alone: from the contact
+// owning the number), again whenever such a user changes. UI thread of its window; counted like
+// its base.
 #include "TKE/Conf/CSBridge.h"
 #include "TKE/UI/UserSession.h"
 #include "tkd_api.h"
+
+namespace ZAZ::UI {
+class APersona;
+class AUser;
+} // namespace ZAZ::UI
 
 namespace TKD::Call {
 
@@ -30,12 +39,24 @@ public:
     void onParticipantStateChanged(const TKE::Conf::ParticipantCopy& p) override;
     void onParticipantRemoved(const TKE::Conf::ParticipantCopy& p) override;
 
+    // A user of the session's client changed (the call list's onUserChanged).
+    void userChanged(ZAZ::UI::AUser* user);
+
 private:
     void call(tkd_csb_SessionFn fn) const;
     void call(tkd_csb_ParticipantFn fn, const TKE::Conf::ParticipantCopy& p) const;
 
+    // The persona of the local party in the user session's client, or null.
+    ZAZ::UI::APersona* persona() const;
+    void fillLocal(ZAZ::UI::APersona& persona);
+    void loadRemoteProfile(ZAZ::UI::APersona& persona);
+    void fillParticipant(const TKE::Conf::ParticipantCopy& p);
+    void setProfileFromUser(const TKE::Conf::ParticipantCopy& p, const ZAZ::UI::AUser& user);
+
     TKE::UI::UserSession::Ptr m_userSession;
     tkd_csb_UxLink m_link{};
+    uint64_t m_remoteProfileUid = 0;
+    std::string m_remoteNumber;
 };
 
 } // namespace TKD::Call

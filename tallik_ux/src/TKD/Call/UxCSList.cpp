@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "TKD/Call/UxCSBridge.h"
+#include "ZAZ/UI/Contacts/AUser.h"
 
 namespace TKD::Call {
 
@@ -30,6 +31,12 @@ void UxCSList::onCallFinished(uint32_t n, TKE::Conf::CSBridge* bridge)
     LOG_EVT("TKD::UxCSList[%p] on call %p for session %u finished", static_cast<void*>(this),
             static_cast<void*>(bridge), n);
     m_link.onCallFinished(static_cast<int32_t>(m_link.index), n, bridgeHandle(bridge));
+}
+
+void UxCSList::onUserChanged(ZAZ::UI::AUser* user)
+{
+    for (uint32_t i = 0; i < callsCount(); ++i)
+        if (TKE::Conf::CSBridge* b = call(i)) static_cast<UxCSBridge*>(b)->userChanged(user);
 }
 
 } // namespace TKD::Call
