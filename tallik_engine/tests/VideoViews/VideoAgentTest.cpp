@@ -76,7 +76,7 @@ TEST_F(Agent, NoticesWithoutAViewerOrAboveTheSlotsAreDropped)
 
     agent.setViewer(viewer);
     agent.onVideoStreamsChanged({{0, 7}, {30, 9}}, 1);
-    EXPECT_EQ(viewer->m_slots.count, 25u);
+    EXPECT_EQ(viewer->m_slots.count, 1u);
     EXPECT_EQ(log.count("TKE::VideoAgent:: streams notice names tile 30"), 1u);
     EXPECT_EQ(engine.locks, 1) << "tile 30 is not asked for";
 
@@ -84,6 +84,38 @@ TEST_F(Agent, NoticesWithoutAViewerOrAboveTheSlotsAreDropped)
     agent.onVideoStreamsChanged({{0, 7}}, 1);
     EXPECT_EQ(engine.locks, 1);
     EXPECT_EQ(viewer->refCount(), 1) << "the agent let go of the viewer";
+}
+
+TEST_F(Agent, SlotsKeepTheirOwnersBetweenNoticesUntilTheyLeaveTheMask)
+{
+    agent.setViewer(viewer);
+    agent.onVideoStreamsChanged({{0, 0x11}, {1, 0x22}}, 0x3);
+    agent.onVideoStreamsChanged({{2, 0x33}}, 0x7);
+    EXPECT_EQ(viewer->m_slots.count, 3u);
+    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kCallId], 0x11u) << "not named again, still shown";
+    EXPECT_EQ(viewer->m_slots.slots[2].values[VideoViewer::kCallId], 0x33u);
+
+    agent.onVideoStreamsChanged({{0, 0x11}}, 0x1);
+    EXPECT_EQ(viewer->m_slots.count, 1u) << "slots 1 and 2 left the mask";
+    agent.onVideoStreamsChanged({{1, 0x44}}, 0x3);
+    EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 0x44u);
+}
+
+struct Preview : VideoViewer::PreviewSink {
+    void onFrame(const std::shared_ptr<qv::ViE::Frame>& f, TKE::UI::FrameLender&) override { seen.push_back(f); }
+    std::vector<std::shared_ptr<qv::ViE::Frame>> seen;
+};
+
+TEST_F(Agent, TheOwnCameraGoesToTheViewersPreviewAndTakesNoSlot)
+{
+    agent.setViewer(viewer);
+    auto preview = makeRef<Preview>();
+    viewer->setPreview(preview);
+    agent.onVideoStreamsChanged({{VideoViewer::kPreviewSource, 0}}, 0);
+    EXPECT_EQ(viewer->m_slots.count, 0u);
+    ASSERT_EQ(preview->seen.size(), 1u);
+    EXPECT_EQ(preview->seen[0]->sourceType(), VideoViewer::kPreviewSource);
+    EXPECT_EQ(log.countContaining("streams notice names tile"), 0u);
 }
 
 TEST_F(Agent, ACaptureFailureIsLoggedAndToldToTheLeg)

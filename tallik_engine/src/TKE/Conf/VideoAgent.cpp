@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 
+#include <iterator>
 #include <utility>
 
 namespace TKE::Conf {
@@ -20,25 +21,42 @@ void VideoAgent::setViewer(TKE::UI::VideoViewer::Ptr viewer)
 {
     if (viewer.get() == m_viewer.get()) return;
     m_viewer = std::move(viewer);
+    m_owners.clear();
+    m_slotCount = 0;
 }
 
-void VideoAgent::onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& streams, uint32_t /*mask*/)
+void VideoAgent::onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& streams, uint32_t mask)
 {
     if (!m_viewer || streams.empty()) return;
-    const uint32_t last = streams.rbegin()->first;
-    if (last >= TKE::UI::VideoViewer::kMaxSlots) {
-        LOG_WRN("TKE::VideoAgent:: streams notice names tile %u", last);
+    constexpr uint32_t kSlots = TKE::UI::VideoViewer::kMaxSlots;
+    constexpr uint32_t kSlotBits = (1u << kSlots) - 1;
+    // The slots in use: those rendered and those with a new picture; a slot leaving the mask
+    // forgets its owner.
+    uint32_t used = mask & kSlotBits;
+    for (const auto& [tile, owner] : streams) {
+        if (tile < kSlots) {
+            used |= 1u << tile;
+            m_owners[tile] = owner;
+        } else if (tile != TKE::UI::VideoViewer::kPreviewSource) {
+            LOG_WRN("TKE::VideoAgent:: streams notice names tile %u", tile);
+        }
     }
-    const uint32_t count = last < TKE::UI::VideoViewer::kMaxSlots ? last + 1 : TKE::UI::VideoViewer::kMaxSlots;
-    std::vector<uint32_t> owners(count, 0);
-    for (const auto& [tile, owner] : streams)
-        if (tile < count) owners[tile] = owner;
-    m_viewer->setSlots(owners, count);
+    for (auto it = m_owners.begin(); it != m_owners.end();)
+        it = (used >> it->first) & 1u ? std::next(it) : m_owners.erase(it);
+    const uint32_t count = used ? 32u - static_cast<uint32_t>(__builtin_clz(used)) : 0u;
+    if (count != 0 || m_slotCount != 0) {
+        std::vector<uint32_t> owners(count, 0);
+        for (const auto& [tile, owner] : m_owners)
+            if (tile < count) owners[tile] = owner;
+        m_viewer->setSlots(owners, count);
+        m_slotCount = count;
+    }
     if (!m_frames) return;
-    // Keys only: the viewer borrows each tile's newest picture from the engine and gives it back.
+    // Keys only: the viewer borrows each tile's newest picture from the engine and gives it back;
+    // the own camera (source 256) goes to the viewer's attached preview.
     std::map<uint32_t, std::shared_ptr<qv::ViE::Frame>> frames;
     for (const auto& [tile, owner] : streams) {
-        if (tile >= count) continue;
+        if (tile >= count && tile != TKE::UI::VideoViewer::kPreviewSource) continue;
         auto key = std::make_shared<qv::ViE::Frame>();
         key->setSourceType(tile);
         key->setOwner(owner);

@@ -1,9 +1,10 @@
 #pragma once
 // TKE::Conf::VideoAgent: the agent through which a media leg's video engine reports to the call:
-// each streams notice (tile -> owner of the tiles with a new picture) becomes the viewer's slots
-// (owners by tile, count = highest tile + 1) and a frame pass in which the viewer borrows each
-// tile's picture from the engine and copies it into the tile's texture. The other reports are
-// logged. Engine thread (the reports arrive on the VoIP service's loop); the viewer guards its
+// each streams notice (tile -> owner of the tiles with a new picture, and the rendered slots' mask)
+// becomes the viewer's slots (owners by tile as last named, count = the highest slot in use + 1)
+// and a frame pass in which the viewer borrows each tile's picture from the engine and copies it
+// into the tile's texture; the own camera (source 256) goes to the viewer's preview. The other
+// reports are logged. Engine thread (the reports arrive on the VoIP service's loop); the viewer guards its
 // own state against the UI thread.
 #include "TKE/UI/FrameLender.h"
 #include "TKE/UI/VideoViewer.h"
@@ -43,6 +44,8 @@ public:
 private:
     TKE::UI::VideoViewer::Ptr m_viewer;
     std::unique_ptr<TKE::UI::FrameLender> m_frames;
+    std::map<uint32_t, uint32_t> m_owners; // slot -> owner, as the notices named them
+    uint32_t m_slotCount = 0;
 };
 
 } // namespace TKE::Conf
