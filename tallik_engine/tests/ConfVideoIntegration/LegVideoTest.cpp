@@ -133,7 +133,9 @@ TEST(LegVideo, TheChosenCamerasPictureReachesTheViewerThroughTheSessionsVideoCha
     line.userName = "Ann";
     line.userToken = tokens.wsToken;
     call->start(line);
-    ASSERT_TRUE(pumpUntil([&] { return log.countContaining(" - capture device: [NONE] => [Test Pattern Camera]") > 0; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return log.countContaining(" - capture device: [NONE] => [Test Pattern Camera]") > 0;
+    }));
     EXPECT_TRUE(pumpUntil([&] { return preview->pictures.load() >= 3; })) << "the own camera in the viewer's preview";
 
     call->stop();

@@ -7,7 +7,10 @@
 
 namespace TKE::Conf {
 
-VideoAgent::VideoAgent() { LOG_MA1("TKE::Conf::VideoAgent[%p]::VideoAgent()", static_cast<void*>(this)); }
+VideoAgent::VideoAgent()
+{
+    LOG_MA1("TKE::Conf::VideoAgent[%p]::VideoAgent()", static_cast<void*>(this));
+}
 
 VideoAgent::~VideoAgent()
 {
@@ -15,7 +18,10 @@ VideoAgent::~VideoAgent()
     LOG_MA1("TKE::Conf::VideoAgent[%p]::~VideoAgent()", static_cast<void*>(this));
 }
 
-void VideoAgent::setFrames(std::unique_ptr<TKE::UI::FrameLender> frames) { m_frames = std::move(frames); }
+void VideoAgent::setFrames(std::unique_ptr<TKE::UI::FrameLender> frames)
+{
+    m_frames = std::move(frames);
+}
 
 void VideoAgent::setViewer(TKE::UI::VideoViewer::Ptr viewer)
 {
@@ -81,7 +87,10 @@ void VideoAgent::onVideoPresentersStackUpdated(uint32_t, uint32_t)
     LOG_PNC("TKE::VideoAgent::onVideoPresentersStackUpdated - handle this call");
 }
 
-void VideoAgent::onVideoRewindingEnded() { LOG_PNC("TKE::VideoAgent::onVideoRewindingEnded - handle this call"); }
+void VideoAgent::onVideoRewindingEnded()
+{
+    LOG_PNC("TKE::VideoAgent::onVideoRewindingEnded - handle this call");
+}
 
 void VideoAgent::onVideoOveruseDetected(uint32_t)
 {

@@ -88,8 +88,8 @@ bool VoipCall::syncVirtualBackground()
 {
     const int32_t kind = VirtualBackground::effectKind(m_media.effect);
     const std::string image = kind == VirtualBackground::Image ? m_media.effect : std::string();
-    const bool sending = m_owner && !(m_owner->legSessionFlags() & SF::onHold) &&
-                         (m_owner->legSessionFlags() & SF::cameraOn);
+    const bool sending =
+        m_owner && !(m_owner->legSessionFlags() & SF::onHold) && (m_owner->legSessionFlags() & SF::cameraOn);
     if (sending && kind != VirtualBackground::None) {
         if (m_vb) {
             m_vb->configure(kind, image);
