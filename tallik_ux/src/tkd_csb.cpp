@@ -524,8 +524,7 @@ void tkd_csb_setVideoView(tkd_csb* h, tkd_cvv* view) noexcept
         }
         // The session's video reaches the viewer from the engine thread.
         TKE::UI::VideoViewer::Ptr viewer(TKD::objectOrNull<TKD::UxVideoViewer>(view));
-        if (auto& post = TKE::Conf::CallEnv::get().postToEngine)
-            post([number, viewer] { TKE::Conf::SessionViewers::attach(number, viewer); });
+        bridge(h).setVideoView(viewer);
     });
 }
 

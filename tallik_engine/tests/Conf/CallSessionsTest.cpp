@@ -2,8 +2,10 @@
 // windows' call lists the way the UI sees them: the phone-call manager gets the service's
 // commands, the leg's VoIP client is a recording double, and the engine thread and the UI queues
 // run when the test drains them.
+#include "../VideoViews/PluginFixture.h"
 #include "ConfFixture.h"
 #include "TKE/Conf/CallSessionsHook.h"
+#include "TKE/Conf/SessionViewers.h"
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/UI/Calls/PCMemberInfo.h"
 #include "ZAZ/UI/Calls/PhoneCallInfo.h"
@@ -39,6 +41,11 @@ PhoneCallInfo::Ptr record(uint64_t callId, uint32_t direction, uint32_t intent =
     f.key = "line-key";
     return PhoneCallInfo::Ptr::adopt(new PhoneCallInfo(callId, kPersona, f));
 }
+
+struct TestViewer : TKE::UI::VideoViewer {
+    TKE::UI::Texture::Ptr createTexture() override { return makeRef<TKE::UI::Texture>(); }
+    using VideoViewer::m_slots;
+};
 
 PCMemberInfo::Ptr member(uint64_t id, uint64_t user)
 {
@@ -463,4 +470,138 @@ TEST_F(CallSessionsTest, ALateListLearnsEverySessionAndTheNewestManagerIsTheProc
     second->unregister();
     EXPECT_EQ(ZAZPhoneCallManager::instance(), nullptr);
     ZAZPhoneCallManager::install(manager.get());
+}
+
+TEST_F(CallSessionsTest, TheLegsVideoAgentFeedsTheSessionsViewerAndTheCameraFollowsTheChoice)
+{
+    MediaChoice choice;
+    choice.cameraId = "cam1";
+    CallEnv::get().mediaChoice = [&] { return choice; };
+    port.video = std::make_unique<qv::VideoEngine>(nullptr);
+    port.cameras = 2;
+    CSBridge* b = connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_TRUE(s && s->leg());
+    qv::VideoEngine& video = *port.video;
+    EXPECT_EQ(video.agent(), &s->leg()->videoAgent());
+    // No viewer yet: one small gallery tile, I420 pictures, no render-overuse handling.
+    EXPECT_EQ(video.pendingSettings().viewLayout, qv::VideoEngine::Gallery);
+    EXPECT_EQ(video.pendingSettings().receiveStreams, 1u);
+    EXPECT_EQ(video.pendingSettings().minTileSize, (qv::ViE::VideoSize{320, 180}));
+    EXPECT_EQ(video.pendingSettings().maxTileSize, (qv::ViE::VideoSize{1280, 720}));
+    EXPECT_EQ(video.pendingSettings().renderFormat, uint32_t(qv::ViE::PF_I420));
+    EXPECT_FALSE(video.pendingSettings().renderOveruseHandling);
+    EXPECT_FALSE(video.dirty()) << "applied";
+
+    auto viewer = makeRef<TestViewer>();
+    b->setVideoView(viewer);
+    run();
+    EXPECT_EQ(s->viewer(), viewer.get());
+    EXPECT_TRUE(b->state().sessionFlags & SessionFlags::hasViewer);
+    EXPECT_EQ(SessionViewers::find(b->sessionNumber()).get(), viewer.get()) << "camera previews find it";
+    EXPECT_EQ(s->leg()->videoAgent().viewer(), viewer.get());
+    EXPECT_EQ(video.pendingSettings().viewLayout, qv::VideoEngine::Sidebar) << "the session's own slots";
+    EXPECT_EQ(video.pendingSettings().receiveStreams, 25u);
+    EXPECT_EQ(video.pendingSettings().minTileSize, (qv::ViE::VideoSize{640, 360}));
+
+    // The channel's streams notice becomes the viewer's slots.
+    video.agent()->onVideoStreamsChanged({{0, 0x0101}, {1, 0x0202}}, 3);
+    EXPECT_EQ(viewer->m_slots.count, 2u);
+    EXPECT_EQ(viewer->m_slots.slots[1].values[TKE::UI::VideoViewer::kCallId], 0x0202u);
+
+    // The camera: the chosen one with its 720p capability; a new choice switches it.
+    b->turnWebCam(true);
+    run();
+    EXPECT_EQ(port.count("broadcast 4 1 1 0"), 1u);
+    EXPECT_EQ(video.pendingSettings().captureDevice.uniqueId(), "cam1");
+    EXPECT_EQ(video.pendingSettings().captureCapability, (qv::ViE::DevCapability{1280, 720, 30, qv::ViE::PF_I420, 0}));
+    choice.cameraId = "cam0";
+    s->onMediaSettingsChanged(choice);
+    EXPECT_EQ(video.pendingSettings().captureDevice.uniqueId(), "cam0");
+
+    b->turnWebCam(false);
+    run();
+    EXPECT_EQ(video.pendingSettings().captureDevice, qv::ViE::Device());
+    EXPECT_EQ(video.pendingSettings().captureCapability.format, uint32_t(qv::ViE::PF_NONE));
+    EXPECT_FALSE(s->leg()->flags() & VoipCall::CameraSent);
+
+    b->hungup();
+    run();
+    manager->onCallClose(kCallId, true);
+    run();
+    EXPECT_EQ(video.agent(), nullptr) << "the retired leg detached its agent";
+    SessionViewers::clear();
+}
+
+TEST_F(CallSessionsTest, AnEffectOnTheCallsCameraRunsThePluginAndOneThatCannotStartKeepsTheCameraOff)
+{
+    VideoTest::InstalledPlugin plugin;
+    plugin.install(TK_VB_TEST_PLUGIN);
+    MediaChoice choice;
+    choice.effect = "blur";
+    CallEnv::get().mediaChoice = [&] { return choice; };
+    port.video = std::make_unique<qv::VideoEngine>(nullptr);
+    CSBridge* b = connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_TRUE(s && s->leg());
+    qv::VideoEngine& video = *port.video;
+
+    b->turnWebCam(true);
+    run();
+    TKE::Conf::VirtualBackground* vb = s->leg()->virtualBackground();
+    ASSERT_NE(vb, nullptr);
+    EXPECT_EQ(video.pendingSettings().captureCallback.get(), vb) << "the effect is the camera's capture callback";
+    EXPECT_EQ(video.pendingSettings().captureDevice.uniqueId(), "cam0");
+    EXPECT_EQ(port.count("broadcast 4 1 1 0"), 1u);
+
+    choice.effect = "/img/office.jpg";
+    s->onMediaSettingsChanged(choice);
+    EXPECT_EQ(s->leg()->virtualBackground(), vb) << "only the effect changed";
+    choice.effect = "none";
+    s->onMediaSettingsChanged(choice);
+    EXPECT_EQ(s->leg()->virtualBackground(), nullptr);
+    EXPECT_EQ(video.pendingSettings().captureCallback, nullptr);
+
+    // A plug-in that cannot start: the camera goes off and the session's camera bit with it.
+    TKE::Conf::VBPlugin::clear();
+    choice.effect = "blur";
+    s->onMediaSettingsChanged(choice);
+    run();
+    EXPECT_FALSE(s->leg()->flags() & VoipCall::CameraSent);
+    EXPECT_FALSE(b->state().sessionFlags & SessionFlags::cameraOn);
+    EXPECT_EQ(video.pendingSettings().captureDevice, qv::ViE::Device());
+    EXPECT_EQ(log.count(Log::PNC, "TKE:: fail init virtual background, need notify user and don't turn ON webcam "
+                                  "(show placeholder or so)"),
+              1u);
+
+    b->turnWebCam(true);
+    run();
+    EXPECT_FALSE(b->state().sessionFlags & SessionFlags::cameraOn) << "never sent without the effect";
+    EXPECT_EQ(port.count("broadcast 4 1 1 0"), 1u);
+    EXPECT_EQ(video.pendingSettings().captureDevice, qv::ViE::Device());
+}
+
+TEST_F(CallSessionsTest, SlotsTheVideoEngineRefusesLeaveItsLayoutAsItWas)
+{
+    port.video = std::make_unique<qv::VideoEngine>(nullptr);
+    CSBridge* b = connectOutgoing();
+    VideoSlotsConfig c;
+    c.sideBarMode = false;
+    c.maxSlots = 9;
+    b->configureVideo(c);
+    run();
+    EXPECT_EQ(port.video->pendingSettings().viewLayout, qv::VideoEngine::Gallery);
+    EXPECT_EQ(port.video->pendingSettings().receiveStreams, 9u);
+    EXPECT_FALSE(port.video->dirty()) << "applied at once";
+
+    c.maxSlots = 30;
+    b->configureVideo(c);
+    run();
+    EXPECT_EQ(log.countContaining("applySlotsConfig failed: Number of video streams is out of borders"), 1u);
+    c.maxSlots = 4;
+    c.activeSpeakerResolution = 180;
+    b->configureVideo(c);
+    run();
+    EXPECT_EQ(log.countContaining("applySlotsConfig failed: Wrong tile sizes order"), 1u);
+    EXPECT_EQ(port.video->pendingSettings().receiveStreams, 9u);
 }

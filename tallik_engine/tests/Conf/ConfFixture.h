@@ -11,6 +11,7 @@
 #include "Utils/Format.h"
 
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -49,6 +50,10 @@ struct PortLog {
     bool throwOnMedia = false;
     LegPortEvents* events = nullptr;
     qv::AudioEngine::Agent* audioAgent = nullptr;
+    // The session's video facade (none: no video engine) and what each camera "cam<i>" captures.
+    std::unique_ptr<qv::VideoEngine> video;
+    std::vector<qv::ViE::DevCapability> capabilities{{640, 480, 30, qv::ViE::PF_YUY2, 0},
+                                                     {1280, 720, 30, qv::ViE::PF_I420, 0}};
 
     size_t count(const std::string& prefix) const
     {
@@ -90,6 +95,18 @@ public:
     }
     void sendDTMF(const std::string& digits) override { m_log.lines.push_back("dtmf " + digits); }
     uint32_t videoDeviceCount() override { return m_log.cameras; }
+    qv::VideoEngine* videoEngine() override { return m_log.video.get(); }
+    std::vector<qv::ViE::Device> videoDevices() override
+    {
+        std::vector<qv::ViE::Device> list;
+        for (uint32_t i = 0; i < m_log.cameras; ++i)
+            list.emplace_back(Utils::format("cam%u", i), Utils::format("Camera %u", i));
+        return list;
+    }
+    std::vector<qv::ViE::DevCapability> videoCapabilities(const qv::ViE::Device&) override
+    {
+        return m_log.capabilities;
+    }
     void setRecordingDevice(const std::string& id, bool) override { m_log.lines.push_back("mic [" + id + "]"); }
     void setPlayoutDevice(const std::string& id, bool) override { m_log.lines.push_back("speaker [" + id + "]"); }
     void setVoiceProcessing(bool agc, bool ns) override

@@ -9,6 +9,7 @@
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/UIQueue.h"
 #include "TestSupport/LogCapture.h"
+#include "UxTestSupport/UxTestApp.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
 #include "ZAZ/UxUser.h"
 #include "tkd_api.h"
@@ -266,4 +267,34 @@ TEST_F(CallExportsTest, MediaSettingsSnapshotThroughTheExports)
     run();
     EXPECT_EQ(g_msbCalls, calls);
     CallEnv::get().voice = nullptr;
+}
+
+TEST_F(CallExportsTest, AVideoViewGivenToTheBridgeBecomesTheSessionsViewer)
+{
+    UxTest::TestApp app;
+    tkd_csl* list = tkd_csl_create(reinterpret_cast<tkd_queue*>(queue.get()));
+    run();
+    tkd_cpi* from = peer(42, "+100", "Me");
+    tkd_cpi* to = peer(7, "+200", "Bob");
+    tkd_csb* b = tkd_csl_start(list, from, to, 0, 0, 1, 0);
+    tkd_cpi_destroy(from);
+    tkd_cpi_destroy(to);
+    ASSERT_NE(b, nullptr);
+    run();
+    EXPECT_FALSE(tkd_csb_sessionState(b).sessionFlags & 0x2);
+
+    auto window = makeRef<UxTest::TestWindow>();
+    auto viewer = window->createVideoViewer();
+    tkd_csb_setVideoView(b, TKD::handleOf<tkd_cvv>(viewer.get()));
+    run();
+    EXPECT_TRUE(tkd_csb_sessionState(b).sessionFlags & 0x2) << "the session has a viewer";
+    tkd_csb_setVideoView(b, nullptr);
+    run();
+    EXPECT_FALSE(tkd_csb_sessionState(b).sessionFlags & 0x2);
+
+    tkd_csb_destroy(b);
+    tkd_csl_destroy(list);
+    run();
+    app.runMain();
+    for (tkd_string* s : strings) tkd_destroyStdString(s);
 }

@@ -46,7 +46,8 @@ void AudioAgent::setTarget(ASState* target)
 void AudioAgent::setMuted(bool muted)
 {
     if (muted) {
-        if (m_muteStart == 0) m_muteStart = m_clock();
+        // 0 means "not muted": a mute in the clock's first millisecond still counts.
+        if (m_muteStart == 0) m_muteStart = std::max<uint64_t>(m_clock(), 1);
         return;
     }
     m_muteStart = 0;
@@ -97,7 +98,7 @@ void AudioAgent::onNoiseSuppressionFeedback(bool voice, bool noise)
     if (voice) {
         m_voiceStop = 0;
         if (m_voiceStart == 0) {
-            m_voiceStart = now;
+            m_voiceStart = std::max<uint64_t>(now, 1);
             evaluate();
         }
     } else if (m_voiceStop == 0) {

@@ -224,6 +224,12 @@ void CSBridge::configureVideo(const VideoSlotsConfig& slots)
             [slots](CallSession& s) { s.setSlotsConfig(slots); });
 }
 
+void CSBridge::setVideoView(TKE::UI::VideoViewer::Ptr viewer)
+{
+    command("TKE::CSBridge[%p] unable set video view for NULL session",
+            [viewer](CallSession& s) { s.setVideoView(viewer); });
+}
+
 void CSBridge::setSlotsConfig(bool sideBarMode, uint32_t maxSlots, uint32_t slotResolution)
 {
     VideoSlotsConfig c = m_slots;

@@ -9,6 +9,7 @@
 #include "TKE/Conf/CallInfo.h"
 #include "TKE/Conf/CallParticipant.h"
 #include "TKE/Conf/SessionFlags.h"
+#include "TKE/UI/VideoViewer.h"
 #include "TKE/UIQueue.h"
 
 #include <cstdint>
@@ -82,6 +83,8 @@ public:
     void stopScreenSharing();
     void setUnreadMessages(uint32_t count);
     void configureVideo(const VideoSlotsConfig& slots);
+    // The window's video viewer for the session (none: detached).
+    void setVideoView(TKE::UI::VideoViewer::Ptr viewer);
     void setSlotsConfig(bool sideBarMode, uint32_t maxSlots, uint32_t slotResolution);
     void showAS(bool on);
     void setASQuolity(uint32_t activeSpeakerResolution);

@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/SessionViewers.h"
 #include "TKE/Conf/ZAZPhoneCallManager.h"
 #include "TKE/Application.h"
 #include "Utils/Clock.h"
@@ -181,7 +182,7 @@ bool CallSession::syncVoipLeg(bool sync)
             line.chatMode = 1;
             m_leg->syncAudio();
             m_leg->muteSelf(has(SF::selfMuted));
-            m_leg->syncVideo();
+            setupVideo();
             m_leg->attachAgents(m_asState.get());
             m_leg->start(line);
         }
@@ -573,7 +574,10 @@ void CallSession::wantViewer()
 
 void CallSession::requestViewer(bool on)
 {
-    if (has(SF::viewerRequested) == on) return;
+    if (has(SF::viewerRequested) == on) {
+        if (on && m_viewer) m_viewer->bringToFront();
+        return;
+    }
     if (on)
         wantViewer();
     else
@@ -585,6 +589,34 @@ void CallSession::setSlotsConfig(const VideoSlotsConfig& slots)
 {
     if (slots == m_slotsConfig) return;
     m_slotsConfig = slots;
+    if (m_leg) m_leg->applySlotsConfig(m_slotsConfig, true);
+}
+
+void CallSession::setVideoView(TKE::UI::VideoViewer::Ptr viewer)
+{
+    if (viewer.get() != m_viewer.get()) {
+        LOG_EVT("TKE::CallSession[%p] replace viewer %p to %p", static_cast<void*>(this),
+                static_cast<void*>(m_viewer.get()), static_cast<void*>(viewer.get()));
+        m_viewer = std::move(viewer);
+        setFlag(SF::hasViewer, m_viewer != nullptr);
+        SessionViewers::attach(m_number, m_viewer);
+        if (m_leg) setupVideo();
+    } else {
+        LOG_DBG("TKE::CallSession[%p] ignore set same viewer %p, just notify state", static_cast<void*>(this),
+                static_cast<void*>(viewer.get()));
+    }
+    syncState();
+}
+
+void CallSession::setupVideo()
+{
+    // Without a viewer one small gallery tile is asked for, not applied until the render settings.
+    static const VideoSlotsConfig kNoViewer{false, false, 1, 180, 720};
+    m_leg->setViewer(m_viewer);
+    m_leg->syncVideo();
+    m_leg->applySlotsConfig(m_viewer ? m_slotsConfig : kNoViewer, false);
+    m_leg->applyRenderSettings();
+    m_leg->syncVideo();
 }
 
 void CallSession::setUnreadMessages(uint32_t count)
@@ -809,6 +841,7 @@ void CallSession::setRemotePresenter(bool on)
     setFlag(SF::remotePresenter, on);
     if (on && !has(SF::viewerRequested) && !has(SF::sharingScreen)) wantViewer();
     syncState();
+    if (!on && m_viewer) m_viewer->clearScreenShare();
 }
 
 void CallSession::onScreenSharingLost()
@@ -821,7 +854,11 @@ void CallSession::onScreenSharingLost()
 
 void CallSession::onMediaSettingsChanged(const MediaChoice& media)
 {
-    if (m_leg) m_leg->onMediaSettingsChanged(media);
+    if (!m_leg) return;
+    const bool cameraOn = has(SF::cameraOn);
+    m_leg->onMediaSettingsChanged(media);
+    // An effect that cannot start turned the camera off.
+    if (cameraOn != has(SF::cameraOn)) syncState();
 }
 
 } // namespace TKE::Conf

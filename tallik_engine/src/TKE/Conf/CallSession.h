@@ -54,6 +54,10 @@ public:
     void markAsHostCall();
     void requestViewer(bool on);
     void setSlotsConfig(const VideoSlotsConfig& slots);
+    // The viewer the call's video goes to (none: detached); it is also the session's viewer in
+    // SessionViewers, where a camera preview finds it.
+    void setVideoView(TKE::UI::VideoViewer::Ptr viewer);
+    TKE::UI::VideoViewer* viewer() const noexcept { return m_viewer.get(); }
     void setUnreadMessages(uint32_t count);
     void sendDTMF(const std::string& digits);
     void setReaction(uint32_t code);
@@ -120,6 +124,8 @@ private:
     void postInfo();
     // Sets viewerRequested and tells the application that this call wants the conference viewer.
     void wantViewer();
+    // The leg's viewer, slots and render settings (when the leg starts and the viewer changes).
+    void setupVideo();
     template <class F>
     void toBridges(F f);
     uint32_t deriveStatus() const;
@@ -139,6 +145,7 @@ private:
     ParticipantsList m_participants;
     ZAZ::UI::PhoneCall::Ptr m_phoneCall;
     std::unique_ptr<VoipCall> m_leg;
+    TKE::UI::VideoViewer::Ptr m_viewer;
     VideoSlotsConfig m_slotsConfig;
     std::string m_sbc;
     std::string m_did;

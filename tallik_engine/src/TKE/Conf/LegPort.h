@@ -1,12 +1,14 @@
 #pragma once
 // TKE::Conf::LegPort: what a conference leg asks of its VoIP call client (start and end the call,
-// media, broadcasting, DTMF, RT text, the audio devices and voice processing), and LegPortEvents,
-// what the client reports back. VoIPLegPort is the real one over qv::VoIPClient; tests give a
+// media, broadcasting, DTMF, RT text, the audio devices and voice processing, the video facade),
+// and LegPortEvents, what the client reports back. VoIPLegPort is the real one over qv::VoIPClient; tests give a
 // recording double. Engine thread; any call may throw the VoIP layer's exceptions.
 #include "VoE/AudioEngine.h"
+#include "ViE/VideoEngine.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 class ScreenSharingEngine;
@@ -46,6 +48,20 @@ public:
     virtual void enableBroadcasting(int32_t media, bool enable, bool presenter, bool force) = 0;
     virtual void sendDTMF(const std::string& digits) = 0;
     virtual uint32_t videoDeviceCount() = 0;
+    // The session's video facade, where the leg sets its video agent, camera, capture callback,
+    // tiles and layout; none while no video engine runs.
+    virtual qv::VideoEngine* videoEngine() { return nullptr; }
+    // The cameras and what one can capture, as the video engine lists them.
+    virtual std::vector<qv::ViE::Device> videoDevices()
+    {
+        qv::VideoEngine* engine = videoEngine();
+        return engine ? engine->devices() : std::vector<qv::ViE::Device>{};
+    }
+    virtual std::vector<qv::ViE::DevCapability> videoCapabilities(const qv::ViE::Device& device)
+    {
+        qv::VideoEngine* engine = videoEngine();
+        return engine ? engine->capabilities(device) : std::vector<qv::ViE::DevCapability>{};
+    }
     virtual void setRecordingDevice(const std::string& id, bool systemDefault) = 0;
     virtual void setPlayoutDevice(const std::string& id, bool systemDefault) = 0;
     virtual void setVoiceProcessing(bool autoLevel, bool noiseReduction) = 0;

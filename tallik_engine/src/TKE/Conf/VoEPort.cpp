@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "TKE/Conf/MediaSettings.h"
+#include "ViE/Engine.h"
 #include "VoE/AudioCheckChannel.h"
 #include "VoE/Engine.h"
 #include "VoIPService.h"
@@ -124,6 +125,14 @@ uint32_t VoEPort::playFile(const std::string& file, bool loop, float volume)
 void VoEPort::stopPlayer(uint32_t playerId)
 {
     if (playerId) qv::VoE::stopPlayer(static_cast<int32_t>(playerId));
+}
+
+std::vector<DeviceEntry> VoEPort::videoDevices()
+{
+    std::vector<DeviceEntry> out;
+    if (qv::ViE::Engine* engine = qv::ViE::Engine::instance())
+        for (const qv::ViE::Device& d : engine->devices()) out.push_back({d.uniqueId(), d.name()});
+    return out;
 }
 
 } // namespace TKE::Conf

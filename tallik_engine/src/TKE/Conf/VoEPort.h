@@ -22,7 +22,8 @@ public:
 
     std::vector<DeviceEntry> recordingDevices() override;
     std::vector<DeviceEntry> playoutDevices() override;
-    std::vector<DeviceEntry> videoDevices() override { return {}; }
+    // The video engine's cameras by unique id (none while it does not run).
+    std::vector<DeviceEntry> videoDevices() override;
     void setMicVolume(uint32_t volume) override;
     void setSpeakerVolume(uint32_t volume) override;
     void startMicCheck(const std::string& deviceId, Level level) override;

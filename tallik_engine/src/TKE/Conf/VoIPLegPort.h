@@ -2,7 +2,7 @@
 // TKE::Conf::VoIPLegPort: the leg port over the VoIP layer's call client; forwards the client's
 // call state, media state and RT text to the leg, and hands the leg's audio agent, devices and
 // voice processing to the session's audio facade (the voice engine's qv::AudioEngine; without one
-// they are logged and dropped). Engine thread.
+// they are logged and dropped) and its video to the session's qv::VideoEngine. Engine thread.
 #include "TKE/Conf/LegPort.h"
 #include "VoIPClient.h"
 
@@ -26,8 +26,9 @@ public:
         qv::VoIPClient::enableBroadcasting(media, enable, presenter, force);
     }
     void sendDTMF(const std::string& digits) override { qv::VoIPClient::sendDTMF(digits); }
-    // The video engine is not wired to the leg yet: no camera.
-    uint32_t videoDeviceCount() override { return 0; }
+    uint32_t videoDeviceCount() override { return static_cast<uint32_t>(videoDevices().size()); }
+    // The session's video facade as the video engine's qv::VideoEngine, or null.
+    qv::VideoEngine* videoEngine() override { return dynamic_cast<qv::VideoEngine*>(getVideoEngine()); }
     void setRecordingDevice(const std::string& id, bool systemDefault) override;
     void setPlayoutDevice(const std::string& id, bool systemDefault) override;
     void setVoiceProcessing(bool autoLevel, bool noiseReduction) override;

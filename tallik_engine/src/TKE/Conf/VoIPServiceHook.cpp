@@ -1,6 +1,7 @@
 #include "TKE/Conf/VoIPServiceHook.h"
 
 #include "Log/Log.h"
+#include "TKE/Conf/VPClient.h"
 #include "VoIPService.h"
 
 #include <exception>
@@ -21,6 +22,8 @@ void VoIPServiceHook::start(ASIO::EventLoop& loop, const std::string& resourceRo
 {
     try {
         qv::VoIPService::instance().start(&loop, resourceRoot);
+        // Standalone camera previews open cameras of the video engine the service started.
+        VPClient::install();
     } catch (const std::exception& e) {
         LOG_FLT("TKE:: VoIP service did not start: %s", e.what());
     }

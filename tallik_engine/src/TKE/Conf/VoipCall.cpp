@@ -27,24 +27,12 @@ VoipCall::~VoipCall()
 {
     m_ssAgent.stopCursorCapture();
     if (qv::ScreenSharingEngine* sse = m_port->screenSharingEngine()) sse->setAgent(nullptr, 0);
+    dropVirtualBackground();
+    detachVideoAgent();
     m_audioAgent.setTarget(nullptr);
     guarded("audio agent", [&] { m_port->attachAudioAgent(nullptr); });
     m_port->setEvents(nullptr);
     LOG_MA1("TKE::Conf::VoipCall[%p]::~VoipCall()", static_cast<void*>(this));
-}
-
-template <class F>
-bool VoipCall::guarded(const char* what, F&& call)
-{
-    try {
-        call();
-        return true;
-    } catch (const std::exception& e) {
-        LOG_FLT("TKE::Conf::VoipCall[%p] %s failed: %s", static_cast<void*>(this), what, e.what());
-    } catch (...) {
-        LOG_FLT("TKE::Conf::VoipCall[%p] %s failed", static_cast<void*>(this), what);
-    }
-    return false;
 }
 
 uint32_t VoipCall::sessionId() const
@@ -81,39 +69,6 @@ void VoipCall::syncAudio()
     }
     m_audioAgent.setMuted(wanted && (sf & SF::selfMuted));
     if (guarded(wanted ? "addMedia" : "removeMedia", [&] { m_port->setAudio(wanted); })) setFlag(AudioAdded, wanted);
-}
-
-void VoipCall::syncVideo()
-{
-    if (!m_owner) return;
-    const uint32_t sf = m_owner->legSessionFlags();
-    bool send = false, receive = false;
-    if (!(sf & SF::onHold)) {
-        send = (sf & SF::cameraOn) != 0;
-        receive = send || ((sf & SF::hasViewer) && (sf & SF::remoteVideo));
-    }
-    bool noCamera = false;
-    if (send) {
-        uint32_t devices = 0;
-        guarded("video devices", [&] { devices = m_port->videoDeviceCount(); });
-        noCamera = devices == 0;
-    }
-    // Without a camera the leg is a viewer and the camera bit stays clear, so the UI shows that
-    // there is no camera instead of a camera that sends nothing.
-    if (noCamera) {
-        send = false;
-        receive = (sf & SF::hasViewer) && (sf & SF::remoteVideo);
-    }
-    if (receive != has(VideoOn) || send != has(CameraSent)) {
-        if (guarded("enableBroadcasting", [&] { m_port->enableBroadcasting(LegPort::Video, receive, send, false); })) {
-            setFlag(VideoOn, receive);
-            setFlag(CameraSent, send);
-        }
-    }
-    if (noCamera && (sf & SF::cameraOn)) {
-        LOG_WRN("TKE::Conf::VoipCall[%p] no camera, camera stays off", static_cast<void*>(this));
-        m_owner->cameraUnavailable();
-    }
 }
 
 void VoipCall::syncScreenSharing()
@@ -162,6 +117,7 @@ void VoipCall::syncRecording()
 
 void VoipCall::attachAgents(ASState* speakers)
 {
+    attachVideoAgent();
     if (guarded("audio agent", [&] { m_port->attachAudioAgent(&m_audioAgent); })) m_audioAgent.setTarget(speakers);
 }
 
@@ -211,8 +167,7 @@ void VoipCall::onMediaSettingsChanged(const MediaChoice& media)
         if (has(AudioAdded))
             guarded("playout device", [&] { m_port->setPlayoutDevice(m_media.playoutDevice, m_media.playoutDefault); });
     }
-    m_media.effect = media.effect;
-    m_media.cameraId = media.cameraId;
+    onVideoMediaChanged(media);
     if (media.noiseReduction != m_media.noiseReduction || media.autoLevel != m_media.autoLevel) {
         m_media.noiseReduction = media.noiseReduction;
         m_media.autoLevel = media.autoLevel;
@@ -223,9 +178,11 @@ void VoipCall::onMediaSettingsChanged(const MediaChoice& media)
 void VoipCall::stop()
 {
     m_ssAgent.stopCursorCapture();
+    dropVirtualBackground();
     m_audioAgent.setTarget(nullptr);
     m_owner = nullptr;
     m_attendees.setParticipants(nullptr);
+    detachVideoAgent();
     guarded("terminateCall", [&] { m_port->terminateCall(); });
 }
 
@@ -294,6 +251,7 @@ void VoipCall::setScreenSharingPresenter(uint32_t id)
             m_owner->setRemotePresenter(false);
     }
     m_presenter = id;
+    if (TKE::UI::VideoViewer* viewer = m_videoAgent.viewer()) viewer->setPresenter(id);
     if (!has(Presenting))
         guarded("enableBroadcasting", [&] { m_port->enableBroadcasting(LegPort::ScreenShare, id != 0, false, false); });
 }

@@ -5,15 +5,20 @@
 // and reports what the server tells back to the session. Created, driven and deleted by the
 // session; engine thread only. A call into the client that throws leaves the leg's bits as they
 // were: every bit changes only after its call succeeded.
+#include "Log/Log.h"
 #include "TKE/Conf/AttendeeList.h"
 #include "TKE/Conf/AudioAgent.h"
+#include "TKE/Conf/CallInfo.h"
 #include "TKE/Conf/ConfText.h"
 #include "TKE/Conf/LegPort.h"
 #include "TKE/Conf/MediaChoice.h"
 #include "TKE/Conf/SSAgent.h"
+#include "TKE/Conf/VideoAgent.h"
+#include "TKE/Conf/VirtualBackground.h"
 #include "ZAZ/ChatID.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -69,8 +74,13 @@ public:
     void onMediaSettingsChanged(const MediaChoice& media);
     // The audio agent to the leg's audio engine, reporting into the session's speaker state.
     void attachAgents(ASState* speakers);
-    // The call's video viewer (none: detached) for the remote cursor and shared screen.
-    void setViewer(UI::VideoViewer::Ptr viewer) { m_ssAgent.setViewer(std::move(viewer)); }
+    // Video (VoipCallVideo.cpp). The viewer (or none) the video agent feeds; the settings applied.
+    void setViewer(TKE::UI::VideoViewer::Ptr viewer);
+    // Tiles and layout of the video engine; with apply the settings go to the engine at once.
+    // False (logged) when the engine refused them.
+    bool applySlotsConfig(const VideoSlotsConfig& slots, bool apply);
+    // I420 render frames, no render-overuse handling, and the settings applied.
+    void applyRenderSettings();
     void start(const LegLine& line);
     void stop();
 
@@ -89,6 +99,8 @@ public:
     LegPort& port() noexcept { return *m_port; }
     AudioAgent& audioAgent() noexcept { return m_audioAgent; }
     SSAgent& ssAgent() noexcept { return m_ssAgent; }
+    VideoAgent& videoAgent() noexcept { return m_videoAgent; }
+    VirtualBackground* virtualBackground() const noexcept { return m_vb.get(); }
 
 private:
     // ConfText::Events.
@@ -116,6 +128,16 @@ private:
     void setScreenSharingPresenter(uint32_t id);
     // The local cursor goes to the screen-sharing engine while presenting.
     void syncCursorCapture();
+    // Video (VoipCallVideo.cpp).
+    void attachVideoAgent();
+    void detachVideoAgent();
+    void syncCaptureDevice();
+    // False when the effect is chosen but cannot run (the camera must stay off).
+    bool syncVirtualBackground();
+    void dropVirtualBackground();
+    void stopCapture();
+    void applyVideo();
+    void onVideoMediaChanged(const MediaChoice& media);
     void setFlag(uint32_t flag, bool on) noexcept { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
     bool has(uint32_t flag) const noexcept { return (m_flags & flag) != 0; }
 
@@ -123,6 +145,8 @@ private:
     std::unique_ptr<LegPort> m_port;
     AttendeeList m_attendees;
     AudioAgent m_audioAgent;
+    VideoAgent m_videoAgent;
+    VirtualBackground::Ptr m_vb;
     MediaChoice m_media;
     uint64_t m_conferenceId = 0;
     uint32_t m_flags = 0;
@@ -131,5 +155,19 @@ private:
     std::unique_ptr<CursorCapture::Engine> m_cursorSink;
     SSAgent m_ssAgent;
 };
+
+template <class F>
+inline bool VoipCall::guarded(const char* what, F&& call)
+{
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        LOG_FLT("TKE::Conf::VoipCall[%p] %s failed: %s", static_cast<void*>(this), what, e.what());
+    } catch (...) {
+        LOG_FLT("TKE::Conf::VoipCall[%p] %s failed", static_cast<void*>(this), what);
+    }
+    return false;
+}
 
 } // namespace TKE::Conf
