@@ -163,7 +163,7 @@ TEST_F(PhoneCallAudio, ACallToAnotherUsersNumberCarriesBothVoicesThroughTheBridg
     EXPECT_TRUE(pumpUntil([&] { return !sbc->session(sidA).inCall && !sbc->session(sidB).inCall; }));
 }
 
-// A mute silences the member in the bridge for everybody: its own MUTE-SELF and another member's
+// A mute silences the member in the bridge for everybody: its own MUTE-SELF and the host's
 // MUTE alike, each reported to the room as NOTIFY-MUTE; unmuted, the voice comes back.
 TEST_F(PhoneCallAudio, AMutedMemberIsSilentInTheBridgeUntilUnmuted)
 {
@@ -183,14 +183,16 @@ TEST_F(PhoneCallAudio, AMutedMemberIsSilentInTheBridgeUntilUnmuted)
     legA.sendMessage("MUTE-SELF " + std::to_string(legA.nextRequestId()) + " False " + confA + " novoice");
     EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "A unmuted";
 
-    // B mutes A: the room hears of it, and the bridge silences A.
-    legB.sendMessage("MUTE " + std::to_string(legB.nextRequestId()) + " Relaxed " + confA);
-    EXPECT_TRUE(pumpUntil([&] { return legA.rt.find("NOTIFY-MUTE False False False Relaxed " + confA) != std::string::npos; }));
-    EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); })) << "muted by B";
-    EXPECT_GT(bridge.view(sidA).mutedPackets, 0u);
-    legB.sendMessage("MUTE " + std::to_string(legB.nextRequestId()) + " False " + confA);
-    EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "unmuted by B";
-    EXPECT_FALSE(bridge.view(sidA).muted);
+    // A, who joined first and hosts, mutes B: the room hears of it, and the bridge silences B.
+    const uint32_t sidB = sidOf(legB);
+    const std::string confB = std::to_string(legB.getSessionId());
+    legA.sendMessage("MUTE " + std::to_string(legA.nextRequestId()) + " Relaxed " + confB);
+    EXPECT_TRUE(pumpUntil([&] { return legB.rt.find("NOTIFY-MUTE False False False Relaxed " + confB) != std::string::npos; }));
+    EXPECT_TRUE(pumpUntil([&] { return earA.silentAt(1500.0); })) << "muted by A";
+    EXPECT_GT(bridge.view(sidB).mutedPackets, 0u);
+    legA.sendMessage("MUTE " + std::to_string(legA.nextRequestId()) + " False " + confB);
+    EXPECT_TRUE(pumpUntil([&] { return earA.hears(1500.0); })) << "unmuted by A";
+    EXPECT_FALSE(bridge.view(sidB).muted);
 }
 
 // A number of no signed-in user is a scripted line with a recorded announcement: the call is
