@@ -35,6 +35,15 @@ std::string clipboard(const AppRun& run)
     return DesktopTest::readFile(path);
 }
 
+// The account's chat user (it takes the account's id) has a number of its own: meetings are for
+// a persona with a number.
+void giveTheAccountANumber(AppRun& run)
+{
+    run.chat->setUserProfile(static_cast<uint64_t>(run.webApi->demoSubscriptionId()),
+                             R"({"phone_numbers":[{"country":"US","e164":"+12125550111","global":"+1 212-555-0111",)"
+                             R"("local":"(212) 555-0111","name":"Main"}]})");
+}
+
 } // namespace
 
 TEST(MeetingInviteRun, TheInvitePagePreselectsTheUsNumbersAndCopiesTheExactInvitation)
@@ -42,11 +51,7 @@ TEST(MeetingInviteRun, TheInvitePagePreselectsTheUsNumbersAndCopiesTheExactInvit
     AppRun run;
     ASSERT_FALSE(run.display.empty());
     run.chat->serviceApi().setDialIns({"US:+12125550123", "GB:+442071838750"});
-    // The account's chat user (it takes the account's id) has a number of its own: the page is
-    // for a persona with a number.
-    run.chat->setUserProfile(static_cast<uint64_t>(run.webApi->demoSubscriptionId()),
-                             R"({"phone_numbers":[{"country":"US","e164":"+12125550111","global":"+1 212-555-0111",)"
-                             R"("local":"(212) 555-0111","name":"Main"}]})");
+    giveTheAccountANumber(run);
     run.start();
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
 
