@@ -3,9 +3,16 @@
 // cards' JSON; deleting the card and saving stores an empty list.
 #include "SignInIntegration/SignInSteps.h"
 
+#include "DevService/Chat/Contacts.h"
 #include "DevService/WebApi/UiRoutes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 using SignInRun::AppRun;
 
@@ -36,6 +43,91 @@ void clickText(AppRun& run, const std::string& name, const std::string& text)
     });
     ASSERT_TRUE(found) << name << " " << text << "\n" << DesktopTest::readFile(run.probeFile());
     run.click(*found);
+}
+
+// Profile → Personas → the account's persona → Edit profile; the persona's id.
+int64_t openEditor(AppRun& run)
+{
+    run.clickWhenShown("mwButton.profile");
+    scrollIntoView(run, "profile.entry.Personas");
+    run.clickWhenShown("profile.entry.Personas");
+    const std::string prefix = "profile.list.row.";
+    std::optional<SignInRun::Control> row;
+    run.waitUntil([&] {
+        for (const auto& c : run.controls())
+            if (c.name.rfind(prefix, 0) == 0) row = c;
+        return row.has_value();
+    });
+    EXPECT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+    if (!row) return 0;
+    const int64_t me = std::stoll(row->name.substr(prefix.size()));
+    run.click(*row);
+    run.clickWhenShown("profile.entry.Edit_profile");
+    EXPECT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    return me;
+}
+
+// The shown control of that name whose text holds text.
+std::optional<SignInRun::Control> withText(AppRun& run, const std::string& name, const std::string& text)
+{
+    std::optional<SignInRun::Control> found;
+    run.waitUntil([&] {
+        for (const auto& c : run.controls())
+            if (c.name == name && c.text.find(text) != std::string::npos) {
+                found = c;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+bool sent(AppRun& run, const std::string& method, const std::string& path)
+{
+    for (const auto& r : run.webApi->ui().requests())
+        if (r.method == method && r.target.find(path) != std::string::npos) return true;
+    return false;
+}
+
+// The method and target of every request devservice's web API received, a line each.
+std::string requestLines(AppRun& run)
+{
+    std::string out;
+    for (const auto& r : run.webApi->ui().requests()) out += r.method + " " + r.target + "\n";
+    return out;
+}
+
+// Eve, a service user in the demo account's address book whose profile cards are the given
+// document; her account's id.
+int64_t addEve(AppRun& run, const std::string& cards)
+{
+    const int64_t eve = run.webApi->createAccount("+12125550190", "Eve");
+    DevService::Chat::User user;
+    user.id = static_cast<uint64_t>(eve);
+    user.login = "account:" + std::to_string(eve);
+    user.firstName = "Eve";
+    user.lastName = "Card";
+    user.displayName = "Eve Card";
+    user.phone = "+12125550190";
+    EXPECT_EQ(run.chat->addUser(user, "eve-token"), user.id);
+    run.webApi->ui().setProfileContent(eve, cards);
+    DevService::Chat::ContactRecord record;
+    record.firstName = "Eve";
+    record.lastName = "Card";
+    record.phones = {"+12125550190"};
+    record.userId = user.id;
+    run.chat->contacts().put(static_cast<uint64_t>(run.webApi->demoSubscriptionId()), record);
+    return eve;
+}
+
+// Contacts → Eve Card: her contact card.
+void openEvesCard(AppRun& run)
+{
+    run.clickWhenShown("mwButton.contacts");
+    const auto row = withText(run, "rowTitle", "Eve Card");
+    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+    run.click(*row);
+    ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
 }
 
 } // namespace
@@ -107,5 +199,180 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
         return stored && stored->find("Plumber in town") == std::string::npos;
     })) << run.log();
     EXPECT_EQ(*run.webApi->ui().profileContent(me), R"({"contents":[]})");
+    run.stop();
+}
+
+TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDraggedOrderAndTheRemovedFileIsDeleted)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    // The link needs a dotted host: the service's own loopback address.
+    const std::string site = "https://127.0.0.1:" + std::to_string(run.server->port());
+    const std::string document = run.dir + "/prices.txt";
+    std::ofstream(document) << "Hourly rate: $80\n";
+    const int64_t eve = addEve(run, R"({"contents":[]})");
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    const int64_t me = openEditor(run);
+    ASSERT_NE(me, 0);
+
+    // + → Link → caption and the address of devservice's page → Save: the card shows.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Link"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    run.type("Site");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcLinkField"));
+    run.type(site + DevService::WebApi::UiRoutes::kLinkPage);
+    ASSERT_TRUE(run.waitForText("ugcLinkField", "plumber.html")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-profile-cards-11-link");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_TRUE(run.waitFor("ugc.links")) << DesktopTest::readFile(run.probeFile()) << requestLines(run);
+
+    // + → Document → caption → + Add document → the file dialog → Save: the file uploads.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Document"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    run.type("Price list");
+    ASSERT_TRUE(run.waitForText("ugcCaptionField", "Price list")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddDocument"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", document));
+    ASSERT_TRUE(run.waitForText("ugcDocumentName", "prices.txt")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-profile-cards-12-document");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_TRUE(run.waitFor("ugc.documents")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    EXPECT_TRUE(sent(run, "POST", "/storage/"));
+
+    // A long press on the documents card's caption picks it up; dragged onto the link card's top
+    // it takes the first place.
+    const auto caption = withText(run, "ugcCaption", "Price list");
+    const auto links = run.waitFor("ugc.links");
+    ASSERT_TRUE(caption && links) << DesktopTest::readFile(run.probeFile());
+    const int x = caption->x + caption->w / 2;
+    run.xdotool({"mousemove", std::to_string(x), std::to_string(caption->y + caption->h / 2), "mousedown", "1"});
+    ASSERT_TRUE(run.waitFor("ugcDragImage")) << DesktopTest::readFile(run.probeFile());
+    for (int y = caption->y; y > links->y + 3; y -= 20) run.xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    run.xdotool({"mousemove", std::to_string(x), std::to_string(links->y + 3)});
+    ASSERT_TRUE(run.waitUntil([&] {
+        const auto d = run.find("ugcDragPlaceholder"), l = run.find("ugc.links");
+        return d && l && d->y < l->y;
+    })) << DesktopTest::readFile(run.probeFile());
+    run.xdotool({"mouseup", "1"});
+    ASSERT_TRUE(run.waitGone("ugcDragImage")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitUntil([&] {
+        const auto d = run.find("ugc.documents"), l = run.find("ugc.links");
+        return d && l && d->y < l->y;
+    })) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-profile-cards-13-dragged");
+
+    // Apply: devservice holds the cards in that order, the link with the site's icon as its preview,
+    // the document as the storage keeps it.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        auto stored = run.webApi->ui().profileContent(me);
+        return stored && stored->find("Price list") != std::string::npos;
+    })) << run.log();
+    const std::string stored = *run.webApi->ui().profileContent(me);
+    const auto file = nlohmann::json::parse(stored)["contents"][0]["document_files"][0];
+    const std::string id = file.value("id", "");
+    ASSERT_FALSE(id.empty()) << stored;
+    EXPECT_EQ(stored, R"({"contents":[{"type":"documents","alignment":"full_width","caption":"Price list",)"
+                      R"("document_files":[{"id":")" + id + R"(","url":")" + file.value("url", "") +
+                          R"(","name":"prices.txt","size":17}]},)"
+                          R"({"type":"links","alignment":"full_width","caption":"Site","links":[{"link":")" +
+                          site + DevService::WebApi::UiRoutes::kLinkPage + R"(","preview":")" + site +
+                          DevService::WebApi::UiRoutes::kLinkIcon + R"("}],"display_preview":true}]})");
+    // The link card shows the site's icon from devservice.
+    EXPECT_TRUE(run.waitUntil([&] {
+        return sent(run, "GET", DevService::WebApi::UiRoutes::kLinkIcon);
+    })) << requestLines(run);
+    run.grab("e2e-profile-cards-14-saved");
+
+    // The editor again: the documents card's menu by a secondary click on its text → Delete →
+    // apply: the service gets the file's DELETE and keeps the link card alone.
+    ASSERT_TRUE(run.waitGone("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
+    ASSERT_TRUE(withText(run, "ugcCaption", "Price list")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugc.links"));
+    const auto again = withText(run, "ugcCaption", "Price list");
+    ASSERT_TRUE(again) << DesktopTest::readFile(run.probeFile());
+    run.xdotool({"mousemove", std::to_string(again->x + again->w / 2), std::to_string(again->y + again->h / 2),
+                 "click", "3"});
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Delete"));
+    ASSERT_TRUE(run.waitGone("ugc.documents")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
+    ASSERT_TRUE(run.waitUntil([&] { return sent(run, "DELETE", "/storage/files/" + id); })) << run.log();
+    ASSERT_TRUE(run.waitUntil([&] {
+        auto s = run.webApi->ui().profileContent(me);
+        return s && s->find("Price list") == std::string::npos;
+    })) << run.log();
+    EXPECT_EQ(*run.webApi->ui().profileContent(me),
+              R"({"contents":[{"type":"links","alignment":"full_width","caption":"Site","links":[{"link":")" + site +
+                  DevService::WebApi::UiRoutes::kLinkPage + R"(","preview":")" + site +
+                  DevService::WebApi::UiRoutes::kLinkIcon + R"("}],"display_preview":true}]})");
+
+    // The cards stored first, as another user's contact card shows them: the same cards, read-only.
+    run.webApi->ui().setProfileContent(eve, stored);
+    ASSERT_NO_FATAL_FAILURE(openEvesCard(run));
+    EXPECT_TRUE(withText(run, "ugcCaption", "Price list")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    EXPECT_TRUE(withText(run, "ugcDocumentName", "prices.txt")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(withText(run, "ugcLinkAddress", "/links/plumber.html")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugc.links"));
+    const auto card = withText(run, "ugcCaption", "Site");
+    ASSERT_TRUE(card);
+    run.xdotool({"mousemove", std::to_string(card->x + card->w / 2), std::to_string(card->y + card->h / 2)});
+    run.waitForChange(std::chrono::milliseconds(500));
+    EXPECT_FALSE(run.find("ugcMore")) << "no card menu on a contact card";
+    run.grab("e2e-profile-cards-15-contact-card");
+    run.stop();
+}
+
+// The desktop's opener is first found in a folder of the test's: a stand-in that records each
+// address it is given.
+class RecordingOpener {
+public:
+    RecordingOpener() : m_path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")
+    {
+        std::filesystem::create_directories(m_bin);
+        const std::string opener = m_bin + "/xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+        ::chmod(opener.c_str(), 0755);
+        ::setenv("PATH", (m_bin + ":" + m_path).c_str(), 1);
+    }
+    ~RecordingOpener() { ::setenv("PATH", m_path.c_str(), 1); }
+    std::string lines() const { return DesktopTest::readFile(opened); }
+
+private:
+    TestSupport::TempDir m_tmp{"tk-ugc-opener"};
+    const std::string m_bin = m_tmp.path + "/bin";
+    const std::string m_path;
+
+public:
+    const std::string opened = m_tmp.path + "/opened.txt";
+};
+
+TEST(ProfileCardsRun, PayMeOnAContactCardWhoseAccountTakesChargesOpensTheCheckout)
+{
+    RecordingOpener opener;
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const int64_t eve = addEve(run, R"({"contents":[{"type":"pay_me","alignment":"full_width","fixed":true,)"
+                                    R"("fixed_amount":25,"variable_min":null,"variable_max":null,)"
+                                    R"("variable_rec":null,"label":"Pay for plumbing","description":"Tap repair"}]})");
+    run.webApi->setStripeAccount(eve, "charges_enabled", true);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    ASSERT_NO_FATAL_FAILURE(openEvesCard(run));
+    const auto pay = withText(run, "ugcPayMe", "Pay for plumbing");
+    ASSERT_TRUE(pay) << DesktopTest::readFile(run.probeFile()) << run.log();
+    run.click(*pay);
+    ASSERT_TRUE(run.waitFor("sendMoney")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    run.grab("e2e-profile-cards-21-send-money");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("sendMoneyButton"));
+    ASSERT_TRUE(run.waitUntil([&] { return !opener.lines().empty(); })) << run.log();
+    EXPECT_EQ(opener.lines(), run.server->baseUrl() + "/stripe/checkout/transfer-1\n");
+    EXPECT_TRUE(sent(run, "POST", "/tallik/stripe/connect/checkout?subscription_id=" + std::to_string(eve)))
+        << requestLines(run);
     run.stop();
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -189,6 +190,25 @@ TEST_F(CardEditing, TheMoreButtonShowsWhileThePointerIsOverACardAndOpensItsMenu)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(card, &leave);
     EXPECT_FALSE(more->isVisible());
+    delete layout;
+}
+
+TEST_F(CardEditing, ASecondaryClickOrALongPressOnACardsTextActsOnTheCard)
+{
+    auto* layout = twoFullWidthMemos();
+    auto* text = layout->card(0)->findChild<QLabel*>("ugcMemo");
+    ASSERT_NE(text, nullptr);
+    // The text's own Copy menu would take the click: the card's menu opens.
+    QTest::mouseClick(text, Qt::RightButton, {}, text->rect().center());
+    ASSERT_FALSE(layer().items().empty());
+    EXPECT_NE(dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget()), nullptr)
+        << "the card's menu";
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    // A press held on the text drags the card.
+    QTest::mousePress(text, Qt::LeftButton, {}, text->rect().center());
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    EXPECT_EQ(layout->dragIndex(), 0);
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, 10));
     delete layout;
 }
 

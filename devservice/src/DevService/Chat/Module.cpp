@@ -134,6 +134,15 @@ uint64_t Module::addUser(const User& user, const std::string& token)
     return onIo([&] { return m_store.addUser(user, token); });
 }
 
+void Module::setUserProfile(uint64_t userId, const std::string& profile)
+{
+    onIo([&] {
+        UserExtras x = m_objects.userExtras(userId);
+        x.profile = profile;
+        m_objects.putUserExtras(userId, x);
+    });
+}
+
 std::optional<User> Module::user(const std::string& login)
 {
     return onIo([&] { return m_store.userByLogin(login); });

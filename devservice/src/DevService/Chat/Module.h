@@ -105,6 +105,9 @@ public:
     // Users.
     uint64_t addUser(const User& user, const std::string& token);
     std::optional<User> user(const std::string& login);
+    // The profile JSON text a user's records carry (biography, avatar, phone numbers), as the
+    // user's own profile update stores it.
+    void setUserProfile(uint64_t userId, const std::string& profile);
     struct Demo {
         uint64_t id = 0;
         std::string login, token;

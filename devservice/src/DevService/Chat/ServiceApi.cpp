@@ -19,6 +19,7 @@ enum Key : uint32_t {
     KeyNumber = 71,
     KeyUrl = 85,
     KeyHost = 92,
+    KeyCountry = 97,
     KeyInternational = 98,
     KeyAccessCode = 141,
     KeyValue145 = 145,
@@ -114,7 +115,13 @@ void ServiceApi::onRequest(Connection& c, const std::string& b)
         const std::string id = std::to_string(room);
         e.str(KeyUrl, "https://127.0.0.1/meet/" + id).str(KeyAccessCode, id.substr(id.size() > 6 ? id.size() - 6 : 0));
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const std::string& n : m_dialIns) e.group(KeyNumber).str(KeyInternational, n).end();
+        for (const std::string& n : m_dialIns) {
+            e.group(KeyNumber);
+            // "US:+1..." carries the number's country too.
+            const size_t colon = n.find(':');
+            if (colon != std::string::npos) e.str(KeyCountry, n.substr(0, colon));
+            e.str(KeyInternational, colon == std::string::npos ? n : n.substr(colon + 1)).end();
+        }
         break;
     }
     case LookupUser: {

@@ -45,7 +45,7 @@ public:
     // Knobs.
     void putWallet(uint64_t userId, const Wallet& w);
     Wallet wallet(uint64_t userId);
-    // Dial-in numbers (international forms) of every invite info.
+    // Dial-in numbers (international forms) of every invite info; "US:+1…" names the country too.
     void setDialIns(std::vector<std::string> numbers);
     // The user (and status) behind an access code of a meeting link.
     void putAccessCode(const std::string& code, uint64_t userId, uint64_t value145, uint32_t status);

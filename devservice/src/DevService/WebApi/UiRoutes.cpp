@@ -3,6 +3,7 @@
 #include "DevService/WebApi/UiRoutes.h"
 
 #include "DevService/WebApi/Module.h"
+#include "DevService/WebApi/QrImage.h"
 
 namespace DevService::WebApi {
 
@@ -53,6 +54,16 @@ void UiRoutes::install()
     api("POST", "/contacts/blocked", bind(&UiRoutes::block));
     api("PATCH", "/contacts/*", bind(&UiRoutes::patchContact));
     m_module.guarded("GET", "/captcha/*", bind(&UiRoutes::captchaPage));
+    // A web page whose site icon a profile card's link shows as its preview, and that icon.
+    m_module.guarded("GET", kLinkPage, [](const HttpRequest&, HttpResponse& res) {
+        res.contentType = "text/html; charset=utf-8";
+        res.body = std::string("<!DOCTYPE html><html><head><title>Plumbing</title><link rel=\"icon\" href=\"") +
+                   kLinkIcon + "\"></head><body><p>Plumber in town</p></body></html>";
+    });
+    m_module.guarded("GET", kLinkIcon, [](const HttpRequest&, HttpResponse& res) {
+        res.contentType = "image/png";
+        res.body = qrPng("tallik", 2);
+    });
 }
 
 void UiRoutes::observe(const HttpRequest& req)

@@ -2,9 +2,10 @@
 // DevService::WebApi::UiRoutes: the web API routes that the UI module's own requests call:
 // identity verifications and the name check, the identity-check session, a widget's voicemail
 // settings, one subscription, captcha sessions (no token; a knob or a number of polls solves
-// them), deleting a stored file, profile content and blocked contacts; and a record of every
-// request of the module with its headers and body. Part of a Module: handlers run on the
-// server's I/O thread, the knobs hop onto it (callable from any thread while the server runs).
+// them), deleting a stored file, profile content and blocked contacts, a web page with a site icon
+// for link previews; and a record of every request of the module with its headers and body. Part
+// of a Module: handlers run on the server's I/O thread, the knobs hop onto it (callable from any
+// thread while the server runs).
 #include "DevService/Http.h"
 #include "DevService/WebApi/JsonReply.h"
 
@@ -30,6 +31,9 @@ public:
     static constexpr size_t kMaxRecorded = 10000;
     // Bare telephone numbers appear as users from this id on (the number's digits added).
     static constexpr int64_t kNumberUserIds = int64_t(1) << 56;
+    // A page whose one site icon is kLinkIcon (a PNG), both on the web API's host.
+    static constexpr const char* kLinkPage = "/links/plumber.html";
+    static constexpr const char* kLinkIcon = "/links/plumber.png";
 
     explicit UiRoutes(Module& module);
     void install();

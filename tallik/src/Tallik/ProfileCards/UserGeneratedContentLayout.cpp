@@ -13,6 +13,7 @@
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -133,6 +134,11 @@ void UserGeneratedContentLayout::rebuild()
         params.dragging = m_dragged != nullptr;
         params.context = m_context;
         QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
+        // In the editor a press on a card's text belongs to the card (its menu, a long-press
+        // drag): selectable text would take the press and offer its own Copy menu instead.
+        if (editable)
+            for (QLabel* label : view->findChildren<QLabel*>())
+                label->setTextInteractionFlags(label->textInteractionFlags() & ~Qt::TextSelectableByMouse);
         QWidget* slot = card.checkFlag(UserGeneratedContent::placeholder)
                             ? view
                             : new Contacts::ContactCardItemContainer(false, view);

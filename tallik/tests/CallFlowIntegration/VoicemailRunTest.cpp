@@ -1,0 +1,97 @@
+// The persona's voicemail page of the real program under Xvfb against devservice: Profile →
+// Personas → the persona → Voicemail → the switch → apply sends the PATCH of the voicemail
+// settings, the page closes once the service took them, and the page opened again reads them.
+#include "SignInIntegration/AppRun.h"
+#include "SignInIntegration/SignInSteps.h"
+
+#include "DevService/WebApi/UiRoutes.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+using SignInRun::AppRun;
+
+namespace {
+
+// Turns the wheel over the control until it lies inside the 800-pixel screen.
+void scrollIntoView(AppRun& run, const std::string& name)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto c = run.waitFor(name);
+        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
+        if (c->y + c->h < 760) return;
+        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
+        run.waitForChange(std::chrono::milliseconds(500));
+    }
+}
+
+// The bodies of the voicemail PATCHes devservice received for the widget, in order.
+std::vector<nlohmann::json> patches(AppRun& run, int64_t widget)
+{
+    std::vector<nlohmann::json> out;
+    const std::string path = "/tallik/widgets/" + std::to_string(widget) + "/acl_configuration";
+    for (const auto& r : run.webApi->ui().requests())
+        if (r.method == "PATCH" && r.target.find(path) != std::string::npos)
+            out.push_back(nlohmann::json::parse(r.body, nullptr, false));
+    return out;
+}
+
+size_t gets(AppRun& run, int64_t widget)
+{
+    size_t n = 0;
+    const std::string path = "/tallik/widgets/" + std::to_string(widget) + "/acl_configuration";
+    for (const auto& r : run.webApi->ui().requests())
+        if (r.method == "GET" && r.target.find(path) != std::string::npos) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(VoicemailRun, TheSwitchIsStoredAndTheReopenedPageReadsIt)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Personas"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Personas"));
+    const std::string prefix = "profile.list.row.";
+    std::optional<SignInRun::Control> row;
+    run.waitUntil([&] {
+        for (const auto& c : run.controls())
+            if (c.name.rfind(prefix, 0) == 0) row = c;
+        return row.has_value();
+    });
+    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+    const int64_t persona = std::stoll(row->name.substr(prefix.size()));
+    run.click(*row);
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Voicemail"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Voicemail"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.toggle"));
+    run.grab("e2e-voicemail-01-switched");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.apply"));
+    ASSERT_TRUE(run.waitUntil([&] { return !patches(run, persona).empty(); })) << run.log();
+    const nlohmann::json sent = patches(run, persona).back();
+    ASSERT_TRUE(sent.contains("voicemail_enabled")) << sent.dump();
+    // The page closes once the service took the settings.
+    ASSERT_TRUE(run.waitGone("voicemail.apply")) << DesktopTest::readFile(run.probeFile()) << run.log();
+
+    // Opened again, the page reads the stored settings: nothing to apply until it changes.
+    const size_t before = gets(run, persona);
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Voicemail"));
+    ASSERT_TRUE(run.waitFor("voicemail.toggle")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitUntil([&] { return gets(run, persona) > before; })) << run.log();
+    run.grab("e2e-voicemail-02-reopened");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.toggle"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.apply"));
+    ASSERT_TRUE(run.waitUntil([&] { return patches(run, persona).size() == 2; })) << run.log();
+    EXPECT_EQ(patches(run, persona).back().value("voicemail_enabled", sent["voicemail_enabled"].get<bool>()),
+              !sent["voicemail_enabled"].get<bool>())
+        << patches(run, persona).back().dump();
+    run.stop();
+}
