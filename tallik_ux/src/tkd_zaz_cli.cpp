@@ -3,6 +3,7 @@
 #include "tkd_api.h"
 
 #include "Log/Log.h"
+#include "TKD/Call/UxCSListUsers.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/Text.h"
@@ -131,7 +132,11 @@ void tkd_zaz_cli_setCSList(tkd_zaz_cli* client, tkd_csl* callSessionList) noexce
             LOG_PNC("tkd_zaz_cli_setCSList: the main persona has no users list");
             return;
         }
-        users->setCSList(TKD::objectOrNull<ZAZ::CallSessionList>(callSessionList));
+        // The handle is the window's call list; the users list holds its own adapter over it.
+        auto* list = TKD::objectOrNull<TKD::Call::UxCSList>(callSessionList);
+        ZAZ::CallSessionList::Ptr adapter;
+        if (list) adapter = ZAZ::CallSessionList::Ptr::adopt(new TKD::Call::UxCSListUsers(list));
+        users->setCSList(adapter.get());
     });
 }
 

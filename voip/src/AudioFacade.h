@@ -22,6 +22,8 @@ public:
     virtual bool isAudioLevelsEnabled() const { return false; }
     virtual void onAudioLevels(int32_t /*input*/, int32_t /*output*/) {}
     virtual void onVolumes(uint32_t /*microphone*/, uint32_t /*speaker*/) {}
+    // A session's new facade replaces this one: its agent and report switches move to next.
+    virtual void handOverAgent(AudioFacade& /*next*/) {}
 };
 
 } // namespace qv

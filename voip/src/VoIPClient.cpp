@@ -346,7 +346,10 @@ VoIPClientImpl::~VoIPClientImpl()
 void VoIPClientImpl::setSession()
 {
     auto factory = FacadeFactory::current();
-    m_audio = factory ? factory->createAudio(m_session) : nullptr;
+    // The agent of the facade before goes over to the new one.
+    std::shared_ptr<AudioFacade> audio = factory ? factory->createAudio(m_session) : nullptr;
+    if (m_audio && audio) m_audio->handOverAgent(*audio);
+    m_audio = std::move(audio);
     if (m_screen) m_screen->detachAgent();
     m_screen = factory ? factory->createScreen(m_session) : nullptr;
     m_video = factory ? factory->createVideo(m_session) : nullptr;

@@ -75,6 +75,20 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return l->reached(4) && voiceOf(*l) && voiceOf(*l)->call(); })) << name;
         return *l;
     }
+    // A routed call from alice (a) to bob (b), answered by b: the two media lines.
+    std::pair<Line, Line> answeredCall(ChatClient& a, ChatClient& b)
+    {
+        a.login("/chat", "alice", svc->token("alice"));
+        b.login("/chat", "bob", svc->token("bob"));
+        a.write(phoneCall(2, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(134, "+1 555 0102")));
+        EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+        EXPECT_EQ(next(a).command, PhoneCalls::Start);
+        const Cmd aInfo = next(a);
+        const Cmd bInfo = next(b);
+        b.write(phoneCall(3, PhoneCalls::Accept, bInfo.callId));
+        EXPECT_EQ(typeOf(answers(b, 3).at(0)), 1u);
+        return {lineOf(aInfo), lineOf(bInfo)};
+    }
     uint32_t sidOf(RecordingClient& c)
     {
         auto info = c.session()->sbcInfo();
@@ -147,6 +161,36 @@ TEST_F(PhoneCallAudio, ACallToAnotherUsersNumberCarriesBothVoicesThroughTheBridg
     for (auto& l : legs) l->terminateCall(-1);
     ASSERT_TRUE(pumpUntil([&] { return legA.reached(7) && legB.reached(7); }));
     EXPECT_TRUE(pumpUntil([&] { return !sbc->session(sidA).inCall && !sbc->session(sidB).inCall; }));
+}
+
+// A mute silences the member in the bridge for everybody: its own MUTE-SELF and another member's
+// MUTE alike, each reported to the room as NOTIFY-MUTE; unmuted, the voice comes back.
+TEST_F(PhoneCallAudio, AMutedMemberIsSilentInTheBridgeUntilUnmuted)
+{
+    ChatClient a(svc->server), b(svc->server);
+    const auto [la, lb] = answeredCall(a, b);
+    Ear earA{VoETest::fakeWithTone(1000.0), {}}, earB{VoETest::fakeWithTone(1500.0), {}};
+    RecordingClient& legA = leg(la, "Alice", "+15550101", earA);
+    RecordingClient& legB = leg(lb, "Bob", "+15550102", earB);
+    const uint32_t sidA = sidOf(legA);
+    const std::string confA = std::to_string(legA.getSessionId());
+    ASSERT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "B hears A";
+
+    legA.sendMessage("MUTE-SELF " + std::to_string(legA.nextRequestId()) + " Strict " + confA + " novoice");
+    ASSERT_TRUE(pumpUntil([&] { return bridge.view(sidA).muted; }));
+    EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); })) << "A muted itself";
+    EXPECT_TRUE(pumpUntil([&] { return earA.hears(1500.0); })) << "A still hears B";
+    legA.sendMessage("MUTE-SELF " + std::to_string(legA.nextRequestId()) + " False " + confA + " novoice");
+    EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "A unmuted";
+
+    // B mutes A: the room hears of it, and the bridge silences A.
+    legB.sendMessage("MUTE " + std::to_string(legB.nextRequestId()) + " Relaxed " + confA);
+    EXPECT_TRUE(pumpUntil([&] { return legA.rt.find("NOTIFY-MUTE False False False Relaxed " + confA) != std::string::npos; }));
+    EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); })) << "muted by B";
+    EXPECT_GT(bridge.view(sidA).mutedPackets, 0u);
+    legB.sendMessage("MUTE " + std::to_string(legB.nextRequestId()) + " False " + confA);
+    EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "unmuted by B";
+    EXPECT_FALSE(bridge.view(sidA).muted);
 }
 
 } // namespace

@@ -68,6 +68,9 @@ TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
     EXPECT_NE(bars.findChild<QWidget*>("topCallBar1"), nullptr);
     EXPECT_EQ(bars.findChild<QWidget*>("topCallBar2"), nullptr);
     EXPECT_EQ(bars.findChild<QWidget*>("topCallBar1")->width(), Tallik::Calls::CallBarFlex::kFixedWidth);
+    // With personas the selected lobby bar shows whom the caller waits for first.
+    EXPECT_NE(bars.findChild<QWidget*>("topCallBar0")->findChild<QWidget*>("topBarAvatarTo"), nullptr);
+    EXPECT_NE(bars.findChild<QWidget*>("topBarLobby"), nullptr);
     auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
     bars.tapTop(1);
     clock->advance(300);

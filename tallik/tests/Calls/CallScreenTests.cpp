@@ -1,6 +1,8 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallScale.h"
+#include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -34,6 +36,13 @@ protected:
         QTest::mouseClick(icon, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    void press(QWidget& w, const QString& key)
+    {
+        auto* b = dynamic_cast<Tallik::Calls::RoundCallButton*>(w.findChild<QWidget*>(key));
+        ASSERT_NE(b, nullptr) << key.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->disc().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     TKD::ManualScheduler* clock() { return static_cast<TKD::ManualScheduler*>(&ctx->scheduler()); }
     uint64_t now = 1'000;
 };
@@ -48,6 +57,7 @@ TEST_F(CallScreen, ScaleFactorsAndTheCallTime)
     const CallScale big = CallScale::of(800, 1200);
     EXPECT_DOUBLE_EQ(big.scale, 1);
     EXPECT_DOUBLE_EQ(big.avatar, 300);
+    EXPECT_GT(CallScale::of(0, 0).scale, 0) << "no negative sizes before the first layout";
     EXPECT_EQ(CallScale::timeText(4503), "75:03");
     EXPECT_EQ(CallScale::timeText(0), "00:00");
     EXPECT_EQ(CallScale::timeText(61), "01:01");
@@ -55,7 +65,7 @@ TEST_F(CallScreen, ScaleFactorsAndTheCallTime)
 
 TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
 {
-    active(5);
+    active(5, 0x104);
     CallWidget screen(*ctx);
     screen.resize(560, 800);
     screen.show();
@@ -65,11 +75,13 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     clock()->advance(CallWidget::kTimeTickMs);
     EXPECT_EQ(screen.findChild<QLabel*>("callTime")->text(), "01:05");
     grab(screen, "in-call");
-    tapIcon(screen, "callMute");
+    press(screen, "callMute");
+    ASSERT_NE(fake().last("tkd_csb_selfMute"), nullptr);
     EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "1");
-    tapIcon(screen, "callHold");
+    for (const Tallik::Widgets::CMItem& item : screen.buttons().moreItems())
+        if (item.text == "Hold") item.action();
     EXPECT_EQ(fake().last("tkd_csb_turnHold")->args[1], "1");
-    tapIcon(screen, "callKeypad");
+    press(screen, "callKeypad");
     ASSERT_TRUE(screen.isKeypadShown());
     auto* pad = screen.findChild<Tallik::Calls::DialPad*>();
     ASSERT_NE(pad, nullptr);
@@ -94,6 +106,41 @@ TEST_F(CallScreen, TheIvrIdOfAJoinedTwoPartyCallStartsThePollAndZeroStopsIt)
     c.link()->onParticipantAdded(c.index(), 3, nullptr);
     EXPECT_FALSE(screen.isIvrPolling());
     EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4242");
+}
+
+TEST_F(CallScreen, TheIvrSlotHearsEachNewIdWithThePanelsTitle)
+{
+    std::string numberDisplay = "+1 555 0199";
+    TKD_FAKE_ON(tkd_csb_peerInfo, [&](void* h) {
+        tkd_csb_CallPeerInfo out{};
+        if (auto* c = TKDFake::CallBridge::CallWorld::call(h)) {
+            out.name = c->view(c->peerName);
+            out.numberDisplay = c->view(numberDisplay);
+        }
+        return out;
+    });
+    std::vector<std::pair<QString, QString>> told;
+    CallWidget::ivrSlot(*ctx).onCall = [&](CallWidget&, const QString& id, const QString& title) {
+        told.emplace_back(id, title);
+    };
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    c.peerName = "Acme Support";
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 777;
+    c.participants = {p, p};
+    CallWidget::currentIvrCallId(*ctx).clear();
+    CallWidget screen(*ctx);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::make_pair(QString("777"), QString("Acme Support\n+1 555 0199")));
+    screen.rebuild();
+    EXPECT_EQ(told.size(), 1u) << "the same id is not told again";
+    numberDisplay = "999002+1234";
+    EXPECT_EQ(screen.ivrTitle(), "Acme Support");
+    c.participants.push_back(p);
+    c.link()->onParticipantAdded(c.index(), 3, nullptr);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].first, "0");
+    CallWidget::ivrSlot(*ctx).onCall = nullptr;
 }
 
 } // namespace CallsTest

@@ -52,4 +52,21 @@ TEST_F(HoldBar, TransferOnlyWhileTheActiveCallIsTheConsultationCall)
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
 }
 
+TEST_F(HoldBar, AHeldCallsPictureIsCoveredWithThePauseSign)
+{
+    auto held = call(54, kActive);
+    {
+        HoldCallBar bar(*ctx, held);
+        EXPECT_EQ(bar.findChild<QWidget*>("holdCallCover"), nullptr);
+    }
+    TKDFake::CallBridge::CallWorld::call(held->handle())->state.sessionFlags = 0x200;
+    TKDFake::CallBridge::CallWorld::call(held->handle())->fireStateChanged();
+    ASSERT_TRUE(held->isOnHold());
+    HoldCallBar bar(*ctx, held);
+    bar.resize(700, 72);
+    bar.show();
+    EXPECT_NE(bar.findChild<QWidget*>("holdCallCover"), nullptr);
+    grab(bar, "hold-call-bar-held");
+}
+
 } // namespace CallsTest

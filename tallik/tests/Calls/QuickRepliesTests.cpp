@@ -4,6 +4,8 @@
 #include "Tallik/Calls/QuickReplies.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 
+#include <QLabel>
+
 using Tallik::Calls::QuickReplies;
 
 namespace CallsTest {
@@ -129,6 +131,63 @@ TEST_F(QuickReply, ASuspectedSpamCallIsStyledSo)
     EXPECT_NE(screen.findChild<QWidget*>("incomingCallSpam"), nullptr);
     EXPECT_EQ(screen.findChild<QWidget*>("incomingCallAvatar"), nullptr);
     grab(screen, "incoming-call-spam");
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+TEST_F(QuickReply, ThePartyBlocksFollowThePersonasTheCallerAndThePrice)
+{
+    int personas = 1;
+    int64_t cost = 0;
+    TKD_FAKE_ON(tkd_isHavePersonas, [&]() -> int32_t { return personas; });
+    TKD_FAKE_ON(tkd_csb_cost, [&](void*) { return cost; });
+    const std::string display = "+1 555 0101";
+    TKD_FAKE_ON(tkd_csb_peerInfo, [&](void* h) {
+        tkd_csb_CallPeerInfo out{};
+        if (auto* c = TKDFake::CallBridge::CallWorld::call(h)) {
+            out.uid = c->peerUid;
+            out.name = c->view(c->peerName);
+            out.numberDisplay = c->view(display);
+        }
+        return out;
+    });
+    TKDFake::CallBridge::FakeCall& call = ring(15, 150);
+    call.peerName = "Ann Lee";
+    auto session = TKD::TkdCallSessionImpl::fromPtr(*three, call.handle());
+    const struct {
+        int personas;
+        uint64_t uid;
+        int64_t cost;
+        bool localBlock, numberLine, badge;
+    } cases[] = {
+        {1, 0, 0, true, true, false},
+        {0, 0, 0, false, true, false},
+        {1, 42, 0, true, false, false},
+        {0, 42, 25000, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.personas) + " " + std::to_string(c.uid) + " " + std::to_string(c.cost));
+        personas = c.personas;
+        cost = c.cost;
+        call.peerUid = c.uid;
+        Tallik::Calls::IncomingCall screen(*three, session, nullptr, std::nullopt);
+        EXPECT_EQ(screen.findChild<QWidget*>("incomingCallLocalAvatar") != nullptr, c.localBlock);
+        auto* number = screen.findChild<QLabel*>("incomingCallNumber");
+        EXPECT_EQ(number != nullptr, c.numberLine);
+        if (number) EXPECT_EQ(number->text().toStdString(), display);
+        auto* badge = screen.findChild<QLabel*>("incomingCallEarn");
+        ASSERT_EQ(badge != nullptr, c.badge);
+        if (badge) {
+            EXPECT_TRUE(badge->text().startsWith("You earn $"));
+            EXPECT_TRUE(badge->text().endsWith("/min"));
+            screen.resize(600, 600);
+            screen.show();
+            grab(screen, "incoming-call-earn");
+        }
+    }
+    session->destroy(false);
 }
 
 } // namespace CallsTest

@@ -2,6 +2,7 @@
 // token hand-over to window 1, the connect info, lookups, and nothing after destroy. Every
 // callback runs on window 1's UI thread.
 #include "UxClient/UxClientWorld.h"
+#include "TKD/Call/UxCSList.h"
 #include "TKD/Handle.h"
 
 #include "TKE/AppConfig.h"
@@ -141,26 +142,29 @@ TEST_F(UxClientLive, UnknownPersonaIsCreatedAndAnnouncedBeforeTheExportReturns)
     EXPECT_TRUE(ZAZ::UxClient::hasPersonas());
 }
 
-namespace {
-
-struct NoSessions : ZAZ::CallSessionList {
-    void updateUser(ZAZ::UI::AUser*) override {}
-};
-
-} // namespace
-
-TEST_F(UxClientLive, TheCallSessionListGoesToTheMainPersonasUsersList)
+TEST_F(UxClientLive, TheWindowsCallListGoesToTheMainPersonasUsersListThroughAnAdapter)
 {
     startReadyClient(alice);
-    auto sessions = RefObj::Ptr<NoSessions>::adopt(new NoSessions);
+    // The handle the UI registers is its window's call list, not a users-list interface.
+    auto list = RefObj::Ptr<TKD::Call::UxCSList>::adopt(new TKD::Call::UxCSList(nullptr));
+    ZAZ::UxUsersList* users = nullptr;
     ZAZ::CallSessionList* kept = nullptr;
     onUi([&] {
-        tkd_zaz_cli_setCSList(client, TKD::handleOf<tkd_csl>(sessions.get()));
-        auto* users = dynamic_cast<ZAZ::UxUsersList*>(ux().mainPersona()->usersList());
+        tkd_zaz_cli_setCSList(client, TKD::handleOf<tkd_csl>(list.get()));
+        users = dynamic_cast<ZAZ::UxUsersList*>(ux().mainPersona()->usersList());
         kept = users ? users->csList() : nullptr;
+        if (kept) kept->updateUser(nullptr); // reaches the list
     });
-    EXPECT_EQ(kept, sessions.get());
-    EXPECT_EQ(sessions->refCount(), 2) << "one reference for the users list";
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(static_cast<void*>(kept), static_cast<void*>(list.get()));
+    EXPECT_EQ(kept->refCount(), 1) << "the users list holds the adapter alone";
+    EXPECT_EQ(list->refCount(), 2) << "the adapter holds the list";
+    onUi([&] {
+        tkd_zaz_cli_setCSList(client, nullptr);
+        kept = users->csList();
+    });
+    EXPECT_EQ(kept, nullptr);
+    EXPECT_EQ(list->refCount(), 1);
 }
 
 TEST_F(UxClientLive, PrivateChatOfAnUnknownPersonaIsNullWithAPanicLine)

@@ -171,6 +171,21 @@ TkdCallSessionPtr TkdCSListImpl::startOutCall(tkd_us* userSession, const TkdStar
     return session;
 }
 
+void TkdCSListImpl::addListener(TkdCSListListenerMixIn* object)
+{
+    if (object) m_listeners.add(std::make_shared<TkdCSListListenerMixInContainer>(object));
+}
+
+void TkdCSListImpl::delListener(TkdCSListListenerMixIn* object)
+{
+    std::vector<std::shared_ptr<TkdCSListListener>> wrapping;
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
+        if (auto* c = dynamic_cast<TkdCSListListenerMixInContainer*>(l.get()); c && c->target == object)
+            wrapping.push_back(l);
+    });
+    for (const auto& l : wrapping) m_listeners.remove(l);
+}
+
 std::shared_ptr<TkdCSListListener> TkdCSListImpl::createListener(
     std::function<void(const TkdCallSessionPtr&)> onCallChanged, std::function<void(uint32_t)> onCallFinished,
     std::function<void(const TkdCallSessionPtr&)> onNewCall)

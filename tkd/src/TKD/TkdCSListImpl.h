@@ -6,6 +6,7 @@
 // The last list made is the context's current list, which its sessions tell of their changes.
 // Thread: its UI thread.
 #include "TKD/TkdCSList.h"
+#include "TKD/TkdCSListListenerMixIn.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdHostLobby.h"
 #include "TKD/TkdOrderedSet.h"
@@ -23,10 +24,23 @@ using TkdCallSessionImplPtr = std::shared_ptr<TkdCallSessionImpl>;
 
 // Listener on the whole list; an empty callback is skipped.
 struct TkdCSListListener {
+    virtual ~TkdCSListListener() = default;
     std::function<void(const TkdCallSessionPtr&)> onNewCall;
     std::function<void(const TkdCallSessionPtr&)> onCallChanged;
     std::function<void(const TkdCallSessionPtr&, int32_t reason)> onCallEnded;
     std::function<void(uint32_t objectId)> onCallFinished;
+};
+
+// A list listener that calls the methods of a mix-in object, which must outlive it in the list.
+struct TkdCSListListenerMixInContainer : TkdCSListListener {
+    explicit TkdCSListListenerMixInContainer(TkdCSListListenerMixIn* target) : target(target)
+    {
+        onNewCall = [target](const TkdCallSessionPtr& c) { target->onNewCall(c); };
+        onCallChanged = [target](const TkdCallSessionPtr& c) { target->onCallChanged(c); };
+        onCallEnded = [target](const TkdCallSessionPtr& c, int32_t reason) { target->onCallEnded(c, reason); };
+        onCallFinished = [target](uint32_t objectId) { target->onCallFinished(objectId); };
+    }
+    TkdCSListListenerMixIn* target;
 };
 
 // The phone or the other-device collection: its sessions in the order added.
@@ -90,6 +104,9 @@ public:
                                                       std::function<void(const TkdCallSessionPtr&)> onNewCall);
     void addListener(std::shared_ptr<TkdCSListListener> l) { m_listeners.add(l); }
     void delListener(const std::shared_ptr<TkdCSListListener>& l) { m_listeners.remove(l); }
+    // Wraps the object in a container; delListener removes every container that wraps it.
+    void addListener(TkdCSListListenerMixIn* object);
+    void delListener(TkdCSListListenerMixIn* object);
 
     // Told by the sessions.
     void onCallChanged(const TkdCallSessionImplPtr& call);

@@ -6,6 +6,9 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazActiveMeetings.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -585,6 +588,28 @@ void TkdCallSessionImpl::transferToNumber(const QString& number)
 void TkdCallSessionImpl::sendDTMF(const QString& digits)
 {
     if (ready(Nil::panic, "Can't send DTMF for nil call")) m_ctx.csb.sendDTMF(m_handle, m_ctx.tkd.tmpStr1(digits));
+}
+
+void TkdCallSessionImpl::startScreenSharing(tkd_dcb* capture, const QString& selected)
+{
+    if (!ready(Nil::panic, "Can't start screensharing for nil call")) return;
+    m_ctx.log.event("Start screensharing (" + selected + ")" + describe());
+    m_ctx.csb.startScreenSharing(m_handle, capture);
+}
+
+void TkdCallSessionImpl::stopScreenSharing()
+{
+    if (!ready(Nil::panic, "Can't stop screensharing for nil call")) return;
+    m_ctx.log.event("Stop screensharing" + describe());
+    m_ctx.csb.stopScreenShaering(m_handle);
+}
+
+std::shared_ptr<Zaz::ZazChat> TkdCallSessionImpl::chat() const
+{
+    if (!m_handle) return nullptr;
+    const std::shared_ptr<Zaz::ZazClient>& client = Zaz::ZazState::of(m_ctx).client();
+    tkd_zaz_chat* native = m_ctx.csb.chat(m_handle, client ? client->handle() : nullptr);
+    return native ? Zaz::ZazChat::byImpl(m_ctx, native) : nullptr;
 }
 
 std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::byIndex(UiContext& ctx, const char* callback, int32_t index)

@@ -22,6 +22,9 @@
 namespace TKD {
 
 class UiContext;
+namespace Zaz {
+class ZazChat;
+}
 
 // The collection of the window's call list that holds a session.
 enum class TkdCSCollectionType { unknown = 0, phone = 1, otherDevice = 2, hostLobby = 3 };
@@ -223,6 +226,11 @@ public:
     void completeTransfer(uint32_t callId);
     void transferToNumber(const QString& number);
     void sendDTMF(const QString& digits);
+    // Shares what the display-capture bridge has selected (named in the log line).
+    void startScreenSharing(tkd_dcb* capture, const QString& selected);
+    void stopScreenSharing();
+    // The chat of the call as the window's chat client knows it; none without one.
+    std::shared_ptr<Zaz::ZazChat> chat() const;
 
     // The session's speaking levels, bound to its bridge from init to destroy.
     TkdASState& audioState() { return m_audioState; }

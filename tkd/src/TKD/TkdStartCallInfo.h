@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace TKD {
 
@@ -22,6 +23,27 @@ struct TkdStartCallInfo {
     QString fromNumberValue;
     QString fromAvatar;
     uint64_t transferCallId = 0;
+
+    // The fields apply may replace; an unset one keeps its value.
+    struct Changes {
+        std::optional<QString> fromAvatar;
+        std::optional<QString> fromName;
+        std::optional<QString> fromNumberDisplay;
+        std::optional<QString> fromNumberValue;
+        std::optional<uint64_t> fromUID;
+        std::optional<uint64_t> transferCallId;
+    };
+    TkdStartCallInfo apply(const Changes& c) const
+    {
+        TkdStartCallInfo out = *this;
+        if (c.fromAvatar) out.fromAvatar = *c.fromAvatar;
+        if (c.fromName) out.fromName = *c.fromName;
+        if (c.fromNumberDisplay) out.fromNumberDisplay = *c.fromNumberDisplay;
+        if (c.fromNumberValue) out.fromNumberValue = *c.fromNumberValue;
+        if (c.fromUID) out.fromUID = *c.fromUID;
+        if (c.transferCallId) out.transferCallId = *c.transferCallId;
+        return out;
+    }
 };
 
 } // namespace TKD

@@ -233,3 +233,34 @@ TEST_F(CallList, AStartTheBridgeRefusesMakesNoCallAndFreesBothParties)
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(fake().logTexts("error"), (std::vector<std::string>{"Fail start call to [******99]"}));
 }
+
+namespace {
+
+struct ListWatcher : TKD::TkdCSListListenerMixIn {
+    std::vector<std::string> heard;
+    void onNewCall(const TKD::TkdCallSessionPtr& c) override { heard.push_back("new " + c->sessionId().toStdString()); }
+    void onCallChanged(const TKD::TkdCallSessionPtr& c) override
+    {
+        heard.push_back("changed " + c->sessionId().toStdString());
+    }
+    void onCallFinished(uint32_t objectId) override { heard.push_back("finished " + std::to_string(objectId)); }
+};
+
+} // namespace
+
+TEST_F(CallList, AMixInHearsTheListThroughItsContainersUntilAllAreRemoved)
+{
+    ListWatcher watcher, other;
+    list->addListener(&watcher);
+    list->addListener(&watcher);
+    list->addListener(&other);
+    FakeCall& call = world->make(6, 12, 0x80);
+    world->fireNewCall(call);
+    call.fireStateChanged();
+    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"new 12", "new 12", "changed 12", "changed 12"}));
+    list->delListener(&watcher);
+    world->fireFinished(call);
+    EXPECT_EQ(watcher.heard.size(), 4u) << "both wrappers went";
+    EXPECT_EQ(other.heard.back(), "finished 6");
+    list->delListener(&other);
+}

@@ -138,6 +138,8 @@ TEST_F(CallSessionModel, OperationsOnANilCallLogAndNeverReachTheCore)
         {[&] { dummy->transferToNumber("1"); }, "panic", "Can't transfer nil call"},
         {[&] { dummy->completeTransfer(2); }, "panic", "Can't complete transfer for nil call"},
         {[&] { dummy->setReaction(2); }, "warning", "Can't set reaction for nil call"},
+        {[&] { dummy->startScreenSharing(nullptr, "Screen 1"); }, "panic", "Can't start screensharing for nil call"},
+        {[&] { dummy->stopScreenSharing(); }, "panic", "Can't stop screensharing for nil call"},
     };
     for (const auto& c : cases) {
         const size_t before = fake().logTexts(c.level).size();
@@ -159,4 +161,24 @@ TEST_F(CallSessionModel, OperationsReachTheBridgeWithTheirArguments)
     EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "1");
     session->sendDTMF("5#");
     EXPECT_EQ(fake().count("tkd_csb_sendDTMF"), 1u);
+    session->stopScreenSharing();
+    EXPECT_EQ(fake().last("tkd_csb_stopScreenShaering")->args, (std::vector<std::string>{named(call.handle())}));
+}
+
+TEST_F(CallSessionModel, ApplyReplacesOnlyTheCallerFieldsGiven)
+{
+    TKD::TkdStartCallInfo info;
+    info.toNumberValue = "15550101";
+    info.fromName = "Ann";
+    info.fromUID = 7;
+    TKD::TkdStartCallInfo::Changes changes;
+    changes.fromNumberValue = "15550002";
+    changes.transferCallId = 42;
+    const TKD::TkdStartCallInfo out = info.apply(changes);
+    EXPECT_EQ(out.toNumberValue, "15550101");
+    EXPECT_EQ(out.fromName, "Ann");
+    EXPECT_EQ(out.fromUID, 7u);
+    EXPECT_EQ(out.fromNumberValue, "15550002");
+    EXPECT_EQ(out.transferCallId, 42u);
+    EXPECT_TRUE(info.fromNumberValue.isEmpty()) << "a copy";
 }

@@ -55,6 +55,19 @@ AudioEngine::Agent* AudioEngine::agent() const
     return m_state->agent;
 }
 
+void AudioEngine::handOverAgent(AudioFacade& next)
+{
+    Agent* agent = m_state->agent;
+    setAgent(nullptr);
+    auto* engine = dynamic_cast<AudioEngine*>(&next);
+    if (!engine || engine == this) return;
+    engine->setAgent(agent);
+    engine->enableActiveSpeakers(m_state->activeSpeakers);
+    engine->enableAudioLevels(m_state->audioLevels);
+    engine->enableNoiseSuppressionFeedback(m_state->noiseFeedback);
+    engine->m_state->volumes = m_state->volumes;
+}
+
 void AudioEngine::enableActiveSpeakers(bool on)
 {
     m_state->activeSpeakers = on;

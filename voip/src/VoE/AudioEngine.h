@@ -51,6 +51,9 @@ public:
     // Detaches the agent attached before (whatever the argument), then attaches agent.
     void setAgent(Agent* agent);
     Agent* agent() const;
+    // Detaches the agent and gives it, with the report switches, to next when that is an audio
+    // engine too.
+    void handOverAgent(AudioFacade& next) override;
 
     void enableActiveSpeakers(bool on);
     void enableNoiseSuppressionFeedback(bool on);

@@ -96,6 +96,37 @@ TEST(VoEAudioEngineTest, AReplacedAgentIsDetachedFirst)
     EXPECT_EQ(second.engine, nullptr);
 }
 
+TEST(VoEAudioEngineTest, AHandOverMovesTheAgentAndItsSwitchesToTheNextFacade)
+{
+    qv::AudioEngine before(nullptr), next(nullptr);
+    RecordingAgent agent;
+    before.setAgent(&agent);
+    before.enableAudioLevels(true);
+    before.enableNoiseSuppressionFeedback(true);
+    qv::AudioFacade& signalling = before;
+    signalling.handOverAgent(next);
+    EXPECT_EQ(before.agent(), nullptr);
+    EXPECT_EQ(next.agent(), &agent);
+    before.onAudioLevels(4, 0); // the old facade reports to nobody
+    next.onAudioLevels(5, 0);
+    next.onNoiseSuppressionFeedback(true, false);
+    next.onActiveSpeakers({{3, 9}}); // the speakers were not switched on
+    EXPECT_EQ(agent.levels, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+    EXPECT_EQ(agent.feedback, (std::vector<std::pair<bool, bool>>{{true, false}}));
+    EXPECT_TRUE(agent.maps.empty());
+    // A facade that is no audio engine takes nothing; the agent is detached all the same.
+    struct Plain final : qv::AudioFacade {
+        bool isWelcomePromptEnabled() const override { return true; }
+        bool isAllPromptsEnabled() const override { return true; }
+        void setAudioCodec(int32_t) override {}
+        void resetAudioCodec() override {}
+        void onActiveSpeakers(const std::map<uint32_t, int32_t>&) override {}
+    } other;
+    next.handOverAgent(other);
+    EXPECT_EQ(next.agent(), nullptr);
+    EXPECT_EQ(agent.engine, nullptr);
+}
+
 struct VideoFacades final : qv::FacadeFactory {
     std::shared_ptr<qv::VideoFacade> createVideo(const std::shared_ptr<qv::VoIPSession>&) override { return video; }
     std::shared_ptr<qv::VideoFacade> video = std::make_shared<qv::VideoFacade>();

@@ -317,6 +317,11 @@ public:
             return;
         }
         if (!header.payload) return;
+        if (p.view.muted) {
+            ++p.view.mutedPackets;
+            p.level = 0;
+            return;
+        }
         if (mediaLoss > 0) {
             auto& random = lossRandom.try_emplace(p.sid, lossSeed).first->second;
             if (std::uniform_real_distribution<double>(0.0, 1.0)(random) < mediaLoss) return;
@@ -585,6 +590,15 @@ void ConferenceBridge::setMediaLoss(double share, uint32_t seed)
     m_impl->mediaLoss = share;
     m_impl->lossSeed = seed;
     m_impl->lossRandom.clear();
+}
+
+void ConferenceBridge::setMuted(uint32_t sid, bool muted)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return;
+    it->second->view.muted = muted;
+    if (muted) it->second->pending.clear();
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)

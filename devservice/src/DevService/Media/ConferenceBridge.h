@@ -47,6 +47,8 @@ public:
         uint16_t videoRtpPort = 0; // 0: no video
         uint32_t videoRtpRecv = 0, videoRtpRecvFail = 0, videoRtpSent = 0;
         uint32_t videoRtcpRecv = 0, videoRtcpRecvFail = 0, videoRtcpSent = 0;
+        bool muted = false;                 // its audio reaches nobody (setMuted)
+        uint32_t mutedPackets = 0;          // audio packets dropped while muted
         std::vector<int32_t> digits;        // events 0..15 in arrival order, one per event
         std::vector<uint32_t> lastCsrcs;    // of the last packet sent to this participant
         std::vector<uint8_t> lastPingReply; // the last ping record sent back
@@ -92,6 +94,10 @@ public:
     // events are kept. Each sender's packets are chosen by a generator of its own seeded with seed
     // (benchmarks).
     void setMediaLoss(double share, uint32_t seed = 7);
+
+    // A muted participant's audio is neither relayed nor mixed (its DTMF events still count);
+    // the SBC mutes and unmutes as the room's mute state changes.
+    void setMuted(uint32_t sid, bool muted);
 
     // Every datagram and gateway packet handled so far (benchmarks).
     uint64_t packetsHandled() const noexcept { return m_handled.load(); }

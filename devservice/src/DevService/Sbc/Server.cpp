@@ -429,6 +429,7 @@ uint16_t Server::placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::A
     leaveBridge(s);
     const int32_t payload = static_cast<int32_t>(Sdp::answeredAudioPayload(*audio));
     s.bridgePort = m_settings.bridge->addParticipant(s.room, s.sid, s.rtpKey, keys, payload, s.conferenceId);
+    if (s.serverMute != "False") m_settings.bridge->setMuted(s.sid, true);
     s.bridgeSuite = keys.suite;
     s.bridgeClientKey = clientKeyText;
     if (video) {
@@ -540,6 +541,8 @@ void Server::onMute(Session& s, const std::vector<std::string>& f)
     if (!target || (self && target != &s)) return;
     if (self) target->selfMute = f[2];
     target->serverMute = f[2];
+    // The bridge silences the muted member for everybody ("Strict", "Relaxed"; "False" unmutes).
+    if (m_settings.bridge && target->bridgePort) m_settings.bridge->setMuted(target->sid, target->serverMute != "False");
     const std::string line = "NOTIFY-MUTE " + target->selfMute + " False False " + target->serverMute + " " +
                              std::to_string(target->conferenceId);
     for (Session* m : members(s.room)) sendLines(*m, {line});

@@ -1,5 +1,6 @@
 #include "Tallik/App/AppUserSession.h"
 
+#include "TKD/TkdCSListImpl.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazMeetingsHooks.h"
@@ -61,6 +62,8 @@ void AppUserSession::install(TKD::UiContext& ctx)
     setFactory(ctx, [](TKD::UiContext& c, tkd_us* impl, uint64_t subscriptionId) -> std::shared_ptr<TkdUserSession> {
         return std::make_shared<AppUserSession>(Key{}, c, impl, subscriptionId);
     });
+    // The session's calls: the master call list of the main window.
+    setCSListFactory(ctx, TKD::TkdCSListImpl::factory());
     boundRevocation(ctx);
     ctx.single<TKD::Zaz::ZazMeetingsHooks>().sendAttendeesToConfWindow = [&ctx](const TKD::Zaz::ZazMeeting& m) {
         if (AppUserSession* s = instance(ctx)) s->sendAttendeesToConfWindow(m);

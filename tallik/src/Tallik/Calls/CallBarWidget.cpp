@@ -4,11 +4,14 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Calls/HostLobbyOverlay.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/TintedIcon.h"
 #include "Tallik/Widgets/TappableWidget.h"
 
 #include <QHBoxLayout>
@@ -18,9 +21,42 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace Tallik::Calls {
 
 namespace {
+
+// The lobby bar's button: a white disc with an accent chevron, pointing up while the panel is open.
+class LobbyChevron : public Widgets::TappableWidget {
+public:
+    LobbyChevron(TKD::UiContext& ctx, bool up, std::function<void()> onTap)
+        : TappableWidget(std::move(onTap)), m_ctx(ctx), m_up(up)
+    {
+        setFixedSize(36, 36);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(rect());
+        if (m_up) {
+            p.translate(width() / 2.0, height() / 2.0);
+            p.rotate(180);
+            p.translate(-width() / 2.0, -height() / 2.0);
+        }
+        Widgets::TintedIcon::paint(m_ctx, p, QRectF(8, 8, 20, 20), "assets/img/chevron-down.svg",
+                                   QColor::fromRgba(Widgets::KitColors::accent));
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    bool m_up;
+};
 
 std::shared_ptr<TKD::TkdCallSessionImpl> activeOf(TKD::UiContext& ctx)
 {
@@ -34,7 +70,7 @@ class TopBar : public QWidget {
 public:
     TopBar(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& title, const QString& subtitle,
            bool expanded, QWidget* control, std::function<void()> onTap, std::function<void()> onEnter,
-           std::function<void()> onLeave, QWidget* parent)
+           std::function<void()> onLeave, QWidget* parent, std::optional<TKD::TkdAvatarInfo> avatarTo = std::nullopt)
         : QWidget(parent), m_onTap(std::move(onTap)), m_onEnter(std::move(onEnter)), m_onLeave(std::move(onLeave))
     {
         setAttribute(Qt::WA_Hover);
@@ -42,6 +78,15 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 15, 16, 15);
         row->setSpacing(12);
+        if (avatarTo) {
+            // Whom the caller waits for, then who waits.
+            Widgets::CallAvatar::Session to;
+            to.peer = *avatarTo;
+            QWidget* mine = Widgets::CallAvatar::build(ctx, to, 50, 50);
+            mine->setObjectName("topBarAvatarTo");
+            row->addWidget(mine);
+            row->addWidget(new Widgets::AssetIcon(ctx, "assets/img/arrow-left.svg", {20, 20}, QColor(Qt::white)));
+        }
         Widgets::CallAvatar::Session s;
         s.peer = avatar;
         row->addWidget(Widgets::CallAvatar::build(ctx, s, 50, 50));
@@ -212,6 +257,18 @@ void CallBarWidget::leaveTop(int index)
     rebuildTop();
 }
 
+void CallBarWidget::openLobby()
+{
+    m_lobbyClosed = false;
+    rebuildTop();
+    QPointer<CallBarWidget> self = this;
+    HostLobbyOverlay::open(m_ctx, [self] {
+        if (!self) return;
+        self->m_lobbyClosed = true;
+        self->rebuildTop();
+    });
+}
+
 void CallBarWidget::animate()
 {
     if (m_tick) m_ctx.scheduler().cancel(m_tick);
@@ -259,9 +316,15 @@ void CallBarWidget::rebuildTop()
         const bool selected = index == m_flex.selected();
         QWidget* control = nullptr;
         QString title, subtitle;
+        std::optional<TKD::TkdAvatarInfo> avatarTo;
         if (b.lobby) {
+            if (expanded && m_ctx.us.isHavePersonas() != 0) avatarTo = b.call->localInfo().avatarInfo();
             title = lobbyTitle(b.call->peerInfo().name, b.call->isFromGuest(), lobby.size());
             subtitle = "waiting for you in the Meeting Lobby";
+            if (selected) {
+                control = new LobbyChevron(m_ctx, !m_lobbyClosed, [this] { openLobby(); });
+                control->setObjectName("topBarLobby");
+            }
         } else {
             title = b.call->displayName();
             subtitle = "You're in a call on other device";
@@ -293,7 +356,7 @@ void CallBarWidget::rebuildTop()
         auto* bar = new TopBar(
             m_ctx, b.call->peerInfo().avatarInfo(), title, subtitle, expanded, control,
             [this, index] { tapTop(index); }, [this, index] { enterTop(index); }, [this, index] { leaveTop(index); },
-            m_top);
+            m_top, avatarTo);
         bar->setObjectName(QString("topCallBar%1").arg(index));
         if (slots[i].stretch)
             row->addWidget(bar, slots[i].flex);

@@ -6,7 +6,7 @@
 // active-call changes. Above it, a row of top bars (80 high) for calls that wait for the user: the
 // host lobby's callers and calls on the user's other devices, at most two, sharing the width by
 // CallBarFlex; only an expanded bar shows its texts, only the selected one its button ("Connect"
-// for another device's call). GUI thread only.
+// for another device's call, the chevron that opens the host-lobby panel). GUI thread only.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Calls/CallBarFlex.h"
@@ -45,6 +45,9 @@ public:
     void tapTop(int index);
     void enterTop(int index);
     void leaveTop(int index);
+    // Opens the host-lobby panel; the lobby bar's chevron turns up while it is open.
+    void openLobby();
+    bool isLobbyClosed() const { return m_lobbyClosed; }
 
     void onActiveCallChanged() override { checkCalls(); }
     void onCallChanged(const TKD::TkdCallSessionPtr&) override { checkCalls(); }
@@ -59,6 +62,7 @@ private:
     QPointer<QWidget> m_top;
     CallBarFlex m_flex;
     uint64_t m_tick = 0;
+    bool m_lobbyClosed = true;
     std::shared_ptr<TKD::TkdCSCListener> m_collections;
 };
 

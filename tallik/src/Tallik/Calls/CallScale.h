@@ -8,6 +8,7 @@
 namespace Tallik::Calls {
 
 struct CallScale {
+    static constexpr double kMinScale = 0.1;
     double width = 1;
     double height = 1;
     double scale = 1;

@@ -1,11 +1,15 @@
 #include "Tallik/Calls/CallWidget.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Calls/CallButtons.h"
+#include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Calls/CallScale.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +19,11 @@
 namespace Tallik::Calls {
 
 namespace {
+
+struct CallDevices {
+    explicit CallDevices(TKD::UiContext&) {}
+    std::unique_ptr<Settings::MediaDevices> devices;
+};
 
 struct IvrState {
     explicit IvrState(TKD::UiContext&) {}
@@ -41,11 +50,33 @@ QString& CallWidget::currentIvrCallId(TKD::UiContext& ctx)
     return ctx.single<IvrState>().current;
 }
 
+Settings::MediaDevices& CallWidget::devices()
+{
+    std::unique_ptr<Settings::MediaDevices>& d = m_ctx.single<CallDevices>().devices;
+    if (!d) d = Settings::MediaDevices::make(m_ctx);
+    return *d;
+}
+
+CallWidget::IvrSlot& CallWidget::ivrSlot(TKD::UiContext& ctx)
+{
+    return ctx.single<IvrSlot>();
+}
+
+QString CallWidget::ivrTitle() const
+{
+    if (!m_call) return QString();
+    const TKD::TkdCallPeerInfo peer = m_call->peerInfo();
+    const QString number = peer.isChatCall ? QString() : peer.numberDisplay;
+    if (number.isEmpty() || number.startsWith("999002+")) return peer.name;
+    return peer.name + "\n" + number;
+}
+
 CallWidget::CallWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("callWidget");
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
+    m_buttons = std::make_unique<CallButtons>(ctx, *this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
     m_timeTimer = ctx.scheduler().every(kTimeTickMs, [this] {
         if (m_time) m_time->setText(timeText());
@@ -59,6 +90,12 @@ CallWidget::~CallWidget()
     if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
     if (m_call) m_call->delListener(this);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
+    if (m_lastOverlay > 0) {
+        // The overlay may be the one whose choice took this screen away.
+        TKD::UiContext* ctx = &m_ctx;
+        const int64_t id = m_lastOverlay;
+        m_ctx.scheduler().after(0, [ctx, id] { Widgets::OverlayLayer::removeItem(*ctx, id); });
+    }
 }
 
 QString CallWidget::titleText() const
@@ -78,6 +115,12 @@ QString CallWidget::numberText() const
 QString CallWidget::timeText() const
 {
     return CallScale::timeText(m_call ? m_call->duration() : 0);
+}
+
+std::shared_ptr<TKD::TkdCallSessionImpl> CallWidget::activeCall() const
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    return session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
 }
 
 bool CallWidget::isMuted() const
@@ -108,6 +151,7 @@ void CallWidget::fixupIvrCallId()
     QString& current = currentIvrCallId(m_ctx);
     if (id == current) return;
     m_ctx.log.debug("Change IVR call id from " + current + " to " + id);
+    if (const auto& tell = ivrSlot(m_ctx).onCall) tell(*this, id, ivrTitle());
     if (m_ivrTimer) m_ctx.scheduler().cancel(m_ivrTimer);
     m_ivrTimer = 0;
     if (id.isEmpty() || id == "0") return;
@@ -177,7 +221,8 @@ void CallWidget::rebuild()
         m_body = nullptr;
     }
     m_builtFor = size();
-    const CallScale s = CallScale::of(width(), height());
+    m_scale = CallScale::of(width(), height());
+    const CallScale& s = m_scale;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -207,7 +252,24 @@ void CallWidget::rebuild()
     column->addSpacing(12);
     auto* title = label(titleText(), int(24 * s.text), true, m_body);
     title->setObjectName("callTitle");
-    column->addWidget(title);
+    if (m_call && m_call->isConference() && m_call->status() == TKD::TkdCallSessionImpl::kStatusJoined) {
+        // A joined conference lists its participants under the title.
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(title);
+        QPointer<QLabel> anchor = title;
+        auto* chevron = new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24}, QColor::fromRgba(kDark),
+                                               [this, anchor] {
+                                                   if (anchor && m_call)
+                                                       setLastOverlay(CallPopup::show(m_ctx, m_call, anchor));
+                                               });
+        chevron->setObjectName("callParticipants");
+        row->addWidget(chevron);
+        row->addStretch(1);
+        column->addLayout(row);
+    } else {
+        column->addWidget(title);
+    }
     const QString number = numberText();
     if (!number.isEmpty()) {
         auto* n = label(number, int(16 * s.text), false, m_body);
@@ -222,20 +284,22 @@ void CallWidget::rebuild()
     auto mute = [this, small, muted] {
         return roundButton("callMute", "assets/img/mic-off.svg", muted ? kDark : kWhite, muted ? kWhite : kDark, small,
                            [this, muted] {
-                               if (m_call) m_call->selfMute(!muted);
+                               if (const auto call = activeCall()) call->selfMute(!muted);
                            });
     };
     auto hangup = [this](int size) {
         return roundButton("callHangup", "assets/img/phone.svg", kHangupRed, kWhite, size, [this] {
-            if (m_call) m_call->hungup();
+            if (const auto call = activeCall()) call->hungup();
         });
     };
     const bool audioOn = !m_call || (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn);
     auto speaker = [this, small, audioOn] {
-        return roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg", kWhite,
-                           kDark, small, [this, audioOn] {
-                               if (m_call) m_call->turnAudio(!audioOn);
-                           });
+        QWidget* b = roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg",
+                                 kWhite, kDark, small, [this] {
+                                     if (m_speaker) setLastOverlay(m_buttons->showAudioOptions(m_speaker));
+                                 });
+        m_speaker = b;
+        return b;
     };
     if (m_keypad) {
         column->addWidget(new DialPad(m_ctx, "", {}, false, 425 * s.scale, m_body), 0, Qt::AlignHCenter);
@@ -249,27 +313,16 @@ void CallWidget::rebuild()
         row->addWidget(speaker());
         row->addStretch(1);
         column->addLayout(row);
+        column->addSpacing(int(20 * s.scale));
     } else {
-        const int big = int(100 * s.scale);
-        const bool held = m_call && m_call->isOnHold();
-        auto* top = new QHBoxLayout;
-        top->addStretch(1);
-        top->addWidget(mute());
-        top->addSpacing(24);
-        top->addWidget(roundButton("callKeypad", "assets/img/grid.svg", kButton, kDark, small,
-                                   [this] { setKeypadShown(true); }));
-        top->addSpacing(24);
-        top->addWidget(roundButton("callHold", "assets/img/pause.svg", held ? kDark : kButton, held ? kWhite : kDark,
-                                   small, [this, held] {
-                                       if (m_call) m_call->turnHold(!held, true);
-                                   }));
-        top->addSpacing(24);
-        top->addWidget(speaker());
-        top->addStretch(1);
-        column->addLayout(top);
+        if (s.scale >= 1) column->addStretch(1);
+        column->addWidget(m_buttons->topButtons(s));
         column->addSpacing(int(30 * s.scale));
-        column->addWidget(hangup(big), 0, Qt::AlignHCenter);
+        column->addWidget(m_buttons->bottomButtons(s));
+        column->addSpacing(int(30 * s.scale));
+        column->addWidget(hangup(int(100 * s.scale)), 0, Qt::AlignHCenter);
         column->addStretch(1);
+        // The visual-IVR panel, once present and collapsed, takes one more flexible space here.
     }
     m_column->addWidget(m_body);
     m_body->show();

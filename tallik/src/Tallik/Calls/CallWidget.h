@@ -1,11 +1,12 @@
 #pragma once
 // Tallik::Calls::CallWidget: the Phone tab's home page during a call: the user session's active
 // call with its avatar, title ("Group call" for a conference outside a chat), the number of a
-// phone party, the call time (redrawn every 250 ms), the mute, keypad, hold and speaker buttons
-// and the red hang-up button; the keypad replaces the buttons with the dial pad, whose keys send
-// DTMF. It follows the call's visual-IVR id: a new id becomes the window's current IVR call id and
+// phone party, the call time (redrawn every 250 ms), the two rows of call buttons (CallButtons)
+// and the red hang-up button; the keypad replaces the rows with the dial pad, whose keys send
+// DTMF, and the mute, hang-up and speaker buttons. It follows the call's visual-IVR id: a new id becomes the window's current IVR call id and
 // starts a 1 s poll; an id of 0 stops the poll and keeps the current id. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/CallScale.h"
 #include "TKD/TkdUserSession.h"
 
 #include <QPointer>
@@ -20,7 +21,13 @@ namespace TKD {
 class UiContext;
 }
 
+namespace Tallik::Settings {
+class MediaDevices;
+}
+
 namespace Tallik::Calls {
+
+class CallButtons;
 
 class CallWidget : public QWidget, public TKD::TkdCallSessionListenerMixin, public TKD::TkdUserSessionListenerMixIn {
 public:
@@ -33,6 +40,15 @@ public:
 
     // The window's current IVR call id (unset until a call reports one).
     static QString& currentIvrCallId(TKD::UiContext& ctx);
+    // Where the visual-IVR panel plugs in: told the screen, the new IVR id ("0" or empty: none) and
+    // the panel's title each time the shown call's IVR id changes. Unset: nothing is told.
+    struct IvrSlot {
+        explicit IvrSlot(TKD::UiContext&) {}
+        std::function<void(CallWidget&, const QString& ivrCallId, const QString& title)> onCall;
+    };
+    static IvrSlot& ivrSlot(TKD::UiContext& ctx);
+    // The peer's name, then on a second line its number (none for a "999002+" number).
+    QString ivrTitle() const;
 
     const std::shared_ptr<TKD::TkdCallSessionImpl>& shown() const { return m_call; }
     bool isKeypadShown() const { return m_keypad; }
@@ -42,6 +58,16 @@ public:
     QString timeText() const;
     void setKeypadShown(bool shown);
     void rebuild();
+    // Bit 0x2 of the local participant's state flags.
+    bool isMuted() const;
+    const CallScale& scaleFactors() const { return m_scale; }
+    CallButtons& buttons() { return *m_buttons; }
+    // The window's devices of the call screens: the device selectors they open may outlive them.
+    Settings::MediaDevices& devices();
+    QWidget* speakerButton() const { return m_speaker; }
+    // The overlay item this screen opened last; closed when the screen goes.
+    void setLastOverlay(int64_t id) { m_lastOverlay = id; }
+    int64_t lastOverlay() const { return m_lastOverlay; }
 
     // TkdCallSessionListenerMixin.
     void onParticipantAdded() override { fixupIvrCallId(); }
@@ -59,7 +85,7 @@ protected:
 private:
     void setCall(std::shared_ptr<TKD::TkdCallSessionImpl> call);
     void fixupIvrCallId();
-    bool isMuted() const;
+    std::shared_ptr<TKD::TkdCallSessionImpl> activeCall() const;
     QWidget* roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
                          std::function<void()> onTap);
 
@@ -73,6 +99,10 @@ private:
     QPointer<QWidget> m_body;
     QPointer<QLabel> m_time;
     QSize m_builtFor;
+    CallScale m_scale;
+    std::unique_ptr<CallButtons> m_buttons;
+    QPointer<QWidget> m_speaker;
+    int64_t m_lastOverlay = 0;
 };
 
 } // namespace Tallik::Calls

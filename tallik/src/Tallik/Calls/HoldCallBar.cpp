@@ -31,7 +31,17 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     row->setSpacing(12);
     Widgets::CallAvatar::Session avatar;
     avatar.peer = m_call->peerInfo().avatarInfo();
-    row->addWidget(Widgets::CallAvatar::build(ctx, avatar, 48, 48));
+    QWidget* picture = Widgets::CallAvatar::build(ctx, avatar, 48, 48);
+    if (m_call->isOnHold()) {
+        // A held call's picture is covered, with the pause sign over it.
+        auto* cover = new QWidget(picture);
+        cover->setObjectName("holdCallCover");
+        cover->setGeometry(0, 0, 48, 48);
+        cover->setStyleSheet("#holdCallCover { background: rgba(0, 0, 0, 110); border-radius: 4px; }");
+        auto* pause = new Widgets::AssetIcon(ctx, "assets/img/pause.svg", {24, 24}, QColor(Qt::white), {}, cover);
+        pause->move(12, 12);
+    }
+    row->addWidget(picture);
     auto* texts = new QVBoxLayout;
     auto* name = new QLabel(m_call->peerInfo().name, this);
     name->setObjectName("holdCallName");

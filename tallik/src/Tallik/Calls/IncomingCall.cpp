@@ -4,18 +4,26 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "TallikUtils/TextUtils.h"
+#include "Tallik/Calls/AnswerButton.h"
 #include "Tallik/Calls/QuickReplies.h"
+#include "TKD/Zaz/ZazNLCEntry.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/CallAvatar.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Calls {
 
@@ -23,7 +31,6 @@ namespace {
 
 using namespace Tallik::Widgets;
 
-constexpr int kAvatarSize = 120;
 
 CallAvatar::Session avatarSession(const TKD::TkdCallSessionPtr& call,
                                   std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars)
@@ -66,96 +73,182 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
 {
     setObjectName("incomingCall");
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(40, 80, 40, 60);
+    v->setContentsMargins(30, 40, 30, 30);
     v->setSpacing(0);
-    const auto ringingImpl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
-    m_spam = ringingImpl && ringingImpl->isSpam();
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
+    m_spam = impl && impl->isSpam();
+    const TKD::TkdCallPeerInfo peer = impl ? impl->peerInfo() : TKD::TkdCallPeerInfo{};
+    const bool two = ctx.us.isHavePersonas() != 0;
+
+    // The parties: who calls, and with personas whom.
+    auto* parties = new QHBoxLayout;
+    parties->setSpacing(20);
+    parties->addStretch(1);
+    QWidget* picture = nullptr;
     if (m_spam) {
-        // A suspected-spam caller shows a warning in place of its picture.
-        auto* warning = new QWidget(this);
-        warning->setObjectName("incomingCallSpam");
-        warning->setFixedSize(kAvatarSize, kAvatarSize);
-        warning->setStyleSheet("#incomingCallSpam { background: rgba(0, 0, 0, 90); border-radius: 8px; }");
-        auto* w = new QVBoxLayout(warning);
+        picture = new QWidget;
+        picture->setObjectName("incomingCallSpam");
+        picture->setFixedSize(kBlock, kBlock);
+        picture->setStyleSheet("#incomingCallSpam { background: rgba(0, 0, 0, 90); border-radius: 8px; }");
+        auto* w = new QVBoxLayout(picture);
         w->addStretch(1);
-        w->addWidget(new AssetIcon(ctx, "assets/img/alert-circle.svg", {36, 36}, QColor(Qt::white)), 0,
-                     Qt::AlignHCenter);
-        auto* text = KitLabel::make("Suspected spam", KitFont::semibold(14), Qt::white);
+        auto* circle = new QWidget;
+        circle->setObjectName("incomingCallSpamCircle");
+        circle->setFixedSize(72, 72);
+        circle->setStyleSheet("#incomingCallSpamCircle { background: rgba(0, 0, 0, 90); border-radius: 36px; }");
+        auto* c = new QVBoxLayout(circle);
+        c->addWidget(new AssetIcon(ctx, "assets/img/alert-circle.svg", {36, 36}, QColor(Qt::white)), 0,
+                     Qt::AlignCenter);
+        w->addWidget(circle, 0, Qt::AlignHCenter);
+        w->addSpacing(8);
+        auto* text = KitLabel::make("Suspected spam", KitFont::semibold(16), Qt::white);
         text->setAlignment(Qt::AlignHCenter);
         w->addWidget(text);
         w->addStretch(1);
-        v->addWidget(warning, 0, Qt::AlignHCenter);
     } else {
-        QWidget* avatar = CallAvatar::build(ctx, avatarSession(m_ringing, std::move(chatAvatars)), kAvatarSize,
-                                            kAvatarSize, kAvatarSize / 2.0);
-        avatar->setObjectName("incomingCallAvatar");
-        v->addWidget(avatar, 0, Qt::AlignHCenter);
+        picture = CallAvatar::build(ctx, avatarSession(m_ringing, std::move(chatAvatars)), kBlock, kBlock, 8,
+                                    AvatarBorderType::single);
+        picture->setObjectName("incomingCallAvatar");
     }
-    v->addSpacing(24);
-    auto* caller = new LinesLabel(callerOf(m_ringing), KitFont::semibold(24), Qt::white, 2, Qt::AlignHCenter);
+    auto* caller = new LinesLabel(callerOf(m_ringing), KitFont::semibold(18), Qt::white, 1, Qt::AlignLeft);
+    caller->setFade(true);
     caller->setObjectName("incomingCallCaller");
-    v->addWidget(caller);
-    v->addSpacing(8);
-    auto* what = KitLabel::make(m_active ? "Incoming call, your call will be put on hold" : "Incoming call",
-                                KitFont::regular(16), Qt::white);
-    what->setObjectName("incomingCallText");
-    what->setAlignment(Qt::AlignHCenter);
-    v->addWidget(what);
+    parties->addWidget(partyBlock("Call from", caller, peer.uid == 0 ? peer.numberDisplay : QString(), picture,
+                                  two ? 3 : 15));
+    if (two) {
+        const TKD::TkdCallPeerInfo local = impl ? impl->localInfo() : TKD::TkdCallPeerInfo{};
+        Avatar2::Style style;
+        style.border = AvatarBorderType::single;
+        style.borderRadius = 8;
+        QWidget* mine = Avatar2::buildWidget(ctx, local.avatarInfo(), kBlock, kBlock, style);
+        mine->setObjectName("incomingCallLocalAvatar");
+        auto* name = new LinesLabel(local.name, KitFont::semibold(18), Qt::white, 1, Qt::AlignLeft);
+        name->setFade(true);
+        name->setObjectName("incomingCallLocal");
+        parties->addWidget(partyBlock("to", name, local.uid == 0 ? local.numberDisplay : QString(), mine, 3));
+    }
+    parties->addStretch(1);
+    v->addLayout(parties);
     v->addStretch(1);
-    m_holdAndAccept = Button::withText(
-        [this] {
-            if (const HoldAndAccept& h = hooks(m_ctx).holdAndAccept) h(m_ringing, m_active);
-        },
-        m_active ? "Hold & Accept" : "Accept", {2, QColor(Qt::white), QColor(Widgets::KitColors::green), 45, 260, {}});
-    m_holdAndAccept->setObjectName("incomingCallHoldAndAccept");
-    v->addWidget(m_holdAndAccept, 0, Qt::AlignHCenter);
-    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
-    v->addSpacing(12);
-    QWidget* decline = Button::withText(
-        [impl] {
-            if (impl) impl->hungup();
-        },
-        "Decline", {2, QColor(Qt::white), QColor(0xE5, 0x48, 0x4D), 45, 260, {}});
-    decline->setObjectName("incomingCallDecline");
-    v->addWidget(decline, 0, Qt::AlignHCenter);
+
+    // The answer buttons.
     const auto other = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_active);
-    if (impl && other && other != impl) {
-        v->addSpacing(12);
-        QWidget* endAccept = Button::withText(
+    const bool withOther = impl && other && other != impl;
+    constexpr QRgb kGreen = Widgets::KitColors::green;
+    constexpr QRgb kRed = 0xFFE5484D;
+    const AnswerButton::Disc phone{kGreen, "assets/img/phone.svg", 0xFFFFFFFF};
+    const AnswerButton::Disc close{kRed, "assets/img/close.svg", 0xFFFFFFFF};
+    auto* answers = new QHBoxLayout;
+    answers->setSpacing(withOther ? 70 : 90);
+    answers->addStretch(1);
+    auto holdAndAccept = [this] {
+        if (const HoldAndAccept& h = hooks(m_ctx).holdAndAccept) h(m_ringing, m_active);
+    };
+    auto decline = [impl] {
+        if (impl) impl->hungup();
+    };
+    if (withOther) {
+        auto* endAccept = new AnswerButton(
+            ctx, "End & Accept",
             [impl, other] {
                 other->hungup();
                 impl->accept();
             },
-            "End & Accept", {2, QColor(Qt::white), QColor(Widgets::KitColors::green), 45, 260, {}});
+            close, phone);
         endAccept->setObjectName("incomingCallEndAndAccept");
-        v->addWidget(endAccept, 0, Qt::AlignHCenter);
-        if (other->isCanMerge(impl.get())) {
-            v->addSpacing(20);
-            QWidget* merge =
-                Button::withText([impl, other] { impl->merge(other->sessionNumber()); }, "Merge call",
-                                 {2, QColor(Qt::white), QColor(Widgets::KitColors::darkText), 45, 260, {}});
-            merge->setObjectName("incomingCallMerge");
-            v->addWidget(merge, 0, Qt::AlignHCenter);
-        }
+        answers->addWidget(endAccept);
+        auto* no = new AnswerButton(ctx, "Decline", decline, close);
+        no->setObjectName("incomingCallDecline");
+        answers->addWidget(no);
+        m_holdAndAccept =
+            new AnswerButton(ctx, "Hold & Accept", holdAndAccept, {0xFFFFFFFF, "assets/img/pause.svg", kGreen}, phone);
+    } else {
+        m_holdAndAccept = new AnswerButton(ctx, "Accept", holdAndAccept, phone);
+    }
+    m_holdAndAccept->setObjectName("incomingCallHoldAndAccept");
+    if (withOther) {
+        answers->addWidget(m_holdAndAccept);
+    } else {
+        answers->addWidget(m_holdAndAccept);
+        auto* no = new AnswerButton(ctx, "Decline", decline, close);
+        no->setObjectName("incomingCallDecline");
+        answers->addWidget(no);
+    }
+    answers->addStretch(1);
+    v->addLayout(answers);
+    if (withOther && other->isCanMerge(impl.get())) {
+        v->addSpacing(20);
+        QWidget* merge = Button::withText([impl, other] { impl->merge(other->sessionNumber()); }, "Merge call",
+                                          {2, QColor(Qt::white), QColor(Widgets::KitColors::darkText), 40, 200, {}});
+        merge->setObjectName("incomingCallMerge");
+        v->addWidget(merge, 0, Qt::AlignHCenter);
     }
     if (impl && !impl->isConference()) {
         v->addSpacing(20);
         m_sendMessage = Button::text(
             [this, impl] {
                 std::vector<CMItem> items;
+                std::vector<int> rows;
                 for (const QuickReplies::Entry& e : QuickReplies::entries()) {
                     TKD::UiContext* c = &m_ctx;
+                    rows.push_back(int(items.size()));
                     items.emplace_back(e.text, [c, impl, e] {
                         QuickReplies::sendMessageAndHangUp(*c, impl, e.text, e.custom);
                     });
                     if (e.separator) items.emplace_back(QString());
                 }
-                ContextMenu::showUnder(m_ctx, std::move(items), OverlayAnchor(m_sendMessage));
+                auto* menu = new ContextMenu(m_ctx, std::move(items));
+                // Named replies, for the window's probe.
+                for (size_t i = 0; i < rows.size(); ++i)
+                    if (QWidget* cell = menu->textCell(rows[i])) cell->setObjectName("quickReply" + QString::number(i));
+                // Above the link, centred on it.
+                const QSize size = menu->sizeHint();
+                const QPointF link = OverlayLayer::toWindow(m_ctx, m_sendMessage, QPointF(0, 0));
+                OverlayLayer::showAt(m_ctx,
+                                     QPointF(std::max(0.0, link.x() + (m_sendMessage->width() - size.width()) / 2.0),
+                                             std::max(0.0, link.y() - size.height() - 4)),
+                                     menu);
             },
             "Send message");
         m_sendMessage->setObjectName("incomingCallSendMessage");
         v->addWidget(m_sendMessage, 0, Qt::AlignHCenter);
     }
+
+    // What the user earns on a paid call.
+    if (impl && impl->cost() >= 1) {
+        auto* badge = new QLabel("You earn " + TKD::Zaz::ZazNLCEntry::strPriceNew(impl->cost()) + "/min", this);
+        badge->setObjectName("incomingCallEarn");
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setWordWrap(true);
+        badge->setFont(KitFont::semibold(16));
+        badge->setStyleSheet(QString("#incomingCallEarn { background: %1; color: white; border-radius: 12px; }")
+                                 .arg(QColor::fromRgba(Widgets::KitColors::green).name()));
+        badge->setGeometry(16, 16, 165, 60);
+        badge->raise();
+    }
+}
+
+QWidget* IncomingCall::partyBlock(const QString& label, QWidget* name, const QString& number, QWidget* picture, int gap)
+{
+    auto* block = new QWidget;
+    block->setFixedWidth(kBlock);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addSpacing(gap);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto* what = KitLabel::make(label, KitFont::regular(16), QColor(255, 255, 255, 200));
+    line->addWidget(what);
+    line->addWidget(name, 1);
+    column->addLayout(line);
+    if (!number.isEmpty()) {
+        auto* n = KitLabel::make(number, KitFont::regular(15), Qt::white);
+        n->setObjectName("incomingCallNumber");
+        column->addWidget(n);
+    }
+    return block;
 }
 
 void IncomingCall::paintEvent(QPaintEvent*)

@@ -1,8 +1,10 @@
 #pragma once
-// Tallik::Calls::IncomingCall: the incoming-call screen of the call window: the ringing call's
-// avatar (a chat call's chat avatars once the window has them), its caller and the action that
-// takes it while the active call is put on hold, Decline, and "Send message" with its quick replies
-// (not for a conference), on a violet gradient, black to red with a warning in place of the
+// Tallik::Calls::IncomingCall: the incoming-call screen of the call window: "Call from" with the
+// ringing call's avatar (a chat call's chat avatars once the window has them), caller and a phone
+// party's number, and with personas "to" with the local party; Accept and Decline, or with another
+// call End & Accept, Decline and Hold & Accept (the window's slot), Merge call when the two can be
+// merged; "Send message" with its quick replies (not for a conference); "You earn" on a paid call;
+// on a violet gradient, black to red with a warning in place of the
 // picture for a call marked suspected spam. The action is the window's hold-and-accept slot
 // (IncomingCall::Hooks); without one the button does nothing. A plain view of the sessions it was
 // given: the window builds a new one on each refresh. GUI thread only.
@@ -37,6 +39,7 @@ public:
 
     // What the screen shows of the caller: the peer's name, else its number.
     static QString callerOf(const TKD::TkdCallSessionPtr& call);
+    static constexpr int kBlock = 220;
     static constexpr QRgb kTop = 0xFFB06AB3;
     static constexpr QRgb kBottom = 0xFF4568DC;
     static constexpr QRgb kSpamTop = 0xFF000000;
@@ -51,6 +54,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // A party: its picture, then after gap the label and name on one line, and a phone party's
+    // number.
+    static QWidget* partyBlock(const QString& label, QWidget* name, const QString& number, QWidget* picture, int gap);
+
     TKD::UiContext& m_ctx;
     TKD::TkdCallSessionPtr m_ringing, m_active;
     QWidget* m_holdAndAccept = nullptr;

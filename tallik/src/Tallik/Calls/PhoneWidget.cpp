@@ -9,13 +9,10 @@
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/DialerWidget.h"
 #include "Tallik/Calls/HoldCallBar.h"
-#include "Tallik/Calls/RecentsSearch.h"
-#include "Tallik/Mw/Recent.h"
+#include "Tallik/Calls/RecentsList.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
@@ -25,17 +22,8 @@ namespace {
 struct PhoneTabState {
     explicit PhoneTabState(TKD::UiContext&) {}
     QString pendingDial;
-    QString search;
-    int mode = 1;
     QPointer<PhoneWidget> shown;
 };
-
-std::shared_ptr<TKD::Zaz::ZazPhoneHistory> historyOf(TKD::UiContext& ctx)
-{
-    TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
-    const std::shared_ptr<TKD::Zaz::ZazPersona> persona = client ? client->selectedPersona() : nullptr;
-    return persona ? persona->phoneHistory() : nullptr;
-}
 
 } // namespace
 
@@ -64,25 +52,8 @@ PhoneWidget::PhoneWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
     left->setFixedWidth(kLeftWidth);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(16, 30, 16, 30);
-    m_search = new QLineEdit(left);
-    m_search->setObjectName("recentsSearch");
-    m_search->setPlaceholderText("Search");
-    m_search->setText(ctx.single<PhoneTabState>().search);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_ctx.single<PhoneTabState>().search = t;
-        rebuildRecents();
-    });
-    leftColumn->addWidget(m_search);
-    auto* scroll = new QScrollArea(left);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(list);
-    m_rows->setContentsMargins(0, 8, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->setAlignment(Qt::AlignTop);
-    scroll->setWidget(list);
-    leftColumn->addWidget(scroll, 1);
+    m_recents = new RecentsList(ctx, left);
+    leftColumn->addWidget(m_recents, 1);
     row->addWidget(left);
 
     auto* right = new QWidget(this);
@@ -92,7 +63,6 @@ PhoneWidget::PhoneWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
 
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx))
         m_listener = session->createListener([this](const TKD::TkdCallSessionPtr&) { rebuildHome(); });
-    rebuildRecents();
     rebuildHome();
 }
 
@@ -102,33 +72,19 @@ PhoneWidget::~PhoneWidget()
         if (m_listener) session->removeListener(m_listener);
 }
 
+QLineEdit* PhoneWidget::search() const
+{
+    return m_recents->search();
+}
+
 int PhoneWidget::recentRows() const
 {
-    return m_rows->count() - 1;
+    return m_recents->recentRows();
 }
 
 void PhoneWidget::rebuildRecents()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const PhoneTabState& state = m_ctx.single<PhoneTabState>();
-    const RecentsQuery query = RecentsQuery::of(state.search, state.mode);
-    if (const std::shared_ptr<TKD::Zaz::ZazPhoneHistory> history = historyOf(m_ctx)) {
-        const uint32_t n = history->size();
-        for (uint32_t i = 0; i < n; ++i) {
-            const TKD::TkdRecentItem item = history->group(i);
-            if (query.isFiltered() && !RecentsSearch::keeps(query, {item.name(), item.displayNumber(), item.flags()}))
-                continue;
-            const QString number = item.callNumber();
-            QWidget* row = Mw::Recent::build2(m_ctx, item, [this, number] { tryDial(m_ctx, number); });
-            row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-            m_rows->addWidget(row);
-            row->show();
-        }
-    }
-    m_rows->addStretch(1);
+    m_recents->rebuild();
 }
 
 void PhoneWidget::rebuildHome()

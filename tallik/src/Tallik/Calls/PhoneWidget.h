@@ -1,6 +1,6 @@
 #pragma once
-// Tallik::Calls::PhoneWidget: the Phone tab: on the left (340 wide) the search field and the
-// selected persona's recent calls, filtered as RecentsSearch says; on the right the tab's home
+// Tallik::Calls::PhoneWidget: the Phone tab: on the left (340 wide) the recent calls
+// (RecentsList); on the right the tab's home
 // page: the dialler while the user session has no active call, else the in-call screen, with the
 // held call's bar under it. tryDial leaves a number for the
 // next dial field built and shows the tab. The right side is built again when the active call
@@ -20,6 +20,8 @@ class TkdUserSessionListener;
 
 namespace Tallik::Calls {
 
+class RecentsList;
+
 class PhoneWidget : public QWidget {
 public:
     static constexpr int kLeftWidth = 340;
@@ -31,16 +33,16 @@ public:
     static QString& pendingDial(TKD::UiContext& ctx);
     static void tryDial(TKD::UiContext& ctx, const QString& number);
 
-    QLineEdit* search() const { return m_search; }
+    QLineEdit* search() const;
     QWidget* home() const { return m_home; }
+    RecentsList* recents() const { return m_recents; }
     int recentRows() const;
     void rebuildRecents();
     void rebuildHome();
 
 private:
     TKD::UiContext& m_ctx;
-    QLineEdit* m_search = nullptr;
-    QVBoxLayout* m_rows = nullptr;
+    RecentsList* m_recents = nullptr;
     QVBoxLayout* m_right = nullptr;
     QPointer<QWidget> m_home;
     QPointer<QWidget> m_hold;

@@ -29,9 +29,8 @@ public:
 
     virtual ~LegPort() = default;
     virtual void setEvents(LegPortEvents* events) = 0;
-    // Sets the audio engine's agent (none: detached) and switches on its speaker, level and
-    // noise-suppression reports. The VoIP client hands out no session audio facade yet, so the
-    // product's port has nothing to attach it to.
+    // Sets the audio engine's agent (none: detached) and switches its speaker, level and
+    // noise-suppression reports on (off with none).
     virtual void attachAudioAgent(qv::AudioEngine::Agent* agent) { (void)agent; }
     virtual int32_t startCall(const LegLine& line) = 0;
     virtual void terminateCall() = 0;

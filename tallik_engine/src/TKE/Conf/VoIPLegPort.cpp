@@ -1,5 +1,7 @@
 #include "TKE/Conf/VoIPLegPort.h"
 
+#include "Log/Log.h"
+
 namespace TKE::Conf {
 
 int32_t VoIPLegPort::startCall(const LegLine& line)
@@ -22,6 +24,49 @@ void VoIPLegPort::setAudio(bool add)
         addMedia(media);
     else
         removeMedia(media);
+}
+
+} // namespace TKE::Conf
+
+namespace TKE::Conf {
+
+qv::AudioEngine* VoIPLegPort::audio()
+{
+    auto* engine = dynamic_cast<qv::AudioEngine*>(getAudioEngine());
+    if (!engine && !m_noAudioLogged) {
+        m_noAudioLogged = true;
+        LOG_WRN("TKE::Conf::VoIPLegPort[%p] the session has no audio engine", static_cast<void*>(this));
+    }
+    return engine;
+}
+
+void VoIPLegPort::attachAudioAgent(qv::AudioEngine::Agent* agent)
+{
+    qv::AudioEngine* engine = audio();
+    if (!engine) return;
+    engine->setAgent(agent);
+    const bool on = agent != nullptr;
+    engine->enableActiveSpeakers(on);
+    engine->enableAudioLevels(on);
+    engine->enableNoiseSuppressionFeedback(on);
+}
+
+void VoIPLegPort::setRecordingDevice(const std::string& id, bool systemDefault)
+{
+    if (qv::AudioEngine* engine = audio()) engine->setRecordingDevice(id, systemDefault);
+}
+
+void VoIPLegPort::setPlayoutDevice(const std::string& id, bool systemDefault)
+{
+    if (qv::AudioEngine* engine = audio()) engine->setPlayoutDevice(id, systemDefault);
+}
+
+void VoIPLegPort::setVoiceProcessing(bool autoLevel, bool noiseReduction)
+{
+    qv::AudioEngine* engine = audio();
+    if (!engine) return;
+    engine->setAGC(autoLevel, 0);
+    engine->setNoiseSuppression(noiseReduction, noiseReduction ? 4 : 2);
 }
 
 } // namespace TKE::Conf

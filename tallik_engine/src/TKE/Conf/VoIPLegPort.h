@@ -1,6 +1,8 @@
 #pragma once
 // TKE::Conf::VoIPLegPort: the leg port over the VoIP layer's call client; forwards the client's
-// call state, media state and RT text to the leg. Engine thread.
+// call state, media state and RT text to the leg, and hands the leg's audio agent, devices and
+// voice processing to the session's audio facade (the voice engine's qv::AudioEngine; without one
+// they are logged and dropped). Engine thread.
 #include "TKE/Conf/LegPort.h"
 #include "VoIPClient.h"
 
@@ -12,6 +14,7 @@ public:
     ~VoIPLegPort() override = default;
 
     void setEvents(LegPortEvents* events) override { m_events = events; }
+    void attachAudioAgent(qv::AudioEngine::Agent* agent) override;
     int32_t startCall(const LegLine& line) override;
     void terminateCall() override { qv::VoIPClient::terminateCall(-1); }
     uint32_t sessionId() const override { return getSessionId(); }
@@ -25,9 +28,9 @@ public:
     void sendDTMF(const std::string& digits) override { qv::VoIPClient::sendDTMF(digits); }
     // The video engine is not wired to the leg yet: no camera.
     uint32_t videoDeviceCount() override { return 0; }
-    void setRecordingDevice(const std::string&, bool) override {}
-    void setPlayoutDevice(const std::string&, bool) override {}
-    void setVoiceProcessing(bool, bool) override {}
+    void setRecordingDevice(const std::string& id, bool systemDefault) override;
+    void setPlayoutDevice(const std::string& id, bool systemDefault) override;
+    void setVoiceProcessing(bool autoLevel, bool noiseReduction) override;
 
     // qv::VoIPClient.
     void onStartCallResult(int32_t) override {}
@@ -46,7 +49,11 @@ public:
     }
 
 private:
+    // The session's audio facade as the voice engine's audio engine, or null (logged once).
+    qv::AudioEngine* audio();
+
     LegPortEvents* m_events = nullptr;
+    bool m_noAudioLogged = false;
 };
 
 } // namespace TKE::Conf

@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "TKD/Call/UxCSBridge.h"
+#include "ZAZ/UI/Contacts/AUser.h"
 
 namespace TKD::Call {
 
@@ -30,6 +31,12 @@ void UxCSList::onCallFinished(uint32_t n, TKE::Conf::CSBridge* bridge)
     LOG_EVT("TKD::UxCSList[%p] on call %p for session %u finished", static_cast<void*>(this),
             static_cast<void*>(bridge), n);
     m_link.onCallFinished(static_cast<int32_t>(m_link.index), n, bridgeHandle(bridge));
+}
+
+void UxCSList::onUserChanged(ZAZ::UI::AUser* user)
+{
+    LOG_DBG("TKD::UxCSList[%p] user %llu changed", static_cast<void*>(this),
+            static_cast<unsigned long long>(user ? user->userId() : 0));
 }
 
 } // namespace TKD::Call

@@ -4,6 +4,10 @@
 #include "TKE/Conf/CSList.h"
 #include "tkd_api.h"
 
+namespace ZAZ::UI {
+class AUser;
+} // namespace ZAZ::UI
+
 namespace TKD::Call {
 
 class UxCSList : public TKE::Conf::CSList {
@@ -16,6 +20,9 @@ public:
     TKE::Conf::CSBridge::Ptr createBridge() override;
     void onNewCall(uint32_t sessionNumber, TKE::Conf::CSBridge* bridge) override;
     void onCallFinished(uint32_t sessionNumber, TKE::Conf::CSBridge* bridge) override;
+    // A user's record changed (from the users list, UxCSListUsers). The calls' peers do not
+    // refresh from it yet: logged only.
+    void onUserChanged(ZAZ::UI::AUser* user);
 
 private:
     tkd_csl_UxLink m_link{};

@@ -1,0 +1,227 @@
+#include "Tallik/Calls/AddCallDialog.h"
+
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazPhoneHistory.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
+#include "Tallik/Mw/Recent.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/TextTabs.h"
+
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+std::shared_ptr<TKD::Zaz::ZazPhoneHistory> historyOf(TKD::UiContext& ctx)
+{
+    TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
+    const std::shared_ptr<TKD::Zaz::ZazPersona> persona = client ? client->selectedPersona() : nullptr;
+    return persona ? persona->phoneHistory() : nullptr;
+}
+
+} // namespace
+
+AddCallDialog::AddCallDialog(TKD::UiContext& ctx, const QString& title, Handler onStart, Handler onTransfer,
+                             QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_title(title),
+      m_onStart(std::move(onStart)),
+      m_onTransfer(std::move(onTransfer)),
+      m_selection(std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx))
+{
+    setObjectName("addCallDialog");
+    m_selection->filter = Contacts::ContactsPickerWidget::createFilter(ctx);
+    m_selectionListener = m_selection->addListener([this] { onSelectionChanged(); });
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 0, 16, 16);
+    rebuild();
+}
+
+AddCallDialog::~AddCallDialog()
+{
+    m_selection->removeListener(m_selectionListener);
+    if (m_selection->filter) m_selection->filter->destroy();
+}
+
+int64_t AddCallDialog::show(TKD::UiContext& ctx, const QString& title, Handler onStart, Handler onTransfer)
+{
+    auto* content = new AddCallDialog(ctx, title, std::move(onStart), std::move(onTransfer));
+    Widgets::DialogWidget::Options o;
+    o.width = 500;
+    o.heightFlex = 0.8;
+    auto* frame = new Widgets::DialogWidget(ctx, content, title, std::move(o));
+    frame->setObjectName("addCallFrame");
+    return Widgets::OverlayLayer::showDialog(ctx, frame);
+}
+
+void AddCallDialog::setTab(int tab)
+{
+    if (tab == m_tab) return;
+    m_tab = tab;
+    rebuild();
+}
+
+void AddCallDialog::onSelectionChanged()
+{
+    const bool hasContact = m_selection->isNotEmpty();
+    if (hasContact) m_recent.reset();
+    // The picker redraws itself; the buttons follow whether a party is chosen.
+    if (hasContact != m_hadContact || hasContact) rebuild();
+}
+
+void AddCallDialog::selectRecent(const TKD::TkdRecentItem& item)
+{
+    m_selection->clear();
+    m_recent = item;
+    rebuild();
+}
+
+std::optional<TKD::TkdStartCallInfo> AddCallDialog::startCallInfo() const
+{
+    TKD::TkdStartCallInfo info;
+    if (m_selection->isNotEmpty()) {
+        const TKD::Zaz::ZazSelectedContact& c = m_selection->selection().front();
+        info.toUID = c.userId;
+        info.toNumberValue = c.dialNumber();
+        info.toNumberDisplay = c.displayNumber();
+        if (c.contact) {
+            info.toName = c.contact->displayName();
+            info.toAvatar = c.contact->avatarUrl();
+        }
+    } else if (m_recent) {
+        info.toUID = m_recent->tallikUID();
+        info.toNumberValue = m_recent->callNumber();
+        info.toNumberDisplay = m_recent->displayNumber();
+        info.toName = m_recent->name();
+    } else {
+        return std::nullopt;
+    }
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    return session ? session->addMyNumberInfo(info) : std::nullopt;
+}
+
+void AddCallDialog::close()
+{
+    // The dialog frame holds this content.
+    QWidget* frame = parentWidget();
+    while (frame && !dynamic_cast<Widgets::DialogWidget*>(frame)) frame = frame->parentWidget();
+    Widgets::OverlayLayer::closeDialog(m_ctx, frame ? frame : this);
+}
+
+void AddCallDialog::doStart()
+{
+    const std::optional<TKD::TkdStartCallInfo> info = startCallInfo();
+    if (!info) {
+        m_ctx.log.panic("AddCallDialog unable generate start call info");
+        return;
+    }
+    Handler handler = m_onStart;
+    close();
+    if (handler) handler(*info);
+}
+
+void AddCallDialog::doTransfer()
+{
+    const std::optional<TKD::TkdStartCallInfo> info = startCallInfo();
+    if (!info) return;
+    Handler handler = m_onTransfer;
+    close();
+    if (handler) handler(*info);
+}
+
+void AddCallDialog::rebuild()
+{
+    m_hadContact = m_selection->isNotEmpty();
+    // A row of the old body may be the one that asked: it goes once its press is over.
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Widgets::TextTabs::create({Widgets::TextTabs::button(
+                                                     m_tab == kContacts, [this] { setTab(kContacts); }, "Contacts"),
+                                                 Widgets::TextTabs::button(
+                                                     m_tab == kRecents, [this] { setTab(kRecents); }, "Recents")}));
+    if (m_tab == kContacts) {
+        Contacts::ContactsPickerWidget::Options o;
+        o.model = m_selection;
+        o.singleMode = true;
+        o.withModeSelector = false;
+        o.searchHolderText = "Enter name or number";
+        column->addWidget(new Contacts::ContactsPickerWidget(m_ctx, std::move(o)), 1);
+    } else {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName("addCallRecents");
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(true);
+        QPalette white = scroll->viewport()->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        scroll->viewport()->setPalette(white);
+        auto* rows = new QWidget;
+        auto* list = new QVBoxLayout(rows);
+        list->setContentsMargins(0, 8, 0, 8);
+        list->setSpacing(0);
+        if (const auto history = historyOf(m_ctx)) {
+            for (uint32_t i = 0, n = history->size(); i < n; ++i) {
+                const TKD::TkdRecentItem item = history->group(i);
+                const bool checked = m_recent && m_recent->callNumber() == item.callNumber();
+                auto pick = [this, item] { selectRecent(item); };
+                auto* mark = Widgets::RadioBox::build(checked, [pick](bool) { pick(); });
+                QWidget* row = Mw::Recent::build(m_ctx, item, pick, mark);
+                row->setObjectName("addCallRecent" + QString::number(i));
+                list->addWidget(row);
+            }
+        }
+        list->addStretch(1);
+        scroll->setWidget(rows);
+        column->addWidget(scroll, 1);
+    }
+    const bool chosen = m_selection->isNotEmpty() || m_recent.has_value();
+    Widgets::ButtonTextOptions accent;
+    accent.height = 37;
+    accent.width = std::nullopt;
+    column->addSpacing(16);
+    if (!m_onTransfer) {
+        m_start =
+            Widgets::Button::withText(chosen ? std::function<void()>([this] { doStart(); }) : nullptr, "Call", accent);
+        m_start->setObjectName("addCallCall");
+        m_transfer = nullptr;
+        column->addWidget(m_start);
+    } else {
+        m_transfer = Widgets::Button::withText(chosen ? std::function<void()>([this] { doTransfer(); }) : nullptr,
+                                               "Transfer", accent);
+        m_transfer->setObjectName("addCallTransfer");
+        column->addWidget(m_transfer);
+        column->addSpacing(10);
+        Widgets::ButtonTextOptions plain = accent;
+        plain.bgColor = QColor(Qt::white);
+        plain.fgColor = QColor::fromRgba(chosen ? Widgets::KitColors::grey : Widgets::KitColors::lineGrey);
+        m_start = Widgets::Button::withText(chosen ? std::function<void()>([this] { doStart(); }) : nullptr,
+                                            "Talk first", plain);
+        m_start->setObjectName("addCallTalkFirst");
+        column->addWidget(m_start);
+    }
+    m_column->addWidget(m_body);
+    m_body->show();
+}
+
+} // namespace Tallik::Calls

@@ -1,0 +1,455 @@
+#include "Tallik/Calls/CallButtons.h"
+
+#include "TKD/TkdAppConfig.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Calls/AddCallDialog.h"
+#include "Tallik/Calls/CallAudioActivity.h"
+#include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Calls/InviteDialog.h"
+#include "Tallik/Calls/RoundCallButton.h"
+#include "Tallik/Settings/AudioSettings.h"
+#include "Tallik/Settings/DeviceSelector.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QHBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+using Impl = TKD::TkdCallSessionImpl;
+using Widgets::MIState;
+
+struct ShareSelectionSlot {
+    explicit ShareSelectionSlot(TKD::UiContext&) {}
+    CallButtons::ShareSelection fn;
+};
+
+MIState activeIf(bool on)
+{
+    return on ? MIState::active : MIState::enabled;
+}
+
+std::shared_ptr<Impl> implOf(const TKD::TkdCallSessionPtr& call)
+{
+    return std::dynamic_pointer_cast<Impl>(call);
+}
+
+} // namespace
+
+CallButtons::ShareSelection& CallButtons::shareSelection(TKD::UiContext& ctx)
+{
+    return ctx.single<ShareSelectionSlot>().fn;
+}
+
+CallButtons::CallButtons(TKD::UiContext& ctx, CallWidget& screen) : m_ctx(ctx), m_screen(screen)
+{
+    createButtons();
+    const TKD::TkdUIConfig& ui = TKD::TkdAppConfig::of(ctx).ui;
+    m_slots[0] = findButton(ui.callButton3(), kDefault3);
+    m_slots[1] = findButton(ui.callButton4(), kDefault4);
+    m_slots[2] = findButton(ui.callButton5(), kDefault5);
+}
+
+std::shared_ptr<Impl> CallButtons::shown() const
+{
+    return m_screen.shown();
+}
+
+std::shared_ptr<Impl> CallButtons::active() const
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    return session ? implOf(session->activeCall()) : nullptr;
+}
+
+std::shared_ptr<Impl> CallButtons::hold() const
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    return session ? implOf(session->holdCall()) : nullptr;
+}
+
+uint32_t CallButtons::shownFlags() const
+{
+    const auto call = shown();
+    return call ? call->sessionFlags() : 0;
+}
+
+void CallButtons::remember(int64_t overlayId)
+{
+    if (overlayId > 0) m_screen.setLastOverlay(overlayId);
+}
+
+void CallButtons::createButtons()
+{
+    m_registry.clear();
+    CallButtonInfo holdInfo{"hold", "Hold", {}, "assets/img/pause.svg"};
+    holdInfo.state = [this] { return activeIf(shownFlags() & Impl::kOnHold); };
+    holdInfo.action = [this] {
+        if (const auto call = shown()) call->turnHold(!(call->sessionFlags() & Impl::kOnHold), true);
+    };
+    m_registry.push_back(std::move(holdInfo));
+
+    CallButtonInfo transfer{"transfer", "Transfer", {}, "assets/img/arrow-right-left.svg"};
+    transfer.state = [this] { return transferState(); };
+    transfer.action = [this] { onTransferAction(); };
+    m_registry.push_back(std::move(transfer));
+
+    CallButtonInfo record{"record", "Record", {}, "assets/img/record.svg"};
+    record.state = [this] {
+        const uint32_t f = shownFlags();
+        return activeIf((f & Impl::kRecordingRequested) && (f & Impl::kRecordingOn));
+    };
+    record.action = [this] {
+        if (const auto call = shown()) call->turnRecording(!(call->sessionFlags() & Impl::kRecordingRequested));
+    };
+    m_registry.push_back(std::move(record));
+
+    CallButtonInfo video{"video", "Video", {}, "assets/img/video-on.svg"};
+    video.state = [this] {
+        const auto call = active();
+        return activeIf(call && (call->sessionFlags() & Impl::kCameraOn));
+    };
+    video.action = [this] {
+        const auto call = active();
+        if (!call) return;
+        if (call->sessionFlags() & Impl::kCameraOn) {
+            call->turnWebCam(false);
+            return;
+        }
+        call->turnWebCam(true);
+        call->requestViewer(true);
+    };
+    video.chevronAction = [this](QWidget* anchor) { showDevices(anchor, true); };
+    m_registry.push_back(std::move(video));
+
+    CallButtonInfo share{"share_screen", "Share screen", {}, "assets/img/share.svg"};
+    share.dynamicTitle = [this]() -> std::optional<QString> {
+        return (shownFlags() & Impl::kSharingScreen) ? std::optional<QString>("Stop sharing") : std::nullopt;
+    };
+    share.state = [this] { return activeIf(shownFlags() & Impl::kSharingScreen); };
+    share.action = [this] {
+        const auto call = shown();
+        if (call && (call->sessionFlags() & Impl::kSharingScreen)) {
+            call->stopScreenSharing();
+            return;
+        }
+        showSIS();
+    };
+    share.chevronAction = [this](QWidget* anchor) {
+        std::vector<Widgets::CMItem> items;
+        items.emplace_back("Choose items to share", [this] { showSIS(); });
+        items.emplace_back("Stop screen sharing", [this] {
+            if (const auto call = shown()) call->stopScreenSharing();
+        });
+        Widgets::ContextMenu::showUnder(m_ctx, std::move(items), anchor);
+    };
+    share.chevronOverride = [this]() -> std::optional<bool> { return bool(shownFlags() & Impl::kSharingScreen); };
+    m_registry.push_back(std::move(share));
+
+    CallButtonInfo chat{"chat", "Chat", {}, "assets/img/chat.svg"};
+    chat.state = [this] {
+        const auto call = shown();
+        return call && call->isHaveChat() ? MIState::enabled : MIState::disabled;
+    };
+    chat.action = [this] {
+        const auto call = shown();
+        if (!call) return;
+        if (auto c = call->chat()) TKD::TkdUserSession::selectChat(m_ctx, c);
+    };
+    m_registry.push_back(std::move(chat));
+
+    CallButtonInfo add{"add_call", "Add call", {}, "assets/img/add.svg"};
+    add.dynamicTitle = [this]() -> std::optional<QString> {
+        return hold() ? std::optional<QString>("Merge") : std::nullopt;
+    };
+    add.dynamicIcon = [this]() -> std::optional<QString> {
+        return hold() ? std::optional<QString>("assets/img/merge.svg") : std::nullopt;
+    };
+    add.state = [this] {
+        TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+        return hold() && session && !session->isOutgoingCallMergeAvailable() ? MIState::disabled : MIState::enabled;
+    };
+    add.action = [this] { onAddCall(); };
+    m_registry.push_back(std::move(add));
+
+    CallButtonInfo invite{"invite", "Invite", {}, "assets/img/user-invite.svg"};
+    invite.action = [this] {
+        const auto call = active();
+        InviteDialog::show(m_ctx, call ? call : Impl::dummy(m_ctx));
+    };
+    m_registry.push_back(std::move(invite));
+
+    CallButtonInfo meeting{"show_meeting", "Show meeting interface", QString("Meeting"), "assets/img/users.svg"};
+    meeting.action = [this] {
+        if (const auto call = active()) call->requestViewer(true);
+    };
+    m_registry.push_back(std::move(meeting));
+}
+
+size_t CallButtons::findButton(const QString& configured, const QString& def) const
+{
+    const QString id = configured.isEmpty() ? def : configured;
+    for (size_t i = 0; i < m_registry.size(); ++i)
+        if (m_registry[i].id == id) return i;
+    m_ctx.log.panic("Button [" + id + "] not found");
+    for (size_t i = 0; i < m_registry.size(); ++i)
+        if (m_registry[i].id == def) return i;
+    m_ctx.log.panic("Backup button [" + id + "] not found");
+    return 0;
+}
+
+Widgets::MIState CallButtons::transferState() const
+{
+    const auto call = shown();
+    if (!call || call->isConference()) return MIState::disabled;
+    const auto held = hold();
+    if (!held) return MIState::enabled;
+    return held->isConference() ? MIState::disabled : MIState::active;
+}
+
+void CallButtons::onTransferAction()
+{
+    if (const auto held = hold()) {
+        if (const auto call = shown()) call->completeTransfer(held->sessionNumber());
+        return;
+    }
+    const std::weak_ptr<Impl> target = shown();
+    AddCallDialog::Handler talkFirst = [this, target](const TKD::TkdStartCallInfo& info) {
+        const auto call = target.lock();
+        TKD::TkdStartCallInfo::Changes changes;
+        changes.transferCallId = call ? call->sessionNumber() : 0;
+        if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx))
+            session->startOutCall(info.apply(changes));
+    };
+    AddCallDialog::Handler blind = [target](const TKD::TkdStartCallInfo& info) {
+        if (const auto call = target.lock()) call->transferToNumber(info.toNumberValue);
+    };
+    remember(AddCallDialog::show(m_ctx, "Transfer call", std::move(talkFirst), std::move(blind)));
+}
+
+void CallButtons::onAddCall()
+{
+    if (const auto held = hold()) {
+        const auto call = active();
+        held->merge(call ? call->sessionNumber() : 0);
+        return;
+    }
+    TKD::UiContext* ctx = &m_ctx;
+    remember(AddCallDialog::show(
+        m_ctx, "Add call",
+        [ctx](const TKD::TkdStartCallInfo& info) {
+            if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(*ctx)) session->startOutCall(info);
+        },
+        nullptr));
+}
+
+int64_t CallButtons::showSIS()
+{
+    ShareSelection& fn = shareSelection(m_ctx);
+    if (!fn) {
+        m_ctx.log.warning("No share selection in this window");
+        return 0;
+    }
+    const int64_t id = fn(m_ctx, shown());
+    remember(id);
+    return id;
+}
+
+void CallButtons::showDevices(QWidget* anchor, bool video)
+{
+    Settings::DeviceSelector::open(m_ctx, anchor,
+                                   video ? TKD::TkdMediaDeviceType::videoInput : TKD::TkdMediaDeviceType::audioInput,
+                                   m_screen.devices());
+}
+
+QWidget* CallButtons::slotButton(int n, const CallScale& s)
+{
+    const CallButtonInfo& info = slot(n);
+    const MIState state = info.currentState();
+    RoundCallButton::Options o;
+    o.key = "callSlot" + QString::number(n);
+    o.isActive = state == MIState::active;
+    o.isDisabled = state == MIState::disabled;
+    o.hasChevron = info.hasChevron();
+    o.onChevronClick = info.chevronAction;
+    o.replaceWith = [this, n](QPointF at) { remember(showReplaceMenu(at, n)); };
+    auto* b = new RoundCallButton(m_ctx, info.icon(), info.action, info.shortTitle(), s.scale, s.text, std::move(o));
+    b->setProperty("buttonId", info.id);
+    return b;
+}
+
+QWidget* CallButtons::topButtons(const CallScale& s)
+{
+    auto* row = new QWidget;
+    row->setObjectName("callTopRow");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(20);
+    l->addStretch(1);
+    const auto call = shown();
+    const uint32_t flags = shownFlags();
+    RoundCallButton::Options first;
+    QString icon, label;
+    std::function<void()> action;
+    if (flags & Impl::kOnHold) {
+        first.key = "callUnhold";
+        icon = "assets/img/pause.svg";
+        label = "Unhold";
+        first.isActive = true;
+        action = [this] {
+            if (const auto c = shown()) c->turnHold(false, true);
+        };
+    } else if (!call || (flags & Impl::kAudioOn)) {
+        const bool muted = m_screen.isMuted();
+        first.key = "callMute";
+        icon = muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg";
+        label = muted ? "Unmute" : "Mute";
+        first.isActive = muted;
+        action = [this, muted] {
+            if (const auto c = active()) c->selfMute(!muted);
+        };
+        first.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
+        if (call && !muted) first.micLevel = std::make_unique<CallAudioActivity>(call);
+    } else {
+        first.key = "callStartAudio";
+        icon = "assets/img/audio-off.svg";
+        label = "Start audio";
+        first.isActive = true;
+        action = [this] {
+            if (const auto c = shown()) c->turnAudio(true);
+        };
+        first.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
+    }
+    l->addWidget(new RoundCallButton(m_ctx, icon, std::move(action), label, s.scale, s.text, std::move(first)));
+    RoundCallButton::Options keypad;
+    keypad.key = "callKeypad";
+    l->addWidget(new RoundCallButton(
+        m_ctx, "assets/img/virtual-phone.svg", [this] { m_screen.setKeypadShown(true); }, "Keypad", s.scale, s.text,
+        std::move(keypad)));
+    l->addWidget(slotButton(3, s));
+    l->addStretch(1);
+    return row;
+}
+
+QWidget* CallButtons::bottomButtons(const CallScale& s)
+{
+    auto* row = new QWidget;
+    row->setObjectName("callBottomRow");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(20);
+    l->addStretch(1);
+    l->addWidget(slotButton(4, s));
+    l->addWidget(slotButton(5, s));
+    RoundCallButton::Options more;
+    more.key = "callMore";
+    more.isActive = shownFlags() & Impl::kRecordingOn;
+    auto* b = new RoundCallButton(
+        m_ctx, "assets/img/more-horizontal.svg", [this] { remember(showMore()); }, "More", s.scale, s.text,
+        std::move(more));
+    m_more = b;
+    l->addWidget(b);
+    l->addStretch(1);
+    return row;
+}
+
+std::vector<Widgets::CMItem> CallButtons::moreItems() const
+{
+    std::vector<Widgets::CMItem> items;
+    for (const CallButtonInfo& info : m_registry)
+        items.emplace_back(info.title(), info.action, info.icon(), info.currentState(), Widgets::MIStyle::normal,
+                           std::vector<Widgets::MIDecoration>{Widgets::MIDecoration::iconBackground});
+    return items;
+}
+
+int64_t CallButtons::showMore()
+{
+    auto* menu = new Widgets::ContextMenu(m_ctx, moreItems());
+    // Named rows, for the window's probe.
+    for (size_t i = 0; i < m_registry.size(); ++i)
+        if (QWidget* cell = menu->textCell(int(i))) cell->setObjectName("callMoreItem." + m_registry[i].id);
+    QPointF at;
+    if (m_more) {
+        // Above the button, right edges aligned.
+        const QPointF topRight = Widgets::OverlayLayer::toWindow(m_ctx, m_more, QPointF(m_more->disc().right() + 1, 0));
+        const QSize size = menu->sizeHint();
+        at = QPointF(std::max(0.0, topRight.x() - size.width()), std::max(0.0, topRight.y() - size.height() - 10));
+    }
+    return Widgets::OverlayLayer::showAt(m_ctx, at, menu);
+}
+
+std::vector<Widgets::CMItem> CallButtons::replaceItems(int n)
+{
+    std::vector<Widgets::CMItem> items;
+    for (size_t i = 0; i < m_registry.size(); ++i) {
+        if (i == m_slots[1] || i == m_slots[2]) continue;
+        const CallButtonInfo& info = m_registry[i];
+        items.emplace_back(
+            info.title(),
+            [this, i, n] {
+                m_slots[size_t(n - 3)] = i;
+                TKD::TkdUIConfig& ui = TKD::TkdAppConfig::of(m_ctx).ui;
+                const QString id = m_registry[i].id;
+                if (n == 3) ui.setCallButton3(id);
+                if (n == 4) ui.setCallButton4(id);
+                if (n == 5) ui.setCallButton5(id);
+                ui.flush();
+                m_screen.rebuild();
+            },
+            info.icon(), MIState::enabled, Widgets::MIStyle::normal,
+            std::vector<Widgets::MIDecoration>{Widgets::MIDecoration::iconBackground});
+    }
+    return items;
+}
+
+int64_t CallButtons::showReplaceMenu(QPointF windowPos, int n)
+{
+    return Widgets::OverlayLayer::showAt(m_ctx, windowPos,
+                                         new Widgets::ContextMenu(m_ctx, replaceItems(n), QString("Replace with:")));
+}
+
+std::vector<Widgets::CMItem> CallButtons::audioItems()
+{
+    const bool audioOn = shownFlags() & Impl::kAudioOn;
+    const std::vector<Widgets::MIDecoration> deco{Widgets::MIDecoration::iconBackground};
+    std::vector<Widgets::CMItem> items;
+    items.emplace_back(
+        "Audio",
+        [this] {
+            if (const auto c = shown()) c->turnAudio(true);
+        },
+        "assets/img/audio-on.svg", MIState::enabled, Widgets::MIStyle::normal, deco, audioOn);
+    items.emplace_back(
+        "Open Audio Preferences",
+        [ctx = &m_ctx] {
+            Widgets::DialogWidget::Options o;
+            o.width = 560;
+            o.height = -1;
+            Widgets::OverlayLayer::showDialog(*ctx, new Widgets::DialogWidget(*ctx, new Settings::AudioSettings(*ctx),
+                                                                              "Audio", std::move(o)));
+        },
+        "assets/img/settings.svg", MIState::enabled, Widgets::MIStyle::normal, deco);
+    items.emplace_back(
+        "No audio",
+        [this] {
+            if (const auto c = shown()) c->turnAudio(false);
+        },
+        "assets/img/audio-off.svg", MIState::enabled, Widgets::MIStyle::normal, deco, !audioOn);
+    return items;
+}
+
+int64_t CallButtons::showAudioOptions(QWidget* anchor)
+{
+    std::vector<Widgets::CMItem> items = audioItems();
+    if (!m_screen.isKeypadShown() || !anchor) return Widgets::ContextMenu::showUnder(m_ctx, std::move(items), anchor);
+    auto* menu = new Widgets::ContextMenu(m_ctx, std::move(items));
+    const QPointF topLeft = Widgets::OverlayLayer::toWindow(m_ctx, anchor, QPointF(0, 0));
+    const QSize size = menu->sizeHint();
+    const QPointF at(std::max(0.0, topLeft.x() - size.width()), std::max(0.0, topLeft.y() - size.height() - 10));
+    return Widgets::OverlayLayer::showAt(m_ctx, at, menu);
+}
+
+} // namespace Tallik::Calls

@@ -1,0 +1,85 @@
+#pragma once
+// Tallik::Calls::CallButtons: the in-call screen's nine call features and the rows that show them.
+// The registry (hold, transfer, record, video, share screen, chat, add call, invite, meeting
+// interface) is built once; three configurable slots (ui callButton3..5, by default the meeting
+// interface, add call and video) show one feature each, and a right click on a slot button puts
+// another one there. The top row has the fixed hold/mute/start-audio button, Keypad and slot 3; the
+// bottom row slots 4 and 5 and More, which lists every feature. States, titles and icons are read
+// from the call at every build and every menu opening. GUI thread only.
+#include "Tallik/Calls/CallButtonInfo.h"
+#include "Tallik/Calls/CallScale.h"
+#include "Tallik/Calls/RoundCallButton.h"
+
+#include "TKD/TkdCallSessionImpl.h"
+
+#include <QPointF>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Calls {
+
+class CallWidget;
+
+class CallButtons {
+public:
+    // The window's share-selection overlay for a call; returns its overlay id (0 when none
+    // opened). Set by the share-selection screen; without one the entry only logs.
+    using ShareSelection = std::function<int64_t(TKD::UiContext&, const std::shared_ptr<TKD::TkdCallSessionImpl>&)>;
+    static ShareSelection& shareSelection(TKD::UiContext& ctx);
+
+    static constexpr const char* kDefault3 = "show_meeting";
+    static constexpr const char* kDefault4 = "add_call";
+    static constexpr const char* kDefault5 = "video";
+
+    CallButtons(TKD::UiContext& ctx, CallWidget& screen);
+
+    const std::vector<CallButtonInfo>& registry() const { return m_registry; }
+    // The index of the registry entry for configured (empty: def), else def, else 0 ("hold").
+    size_t findButton(const QString& configured, const QString& def) const;
+    // The entry of slot 3, 4 or 5.
+    const CallButtonInfo& slot(int n) const { return m_registry[m_slots[size_t(n - 3)]]; }
+
+    QWidget* topButtons(const CallScale& s);
+    QWidget* bottomButtons(const CallScale& s);
+    RoundCallButton* moreButton() const { return m_more; }
+
+    // The items of the More, replace (for a slot) and audio options menus as they read now.
+    std::vector<Widgets::CMItem> moreItems() const;
+    std::vector<Widgets::CMItem> replaceItems(int slot);
+    std::vector<Widgets::CMItem> audioItems();
+
+    int64_t showMore();
+    int64_t showReplaceMenu(QPointF windowPos, int slot);
+    int64_t showAudioOptions(QWidget* anchor);
+    int64_t showSIS();
+    Widgets::MIState transferState() const;
+    void onTransferAction();
+    void onAddCall();
+
+private:
+    std::shared_ptr<TKD::TkdCallSessionImpl> shown() const;
+    std::shared_ptr<TKD::TkdCallSessionImpl> active() const;
+    std::shared_ptr<TKD::TkdCallSessionImpl> hold() const;
+    uint32_t shownFlags() const;
+    void createButtons();
+    QWidget* slotButton(int slot, const CallScale& s);
+    void remember(int64_t overlayId);
+    void showDevices(QWidget* anchor, bool video);
+
+    TKD::UiContext& m_ctx;
+    CallWidget& m_screen;
+    std::vector<CallButtonInfo> m_registry;
+    size_t m_slots[3] = {0, 0, 0};
+    QPointer<RoundCallButton> m_more;
+};
+
+} // namespace Tallik::Calls

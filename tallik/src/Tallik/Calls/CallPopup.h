@@ -1,0 +1,56 @@
+#pragma once
+// Tallik::Calls::CallPopup: the participants of a conference under the in-call screen's title:
+// one row each with avatar, name ("Joining..." before the participant has a call id), the label
+// "you", "guest" or "no audio", a verified mark, the red microphone of a participant who muted
+// themselves or else the speaking level, and a menu to mute or unmute, message or remove them.
+// Rebuilds on every participant event of the session. GUI thread only.
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Widgets/CMItem.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace Tallik::Widgets {
+class AudioActivityState;
+}
+
+namespace Tallik::Calls {
+
+class CallPopup : public QWidget, public TKD::TkdCallSessionListenerMixin {
+public:
+    static constexpr int kMaxWidth = 376;
+    static constexpr int kMaxHeight = 300;
+
+    CallPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* parent = nullptr);
+    ~CallPopup() override;
+
+    // Opens the popup under anchor; returns its overlay id.
+    static int64_t show(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* anchor);
+    // The name a row shows: the first line of the participant's display info, "Joining..." without
+    // a call id, and the label in parentheses.
+    static QString rowName(const TKD::TkdParticipantInfo& p, uint32_t sessionCallId);
+
+    std::vector<Widgets::CMItem> menuItems(const TKD::TkdParticipantInfo& p);
+    int rowCount() const { return m_rows; }
+    void rebuild();
+
+    void onParticipantAdded() override { rebuild(); }
+    void onParticipantRemoved() override { rebuild(); }
+    void onParticipantStateChanged(uint32_t, tkd_cp*) override { rebuild(); }
+    void onParticipantInfoChanged(uint32_t, tkd_cp*) override { rebuild(); }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    std::unique_ptr<Widgets::AudioActivityState> m_levels;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+    int m_rows = 0;
+};
+
+} // namespace Tallik::Calls

@@ -1,0 +1,470 @@
+#include "Tallik/Calls/HostLobbyUI.h"
+
+#include "TKD/TkdCSListImpl.h"
+#include "TKD/TkdHostLobby.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazMeeting.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CheckBox.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/MouseListener.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TextLook.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+using Impl = TKD::TkdCallSessionImpl;
+
+std::shared_ptr<Impl> implOf(const TKD::TkdCallSessionPtr& call)
+{
+    return std::dynamic_pointer_cast<Impl>(call);
+}
+
+QLabel* text(const QString& t, const QFont& font, QRgb color)
+{
+    auto* l = new QLabel(t);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    l->setStyleSheet(QString("color: %1; background: transparent;").arg(QColor::fromRgba(color).name()));
+    return l;
+}
+
+} // namespace
+
+HostLobbyUI::Variant HostLobbyUI::mainVariant(TKD::UiContext& ctx, std::function<void()> closePanel)
+{
+    TKD::UiContext* c = &ctx;
+    Variant v;
+    v.lobby = [c]() -> TKD::TkdHostLobby* {
+        auto list = TKD::TkdCSListImpl::current(*c);
+        return list ? &list->hostLobby() : nullptr;
+    };
+    v.activeCall = [c]() -> CallPtr {
+        TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c);
+        return s ? implOf(s->activeCall()) : nullptr;
+    };
+    v.holdCall = [c]() -> CallPtr {
+        TKD::TkdUserSession* s = TKD::TkdUserSession::current(*c);
+        return s ? implOf(s->holdCall()) : nullptr;
+    };
+    v.acceptCall = [lobby = v.lobby](const CallPtr& call, uint64_t meetingId) {
+        if (TKD::TkdHostLobby* l = lobby()) l->acceptCall(call, meetingId);
+    };
+    v.acceptGroup = [lobby = v.lobby, closePanel](uint64_t meetingId, uint32_t master) {
+        if (TKD::TkdHostLobby* l = lobby()) l->acceptGroup(meetingId, master);
+        if (closePanel) closePanel();
+    };
+    v.setAutoAccept = [lobby = v.lobby](std::optional<uint64_t> id) {
+        if (TKD::TkdHostLobby* l = lobby()) l->setAutoAcceptGroupId(id);
+    };
+    v.untitled = [c](uint64_t meetingId) -> QString {
+        TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(*c);
+        if (client)
+            if (const auto meeting = client->findMyMeeting(meetingId)) return meeting->title();
+        return "Personal meeting";
+    };
+    return v;
+}
+
+HostLobbyUI::Variant HostLobbyUI::remoteVariant(TKD::UiContext& ctx, std::function<TKD::TkdHostLobby*()> lobby,
+                                                std::function<CallPtr()> activeCall, std::function<CallPtr()> holdCall,
+                                                std::function<QString(uint64_t)> titleOf)
+{
+    TKD::UiContext* c = &ctx;
+    Variant v;
+    v.lobby = std::move(lobby);
+    v.activeCall = std::move(activeCall);
+    v.holdCall = std::move(holdCall);
+    v.acceptCall = [c](const CallPtr& call, uint64_t meetingId) {
+        if (call) Mw::MainWindowIPC::acceptHostLobbyCall(*c, call->sessionNumber(), int64_t(meetingId));
+    };
+    v.acceptGroup = [c](uint64_t meetingId, uint32_t master) {
+        Mw::MainWindowIPC::acceptHostLobbyGroup(*c, int64_t(meetingId), master);
+    };
+    v.setAutoAccept = [c](std::optional<uint64_t> id) {
+        Mw::MainWindowIPC::setHostLobbyAutoAcceptGroupId(*c, id ? std::optional<int64_t>(int64_t(*id)) : std::nullopt);
+    };
+    v.untitled = [titleOf = std::move(titleOf)](uint64_t meetingId) -> QString {
+        if (meetingId == 0 || !titleOf) return "Personal meeting";
+        return titleOf(meetingId);
+    };
+    return v;
+}
+
+std::optional<uint64_t> HostLobbyUI::groupId4Call(const CallPtr& call)
+{
+    if (!call || !call->isConference()) return std::nullopt;
+    return call->meetingId();
+}
+
+HostLobbyUI::HostLobbyUI(TKD::UiContext& ctx, Variant variant) : m_ctx(ctx), m_variant(std::move(variant)) {}
+
+HostLobbyUI::~HostLobbyUI()
+{
+    dispose();
+}
+
+void HostLobbyUI::init(std::function<void()> update)
+{
+    m_update = std::move(update);
+    m_listener = std::make_shared<TKD::TkdCSCListener>();
+    auto run = [this] {
+        if (m_update) m_update();
+    };
+    m_listener->onNewCall = [run](const TKD::TkdCallSessionPtr&) { run(); };
+    m_listener->onCallChanged = [run](const TKD::TkdCallSessionPtr&) { run(); };
+    m_listener->onCallRemoved = [run](const TKD::TkdCallSessionPtr&) { run(); };
+    m_listener->onAttributesChanged = run;
+    m_listened = m_variant.lobby ? m_variant.lobby() : nullptr;
+    if (m_listened) m_listened->addListener(m_listener);
+}
+
+void HostLobbyUI::dispose()
+{
+    if (m_listened && m_listener) m_listened->delListener(m_listener);
+    m_listened = nullptr;
+    m_listener.reset();
+    m_update = nullptr;
+}
+
+bool HostLobbyUI::hasWaitingCall() const
+{
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    return lobby && lobby->isNotEmpty();
+}
+
+std::vector<HostLobbyUI::CallPtr> HostLobbyUI::callsOf(uint64_t meetingId) const
+{
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    const TKD::TkdHostLobbyGroup* group = lobby ? lobby->findGroup(meetingId) : nullptr;
+    return group ? group->calls : std::vector<CallPtr>{};
+}
+
+QString HostLobbyUI::titleOf(uint64_t meetingId, const TKD::TkdHostLobbyGroup* group) const
+{
+    if (group && group->title && !group->title->isEmpty()) return *group->title;
+    return m_variant.untitled ? m_variant.untitled(meetingId) : QString();
+}
+
+QWidget* HostLobbyUI::createSlivers()
+{
+    m_sections.clear();
+    m_done.clear();
+    m_personalShown = false;
+    auto* list = new QWidget;
+    list->setObjectName("hostLobbyList");
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    if (!lobby) return list;
+    const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
+    const CallPtr held = m_variant.holdCall ? m_variant.holdCall() : nullptr;
+    const std::optional<uint64_t> activeGroup = groupId4Call(active);
+    const std::optional<uint64_t> heldGroup = groupId4Call(held);
+    bool hasScheduled = false, hasPersonal = false;
+    for (const TKD::TkdHostLobbyGroup& g : lobby->groups()) (g.meetingId == 0 ? hasPersonal : hasScheduled) = true;
+    if (activeGroup != uint64_t(0) && heldGroup != uint64_t(0) && hasScheduled && hasPersonal) {
+        m_personalShown = true;
+        m_done.insert(0);
+    }
+    bool first = true;
+    auto add = [&](uint64_t m) {
+        if (m_done.count(m)) return;
+        m_done.insert(m);
+        addSection(list, m, lobby->findGroup(m), first);
+        first = false;
+    };
+    if (activeGroup) add(*activeGroup);
+    if (heldGroup) add(*heldGroup);
+    for (const TKD::TkdHostLobbyGroup& g : lobby->groups()) add(g.meetingId);
+    column->addStretch(1);
+    return list;
+}
+
+void HostLobbyUI::addSection(QWidget* parent, uint64_t m, const TKD::TkdHostLobbyGroup* group, bool first)
+{
+    auto* column = static_cast<QVBoxLayout*>(parent->layout());
+    if (!first) column->addSpacing(38);
+    column->addWidget(buildGroupHeader(m, group, first));
+    std::vector<std::pair<CallPtr, bool>> rows;
+    if (group)
+        for (const CallPtr& c : group->calls) rows.push_back({c, false});
+    if (m_personalShown && m != 0)
+        for (const CallPtr& c : callsOf(0)) rows.push_back({c, group != nullptr});
+    if (rows.empty()) {
+        auto* none = text("Nobody in the lobby", Widgets::KitFont::regular(15), Widgets::KitColors::grey);
+        none->setObjectName("hostLobbyNobody");
+        none->setContentsMargins(16, 12, 16, 12);
+        column->addWidget(none);
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) column->addWidget(buildRow(rows[i].first, rows[i].second, m, i == 0));
+}
+
+QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup* group, bool first)
+{
+    const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
+    const std::optional<uint64_t> activeGroup = groupId4Call(active);
+    const bool ongoing = activeGroup == m;
+    const bool personalOngoing = ongoing && m == 0;
+    const bool empty = (!group || group->calls.empty()) && (!m_personalShown || m == 0 || callsOf(0).empty());
+    const QString title = titleOf(m, group);
+    m_sections.push_back({m, title});
+
+    auto* header = new QWidget;
+    header->setObjectName("hostLobbyHeader" + QString::number(m));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QString("#%1 { background: %2; border-radius: 12px; }")
+                              .arg(header->objectName(), QColor::fromRgba(ongoing ? kOngoing : kWaiting).name()));
+    if (empty) {
+        auto* fade = new QGraphicsOpacityEffect(header);
+        fade->setOpacity(0.75);
+        header->setGraphicsEffect(fade);
+    }
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* texts = new QWidget;
+    texts->setObjectName("hostLobbyHeaderText");
+    auto* left = new QVBoxLayout(texts);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(2);
+    auto* status = text(ongoing ? "Ongoing...."
+                        : first ? "New call"
+                                : "Next call",
+                        Widgets::KitFont::regular(13), ongoing ? Widgets::KitColors::green : Widgets::KitColors::grey);
+    status->setObjectName("hostLobbyStatus");
+    left->addWidget(status);
+    auto* name = new Widgets::FadeText(title, Widgets::TextLook{20, QFont::Bold, Widgets::KitColors::darkText});
+    name->setObjectName("hostLobbyTitle");
+    left->addWidget(name);
+    row->addWidget(texts, 1);
+    Widgets::ContextMenu::region(m_ctx, texts, [this, m, personalOngoing](QPointF at) {
+        Widgets::ContextMenu::showAt(m_ctx, sectionMenuItems(m, personalOngoing, true), at);
+    });
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(4);
+    Widgets::ButtonTextOptions o;
+    o.style = ongoing ? 1 : 2;
+    o.height = 32;
+    o.width = 130;
+    o.font = Widgets::KitFont::semibold(14);
+    QWidget* main = Widgets::Button::withText(
+        empty ? std::function<void()>() : [this, m] { acceptSection(m); }, ongoing ? "Merge all" : "Host with all", o);
+    main->setObjectName("hostLobbyMain");
+    main->setEnabled(!empty);
+    buttonRow->addWidget(main);
+    if (personalOngoing || (activeGroup && *activeGroup != m)) {
+        auto anchor = std::make_shared<QPointer<QWidget>>();
+        auto* arrow =
+            new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24},
+                                   QColor::fromRgba(Widgets::KitColors::darkText), [this, m, personalOngoing, anchor] {
+                                       Widgets::ContextMenu::showUnder(m_ctx,
+                                                                       sectionMenuItems(m, personalOngoing, false),
+                                                                       Widgets::OverlayAnchor(anchor->data()));
+                                   });
+        arrow->setObjectName("hostLobbyDropDown");
+        *anchor = arrow;
+        buttonRow->addWidget(arrow);
+    }
+    right->addLayout(buttonRow);
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    const bool checked = lobby && lobby->autoAcceptGroupId() == m;
+    QWidget* check = Widgets::CheckBox::withRightLabel(
+        m_ctx, m_autoAcceptAlignment, checked,
+        [this, m](bool on) {
+            if (m_variant.setAutoAccept) m_variant.setAutoAccept(on ? std::optional<uint64_t>(m) : std::nullopt);
+        },
+        m != 0 ? "Auto-accept guests" : "Auto-accept requests");
+    check->setObjectName("hostLobbyAutoAccept");
+    right->addWidget(check);
+    row->addLayout(right);
+    return header;
+}
+
+QWidget* HostLobbyUI::buildRow(const CallPtr& call, bool marked, uint64_t sectionMeetingId, bool first)
+{
+    auto* row = new QWidget;
+    row->setObjectName("hostLobbyRow");
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(16, first ? 12 : 6, 16, 6);
+    l->setSpacing(12);
+    l->addWidget(Widgets::Avatar2::buildWidget(m_ctx, call->peerInfo().avatarInfo(), 40, 40));
+    auto* name = text(call->displayName(), Widgets::KitFont::semibold(16), Widgets::KitColors::darkText);
+    name->setObjectName("hostLobbyName");
+    l->addWidget(name);
+    if (marked) {
+        const std::weak_ptr<Impl> weak = call;
+        auto* alert =
+            new Widgets::AssetIcon(m_ctx, "assets/img/alert-circle.svg", {20, 20},
+                                   QColor::fromRgba(Widgets::KitColors::orange), [this, weak, sectionMeetingId] {
+                                       if (const auto c = weak.lock()) showPrivateCallInfo(c, sectionMeetingId);
+                                   });
+        alert->setObjectName("hostLobbyAlert");
+        l->addWidget(alert);
+    }
+    l->addStretch(1);
+    const std::weak_ptr<Impl> weak = call;
+    auto anchor = std::make_shared<QPointer<QWidget>>();
+    QWidget* dots = Widgets::Button::roundDots(m_ctx, [this, weak, anchor] {
+        if (const auto c = weak.lock())
+            Widgets::ContextMenu::showUnder(m_ctx, callMenuItems(c), Widgets::OverlayAnchor(anchor->data()));
+    });
+    dots->setObjectName("hostLobbyMenu");
+    *anchor = dots;
+    l->addWidget(dots);
+    Widgets::ContextMenu::region(m_ctx, row, [this, weak](QPointF at) {
+        if (const auto c = weak.lock()) Widgets::ContextMenu::showAt(m_ctx, callMenuItems(c), at);
+    });
+    return row;
+}
+
+std::vector<Widgets::CMItem> HostLobbyUI::callMenuItems(const CallPtr& call)
+{
+    std::vector<Widgets::CMItem> items;
+    const std::weak_ptr<Impl> weak = call;
+    items.emplace_back("Accept", [this, weak] {
+        if (const auto c = weak.lock())
+            if (m_variant.acceptCall) m_variant.acceptCall(c, c->meetingId());
+    });
+    items.emplace_back("Decline", [weak] {
+        if (const auto c = weak.lock()) c->hungup();
+    });
+    const uint64_t own = call->meetingId();
+    for (const Section& s : m_sections) {
+        if (s.meetingId == own) continue;
+        const uint64_t to = s.meetingId;
+        items.emplace_back("Move to " + s.title, [this, weak, to] {
+            if (const auto c = weak.lock())
+                if (m_variant.acceptCall) m_variant.acceptCall(c, to);
+        });
+    }
+    return items;
+}
+
+std::vector<Widgets::CMItem> HostLobbyUI::sectionMenuItems(uint64_t m, bool personalOngoing, bool full)
+{
+    std::vector<Widgets::CMItem> items;
+    if (full) {
+        items.emplace_back("Accept all", [this, m] {
+            for (const CallPtr& c : callsOf(m))
+                if (m_variant.acceptCall) m_variant.acceptCall(c, m);
+        });
+        items.emplace_back("Decline all", [this, m] {
+            for (const CallPtr& c : callsOf(m)) c->hungup();
+        });
+    }
+    if (personalOngoing)
+        items.emplace_back(
+            "Start new meeting with all",
+            [this, m] {
+                if (m_variant.acceptGroup) m_variant.acceptGroup(m, 0);
+            },
+            "assets/img/add.svg");
+    for (const Section& s : m_sections) {
+        if (s.meetingId == m) continue;
+        const uint64_t to = s.meetingId;
+        items.emplace_back(
+            "Move all to " + s.title,
+            [this, m, to] {
+                for (const CallPtr& c : callsOf(m))
+                    if (m_variant.acceptCall) m_variant.acceptCall(c, to);
+            },
+            "assets/img/users.svg");
+    }
+    return items;
+}
+
+void HostLobbyUI::acceptSection(uint64_t m)
+{
+    const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
+    const bool ongoing = groupId4Call(active) == m;
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    const bool hasGroup = lobby && lobby->findGroup(m);
+    // The personal callers shown in this section, taken before the group goes.
+    const std::vector<CallPtr> personal = m_personalShown && hasGroup && m != 0 ? callsOf(0) : std::vector<CallPtr>{};
+    auto acceptCall = m_variant.acceptCall;
+    if (m_variant.acceptGroup) m_variant.acceptGroup(m, ongoing ? active->sessionNumber() : 0);
+    for (const CallPtr& c : personal)
+        if (acceptCall) acceptCall(c, m);
+}
+
+void HostLobbyUI::showPrivateCallInfo(const CallPtr& call, uint64_t sectionMeetingId)
+{
+    auto* body = new QWidget;
+    body->setObjectName("hostLobbyPrivateCall");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 8, 24, 24);
+    column->setSpacing(12);
+    auto* info = text("This user tries to join to your Personal Meeting room (not your scheduled meeting).  If you "
+                      "want him in your scheduled call tap Accept, if not - you can decline him or star a separate "
+                      "meeting with this user.",
+                      Widgets::KitFont::regular(15), Widgets::KitColors::darkText);
+    info->setWordWrap(true);
+    column->addWidget(info);
+    const int64_t id = Widgets::OverlayLayer::nextId(m_ctx);
+    TKD::UiContext* c = &m_ctx;
+    const std::weak_ptr<Impl> weak = call;
+    auto accept = m_variant.acceptCall;
+    auto choice = [c, id, weak](std::function<void(const CallPtr&)> act) {
+        return [c, id, weak, act] {
+            Widgets::OverlayLayer::removeItem(*c, id);
+            if (const auto s = weak.lock()) act(s);
+        };
+    };
+    Widgets::ButtonTextOptions o;
+    o.height = 40;
+    o.width = std::nullopt;
+    QWidget* into = Widgets::Button::withText(choice([accept, sectionMeetingId](const CallPtr& s) {
+                                                  if (accept) accept(s, sectionMeetingId);
+                                              }),
+                                              "Accept into this meeting", o);
+    into->setObjectName("hostLobbyAcceptInto");
+    column->addWidget(into);
+    o.style = 1;
+    QWidget* fresh = Widgets::Button::withText(choice([accept](const CallPtr& s) {
+                                                   if (accept) accept(s, 0);
+                                               }),
+                                               "Start new meeting", o);
+    fresh->setObjectName("hostLobbyStartNew");
+    column->addWidget(fresh);
+    auto* decline = text("Decline", Widgets::KitFont::semibold(15), Widgets::KitColors::red);
+    decline->setObjectName("hostLobbyDecline");
+    decline->setAlignment(Qt::AlignCenter);
+    decline->setCursor(Qt::PointingHandCursor);
+    Widgets::MouseListener::Callbacks cb;
+    cb.onClick = choice([](const CallPtr& s) { s->hungup(); });
+    Widgets::MouseListener::attach(m_ctx, decline, std::move(cb));
+    column->addWidget(decline);
+    Widgets::DialogWidget::Options frame;
+    frame.width = 400;
+    frame.height = -1;
+    frame.titleCentered = true;
+    Widgets::OverlayDialogOptions options;
+    options.itemId = id;
+    Widgets::OverlayLayer::pushDialog(m_ctx, new Widgets::DialogWidget(m_ctx, body, "Add to call", std::move(frame)),
+                                      std::move(options));
+}
+
+} // namespace Tallik::Calls

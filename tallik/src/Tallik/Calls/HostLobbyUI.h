@@ -1,0 +1,103 @@
+#pragma once
+// Tallik::Calls::HostLobbyUI: the host lobby as a list of sections, one per meeting: a header
+// (status, title, Merge all / Host with all with its drop-down, auto-accept check box) and one row
+// per waiting caller with its call menu. The sections of the active and the held call's meetings
+// come first. Callers of the personal room, while neither call is in it and a scheduled meeting
+// waits too, are listed (marked) at the end of every other section instead of in a section of their
+// own. A Variant says where the lobby and the calls come from and how choices are carried out, so
+// the main window acts on its lobby and the conference window can send the same choices to the
+// main window. Every lobby event runs the update callback, which rebuilds. GUI thread only.
+#include "TKD/TkdCSList.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Widgets/CMItem.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QWidget;
+
+namespace TKD {
+class TkdHostLobby;
+struct TkdHostLobbyGroup;
+class UiContext;
+}
+
+namespace Tallik::Calls {
+
+class HostLobbyUI {
+public:
+    using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
+    struct Variant {
+        std::function<TKD::TkdHostLobby*()> lobby;
+        std::function<CallPtr()> activeCall;
+        std::function<CallPtr()> holdCall;
+        std::function<void(const CallPtr&, uint64_t meetingId)> acceptCall;
+        std::function<void(uint64_t meetingId, uint32_t masterCallId)> acceptGroup;
+        std::function<void(std::optional<uint64_t>)> setAutoAccept;
+        // The title of a group that has none.
+        std::function<QString(uint64_t meetingId)> untitled;
+    };
+    struct Section {
+        uint64_t meetingId = 0;
+        QString title;
+    };
+
+    static constexpr QRgb kOngoing = 0xFFEDF9F3;
+    static constexpr QRgb kWaiting = 0xFFF3F4F6;
+
+    // The main window's variant over its call list's lobby; accepting a whole group closes the
+    // panel through closePanel.
+    static Variant mainVariant(TKD::UiContext& ctx, std::function<void()> closePanel);
+    // A window beside the main one (the conference window): its own lobby and calls, and every
+    // choice sent to the main window (requests 22, 21 and 20). Groups without a title read
+    // "Personal meeting" for meeting 0, else what titleOf gives.
+    static Variant remoteVariant(TKD::UiContext& ctx, std::function<TKD::TkdHostLobby*()> lobby,
+                                 std::function<CallPtr()> activeCall, std::function<CallPtr()> holdCall,
+                                 std::function<QString(uint64_t meetingId)> titleOf);
+    // none for no call or a call that is not a group call, else its meeting id.
+    static std::optional<uint64_t> groupId4Call(const CallPtr& call);
+
+    HostLobbyUI(TKD::UiContext& ctx, Variant variant);
+    ~HostLobbyUI();
+
+    void init(std::function<void()> update);
+    void dispose();
+    // The list content; rebuilds the section list.
+    QWidget* createSlivers();
+    const std::vector<Section>& sections() const { return m_sections; }
+    // Whether the personal room's callers are listed inside the other sections.
+    bool isPersonalShownInSections() const { return m_personalShown; }
+    bool hasWaitingCall() const;
+
+    std::vector<Widgets::CMItem> callMenuItems(const CallPtr& call);
+    std::vector<Widgets::CMItem> sectionMenuItems(uint64_t meetingId, bool personalOngoing, bool full);
+    // Merge all / Host with all of a section.
+    void acceptSection(uint64_t meetingId);
+    void showPrivateCallInfo(const CallPtr& call, uint64_t sectionMeetingId);
+
+private:
+    std::vector<CallPtr> callsOf(uint64_t meetingId) const;
+    void addSection(QWidget* parent, uint64_t meetingId, const TKD::TkdHostLobbyGroup* group, bool first);
+    QWidget* buildGroupHeader(uint64_t meetingId, const TKD::TkdHostLobbyGroup* group, bool first);
+    QWidget* buildRow(const CallPtr& call, bool marked, uint64_t sectionMeetingId, bool first);
+    QString titleOf(uint64_t meetingId, const TKD::TkdHostLobbyGroup* group) const;
+
+    TKD::UiContext& m_ctx;
+    Variant m_variant;
+    Qt::Alignment m_autoAcceptAlignment = Qt::AlignCenter;
+    std::shared_ptr<TKD::TkdCSCListener> m_listener;
+    TKD::TkdHostLobby* m_listened = nullptr;
+    std::vector<Section> m_sections;
+    std::function<void()> m_update;
+    std::set<uint64_t> m_done;
+    bool m_personalShown = false;
+};
+
+} // namespace Tallik::Calls

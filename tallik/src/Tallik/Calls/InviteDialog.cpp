@@ -1,0 +1,183 @@
+#include "Tallik/Calls/InviteDialog.h"
+
+#include "TKD/TkdAppConfig.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Calls/RecentPicker.h"
+#include "Tallik/Calls/UpgradeCallPage.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
+#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TextTabs.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+InviteDialog::InviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_call(std::move(call)),
+      m_tab(int(TKD::TkdAppConfig::of(ctx).ui.inviteTab())),
+      m_selection(std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx))
+{
+    setObjectName("inviteDialog");
+    setFixedSize(600, 600);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("#inviteDialog { background: white; border-radius: 16px; }");
+    m_selection->filter = Contacts::ContactsPickerWidget::createFilter(ctx);
+    m_selectionListener = m_selection->addListener([this] {
+        if (m_selection->isNotEmpty() != m_inviteShown) rebuild();
+    });
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 16, 16, 16);
+    rebuild();
+}
+
+InviteDialog::~InviteDialog()
+{
+    m_selection->removeListener(m_selectionListener);
+    if (m_selection->filter) m_selection->filter->destroy();
+    if (m_stack) {
+        m_stack->delListener(m_stackListener);
+        m_stack->dispose();
+    }
+}
+
+int64_t InviteDialog::show(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call)
+{
+    return Widgets::OverlayLayer::showDialog(ctx, new InviteDialog(ctx, std::move(call)));
+}
+
+void InviteDialog::setTab(int tab)
+{
+    if (tab == m_tab) return;
+    m_tab = tab;
+    TKD::TkdUIConfig& ui = TKD::TkdAppConfig::of(m_ctx).ui;
+    ui.setInviteTab(uint32_t(tab));
+    ui.flush();
+    rebuild();
+}
+
+QString InviteDialog::titleText() const
+{
+    return m_stack && m_stack->pages().size() > 1 && m_tab != kContacts && m_tab != kRecents ? "Dial-in numbers"
+                                                                                             : "Invite";
+}
+
+QWidget* InviteDialog::linkTab()
+{
+    if (!m_stack) {
+        const TKD::TkdCallPeerInfo local = m_call->localInfo();
+        std::shared_ptr<Utils::ViewPage> home;
+        if (m_call->isConference())
+            home = std::make_shared<Home::InviteToMeetingPage>(m_ctx, local.uid, local.name, local.uid, QString(),
+                                                               std::nullopt, m_call->phoneCallId());
+        else
+            home = std::make_shared<UpgradeCallPage>(m_ctx, m_call, local.uid, local.name, local.uid);
+        m_stack = std::make_unique<Utils::ViewController>(m_ctx, std::move(home));
+        m_stackListener = m_stack->createListener([this] { rebuild(); });
+    }
+    return m_stack->createWidget(this);
+}
+
+void InviteDialog::rebuild()
+{
+    const bool pushed = m_stack && m_stack->pages().size() > 1 && m_tab != kContacts && m_tab != kRecents;
+    m_inviteShown = m_selection->isNotEmpty() && m_tab != kLink && (m_tab == kContacts || m_tab == kRecents);
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* titleRow = new QHBoxLayout;
+    if (pushed) {
+        QWidget* back = Widgets::Button::roundBack(m_ctx, [this] {
+            if (m_stack && m_stack->pages().size() > 1) m_stack->popPage();
+        });
+        back->setObjectName("inviteBack");
+        titleRow->addWidget(back);
+    } else {
+        titleRow->addSpacing(Widgets::Button::kRoundSize);
+    }
+    auto* title = new QLabel(titleText());
+    title->setObjectName("inviteTitle");
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(Widgets::KitFont::semibold(20));
+    titleRow->addWidget(title, 1);
+    titleRow->addSpacing(Widgets::Button::kRoundSize);
+    column->addLayout(titleRow);
+    if (!pushed) {
+        column->addSpacing(20);
+        column->addWidget(Widgets::TextTabs::create({Widgets::TextTabs::button(
+                                                         m_tab != kContacts && m_tab != kRecents,
+                                                         [this] { setTab(kLink); }, "Link"),
+                                                     Widgets::TextTabs::button(
+                                                         m_tab == kContacts, [this] { setTab(kContacts); }, "Contacts"),
+                                                     Widgets::TextTabs::button(
+                                                         m_tab == kRecents, [this] { setTab(kRecents); }, "Recents")}));
+    }
+    if (m_tab == kRecents) {
+        column->addWidget(new RecentPicker(m_ctx, m_selection,
+                                           [this] {
+                                               if (m_selection->isNotEmpty() != m_inviteShown) rebuild();
+                                           }),
+                          1);
+    } else if (m_tab == kContacts) {
+        Contacts::ContactsPickerWidget::Options o;
+        o.model = m_selection;
+        o.withModeSelector = false;
+        o.searchHolderText = "Enter name or number";
+        column->addWidget(new Contacts::ContactsPickerWidget(m_ctx, std::move(o)), 1);
+    } else {
+        column->addSpacing(20);
+        column->addWidget(linkTab(), 1);
+    }
+    if (m_inviteShown) {
+        auto* line = new QFrame;
+        line->setFixedHeight(1);
+        line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(Widgets::KitColors::divider).name()));
+        column->addWidget(line);
+        column->addSpacing(12);
+        Widgets::ButtonTextOptions o;
+        o.width = 160;
+        o.height = 37;
+        QWidget* invite = Widgets::Button::withText([this] { doInvite(); }, "Invite", o);
+        invite->setObjectName("inviteButton");
+        column->addWidget(invite, 0, Qt::AlignRight);
+    }
+    m_column->addWidget(m_body);
+    m_body->show();
+}
+
+void InviteDialog::doInvite()
+{
+    for (const TKD::Zaz::ZazSelectedContact& c : m_selection->selection()) {
+        TKD::TkdStartCallInfo info;
+        info.toUID = c.userId;
+        info.toNumberValue = c.dialNumber();
+        info.toNumberDisplay = c.displayNumber();
+        if (c.contact) {
+            info.toName = c.contact->displayName();
+            info.toAvatar = c.contact->avatarUrl();
+        }
+        m_call->addCall(info);
+    }
+    Widgets::OverlayLayer::closeDialog(m_ctx, this);
+}
+
+} // namespace Tallik::Calls

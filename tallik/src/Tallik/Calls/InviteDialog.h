@@ -1,0 +1,63 @@
+#pragma once
+// Tallik::Calls::InviteDialog: brings more people into a running call, 600 x 600: the Link tab
+// (the meeting invite page of a conference, or for a two-party call the upgrade page that makes it
+// one first; "Dial-in numbers" with a back button while a page is pushed above it), the Contacts
+// tab (a contact picker) and the Recents tab. The tab last chosen is kept in the ui section. Invite,
+// shown outside the Link tab while contacts are chosen, adds a call to each one in selection order
+// and closes the dialog. GUI thread only.
+#include "TKD/TkdCallSessionImpl.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace TKD::Zaz {
+class ZazContactsSelectorModel;
+}
+namespace Tallik::Utils {
+class ViewController;
+class ViewControllerListener;
+}
+
+namespace Tallik::Calls {
+
+class InviteDialog : public QWidget {
+public:
+    static constexpr int kLink = 0;
+    static constexpr int kContacts = 1;
+    static constexpr int kRecents = 2;
+
+    InviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, QWidget* parent = nullptr);
+    ~InviteDialog() override;
+
+    // Opens the dialog in the overlay's dialog slot; returns its overlay id.
+    static int64_t show(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call);
+
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    bool isInviteShown() const { return m_inviteShown; }
+    const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& selection() const { return m_selection; }
+    Utils::ViewController* linkStack() const { return m_stack.get(); }
+    QString titleText() const;
+    void doInvite();
+
+private:
+    void rebuild();
+    QWidget* linkTab();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    int m_tab = kLink;
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_selection;
+    uint64_t m_selectionListener = 0;
+    std::unique_ptr<Utils::ViewController> m_stack;
+    std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
+    bool m_inviteShown = false;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+};
+
+} // namespace Tallik::Calls

@@ -1,0 +1,44 @@
+#pragma once
+// Tallik::Calls::RecentPicker: the recent calls as a selection list: the chips of the chosen
+// contacts (with a divider) above every group of the selected persona's call history, each with a
+// radio mark that is on while the group's contact is chosen. A click on a row or its mark removes
+// that contact from the selection when it was chosen, else adds it; then the change callback runs
+// and the picker rebuilds. GUI thread only.
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContactsSelectorModel;
+}
+
+namespace Tallik::Calls {
+
+class RecentPicker : public QWidget {
+public:
+    using Model = std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>;
+
+    RecentPicker(TKD::UiContext& ctx, Model model, std::function<void()> onChanged, QWidget* parent = nullptr);
+
+    // What a click on the row of history group index does.
+    void toggle(uint32_t index);
+    int rowCount() const { return m_rows; }
+    void rebuild();
+
+private:
+    TKD::UiContext& m_ctx;
+    Model m_model;
+    std::function<void()> m_onChanged;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_body;
+    int m_rows = 0;
+};
+
+} // namespace Tallik::Calls

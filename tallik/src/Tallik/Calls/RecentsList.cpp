@@ -1,0 +1,416 @@
+#include "Tallik/Calls/RecentsList.h"
+
+#include "TKD/TkdNotificationCenter.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazPhoneHistory.h"
+#include "Tallik/Calls/RecentsSearch.h"
+#include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Mw/Recent.h"
+#include "Tallik/Utils/PhoneNumber.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TooltipOwner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+// Process-wide: every recents list shares them.
+struct RecentsState {
+    explicit RecentsState(TKD::UiContext&) {}
+    QString search;
+    QString lastCleaned;
+    bool filtered = false;
+    std::vector<TKD::TkdRecentItem> items;
+    int mode = 1;
+    tkd_zaz_phg* opened = nullptr;
+};
+
+RecentsState& stateOf(TKD::UiContext& ctx)
+{
+    return ctx.single<RecentsState>();
+}
+
+std::shared_ptr<TKD::Zaz::ZazPersona> personaOf(TKD::UiContext& ctx)
+{
+    TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
+    return client ? client->selectedPersona() : nullptr;
+}
+
+constexpr int kCallShift = 0;
+constexpr int kMeetingShift = 8;
+constexpr int kMessageShift = 12;
+
+} // namespace
+
+void RecentsList::setMode(TKD::UiContext& ctx, int mode)
+{
+    stateOf(ctx).mode = mode;
+}
+
+int RecentsList::mode(TKD::UiContext& ctx)
+{
+    return stateOf(ctx).mode;
+}
+
+RecentsList::RecentsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("recentsList");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName("recentsSearch");
+    m_search->setPlaceholderText("Search");
+    m_search->setText(stateOf(ctx).search);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) {
+        stateOf(m_ctx).search = t;
+        rebuild();
+    });
+    column->addWidget(m_search);
+    m_modeSlot = new QVBoxLayout;
+    m_modeSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_modeSlot);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    m_rows = new QVBoxLayout(list);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->setAlignment(Qt::AlignTop);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
+    // A new list reads the history as it is now.
+    stateOf(ctx).lastCleaned = QString("\n");
+    rebuild();
+}
+
+RecentsList::~RecentsList()
+{
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
+    if (m_history && m_historyListener) m_history->removeListener(m_historyListener);
+    if (m_suggestions) {
+        if (m_suggestionsListener) m_suggestions->removeListener(m_suggestionsListener);
+        m_suggestions->destroy();
+    }
+}
+
+bool RecentsList::isFiltered() const
+{
+    return stateOf(m_ctx).filtered;
+}
+
+tkd_zaz_phg* RecentsList::opened() const
+{
+    return stateOf(m_ctx).opened;
+}
+
+void RecentsList::watchHistory()
+{
+    const auto persona = personaOf(m_ctx);
+    std::shared_ptr<TKD::Zaz::ZazPhoneHistory> history = persona ? persona->phoneHistory() : nullptr;
+    if (!history) history = TKD::Zaz::ZazPhoneHistory::dummy(m_ctx);
+    if (history == m_history) return;
+    if (m_history && m_historyListener) m_history->removeListener(m_historyListener);
+    m_history = history;
+    m_historyListener = m_history->createListener([this](tkd_zaz_phg*, bool) {
+        // The filtered items are copies: read them again.
+        stateOf(m_ctx).lastCleaned = QString("\n");
+        rebuild();
+    });
+    stateOf(m_ctx).lastCleaned = QString("\n");
+}
+
+std::shared_ptr<TKD::Zaz::ZazContactsFilter> RecentsList::suggestions()
+{
+    if (m_suggestions) return m_suggestions;
+    const auto list = Contacts::ContactsPickerWidget::contactsList(m_ctx);
+    if (!list) return nullptr;
+    m_suggestions = list->createFilter(TKD::Zaz::ZazContactsList::kAddressBook, 3, false);
+    m_suggestions->turnSelfContact(true);
+    m_suggestions->turnWithGroups(false);
+    m_suggestions->setFilter(1, QString());
+    m_suggestionsListener = m_suggestions->createSimpleListener([this] {
+        if (isFiltered()) rebuild();
+    });
+    return m_suggestions;
+}
+
+void RecentsList::recompute()
+{
+    RecentsState& s = stateOf(m_ctx);
+    const QString cleaned = Widgets::SearchInput::removeSpecialChars(s.search);
+    s.lastCleaned = cleaned;
+    const RecentsQuery query = RecentsQuery::of(cleaned, s.mode);
+    s.items.clear();
+    s.filtered = query.isFiltered();
+    if (!s.filtered) return;
+    const auto persona = personaOf(m_ctx);
+    tkd_zaz_cnl* contacts = persona && persona->contactsList() ? persona->contactsList()->handle() : nullptr;
+    for (uint32_t i = 0, n = m_history ? m_history->size() : 0; i < n; ++i) {
+        const TKD::TkdRecentItem item = m_history->group(i);
+        RecentsCandidate c{item.name(), item.displayNumber(), item.flags(), {}, {}};
+        const uint64_t uid = item.userId();
+        TKD::UiContext* ctx = &m_ctx;
+        c.inAddressBook = [ctx, contacts, uid] { return ctx->zaz.ph_isInAddressBook(contacts, uid) == 1; };
+        c.inMyGroups = [ctx, contacts, uid] { return ctx->zaz.ph_isInMyGroups(contacts, uid) == 1; };
+        if (RecentsSearch::keeps(query, c)) s.items.push_back(item);
+    }
+    if (const auto f = suggestions()) f->setFilter(uint32_t(s.mode), query.text);
+}
+
+void RecentsList::checkAlerts()
+{
+    const auto persona = personaOf(m_ctx);
+    const uint64_t uid = persona ? persona->uid() : 0;
+    if (TKD::TkdNotificationCenter::of(m_ctx).phoneHistoryAlersFor(uid) == 0) {
+        m_alert = false;
+        return;
+    }
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (!session || session->isIdle()) {
+        m_alert = true;
+        return;
+    }
+    for (uint32_t i = 0, n = m_history ? m_history->size() : 0; i < n; ++i) {
+        const TKD::TkdRecentItem item = m_history->group(i);
+        if (item.isAlert()) m_ctx.zaz.ph_clearAlert(m_history->handle(), item.handle());
+    }
+    m_alert = false;
+}
+
+void RecentsList::onAppIDLEStateChanged()
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (m_alert && session && !session->isIdle()) rebuild();
+}
+
+std::shared_ptr<TKD::Zaz::ZazContact> RecentsList::contactOf(const TKD::TkdRecentItem& item) const
+{
+    const auto persona = personaOf(m_ctx);
+    const auto& list = persona ? persona->contactsList() : nullptr;
+    if (!list) return nullptr;
+    return (item.flags() & TKD::TkdRecentItem::kFlagServiceUser) ? list->needForUser(item.userId())
+                                                                 : list->findByUID(item.userId());
+}
+
+void RecentsList::toggle(tkd_zaz_phg* group)
+{
+    RecentsState& s = stateOf(m_ctx);
+    s.opened = s.opened == group ? nullptr : group;
+    rebuild();
+}
+
+void RecentsList::runAction(const QString& name)
+{
+    for (size_t i = 0; i < m_actions.size(); ++i)
+        if (m_actions[i] == name) {
+            const auto fn = m_actionFns[i];
+            fn();
+            return;
+        }
+}
+
+QWidget* RecentsList::buildRow(const TKD::TkdRecentItem& item)
+{
+    tkd_zaz_phg* handle = item.handle();
+    if (handle != opened()) {
+        QWidget* row = Mw::Recent::build2(m_ctx, item, [this, handle] { toggle(handle); });
+        row->setObjectName("recentRow");
+        return row;
+    }
+    return buildOpened(item);
+}
+
+QWidget* RecentsList::buildOpened(const TKD::TkdRecentItem& item)
+{
+    tkd_zaz_phg* handle = item.handle();
+    auto* box = new QWidget;
+    box->setObjectName("recentRowOpen");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(0);
+    column->addWidget(Mw::Recent::build2(m_ctx, item, [this, handle] { toggle(handle); }));
+    column->addSpacing(8);
+    for (uint32_t i = 1; i <= 4 && i < item.count(); ++i) {
+        const TKD::TkdRecentEntry e = item.zazEntry(i);
+        auto* line = new QFrame;
+        line->setFixedHeight(1);
+        line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(Widgets::KitColors::idleLine).name()));
+        auto* entry = new QWidget;
+        entry->setObjectName("recentEntry");
+        auto* l = new QVBoxLayout(entry);
+        l->setContentsMargins(48, 0, 0, 0);
+        l->setSpacing(4);
+        l->addWidget(line);
+        l->addWidget(Mw::Recent::buildItem2Ex(m_ctx, e.cost, e.duration, e.startTime, e.type));
+        column->addWidget(entry);
+    }
+    const std::shared_ptr<TKD::Zaz::ZazContact> contact = contactOf(item);
+    const uint64_t acl = contact ? contact->acl1() : 0;
+    const uint64_t uid = contact ? contact->userId() : 0;
+    const bool serviceUser = item.flags() & TKD::TkdRecentItem::kFlagServiceUser;
+    TKD::UiContext* c = &m_ctx;
+    auto call = [c, item, uid](bool meeting) {
+        TKD::TkdUserSession* session = TKD::TkdUserSession::current(*c);
+        if (!session) return;
+        TKD::TkdUserSession::OutCall more;
+        more.name = item.name();
+        more.localNumber = item.localNumber();
+        more.isMeet = meeting;
+        session->startOutCall2(uid, item.callNumber(), item.displayNumber(), more);
+    };
+    m_actions.clear();
+    m_actionFns.clear();
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(48, 8, 0, 0);
+    row->setSpacing(12);
+    auto add = [&](const QString& name, const QString& icon, std::function<void()> fn) {
+        m_actions.push_back(name);
+        m_actionFns.push_back(fn);
+        Widgets::RoundLink* b = Widgets::Button::roundAction(m_ctx, icon, fn);
+        b->setFixedSize(40, 40);
+        b->setObjectName("recentAction");
+        Widgets::TooltipOwner::withText(m_ctx, b, name);
+        row->addWidget(b);
+    };
+    if (!aclHides(acl, kCallShift)) add("Call", "assets/img/phone.svg", [call] { call(false); });
+    if (!aclHides(acl, kMessageShift))
+        add("Message", "assets/img/chat.svg",
+            [c, number = item.callNumber()] { Utils::PhoneNumber::openChatForNumber(*c, number); });
+    if (serviceUser && !aclHides(acl, kMeetingShift)) add("Meeting", "assets/img/users.svg", [call] { call(true); });
+    add("Contact information", "assets/img/info.svg", [c, contact, number = item.callNumber()] {
+        auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
+        if (!show) return;
+        if (contact && contact->isValidObj()) {
+            show(contact);
+            return;
+        }
+        Utils::PhoneNumber::lookup(
+            *c, number,
+            [c, number](const TKD::Zaz::ZazNLCEntry& entry) {
+                auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
+                if (!show) return;
+                const auto persona = personaOf(*c);
+                const auto& list = persona ? persona->contactsList() : nullptr;
+                std::shared_ptr<TKD::Zaz::ZazContact> found =
+                    entry.userId && list ? list->needForUser(entry.userId) : nullptr;
+                if (!found || !found->isValidObj() || !found->isResolved()) {
+                    TKD::Zaz::ZazContact::SyntheticFields f;
+                    f.displayName = number;
+                    f.callNumber = number;
+                    f.acl1 = 0x1110;
+                    found = TKD::Zaz::ZazContact::synthetic(*c, f);
+                }
+                show(found);
+            },
+            true);
+    });
+    row->addStretch(1);
+    column->addLayout(row);
+    return box;
+}
+
+void RecentsList::rebuild()
+{
+    watchHistory();
+    RecentsState& s = stateOf(m_ctx);
+    if (Widgets::SearchInput::removeSpecialChars(s.search) != s.lastCleaned) recompute();
+    checkAlerts();
+    while (QLayoutItem* item = m_modeSlot->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* modes = Contacts::CntList::buildModeSelector(
+        m_ctx, uint32_t(s.mode),
+        [this](uint32_t m) {
+            stateOf(m_ctx).mode = int(m);
+            recompute();
+            rebuild();
+        },
+        true);
+    m_modeSlot->addWidget(modes);
+    modes->show();
+    // A row of the old list may be the one that asked: it goes once its press is over.
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_recentRows = 0;
+    m_suggestionRows = 0;
+    m_actions.clear();
+    m_actionFns.clear();
+    if (s.filtered) {
+        for (const TKD::TkdRecentItem& item : s.items) {
+            m_rows->addWidget(buildRow(item));
+            ++m_recentRows;
+        }
+        if (const auto f = suggestions()) {
+            for (uint32_t i = 0, n = f->size(); i < n; ++i) {
+                if (i == 0) {
+                    auto* header = new QLabel("Suggestions");
+                    header->setObjectName("recentsSuggestions");
+                    header->setFont(Widgets::KitFont::semibold(14));
+                    header->setContentsMargins(0, 12, 0, 4);
+                    m_rows->addWidget(header);
+                }
+                Contacts::CntList::ItemOptions o;
+                o.abcGroup = false;
+                o.suggestionsMark = false;
+                o.showSmsPrice = false;
+                TKD::UiContext* c = &m_ctx;
+                QWidget* row = Contacts::CntList::buildItem(
+                    m_ctx, f, i,
+                    [c, f, i] {
+                        const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
+                        if (!contact) return;
+                        contact->loadShortInfo();
+                        auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
+                        if (contact->isValidObj() && show) show(contact);
+                    },
+                    o);
+                row->setObjectName("recentSuggestion");
+                m_rows->addWidget(row);
+                ++m_suggestionRows;
+            }
+        }
+    } else if (m_history) {
+        for (uint32_t i = 0, n = m_history->size(); i < n; ++i) {
+            m_rows->addWidget(buildRow(m_history->group(i)));
+            ++m_recentRows;
+        }
+    }
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (QWidget* w = m_rows->itemAt(i)->widget()) {
+            w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            w->show();
+        }
+}
+
+} // namespace Tallik::Calls

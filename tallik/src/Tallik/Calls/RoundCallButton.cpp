@@ -1,0 +1,167 @@
+#include "Tallik/Calls/RoundCallButton.h"
+
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/MicLevelWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/TappableWidget.h"
+#include "Tallik/Widgets/TintedIcon.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tallik::Calls {
+
+namespace {
+
+constexpr int kHalf = 127;
+
+QColor faded(QRgb c, bool disabled)
+{
+    QColor color = QColor::fromRgba(c);
+    if (disabled) color.setAlpha(kHalf);
+    return color;
+}
+
+// The chevron: a small white-ringed disc with a chevron-down icon.
+class Chevron : public Widgets::TappableWidget {
+public:
+    Chevron(TKD::UiContext& ctx, int side, int ring, std::function<void()> onTap, QWidget* parent)
+        : TappableWidget(std::move(onTap), parent), m_ctx(ctx), m_ring(ring)
+    {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(rect());
+        p.setBrush(QColor::fromRgba(RoundCallButton::kFill));
+        p.drawEllipse(QRectF(rect()).adjusted(m_ring, m_ring, -m_ring, -m_ring));
+        const double icon = width() * 0.4;
+        const QRectF r((width() - icon) / 2, (height() - icon) / 2, icon, icon);
+        Widgets::TintedIcon::paint(m_ctx, p, r, "assets/img/chevron-down.svg",
+                                   QColor::fromRgba(RoundCallButton::kDark));
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    int m_ring;
+};
+
+} // namespace
+
+RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::function<void()> action,
+                                 const QString& label, double scale, double textScale, Options options, QWidget* parent)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_icon(icon),
+      m_action(std::move(action)),
+      m_label(label),
+      m_scale(scale),
+      m_active(options.isActive),
+      m_disabled(options.isDisabled),
+      m_replaceWith(std::move(options.replaceWith)),
+      m_levels(std::move(options.micLevel))
+{
+    if (!options.key.isEmpty()) setObjectName(options.key);
+    const int side = int(std::lround(100 * scale));
+    const QFont font = Widgets::KitFont::regular(std::max(8, int(std::lround(18 * textScale))));
+    const QFontMetrics fm(font);
+    const bool withChevron = options.hasChevron && options.onChevronClick;
+    // The chevron reaches a quarter of its size past the disc.
+    const int overhang = withChevron ? int(std::lround(52 * scale)) / 4 : 0;
+    const int width = std::max(side + 2 * overhang, fm.horizontalAdvance(label) + 4);
+    const int gap = int(std::lround(10 * scale));
+    setFixedSize(width, side + gap + fm.height());
+    m_disc = QRect((width - side) / 2, 0, side, side);
+    setCursor(m_disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    if (withChevron) {
+        const int small = int(std::lround(52 * scale));
+        auto onChevron = std::move(options.onChevronClick);
+        // The chevron is the anchor of what it opens.
+        auto* chevron = new Chevron(
+            ctx, small, std::max(1, int(std::lround(5 * scale))),
+            [this, onChevron] {
+                if (m_chevron) onChevron(m_chevron);
+            },
+            this);
+        chevron->setObjectName((options.key.isEmpty() ? QString("callButton") : options.key) + "Chevron");
+        chevron->move(m_disc.right() + 1 - small * 3 / 4, m_disc.bottom() + 1 - small * 3 / 4);
+        chevron->raise();
+        m_chevron = chevron;
+    }
+    if (m_levels) {
+        const QSize size(int(std::lround(8 * scale)), int(std::lround(14 * scale)));
+        auto* mic = new Widgets::MicLevelWidget(ctx, *m_levels, size, this);
+        const int icon = int(std::lround(42 * scale));
+        mic->move(m_disc.center().x() - size.width() / 2, m_disc.center().y() - icon / 2 + icon / 8);
+        mic->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_mic = mic;
+    }
+    // A plain label, so that the window's probe reads the button's text.
+    auto* text = new QLabel(label, this);
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(font);
+    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = text->palette();
+    pal.setColor(QPalette::WindowText, faded(kDark, m_disabled));
+    text->setPalette(pal);
+    text->lower();
+}
+
+RoundCallButton::~RoundCallButton()
+{
+    // The level widget listens to the levels this button owns.
+    delete m_mic.data();
+}
+
+void RoundCallButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(faded(m_active ? kDark : kFill, m_disabled));
+    p.drawEllipse(QRectF(m_disc));
+    const double icon = 42 * m_scale;
+    const QRectF iconRect(m_disc.center().x() + 0.5 - icon / 2, m_disc.center().y() + 0.5 - icon / 2, icon, icon);
+    Widgets::TintedIcon::paint(m_ctx, p, iconRect, m_icon, faded(m_active ? 0xFFFFFFFF : kDark, m_disabled));
+}
+
+void RoundCallButton::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton && !m_disabled;
+    event->accept();
+}
+
+void RoundCallButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tap && m_action) m_action();
+}
+
+void RoundCallButton::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (m_replaceWith) {
+        m_replaceWith(Widgets::OverlayLayer::toWindow(m_ctx, this, QPointF(event->pos())));
+        return;
+    }
+    Widgets::TallikWarningDialog::show(m_ctx, kCannotReplaceText, kCannotReplace);
+}
+
+} // namespace Tallik::Calls

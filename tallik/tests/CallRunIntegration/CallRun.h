@@ -1,0 +1,191 @@
+#pragma once
+// CallRun: two real programs (ChatRun's pair: A the demo account, B "Bob", each on a display and
+// in a home of its own) that call each other through the devservice the test holds: its chat
+// server routes a call between the two signed-in users, its session border controller (TLS, as the
+// program's line names it) puts both media legs into one room, and its conference bridge carries
+// the voices. Each program has a PulseAudio server of its own with two null sinks: "mic", into
+// which the test plays the side's tone (its monitor is the default source: the program's
+// microphone), and "spk", the default sink (the program's speaker), whose monitor the test records.
+// Steps on the call screens come from the UI probe; which window shows a control is looked up.
+#include "ChatIntegration/ChatRun.h"
+#include "ChatIntegration/ChatSteps.h"
+
+#include "DevService/Chat/PhoneCalls.h"
+#include "DevService/Chat/Profiles.h"
+#include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Sbc/Server.h"
+#include "TestSupport/PulseServer.h"
+
+#include "../../../voip/tests/VoESupport/PulseRig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CallRun {
+
+using ChatRun::AppSide;
+using ChatRun::Control;
+
+inline constexpr auto kCallWait = std::chrono::seconds(60);
+
+// The sound of one program: its PulseAudio server, the tone in its microphone, its speaker's ear.
+class Sound {
+public:
+    Sound(const std::string& prefix, double toneHz) : pulse(prefix), tone(toneHz)
+    {
+        if (!pulse.ready()) return;
+        for (const char* sink : {"mic", "spk"})
+            if (pulse.pactl(std::string("load-module module-null-sink sink_name=") + sink).empty()) return;
+        pulse.pactl("set-default-sink spk");
+        pulse.pactl("set-default-source mic.monitor");
+        mic = std::make_unique<VoETest::PulseRig>(pulse.address(), true, "mic", toneHz);
+        ear = std::make_unique<VoETest::PulseRig>(pulse.address(), false, "spk.monitor", 0);
+    }
+    bool ready() const { return mic && ear; }
+    // The share of hz in the last 100 ms the program played; -1 before 100 ms were recorded.
+    double share(double hz) const { return ear ? ear->probe->share(hz) : -1; }
+    bool hears(double hz) const { return share(hz) > 0.3; }
+    bool silentAt(double hz) const
+    {
+        const double s = share(hz);
+        return s >= 0 && s < 0.05;
+    }
+    std::string env() const { return "PULSE_SERVER=" + pulse.address(); }
+
+    TestSupport::PulseServer pulse;
+    double tone;
+    std::unique_ptr<VoETest::PulseRig> mic, ear;
+};
+
+// ChatRun's two signed-in programs with the call stand-ins and a sound each (A 1 kHz, B 1.5 kHz).
+class Run : public ChatRun::Run {
+public:
+    Run()
+        : soundA("tk-call-pulse-a", 1000.0), soundB("tk-call-pulse-b", 1500.0), sbc(*server, sbcSettings(*this, bridge))
+    {
+        chat->phoneCalls().setLine(sbc.tlsUrl());
+    }
+    ~Run()
+    {
+        a.stop();
+        b.stop();
+    }
+
+    // Both programs started with their sounds and signed in.
+    void signInBoth()
+    {
+        ASSERT_TRUE(soundA.ready() && soundB.ready()) << "no PulseAudio server for the programs";
+        a.start({soundA.env()});
+        b.start({soundB.env()});
+        ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
+        ASSERT_NO_FATAL_FAILURE(a.signInByQr(demoId, "e2e_call_00_qr_a"));
+        ASSERT_NO_FATAL_FAILURE(b.signInByQr(bobId, "e2e_call_00_qr_b"));
+        std::vector<DevService::Chat::User> users;
+        for (auto [account, user] : {std::pair{demoId, &demoUser}, std::pair{bobId, &bobUser}}) {
+            std::optional<DevService::Chat::User> u;
+            ASSERT_TRUE(a.waitUntil([&] { return (u = chat->user("account:" + std::to_string(account))).has_value(); }))
+                << a.log() << b.log();
+            *user = u->id;
+            users.push_back(*u);
+            ASSERT_TRUE(chat->waitSessions(*user, 1, std::chrono::milliseconds(30000)));
+        }
+        // A call goes out from a number of the persona's: each profile lists the account's phone, and
+        // the programs start again to read their own profile at sign-in.
+        for (const DevService::Chat::User& u : users) {
+            DevService::Chat::UserExtras extras;
+            extras.profile = R"({"phone_numbers":[{"country":"US","e164":")" + u.phone + R"(","global":")" + u.phone +
+                             R"(","local":")" + u.phone + R"(","name":"Mobile"}]})";
+            chat->profiles().update(u, extras);
+        }
+        a.stop();
+        b.stop();
+        a.start({soundA.env()});
+        b.start({soundB.env()});
+        for (AppSide* side : {&a, &b})
+            ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << ChatRun::probeOf(*side);
+    }
+
+    // The first window (1..8) of side whose probe shows a control of that name.
+    static int windowShowing(const AppSide& side, const std::string& name)
+    {
+        for (int w = 1; w <= 8; ++w)
+            if (side.find(name, w)) return w;
+        return 0;
+    }
+    // Waits until some window of side shows the control; its window, or 0.
+    static int waitWindowShowing(const AppSide& side, const std::string& name,
+                                 std::chrono::seconds limit = kCallWait)
+    {
+        int window = 0;
+        side.waitUntil([&] { return (window = windowShowing(side, name)) != 0; }, limit);
+        return window;
+    }
+    // Every window's probe of side, for failure messages.
+    static std::string probes(const AppSide& side)
+    {
+        std::string out;
+        for (int w = 1; w <= 8; ++w) {
+            const std::string text = DesktopTest::readFile(side.probeFile(w));
+            if (!text.empty()) out += "--- window " + std::to_string(w) + "\n" + text;
+        }
+        return out;
+    }
+
+    // The SBC's sessions in a call now.
+    std::vector<DevService::Sbc::SessionView> inCall() const
+    {
+        std::vector<DevService::Sbc::SessionView> out;
+        for (const auto& s : sbc.sessions())
+            if (s.inCall) out.push_back(s);
+        return out;
+    }
+    // Both legs in one room.
+    bool bothLegsInOneRoom() const
+    {
+        const auto legs = inCall();
+        return legs.size() == 2 && legs[0].room == legs[1].room;
+    }
+    // The live calls of a chat user as the service keeps them.
+    std::vector<uint64_t> callsOf(uint64_t user) { return chat->phoneCalls().calls(user); }
+
+    // Each side hears the other's tone and not its own.
+    bool eachHearsTheOther() const
+    {
+        return soundB.hears(soundA.tone) && soundB.silentAt(soundB.tone) && soundA.hears(soundB.tone) &&
+               soundA.silentAt(soundA.tone);
+    }
+    // Waits (bounded) for a condition on the sounds, checking every 200 ms.
+    bool waitSound(const std::function<bool()>& done, std::chrono::seconds limit = kCallWait) const
+    {
+        return a.waitUntil(done, limit, std::chrono::milliseconds(200));
+    }
+
+    void grabBoth(const std::string& step) const
+    {
+        a.grab("e2e_call_" + step + "_a");
+        b.grab("e2e_call_" + step + "_b");
+    }
+
+    Sound soundA, soundB;
+    DevService::Media::ConferenceBridge bridge;
+    DevService::Sbc::Server sbc;
+
+private:
+    static DevService::Sbc::Settings sbcSettings(Run& run, DevService::Media::ConferenceBridge& bridge)
+    {
+        DevService::Sbc::Settings s;
+        s.bridge = &bridge;
+        DevService::Chat::PhoneCalls& calls = run.chat->phoneCalls();
+        s.callLine = [&calls](const std::string& dialString, const std::string& key) {
+            return calls.isCallLine(dialString, key);
+        };
+        return s;
+    }
+};
+
+} // namespace CallRun

@@ -1,0 +1,129 @@
+// The call screens between two real programs, driven as a person would: A dials B from the dial
+// pad, B's incoming-call window names A and B accepts, both show the in-call screen with the other
+// as title, A holds from More (its first button turns to Unhold) and resumes, A's keypad sends key
+// tones the bridge decodes, A hangs up and both screens close, A's Phone tab showing the dialler
+// again. Grabs of each step:
+// <build>/grabs/e2e_callui_*.png.
+#include "CallRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TwoPrograms = CallRun::Run;
+
+void grabBoth(const TwoPrograms& run, const std::string& step)
+{
+    run.a.grab("e2e_callui_" + step + "_a");
+    run.b.grab("e2e_callui_" + step + "_b");
+}
+
+TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
+{
+    TwoPrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.signInBoth());
+    auto& a = run.a;
+    auto& b = run.b;
+
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
+    a.type(ChatRun::Run::kBobPhone);
+    ASSERT_TRUE(a.waitForText("dialInput", "2025550177")) << TwoPrograms::probes(a);
+    grabBoth(run, "01_dialled");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
+
+    // B's incoming-call window names the caller; B accepts.
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallHoldAndAccept");
+    ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
+    const std::optional<ChatRun::Control> caller = b.waitFor("incomingCallCaller", ringing);
+    ASSERT_TRUE(caller.has_value()) << TwoPrograms::probes(b);
+    ASSERT_FALSE(caller->text.empty());
+    grabBoth(run, "02_ringing");
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallHoldAndAccept", ringing));
+
+    // Both show the in-call screen with the other side as title.
+    const int screenA = TwoPrograms::waitWindowShowing(a, "callTitle");
+    const int screenB = TwoPrograms::waitWindowShowing(b, "callTitle");
+    ASSERT_NE(screenA, 0) << TwoPrograms::probes(a);
+    ASSERT_NE(screenB, 0) << TwoPrograms::probes(b);
+    EXPECT_TRUE(a.waitForText("callTitle", "Bob", screenA)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(b.waitForText("callTitle", caller->text, screenB)) << TwoPrograms::probes(b);
+    ASSERT_TRUE(a.waitUntil([&] { return run.bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();
+    ASSERT_TRUE(a.waitForText("callMute", "Mute", screenA)) << TwoPrograms::probes(a);
+    grabBoth(run, "03_in_call");
+
+    // A holds from More: its first button becomes Unhold; resuming gives Mute back.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMore", screenA));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMoreItem.hold", screenA));
+    ASSERT_TRUE(a.waitForText("callUnhold", "Unhold", screenA)) << TwoPrograms::probes(a) << a.log();
+    grabBoth(run, "04_held");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callUnhold", screenA));
+    ASSERT_TRUE(a.waitForText("callMute", "Mute", screenA)) << TwoPrograms::probes(a);
+
+    // A's keypad sends its digits as key tones into the call.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callKeypad", screenA));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialKey5", screenA));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialKey9", screenA));
+    EXPECT_TRUE(a.waitUntil(
+        [&] {
+            for (const auto& leg : run.inCall()) {
+                const std::vector<int32_t> digits = run.bridge.view(leg.sid).digits;
+                if (digits.size() >= 2 && digits[digits.size() - 2] == 5 && digits.back() == 9) return true;
+            }
+            return false;
+        },
+        CallRun::kCallWait))
+        << "the bridge heard no 5, 9";
+    grabBoth(run, "05_keypad");
+
+    // A hangs up: both screens close; A's Phone tab shows the dialler again.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", screenA));
+    EXPECT_TRUE(a.waitUntil([&] { return TwoPrograms::windowShowing(a, "callTitle") == 0; }, CallRun::kCallWait))
+        << TwoPrograms::probes(a);
+    EXPECT_TRUE(b.waitUntil([&] { return TwoPrograms::windowShowing(b, "callTitle") == 0; }, CallRun::kCallWait))
+        << TwoPrograms::probes(b);
+    EXPECT_TRUE(a.waitFor("dialInput", screenA).has_value()) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait));
+    grabBoth(run, "06_ended");
+}
+
+TEST(CallScreensRun, AQuickReplyMessagesTheCallerAndDeclinesTheCall)
+{
+    TwoPrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.signInBoth());
+    auto& a = run.a;
+    auto& b = run.b;
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
+    a.type(ChatRun::Run::kBobPhone);
+    ASSERT_TRUE(a.waitForText("dialInput", "2025550177")) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
+
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallSendMessage");
+    ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallSendMessage", ringing));
+    ASSERT_TRUE(b.waitForText("quickReply0", "Please, text me.", ringing)) << TwoPrograms::probes(b);
+    grabBoth(run, "10_quick_replies");
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("quickReply0", ringing));
+
+    // The reply reaches the service in the private chat from B, and the call ends on both sides.
+    std::string text;
+    EXPECT_TRUE(a.waitUntil(
+        [&] {
+            const auto history = run.chat->control().history(run.privateChat());
+            if (history.empty()) return false;
+            text = ChatRun::infoOf(history.back()).text;
+            return true;
+        },
+        CallRun::kCallWait))
+        << b.log();
+    EXPECT_EQ(text, "Please, text me.");
+    EXPECT_TRUE(a.waitUntil([&] { return run.callsOf(run.demoUser).empty() && run.callsOf(run.bobUser).empty(); },
+                            CallRun::kCallWait));
+    EXPECT_TRUE(a.waitUntil([&] { return TwoPrograms::windowShowing(a, "callHangup") == 0; }, CallRun::kCallWait))
+        << TwoPrograms::probes(a);
+    EXPECT_TRUE(b.waitGone("incomingCallSendMessage", ringing)) << TwoPrograms::probes(b);
+    grabBoth(run, "11_replied");
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/AddCallDialog.h"
+#include "Tallik/Calls/CallAudioActivity.h"
+#include "Tallik/Calls/CallButtons.h"
+#include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Calls/RoundCallButton.h"
+#include "Tallik/Settings/MediaDevices.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QContextMenuEvent>
+
+#include <map>
+
+using Tallik::Calls::CallButtons;
+using Tallik::Calls::CallWidget;
+using Tallik::Calls::RoundCallButton;
+using Tallik::Widgets::MIState;
+
+namespace CallsTest {
+
+class CallButtonsTest : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        TKD_FAKE_ON(tkd_cfg_ui_getCallButton3, [this](void*) { return view("3"); });
+        TKD_FAKE_ON(tkd_cfg_ui_getCallButton4, [this](void*) { return view("4"); });
+        TKD_FAKE_ON(tkd_cfg_ui_getCallButton5, [this](void*) { return view("5"); });
+    }
+    tkd_EString view(const std::string& slot) const
+    {
+        auto it = cfg.find(slot);
+        static const std::string empty;
+        const std::string& s = it == cfg.end() ? empty : it->second;
+        return tkd_EString{s.data(), int32_t(s.size()), 0};
+    }
+    // A call of the session's phone list.
+    std::shared_ptr<TKD::TkdCallSessionImpl> call(uint32_t id, uint32_t phoneFlags, uint32_t sessionFlags)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, phoneFlags);
+        c.state.status = 5;
+        c.state.sessionFlags = sessionFlags;
+        c.peerName = "Call " + std::to_string(id);
+        fakes[id] = &c;
+        auto s = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+        calls->phone.push_back(s);
+        return s;
+    }
+    void setSessionFlags(uint32_t id, uint32_t flags)
+    {
+        fakes[id]->state.sessionFlags = flags;
+        fakes[id]->fireStateChanged();
+    }
+    static RoundCallButton* button(QWidget& w, const QString& key)
+    {
+        // A rebuilt body leaves the old one hidden until it is deleted.
+        for (QWidget* x : w.findChildren<QWidget*>(key))
+            if (auto* b = dynamic_cast<RoundCallButton*>(x); b && b->isVisibleTo(&w)) return b;
+        return nullptr;
+    }
+    // Mute, Unhold or Start audio, whichever the call state shows.
+    static RoundCallButton* firstButton(QWidget& w)
+    {
+        for (const char* key : {"callMute", "callUnhold", "callStartAudio"})
+            if (RoundCallButton* b = button(w, key)) return b;
+        return nullptr;
+    }
+    static void press(RoundCallButton* b)
+    {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->disc().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void rightClick(RoundCallButton* b)
+    {
+        ASSERT_NE(b, nullptr);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, b->disc().center(), b->mapToGlobal(b->disc().center()));
+        QCoreApplication::sendEvent(b, &e);
+    }
+    // The overlay's widget of that type, once it is shown.
+    template <class T>
+    T* overlay()
+    {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* t = dynamic_cast<T*>(w))
+                for (QWidget* up = w; up; up = up->parentWidget())
+                    if (Tallik::Widgets::OverlayLayer::isShown(*ctx, up)) return t;
+        return nullptr;
+    }
+    std::unique_ptr<CallWidget> screen()
+    {
+        auto w = std::make_unique<CallWidget>(*ctx);
+        w->resize(560, 800);
+        w->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w;
+    }
+    static std::vector<std::string> texts(const std::vector<Tallik::Widgets::CMItem>& items)
+    {
+        std::vector<std::string> out;
+        for (const auto& i : items) out.push_back(i.text.toStdString());
+        return out;
+    }
+    static const Tallik::Widgets::CMItem& item(const std::vector<Tallik::Widgets::CMItem>& items, const char* text)
+    {
+        for (const auto& i : items)
+            if (i.text == text) return i;
+        static const Tallik::Widgets::CMItem none{"(none)"};
+        return none;
+    }
+
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    TKD::ManualScheduler* clock() { return static_cast<TKD::ManualScheduler*>(&ctx->scheduler()); }
+
+    std::map<std::string, std::string> cfg;
+    std::map<uint32_t, TKDFake::CallBridge::FakeCall*> fakes;
+};
+
+TEST_F(CallButtonsTest, SlotsComeFromTheConfigurationAndFallBackToTheirDefaultThenToHold)
+{
+    cfg["3"] = "";
+    cfg["4"] = "nope";
+    cfg["5"] = "record";
+    session->setActiveCall(call(80, kActive, 0x104), false);
+    auto w = screen();
+    EXPECT_EQ(button(*w, "callSlot3")->label(), "Meeting");
+    EXPECT_EQ(button(*w, "callSlot4")->label(), "Add call");
+    EXPECT_EQ(button(*w, "callSlot5")->label(), "Record");
+    EXPECT_TRUE(logged("panic Button [nope] not found"));
+    EXPECT_FALSE(logged("panic Backup button [nope] not found"));
+
+    const CallButtons& b = w->buttons();
+    EXPECT_EQ(b.registry()[b.findButton("", "video")].id, "video");
+    EXPECT_EQ(b.findButton("bad", "worse"), 0u);
+    EXPECT_EQ(b.registry()[0].id, "hold");
+    EXPECT_TRUE(logged("panic Button [bad] not found"));
+    EXPECT_TRUE(logged("panic Backup button [bad] not found"));
+    grab(*w, "in-call-buttons");
+}
+
+TEST_F(CallButtonsTest, StatesTitlesAndChevronsFollowTheSessionFlags)
+{
+    cfg["3"] = "share_screen";
+    cfg["5"] = "record";
+    session->setActiveCall(call(81, kActive, 0x104), false);
+    auto w = screen();
+    struct Case {
+        uint32_t flags;
+        const char* first;
+        bool firstActive;
+        const char* share;
+        bool shareChevron;
+        bool recordActive;
+        bool moreActive;
+    } cases[] = {
+        {0x104, "Mute", false, "Share screen", false, false, false},
+        {0x104 | 0x1000, "Mute", false, "Share screen", false, false, false},
+        {0x104 | 0x3000, "Mute", false, "Share screen", false, true, true},
+        {0x104 | 0x20, "Mute", false, "Stop sharing", true, false, false},
+        {0x100 | 0x200, "Unhold", true, "Share screen", false, false, false},
+        {0x100, "Start audio", true, "Share screen", false, false, false},
+    };
+    for (const Case& c : cases) {
+        setSessionFlags(81, c.flags);
+        w->rebuild();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(firstButton(*w)->label(), c.first);
+        EXPECT_EQ(firstButton(*w)->isActive(), c.firstActive);
+        EXPECT_EQ(button(*w, "callSlot3")->label(), c.share);
+        EXPECT_EQ(button(*w, "callSlot3")->chevron() != nullptr, c.shareChevron);
+        EXPECT_EQ(button(*w, "callSlot5")->isActive(), c.recordActive);
+        EXPECT_EQ(button(*w, "callMore")->isActive(), c.moreActive);
+        EXPECT_EQ(item(w->buttons().moreItems(), "Record").state == MIState::active, c.recordActive);
+    }
+    EXPECT_EQ(texts(w->buttons().moreItems()),
+              (std::vector<std::string>{"Hold", "Transfer", "Record", "Video", "Share screen", "Chat", "Add call",
+                                        "Invite", "Show meeting interface"}));
+    setSessionFlags(81, 0x104 | 0x20);
+    press(button(*w, "callSlot3"));
+    EXPECT_EQ(count("tkd_csb_stopScreenShaering"), 1u);
+}
+
+TEST_F(CallButtonsTest, TheFirstButtonHoldsMutesOrStartsAudio)
+{
+    session->setActiveCall(call(82, kActive, 0x104), false);
+    auto w = screen();
+    press(firstButton(*w));
+    EXPECT_EQ(fake().last("tkd_csb_selfMute")->args.at(1), "1");
+    EXPECT_NE(firstButton(*w)->micLevelWidget(), nullptr);
+    EXPECT_NE(firstButton(*w)->chevron(), nullptr);
+    setSessionFlags(82, 0x100);
+    w->rebuild();
+    press(firstButton(*w));
+    EXPECT_EQ(fake().last("tkd_csb_turnAudio")->args.at(1), "1");
+    setSessionFlags(82, 0x300);
+    w->rebuild();
+    press(firstButton(*w));
+    EXPECT_EQ(fake().last("tkd_csb_turnHold")->args.at(1), "0");
+    press(button(*w, "callKeypad"));
+    EXPECT_TRUE(w->isKeypadShown());
+}
+
+TEST_F(CallButtonsTest, AHeldCallMakesAddCallAMergeAndTransferCompletesDirectly)
+{
+    auto shown = call(83, kActive, 0x104);
+    auto held = call(84, kActive, 0x300);
+    session->setActiveCall(shown, false);
+    ASSERT_EQ(session->holdCall(), held);
+    cfg["3"] = "transfer";
+    auto w = screen();
+    const CallButtons& b = w->buttons();
+    EXPECT_EQ(button(*w, "callSlot4")->label(), "Merge");
+    EXPECT_EQ(button(*w, "callSlot4")->icon(), "assets/img/merge.svg");
+    EXPECT_FALSE(button(*w, "callSlot4")->isDisabled());
+    EXPECT_EQ(b.transferState(), MIState::active);
+    press(button(*w, "callSlot3"));
+    EXPECT_EQ(fake().last("tkd_csb_completeTransfer")->args.at(1), "84");
+    press(button(*w, "callSlot4"));
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(1), "83");
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+
+    // Both conferences: no merge, and a held conference takes no transfer.
+    fakes[83]->state.phoneCallFlags = kActive | 0x20;
+    fakes[84]->state.phoneCallFlags = kActive | 0x20;
+    fakes[83]->fireStateChanged();
+    fakes[84]->fireStateChanged();
+    w->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(button(*w, "callSlot4")->isDisabled());
+    EXPECT_EQ(b.transferState(), MIState::disabled);
+    fakes[83]->state.phoneCallFlags = kActive;
+    fakes[83]->fireStateChanged();
+    EXPECT_EQ(b.transferState(), MIState::disabled);
+}
+
+TEST_F(CallButtonsTest, WithoutAHeldCallAddCallAndTransferOpenTheAddCallDialog)
+{
+    cfg["3"] = "transfer";
+    session->setActiveCall(call(85, kActive, 0x104), false);
+    auto w = screen();
+    EXPECT_EQ(w->buttons().transferState(), MIState::enabled);
+    press(button(*w, "callSlot4"));
+    auto* dialog = overlay<Tallik::Calls::AddCallDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->startButton(), nullptr);
+    EXPECT_EQ(dialog->transferButton(), nullptr);
+    EXPECT_EQ(w->lastOverlay() > 0, true);
+    Tallik::Widgets::OverlayLayer::closeDialog(*ctx);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    press(button(*w, "callSlot3"));
+    dialog = overlay<Tallik::Calls::AddCallDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->transferButton(), nullptr);
+    // The screen closes what it opened last when it goes.
+    w.reset();
+    clock()->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+}
+
+TEST_F(CallButtonsTest, OnlySlotButtonsCanBeReplacedAndTheChoiceIsStored)
+{
+    session->setActiveCall(call(86, kActive, 0x104), false);
+    auto w = screen();
+    for (const char* fixed : {"callMute", "callKeypad", "callMore"}) {
+        rightClick(button(*w, fixed));
+        const auto* shown = overlay<Tallik::Widgets::TallikWarningDialog>();
+        ASSERT_NE(shown, nullptr) << fixed;
+        Tallik::Widgets::OverlayLayer::closeDialog(*ctx);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const std::vector<Tallik::Widgets::CMItem> items = w->buttons().replaceItems(3);
+    EXPECT_EQ(texts(items), (std::vector<std::string>{"Hold", "Transfer", "Record", "Share screen", "Chat", "Invite",
+                                                      "Show meeting interface"}));
+    rightClick(button(*w, "callSlot3"));
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+    EXPECT_EQ(w->lastOverlay() > 0, true);
+    item(items, "Record").action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(count("tkd_cfg_ui_setCallButton3"), 1u);
+    EXPECT_EQ(count("tkd_cfg_ui_flush"), 1u);
+    EXPECT_EQ(button(*w, "callSlot3")->label(), "Record");
+}
+
+TEST_F(CallButtonsTest, ALevelViewKeepsItsCallAliveAfterTheCallWent)
+{
+    TKDFake::CallBridge::FakeCall& c = world->make(87, 87, kActive);
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    const std::weak_ptr<TKD::TkdCallSessionImpl> weak = call;
+    Tallik::Calls::CallAudioActivity levels(call);
+    const auto id = levels.createListener([] {});
+    call->destroy(false);
+    call.reset();
+    ASSERT_FALSE(weak.expired()) << "a retired meter still reads its state";
+    EXPECT_EQ(levels.micLevel(), 0.0);
+    levels.removeListener(id);
+}
+
+namespace {
+
+struct FakeDevices : Tallik::Settings::MediaDevices {
+    std::vector<std::string>* picked = nullptr;
+    void refresh() override {}
+    std::vector<Device> devices(Type type) override
+    {
+        Device d;
+        d.id = type == Type::audioInput ? "mic-1" : type == Type::audioOutput ? "spk-1" : "cam-1";
+        d.name = d.id;
+        return {d};
+    }
+    Device current(Type) override { return {}; }
+    void select(Type, const QString& id) override { picked->push_back(id.toStdString()); }
+    int inVolume() override { return 0; }
+    int outVolume() override { return 0; }
+    void setInVolume(int) override {}
+    void setOutVolume(int) override {}
+};
+
+} // namespace
+
+TEST_F(CallButtonsTest, AMicrophoneSelectorOpenedFromTheScreenStillChoosesAfterTheScreenWent)
+{
+    std::vector<std::string> picked;
+    Tallik::Settings::MediaDevices::factory(*ctx) = [&](TKD::UiContext&) {
+        auto d = std::make_unique<FakeDevices>();
+        d->picked = &picked;
+        return d;
+    };
+    session->setActiveCall(call(88, kActive, 0x104), false);
+    auto w = screen();
+    RoundCallButton* mute = button(*w, "callMute");
+    ASSERT_NE(mute, nullptr);
+    ASSERT_NE(mute->chevron(), nullptr);
+    QTest::mouseClick(mute->chevron(), Qt::LeftButton);
+    QWidget* row = nullptr;
+    for (QWidget* x : QApplication::allWidgets())
+        if (x->objectName() == "device.mic-1") row = x;
+    ASSERT_NE(row, nullptr);
+    QPointer<QWidget> guard = row;
+    w.reset();
+    settle();
+    ASSERT_TRUE(guard);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(picked, (std::vector<std::string>{"mic-1"}));
+}
+
+} // namespace CallsTest

@@ -1,0 +1,174 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "TKD/Zaz/ZazPhoneHistory.h"
+#include "Tallik/Calls/AddCallDialog.h"
+#include "Tallik/Calls/InviteDialog.h"
+#include "Tallik/Calls/RecentPicker.h"
+#include "Tallik/Calls/UpgradeCallPage.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <map>
+
+using Tallik::Calls::AddCallDialog;
+using Tallik::Calls::InviteDialog;
+
+namespace CallsTest {
+
+class CallDialogs : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        history.push_back({11, 1, "Ann Lee", "15550101", {}});
+        history.push_back({12, 2, "Bob Stone", "15550202", {}});
+        history.push_back({13, 3, "Cy Park", "15550303", {}});
+        // One native contact per user id, named after it.
+        TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [this](void*, uint64_t uid) -> void* { return &people[uid]; });
+        TKD_FAKE_ON(tkd_zaz_cnt_shortInfo, [this](void* h, void*) {
+            tkd_zaz_ShortContactInfo s{};
+            for (auto& [uid, slot] : people)
+                if (h == &slot) {
+                    s.userId = uid;
+                    names[uid] = "User " + std::to_string(uid);
+                    s.name = tkd_EString{names[uid].data(), int32_t(names[uid].size()), 0};
+                }
+            return s;
+        });
+        TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [this](void*) { return storedTab; });
+    }
+    std::shared_ptr<TKD::Zaz::ZazContact> contact(uint64_t uid)
+    {
+        return TKD::Zaz::ZazClient::single(*ctx)->selectedPersona()->contactsList()->needForUser(uid);
+    }
+    std::shared_ptr<TKD::TkdCallSessionImpl> call(uint32_t id, uint32_t phoneFlags)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, phoneFlags);
+        c.state.sessionFlags = 0x400;
+        return TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::map<uint64_t, int> people;
+    std::map<uint64_t, std::string> names;
+    uint32_t storedTab = 0;
+};
+
+TEST_F(CallDialogs, AddCallPicksARecentOrAContactAndHandsTheRecordOver)
+{
+    std::vector<TKD::TkdStartCallInfo> started, transferred;
+    AddCallDialog::show(
+        *ctx, "Transfer call", [&](const TKD::TkdStartCallInfo& i) { started.push_back(i); },
+        [&](const TKD::TkdStartCallInfo& i) { transferred.push_back(i); });
+    AddCallDialog* dialog = root->findChild<AddCallDialog*>("addCallDialog");
+    if (!dialog)
+        for (QWidget* w : QApplication::allWidgets())
+            if ((dialog = dynamic_cast<AddCallDialog*>(w))) break;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->tab(), AddCallDialog::kContacts);
+    EXPECT_FALSE(dialog->startCallInfo());
+    dialog->doTransfer();
+    EXPECT_TRUE(transferred.empty());
+
+    dialog->setTab(AddCallDialog::kRecents);
+    settle();
+    QWidget* row = dialog->findChild<QWidget*>("addCallRecent1");
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dialog->selectedRecent());
+    EXPECT_EQ(dialog->selectedRecent()->callNumber(), "15550202");
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "add-call-recents");
+
+    // A chosen contact clears the chosen recent, and the other way round.
+    dialog->selection()->addContact(contact(40), 40);
+    EXPECT_FALSE(dialog->selectedRecent());
+    const auto byContact = dialog->startCallInfo();
+    ASSERT_TRUE(byContact);
+    EXPECT_EQ(byContact->toUID, 40u);
+    EXPECT_EQ(byContact->toName, "User 40");
+    EXPECT_FALSE(byContact->fromNumberValue.isEmpty());
+    dialog->selectRecent(TKD::Zaz::ZazClient::single(*ctx)->selectedPersona()->phoneHistory()->group(0));
+    EXPECT_TRUE(dialog->selection()->isEmpty());
+
+    dialog->doTransfer();
+    ASSERT_EQ(transferred.size(), 1u);
+    EXPECT_EQ(transferred[0].toNumberValue, "15550101");
+    EXPECT_EQ(transferred[0].toName, "Ann Lee");
+    EXPECT_EQ(transferred[0].toUID, 0u) << "not marked as a service user";
+    EXPECT_TRUE(started.empty());
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+}
+
+TEST_F(CallDialogs, WithoutAnOwnNumberCallLogsAndKeepsTheDialogOpen)
+{
+    std::vector<TKD::TkdStartCallInfo> started;
+    auto* dialog = new AddCallDialog(
+        *ctx, "Add call", [&](const TKD::TkdStartCallInfo& i) { started.push_back(i); }, nullptr);
+    Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+    EXPECT_EQ(dialog->transferButton(), nullptr);
+    dialog->selectRecent(TKD::Zaz::ZazClient::single(*ctx)->selectedPersona()->phoneHistory()->group(2));
+    session->selectPersonaWithNumber(100, std::nullopt);
+    dialog->doStart();
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(logged("panic AddCallDialog unable generate start call info"));
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::isShown(*ctx, dialog));
+}
+
+TEST_F(CallDialogs, InviteReopensOnTheStoredTabAndInvitesTheChosenContactsInOrder)
+{
+    storedTab = 7;
+    auto twoParty = call(60, kActive);
+    {
+        InviteDialog link(*ctx, twoParty);
+        EXPECT_EQ(link.tab(), 7);
+        EXPECT_EQ(link.titleText(), "Invite");
+        ASSERT_NE(link.linkStack(), nullptr);
+        EXPECT_NE(dynamic_cast<Tallik::Calls::UpgradeCallPage*>(link.linkStack()->homePage().get()), nullptr);
+        EXPECT_EQ(count("tkd_csb_upgradeToGroup"), 1u);
+        link.selection()->addContact(contact(41), 41);
+        EXPECT_FALSE(link.isInviteShown()) << "never on the Link tab";
+    }
+    storedTab = 1;
+    auto* dialog = new InviteDialog(*ctx, twoParty);
+    Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+    EXPECT_EQ(dialog->tab(), InviteDialog::kContacts);
+    EXPECT_EQ(dialog->linkStack(), nullptr);
+    for (uint64_t uid : {43u, 41u, 42u}) dialog->selection()->addContact(contact(uid), uid);
+    EXPECT_TRUE(dialog->isInviteShown());
+    dialog->setTab(InviteDialog::kRecents);
+    EXPECT_EQ(fake().last("tkd_cfg_ui_setInviteTab")->args.at(1), "2");
+    EXPECT_GE(count("tkd_cfg_ui_flush"), 1u);
+    settle();
+    auto* picker = dynamic_cast<Tallik::Calls::RecentPicker*>(dialog->findChild<QWidget*>("recentPicker"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->rowCount(), 3);
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "invite-recents");
+    EXPECT_EQ(dialog->selection()->selection().size(), 3u);
+    dialog->doInvite();
+    EXPECT_EQ(count("tkd_csb_addCall"), 3u);
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+}
+
+TEST_F(CallDialogs, TheRecentPickerTogglesTheContactOfARow)
+{
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(*ctx);
+    int changes = 0;
+    Tallik::Calls::RecentPicker picker(*ctx, model, [&] { ++changes; });
+    picker.toggle(1);
+    ASSERT_EQ(model->selection().size(), 1u);
+    EXPECT_EQ(model->selection()[0].userId, 12u);
+    picker.toggle(0);
+    picker.toggle(1);
+    ASSERT_EQ(model->selection().size(), 1u);
+    EXPECT_EQ(model->selection()[0].userId, 11u);
+    EXPECT_EQ(changes, 3);
+}
+
+} // namespace CallsTest

@@ -1,0 +1,99 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Calls/CallPopup.h"
+#include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QLabel>
+
+using Tallik::Calls::CallPopup;
+using Tallik::Widgets::MIState;
+
+namespace CallsTest {
+
+class CallPopupTest : public CallsFixture {
+protected:
+    // A joined conference whose own leg is VoIP session 91, with three participants.
+    TKDFake::CallBridge::FakeCall& conference(uint32_t sessionFlags = 0x104)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive | 0x20);
+        c.state.voipSessionId = 91;
+        c.state.status = 5;
+        c.state.sessionFlags = sessionFlags;
+        c.participants = {participant(1, 91, 7, 0x8), participant(2, 92, 8, 0x8 | 0x1), participant(3, 0, 9, 0)};
+        c.participants[1].profileFlags = 0x2;
+        return c;
+    }
+    static tkd_csb_ParticipantInfo participant(uint32_t id, uint32_t callId, uint64_t uid, uint32_t flags)
+    {
+        tkd_csb_ParticipantInfo p{};
+        p.participantId = id;
+        p.callId = callId;
+        p.userId = uid;
+        p.state = flags;
+        return p;
+    }
+    static std::vector<std::string> names(const QWidget& popup)
+    {
+        std::vector<std::string> out;
+        for (QLabel* l : popup.findChildren<QLabel*>("callPopupName"))
+            if (l->isVisibleTo(&popup)) out.push_back(l->text().toStdString());
+        return out;
+    }
+};
+
+TEST_F(CallPopupTest, RowsNameTheParticipantsAndTheMenuMutesMessagesAndRemoves)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    CallPopup popup(*ctx, call);
+    popup.QWidget::show();
+    ASSERT_EQ(popup.rowCount(), 3);
+    const std::vector<std::string> shown = names(popup);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[0].find("(you)"), std::string::npos);
+    EXPECT_EQ(shown[2].rfind("Joining...", 0), 0u);
+    EXPECT_EQ(popup.findChildren<QWidget*>("callPopupSelfMuted").size(), 1u);
+    grab(popup, "call-participants");
+
+    // The local row toggles the session's self-mute.
+    auto own = popup.menuItems(call->participant(0));
+    EXPECT_EQ(own[0].text, "Mute");
+    own[0].action();
+    EXPECT_EQ(fake().last("tkd_csb_selfMute")->args.at(1), "1");
+    // One who muted themselves cannot be unmuted from here.
+    auto selfMuted = popup.menuItems(call->participant(1));
+    EXPECT_EQ(selfMuted[0].state, MIState::disabled);
+    auto joining = popup.menuItems(call->participant(2));
+    EXPECT_EQ(joining[0].state, MIState::enabled);
+    joining[0].action();
+    EXPECT_EQ(fake().last("tkd_csb_participantMute")->args.at(2), "1");
+    EXPECT_EQ(joining[2].text, "Remove");
+    joining[2].action();
+    EXPECT_EQ(fake().last("tkd_csb_dropParticipant")->args.at(1), "3");
+
+    // A participant event rebuilds the list.
+    c.participants.pop_back();
+    c.link()->onParticipantRemoved(c.index(), 3, nullptr);
+    EXPECT_EQ(popup.rowCount(), 2);
+}
+
+TEST_F(CallPopupTest, TheInCallScreenOpensItUnderTheTitleOfAJoinedConference)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+    auto screen = std::make_unique<Tallik::Calls::CallWidget>(*ctx);
+    screen->resize(560, 800);
+    screen->show();
+    EXPECT_EQ(screen->titleText(), "Group call");
+    auto* chevron = screen->findChild<QWidget*>("callParticipants");
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton);
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+    EXPECT_GT(screen->lastOverlay(), 0);
+    screen.reset();
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx)) << "the screen closes what it opened";
+}
+
+} // namespace CallsTest

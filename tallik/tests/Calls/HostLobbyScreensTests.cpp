@@ -1,0 +1,213 @@
+#include "CallsFixture.h"
+#include "TKD/TkdCSListImpl.h"
+#include "TKD/TkdHostLobby.h"
+#include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Calls/HostLobbyOverlay.h"
+#include "Tallik/Calls/HostLobbyUI.h"
+#include "Tallik/Calls/HostLobbyWidget.h"
+#include "Tallik/Widgets/CheckBox.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QLabel>
+
+using Tallik::Calls::HostLobbyUI;
+using Tallik::Calls::HostLobbyWidget;
+
+namespace CallsTest {
+
+class HostLobbyScreens : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    }
+    TKDFake::CallBridge::FakeCall& wait(uint32_t id, uint64_t meeting, const std::string& name)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, 0x04);
+        c.meetingId = meeting;
+        c.peerName = name;
+        world->fireNewCall(c);
+        return c;
+    }
+    // The host's running conference of meeting.
+    void running(uint32_t id, uint64_t meeting)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, 0x80 | 0x20);
+        c.meetingId = meeting;
+        c.state.status = 5;
+        session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+    }
+    static std::vector<std::string> texts(const std::vector<Tallik::Widgets::CMItem>& items)
+    {
+        std::vector<std::string> out;
+        for (const auto& i : items) out.push_back(i.text.toStdString());
+        return out;
+    }
+    static std::vector<std::string> sections(const HostLobbyUI& ui)
+    {
+        std::vector<std::string> out;
+        for (const auto& s : ui.sections()) out.push_back(std::to_string(s.meetingId) + " " + s.title.toStdString());
+        return out;
+    }
+    template <class T>
+    static std::vector<T*> visible(QWidget& w, const QString& name)
+    {
+        std::vector<T*> out;
+        for (T* x : w.findChildren<T*>(name))
+            if (x->isVisibleTo(&w)) out.push_back(x);
+        return out;
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::shared_ptr<TKD::TkdCSListImpl> list;
+};
+
+TEST_F(HostLobbyScreens, WithoutACallPersonalCallersAreListedInEveryScheduledSection)
+{
+    wait(41, 5, "Ann");
+    wait(42, 0, "Pat");
+    wait(43, 7, "Cy");
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 700);
+    panel.show();
+    EXPECT_FALSE(panel.isEmptyPage());
+    EXPECT_EQ(sections(panel.builder()), (std::vector<std::string>{"5 Weekly", "7 Personal meeting"}));
+    EXPECT_TRUE(panel.builder().isPersonalShownInSections());
+    EXPECT_EQ(visible<QWidget>(panel, "hostLobbyRow").size(), 4u);
+    EXPECT_EQ(visible<QWidget>(panel, "hostLobbyAlert").size(), 2u);
+    auto status = visible<QLabel>(panel, "hostLobbyStatus");
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0]->text(), "New call");
+    EXPECT_EQ(status[1]->text(), "Next call");
+    grab(panel, "host-lobby-sections");
+
+    // "Move to" names the other sections as built.
+    const auto ann = list->hostLobby().findGroup(5)->calls.front();
+    EXPECT_EQ(texts(panel.builder().callMenuItems(ann)),
+              (std::vector<std::string>{"Accept", "Decline", "Move to Personal meeting"}));
+    panel.builder().callMenuItems(ann)[2].action();
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(2), "7");
+
+    // Host with all of meeting 5 takes its own callers and the personal room's.
+    const size_t before = count("tkd_csb_merge");
+    panel.builder().acceptSection(5);
+    EXPECT_EQ(count("tkd_csb_merge"), before + 2);
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(2), "5");
+}
+
+TEST_F(HostLobbyScreens, InAPersonalRoomConferenceItsCallersGetTheirOwnOngoingSection)
+{
+    wait(44, 0, "Pat");
+    wait(45, 5, "Ann");
+    running(46, 0);
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 700);
+    panel.show();
+    EXPECT_FALSE(panel.builder().isPersonalShownInSections());
+    EXPECT_EQ(sections(panel.builder()), (std::vector<std::string>{"0 Personal meeting", "5 Weekly"}));
+    auto status = visible<QLabel>(panel, "hostLobbyStatus");
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0]->text(), "Ongoing....");
+    EXPECT_EQ(visible<QWidget>(panel, "hostLobbyDropDown").size(), 2u);
+    EXPECT_EQ(texts(panel.builder().sectionMenuItems(0, true, false)),
+              (std::vector<std::string>{"Start new meeting with all", "Move all to Weekly"}));
+    EXPECT_EQ(texts(panel.builder().sectionMenuItems(5, false, true)),
+              (std::vector<std::string>{"Accept all", "Decline all", "Move all to Personal meeting"}));
+    grab(panel, "host-lobby-ongoing");
+    // Merge all takes the running call as master.
+    panel.builder().acceptSection(0);
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(1), "46");
+}
+
+TEST_F(HostLobbyScreens, EmptyGroupsShowTheirHeaderOrTheEmptyPage)
+{
+    list->hostLobby().setGroupLock(9, QString("Board"), true);
+    {
+        HostLobbyWidget panel(*ctx, 0);
+        EXPECT_TRUE(panel.isEmptyPage()) << "only empty groups";
+    }
+    wait(47, 5, "Ann");
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 700);
+    panel.show();
+    EXPECT_EQ(sections(panel.builder()), (std::vector<std::string>{"9 Board", "5 Weekly"}));
+    EXPECT_EQ(visible<QLabel>(panel, "hostLobbyNobody").size(), 1u);
+    auto main = visible<QWidget>(panel, "hostLobbyMain");
+    ASSERT_EQ(main.size(), 2u);
+    EXPECT_FALSE(main[0]->isEnabled()) << "an empty group takes no Host with all";
+    EXPECT_TRUE(main[1]->isEnabled());
+    // Every lobby event rebuilds: the auto-accept choice shows checked, and a check sets it.
+    auto checks = [&] {
+        std::vector<bool> out;
+        for (QWidget* w : visible<QWidget>(panel, "hostLobbyAutoAccept"))
+            for (auto* box : w->findChildren<QWidget*>())
+                if (auto* c = dynamic_cast<Tallik::Widgets::CheckBox*>(box)) out.push_back(c->value());
+        return out;
+    };
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false}));
+    list->hostLobby().setAutoAcceptGroupId(9);
+    settle();
+    EXPECT_EQ(checks(), (std::vector<bool>{true, false}));
+    for (QWidget* w : visible<QWidget>(panel, "hostLobbyAutoAccept"))
+        for (auto* box : w->findChildren<QWidget*>())
+            if (auto* c = dynamic_cast<Tallik::Widgets::CheckBox*>(box); c && !c->value()) {
+                QTest::mouseClick(c, Qt::LeftButton);
+                break;
+            }
+    EXPECT_EQ(list->hostLobby().autoAcceptGroupId(), std::optional<uint64_t>(5));
+}
+
+TEST_F(HostLobbyScreens, TheLobbyBarOpensThePanelAndHostWithAllClosesIt)
+{
+    wait(48, 5, "Ann");
+    Tallik::Calls::CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    settle();
+    QWidget* chevron = bars.findChild<QWidget*>("topBarLobby");
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(bars.isLobbyClosed());
+    ASSERT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "host-lobby-panel");
+    HostLobbyWidget* panel = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((panel = dynamic_cast<HostLobbyWidget*>(w))) break;
+    ASSERT_NE(panel, nullptr);
+    panel->builder().acceptSection(5);
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    settle();
+    EXPECT_TRUE(bars.isLobbyClosed());
+}
+
+TEST_F(HostLobbyScreens, TheConferenceWindowsVariantSendsItsChoicesToTheMainWindow)
+{
+    // Window 2's own list and lobby, as the conference window keeps them.
+    auto remote = TKD::TkdCSListImpl::create(*two, two->channel.queue(), false);
+    TKDFake::CallBridge::FakeCall& c = world->make(49, 49, 0x04);
+    c.meetingId = 5;
+    c.peerName = "Ann";
+    world->fireNewCall(c);
+    remote->hostLobby().onCallApproved(49, 5, QString("Weekly"));
+    ASSERT_NE(remote->hostLobby().findGroup(5), nullptr);
+    HostLobbyUI ui(*two, HostLobbyUI::remoteVariant(
+                             *two, [&] { return &remote->hostLobby(); }, [] { return HostLobbyUI::CallPtr(); },
+                             [] { return HostLobbyUI::CallPtr(); }, [](uint64_t) { return QString("Board"); }));
+    std::unique_ptr<QWidget> list(ui.createSlivers());
+    EXPECT_EQ(sections(ui), (std::vector<std::string>{"5 Weekly"}));
+    seen.clear();
+    const auto call = remote->hostLobby().findGroup(5)->calls.front();
+    ui.callMenuItems(call)[0].action();
+    ui.acceptSection(5);
+    ui.sectionMenuItems(5, false, true);
+    fake().deliverWakes();
+    EXPECT_EQ(countSeen("acceptCall 49 5"), 1) << ::testing::PrintToString(seen);
+    EXPECT_EQ(countSeen("acceptGroup 5 0"), 1) << ::testing::PrintToString(seen);
+}
+
+} // namespace CallsTest

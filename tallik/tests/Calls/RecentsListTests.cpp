@@ -1,0 +1,153 @@
+#include "CallsFixture.h"
+#include "TKD/TkdNotificationCenter.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Calls/RecentsList.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <map>
+
+using Tallik::Calls::RecentsList;
+
+namespace CallsTest {
+
+class RecentsListTest : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        RecentsList::setMode(*ctx, 1);
+        history.push_back({11, 1, "Ann Lee", "15550101", {}});
+        history.push_back({12, 1, "Bob Stone", "15550202", {}});
+        history.push_back({13, 1, "Cy Park", "15550303", {}});
+        TKD_FAKE_ON(tkd_zaz_ph_itemInfo, [this](void* g) {
+            tkd_zaz_PHItemInfo info{};
+            if (auto* x = static_cast<MwTest::HistoryGroup*>(g)) {
+                info.peerId = x->peer;
+                info.groupKind = x->kind;
+                info.flags = flags[x->peer];
+                info.entriesCount = entries[x->peer] ? entries[x->peer] : 1;
+                info.name = tkd_EString{x->name.data(), int32_t(x->name.size()), 0};
+                info.callNumber = tkd_EString{x->number.data(), int32_t(x->number.size()), 0};
+                info.displayNumber = info.callNumber;
+            }
+            return info;
+        });
+        TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [this](void*, int32_t) -> void* { return &filterSlot; });
+        TKD_FAKE_ON(tkd_zaz_cnf_size, [this](void*) { return suggestions; });
+        TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [this](void*, uint64_t uid) -> void* { return &people[uid]; });
+        TKD_FAKE_ON(tkd_zaz_cnl_findByUID, [this](void*, uint64_t uid, int32_t) -> void* { return &people[uid]; });
+        TKD_FAKE_ON(tkd_zaz_cnt_shortInfo, [this](void* h, void*) {
+            tkd_zaz_ShortContactInfo s{};
+            for (auto& [uid, slot] : people)
+                if (h == &slot) {
+                    s.userId = uid;
+                    s.acl = acl[uid];
+                }
+            return s;
+        });
+        Tallik::Mw::MainWindowIPCHooks::of(*ctx).showContactInfo =
+            [this](const std::shared_ptr<TKD::Zaz::ZazContact>& c) { shownContacts.push_back(c); };
+    }
+    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    tkd_zaz_phg* groupHandle(size_t i) { return reinterpret_cast<tkd_zaz_phg*>(&history[i]); }
+
+    std::map<uint64_t, uint32_t> flags, entries;
+    std::map<uint64_t, uint64_t> acl;
+    std::map<uint64_t, int> people;
+    int filterSlot = 0;
+    uint32_t suggestions = 0;
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> shownContacts;
+};
+
+TEST_F(RecentsListTest, TheModeKeepsServiceUsersAndTheSuggestionsFollowTheSearch)
+{
+    flags[12] = TKD::TkdRecentItem::kFlagServiceUser;
+    const size_t filters = count("tkd_zaz_cnl_createFilter");
+    RecentsList list(*ctx);
+    list.resize(340, 600);
+    list.show();
+    EXPECT_FALSE(list.isFiltered());
+    EXPECT_EQ(list.recentRows(), 3);
+    EXPECT_EQ(count("tkd_zaz_cnl_createFilter"), filters) << "made on first use";
+
+    suggestions = 2;
+    RecentsList::setMode(*ctx, 3);
+    list.search()->setText(" ");
+    EXPECT_TRUE(list.isFiltered());
+    EXPECT_EQ(list.recentRows(), 1);
+    EXPECT_EQ(list.suggestionRows(), 2);
+    ASSERT_NE(list.findChild<QLabel*>("recentsSuggestions"), nullptr);
+    EXPECT_EQ(fake().last("tkd_zaz_cnf_setFilter")->args.at(1), "3");
+    grab(list, "recents-filtered");
+
+    // Letters and digits together search names only.
+    RecentsList::setMode(*ctx, 1);
+    list.search()->setText("bob 555");
+    EXPECT_EQ(list.recentRows(), 0);
+    list.search()->setText("(555) 03");
+    EXPECT_EQ(list.recentRows(), 1);
+    list.search()->clear();
+    EXPECT_FALSE(list.isFiltered());
+}
+
+TEST_F(RecentsListTest, OpeningAGroupClosesTheOneBeforeAndItsActionsFollowTheAccessWord)
+{
+    flags[12] = TKD::TkdRecentItem::kFlagServiceUser;
+    entries[12] = 6;
+    RecentsList list(*ctx);
+    list.resize(340, 600);
+    list.show();
+    list.toggle(groupHandle(0));
+    EXPECT_EQ(list.opened(), groupHandle(0));
+    list.toggle(groupHandle(1));
+    EXPECT_EQ(list.opened(), groupHandle(1));
+    settle();
+    int shownEntries = 0;
+    for (QWidget* w : list.findChildren<QWidget*>("recentEntry")) shownEntries += w->isVisibleTo(&list);
+    EXPECT_EQ(shownEntries, 4) << "four more calls at most";
+    grab(list, "recents-open");
+
+    const struct {
+        uint64_t acl;
+        bool serviceUser;
+        std::vector<QString> actions;
+    } cases[] = {
+        {0, true, {"Call", "Message", "Meeting", "Contact information"}},
+        {0x1, true, {"Message", "Meeting", "Contact information"}},
+        {0x1100, true, {"Call", "Contact information"}},
+        {0x2000, false, {"Call", "Message", "Contact information"}},
+    };
+    for (const auto& c : cases) {
+        acl[12] = c.acl;
+        flags[12] = c.serviceUser ? TKD::TkdRecentItem::kFlagServiceUser : 0;
+        list.rebuild();
+        EXPECT_EQ(list.actions(), c.actions) << c.acl;
+    }
+    list.runAction("Contact information");
+    ASSERT_EQ(shownContacts.size(), 1u);
+    EXPECT_EQ(shownContacts[0]->userId(), 12u);
+    list.toggle(groupHandle(1));
+    EXPECT_EQ(list.opened(), nullptr);
+    EXPECT_TRUE(list.actions().empty());
+}
+
+TEST_F(RecentsListTest, AMissedCallAlertWaitsWhileIdleAndIsClearedOnceActive)
+{
+    flags[13] = TKD::TkdRecentItem::kFlagAlert;
+    TKD::TkdNotificationCenter::of(*ctx).onNewPhoneHistoryAlert(100);
+    session->forseToIdle();
+    RecentsList list(*ctx);
+    EXPECT_TRUE(list.hasPendingAlerts());
+    EXPECT_EQ(count("tkd_zaz_ph_clearAlert"), 0u);
+    session->onUserActivity();
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(TKD::TkdUserSession::kIdleTickMs);
+    ASSERT_FALSE(session->isIdle());
+    EXPECT_FALSE(list.hasPendingAlerts());
+    ASSERT_EQ(count("tkd_zaz_ph_clearAlert"), 1u);
+    EXPECT_EQ(fake().last("tkd_zaz_ph_clearAlert")->args.at(1), fake().describe(groupHandle(2)));
+}
+
+} // namespace CallsTest
