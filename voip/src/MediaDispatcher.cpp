@@ -3,6 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
 #include "Log/Log.h"
+#include "ViE/PresentersRelay.h"
 #include "VoiceControl.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -229,8 +230,10 @@ void MediaDispatcher::onCallState(int32_t state)
     }
 }
 
-void MediaDispatcher::onSessionsChanged(const SessionController::SessionInfo&, bool association)
+void MediaDispatcher::onSessionsChanged(const SessionController::SessionInfo& info, bool association)
 {
+    // The video channel's presenters follow every change of a session.
+    if (auto video = std::dynamic_pointer_cast<ViE::PresentersRelay>(getEngine(8))) video->onSessionsUpdate(info.id);
     if (association) return;
     if (auto voice = std::dynamic_pointer_cast<VoiceControl>(getEngine(1))) voice->onSessionsChanged();
 }

@@ -57,3 +57,20 @@ TEST(RtcpFeedback, RefusesTruncatedFeedback)
         EXPECT_EQ(RtcpFeedback::parse(bytes.data(), bytes.size(), fb), c.error);
     }
 }
+
+TEST(RtcpFeedback, WritesAndReadsRemb)
+{
+    std::vector<uint8_t> out;
+    // 1 000 000 bps: exponent 2, mantissa 250000 (0x3d090).
+    RtcpFeedback::writeRemb(out, 0x01020304, 1000000, {0x0a0b0c0d});
+    EXPECT_EQ(out, hex("8f ce 00 05 01 02 03 04 00 00 00 00 52 45 4d 42 01 0b d0 90 0a 0b 0c 0d"));
+    RtcpFeedback fb;
+    ASSERT_EQ(RtcpFeedback::parse(out.data(), out.size(), fb), ParseError::None);
+    ASSERT_EQ(fb.rembs.size(), 1u);
+    EXPECT_EQ(fb.rembs[0].senderSsrc, 0x01020304u);
+    EXPECT_EQ(fb.rembs[0].bitrateBps, 1000000u);
+    EXPECT_EQ(fb.rembs[0].ssrcs, (std::vector<uint32_t>{0x0a0b0c0d}));
+    // A count of SSRCs past the packet's end is refused.
+    out[16] = 2;
+    EXPECT_EQ(RtcpFeedback::parse(out.data(), out.size(), fb), ParseError::BadLength);
+}

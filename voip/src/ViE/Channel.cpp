@@ -6,10 +6,16 @@
 #include "MTE/RTPHeader.h"
 #include "SBCInfo.h"
 #include "VoIPSession.h"
+#include "VoIPException.h"
+#include "ViE/StreamsRouter.h"
+#include "ViE/Vp8PayloadDescriptor.h"
+#include "SessionController.h"
 
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
+#include <future>
+#include <cstdio>
 #include <vector>
 
 namespace qv::ViE {
@@ -18,26 +24,68 @@ Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
     : MediaEngine(8, serviceLoop),
       OveruseObserver(id),
       m_id(id),
-      m_sendStream(std::make_unique<SendStream>(id, nullptr,
+      m_selfStream(std::make_shared<RenderStream>(this, StreamSource{}, 0)),
+      m_previewStream(std::make_shared<RenderStream>(this, StreamSource{}, 0)),
+      m_sendStream(std::make_unique<SendStream>(id, &m_previewSink,
                                                 [this](const Device& device, const DevCapability& capability,
                                                        int flag) { notifyCaptureDevice(device, capability, flag); }))
-{}
+{
+    static boost::asio::io_context idle; // without an engine the pacing timer never fires
+    Engine* engine = Engine::instance();
+    m_renderer = Renderer::create(*this, Renderer::loopTimer(engine ? engine->eventLoop() : idle), m_selfStream);
+}
 
 Channel::~Channel()
 {
     if (Engine* engine = Engine::instance()) engine->destroyChannel(m_id);
     // Nothing else holds the channel: its posted work is done or was never going to run. A posted
     // encoder reconfiguration may keep the stream a little longer; after this it does nothing.
+    m_sendStream->clearPreviewSink();
     m_sendStream->stopAndReset();
     m_sendStream.reset();
+    stopReceiving();
+    m_previewStream->detach();
+    m_renderer->stop();
     m_call.reset();
+}
+
+void Channel::setup(const VideoEngine::Settings& settings)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    {
+        std::lock_guard lock(m_lock);
+        if (isStopped()) {
+            LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
+            return;
+        }
+        const bool own = m_videoSettings.dispatcherOwned;
+        m_videoSettings = settings;
+        m_videoSettings.dispatcherOwned = own;
+        m_haveSettings = true;
+    }
+    // Throws bad_weak_ptr for a channel that nobody owns any more (being destroyed).
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    std::promise<void> done;
+    boost::asio::post(engine->eventLoop(), [self, &done] {
+        try {
+            self->configure();
+        } catch (const std::exception& e) {
+            LOG_FLT("Channel(id=%u) setup failure: %s", self->m_id, e.what());
+        }
+        done.set_value();
+    });
+    done.get_future().wait();
 }
 
 void Channel::setVideoSettings(const VideoEngine::Settings& settings)
 {
     {
         std::lock_guard lock(m_lock);
-        if (isStopped()) return;
+        if (isStopped()) {
+            LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
+            return;
+        }
         const bool own = m_videoSettings.dispatcherOwned;
         m_videoSettings = settings;
         m_videoSettings.dispatcherOwned = own;
@@ -51,16 +99,6 @@ VideoEngine::Settings Channel::videoSettings() const
     std::lock_guard lock(m_lock);
     return m_videoSettings;
 }
-
-std::shared_ptr<Frame> Channel::lockRenderFrame(uint32_t sourceType)
-{
-    std::lock_guard lock(m_slotsLock);
-    auto it = m_slots.find(sourceType);
-    return it == m_slots.end() ? nullptr : it->second.sink->lockFrame();
-}
-
-// A lent frame holds its own reference on its picture: giving it back only drops that reference.
-void Channel::releaseRenderFrame(const std::shared_ptr<Frame>&) {}
 
 void Channel::setSendQuality(int32_t quality)
 {
@@ -103,6 +141,7 @@ void Channel::setDestination(const Endpoint& endpoint)
         std::lock_guard lock(m_lock);
         m_sendTransport = MediaEngine::m_transport ? &MediaEngine::m_transport->adapter() : nullptr;
         m_ownerId = sid & 0x0FFFFFFFu;
+        m_ownSid = m_ownerId;
         m_owner = m_session;
         // A channel that joins after the call code applied its settings starts from them.
         if (!m_haveSettings && m_session)
@@ -114,12 +153,37 @@ void Channel::setDestination(const Endpoint& endpoint)
 void Channel::stop()
 {
     MediaEngine::stop();
+    // The transport pair closes on its own loop, so no datagram handler runs into it as it goes.
+    if (MediaEngine::m_transport) m_loop.post([transport = MediaEngine::m_transport] { transport->close(); });
     Engine* engine = Engine::instance();
     if (!engine) return;
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
     boost::asio::post(engine->eventLoop(), [self] {
-        self->m_sendStream->stopAndReset();
-        self->stopReceiving();
+        try {
+            self->m_sendStream->stopAndReset();
+            self->m_renderer->stop();
+            self->stopReceiving();
+            self->m_previewStream->detach();
+            self->m_previewAttached = false;
+        } catch (const std::exception& e) {
+            LOG_FLT("Failed to stop channel: %s", e.what());
+        }
+        // The presenters reported go away with the channel.
+        if (!self->m_frontChain.empty()) {
+            std::vector<uint32_t> zeroed(self->m_frontChain.size(), 0);
+            self->m_frontChain = zeroed;
+            const uint32_t layout = self->viewLayout();
+            const uint32_t size = uint32_t(self->stackSize());
+            if (auto s = self->owner().lock())
+                self->m_loop.post([session = std::weak_ptr<VoIPSession>(s), layout, zeroed, size] {
+                    if (auto v = session.lock())
+                        VideoEngine::withAgent(v.get(), [&](VideoEngine::Agent& agent) {
+                            agent.onPresentersChainChanged(int32_t(layout), zeroed, size);
+                        });
+                });
+        }
+        std::lock_guard lock(self->m_slotsLock);
+        self->m_slotOwners.clear();
     });
 }
 
@@ -135,24 +199,129 @@ void Channel::onRTPPacket(const uint8_t* data, uint32_t length)
     });
 }
 
+std::weak_ptr<VoIPSession> Channel::owner() const
+{
+    std::lock_guard lock(m_lock);
+    return m_owner;
+}
+
 void Channel::onSlotPacket(const std::vector<uint8_t>& packet)
 {
-    MTE::RTPHeader header;
     try {
-        header.parse(packet.data(), uint32_t(packet.size()));
-    } catch (const std::exception&) {
+        handleSlotPacket(packet);
+    } catch (const std::exception& e) {
+        // Outside input: one line per kind of refusal, not one per packet.
+        if (m_refusalsLogged.size() < 16 && m_refusalsLogged.insert(e.what()).second)
+            LOG_WRN("Channel(id=%u): dropping RTP: %s", m_id, e.what());
+    }
+}
+
+void Channel::handleSlotPacket(const std::vector<uint8_t>& packet)
+{
+    const uint32_t sid = ownSessionId();
+    if (sid == 0) return;
+    MTE::RTPHeader header;
+    header.parse(packet.data(), uint32_t(packet.size()));
+    const bool p2p = m_p2p.load();
+    StreamSource source;
+    if (((header.ssrc >> 16) & 0xFF) != ((sid >> 8) & 0xFF) && !p2p) {
+        if (m_refusalsLogged.size() < 16 && m_refusalsLogged.insert("prefix").second)
+            LOG_WRN("Channel(id=%u): dropping RTP of ssrc=0x%x (no slot of ours)", m_id, header.ssrc);
         return;
     }
-    uint32_t owner;
+    if (p2p) {
+        // The peer's own SSRC: its session id and bss bit, least significant byte first.
+        const uint32_t word = __builtin_bswap32(header.ssrc);
+        source = StreamSource::fromSsrc(header.ssrc, word, 0);
+        std::lock_guard lock(m_slotsLock);
+        const auto& items = m_router.slotOrderedChain().items;
+        for (size_t i = 0; i + 1 < items.size(); ++i)
+            if (items[i] == source.owner) {
+                source.type = uint32_t(i);
+                break;
+            }
+    } else {
+        if (header.csrcs.empty()) throw VoIPException("Unindentified source");
+        source = StreamSource::fromCsrc(header.ssrc, header.csrcs);
+    }
+    const Vp8PayloadDescriptor descriptor(header.payload, header.payloadSize);
+    bool open = false, deliver = false, pli = false;
+    {
+        std::lock_guard lock(m_slotsLock);
+        const auto& place = m_places[source.type];
+        if (place && place->source() == source) {
+            deliver = true;
+        } else if (descriptor.isKeyFrame() || source.bss || p2p) {
+            open = deliver = true;
+        } else {
+            // At most one request per SSRC and age period.
+            auto it = m_keyFrameRequests.find(source.ssrc);
+            if (it == m_keyFrameRequests.end()) {
+                m_keyFrameRequests.emplace(source.ssrc, false);
+                pli = true;
+            } else if (it->second) {
+                it->second = false;
+                pli = true;
+            }
+        }
+    }
+    if (pli) {
+        LOG_DBG("Channel(id=%u): asking for a key frame of %s", m_id, source.toString().c_str());
+        sendPli(source.ssrc);
+    }
+    if (open) openReceiveStream(source);
+    if (deliver) deliverPacket(packet.data(), packet.size());
+}
+
+void Channel::deliverPacket(const uint8_t* data, size_t length)
+{
+    if (!m_call) return;
+    const auto status = m_call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, data, length, -1);
+    if (status != Media::Streams::PacketReceiver::DELIVERY_OK)
+        LOG_FLT("Channel(id=%u): packet delivery status is %d", m_id, int(status));
+}
+
+uint32_t Channel::allowedSlotMask() const
+{
+    uint32_t streams;
+    bool discardPrimary;
     {
         std::lock_guard lock(m_lock);
-        owner = m_ownerId;
+        streams = m_videoSettings.receiveStreams;
+        discardPrimary = m_videoSettings.discardPrimary;
     }
-    // A slot's stream: the slot, then bits 8-15 of our session id; anything else is not for us.
-    const uint32_t slot = header.ssrc >> 24;
-    if (slot >= kSourceTypeCount || ((header.ssrc >> 16) & 0xFF) != ((owner >> 8) & 0xFF)) {
-        if (!m_foreignLogged) LOG_WRN("Channel(id=%u): dropping RTP of ssrc=0x%x (no slot of ours)", m_id, header.ssrc);
-        m_foreignLogged = true;
+    streams = std::min<uint32_t>(std::max<uint32_t>(std::min(streams, m_streamLimit.load()), 1), kSourceTypeCount);
+    if (!discardPrimary) return (1u << streams) - 1;
+    // Slot 0 closed, slots 1..streams open.
+    const uint32_t top = std::min<uint32_t>(streams + 1, kSourceTypeCount);
+    return ((1u << top) - 1) & ~1u;
+}
+
+bool Channel::slotWanted(uint32_t slot) const
+{
+    if (m_p2p.load() || slot == 0) return true;
+    // Before any chain routed slots, the slots the settings keep open; then the routed ones.
+    if (!m_slotMaskSet) return (allowedSlotMask() >> slot) & 1u;
+    const auto& items = m_router.slotOrderedChain().items;
+    return slot < items.size() && items[slot] != 0;
+}
+
+void Channel::openReceiveStream(const StreamSource& source)
+{
+    const bool p2p = m_p2p.load();
+    std::vector<std::shared_ptr<ReceiveStream>> out;
+    bool wanted;
+    {
+        std::lock_guard lock(m_slotsLock);
+        for (auto& place : m_places)
+            if (place && (p2p || place->source().type == source.type || place->source().ssrc == source.ssrc))
+                out.push_back(std::move(place));
+        m_keyFrameRequests.erase(source.ssrc);
+        wanted = slotWanted(source.type);
+    }
+    for (auto& stream : out) stream->stop();
+    if (!wanted) {
+        LOG_EVT("Skipping receive stream(%u)", source.type);
         return;
     }
     if (!m_call) {
@@ -160,80 +329,218 @@ void Channel::onSlotPacket(const std::vector<uint8_t>& packet)
         if (!engine) return;
         m_call = engine->createCall();
     }
-    bool added = false;
+    ReceiveStream::Parameters parameters;
+    uint32_t format;
+    RateMeter::Clock clock;
+    {
+        std::lock_guard lock(m_lock);
+        parameters.rtcpTransport = m_sendTransport;
+        parameters.localSsrc = __builtin_bswap32(m_ownerId);
+        format = m_videoSettings.renderFormat;
+        clock = m_renderClock;
+    }
+    parameters.sourceType = source.type;
+    parameters.call = m_call.get();
+    parameters.remoteSsrc = source.ssrc;
+    parameters.placeholder = false;
+    parameters.p2p = p2p;
+    auto stream = std::make_shared<ReceiveStream>(m_id, this, source, ownSessionId(), nullptr, clock);
+    stream->setRenderFormat(format);
     {
         std::lock_guard lock(m_slotsLock);
-        Slot& entry = m_slots[slot];
-        if (!entry.stream || entry.stream->GetConfig().rtp.remote_ssrc != header.ssrc) {
-            StreamSource source;
-            try {
-                source = StreamSource::fromCsrc(header.ssrc, header.csrcs);
-            } catch (const std::exception&) {
-                source = StreamSource::fromSsrc(header.ssrc, 0, int32_t(slot));
-            }
-            if (entry.stream) m_call->DestroyVideoReceiveStream(entry.stream);
-            entry.sink = std::make_shared<ReceiveSlot>(source);
-            Media::Video::VideoReceiveStream::Config config;
-            config.rtp.remote_ssrc = header.ssrc;
-            config.rtp.local_ssrc = owner;
-            config.rtp.payload_type = header.payloadType;
-            config.codec =
-                header.payloadType == 121 ? Media::Video::VideoCodecType::kVP9 : Media::Video::VideoCodecType::kVP8;
-            {
-                std::lock_guard settingsLock(m_lock);
-                config.rtcp_send_transport = m_sendTransport;
-            }
-            config.renderer = entry.sink.get();
-            entry.stream = m_call->CreateVideoReceiveStream(config);
-            entry.stream->Start();
-            LOG_EVT("Channel(id=%u): receiving slot %u %s", m_id, slot, source.toString().c_str());
-            added = true;
-        }
+        m_places[source.type] = stream;
     }
-    m_call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, packet.data(), packet.size(), -1);
-    if (!added) return;
+    try {
+        stream->start(parameters);
+    } catch (const std::exception& e) {
+        LOG_FLT("Channel(id=%u) failed to open receive stream %s: %s", m_id, source.toString().c_str(), e.what());
+        std::lock_guard lock(m_slotsLock);
+        if (m_places[source.type] == stream) m_places[source.type].reset();
+        return;
+    }
+    // The main slot's sender (or the peer) is the primary presenter of a conference's layout.
+    bool conference;
+    {
+        std::lock_guard lock(m_lock);
+        conference = m_videoSettings.conferenceMode;
+    }
+    if (conference && (source.type == 0 || p2p)) setPrimaryPresenter(source.owner);
     announceClientConfig();
-    reportStreams();
 }
 
-void Channel::reportStreams()
+void Channel::trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out)
 {
-    std::map<uint32_t, uint32_t> streams;
-    {
-        std::lock_guard lock(m_slotsLock);
-        for (const auto& entry : m_slots) streams[entry.first] = entry.second.sink->source().owner;
+    const uint32_t allowed = allowedSlotMask();
+    for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot) {
+        auto& place = m_places[slot];
+        if (!place || ((allowed >> slot) & 1u)) continue;
+        m_keyFrameRequests.erase(place->source().ssrc);
+        out.push_back(std::move(place));
     }
-    if (streams.empty()) return;
-    std::weak_ptr<VoIPSession> owner;
-    {
-        std::lock_guard lock(m_lock);
-        owner = m_owner;
-    }
-    const uint32_t mask = clientConfigMask();
-    m_loop.post([owner, streams, mask] {
-        if (auto session = owner.lock())
-            VideoEngine::withAgent(session.get(),
-                                   [&](VideoEngine::Agent& agent) { agent.onVideoStreamsChanged(streams, mask); });
-    });
 }
 
-uint32_t Channel::clientConfigMask() const
+std::shared_ptr<ReceiveStream> Channel::receiveStream(uint32_t slot) const
 {
-    uint32_t streams;
-    {
-        std::lock_guard lock(m_lock);
-        streams = m_videoSettings.receiveStreams;
-    }
-    streams = std::min<uint32_t>(std::max<uint32_t>(streams, 1), kSourceTypeCount);
-    return (1u << streams) - 1;
+    if (slot >= kSourceTypeCount) return nullptr;
+    std::lock_guard lock(m_slotsLock);
+    return m_places[slot];
+}
+
+void Channel::setRenderClockForTests(RateMeter::Clock clock)
+{
+    std::lock_guard lock(m_lock);
+    m_renderClock = std::move(clock);
 }
 
 void Channel::stopReceiving()
 {
+    std::vector<std::shared_ptr<ReceiveStream>> out;
+    {
+        std::lock_guard lock(m_slotsLock);
+        for (auto& place : m_places)
+            if (place) out.push_back(std::move(place));
+        m_keyFrameRequests.clear();
+    }
+    try {
+        for (auto& stream : out) stream->stop();
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to close receiving streams: %s", e.what());
+    }
+    m_flows = {-1, -1, -1};
+}
+
+void Channel::onTransportSelected(int32_t transportType, bool selected)
+{
+    if (transportType != 2) return;
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    boost::asio::post(engine->eventLoop(), [weak, selected] {
+        auto self = std::static_pointer_cast<Channel>(weak.lock());
+        if (!self || self->isStopped()) return;
+        LOG_EVT(selected ? "Channel(id=%u) is connected to p2p" : "Channel(id=%u) is disconnected from p2p",
+                self->m_id);
+        self->m_p2p = selected;
+        self->m_flows = {-1, -1, -1};
+        self->onFlowsChanged(1);
+        self->onSlotMask(0xFFFF);
+        self->configure();
+    });
+}
+
+// Render streams: the renderer keeps them by source type and lends their pictures by tile.
+
+void Channel::registerStream(RenderStream* stream)
+{
+    m_renderer->registerStream(stream);
+}
+
+void Channel::unregisterStream(RenderStream* stream)
+{
+    m_renderer->unregisterStream(stream);
+}
+
+void Channel::setFrameReady()
+{
+    m_renderer->setFrameReady();
+}
+
+std::shared_ptr<Frame> Channel::lockRenderFrame(uint32_t sourceType)
+{
     std::lock_guard lock(m_slotsLock);
-    for (auto& [slot, entry] : m_slots)
-        if (entry.stream && m_call) m_call->DestroyVideoReceiveStream(entry.stream);
-    m_slots.clear();
+    return m_renderer->lockFrame(m_router, int32_t(sourceType));
+}
+
+void Channel::releaseRenderFrame(const std::shared_ptr<Frame>& frame)
+{
+    if (!frame) return;
+    std::lock_guard lock(m_slotsLock);
+    m_renderer->releaseFrame(frame);
+}
+
+void Channel::PreviewSink::OnFrame(const Media::Video::VideoFrame& frame)
+{
+    // The camera's stream takes the own tile from the renderer's placeholder while it delivers.
+    if (!m_channel.m_previewAttached.exchange(true)) m_channel.m_previewStream->attach();
+    m_channel.m_previewStream->renderFrame(frame);
+}
+
+// The streams notice and the slot mask.
+
+void Channel::notifyStreamsChanged()
+{
+    std::weak_ptr<VoIPSession> session = owner();
+    std::lock_guard lock(m_notifyLock);
+    if (session.expired()) return;
+    if (!m_notifyEnabled) {
+        m_notifyPending = true;
+        return;
+    }
+    m_notifyEnabled = false;
+    m_notifyPending = false;
+    std::weak_ptr<MediaEngine> weak = weak_from_this();
+    m_loop.post([weak, session] {
+        auto self = std::static_pointer_cast<Channel>(weak.lock());
+        if (!self) return;
+        std::map<uint32_t, uint32_t> slots;
+        uint32_t mask = 0;
+        self->updateRenderSlots(slots, mask);
+        if (!slots.empty())
+            if (auto s = session.lock())
+                VideoEngine::withAgent(s.get(),
+                                       [&](VideoEngine::Agent& agent) { agent.onVideoStreamsChanged(slots, mask); });
+        self->enableStreamsNotification();
+    });
+}
+
+void Channel::enableStreamsNotification()
+{
+    bool pending;
+    {
+        std::lock_guard lock(m_notifyLock);
+        m_notifyEnabled = true;
+        pending = m_notifyPending;
+        m_notifyPending = false;
+    }
+    if (pending) notifyStreamsChanged();
+}
+
+void Channel::updateRenderSlots(std::map<uint32_t, uint32_t>& slots, uint32_t& renderedMask)
+{
+    std::lock_guard lock(m_slotsLock);
+    const uint32_t mask = m_slotMaskSet ? m_slotMask : allowedSlotMask();
+    const uint32_t initial = m_slotMaskSet ? m_activeSlotMask : mask;
+    Renderer::Frames frames;
+    m_renderer->updateSlots(m_chain, m_router, initial, mask, frames, renderedMask);
+    for (const auto& [tile, frame] : frames)
+        if (frame && tile >= 0) slots.emplace(uint32_t(tile), frame->owner());
+}
+
+void Channel::onSlotMask(uint32_t mask)
+{
+    uint32_t active = 0, count = 0;
+    bool changed;
+    {
+        std::lock_guard lock(m_slotsLock);
+        m_slotMask = mask;
+        m_slotMaskSet = true;
+        for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot)
+            if ((mask >> slot) & 1u) ++count;
+        m_slotCount = count;
+        active = m_router.activeSlotMask(mask, count);
+        if (m_p2p.load()) active = mask & ((1u << kSourceTypeCount) - 1);
+        changed = active != m_activeSlotMask;
+        if (changed) m_activeSlotMask = active;
+    }
+    if (!changed) return;
+    LOG_EVT("Channel(id=%u): number of streams is %u(0x%x) and mask(0x%x)", m_id, count, mask, active);
+    notifyStreamsChanged();
+}
+
+uint32_t Channel::activeSlotMask() const
+{
+    std::lock_guard lock(m_slotsLock);
+    return m_activeSlotMask;
 }
 
 void Channel::announceClientConfig()
@@ -244,19 +551,30 @@ void Channel::announceClientConfig()
         if (!m_haveSettings) return;
         settings = m_videoSettings;
     }
-    const uint32_t mask = clientConfigMask();
+    uint32_t mask;
+    std::map<uint32_t, uint32_t> owners;
+    std::map<uint32_t, int32_t> requested;
+    {
+        std::lock_guard lock(m_slotsLock);
+        mask = m_slotMaskSet ? m_slotMask & ((1u << kSourceTypeCount) - 1) : allowedSlotMask();
+        owners = m_slotOwners;
+        // The settings ask per position of the routed chain; the first request for a slot wins.
+        for (const auto& [key, quality] : settings.sourcesQuality) {
+            int32_t slot = m_slotMaskSet ? m_router.slotAt(key) : (key < kSourceTypeCount ? int32_t(key) : -1);
+            if (slot < 0 && key == 0) slot = 0;
+            if (slot >= 0 && slot < int32_t(kSourceTypeCount)) requested.emplace(uint32_t(slot), quality);
+        }
+    }
     // The lower of two qualities is the larger number.
     const int32_t allowed = renderStats().quality;
     const int32_t q = std::max(qualityTypeForSize(settings.minTileSize), allowed);
     const int32_t p = std::max(qualityTypeForSize(settings.maxTileSize), allowed);
-    std::map<uint32_t, int32_t> requested;
-    for (const auto& [key, quality] : settings.sourcesQuality)
-        if (key < kSourceTypeCount) requested[key] = quality;
     m_sourcesQuality.update(int32_t(settings.viewLayout), q, p, mask, requested);
     ClientConfig config;
     config.mask = mask;
     config.txQuality = m_sendQuality.load();
     config.slots = m_sourcesQuality.activeSlots();
+    config.locks = owners;
     updateClientConfig(config);
 }
 
@@ -279,18 +597,53 @@ void Channel::onStatsTimer()
 {
     if (isStopped()) return;
     ChannelStats stats;
-    m_sendStream->captureStats(stats.send, stats.capture);
-    m_sendStream->checkNoPicture();
-    if (m_forcedCaptureOveruse) stats.capture.reduce();
+    stats.p2p = m_p2p.load();
     {
-        // Each slot that receives pictures, under the quality type of their size.
+        // A request lives through one tick (marked) and goes at the next.
         std::lock_guard lock(m_slotsLock);
-        for (const auto& entry : m_slots) {
-            const ReceiveSlot::Rates r = entry.second.sink->rates();
-            if (r.received > 0 && r.size.width && r.size.height)
-                stats.render.add(uint32_t(r.received), uint32_t(std::max(r.rendered, 0)), qualityTypeForSize(r.size));
+        for (auto it = m_keyFrameRequests.begin(); it != m_keyFrameRequests.end();) {
+            if (it->second) {
+                it = m_keyFrameRequests.erase(it);
+            } else {
+                it->second = true;
+                ++it;
+            }
         }
     }
+    const uint32_t own = ownSessionId();
+    if (own != 0) {
+        if (!tick(1000)) announceClientConfig();
+        m_renderer->checkSelfStream();
+    }
+    m_sendStream->captureStats(stats.send, stats.capture);
+    m_sendStream->checkNoPicture();
+    {
+        // Each shown slot's stream: its counters, and its received and rendered rates under the
+        // quality asked for the slot.
+        std::lock_guard lock(m_slotsLock);
+        const uint32_t mask = m_slotMaskSet ? m_slotMask : allowedSlotMask();
+        for (uint32_t slot = 0; slot < kSourceTypeCount; ++slot) {
+            const auto& stream = m_places[slot];
+            if (!stream || !((mask >> slot) & 1u)) continue;
+            // Slot 0 fills entry 0; another slot the entry of its owner's chain position.
+            int32_t p = int32_t(slot);
+            if (slot != 0 && m_slotMaskSet) {
+                p = m_router.positionOf(stream->source().owner);
+                if (p < 1) {
+                    LOG_FLT("Failed to find front type for stream owner(%u)", stream->source().owner);
+                    if (p == -1) continue;
+                }
+            }
+            StreamStats& entry = stats.receive[size_t(p)];
+            stream->stats(entry);
+            if (stream->source().owner == own) continue;
+            if (entry.width && entry.height && entry.frameRate)
+                stats.render.add(entry.frameRate, entry.renderedRate, m_sourcesQuality.quality(slot));
+        }
+    }
+    if (!m_mediaAttached) choosePrimaryBySpeakerRank();
+    if (m_forcedCaptureOveruse) stats.capture.reduce();
+    if (m_forcedRenderOveruse) stats.render.reduce();
     std::optional<NetworkTotals> network;
     {
         std::lock_guard lock(m_lock);
@@ -300,7 +653,9 @@ void Channel::onStatsTimer()
     onRenderStats(stats.render);
     onNetworkStats(network);
     stats.captureDownscaled = isCaptureDownscaled();
+    const QualityStats measured = stats.render;
     stats.render = renderStats();
+    stats.render.entries = measured.entries;
     m_stats = stats;
     std::weak_ptr<MediaEngine> weak = weak_from_this();
     m_loop.post([weak] {
@@ -376,14 +731,60 @@ void Channel::configure()
         if (!engine) return;
         m_call = engine->createCall();
     }
-    RtcpObserver::setTransport(transport, false);
+    const bool p2p = m_p2p.load();
+    if (p2p) {
+        MTE::DualRTPTransport* pair = this->transport();
+        if (pair && pair->direct()) transport = &pair->adapter();
+    }
+    RtcpObserver::setTransport(transport, p2p);
     RtcpObserver::setSsrc(owner, owner & 0xFF00);
+    // The view: the relay and the renderer, in the order the settings give them.
+    const bool first = !m_rendererStarted;
+    if (first) {
+        m_rendererStarted = true;
+        m_renderer->start();
+        m_flows = {-1, -1, -1};
+    }
+    m_ownVideoCaptured = (settings.captureDevice != Device{} && settings.captureCapability != DevCapability{}) ||
+                         settings.externalCapture;
+    if (owner != sessionId()) {
+        LOG_EVT("Channel(id=%u) got sessionID=%u", m_id, owner);
+        setSessionId(owner);
+    }
+    if (first || settings.minTileSize != m_applied.minTileSize || settings.maxTileSize != m_applied.maxTileSize)
+        setViewFormat(settings.minTileSize, settings.maxTileSize);
+    const bool layoutChanged = first || settings.viewLayout != m_applied.viewLayout;
+    const bool viewChanged = settings.viewLayoutFlags != m_applied.viewLayoutFlags ||
+                             settings.receiveStreams != m_applied.receiveStreams ||
+                             settings.discardPrimary != m_applied.discardPrimary || settings.forceRefresh;
+    const bool conferenceOn = settings.conferenceMode && !m_applied.conferenceMode;
+    if (layoutChanged) resetRenderStats();
+    if (layoutChanged || viewChanged || conferenceOn) applyViewLayout(settings);
+    if (conferenceOn) syncSessions(owner);
+    if (first || settings.renderFormat != m_applied.renderFormat) {
+        for (const auto& place : m_places)
+            if (place) place->setRenderFormat(settings.renderFormat);
+        if (!first) LOG_EVT("Channel(id=%u) got render format: %s", m_id, pixelFormatName(settings.renderFormat));
+    }
+    m_renderer->setSelfViewStream(settings.selfViewStream);
+    m_renderer->setSelfMirroring(settings.selfMirroring);
+    m_applied = settings;
+    // Fewer streams allowed by the settings: the slots past them close.
+    {
+        std::vector<std::shared_ptr<ReceiveStream>> out;
+        {
+            std::lock_guard lock(m_slotsLock);
+            trimReceiveStreams(out);
+        }
+        for (auto& stream : out) stream->stop();
+    }
     announceClientConfig();
     setCaptureOveruseHandling(settings.captureOveruseHandling);
     setRenderOveruseHandling(settings.renderOveruseHandling);
     setForceCaptureOveruse(settings.captureOveruse);
     setForceRenderOveruse(settings.renderOveruse);
     m_forcedCaptureOveruse = settings.captureOveruse;
+    m_forcedRenderOveruse = settings.renderOveruse;
     SendStreamSettings next = m_sendStream->settings();
     next.device = settings.captureDevice;
     next.capability = settings.captureCapability;
@@ -397,6 +798,7 @@ void Channel::configure()
     next.captureCallback = settings.captureCallback;
     next.preview = settings.selfViewStream;
     next.captureScale = m_captureScale;
+    next.p2p = p2p;
     if (!(next != m_sendStream->settings())) return;
     try {
         m_sendStream->configure(next);
@@ -406,20 +808,287 @@ void Channel::configure()
     }
 }
 
+// Presenters and the view.
+
+namespace {
+
+std::string chainText(const std::vector<uint32_t>& items)
+{
+    std::string out;
+    char cell[16];
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::snprintf(cell, sizeof cell, i == 0 ? " [%5u]" : " (%5u)", items[i]);
+        out += cell;
+    }
+    return out;
+}
+
+} // namespace
+
+PresentersRelay::Sessions Channel::getSessions()
+{
+    if (auto session = owner().lock()) return session->getController().getSessions();
+    return {};
+}
+
+std::map<uint32_t, uint32_t> Channel::slotOwners() const
+{
+    std::lock_guard lock(m_slotsLock);
+    return m_slotOwners;
+}
+
+RouterState Channel::routerState() const
+{
+    std::lock_guard lock(m_slotsLock);
+    return m_router;
+}
+
+void Channel::onSessionsUpdate(uint32_t sessionId)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    boost::asio::post(engine->eventLoop(), [self, sessionId] {
+        if (self->isStopped()) return;
+        bool conference, attached;
+        {
+            std::lock_guard lock(self->m_lock);
+            conference = self->m_videoSettings.conferenceMode;
+            attached = self->m_mediaAttached;
+        }
+        if (conference && !attached) {
+            const Sessions kept = self->getSessions();
+            const uint32_t own = self->ownSessionId();
+            auto& list = self->m_localPresenters;
+            if (!kept.count(sessionId)) {
+                if (!list.empty() && list.front() == sessionId) list.erase(list.begin());
+                if (!list.empty()) {
+                    self->makePrimaryPresenter(list.front());
+                } else if (!kept.empty()) {
+                    uint32_t pick = own;
+                    for (const auto& [id, info] : kept)
+                        if (id != own) {
+                            pick = id;
+                            break;
+                        }
+                    self->makePrimaryPresenter(pick);
+                }
+            } else if (kept.count(own) && (kept.size() == 1 || sessionId != own) &&
+                       (self->m_frontChain.empty() || self->m_frontChain.front() == own)) {
+                self->makePrimaryPresenter(sessionId);
+            }
+        }
+        self->syncSessions(sessionId);
+    });
+}
+
+void Channel::makePrimaryPresenter(uint32_t sessionId)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    boost::asio::post(engine->eventLoop(), [self, sessionId] {
+        if (self->m_mediaAttached) return;
+        auto& list = self->m_localPresenters;
+        list.erase(std::remove(list.begin(), list.end(), sessionId), list.end());
+        list.insert(list.begin(), sessionId);
+        self->m_presenterTicks = 0;
+        self->setPrimaryPresenter(sessionId);
+    });
+}
+
+void Channel::choosePrimaryBySpeakerRank()
+{
+    if (++m_presenterTicks <= 2) return;
+    const uint32_t own = ownSessionId();
+    uint32_t best = 0;
+    int32_t rank = 0;
+    for (const auto& [id, info] : getSessions())
+        if (id != own && info.speakerRank != 0 && info.speakerRank > rank) {
+            best = id;
+            rank = info.speakerRank;
+        }
+    if (best && (m_localPresenters.empty() || m_localPresenters.front() != best)) makePrimaryPresenter(best);
+}
+
+void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
+{
+    const uint32_t own = ownSessionId();
+    // 1. The own tile: shown by the renderer from the camera, never asked of the server.
+    PresentersChain copy = chain;
+    int32_t ownTile = -1;
+    for (size_t i = 0; i < copy.items.size(); ++i) {
+        const uint32_t item = i == 0 && chain.primaryId != 0 && !chain.discardPrimary ? chain.primaryId : copy.items[i];
+        if (item == own && own != 0) {
+            ownTile = int32_t(i);
+            break;
+        }
+    }
+    if (ownTile > 0) copy.items[size_t(ownTile)] = 0;
+    // 2-3. Route a copy outside the lock.
+    RouterState router;
+    {
+        std::lock_guard lock(m_slotsLock);
+        router = m_router;
+    }
+    routeStreams(router, copy);
+    const PresentersChain ordered = router.slotOrderedChain();
+    // 4. The slot mask and the slot owners.
+    uint32_t mask = chain.discardPrimary ? 0 : 1u;
+    std::map<uint32_t, uint32_t> owners;
+    for (size_t i = 0; i < ordered.items.size() && i < kSourceTypeCount; ++i)
+        if (ordered.items[i] != 0) {
+            owners[uint32_t(i)] = ordered.items[i];
+            mask |= 1u << i;
+        }
+    LOG_EVT("Channel(id=%u): presenters back chain is%s", m_id, chainText(ordered.items).c_str());
+    // 5. The front chain, reported upward on a change.
+    std::vector<uint32_t> front = chain.items;
+    if (!front.empty() && chain.primaryId != 0 && !chain.discardPrimary) front[0] = chain.primaryId;
+    if (front != m_frontChain) {
+        LOG_EVT("Channel(id=%u): presenters front chain is%s", m_id, chainText(front).c_str());
+        if (auto session = owner().lock()) {
+            const uint64_t size = stackSize();
+            m_frontChain = front;
+            onStackSizeChanged(viewLayout, size);
+            m_loop.post([weak = std::weak_ptr<VoIPSession>(session), viewLayout, front, size] {
+                if (auto s = weak.lock())
+                    VideoEngine::withAgent(s.get(), [&](VideoEngine::Agent& agent) {
+                        agent.onPresentersChainChanged(int32_t(viewLayout), front, uint32_t(size));
+                    });
+            });
+        }
+    }
+    // 6. Store, and close the slots the chain no longer names.
+    std::vector<std::shared_ptr<ReceiveStream>> out;
+    bool rewinding = false;
+    {
+        std::lock_guard lock(m_slotsLock);
+        m_chain = copy;
+        m_router = router;
+        m_slotOwners = owners;
+    }
+    onSlotMask(mask);
+    m_renderer->setSelfSlot(ownTile);
+    {
+        std::lock_guard lock(m_slotsLock);
+        trimReceiveStreams(out);
+        const size_t n = std::min<size_t>(ordered.items.size(), kSourceTypeCount);
+        for (size_t slot = 1; slot < n; ++slot) {
+            auto& place = m_places[slot];
+            if (place && ordered.items[slot] == 0) {
+                m_keyFrameRequests.erase(place->source().ssrc);
+                out.push_back(std::move(place));
+            }
+        }
+        if (chain.rewinding) {
+            rewinding = true;
+            for (size_t slot = 1; slot < n; ++slot)
+                if (m_places[slot] && m_places[slot]->source().owner == ordered.items[slot])
+                    m_places[slot]->markUpdated();
+        }
+    }
+    if (rewinding) notifyStreamsChanged();
+    // 7-8.
+    for (auto& stream : out) stream->stop();
+    announceClientConfig();
+}
+
+void Channel::onStackSizeChanged(uint32_t viewLayout, uint64_t size)
+{
+    if (int64_t(size) == m_reportedStackSize) return;
+    LOG_EVT("Presenters stack changed: size=%llu", static_cast<unsigned long long>(size));
+    auto session = owner().lock();
+    if (!session) return;
+    m_reportedStackSize = int64_t(size);
+    m_loop.post([weak = std::weak_ptr<VoIPSession>(session), viewLayout, size] {
+        if (auto s = weak.lock())
+            VideoEngine::withAgent(s.get(), [&](VideoEngine::Agent& agent) {
+                agent.onVideoPresentersStackUpdated(viewLayout, uint32_t(size));
+            });
+    });
+}
+
+void Channel::onRewindingEnded()
+{
+    if (auto session = owner().lock())
+        m_loop.post([weak = std::weak_ptr<VoIPSession>(session)] {
+            if (auto s = weak.lock())
+                VideoEngine::withAgent(s.get(), [](VideoEngine::Agent& agent) { agent.onVideoRewindingEnded(); });
+        });
+}
+
+void Channel::applyViewLayout(const VideoEngine::Settings& settings)
+{
+    if (!settings.conferenceMode) return;
+    LOG_EVT("Channel(id=%u) got %s view layout: streams=%u, primary_discard=%d, flags=0x%x, force=%d", m_id,
+            viewLayoutName(settings.viewLayout), settings.receiveStreams, settings.discardPrimary ? 1 : 0,
+            settings.viewLayoutFlags, settings.forceRefresh ? 1 : 0);
+    m_frontChain.clear();
+    setViewLayout(settings.viewLayout, settings.viewLayoutFlags,
+                  std::min<uint32_t>(renderStats().streamLimit, settings.receiveStreams), settings.discardPrimary,
+                  settings.forceRefresh);
+}
+
+void Channel::setViewFormat(const VideoSize& minTile, const VideoSize& maxTile)
+{
+    LOG_EVT("Channel(id=%u) got view format: min_tile=(%u,%u), max_tile=(%u,%u)", m_id, minTile.width, minTile.height,
+            maxTile.width, maxTile.height);
+    const int32_t minQ = qualityTypeForSize(minTile), maxQ = qualityTypeForSize(maxTile);
+    if (minQ == m_minTileQuality && maxQ == m_maxTileQuality) return;
+    m_minTileQuality = minQ;
+    m_maxTileQuality = maxQ;
+    LOG_EVT("Channel(id=%u) updated quality to max=%s and min=%s", m_id, qualityTypeName(maxQ), qualityTypeName(minQ));
+}
+
 void Channel::onPictureLossRequest(uint32_t) {}
 
-void Channel::onFlowsRequested(uint32_t flows)
+void Channel::onFlowsChanged(uint32_t mask)
 {
+    bool wasOn = false;
+    for (int32_t f : m_flows) wasOn = wasOn || f > 0;
+    bool changed = false;
+    for (int32_t j = 0; j < 3; ++j) {
+        const int32_t c = int32_t(mask & (1u << j));
+        if (c == m_flows[size_t(j)]) continue;
+        LOG_EVT("Channel(id=%u): %s flow is %s", m_id, qualityTypeName(j), c ? "enabled" : "disabled");
+        m_flows[size_t(j)] = c;
+        changed = true;
+    }
+    if (!changed) return;
+    bool on = false;
+    int32_t enabled = 0;
+    for (int32_t j = 0; j < 3; ++j)
+        if (m_flows[size_t(j)] > 0) {
+            on = true;
+            enabled |= 1 << j;
+        }
+    if (on != wasOn) {
+        LOG_EVT("Channel(id=%u): flow is %s", m_id, on ? "enabled" : "disabled");
+        m_loop.post([session = owner(), on] {
+            if (auto s = session.lock())
+                VideoEngine::withAgent(s.get(),
+                                       [on](VideoEngine::Agent& agent) { agent.onVideoStreamingStatusChanged(on); });
+        });
+    }
     try {
-        m_sendStream->setEnabledFlows(int32_t(flows));
+        m_sendStream->setEnabledFlows(enabled);
     } catch (const std::exception& e) {
-        LOG_FLT("Channel(id=%u) failed to enable flows 0x%x: %s", m_id, flows, e.what());
+        LOG_FLT("Channel(id=%u) failed to enable flows 0x%x: %s", m_id, uint32_t(enabled), e.what());
     }
 }
 
-void Channel::onSlotMaskChanged(uint32_t mask)
+void Channel::onRenderStreamLimitChanged()
 {
-    m_slotMask = mask;
+    // Fewer streams allowed: the slots past the limit close.
+    m_streamLimit = renderStats().streamLimit;
+    std::vector<std::shared_ptr<ReceiveStream>> out;
+    {
+        std::lock_guard lock(m_slotsLock);
+        trimReceiveStreams(out);
+    }
+    for (auto& stream : out) stream->stop();
+    announceClientConfig();
 }
 
 } // namespace qv::ViE

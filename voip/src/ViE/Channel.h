@@ -1,36 +1,59 @@
 #pragma once
 // qv::ViE::Channel: the video of one call, the call's media engine of type 8. The engine numbers
-// and registers it (Engine::createChannel); it owns the call's media-layer Call and the send
-// stream, which it configures from the session's applied video settings on the engine's loop:
-// camera and capability from the facade, the owner id from the bridge session id, the transport
-// of the call's video. The bridge's RTCP reaches the RTCP observer (its flow requests enable the
-// send stream's layers) and the media-layer Call (NACK and PLI of the sent layers). Its statistics
-// Video events go to the session's facade agent on the service loop. The statistics tick fills the send layers and capture statistics, then runs the
-// no-picture alarm. Receive: the bridge's RTP for a slot (SSRC: the slot, then bits 8-15 of our
-// session id, on the wire) gets a receive stream and a ReceiveSlot on the engine's loop, whose
-// last decoded picture lockRenderFrame lends out; other SSRCs are dropped. The client config
-// (shown slots, their qualities, the send quality) is announced to the bridge at each
-// configuration, at a new slot and at a change of the allowed render quality. A new slot stream
-// reaches the facade's agent as the map of slots to their senders' peer ids with the shown mask.
+// and registers it (Engine::createChannel); it owns the call's media-layer Call, the send stream
+// and up to 25 receive streams, one per conference slot. The send stream is configured from the
+// session's applied video settings on the engine's loop: camera and capability from the facade,
+// the owner id from the bridge session id, the transport of the call's video; the camera's
+// pictures also go to the self render stream (source type 256), the local preview.
+// Receive (the engine's loop): a slot's RTP names the slot in the SSRC's first wire byte, bits
+// 8-15 of our session id in the second, and the sender (28 bits) with the bss bit in the first
+// CSRC; with peer-to-peer up, the SSRC's bytes (little-endian) name the sender instead. A source
+// new to its slot opens a receive stream when the packet starts a VP8 key frame (or the source is
+// bss, or peer-to-peer is up); otherwise a picture-loss request goes out, at most once per age
+// period of the key-frame request map (the statistics tick marks, then erases). Receive streams
+// are render streams: the UI locks a slot's picture (lockRenderFrame), counted per picture, and
+// the writer never waits. The first new picture of a stream raises the streams notice: at most
+// one is outstanding; the facade's agent hears the slots with new pictures and their owners on the
+// service loop, then the notice is enabled again. The bridge's RTCP reaches the RTCP observer
+// (APP subtype 2: the flows to send, one state per quality type) and the media-layer Call.
+// The client config (the slot mask, per-slot qualities, the send quality, slot -> owner locks)
+// goes to the bridge at each configuration, new stream, send-quality and render-limit change.
+// Locks: the channel lock (m_slotsLock: places, key-frame map, slot masks, the render registry)
+// before the notification lock; receive streams are started and stopped outside both.
 
 #include "MediaEngine.h"
+#include "Media/Video/VideoSinkInterface.h"
 #include "ViE/Engine.h"
 #include "ViE/OveruseObserver.h"
-#include "ViE/ReceiveSlot.h"
+#include "ViE/PresentersChain.h"
+#include "ViE/PresentersRelay.h"
+#include "ViE/ReceiveStream.h"
+#include "ViE/RenderStream.h"
+#include "ViE/Renderer.h"
+#include "ViE/RouterState.h"
 #include "ViE/RtcpObserver.h"
 #include "ViE/SendStream.h"
 #include "ViE/SourcesQuality.h"
 #include "ViE/VideoEngine.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace qv::ViE {
 
-class Channel final : public MediaEngine, public ChannelTicker, private RtcpObserver, private OveruseObserver {
+class Channel final : public MediaEngine,
+                      public ChannelTicker,
+                      public PresentersRelay,
+                      public RenderStreamHost,
+                      private Renderer::Owner,
+                      private RtcpObserver,
+                      private OveruseObserver {
 public:
     Channel(uint32_t id, ASIO::EventLoop& serviceLoop);
     ~Channel() override;
@@ -39,8 +62,13 @@ public:
 
     // From the facade, any thread: keeps the settings and posts a configuration.
     void setVideoSettings(const VideoEngine::Settings& settings);
+    // The same, returning once the engine's loop applied them (never from that loop). After the
+    // stop, both only log that the channel is stopped.
+    void setup(const VideoEngine::Settings& settings);
     VideoEngine::Settings videoSettings() const;
 
+    // The UI, any thread: the picture of a slot (0-24; 256 the own preview), the same record while
+    // locked, counted; a release per lock gives it back to its stream.
     std::shared_ptr<Frame> lockRenderFrame(uint32_t sourceType);
     void releaseRenderFrame(const std::shared_ptr<Frame>& frame);
     void setSendQuality(int32_t quality);
@@ -50,33 +78,89 @@ public:
     // A camera that failed to start (flag 1: after every failback) goes to the session's agent.
     void notifyCaptureDevice(const Device& device, const DevCapability& capability, int flag);
 
+    // The streams notice (any thread): sent when enabled, else marked pending; enabling again
+    // sends a pending one.
+    void notifyStreamsChanged() override;
+    void enableStreamsNotification();
+    // The slots whose stream has a picture new since the last call (slot -> owner) and the
+    // rendered mask (the active slots).
+    void updateRenderSlots(std::map<uint32_t, uint32_t>& slots, uint32_t& renderedMask);
+    // The slot mask of the shown slots (the routed chain's; 0xFFFF with peer-to-peer).
+    void onSlotMask(uint32_t mask);
+    uint32_t activeSlotMask() const;
+    // The enabled flows (bit j: quality type j) from the bridge's APP entry or the peer-to-peer switch.
+    void onFlowsChanged(uint32_t mask);
+    // The receive stream of a slot (tests and statistics).
+    std::shared_ptr<ReceiveStream> receiveStream(uint32_t slot) const;
+    std::shared_ptr<RenderStream> previewStream() const { return m_previewStream; }
+    // The slot -> owner map of the last chain, and a copy of the router state.
+    std::map<uint32_t, uint32_t> slotOwners() const;
+    RouterState routerState() const;
+
+    // PresentersRelay: the sessions of the call's conference, the chains of its layout (any
+    // thread that changed the relay; the engine's loop here).
+    void onSessionsUpdate(uint32_t sessionId) override; // posts
+    Sessions getSessions() override;
+    void onChainChanged(uint32_t viewLayout, const PresentersChain& chain) override;
+    void onStackSizeChanged(uint32_t viewLayout, uint64_t size) override;
+    void onRewindingEnded() override;
+    bool showsSelf() const override { return m_ownVideoCaptured.load(); }
+    // Tests: the pool and clock of the render streams made from now on.
+    void setRenderClockForTests(RateMeter::Clock clock);
+
     // MediaEngine, on the service loop.
     void setDestination(const Endpoint& endpoint) override;
     void stop() override;
     void onRTPPacket(const uint8_t* data, uint32_t length) override;
     void onRTCPPacket(const uint8_t* data, uint32_t length) override;
+    void onTransportSelected(int32_t transportType, bool selected) override;
     int32_t localPort() const override { return -1; }
 
     // ChannelTicker: the engine's timer, on a worker, engine lock held.
     void onStatsTimer() override;
 
+    // RenderStreamHost: the render streams of the slots and the preview, for the renderer.
+    void registerStream(RenderStream* stream) override;
+    void unregisterStream(RenderStream* stream) override;
+    void setFrameReady() override;
+
 private:
+    class PreviewSink final : public Media::Video::VideoSinkInterface {
+    public:
+        explicit PreviewSink(Channel& channel) : m_channel(channel) {}
+        void OnFrame(const Media::Video::VideoFrame& frame) override;
+
+    private:
+        Channel& m_channel;
+    };
+
     void postConfigure();
     void configure(); // the engine's loop
     void onPictureLossRequest(uint32_t mediaSsrc) override;
-    void onFlowsRequested(uint32_t flows) override;
-    void onSlotMaskChanged(uint32_t mask) override;
+    void onFlowsRequested(uint32_t flows) override { onFlowsChanged(flows); }
+    void onSlotMaskChanged(uint32_t mask) override { onSlotMask(mask); }
     void onOveruseChanged(uint32_t mask) override;
     void onCaptureScaleChanged(float scale) override;
     void onRenderQualityChanged() override { announceClientConfig(); }
-    void onRenderStreamLimitChanged() override {}
+    void onRenderStreamLimitChanged() override;
     void readNetworkTotals(); // the service loop
     // The engine's loop.
     void onSlotPacket(const std::vector<uint8_t>& packet);
+    void handleSlotPacket(const std::vector<uint8_t>& packet); // throws for a packet of no known source
+    void openReceiveStream(const StreamSource& source);
+    void trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out); // channel lock held
+    void deliverPacket(const uint8_t* data, size_t length);
     void stopReceiving();
     void announceClientConfig();
-    void reportStreams();              // the session's agent hears of the slots with a stream
-    uint32_t clientConfigMask() const; // the first receiveStreams slots of the settings
+    bool slotWanted(uint32_t slot) const; // channel lock held
+    uint32_t allowedSlotMask() const;     // the slots the settings' number of streams keeps open
+    uint32_t ownSessionId() const { return m_ownSid.load(); }
+    uint32_t ownPeerId() const override { return m_ownSid.load(); }
+    void applyViewLayout(const VideoEngine::Settings& settings);
+    void setViewFormat(const VideoSize& minTile, const VideoSize& maxTile);
+    void makePrimaryPresenter(uint32_t sessionId); // posts
+    void choosePrimaryBySpeakerRank();
+    std::weak_ptr<VoIPSession> owner() const;
 
     const uint32_t m_id;
     mutable std::mutex m_lock; // the settings and what the service loop hands over below
@@ -86,22 +170,54 @@ private:
     uint32_t m_ownerId = 0;
     std::weak_ptr<VoIPSession> m_owner;
     std::optional<NetworkTotals> m_networkTotals; // as last read on the service loop
-    struct Slot {
-        std::shared_ptr<ReceiveSlot> sink;
-        Media::Video::VideoReceiveStream* stream = nullptr; // owned by m_call
-    };
-    mutable std::mutex m_slotsLock; // m_slots; its streams are touched on the engine's loop only
-    std::map<uint32_t, Slot> m_slots;
+    // The channel lock.
+    mutable std::mutex m_slotsLock;
+    std::array<std::shared_ptr<ReceiveStream>, kSourceTypeCount> m_places{};
+    std::map<uint32_t, bool> m_keyFrameRequests; // SSRC -> age mark
+    mutable RouterState m_router;                // its slot-ordered chain is rebuilt on reading
+    PresentersChain m_chain;                     // the last received
+    uint32_t m_slotMask = 0;
+    uint32_t m_slotCount = 0;
+    uint32_t m_activeSlotMask = 0;
+    bool m_slotMaskSet = false;                // a chain or the peer-to-peer switch gave one
+    std::map<uint32_t, uint32_t> m_slotOwners; // slot -> owner session id (locks in the client config)
+    // The notification lock.
+    std::mutex m_notifyLock;
+    bool m_notifyEnabled = true;
+    bool m_notifyPending = false;
     // The engine's loop only.
     SourcesQuality m_sourcesQuality;
-    bool m_foreignLogged = false;
+    std::set<std::string> m_refusalsLogged; // one line per kind of refused packet
     std::unique_ptr<Media::Streams::Call> m_call;
+    std::shared_ptr<RenderStream> m_selfStream;    // the renderer's own-tile placeholder
+    std::shared_ptr<RenderStream> m_previewStream; // the camera's pictures, registered while it delivers
+    std::atomic<bool> m_previewAttached{false};
+    std::shared_ptr<Renderer> m_renderer;
+    bool m_rendererStarted = false;
+    PreviewSink m_previewSink{*this};
+    // Presenters (the engine's loop).
+    std::vector<uint32_t> m_frontChain;      // the last reported
+    std::vector<uint32_t> m_localPresenters; // front first, while the video media is not attached
+    uint32_t m_presenterTicks = 0;
+    int64_t m_reportedStackSize = -1;
+    bool m_layoutApplied = false;
+    VideoEngine::Settings m_applied; // what configure applied of the view
+    int32_t m_minTileQuality = 0, m_maxTileQuality = 0;
+    // The bridge feeds every slot, so placeholder presenters (the video media not attached) are
+    // never made here.
+    const bool m_mediaAttached = true;
     std::shared_ptr<SendStream> m_sendStream;
     ChannelStats m_stats; // the last statistics tick's
-    uint32_t m_slotMask = 0;
     float m_captureScale = OveruseObserver::fullCaptureScale;
     bool m_forcedCaptureOveruse = false;
+    bool m_forcedRenderOveruse = false;
+    std::array<int32_t, 3> m_flows{-1, -1, -1}; // per quality type: -1 unknown, 0 off, else its bit
+    std::atomic<bool> m_p2p{false};
+    std::atomic<uint32_t> m_ownSid{0};
+    std::atomic<bool> m_ownVideoCaptured{false};
+    std::atomic<uint32_t> m_streamLimit{kSourceTypeCount}; // the overuse observer's, for the slots kept open
     std::atomic<int32_t> m_sendQuality{-1};
+    RateMeter::Clock m_renderClock;
 };
 
 } // namespace qv::ViE

@@ -22,6 +22,7 @@ std::shared_ptr<Engine> g_owner;
 Engine* g_instance = nullptr;
 std::chrono::milliseconds g_startLimit{10000};
 std::chrono::milliseconds g_syncLimit{10000};
+std::atomic<bool> g_ticks{true};
 
 } // namespace
 
@@ -29,6 +30,11 @@ void Engine::setLimitsForTests(std::chrono::milliseconds start, std::chrono::mil
 {
     g_startLimit = start;
     g_syncLimit = sync;
+}
+
+void Engine::setStatsTicksForTests(bool on)
+{
+    g_ticks = on;
 }
 
 Engine::Engine() : m_timer(m_loop) {}
@@ -223,6 +229,7 @@ void Engine::deinit()
 
 void Engine::startTimer()
 {
+    if (!g_ticks) return;
     m_timer.expires_after(std::chrono::seconds(1));
     m_timerArmed = true;
     auto self = shared_from_this();

@@ -97,6 +97,9 @@ public:
 
     // Tests: shorter limits than the 10 s of the product.
     static void setLimitsForTests(std::chrono::milliseconds start, std::chrono::milliseconds sync);
+    // Tests: no statistics ticks of the engine's own (for engines started from now on); the test
+    // ticks the channels itself.
+    static void setStatsTicksForTests(bool on);
 
 private:
     Engine();

@@ -29,6 +29,7 @@ Frame& Frame::operator=(const Frame& other)
     m_owner = other.m_owner;
     m_sourceType = other.m_sourceType;
     m_bss = other.m_bss;
+    m_sequence = other.m_sequence;
     m_block = other.m_block;
     m_size = other.m_size;
     m_data = nullptr;

@@ -57,6 +57,15 @@ public:
     void setSourceType(uint32_t type) { m_sourceType = type; }
     bool bss() const { return m_bss; }
     void setBss(bool bss) { m_bss = bss; }
+    // The render stream's number of the picture (one counter for the process).
+    uint64_t sequence() const { return m_sequence; }
+    void setSequence(uint64_t sequence) { m_sequence = sequence; }
+    // The size of a record without picture.
+    void setSize(uint32_t width, uint32_t height)
+    {
+        m_width = width;
+        m_height = height;
+    }
     // Plane 0, 1 or 2 (Y, U, V); null and -1 for any other index.
     const uint8_t* data(int plane) const { return plane >= 0 && plane < 3 ? m_planes[plane] : nullptr; }
     int32_t stride(int plane) const { return plane >= 0 && plane < 3 ? m_strides[plane] : -1; }
@@ -66,6 +75,7 @@ private:
     uint32_t m_owner = 0;
     uint32_t m_sourceType = kNoSourceType;
     bool m_bss = false;
+    uint64_t m_sequence = 0;
     Media::Video::I420Buffer::Ptr m_picture;
     const uint8_t* m_planes[3] = {nullptr, nullptr, nullptr};
     int32_t m_strides[3] = {-1, -1, -1};

@@ -319,6 +319,12 @@ void SendStream::chooseP2PCapability()
     m_captureCapability.height = bh;
 }
 
+void SendStream::clearPreviewSink()
+{
+    std::lock_guard lock(m_stateMutex);
+    m_previewSink = nullptr;
+}
+
 void SendStream::stopAndReset()
 {
     {

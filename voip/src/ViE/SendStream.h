@@ -102,6 +102,8 @@ public:
 
     // Bit L enables simulcast layer L (quality type L: 720p, 360p, 180p); 0 sends nothing.
     void setEnabledFlows(int32_t mask);
+    // No preview frames from now on (a call in progress has ended when this returns).
+    void clearPreviewSink();
     void setSendPaused(bool paused);
     EncoderParams computeEncoderParams(const DevCapability& capability, bool sizeFromCapability) const;
     // On the engine's loop: new encoder size after a capture size mismatch.

@@ -69,6 +69,11 @@ struct StreamStats {
     uint32_t deltaFrames = 0;
     uint32_t fractionLost = 0; // 0-255, as the last report said
     uint32_t uniqueNacks = 0;  // sequence numbers asked for
+    // A received stream's further counters.
+    uint64_t retransmittedBytes = 0;
+    uint32_t renderedRate = 0; // frames handed to the UI per second
+    uint32_t jitter = 0;
+    bool bss = false;
 };
 
 struct ChannelStats {

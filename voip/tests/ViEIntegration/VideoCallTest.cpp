@@ -13,7 +13,9 @@
 #include "MediaInstall.h"
 #include "OLCManager.h"
 #include "SBCInfo.h"
+#include "ViE/CaptureCallback.h"
 #include "ViE/Channel.h"
+#include "ViE/PresentersChain.h"
 #include "ViE/Engine.h"
 #include "ViE/Factory.h"
 #include "ViE/SendStream.h"
@@ -21,6 +23,7 @@
 #include "VoIPSession.h"
 
 #include "Media/Streams/Call.h"
+#include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/TestPattern.h"
 
 #include "TestSupport/LogCapture.h"
@@ -32,9 +35,12 @@
 #include <boost/asio/post.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -77,26 +83,63 @@ public:
     {
         call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, data, length, -1);
     }
-    void onRTCPPacket(const uint8_t*, uint32_t) override {}
-
-    // Sends the moving pattern at 640x360 as one more stream with the given SSRC.
-    void startSending(uint32_t ssrc)
+    // The relayed RTCP: picture-loss requests are counted by the SSRC they name, then the
+    // senders answer them.
+    void onRTCPPacket(const uint8_t* data, uint32_t length) override
     {
+        Media::Video::RtcpFeedback fb;
+        {
+            std::lock_guard lock(mutex);
+            rtcp.emplace_back(data, data + length);
+            if (Media::Video::RtcpFeedback::parse(data, length, fb) == Media::RTP::ParseError::None)
+                for (const auto& pli : fb.plis) ++plis[pli.mediaSsrc];
+        }
+        call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, data, length, -1);
+    }
+    size_t plisFor(uint32_t ssrc)
+    {
+        std::lock_guard lock(mutex);
+        return plis.count(ssrc) ? plis[ssrc] : 0;
+    }
+
+    // What a stream sends passes while open.
+    class Gate final : public Media::Streams::Transport {
+    public:
+        explicit Gate(Media::Streams::Transport& to) : to(to) {}
+        bool SendRtp(const uint8_t* p, size_t n, const Media::Streams::PacketOptions& o) override
+        {
+            return !open.load() || to.SendRtp(p, n, o);
+        }
+        bool SendRtcp(const uint8_t* p, size_t n) override { return to.SendRtcp(p, n); }
+        Media::Streams::Transport& to;
+        std::atomic<bool> open{true};
+    };
+
+    // Sends the moving pattern at 640x360 as one more stream with the given SSRC and CSRCs; its
+    // frame counters start at base.
+    Gate& startSending(uint32_t ssrc, std::vector<uint32_t> csrcs = {}, uint32_t base = 0)
+    {
+        gates.push_back(std::make_unique<Gate>(transport->adapter()));
         Media::Video::VideoSendStream::Config config;
         config.rtp.ssrcs = {ssrc};
         config.rtp.payload_type = 120;
-        config.send_transport = &transport->adapter();
+        config.rtp.csrcs = std::move(csrcs);
+        config.send_transport = gates.back().get();
         Media::Video::VideoSendStream::EncoderConfig encoder;
         encoder.streams.push_back({640, 360, 30, 800000, true});
         senders.push_back(call->CreateVideoSendStream(config, encoder));
+        bases.push_back(base);
         senders.back()->Start();
+        return *gates.back();
     }
     void sendFrame(uint32_t number)
     {
-        Media::Video::VideoFrame frame;
-        frame.buffer = Media::Video::TestPattern::Draw(640, 360, number);
-        frame.timestamp_us = int64_t(number) * 33333;
-        for (auto* sender : senders) sender->OnFrame(frame);
+        for (size_t i = 0; i < senders.size(); ++i) {
+            Media::Video::VideoFrame frame;
+            frame.buffer = Media::Video::TestPattern::Draw(640, 360, bases[i] + number);
+            frame.timestamp_us = int64_t(number) * 33333;
+            senders[i]->OnFrame(frame);
+        }
     }
 
     MediaTest::LoopThread& loop;
@@ -104,6 +147,11 @@ public:
     Layer layers[3]; // quality types 0, 1, 2
     std::unique_ptr<Media::Streams::Call> call;
     std::vector<Media::Video::VideoSendStream*> senders;
+    std::vector<std::unique_ptr<Gate>> gates;
+    std::vector<uint32_t> bases;
+    std::mutex mutex;
+    std::map<uint32_t, size_t> plis;
+    std::vector<std::vector<uint8_t>> rtcp; // as relayed to us
     qv::MTE::DualRTPTransport::Ptr transport;
 };
 
@@ -140,13 +188,13 @@ public:
     std::vector<uint32_t> overuse;
 };
 
-// Records the slot streams the channel reports.
+// Records the slots the channel's notices named with new pictures, and their owners.
 class StreamsAgent final : public ViETest::QuietAgent {
 public:
     void onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& s, uint32_t m) override
     {
         std::lock_guard lock(mutex);
-        streams = s;
+        for (const auto& [slot, owner] : s) streams[slot] = owner;
         mask = m;
         ++count;
     }
@@ -202,7 +250,7 @@ protected:
 
     // The call's video with the test camera through the facade, sent to the bridge once it asked
     // for all three flows.
-    std::shared_ptr<qv::ViE::Channel> startVideo(qv::VideoEngine& facade, uint16_t bridgePort)
+    std::shared_ptr<qv::ViE::Channel> startVideo(qv::VideoEngine& facade, uint16_t bridgePort, bool videoLine = false)
     {
         auto channel = addVideo();
         if (!channel) return nullptr;
@@ -218,7 +266,10 @@ protected:
             return nullptr;
         // VEXA subtype 2 from the bridge: 720p, 360p and 180p wanted.
         const std::string vexa = {'\x82', '\xcc', 0, 3, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
-        bridge.sendRaw(kSid, vexa, true);
+        if (videoLine)
+            bridge.sendRawVideo(kSid, vexa, true);
+        else
+            bridge.sendRaw(kSid, vexa, true);
         return channel;
     }
     // Runs fn on the video engine's loop and waits for it.
@@ -366,83 +417,707 @@ TEST_F(VideoCall, AStalledCameraGivesUpAfterEveryFailbackAndTellsTheAgent)
     EXPECT_TRUE(log.has(Log::EVT, "All capture failbacks have been done"));
 }
 
-TEST_F(VideoCall, AFarParticipantsSlotStreamArrivesThroughTheBridgeInARenderFrame)
+namespace {
+
+// The bridge's slot streams as a conference server sends them to us: the slot, then bits 8-15 of
+// our session id, on the wire; the sender in the first CSRC.
+constexpr uint32_t slotSsrc(uint32_t slot, uint32_t sid, uint32_t low = 0x11)
 {
-    const uint16_t portA = bridge.addParticipant("video", kSid, 77, {});
-    const uint16_t portB = bridge.addParticipant("video", 0x654321, 78, {});
-    FarSide far(loop, 0x654321, 78, kSid);
-    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
+    return slot << 24 | ((sid >> 8) & 0xFF) << 16 | low;
+}
+
+// A participant of the room: a session with its dispatcher, its video channel and its facade
+// with the test camera, on the video line of the bridge.
+// Each member's camera in a colour of its own: the pictures' chroma above the counter band.
+class Tint final : public qv::ViE::CaptureCallback {
+public:
+    Tint(uint8_t u, uint8_t v) : u(u), v(v) {}
+    bool onFrame(Media::Video::VideoFrame& frame) override
+    {
+        const Media::Video::I420Buffer& in = *frame.buffer;
+        auto out = Media::Video::I420Buffer::Copy(in.width(), in.height(), in.dataY(), in.strideY(), in.dataU(),
+                                                  in.strideU(), in.dataV(), in.strideV());
+        if (!out) return false;
+        const int rows = (in.height() - in.height() / 6) / 2 - 2;
+        for (int y = 0; y < rows; ++y) {
+            std::memset(out->mutableU() + size_t(y) * out->strideU(), u, size_t(out->chromaWidth()));
+            std::memset(out->mutableV() + size_t(y) * out->strideV(), v, size_t(out->chromaWidth()));
+        }
+        frame.buffer = out;
+        return true;
+    }
+    // The picture carries this colour (allowing for the codec).
+    bool shownIn(const Media::Video::I420Buffer& picture) const
+    {
+        const size_t x = size_t(picture.chromaWidth() / 4), y = size_t(picture.chromaHeight() / 4);
+        return std::abs(int(picture.dataU()[y * size_t(picture.strideU()) + x]) - u) < 24 &&
+               std::abs(int(picture.dataV()[y * size_t(picture.strideV()) + x]) - v) < 24;
+    }
+    const uint8_t u, v;
+};
+
+struct Member {
+    std::shared_ptr<qv::VoIPSession> session;
+    std::unique_ptr<qv::VideoEngine> facade;
+    std::shared_ptr<qv::ViE::Channel> channel;
+    uint32_t sid = 0;
+    RefObj::Ptr<Tint> tint;
+};
+
+std::string joinLine(uint32_t id)
+{
+    return "NOTIFY-JOIN " + std::to_string(id) +
+           " audio,video:p None 0 Speaker False Strict Relaxed False \"N\" 1 False 0 0 0 0 0 0 0 0 False 0\n";
+}
+
+// Everyone on the video lines of one room, the engine's own ticks off: the tests tick.
+class SlotStreams : public VideoCall {
+protected:
+    void SetUp() override
+    {
+        qv::ViE::Engine::setStatsTicksForTests(false);
+        VideoCall::SetUp();
+        bridge.addParticipant("room", kSid, 77, {});
+        portA = bridge.addVideo(kSid, {}, 120);
+    }
+    void TearDown() override
+    {
+        leaveMembers();
+        VideoCall::TearDown();
+        qv::ViE::Engine::setStatsTicksForTests(true);
+    }
+    // Three members (the fixture's session the first), each told of all three sessions; a layout
+    // (0 Sidebar, 1 Gallery) puts them in conference mode.
+    void joinMembers(std::optional<uint32_t> layout)
+    {
+        const uint32_t sids[3] = {kSid, 0x0234567, 0x0345678};
+        members.resize(3);
+        for (int i = 0; i < 3; ++i) {
+            Member& m = members[size_t(i)];
+            m.sid = sids[i];
+            uint16_t port = portA;
+            if (i == 0) {
+                m.session = session;
+            } else {
+                m.session = qv::OLCManager::instance().createSession(nullptr);
+                {
+                    std::lock_guard lock(m.session->sbcInfo()->lock);
+                    m.session->sbcInfo()->sid = m.sid;
+                    m.session->sbcInfo()->mediaKey = 80 + uint32_t(i);
+                }
+                bridge.addParticipant("room", m.sid, 80 + uint32_t(i), {});
+                port = bridge.addVideo(m.sid, {}, 120);
+            }
+            auto dispatcherOf = [&] {
+                return std::dynamic_pointer_cast<qv::MediaDispatcher>(
+                    qv::OLCManager::instance().getMediaDispatcher(m.session));
+            };
+            auto engine = loop.run([&] { return qv::MediaEngineFactory::current()->createVideoChannel(loop.loop); });
+            m.channel = std::dynamic_pointer_cast<qv::ViE::Channel>(engine);
+            ASSERT_TRUE(m.channel);
+            m.channel->setSession(m.session, m.session->sbcInfo());
+            dispatcherOf()->addEngine(8, m.channel);
+            loop.run([] {});
+            if (layout) {
+                std::string roster;
+                for (uint32_t sid : sids) roster += joinLine(sid);
+                loop.run([&] { m.session->getController().parseRT(roster + "NOTIFY-ENDOFJOINING\n", false); });
+            }
+            m.facade = std::make_unique<qv::VideoEngine>(m.session);
+            m.facade->setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                                       {640, 360, 30, qv::ViE::PF_I420, 0});
+            static const uint8_t colours[3][2] = {{60, 200}, {200, 60}, {200, 200}};
+            m.tint = RefObj::Ptr<Tint>::adopt(new Tint(colours[i][0], colours[i][1]));
+            m.facade->setCaptureCallback(qv::ViE::CaptureCallback::Ptr(m.tint.get()));
+            if (layout) m.facade->setViewLayout(*layout, 25, false, false);
+            m.facade->applySettings();
+            dispatcherOf()->setupVideo({"127.0.0.1", port});
+        }
+    }
+    // Whatever happened, the members leave before the fixture stops the engine.
+    void leaveMembers()
+    {
+        for (Member& m : members)
+            if (m.channel) loop.run([&] { m.channel->stop(); });
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (!members[i].session) continue;
+            if (auto d = std::dynamic_pointer_cast<qv::MediaDispatcher>(
+                    qv::OLCManager::instance().getMediaDispatcher(members[i].session)))
+                d->stop();
+            loop.run([] {});
+            members[i].facade.reset();
+            members[i].channel.reset();
+            qv::OLCManager::instance().unregisterSession(nullptr, members[i].session);
+        }
+        members.clear();
+    }
+    // The tile shows owner's moving pattern (0: any other member's) in the owner's colour: two
+    // pictures of it, the counter moving on.
+    bool showsMoving(Member& m, uint32_t tile, uint32_t owner)
+    {
+        uint16_t counter = 0;
+        const auto shows = [&] {
+            auto frame = m.channel->lockRenderFrame(tile);
+            if (!frame) return false;
+            const bool who = owner ? frame->owner() == owner : frame->owner() != m.sid && frame->owner() != 0;
+            const Member* sender = nullptr;
+            for (const Member& other : members)
+                if (other.sid == frame->owner()) sender = &other;
+            const bool ok = who && sender && frame->picture() && sender->tint->shownIn(*frame->picture()) &&
+                            counterOf(*frame) != 0xffff && counterOf(*frame) > counter;
+            if (ok) counter = counterOf(*frame);
+            m.channel->releaseRenderFrame(frame);
+            return ok;
+        };
+        if (!waitFor(shows)) return false;
+        const uint16_t first = counter;
+        return waitFor([&] { return shows() && counter > first; });
+    }
+    std::vector<Member> members;
+    std::unique_ptr<FarSide> farSide(uint32_t sid, uint32_t key)
+    {
+        bridge.addParticipant("room", sid, key, {});
+        const uint16_t port = bridge.addVideo(sid, {}, 120);
+        auto far = std::make_unique<FarSide>(loop, sid, key, kSid);
+        loop.run([&] { far->transport->bridge().setDST("127.0.0.1", port); });
+        return far;
+    }
+    // One RTP packet of slot's stream, as the bridge would relay it.
+    void inject(uint32_t ssrc, std::vector<uint32_t> csrcs, bool keyFrame, uint16_t seq)
+    {
+        std::vector<uint8_t> p = {uint8_t(0x80 | csrcs.size()), 120, uint8_t(seq >> 8), uint8_t(seq), 0, 0, 0, 1};
+        for (uint32_t word : std::vector<uint32_t>{ssrc})
+            for (int i = 3; i >= 0; --i) p.push_back(uint8_t(word >> (8 * i)));
+        for (uint32_t word : csrcs)
+            for (int i = 3; i >= 0; --i) p.push_back(uint8_t(word >> (8 * i)));
+        if (keyFrame)
+            p.insert(p.end(), {0x10, 0x50, 0x00, 0x00, 0x9d, 0x01, 0x2a, 0x80, 0x02, 0x68, 0x01});
+        else
+            p.insert(p.end(), {0x10, 0x01, 0x00, 0x00, 0x11, 0x22, 0x33});
+        loop.run([&] { channel->onRTPPacket(p.data(), uint32_t(p.size())); });
+        onEngine([] {});
+    }
+    uint16_t portA = 0;
+    std::shared_ptr<qv::ViE::Channel> channel;
+};
+
+constexpr uint32_t kFar = 0x654321, kOther = 0x777777;
+
+} // namespace
+
+TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture)
+{
+    auto far = farSide(kFar, 78);
+    auto other = farSide(kOther, 79);
     qv::VideoEngine facade(session);
     StreamsAgent agent;
     facade.setAgent(&agent);
-    auto channel = startVideo(facade, portA);
+    channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
-    ASSERT_TRUE(waitFor([&] { return bridge.view(kSid).rtpPings > 0; })); // the bridge knows where we are
-    // Slot 3 as the bridge addresses it to us: the slot, then bits 8-15 of our session id; and
-    // slot 5 addressed to another session, which is not ours to show.
-    far.startSending(3u << 24 | ((kSid >> 8) & 0xFF) << 16);
-    const uint32_t foreign = 5u << 24 | (((kSid >> 8) + 1) & 0xFF) << 16;
-    far.startSending(foreign);
+    // The far side's first frames (its key frame) are lost before the bridge: the channel sees a
+    // delta frame first and asks the sender for a key frame through the bridge.
+    auto& gate = far->startSending(slotSsrc(3, kSid), {kFar}, 1000);
+    other->startSending(slotSsrc(5, kSid), {kOther | 0x80000000u}, 20000); // bss: opens at once
+    const uint32_t foreign = slotSsrc(6, kSid + 0x100);                    // another session's slot
+    far->startSending(foreign, {kFar});
+    gate.open = false;
     uint32_t number = 0;
-    std::shared_ptr<qv::ViE::Frame> first;
+    for (; number < 3; ++number) far->sendFrame(number);
+    gate.open = true;
+    // A lock that shows the sender's pattern (the bss stream shows black until its first picture).
+    std::shared_ptr<qv::ViE::Frame> three, five;
+    const auto take = [&](uint32_t slot, std::shared_ptr<qv::ViE::Frame>& held, uint16_t from) {
+        if (held) return true;
+        auto f = channel->lockRenderFrame(slot);
+        if (f && counterOf(*f) != 0xffff && counterOf(*f) >= from)
+            held = f;
+        else if (f)
+            channel->releaseRenderFrame(f);
+        return held != nullptr;
+    };
     ASSERT_TRUE(waitFor([&] {
-        far.sendFrame(++number);
-        first = facade.lockFrame(3);
-        return first && counterOf(*first) != 0xffff;
+        far->sendFrame(++number);
+        other->sendFrame(number);
+        const bool a = take(3, three, 1000), b = take(5, five, 20000);
+        return a && b;
     }));
-    EXPECT_EQ(first->width(), 640u);
-    EXPECT_EQ(first->height(), 360u);
-    EXPECT_EQ(first->sourceType(), 3u);
-    EXPECT_EQ(first->owner() >> 4, 0x654321u); // the bridge's CSRC: speaker id, then the level
-    EXPECT_EQ(first->stride(0), first->picture()->strideY());
-    const uint16_t seen = counterOf(*first);
-    // Later pictures take the slot; the frame lent before keeps its own picture.
+    EXPECT_GE(far->plisFor(slotSsrc(3, kSid)), 1u);
+    EXPECT_GE(log.countContaining("Channel(id=1): asking for a key frame of (type=3, ssrc=0x"), 1u);
+    EXPECT_EQ(log.countContaining("asking for a key frame of (type=5"), 0u);
+    // Each slot shows its own sender's picture.
+    EXPECT_EQ(three->owner(), kFar);
+    EXPECT_EQ(three->sourceType(), 3u);
+    EXPECT_FALSE(three->bss());
+    EXPECT_GE(counterOf(*three), 1000);
+    EXPECT_LT(counterOf(*three), 20000);
+    EXPECT_EQ(five->owner(), kOther);
+    EXPECT_TRUE(five->bss());
+    EXPECT_GE(counterOf(*five), 20000);
+    EXPECT_EQ(three->width(), 640u);
+    EXPECT_EQ(three->stride(0), three->picture()->strideY());
+    // The locked picture stays as it is while newer ones arrive; a second lock hands the same
+    // picture on, and only the second release gives it back.
+    const uint16_t seen = counterOf(*three);
+    const uint32_t target = number + 5;
+    ASSERT_TRUE(waitFor([&] {
+        far->sendFrame(++number);
+        auto s = channel->receiveStream(3);
+        return s && s->receivedFrameRate() >= 0 && number > target;
+    }));
+    EXPECT_EQ(counterOf(*three), seen);
+    EXPECT_EQ(channel->lockRenderFrame(3), three);
+    channel->releaseRenderFrame(three);
+    EXPECT_TRUE(channel->receiveStream(3)->isLocked());
+    channel->releaseRenderFrame(three);
+    EXPECT_FALSE(channel->receiveStream(3)->isLocked());
     std::shared_ptr<qv::ViE::Frame> later;
     ASSERT_TRUE(waitFor([&] {
-        far.sendFrame(++number);
-        later = facade.lockFrame(3);
-        return later && counterOf(*later) != 0xffff && counterOf(*later) > seen;
+        far->sendFrame(++number);
+        later = channel->lockRenderFrame(3);
+        const bool newer = later && counterOf(*later) != 0xffff && counterOf(*later) > seen;
+        if (later && !newer) channel->releaseRenderFrame(later);
+        return newer;
     }));
-    EXPECT_EQ(counterOf(*first), seen);
-    facade.releaseFrame(first);
-    facade.releaseFrame(later);
-    // Over a second of pictures, each lent once: the slot's rates reach the render statistics
-    // under the 360p class, everything received rendered.
+    channel->releaseRenderFrame(later);
+    channel->releaseRenderFrame(five);
+    EXPECT_EQ(channel->lockRenderFrame(6), nullptr);
+    EXPECT_EQ(channel->receiveStream(6), nullptr);
+    EXPECT_EQ(log.countContaining("(no slot of ours)"), 1u);
+    // The agent heard of both slots with their senders.
     ASSERT_TRUE(waitFor([&] {
-        far.sendFrame(++number);
-        facade.releaseFrame(facade.lockFrame(3));
-        bool counted = false;
-        onEngine([&] {
-            channel->onStatsTimer();
-            const auto& e = channel->stats().render.entries[qv::ViE::QT_360P];
-            counted = e.samples > 0 && e.rendered > 0; // both rates span a second
-        });
-        return counted;
+        std::lock_guard lock(agent.mutex);
+        return agent.streams.count(3) && agent.streams.count(5);
     }));
-    qv::ViE::QualityStats::Entry entry;
-    onEngine([&] { entry = channel->stats().render.entries[qv::ViE::QT_360P]; });
-    EXPECT_GT(entry.received, 0u);
-    EXPECT_LE(entry.rendered, entry.received);
-    EXPECT_EQ(facade.lockFrame(4), nullptr);
-    EXPECT_EQ(facade.lockFrame(5), nullptr);
-    // The agent heard of slot 3 and its sender once, with the 25 slots shown.
-    ASSERT_TRUE(waitFor([&] { return agent.reports() == 1; }));
     {
         std::lock_guard lock(agent.mutex);
-        ASSERT_EQ(agent.streams.size(), 1u);
-        EXPECT_EQ(agent.streams.begin()->first, 3u);
-        EXPECT_EQ(agent.streams.begin()->second >> 4, 0x654321u);
+        EXPECT_EQ(agent.streams[3], kFar);
+        EXPECT_EQ(agent.streams[5], kOther);
         EXPECT_EQ(agent.mask, 0x1ffffffu);
     }
-    char foreignText[16];
-    std::snprintf(foreignText, sizeof foreignText, "%x", foreign);
-    EXPECT_EQ(log.countContaining(std::string("dropping RTP of ssrc=0x") + foreignText), 1u);
-    char ssrcText[16];
-    std::snprintf(ssrcText, sizeof ssrcText, "%x", 3u << 24 | ((kSid >> 8) & 0xFF) << 16);
-    EXPECT_EQ(log.countContaining(std::string("Channel(id=1): receiving slot 3 (type=3, ssrc=0x") + ssrcText), 1u);
-    // The client config goes out with the slots shown (25 by default) and our send quality.
-    EXPECT_GE(log.countContaining("Client config is updated: tx_quality="), 1u);
+    // The client config went out with the slots shown and our send quality.
     EXPECT_GE(log.countContaining("mask=0x1ffffff, num_of_slots=25"), 1u);
     loop.run([&] { channel->stop(); });
-    ASSERT_TRUE(waitFor([&] { return channel->lockRenderFrame(3) == nullptr; })); // the slots go with the stop
+    ASSERT_TRUE(waitFor([&] { return channel->lockRenderFrame(3) == nullptr; }));
+}
+
+TEST_F(SlotStreams, AKeyFrameIsAskedForOncePerAgePeriodAndRefusedPacketsAreLoggedOnce)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    const uint32_t ssrc = slotSsrc(4, kSid);
+    const auto requests = [&] { return log.countContaining("asking for a key frame of (type=4"); };
+    inject(ssrc, {kFar}, false, 1);
+    EXPECT_EQ(requests(), 1u);
+    inject(ssrc, {kFar}, false, 2);
+    EXPECT_EQ(requests(), 1u); // the request is still young
+    onEngine([&] { channel->onStatsTimer(); });
+    inject(ssrc, {kFar}, false, 3);
+    EXPECT_EQ(requests(), 2u); // one tick aged it
+    onEngine([&] { channel->onStatsTimer(); });
+    onEngine([&] { channel->onStatsTimer(); });
+    inject(ssrc, {kFar}, false, 4);
+    EXPECT_EQ(requests(), 3u); // two ticks erased it
+    EXPECT_EQ(channel->receiveStream(4), nullptr);
+    // A key frame opens the slot; one of another source replaces its stream.
+    inject(ssrc, {kFar}, true, 5);
+    ASSERT_TRUE(channel->receiveStream(4));
+    EXPECT_EQ(channel->receiveStream(4)->source().owner, kFar);
+    inject(ssrc + 1, {kOther}, false, 6);
+    EXPECT_EQ(channel->receiveStream(4)->source().owner, kFar); // a delta frame only asks
+    inject(ssrc + 1, {kOther}, true, 7);
+    EXPECT_EQ(channel->receiveStream(4)->source().owner, kOther);
+    EXPECT_EQ(requests(), 4u);
+    // Packets of no source the channel accepts, each kind logged once.
+    const struct {
+        uint32_t ssrc;
+        std::vector<uint32_t> csrcs;
+        const char* text;
+    } refused[] = {
+        {ssrc, {}, "Channel(id=1): dropping RTP: Unindentified source"},
+        {ssrc, {1, 2, 3}, "Channel(id=1): dropping RTP: Empty CSRC list"},
+        {slotSsrc(25, kSid), {kFar}, "Channel(id=1): dropping RTP: Unknown stream's source type [25]"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        inject(r.ssrc, r.csrcs, true, 8);
+        inject(r.ssrc, r.csrcs, true, 9);
+        EXPECT_EQ(log.countContaining(r.text), 1u);
+    }
+}
+
+TEST_F(SlotStreams, FlowsFromTheBridgeAreLoggedPerQualityAndStreamingFollowsThem)
+{
+    qv::VideoEngine facade(session);
+    class StatusAgent final : public ViETest::QuietAgent {
+    public:
+        void onVideoStreamingStatusChanged(bool on) override
+        {
+            std::lock_guard lock(mutex);
+            states.push_back(on);
+        }
+        std::vector<bool> list()
+        {
+            std::lock_guard lock(mutex);
+            return states;
+        }
+        std::mutex mutex;
+        std::vector<bool> states;
+    } agent;
+    facade.setAgent(&agent);
+    channel = startVideo(facade, portA, true); // asks for all three flows
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] { return agent.list().size() == 1; }));
+    EXPECT_EQ(agent.list(), (std::vector<bool>{true}));
+    // The first report logs each flow: they were unknown.
+    for (const char* q : {"720p", "360p", "180p"})
+        EXPECT_EQ(log.countContaining(std::string("Channel(id=1): ") + q + " flow is enabled"), 1u) << q;
+    EXPECT_EQ(log.countContaining("Channel(id=1): flow is enabled"), 1u);
+    // None wanted: streaming stops, and the send stream sends nothing.
+    const std::string none = {'\x82', '\xcc', 0, 2, 0, 0, 0, 1, 'V', 'E', 'X', 'A'};
+    bridge.sendRawVideo(kSid, none, true);
+    ASSERT_TRUE(waitFor([&] { return agent.list().size() == 2; }));
+    EXPECT_EQ(agent.list().back(), false);
+    EXPECT_EQ(log.countContaining("Channel(id=1): flow is disabled"), 1u);
+    EXPECT_EQ(log.countContaining("Channel(id=1): 720p flow is disabled"), 1u);
+    // The same again changes nothing.
+    bridge.sendRawVideo(kSid, none, true);
+    onEngine([] {});
+    bridge.sendRawVideo(kSid, none, true);
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("Client config is updated") >= 1; }));
+    EXPECT_EQ(agent.list().size(), 2u);
+}
+
+namespace {
+
+// The bridge's reading of the last client config relayed to far (VEXA, subtype 1): slot -> the
+// session id locked to it, for the slots the config names.
+std::map<uint32_t, uint32_t> lastClientConfig(FarSide& far)
+{
+    std::lock_guard lock(far.mutex);
+    const auto le32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    for (auto it = far.rtcp.rbegin(); it != far.rtcp.rend(); ++it) {
+        const std::vector<uint8_t>& c = *it;
+        for (size_t at = 0; at + 8 <= c.size();) {
+            const size_t len = (size_t(c[at + 2]) << 8 | c[at + 3]) * 4 + 4;
+            if (at + len > c.size()) break;
+            if (c[at + 1] == 204 && (c[at] & 0x1f) == 1 && len >= 32 && std::memcmp(&c[at + 8], "VEXA", 4) == 0) {
+                std::map<uint32_t, uint32_t> out;
+                const uint32_t slots = c[at + 15];
+                for (uint32_t n = 0; n < slots && at + 32 + 8 * n + 8 <= at + len; ++n) {
+                    const uint32_t ssrc = le32(&c[at + 32 + 8 * n]);
+                    const uint32_t value = le32(&c[at + 36 + 8 * n]);
+                    if (ssrc) out[ssrc & 0xFF] = value & 0x0FFFFFFF;
+                }
+                return out;
+            }
+            at += len;
+        }
+    }
+    return {};
+}
+
+qv::ViE::PresentersChain chainOf(std::vector<uint32_t> items)
+{
+    qv::ViE::PresentersChain chain;
+    for (uint32_t id : items) chain.append(id);
+    return chain;
+}
+
+class ChainAgent final : public ViETest::QuietAgent {
+public:
+    void onPresentersChainChanged(int32_t, const std::vector<uint32_t>& sessions, uint32_t) override
+    {
+        std::lock_guard lock(mutex);
+        fronts.push_back(sessions);
+    }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return fronts.size();
+    }
+    std::mutex mutex;
+    std::vector<std::vector<uint32_t>> fronts;
+};
+
+} // namespace
+
+TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
+{
+    auto far = farSide(kFar, 78); // reads what the bridge relays
+    constexpr uint32_t kThird = 0x0abcde;
+    qv::VideoEngine facade(session);
+    ChainAgent agent;
+    facade.setAgent(&agent);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    const auto configIs = [&](const std::map<uint32_t, uint32_t>& expected) {
+        return waitFor([&] { return lastClientConfig(*far) == expected; });
+    };
+    // Before any chain: the 25 slots the settings keep open, none locked.
+    ASSERT_TRUE(waitFor([&] { return lastClientConfig(*far).size() == 25; }));
+    // Our own tile (index 3) is shown from the camera, never asked of the bridge.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kOther, kThird, kSid})); });
+    const std::map<uint32_t, uint32_t> first = {{0, kFar}, {1, kOther}, {2, kThird}};
+    EXPECT_EQ(channel->slotOwners(), first);
+    EXPECT_TRUE(configIs(first));
+    EXPECT_TRUE(log.has(Log::EVT, "Self PeerID is set to 3"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters back chain is [6636321] (7829367) (703710) (    0)"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters front chain is [6636321] (7829367) (703710) (1193046)"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): number of streams is 3(0x7) and mask(0x7)"));
+    // A new order of the same sessions keeps their slots: the bridge switches nothing.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kThird, kOther, kSid})); });
+    EXPECT_EQ(channel->slotOwners(), first);
+    // The same chain again is neither logged as front chain nor reported; the back chain is.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kThird, kOther, kSid})); });
+    EXPECT_EQ(log.countContaining("): presenters back chain is "), 3u);
+    EXPECT_EQ(log.countContaining("): presenters front chain is "), 2u);
+    ASSERT_TRUE(waitFor([&] { return agent.count() == 2; }));
+    // The third session leaves and another takes the main tile: the locks follow.
+    onEngine([&] { channel->onChainChanged(0, chainOf({kOther, kFar, 0, kSid})); });
+    const auto owners = channel->slotOwners();
+    EXPECT_EQ(owners.at(0), kOther);
+    EXPECT_EQ(owners.size(), 2u);
+    for (const auto& [slot, sid] : owners) EXPECT_NE(sid, kThird) << slot;
+    EXPECT_TRUE(configIs(owners));
+    ASSERT_TRUE(waitFor([&] { return agent.count() == 3; }));
+    {
+        std::lock_guard lock(agent.mutex);
+        EXPECT_EQ(agent.fronts.back(), (std::vector<uint32_t>{kOther, kFar, 0, kSid}));
+    }
+}
+
+TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAreNotRendered)
+{
+    auto far = farSide(kFar, 78);
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    int64_t nowUs = 1000000;
+    std::atomic<int64_t>* clock = new std::atomic<int64_t>(nowUs);
+    std::unique_ptr<std::atomic<int64_t>> owned(clock);
+    channel->setRenderClockForTests([clock] { return clock->load(); });
+    // Slot 2 is asked for at 720p; forced render overuse renders 49 % of what arrives.
+    auto settings = channel->videoSettings();
+    settings.sourcesQuality = {{2, qv::ViE::QT_720P}};
+    settings.renderOveruse = true;
+    channel->setVideoSettings(settings);
+    far->startSending(slotSsrc(2, kSid), {kFar});
+    uint32_t number = 0;
+    ASSERT_TRUE(waitFor([&] {
+        far->sendFrame(++number);
+        return channel->receiveStream(2) != nullptr;
+    }));
+    // Each tick is a second of the streams' clock with a few pictures in it.
+    int ticks = 0;
+    ASSERT_TRUE(waitFor([&] {
+        const auto stream = channel->receiveStream(2);
+        const uint64_t before = stream ? stream->sequence() : 0;
+        while (stream && stream->sequence() == before) far->sendFrame(++number);
+        *clock += 1000000;
+        bool lowered = false;
+        onEngine([&] {
+            channel->onStatsTimer();
+            lowered = channel->stats().render.quality == qv::ViE::QT_360P;
+        });
+        ++ticks;
+        return lowered;
+    }));
+    EXPECT_GE(ticks, 10); // the render window's ten samples
+    EXPECT_TRUE(log.has(Log::EVT, "Force render overuse is enabled"));
+    EXPECT_GE(log.countContaining("Render settings are updated: 360p/720p"), 1u);
+    qv::ViE::QualityStats::Entry entry;
+    onEngine([&] { entry = channel->stats().render.entries[qv::ViE::QT_720P]; });
+    EXPECT_GT(entry.received, 0u);
+    EXPECT_FLOAT_EQ(entry.ratio, 0.49f);
+}
+
+
+TEST_F(SlotStreams, ThreeParticipantsEachSeeTheOtherTwoInTheSlotsTheBridgeGaveThem)
+{
+    joinMembers(std::nullopt);
+    // Each camera in its own colour. Without a layout the bridge asks each for its flows once it announced what it shows, and
+    // puts each sender in the first free slot of each receiver, in the order they joined.
+    const uint32_t a = members[0].sid, b = members[1].sid, c = members[2].sid;
+    const std::map<uint32_t, std::map<uint32_t, uint32_t>> expected = {
+        {a, {{0, b}, {1, c}}},
+        {b, {{0, a}, {1, c}}},
+        {c, {{0, a}, {1, b}}},
+    };
+    for (Member& m : members) {
+        SCOPED_TRACE(m.sid);
+        for (const auto& [slot, owner] : expected.at(m.sid)) EXPECT_TRUE(showsMoving(m, slot, owner)) << slot;
+        EXPECT_EQ(m.channel->receiveStream(2), nullptr);
+    }
+}
+
+TEST_F(SlotStreams, ThreeParticipantsSeeEachOtherInTheTilesOfTheGalleryAndOfTheSidebar)
+{
+    joinMembers(1u); // Gallery
+    // Every member's tiles: each other session's moving pattern in its tile, the own tile from
+    // the camera (never asked of the bridge).
+    const auto checkTiles = [&](const char* layout) {
+        for (Member& m : members) {
+            SCOPED_TRACE(std::string(layout) + " " + std::to_string(m.sid));
+            std::vector<uint32_t> tiles;
+            // The tiles as the front chain names them: the sidebar's primary presenter in tile 0.
+            ASSERT_TRUE(waitFor([&] {
+                const auto routed = m.channel->routerState().chain;
+                tiles = routed.items;
+                if (!tiles.empty() && tiles[0] == 0) tiles[0] = routed.primaryId;
+                size_t others = 0;
+                for (uint32_t id : tiles) others += id != 0 && id != m.sid;
+                // The sidebar's primary follows the bridge's main stream once it arrived.
+                const auto main = m.channel->receiveStream(0);
+                const bool settled = routed.primaryId == 0 || (main && main->source().owner == routed.primaryId);
+                return others == 2 && settled;
+            }));
+            // The sidebar's primary tile shows the bridge's main stream, which a moment of
+            // switching may still name the previous primary: any other member's picture.
+            const bool sidebar = std::string(layout) == "Sidebar";
+            for (uint32_t t = 0; t < tiles.size(); ++t) {
+                if (tiles[t] != 0 && tiles[t] != m.sid) {
+                    EXPECT_TRUE(showsMoving(m, t, sidebar && t == 0 ? 0 : tiles[t])) << "tile " << t;
+                }
+            }
+            // Slot 0 (the main stream) may name ourselves; no other slot does.
+            for (const auto& [slot, owner] : m.channel->slotOwners()) {
+                if (slot > 0) {
+                    EXPECT_NE(owner, m.sid) << slot;
+                }
+            }
+        }
+    };
+    checkTiles("Gallery");
+    EXPECT_GE(log.countContaining(" got Gallery view layout: streams=25"), 3u);
+    // The same call in the sidebar: a primary tile (the bridge's main stream, which the channel
+    // makes the primary presenter) and side tiles.
+    for (Member& m : members) {
+        m.facade->setViewLayout(0, 25, false, false);
+        m.facade->applySettings();
+    }
+    ASSERT_TRUE(waitFor([&] { return log.countContaining(" got Sidebar view layout: streams=25") >= 3; }));
+    checkTiles("Sidebar");
+}
+
+TEST_F(SlotStreams, TheSettingsNumberOfStreamsClosesTheSlotsPastIt)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    for (uint32_t slot : {0u, 3u, 5u}) inject(slotSsrc(slot, kSid, slot), {kFar + slot}, true, uint16_t(slot));
+    for (uint32_t slot : {0u, 3u, 5u}) ASSERT_TRUE(channel->receiveStream(slot)) << slot;
+    // Four streams with the primary discarded: slots 1-4 stay open, 0 and 5 close.
+    auto settings = channel->videoSettings();
+    settings.receiveStreams = 4;
+    settings.discardPrimary = true;
+    channel->setVideoSettings(settings);
+    onEngine([] {});
+    EXPECT_EQ(channel->receiveStream(0), nullptr);
+    EXPECT_TRUE(channel->receiveStream(3));
+    EXPECT_EQ(channel->receiveStream(5), nullptr);
+    // A stream for a closed slot is skipped.
+    inject(slotSsrc(6, kSid, 6), {kFar + 6}, true, 6);
+    EXPECT_EQ(channel->receiveStream(6), nullptr);
+    EXPECT_TRUE(log.has(Log::EVT, "Skipping receive stream(6)"));
+}
+
+TEST_F(SlotStreams, PeerToPeerTakesEveryStreamAsTheMainOneAndAsksForTheFirstFlowOnly)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] { return log.countContaining("Channel(id=1): 180p flow is enabled") == 1; }));
+    loop.run([&] { channel->onTransportSelected(1, true); }); // only the direct path counts
+    onEngine([] {});
+    EXPECT_EQ(log.countContaining("is connected to p2p"), 0u);
+    loop.run([&] { channel->onTransportSelected(2, true); });
+    onEngine([] {});
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) is connected to p2p"));
+    // The flows start again from unknown: 720p only.
+    EXPECT_EQ(log.countContaining("Channel(id=1): 720p flow is enabled"), 2u);
+    EXPECT_EQ(log.countContaining("Channel(id=1): 360p flow is disabled"), 1u);
+    EXPECT_EQ(log.countContaining("Channel(id=1): 180p flow is disabled"), 1u);
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): number of streams is 16(0xffff) and mask(0xffff)"));
+    // The peer's own SSRC (its session id, least significant byte first) with any prefix opens the
+    // main slot, a delta frame too.
+    const uint32_t peerSsrc = __builtin_bswap32(kFar);
+    inject(peerSsrc, {}, false, 1);
+    ASSERT_TRUE(channel->receiveStream(0));
+    EXPECT_EQ(channel->receiveStream(0)->source().owner, kFar);
+    EXPECT_EQ(log.countContaining("asking for a key frame"), 0u);
+    loop.run([&] { channel->onTransportSelected(2, false); });
+    onEngine([] {});
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) is disconnected from p2p"));
+}
+
+TEST_F(SlotStreams, TheCamerasPicturesAreTheOwnTilesAndAPlaceholderTakesOverAtStop)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    std::shared_ptr<qv::ViE::Frame> own;
+    ASSERT_TRUE(waitFor([&] {
+        own = channel->lockRenderFrame(qv::ViE::kNoSourceType);
+        if (own && own->width() == 1280) return true;
+        if (own) channel->releaseRenderFrame(own);
+        return false;
+    }));
+    EXPECT_EQ(own->height(), 720u);
+    EXPECT_EQ(own->owner(), 0u);
+    channel->releaseRenderFrame(own);
+    loop.run([&] { channel->stop(); });
+    onEngine([] {});
+    // The camera's stream left: the renderer's own placeholder takes the own tile again.
+    EXPECT_EQ(log.countContaining("Registered self render stream(256,"), 1u);
+}
+
+TEST_F(SlotStreams, SetupReturnsOnceTheSettingsAreAppliedAndNothingIsConfiguredAfterTheStop)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    auto settings = channel->videoSettings();
+    settings.minTileSize = {640, 360};
+    settings.maxTileSize = {1280, 720};
+    channel->setup(settings);
+    // Applied on the engine's loop before setup returned.
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) got view format: min_tile=(640,360), max_tile=(1280,720)"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) updated quality to max=720p and min=360p"));
+    // The same settings again change nothing.
+    const size_t lines = log.countContaining("got view format");
+    channel->setup(settings);
+    EXPECT_EQ(log.countContaining("got view format"), lines);
+    loop.run([&] { channel->stop(); });
+    channel->setup(settings);
+    channel->setVideoSettings(settings);
+    EXPECT_EQ(log.countContaining("Channel(id=1) can't be configured: already stopped"), 2u);
+    EXPECT_EQ(log.countContaining("got view format"), lines);
+}
+
+TEST_F(SlotStreams, TheTickCountsEachSlotUnderItsOwnersTileAndSkipsAnOwnerWithoutOne)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    // kFar on tile 2, routed to slot 1; kOther's stream arrives for slot 2, which the chain routes
+    // to nobody of that name.
+    onEngine([&] { channel->onChainChanged(1, chainOf({0, 0x0abcde, kFar})); });
+    const int32_t slot = channel->routerState().slotAt(2);
+    ASSERT_GT(slot, 0);
+    inject(slotSsrc(uint32_t(slot), kSid), {kFar}, true, 1);
+    ASSERT_TRUE(channel->receiveStream(uint32_t(slot)));
+    const int32_t other = channel->routerState().slotAt(1);
+    ASSERT_GT(other, 0);
+    inject(slotSsrc(uint32_t(other), kSid), {kOther}, true, 2);
+    ASSERT_TRUE(channel->receiveStream(uint32_t(other)));
+    onEngine([&] { channel->onStatsTimer(); });
+    qv::ViE::StreamStats atTile2;
+    onEngine([&] { atTile2 = channel->stats().receive[2]; });
+    EXPECT_EQ(atTile2.ssrc, slotSsrc(uint32_t(slot), kSid)); // the owner's tile, not its slot
+    EXPECT_EQ(log.countContaining("Failed to find front type for stream owner(7829367)"), 1u);
 }

@@ -77,6 +77,13 @@ struct ConferenceBridge::VideoLine {
     int32_t payloadType = 0;
     uint32_t oversize = 0;
     Flow rtp, rtcp;
+    // The receive configuration its client announced (VEXA subtype 1): the slots it shows, the
+    // session locked to each and the picture quality (flow code) asked for it.
+    bool configured = false;
+    uint32_t slots = 0;
+    std::map<uint32_t, uint32_t> locks; // slot -> session id (entries with a lock)
+    std::map<uint32_t, uint32_t> codes; // slot -> flow code asked (0: any)
+    bool flowsAsked = false;
 };
 
 struct ConferenceBridge::Participant {
@@ -249,8 +256,14 @@ public:
         return true;
     }
 
-    // Video is relayed, never decoded: RTP with the sender's SSRC (its codec's payload type mapped
-    // to the receiver's), RTCP compounds whole, to every other video participant of the room.
+    // Video is relayed, never decoded. RTP goes to every other video participant of the room; RTCP
+    // compounds likewise, whole. A receiver that announced its configuration (VEXA subtype 1)
+    // gets, as a conference server sends them, only the senders it shows, one layer each (the
+    // flow asked for the slot, else the lowest): the SSRC rewritten to its slot and its prefix
+    // (bits 8-15 of its session id), the sender's session id as the one CSRC. A slot carries the
+    // session locked to it; the others take the slots no lock holds, in the room's join order.
+    // Its picture-loss requests and NACKs for such a slot go back to the sender's layer. The first
+    // configuration of a participant asks it for all three flows (VEXA subtype 2).
     void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n)
     {
         owner.m_handled.fetch_add(1, std::memory_order_relaxed);
@@ -268,26 +281,154 @@ public:
             ++f.recvFail;
             return;
         }
+        if (rtcp) readVideoRtcp(p, clear, size);
         for (uint32_t other : rooms[p.room]) {
             if (other == p.sid) continue;
             Participant& to = *participants[other];
             if (!to.video) continue;
             uint8_t packet[kWork];
-            std::copy(clear, clear + size, packet);
+            uint32_t length = size;
+            if (!rtcp && to.video->configured) {
+                length = rewriteForReceiver(p, to, clear, size, packet);
+                if (length == 0) continue;
+            } else {
+                std::copy(clear, clear + size, packet);
+            }
             if (!rtcp && static_cast<int32_t>(packet[1] & 0x7F) == v.payloadType)
                 packet[1] = static_cast<uint8_t>((packet[1] & 0x80) | (to.video->payloadType & 0x7F));
-            Flow& out = rtcp ? to.video->rtcp : to.video->rtp;
-            uint8_t wire[kWork];
-            uint32_t wireSize = size;
-            const uint8_t* send = packet;
-            if (to.video->srtp) {
-                if (!to.video->srtp->encrypt(packet, size, wire, kWork, wireSize, rtcp)) {
-                    ++out.sentFail;
-                    continue;
-                }
-                send = wire;
+            sendVideo(to, rtcp, packet, length);
+        }
+    }
+
+    void sendVideo(Participant& to, bool rtcp, const uint8_t* packet, uint32_t size)
+    {
+        Flow& out = rtcp ? to.video->rtcp : to.video->rtp;
+        uint8_t wire[kWork];
+        uint32_t wireSize = size;
+        const uint8_t* send = packet;
+        if (to.video->srtp) {
+            if (!to.video->srtp->encrypt(packet, size, wire, kWork, wireSize, rtcp)) {
+                ++out.sentFail;
+                return;
             }
-            sendUdp(out, send, wireSize);
+            send = wire;
+        }
+        sendUdp(out, send, wireSize);
+    }
+
+    // Receiver to's slots and their senders: the locked ones, then the other video participants
+    // of the room in join order in the slots no lock holds.
+    std::map<uint32_t, uint32_t> slotsOf(Participant& to)
+    {
+        VideoLine& line = *to.video;
+        std::map<uint32_t, uint32_t> slots;
+        std::vector<uint32_t> locked;
+        for (const auto& [slot, sid] : line.locks)
+            if (slot < line.slots) {
+                slots[slot] = sid;
+                locked.push_back(sid);
+            }
+        uint32_t next = 0;
+        for (uint32_t sid : rooms[to.room]) {
+            if (sid == to.sid || !participants[sid]->video) continue;
+            if (std::find(locked.begin(), locked.end(), sid & 0x0FFFFFFFu) != locked.end()) continue;
+            while (next < line.slots && slots.count(next)) ++next;
+            if (next >= line.slots) break;
+            slots[next++] = sid & 0x0FFFFFFFu;
+        }
+        return slots;
+    }
+
+    int32_t slotFor(Participant& to, uint32_t sender)
+    {
+        for (const auto& [slot, sid] : slotsOf(to))
+            if (sid == (sender & 0x0FFFFFFFu)) return int32_t(slot);
+        return -1;
+    }
+
+    // p's layer RTP rewritten for receiver to into out; 0 when to does not get it.
+    uint32_t rewriteForReceiver(Participant& p, Participant& to, const uint8_t* in, uint32_t size, uint8_t* out)
+    {
+        const uint32_t cc = in[0] & 0x0F;
+        const uint32_t header = 12 + 4 * cc;
+        if (size < header || size - header + 16 > kWork) return 0;
+        // The sender's layer SSRC, read least significant byte first: the flow code, its session id.
+        const uint32_t word = getLE32(in + 8);
+        if ((word & 0x0FFFFFFFu) != (p.sid & 0x0FFFFFFFu)) {
+            // Not a layer of the sender's own scheme (a test sender writing slots itself): as it is.
+            std::copy(in, in + size, out);
+            return size;
+        }
+        const int32_t slot = slotFor(to, p.sid);
+        if (slot < 0) return 0;
+        const auto code = to.video->codes.find(uint32_t(slot));
+        const uint32_t wanted = code != to.video->codes.end() && code->second ? code->second : 12;
+        if ((word >> 28) != wanted) return 0;
+        std::copy(in, in + 8, out);
+        out[0] = static_cast<uint8_t>((in[0] & 0xF0) | 1);
+        out[8] = static_cast<uint8_t>(slot);
+        out[9] = static_cast<uint8_t>(to.sid >> 8);
+        out[10] = static_cast<uint8_t>(p.sid >> 8);
+        out[11] = static_cast<uint8_t>(p.sid);
+        const uint32_t owner = p.sid & 0x0FFFFFFFu;
+        out[12] = static_cast<uint8_t>(owner >> 24);
+        out[13] = static_cast<uint8_t>(owner >> 16);
+        out[14] = static_cast<uint8_t>(owner >> 8);
+        out[15] = static_cast<uint8_t>(owner);
+        std::copy(in + header, in + size, out + 16);
+        return size - header + 16;
+    }
+
+    // A receiver's RTCP: its configuration, and feedback for its slots sent on to their senders.
+    void readVideoRtcp(Participant& p, const uint8_t* c, uint32_t size)
+    {
+        VideoLine& v = *p.video;
+        for (uint32_t at = 0; at + 8 <= size;) {
+            const uint32_t length = ((uint32_t(c[at + 2]) << 8) | c[at + 3]) * 4 + 4;
+            if (at + length > size) return;
+            const uint8_t type = c[at + 1], count = c[at] & 0x1F;
+            if (type == 204 && count == 1 && length >= 32 && std::equal(c + at + 8, c + at + 12, "VEXA")) {
+                const uint32_t slots = std::min<uint32_t>(c[at + 15], 25);
+                v.slots = 0;
+                v.locks.clear();
+                v.codes.clear();
+                for (uint32_t k = 0; k < slots && at + 40 + 8 * k <= at + length; ++k) {
+                    const uint32_t ssrc = getLE32(c + at + 32 + 8 * k), value = getLE32(c + at + 36 + 8 * k);
+                    v.slots = k + 1;
+                    if (!ssrc) continue;
+                    if (value & 0x0FFFFFFFu) v.locks[k] = value & 0x0FFFFFFFu;
+                    v.codes[k] = value >> 28;
+                }
+                v.configured = true;
+                if (!v.flowsAsked) {
+                    v.flowsAsked = true;
+                    const uint8_t flows[] = {0x82, 0xcc, 0, 3, 0, 0, 0, 1, 'V', 'E', 'X', 'A', 3, 0x13, 0x19, 0x1c};
+                    sendVideo(p, true, flows, sizeof flows);
+                }
+            } else if ((type == 205 || type == 206) && count == 1 && length >= 12) {
+                // Feedback about a slot stream of ours: on to the sender's layer, as the sender knows it.
+                const uint32_t media = (uint32_t(c[at + 8]) << 24) | (uint32_t(c[at + 9]) << 16) |
+                                       (uint32_t(c[at + 10]) << 8) | c[at + 11];
+                const uint32_t slot = media >> 24;
+                if (((media >> 16) & 0xFF) == ((p.sid >> 8) & 0xFF) && slot < 25) {
+                    const auto slots = slotsOf(p);
+                    const auto named = slots.find(slot);
+                    const uint32_t sender = named == slots.end() ? 0 : named->second;
+                    auto it = participants.find(sender);
+                    for (auto& [sid, q] : participants)
+                        if ((sid & 0x0FFFFFFFu) == sender) it = participants.find(sid);
+                    if (it != participants.end() && it->second->video && length + 8 <= kWork) {
+                        const auto code = v.codes.find(slot);
+                        const uint32_t wanted = code != v.codes.end() && code->second ? code->second : 12;
+                        uint8_t out[kWork] = {0x80, 201, 0, 1};
+                        std::copy(c + 4, c + 8, out + 4);
+                        std::copy(c + at, c + at + length, out + 8);
+                        putLE32(out + 16, (wanted << 28) | (sender & 0x0FFFFFFFu));
+                        sendVideo(*it->second, true, out, length + 8);
+                    }
+                }
+            }
+            at += length;
         }
     }
 

@@ -8,8 +8,12 @@
 // with one CSRC (sender's speaker id << 4 | level), with three or more it is decoded, mixed per receiver
 // and re-encoded every 20 ms. RFC 4733 events (payload type 101) are decoded into digits. A
 // participant's video has a port pair and keys of its own (addVideo): its RTP is relayed to every
-// other video participant of the room with the sender's SSRC (no mixing), its RTCP (receive
-// configurations, picture-loss requests) likewise, each protected with the receiver's video key.
+// other video participant of the room (no mixing), its RTCP (receive configurations,
+// picture-loss requests) likewise, each protected with the receiver's video key. A receiver that
+// announced its configuration (VEXA subtype 1) is served as a conference server does: each sender
+// in one slot (locked, else the free slots in join order), one layer (the flow asked), SSRC = the
+// slot and bits 8-15 of the receiver's session id, CSRC = the sender; its feedback for a slot goes
+// back to that sender's layer. A participant's first configuration asks it for all three flows.
 // The gateway path hands its packets in through onGatewayPacket (audio only). Runs on a thread of its own; every
 // operation may be called from any thread.
 #include "CryptoParams.h"

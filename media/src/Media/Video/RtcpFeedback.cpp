@@ -15,7 +15,7 @@ using RTP::read32;
 
 namespace {
 constexpr uint8_t kRTPFB = 205, kPSFB = 206;
-constexpr uint8_t kNackFmt = 1, kPliFmt = 1;
+constexpr uint8_t kNackFmt = 1, kPliFmt = 1, kAfbFmt = 15;
 } // namespace
 
 ParseError RtcpFeedback::parse(const uint8_t* data, size_t size, RtcpFeedback& out)
@@ -30,6 +30,20 @@ ParseError RtcpFeedback::parse(const uint8_t* data, size_t size, RtcpFeedback& o
         const uint8_t fmt = packet.count, type = packet.type;
         const uint8_t* body = packet.body;
         const size_t bodySize = packet.bodySize;
+        if (type == kPSFB && fmt == kAfbFmt && bodySize >= 12 && body[8] == 'R' && body[9] == 'E' && body[10] == 'M' &&
+            body[11] == 'B') {
+            if (bodySize < 16) return ParseError::BadLength;
+            const size_t count = body[12];
+            if (bodySize < 16 + 4 * count) return ParseError::BadLength;
+            RtcpRemb remb;
+            remb.senderSsrc = read32(body);
+            const uint32_t exponent = body[13] >> 2;
+            const uint64_t mantissa = (uint64_t(body[13] & 3) << 16) | (uint64_t(body[14]) << 8) | body[15];
+            remb.bitrateBps = exponent > 46 ? UINT64_MAX : mantissa << exponent;
+            for (size_t i = 0; i < count; ++i) remb.ssrcs.push_back(read32(body + 16 + 4 * i));
+            r.rembs.push_back(std::move(remb));
+            continue;
+        }
         if ((type == kRTPFB && fmt == kNackFmt) || (type == kPSFB && fmt == kPliFmt)) {
             if (bodySize < 8) return ParseError::BadLength;
             const uint32_t sender = read32(body), media = read32(body + 4);
@@ -86,6 +100,26 @@ void RtcpFeedback::writePli(std::vector<uint8_t>& out, uint32_t senderSsrc, uint
     put16(out, 2);
     put32(out, senderSsrc);
     put32(out, mediaSsrc);
+}
+
+void RtcpFeedback::writeRemb(std::vector<uint8_t>& out, uint32_t senderSsrc, uint64_t bitrateBps,
+                             const std::vector<uint32_t>& ssrcs)
+{
+    const size_t count = std::min<size_t>(ssrcs.size(), 255);
+    uint32_t exponent = 0;
+    while ((bitrateBps >> exponent) > 0x3FFFF) ++exponent;
+    const uint32_t mantissa = uint32_t(bitrateBps >> exponent);
+    out.push_back(uint8_t(0x80 | kAfbFmt));
+    out.push_back(kPSFB);
+    put16(out, uint16_t(4 + count));
+    put32(out, senderSsrc);
+    put32(out, 0); // media source: unused
+    out.insert(out.end(), {'R', 'E', 'M', 'B'});
+    out.push_back(uint8_t(count));
+    out.push_back(uint8_t((exponent << 2) | (mantissa >> 16)));
+    out.push_back(uint8_t(mantissa >> 8));
+    out.push_back(uint8_t(mantissa));
+    for (size_t i = 0; i < count; ++i) put32(out, ssrcs[i]);
 }
 
 } // namespace Media::Video

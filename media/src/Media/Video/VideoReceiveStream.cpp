@@ -28,6 +28,7 @@ VideoReceiveStream::Stats VideoReceiveStream::GetStats() const
     std::lock_guard lock(m_mutex);
     Stats s = m_stats;
     s.packets_lost = m_statistics.CumulativeLost();
+    s.jitter = m_statistics.Jitter();
     return s;
 }
 
@@ -61,6 +62,7 @@ void VideoReceiveStream::trackMissing(int64_t sequence)
         if (m_missing.erase(sequence)) ++m_stats.packets_recovered;
         return;
     }
+    if (sequence > *m_highestSequence + 1) m_lossSinceRemb = true;
     if (m_config.rtp.nack) {
         if (sequence - *m_highestSequence > int64_t(kMaxMissing)) {
             m_missing.clear(); // too much to ask for: start again from a key frame
@@ -83,7 +85,18 @@ void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
         return;
     }
     m_statistics.Update(packet.sequenceNumber, packet.timestamp, arrivalMs);
+    const size_t bytes = 12 + 4 * packet.csrcs.size() + (packet.hasExtension ? 4 + packet.extension.size() : 0) +
+                         packet.payload.size() + packet.paddingSize;
+    m_stats.bytes_received += bytes;
+    if (m_config.rtp.remb) {
+        m_recentBytes[arrivalMs] += bytes;
+        while (m_recentBytes.begin()->first <= arrivalMs - kRembWindowMs) m_recentBytes.erase(m_recentBytes.begin());
+    }
     const int64_t sequence = m_assembler.Unwrap(packet.sequenceNumber);
+    if (m_missing.count(sequence)) {
+        ++m_stats.retransmitted_packets;
+        m_stats.retransmitted_bytes += bytes;
+    }
     trackMissing(sequence);
     std::vector<AssembledFrame> frames;
     if (!m_assembler.Insert(sequence, packet.timestamp, packet.marker, packet.payload.data(), packet.payload.size(),
@@ -181,9 +194,26 @@ std::vector<uint8_t> VideoReceiveStream::receiverReport(int64_t nowMs)
             b.lastSenderReport = m_lastSrCompact;
             b.delaySinceLastSenderReport = uint32_t((nowMs - m_lastSrArrivalMs) * 65536 / 1000);
         }
+        m_stats.fraction_lost = b.fractionLost;
         rr.reportBlocks.push_back(b);
     }
     return rr.serialize();
+}
+
+void VideoReceiveStream::appendRemb(std::vector<uint8_t>& compound, int64_t nowMs)
+{
+    if (!m_config.rtp.remb) return;
+    while (!m_recentBytes.empty() && m_recentBytes.begin()->first <= nowMs - kRembWindowMs)
+        m_recentBytes.erase(m_recentBytes.begin());
+    uint64_t bytes = 0;
+    for (const auto& [at, n] : m_recentBytes) bytes += n;
+    uint64_t bps = bytes * 8 * 1000 / kRembWindowMs;
+    if (!m_lossSinceRemb) bps += bps / 4;
+    m_lossSinceRemb = false;
+    RtcpFeedback::writeRemb(compound, m_config.rtp.local_ssrc, bps, {m_config.rtp.remote_ssrc});
+    ++m_stats.remb_sent;
+    m_stats.remb_bps = bps;
+    m_stats.bitrate_bps = bytes * 8 * 1000 / kRembWindowMs;
 }
 
 void VideoReceiveStream::requestKeyFrame(int64_t nowMs, bool force)
@@ -227,7 +257,8 @@ void VideoReceiveStream::maybeSendReport(int64_t nowMs)
     if (!m_config.rtcp_send_transport) return;
     if (m_lastReportMs >= 0 && nowMs - m_lastReportMs < m_config.rtcp_report_interval_ms) return;
     m_lastReportMs = nowMs;
-    const auto rr = receiverReport(nowMs);
+    auto rr = receiverReport(nowMs);
+    appendRemb(rr, nowMs);
     m_config.rtcp_send_transport->SendRtcp(rr.data(), rr.size());
 }
 

@@ -4,7 +4,9 @@
 // decoded frames go to the renderer on that thread. Missing packets are asked for again by NACK
 // (every kNackRetryMs, at most kMaxNackTries times); a frame that cannot be had, a decoding error or
 // a start without a key frame sends a PLI (at most one each kPliIntervalMs) and waits for a key
-// frame. An RR leaves about every rtcp_report_interval_ms, sent when packets arrive. Owned by its Call.
+// frame. An RR leaves about every rtcp_report_interval_ms, sent when packets arrive; with REMB on it
+// carries the estimated maximum bitrate: the rate received over the last kRembWindowMs, plus a
+// quarter while nothing is lost, so the sender can probe upwards. Owned by its Call.
 
 #include "Media/RTP/ReceiveStatistics.h"
 #include "Media/RTP/RtpPacket.h"
@@ -27,6 +29,7 @@ public:
     static constexpr int64_t kPliIntervalMs = 200;
     static constexpr int64_t kFrameWaitMs = 1000; // how long decoding waits for a missing frame
     static constexpr size_t kMaxMissing = 500;
+    static constexpr int64_t kRembWindowMs = 1000;
 
     struct Config {
         struct Rtp {
@@ -34,6 +37,7 @@ public:
             uint32_t local_ssrc = 0;
             int payload_type = 96;
             bool nack = true;
+            bool remb = false;
         } rtp;
         Streams::Transport* rtcp_send_transport = nullptr;
         VideoSinkInterface* renderer = nullptr;
@@ -55,6 +59,14 @@ public:
         uint32_t packets_recovered = 0; // missing packets that came later
         uint32_t pli_sent = 0;
         int64_t packets_lost = 0;
+        uint64_t bytes_received = 0;        // header, payload and padding
+        uint64_t retransmitted_packets = 0; // that arrived after being asked for
+        uint64_t retransmitted_bytes = 0;
+        uint32_t jitter = 0;        // timestamp units
+        uint32_t fraction_lost = 0; // 0-255, of the last report sent
+        uint32_t remb_sent = 0;
+        uint64_t remb_bps = 0;    // the last estimate sent
+        uint64_t bitrate_bps = 0; // received over the last window, at the last REMB
         int width = 0;
         int height = 0;
     };
@@ -88,6 +100,7 @@ private:
     void maybeSendReport(int64_t nowMs);
     std::vector<uint8_t> receiverReport(int64_t nowMs);
     int64_t unwrapPictureId(uint16_t pictureId);
+    void appendRemb(std::vector<uint8_t>& compound, int64_t nowMs);
 
     Config m_config;
     Streams::Clock& m_clock;
@@ -108,6 +121,8 @@ private:
     uint32_t m_lastSrCompact = 0;
     int64_t m_lastSrArrivalMs = -1;
     Stats m_stats;
+    std::map<int64_t, size_t> m_recentBytes; // arrival ms -> bytes, for REMB
+    bool m_lossSinceRemb = false;
 };
 
 } // namespace Media::Video

@@ -162,6 +162,8 @@ void VideoSendStream::sendFrame(Layer& layer, const EncodedFrame& encoded, uint3
         p.sequenceNumber = layer.sequence++;
         p.timestamp = rtpTimestamp;
         p.ssrc = layer.ssrc;
+        p.csrcs.assign(m_config.rtp.csrcs.begin(),
+                       m_config.rtp.csrcs.begin() + std::min<size_t>(m_config.rtp.csrcs.size(), 15));
         p.payload = std::move(payloads[i]);
         std::vector<uint8_t> bytes = p.serialize();
         ++layer.packetCount;

@@ -41,6 +41,7 @@ public:
             int payload_type = 96;
             size_t max_packet_size = 1200; // RTP header included
             std::string c_name;            // empty: the call's
+            std::vector<uint32_t> csrcs;   // written into every RTP packet (at most 15)
         } rtp;
         Streams::Transport* send_transport = nullptr;
         int rtcp_report_interval_ms = 1000;

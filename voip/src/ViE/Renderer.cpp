@@ -1,0 +1,322 @@
+#include "ViE/Renderer.h"
+
+#include "Log/Log.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <algorithm>
+
+namespace qv::ViE {
+
+namespace {
+
+// The identity of a lent picture: the same for every frame object that shares it.
+const void* bufferOf(const Frame& frame)
+{
+    if (frame.picture()) return frame.picture().get();
+    if (frame.data()) return frame.data();
+    return &frame;
+}
+
+class LoopTimer final : public Renderer::Timer {
+public:
+    explicit LoopTimer(boost::asio::io_context& loop) : m_timer(loop) {}
+    void arm(std::chrono::milliseconds after, std::function<void(bool)> handler) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_timer.expires_after(after);
+        m_timer.async_wait([h = std::move(handler)](const boost::system::error_code& ec) { h(!ec); });
+    }
+    void cancel() override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_timer.cancel();
+    }
+
+private:
+    std::mutex m_lock; // the timer object is not safe across threads
+    boost::asio::steady_timer m_timer;
+};
+
+} // namespace
+
+std::unique_ptr<Renderer::Timer> Renderer::loopTimer(boost::asio::io_context& loop)
+{
+    return std::make_unique<LoopTimer>(loop);
+}
+
+std::shared_ptr<Renderer> Renderer::create(Owner& owner, std::unique_ptr<Timer> timer,
+                                           std::shared_ptr<RenderSource> selfStream)
+{
+    std::shared_ptr<Renderer> r(new Renderer(owner, std::move(timer), std::move(selfStream)));
+    r->registerStream(r->m_selfStream.get());
+    return r;
+}
+
+Renderer::Renderer(Owner& owner, std::unique_ptr<Timer> timer, std::shared_ptr<RenderSource> selfStream)
+    : m_owner(owner), m_timer(std::move(timer)), m_selfStream(std::move(selfStream))
+{}
+
+Renderer::~Renderer()
+{
+    if (m_timer) m_timer->cancel();
+}
+
+void Renderer::registerLocked(RenderSource* stream)
+{
+    const int32_t type = int32_t(stream->source().type);
+    auto it = m_streams.find(type);
+    if (it != m_streams.end()) unregisterLocked(it->second);
+    m_streams[type] = stream;
+    LOG_EVT("Registered render stream(%d,%p)", type, static_cast<void*>(stream));
+}
+
+void Renderer::registerStream(RenderSource* stream)
+{
+    if (!stream) return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    registerLocked(stream);
+}
+
+void Renderer::unregisterLocked(RenderSource* stream)
+{
+    const int32_t type = int32_t(stream->source().type);
+    auto it = m_streams.find(type);
+    if (it != m_streams.end() && it->second == stream) {
+        for (auto f = m_lockedFrames.begin(); f != m_lockedFrames.end();)
+            f = f->second.stream == stream ? m_lockedFrames.erase(f) : std::next(f);
+        m_streams.erase(it);
+        LOG_EVT("Unregistered render stream(%d,%p)", type, static_cast<void*>(stream));
+    }
+    if (type == kSelfType && stream != m_selfStream.get() && m_selfStream && !m_streams.count(kSelfType)) {
+        m_streams[kSelfType] = m_selfStream.get();
+        LOG_EVT("Registered self render stream(%d,%p)", type, static_cast<void*>(m_selfStream.get()));
+    }
+}
+
+void Renderer::unregisterStream(RenderSource* stream)
+{
+    if (!stream) return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    unregisterLocked(stream);
+}
+
+void Renderer::setFrameReady()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_frameReady = true;
+}
+
+void Renderer::start()
+{
+    m_running = true;
+    scheduleTimer();
+}
+
+void Renderer::stop()
+{
+    m_running = false;
+    if (m_timer) m_timer->cancel();
+}
+
+void Renderer::scheduleTimer()
+{
+    int64_t interval = kMaxIntervalMs;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const auto& [type, stream] : m_streams) {
+            const int32_t rate = stream->receivedFrameRate();
+            if (rate > 0) interval = std::min<int64_t>(interval, 1000 / rate);
+        }
+    }
+    std::shared_ptr<Renderer> self = shared_from_this(); // throws std::bad_weak_ptr when not shared
+    m_timer->arm(std::chrono::milliseconds(interval), [self](bool ok) { self->onTimer(ok); });
+}
+
+void Renderer::onTimer(bool ok)
+{
+    if (!ok || !m_running) return;
+    bool ready = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::swap(ready, m_frameReady);
+    }
+    if (ready) m_owner.notifyStreamsChanged();
+    scheduleTimer();
+}
+
+void Renderer::setSelfSlot(int32_t index)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (index == m_selfSlot) return;
+        m_selfSlot = index;
+    }
+    if (index < 0)
+        LOG_EVT("Self PeerID is disabled");
+    else
+        LOG_EVT("Self PeerID is set to %d", index);
+}
+
+void Renderer::setSelfViewStream(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_selfViewStream = on;
+}
+
+void Renderer::setSelfMirroring(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_selfMirroring = on;
+    for (const auto& [type, stream] : m_streams) stream->setSelfMirroring(on);
+}
+
+void Renderer::checkSelfStream()
+{
+    RenderSource* black = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_streams.find(kSelfType);
+        if (it != m_streams.end() && it->second == m_selfStream.get()) black = it->second;
+    }
+    if (black) black->showBlack();
+}
+
+std::shared_ptr<Frame> Renderer::lockFrame(const RouterState& state, int32_t tileIndex)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const int32_t key = tileIndex == m_selfSlot ? kSelfType : tileIndex;
+    RenderSource* stream = nullptr;
+    if (key != 0 && key != kSelfType) {
+        const int32_t slot = state.slotAt(uint32_t(key));
+        if (slot != key) {
+            auto it = m_streams.find(slot);
+            if (it != m_streams.end()) stream = it->second;
+        }
+    }
+    if (!stream) {
+        auto it = m_streams.find(key);
+        if (it == m_streams.end()) return nullptr;
+        stream = it->second;
+    }
+    std::shared_ptr<Frame> frame;
+    if (stream->isLocked()) {
+        frame = stream->currentFrame();
+        if (frame) {
+            auto it = m_lockedFrames.find(bufferOf(*frame));
+            if (it != m_lockedFrames.end()) ++it->second.count;
+        }
+    } else {
+        frame = stream->lockFrame();
+        if (frame) {
+            frame->setSourceType(uint32_t(tileIndex));
+            m_lockedFrames.emplace(bufferOf(*frame), Locked{stream, 1});
+        }
+    }
+    if (frame && tileIndex == m_selfSlot) {
+        auto own = std::make_shared<Frame>(*frame);
+        own->setOwner(m_owner.ownPeerId());
+        own->setSourceType(uint32_t(m_selfSlot));
+        return own;
+    }
+    return frame;
+}
+
+void Renderer::releaseFrame(const std::shared_ptr<Frame>& frame)
+{
+    if (!frame) return;
+    const void* buffer = bufferOf(*frame);
+    bool handled = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_lockedFrames.find(buffer);
+        const bool registered =
+            it != m_lockedFrames.end() && std::any_of(m_streams.begin(), m_streams.end(),
+                                                      [&](const auto& s) { return s.second == it->second.stream; });
+        if (registered) {
+            handled = true;
+            if (--it->second.count <= 0) {
+                RenderSource* stream = it->second.stream;
+                m_lockedFrames.erase(it);
+                handled = stream->unlockFrame(frame);
+            }
+        }
+    }
+    // NOTE: the picture is counted: dropping the last reference gives it back.
+    if (!handled) LOG_EVT("Releasing render frame(%p) without owner", buffer);
+}
+
+void Renderer::updateSlots(const PresentersChain& chain, RouterState& state, uint32_t initialMask, uint32_t slotMask,
+                           Frames& frames, uint32_t& renderedMask)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    renderedMask = initialMask;
+    const uint32_t ownId = m_owner.ownPeerId();
+    for (const auto& [t, stream] : m_streams) {
+        if (t == 0 && chain.discardPrimary) continue;
+        std::shared_ptr<Frame> frame = stream->peekFrame();
+        if (t == kSelfType) {
+            if (!frame) continue;
+            if (m_selfViewStream) frames.emplace(kSelfType, frame);
+            if (m_selfSlot >= 0) {
+                auto own = std::make_shared<Frame>(*frame);
+                own->setOwner(ownId);
+                own->setSourceType(uint32_t(m_selfSlot));
+                frames.emplace(m_selfSlot, own);
+            }
+            continue;
+        }
+        if (!(slotMask & (1u << (uint32_t(t) % 32)))) continue;
+        if (chain.rewinding && t != 0) {
+            // While a slot is switching, a placeholder for the session the slot is meant for.
+            const auto& ordered = state.slotOrderedChain().items;
+            const uint32_t owner = stream->source().owner;
+            const auto at = std::find(ordered.begin(), ordered.end(), owner);
+            const int64_t index = at == ordered.end() ? -1 : at - ordered.begin();
+            if (index != t) {
+                frame = std::make_shared<Frame>();
+                frame->setOwner(size_t(t) < ordered.size() ? ordered[size_t(t)] : 0);
+                frame->setSourceType(uint32_t(t));
+                frame->setBss(true);
+            }
+        }
+        if (!frame) continue;
+        if (t == 0) {
+            if (chain.substituteId != 0) {
+                frame = std::make_shared<Frame>();
+                frame->setOwner(chain.substituteId);
+                frame->setSourceType(0);
+                frame->setBss(true);
+            }
+        } else {
+            const int32_t position = state.positionOf(frame->owner());
+            if (position > 0) frame->setSourceType(uint32_t(position));
+        }
+        if (m_selfSlot >= 0 && uint32_t(m_selfSlot) == frame->sourceType()) continue;
+        frames.emplace(int32_t(frame->sourceType()), frame);
+    }
+    if (frames.empty() && slotMask == 0 && !chain.discardPrimary) renderedMask |= 1;
+    if (m_selfSlot >= 0) renderedMask |= 1u << (uint32_t(m_selfSlot) % 32);
+}
+
+int32_t Renderer::selfSlot() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_selfSlot;
+}
+
+RenderSource* Renderer::streamAt(int32_t type) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_streams.find(type);
+    return it == m_streams.end() ? nullptr : it->second;
+}
+
+size_t Renderer::lockedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_lockedFrames.size();
+}
+
+} // namespace qv::ViE
