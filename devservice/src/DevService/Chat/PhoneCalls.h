@@ -13,6 +13,9 @@
 // an access code and a key), the callee's accept connects both, a hang-up on either closes both,
 // an upgrade makes both group calls, an add (a start on a call) or a transfer to another signed-in
 // user rings that user into the same room.
+// A meeting start (intent 2) to the caller's own number hosts a meeting: a room of its own, the
+// call established at once. A meeting start to the number of a signed-in user who hosts one joins
+// that room, established at once (PhoneCallsRouting.cpp).
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
@@ -103,6 +106,9 @@ private:
     // Routing between signed-in users; false when the request is not for a routed call.
     bool routeStart(Connection& c, const std::string& request, const Request& r, Call& started);
     bool routeOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
+    bool routeMeeting(Connection& c, const std::string& request, const Request& r, Call& started);
+    // The live meeting call the user hosts, if any.
+    std::optional<Call> hostedMeeting(uint64_t host);
     // The signed-in user (not caller) whose phone number has these digits, or 0.
     uint64_t signedInCallee(uint64_t caller, const std::string& number);
     // Rings callee with an incoming call linked to from (same room); returns its id.
