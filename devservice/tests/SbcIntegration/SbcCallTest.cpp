@@ -241,13 +241,43 @@ TEST_F(SbcCall, MutesReachTheRoomAsNotifyMuteAndLaterJoinsSeeThem)
         << b->rt;
     EXPECT_EQ(b->rt.find("NOTIFY-MUTE Strict False False Strict " + idb), std::string::npos);
 
+    // Another member's MUTE comes only from the host (a, the first to join): b's is refused, a's
+    // (seen after it, on the same links) goes through.
     b->sendMessage("MUTE 3 Relaxed " + ida);
-    const std::string byB = "NOTIFY-MUTE Strict False False Relaxed " + ida + "\n";
-    ASSERT_TRUE(pumpUntil([&] { return a->rt.find(byB) != std::string::npos; })) << a->rt;
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sidOf(*b)), "MUTE 3 Relaxed " + ida); }));
+    a->sendMessage("MUTE 4 Relaxed " + idb);
+    const std::string byA = "NOTIFY-MUTE False False False Relaxed " + idb + "\n";
+    ASSERT_TRUE(pumpUntil([&] { return a->rt.find(byA) != std::string::npos && b->rt.find(byA) != std::string::npos; }))
+        << a->rt;
+    EXPECT_EQ(a->rt.find("NOTIFY-MUTE Strict False False Relaxed " + ida), std::string::npos) << "b does not host";
     auto c = call("511");
-    ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && c->rt.find("NOTIFY-JOIN " + ida) != std::string::npos; }));
-    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + ida + " audio None 0 Speaker Strict False False Relaxed "), std::string::npos)
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && c->rt.find("NOTIFY-JOIN " + idb) != std::string::npos; }));
+    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + ida + " audio None 0 Speaker Strict False False Strict "), std::string::npos)
         << c->rt;
+    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + idb + " audio None 0 Speaker False False False Relaxed "), std::string::npos)
+        << c->rt;
+    for (auto* cl : {&a, &b, &c}) hangUp(*cl);
+}
+
+TEST_F(SbcCall, OnlyTheHostDropsAnotherMember)
+{
+    auto a = call("512");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    auto b = call("512");
+    ASSERT_TRUE(pumpUntil([&] {
+        return b->reached(4) && a->rt.find("NOTIFY-JOIN " + std::to_string(b->getSessionId())) != std::string::npos;
+    }));
+    auto c = call("512");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4); }));
+    const std::string ida = std::to_string(a->getSessionId()), idc = std::to_string(c->getSessionId());
+    const uint32_t sidb = sidOf(*b);
+    b->sendMessage("DROP 5 " + ida);
+    ASSERT_TRUE(pumpUntil([&] { return hasLine(sbc().session(sidb), "DROP 5 " + ida); }));
+    a->sendMessage("DROP 6 " + idc);
+    ASSERT_TRUE(pumpUntil([&] { return b->rt.find("NOTIFY-DROP " + idc + "\n") != std::string::npos; })) << b->rt;
+    EXPECT_EQ(b->rt.find("NOTIFY-DROP " + ida + "\n"), std::string::npos) << "b does not host";
+    EXPECT_TRUE(sbc().session(sidOf(*a)).inCall);
+    EXPECT_FALSE(sbc().session(sidOf(*c)).inCall);
     for (auto* cl : {&a, &b, &c}) hangUp(*cl);
 }
 

@@ -160,7 +160,7 @@ TEST(IvrResponseTest, SessionAmountAndPaymentLink)
         std::optional<double> amount;
         std::optional<QString> url;
     } cases[] = {
-        {R"({"amount":"12.5","url":"https://pay.test/r/1"})", 12.5, QString("https://pay.test/r/1")},
+        {R"({"amount":12.5,"url":"https://pay.test/r/1"})", 12.5, QString("https://pay.test/r/1")},
         {R"({"amount":"abc","url":""})", std::nullopt, std::nullopt},
         {R"({"url":"HTTP://pay.test/x"})", std::nullopt, QString("HTTP://pay.test/x")},
         {R"({"url":"javascript:void"})", std::nullopt, std::nullopt},
@@ -258,19 +258,19 @@ TEST_F(VisualIvrTest, CommandsPostTheirBodiesToTheCall)
         std::shared_ptr<TallikServerRequest> request;
         std::string body;
     } cases[] = {
-        {std::make_shared<TSRVisualIvrCommand>(ctx(), tokens(), IvrActionItem{"s1", "#", "dial", "x"}, kHost, "c/1"),
+        {std::make_shared<TSRVisualIvrCommand>(ctx(), tokens(), IvrActionItem{"s1", "#", "dial", "x"}, kHost, "41"),
          R"({"serial":"s1","digits":"#"})"},
-        {std::make_shared<TSRVisualIvrNavigateBack>(ctx(), tokens(), kHost, "c/1", "s2"),
+        {std::make_shared<TSRVisualIvrNavigateBack>(ctx(), tokens(), kHost, "41", "s2"),
          R"({"serial":"s2","type":"action","direction":"back"})"},
-        {std::make_shared<TSRVisualIvrCallRequest>(ctx(), tokens(), kHost, "c/1", "s3", "77"),
+        {std::make_shared<TSRVisualIvrCallRequest>(ctx(), tokens(), kHost, "41", "s3", "77"),
          R"({"key":"77","serial":"s3","type":"redirect","key_type":"subscription_id"})"},
-        {std::make_shared<TSRVisualIvrSetPayment>(ctx(), tokens(), 1250, kHost, "c/1", "For lunch", "s4"),
-         R"({"serial":"s4","type":"data","data":{"amount":"12.5","payer_description":"For lunch"}})"},
+        {std::make_shared<TSRVisualIvrSetPayment>(ctx(), tokens(), 1250, kHost, "41", "For lunch", "s4"),
+         R"({"serial":"s4","type":"data","data":{"amount":12.5,"payer_description":"For lunch"}})"},
     };
     for (const Case& c : cases) {
         start(c.request);
         EXPECT_EQ(last().request.method, "POST");
-        EXPECT_EQ(last().request.url, "https://api.test/ivr/api/calls/c%2F1");
+        EXPECT_EQ(last().request.url, "https://api.test/ivr/api/calls/41");
         EXPECT_EQ(last().request.body.toStdString(), c.body);
         EXPECT_EQ(last().header("Content-Type"), "application/json");
         EXPECT_EQ(last().header("Authorization"), "Bearer tok");
@@ -279,11 +279,28 @@ TEST_F(VisualIvrTest, CommandsPostTheirBodiesToTheCall)
     EXPECT_EQ(successes, 4);
     EXPECT_EQ(TSRVisualIvrSetPayment::amountText(1200), "12.0");
     EXPECT_EQ(TSRVisualIvrSetPayment::amountText(29), "0.29");
+    EXPECT_EQ(TSRVisualIvrSetPayment::amountText(2500), "25.0");
+    EXPECT_EQ(TSRVisualIvrSetPayment::amountText(1999), "19.99");
+    EXPECT_EQ(TSRVisualIvrSetPayment::amountText(1205), "12.05");
+}
+
+TEST_F(VisualIvrTest, ACallIdOfOtherThanDigitsSendsNothing)
+{
+    for (const QString& id : {"c/1", "../1", "12 3", "", "1?x=2"}) {
+        const size_t sent = http().sent.size();
+        auto command =
+            std::make_shared<TSRVisualIvrCommand>(ctx(), tokens(), IvrActionItem{"s1", "1", "", ""}, kHost, id);
+        start(command);
+        EXPECT_EQ(http().sent.size(), sent) << id.toStdString();
+        EXPECT_TRUE(command->isFailed()) << id.toStdString();
+    }
+    EXPECT_TRUE(VisualIvr::isCallId("901"));
+    EXPECT_FALSE(VisualIvr::isCallId("９01")) << "digits of other scripts are no call id";
 }
 
 TEST_F(VisualIvrTest, ARefusedPaymentIsAFailureNotAPayment)
 {
-    auto refused = std::make_shared<TSRVisualIvrSetPayment>(ctx(), tokens(), 500, kHost, "c1", "", "s1");
+    auto refused = std::make_shared<TSRVisualIvrSetPayment>(ctx(), tokens(), 500, kHost, "41", "", "s1");
     start(refused);
     last().answer(200, R"({"retcode":12,"error":"card_declined","error_description":"Declined"})");
     ASSERT_EQ(errors.size(), 1u);
@@ -291,7 +308,7 @@ TEST_F(VisualIvrTest, ARefusedPaymentIsAFailureNotAPayment)
     EXPECT_EQ(errors[0].code, 12);
     EXPECT_FALSE(refused->result().has_value());
 
-    auto paid = std::make_shared<TSRVisualIvrSetPayment>(ctx(), tokens(), 500, kHost, "c1", "", "s1");
+    auto paid = std::make_shared<TSRVisualIvrSetPayment>(ctx(), tokens(), 500, kHost, "41", "", "s1");
     start(paid);
     last().answer(200, "{}");
     EXPECT_EQ(successes, 1);
@@ -310,10 +327,10 @@ TEST_F(VisualIvrTest, MenuFallsBackToThePlaceholderAndKeepsTheLastResponse)
         {step("say", "{}", R"({"serial":"s9"})").dump(), false},
     };
     for (const Case& c : cases) {
-        auto menu = std::make_shared<TSRVisualIvrMenu>(ctx(), tokens(), kHost, "c1");
+        auto menu = std::make_shared<TSRVisualIvrMenu>(ctx(), tokens(), kHost, "71");
         start(menu);
         EXPECT_EQ(last().request.method, "GET");
-        EXPECT_EQ(last().request.url, "https://api.test/ivr/api/calls/c1");
+        EXPECT_EQ(last().request.url, "https://api.test/ivr/api/calls/71");
         last().answer(200, c.body);
         EXPECT_TRUE(errors.empty()) << c.body;
         const auto r = std::any_cast<IvrResponse>(menu->result());
@@ -323,7 +340,7 @@ TEST_F(VisualIvrTest, MenuFallsBackToThePlaceholderAndKeepsTheLastResponse)
     EXPECT_EQ(ctx().single<VisualIvr>().lastResponse.serial, "s9");
     EXPECT_EQ(allLogs().find("TSRVisualIvrMenu"), std::string::npos) << "the menu request logs nothing";
 
-    auto refused = std::make_shared<TSRVisualIvrMenu>(ctx(), tokens(), kHost, "c1");
+    auto refused = std::make_shared<TSRVisualIvrMenu>(ctx(), tokens(), kHost, "71");
     start(refused);
     last().answer(200, R"({"retcode":5})");
     ASSERT_EQ(errors.size(), 1u);
@@ -336,10 +353,10 @@ TEST_F(VisualIvrTest, PollerPollsEverySecondUntilARealResponseIsAttached)
     VisualIvrPoller poller(ctx(), tokens(), kHost, [&](const IvrResponse& r) { shown.push_back(r); });
     poller.setCallId("0");
     EXPECT_FALSE(poller.isPolling());
-    poller.setCallId("c1");
+    poller.setCallId("71");
     EXPECT_TRUE(poller.isPolling());
-    EXPECT_EQ(ctx().single<VisualIvr>().callId, "c1");
-    EXPECT_NE(allLogs().find("Change IVR call id from  to c1"), std::string::npos);
+    EXPECT_EQ(ctx().single<VisualIvr>().callId, "71");
+    EXPECT_NE(allLogs().find("Change IVR call id from  to 71"), std::string::npos);
     EXPECT_TRUE(http().sent.empty());
 
     clock().advance(1000);
@@ -369,10 +386,12 @@ TEST_F(VisualIvrTest, PollerPollsEverySecondUntilARealResponseIsAttached)
     clock().advance(5000);
     EXPECT_EQ(http().sent.size(), 4u);
 
-    poller.setCallId("c2");
+    poller.setCallId("72");
     EXPECT_TRUE(poller.isPolling());
     poller.setCallId("");
     EXPECT_FALSE(poller.isPolling());
+    poller.setCallId("7/2");
+    EXPECT_FALSE(poller.isPolling()) << "a call id of other than digits is none";
 }
 
 TEST_F(VisualIvrTest, APollerGoneBeforeItsAnswerHearsNothing)
@@ -380,7 +399,7 @@ TEST_F(VisualIvrTest, APollerGoneBeforeItsAnswerHearsNothing)
     std::vector<IvrResponse> shown;
     {
         VisualIvrPoller poller(ctx(), tokens(), kHost, [&](const IvrResponse& r) { shown.push_back(r); });
-        poller.setCallId("c1");
+        poller.setCallId("71");
         clock().advance(1000);
         ASSERT_EQ(http().sent.size(), 1u);
     }

@@ -19,6 +19,9 @@ namespace DevService::Sbc {
 
 namespace {
 
+// The RESPONSE code of a MUTE or DROP of another member from a member that does not host.
+constexpr int32_t kRefusedNotHost = 403;
+
 uint32_t random32()
 {
     uint32_t v = 0;
@@ -479,6 +482,7 @@ std::vector<Server::Session*> Server::members(const std::string& room)
 void Server::join(Session& s)
 {
     s.inCall = true;
+    s.joinSeq = ++m_joins;
     std::vector<std::string> mine;
     for (Session* m : members(s.room)) {
         mine.push_back(joinLine(*m));
@@ -515,12 +519,14 @@ void Server::onRT(Session& s, const std::string& text)
         const auto f = fields(line);
         if (f.size() < 2) continue;
         if (f[0].rfind("P2P-", 0) == 0) onP2P(s, f);
-        if (f[0] == "MUTE-SELF" || f[0] == "MUTE") onMute(s, f);
+        int32_t refused = 0;
+        if (f[0] == "MUTE-SELF" || f[0] == "MUTE") refused = onMute(s, f);
+        if (f[0] == "DROP") refused = onDrop(s, f);
         if (m_swallow > 0) {
             --m_swallow;
             continue;
         }
-        int32_t code = 0;
+        int32_t code = refused;
         if (m_answerCount > 0) {
             --m_answerCount;
             code = m_answerCode;
@@ -530,15 +536,36 @@ void Server::onRT(Session& s, const std::string& text)
     if (!answers.empty()) sendLines(s, answers);
 }
 
-void Server::onMute(Session& s, const std::vector<std::string>& f)
+bool Server::hosts(const Session& s)
 {
-    if (f.size() < 4) return;
+    if (!s.inCall) return false;
+    for (Session* m : members(s.room))
+        if (m->joinSeq < s.joinSeq) return false;
+    return true;
+}
+
+int32_t Server::onDrop(Session& s, const std::vector<std::string>& f)
+{
+    if (f.size() < 3) return 0;
+    Session* target = nullptr;
+    for (Session* m : members(s.room))
+        if (std::to_string(m->conferenceId) == f[2]) target = m;
+    if (!target) return 0;
+    if (target != &s && !hosts(s)) return kRefusedNotHost;
+    leave(*target);
+    return 0;
+}
+
+int32_t Server::onMute(Session& s, const std::vector<std::string>& f)
+{
+    if (f.size() < 4) return 0;
     const bool self = f[0] == "MUTE-SELF";
     Session* target = nullptr;
     for (Session* m : members(s.room))
         if (std::to_string(m->conferenceId) == f[3]) target = m;
-    // A member mutes only itself with MUTE-SELF.
-    if (!target || (self && target != &s)) return;
+    // A member mutes only itself with MUTE-SELF, and others with MUTE only when it hosts.
+    if (!target || (self && target != &s)) return 0;
+    if (!self && target != &s && !hosts(s)) return kRefusedNotHost;
     if (self) target->selfMute = f[2];
     target->serverMute = f[2];
     // The bridge silences the muted member for everybody ("Strict", "Relaxed"; "False" unmutes).
@@ -546,6 +573,7 @@ void Server::onMute(Session& s, const std::vector<std::string>& f)
     const std::string line = "NOTIFY-MUTE " + target->selfMute + " False False " + target->serverMute + " " +
                              std::to_string(target->conferenceId);
     for (Session* m : members(s.room)) sendLines(*m, {line});
+    return 0;
 }
 
 void Server::onP2P(Session& s, const std::vector<std::string>& f)

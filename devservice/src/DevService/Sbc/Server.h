@@ -9,7 +9,9 @@
 // the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
 // P2P-ICE, P2P-START once both report ESTABLISHED, P2P-STOP, P2P-CLOSE); MUTE-SELF and MUTE go to
-// every member of the room as NOTIFY-MUTE (the bridge mixes muted members all the same). With a conference bridge
+// every member of the room as NOTIFY-MUTE (the bridge mixes muted members all the same); MUTE and
+// DROP of another member come only from the room's host (its earliest member still in the call),
+// anyone else's is answered with code 403 and changes nothing. With a conference bridge
 // in the settings every answer places the caller's audio in the bridge (its room, sid, rtpKey,
 // the negotiated suite and codec) and names the participant's port; leaving takes it out again.
 // A session without a link for detachedExpiryMs (longer than the client's 52 s reconnect guard)
@@ -162,6 +164,8 @@ private:
         std::string bridgeClientKey; // base64 text of the offer's key the bridge holds
         uint64_t detachedSince = 0;  // clock time the last link went; 0 while one is attached
 
+        uint64_t joinSeq = 0; // order of joining the room's call; the lowest member hosts
+
         uint16_t bridgeVideoPort = 0; // 0: no video line in the bridge
         std::string bridgeVideoKey;   // base64 text of the offer's video key the bridge holds
     };
@@ -176,8 +180,12 @@ private:
     void onInvite(Session& s, const std::string& sdp);
     void onRT(Session& s, const std::string& text);
     void onP2P(Session& s, const std::vector<std::string>& f);
-    // "MUTE-SELF <request> <Strict|False> <own id> ..." and "MUTE <request> <Relaxed|False> <id>".
-    void onMute(Session& s, const std::vector<std::string>& f);
+    // "MUTE-SELF <request> <Strict|False> <own id> ..." and "MUTE <request> <Relaxed|False> <id>";
+    // the RESPONSE code (403: a MUTE of another member by a member that does not host).
+    int32_t onMute(Session& s, const std::vector<std::string>& f);
+    // "DROP <request> <id>": the host takes that member out of the call; the RESPONSE code.
+    int32_t onDrop(Session& s, const std::vector<std::string>& f);
+    bool hosts(const Session& s);
     // Puts the session's audio into the bridge (again when its key or suite changed); the port,
     // 0 when the offer has no audio, throws when the bridge has no port free.
     uint16_t placeInBridge(Session& s, const Sdp::Offer& offer, const Sdp::AnswerSettings& as);
@@ -196,6 +204,7 @@ private:
     void armSweep();
 
     DevService::Server& m_host;
+    uint64_t m_joins = 0;
     Settings m_settings;
     AccountStore m_accounts;
     Listener m_plain, m_tls;

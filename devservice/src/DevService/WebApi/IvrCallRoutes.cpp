@@ -12,6 +12,8 @@ CREATE TABLE IF NOT EXISTS webapi_ivr_calls(call_id TEXT PRIMARY KEY, caller INT
     position INTEGER NOT NULL, served INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS webapi_ivr_steps(call_id TEXT NOT NULL, position INTEGER NOT NULL, json TEXT NOT NULL,
     polls INTEGER NOT NULL, refuse INTEGER NOT NULL, PRIMARY KEY(call_id, position));
+CREATE TABLE IF NOT EXISTS webapi_ivr_posts(id INTEGER PRIMARY KEY AUTOINCREMENT, call_id TEXT NOT NULL,
+    body TEXT NOT NULL);
 )SQL";
 
 struct Current {
@@ -70,15 +72,21 @@ void IvrCallRoutes::install(Module& m)
             moveTo(req.params[0], c->position, c->served + 1);
         }
     });
-    m.guarded("POST", "/ivr/api/calls/*", [current, moveTo](const HttpRequest& req, HttpResponse& res) {
+    m.guarded("POST", "/ivr/api/calls/*", [current, moveTo, &st](const HttpRequest& req, HttpResponse& res) {
         auto c = current(req, res);
         if (!c) return;
         auto body = bodyObject(req, res);
         if (!body) return;
+        st.exec("INSERT INTO webapi_ivr_posts(call_id, body) VALUES(?, ?)", {req.params[0], req.body});
         if (textOf(*body, "serial") != textOf(c->step, "serial"))
             return fail(res, 200, 6, "the serial is not the call's current one", "invalid_params");
         if (c->refuse) return fail(res, 200, static_cast<int>(c->refuse), "the step refused the command");
-        if (c->position + 1 < c->steps) moveTo(req.params[0], c->position + 1, 0);
+        // "back" returns to the step before (never before the first); any other command goes on.
+        if (textOf(*body, "direction") == "back") {
+            if (c->position > 0) moveTo(req.params[0], c->position - 1, 0);
+        } else if (c->position + 1 < c->steps) {
+            moveTo(req.params[0], c->position + 1, 0);
+        }
         reply(res, 200, {{"retcode", 0}});
     });
 }
@@ -88,6 +96,7 @@ void IvrCallRoutes::setSteps(Module& m, const std::string& callId, int64_t calle
     m.m_server.call([&] {
         Store& st = m.m_server.store();
         st.exec("DELETE FROM webapi_ivr_steps WHERE call_id = ?", {callId});
+        st.exec("DELETE FROM webapi_ivr_posts WHERE call_id = ?", {callId});
         st.exec("INSERT OR REPLACE INTO webapi_ivr_calls(call_id, caller, position, served) VALUES(?, ?, 0, 0)",
                 {callId, callerId});
         int64_t position = 0;
@@ -96,6 +105,17 @@ void IvrCallRoutes::setSteps(Module& m, const std::string& callId, int64_t calle
                     {callId, position++, Json::parse(s.json).dump(), static_cast<int64_t>(s.polls),
                      static_cast<int64_t>(s.refuseRetcode)});
     });
+}
+
+std::vector<std::string> IvrCallRoutes::posts(Module& m, const std::string& callId)
+{
+    std::vector<std::string> bodies;
+    m.m_server.call([&] {
+        for (const auto& row :
+             m.m_server.store().query("SELECT body FROM webapi_ivr_posts WHERE call_id = ? ORDER BY id", {callId}))
+            bodies.push_back(Store::text(row[0]));
+    });
+    return bodies;
 }
 
 } // namespace DevService::WebApi

@@ -1,7 +1,8 @@
 #pragma once
 // DevService::WebApi::IvrCallRoutes: the visual call flow of running calls at the host root,
 // "/ivr/api/calls/<call id>": GET gives the call's current step, POST takes a command (press,
-// back, redirect, payment data) for the current serial and moves to the next step. Each call
+// back, redirect, payment data) for the current serial and moves to the next step ("back": to
+// the step before). Each call
 // follows a scripted list of steps set by a knob, and only its caller may read or drive it.
 // Bearer only. Handlers run on the server's I/O thread.
 #include <cstdint>
@@ -24,9 +25,13 @@ public:
 
     // Creates the tables and registers the routes (from Module::installRoutes).
     static void install(Module& module);
-    // The steps of callId for the caller's subscription, from the first; replaces any earlier list.
+    // The steps of callId for the caller's subscription, from the first; replaces any earlier list
+    // and forgets the commands posted before.
     // Any thread while the server runs.
     static void setSteps(Module& module, const std::string& callId, int64_t callerId, const std::vector<Step>& steps);
+    // The bodies of the commands posted to callId that reached the step check, in order. Any thread
+    // while the server runs.
+    static std::vector<std::string> posts(Module& module, const std::string& callId);
 };
 
 } // namespace DevService::WebApi

@@ -133,9 +133,13 @@ IvrResponse IvrResponse::fromJson(const Json& json, const Local& local)
     const Json& view = IvrJson::requiredObject(json, "view");
 
     // The session: the fixed amount and the link after payment; the Stripe keys type-checked only.
-    if (const auto amount = JsonRead::text(session, "amount")) {
+    // The fixed amount comes as a decimal text or a number.
+    if (const Json* amount = JsonRead::member(session, "amount"); amount && amount->is_number()) {
+        const double v = amount->get<double>();
+        if (std::isfinite(v)) r.amount = v;
+    } else if (const auto text = JsonRead::text(session, "amount")) {
         bool ok = false;
-        const double v = amount->toDouble(&ok);
+        const double v = text->toDouble(&ok);
         if (ok && std::isfinite(v)) r.amount = v;
     }
     if (const auto url = JsonRead::text(session, "url"); url && !url->isEmpty()) r.paymentUrl = webLink(*url);

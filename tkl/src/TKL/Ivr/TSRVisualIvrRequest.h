@@ -11,6 +11,13 @@ public:
     // baseUrl: the service host's root (VisualIvr::hostBase); body: none for GET.
     TSRVisualIvrRequest(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
                         const QString& callId, std::optional<TallikRest::Json> body);
+
+protected:
+    // A call id that is not all digits ends the request before anything is sent.
+    std::optional<TSRError> prepareExchange(TallikRest::HttpRequest& request) override;
+
+private:
+    bool m_validCallId;
 };
 
 } // namespace TKL::Ivr

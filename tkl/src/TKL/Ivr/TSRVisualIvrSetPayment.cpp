@@ -1,26 +1,29 @@
 #include "TKL/Ivr/TSRVisualIvrSetPayment.h"
 
-#include <charconv>
-
 namespace TKL::Ivr {
 
-QString TSRVisualIvrSetPayment::amountText(double amountCents)
+QString TSRVisualIvrSetPayment::amountText(int64_t amountCents)
 {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, amountCents / 100.0);
-    QString text = QString::fromLatin1(buf, int(r.ptr - buf));
-    if (!text.contains('.') && !text.contains('e') && !text.contains('n') && !text.contains('i')) text += ".0";
-    return text;
+    const bool negative = amountCents < 0;
+    const uint64_t cents = negative ? uint64_t(0) - uint64_t(amountCents) : uint64_t(amountCents);
+    QString text = QString::number(cents / 100) + '.';
+    const uint64_t fraction = cents % 100;
+    if (fraction % 10 == 0)
+        text += QString::number(fraction / 10);
+    else
+        text += QString::number(fraction).rightJustified(2, '0');
+    return negative ? '-' + text : text;
 }
 
-TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource accessTokenSource, double amountCents,
+TSRVisualIvrSetPayment::TSRVisualIvrSetPayment(TKD::UiContext& ctx, TokenSource accessTokenSource, int64_t amountCents,
                                                const QString& baseUrl, const QString& callId,
                                                const QString& payerDescription, const QString& serial)
     : TSRVisualIvrRequest(ctx, std::move(accessTokenSource), baseUrl, callId,
+                          // The number is read from the exact decimal text, so the body writes that text back.
                           TallikRest::Json{{"serial", serial.toStdString()},
                                            {"type", "data"},
                                            {"data",
-                                            {{"amount", amountText(amountCents).toStdString()},
+                                            {{"amount", TallikRest::Json::parse(amountText(amountCents).toStdString())},
                                              {"payer_description", payerDescription.toStdString()}}}})
 {}
 

@@ -1,6 +1,5 @@
 #include "TKL/Ivr/VisualIvr.h"
 
-#include "TallikRest/ApiRequest.h"
 
 namespace TKL::Ivr {
 
@@ -13,7 +12,15 @@ QString VisualIvr::hostBase(const QString& apiUrl)
 
 QString VisualIvr::callPath(const QString& callId)
 {
-    return "ivr/api/calls/" + TallikRest::ApiRequest::segment(callId);
+    return "ivr/api/calls/" + (isCallId(callId) ? callId : QString());
+}
+
+bool VisualIvr::isCallId(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 20) return false;
+    for (const QChar c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 } // namespace TKL::Ivr

@@ -18,8 +18,10 @@ public:
 
     // The service host's root: the web-API URL without its trailing "api/v4/".
     static QString hostBase(const QString& apiUrl);
-    // "ivr/api/calls/<call id>", the id percent-encoded.
+    // "ivr/api/calls/<call id>"; the id must be isCallId (else the path names no call).
     static QString callPath(const QString& callId);
+    // Whether text is a call-flow call id: decimal digits only (it goes into the URL path).
+    static bool isCallId(const QString& text);
 
     QString callId;
     IvrResponse lastResponse = IvrResponse::empty();

@@ -26,7 +26,7 @@ void VisualIvrPoller::setCallId(const QString& callId)
     if (callId == current) return;
     TKLLogger::debugLog(m_ctx, "Change IVR call id from " + current + " to " + callId);
     stop();
-    if (callId.isEmpty() || callId == "0") return;
+    if (callId == "0" || !VisualIvr::isCallId(callId)) return;
     current = callId;
     m_timer = m_ctx.scheduler().every(kPollMs, [this] { tick(); });
 }

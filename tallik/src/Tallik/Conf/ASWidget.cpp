@@ -1,0 +1,59 @@
+#include "Tallik/Conf/ASWidget.h"
+
+#include "Tallik/Conf/ConfState.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/VideoSlot.h"
+
+#include <QResizeEvent>
+
+namespace Tallik::Conf {
+
+ASWidget::ASWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_state(state)
+{
+    setObjectName("confActiveSpeaker");
+}
+
+void ASWidget::install(TKD::UiContext& ctx)
+{
+    TKD::UiContext* c = &ctx;
+    ConfViews::of(ctx).activeSpeaker = [c](ConfState& state) -> QWidget* { return new ASWidget(*c, state); };
+}
+
+int ASWidget::qualityFor(double w, double h)
+{
+    const int tw = int(w), th = int(h);
+    if (th < 220 || tw < 420) return 180;
+    if (th < 480 || tw < 720) return 360;
+    return 720;
+}
+
+void ASWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    build(event->size().width(), event->size().height());
+}
+
+void ASWidget::build(double w, double h)
+{
+    delete m_tile;
+    m_tile = nullptr;
+    const std::optional<VideoSlotInfo> slot = m_state.videoView().asSlotInfo();
+    if (!slot) return;
+    const auto& call = m_state.call();
+    call->setASQuolity(qualityFor(w, h));
+    VideoSlot::Inputs in;
+    in.width = w;
+    in.height = h;
+    in.textureId = slot->textureId;
+    in.videoWidth = slot->width;
+    in.videoHeight = slot->height;
+    in.participant = call->participant4CallID(slot->callId);
+    in.call = call;
+    in.state = &m_state;
+    in.ms = nullptr; // never the own media controls here
+    m_tile = new VideoSlot(m_ctx, in, this);
+    m_tile->setGeometry(0, 0, int(w), int(h));
+    m_tile->show();
+}
+
+} // namespace Tallik::Conf

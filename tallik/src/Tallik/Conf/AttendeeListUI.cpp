@@ -1,0 +1,317 @@
+#include "Tallik/Conf/AttendeeListUI.h"
+
+#include "TKD/TkdStartCallInfo.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient2.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "Tallik/Conf/Attendee.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Spinner.h"
+#include "Tallik/Widgets/TintedIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf {
+
+using TKD::TkdParticipantInfo;
+using TKD::Zaz::ZazContact;
+using namespace Tallik::Widgets;
+
+AttendeeListUI::AttendeeListUI(ConfState& state, AttendeeInvites::Clock clock)
+    : m_state(state), m_ctx(state.ctx()), m_invites(clock ? std::move(clock) : AttendeeInvites::appClock(state.ctx()))
+{
+    state.addListener(this);
+}
+
+AttendeeListUI::~AttendeeListUI()
+{
+    if (m_call) m_call->delListener(this);
+    m_state.delListener(this);
+    destroySuggestions();
+    m_update = nullptr;
+}
+
+QString AttendeeListUI::joiningText(const TkdParticipantInfo& p)
+{
+    if (p.callId != 0) return {};
+    return p.memberState == 3 ? "Joining " : "Calling";
+}
+
+void AttendeeListUI::changed()
+{
+    if (m_update) m_update();
+}
+
+void AttendeeListUI::resetMissing()
+{
+    m_attendeeMap.clear();
+    m_missing.clear();
+    m_shownMissing.clear();
+}
+
+void AttendeeListUI::onMeetingAttendeesChanged()
+{
+    resetMissing();
+    m_lastSearch.reset();
+    changed();
+}
+
+void AttendeeListUI::onParticipantStateChanged(uint32_t, tkd_cp*)
+{
+    resetMissing();
+    m_lastSearch.reset();
+    changed();
+}
+
+void AttendeeListUI::onParticipantRemoved()
+{
+    resetMissing();
+    m_lastSearch.reset();
+    m_suggestionsDirty = true;
+    changed();
+}
+
+void AttendeeListUI::sync()
+{
+    if (m_state.call() != m_call) {
+        m_contacts.reset();
+        resetMissing();
+        if (m_call) m_call->delListener(this);
+        m_call = m_state.call();
+        if (m_call) m_call->addListener(this);
+        m_lastSearch.reset();
+        m_suggestionsDirty = true;
+    }
+    if (m_state.meetingAttendees().size() != m_attendeeMap.size()) {
+        rebuildMissing();
+        m_suggestionsDirty = true;
+    }
+    const QString s = SearchInput::removeSpecialChars(m_search).toLower().trimmed();
+    if (!m_lastSearch || *m_lastSearch != s) {
+        filter(s);
+        m_lastSearch = s;
+    }
+    if (m_suggestionsDirty) rebuildIgnore();
+}
+
+void AttendeeListUI::rebuildMissing()
+{
+    const uint64_t own = m_call ? m_call->localPersonaUID() : 0;
+    m_attendeeMap.clear();
+    for (uint64_t uid : m_state.meetingAttendees()) m_attendeeMap[uid] = false;
+    if (m_call)
+        for (int32_t i = 0; i < m_call->participantsCount(); ++i) {
+            const TkdParticipantInfo p = m_call->participant(i);
+            if (auto it = m_attendeeMap.find(p.uid); it != m_attendeeMap.end()) it->second = true;
+        }
+    if (!m_contacts) {
+        m_contacts = TKD::Zaz::ZazClient2::instance(m_ctx).personaContacts(own);
+        if (!m_contacts)
+            m_ctx.log.panic("RebuilMissingAttendees: fail get contacts list for local persona " + QString::number(own));
+    }
+    m_missing.clear();
+    for (uint64_t uid : m_state.meetingAttendees()) {
+        if (m_attendeeMap[uid] || uid == own) continue;
+        std::shared_ptr<ZazContact> c = m_contacts ? m_contacts->needForUser(uid) : nullptr;
+        m_missing.push_back(c ? c : ZazContact::empty(m_ctx));
+    }
+    m_shownMissing = m_missing;
+    m_lastSearch.reset();
+}
+
+void AttendeeListUI::filter(const QString& s)
+{
+    m_filtered.clear();
+    if (s.isEmpty()) {
+        m_shownMissing = m_missing;
+        destroySuggestions();
+        return;
+    }
+    if (m_call)
+        for (int32_t i = 0; i < m_call->participantsCount(); ++i) {
+            const TkdParticipantInfo p = m_call->participant(i);
+            if (p.displayName.toLower().contains(s) || p.numberValue.contains(s)) m_filtered.push_back(p);
+        }
+    const QString upper = s.toUpper();
+    m_shownMissing.clear();
+    for (const auto& c : m_missing)
+        if (c->sortKey().contains(upper)) m_shownMissing.push_back(c);
+    initSuggestions(upper);
+}
+
+void AttendeeListUI::initSuggestions(const QString& upper)
+{
+    if (!m_suggestions) {
+        const auto contacts = m_state.contacts();
+        if (!contacts) return;
+        m_suggestions = contacts->createFilter(0, 1, false);
+        if (!m_suggestions) return;
+        m_suggestionsListener = m_suggestions->createSimpleListener([this] { changed(); });
+        rebuildIgnore();
+    }
+    m_suggestions->setFilter(1, upper);
+}
+
+void AttendeeListUI::destroySuggestions()
+{
+    if (!m_suggestions) return;
+    if (m_suggestionsListener) m_suggestions->removeListener(m_suggestionsListener);
+    m_suggestionsListener.reset();
+    m_suggestions->destroy();
+    m_suggestions.reset();
+}
+
+void AttendeeListUI::rebuildIgnore()
+{
+    if (m_suggestions && m_suggestions->handle()) {
+        m_suggestions->resetIgnoreUIDs();
+        if (m_call)
+            for (int32_t i = 0; i < m_call->participantsCount(); ++i)
+                m_suggestions->addIgnoreUID(m_call->participant(i).uid);
+        for (const auto& c : m_missing) m_suggestions->addIgnoreUID(c->userId());
+    }
+    m_suggestionsDirty = false;
+}
+
+std::vector<TkdParticipantInfo> AttendeeListUI::shownParticipants() const
+{
+    if (m_lastSearch && !m_lastSearch->isEmpty()) return m_filtered;
+    std::vector<TkdParticipantInfo> all;
+    if (m_call)
+        for (int32_t i = 0; i < m_call->participantsCount(); ++i) all.push_back(m_call->participant(i));
+    return all;
+}
+
+std::vector<std::shared_ptr<ZazContact>> AttendeeListUI::suggestions() const
+{
+    std::vector<std::shared_ptr<ZazContact>> out;
+    if (!m_suggestions) return out;
+    for (uint32_t i = 0; i < m_suggestions->size(); ++i) {
+        auto c = m_suggestions->localObjAt(i);
+        if (!c) continue;
+        if (c->handle()) c->loadShortInfo();
+        out.push_back(c);
+    }
+    return out;
+}
+
+void AttendeeListUI::invite(const std::shared_ptr<ZazContact>& c)
+{
+    if (!c || !m_invites.tryInvite(c->userId())) return;
+    if (m_call) {
+        TKD::TkdStartCallInfo info;
+        info.toUID = c->userId();
+        info.toNumberValue = c->callNumber();
+        info.toNumberDisplay = c->defaultNumber();
+        info.toName = c->displayName();
+        info.toAvatar = c->avatarUrl();
+        m_call->addCall(info);
+    }
+    changed();
+}
+
+QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p)
+{
+    auto* row = new QWidget;
+    row->setObjectName("attendee.participant");
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(20, 14, 20, 14);
+    h->setSpacing(16);
+    h->addWidget(Avatar2::buildWidget(m_ctx, p.avatarInfo(), 40, 40));
+    QString name = p.displayInfo().first;
+    if (const auto label = p.getLabel(m_call ? m_call->state().voipSessionId : 0)) name += " (" + *label + ")";
+    h->addWidget(KitLabel::make(name, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
+    const QString joining = joiningText(p);
+    if (!joining.isEmpty()) {
+        h->addWidget(KitLabel::make(joining, KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
+        h->addWidget(new Spinner(m_ctx, 16, 2, QColor::fromRgba(KitColors::accent)));
+    } else if (p.stateFlags & Attendee::kMuted) {
+        auto* icon = new AssetIcon(m_ctx, "assets/img/mic-off.svg", QSize(20, 20), QColor::fromRgba(KitColors::red));
+        icon->setObjectName("attendee.muted");
+        h->addWidget(icon);
+    }
+    const auto call = m_call;
+    TKD::UiContext* c = &m_ctx;
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(row, &QWidget::customContextMenuRequested, row, [c, call, p, row](const QPoint& at) {
+        Attendee::showContextMenu(*c, call, p, row->mapTo(row->window(), at));
+    });
+    return row;
+}
+
+QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact)
+{
+    auto* row = new QWidget;
+    row->setObjectName("attendee.missing");
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 14, 0, 14);
+    h->setSpacing(16);
+    TKD::TkdAvatarInfo avatar{contact->avatarUrl(), {}, contact->isTallik(), int(contact->userId()), 0};
+    h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
+    h->addWidget(KitLabel::make(contact->displayName(), KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)),
+                 1);
+    if (const auto since = m_invites.sinceLast(contact->userId())) {
+        h->addWidget(new Spinner(m_ctx, 20, 2, QColor::fromRgba(KitColors::accent)));
+        // Redrawn once the window has passed.
+        auto update = m_update;
+        m_ctx.scheduler().after(int(*since), [update] {
+            if (update) update();
+        });
+    } else {
+        ButtonTextOptions o;
+        o.style = 0;
+        o.height = 30;
+        o.width = 70;
+        o.font = KitFont::semibold(16);
+        QWidget* b = Button::withText([this, contact] { invite(contact); }, "Invite", o);
+        b->setObjectName("attendee.invite");
+        h->addWidget(b);
+    }
+    return row;
+}
+
+QWidget* AttendeeListUI::buildWidget()
+{
+    sync();
+    auto* root = new QWidget;
+    root->setObjectName("attendee.list");
+    auto* v = new QVBoxLayout(root);
+    v->setContentsMargins(0, 0, 0, 0);
+    SearchInputOptions options;
+    options.onChanged = [this](const QString& text) {
+        m_search = text;
+        changed();
+    };
+    v->addWidget(new SearchInput(m_ctx, options));
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* l = new QVBoxLayout(list);
+    for (const auto& p : shownParticipants()) l->addWidget(participantRow(p));
+    if (!m_shownMissing.empty()) {
+        l->addWidget(KitLabel::make("Invited", KitFont::semibold(14), QColor::fromRgba(KitColors::grey)));
+        for (const auto& c : m_shownMissing) l->addWidget(missingRow(c));
+    }
+    if (m_suggestions) {
+        l->addWidget(KitLabel::make("Suggestions", KitFont::semibold(14), QColor::fromRgba(KitColors::grey)));
+        for (const auto& c : suggestions()) l->addWidget(missingRow(c));
+    }
+    l->addStretch(1);
+    scroll->setWidget(list);
+    v->addWidget(scroll, 1);
+    return root;
+}
+
+} // namespace Tallik::Conf

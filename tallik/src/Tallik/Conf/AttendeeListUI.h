@@ -1,0 +1,87 @@
+#pragma once
+// Tallik::Conf::AttendeeListUI: the attendee list of the conference's side panel: the call's
+// participants, the meeting's invited attendees who have not joined ("Invited"), and, while
+// something is searched, contact suggestions that leave out everybody already listed. The search
+// matches participants by name (any case) or number, absentees by their contact's search key. An
+// absentee or suggestion is invited at most once per 10 s (AttendeeInvites). It follows whatever
+// call the conference state has; each build syncs first. GUI thread.
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/Zaz/ZazAContactsList.h"
+#include "Tallik/Conf/AttendeeInvites.h"
+#include "Tallik/Conf/ConfState.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace TKD::Zaz {
+class ZazContact;
+class ZazContactsFilter;
+class ZazContactsList;
+}
+
+namespace Tallik::Conf {
+
+class AttendeeListUI : public ConfStateListenerMixin, public TKD::TkdCallSessionListenerMixin {
+public:
+    explicit AttendeeListUI(ConfState& state, AttendeeInvites::Clock clock = nullptr);
+    ~AttendeeListUI() override;
+    AttendeeListUI(const AttendeeListUI&) = delete;
+    AttendeeListUI& operator=(const AttendeeListUI&) = delete;
+
+    void setUpdateCallback(std::function<void()> fn) { m_update = std::move(fn); }
+    void setSearchText(const QString& text) { m_search = text; }
+
+    // Syncs, then the search box and the sections (participants, "Invited", "Suggestions").
+    QWidget* buildWidget();
+    void sync();
+
+    // What the sections show (after a sync).
+    std::vector<TKD::TkdParticipantInfo> shownParticipants() const;
+    const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& shownMissing() const { return m_shownMissing; }
+    bool hasSuggestions() const { return m_suggestions != nullptr; }
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> suggestions() const;
+    // "Invite" of an absentee or a suggestion: one call per 10 s.
+    void invite(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    const AttendeeInvites& invites() const { return m_invites; }
+    // The trailing text of a participant row: "Joining " or "Calling" before the conference took
+    // them, else empty.
+    static QString joiningText(const TKD::TkdParticipantInfo& p);
+
+    void onMeetingAttendeesChanged() override;
+    void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
+    void onParticipantRemoved() override;
+
+private:
+    void resetMissing();
+    void rebuildMissing();
+    void filter(const QString& s);
+    void initSuggestions(const QString& upper);
+    void destroySuggestions();
+    void rebuildIgnore();
+    void changed();
+    QWidget* participantRow(const TKD::TkdParticipantInfo& p);
+    QWidget* missingRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+
+    ConfState& m_state;
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    std::function<void()> m_update;
+    QString m_search;
+    std::optional<QString> m_lastSearch;
+    std::vector<TKD::TkdParticipantInfo> m_filtered;
+    std::shared_ptr<TKD::Zaz::ZazContactsList> m_contacts;
+    std::map<uint64_t, bool> m_attendeeMap;
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> m_missing;
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> m_shownMissing;
+    bool m_suggestionsDirty = true;
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_suggestions;
+    TKD::Zaz::ZazAContactsList::Listener m_suggestionsListener;
+    AttendeeInvites m_invites;
+};
+
+} // namespace Tallik::Conf

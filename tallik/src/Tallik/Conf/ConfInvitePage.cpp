@@ -1,0 +1,233 @@
+#include "Tallik/Conf/ConfInvitePage.h"
+
+#include "TKD/TkdStartCallInfo.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Conf/ConfState.h"
+#include "Tallik/Conf/InviteRecents.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
+#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Mw/Recent.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Spinner.h"
+#include "Tallik/Widgets/TextTabs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf {
+
+using namespace Tallik::Widgets;
+using TKD::Zaz::ZazContactsSelectorModel;
+
+ConfInvitePage::ConfInvitePage(ConfState& state)
+    : ViewPage(false),
+      m_state(state),
+      m_ctx(state.ctx()),
+      m_tab(state.ctx()),
+      m_selection(std::make_shared<ZazContactsSelectorModel>(state.ctx()))
+{
+    m_selectionKey = m_selection->addListener([this] { update(); });
+    std::weak_ptr<bool> alive = m_alive;
+    Mw::MainWindowIPC::getRecents(
+        m_ctx,
+        [this, alive](const QList<Mw::RecentItemInfo>& items) {
+            if (!alive.lock()) return;
+            m_received = items;
+            update();
+        },
+        int64_t(state.call()->localInfo().uid));
+}
+
+ConfInvitePage::~ConfInvitePage()
+{
+    *m_alive = false;
+}
+
+void ConfInvitePage::onPageDispose()
+{
+    *m_alive = false;
+    m_selection->removeListener(m_selectionKey);
+    if (m_awaited) m_awaited->delListener(this);
+    m_awaited.reset();
+    if (m_meetingPage) m_meetingPage->onPageDispose();
+    m_meetingPage.reset();
+    ViewPage::onPageDispose();
+}
+
+void ConfInvitePage::setTab(uint32_t tab)
+{
+    m_tab.set(tab);
+    update();
+}
+
+void ConfInvitePage::setRecentsSearch(const QString& text)
+{
+    m_search = text;
+    update();
+}
+
+std::vector<Mw::RecentItemInfoEx> ConfInvitePage::shownRecents() const
+{
+    return m_recents ? InviteRecents::filter(*m_recents, m_search) : std::vector<Mw::RecentItemInfoEx>{};
+}
+
+void ConfInvitePage::toggleRecent(const Mw::RecentItemInfoEx& item)
+{
+    if (!item.contact) return;
+    if (m_selection->testContact(*item.contact))
+        m_selection->delContact(*item.contact);
+    else
+        m_selection->addContact(item.contact, uint64_t(std::max<int64_t>(item.info.uid, 0)));
+}
+
+bool ConfInvitePage::isInviteShown() const
+{
+    return m_selection->isNotEmpty() && m_tab.current() != InviteTab::kLink;
+}
+
+void ConfInvitePage::invite()
+{
+    const auto& call = m_state.call();
+    for (const auto& entry : m_selection->selection()) {
+        if (!entry.contact) continue;
+        TKD::TkdStartCallInfo info;
+        info.toUID = entry.contact->userId();
+        info.toNumberValue = entry.dialNumber();
+        info.toNumberDisplay = entry.displayNumber();
+        info.toName = entry.contact->displayName();
+        info.toAvatar = entry.contact->avatarUrl();
+        call->addCall(info);
+    }
+    Utils::ViewController* c = controller();
+    if (!c || c->pages().size() <= 1)
+        m_state.showAttendee(false);
+    else
+        c->popToHome();
+}
+
+QWidget* ConfInvitePage::recentsView()
+{
+    auto* root = new QWidget;
+    root->setObjectName("confInvite.recents");
+    auto* v = new QVBoxLayout(root);
+    v->setContentsMargins(0, 0, 0, 0);
+    if (!m_received) {
+        v->addWidget(new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent)), 0, Qt::AlignCenter);
+        return root;
+    }
+    if (!m_recents) m_recents = InviteRecents::prepare(m_ctx, m_state.contacts(), *m_received);
+    SearchInputOptions options;
+    options.onChanged = [this](const QString& text) { setRecentsSearch(text); };
+    auto* search = new SearchInput(m_ctx, options);
+    v->addWidget(search);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* l = new QVBoxLayout(list);
+    for (const auto& item : shownRecents()) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(16, 8, 16, 8);
+        h->setSpacing(8);
+        const bool resolved = item.contact && item.contact->isResolved();
+        TKD::TkdAvatarInfo avatar;
+        avatar.isTallik = true;
+        avatar.defaultIndex = int(item.info.uid);
+        if (resolved) avatar = {item.contact->avatarUrl(), {}, item.contact->isTallik(), int(item.info.uid), 0};
+        h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(KitLabel::make(item.title, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+        texts->addWidget(Mw::Recent::buildItem2Ex(m_ctx, item.info.cost, item.info.duration, item.info.time,
+                                                  item.info.type));
+        h->addLayout(texts, 1);
+        const bool on = item.contact && m_selection->testContact(*item.contact);
+        h->addWidget(KitLabel::make(on ? "●" : "○", KitFont::regular(18), QColor::fromRgba(KitColors::accent)));
+        QWidget* pressable = Button::withChild(row, [this, item] { toggleRecent(item); });
+        pressable->setObjectName("confInvite.recent");
+        l->addWidget(pressable);
+    }
+    l->addStretch(1);
+    scroll->setWidget(list);
+    v->addWidget(scroll, 1);
+    return root;
+}
+
+QWidget* ConfInvitePage::linkView(Utils::ViewController& controller)
+{
+    const auto& call = m_state.call();
+    if (!call->handle()) return new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent));
+    if (call->isConference()) {
+        if (m_awaited) m_awaited->delListener(this);
+        m_awaited.reset();
+        if (!m_meetingPage) {
+            const auto peer = call->peerInfo();
+            const auto local = call->localInfo();
+            const uint64_t owner = call->spcCallDirection() == 1 || peer.uid == 0 ? local.uid : peer.uid;
+            m_meetingPage = std::make_shared<Home::InviteToMeetingPage>(m_ctx, owner, local.name, local.uid, QString(),
+                                                                        std::nullopt, call->phoneCallId());
+        }
+        return m_meetingPage->createWidget(controller, nullptr);
+    }
+    if (!m_awaited) {
+        m_awaited = call;
+        call->addListener(this);
+        call->upgradeToGroup();
+    }
+    return new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent));
+}
+
+QWidget* ConfInvitePage::createWidget(Utils::ViewController& controller, QWidget* parent)
+{
+    auto* root = new QWidget(parent);
+    root->setObjectName("confInvite");
+    auto* v = new QVBoxLayout(root);
+    v->setContentsMargins(0, 0, 0, 0);
+    const int marked = m_tab.marked();
+    v->addWidget(TextTabs::create({TextTabs::button(
+                                       marked == 0, [this] { setTab(InviteTab::kLink); }, "Link"),
+                                   TextTabs::button(
+                                       marked == 1, [this] { setTab(InviteTab::kContacts); }, "Contacts"),
+                                   TextTabs::button(
+                                       marked == 2, [this] { setTab(InviteTab::kRecents); }, "Recents")}));
+    v->addSpacing(10);
+    QWidget* content = nullptr;
+    if (m_tab.current() == InviteTab::kLink) {
+        content = linkView(controller);
+    } else if (m_tab.current() == InviteTab::kContacts) {
+        Contacts::ContactsPickerWidget::Options o;
+        o.model = m_selection;
+        o.withModeSelector = false;
+        o.searchHolderText = "Enter name or number";
+        o.internal = true;
+        content = new Contacts::ContactsPickerWidget(m_ctx, o);
+    } else {
+        content = recentsView();
+    }
+    v->addWidget(content, 1);
+    if (isInviteShown()) {
+        v->addSpacing(12);
+        ButtonTextOptions o;
+        o.height = 36;
+        o.width = 156;
+        o.font = KitFont::semibold(16);
+        QWidget* b = Button::withText([this] { invite(); }, "Invite", o);
+        b->setObjectName("confInvite.invite");
+        v->addWidget(b, 0, Qt::AlignHCenter);
+    }
+    return root;
+}
+
+} // namespace Tallik::Conf

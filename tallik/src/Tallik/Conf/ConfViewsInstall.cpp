@@ -1,0 +1,41 @@
+#include "Tallik/Conf/ConfViewsInstall.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/ASWidget.h"
+#include "Tallik/Conf/Attendee.h"
+#include "Tallik/Conf/ConfAttendeeListPage.h"
+#include "Tallik/Conf/ConfInvitePage.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/SSWidget.h"
+#include "Tallik/Conf/Sis/SISSelector.h"
+#include "Tallik/Conf/Sis/SISWidget.h"
+#include "Tallik/Widgets/OverlayRoot.h"
+
+namespace Tallik::Conf {
+
+void ConfViewsInstall::install(TKD::UiContext& ctx)
+{
+    ASWidget::install(ctx);
+    SSWidget::install(ctx);
+    ConfViews& views = ConfViews::of(ctx);
+    views.attendeeListPage = [](ConfState& state) -> std::shared_ptr<Utils::ViewPage> {
+        return std::make_shared<ConfAttendeeListPage>(state);
+    };
+    views.invitePage = [](ConfState& state) -> std::shared_ptr<Utils::ViewPage> {
+        return std::make_shared<ConfInvitePage>(state);
+    };
+    TKD::UiContext* c = &ctx;
+    views.showShareWindow = [c](QWidget* anchor, const ConfViews::CallPtr& call) {
+        Sis::SISWidget::showAboveLeft(*c, anchor, call);
+    };
+    views.showShareMenu = [c](QWidget* anchor, std::function<void()> chooseAgain, std::function<void()> stop) {
+        Sis::SISSelector::show(*c, anchor, std::move(chooseAgain), std::move(stop));
+    };
+    views.attendeeMenu = [c](const ConfViews::CallPtr& call, const TKD::TkdParticipantInfo& participant, QPoint pos) {
+        // The menu stands in the window's coordinates.
+        QWidget* root = Widgets::OverlayRoot::root(*c);
+        Attendee::showContextMenu(*c, call, participant, root ? QPointF(root->mapFromGlobal(pos)) : QPointF(pos));
+    };
+}
+
+} // namespace Tallik::Conf

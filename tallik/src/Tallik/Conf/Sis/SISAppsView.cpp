@@ -1,0 +1,235 @@
+#include "Tallik/Conf/Sis/SISAppsView.h"
+
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/Sis/SISPreview.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CheckBox.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf::Sis {
+
+using namespace Tallik::Widgets;
+
+namespace {
+
+// An application window of the list: its title in a bordered box (accent when selected).
+class ItemBox : public QWidget {
+public:
+    ItemBox(const QString& title, bool selected, std::function<void()> onClick)
+        : m_selected(selected), m_onClick(std::move(onClick))
+    {
+        setObjectName(selected ? "sis.item.selected" : "sis.item");
+        setCursor(Qt::PointingHandCursor);
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(8, 6, 8, 6);
+        auto* icon = new QWidget;
+        icon->setFixedSize(24, 24);
+        h->addWidget(icon);
+        QLabel* text = KitLabel::make({}, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
+        text->setFixedWidth(125);
+        text->setText(QFontMetrics(text->font()).elidedText(title, Qt::ElideRight, 125));
+        text->setToolTip(title);
+        h->addWidget(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(m_selected ? KitColors::accent : KitColors::idleLine), m_selected ? 2 : 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (m_onClick) m_onClick();
+    }
+
+private:
+    bool m_selected;
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+SISAppsView::SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call,
+                         std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_call(std::move(call)), m_close(std::move(close))
+{
+    setObjectName("sis.apps");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(12, 12, 12, 12);
+    auto* row = new QHBoxLayout;
+    m_left = new QVBoxLayout;
+    row->addLayout(m_left);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    m_right = new QVBoxLayout(list);
+    // White inside the frame whatever the window's palette.
+    QPalette white = list->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    list->setPalette(white);
+    list->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(white);
+    scroll->setWidget(list);
+    row->addWidget(scroll, 1);
+    v->addLayout(row, 1);
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    v->addWidget(line);
+    m_bottom = new QVBoxLayout;
+    v->addLayout(m_bottom);
+
+    m_dc = TKD::TkdDisplayCapture::create(ctx, true);
+    m_dc->addListener(this);
+    m_dc->refreshPreview();
+    rebuild();
+    m_previewTimer = ctx.scheduler().every(kPreviewMs, [this] {
+        if (m_dc->refreshPreview()) rebuild();
+    });
+    m_itemsTimer = ctx.scheduler().every(kItemsMs, [this] { requestAll(); });
+}
+
+SISAppsView::~SISAppsView()
+{
+    if (m_previewTimer) m_ctx.scheduler().cancel(m_previewTimer);
+    if (m_itemsTimer) m_ctx.scheduler().cancel(m_itemsTimer);
+    m_dc->delListener(this);
+    m_dc->destroy();
+}
+
+void SISAppsView::requestAll()
+{
+    const uint32_t n = m_dc->monitorsCount();
+    for (uint32_t m = 0; m < n; ++m) m_dc->requestSharedItems(m, false);
+}
+
+bool SISAppsView::isPartial(int monitor) const
+{
+    if (monitor != m_selected) return false;
+    for (const auto& item : m_dc->sharedItemsList(monitor))
+        if (!item.selected) return true;
+    return false;
+}
+
+void SISAppsView::clickDesktop(int k)
+{
+    if (k != m_selected || isPartial(k)) {
+        m_dc->selectAllitemsOnMonitor(k);
+        m_dc->requestSharedItems(uint32_t(k), true);
+    } else {
+        m_dc->selectMonitor(-1);
+    }
+    rebuild();
+}
+
+void SISAppsView::clickItem(int monitor, uint32_t itemId)
+{
+    if (monitor == m_selected)
+        m_dc->toggleItem(itemId);
+    else
+        m_dc->selectSingleItem(itemId);
+    m_dc->requestSharedItems(uint32_t(monitor), true);
+    rebuild();
+}
+
+void SISAppsView::share()
+{
+    const int selected = m_dc->selectedMonitor();
+    if (selected < 0 || selected >= int(m_dc->monitorsCount())) return;
+    if (m_call && m_call->handle()) m_ctx.csb.startScreenSharing(m_call->handle(), m_dc->handle());
+    if (m_close) m_close();
+}
+
+void SISAppsView::onDCSharedItemsChanged()
+{
+    rebuild();
+}
+
+void SISAppsView::onDCMonitorsChanged()
+{
+    requestAll();
+    rebuild();
+}
+
+void SISAppsView::rebuild()
+{
+    m_dc->refreshPreview();
+    const auto monitors = m_dc->monitors(false);
+    m_selected = m_dc->selectedMonitor();
+    const TKD::TkdMonitorInfo* selected = nullptr;
+    for (const auto& m : monitors)
+        if (m.index == m_selected) selected = &m;
+
+    clearLayout(m_left);
+    if (!monitors.empty()) {
+        if (selected) {
+            auto* preview = new SISPreview(m_ctx, QSize(300, 206), QSize(int(selected->width), int(selected->height)),
+                                           selected->textureId);
+            preview->setObjectName("sis.preview");
+            m_left->addWidget(preview);
+        } else {
+            QLabel* none = KitLabel::make(kNoPreview, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+            none->setObjectName("sis.noPreview");
+            none->setFixedSize(300, 206);
+            none->setAlignment(Qt::AlignCenter);
+            m_left->addWidget(none);
+        }
+    }
+    QWidget* autoshare = CheckBox::withRightLabel(
+        m_ctx, Qt::AlignLeft, m_dc->isSelectNewWindows(),
+        [this](bool on) {
+            m_dc->setSelectNewWindows(on);
+            rebuild();
+        },
+        "Autoshare new items");
+    autoshare->setObjectName("sis.autoshare");
+    m_left->addWidget(autoshare);
+    m_left->addStretch(1);
+
+    clearLayout(m_right);
+    for (const auto& m : monitors) {
+        const int k = m.index;
+        QWidget* desktop = CheckBox::withRightLabel(
+            m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
+            "Desktop " + QString::number(k + 1) + " - Select all apps");
+        desktop->setObjectName("sis.desktop");
+        if (isPartial(k)) {
+            auto* half = new QGraphicsOpacityEffect(desktop);
+            half->setOpacity(0.5);
+            desktop->setGraphicsEffect(half);
+        }
+        m_right->addWidget(desktop);
+        for (const auto& item : m_dc->sharedItemsList(k)) {
+            const uint32_t id = item.itemId;
+            m_right->addWidget(new ItemBox(item.title, item.selected && k == m_selected,
+                                           [this, k, id] { clickItem(k, id); }));
+        }
+    }
+    m_right->addStretch(1);
+
+    clearLayout(m_bottom);
+    ButtonTextOptions options;
+    options.width = 120;
+    std::function<void()> onShare;
+    if (m_selected >= 0) onShare = [this] { share(); };
+    QWidget* shareButton = Button::withText(m_ctx, onShare, "Share", options);
+    shareButton->setObjectName("sis.share");
+    m_bottom->addWidget(shareButton, 0, Qt::AlignRight);
+}
+
+} // namespace Tallik::Conf::Sis

@@ -1,0 +1,64 @@
+#pragma once
+// Tallik::Conf::Sis::SISAppsView: the share selection's applications page: the selected
+// monitor's preview, "Autoshare new items", and per monitor (native order) its "Select all apps"
+// row and its application windows. Choosing a window on another monitor moves the selection
+// there (that window alone); the bridge makes a monitor the selected one only while one of its
+// windows is selected, so "Share" is enabled only then. Asks for every monitor's windows each
+// second and whether a preview changed every 100 ms.
+#include "TKD/Scheduler.h"
+#include "TKD/TkdDisplayCapture.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace TKD {
+class TkdCallSessionImpl;
+class UiContext;
+}
+
+namespace Tallik::Conf::Sis {
+
+class SISAppsView : public QWidget, public TKD::TkdDisplayCaptureListenerMixin {
+public:
+    static constexpr int kPreviewMs = 100;
+    static constexpr int kItemsMs = 1000;
+    static constexpr const char* kNoPreview = "Selected apps will be previewed here";
+
+    SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, std::function<void()> close,
+                QWidget* parent = nullptr);
+    ~SISAppsView() override;
+
+    // "Desktop k - Select all apps" of monitor position k (0-based, native order).
+    void clickDesktop(int monitor);
+    void clickItem(int monitor, uint32_t itemId);
+    void share();
+    bool isShareEnabled() const { return m_selected >= 0; }
+    // Whether monitor is selected with at least one of its windows left out.
+    bool isPartial(int monitor) const;
+    int selectedMonitor() const { return m_selected; }
+    const std::shared_ptr<TKD::TkdDisplayCapture>& capture() const { return m_dc; }
+
+    void onDCSharedItemsChanged() override;
+    void onDCMonitorsChanged() override;
+
+private:
+    void requestAll();
+    void rebuild();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    std::function<void()> m_close;
+    std::shared_ptr<TKD::TkdDisplayCapture> m_dc;
+    TKD::Scheduler::Id m_previewTimer = 0;
+    TKD::Scheduler::Id m_itemsTimer = 0;
+    int m_selected = -1;
+    QVBoxLayout* m_left = nullptr;
+    QVBoxLayout* m_right = nullptr;
+    QVBoxLayout* m_bottom = nullptr;
+};
+
+} // namespace Tallik::Conf::Sis

@@ -1,0 +1,164 @@
+#include "Tallik/Conf/Sis/SISPanelsView.h"
+
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Conf/Sis/SISPanel.h"
+#include "Tallik/Conf/Sis/SISPreview.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ClearLayout.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf::Sis {
+
+using namespace Tallik::Widgets;
+
+namespace {
+constexpr int kColumns = 3;
+}
+
+SISPanelsView::SISPanelsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, Actions actions,
+                             QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_call(std::move(call)), m_actions(std::move(actions))
+{
+    setObjectName("sis.panels");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(12, 12, 12, 12);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_content = new QWidget;
+    new QGridLayout(m_content);
+    // White inside the frame whatever the window's palette.
+    QPalette white = m_content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_content->setPalette(white);
+    m_content->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(white);
+    scroll->setWidget(m_content);
+    v->addWidget(scroll, 1);
+    // The small close button stands over the top-right corner.
+    m_close = Button::roundClose(
+        ctx,
+        [this] {
+            if (m_actions.close) m_actions.close();
+        },
+        this);
+    m_close->setObjectName("sis.close");
+    m_close->raise();
+
+    m_dc = TKD::TkdDisplayCapture::create(ctx);
+    m_dc->addListener(this);
+    m_dc->refreshPreview();
+    updateSelectedPanel();
+    rebuild();
+    m_timer = ctx.scheduler().every(kPreviewMs, [this] {
+        if (m_dc->refreshPreview()) rebuild();
+    });
+}
+
+SISPanelsView::~SISPanelsView()
+{
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    m_dc->delListener(this);
+    m_dc->destroy();
+}
+
+void SISPanelsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_close->move(width() - m_close->width() - 4, 4);
+}
+
+QStringList SISPanelsView::labels() const
+{
+    QStringList out;
+    for (const auto& m : m_dc->monitors()) out << "Desktop " + QString::number(m.index + 1);
+    out << "Choose apps";
+    return out;
+}
+
+QWidget* SISPanelsView::panel(const QString& label, QWidget* picture, bool selected, int value)
+{
+    return new SISPanel(picture, label, selected, [this, value] {
+        m_selected = value;
+        rebuild();
+        proceed();
+    });
+}
+
+void SISPanelsView::rebuild()
+{
+    auto* grid = static_cast<QGridLayout*>(m_content->layout());
+    clearLayout(grid);
+    m_values.clear();
+    const auto monitors = m_dc->monitors();
+    int i = 0;
+    for (const auto& m : monitors) {
+        auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),
+                                       m.textureId);
+        grid->addWidget(panel("Desktop " + QString::number(m.index + 1), preview, m_selected == m.index, m.index),
+                        i / kColumns, i % kColumns);
+        m_values.push_back(m.index);
+        ++i;
+    }
+    auto* apps = new QLabel;
+    apps->setFixedSize(kPreviewWidth, kPreviewHeight);
+    apps->setPixmap(Style::AssetStore::of(m_ctx).pixmap("assets/img/choose_apps.png",
+                                                        QSize(kPreviewWidth, kPreviewHeight)));
+    const int count = int(monitors.size());
+    grid->addWidget(panel("Choose apps", apps, m_selected == count, count), i / kColumns, i % kColumns);
+    m_values.push_back(count);
+    grid->setRowStretch(i / kColumns + 1, 1);
+}
+
+void SISPanelsView::clickPanel(int i)
+{
+    if (i < 0 || i >= int(m_values.size())) return;
+    m_selected = m_values[size_t(i)];
+    rebuild();
+    proceed();
+}
+
+void SISPanelsView::proceed()
+{
+    const int count = int(m_dc->monitorsCount());
+    if (m_selected >= 0 && m_selected < count) {
+        m_dc->selectMonitor(m_selected);
+        if (m_call && m_call->handle()) m_ctx.csb.startScreenSharing(m_call->handle(), m_dc->handle());
+        if (m_actions.close) m_actions.close();
+    } else if (m_selected == count) {
+        if (m_actions.chooseApps) m_actions.chooseApps();
+    }
+}
+
+void SISPanelsView::updateSelectedPanel()
+{
+    const bool sharing = m_call && (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kSharingScreen);
+    if (!sharing || m_selected != -1) return;
+    const int selected = m_dc->selectedMonitor();
+    if (selected >= 0)
+        m_selected = selected;
+    else if (m_dc->monitorsCount() > 0)
+        m_selected = int(m_dc->monitorsCount());
+}
+
+void SISPanelsView::onDCInfoChanged()
+{
+    updateSelectedPanel();
+    rebuild();
+}
+
+void SISPanelsView::onDCMonitorsChanged()
+{
+    updateSelectedPanel();
+    rebuild();
+}
+
+} // namespace Tallik::Conf::Sis

@@ -1,0 +1,67 @@
+#pragma once
+// Tallik::Conf::Sis::SISPanelsView: the first page of the share selection: one panel per monitor,
+// left to right, labelled "Desktop " + its native number, and "Choose apps". A monitor's panel
+// starts sharing that monitor and closes; "Choose apps" opens the applications page. While the
+// call shares its screen the panel of what it shares is marked. Asks every 100 ms whether a
+// preview changed and redraws only then.
+#include "TKD/Scheduler.h"
+#include "TKD/TkdDisplayCapture.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace TKD {
+class TkdCallSessionImpl;
+class UiContext;
+}
+
+namespace Tallik::Conf::Sis {
+
+class SISPanelsView : public QWidget, public TKD::TkdDisplayCaptureListenerMixin {
+public:
+    static constexpr int kPreviewMs = 100;
+    static constexpr int kPreviewWidth = 144;
+    static constexpr int kPreviewHeight = 81;
+
+    struct Actions {
+        std::function<void()> close;      // removes the frame
+        std::function<void()> chooseApps; // pushes the applications page
+    };
+
+    SISPanelsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, Actions actions,
+                  QWidget* parent = nullptr);
+    ~SISPanelsView() override;
+
+    // The panels' labels in their order.
+    QStringList labels() const;
+    int selectedPanel() const { return m_selected; }
+    // A click on the panel at position i of labels().
+    void clickPanel(int i);
+    const std::shared_ptr<TKD::TkdDisplayCapture>& capture() const { return m_dc; }
+
+    void onDCInfoChanged() override;
+    void onDCMonitorsChanged() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void updateSelectedPanel();
+    void proceed();
+    QWidget* panel(const QString& label, QWidget* picture, bool selected, int value);
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    Actions m_actions;
+    std::shared_ptr<TKD::TkdDisplayCapture> m_dc;
+    TKD::Scheduler::Id m_timer = 0;
+    int m_selected = -1;
+    std::vector<int> m_values; // each panel's value: a monitor index, or the count for "Choose apps"
+    QWidget* m_content = nullptr;
+    QWidget* m_close = nullptr;
+};
+
+} // namespace Tallik::Conf::Sis

@@ -1,0 +1,44 @@
+#pragma once
+// Tallik::Conf::Sis::SISWidget: the share selection's frame in the window's overlay: a white box
+// with rounded corners holding the monitors page ("Select an option to share", 600 x 170 at
+// most) or the applications page ("Select what to share", 720 x 480, under a title bar with its
+// close button). "Choose apps" reopens the frame centred on the applications page. A share that
+// starts, and every close button, remove the frame.
+#include "TKD/TkdCallSessionImpl.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Conf::Sis {
+
+class SISWidget : public QWidget {
+public:
+    enum class Page { panels, apps };
+    using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
+
+    SISWidget(TKD::UiContext& ctx, CallPtr call, Page page, QWidget* parent = nullptr);
+
+    // The frame's size for a page.
+    static QSize getWidgetSize(Page page);
+    static QString titleOf(Page page);
+    // Shown above the anchor: left edge 10 right of its left edge, bottom 10 above its top.
+    static void showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call);
+    // Replaces the frame shown before with one centred in the window.
+    static void showCenter(TKD::UiContext& ctx, CallPtr call, Page page);
+
+    Page page() const { return m_page; }
+    QWidget* view() const { return m_view; }
+
+private:
+    TKD::UiContext& m_ctx;
+    Page m_page;
+    QWidget* m_view = nullptr;
+};
+
+} // namespace Tallik::Conf::Sis

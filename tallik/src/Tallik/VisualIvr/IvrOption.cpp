@@ -1,0 +1,45 @@
+#include "Tallik/VisualIvr/IvrOption.h"
+
+#include "TKL/Ivr/TSRVisualIvrCommand.h"
+#include "Tallik/VisualIvr/IvrCircle.h"
+#include "Tallik/VisualIvr/IvrContext.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/ScaleAnimationButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace Tallik::VisualIvr {
+
+using namespace Tallik::Widgets;
+
+IvrOption::IvrOption(TKD::UiContext& ctx, TKL::Ivr::IvrActionItem option, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_option(std::move(option))
+{
+    setObjectName("ivr.option");
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(IvrCircle::withText(m_option.key));
+    h->addSpacing(16);
+    QLabel* name = KitLabel::make(m_option.name, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
+    name->setObjectName("ivr.option.name");
+    name->setWordWrap(false);
+    h->addWidget(name, 1);
+    h->addSpacing(16);
+    auto* v = new QHBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new ScaleAnimationButton(ctx, row, [this] { press(); }));
+}
+
+void IvrOption::press()
+{
+    m_slot.send(std::make_shared<TKL::Ivr::TSRVisualIvrCommand>(m_ctx, IvrContext::tokens(m_ctx), m_option,
+                                                                IvrContext::baseAddress(m_ctx),
+                                                                IvrContext::callId(m_ctx)));
+}
+
+} // namespace Tallik::VisualIvr

@@ -1,0 +1,28 @@
+#pragma once
+// Tallik::VisualIvr::IvrOption: one option of a visual IVR menu: its key in an accent circle and
+// its name; pressing it sends the option's key as the pressed digits (one command at a time).
+#include "TKL/Ivr/IvrActionItem.h"
+#include "Tallik/VisualIvr/IvrRequestSlot.h"
+
+#include <QWidget>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::VisualIvr {
+
+class IvrOption : public QWidget {
+public:
+    IvrOption(TKD::UiContext& ctx, TKL::Ivr::IvrActionItem option, QWidget* parent = nullptr);
+
+    const TKL::Ivr::IvrActionItem& option() const { return m_option; }
+    void press();
+
+private:
+    TKD::UiContext& m_ctx;
+    TKL::Ivr::IvrActionItem m_option;
+    IvrRequestSlot m_slot;
+};
+
+} // namespace Tallik::VisualIvr

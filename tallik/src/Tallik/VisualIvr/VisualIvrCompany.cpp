@@ -1,0 +1,261 @@
+#include "Tallik/VisualIvr/VisualIvrCompany.h"
+
+#include "TKL/Ivr/TSRGetCompanyTeam.h"
+#include "TKL/Ivr/TSRVisualIvrCallRequest.h"
+#include "Tallik/VisualIvr/IvrBackButton.h"
+#include "Tallik/VisualIvr/IvrContext.h"
+#include "Tallik/VisualIvr/IvrFitText.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/Spinner.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::VisualIvr {
+
+using namespace Tallik::Widgets;
+using TKL::Ivr::DiscoveredAttendee;
+using TKL::Ivr::IvrDiscoverTeam;
+using TKL::Ivr::IvrResponse;
+
+namespace {
+
+QString initialsOf(const QString& name)
+{
+    QString out;
+    for (const QString& part : name.split(' ', Qt::SkipEmptyParts)) {
+        out += part.left(1).toUpper();
+        if (out.size() == 2) break;
+    }
+    return out;
+}
+
+QWidget* avatarOf(TKD::UiContext& ctx, const DiscoveredAttendee& member, int side)
+{
+    TKD::TkdAvatarInfo info;
+    // Only web pictures are fetched; Avatar2 shows https pictures and the default otherwise.
+    if (member.avatarUrl && IvrContext::isWebUrl(*member.avatarUrl)) info.url = *member.avatarUrl;
+    info.initials = initialsOf(member.fullName);
+    info.isTallik = true;
+    QWidget* a = Avatar2::buildWidget(ctx, info, side, side);
+    a->setFixedSize(side, side);
+    return a;
+}
+
+// A pressable cell or row holding content.
+QWidget* pressable(QWidget* content, std::function<void()> onTap, const char* name)
+{
+    QWidget* t = Button::withChild(content, std::move(onTap));
+    t->setObjectName(name);
+    return t;
+}
+
+} // namespace
+
+VisualIvrCompany::VisualIvrCompany(TKD::UiContext& ctx, const IvrResponse& response, int availableHeight,
+                                   QWidget* parent)
+    : IvrStepView(parent), m_ctx(ctx), m_response(response), m_availableHeight(availableHeight)
+{
+    setObjectName("ivr.company");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(16);
+    SearchInputOptions options;
+    options.hintText = "Search or enter something";
+    options.onChanged = [this](const QString& text) { setSearchText(text); };
+    m_searchInput = new SearchInput(ctx, options);
+    header->addWidget(m_searchInput, 1);
+    m_modeButtonHolder = new QWidget;
+    m_modeButtonHolder->setFixedSize(36, 36);
+    new QHBoxLayout(m_modeButtonHolder);
+    m_modeButtonHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(m_modeButtonHolder);
+    v->addLayout(header);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    v->addLayout(m_body);
+    v->addSpacing(16);
+    v->addWidget(new IvrBackButton(ctx));
+    v->addStretch(1);
+
+    m_directory.send(
+        std::make_shared<TKL::Ivr::TSRGetCompanyTeam>(ctx, IvrContext::tokens(ctx), IvrContext::webApiUrl(ctx),
+                                                      m_response.hubId),
+        [this](TKL::TallikServerRequest& r) {
+            try {
+                m_team = std::any_cast<IvrDiscoverTeam>(r.result());
+            } catch (const std::bad_any_cast&) {
+                m_failed = true;
+            }
+            onDirectoryDone();
+        },
+        [this](TKL::TallikServerRequest&, const TKL::TSRError&) {
+            m_failed = true;
+            onDirectoryDone();
+        });
+    rebuild();
+}
+
+VisualIvrCompany::~VisualIvrCompany()
+{
+    m_directory.dispose();
+    m_call.dispose();
+}
+
+void VisualIvrCompany::setResponse(const IvrResponse& response)
+{
+    m_response = response;
+}
+
+void VisualIvrCompany::setAvailableHeight(int height)
+{
+    if (height == m_availableHeight) return;
+    m_availableHeight = height;
+    rebuild();
+}
+
+void VisualIvrCompany::onDirectoryDone()
+{
+    recompute();
+}
+
+void VisualIvrCompany::setSearchText(const QString& text)
+{
+    m_search = text;
+    recompute();
+}
+
+void VisualIvrCompany::recompute()
+{
+    if (m_team) {
+        const QString q = SearchInput::removeSpecialChars(m_search);
+        m_shown = q.isEmpty() ? m_team->attendees : m_team->filter(q);
+    }
+    rebuild();
+}
+
+void VisualIvrCompany::toggleMode()
+{
+    m_listMode = !m_listMode;
+    rebuild();
+}
+
+void VisualIvrCompany::pressMember(const DiscoveredAttendee& member)
+{
+    m_call.send(std::make_shared<TKL::Ivr::TSRVisualIvrCallRequest>(
+        m_ctx, IvrContext::tokens(m_ctx), IvrContext::baseAddress(m_ctx), IvrContext::callId(m_ctx),
+        IvrContext::lastResponse(m_ctx).serial.isEmpty() ? m_response.serial : IvrContext::lastResponse(m_ctx).serial,
+        member.id));
+}
+
+void VisualIvrCompany::resizeEvent(QResizeEvent* event)
+{
+    IvrStepView::resizeEvent(event);
+    // The grid's avatars follow the page width.
+    if (!m_listMode && !m_shown.empty() && width() != m_builtWidth) rebuild();
+}
+
+void VisualIvrCompany::rebuild()
+{
+    m_builtWidth = width();
+    clearLayout(m_modeButtonHolder->layout());
+    m_modeButtonHolder->layout()->addWidget(Button::roundAction(
+        m_ctx, QString("assets/img/") + (m_listMode ? "grid" : "list") + ".svg", [this] { toggleMode(); },
+        QColor::fromRgba(KitColors::lightAccent)));
+
+    clearLayout(m_body);
+    if (isLoading()) {
+        m_body->addSpacing(16);
+        auto* spinner = new Spinner(m_ctx, 100, 4, QColor::fromRgba(KitColors::accent));
+        spinner->setObjectName("ivr.company.loading");
+        m_body->addWidget(spinner, 0, Qt::AlignHCenter);
+        return;
+    }
+    if (!m_shown.empty()) {
+        auto* box = new QScrollArea;
+        box->setObjectName("ivr.company.members");
+        box->setFrameShape(QFrame::NoFrame);
+        box->setWidgetResizable(true);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setFixedHeight(std::max(0, m_availableHeight - kReservedHeight));
+        box->setWidget(m_listMode ? memberList() : memberGrid());
+        if (!m_listMode) m_body->addSpacing(16);
+        m_body->addWidget(box);
+        return;
+    }
+    m_body->addSpacing(16);
+    QLabel* empty = KitLabel::make(m_failed ? "Failed to fetch contacts" : "No contacts found", KitFont::semibold(24),
+                                   QColor::fromRgba(KitColors::darkText));
+    empty->setObjectName("ivr.company.empty");
+    empty->setAlignment(Qt::AlignCenter);
+    m_body->addWidget(empty);
+}
+
+QWidget* VisualIvrCompany::memberGrid()
+{
+    auto* content = new QWidget;
+    content->setObjectName("ivr.company.grid");
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    const int side = std::max(1, width() / 4);
+    int i = 0;
+    for (const DiscoveredAttendee& m : m_shown) {
+        auto* cell = new QWidget;
+        auto* col = new QVBoxLayout(cell);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(4);
+        col->addWidget(avatarOf(m_ctx, m, side), 0, Qt::AlignHCenter);
+        col->addWidget(new IvrFitText(m.fullName, KitFont::regular(14), QColor::fromRgba(KitColors::darkText),
+                                      Qt::AlignCenter));
+        grid->addWidget(pressable(
+                            cell, [this, m] { pressMember(m); }, "ivr.company.member"),
+                        i / 3, i % 3);
+        ++i;
+    }
+    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
+    grid->setRowStretch((i + 2) / 3, 1);
+    return content;
+}
+
+QWidget* VisualIvrCompany::memberList()
+{
+    auto* content = new QWidget;
+    content->setObjectName("ivr.company.list");
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    for (const DiscoveredAttendee& m : m_shown) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        h->addWidget(avatarOf(m_ctx, m, 40));
+        h->addWidget(new IvrFitText(m.fullName, KitFont::regular(16), QColor::fromRgba(KitColors::darkText)), 1);
+        v->addWidget(pressable(
+            row, [this, m] { pressMember(m); }, "ivr.company.member"));
+    }
+    v->addStretch(1);
+    return content;
+}
+
+} // namespace Tallik::VisualIvr

@@ -1,0 +1,73 @@
+#include "Tallik/VisualIvr/VisualIvrMainMenu.h"
+
+#include "Tallik/VisualIvr/IvrBackButton.h"
+#include "Tallik/VisualIvr/IvrContext.h"
+#include "Tallik/VisualIvr/IvrOption.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::VisualIvr {
+
+using namespace Tallik::Widgets;
+using TKL::Ivr::IvrResponse;
+
+VisualIvrMainMenu::VisualIvrMainMenu(TKD::UiContext& ctx, const IvrResponse& response, QWidget* parent)
+    : IvrStepView(parent), m_ctx(ctx), m_response(response)
+{
+    setObjectName("ivr.menu");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    build();
+}
+
+void VisualIvrMainMenu::setResponse(const IvrResponse& response)
+{
+    const bool same = response.actions == m_response.actions && response.welcome == m_response.welcome &&
+                      response.isRootMenu == m_response.isRootMenu;
+    m_response = response;
+    if (!same) build();
+}
+
+void VisualIvrMainMenu::build()
+{
+    auto* v = static_cast<QVBoxLayout*>(layout());
+    clearLayout(v);
+    if (IvrContext::isWrittenPrompt(m_response.welcome)) {
+        QLabel* welcome = KitLabel::make(IvrContext::promptText(m_response.welcome), KitFont::regular(16),
+                                         QColor::fromRgba(KitColors::grey));
+        welcome->setObjectName("ivr.welcome");
+        welcome->setAlignment(Qt::AlignCenter);
+        welcome->setWordWrap(true);
+        v->addWidget(welcome);
+        v->addSpacing(20);
+    }
+    for (const auto& option : m_response.actions) {
+        if (!isShownKey(option.key)) continue;
+        v->addSpacing(10);
+        v->addWidget(new IvrOption(m_ctx, option));
+    }
+    v->addSpacing(20);
+    if (!m_response.isRootMenu) v->addWidget(new IvrBackButton(m_ctx));
+    v->addStretch(1);
+}
+
+std::vector<IvrOption*> VisualIvrMainMenu::options() const
+{
+    std::vector<IvrOption*> shown;
+    // The classes have no meta-object of their own: cast each child.
+    for (QWidget* w : findChildren<QWidget*>("ivr.option"))
+        if (auto* o = dynamic_cast<IvrOption*>(w); o && !o->isHidden()) shown.push_back(o);
+    return shown;
+}
+
+} // namespace Tallik::VisualIvr

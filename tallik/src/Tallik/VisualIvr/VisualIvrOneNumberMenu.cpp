@@ -1,0 +1,137 @@
+#include "Tallik/VisualIvr/VisualIvrOneNumberMenu.h"
+
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKL/Ivr/TSRVisualIvrCommand.h"
+#include "Tallik/VisualIvr/IvrCircle.h"
+#include "Tallik/VisualIvr/IvrContext.h"
+#include "Tallik/VisualIvr/VisualIvrMainMenu.h"
+#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/ScaleAnimationButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::VisualIvr {
+
+using namespace Tallik::Widgets;
+using TKL::Ivr::IvrExtensionItem;
+using TKL::Ivr::IvrResponse;
+
+VisualIvrOneNumberMenu::Row VisualIvrOneNumberMenu::rowOf(const QString& kind)
+{
+    if (kind == "dial") return {"assets/img/phone.svg", "Call anyway"};
+    if (kind == "voicemail") return {"assets/img/voicemail.svg", "Leave a voice mail"};
+    if (kind == "conference") return {"assets/img/join.svg", "Connect to meeting room"};
+    if (kind == "chat") return {"assets/img/mail.svg", "Hang up and leave a message"};
+    return {};
+}
+
+VisualIvrOneNumberMenu::VisualIvrOneNumberMenu(TKD::UiContext& ctx, const IvrResponse& response, QWidget* parent)
+    : IvrStepView(parent), m_ctx(ctx), m_response(response)
+{
+    setObjectName("ivr.oneNumber");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    if (const auto& client = TKD::Zaz::ZazState::of(ctx).client()) {
+        m_listening = client.get();
+        m_listening->addListener(this);
+    }
+    build();
+}
+
+VisualIvrOneNumberMenu::~VisualIvrOneNumberMenu()
+{
+    if (m_listening) m_listening->delListener(this);
+}
+
+bool VisualIvrOneNumberMenu::hasExtensions(const IvrResponse& r) const
+{
+    return r.isPersona && r.extensionItems && !r.extensionItems->empty();
+}
+
+void VisualIvrOneNumberMenu::setResponse(const IvrResponse& response)
+{
+    const bool same = hasExtensions(response) == hasExtensions(m_response) &&
+                      response.extensionItems == m_response.extensionItems && response.welcome == m_response.welcome;
+    m_response = response;
+    if (m_menu) m_menu->setResponse(response);
+    if (!same) build();
+}
+
+void VisualIvrOneNumberMenu::build()
+{
+    auto* v = static_cast<QVBoxLayout*>(layout());
+    clearLayout(v);
+    m_menu = nullptr;
+    if (!hasExtensions(m_response)) {
+        m_menu = new VisualIvrMainMenu(m_ctx, m_response);
+        v->addWidget(m_menu);
+        return;
+    }
+    if (IvrContext::isWrittenPrompt(m_response.welcome)) {
+        QLabel* welcome = KitLabel::make(IvrContext::promptText(m_response.welcome), KitFont::regular(16),
+                                         QColor::fromRgba(KitColors::grey));
+        welcome->setObjectName("ivr.welcome");
+        welcome->setWordWrap(true);
+        v->addWidget(welcome);
+        v->addSpacing(20);
+    }
+    for (const IvrExtensionItem& item : *m_response.extensionItems) {
+        const Row look = rowOf(item.type);
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(16);
+        h->addWidget(IvrCircle::withIcon(m_ctx, look.icon, QColor::fromRgba(KitColors::accent), Qt::white));
+        QLabel* text = KitLabel::make(look.text, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
+        text->setObjectName("ivr.extension.text");
+        h->addWidget(text, 1);
+        auto* button = new ScaleAnimationButton(m_ctx, row, [this, item] { pressExtension(item); });
+        button->setObjectName("ivr.extension");
+        v->addSpacing(10);
+        v->addWidget(button);
+    }
+    v->addStretch(1);
+}
+
+void VisualIvrOneNumberMenu::pressExtension(const IvrExtensionItem& item)
+{
+    if (item.type == "chat" && item.chatKey && !item.chatKey->isEmpty()) {
+        m_pendingChatKey = *item.chatKey;
+        if (m_listening) sendMessageAndHangup(m_listening->nlcEntry(m_pendingChatKey));
+        return;
+    }
+    m_slot.send(std::make_shared<TKL::Ivr::TSRVisualIvrCommand>(
+        m_ctx, IvrContext::tokens(m_ctx), TKL::Ivr::IvrActionItem{m_response.serial, item.key, {}, {}},
+        IvrContext::baseAddress(m_ctx), IvrContext::callId(m_ctx)));
+}
+
+void VisualIvrOneNumberMenu::onNLEntryUpdate(const TKD::Zaz::ZazNLCEntry& entry)
+{
+    if (m_pendingChatKey.isEmpty() || entry.number != m_pendingChatKey) return;
+    sendMessageAndHangup(entry);
+}
+
+void VisualIvrOneNumberMenu::sendMessageAndHangup(const TKD::Zaz::ZazNLCEntry& entry)
+{
+    if (!entry.loaded || entry.userId == 0) return;
+    m_pendingChatKey.clear();
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx))
+        if (const auto call = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall())) call->hungup();
+    auto& state = TKD::Zaz::ZazState::of(m_ctx);
+    const auto& client = state.client();
+    const auto persona = client ? client->mainPersona() : nullptr;
+    if (!persona || !persona->chatsList()) return;
+    if (auto chat = persona->chatsList()->startPrivateChat(entry.userId)) state.selectChat(chat);
+}
+
+} // namespace Tallik::VisualIvr

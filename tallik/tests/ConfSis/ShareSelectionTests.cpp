@@ -1,0 +1,216 @@
+// The share selection over fake display-capture bridges that keep the native selection rule: a
+// request for a monitor's windows with selection update makes it the selected monitor only while
+// one of its windows is selected.
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKDFake/CallBridgeFake.h"
+#include "Tallik/Conf/Sis/SISAppsView.h"
+#include "Tallik/Conf/Sis/SISPanel.h"
+#include "Tallik/Conf/Sis/SISPanelsView.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QLabel>
+
+#include <deque>
+#include <map>
+
+using namespace Tallik::Conf::Sis;
+
+namespace {
+
+struct Item {
+    std::string title;
+    uint32_t id;
+    bool selected = false;
+};
+
+struct Bridge {
+    tkd_dcb_UxLink link{};
+    int32_t refId = 0;
+    int32_t selected = -1;
+    bool newWindows = false;
+    std::vector<tkd_dcb_MonitorInfo> monitors{{1920, 0, 1280, 1024, 7, {}}, {0, 0, 1920, 1080, 8, {}}};
+    std::map<uint32_t, std::vector<Item>> items{{0, {{"Editor", 11}, {"Browser", 12}}}, {1, {{"Terminal", 21}}}};
+    tkd_dcb* handle() { return reinterpret_cast<tkd_dcb*>(this); }
+    void clear()
+    {
+        for (auto& [m, list] : items)
+            for (Item& i : list) i.selected = false;
+    }
+    Item* find(uint32_t id, uint32_t* monitor = nullptr)
+    {
+        for (auto& [m, list] : items)
+            for (Item& i : list)
+                if (i.id == id) {
+                    if (monitor) *monitor = m;
+                    return &i;
+                }
+        return nullptr;
+    }
+};
+
+class ShareSelection : public UiSupport::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        world = std::make_unique<TKDFake::CallBridge::CallWorld>();
+        TKD_FAKE_ON(tkd_dcb_create, [this](tkd_queue*, uint32_t, const tkd_dcb_UxLink* link, int32_t) {
+            Bridge& b = bridges.emplace_back();
+            b.link = *link;
+            b.refId = int32_t(link->index);
+            return b.handle();
+        });
+        TKD_FAKE_ON(tkd_dcb_monitorsCount, [this](tkd_dcb* h) { return uint32_t(of(h).monitors.size()); });
+        TKD_FAKE_ON(tkd_dcb_monitorInfo, [this](tkd_dcb* h, uint32_t i) { return of(h).monitors.at(i); });
+        TKD_FAKE_ON(tkd_dcb_sharedItemsCount,
+                    [this](tkd_dcb* h, uint32_t m) { return uint32_t(of(h).items[m].size()); });
+        TKD_FAKE_ON(tkd_dcb_sharedItem, [this](tkd_dcb* h, uint32_t m, uint32_t i) {
+            const Item& item = of(h).items[m].at(i);
+            tkd_dcb_SharedItemInfo info{};
+            info.name = texts.view(item.title);
+            info.itemId = item.id;
+            info.selected = item.selected;
+            return info;
+        });
+        TKD_FAKE_ON(tkd_dcb_refId, [this](tkd_dcb* h) { return of(h).refId; });
+        TKD_FAKE_ON(tkd_dcb_setRefId, [this](tkd_dcb* h, int32_t id) { of(h).refId = id; });
+        TKD_FAKE_ON(tkd_dcb_selectedMonitorIndex, [this](tkd_dcb* h) { return of(h).selected; });
+        TKD_FAKE_ON(tkd_dcb_selectMonitor, [this](tkd_dcb* h, int32_t m) {
+            Bridge& b = of(h);
+            b.selected = m;
+            if (m < 0) b.clear();
+        });
+        TKD_FAKE_ON(tkd_dcb_togleSharedItem, [this](tkd_dcb* h, uint32_t id) {
+            if (Item* i = of(h).find(id)) i->selected = !i->selected;
+        });
+        TKD_FAKE_ON(tkd_dcb_selectSingleItem, [this](tkd_dcb* h, uint32_t id) {
+            of(h).clear();
+            if (Item* i = of(h).find(id)) i->selected = true;
+        });
+        TKD_FAKE_ON(tkd_dcb_selectAllitemsOnMonitor, [this](tkd_dcb* h, int32_t m) {
+            Bridge& b = of(h);
+            b.clear();
+            for (Item& i : b.items[uint32_t(m)]) i.selected = true;
+        });
+        TKD_FAKE_ON(tkd_dcb_requestSharedItems, [this](tkd_dcb* h, uint32_t m, int32_t update) {
+            Bridge& b = of(h);
+            if (update) {
+                bool any = false;
+                for (const Item& i : b.items[m]) any = any || i.selected;
+                b.selected = any ? int32_t(m) : -1;
+            }
+            b.link.onSharedItemsChanged(b.refId, int32_t(m));
+        });
+        TKD_FAKE_ON(tkd_dcb_isSelectNewWindows, [this](tkd_dcb* h) { return int32_t(of(h).newWindows); });
+        TKD_FAKE_ON(tkd_dcb_setSelectNewWindows, [this](tkd_dcb* h, int32_t on) { of(h).newWindows = on != 0; });
+    }
+    void TearDown() override
+    {
+        world.reset();
+        UiFixture::TearDown();
+    }
+    Bridge& of(tkd_dcb* h) { return *reinterpret_cast<Bridge*>(h); }
+    std::shared_ptr<TKD::TkdCallSessionImpl> call(uint32_t sessionFlags = 0)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(7, 70, 0x20);
+        c.state.sessionFlags = sessionFlags;
+        return TKD::TkdCallSessionImpl::fromPtr(ctx(), c.handle());
+    }
+    size_t shares() { return TKDFake::Core::instance().count("tkd_csb_startScreenSharing"); }
+    static void turn()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<TKDFake::CallBridge::CallWorld> world;
+    std::deque<Bridge> bridges;
+    TKDFake::Other texts;
+};
+
+} // namespace
+
+TEST_F(ShareSelection, PanelsFollowTheLeftEdgesAndAMonitorStartsItsShare)
+{
+    int closed = 0, apps = 0;
+    auto session = call();
+    SISPanelsView view(ctx(), session, {[&] { ++closed; }, [&] { ++apps; }});
+    onWhite(view);
+    view.resize(600, 170);
+    EXPECT_EQ(view.labels(), (QStringList{"Desktop 2", "Desktop 1", "Choose apps"}));
+    EXPECT_EQ(view.selectedPanel(), -1) << "nothing is marked while the call does not share";
+    view.show();
+    turn();
+    grab(view, "share-selection-panels");
+
+    view.clickPanel(0); // "Desktop 2": native monitor 1
+    EXPECT_EQ(bridges[0].selected, 1);
+    EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(closed, 1);
+    view.clickPanel(2);
+    EXPECT_EQ(apps, 1) << "Choose apps opens the applications page";
+    EXPECT_EQ(shares(), 1u);
+}
+
+TEST_F(ShareSelection, WhileSharingThePanelOfTheSharedMonitorOrChooseAppsIsMarked)
+{
+    auto sharing = call(TKD::TkdCallSessionImpl::kSharingScreen);
+    {
+        SISPanelsView view(ctx(), sharing, {});
+        EXPECT_EQ(view.selectedPanel(), 2) << "no selected monitor: Choose apps";
+    }
+    TKD_FAKE_ON(tkd_dcb_selectedMonitorIndex, [](tkd_dcb*) { return int32_t(0); });
+    SISPanelsView view(ctx(), sharing, {});
+    EXPECT_EQ(view.selectedPanel(), 0);
+    EXPECT_EQ(TKD::TkdDisplayCapture::instanceCount(ctx()), 1) << "the first view destroyed its capture";
+}
+
+TEST_F(ShareSelection, AppsSelectionStaysOnOneMonitorAndShareNeedsASelection)
+{
+    int closed = 0;
+    auto session = call();
+    SISAppsView view(ctx(), session, [&] { ++closed; });
+    onWhite(view);
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    Bridge& b = bridges[0];
+    EXPECT_FALSE(view.isShareEnabled());
+    view.share();
+    EXPECT_EQ(shares(), 0u);
+    ASSERT_NE(view.findChild<QLabel*>("sis.noPreview"), nullptr);
+    EXPECT_EQ(view.findChild<QLabel*>("sis.noPreview")->text(), "Selected apps will be previewed here");
+
+    view.clickItem(0, 11);
+    EXPECT_EQ(view.selectedMonitor(), 0);
+    EXPECT_TRUE(view.isShareEnabled());
+    EXPECT_TRUE(view.isPartial(0)) << "Browser is left out";
+    // A window of another monitor moves the selection there, alone.
+    view.clickItem(1, 21);
+    EXPECT_EQ(view.selectedMonitor(), 1);
+    EXPECT_FALSE(b.find(11)->selected);
+    EXPECT_TRUE(b.find(21)->selected);
+    // Unselecting the last window of the selected monitor disables Share.
+    view.clickItem(1, 21);
+    EXPECT_EQ(view.selectedMonitor(), -1);
+    EXPECT_FALSE(view.isShareEnabled());
+
+    // Select all, then again with all selected clears; a partial selection selects all.
+    view.clickDesktop(0);
+    EXPECT_EQ(view.selectedMonitor(), 0);
+    EXPECT_TRUE(b.find(11)->selected && b.find(12)->selected);
+    turn();
+    grab(view, "share-selection-apps");
+    view.clickDesktop(0);
+    EXPECT_EQ(view.selectedMonitor(), -1);
+    view.clickItem(0, 12);
+    ASSERT_TRUE(view.isPartial(0));
+    view.clickDesktop(0);
+    EXPECT_TRUE(b.find(11)->selected && b.find(12)->selected);
+    EXPECT_FALSE(view.isPartial(0));
+
+    view.share();
+    EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(closed, 1);
+}

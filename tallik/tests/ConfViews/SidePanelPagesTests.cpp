@@ -1,0 +1,75 @@
+// The side panel's attendee and invite pages through the conference screen's factories: the
+// title, the stored tab, the link tab's upgrade, the Invite button and where it returns.
+#include "../Conf/ConfFixture.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Conf/ConfAttendeeListPage.h"
+#include "Tallik/Conf/ConfInvitePage.h"
+#include "Tallik/Conf/ConfViews.h"
+#include "Tallik/Conf/ConfViewsInstall.h"
+#include "Tallik/Utils/ViewController.h"
+
+using namespace Tallik::Conf;
+
+namespace {
+
+class SidePanelPages : public ConfTest::ConfFixture {
+protected:
+    void SetUp() override
+    {
+        ConfFixture::SetUp();
+        startWindow();
+        ConfViewsInstall::install(*two);
+    }
+    TKDFake::CallBridge::FakeCall& twoParty()
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(12, 6, kActive);
+        c.state.voipSessionId = kLocalCallId;
+        c.state.sessionFlags = kViewer | kActiveOnDevice | kAudioOn;
+        world->fireNewCall(c);
+        tick();
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(SidePanelPages, TheFactoriesMakeThePagesAndTheAttendeePageCountsParticipants)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    addParticipant(c, 1, kLocalCallId, "Me");
+    addParticipant(c, 2, kLocalCallId + 1, "Bob");
+    world->fireNewCall(c);
+    tick();
+    ConfViews& views = ConfViews::of(*two);
+    ASSERT_TRUE(views.attendeeListPage && views.invitePage && views.activeSpeaker && views.screenShare);
+    auto page = views.attendeeListPage(state());
+    EXPECT_EQ(page->title(), "Attendees (2)");
+    EXPECT_FALSE(std::static_pointer_cast<ConfAttendeeListPage>(page)->showsAutoAccept()) << "not the host";
+}
+
+TEST_F(SidePanelPages, TheInvitePageStoresItsTabUpgradesForTheLinkAndInvitesTheSelection)
+{
+    twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(0); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w(page->createWidget(controller, nullptr));
+    EXPECT_EQ(count("tkd_csb_upgradeToGroup"), 1u) << "a two-party call becomes a conference for its link";
+    std::unique_ptr<QWidget> again(page->createWidget(controller, nullptr));
+    EXPECT_EQ(count("tkd_csb_upgradeToGroup"), 1u) << "asked once";
+
+    auto contact = TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, "+15550123", "+1 555 0123", "Dora", 0, 0, {}});
+    page->selection()->addContact(contact, 0);
+    EXPECT_FALSE(page->isInviteShown()) << "never on the Link tab";
+    page->setTab(InviteTab::kRecents);
+    EXPECT_EQ(count("tkd_cfg_ui_setInviteTab"), 1u);
+    page->setTab(InviteTab::kRecents);
+    EXPECT_EQ(count("tkd_cfg_ui_setInviteTab"), 1u) << "the same tab stores nothing";
+    EXPECT_TRUE(page->isInviteShown());
+
+    state().showAttendee(true, ConfState::kInvitePage);
+    page->invite();
+    ASSERT_EQ(count("tkd_csb_addCall"), 1u);
+    EXPECT_FALSE(state().isAttendeeShown()) << "the only page: the panel closes";
+}

@@ -1,0 +1,97 @@
+// The message page's audio waves: the blobs' point lists, the bars, the smooth closed curve, and
+// the message's text size.
+#include "TKL/Ivr/IvrResponse.h"
+#include "Tallik/VisualIvr/AudioWaves.h"
+#include "Tallik/VisualIvr/SmoothCurve.h"
+#include "Tallik/VisualIvr/VisualIvrPlayMessage.h"
+#include "UiSupport/UiFixture.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace Tallik::VisualIvr;
+
+namespace {
+
+class Waves : public UiSupport::UiFixture {};
+
+} // namespace
+
+TEST_F(Waves, PointListsStayInTheirBoxesAndBarsBelowTwenty)
+{
+    AudioWaves waves(ctx());
+    for (double r : {0.0, 0.999999}) {
+        waves.setRandom([r] { return r; });
+        const auto bg = waves.backgroundPoints(600);
+        const auto fg = waves.foregroundPoints(600);
+        ASSERT_EQ(bg.size(), 10u);
+        ASSERT_EQ(fg.size(), 14u);
+        for (const QPointF& p : bg) {
+            EXPECT_GE(p.x(), 0);
+            EXPECT_LE(p.x(), 600);
+            EXPECT_GE(p.y(), 0);
+            EXPECT_LE(p.y(), 120);
+        }
+        for (const QPointF& p : fg) {
+            EXPECT_GE(p.y(), 6);
+            EXPECT_LE(p.y(), 114);
+        }
+        EXPECT_EQ(bg[0].y(), 60);
+        EXPECT_EQ(bg[4].y(), 60);
+        EXPECT_EQ(fg[0].y(), 60);
+        EXPECT_EQ(fg[6].y(), 60);
+    }
+    waves.setRandom([] { return 0.999999; });
+    waves.resize(400, AudioWaves::kHeight);
+    waves.show();
+    clock().advance(20);
+    EXPECT_EQ(waves.cycles(), 1) << "the first frame starts the first cycle";
+    ASSERT_EQ(waves.bars().size(), 100u);
+    for (double h : waves.bars()) EXPECT_LT(h, 20);
+    clock().advance(AudioWaves::kCycleMs + 20);
+    EXPECT_EQ(waves.cycles(), 2) << "a completed run starts the next";
+    UiFixture::grab(waves, "visual-ivr-audio-waves");
+    waves.hide();
+    clock().advance(3 * AudioWaves::kCycleMs);
+    EXPECT_EQ(waves.cycles(), 2) << "nothing runs while hidden";
+}
+
+TEST_F(Waves, TheCurveThroughADecagonFollowsItsCircle)
+{
+    const double pi = std::numbers::pi;
+    std::vector<QPointF> corners;
+    for (int i = 0; i < 10; ++i) corners.emplace_back(std::cos(2 * pi * i / 10) * 100, std::sin(2 * pi * i / 10) * 100);
+    const double k = SmoothCurve::circleFactor();
+    EXPECT_NEAR(k, 0.3416952, 1e-6);
+    const auto points = SmoothCurve::smoothPoints(corners, k);
+    const double chord = 2 * 100 * std::sin(pi / 10);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QPointF c = SmoothPoint::_smooth(points[i].point, points[i].outAngle, points[i].outLength);
+        const QPointF d = c - corners[i];
+        // On the tangent (perpendicular to the radius) and 0.3417 chords away.
+        EXPECT_NEAR(d.x() * corners[i].x() + d.y() * corners[i].y(), 0, 1e-6);
+        EXPECT_NEAR(std::hypot(d.x(), d.y()) / chord, k, 1e-6);
+    }
+    const QPainterPath path = SmoothCurve::smoothCurve(corners, k);
+    for (double t = 0; t < 1; t += 0.05) {
+        const QPointF p = path.pointAtPercent(t);
+        EXPECT_NEAR(std::hypot(p.x(), p.y()), 100, 1.0);
+    }
+}
+
+TEST_F(Waves, TheMessageUsesTheLargeSizeUpToTwentyFourCharacters)
+{
+    EXPECT_EQ(VisualIvrPlayMessage::textSize(QString(24, 'x')), 36);
+    EXPECT_EQ(VisualIvrPlayMessage::textSize(QString(25, 'x')), 20);
+    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+    say.type = "say";
+    say.message = TKL::Ivr::IvrPrompt{"url_record", "", "", "", "https://a.test/x.mp3"};
+    EXPECT_EQ(VisualIvrPlayMessage::messageText(say), "") << "a recorded prompt shows no text";
+    say.message = TKL::Ivr::IvrPrompt{"text", "", "Connecting you", "", ""};
+    VisualIvrPlayMessage page(ctx(), say);
+    onWhite(page);
+    page.resize(420, 400);
+    EXPECT_EQ(page.label()->text(), "Connecting you");
+    EXPECT_EQ(page.label()->font().pixelSize(), 36);
+    UiFixture::grab(page, "visual-ivr-message");
+}
