@@ -4,6 +4,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient2.h"
 #include "Tallik/App/AppWindow.h"
+#include "Tallik/Conf/ConfViewsInstall.h"
 #include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Conf/ParticipantLobby.h"
@@ -36,6 +37,7 @@ ConfWindow::Shared& ConfWindow::shared(TKD::UiContext& ctx)
 void ConfWindow::initWindow(TKD::UiContext& ctx)
 {
     Shared& s = shared(ctx);
+    ConfViewsInstall::install(ctx);
     std::shared_ptr<TKD::TkdCSListImpl> list;
     try {
         list = TKD::TkdCSListImpl::create(ctx, ctx.channel.queue(), false);
