@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,8 @@ public:
         ASSERT_NO_FATAL_FAILURE(b.signInByQr(bobId, "e2e_conf_00_qr_b"));
         ASSERT_NO_FATAL_FAILURE(c.signInByQr(carolId, "e2e_conf_00_qr_c"));
         std::vector<DevService::Chat::User> users;
-        for (auto [account, user] : {std::pair{demoId, &demoUser}, std::pair{bobId, &bobUser},
-                                     std::pair{carolId, &carolUser}}) {
+        for (auto [account, user] :
+             {std::pair{demoId, &demoUser}, std::pair{bobId, &bobUser}, std::pair{carolId, &carolUser}}) {
             std::optional<DevService::Chat::User> u;
             ASSERT_TRUE(a.waitUntil([&] { return (u = chat->user("account:" + std::to_string(account))).has_value(); }))
                 << a.log() << b.log() << c.log();
@@ -92,13 +93,35 @@ public:
         return legs.size();
     }
 
-    // The gallery tiles a side's conference window shows.
-    static std::vector<ChatRun::Control> tiles(const AppSide& side, int window)
+    // The controls of that name a side's window shows, top to bottom.
+    static std::vector<ChatRun::Control> named(const AppSide& side, const std::string& name, int window)
     {
         std::vector<ChatRun::Control> out;
         for (const ChatRun::Control& ctl : side.controls(window))
-            if (ctl.name == "confVideoSlot") out.push_back(ctl);
+            if (ctl.name == name) out.push_back(ctl);
+        std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.y < y.y; });
         return out;
+    }
+
+    // The first control of side's window whose name is name and whose text holds text.
+    static std::optional<ChatRun::Control> findWithText(const AppSide& side, const std::string& name,
+                                                        const std::string& text, int window)
+    {
+        for (const ChatRun::Control& ctl : side.controls(window))
+            if (ctl.name == name && ctl.text.find(text) != std::string::npos) return ctl;
+        return std::nullopt;
+    }
+    static std::optional<ChatRun::Control> waitWithText(const AppSide& side, const std::string& name,
+                                                        const std::string& text, int window)
+    {
+        std::optional<ChatRun::Control> found;
+        side.waitUntil([&] { return (found = findWithText(side, name, text, window)).has_value(); },
+                       CallRun::kCallWait);
+        return found;
+    }
+    static void rightClick(const AppSide& side, const ChatRun::Control& ctl)
+    {
+        side.xdotool({"mousemove", std::to_string(ctl.x + ctl.w / 2), std::to_string(ctl.y + ctl.h / 2), "click", "3"});
     }
 
     void grabAll(const std::string& step) const

@@ -1,6 +1,8 @@
 // Three real programs hold a meeting: A hosts it from the home page and its conference window
 // opens; B and C join through "Join meeting" and the lobby's "Ask to join"; the three legs share
-// one room of the SBC and every conference window shows the conference screen with its gallery.
+// one room of the SBC and every conference window shows the conference screen with its gallery;
+// A and B hear C, and A, who hosts, mutes C from its attendee list: C's screen shows the
+// microphone muted, A's list marks C, and neither A nor B hears C any more.
 // Grabs: <build>/grabs/e2e_conf_*.png.
 #include "ConfRun.h"
 
@@ -30,7 +32,8 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     ASSERT_NO_FATAL_FAILURE(run.join(b, "Demo"));
     ASSERT_NO_FATAL_FAILURE(run.join(c, "Demo"));
     ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(3) == 3; }, CallRun::kCallWait))
-        << run.inCall().size() << " legs\n" << a.log() << b.log() << c.log();
+        << run.inCall().size() << " legs\n"
+        << a.log() << b.log() << c.log();
 
     // Every conference window shows the conference screen with its gallery.
     for (const ChatRun::AppSide* side : {&a, &b, &c}) {
@@ -39,6 +42,34 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
         EXPECT_FALSE(side->find("lobbyAskToJoin", conf)) << ThreePrograms::probes(*side);
     }
     run.grabAll("02_joined");
+
+    // A and B hear C; A, who hosts, mutes C from its attendee list: C's conference screen shows
+    // the microphone muted, A's list marks C, and neither A nor B hears C any more.
+    const auto& sa = run.soundA;
+    const auto& sb = run.soundB;
+    const auto& sc = run.soundC;
+    ASSERT_TRUE(run.waitSound([&] { return sb.hears(sc.tone) && sa.hears(sc.tone); }))
+        << "B hears C " << sb.share(sc.tone) << ", A hears C " << sa.share(sc.tone) << "\n"
+        << a.log();
+    const int confA2 = ThreePrograms::waitWindowShowing(a, "confAttendeesButton");
+    const int confC = ThreePrograms::waitWindowShowing(c, "confMuteLabel");
+    ASSERT_TRUE(confA2 != 0 && confC != 0) << ThreePrograms::probes(a) << ThreePrograms::probes(c);
+    EXPECT_TRUE(c.waitForText("confMuteLabel", "Mute", confC));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA2));
+    // The participants are listed in the order they joined (the rows name no one yet): C's is the third.
+    std::vector<ChatRun::Control> rows;
+    a.waitUntil([&] { return (rows = ThreePrograms::named(a, "attendee.participant", confA2)).size() == 3; },
+                CallRun::kCallWait);
+    ASSERT_EQ(rows.size(), 3u) << ThreePrograms::probes(a);
+    ThreePrograms::rightClick(a, rows[2]);
+    const auto mute = ThreePrograms::waitWithText(a, "menuText", "Mute", confA2);
+    ASSERT_TRUE(mute) << ThreePrograms::probes(a);
+    a.click(*mute);
+    EXPECT_TRUE(c.waitForText("confMuteLabel", "Unmute", confC)) << ThreePrograms::probes(c);
+    EXPECT_TRUE(run.waitSound([&] { return sb.silentAt(sc.tone) && sa.silentAt(sc.tone); }))
+        << "B hears C " << sb.share(sc.tone) << ", A hears C " << sa.share(sc.tone);
+    EXPECT_TRUE(a.waitFor("attendee.muted", confA2)) << ThreePrograms::probes(a);
+    run.grabAll("03_c_muted");
 }
 
 } // namespace

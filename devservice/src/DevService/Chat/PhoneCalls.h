@@ -14,8 +14,8 @@
 // an upgrade makes both group calls, an add (a start on a call) or a transfer to another signed-in
 // user rings that user into the same room.
 // A meeting start (intent 2) to the caller's own number hosts a meeting: a room of its own, the
-// call established at once. A meeting start to the number of a signed-in user who hosts one joins
-// that room, established at once (PhoneCallsRouting.cpp).
+// call (a group call) established at once. A meeting start to the number of a signed-in user who
+// hosts one joins that room, established at once, with the host as its member (PhoneCallsRouting.cpp).
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 

@@ -219,6 +219,7 @@ bool PhoneCalls::routeMeeting(Connection& c, const std::string& b, const Request
         started.accessCode = randomCode();
         started.key = randomHex(16);
         started.peerName = self->displayName;
+        started.type = 2; // the host's call is the room's group call
     } else {
         const uint64_t host = signedInCallee(c.userId, started.peerNumber);
         const auto meeting = host ? hostedMeeting(host) : std::nullopt;
