@@ -2,7 +2,8 @@
 // opens; B and C join through "Join meeting" and the lobby's "Ask to join"; the three legs share
 // one room of the SBC and every conference window shows the conference screen with its gallery;
 // A and B hear C, and A, who hosts, mutes C from its attendee list: C's screen shows the
-// microphone muted, A's list marks C, and neither A nor B hears C any more.
+// microphone muted, A's list marks C, and neither A nor B hears C any more; B raises its hand and
+// the room's notice of it comes back to B's reactions menu.
 // Grabs: <build>/grabs/e2e_conf_*.png.
 #include "ConfRun.h"
 
@@ -70,6 +71,18 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
         << "B hears C " << sb.share(sc.tone) << ", A hears C " << sa.share(sc.tone);
     EXPECT_TRUE(a.waitFor("attendee.muted", confA2)) << ThreePrograms::probes(a);
     run.grabAll("03_c_muted");
+
+    // B raises its hand from the reactions menu: the room's notice of it comes back, and the menu
+    // opened again shows the reaction set, with its Remove.
+    const int confB = ThreePrograms::waitWindowShowing(b, "confReactionsButton");
+    ASSERT_NE(confB, 0) << ThreePrograms::probes(b);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confReactionsButton", confB));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confReactionItem1", confB));
+    ASSERT_TRUE(b.waitUntil([&] { return !b.find("confReactionItem1", confB); }, CallRun::kCallWait))
+        << ThreePrograms::probes(b);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confReactionsButton", confB));
+    EXPECT_TRUE(b.waitFor("confReactionRemove", confB)) << ThreePrograms::probes(b) << b.log();
+    run.grabAll("04_b_reaction");
 }
 
 } // namespace
