@@ -259,6 +259,22 @@ TEST_F(SbcCall, MutesReachTheRoomAsNotifyMuteAndLaterJoinsSeeThem)
     for (auto* cl : {&a, &b, &c}) hangUp(*cl);
 }
 
+TEST_F(SbcCall, AReactionReachesTheRoomUnderItsSendersIdOnly)
+{
+    auto a = call("513");
+    auto b = call("513");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
+    const std::string ida = std::to_string(a->getSessionId()), idb = std::to_string(b->getSessionId());
+    // b names a's session: the reaction is still b's.
+    b->sendMessage("SET-GLIMVOTE 6 " + ida + " 3");
+    const std::string line = "NOTIFY-GLIMVOTE " + idb + ":3\n";
+    ASSERT_TRUE(pumpUntil([&] {
+        return a->rt.find(line) != std::string::npos && b->rt.find(line) != std::string::npos;
+    })) << a->rt;
+    EXPECT_EQ(a->rt.find("NOTIFY-GLIMVOTE " + ida), std::string::npos);
+    for (auto* cl : {&a, &b}) hangUp(*cl);
+}
+
 TEST_F(SbcCall, OnlyTheHostDropsAnotherMember)
 {
     auto a = call("512");

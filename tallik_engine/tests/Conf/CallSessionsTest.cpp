@@ -404,6 +404,25 @@ TEST_F(CallSessionsTest, JoinOfAnUnknownSessionStopsTheBridge)
     EXPECT_EQ(log.countContaining("fail destroy, session is not allive"), 1u);
 }
 
+TEST_F(CallSessionsTest, AMeetingInTheOwnRoomIsHostedAndOneInAnothersWaitsInTheLobby)
+{
+    StartCallInfo own = outgoing();
+    own.isMeeting = true;
+    own.number = "+100";
+    own.info.remote.uid = kPersona;
+    own.info.remote.numberValue = "+100";
+    CSBridge* host = w1.list->start(own);
+    StartCallInfo other = outgoing(false);
+    other.isMeeting = true;
+    CSBridge* guest = w1.list->start(other);
+    run();
+    EXPECT_TRUE(host->state().sessionFlags & SessionFlags::meHost);
+    EXPECT_TRUE(host->state().sessionFlags & SessionFlags::viewerRequested);
+    EXPECT_FALSE(host->state().sessionFlags & SessionFlags::waitingAck);
+    EXPECT_FALSE(guest->state().sessionFlags & SessionFlags::meHost);
+    EXPECT_TRUE(guest->state().sessionFlags & SessionFlags::waitingAck);
+}
+
 TEST_F(CallSessionsTest, BridgeMirrorPendingMeetingSlotsAndActiveSpeakers)
 {
     CSBridge* b = connectOutgoing();

@@ -322,6 +322,7 @@ void PhoneCalls::onRequest(Connection& c, const std::string& b)
     m_cv.notify_all();
     if (m_knobs.refused(m, c, b, r.command)) return;
     const bool request = Wire::requestId(b) != 0;
+    if (r.command == Start && started.intent == 2 && routeMeeting(c, b, r, started)) return;
     if (r.command == Start && routeStart(c, b, r, started)) return;
     if (r.command == Start && announceStart(c, b, r, started)) return;
     if (r.command == Start) {

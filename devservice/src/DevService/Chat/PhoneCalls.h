@@ -16,6 +16,9 @@
 // With an announcer set (setAnnouncer) and a line, a start to a number of no signed-in user is a
 // scripted line instead: the call gets a media line of its own, is answered at once (CONNECTED,
 // STATUS established) and the announcer plays into its room until the call is hung up.
+// A meeting start (intent 2) to the caller's own number hosts a meeting: a room of its own, the
+// call (a group call) established at once. A meeting start to the number of a signed-in user who
+// hosts one joins that room, established at once, with the host as its member (PhoneCallsRouting.cpp).
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
@@ -113,6 +116,9 @@ private:
     bool routeOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
     // A start to a number of no signed-in user answered by the announcement; false without one.
     bool announceStart(Connection& c, const std::string& request, const Request& r, Call& started);
+    bool routeMeeting(Connection& c, const std::string& request, const Request& r, Call& started);
+    // The live meeting call the user hosts, if any.
+    std::optional<Call> hostedMeeting(uint64_t host);
     // The signed-in user (not caller) whose phone number has these digits, or 0.
     uint64_t signedInCallee(uint64_t caller, const std::string& number);
     // Rings callee with an incoming call linked to from (same room); returns its id.

@@ -226,4 +226,48 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
     }
 }
 
+
+std::optional<PhoneCalls::Call> PhoneCalls::hostedMeeting(uint64_t host)
+{
+    for (const auto& [id, call] : load(host))
+        if (call.intent == 2 && call.room == "meet" + std::to_string(call.id)) return call;
+    return std::nullopt;
+}
+
+bool PhoneCalls::routeMeeting(Connection& c, const std::string& b, const Request& r, Call& started)
+{
+    if (r.callId != 0) return false;
+    const auto self = m.m_store.userById(c.userId);
+    const std::string to = digitsOf(started.peerNumber);
+    if (!self || to.empty()) return false;
+    started.id = m.newStamp();
+    if (to == digitsOf(self->phone)) {
+        started.room = "meet" + std::to_string(started.id);
+        started.accessCode = randomCode();
+        started.key = randomHex(16);
+        started.peerName = self->displayName;
+        started.type = 2; // the host's call is the room's group call
+    } else {
+        const uint64_t host = signedInCallee(c.userId, started.peerNumber);
+        const auto meeting = host ? hostedMeeting(host) : std::nullopt;
+        if (!meeting) return false;
+        started.room = meeting->room;
+        started.accessCode = meeting->accessCode;
+        started.key = meeting->key;
+        started.peerUid = host;
+        if (auto u = m.m_store.userById(host)) started.peerName = u->displayName;
+    }
+    if (Wire::requestId(b) != 0) m.replyOk(c, b);
+    started.accepted = true;
+    started.status = Established;
+    store(started);
+    toOwner(c.userId, Start, started.id, 0, 0, Entries().str(KeyCallNumber, r.number).bytes());
+    sendInfo(started);
+    toOwner(c.userId, Connected, started.id);
+    toOwner(c.userId, Status, started.id, Established);
+    // A participant's call follows the host's member line: established, the host let it in.
+    if (started.peerUid) memberLine(started, hostedMeeting(started.peerUid)->id, started.peerUid, Established);
+    return true;
+}
+
 } // namespace DevService::Chat

@@ -522,6 +522,7 @@ void Server::onRT(Session& s, const std::string& text)
         int32_t refused = 0;
         if (f[0] == "MUTE-SELF" || f[0] == "MUTE") refused = onMute(s, f);
         if (f[0] == "DROP") refused = onDrop(s, f);
+        if (f[0] == "SET-GLIMVOTE") onReaction(s, f);
         if (m_swallow > 0) {
             --m_swallow;
             continue;
@@ -574,6 +575,14 @@ int32_t Server::onMute(Session& s, const std::vector<std::string>& f)
                              std::to_string(target->conferenceId);
     for (Session* m : members(s.room)) sendLines(*m, {line});
     return 0;
+}
+
+void Server::onReaction(Session& s, const std::vector<std::string>& f)
+{
+    // SET-GLIMVOTE <request> <session> <code>: the sender's own reaction, whatever session it names.
+    if (f.size() < 4 || !s.inCall || f[3].empty() || f[3].find_first_not_of("0123456789") != std::string::npos) return;
+    const std::string line = "NOTIFY-GLIMVOTE " + std::to_string(s.conferenceId) + ":" + f[3];
+    for (Session* m : members(s.room)) sendLines(*m, {line});
 }
 
 void Server::onP2P(Session& s, const std::vector<std::string>& f)

@@ -185,6 +185,9 @@ private:
     int32_t onMute(Session& s, const std::vector<std::string>& f);
     // "DROP <request> <id>": the host takes that member out of the call; the RESPONSE code.
     int32_t onDrop(Session& s, const std::vector<std::string>& f);
+    // "SET-GLIMVOTE <request> <session> <code>": the sender's reaction to every member of the room
+    // as "NOTIFY-GLIMVOTE <sender's id>:<code>".
+    void onReaction(Session& s, const std::vector<std::string>& f);
     bool hosts(const Session& s);
     // Puts the session's audio into the bridge (again when its key or suite changed); the port,
     // 0 when the offer has no audio, throws when the bridge has no port free.

@@ -1,0 +1,88 @@
+// Three real programs hold a meeting: A hosts it from the home page and its conference window
+// opens; B and C join through "Join meeting" and the lobby's "Ask to join"; the three legs share
+// one room of the SBC and every conference window shows the conference screen with its gallery;
+// A and B hear C, and A, who hosts, mutes C from its attendee list: C's screen shows the
+// microphone muted, A's list marks C, and neither A nor B hears C any more; B raises its hand and
+// the room's notice of it comes back to B's reactions menu.
+// Grabs: <build>/grabs/e2e_conf_*.png.
+#include "ConfRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ThreePrograms = ConfRun::Run;
+
+TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
+{
+    ThreePrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.signInAll());
+    auto& a = run.a;
+    auto& b = run.b;
+    auto& c = run.c;
+
+    // A hosts: its conference window opens on the conference screen, its leg alone in a room.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("homeHostMeeting"));
+    const int confA = ThreePrograms::waitWindowShowing(a, "confGallery");
+    ASSERT_NE(confA, 0) << ThreePrograms::probes(a) << a.log();
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(1) == 1; }, CallRun::kCallWait)) << a.log();
+    run.grabAll("01_hosted");
+
+    // B and C join from their home pages through the lobby.
+    ASSERT_NO_FATAL_FAILURE(run.join(b, "Demo"));
+    ASSERT_NO_FATAL_FAILURE(run.join(c, "Demo"));
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(3) == 3; }, CallRun::kCallWait))
+        << run.inCall().size() << " legs\n"
+        << a.log() << b.log() << c.log();
+
+    // Every conference window shows the conference screen with its gallery.
+    for (const ChatRun::AppSide* side : {&a, &b, &c}) {
+        const int conf = ThreePrograms::waitWindowShowing(*side, "confGallery");
+        ASSERT_NE(conf, 0) << ThreePrograms::probes(*side);
+        EXPECT_FALSE(side->find("lobbyAskToJoin", conf)) << ThreePrograms::probes(*side);
+    }
+    run.grabAll("02_joined");
+
+    // A and B hear C; A, who hosts, mutes C from its attendee list: C's conference screen shows
+    // the microphone muted, A's list marks C, and neither A nor B hears C any more.
+    const auto& sa = run.soundA;
+    const auto& sb = run.soundB;
+    const auto& sc = run.soundC;
+    ASSERT_TRUE(run.waitSound([&] { return sb.hears(sc.tone) && sa.hears(sc.tone); }))
+        << "B hears C " << sb.share(sc.tone) << ", A hears C " << sa.share(sc.tone) << "\n"
+        << a.log();
+    const int confA2 = ThreePrograms::waitWindowShowing(a, "confAttendeesButton");
+    const int confC = ThreePrograms::waitWindowShowing(c, "confMuteLabel");
+    ASSERT_TRUE(confA2 != 0 && confC != 0) << ThreePrograms::probes(a) << ThreePrograms::probes(c);
+    EXPECT_TRUE(c.waitForText("confMuteLabel", "Mute", confC));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA2));
+    // The participants are listed in the order they joined (the rows name no one yet): C's is the third.
+    std::vector<ChatRun::Control> rows;
+    a.waitUntil([&] { return (rows = ThreePrograms::named(a, "attendee.participant", confA2)).size() == 3; },
+                CallRun::kCallWait);
+    ASSERT_EQ(rows.size(), 3u) << ThreePrograms::probes(a);
+    ThreePrograms::rightClick(a, rows[2]);
+    const auto mute = ThreePrograms::waitWithText(a, "menuText", "Mute", confA2);
+    ASSERT_TRUE(mute) << ThreePrograms::probes(a);
+    a.click(*mute);
+    EXPECT_TRUE(c.waitForText("confMuteLabel", "Unmute", confC)) << ThreePrograms::probes(c);
+    EXPECT_TRUE(run.waitSound([&] { return sb.silentAt(sc.tone) && sa.silentAt(sc.tone); }))
+        << "B hears C " << sb.share(sc.tone) << ", A hears C " << sa.share(sc.tone);
+    EXPECT_TRUE(a.waitFor("attendee.muted", confA2)) << ThreePrograms::probes(a);
+    run.grabAll("03_c_muted");
+
+    // B raises its hand from the reactions menu: the room's notice of it comes back, and the menu
+    // opened again shows the reaction set, with its Remove.
+    const int confB = ThreePrograms::waitWindowShowing(b, "confReactionsButton");
+    ASSERT_NE(confB, 0) << ThreePrograms::probes(b);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confReactionsButton", confB));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confReactionItem1", confB));
+    ASSERT_TRUE(b.waitUntil([&] { return !b.find("confReactionItem1", confB); }, CallRun::kCallWait))
+        << ThreePrograms::probes(b);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confReactionsButton", confB));
+    EXPECT_TRUE(b.waitFor("confReactionRemove", confB)) << ThreePrograms::probes(b) << b.log();
+    run.grabAll("04_b_reaction");
+}
+
+} // namespace
