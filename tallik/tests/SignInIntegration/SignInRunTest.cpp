@@ -244,8 +244,8 @@ TEST(SignInRun, TheAccountFlagAndTheUpgradeBlockShowTheirNotices)
     ASSERT_FALSE(run.display.empty());
     run.webApi->setFraudDetected("warning");
     run.start();
-    ASSERT_NO_FATAL_FAILURE(signInByQr(run));
-    ASSERT_TRUE(run.waitFor("understandButton")) << DesktopTest::readFile(run.probeFile());
+    // The notice takes the signed-in layout's place once the flag is known.
+    ASSERT_NO_FATAL_FAILURE(signInByQr(run, nullptr, "understandButton"));
     run.grab("e2e-13-account-warning");
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "understandButton"));
     ASSERT_TRUE(run.waitFor("mwLeftPanel")) << "acknowledged: the signed-in layout";
