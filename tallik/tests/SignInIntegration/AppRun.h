@@ -6,6 +6,7 @@
 // its own id. SignInRun::AppRun is one program with a devservice of its own; several sides may
 // share one service.
 #include "DesktopTest/Child.h"
+#include "DevService/WebApi/QrRoutes.h"
 #include "DesktopTest/FileWait.h"
 #include "DesktopTest/LocalService.h"
 
@@ -242,6 +243,20 @@ public:
         if (!misread.empty())
             std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
         ASSERT_TRUE(waitFor(signedIn)) << log();
+    }
+
+    // Reads the shown QR code until it names a session whose pull the service holds (a grab taken
+    // mid-fade may read wrong); empty when none is read.
+    std::string heldQrSession() const
+    {
+        const auto image = waitFor("qrImage");
+        if (!image) return {};
+        for (int i = 0; i < 50; ++i) {
+            const std::string id = decodeQr(grab("e2e-qr"), *image);
+            if (!id.empty() && m_service.webApi->qr().heldPulls(id) > 0) return id;
+            waitForChange(std::chrono::milliseconds(200));
+        }
+        return {};
     }
 
     int xdotool(const std::vector<std::string>& args) const

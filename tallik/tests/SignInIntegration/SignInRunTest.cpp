@@ -336,8 +336,9 @@ TEST(SignInRun, AnExpiredQrSessionAsksWhetherThePersonIsStillThere)
     run.start();
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneToQR"));
-    ASSERT_TRUE(run.waitFor("qrImage"));
-    // An hour later on the service's clock the session has expired: the held pull says so.
+    // An hour later on the service's clock the session has expired: the held pull says so. The
+    // clock moves only once the pull is held: a pull sent after it would be refused for its time.
+    ASSERT_FALSE(run.heldQrSession().empty()) << DesktopTest::readFile(run.probeFile());
     run.webApi->setClockSkew(3600);
     ASSERT_TRUE(run.waitForAnyText("Are you still there?", 1, std::chrono::seconds(90)))
         << DesktopTest::readFile(run.probeFile());
