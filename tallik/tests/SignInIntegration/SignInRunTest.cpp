@@ -108,7 +108,9 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     const std::string picture = run.dir + "/ann.png";
     ASSERT_TRUE(writePicture(picture));
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "cameraBadge"));
-    ASSERT_EQ(run.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Open$"}), 0);
+    // The keys go to the dialog once it holds the input focus (the window shows before the
+    // toolkit gives it the focus).
+    ASSERT_EQ(run.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Open$", "windowfocus", "--sync"}), 0);
     run.type(picture);
     run.xdotool({"key", "Return"});
     ASSERT_TRUE(run.waitGoneWindow("^Open$"));
