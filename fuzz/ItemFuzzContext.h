@@ -44,6 +44,10 @@ inline void* nicCreate(void*, void*) noexcept
 {
     return nullptr;
 }
+inline void* nicCreateOfKind(void*, int32_t, void*) noexcept
+{
+    return nullptr;
+}
 inline void nicSetLink(void*, const tkd_nic_Link*) noexcept {}
 inline void nicSetRefId(void*, int32_t) noexcept {}
 inline int32_t nicGetRefId(void*) noexcept
@@ -75,6 +79,7 @@ inline void* itemResolve(const char* name)
     if (n == "tkd_stdStringSetSize") return reinterpret_cast<void*>(&stdStringSetSize);
     if (n == "tkd_stdStringVal") return reinterpret_cast<void*>(&stdStringVal);
     if (n == "tkd_nic_create") return reinterpret_cast<void*>(&nicCreate);
+    if (n == "tkd_nic_createOfKind") return reinterpret_cast<void*>(&nicCreateOfKind);
     if (n == "tkd_nic_setLink") return reinterpret_cast<void*>(&nicSetLink);
     if (n == "tkd_nic_setRefId") return reinterpret_cast<void*>(&nicSetRefId);
     if (n == "tkd_nic_getRefId") return reinterpret_cast<void*>(&nicGetRefId);

@@ -1572,7 +1572,16 @@ TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleBytes) == 40, "tkd_nic_Stats.
 TKD_STATIC_ASSERT(sizeof(tkd_ai_Link) == 16, "tkd_ai_Link is 16 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_ai_Link, onIcon) == 8, "tkd_ai_Link.onIcon at 8");
 
+/* What a peer-chosen URL is loaded for. Attachment, preview and contact-card bytes come from the
+ * storage origins of the signed-in clients only (another origin fails at once); other peer URLs
+ * reach public addresses only. tkd_nic_create loads a TKD_URL_PEER. */
+#define TKD_URL_PEER 0
+#define TKD_URL_ATTACHMENT 1
+#define TKD_URL_PREVIEW 2
+#define TKD_URL_VCARD 3
+
 TKD_API tkd_nic* tkd_nic_create(tkd_string* url, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API tkd_nic* tkd_nic_createOfKind(tkd_string* url, int32_t kind, tkd_queue* queue) TKD_NOEXCEPT;
 TKD_API void tkd_nic_setLink(tkd_nic* bridge, const tkd_nic_Link* link) TKD_NOEXCEPT;
 TKD_API void tkd_nic_setRefId(tkd_nic* bridge, int32_t refId) TKD_NOEXCEPT;
 TKD_API int32_t tkd_nic_getRefId(tkd_nic* bridge) TKD_NOEXCEPT;
@@ -1675,6 +1684,8 @@ TKD_API int32_t tkd_dnl_refId(tkd_dnl* downloader) TKD_NOEXCEPT;
 TKD_API void tkd_dnl_start(tkd_dnl* downloader, tkd_string* url) TKD_NOEXCEPT;
 /* The size the next started download may reach, such as the announced size (0: the hard bound). */
 TKD_API void tkd_dnl_setMaxSize(tkd_dnl* downloader, uint64_t bytes) TKD_NOEXCEPT;
+/* What the next started download's URL is (TKD_URL_*; TKD_URL_PEER unless set): its rules and bound. */
+TKD_API void tkd_dnl_setKind(tkd_dnl* downloader, int32_t kind) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_dnl_dstPath(tkd_dnl* downloader) TKD_NOEXCEPT;
 TKD_API tkd_dnl_Status tkd_dnl_status(tkd_dnl* downloader) TKD_NOEXCEPT;
 TKD_API void tkd_dnl_destroy(tkd_dnl* downloader) TKD_NOEXCEPT;

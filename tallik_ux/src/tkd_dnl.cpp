@@ -59,6 +59,13 @@ void tkd_dnl_setMaxSize(tkd_dnl* handle, uint64_t bytes) noexcept
     });
 }
 
+void tkd_dnl_setKind(tkd_dnl* handle, int32_t kind) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (handle) downloader(handle)->setKind(TKD::urlKindOf(kind));
+    });
+}
+
 tkd_EString tkd_dnl_dstPath(tkd_dnl* handle) noexcept
 {
     return guarded<tkd_EString>(__func__,

@@ -25,18 +25,32 @@ NIC::CacheStats* statsOf(tkd_nic_stats* handle) noexcept
 
 } // namespace
 
+namespace {
+
+void* createBridge(const char* name, tkd_string* url, TKD::URLKind kind, tkd_queue* queue)
+{
+    NIC::ImageCache* cache = NIC::ImageCache::instance();
+    auto* q = TKD::objectOrNull<TKE::UIQueue>(queue);
+    if (!cache || !q) {
+        LOG_PNC("%s without %s", name, cache ? "a queue" : "the image cache");
+        return nullptr;
+    }
+    const std::string text = TKD::textOf(url);
+    return new NIC::ImageBridge(text, TKE::UIQueue::Ptr(q), cache->getImage(text, kind));
+}
+
+} // namespace
+
 tkd_nic* tkd_nic_create(tkd_string* url, tkd_queue* queue) noexcept
 {
-    return TKD::handleOf<tkd_nic>(guarded<void*>(__func__, [&]() -> void* {
-        NIC::ImageCache* cache = NIC::ImageCache::instance();
-        auto* q = TKD::objectOrNull<TKE::UIQueue>(queue);
-        if (!cache || !q) {
-            LOG_PNC("tkd_nic_create without %s", cache ? "a queue" : "the image cache");
-            return nullptr;
-        }
-        const std::string text = TKD::textOf(url);
-        return new NIC::ImageBridge(text, TKE::UIQueue::Ptr(q), cache->getImage(text));
-    }));
+    return TKD::handleOf<tkd_nic>(
+        guarded<void*>(__func__, [&] { return createBridge(__func__, url, TKD::URLKind::Peer, queue); }));
+}
+
+tkd_nic* tkd_nic_createOfKind(tkd_string* url, int32_t kind, tkd_queue* queue) noexcept
+{
+    return TKD::handleOf<tkd_nic>(
+        guarded<void*>(__func__, [&] { return createBridge(__func__, url, TKD::urlKindOf(kind), queue); }));
 }
 
 void tkd_nic_setLink(tkd_nic* bridge, const tkd_nic_Link* link) noexcept

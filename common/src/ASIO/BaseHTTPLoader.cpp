@@ -226,10 +226,15 @@ void BaseHTTPLoader::onDeadline(bool head)
 
 bool BaseHTTPLoader::checkPeerURL()
 {
-    if (!m_hasPeerPolicy || m_peerPolicy.allowsScheme(*url)) return true;
-    fail(ProtocolError, 0,
-         Utils::format("URL scheme [%.*s] refused", static_cast<int>(std::min<int32_t>(url->scheme.len, 16)),
-                       url->scheme.ptr));
+    if (!m_hasPeerPolicy) return true;
+    if (!m_peerPolicy.allowsScheme(*url)) {
+        fail(ProtocolError, 0,
+             Utils::format("URL scheme [%.*s] refused", static_cast<int>(std::min<int32_t>(url->scheme.len, 16)),
+                           url->scheme.ptr));
+        return false;
+    }
+    if (m_peerPolicy.allowsOrigin(*url)) return true;
+    fail(ProtocolError, 0, "Origin of [" + Log::urlHost(url->getText()) + "] refused");
     return false;
 }
 

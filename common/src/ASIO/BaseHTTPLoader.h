@@ -225,7 +225,7 @@ private:
     void finish();
     // A body with neither length nor chunking ends with the connection: true when it did.
     bool endBodyAtClose();
-    // The policy's scheme rule for the URL about to be connected: false when the load failed.
+    // The policy's scheme and origin rules for the URL about to be connected: false when the load failed.
     bool checkPeerURL();
     // Drops the skipped chunked body from the front of the buffer as far as it is in: false when
     // its framing is broken (the load failed).

@@ -4,7 +4,9 @@
 #include "Protocols/HTTP/TextParts.h"
 #include "Protocols/HTTP/URL.h"
 
+#include <cctype>
 #include <cstdint>
+#include <exception>
 
 namespace ASIO {
 
@@ -53,6 +55,39 @@ bool HTTPPeerPolicy::isTrusted(std::string_view host) const
     for (const std::string& h : trustedHosts)
         if (Protocols::HTTP::TextParts::equalsNoCase(h, host)) return true;
     return false;
+}
+
+bool HTTPPeerPolicy::allowsOrigin(const Protocols::HTTP::URL& url) const
+{
+    if (!originsOnly) return true;
+    const std::string origin = originOf(url);
+    for (const std::string& o : origins)
+        if (!origin.empty() && o == origin) return true;
+    return false;
+}
+
+std::string HTTPPeerPolicy::originOf(const Protocols::HTTP::URL& url)
+{
+    namespace TP = Protocols::HTTP::TextParts;
+    const std::string_view scheme = Protocols::HTTP::view(url.scheme);
+    if (!TP::equalsNoCase(scheme, "https") && !TP::equalsNoCase(scheme, "http")) return {};
+    if (url.host.len <= 0) return {};
+    std::string out(scheme);
+    out += "://";
+    out += Protocols::HTTP::view(url.host);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out += ':';
+    out += std::to_string(url.getPort());
+    return out;
+}
+
+std::string HTTPPeerPolicy::originOf(const std::string& url)
+{
+    try {
+        return originOf(Protocols::HTTP::URL(url));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool HTTPPeerPolicy::isPublicAddress(const boost::asio::ip::address& address) noexcept

@@ -2,7 +2,8 @@
 // ASIO::HTTPPeerPolicy: what a load of a URL that another user chose may reach. https only (unless
 // httpsOnly is cleared), and, for every host but the trusted ones (the service's own), only public
 // addresses: the resolved addresses of the URL and of each redirect target are checked before any
-// of them is connected. A plain value; the loader keeps its copy.
+// of them is connected. With origins set, the URL and each redirect target must be of one of them
+// (attachment bytes come from the storage's origin alone). A plain value; the loader keeps its copy.
 #include <boost/asio/ip/address.hpp>
 
 #include <string>
@@ -19,6 +20,9 @@ struct HTTPPeerPolicy {
     bool httpsOnly = true;
     // Host names or address literals without port, compared without case.
     std::vector<std::string> trustedHosts;
+    // With originsOnly, a load reaches only these origins (as originOf gives them; none when empty).
+    bool originsOnly = false;
+    std::vector<std::string> origins;
 
     // https only, trusting serviceHost (a host name or address literal without port or brackets;
     // empty: none); a service on loopback (a development set-up) has its other origins there too,
@@ -27,6 +31,12 @@ struct HTTPPeerPolicy {
 
     bool allowsScheme(const Protocols::HTTP::URL& url) const;
     bool isTrusted(std::string_view host) const;
+    // True without originsOnly, else when the URL's origin is one of the origins.
+    bool allowsOrigin(const Protocols::HTTP::URL& url) const;
+    // "scheme://host:port" in lower case with the port always written; empty for text that is not
+    // an http or https URL.
+    static std::string originOf(const Protocols::HTTP::URL& url);
+    static std::string originOf(const std::string& url);
     // False for loopback, link-local, private, shared (100.64/10), multicast, unspecified, broadcast
     // and reserved addresses, and for IPv6 forms that carry such an IPv4 address.
     static bool isPublicAddress(const boost::asio::ip::address& address) noexcept;

@@ -114,6 +114,10 @@ private:
     void grow();
     void copyMembers(const Object& from, Arena& arena);
 
+    // Most objects have one or two members: the first block holds two (the arena rounds a block
+    // up to a power of two, so four would take 128 bytes).
+    static constexpr uint32_t kFirstCapacity = 2;
+
     mutable Member* m_members = nullptr;
     mutable uint32_t m_size = 0;
     uint32_t m_capacity = 0;

@@ -161,40 +161,43 @@ bool Parser::Listener::onEnd()
 Parser::Parser(Listener* root, const Utils::StrSlice* elementName, uint32_t maxDepth)
     : m_elementName(elementName), m_maxDepth(maxDepth)
 {
+    m_stack.reserve(16);
     push(root);
 }
 
 Parser::~Parser()
 {
-    while (m_top) {
-        Listener* l = m_top;
-        m_top = l->stackLink;
-        l->stackLink = nullptr;
+    while (!m_stack.empty()) {
+        Listener* l = m_stack.back();
+        m_stack.pop_back();
         l->release();
     }
 }
 
 // The small steps of every event are inline: the library is position independent, where only
 // inline functions are inlined across calls.
-inline void Parser::push(Listener* listener) noexcept
+inline void Parser::push(Listener* listener)
 {
     if (!listener) return;
-    listener->stackLink = m_top;
-    m_top = listener;
+    try {
+        m_stack.push_back(listener);
+    } catch (...) {
+        listener->release();
+        throw;
+    }
 }
 
 inline Parser::Listener* Parser::top()
 {
-    if (!m_top) throwException("Parser::onValue() - empty listener");
-    return m_top;
+    if (m_stack.empty()) throwException("Parser::onValue() - empty listener");
+    return m_stack.back();
 }
 
 inline void Parser::end()
 {
     Listener* l = top();
     if (l->onEnd()) {
-        m_top = l->stackLink;
-        l->stackLink = nullptr;
+        m_stack.pop_back();
         l->release();
     }
 }
@@ -218,7 +221,7 @@ bool Parser::parse(Utils::StrSlice text)
     --m_level;
     m_cur = skipWs(m_cur, m_end);
     if (m_cur != m_end) failBadChar(m_cur);
-    if (m_top) throwException("Listeners remain after JSON was parsed");
+    if (!m_stack.empty()) throwException("Listeners remain after JSON was parsed");
     return true;
 }
 

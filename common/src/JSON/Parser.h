@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace JSON {
 
@@ -33,7 +34,7 @@ public:
         // Default: counts the depth down, true when it was 1.
         virtual bool onEnd();
 
-        Listener* stackLink = nullptr; // the listener below this one on the parser's stack
+        // The parser keeps its stack of listeners itself: a tree node carries no link of it.
         int32_t depth = 1;
     };
 
@@ -67,7 +68,8 @@ private:
     const char* decodeEscapesInto(const char* p, std::string& buf);
     const char* skipEscapes(const char* p);
     const char* parseHex4(const char* p, uint32_t& unit);
-    void push(Listener* listener) noexcept;
+    // Throws (releasing listener) when the stack cannot grow.
+    void push(Listener* listener);
     void end();
     Listener* top();
 
@@ -81,7 +83,8 @@ private:
     Utils::StrSlice m_value;
     std::string m_valueBuf;
     const Utils::StrSlice* m_elementName;
-    Listener* m_top = nullptr;
+    // The listeners of the open scopes, the innermost last.
+    std::vector<Listener*> m_stack;
     const char* m_begin = nullptr;
     const char* m_cur = nullptr;
     const char* m_end = nullptr;

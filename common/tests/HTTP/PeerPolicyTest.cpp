@@ -89,3 +89,29 @@ TEST(PeerPolicyTest, AServiceOnLoopbackTrustsTheLoopbackNamesOnly)
 }
 
 } // namespace
+
+TEST(PeerPolicyTest, OriginsNameSchemeHostAndPort)
+{
+    const struct {
+        const char* url;
+        const char* origin;
+    } cases[] = {
+        {"https://Files.Example/p/1?x=2", "https://files.example:443"},
+        {"HTTPS://files.example:443/", "https://files.example:443"},
+        {"https://files.example:8443/p", "https://files.example:8443"},
+        {"http://files.example/p", "http://files.example:80"},
+        {"https://[::1]:9000/p", "https://[::1]:9000"},
+        {"ftp://files.example/p", ""},
+        {"not a url", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ASIO::HTTPPeerPolicy::originOf(std::string(c.url)), c.origin) << c.url;
+
+    ASIO::HTTPPeerPolicy policy;
+    EXPECT_TRUE(policy.allowsOrigin(Protocols::HTTP::URL("https://any.example/")));
+    policy.originsOnly = true;
+    EXPECT_FALSE(policy.allowsOrigin(Protocols::HTTP::URL("https://any.example/"))) << "no origins: none allowed";
+    policy.origins = {"https://files.example:8443"};
+    EXPECT_TRUE(policy.allowsOrigin(Protocols::HTTP::URL("https://FILES.example:8443/a")));
+    EXPECT_FALSE(policy.allowsOrigin(Protocols::HTTP::URL("https://files.example:8444/a"))) << "another port";
+    EXPECT_FALSE(policy.allowsOrigin(Protocols::HTTP::URL("http://files.example:8443/a"))) << "another scheme";
+}

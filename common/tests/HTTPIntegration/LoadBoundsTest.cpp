@@ -238,3 +238,46 @@ TEST_F(ScriptedOriginTest, PeerPolicyRefusesPrivateAddressesAndPlainSchemes)
         EXPECT_EQ(inner.requests().size() - innerBefore, c.innerRequests);
     }
 }
+
+TEST_F(ScriptedOriginTest, PeerPolicyOriginsHoldTheURLAndEveryRedirect)
+{
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    ScriptedOrigin inner(always(ok));
+    const std::string toInner =
+        "HTTP/1.1 302 Found\r\nLocation: " + inner.url("/file") + "\r\nContent-Length: 0\r\n\r\n";
+    const struct {
+        const char* name;
+        std::string response;
+        bool outerAllowed; // the outer origin is one of the policy's
+        bool innerAllowed;
+        uint32_t state;
+        size_t outerRequests;
+        size_t innerRequests;
+    } cases[] = {
+        {"its own origin", ok, true, false, ASIO::BaseHTTPLoader::Done, 1, 0},
+        {"another origin", ok, false, true, ASIO::BaseHTTPLoader::Failed, 0, 0},
+        {"redirect to another origin", toInner, true, false, ASIO::BaseHTTPLoader::Failed, 1, 0},
+        {"redirect between allowed origins", toInner, true, true, ASIO::BaseHTTPLoader::Done, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t innerBefore = inner.requests().size();
+        ScriptedOrigin outer(always(c.response));
+        // Both origins are on loopback, trusted: only the origins tell them apart.
+        ASIO::HTTPPeerPolicy policy;
+        policy.httpsOnly = false;
+        policy.trustedHosts = {"127.0.0.1"};
+        policy.originsOnly = true;
+        if (c.outerAllowed) policy.origins.push_back(ASIO::HTTPPeerPolicy::originOf(outer.url("/")));
+        if (c.innerAllowed) policy.origins.push_back(ASIO::HTTPPeerPolicy::originOf(inner.url("/")));
+        auto l = makeRef<Collector>(loop);
+        l->setPeerPolicy(policy);
+        l->setURL(outer.url("/file"));
+        l->run();
+        ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
+        EXPECT_EQ(l->finalState, c.state) << l->errText;
+        if (c.state == ASIO::BaseHTTPLoader::Failed) EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::ProtocolError);
+        EXPECT_EQ(outer.requests().size(), c.outerRequests);
+        EXPECT_EQ(inner.requests().size() - innerBefore, c.innerRequests);
+    }
+}

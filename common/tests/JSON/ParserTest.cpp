@@ -4,6 +4,7 @@
 #include "JSON/Array.h"
 #include "JSON/DummyListener.h"
 #include "JSON/Object.h"
+#include "JSON/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -344,3 +345,12 @@ TEST(ParserTest, DummyListenerSwallowsASubtree)
 }
 
 } // namespace
+
+// The parser keeps its listener stack itself: a tree node holds its own fields only (a value its
+// vtable, kind, flags, length and text), which bounds the bytes of every node of a parsed tree.
+TEST(ParserTest, TreeNodesCarryNoParserStack)
+{
+    EXPECT_LE(sizeof(JSON::Value), 24u);
+    EXPECT_LE(sizeof(JSON::Array), 40u);
+    EXPECT_LE(sizeof(JSON::Object), 48u);
+}

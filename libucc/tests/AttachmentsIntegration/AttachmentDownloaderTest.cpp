@@ -1,12 +1,14 @@
 // The attachment downloader against devservice's file storage over TLS: retries on the virtual
 // clock with a range request, one copy after a whole-file answer to a range, public links without
 // the storage's credentials, targets that never leave their folder, the sender's local copy
-// without a connection, and one busy count per save.
+// without a connection, public links on another origin read by SID or refused, and one busy
+// count per save.
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 #include "TransferFixture.h"
 
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Attachments/StorageOrigins.h"
 #include "ZAZ/UI/Attachments/UploaderAppData.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +190,41 @@ TEST_F(AttachmentDownload, RedirectToAnotherOriginCarriesNoAuthorization)
     EXPECT_TRUE(log[0].authorization);
     EXPECT_EQ(log[1].origin, 1);
     EXPECT_FALSE(log[1].authorization);
+}
+
+TEST_F(AttachmentDownload, PublicLinksElsewhereThanTheStorageAreNeverFetched)
+{
+    const std::string content = pattern(30 * 1024, 16);
+    auto [sid, uri] = store(content);
+    EXPECT_TRUE(ZAZ::UI::StorageOrigins::contains(uri)) << "the announced storage is an origin of the process";
+    const std::string elsewhere = s_storage->otherOrigin() + uri.substr(uri.find('/', std::string("https://").size()));
+    ASSERT_FALSE(ZAZ::UI::StorageOrigins::contains(elsewhere));
+    const struct {
+        const char* name;
+        std::string sid;
+        AttachmentDownloader::State state;
+        size_t storageRequests; // by SID, with the storage's credentials
+    } cases[] = {
+        {"with its SID: read from the storage", sid, AttachmentDownloader::Finished, 1},
+        {"without a SID: refused", "", AttachmentDownloader::DownloadFailed, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logStart = s_storage->requests().size();
+        auto d = make({{c.sid, elsewhere, "o.bin", "", content.size()}});
+        const std::string target = work + "/o" + std::to_string(++n) + ".bin";
+        save(d, target);
+        ASSERT_TRUE(ended(d));
+        EXPECT_EQ(d->state(), c.state);
+        EXPECT_EQ(std::filesystem::exists(target), c.state == AttachmentDownloader::Finished);
+        auto log = requests();
+        ASSERT_EQ(log.size(), c.storageRequests);
+        for (const auto& r : log) {
+            EXPECT_EQ(r.origin, 0);
+            EXPECT_TRUE(r.authorization);
+        }
+    }
 }
 
 TEST_F(AttachmentDownload, PublicLinkLongerThanAnnouncedWritesNoMore)

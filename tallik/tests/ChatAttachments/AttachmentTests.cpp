@@ -323,6 +323,45 @@ TEST_F(AttachmentsFixture, OpeningAPictureDownloadsItBoundedByItsAnnouncedSize)
     EXPECT_NE(fake().last("tkd_dnl_start"), nullptr);
 }
 
+TEST_F(AttachmentsFixture, EachLoadOfAMessagePartTellsTheNativeSideWhatItsAddressIs)
+{
+    // The native side holds attachment, preview and contact-card bytes to the storage by kind.
+    std::map<std::string, std::string> bytes;
+    TKDFake::Nic::ImageCache cache(bytes);
+    const QString full = "https://files.example.org/p/full.png";
+    const QString small = "https://files.example.org/p/small.png";
+    ZazMsgAttachmentItem withPreview = picture(400, 300, full);
+    withPreview.previewUri = small;
+    withPreview.previewWidth = 200;
+    withPreview.previewHeight = 150;
+    auto a = item(attachmentMsg({picture(400, 300, full)}));
+    auto b = item(attachmentMsg({withPreview}));
+    RowHost host(900);
+    host.setItems({a.get(), b.get()});
+    host.grab();
+    const struct {
+        const char* name;
+        std::string url;
+        std::vector<int32_t> kinds;
+    } pictures[] = {
+        {"the picture", full.toStdString(), {TKD_URL_ATTACHMENT}},
+        {"its preview", small.toStdString(), {TKD_URL_PREVIEW}},
+    };
+    for (const auto& c : pictures) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> kinds;
+        for (const auto* bridge : cache.bridgesOf(c.url)) kinds.push_back(bridge->kind);
+        EXPECT_EQ(kinds, c.kinds);
+    }
+
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    viewOf(*a)->_openAttachment(0);
+    const auto* kind = fake().last("tkd_dnl_setKind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->args.back(), std::to_string(TKD_URL_ATTACHMENT));
+}
+
 TEST_F(AttachmentsFixture, OpeningAFileAsksTheClientWithItsPositionAndLogsOnlySchemeAndHost)
 {
     auto m = attachmentMsg({file("a.pdf", 10), file("b.pdf", 10)});

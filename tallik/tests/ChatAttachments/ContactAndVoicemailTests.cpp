@@ -104,7 +104,7 @@ TEST_F(ContactCards, AnImportedContactFileShowsItsPhotoOrInitialsNeverTheFileAdd
     f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nN:Ann Lee;;;;\r\nTEL;TYPE=CELL:+15551230001\r\nEND:VCARD\r\n");
     f.close();
     const QString url = "https://files.example.org/c/1.vcf";
-    AttachmentFileCache::of(ctx()).put(url, path);
+    AttachmentFileCache::of(ctx()).put(url, path, TKD_URL_VCARD);
     auto i = item(attachmentMsg({file("ann.vcf", 300, url)}));
     i->getWidget4Render();
     turn();
@@ -113,6 +113,19 @@ TEST_F(ContactCards, AnImportedContactFileShowsItsPhotoOrInitialsNeverTheFileAdd
     EXPECT_EQ(card->shownName(), "Ann Lee");
     EXPECT_NE(card->avatarSource(), url);
     EXPECT_EQ(card->initials(), "AL");
+}
+
+TEST_F(ContactCards, AContactFileIsFetchedAsAContactCard)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    auto i = item(attachmentMsg({file("bob.vcf", 300, "https://files.example.org/c/2.vcf")}));
+    i->getWidget4Render();
+    turn();
+    const auto* kind = fake().last("tkd_dnl_setKind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->args.back(), std::to_string(TKD_URL_VCARD));
+    ASSERT_NE(fake().last("tkd_dnl_start"), nullptr);
 }
 
 TEST_F(ContactCards, ServiceCardsOpenTheContactPageOnlyOutsideSearch)

@@ -6,6 +6,7 @@
 // its own id. SignInRun::AppRun is one program with a devservice of its own; several sides may
 // share one service.
 #include "DesktopTest/Child.h"
+#include "DevService/WebApi/QrRoutes.h"
 #include "DesktopTest/FileWait.h"
 #include "DesktopTest/LocalService.h"
 
@@ -118,14 +119,19 @@ public:
             if (c.name == name) return c;
         return std::nullopt;
     }
-    // Waits until the window shows a control of that name (the probe rewrites its file on change).
+    // Waits until the window shows a control of that name (the probe rewrites its file on change)
+    // and gives it as the probe read that showed it: a later rewrite cannot take it back.
     std::optional<Control> waitFor(const std::string& name, int window = 1,
                                    std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
-        if (!DesktopTest::waitForText(probeFile(window), "\n" + name + " ", limit) &&
-            !DesktopTest::waitForText(probeFile(window), name + " ", std::chrono::milliseconds(1)))
-            return std::nullopt;
-        return find(name, window);
+        std::optional<Control> found;
+        waitUntil(
+            [&] {
+                found = find(name, window);
+                return found.has_value();
+            },
+            limit);
+        return found;
     }
 
     // Checks done until it holds, again at each change in the probe folder (or half a second).
@@ -211,7 +217,9 @@ public:
         click(*c);
     }
     // From the first start to the signed-in main window of the account, by a scanned QR code.
-    void signInByQr(int64_t subscriptionId, const char* grabName = nullptr)
+    // signedIn: the control the program shows once signed in (an account notice replaces the
+    // signed-in layout as soon as the account's flag is known, so the layout may never be seen).
+    void signInByQr(int64_t subscriptionId, const char* grabName = nullptr, const char* signedIn = "signedIn")
     {
         ASSERT_NO_FATAL_FAILURE(clickWhenShown("wizardContinue"));
         ASSERT_NO_FATAL_FAILURE(clickWhenShown("phoneToQR"));
@@ -234,7 +242,21 @@ public:
                               << ::testing::PrintToString(misread);
         if (!misread.empty())
             std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
-        ASSERT_TRUE(waitFor("signedIn")) << log();
+        ASSERT_TRUE(waitFor(signedIn)) << log();
+    }
+
+    // Reads the shown QR code until it names a session whose pull the service holds (a grab taken
+    // mid-fade may read wrong); empty when none is read.
+    std::string heldQrSession() const
+    {
+        const auto image = waitFor("qrImage");
+        if (!image) return {};
+        for (int i = 0; i < 50; ++i) {
+            const std::string id = decodeQr(grab("e2e-qr"), *image);
+            if (!id.empty() && m_service.webApi->qr().heldPulls(id) > 0) return id;
+            waitForChange(std::chrono::milliseconds(200));
+        }
+        return {};
     }
 
     int xdotool(const std::vector<std::string>& args) const

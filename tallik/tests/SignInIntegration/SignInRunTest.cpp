@@ -108,7 +108,9 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     const std::string picture = run.dir + "/ann.png";
     ASSERT_TRUE(writePicture(picture));
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "cameraBadge"));
-    ASSERT_EQ(run.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Open$"}), 0);
+    // The keys go to the dialog once it holds the input focus (the window shows before the
+    // toolkit gives it the focus).
+    ASSERT_EQ(run.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Open$", "windowfocus", "--sync"}), 0);
     run.type(picture);
     run.xdotool({"key", "Return"});
     ASSERT_TRUE(run.waitGoneWindow("^Open$"));
@@ -244,8 +246,8 @@ TEST(SignInRun, TheAccountFlagAndTheUpgradeBlockShowTheirNotices)
     ASSERT_FALSE(run.display.empty());
     run.webApi->setFraudDetected("warning");
     run.start();
-    ASSERT_NO_FATAL_FAILURE(signInByQr(run));
-    ASSERT_TRUE(run.waitFor("understandButton")) << DesktopTest::readFile(run.probeFile());
+    // The notice takes the signed-in layout's place once the flag is known.
+    ASSERT_NO_FATAL_FAILURE(signInByQr(run, nullptr, "understandButton"));
     run.grab("e2e-13-account-warning");
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "understandButton"));
     ASSERT_TRUE(run.waitFor("mwLeftPanel")) << "acknowledged: the signed-in layout";
@@ -336,8 +338,9 @@ TEST(SignInRun, AnExpiredQrSessionAsksWhetherThePersonIsStillThere)
     run.start();
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneToQR"));
-    ASSERT_TRUE(run.waitFor("qrImage"));
-    // An hour later on the service's clock the session has expired: the held pull says so.
+    // An hour later on the service's clock the session has expired: the held pull says so. The
+    // clock moves only once the pull is held: a pull sent after it would be refused for its time.
+    ASSERT_FALSE(run.heldQrSession().empty()) << DesktopTest::readFile(run.probeFile());
     run.webApi->setClockSkew(3600);
     ASSERT_TRUE(run.waitForAnyText("Are you still there?", 1, std::chrono::seconds(90)))
         << DesktopTest::readFile(run.probeFile());

@@ -18,9 +18,9 @@ inline void clickWhenShown(AppRun& run, const std::string& name)
 }
 
 // From the first start to the signed-in main window of the demo account, by a scanned QR code.
-inline void signInByQr(AppRun& run, const char* grabName = nullptr)
+inline void signInByQr(AppRun& run, const char* grabName = nullptr, const char* signedIn = "signedIn")
 {
-    run.signInByQr(run.webApi->demoSubscriptionId(), grabName);
+    run.signInByQr(run.webApi->demoSubscriptionId(), grabName, signedIn);
 }
 
 // A top-level window of that exact title (a file dialog) shows.

@@ -135,12 +135,24 @@ void ImageCache::scan()
     if (ec) LOG_FLT("Fail scan avatars folder [%s]: %s", m_folder.c_str(), ec.message().c_str());
 }
 
-ImageData::Ptr ImageCache::getImage(const std::string& url)
+ImageData::Ptr ImageCache::getImage(const std::string& url, TKD::URLKind kind)
 {
+    if (!TKD::mayLoad(kind, url)) {
+        // Neither loaded nor read from the folder: a record of its own that has failed for good.
+        LOG_FLT("NIC:: image [%s] refused: not of the storage origin", Log::urlHost(url).c_str());
+        auto image = makeRef<ImageData>(*this, hashOf(url), url);
+        image->m_refused = true;
+        image->m_failed.store(true, std::memory_order_release);
+        return image;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_images.find(url);
-    if (it != m_images.end()) return ImageData::Ptr(it->second);
+    if (it != m_images.end()) {
+        if (TKD::isStorageKind(kind)) it->second->m_storageBound.store(true, std::memory_order_release);
+        return ImageData::Ptr(it->second);
+    }
     auto* image = new ImageData(*this, hashOf(url), url);
+    if (TKD::isStorageKind(kind)) image->m_storageBound.store(true, std::memory_order_release);
     m_images.emplace(image->url(), image);
     return ImageData::Ptr(image);
 }
@@ -311,9 +323,9 @@ void ImageCache::loaderEnded()
     if (TKE::Application::isRunning()) pump();
 }
 
-ASIO::HTTPPeerPolicy ImageCache::peerPolicy() const
+ASIO::HTTPPeerPolicy ImageCache::peerPolicy(const ImageData& image) const
 {
-    ASIO::HTTPPeerPolicy policy = TKD::peerPolicy();
+    ASIO::HTTPPeerPolicy policy = TKD::peerPolicy(image.storageBound() ? TKD::URLKind::Attachment : TKD::URLKind::Peer);
     policy.httpsOnly = m_options.httpsOnly;
     policy.trustedHosts.insert(policy.trustedHosts.end(), m_options.trustedHosts.begin(), m_options.trustedHosts.end());
     return policy;

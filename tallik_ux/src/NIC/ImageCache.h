@@ -4,7 +4,8 @@
 // (<hash>-<slot>.<ext> with a <hash>-<slot>.meta naming its URL, the hash FNV-1a 64 of the URL)
 // that later runs find again. Also the loader state: the running HTTP loaders and the queue of
 // records waiting for one. Image URLs come from other users: they are loaded under the peer policy
-// (https, public addresses but the service's own hosts), at most maxImageBytes each and within a
+// (https, public addresses but the service's own hosts; attachment and preview pictures from the
+// storage origins alone, TKD::peerPolicy), at most maxImageBytes each and within a
 // deadline; a failed load is retried after a delay that doubles up to maxRetries times.
 // Created and destroyed on the platform's main thread (after the engine thread stopped); getImage
 // on UI threads; the rest on the engine thread.
@@ -12,6 +13,7 @@
 #include "NIC/IdleList.h"
 #include "NIC/ImageData.h"
 #include "NIC/SlotTable.h"
+#include "TKD/PeerPolicy.h"
 #include "Utils/StrSlice.h"
 #include "ZAZ/UI/Session/LoopClock.h"
 
@@ -80,8 +82,10 @@ public:
 
     // Sets and creates the folder appDir + "/tmp/avatars" and posts its scan to the engine thread.
     void init(const std::string& appDir);
-    // UI thread: a new reference to the URL's record, created when absent.
-    ImageData::Ptr getImage(const std::string& url);
+    // UI thread: a new reference to the URL's record, created when absent. A storage kind holds
+    // the record's loads to the storage origins; a URL of a storage kind on another origin gets a
+    // record outside the cache that failed for good (nothing is loaded or read from the folder).
+    ImageData::Ptr getImage(const std::string& url, TKD::URLKind kind = TKD::URLKind::Peer);
 
     // Engine thread.
     void store(ImageData& image);
@@ -92,8 +96,9 @@ public:
     void loaderEnded();
     // Retries the load of the record after its next retry delay; past maxRetries the load fails.
     void scheduleRetry(ImageData::Ptr image);
-    // The rules of an image load: the options' and the service's own hosts.
-    ASIO::HTTPPeerPolicy peerPolicy() const;
+    // The rules of the record's load: the options' and the service's own hosts, and the storage
+    // origins alone for a record a storage kind asked for.
+    ASIO::HTTPPeerPolicy peerPolicy(const ImageData& image) const;
     // Runs fn on the engine thread while the application runs.
     void post(std::function<void()> fn);
     // Any thread: queues the record (one reference taken) for its idle-list sync; one engine task

@@ -97,11 +97,11 @@ void ImageData::attach(ImageBridge* bridge)
         return;
     }
     if (isLoading()) return;
-    if (m_cache.loadFromDisk(*this)) return;
     if (m_refused) {
         bridge->notify(); // tells of the failure
         return;
     }
+    if (m_cache.loadFromDisk(*this)) return;
     m_failed.store(false, std::memory_order_release);
     failures = 0;
     flags |= Loading;

@@ -56,6 +56,8 @@ public:
     void loadFailed(bool forGood);
     // Any thread: the last load ended without bytes and no other runs.
     bool failed() const noexcept { return m_failed.load(std::memory_order_acquire); }
+    // Any thread: a storage kind asked for the record; its loads reach the storage origins only.
+    bool storageBound() const noexcept { return m_storageBound.load(std::memory_order_acquire); }
 
     // Engine thread: the loading flag.
     void clearLoading() noexcept { flags &= ~Loading; }
@@ -100,6 +102,7 @@ private:
     mutable std::atomic<int32_t> m_spin{0};
     std::atomic<bool> m_syncPending{false};
     std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_storageBound{false};
     bool m_refused = false;
     ImageBridge* m_waiting = nullptr;
     std::string m_extension = "bin";

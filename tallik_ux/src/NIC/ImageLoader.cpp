@@ -53,7 +53,7 @@ void ImageLoader::start()
         setIOTimeout(o.ioTimeoutSeconds);
         setDeadline(o.deadlineMs);
         setMaxBodySize(o.maxImageBytes);
-        setPeerPolicy(m_cache.peerPolicy());
+        setPeerPolicy(m_cache.peerPolicy(*m_image));
         setURL(m_image->url());
         run();
     } catch (const std::exception& e) {

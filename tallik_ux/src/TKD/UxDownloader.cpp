@@ -5,6 +5,7 @@
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -56,7 +57,7 @@ void UxDownloader::start(const std::string& url)
     }
     // The rules go to the engine thread ahead of the start posted after them.
     Ptr self(this);
-    loop.post([self, policy = peerPolicy(), max = m_maxSize]() mutable {
+    loop.post([self, policy = peerPolicy(m_kind), max = std::min(m_maxSize, maxBytesOf(m_kind))]() mutable {
         self->setPeerPolicy(std::move(policy));
         self->setMaxBodySize(max);
     });

@@ -3,10 +3,12 @@
 // (expected size, bytes written, state) at any time and is called back through its window's
 // queue on every state change. Without a destination set, start() picks a fresh file in the
 // application directory's "tmp" folder. Its URLs come from other users: the download follows the
-// peer policy (TKD::peerPolicy) and fails past its size bound (the announced size when the UI gives
-// one, else kMaxBytes). Thread: start, destroy, the link, the bound and dstPath on the UI thread;
+// peer policy of its kind (TKD::peerPolicy: attachments and contact cards from the storage origin
+// alone) and fails past its size bound (the announced size when the UI gives one, and the kind's
+// bound). Thread: start, destroy, the link, the bound and dstPath on the UI thread;
 // the download on the engine thread; status() from any thread.
 #include "ASIO/HTTPDownloader.h"
+#include "TKD/PeerPolicy.h"
 #include "TKD/RefOps.h"
 #include "TKE/UIQueue.h"
 #include "tkd_api.h"
@@ -34,6 +36,8 @@ public:
     void start(const std::string& url);
     // The size the file may have (0: kMaxBytes); for the next start.
     void setMaxSize(uint64_t bytes) noexcept { m_maxSize = bytes && bytes < kMaxBytes ? bytes : kMaxBytes; }
+    // What the URL of the next start is loaded for (Peer unless set).
+    void setKind(URLKind kind) noexcept { m_kind = kind; }
     // Clears the link, cancels the download (an unfinished file is deleted) and drops the
     // caller's reference.
     void destroy();
@@ -58,6 +62,7 @@ private:
     Link<Callbacks> m_link;
     std::string m_dstPath;
     uint64_t m_maxSize = kMaxBytes;
+    URLKind m_kind = URLKind::Peer;
     std::atomic<int64_t> m_expected{0};
     std::atomic<int64_t> m_downloaded{0};
     std::atomic<uint32_t> m_state{0};

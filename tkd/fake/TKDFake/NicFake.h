@@ -1,7 +1,8 @@
 #pragma once
 // TKDFake::Nic::ImageCache: the native image cache scripted over the fake core: one object per
 // created bridge, serving the bytes the test set for its address; fail(url) ends the loads of an
-// address the way the cache does (tkd_nic_failed answers 1, the link hears an empty record).
+// address the way the cache does (tkd_nic_failed answers 1, the link hears an empty record). Each
+// bridge keeps the kind it was made for.
 // Header only; one test thread.
 #include "TKDFake/Core.h"
 #include "TKDFake/MeetingsFake.h"
@@ -17,6 +18,7 @@ class ImageCache {
 public:
     struct Bridge {
         std::string url;
+        int32_t kind = TKD_URL_PEER;
         tkd_nic_Link link{};
         bool failed = false;
         int unlocks = 0;
@@ -27,14 +29,8 @@ public:
     {
         m_refIds.script<decltype(&::tkd_nic_setRefId), decltype(&::tkd_nic_getRefId)>("tkd_nic_setRefId",
                                                                                       "tkd_nic_getRefId");
-        TKD_FAKE_ON(tkd_nic_create, [this](void* url, void*) -> void* {
-            auto b = std::make_unique<Bridge>();
-            const std::string* text = Core::instance().text(url);
-            b->url = text ? *text : std::string();
-            Bridge* raw = b.get();
-            m_bridges.push_back(std::move(b));
-            return raw;
-        });
+        TKD_FAKE_ON(tkd_nic_create, [this](void* url, void*) -> void* { return add(url, TKD_URL_PEER); });
+        TKD_FAKE_ON(tkd_nic_createOfKind, [this](void* url, int32_t kind, void*) -> void* { return add(url, kind); });
         TKD_FAKE_ON(tkd_nic_setLink, [this](void* h, const tkd_nic_Link* l) {
             static_cast<Bridge*>(h)->link = *l;
             m_refIds.set(h, int32_t(l->index));
@@ -83,6 +79,17 @@ public:
     }
 
 private:
+    Bridge* add(void* url, int32_t kind)
+    {
+        auto b = std::make_unique<Bridge>();
+        const std::string* text = Core::instance().text(url);
+        b->url = text ? *text : std::string();
+        b->kind = kind;
+        Bridge* raw = b.get();
+        m_bridges.push_back(std::move(b));
+        return raw;
+    }
+
     std::map<std::string, std::string>& m_bytes;
     std::vector<std::unique_ptr<Bridge>> m_bridges;
     Meetings::RefIds m_refIds;

@@ -27,10 +27,11 @@ std::shared_ptr<TkdDownloader> TkdDownloader::create(UiContext& ctx)
     return downloader;
 }
 
-void TkdDownloader::start(const QString& url, uint64_t maxSize)
+void TkdDownloader::start(const QString& url, uint64_t maxSize, int32_t kind)
 {
     if (!m_handle) return;
     if (maxSize > 0) m_ctx.main.dnl_setMaxSize(m_handle, maxSize);
+    if (kind != TKD_URL_PEER) m_ctx.main.dnl_setKind(m_handle, kind);
     m_ctx.main.dnl_start(m_handle, m_ctx.tkd.tmpStr1(url));
 }
 

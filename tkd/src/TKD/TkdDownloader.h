@@ -27,8 +27,9 @@ public:
     TkdDownloader(UiContext& ctx, tkd_dnl* handle) : m_ctx(ctx), m_handle(handle) {}
 
     tkd_dnl* handle() const { return m_handle; }
-    // maxSize: the most bytes the file may have (0: the native hard bound).
-    void start(const QString& url, uint64_t maxSize = 0);
+    // maxSize: the most bytes the file may have (0: the native hard bound); kind: what the URL is
+    // (TKD_URL_*), which picks the native rules.
+    void start(const QString& url, uint64_t maxSize = 0, int32_t kind = TKD_URL_PEER);
     void refresh();
     // Received / expected, 0 without a status or an expected size.
     double progress() const;

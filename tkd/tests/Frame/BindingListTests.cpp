@@ -58,12 +58,12 @@ std::set<std::string> declared(const std::string& prefix)
 TEST(BindingList, CountsPerClass)
 {
     const Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
-    EXPECT_EQ(bound.perClass, (std::map<std::string, int>{{"TkdFfiMain", 166},
+    EXPECT_EQ(bound.perClass, (std::map<std::string, int>{{"TkdFfiMain", 168},
                                                           {"TkdFfiZaz", 315},
                                                           {"TkdFfiCsb", 140},
                                                           {"TkdFfiREST", 57},
                                                           {"TkdFfiUs", 22}}));
-    EXPECT_EQ(bound.exports.size(), 700u);
+    EXPECT_EQ(bound.exports.size(), 702u);
     EXPECT_EQ(bound.conflicts, 0);
 }
 

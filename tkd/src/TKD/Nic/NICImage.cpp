@@ -20,13 +20,20 @@ static_assert(sizeof(tkd_nic_Data) == 16 && offsetof(tkd_nic_Data, size) == 8);
 #error "check how tkd_nic_Data is passed by value on this platform"
 #endif
 
-std::shared_ptr<NICImage> NICImage::getImage(UiContext& ctx, const QString& url)
+QString NICImage::mapKey(const QString& url, int32_t kind)
+{
+    if (kind == TKD_URL_PEER) return url;
+    return QChar(1) + QString::number(kind) + QChar(1) + url;
+}
+
+std::shared_ptr<NICImage> NICImage::getImage(UiContext& ctx, const QString& url, int32_t kind)
 {
     auto& images = ctx.single<NICImages>();
-    auto it = images.map.find(url);
+    const QString key = mapKey(url, kind);
+    auto it = images.map.find(key);
     if (it != images.map.end()) return it->second;
-    auto model = std::make_shared<NICImage>(ctx, url);
-    images.map.emplace(url, model);
+    auto model = std::make_shared<NICImage>(ctx, url, kind);
+    images.map.emplace(key, model);
     model->start();
     return model;
 }
@@ -52,7 +59,7 @@ QSize NICImage::targetSize(QSize source, const std::vector<QSizeF>& clients, dou
     return {int(std::lround(source.width() * scale)), int(std::lround(source.height() * scale))};
 }
 
-NICImage::NICImage(UiContext& ctx, const QString& url) : m_ctx(ctx), m_url(url) {}
+NICImage::NICImage(UiContext& ctx, const QString& url, int32_t kind) : m_ctx(ctx), m_url(url), m_kind(kind) {}
 
 QString NICImage::shownUrl() const
 {
@@ -61,7 +68,9 @@ QString NICImage::shownUrl() const
 
 void NICImage::start()
 {
-    m_impl = m_ctx.main.nic_create(m_ctx.tkd.tmpStr1(m_url), m_ctx.channel.queue());
+    m_impl = m_kind == TKD_URL_PEER
+                 ? m_ctx.main.nic_create(m_ctx.tkd.tmpStr1(m_url), m_ctx.channel.queue())
+                 : m_ctx.main.nic_createOfKind(m_ctx.tkd.tmpStr1(m_url), m_kind, m_ctx.channel.queue());
     if (!m_impl) return;
     tkd_nic_Link link{};
     link.index = m_ctx.single<NICImages>().instances.add(shared_from_this());
@@ -265,7 +274,7 @@ void NICImage::destroy()
         m_impl = nullptr;
     }
     m_image = QImage();
-    auto it = images.map.find(m_url);
+    auto it = images.map.find(mapKey(m_url, m_kind));
     if (it != images.map.end() && it->second.get() == this) images.map.erase(it);
 }
 

@@ -32,14 +32,15 @@ public:
     // A shown length within this many pixels of the decoded one needs no scaling.
     static constexpr int kSameSizeSlack = 4;
 
-    // The model of url, made and entered on first request.
-    static std::shared_ptr<NICImage> getImage(UiContext& ctx, const QString& url);
+    // The model of url loaded for kind (TKD_URL_*), made and entered on first request; each kind
+    // of one address has a model of its own (the native rules differ by kind).
+    static std::shared_ptr<NICImage> getImage(UiContext& ctx, const QString& url, int32_t kind = TKD_URL_PEER);
     static void setDevicePixelRatio(UiContext& ctx, double ratio);
     // The decode size: just large enough to cover every client size (logical) at ratio, never
     // larger than the source; 0 x 0 for an unknown source.
     static QSize targetSize(QSize source, const std::vector<QSizeF>& clients, double ratio);
 
-    NICImage(UiContext& ctx, const QString& url);
+    NICImage(UiContext& ctx, const QString& url, int32_t kind = TKD_URL_PEER);
     NICImage(const NICImage&) = delete;
     NICImage& operator=(const NICImage&) = delete;
 
@@ -48,6 +49,7 @@ public:
     bool isNeedScale(double width, double height) const;
 
     const QString& url() const { return m_url; }
+    int32_t kind() const { return m_kind; }
     tkd_nic* impl() const { return m_impl; }
     QSize srcSize() const { return m_srcSize; }
     const QImage& image() const { return m_image; }
@@ -67,6 +69,8 @@ public:
 private:
     friend class IdleList;
 
+    // The key of the context's map: the address for a peer URL, the kind and address otherwise.
+    static QString mapKey(const QString& url, int32_t kind);
     void start();
     // The address as log lines give it: scheme and host (peer addresses carry signatures).
     QString shownUrl() const;
@@ -84,6 +88,7 @@ private:
 
     UiContext& m_ctx;
     QString m_url;
+    int32_t m_kind = TKD_URL_PEER;
     tkd_nic* m_impl = nullptr;
     QSize m_srcSize{0, 0};
     QImage m_image;

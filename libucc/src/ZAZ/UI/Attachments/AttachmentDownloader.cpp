@@ -1,8 +1,10 @@
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 
 #include "ASIO/EventLoop.h"
+#include "ASIO/HTTPPeerPolicy.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "Log/Redact.h"
 #include "Protocols/HTTP/TextParts.h"
 #include "Utils/SafeFile.h"
 #include "Utils/functions.h"
@@ -146,6 +148,12 @@ bool AttachmentDownloader::publicURIAllowed(std::string_view uri, bool allowPlai
     return startsWithNoCase(uri, "https://") || (allowPlain && startsWithNoCase(uri, "http://"));
 }
 
+bool AttachmentDownloader::fromStorage(const std::string& uri) const
+{
+    const std::string origin = ASIO::HTTPPeerPolicy::originOf(uri);
+    return !origin.empty() && origin == ASIO::HTTPPeerPolicy::originOf(settings.url);
+}
+
 bool AttachmentDownloader::allowPlainText() const
 {
     ZAZ::Client* session = m_netClient->session();
@@ -221,9 +229,15 @@ void AttachmentDownloader::downloadNext()
         if (target.back() != '/') target.push_back('/');
         target.append(safeFileName(entry->name));
     }
-    const bool byURL = !entry->publishURI.empty();
+    bool byURL = !entry->publishURI.empty();
     if (byURL && !publicURIAllowed(entry->publishURI, allowPlainText()))
         return failSave(KVC4D::OtherError, "Public URI is not https");
+    // A link elsewhere than the storage tells its host who opens the chat: the SID reads the
+    // same file from the storage.
+    if (byURL && !fromStorage(entry->publishURI)) {
+        if (entry->sid.empty()) return failSave(KVC4D::OtherError, "Public URI is not of the storage");
+        byURL = false;
+    }
     Ptr self(this);
     Entry copy = *entry;
     m_netClient->postToIO([self, target, copy, byURL] { self->io_download(target, copy, byURL); });
@@ -326,7 +340,7 @@ void AttachmentDownloader::io_download(const std::string& target, const Entry& e
     m_sizeCap = entry.size;
     if (byURL) {
         LOG_EVT("ZAZ::UI::AttachmentDownloader[%p] try save file [%s] from URL [%s]", static_cast<void*>(this),
-                target.c_str(), entry.publishURI.c_str());
+                target.c_str(), Log::urlHost(entry.publishURI).c_str());
         startURL(target, entry.publishURI);
     } else {
         LOG_EVT("ZAZ::UI::AttachmentDownloader[%p] try save file [%s] by SID [%s]", static_cast<void*>(this),

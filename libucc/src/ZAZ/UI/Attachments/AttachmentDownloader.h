@@ -1,7 +1,8 @@
 #pragma once
 // ZAZ::UI::AttachmentDownloader: saves one attachment of a message to a path on disk. A storage
 // download that knows the message's attachment part: it fetches the entry's public URI (https
-// only, never with the storage's credentials, never more than the announced size) or its file SID,
+// only, on the storage's origin, never with the storage's credentials, never more than the
+// announced size) or its file SID (also for a public URI elsewhere),
 // copies the sender's own local file instead when it still exists, retries network errors on a
 // timer and reports progress, errors and the end to the client. The client's map holds it.
 // Thread: saveAS, abort, cancel, the ui_* steps and the timer on the UI thread; the transfer on the
@@ -130,6 +131,8 @@ private:
     void lowerBusy();
     void failSave(uint32_t kind, const std::string& text);
     bool allowPlainText() const;
+    // The URI is of the storage's own origin.
+    bool fromStorage(const std::string& uri) const;
 
     RefObj::Ptr<NetClient> m_netClient;
     RefObj::Ptr<AMessage> m_message;

@@ -18,6 +18,7 @@
 #include "ZAZ/UI/Chats/ASearchRequest.h"
 #include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 #include "ZAZ/UI/Attachments/AttachmentUploader.h"
+#include "ZAZ/UI/Attachments/StorageOrigins.h"
 #include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
 #include "ZAZ/UI/Session/DefaultResolver.h"
@@ -76,6 +77,7 @@ AClient::AClient(ASIO::EventLoop& loop, uint32_t netFlags, const std::string& us
 AClient::~AClient()
 {
     LOG_DBG("ZAZ::UI::AClient[%p]::~AClient()", static_cast<void*>(this));
+    StorageOrigins::drop(this);
     releaseRef(m_mainPersona);
     m_mainPersona = nullptr;
     m_personas.clear();
@@ -572,6 +574,12 @@ void AClient::onMyViPChanged(uint64_t vip, bool ott)
     m_vip = vip;
     m_ott = ott;
     if (m_mainPersona && m_mainPersona->chatsList()) m_mainPersona->chatsList()->onMyViPChanged();
+}
+
+void AClient::setAnnouncedStorage(const ZAZ::StorageConfig& config)
+{
+    m_announcedStorage = config;
+    StorageOrigins::set(this, storageSettings().first);
 }
 
 const ZAZ::StorageConfig& AClient::storageSettings() const noexcept

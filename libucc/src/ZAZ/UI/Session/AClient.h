@@ -200,7 +200,8 @@ public:
     uint64_t vipNumber() const noexcept { return m_vip; }
     bool isOTT() const noexcept { return m_ott; }
     const ZAZ::StorageConfig& storageSettings() const noexcept;
-    void setAnnouncedStorage(const ZAZ::StorageConfig& config) { m_announcedStorage = config; }
+    // Also makes the storage's origin the one attachment URLs of this client are loaded from.
+    void setAnnouncedStorage(const ZAZ::StorageConfig& config);
     std::set<std::string>& requestedNumbers() noexcept { return m_requestedNumbers; }
     APersonalInvite* findPersonalInvite(const std::string& uuid) const;
     size_t personalInviteCount() const noexcept { return m_invites.size(); }

@@ -12,38 +12,45 @@ AttachmentFileCache& AttachmentFileCache::of(TKD::UiContext& ctx)
     return ctx.single<AttachmentFileCache>();
 }
 
-QString AttachmentFileCache::cached(const QString& url) const
+QString AttachmentFileCache::key(const QString& url, int32_t kind)
 {
-    const auto it = m_paths.find(url);
+    if (kind == TKD_URL_PEER) return url;
+    return QChar(1) + QString::number(kind) + QChar(1) + url;
+}
+
+QString AttachmentFileCache::cached(const QString& url, int32_t kind) const
+{
+    const auto it = m_paths.find(key(url, kind));
     return it == m_paths.end() ? QString() : it->second;
 }
 
-AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url, uint64_t maxSize)
+AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url, uint64_t maxSize, int32_t kind)
 {
     auto result = Result::make();
-    if (const QString path = cached(url); !path.isEmpty()) {
+    if (const QString path = cached(url, kind); !path.isEmpty()) {
         result->complete(path);
         return result;
     }
-    if (const auto it = m_pending.find(url); it != m_pending.end()) return it->second;
+    const QString keyed = key(url, kind);
+    if (const auto it = m_pending.find(keyed); it != m_pending.end()) return it->second;
     auto downloader = TKD::TkdDownloader::create(m_ctx);
     if (!downloader || !downloader->handle()) {
         result->fail(std::runtime_error("no downloader"));
         return result;
     }
-    m_pending[url] = result;
+    m_pending[keyed] = result;
     TKD::UiContext& ctx = m_ctx;
     std::weak_ptr<TKD::TkdDownloader> weak = downloader;
     // The listener keeps the downloader until it ends; it is disposed on the next turn (never
     // from inside its own notification).
-    downloader->addListener([this, &ctx, weak, url, keep = downloader]() mutable {
+    downloader->addListener([this, &ctx, weak, keyed, keep = downloader]() mutable {
         auto d = weak.lock();
         if (!d || !(d->isFinished() || d->isFailed())) return;
-        auto pending = m_pending.find(url);
+        auto pending = m_pending.find(keyed);
         Result::Ptr r = pending == m_pending.end() ? nullptr : pending->second;
         if (pending != m_pending.end()) m_pending.erase(pending);
         if (d->isFinished() && !d->filePath().isEmpty()) {
-            m_paths[url] = d->filePath();
+            m_paths[keyed] = d->filePath();
             if (r) r->complete(d->filePath());
         } else if (r) {
             r->fail(std::runtime_error("download failed"));
@@ -51,7 +58,7 @@ AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url, 
         ctx.scheduler().after(0, [d = std::move(keep)] { d->dispose(); });
         keep.reset();
     });
-    downloader->start(url, maxSize);
+    downloader->start(url, maxSize, kind);
     return result;
 }
 

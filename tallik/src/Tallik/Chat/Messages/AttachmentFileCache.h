@@ -4,6 +4,7 @@
 // fetches of one address share the download. Held in the window's context (ctx.single); never
 // written to disk beyond the downloader's own temporary files. Thread: the window's UI thread.
 #include "TallikRest/Completion.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -26,14 +27,18 @@ public:
     explicit AttachmentFileCache(TKD::UiContext& ctx) : m_ctx(ctx) {}
 
     static AttachmentFileCache& of(TKD::UiContext& ctx);
-    // maxSize: the size the message announces (0: unknown), the most bytes the download may take.
-    Result::Ptr fetch(const QString& url, uint64_t maxSize = 0);
-    // The path of a file fetched before, empty when there is none.
-    QString cached(const QString& url) const;
+    // maxSize: the size the message announces (0: unknown), the most bytes the download may take;
+    // kind: what the address is (TKD_URL_*: attachments and contact cards come from the storage
+    // only). Each kind of one address is fetched on its own.
+    Result::Ptr fetch(const QString& url, uint64_t maxSize = 0, int32_t kind = TKD_URL_PEER);
+    // The path of a file fetched before as kind, empty when there is none.
+    QString cached(const QString& url, int32_t kind = TKD_URL_PEER) const;
     // Records a path for an address (files the client already holds).
-    void put(const QString& url, const QString& path) { m_paths[url] = path; }
+    void put(const QString& url, const QString& path, int32_t kind = TKD_URL_PEER) { m_paths[key(url, kind)] = path; }
 
 private:
+    static QString key(const QString& url, int32_t kind);
+
     TKD::UiContext& m_ctx;
     std::map<QString, QString> m_paths;
     std::map<QString, Result::Ptr> m_pending;

@@ -16,12 +16,13 @@
 
 namespace Tallik::Chat::Messages {
 
-AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size)
+AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size,
+                                     int32_t kind)
     : m_ctx(ctx), m_url(std::move(url)), m_localPath(std::move(localPath)), m_size(size)
 {
     if (m_size && (m_size->width() <= 0 || m_size->height() <= 0)) m_size.reset();
     // The cache learns of this view at its first layout, when the drawn size is known.
-    if (!m_url.isEmpty()) m_nic = TKD::Nic::NICImage::getImage(ctx, m_url);
+    if (!m_url.isEmpty()) m_nic = TKD::Nic::NICImage::getImage(ctx, m_url, kind);
     if (m_url.isEmpty() || !m_nic || m_nic->image().isNull()) {
         if (m_localPath.isEmpty()) {
             const double side = spinnerSide(m_size);

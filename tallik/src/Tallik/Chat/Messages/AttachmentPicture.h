@@ -10,6 +10,7 @@
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/Nic/NICImageClient.h"
+#include "tkd_api.h"
 
 #include <QImage>
 #include <QSizeF>
@@ -38,8 +39,10 @@ public:
     // Side of the placeholder of a picture of unknown size.
     static constexpr double kUnknownSide = 120;
 
-    // url empty: the local file is the picture (being sent). size none: unknown.
-    AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size);
+    // url empty: the local file is the picture (being sent). size none: unknown. kind: what url is
+    // (TKD_URL_*; attachment and preview pictures load from the storage only).
+    AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size,
+                      int32_t kind = TKD_URL_ATTACHMENT);
     ~AttachmentPicture() override;
 
     QSizeF layout(double width) override;

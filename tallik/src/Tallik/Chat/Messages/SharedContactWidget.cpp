@@ -75,12 +75,12 @@ void SharedContactWidget::_loadContact()
 void SharedContactWidget::_loadPstnContact()
 {
     auto& files = AttachmentFileCache::of(m_ctx);
-    const QString known = files.cached(m_fields.fileUrl);
+    const QString known = files.cached(m_fields.fileUrl, TKD_URL_VCARD);
     if (!known.isEmpty())
         if (auto imported = Utils::ContactTransfer::getCachedImportedContact(m_ctx, known)) return setContact(imported);
     TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext& ctx = m_ctx;
-    files.fetch(m_fields.fileUrl)->then([this, &ctx, alive](const QString* path, std::exception_ptr error) {
+    files.fetch(m_fields.fileUrl, 0, TKD_URL_VCARD)->then([this, &ctx, alive](const QString* path, std::exception_ptr error) {
         if (alive.expired()) return;
         QString local;
         if (path) {
@@ -120,7 +120,7 @@ void SharedContactWidget::makePhoto()
     if (source.isEmpty()) return;
     const bool remote = source.startsWith(QLatin1String("https://")) || source.startsWith(QLatin1String("http://"));
     auto photo = std::make_unique<AttachmentPicture>(m_ctx, remote ? source : QString(), remote ? QString() : source,
-                                                     m_fields.size.value_or(kSize));
+                                                     m_fields.size.value_or(kSize), TKD_URL_PEER);
     m_photo = photo.get();
     add(std::move(photo));
 }

@@ -265,9 +265,11 @@ std::unique_ptr<Element> UIAttachment::_imgWidget(const ItemInfo& info, std::opt
     const bool preview = hasPreview(item);
     const QString url = preview ? item.previewUri : item.publishUri;
     const QString local = preview ? item.previewLocalPath : item.localPath;
-    if (!local.isEmpty() && url.isEmpty()) return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size);
+    if (!local.isEmpty() && url.isEmpty())
+        return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size, TKD_URL_ATTACHMENT);
     if (m_state->loadFailed) return _buildErrorWidget();
-    auto picture = std::make_unique<AttachmentPicture>(m_ctx, url, local, size);
+    auto picture =
+        std::make_unique<AttachmentPicture>(m_ctx, url, local, size, preview ? TKD_URL_PREVIEW : TKD_URL_ATTACHMENT);
     TKD::Lifetime::Token alive = m_lifetime.token();
     picture->setOnFailed([this, alive] {
         m_ctx.scheduler().after(0, [this, alive] {
@@ -442,7 +444,7 @@ void UIAttachment::_openAttachment(int index)
     TKD::UiContext& ctx = m_ctx;
     const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
     AttachmentFileCache::of(ctx)
-        .fetch(item.publishUri, announced)
+        .fetch(item.publishUri, announced, TKD_URL_ATTACHMENT)
         ->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
             if (!path || alive.expired()) return;
             if (ZazMsgAttachmentItem::isFileImage(*path)) {
