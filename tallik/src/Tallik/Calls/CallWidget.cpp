@@ -30,7 +30,6 @@ struct CallDevices {
 
 constexpr QRgb kDark = 0xFF1F2329;
 constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kButton = 0xFFF2F4F7;
 
 QLabel* label(const QString& text, int px, bool semibold, QWidget* parent)
 {

@@ -11,6 +11,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/CMItem.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QString>
 
