@@ -1,4 +1,5 @@
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/ProfileCards/UgcDownloadSlots.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
@@ -378,6 +379,8 @@ TEST_F(CardViews, ADocumentThatDownloadsShowsARingInItsIconsPlaceUntilItEnds)
 {
     static int downloader = 0;
     TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    tkd_dnl_Status status{};
+    TKD_FAKE_ON(tkd_dnl_status, [&](void*) { return status; });
     UserGeneratedContentDocumentsValue v;
     v.documentFiles = {{"d1", "https://files.test/ring.pdf", "ring.pdf", 10}};
     view(UserGeneratedContent::documents(A::fullWidth, v));
@@ -390,4 +393,15 @@ TEST_F(CardViews, ADocumentThatDownloadsShowsARingInItsIconsPlaceUntilItEnds)
     EXPECT_TRUE(ring->isVisibleTo(host.get()));
     EXPECT_EQ(ring->value(), 0.0);
     grab(*host, "ugc-document-downloading");
+
+    // The share follows the bytes written: against the file's stored size while the answer
+    // announces none, then against the announced size; a total below one byte moves nothing.
+    const int tick = Tallik::Chat::Messages::AttachmentFileCache::kProgressMs;
+    status.downloaded = 5;
+    clock().advance(tick);
+    EXPECT_EQ(ring->value(), 0.5);
+    status.expectedSize = 20;
+    status.downloaded = 15;
+    clock().advance(tick);
+    EXPECT_EQ(ring->value(), 0.75);
 }

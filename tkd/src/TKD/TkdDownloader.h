@@ -33,6 +33,9 @@ public:
     void refresh();
     // Received / expected, 0 without a status or an expected size.
     double progress() const;
+    // Of the last refresh: bytes written so far and the size the answer announced (0: none).
+    int64_t downloaded() const { return m_status ? m_status->downloaded : 0; }
+    int64_t expectedSize() const { return m_status && m_status->expectedSize > 0 ? m_status->expectedSize : 0; }
     bool isFinished() const { return m_status && m_status->state == kFinished; }
     bool isFailed() const { return m_status && m_status->state == kFailed; }
     QString filePath() const;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace Tallik::ProfileCards {
 
 namespace {
@@ -75,7 +77,7 @@ bool UgcFileOpener::mayOpen(const QString& path, Kind kind)
 }
 
 void UgcFileOpener::open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind,
-                         std::function<void(bool opened)> done)
+                         std::function<void(bool opened)> done, std::function<void(double)> progress)
 {
     auto finish = [done](bool opened) {
         if (done) done(opened);
@@ -86,8 +88,15 @@ void UgcFileOpener::open(TKD::UiContext& ctx, const UserGeneratedContentStorageF
         return finish(false);
     }
     const QString shown = Chat::Links::UrlCheck::forLog(*url);
+    Chat::Messages::AttachmentFileCache::Progress share;
+    if (progress)
+        share = [progress, size = file.size](int64_t downloaded, int64_t expected) {
+            const double total = expected > 0 ? double(expected) : double(size);
+            if (total < 1) return;
+            progress(std::clamp(double(downloaded) / total, 0.0, 1.0));
+        };
     Chat::Messages::AttachmentFileCache::of(ctx)
-        .fetch(*url, file.size > 0 ? static_cast<uint64_t>(file.size) : 0)
+        .fetch(*url, file.size > 0 ? static_cast<uint64_t>(file.size) : 0, TKD_URL_PEER, std::move(share))
         ->then([&ctx, kind, shown, finish](const QString* path, std::exception_ptr) {
             if (!path) return finish(false);
             if (!mayOpen(*path, kind)) {

@@ -25,9 +25,10 @@ public:
     static std::optional<QString> fetchable(const QString& url);
     // Whether the local file may be opened by the system as that kind.
     static bool mayOpen(const QString& path, Kind kind);
-    // done (may be empty) learns whether the file was handed to the system.
+    // done (may be empty) learns whether the file was handed to the system; progress (may be
+    // empty) the share downloaded so far, 0 to 1, against the answer's size or else the file's.
     static void open(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file, Kind kind,
-                     std::function<void(bool opened)> done = nullptr);
+                     std::function<void(bool opened)> done = nullptr, std::function<void(double)> progress = nullptr);
 };
 
 } // namespace Tallik::ProfileCards

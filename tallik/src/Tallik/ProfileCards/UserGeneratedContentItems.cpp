@@ -54,7 +54,8 @@ QWidget* row(const QString& name, int inset)
 } // namespace
 
 void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
-                  const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading)
+                  const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading,
+                  std::function<void(double)> progress)
 {
     // A tap while the document opens does nothing.
     if (*opening) return;
@@ -70,15 +71,18 @@ void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& fi
     }
     // Not cached: at most five downloads at a time.
     if (downloading) downloading(true);
-    UgcDownloadSlots::of(ctx).acquire([&ctx, file, opening, failed, downloading](UgcDownloadSlots::Release release) {
-        UgcFileOpener::open(ctx, file, UgcFileOpener::Kind::document,
-                            [opening, failed, release, downloading](bool opened) {
-                                release();
-                                *opening = false;
-                                if (downloading) downloading(false);
-                                if (!opened) failed();
-                            });
-    });
+    UgcDownloadSlots::of(ctx).acquire(
+        [&ctx, file, opening, failed, downloading, progress](UgcDownloadSlots::Release release) {
+            UgcFileOpener::open(
+                ctx, file, UgcFileOpener::Kind::document,
+                [opening, failed, release, downloading](bool opened) {
+                    release();
+                    *opening = false;
+                    if (downloading) downloading(false);
+                    if (!opened) failed();
+                },
+                progress);
+        });
 }
 
 std::optional<QUrl> linkUrl(const QString& stored)
@@ -145,20 +149,27 @@ QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int
         QPointer<QStackedLayout> shown(stack);
         const int size = f.icon;
         link.onTap = [&ctx, file, opening = std::make_shared<bool>(false), shown, size] {
-            // While the file downloads, a ring at 0 in the icon's place (the file cache reports
-            // no progress).
-            openDocument(ctx, file, opening, [&ctx, shown, size](bool downloading) {
-                if (!shown) return;
-                while (shown->count() > 1) {
-                    QWidget* ring = shown->widget(1);
-                    shown->removeWidget(ring);
-                    ring->deleteLater();
-                }
-                if (!downloading) return;
-                auto* ring = new GrowingCircularProgressIndicator(ctx, size, 0.0, QColor::fromRgba(KitColors::accent));
-                ring->setObjectName("ugcDocumentProgress");
-                shown->setCurrentIndex(shown->addWidget(ring));
-            });
+            // While the file downloads, a ring in the icon's place showing its share so far.
+            auto ring = std::make_shared<QPointer<GrowingCircularProgressIndicator>>();
+            openDocument(
+                ctx, file, opening,
+                [&ctx, shown, size, ring](bool downloading) {
+                    if (!shown) return;
+                    while (shown->count() > 1) {
+                        QWidget* old = shown->widget(1);
+                        shown->removeWidget(old);
+                        old->deleteLater();
+                    }
+                    *ring = nullptr;
+                    if (!downloading) return;
+                    auto* r = new GrowingCircularProgressIndicator(ctx, size, 0.0, QColor::fromRgba(KitColors::accent));
+                    r->setObjectName("ugcDocumentProgress");
+                    *ring = r;
+                    shown->setCurrentIndex(shown->addWidget(r));
+                },
+                [ring](double share) {
+                    if (*ring) (*ring)->setValue(share);
+                });
         };
         Link::attach(r, std::move(link));
     }

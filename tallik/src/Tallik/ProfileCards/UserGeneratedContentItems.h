@@ -41,9 +41,10 @@ QString formatUrl(const QUrl& url);
 // A document row's tap: the cached copy opens at once, else it downloads in one of the window's
 // five download slots; a failure shows "Failed to open file. Please try again later.". While it
 // runs, opening is set and further taps do nothing. downloading (may be empty) learns when a
-// download starts waiting for its slot and when it ends.
+// download starts waiting for its slot and when it ends, progress (may be empty) its share so far.
 void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
-                  const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading = nullptr);
+                  const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading = nullptr,
+                  std::function<void(double)> progress = nullptr);
 
 QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
                       std::optional<bool> large = std::nullopt);

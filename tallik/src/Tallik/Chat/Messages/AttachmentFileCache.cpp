@@ -24,7 +24,8 @@ QString AttachmentFileCache::cached(const QString& url, int32_t kind) const
     return it == m_paths.end() ? QString() : it->second;
 }
 
-AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url, uint64_t maxSize, int32_t kind)
+AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url, uint64_t maxSize, int32_t kind,
+                                                            Progress progress)
 {
     auto result = Result::make();
     if (const QString path = cached(url, kind); !path.isEmpty()) {
@@ -41,11 +42,22 @@ AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url, 
     m_pending[keyed] = result;
     TKD::UiContext& ctx = m_ctx;
     std::weak_ptr<TKD::TkdDownloader> weak = downloader;
+    // The native downloader announces state changes only: its byte count is read on a timer.
+    auto ticker = std::make_shared<uint64_t>(0);
+    if (progress)
+        *ticker = ctx.scheduler().every(kProgressMs, [weak, progress] {
+            if (auto d = weak.lock()) {
+                d->refresh();
+                progress(d->downloaded(), d->expectedSize());
+            }
+        });
     // The listener keeps the downloader until it ends; it is disposed on the next turn (never
     // from inside its own notification).
-    downloader->addListener([this, &ctx, weak, keyed, keep = downloader]() mutable {
+    downloader->addListener([this, &ctx, weak, keyed, ticker, keep = downloader]() mutable {
         auto d = weak.lock();
         if (!d || !(d->isFinished() || d->isFailed())) return;
+        if (*ticker) ctx.scheduler().cancel(*ticker);
+        *ticker = 0;
         auto pending = m_pending.find(keyed);
         Result::Ptr r = pending == m_pending.end() ? nullptr : pending->second;
         if (pending != m_pending.end()) m_pending.erase(pending);
