@@ -16,22 +16,10 @@ namespace {
 
 using Json = nlohmann::json;
 using SignInRun::AppRun;
+using SignInRun::clickText;
+using SignInRun::scrollIntoView;
+using SignInRun::withText;
 using SignInRun::Control;
-
-// The first shown control of that name whose text holds text.
-std::optional<Control> withText(AppRun& run, const std::string& name, const std::string& text)
-{
-    std::optional<Control> found;
-    run.waitUntil([&] {
-        for (const Control& c : run.controls())
-            if (c.name == name && c.text.find(text) != std::string::npos) {
-                found = c;
-                return true;
-            }
-        return false;
-    });
-    return found;
-}
 
 // The first shown control whose name starts with prefix.
 std::optional<Control> withPrefix(AppRun& run, const std::string& prefix)
@@ -62,18 +50,6 @@ std::vector<std::pair<int64_t, Json>> storedFlows(AppRun& run)
     });
 }
 
-// Turns the wheel over the control until it lies inside the 800-pixel screen.
-void scrollIntoView(AppRun& run, const std::string& name)
-{
-    for (int i = 0; i < 20; ++i) {
-        auto c = run.waitFor(name);
-        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
-        if (c->y + c->h < 760) return;
-        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
-        run.waitForChange(std::chrono::milliseconds(500));
-    }
-}
-
 Json configurationOf(AppRun& run, int64_t id)
 {
     for (auto& [sid, cfg] : storedFlows(run))
@@ -102,13 +78,6 @@ std::string logLines(AppRun& run, const std::string& what)
         at = nl + 1;
     }
     return out;
-}
-
-void clickText(AppRun& run, const std::string& name, const std::string& text)
-{
-    auto c = withText(run, name, text);
-    ASSERT_TRUE(c) << name << " " << text << "\n" << DesktopTest::readFile(run.probeFile());
-    run.click(*c);
 }
 
 } // namespace

@@ -13,20 +13,11 @@
 #include <string>
 
 using SignInRun::AppRun;
+using SignInRun::clickText;
+using SignInRun::scrollIntoView;
+using SignInRun::withText;
 
 namespace {
-
-// Turns the wheel over the control until it lies inside the 800-pixel screen.
-void scrollIntoView(AppRun& run, const std::string& name)
-{
-    for (int i = 0; i < 20; ++i) {
-        auto c = run.waitFor(name);
-        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
-        if (c->y + c->h < 760) return;
-        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
-        run.waitForChange(std::chrono::milliseconds(500));
-    }
-}
 
 // The bodies of the voicemail PATCHes devservice received for the widget, in order.
 std::vector<nlohmann::json> patches(AppRun& run, int64_t widget)

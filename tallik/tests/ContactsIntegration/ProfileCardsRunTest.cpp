@@ -15,35 +15,11 @@
 #include <sys/stat.h>
 
 using SignInRun::AppRun;
+using SignInRun::clickText;
+using SignInRun::scrollIntoView;
+using SignInRun::withText;
 
 namespace {
-
-// Turns the wheel over the control until it lies inside the 800-pixel screen.
-void scrollIntoView(AppRun& run, const std::string& name)
-{
-    for (int i = 0; i < 20; ++i) {
-        auto c = run.waitFor(name);
-        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
-        if (c->y + c->h < 760) return;
-        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
-        run.waitForChange(std::chrono::milliseconds(500));
-    }
-}
-
-void clickText(AppRun& run, const std::string& name, const std::string& text)
-{
-    std::optional<SignInRun::Control> found;
-    run.waitUntil([&] {
-        for (const auto& c : run.controls())
-            if (c.name == name && c.text == text) {
-                found = c;
-                return true;
-            }
-        return false;
-    });
-    ASSERT_TRUE(found) << name << " " << text << "\n" << DesktopTest::readFile(run.probeFile());
-    run.click(*found);
-}
 
 // Profile → Personas → the account's persona → Edit profile; the persona's id.
 int64_t openEditor(AppRun& run)
@@ -65,21 +41,6 @@ int64_t openEditor(AppRun& run)
     run.clickWhenShown("profile.entry.Edit_profile");
     EXPECT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
     return me;
-}
-
-// The shown control of that name whose text holds text.
-std::optional<SignInRun::Control> withText(AppRun& run, const std::string& name, const std::string& text)
-{
-    std::optional<SignInRun::Control> found;
-    run.waitUntil([&] {
-        for (const auto& c : run.controls())
-            if (c.name == name && c.text.find(text) != std::string::npos) {
-                found = c;
-                return true;
-            }
-        return false;
-    });
-    return found;
 }
 
 bool sent(AppRun& run, const std::string& method, const std::string& path)

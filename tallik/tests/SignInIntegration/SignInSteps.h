@@ -1,11 +1,13 @@
 #pragma once
 // Steps of a person at the real program that several end-to-end runs share: clicking a control
-// once it has settled, signing in the demo account by its QR code, and answering a file dialog.
+// once it has settled or by its text, scrolling it into view, signing in the demo account by its QR
+// code, and answering a file dialog.
 #include "AppRun.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,41 @@ namespace SignInRun {
 inline void clickWhenShown(AppRun& run, const std::string& name)
 {
     run.clickWhenShown(name);
+}
+
+// The first shown control of that name whose text holds text (none when none shows in time).
+inline std::optional<Control> withText(AppRun& run, const std::string& name, const std::string& text)
+{
+    std::optional<Control> found;
+    run.waitUntil([&] {
+        for (const Control& c : run.controls())
+            if (c.name == name && c.text.find(text) != std::string::npos) {
+                found = c;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+// Clicks the first shown control of that name whose text holds text.
+inline void clickText(AppRun& run, const std::string& name, const std::string& text)
+{
+    auto c = withText(run, name, text);
+    ASSERT_TRUE(c) << name << " " << text << "\n" << DesktopTest::readFile(run.probeFile());
+    run.click(*c);
+}
+
+// Turns the wheel over the control until it lies inside the 800-pixel screen.
+inline void scrollIntoView(AppRun& run, const std::string& name)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto c = run.waitFor(name);
+        ASSERT_TRUE(c) << name << "\n" << DesktopTest::readFile(run.probeFile());
+        if (c->y + c->h < 760) return;
+        run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
+        run.waitForChange(std::chrono::milliseconds(500));
+    }
 }
 
 // From the first start to the signed-in main window of the demo account, by a scanned QR code.

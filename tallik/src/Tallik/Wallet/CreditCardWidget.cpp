@@ -3,49 +3,20 @@
 #include "Tallik/Assets.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/PanelCard.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::Wallet {
 
 namespace KitColors = Widgets::KitColors;
-
-namespace {
-
-// The card's name on one line, cut at the tile's width.
-class NameLine : public QLabel {
-public:
-    explicit NameLine(const QString& text) : m_full(text)
-    {
-        setFont(Widgets::KitFont::semibold(16));
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, QColor::fromRgba(KitColors::darkText));
-        setPalette(p);
-        setMinimumWidth(1);
-        setText(text);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        setText(QFontMetrics(font()).elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
-} // namespace
 
 QWidget* CreditCardWidget::build(TKD::UiContext& ctx, const TKD::TkdCreditCardInfo& card, Menu menu, QWidget* parent)
 {
@@ -56,7 +27,8 @@ QWidget* CreditCardWidget::build(TKD::UiContext& ctx, const TKD::TkdCreditCardIn
     h->addWidget(Assets::creditCard(ctx, card.type), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* name = new NameLine(card.name.isEmpty() ? card.type : card.name);
+    auto* name = new Widgets::FadeText(card.name.isEmpty() ? card.type : card.name,
+                                       Widgets::TextLook{16, QFont::DemiBold, KitColors::darkText});
     name->setObjectName("wallet.cardTile.name");
     column->addWidget(name);
     column->addWidget(Widgets::KitLabel::make("**** **** **** " + card.lastDigits, Widgets::KitFont::regular(14),

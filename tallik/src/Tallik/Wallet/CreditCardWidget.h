@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::Wallet::CreditCardWidget: the tile of the stored payment card, 68 high on a white card
 // with a soft shadow: the brand's logo (an empty space of its size for other brands), the card's
-// name on one line and "**** **** **** " with the last digits. Given a menu, a "more" icon opens
-// it under itself and a secondary click anywhere on the tile opens it at the pointer.
+// name on one line, faded at the end, and "**** **** **** " with the last digits. Given a menu, a
+// "more" icon opens it under itself and a secondary click anywhere on the tile opens it at the
+// pointer.
 #include "TKD/TkdWallet.h"
 #include "Tallik/Widgets/CMItem.h"
 
