@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+class QLabel;
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -79,7 +80,7 @@ private:
     QVBoxLayout* m_payBox = nullptr;
     QPlainTextEdit* m_comment = nullptr;
     Widgets::PriceChipRow* m_picker = nullptr;
-    class QLabel* m_message = nullptr;
+    QLabel* m_message = nullptr;
 };
 
 } // namespace Tallik::VisualIvr
