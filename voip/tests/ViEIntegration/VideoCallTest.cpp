@@ -483,6 +483,8 @@ protected:
     void TearDown() override
     {
         leaveMembers();
+        // The test's hold on its channel goes while the engine, whose loop its pacing timer is on, lives.
+        channel.reset();
         VideoCall::TearDown();
         qv::ViE::Engine::setStatsTicksForTests(true);
     }
