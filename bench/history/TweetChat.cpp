@@ -83,7 +83,7 @@ TweetChat::TweetChat(TKD::UiContext& ctx, const QString& tweetsFile, int count) 
         return uid >= 2 && uid - 2 < authors->size() ? (*authors)[uid - 2] : QString();
     };
 
-    void* chatHandle = TKDFake::Core::instance().make<TKDFake::Chat>().handle();
+    tkd_zaz_chat* chatHandle = TKDFake::Core::instance().make<TKDFake::Chat>().handle();
     m_context = std::make_shared<Tallik::Chat::Messages::ChatMessageContext>(TKD::Zaz::ZazChat::create(ctx, chatHandle),
                                                                              [this](uint64_t target, uint64_t asking) {
                                                                                  if (scrollTo) scrollTo(target, asking);
@@ -93,7 +93,7 @@ TweetChat::TweetChat(TKD::UiContext& ctx, const QString& tweetsFile, int count) 
     m_index.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const size_t k = size_t(i) % tweets.size();
-        void* h = TKDFake::Core::instance().make<TKDFake::Message>().handle();
+        tkd_zaz_msg* h = TKDFake::Core::instance().make<TKDFake::Message>().handle();
         auto m = std::make_shared<TKD::Zaz::ZazMessage>(ctx, h);
         m->time = uint32_t(kFirstSecond + kStepSeconds * i);
         m->ts = tsOfIndex(i);

@@ -21,7 +21,10 @@ using Devices::FakeAudioDeviceModule;
 
 class CollectingSink final : public AudioSendSink {
 public:
+    explicit CollectingSink(int rate = 0) : rate(rate) {}
     void sendAudioData(const Frame& frame) override { frames.push_back(frame); }
+    int sendSampleRate() const override { return rate; }
+    int rate;
     std::vector<Frame> frames;
 };
 
@@ -101,15 +104,43 @@ TEST(AudioStateTest, PlayoutRunsFromTheMixerToTheSpeakerWhileStreamsReceive)
     EXPECT_FALSE(p.adm->playing());
 }
 
+TEST(AudioStateTest, CaptureIsProcessedAtTheHighestRateASinkEncodesAt)
+{
+    struct Case {
+        std::vector<int> sinkRates;
+        int expected;
+    };
+    // 0: the sink takes the capture rate. 24 kHz rounds up to 32 kHz; nothing goes above the device.
+    const Case cases[] = {{{16000}, 16000}, {{8000, 16000}, 16000}, {{16000, 0}, 48000},
+                          {{24000}, 32000}, {{96000}, 48000}, {{8000}, 8000}};
+    for (const Case& c : cases) {
+        Pipeline p;
+        std::vector<std::unique_ptr<CollectingSink>> sinks;
+        for (int r : c.sinkRates) {
+            sinks.push_back(std::make_unique<CollectingSink>(r));
+            p.state->addSendingStream(sinks.back().get());
+        }
+        p.adm->runCapture(5);
+        for (const auto& sink : sinks) {
+            ASSERT_EQ(sink->frames.size(), 5u);
+            EXPECT_EQ(sink->frames.back().sampleRate(), c.expected) << c.sinkRates.size() << " sinks";
+            // Still the microphone's 1 kHz tone: twenty sign changes in 10 ms.
+            EXPECT_NEAR(signChanges(sink->frames.back().samples()), 20, 1);
+        }
+        EXPECT_EQ(p.state->processing()->processingRate(), c.expected);
+        for (const auto& sink : sinks) p.state->removeSendingStream(sink.get());
+    }
+}
+
 // The speaker's sound comes back into the microphone 40 ms later at a third of its level.
-double residualEchoDb(bool canceller)
+double residualEchoDb(bool canceller, int sinkRate = 0)
 {
     FakeAudioDeviceModule::Options options;
     options.toneAmplitude = 0;
     Pipeline p = withCanceller(options, canceller);
     p.adm->setEchoPath(40, 1.0 / 3);
     FarEnd far;
-    CollectingSink sink;
+    CollectingSink sink(sinkRate);
     p.state->addReceivingStream(&far);
     p.state->addSendingStream(&sink);
     double echo = 0, out = 0;
@@ -118,8 +149,10 @@ double residualEchoDb(bool canceller)
         std::vector<int16_t> played = p.adm->takePlayed(480);
         p.adm->runCapture(1);
         if (block >= 400) {
-            for (int16_t s : played) echo += double(s) * s / 9;
-            for (int16_t s : sink.frames.back().samples()) out += double(s) * s;
+            // Mean powers: the sink's frames may be at another rate than the speaker's.
+            for (int16_t s : played) echo += double(s) * s / 9 / double(played.size());
+            const auto captured = sink.frames.back().samples();
+            for (int16_t s : captured) out += double(s) * s / double(captured.size());
         }
     }
     return 10 * std::log10(echo / std::max(out, 1.0));
@@ -130,6 +163,8 @@ TEST(AudioStateTest, EchoOfTheSpeakerIsCancelledInTheCapture)
     // Measured: about 37 dB with the canceller, 0 dB without.
     EXPECT_GT(residualEchoDb(true), 25.0);
     EXPECT_LT(residualEchoDb(false), 1.0);
+    // A wide-band sink: the canceller runs at 16 kHz.
+    EXPECT_GT(residualEchoDb(true, 16000), 25.0);
 }
 
 TEST(AudioStateTest, AnalogGainControlMovesTheDeviceMicrophoneVolume)

@@ -33,11 +33,17 @@ int32_t AudioTransportImpl::recordedDataAvailable(const int16_t* samples, size_t
                                                   uint32_t& newMicLevel)
 {
     newMicLevel = 0;
-    Frame frame;
+    Frame captured;
     if (bytesPerSample != 2 || sampleRate > uint32_t(Frame::kMaxSampleRate) ||
-        !frame.reset(int(sampleRate), int(channels)) || samplesPerChannel != frame.samplesPerChannel())
+        !captured.reset(int(sampleRate), int(channels)) || samplesPerChannel != captured.samplesPerChannel())
         return -1;
-    std::copy_n(samples, frame.sampleCount(), frame.samples().data());
+    std::copy_n(samples, captured.sampleCount(), captured.samples().data());
+    std::lock_guard<std::mutex> lock(m_sinkLock);
+    const int rate = sendRateLocked(int(sampleRate));
+    Frame resampled;
+    Frame& frame = rate == int(sampleRate) ? captured : resampled;
+    if (&frame == &resampled && (!resampled.reset(rate, int(channels)) || !m_captureResampler.convert(captured, resampled)))
+        return -1;
     if (m_processing) {
         Processing::GainControl* agc = m_processing->gainControl();
         const bool analog = agc->isEnabled() && agc->mode() == Processing::GainControl::kAdaptiveAnalog;
@@ -49,9 +55,21 @@ int32_t AudioTransportImpl::recordedDataAvailable(const int16_t* samples, size_t
             if (level >= 0 && uint32_t(level) != currentMicLevel) newMicLevel = uint32_t(level);
         }
     }
-    std::lock_guard<std::mutex> lock(m_sinkLock);
     for (AudioSendSink* sink : m_sinks) sink->sendAudioData(frame);
     return 0;
+}
+
+int AudioTransportImpl::sendRateLocked(int captureRate) const
+{
+    int wanted = 0;
+    for (const AudioSendSink* sink : m_sinks) {
+        const int r = sink->sendSampleRate();
+        wanted = std::max(wanted, r > 0 ? r : captureRate);
+    }
+    if (wanted == 0 || wanted >= captureRate) return captureRate;
+    for (int native : {8000, 16000, 32000, 48000})
+        if (wanted <= native) return std::min(native, captureRate);
+    return captureRate;
 }
 
 bool AudioTransportImpl::mixTo(size_t frames, size_t channels, int sampleRate, int16_t* out, bool analyse)

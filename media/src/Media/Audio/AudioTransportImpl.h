@@ -1,6 +1,8 @@
 #pragma once
-// Media::Audio::AudioTransportImpl: the standard transport of an AudioState. Capture: the block
-// goes through the processing module (analog level in, recommended level out) to every send sink.
+// Media::Audio::AudioTransportImpl: the standard transport of an AudioState. Capture: the block is
+// brought down to the send rate (the highest rate a sink encodes at, never above the device's,
+// rounded up to a processing rate), goes through the processing module (analog level in,
+// recommended level out) and on to every send sink.
 // Playout: the mixer's 48 kHz block is analysed as render by the processing module, then converted
 // to the device's format. Sinks are added and removed on any thread.
 #include "Media/Audio/AudioSendSink.h"
@@ -31,12 +33,15 @@ public:
                         int64_t* elapsedTimeMs, int64_t* ntpTimeMs) override;
 
 private:
+    // The rate capture is processed at: the sinks' highest, at most the device's.
+    int sendRateLocked(int captureRate) const;
     bool mixTo(size_t frames, size_t channels, int sampleRate, int16_t* out, bool analyse);
 
     RefObj::Ptr<Mixer::AudioMixer> m_mixer;
     RefObj::Ptr<Processing::AudioProcessing> m_processing;
     mutable std::mutex m_sinkLock;
     std::vector<AudioSendSink*> m_sinks;
+    Resampler m_captureResampler; // capture thread only
     std::mutex m_renderLock;
     Resampler m_renderResampler;
 };

@@ -193,6 +193,12 @@ void AudioSendStream::sendAudioData(const Audio::Frame& frame)
     maybeSendReport();
 }
 
+int AudioSendStream::sendSampleRate() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_encoder ? m_encoder->SampleRateHz() : 0;
+}
+
 void AudioSendStream::maybeSendReport()
 {
     const int64_t now = m_clock.NowMs();

@@ -71,6 +71,7 @@ public:
     // stream is not started or the arguments are out of range.
     bool SendTelephoneEvent(int payload_type, int payload_frequency, int event, int duration_ms);
     void sendAudioData(const Audio::Frame& frame) override;
+    int sendSampleRate() const override;
     Stats GetStats() const;
 
     // From the call: an RTCP compound with a report block about this stream.
