@@ -209,11 +209,12 @@ void Player::armCheck()
     if (!m_checkTimer) return;
     m_checkTimer->expires_after(std::chrono::milliseconds(100));
     std::weak_ptr<Player> weak = weak_from_this();
-    m_checkTimer->async_wait([weak](const boost::system::error_code& ec) {
+    m_checkTimer->async_wait([weak, arming = m_checkArming](const boost::system::error_code& ec) {
         if (ec) return;
         auto self = weak.lock();
         if (!self) return;
         std::lock_guard<std::mutex> guard(self->m_lock);
+        if (arming != self->m_checkArming) return;
         if (self->m_call && self->m_fileSource && !self->m_fileSource->isFinished()) {
             self->armCheck();
             return;
@@ -246,6 +247,7 @@ void Player::releasePipeline()
     m_mixer = nullptr;
     m_call.reset();
     if (m_checkTimer) m_checkTimer->cancel();
+    ++m_checkArming;
 }
 
 void Player::stopOnWorker()

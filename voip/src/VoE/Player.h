@@ -66,6 +66,9 @@ private:
     std::mutex m_lock;
     std::shared_ptr<Engine> m_engine; // keeps the loop of the check timer
     std::unique_ptr<boost::asio::steady_timer> m_checkTimer;
+    // Counts cancellations: an expiry already queued when the timer was cancelled carries an older
+    // value and is taken as cancelled.
+    uint64_t m_checkArming = 0;
 };
 
 } // namespace qv::VoE
