@@ -326,20 +326,28 @@ TEST_F(VideoCall, TheTestCameraReachesTheFarSideThroughTheFacadeInThreeLayers)
     EXPECT_TRUE(agent.list().empty());
 }
 
-TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndAChannelJoiningLaterTakesTheAppliedSettings)
+TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndTheSignallingsChannelTakesTheKeptSettings)
 {
     qv::VideoEngine facade(session);
     FailureAgent agent;
     facade.setAgent(&agent);
     facade.setCaptureDevice(qv::ViE::Device("/dev/video-gone", "Gone Camera"), {640, 480, 30, qv::ViE::PF_YUY2, 0});
-    facade.applySettings(); // no video channel yet
-    auto channel = addVideo();
+    facade.applySettings(); // the named camera makes a video channel of the dispatcher's own
+    auto own = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(log.countContaining("): adding video engine"), 1u);
+    EXPECT_FALSE(dispatcher()->videoSettingsPending());
+    auto channel = addVideo(); // the signalling's replaces it and gets the dispatcher's settings
     ASSERT_TRUE(channel);
-    dispatcher()->setupVideo({"127.0.0.1", 9}); // the channel starts from the applied settings
+    EXPECT_TRUE(own->isStopped());
+    EXPECT_TRUE(dispatcher()->videoSettings().dispatcherOwned);
+    EXPECT_EQ(channel->videoSettings().captureDevice, qv::ViE::Device("/dev/video-gone", "Gone Camera"));
+    dispatcher()->setupVideo({"127.0.0.1", 9});
     ASSERT_TRUE(waitFor([&] { return !agent.list().empty(); }));
-    EXPECT_EQ(agent.list(), (std::vector<bool>{false}));
-    EXPECT_TRUE(log.has(Log::FLT, "Channel(id=1) failed to setup video send stream: Video device (Gone Camera) has no "
-                                  "capability(w=640, h=480, fps=30, fmt=YUY2, rot=0)"));
+    EXPECT_EQ(agent.list().back(), false);
+    const std::string failure = " failed to setup video send stream: Video device (Gone Camera) has no "
+                                "capability(w=640, h=480, fps=30, fmt=YUY2, rot=0)";
+    ASSERT_TRUE(waitFor([&] { return log.has(Log::FLT, "Channel(id=" + std::to_string(channel->id()) + ")" + failure); }));
 }
 
 TEST_F(VideoCall, CaptureOveruseScalesTheCameraDownInStepsAndTheAgentHearsOfIt)
