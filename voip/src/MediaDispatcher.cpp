@@ -205,7 +205,13 @@ void MediaDispatcher::setupVideo(const MediaEndpoint& remote)
         auto engine = d.getEngine(8);
         if (!engine) return;
         try {
-            engine->setDestination(toEndpoint(remote));
+            // The channel's own id stays the SBC record's, the one the bridge knows its media by.
+            if (auto channel = std::dynamic_pointer_cast<ViE::Channel>(engine)) {
+                const auto settings = d.videoSettings();
+                channel->setup(ViE::ChannelSettings::from(settings, toEndpoint(remote), 0, settings.dispatcherOwned));
+            } else {
+                engine->setDestination(toEndpoint(remote));
+            }
         } catch (const std::exception& e) {
             LOG_FLT("MediaDispatcher video setup failed: %s", e.what());
         }

@@ -159,15 +159,66 @@ void Channel::setDestination(const Endpoint& endpoint)
     postConfigure();
 }
 
+void Channel::setup(const ChannelSettings& settings)
+{
+    const ChannelSettings::Endpoint none{boost::asio::ip::address_v4::any(), 0};
+    if (settings.destination != none && settings.destination != destination()) setDestination(settings.destination);
+    if (settings.sessionId != 0) {
+        std::lock_guard lock(m_lock);
+        m_ownerId = settings.sessionId & 0x0FFFFFFFu;
+        m_ownSid = m_ownerId;
+        m_owner = m_session;
+    }
+    setup(settings.videoSettings());
+}
+
+void Channel::setMediaEncryption(bool on)
+{
+    if (!on) return;
+    auto self = std::static_pointer_cast<Channel>(shared_from_this()); // throws while being destroyed
+    m_loop.post([self] {
+        if (self->MediaEngine::m_transport)
+            self->MediaEngine::m_transport->bridge().setMediaEncryption(self->MediaEngine::m_encryption);
+    });
+}
+
+void Channel::runOnEngine(const char* what, std::function<void()> task)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    if (engine->eventLoop().get_executor().running_in_this_thread()) {
+        task();
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    auto future = done->get_future();
+    boost::asio::post(engine->eventLoop(), [task = std::move(task), done] {
+        task();
+        done->set_value();
+    });
+    if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        LOG_FLT("Channel(id=%u) %s not done within 10 s", m_id, what);
+}
+
+void Channel::start()
+{
+    runOnEngine("start", [] {
+        try {
+            LOG_FLT("[!] ViE::Channel::onStart() - please use setup() instead");
+        } catch (const std::exception& e) {
+            LOG_FLT("Failed to start channel: %s", e.what());
+        }
+    });
+}
+
 void Channel::stop()
 {
     MediaEngine::stop();
     // The transport pair closes on its own loop, so no datagram handler runs into it as it goes.
     if (MediaEngine::m_transport) m_loop.post([transport = MediaEngine::m_transport] { transport->close(); });
-    Engine* engine = Engine::instance();
-    if (!engine) return;
+    if (!Engine::instance()) return;
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
-    boost::asio::post(engine->eventLoop(), [self] {
+    runOnEngine("stop", [self] {
         try {
             self->m_sendStream->stopAndReset();
             self->m_renderer->stop();
