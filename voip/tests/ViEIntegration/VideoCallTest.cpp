@@ -7,6 +7,7 @@
 #include "../MediaTestSupport/LoopThread.h"
 #include "../ViETestSupport/QuietAgent.h"
 #include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "MTE/DualRTPTransport.h"
 #include "MediaDispatcher.h"
 #include "MediaEngineFactory.h"
@@ -324,6 +325,47 @@ TEST_F(VideoCall, TheTestCameraReachesTheFarSideThroughTheFacadeInThreeLayers)
     EXPECT_TRUE(log.has(Log::INF, " Starting send stream for channel(id=1): flows_mask=7 ..."));
     EXPECT_EQ(bridge.view(kSid).rtpRecvFail, 0u);
     EXPECT_TRUE(agent.list().empty());
+}
+
+TEST_F(VideoCall, WithUdpBlockedTheCameraReachesTheFarSideOverTheGatewayOnBothVideoLines)
+{
+    DevService::Media::RtpGateway gateway{bridge};
+    bridge.setBlockUdp(true);
+    const uint32_t kFar = 0x654321;
+    bridge.addParticipant("video", kSid, 77, {});
+    const uint16_t portA = bridge.addVideo(kSid, {}, 120);
+    bridge.addParticipant("video", kFar, 78, {});
+    const uint16_t portB = bridge.addVideo(kFar, {}, 120);
+    {
+        std::lock_guard lock(session->sbcInfo()->lock);
+        session->sbcInfo()->gatewayUrl = gateway.url();
+    }
+    FarSide far(loop, kFar, 78, kSid);
+    far.sbc->gatewayUrl = gateway.url();
+    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    auto channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] {
+        return far.layers[0].count() >= 5 && far.layers[1].count() >= 5 && far.layers[2].count() >= 5;
+    }));
+    // Both ends' video went over their gateway links, none by UDP.
+    const auto v = gateway.view();
+    const std::vector<std::string> targets = {"127.0.0.1:" + std::to_string(portA), "127.0.0.1:" + std::to_string(portB)};
+    for (const auto& target : targets)
+        EXPECT_NE(std::find(v.setdst.begin(), v.setdst.end(), target), v.setdst.end()) << target;
+    EXPECT_GT(bridge.view(kSid).videoGatewayPackets, 0u);
+    EXPECT_GT(bridge.view(kFar).videoGatewayPackets, 0u);
+    EXPECT_EQ(bridge.view(kSid).gatewayPackets, 0u); // nothing reached the audio line
+    EXPECT_GT(bridge.view(kSid).videoRtpRecv, 0u);
+    for (int q = 0; q < 3; ++q) {
+        std::lock_guard lock(far.layers[q].mutex);
+        const auto& counters = far.layers[q].counters;
+        for (size_t f = 1; f < counters.size(); ++f) EXPECT_GT(counters[f], counters[f - 1]) << q;
+    }
+    loop.run([&] { channel->stop(); });
 }
 
 TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndTheSignallingsChannelTakesTheKeptSettings)
