@@ -42,8 +42,8 @@ struct ChannelSettings {
     bool selfViewStream = true;
     bool selfMirroring = true;
 
-    static ChannelSettings from(const VideoEngine::Settings& settings, const Endpoint& destination,
-                                uint32_t sessionId, bool mediaAttached);
+    static ChannelSettings from(const VideoEngine::Settings& settings, const Endpoint& destination, uint32_t sessionId,
+                                bool mediaAttached);
     // The video settings part (dispatcherOwned: mediaAttached).
     VideoEngine::Settings videoSettings() const;
 };

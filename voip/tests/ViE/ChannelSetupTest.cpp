@@ -117,12 +117,15 @@ TEST_F(ViEChannelSetup, StartStartsNothingAndStopReturnsWithTheCameraStopped)
     settings.captureCapability = {640, 360, 30, qv::ViE::PF_I420, 0};
     settings.destination = endpoint(4002);
     loop.run([&] { channel->setup(settings); });
-    const std::string started = " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been started";
+    const std::string started =
+        " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been started";
     ASSERT_TRUE(TestSupport::waitFor([&] { return log.has(Log::INF, started); }));
     loop.run([&] { channel->stop(); });
-    EXPECT_TRUE(log.has(Log::INF, " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been stopped"));
+    EXPECT_TRUE(log.has(Log::INF,
+                        " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been stopped"));
     loop.run([&] { channel->setup(settings); });
-    EXPECT_TRUE(log.has(Log::WRN, "Channel(id=" + std::to_string(channel->id()) + ") can't be configured: already stopped"));
+    EXPECT_TRUE(log.has(Log::WRN,
+                        "Channel(id=" + std::to_string(channel->id()) + ") can't be configured: already stopped"));
 }
 
 } // namespace

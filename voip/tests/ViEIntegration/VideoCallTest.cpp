@@ -353,7 +353,8 @@ TEST_F(VideoCall, WithUdpBlockedTheCameraReachesTheFarSideOverTheGatewayOnBothVi
     }));
     // Both ends' video went over their gateway links, none by UDP.
     const auto v = gateway.view();
-    const std::vector<std::string> targets = {"127.0.0.1:" + std::to_string(portA), "127.0.0.1:" + std::to_string(portB)};
+    const std::vector<std::string> targets = {"127.0.0.1:" + std::to_string(portA),
+                                              "127.0.0.1:" + std::to_string(portB)};
     for (const auto& target : targets)
         EXPECT_NE(std::find(v.setdst.begin(), v.setdst.end(), target), v.setdst.end()) << target;
     EXPECT_GT(bridge.view(kSid).videoGatewayPackets, 0u);
@@ -389,7 +390,9 @@ TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndTheSignallingsChannelT
     EXPECT_EQ(agent.list().back(), false);
     const std::string failure = " failed to setup video send stream: Video device (Gone Camera) has no "
                                 "capability(w=640, h=480, fps=30, fmt=YUY2, rot=0)";
-    ASSERT_TRUE(waitFor([&] { return log.has(Log::FLT, "Channel(id=" + std::to_string(channel->id()) + ")" + failure); }));
+    ASSERT_TRUE(waitFor([&] {
+        return log.has(Log::FLT, "Channel(id=" + std::to_string(channel->id()) + ")" + failure);
+    }));
 }
 
 TEST_F(VideoCall, CaptureOveruseScalesTheCameraDownInStepsAndTheAgentHearsOfIt)

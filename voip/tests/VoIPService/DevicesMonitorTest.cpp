@@ -85,7 +85,7 @@ TEST_F(DevicesMonitorRelay, OneListenerHearsBothEnginesUntilItIsRemoved)
 
     qv::DevicesMonitor::removeListener(&listener);
     EXPECT_EQ(log.countContaining("Removed DeviceMonitor's listener("), 2u); // the voice and video monitors
-    qv::DevicesMonitor::removeListener(&listener);                            // removed: nothing
+    qv::DevicesMonitor::removeListener(&listener);                           // removed: nothing
     EXPECT_EQ(log.countContaining("Removed DeviceMonitor's listener("), 2u);
     ScriptedVideoDeviceMonitor::AnnounceAll(false, "test-pattern-camera");
     ASSERT_TRUE(TestSupport::waitFor([&] { return log.count("DeviceMonitor got device list changed event") == 2; }));
