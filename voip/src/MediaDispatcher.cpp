@@ -4,7 +4,10 @@
 #include "ASIO/Timer.h"
 #include "AudioFacade.h"
 #include "Log/Log.h"
+#include "ViE/Channel.h"
+#include "ViE/Engine.h"
 #include "ViE/PresentersRelay.h"
+#include "ViE/VideoEngine.h"
 #include "VoIPClient.h"
 #include "VoIPSession.h"
 #include "VoiceControl.h"
@@ -12,6 +15,7 @@
 #include <boost/asio/ip/address.hpp>
 
 #include <exception>
+#include <optional>
 
 namespace qv {
 
@@ -68,6 +72,16 @@ void MediaDispatcher::addEngine(int32_t type, MediaEngine::Ptr engine)
             d.m_engines.emplace(type, engine);
         }
         if (type == 1 && !d.m_timer && !d.m_stopped) d.startLevelTimer();
+        if (type == 8) {
+            VideoEngine::Settings settings;
+            {
+                std::lock_guard<std::mutex> guard(d.m_lock);
+                if (d.m_videoSettings.dispatcherOwned) return;
+                d.m_videoSettings.dispatcherOwned = true;
+                settings = d.m_videoSettings;
+            }
+            d.setVideoSettings(settings);
+        }
     });
 }
 
@@ -85,6 +99,16 @@ void MediaDispatcher::removeEngine(int32_t type)
             voiceLeft = d.m_engines.count(1) != 0;
         }
         if (!voiceLeft) d.stopLevelTimer();
+        if (type == 8) {
+            VideoEngine::Settings settings;
+            {
+                std::lock_guard<std::mutex> guard(d.m_lock);
+                if (!d.m_videoSettings.dispatcherOwned) return;
+                d.m_videoSettings.dispatcherOwned = false;
+                settings = d.m_videoSettings;
+            }
+            d.setVideoSettings(settings);
+        }
     });
 }
 
@@ -108,6 +132,7 @@ void MediaDispatcher::stop()
         d.stopAllEngines();
         d.stopLevelTimer();
     });
+    std::lock_guard<std::mutex> guard(m_lock);
     m_session.reset();
 }
 
@@ -180,7 +205,13 @@ void MediaDispatcher::setupVideo(const MediaEndpoint& remote)
         auto engine = d.getEngine(8);
         if (!engine) return;
         try {
-            engine->setDestination(toEndpoint(remote));
+            // The channel's own id stays the SBC record's, the one the bridge knows its media by.
+            if (auto channel = std::dynamic_pointer_cast<ViE::Channel>(engine)) {
+                const auto settings = d.videoSettings();
+                channel->setup(ViE::ChannelSettings::from(settings, toEndpoint(remote), 0, settings.dispatcherOwned));
+            } else {
+                engine->setDestination(toEndpoint(remote));
+            }
         } catch (const std::exception& e) {
             LOG_FLT("MediaDispatcher video setup failed: %s", e.what());
         }
@@ -226,11 +257,97 @@ void MediaDispatcher::setServerMute(bool mute)
 
 void MediaDispatcher::onCallState(int32_t state)
 {
+    std::optional<VideoEngine::Settings> pending;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        changeCallState(state);
+        if (m_callState == 4 && m_videoSettingsPending) {
+            m_videoSettingsPending = false;
+            pending = m_videoSettings;
+        }
+    }
+    if (pending) setVideoSettings(*pending);
+}
+
+MediaEngine::Ptr MediaDispatcher::makeVideoChannel()
+{
+    ViE::Engine* engine = ViE::Engine::instance();
+    MediaEngine::Ptr channel = engine && m_session ? engine->createChannel(m_loop) : nullptr;
+    if (channel) {
+        std::weak_ptr<VoIPSession> weak = m_session;
+        channel->setSession(m_session, m_session->sbcInfo(), [weak](const std::map<uint32_t, int32_t>& levels) {
+            if (auto session = weak.lock()) session->onCSRCLevels(levels);
+        });
+    }
+    return channel;
+}
+
+void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
+{
+    if (m_stopped) return;
+    std::shared_ptr<ViE::Channel> apply;
+    VideoEngine::Settings applied;
+    MediaEngine::Ptr removed;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const bool negotiated = m_videoSettings.dispatcherOwned;
+        m_videoSettings = settings;
+        m_videoSettings.dispatcherOwned = negotiated;
+        const bool camera = settings.captureDevice != ViE::Device();
+        auto it = m_engines.find(8);
+        auto channel = it == m_engines.end() ? nullptr : std::dynamic_pointer_cast<ViE::Channel>(it->second);
+        bool toApply = true;
+        if (!channel) {
+            if (camera && (it == m_engines.end()))
+                if (auto made = makeVideoChannel()) {
+                    LOG_EVT("MediaDispatcher(%p,%p): adding video engine", static_cast<void*>(this),
+                            static_cast<void*>(m_session.get()));
+                    m_engines.emplace(8, made);
+                    channel = std::dynamic_pointer_cast<ViE::Channel>(made);
+                }
+        } else if (!camera && m_callState != 4 && !negotiated) {
+            removed = it->second;
+            m_engines.erase(it);
+            channel.reset();
+            toApply = false;
+        }
+        if (channel && toApply) {
+            m_videoSettingsPending = false;
+            apply = channel;
+            applied = m_videoSettings;
+        } else {
+            m_videoSettingsPending = true;
+        }
+        m_videoSettings.forceRefresh = false;
+        if (removed) removed->stop();
+    }
+    if (apply) apply->setVideoSettings(applied);
+}
+
+VideoEngine::Settings MediaDispatcher::videoSettings() const
+{
     std::lock_guard<std::mutex> guard(m_lock);
+    return m_videoSettings;
+}
+
+bool MediaDispatcher::videoSettingsPending() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_videoSettingsPending;
+}
+
+void MediaDispatcher::changeCallState(int32_t state)
+{
     if (state == m_callState) return;
     LOG_EVT("MediaDispatcher(%p,%p): call state is %i", static_cast<void*>(this), static_cast<void*>(m_session.get()),
             state);
     m_callState = state;
+    if (state == 4 && !m_engines.count(8))
+        if (auto made = makeVideoChannel()) {
+            LOG_EVT("MediaDispatcher(%p,%p): adding video engine", static_cast<void*>(this),
+                    static_cast<void*>(m_session.get()));
+            m_engines.emplace(8, made);
+        }
     if (state == 7) {
         auto it = m_engines.find(8);
         if (it != m_engines.end()) {
@@ -248,6 +365,79 @@ void MediaDispatcher::onSessionsChanged(const SessionController::SessionInfo& in
     if (auto video = std::dynamic_pointer_cast<ViE::PresentersRelay>(getEngine(8))) video->onSessionsUpdate(info.id);
     if (association) return;
     if (auto voice = std::dynamic_pointer_cast<VoiceControl>(getEngine(1))) voice->onSessionsChanged();
+}
+
+template <class F>
+void MediaDispatcher::postToAgent(bool anyChannel, F&& body)
+{
+    post([anyChannel, body = std::forward<F>(body)](MediaDispatcher& d) mutable {
+        std::shared_ptr<VoIPSession> session;
+        {
+            std::lock_guard<std::mutex> guard(d.m_lock);
+            session = d.m_session;
+        }
+        if (!session) return;
+        auto channel = std::dynamic_pointer_cast<ViE::Channel>(d.getEngine(8));
+        if (!channel && !anyChannel) return;
+        VideoEngine::withAgent(session.get(), [&](VideoEngine::Agent& agent) { body(agent, channel.get()); });
+    });
+}
+
+void MediaDispatcher::onVideoStreamsChanged()
+{
+    post([](MediaDispatcher& d) {
+        std::shared_ptr<VoIPSession> session;
+        {
+            std::lock_guard<std::mutex> guard(d.m_lock);
+            session = d.m_session;
+        }
+        auto channel = std::dynamic_pointer_cast<ViE::Channel>(d.getEngine(8));
+        if (!session || !channel) return;
+        std::map<uint32_t, uint32_t> streams;
+        uint32_t mask = 0;
+        channel->updateRenderSlots(streams, mask);
+        if (!streams.empty())
+            VideoEngine::withAgent(session.get(),
+                                   [&](VideoEngine::Agent& agent) { agent.onVideoStreamsChanged(streams, mask); });
+        channel->enableStreamsNotification();
+    });
+}
+
+void MediaDispatcher::onVideoStreamingStatusChanged(bool on)
+{
+    postToAgent(false, [on](VideoEngine::Agent& agent, ViE::Channel*) { agent.onVideoStreamingStatusChanged(on); });
+}
+
+void MediaDispatcher::onPresentersChainChanged(int32_t kind, const std::vector<uint32_t>& sessions, uint32_t value)
+{
+    postToAgent(false, [kind, sessions, value](VideoEngine::Agent& agent, ViE::Channel*) {
+        agent.onPresentersChainChanged(kind, sessions, value);
+    });
+}
+
+void MediaDispatcher::onVideoPresentersStackUpdated(uint32_t first, uint32_t second)
+{
+    postToAgent(false, [first, second](VideoEngine::Agent& agent, ViE::Channel*) {
+        agent.onVideoPresentersStackUpdated(first, second);
+    });
+}
+
+void MediaDispatcher::onVideoRewindingEnded()
+{
+    postToAgent(false, [](VideoEngine::Agent& agent, ViE::Channel*) { agent.onVideoRewindingEnded(); });
+}
+
+void MediaDispatcher::onVideoOveruseDetected(uint32_t sources)
+{
+    postToAgent(false, [sources](VideoEngine::Agent& agent, ViE::Channel*) { agent.onVideoOveruseDetected(sources); });
+}
+
+void MediaDispatcher::onStartCaptureDeviceFailure(const ViE::Device& device, const ViE::DevCapability& capability,
+                                                  bool flag)
+{
+    postToAgent(true, [device, capability, flag](VideoEngine::Agent& agent, ViE::Channel*) {
+        agent.onStartCaptureDeviceFailure(device, capability, flag);
+    });
 }
 
 } // namespace qv

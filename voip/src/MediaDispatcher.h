@@ -4,8 +4,18 @@
 // requests and the channel's setup requests, runs the 250 ms level timer while a voice engine
 // exists, and sends DTMF and the server mute state to the voice channel. Posted operations run
 // on the service loop with a strong reference; getEngine may be called from any thread.
+// The video channel's events go through the dispatcher's forwarders: each posts a body that finds
+// the session's video agent (the newest video facade's) and does nothing without one; all but the
+// camera failure also need the type-8 engine to be a video channel.
+// The call's video settings live here: the facade's apply hands them over, a video channel gets
+// them when it joins (the signalling added it), when the call's media is up, or at once; without a
+// channel they wait. A named camera or the call's media (state 4) makes a video channel while a
+// video engine runs; state 7 removes it.
 #include "MediaControl.h"
 #include "MediaEngine.h"
+#include "ViE/Device.h"
+#include "ViE/Types.h"
+#include "ViE/VideoEngine.h"
 
 #include <boost/asio/ip/udp.hpp>
 
@@ -13,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace ASIO {
 class EventLoop;
@@ -50,6 +61,21 @@ public:
     void onSessionsChanged(const SessionController::SessionInfo& info, bool association) override;
     void stop() override;
 
+    // Video events of the call's video channel (any thread; posted).
+    void onVideoStreamsChanged();
+    void onVideoStreamingStatusChanged(bool on);
+    void onPresentersChainChanged(int32_t kind, const std::vector<uint32_t>& sessions, uint32_t value);
+    void onVideoPresentersStackUpdated(uint32_t first, uint32_t second);
+    void onVideoRewindingEnded();
+    void onVideoOveruseDetected(uint32_t sources);
+    void onStartCaptureDeviceFailure(const ViE::Device& device, const ViE::DevCapability& capability, bool flag);
+
+    // From the video facade (the call code's thread): every field but dispatcherOwned, which says
+    // that the signalling added the video channel and only addEngine and removeEngine change.
+    void setVideoSettings(const VideoEngine::Settings& settings);
+    VideoEngine::Settings videoSettings() const;
+    bool videoSettingsPending() const;
+
     int32_t callState() const;
     bool levelTimerRunning() const noexcept { return m_timer.get() != nullptr; }
 
@@ -59,7 +85,13 @@ private:
     void startLevelTimer();
     void stopLevelTimer();
     void stopAllEngines();
+    // A new video channel of the running video engine for the session, or none (lock held).
+    MediaEngine::Ptr makeVideoChannel();
+    void changeCallState(int32_t state); // lock held
     static Endpoint toEndpoint(const MediaEndpoint& remote);
+    // Posts body with the session's video agent (and the video channel, unless anyChannel).
+    template <class F>
+    void postToAgent(bool anyChannel, F&& body);
 
     ASIO::EventLoop& m_loop;
     std::shared_ptr<VoIPSession> m_session;
@@ -69,6 +101,8 @@ private:
     LevelsReport m_levels;
     bool m_serverMute = false;
     int32_t m_callState = 7;
+    VideoEngine::Settings m_videoSettings;
+    bool m_videoSettingsPending = false;
     bool m_stopped = false;
     mutable std::mutex m_lock;
 };

@@ -2,7 +2,9 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
+#include "MediaDispatcher.h"
 #include "MTE/DualRTPTransport.h"
+#include "OLCManager.h"
 #include "MTE/RTPHeader.h"
 #include "SBCInfo.h"
 #include "VoIPSession.h"
@@ -19,6 +21,18 @@
 #include <vector>
 
 namespace qv::ViE {
+
+namespace {
+
+// The media dispatcher of the channel's session, through which its events reach the agent.
+std::shared_ptr<MediaDispatcher> dispatcherOf(const std::weak_ptr<VoIPSession>& owner)
+{
+    auto session = owner.lock();
+    if (!session) return nullptr;
+    return std::dynamic_pointer_cast<MediaDispatcher>(OLCManager::instance().getMediaDispatcher(session));
+}
+
+} // namespace
 
 Channel::Channel(uint32_t id, ASIO::EventLoop& serviceLoop)
     : MediaEngine(8, serviceLoop),
@@ -120,12 +134,7 @@ void Channel::notifyCaptureDevice(const Device& device, const DevCapability& cap
         std::lock_guard lock(m_lock);
         owner = m_owner;
     }
-    m_loop.post([owner, device, capability, flag] {
-        if (auto session = owner.lock())
-            VideoEngine::withAgent(session.get(), [&](VideoEngine::Agent& agent) {
-                agent.onStartCaptureDeviceFailure(device, capability, flag != 0);
-            });
-    });
+    if (auto d = dispatcherOf(owner)) d->onStartCaptureDeviceFailure(device, capability, flag != 0);
 }
 
 void Channel::setDestination(const Endpoint& endpoint)
@@ -150,15 +159,66 @@ void Channel::setDestination(const Endpoint& endpoint)
     postConfigure();
 }
 
+void Channel::setup(const ChannelSettings& settings)
+{
+    const ChannelSettings::Endpoint none{boost::asio::ip::address_v4::any(), 0};
+    if (settings.destination != none && settings.destination != destination()) setDestination(settings.destination);
+    if (settings.sessionId != 0) {
+        std::lock_guard lock(m_lock);
+        m_ownerId = settings.sessionId & 0x0FFFFFFFu;
+        m_ownSid = m_ownerId;
+        m_owner = m_session;
+    }
+    setup(settings.videoSettings());
+}
+
+void Channel::setMediaEncryption(bool on)
+{
+    if (!on) return;
+    auto self = std::static_pointer_cast<Channel>(shared_from_this()); // throws while being destroyed
+    m_loop.post([self] {
+        if (self->MediaEngine::m_transport)
+            self->MediaEngine::m_transport->bridge().setMediaEncryption(self->MediaEngine::m_encryption);
+    });
+}
+
+void Channel::runOnEngine(const char* what, std::function<void()> task)
+{
+    Engine* engine = Engine::instance();
+    if (!engine) return;
+    if (engine->eventLoop().get_executor().running_in_this_thread()) {
+        task();
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    auto future = done->get_future();
+    boost::asio::post(engine->eventLoop(), [task = std::move(task), done] {
+        task();
+        done->set_value();
+    });
+    if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        LOG_FLT("Channel(id=%u) %s not done within 10 s", m_id, what);
+}
+
+void Channel::start()
+{
+    runOnEngine("start", [] {
+        try {
+            LOG_FLT("[!] ViE::Channel::onStart() - please use setup() instead");
+        } catch (const std::exception& e) {
+            LOG_FLT("Failed to start channel: %s", e.what());
+        }
+    });
+}
+
 void Channel::stop()
 {
     MediaEngine::stop();
     // The transport pair closes on its own loop, so no datagram handler runs into it as it goes.
     if (MediaEngine::m_transport) m_loop.post([transport = MediaEngine::m_transport] { transport->close(); });
-    Engine* engine = Engine::instance();
-    if (!engine) return;
+    if (!Engine::instance()) return;
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
-    boost::asio::post(engine->eventLoop(), [self] {
+    runOnEngine("stop", [self] {
         try {
             self->m_sendStream->stopAndReset();
             self->m_renderer->stop();
@@ -478,19 +538,11 @@ void Channel::notifyStreamsChanged()
     }
     m_notifyEnabled = false;
     m_notifyPending = false;
-    std::weak_ptr<MediaEngine> weak = weak_from_this();
-    m_loop.post([weak, session] {
-        auto self = std::static_pointer_cast<Channel>(weak.lock());
-        if (!self) return;
-        std::map<uint32_t, uint32_t> slots;
-        uint32_t mask = 0;
-        self->updateRenderSlots(slots, mask);
-        if (!slots.empty())
-            if (auto s = session.lock())
-                VideoEngine::withAgent(s.get(),
-                                       [&](VideoEngine::Agent& agent) { agent.onVideoStreamsChanged(slots, mask); });
-        self->enableStreamsNotification();
-    });
+    // The dispatcher reads the new pictures and enables the notice again; without one nobody hears.
+    if (auto d = dispatcherOf(session))
+        d->onVideoStreamsChanged();
+    else
+        m_notifyEnabled = true;
 }
 
 void Channel::enableStreamsNotification()
@@ -689,11 +741,7 @@ void Channel::onOveruseChanged(uint32_t mask)
         std::lock_guard lock(m_lock);
         owner = m_owner;
     }
-    m_loop.post([owner, mask] {
-        if (auto session = owner.lock())
-            VideoEngine::withAgent(session.get(),
-                                   [mask](VideoEngine::Agent& agent) { agent.onVideoOveruseDetected(mask); });
-    });
+    if (auto d = dispatcherOf(owner)) d->onVideoOveruseDetected(mask);
 }
 
 void Channel::onCaptureScaleChanged(float scale)
@@ -951,12 +999,7 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
             const uint64_t size = stackSize();
             m_frontChain = front;
             onStackSizeChanged(viewLayout, size);
-            m_loop.post([weak = std::weak_ptr<VoIPSession>(session), viewLayout, front, size] {
-                if (auto s = weak.lock())
-                    VideoEngine::withAgent(s.get(), [&](VideoEngine::Agent& agent) {
-                        agent.onPresentersChainChanged(int32_t(viewLayout), front, uint32_t(size));
-                    });
-            });
+            if (auto d = dispatcherOf(session)) d->onPresentersChainChanged(int32_t(viewLayout), front, uint32_t(size));
         }
     }
     // 6. Store, and close the slots the chain no longer names.
@@ -1001,21 +1044,12 @@ void Channel::onStackSizeChanged(uint32_t viewLayout, uint64_t size)
     auto session = owner().lock();
     if (!session) return;
     m_reportedStackSize = int64_t(size);
-    m_loop.post([weak = std::weak_ptr<VoIPSession>(session), viewLayout, size] {
-        if (auto s = weak.lock())
-            VideoEngine::withAgent(s.get(), [&](VideoEngine::Agent& agent) {
-                agent.onVideoPresentersStackUpdated(viewLayout, uint32_t(size));
-            });
-    });
+    if (auto d = dispatcherOf(session)) d->onVideoPresentersStackUpdated(viewLayout, uint32_t(size));
 }
 
 void Channel::onRewindingEnded()
 {
-    if (auto session = owner().lock())
-        m_loop.post([weak = std::weak_ptr<VoIPSession>(session)] {
-            if (auto s = weak.lock())
-                VideoEngine::withAgent(s.get(), [](VideoEngine::Agent& agent) { agent.onVideoRewindingEnded(); });
-        });
+    if (auto d = dispatcherOf(owner())) d->onVideoRewindingEnded();
 }
 
 void Channel::applyViewLayout(const VideoEngine::Settings& settings)
@@ -1065,11 +1099,7 @@ void Channel::onFlowsChanged(uint32_t mask)
         }
     if (on != wasOn) {
         LOG_EVT("Channel(id=%u): flow is %s", m_id, on ? "enabled" : "disabled");
-        m_loop.post([session = owner(), on] {
-            if (auto s = session.lock())
-                VideoEngine::withAgent(s.get(),
-                                       [on](VideoEngine::Agent& agent) { agent.onVideoStreamingStatusChanged(on); });
-        });
+        if (auto d = dispatcherOf(owner())) d->onVideoStreamingStatusChanged(on);
     }
     try {
         m_sendStream->setEnabledFlows(enabled);

@@ -23,6 +23,7 @@
 
 #include "MediaEngine.h"
 #include "Media/Video/VideoSinkInterface.h"
+#include "ViE/ChannelSettings.h"
 #include "ViE/Engine.h"
 #include "ViE/OveruseObserver.h"
 #include "ViE/PresentersChain.h"
@@ -37,6 +38,8 @@
 #include "ViE/VideoEngine.h"
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,6 +69,13 @@ public:
     // stop, both only log that the channel is stopped.
     void setup(const VideoEngine::Settings& settings);
     VideoEngine::Settings videoSettings() const;
+    // The dispatcher's setup, on the service loop: a new destination (not 0.0.0.0:0) goes to the
+    // transport, a session id other than 0 becomes the own id, then the settings are applied and
+    // the call returns once the engine's loop did so.
+    void setup(const ChannelSettings& settings);
+    // true: the media base's current encryption goes to the transport, if there is one (a later
+    // transport takes it when it is made); false changes nothing.
+    void setMediaEncryption(bool on);
 
     // The UI, any thread: the picture of a slot (0-24; 256 the own preview), the same record while
     // locked, counted; a release per lock gives it back to its stream.
@@ -110,6 +120,9 @@ public:
 
     // MediaEngine, on the service loop.
     void setDestination(const Endpoint& endpoint) override;
+    // Starts nothing (setup does): logs so and returns once the engine's loop ran the step.
+    void start() override;
+    // Returns once the engine's loop has stopped the streams (at most 10 s; at once on the loop).
     void stop() override;
     void onRTPPacket(const uint8_t* data, uint32_t length) override;
     void onRTCPPacket(const uint8_t* data, uint32_t length) override;
@@ -135,6 +148,8 @@ private:
     };
 
     void postConfigure();
+    // Posts task to the engine's loop and waits for it (at most 10 s; runs it in place on the loop).
+    void runOnEngine(const char* what, std::function<void()> task);
     void configure(); // the engine's loop
     void onPictureLossRequest(uint32_t mediaSsrc) override;
     void onFlowsRequested(uint32_t flows) override { onFlowsChanged(flows); }

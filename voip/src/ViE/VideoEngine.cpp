@@ -244,8 +244,6 @@ void VideoEngine::applySettings()
         logDifferences(m_state->applied, m_state->pending);
     }
     m_state->dirty = false;
-    std::shared_ptr<ViE::Channel> channel;
-    if (auto d = dispatcher()) channel = std::dynamic_pointer_cast<ViE::Channel>(d->getEngine(8));
     {
         std::lock_guard lock(g_facadesLock);
         const bool own = m_state->applied.dispatcherOwned;
@@ -253,7 +251,8 @@ void VideoEngine::applySettings()
         m_state->applied.dispatcherOwned = own;
         m_state->appliedOnce = true;
     }
-    if (channel) channel->setVideoSettings(m_state->pending);
+    // The session's dispatcher keeps them for the call and applies them to its video channel.
+    if (auto d = dispatcher()) d->setVideoSettings(m_state->pending);
     m_state->pending.forceRefresh = false;
 }
 

@@ -7,6 +7,7 @@
 #include "../MediaTestSupport/LoopThread.h"
 #include "../ViETestSupport/QuietAgent.h"
 #include "DevService/Media/ConferenceBridge.h"
+#include "DevService/Media/RtpGateway.h"
 #include "MTE/DualRTPTransport.h"
 #include "MediaDispatcher.h"
 #include "MediaEngineFactory.h"
@@ -326,20 +327,72 @@ TEST_F(VideoCall, TheTestCameraReachesTheFarSideThroughTheFacadeInThreeLayers)
     EXPECT_TRUE(agent.list().empty());
 }
 
-TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndAChannelJoiningLaterTakesTheAppliedSettings)
+TEST_F(VideoCall, WithUdpBlockedTheCameraReachesTheFarSideOverTheGatewayOnBothVideoLines)
+{
+    DevService::Media::RtpGateway gateway{bridge};
+    bridge.setBlockUdp(true);
+    const uint32_t kFar = 0x654321;
+    bridge.addParticipant("video", kSid, 77, {});
+    const uint16_t portA = bridge.addVideo(kSid, {}, 120);
+    bridge.addParticipant("video", kFar, 78, {});
+    const uint16_t portB = bridge.addVideo(kFar, {}, 120);
+    {
+        std::lock_guard lock(session->sbcInfo()->lock);
+        session->sbcInfo()->gatewayUrl = gateway.url();
+    }
+    FarSide far(loop, kFar, 78, kSid);
+    far.sbc->gatewayUrl = gateway.url();
+    loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
+    qv::VideoEngine facade(session);
+    FailureAgent agent;
+    facade.setAgent(&agent);
+    auto channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(waitFor([&] {
+        return far.layers[0].count() >= 5 && far.layers[1].count() >= 5 && far.layers[2].count() >= 5;
+    }));
+    // Both ends' video went over their gateway links, none by UDP.
+    const auto v = gateway.view();
+    const std::vector<std::string> targets = {"127.0.0.1:" + std::to_string(portA),
+                                              "127.0.0.1:" + std::to_string(portB)};
+    for (const auto& target : targets)
+        EXPECT_NE(std::find(v.setdst.begin(), v.setdst.end(), target), v.setdst.end()) << target;
+    EXPECT_GT(bridge.view(kSid).videoGatewayPackets, 0u);
+    EXPECT_GT(bridge.view(kFar).videoGatewayPackets, 0u);
+    EXPECT_EQ(bridge.view(kSid).gatewayPackets, 0u); // nothing reached the audio line
+    EXPECT_GT(bridge.view(kSid).videoRtpRecv, 0u);
+    for (int q = 0; q < 3; ++q) {
+        std::lock_guard lock(far.layers[q].mutex);
+        const auto& counters = far.layers[q].counters;
+        for (size_t f = 1; f < counters.size(); ++f) EXPECT_GT(counters[f], counters[f - 1]) << q;
+    }
+    loop.run([&] { channel->stop(); });
+}
+
+TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndTheSignallingsChannelTakesTheKeptSettings)
 {
     qv::VideoEngine facade(session);
     FailureAgent agent;
     facade.setAgent(&agent);
     facade.setCaptureDevice(qv::ViE::Device("/dev/video-gone", "Gone Camera"), {640, 480, 30, qv::ViE::PF_YUY2, 0});
-    facade.applySettings(); // no video channel yet
-    auto channel = addVideo();
+    facade.applySettings(); // the named camera makes a video channel of the dispatcher's own
+    auto own = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(log.countContaining("): adding video engine"), 1u);
+    EXPECT_FALSE(dispatcher()->videoSettingsPending());
+    auto channel = addVideo(); // the signalling's replaces it and gets the dispatcher's settings
     ASSERT_TRUE(channel);
-    dispatcher()->setupVideo({"127.0.0.1", 9}); // the channel starts from the applied settings
+    EXPECT_TRUE(own->isStopped());
+    EXPECT_TRUE(dispatcher()->videoSettings().dispatcherOwned);
+    EXPECT_EQ(channel->videoSettings().captureDevice, qv::ViE::Device("/dev/video-gone", "Gone Camera"));
+    dispatcher()->setupVideo({"127.0.0.1", 9});
     ASSERT_TRUE(waitFor([&] { return !agent.list().empty(); }));
-    EXPECT_EQ(agent.list(), (std::vector<bool>{false}));
-    EXPECT_TRUE(log.has(Log::FLT, "Channel(id=1) failed to setup video send stream: Video device (Gone Camera) has no "
-                                  "capability(w=640, h=480, fps=30, fmt=YUY2, rot=0)"));
+    EXPECT_EQ(agent.list().back(), false);
+    const std::string failure = " failed to setup video send stream: Video device (Gone Camera) has no "
+                                "capability(w=640, h=480, fps=30, fmt=YUY2, rot=0)";
+    ASSERT_TRUE(waitFor([&] {
+        return log.has(Log::FLT, "Channel(id=" + std::to_string(channel->id()) + ")" + failure);
+    }));
 }
 
 TEST_F(VideoCall, CaptureOveruseScalesTheCameraDownInStepsAndTheAgentHearsOfIt)

@@ -77,6 +77,10 @@ struct ConferenceBridge::VideoLine {
     int32_t payloadType = 0;
     uint32_t oversize = 0;
     Flow rtp, rtcp;
+    // The gateway connection of the video line, and whether its last media came that way (then
+    // what the line sends goes there too, until a datagram arrives on its port again).
+    GatewayReply gateway;
+    bool viaGateway = false;
     // The receive configuration its client announced (VEXA subtype 1): the slots it shows, the
     // session locked to each and the picture quality (flow code) asked for it.
     bool configured = false;
@@ -163,7 +167,7 @@ public:
                                             f.peer = f.sender;
                                             f.peerKnown = true;
                                             if (video)
-                                                onVideoPacket(p, rtcp, f.buffer, n);
+                                                onVideoPacket(p, rtcp, f.buffer, n, false);
                                             else
                                                 onPacket(p, rtcp, f.buffer, n, false);
                                         }
@@ -267,13 +271,15 @@ public:
     // session locked to it; the others take the slots no lock holds, in the room's join order.
     // Its picture-loss requests and NACKs for such a slot go back to the sender's layer. The first
     // configuration of a participant asks it for all three flows (VEXA subtype 2).
-    void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n)
+    void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
     {
         owner.m_handled.fetch_add(1, std::memory_order_relaxed);
         VideoLine& v = *p.video;
         Flow& f = rtcp ? v.rtcp : v.rtp;
+        v.viaGateway = viaGateway; // pings too: a receiving-only line learns its path from them
         if (isPing(data, n)) {
-            answerPing(p, f, rtcp, data, n, [&f](const uint8_t* reply, size_t size) { sendUdp(f, reply, size); });
+            answerPing(p, f, rtcp, data, n,
+                       [&](const uint8_t* reply, size_t size) { sendOnLine(v, rtcp, reply, size, viaGateway); });
             return;
         }
         ++f.recv;
@@ -316,7 +322,21 @@ public:
             }
             send = wire;
         }
-        sendUdp(out, send, wireSize);
+        sendOnLine(*to.video, rtcp, send, wireSize, to.video->viaGateway);
+    }
+
+    // From the video line's own port, or through its gateway connection.
+    static void sendOnLine(VideoLine& line, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
+    {
+        Flow& f = rtcp ? line.rtcp : line.rtp;
+        if (!viaGateway) {
+            sendUdp(f, data, n);
+        } else if (line.gateway) {
+            line.gateway(rtcp, data, n);
+            ++f.sent;
+        } else {
+            ++f.sentFail;
+        }
     }
 
     // Receiver to's slots and their senders: the locked ones, then the other video participants
@@ -729,11 +749,26 @@ void ConferenceBridge::onGatewayPacket(uint32_t sid, bool rtcp, const uint8_t* d
     m_impl->onPacket(*it->second, rtcp, data, size, true);
 }
 
-void ConferenceBridge::dropGateway(uint32_t sid)
+void ConferenceBridge::onGatewayVideoPacket(uint32_t sid, bool rtcp, const uint8_t* data, size_t size,
+                                            GatewayReply reply)
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     auto it = m_impl->participants.find(sid);
-    if (it != m_impl->participants.end()) it->second->gateway = nullptr;
+    if (it == m_impl->participants.end() || !it->second->video) return;
+    it->second->video->gateway = std::move(reply);
+    ++it->second->view.videoGatewayPackets;
+    m_impl->onVideoPacket(*it->second, rtcp, data, size, true);
+}
+
+void ConferenceBridge::dropGateway(uint32_t sid, bool video)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return;
+    if (!video)
+        it->second->gateway = nullptr;
+    else if (it->second->video)
+        it->second->video->gateway = nullptr;
 }
 
 void ConferenceBridge::setAnswerPings(bool on)
@@ -825,7 +860,7 @@ void ConferenceBridge::sendRawVideo(uint32_t sid, const std::string& bytes, bool
     auto it = m_impl->participants.find(sid);
     if (it == m_impl->participants.end() || !it->second->video) return;
     VideoLine& line = *it->second->video;
-    Impl::sendUdp(rtcp ? line.rtcp : line.rtp, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    Impl::sendOnLine(line, rtcp, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), line.viaGateway);
 }
 
 } // namespace DevService::Media

@@ -14,7 +14,8 @@
 // in one slot (locked, else the free slots in join order), one layer (the flow asked), SSRC = the
 // slot and bits 8-15 of the receiver's session id, CSRC = the sender; its feedback for a slot goes
 // back to that sender's layer. A participant's first configuration asks it for all three flows.
-// The gateway path hands its packets in through onGatewayPacket (audio only). Runs on a thread of its own; every
+// The gateway path hands its packets in through onGatewayPacket (audio) and onGatewayVideoPacket
+// (the video line); what the bridge sends a line goes back the way its last media came. Runs on a thread of its own; every
 // operation may be called from any thread.
 #include "CryptoParams.h"
 
@@ -51,6 +52,7 @@ public:
         uint16_t videoRtpPort = 0; // 0: no video
         uint32_t videoRtpRecv = 0, videoRtpRecvFail = 0, videoRtpSent = 0;
         uint32_t videoRtcpRecv = 0, videoRtcpRecvFail = 0, videoRtcpSent = 0;
+        uint32_t videoGatewayPackets = 0;
         bool muted = false;                 // its audio reaches nobody (setMuted)
         uint32_t mutedPackets = 0;          // audio packets dropped while muted
         std::vector<int32_t> digits;        // events 0..15 in arrival order, one per event
@@ -82,8 +84,10 @@ public:
     // A packet of sid that arrived through the RTP gateway; replies to that participant go to
     // reply from now on (until a datagram arrives on its UDP port again).
     void onGatewayPacket(uint32_t sid, bool rtcp, const uint8_t* data, size_t size, GatewayReply reply);
-    // The gateway connection of sid went away.
-    void dropGateway(uint32_t sid);
+    // The same for the participant's video line (nothing without one).
+    void onGatewayVideoPacket(uint32_t sid, bool rtcp, const uint8_t* data, size_t size, GatewayReply reply);
+    // The gateway connection of sid's audio (or video line) went away.
+    void dropGateway(uint32_t sid, bool video = false);
 
     // Knobs: answer pings or not (a channel falls back to pending); drop every datagram that
     // arrives on the UDP ports (UDP "blocked"; the gateway path still works); send raw bytes to

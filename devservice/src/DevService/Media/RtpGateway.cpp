@@ -182,8 +182,17 @@ public:
             }
             if (opcode == 1) {
                 std::string text(payload.begin(), payload.end());
+                const bool setdst = text.rfind("SETDST ", 0) == 0;
+                if (setdst) {
+                    // A destination on the participant's video port makes this its video line's link
+                    // (asked before the gateway's lock: the bridge calls back under its own).
+                    const size_t colon = text.rfind(':');
+                    uint32_t port = 0;
+                    video = colon != std::string::npos && decimal(text.substr(colon + 1), port) && port != 0 &&
+                            port == owner.bridge.view(sid).videoRtpPort;
+                }
                 std::lock_guard<std::mutex> guard(owner.lock);
-                if (text.rfind("SETDST ", 0) == 0) {
+                if (setdst) {
                     owner.stats.setdst.push_back(text.substr(7));
                     ++owner.stats.ready;
                     post(frame(1, reinterpret_cast<const uint8_t*>("READY"), 5));
@@ -200,11 +209,13 @@ public:
                     payload.size() >= 4 && payload[0] == 0 && payload[1] == 0 && payload[2] == 0 && payload[3] == 0;
                 if (ping && !rtcp) rtcp = (pingCount++ % 2) == 1;
                 std::weak_ptr<Link> weak = shared_from_this();
-                owner.bridge.onGatewayPacket(sid, rtcp, payload.data(), payload.size(),
-                                             [weak](bool isRtcp, const uint8_t* data, size_t size) {
-                                                 if (auto link = weak.lock())
-                                                     link->post(frame(isRtcp ? 4 : 3, data, size));
-                                             });
+                auto reply = [weak](bool isRtcp, const uint8_t* data, size_t size) {
+                    if (auto link = weak.lock()) link->post(frame(isRtcp ? 4 : 3, data, size));
+                };
+                if (video)
+                    owner.bridge.onGatewayVideoPacket(sid, rtcp, payload.data(), payload.size(), reply);
+                else
+                    owner.bridge.onGatewayPacket(sid, rtcp, payload.data(), payload.size(), reply);
                 return;
             }
             if (opcode == 9) {
@@ -377,7 +388,7 @@ public:
             boost::system::error_code ignored;
             socket.close(ignored);
             if (target) target->close(ignored);
-            if (sid) owner.bridge.dropGateway(sid);
+            if (sid) owner.bridge.dropGateway(sid, video);
             std::lock_guard<std::mutex> guard(owner.lock);
             owner.links.erase(this);
         }
@@ -388,6 +399,7 @@ public:
         std::deque<std::string> out;
         uint32_t sid = 0;
         uint32_t pingCount = 0;
+        bool video = false; // SETDST named the participant's video port
         bool bwm = false;
         bool tunnel = false;
         std::unique_ptr<tcp::socket> target; // the tunnel's TCP connection

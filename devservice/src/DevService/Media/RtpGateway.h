@@ -3,8 +3,8 @@
 // port: a WebSocket upgrade to "<prefix>rtp.gw?ses=<sid>&strm=<n>&ch=<1|2>" for a participant the
 // conference bridge knows (others get 403), then "SETDST host:port" answered by "READY";
 // "ACTIVATE" and "DEACTIVATE" are recorded. Frames of opcode 3 carry RTP and the bridge pings,
-// opcode 4 RTCP; they reach the bridge as that participant's packets and its replies come back
-// the same way. The client sends its two pings of a cycle back to back in opcode 3, so pings
+// opcode 4 RTCP; they reach the bridge as that participant's packets (its video line's when SETDST
+// named the participant's video port) and its replies come back the same way. The client sends its two pings of a cycle back to back in opcode 3, so pings
 // alternate RTP, RTCP on one connection. The same port serves the bandwidth gateway ("bwm.gw":
 // PING/PONG, START_SEND … STOP_SEND with 64 frames of 16 KiB, UPLOAD_REQUEST/UPLOAD_STAT). Runs on
 // a thread of its own. It also serves the TCP tunnel gateway ("tcp.gw"): "CONNECT host:port" to

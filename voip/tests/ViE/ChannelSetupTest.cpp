@@ -1,0 +1,131 @@
+// The video channel's blocking entry points: a setup record with the call's destination and own
+// id, start (which starts nothing), stop returning once the streams are down, and the media
+// encryption switch.
+#include "../MediaTestSupport/LoopThread.h"
+#include "MTE/DualRTPTransport.h"
+#include "MTE/P2B/BridgeRTPTransport.h"
+#include "MediaEncryption.h"
+#include "SBCInfo.h"
+#include "ViE/Channel.h"
+#include "ViE/ChannelSettings.h"
+#include "ViE/Engine.h"
+
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/ScopedEnv.h"
+#include "TestSupport/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qv::ViE::ChannelSettings;
+
+class ViEChannelSetup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qv::ViE::Engine::startup({});
+        channel = loop.run([&] { return qv::ViE::Engine::instance()->createChannel(loop.loop); });
+        ASSERT_TRUE(channel);
+        auto sbc = std::make_shared<qv::SBCInfo>();
+        sbc->sid = 0x123456;
+        channel->setSession(nullptr, sbc);
+    }
+    void TearDown() override
+    {
+        if (channel) loop.run([&] { channel->stop(); });
+        channel.reset();
+        loop.run([] {});
+        qv::ViE::Engine::shutdown();
+    }
+    static ChannelSettings::Endpoint endpoint(uint16_t port)
+    {
+        return {boost::asio::ip::make_address("127.0.0.1"), port};
+    }
+
+    TestSupport::LogCapture log;
+    TestSupport::ScopedEnv camera{"TK_TEST_CAMERA", "1"};
+    MediaTest::LoopThread loop;
+    std::shared_ptr<qv::ViE::Channel> channel;
+};
+
+TEST(ViEChannelSettings, DefaultsAndTheFacadesSettingsBothWays)
+{
+    const ChannelSettings none;
+    EXPECT_EQ(none.destination, ChannelSettings::Endpoint(boost::asio::ip::address_v4::any(), 0));
+    EXPECT_EQ(none.receiveStreams, 25u);
+    EXPECT_TRUE(none.captureOveruseHandling && none.renderOveruseHandling && none.selfViewStream && none.selfMirroring);
+    EXPECT_FALSE(none.mediaAttached || none.conferenceMode || none.forceCaptureOveruse || none.externalCapture);
+
+    qv::VideoEngine::Settings s;
+    s.captureDevice = qv::ViE::Device("cam", "Cam");
+    s.receiveStreams = 9;
+    s.viewLayout = qv::VideoEngine::Gallery;
+    s.minTileSize = {320, 180};
+    s.sourcesQuality = {{1, 2}};
+    s.captureOveruse = true;
+    s.renderOveruseHandling = false;
+    s.selfMirroring = false;
+    const auto c = ChannelSettings::from(s, {boost::asio::ip::make_address("127.0.0.1"), 9}, 77, true);
+    EXPECT_EQ(c.sessionId, 77u);
+    EXPECT_EQ(c.destination.port(), 9);
+    EXPECT_TRUE(c.forceCaptureOveruse);
+    const auto back = c.videoSettings();
+    EXPECT_EQ(back.captureDevice, s.captureDevice);
+    EXPECT_EQ(back.receiveStreams, 9u);
+    EXPECT_EQ(back.viewLayout, s.viewLayout);
+    EXPECT_EQ(back.minTileSize, s.minTileSize);
+    EXPECT_EQ(back.sourcesQuality, s.sourcesQuality);
+    EXPECT_TRUE(back.captureOveruse);
+    EXPECT_FALSE(back.renderOveruseHandling);
+    EXPECT_FALSE(back.selfMirroring);
+    EXPECT_TRUE(back.dispatcherOwned); // media attached
+}
+
+TEST_F(ViEChannelSetup, SetupAppliesBeforeItReturnsAndMakesTheTransportOnceWithTheEncryptionSetEarlier)
+{
+    channel->setMediaEncryption(false); // nothing
+    channel->qv::MediaEngine::setMediaEncryption(std::make_shared<qv::MediaEncryption>(
+        qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, std::string(30, 'a')}},
+        qv::CryptoList{{2, qv::CS_AES_CM_128_HMAC_SHA1_80, std::string(30, 'b')}}));
+    channel->setMediaEncryption(true); // no transport yet: kept for it
+    ChannelSettings settings;
+    settings.receiveStreams = 4;
+    loop.run([&] { channel->setup(settings); }); // no destination: none made
+    EXPECT_EQ(channel->videoSettings().receiveStreams, 4u);
+    EXPECT_EQ(channel->transport(), nullptr);
+
+    settings.destination = endpoint(4000);
+    settings.receiveStreams = 6;
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_EQ(channel->videoSettings().receiveStreams, 6u); // applied before setup returned
+    ASSERT_NE(channel->transport(), nullptr);
+    EXPECT_EQ(channel->destination(), endpoint(4000));
+    EXPECT_TRUE(loop.run([&] { return channel->transport()->bridge().hasEncryption(); }));
+    auto* first = channel->transport();
+    loop.run([&] { channel->setup(settings); }); // the same destination: the same transport
+    EXPECT_EQ(channel->transport(), first);
+}
+
+TEST_F(ViEChannelSetup, StartStartsNothingAndStopReturnsWithTheCameraStopped)
+{
+    channel->start();
+    EXPECT_TRUE(log.has(Log::FLT, "[!] ViE::Channel::onStart() - please use setup() instead"));
+
+    ChannelSettings settings;
+    settings.captureDevice = qv::ViE::Device("test-pattern-camera", "Test Pattern Camera");
+    settings.captureCapability = {640, 360, 30, qv::ViE::PF_I420, 0};
+    settings.destination = endpoint(4002);
+    loop.run([&] { channel->setup(settings); });
+    const std::string started =
+        " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been started";
+    ASSERT_TRUE(TestSupport::waitFor([&] { return log.has(Log::INF, started); }));
+    loop.run([&] { channel->stop(); });
+    EXPECT_TRUE(log.has(Log::INF,
+                        " Capture module for channel(id=" + std::to_string(channel->id()) + ") has been stopped"));
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_TRUE(log.has(Log::WRN,
+                        "Channel(id=" + std::to_string(channel->id()) + ") can't be configured: already stopped"));
+}
+
+} // namespace
