@@ -44,6 +44,8 @@ PhoneCallInfo::Ptr record(uint64_t callId, uint32_t direction, uint32_t intent =
 
 struct TestViewer : TKE::UI::VideoViewer {
     TKE::UI::Texture::Ptr createTexture() override { return makeRef<TKE::UI::Texture>(); }
+    using VideoViewer::m_share;
+    using VideoViewer::m_shareLock;
     using VideoViewer::m_slots;
 };
 
@@ -623,4 +625,42 @@ TEST_F(CallSessionsTest, SlotsTheVideoEngineRefusesLeaveItsLayoutAsItWas)
     run();
     EXPECT_EQ(log.countContaining("applySlotsConfig failed: Wrong tile sizes order"), 1u);
     EXPECT_EQ(port.video->pendingSettings().receiveStreams, 9u);
+}
+
+TEST_F(CallSessionsTest, TheWindowsViewerGetsTheRemoteScreenShareUntilTheRemotePresenterStops)
+{
+    CSBridge* b = connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_TRUE(s && s->leg());
+    auto viewer = makeRef<TestViewer>();
+    b->setVideoView(viewer);
+    run();
+    EXPECT_EQ(s->leg()->ssAgent().viewer().get(), viewer.get()) << "the shared screen and cursors go there";
+
+    // A remote participant presents: the session marks it and the viewer names the presenter.
+    rt("NOTIFY-BROADCAST-START 55");
+    EXPECT_TRUE(b->state().sessionFlags & SessionFlags::remotePresenter);
+    TKE::UI::VideoViewer::ScreenShare shown;
+    shown.width = 640;
+    shown.height = 360;
+    shown.presenterId = 55;
+    shown.visible = {0, 0, 640, 360};
+    viewer->setScreenShare(shown);
+
+    // The presenter stops: the flag goes and the viewer's share is cleared.
+    rt("NOTIFY-BROADCAST-REJECT 55");
+    EXPECT_FALSE(b->state().sessionFlags & SessionFlags::remotePresenter);
+    viewer->m_shareLock.lock();
+    const TKE::UI::VideoViewer::ScreenShare after = viewer->m_share;
+    viewer->m_shareLock.unlock();
+    EXPECT_EQ(after.width, 0u);
+    EXPECT_EQ(after.height, 0u);
+    EXPECT_EQ(after.visible, (std::array<int32_t, 4>{}));
+    EXPECT_EQ(after.presenterId, 0u);
+
+    // A viewer the window detaches takes no more of the share.
+    b->setVideoView(nullptr);
+    run();
+    EXPECT_EQ(s->leg()->ssAgent().viewer().get(), nullptr);
+    SessionViewers::clear();
 }

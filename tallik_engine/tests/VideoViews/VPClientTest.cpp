@@ -6,6 +6,7 @@
 #include "Media/Video/TestPattern.h"
 #include "PluginFixture.h"
 #include "SyntheticCamera.h"
+#include "TKE/Conf/CameraOpening.h"
 #include "TKE/Conf/VPClient.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
@@ -98,6 +99,33 @@ TEST(PreviewClientWithoutEngine, OpensNothing)
     VPClient client([](const std::shared_ptr<qv::ViE::Frame>&, TKE::UI::FrameLender&) {});
     client.openDevice("");
     EXPECT_FALSE(client.isOpen());
+}
+
+} // namespace
+
+namespace {
+
+// An opening the caller stopped waiting for opens nothing when the loop gets to it; one under way
+// or done is taken.
+TEST(CameraOpening, TheCallerTakesWhatRanAndAbandonsWhatDidNot)
+{
+    using TKE::Conf::CameraOpening;
+    CameraOpening late;
+    EXPECT_EQ(late.take(), nullptr);
+    bool opened = false;
+    EXPECT_FALSE(late.run([&] {
+        opened = true;
+        return CameraOpening::Module();
+    }));
+    EXPECT_FALSE(opened) << "no camera starts for a caller that is gone";
+
+    CameraOpening done;
+    EXPECT_TRUE(done.run([&] {
+        opened = true;
+        return CameraOpening::Module();
+    }));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(done.take(), nullptr) << "what the run gave (none here)";
 }
 
 } // namespace

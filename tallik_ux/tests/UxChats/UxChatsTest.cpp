@@ -12,6 +12,11 @@
 #include "ZAZ/UxConfChatsList.h"
 #include "ZAZ/UxChatCreateInfo.h"
 #include "ZAZ/UxChatsList.h"
+#include "TKD/Call/UxCSBridge.h"
+#include "TKE/Conf/CSMap.h"
+#include "TKE/Conf/CallEnv.h"
+#include "TKE/Conf/CallSession.h"
+#include "TKE/UI/UserSession.h"
 
 #include <cstddef>
 
@@ -61,6 +66,25 @@ public:
     void setUnreadMessages(uint32_t count) override { counts.push_back(count); }
     std::vector<uint32_t> counts;
 };
+
+// The main window's user session over the world's client.
+class ClientSession : public TKE::UI::UserSession {
+public:
+    explicit ClientSession(ZAZ::UI::AClient* client) : m_given(client) {}
+    TKE::UI::SubscriptionList::Ptr createSubscriptionList() override { return {}; }
+    ZAZ::UI::AClient* createClient() override { return m_given; }
+    TKE::UI::DeviceSessionList::Ptr createDeviceSessionList() override { return {}; }
+
+private:
+    ZAZ::UI::AClient* m_given;
+};
+
+tkd_cpi* callPeer(uint64_t uid)
+{
+    tkd_cpi* p = tkd_cpi_create();
+    tkd_cpi_setUID(p, uid);
+    return p;
+}
 
 class UxChats : public UxClientWorld {
 protected:
@@ -439,3 +463,62 @@ TEST(UxChatRecords, OffsetsMatchTheirDescription)
 }
 
 } // namespace
+
+// A call of alice's in the main window: its bridge attaches to the call's chat once the session
+// names it, the session takes the chat's unread count (bob's message makes it 1, reading it 0),
+// and the destroyed bridge lets go of the chat.
+TEST_F(UxChats, TheCallsChatTellsItsUnreadCountToTheCallSession)
+{
+    startBob();
+    tkd_zaz_chat* chat = startGroup(false);
+    ASSERT_TRUE(until([&] { return TKD::objectOrNull<ZAZ::UxChat>(chat)->chatId().chatId.first != 0; }));
+    ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); }));
+    tkd_zaz_chat* bobChat = TKD::handleOf<tkd_zaz_chat>(ofList(kBobList, "placed").front().object);
+
+    // The call sessions' engine side runs on window 1's UI thread here.
+    TKE::Conf::CallEnv& env = TKE::Conf::CallEnv::get();
+    env.postToEngine = [](TKE::Conf::CallEnv::Task t) { TKE::Application::mainQueue()->post(std::move(t)); };
+    env.voipStarted = [] { return false; };
+    auto session = makeRef<ClientSession>(&ux());
+    session->init();
+    tkd_csl* list = nullptr;
+    tkd_csb* b = nullptr;
+    onUi([&] {
+        list = tkd_csl_create(reinterpret_cast<tkd_queue*>(TKE::Application::mainQueue()));
+        tkd_cpi* from = callPeer(alice.id);
+        tkd_cpi* to = callPeer(bob.id);
+        b = tkd_csl_start(list, from, to, 0, 0, 1, 0);
+        tkd_cpi_destroy(from);
+        tkd_cpi_destroy(to);
+        TKD::objectOrNull<TKD::Call::UxCSBridge>(b)->setUserSession(session.get());
+    });
+    ASSERT_NE(b, nullptr);
+    auto* bridge = TKD::objectOrNull<TKD::Call::UxCSBridge>(b);
+    auto* groupChat = TKD::objectOrNull<ZAZ::UxChat>(chat);
+    settle();
+    EXPECT_EQ(bridge->chat(), nullptr) << "no chat named yet";
+
+    // The conference names the group as the call's chat.
+    onUi([&] { TKE::Conf::CSMap::find(bridge->sessionNumber())->setChatId(groupChat->chatId().chatId); });
+    ASSERT_TRUE(until([&] { return bridge->chat() == groupChat; }));
+    EXPECT_NE(groupChat->callBridge(), nullptr);
+    uint32_t unread = 99;
+    onUi([&] { unread = tkd_csb_sessionState(b).unreadCount; });
+    EXPECT_EQ(unread, 0u);
+
+    onUi([&] { TKD::objectOrNull<ZAZ::UxChat>(bobChat)->sendMessage("hello alice", nullptr, ""); });
+    ASSERT_TRUE(until([&] { return tkd_csb_sessionState(b).unreadCount == 1; })) << "bob's message is unread";
+    EXPECT_EQ(TKE::Conf::CSMap::find(bridge->sessionNumber())->state().unreadCount, 1u);
+    onUi([&] { tkd_zaz_chat_markAsReaded(chat); });
+    ASSERT_TRUE(until([&] { return tkd_csb_sessionState(b).unreadCount == 0; })) << "read in the chat";
+
+    onUi([&] {
+        tkd_csb_destroy(b);
+        tkd_csl_destroy(list);
+    });
+    settle();
+    EXPECT_EQ(groupChat->callBridge(), nullptr) << "the destroyed bridge let go of the chat";
+    TKE::Conf::CSMap::clear();
+    settle();
+    TKE::Conf::CallEnv::reset();
+}

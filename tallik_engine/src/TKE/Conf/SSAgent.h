@@ -27,6 +27,8 @@ public:
     ~SSAgent() override;
 
     void setViewer(UI::VideoViewer::Ptr viewer);
+    // The viewer fed now (none).
+    UI::VideoViewer::Ptr viewer();
     // Creates and starts the capture unless one runs; sink outlives it.
     void startCursorCapture(CursorCapture::Sink& sink);
     void stopCursorCapture();
@@ -44,7 +46,6 @@ public:
     void onDrawInfoReceived(const qv::ScreenSharingEngine::DrawInfo& info) override;
 
 private:
-    UI::VideoViewer::Ptr viewer();
     template <class F>
     void onEngineThread(F&& fn);
 

@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "Media/Video/Capture/VideoCaptureModule.h"
+#include "TKE/Conf/CameraOpening.h"
 #include "TKE/Conf/CameraSelect.h"
 #include "ViE/DeviceManager.h"
 #include "ViE/Engine.h"
@@ -53,26 +54,30 @@ void VPClient::openDevice(const std::string& cameraId)
     const qv::ViE::Device device = devices[findDeviceIndex(cameraId, ids)];
     const qv::ViE::DevCapability capability = selectCaptureCapability(engine->capabilities(device));
     closeDevice();
-    RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> module;
-    const bool ran = onVideoLoop(*engine, [&] {
-        std::shared_ptr<qv::ViE::DeviceManager> manager = engine->deviceManager();
-        if (!manager) return;
-        std::unique_ptr<qv::ViE::VideoCaptureCapability> raw = manager->findCapability(device, capability, false);
-        RefObj::Ptr<Media::Video::Capture::VideoCaptureModule> m = raw ? manager->createCaptureModule(device) : nullptr;
-        if (!m) return;
-        m->RegisterCaptureDataCallback(this);
-        if (m->StartCapture(*raw) != 0) {
-            m->DeRegisterCaptureDataCallback();
-            return;
-        }
-        module = std::move(m);
+    // The task holds what it needs: a caller that stopped waiting abandons it (this client may
+    // be gone by the time the loop runs it).
+    auto opening = std::make_shared<CameraOpening>();
+    VPClient* self = this;
+    const bool ran = onVideoLoop(*engine, [opening, self, engine, device, capability] {
+        const bool opened = opening->run([&]() -> CameraOpening::Module {
+            std::shared_ptr<qv::ViE::DeviceManager> manager = engine->deviceManager();
+            if (!manager) return nullptr;
+            std::unique_ptr<qv::ViE::VideoCaptureCapability> raw = manager->findCapability(device, capability, false);
+            CameraOpening::Module m = raw ? manager->createCaptureModule(device) : nullptr;
+            if (!m) return nullptr;
+            m->RegisterCaptureDataCallback(self);
+            if (m->StartCapture(*raw) != 0) {
+                m->DeRegisterCaptureDataCallback();
+                return nullptr;
+            }
+            return m;
+        });
+        if (!opened) LOG_WRN("TKE::Conf::VPClient[%p] camera opening abandoned", static_cast<void*>(self));
     });
-    if (!ran || !module) {
-        LOG_WRN("TKE::Conf::VPClient[%p] fail open camera [%s]", static_cast<void*>(this), device.name().c_str());
-        if (module) {
-            module->StopCapture();
-            module->DeRegisterCaptureDataCallback();
-        }
+    CameraOpening::Module module = opening->take();
+    if (!module) {
+        LOG_WRN("TKE::Conf::VPClient[%p] fail open camera [%s]%s", static_cast<void*>(this), device.name().c_str(),
+                ran ? "" : ", the video engine's loop did not run in time");
         return;
     }
     LOG_EVT("TKE::Conf::VPClient[%p] camera [%s] %s", static_cast<void*>(this), device.name().c_str(),

@@ -4,7 +4,8 @@
 // capability as a call does (the chosen id, else the first camera; 30 fps near 1280 x 720) and
 // starts its capture module on the video engine's loop; each captured frame passes the capture
 // callback (a virtual background may keep it back) and goes to the preview as the newest frame,
-// which lockFrame lends. With no video engine or no camera nothing opens. install() makes it the
+// which lockFrame lends. With no video engine or no camera nothing opens, nor when the loop runs
+// the opening only after openDevice stopped waiting (CameraOpening). install() makes it the
 // factory's camera. Engine thread, but the frames (the capture module's thread).
 #include "Media/Video/VideoSinkInterface.h"
 #include "TKE/Conf/PreviewCamera.h"

@@ -1,6 +1,7 @@
 #include "TKE/Conf/VoIPLegPort.h"
 
 #include "Log/Log.h"
+#include "SSE/SessionScreen.h"
 
 namespace TKE::Conf {
 
@@ -67,6 +68,12 @@ void VoIPLegPort::setVoiceProcessing(bool autoLevel, bool noiseReduction)
     if (!engine) return;
     engine->setAGC(autoLevel, 0);
     engine->setNoiseSuppression(noiseReduction, noiseReduction ? 4 : 2);
+}
+
+qv::ScreenSharingEngine* VoIPLegPort::screenSharingEngine()
+{
+    auto* screen = dynamic_cast<qv::SSE::SessionScreen*>(getScreenSharingEngine());
+    return screen ? &screen->engine() : nullptr;
 }
 
 } // namespace TKE::Conf

@@ -2,7 +2,8 @@
 // TKE::Conf::VoIPLegPort: the leg port over the VoIP layer's call client; forwards the client's
 // call state, media state and RT text to the leg, and hands the leg's audio agent, devices and
 // voice processing to the session's audio facade (the voice engine's qv::AudioEngine; without one
-// they are logged and dropped) and its video to the session's qv::VideoEngine. Engine thread.
+// they are logged and dropped), its video to the session's qv::VideoEngine and its screen-sharing
+// agent to the session's screen-sharing engine (qv::SSE::SessionScreen's). Engine thread.
 #include "TKE/Conf/LegPort.h"
 #include "VoIPClient.h"
 
@@ -32,6 +33,8 @@ public:
     void setRecordingDevice(const std::string& id, bool systemDefault) override;
     void setPlayoutDevice(const std::string& id, bool systemDefault) override;
     void setVoiceProcessing(bool autoLevel, bool noiseReduction) override;
+    // The engine of the session's screen-sharing facade, or null.
+    qv::ScreenSharingEngine* screenSharingEngine() override;
 
     // qv::VoIPClient.
     void onStartCallResult(int32_t) override {}

@@ -1,6 +1,7 @@
 #include "TKE/Conf/VoIPServiceHook.h"
 
 #include "Log/Log.h"
+#include "SSE/ScreenFacadeFactory.h"
 #include "TKE/Conf/VPClient.h"
 #include "VoIPService.h"
 
@@ -24,6 +25,8 @@ void VoIPServiceHook::start(ASIO::EventLoop& loop, const std::string& resourceRo
         qv::VoIPService::instance().start(&loop, resourceRoot);
         // Standalone camera previews open cameras of the video engine the service started.
         VPClient::install();
+        // Each call's session gets a screen-sharing engine, which the leg's agent sits on.
+        qv::SSE::ScreenFacadeFactory::install();
     } catch (const std::exception& e) {
         LOG_FLT("TKE:: VoIP service did not start: %s", e.what());
     }
@@ -38,6 +41,8 @@ void VoIPServiceHook::setResourceFolders(const std::string& krispFolder, const s
 
 void VoIPServiceHook::stop()
 {
+    // Ours first: the service then takes out the factories it installed beneath.
+    qv::SSE::ScreenFacadeFactory::uninstall();
     qv::VoIPService::instance().stop();
 }
 

@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "ZAZ/PhoneNumberInfo.h"
 #include "ZAZ/SocialInfo.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UI/Contacts/AContactsList.h"
 #include "ZAZ/UI/Contacts/AUser.h"
@@ -41,7 +42,10 @@ UxCSBridge::UxCSBridge(TKE::UIQueue* queue) : CSBridge(queue)
     m_link.index = -1;
 }
 
-UxCSBridge::~UxCSBridge() = default;
+UxCSBridge::~UxCSBridge()
+{
+    if (m_chat) m_chat->detachCallBridge(this);
+}
 
 void UxCSBridge::setUserSession(TKE::UI::UserSession* session)
 {
@@ -53,6 +57,9 @@ void UxCSBridge::silenceAndDestroy()
     const int64_t index = m_link.index;
     m_link = tkd_csb_UxLink{};
     m_link.index = index;
+    // A destroyed bridge takes no more unread counts.
+    if (m_chat) m_chat->detachCallBridge(this);
+    m_chat = nullptr;
     destroy();
 }
 
@@ -155,6 +162,41 @@ void UxCSBridge::fillParticipant(const TKE::Conf::ParticipantCopy& p)
     setParticipantProfile(p.participantId, profile);
 }
 
+void UxCSBridge::dropChat()
+{
+    if (!m_chat) return;
+    m_chat->detachCallBridge(this);
+    m_chat = nullptr;
+    CSBridge::setUnreadMessages(0);
+}
+
+void UxCSBridge::checkChat(ZAZ::UI::APersona& persona)
+{
+    const ZAZ::ChatID& id = info().chatId;
+    if (id.first == 0 && id.second == 0) return;
+    if (id.logKind() == 'P' && id.first != persona.uid() && id.second != persona.uid()) {
+        LOG_WRN("Ignore call chat %c:%llX:%llX for persona %llu", 'P', ull(id.first), ull(id.second),
+                ull(persona.uid()));
+        return;
+    }
+    if (m_chat) {
+        const ZAZ::ChatID& attached = m_chat->chatId().chatId;
+        if (attached.first == id.first && attached.second == id.second) return;
+        dropChat();
+    }
+    ZAZ::UI::AChatsList* chats = persona.chatsList();
+    ZAZ::UI::AChat* found = chats ? chats->needChat(ZAZ::UserChatID(id, persona.uid()), true) : nullptr;
+    auto* chat = dynamic_cast<ZAZ::UxChat*>(found);
+    if (!chat) {
+        LOG_PNC("Unable get call chat %c:%llX:%llX for persona %llu", id.logKind(), ull(id.first), ull(id.second),
+                ull(persona.uid()));
+        return;
+    }
+    m_chat = RefObj::Ptr<ZAZ::UxChat>(chat);
+    chat->attachCallBridge(this);
+    CSBridge::setUnreadMessages(chat->messages().calcUnreadMessages());
+}
+
 void UxCSBridge::userChanged(ZAZ::UI::AUser* user)
 {
     if (!user) return;
@@ -185,6 +227,7 @@ void UxCSBridge::onBridgeReady()
             }
             for (size_t i = 0; i < participants().size(); ++i)
                 if (const TKE::Conf::ParticipantCopy* p = participants().at(i)) fillParticipant(*p);
+            checkChat(*found);
         } else {
             LOG_PNC("Persona %llu not found for call %u", ull(info().local.uid), sessionNumber());
         }
@@ -202,6 +245,7 @@ void UxCSBridge::onSessionInfoChanged()
             m_remoteProfileUid = info().remote.uid;
             if (m_remoteProfileUid) loadRemoteProfile(*found);
         }
+        if (found) checkChat(*found);
     }
     call(m_link.onSessionInfoChanged);
 }

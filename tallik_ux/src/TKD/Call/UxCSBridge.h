@@ -4,10 +4,11 @@
 // bridges also hold the user session and fill in what the call session does not know from the
 // persona of the local party: the local party's name and avatar, the remote party's and each
 // participant's profile from the persona's users (a party known by number alone: from the contact
-// owning the number), again whenever such a user changes. UI thread of its window; counted like
-// its base.
+// owning the number), again whenever such a user changes; and they attach to the call's chat,
+// whose unread count then goes to the session. UI thread of its window; counted like its base.
 #include "TKE/Conf/CSBridge.h"
 #include "TKE/UI/UserSession.h"
+#include "ZAZ/UxChat.h"
 #include "tkd_api.h"
 
 namespace ZAZ::UI {
@@ -17,7 +18,7 @@ class AUser;
 
 namespace TKD::Call {
 
-class UxCSBridge : public TKE::Conf::CSBridge {
+class UxCSBridge : public TKE::Conf::CSBridge, private ZAZ::UxChat::CallBridge {
 public:
     explicit UxCSBridge(TKE::UIQueue* queue);
     ~UxCSBridge() override;
@@ -41,6 +42,10 @@ public:
 
     // A user of the session's client changed (the call list's onUserChanged).
     void userChanged(ZAZ::UI::AUser* user);
+    // To the session (tkd_csb_setUnreadMessages, and the attached chat's count as it changes).
+    void setUnreadMessages(uint32_t count) override { CSBridge::setUnreadMessages(count); }
+    // The call's chat this bridge is attached to (none).
+    ZAZ::UxChat* chat() const noexcept { return m_chat.get(); }
 
 private:
     void call(tkd_csb_SessionFn fn) const;
@@ -52,11 +57,16 @@ private:
     void loadRemoteProfile(ZAZ::UI::APersona& persona);
     void fillParticipant(const TKE::Conf::ParticipantCopy& p);
     void setProfileFromUser(const TKE::Conf::ParticipantCopy& p, const ZAZ::UI::AUser& user);
+    // Attaches to the persona's chat of the call's chat id (when it is the persona's) and sends its
+    // unread count; a chat of another id is let go first (count 0).
+    void checkChat(ZAZ::UI::APersona& persona);
+    void dropChat();
 
     TKE::UI::UserSession::Ptr m_userSession;
     tkd_csb_UxLink m_link{};
     uint64_t m_remoteProfileUid = 0;
     std::string m_remoteNumber;
+    RefObj::Ptr<ZAZ::UxChat> m_chat;
 };
 
 } // namespace TKD::Call
