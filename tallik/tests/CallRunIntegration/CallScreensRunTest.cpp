@@ -36,13 +36,13 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
 
     // B's incoming-call window names the caller; B accepts.
-    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallHoldAndAccept");
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
     ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
     const std::optional<ChatRun::Control> caller = b.waitFor("incomingCallCaller", ringing);
     ASSERT_TRUE(caller.has_value()) << TwoPrograms::probes(b);
     ASSERT_FALSE(caller->text.empty());
     grabBoth(run, "02_ringing");
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallHoldAndAccept", ringing));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
 
     // Both show the in-call screen with the other side as title.
     const int screenA = TwoPrograms::waitWindowShowing(a, "callTitle");
@@ -102,12 +102,12 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     a.type(ChatRun::Run::kBobPhone);
     ASSERT_TRUE(a.waitForText("dialInput", "2025550177", screenA)) << TwoPrograms::probes(a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall", screenA));
-    const int ringingAgain = TwoPrograms::waitWindowShowing(b, "incomingCallHoldAndAccept");
+    const int ringingAgain = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
     ASSERT_NE(ringingAgain, 0) << TwoPrograms::probes(b) << b.log();
     const int calling = TwoPrograms::waitWindowShowing(a, "callHangup");
     ASSERT_NE(calling, 0) << TwoPrograms::probes(a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", calling));
-    EXPECT_TRUE(b.waitGone("incomingCallHoldAndAccept", ringingAgain)) << TwoPrograms::probes(b);
+    EXPECT_TRUE(b.waitGone("incomingCallAccept", ringingAgain)) << TwoPrograms::probes(b);
     std::vector<DevService::Chat::CallRecord> bobCalls;
     EXPECT_TRUE(b.waitUntil(
         [&] {
