@@ -4,7 +4,9 @@
 # code it issues on this terminal (sign in with any mobile number and the printed code; a new
 # number signs up). Arguments go to tallik. Both helpers end with tallik. TK_DEV_PORT chooses
 # devservice's web API port (default 8443; the issue tracker takes the next one, the web pages the
-# one after; 0: free ports chosen by the system).
+# one after; 0: free ports chosen by the system). TK_SECOND_PROGRAM=1 starts a second tallik beside
+# the first, on the same display with a home of its own (build/run/second): sign each in with its
+# own number and one calls the other's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -88,4 +90,16 @@ sed -n 's/^devservice: web API demo account \([^ ]*\).*/devservice: demo account
 echo "devservice: web API on port $web, its log in $run/devservice.out"
 "$layout/tallik" "$@" &
 pids+=($!)
-wait "${pids[-1]}"
+first=$!
+case "${TK_SECOND_PROGRAM:-}" in
+  '' | 0) ;;
+  *)
+    second="$run/second"
+    mkdir -p "$second/home" "$second/xdg"
+    chmod 700 "$second/xdg"
+    HOME="$second/home" XDG_RUNTIME_DIR="$second/xdg" "$layout/tallik" "$@" &
+    pids+=($!)
+    echo "tallik: a second program with its data in $second/home/.tk (it ends with the first)"
+    ;;
+esac
+wait "$first"

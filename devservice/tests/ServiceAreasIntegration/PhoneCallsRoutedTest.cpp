@@ -3,6 +3,7 @@
 // a hang-up reach both parties.
 #include "PhoneCallPackets.h"
 
+#include "DevService/Chat/CallHistory.h"
 #include "DevService/Chat/PhoneCalls.h"
 
 using namespace AreaTest;
@@ -92,4 +93,74 @@ TEST(PhoneCallsRouted, ACallToAUserWhoIsNotSignedInStaysScripted)
     const Cmd info = next(a);
     EXPECT_TRUE(lineOf(info).did.empty());
     EXPECT_EQ(next(a).command, PhoneCalls::Status);
+}
+
+// How a routed call ends, and the call-history record each party gets: the caller's outgoing
+// record, the callee's incoming one (2 or 3: a missed call) with its alert.
+TEST(PhoneCallsRouted, AnEndedCallLeavesARecordInTheCallHistoryOfBothParties)
+{
+    struct Case {
+        const char* name;
+        bool answered;
+        bool calleeHangsUp;
+        uint32_t callerStatus, calleeStatus;
+        bool calleeAlert;
+    };
+    const Case cases[] = {
+        {"answered, the caller hangs up", true, false, 1, 1, false},
+        {"answered, the callee hangs up", true, true, 1, 1, false},
+        {"the caller gives up while it rings", false, false, 2, 2, true},
+        {"the callee declines", false, true, 2, 3, false},
+    };
+    constexpr uint32_t kCallMessage = 39;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempDir dir;
+        Service svc(dir.path);
+        svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+        ChatClient a(svc.server), b(svc.server);
+        a.login("/chat", "alice", svc.token("alice"));
+        b.login("/chat", "bob", svc.token("bob"));
+        const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
+
+        a.write(phoneCall(2, PhoneCalls::Start, 0,
+                          Body().u32(121, 1).str(40, "7").str(120, "+15550101").str(134, "+1 555 0102")));
+        ASSERT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+        const uint64_t outgoing = next(a).callId;
+        const uint64_t incoming = next(b).callId;
+        if (k.answered) {
+            b.write(phoneCall(3, PhoneCalls::Accept, incoming));
+            ASSERT_EQ(typeOf(answers(b, 3).at(0)), 1u);
+        }
+        ChatClient& ender = k.calleeHangsUp ? b : a;
+        ender.write(phoneCall(4, PhoneCalls::Hungup, k.calleeHangsUp ? incoming : outgoing));
+        ASSERT_EQ(typeOf(answers(ender, 4).at(0)), 1u);
+
+        const auto aCalls = svc.chat->callHistory().calls(alice);
+        const auto bCalls = svc.chat->callHistory().calls(bob);
+        ASSERT_EQ(aCalls.size(), 1u);
+        ASSERT_EQ(bCalls.size(), 1u);
+        EXPECT_EQ(aCalls[0].direction, 2u);
+        EXPECT_EQ(aCalls[0].peerId, bob);
+        EXPECT_EQ(aCalls[0].peerNumber, "+1 555 0102");
+        EXPECT_EQ(aCalls[0].localNumber, "+15550101");
+        EXPECT_EQ(aCalls[0].status, k.callerStatus);
+        EXPECT_EQ(aCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag, 0u);
+        EXPECT_EQ(bCalls[0].direction, 1u);
+        EXPECT_EQ(bCalls[0].peerId, alice);
+        EXPECT_EQ(bCalls[0].peerNumber, "+15550101");
+        EXPECT_EQ(bCalls[0].status, k.calleeStatus);
+        EXPECT_EQ((bCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag) != 0, k.calleeAlert);
+        EXPECT_GT(bCalls[0].time, 0u);
+        // Each party's session gets its record pushed whole, as the history's pages serve it.
+        for (auto [client, record] : {std::pair{&a, aCalls[0]}, std::pair{&b, bCalls[0]}}) {
+            const auto pushed = client->take(kCallMessage);
+            ASSERT_TRUE(pushed);
+            EXPECT_EQ(get32(*pushed, 16) & 0xFFFF, 5u);
+            const auto es = entries(*pushed, 64);
+            EXPECT_EQ(find(es, 119)->num(), record.ts);
+            EXPECT_EQ(find(es, 125)->num(), record.status);
+            EXPECT_EQ(find(es, 122)->num(), record.direction);
+        }
+    }
 }

@@ -27,11 +27,11 @@ TEST(CallRun, ADialledCallToAnotherUserRingsIsAnsweredCarriesBothVoicesAndHangsU
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
 
     // B's program rings; its incoming-call window answers.
-    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallHoldAndAccept");
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
     ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
     ASSERT_EQ(run.callsOf(run.bobUser).size(), 1u);
     run.grabBoth("01_ringing");
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallHoldAndAccept", ringing));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
 
     // Both legs join one room of the SBC, and each side hears the other and not itself.
     ASSERT_TRUE(a.waitUntil([&] { return run.bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();

@@ -2,9 +2,12 @@
 // pad, B's incoming-call window names A and B accepts, both show the in-call screen with the other
 // as title, A holds from More (its first button turns to Unhold) and resumes, A's keypad sends key
 // tones the bridge decodes, A hangs up and both screens close, A's Phone tab showing the dialler
-// again. Grabs of each step:
+// again; both Phone tabs list the call in their recents, and a call B misses has its alert cleared
+// by B's shown Phone tab. Grabs of each step:
 // <build>/grabs/e2e_callui_*.png.
 #include "CallRun.h"
+
+#include "DevService/Chat/CallHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +36,13 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
 
     // B's incoming-call window names the caller; B accepts.
-    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallHoldAndAccept");
+    const int ringing = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
     ASSERT_NE(ringing, 0) << TwoPrograms::probes(b) << b.log();
     const std::optional<ChatRun::Control> caller = b.waitFor("incomingCallCaller", ringing);
     ASSERT_TRUE(caller.has_value()) << TwoPrograms::probes(b);
     ASSERT_FALSE(caller->text.empty());
     grabBoth(run, "02_ringing");
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallHoldAndAccept", ringing));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
 
     // Both show the in-call screen with the other side as title.
     const int screenA = TwoPrograms::waitWindowShowing(a, "callTitle");
@@ -85,6 +88,37 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     EXPECT_TRUE(a.waitFor("dialInput", screenA).has_value()) << TwoPrograms::probes(a);
     EXPECT_TRUE(a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait));
     grabBoth(run, "06_ended");
+
+    // The call is in the recents of both: A's Phone tab lists Bob, B's names the caller.
+    EXPECT_TRUE(a.waitForText("recentTitle", "Bob", screenA)) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.phone"));
+    EXPECT_TRUE(b.waitForText("recentTitle", caller->text)) << TwoPrograms::probes(b);
+    grabBoth(run, "07_recents");
+
+    // A calls again and hangs up while B rings: B's history gets a missed call with its alert,
+    // which B's Phone tab, being shown, clears at the service.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput", screenA));
+    a.xdotool({"key", "ctrl+a", "BackSpace"});
+    a.type(ChatRun::Run::kBobPhone);
+    ASSERT_TRUE(a.waitForText("dialInput", "2025550177", screenA)) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall", screenA));
+    const int ringingAgain = TwoPrograms::waitWindowShowing(b, "incomingCallAccept");
+    ASSERT_NE(ringingAgain, 0) << TwoPrograms::probes(b) << b.log();
+    const int calling = TwoPrograms::waitWindowShowing(a, "callHangup");
+    ASSERT_NE(calling, 0) << TwoPrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", calling));
+    EXPECT_TRUE(b.waitGone("incomingCallAccept", ringingAgain)) << TwoPrograms::probes(b);
+    std::vector<DevService::Chat::CallRecord> bobCalls;
+    EXPECT_TRUE(b.waitUntil(
+        [&] {
+            bobCalls = run.chat->callHistory().calls(run.bobUser);
+            return bobCalls.size() == 2 && bobCalls[0].status == 2 &&
+                   (bobCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag) == 0;
+        },
+        CallRun::kCallWait))
+        << "B's history: " << bobCalls.size() << " calls, the newest with status "
+        << (bobCalls.empty() ? 0 : bobCalls[0].status) << " and flags " << (bobCalls.empty() ? 0 : bobCalls[0].flags);
+    grabBoth(run, "08_missed");
 }
 
 TEST(CallScreensRun, AQuickReplyMessagesTheCallerAndDeclinesTheCall)

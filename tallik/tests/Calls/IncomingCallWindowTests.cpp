@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsAndSendsHoldAndAccept)
+TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsAndIsAcceptedHere)
 {
     EXPECT_TRUE(logged("info Starting the call with [{}]"));
     EXPECT_EQ(callWindow()->content()->objectName(), "incomingCallEmpty");
@@ -54,11 +54,12 @@ TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsA
     EXPECT_EQ(*kept, (QList<TKD::TkdAvatarInfo>{{"https://a/1.png", "AB", true, 0, 0}}));
     grab(*window, "incoming-call-chat");
 
-    // Hold-and-accept without an active call: window 1 takes call 7.
-    QTest::mouseClick(screen()->holdAndAcceptButton(), Qt::LeftButton);
-    EXPECT_EQ(requestsTo1().back(), "1 \"7:0\"");
-    fake().deliverWakes();
-    EXPECT_EQ(countSeen("accept 7"), 1);
+    // Without another call there is no Hold & Accept: Accept takes call 7 here, not through window 1.
+    EXPECT_EQ(screen()->holdAndAcceptButton(), nullptr);
+    const size_t requests = requestsTo1().size();
+    QTest::mouseClick(screen()->acceptButton(), Qt::LeftButton);
+    EXPECT_EQ(count("tkd_csb_accept"), 1u);
+    EXPECT_EQ(requestsTo1().size(), requests);
 }
 
 TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)

@@ -150,4 +150,21 @@ TEST_F(RecentsListTest, AMissedCallAlertWaitsWhileIdleAndIsClearedOnceActive)
     EXPECT_EQ(fake().last("tkd_zaz_ph_clearAlert")->args.at(1), fake().describe(groupHandle(2)));
 }
 
+TEST_F(RecentsListTest, AMissedCallCountedAfterItsGroupChangedIsClearedByTheShownList)
+{
+    RecentsList list(*ctx);
+    list.resize(340, 600);
+    list.show();
+    ASSERT_FALSE(session->isIdle());
+    // The group changes first (the list rebuilds while no alert is counted), then the centre counts it.
+    flags[13] = TKD::TkdRecentItem::kFlagAlert;
+    list.rebuild();
+    EXPECT_EQ(count("tkd_zaz_ph_clearAlert"), 0u);
+    TKD::TkdNotificationCenter::of(*ctx).onNewPhoneHistoryAlert(100);
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    ASSERT_EQ(count("tkd_zaz_ph_clearAlert"), 1u);
+    EXPECT_EQ(fake().last("tkd_zaz_ph_clearAlert")->args.at(1), fake().describe(groupHandle(2)));
+    EXPECT_FALSE(list.hasPendingAlerts());
+}
+
 } // namespace CallsTest

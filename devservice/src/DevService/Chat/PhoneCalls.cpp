@@ -48,7 +48,8 @@ nlohmann::json toJson(const PhoneCalls::Call& c)
             {"dir", c.direction}, {"intent", c.intent},     {"type", c.type},
             {"status", c.status}, {"own", c.ownNumber},     {"peer", c.peerNumber},
             {"name", c.peerName}, {"accepted", c.accepted}, {"linked", c.linked},
-            {"room", c.room},     {"ac", c.accessCode},     {"key", c.key}};
+            {"room", c.room},     {"ac", c.accessCode},     {"key", c.key},
+            {"startedAt", c.startedAt}, {"answeredAt", c.answeredAt}};
 }
 
 PhoneCalls::Call fromJson(const nlohmann::json& j)
@@ -69,6 +70,8 @@ PhoneCalls::Call fromJson(const nlohmann::json& j)
     c.room = j.value("room", std::string());
     c.accessCode = j.value("ac", std::string());
     c.key = j.value("key", std::string());
+    c.startedAt = j.value("startedAt", uint64_t(0));
+    c.answeredAt = j.value("answeredAt", uint64_t(0));
     return c;
 }
 
@@ -110,6 +113,7 @@ void PhoneCalls::store(const Call& call)
 {
     auto calls = load(call.owner);
     calls[call.id] = call;
+    if (calls[call.id].startedAt == 0) calls[call.id].startedAt = nowSeconds();
     save(call.owner, calls);
     m_owners[call.id] = call.owner;
 }

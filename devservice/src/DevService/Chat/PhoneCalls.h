@@ -19,6 +19,8 @@
 // A meeting start (intent 2) to the caller's own number hosts a meeting: a room of its own, the
 // call (a group call) established at once. A meeting start to the number of a signed-in user who
 // hosts one joins that room, established at once, with the host as its member (PhoneCallsRouting.cpp).
+// A routed call that ends leaves a record in the call history of each party (PhoneCallsHistory.cpp):
+// answered, or for the callee a missed call (with its alert unless the callee declined it).
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
@@ -63,6 +65,8 @@ public:
         // A routed call: the other party's call and the media line both share.
         uint64_t linked = 0;
         std::string room, accessCode, key;
+        // Seconds since 1970: when the call was placed or rang, and when it was answered (0: not).
+        uint64_t startedAt = 0, answeredAt = 0;
     };
     // A request as it came.
     struct Request {
@@ -117,6 +121,9 @@ private:
     // A start to a number of no signed-in user answered by the announcement; false without one.
     bool announceStart(Connection& c, const std::string& request, const Request& r, Call& started);
     bool routeMeeting(Connection& c, const std::string& request, const Request& r, Call& started);
+    // The call-history record of a routed call that ends; endedHere: its owner hung up.
+    void logEnded(const Call& call, bool endedHere);
+    static uint64_t nowSeconds();
     // The live meeting call the user hosts, if any.
     std::optional<Call> hostedMeeting(uint64_t host);
     // The signed-in user (not caller) whose phone number has these digits, or 0.

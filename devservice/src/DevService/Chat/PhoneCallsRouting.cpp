@@ -180,11 +180,13 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
         if (request) m.replyOk(c, b);
         call.accepted = true;
         call.status = Established;
+        call.answeredAt = nowSeconds();
         store(call);
         toOwner(call.owner, Connected, call.id);
         toOwner(call.owner, Status, call.id, Established);
         if (other) {
             other->status = Established;
+            if (other->answeredAt == 0) other->answeredAt = call.answeredAt;
             store(*other);
             memberLine(*other, call.id, call.owner, Established);
             toOwner(other->owner, Status, other->id, Established);
@@ -194,9 +196,11 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
         if (request) m.replyOk(c, b);
         drop(call);
         toOwner(call.owner, Close, call.id);
+        logEnded(call, true);
         if (other) {
             drop(*other);
             toOwner(other->owner, Close, other->id);
+            logEnded(*other, false);
         }
         return true;
     case Upgrade:
@@ -217,6 +221,7 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
         // The other party stays in the room; the transferor leaves and the target rings in.
         drop(call);
         toOwner(call.owner, Close, call.id);
+        logEnded(call, true);
         other->linked = ring(target, *other);
         store(*other);
         memberLine(*other, other->linked, target, Ringing);

@@ -162,14 +162,17 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         answers->addWidget(no);
         m_holdAndAccept =
             new AnswerButton(ctx, "Hold & Accept", holdAndAccept, {0xFFFFFFFF, "assets/img/pause.svg", kGreen}, phone);
-    } else {
-        m_holdAndAccept = new AnswerButton(ctx, "Accept", holdAndAccept, phone);
-    }
-    m_holdAndAccept->setObjectName("incomingCallHoldAndAccept");
-    if (withOther) {
+        m_holdAndAccept->setObjectName("incomingCallHoldAndAccept");
         answers->addWidget(m_holdAndAccept);
     } else {
-        answers->addWidget(m_holdAndAccept);
+        m_accept = new AnswerButton(
+            ctx, "Accept",
+            [impl] {
+                if (impl) impl->accept();
+            },
+            phone);
+        m_accept->setObjectName("incomingCallAccept");
+        answers->addWidget(m_accept);
         auto* no = new AnswerButton(ctx, "Decline", decline, close);
         no->setObjectName("incomingCallDecline");
         answers->addWidget(no);

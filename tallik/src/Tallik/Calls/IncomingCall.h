@@ -5,9 +5,9 @@
 // call End & Accept, Decline and Hold & Accept (the window's slot), Merge call when the two can be
 // merged; "Send message" with its quick replies (not for a conference); "You earn" on a paid call;
 // on a violet gradient, black to red with a warning in place of the
-// picture for a call marked suspected spam. The action is the window's hold-and-accept slot
-// (IncomingCall::Hooks); without one the button does nothing. A plain view of the sessions it was
-// given: the window builds a new one on each refresh. GUI thread only.
+// picture for a call marked suspected spam. Accept accepts the ringing call; Hold & Accept is the
+// window's hold-and-accept slot (IncomingCall::Hooks), without one the button does nothing. A plain
+// view of the sessions it was given: the window builds a new one on each refresh. GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCSList.h"
 
@@ -45,6 +45,9 @@ public:
     static constexpr QRgb kSpamTop = 0xFF000000;
     static constexpr QRgb kSpamBottom = 0xFFD80027;
 
+    // Accept without another call, else none.
+    QWidget* acceptButton() const { return m_accept; }
+    // Hold & Accept with another call, else none.
     QWidget* holdAndAcceptButton() const { return m_holdAndAccept; }
     bool isSpamStyled() const { return m_spam; }
     // "Send message" opens the quick replies; none for a conference.
@@ -60,6 +63,7 @@ private:
 
     TKD::UiContext& m_ctx;
     TKD::TkdCallSessionPtr m_ringing, m_active;
+    QWidget* m_accept = nullptr;
     QWidget* m_holdAndAccept = nullptr;
     QWidget* m_sendMessage = nullptr;
     bool m_spam = false;

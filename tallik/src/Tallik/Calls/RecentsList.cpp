@@ -100,6 +100,11 @@ RecentsList::RecentsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->addListener(this);
+    // The history tells a group's change before the centre counts its new alert: a shown list
+    // clears an alert that arrives so.
+    m_alertsListener = TKD::TkdNotificationCenter::of(ctx).createListener([this] {
+        if (isVisible()) checkAlerts();
+    });
     // A new list reads the history as it is now.
     stateOf(ctx).lastCleaned = QString("\n");
     rebuild();
@@ -108,6 +113,7 @@ RecentsList::RecentsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
 RecentsList::~RecentsList()
 {
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->delListener(this);
+    TKD::TkdNotificationCenter::of(m_ctx).delListener(m_alertsListener);
     if (m_history && m_historyListener) m_history->removeListener(m_historyListener);
     if (m_suggestions) {
         if (m_suggestionsListener) m_suggestions->removeListener(m_suggestionsListener);
