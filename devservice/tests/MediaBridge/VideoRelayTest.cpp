@@ -29,13 +29,14 @@ std::string key(char fill)
 // One participant's ends: the bridge's keys and the client's encryption of each media, and its
 // connected video sockets.
 struct Party {
-    Party(ConferenceBridge& bridge, boost::asio::io_context& io, uint32_t sid, char seed, int32_t videoPt)
+    Party(ConferenceBridge& bridge, boost::asio::io_context& io, uint32_t sid, char seed, int32_t videoPt,
+          uint32_t conferenceId = 0)
         : sid(sid), videoRtp(io, loopback(0)), videoRtcp(io, loopback(0))
     {
         const auto suite = qv::CS_AES_CM_128_HMAC_SHA1_80;
         ConferenceBridge::Keys audio{suite, key(seed), key(static_cast<char>(seed + 1))};
         ConferenceBridge::Keys video{suite, key(static_cast<char>(seed + 2)), key(static_cast<char>(seed + 3))};
-        audioPort = bridge.addParticipant("video room", sid, sid, audio, 0);
+        audioPort = bridge.addParticipant("video room", sid, sid, audio, 0, conferenceId);
         videoPort = bridge.addVideo(sid, video, videoPt);
         videoSrtp = std::make_unique<qv::MediaEncryption>(qv::CryptoList{{1, suite, video.clientKey}},
                                                           qv::CryptoList{{1, suite, video.bridgeKey}});
@@ -160,3 +161,59 @@ TEST(ConferenceBridgeVideoTest, RefusesVideoProtectedWithTheAudioKey)
 }
 
 } // namespace
+
+// A receiver's configuration names its slots' senders by the conference session ids its
+// attendee list shows: a slot locked to one carries that sender, the others go only into slots the
+// receiver opened, and each slot stream's CSRC is its sender's conference session id.
+TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConferenceIdsAndOnlyOpenSlots)
+{
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Party a(bridge, io, 0xA1, 'a', 96, 1001);
+    Party b(bridge, io, 0xB2, 'k', 96, 1002);
+    Party c(bridge, io, 0xC3, 'u', 96, 1003);
+    for (Party* p : {&a, &b, &c}) p->announce();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
+
+    // C shows three slots: 0 locked to B (1002), 1 closed (no SSRC), 2 open; each asks flow 12.
+    std::vector<uint8_t> config(32 + 3 * 8, 0);
+    config[0] = 0x81;
+    config[1] = 204;
+    config[3] = uint8_t(config.size() / 4 - 1);
+    config[7] = 0xC3;
+    std::memcpy(config.data() + 8, "VEXA", 4);
+    config[15] = 3;
+    qv::MTE::putLE32(config.data() + 32, 0xC300);
+    qv::MTE::putLE32(config.data() + 36, (12u << 28) | 1002);
+    qv::MTE::putLE32(config.data() + 48, 0xC302);
+    qv::MTE::putLE32(config.data() + 52, 12u << 28);
+    c.sendVideo(config, true);
+    ASSERT_FALSE(c.receiveVideo(true).empty()); // the bridge asks C for its flows: the configuration is in
+
+    auto layer = [](uint32_t sid) {
+        std::vector<uint8_t> frame(12 + 100, 0x55);
+        frame[0] = 0x80;
+        frame[1] = 96;
+        qv::MTE::putLE32(frame.data() + 8, (12u << 28) | sid);
+        return frame;
+    };
+    struct Got {
+        uint32_t slot, prefix, csrc;
+    };
+    auto read = [](const std::vector<uint8_t>& got) {
+        qv::MTE::RTPHeader h;
+        h.parse(got.data(), static_cast<uint32_t>(got.size()));
+        return Got{h.ssrc >> 24, (h.ssrc >> 16) & 0xFF, h.csrcs.empty() ? 0u : h.csrcs[0]};
+    };
+    b.sendVideo(layer(b.sid), false);
+    const std::vector<uint8_t> fromB = c.receiveVideo(false);
+    ASSERT_GE(fromB.size(), 16u);
+    EXPECT_EQ(read(fromB).slot, 0u);
+    EXPECT_EQ(read(fromB).prefix, 0u); // bits 8-15 of C's session id 0xC3
+    EXPECT_EQ(read(fromB).csrc, 1002u);
+    a.sendVideo(layer(a.sid), false);
+    const std::vector<uint8_t> fromA = c.receiveVideo(false);
+    ASSERT_GE(fromA.size(), 16u);
+    EXPECT_EQ(read(fromA).slot, 2u);
+    EXPECT_EQ(read(fromA).csrc, 1001u);
+}

@@ -9,6 +9,7 @@
 #include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
+#include <libyuv/convert_argb.h>
 #include <linux/videodev2.h>
 
 #include <atomic>
@@ -29,6 +30,12 @@ public:
         width = frame.width();
         height = frame.height();
         counters.push_back(TestPattern::ReadCounter(*frame.buffer).value_or(0xffff));
+        if (keep) {
+            const I420Buffer& p = *frame.buffer;
+            keep->resize(size_t(p.width()) * p.height() * 4);
+            libyuv::I420ToARGB(p.dataY(), p.strideY(), p.dataU(), p.strideU(), p.dataV(), p.strideV(), keep->data(),
+                               p.width() * 4, p.width(), p.height());
+        }
         ++frames;
     }
     int count()
@@ -39,6 +46,7 @@ public:
     std::mutex mutex;
     int frames = 0, width = 0, height = 0;
     std::vector<uint16_t> counters;
+    std::vector<uint8_t>* keep = nullptr; // the last frame as ARGB
 };
 
 } // namespace
@@ -113,6 +121,33 @@ TEST(TestPatternCamera, StalledCameraStartsButNeverDelivers)
     EXPECT_TRUE(stalled->CaptureStarted());
     EXPECT_EQ(stalledSink.count(), 0);
     stalled->StopCapture(); // joins the waiting thread
+}
+
+TEST(TestPatternCamera, TintPaintsThePictureAboveTheCounterInOneColour)
+{
+    for (auto [value, tint] : {std::pair<const char*, std::optional<uint32_t>>{"ff8000", 0xff8000u},
+                               {"00C0ff", 0x00c0ffu}, {"ff80", std::nullopt}, {"ff80zz", std::nullopt}}) {
+        SCOPED_TRACE(value);
+        ScopedEnv env("TK_TEST_CAMERA_TINT", value);
+        EXPECT_EQ(TestPatternCamera::FromEnvironment().tint, tint);
+    }
+    auto module = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, false, 0x2060e0});
+    CountingSink sink;
+    std::vector<uint8_t> argb;
+    sink.keep = &argb;
+    module->RegisterCaptureDataCallback(&sink);
+    ASSERT_EQ(module->StartCapture({640, 360, 30, VideoType::kI420, false}), 0);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sink.count() >= 3; }));
+    module->StopCapture();
+    // Every point above the counter band is the tint (within rounding), the counter still reads.
+    std::lock_guard lock(sink.mutex);
+    for (auto [x, y] : {std::pair{0, 0}, {320, 100}, {639, 290}}) {
+        const uint8_t* px = argb.data() + (size_t(y) * 640 + x) * 4; // B, G, R, A
+        EXPECT_NEAR(px[2], 0x20, 4) << x << "," << y;
+        EXPECT_NEAR(px[1], 0x60, 4) << x << "," << y;
+        EXPECT_NEAR(px[0], 0xe0, 4) << x << "," << y;
+    }
+    for (size_t i = 0; i < sink.counters.size(); ++i) EXPECT_EQ(sink.counters[i], i);
 }
 
 TEST(VideoCaptureFactory, TestCameraIsSelectedBySetting)

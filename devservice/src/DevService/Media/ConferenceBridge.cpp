@@ -14,6 +14,7 @@
 #include <cmath>
 #include <future>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 namespace DevService::Media {
@@ -87,6 +88,7 @@ struct ConferenceBridge::VideoLine {
     uint32_t slots = 0;
     std::map<uint32_t, uint32_t> locks; // slot -> session id (entries with a lock)
     std::map<uint32_t, uint32_t> codes; // slot -> flow code asked (0: any)
+    std::set<uint32_t> open;            // slots it shows (an SSRC named)
     bool flowsAsked = false;
 };
 
@@ -267,8 +269,9 @@ public:
     // compounds likewise, whole. A receiver that announced its configuration (VEXA subtype 1)
     // gets, as a conference server sends them, only the senders it shows, one layer each (the
     // flow asked for the slot, else the lowest): the SSRC rewritten to its slot and its prefix
-    // (bits 8-15 of its session id), the sender's session id as the one CSRC. A slot carries the
-    // session locked to it; the others take the slots no lock holds, in the room's join order.
+    // (bits 8-15 of its session id), the sender's conference session id as the one CSRC. A slot
+    // carries the session locked to it; the others take the open slots no lock holds, in the room's
+    // join order.
     // Its picture-loss requests and NACKs for such a slot go back to the sender's layer. The first
     // configuration of a participant asks it for all three flows (VEXA subtype 2).
     void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
@@ -339,25 +342,31 @@ public:
         }
     }
 
-    // Receiver to's slots and their senders: the locked ones, then the other video participants
-    // of the room in join order in the slots no lock holds.
+    // Receiver to's slots and their senders (by sid): the ones locked to a slot by the id the
+    // receiver knows them by (their conference session id), then the other video participants of
+    // the room in join order in the open slots no lock holds.
     std::map<uint32_t, uint32_t> slotsOf(Participant& to)
     {
         VideoLine& line = *to.video;
         std::map<uint32_t, uint32_t> slots;
-        std::vector<uint32_t> locked;
-        for (const auto& [slot, sid] : line.locks)
-            if (slot < line.slots) {
-                slots[slot] = sid;
-                locked.push_back(sid);
-            }
+        std::vector<uint32_t> placed;
+        for (const auto& [slot, id] : line.locks) {
+            if (slot >= line.slots) continue;
+            slots[slot] = 0;
+            for (uint32_t sid : rooms[to.room])
+                if (sid != to.sid && participants[sid]->video && participants[sid]->speakerId == id) {
+                    slots[slot] = sid;
+                    placed.push_back(sid);
+                }
+        }
         uint32_t next = 0;
+        auto taken = [&](uint32_t slot) { return slots.count(slot) || !line.open.count(slot); };
         for (uint32_t sid : rooms[to.room]) {
             if (sid == to.sid || !participants[sid]->video) continue;
-            if (std::find(locked.begin(), locked.end(), sid & 0x0FFFFFFFu) != locked.end()) continue;
-            while (next < line.slots && slots.count(next)) ++next;
+            if (std::find(placed.begin(), placed.end(), sid) != placed.end()) continue;
+            while (next < line.slots && taken(next)) ++next;
             if (next >= line.slots) break;
-            slots[next++] = sid & 0x0FFFFFFFu;
+            slots[next++] = sid;
         }
         return slots;
     }
@@ -365,7 +374,7 @@ public:
     int32_t slotFor(Participant& to, uint32_t sender)
     {
         for (const auto& [slot, sid] : slotsOf(to))
-            if (sid == (sender & 0x0FFFFFFFu)) return int32_t(slot);
+            if (sid != 0 && sid == sender) return int32_t(slot);
         return -1;
     }
 
@@ -393,7 +402,7 @@ public:
         out[9] = static_cast<uint8_t>(to.sid >> 8);
         out[10] = static_cast<uint8_t>(p.sid >> 8);
         out[11] = static_cast<uint8_t>(p.sid);
-        const uint32_t owner = p.sid & 0x0FFFFFFFu;
+        const uint32_t owner = p.speakerId;
         out[12] = static_cast<uint8_t>(owner >> 24);
         out[13] = static_cast<uint8_t>(owner >> 16);
         out[14] = static_cast<uint8_t>(owner >> 8);
@@ -415,10 +424,12 @@ public:
                 v.slots = 0;
                 v.locks.clear();
                 v.codes.clear();
+                v.open.clear();
                 for (uint32_t k = 0; k < slots && at + 40 + 8 * k <= at + length; ++k) {
                     const uint32_t ssrc = getLE32(c + at + 32 + 8 * k), value = getLE32(c + at + 36 + 8 * k);
                     v.slots = k + 1;
                     if (!ssrc) continue;
+                    v.open.insert(k);
                     if (value & 0x0FFFFFFFu) v.locks[k] = value & 0x0FFFFFFFu;
                     v.codes[k] = value >> 28;
                 }
@@ -437,9 +448,7 @@ public:
                     const auto slots = slotsOf(p);
                     const auto named = slots.find(slot);
                     const uint32_t sender = named == slots.end() ? 0 : named->second;
-                    auto it = participants.find(sender);
-                    for (auto& [sid, q] : participants)
-                        if ((sid & 0x0FFFFFFFu) == sender) it = participants.find(sid);
+                    auto it = sender ? participants.find(sender) : participants.end();
                     if (it != participants.end() && it->second->video && length + 8 <= kWork) {
                         const auto code = v.codes.find(slot);
                         const uint32_t wanted = code != v.codes.end() && code->second ? code->second : 12;

@@ -12,6 +12,16 @@ constexpr Yuv kBars[8] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145,
                           {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
 constexpr int kCells = 16;
 
+// BT.601 studio range of a 0xRRGGBB colour.
+Yuv toYuv(uint32_t rgb)
+{
+    const double r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    auto clamp = [](double v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v + 0.5); };
+    return {clamp(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255),
+            clamp(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255),
+            clamp(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255)};
+}
+
 int bandTop(int height)
 {
     return height - height / 6;
@@ -19,19 +29,21 @@ int bandTop(int height)
 
 } // namespace
 
-I420Buffer::Ptr TestPattern::Draw(int width, int height, uint32_t frameNumber)
+I420Buffer::Ptr TestPattern::Draw(int width, int height, uint32_t frameNumber, std::optional<uint32_t> tint)
 {
     I420Buffer::Ptr picture = I420Buffer::Create(width, height);
     if (!picture) return nullptr;
     const int barWidth = width / 8 > 0 ? width / 8 : 1;
     const int shift = int((int64_t(frameNumber) * (width / 160 > 0 ? width / 160 : 1)) % width);
     const int top = bandTop(height);
+    const std::optional<Yuv> flat = tint ? std::optional<Yuv>(toYuv(*tint)) : std::nullopt;
     auto colourAt = [&](int x, int y) -> Yuv {
         if (y >= top) {
             const int cell = x * kCells / width;
             const bool one = (frameNumber >> (kCells - 1 - cell)) & 1;
             return one ? kBars[0] : kBars[7];
         }
+        if (flat) return *flat;
         return kBars[((x + shift) % width) / barWidth % 8];
     };
     for (int y = 0; y < height; ++y)

@@ -25,6 +25,9 @@ TestPatternCamera::Options TestPatternCamera::FromEnvironment()
     Options o;
     if (const char* slow = std::getenv("TK_TEST_CAMERA_SLOW_MS")) o.slowEnumerationMs = std::max(0, std::atoi(slow));
     if (const char* stall = std::getenv("TK_TEST_CAMERA_STALL")) o.stall = std::strcmp(stall, "1") == 0;
+    if (const char* tint = std::getenv("TK_TEST_CAMERA_TINT");
+        tint && std::strlen(tint) == 6 && std::strspn(tint, "0123456789abcdefABCDEF") == 6)
+        o.tint = uint32_t(std::strtoul(tint, nullptr, 16));
     return o;
 }
 
@@ -135,7 +138,7 @@ void TestPatternCamera::Module::run(VideoCaptureCapability capability)
                 return;
             }
         }
-        I420Buffer::Ptr picture = TestPattern::Draw(capability.width, capability.height, n);
+        I420Buffer::Ptr picture = TestPattern::Draw(capability.width, capability.height, n, m_options.tint);
         if (capability.videoType == VideoType::kYUY2) {
             libyuv::I420ToYUY2(picture->dataY(), picture->strideY(), picture->dataU(), picture->strideU(),
                                picture->dataV(), picture->strideV(), bytes.data(), capability.width * 2,

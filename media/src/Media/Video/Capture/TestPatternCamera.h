@@ -3,13 +3,15 @@
 // device "Test Pattern Camera" that captures TestPattern pictures (moving bars, a frame counter) in
 // YUY2 or I420 at 1280x720, 640x360 and 320x180, 30 frames a second, on its own thread. Options:
 // a slow enumeration (the device list takes that long to build) and a stall (capture starts, no
-// frame ever comes). FromEnvironment reads TK_TEST_CAMERA_SLOW_MS and TK_TEST_CAMERA_STALL=1.
+// frame ever comes), a tint (the picture one colour above its counter). FromEnvironment reads
+// TK_TEST_CAMERA_SLOW_MS, TK_TEST_CAMERA_STALL=1 and TK_TEST_CAMERA_TINT=RRGGBB (six hex digits).
 
 #include "Media/Video/Capture/DeviceInfo.h"
 #include "Media/Video/Capture/VideoCaptureImpl.h"
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,7 @@ public:
     struct Options {
         int slowEnumerationMs = 0;
         bool stall = false;
+        std::optional<uint32_t> tint;
     };
     static Options FromEnvironment();
     static std::vector<VideoCaptureCapability> Capabilities();
