@@ -10,7 +10,10 @@
 #include "Tallik/Conf/AttendeeInvites.h"
 #include "Tallik/Conf/ConfState.h"
 
+#include "Tallik/Widgets/AudioActivityState.h"
+
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +41,9 @@ public:
 
     // Syncs, then the search box and the sections (participants, "Invited", "Suggestions").
     QWidget* buildWidget();
+    // Syncs, then appends the search box, the participants and "Invited" (never suggestions) to
+    // another list's column.
+    void addSlivers(QVBoxLayout* into);
     void sync();
 
     // What the sections show (after a sync).
@@ -64,8 +70,11 @@ private:
     void destroySuggestions();
     void rebuildIgnore();
     void changed();
-    QWidget* participantRow(const TKD::TkdParticipantInfo& p);
-    QWidget* missingRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    QWidget* participantRow(const TKD::TkdParticipantInfo& p, bool first);
+    QWidget* missingRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, bool first);
+    static QWidget* wrapPad(QWidget* row);
+    QWidget* searchBox();
+    void addSections(QVBoxLayout* l, bool withSuggestions);
 
     ConfState& m_state;
     TKD::UiContext& m_ctx;
@@ -82,6 +91,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_suggestions;
     TKD::Zaz::ZazAContactsList::Listener m_suggestionsListener;
     AttendeeInvites m_invites;
+    // The followed call's speaking levels, for the participants' meters.
+    std::shared_ptr<Widgets::AudioActivityState> m_audio;
 };
 
 } // namespace Tallik::Conf

@@ -2,6 +2,7 @@
 
 #include "TKD/TkdCSListImpl.h"
 #include "TKD/UiContext.h"
+#include "Tallik/Conf/ActorsList.h"
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
@@ -10,6 +11,7 @@
 #include "Tallik/Widgets/KitFont.h"
 
 #include <QFrame>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::Conf {
@@ -17,22 +19,44 @@ namespace Tallik::Conf {
 using namespace Tallik::Widgets;
 
 ConfAttendeeListPage::ConfAttendeeListPage(ConfState& state)
-    : ViewPage(false), m_state(state), m_list(std::make_unique<AttendeeListUI>(state))
+    : ViewPage(false), m_state(state), m_list(std::make_unique<AttendeeListUI>(state)),
+      m_lobby(std::make_unique<ConfHostLobbyUI>(state)), m_call(state.call())
 {
+    m_call->addListener(this);
     m_list->setUpdateCallback([this] { update(); });
+    m_lobby->setOnChanged([this] { update(); });
     state.addListener(this);
 }
 
 ConfAttendeeListPage::~ConfAttendeeListPage()
 {
+    if (m_call) m_call->delListener(this);
     m_state.delListener(this);
 }
 
 void ConfAttendeeListPage::onPageDispose()
 {
+    if (m_call) m_call->delListener(this);
+    m_call.reset();
     m_list->setUpdateCallback(nullptr);
+    m_lobby->dispose();
     m_state.delListener(this);
     ViewPage::onPageDispose();
+}
+
+void ConfAttendeeListPage::onCallChanged()
+{
+    if (m_call) m_call->delListener(this);
+    m_call = m_state.call();
+    m_call->addListener(this);
+    m_lobby->refreshTitle();
+    update();
+}
+
+void ConfAttendeeListPage::onSessionInfoChanged()
+{
+    m_lobby->refreshTitle();
+    update();
 }
 
 QString ConfAttendeeListPage::title() const
@@ -58,11 +82,38 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
     root->setObjectName("confAttendees");
     auto* v = new QVBoxLayout(root);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(m_list->buildWidget(), 1);
+    const bool lobby = m_lobby->hasWaitingCall();
+    if (lobby) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName("confAttendees.lobbyScroll");
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* content = new QWidget;
+        auto* cl = new QVBoxLayout(content);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(0);
+        QWidget* groups = m_lobby->createSlivers();
+        groups->layout()->setContentsMargins(10, 0, 10, 0);
+        cl->addWidget(groups);
+        cl->addSpacing(10);
+        auto* delimiter = new QFrame;
+        delimiter->setObjectName("confAttendees.lobbyDelimiter");
+        delimiter->setFixedHeight(1);
+        delimiter->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(ActorsList::kLine).name()));
+        cl->addWidget(delimiter);
+        cl->addSpacing(20);
+        m_list->addSlivers(cl);
+        cl->addStretch(1);
+        scroll->setWidget(content);
+        v->addWidget(scroll, 1);
+    } else {
+        v->addWidget(m_list->buildWidget(), 1);
+    }
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     v->addWidget(line);
-    if (showsAutoAccept()) {
+    if (!lobby && showsAutoAccept()) {
         v->addSpacing(10);
         bool checked = false;
         if (const auto& list = m_state.csList()) {
