@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Conf/ConfState.h"
 #include "Tallik/Conf/InviteRecents.h"
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Home/InviteToMeetingPage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
@@ -127,6 +128,11 @@ QWidget* ConfInvitePage::recentsView()
         return root;
     }
     if (!m_recents) m_recents = InviteRecents::prepare(m_ctx, m_state.contacts(), *m_received);
+    if (!m_selection->isEmpty()) {
+        // The selection's own change redraws the page.
+        QWidget* chips = Contacts::CntList::selectedList(m_ctx, m_selection);
+        v->addWidget(chips);
+    }
     SearchInputOptions options;
     options.onChanged = [this](const QString& text) { setRecentsSearch(text); };
     auto* search = new SearchInput(m_ctx, options);
