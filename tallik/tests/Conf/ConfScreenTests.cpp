@@ -5,8 +5,10 @@
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Settings/DeviceSelector.h"
+#include "Tallik/Settings/VirtualBackgroundSelector.h"
 
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 using Tallik::Conf::ConfControlPanel;
 using Tallik::Conf::ConfWidget;
@@ -173,6 +175,24 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     clock->advance(40);
     EXPECT_NE(lobby->findChild<QWidget*>("lobbyPreviewVideo"), nullptr);
     grab(*window, "conf-lobby-preview");
+    // The round button on the preview swaps the controls for the background picker and back.
+    QTemporaryDir plugins;
+    auto& loader = two->single<Tallik::Settings::VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return 0; };
+    loader.progress = [] { return 0; };
+    loader.isLoading = [] { return false; };
+    loader.pluginsDir = [&plugins] { return plugins.path(); };
+    const int controlsWidth = lobby->findChild<QWidget*>("lobbyControls")->width();
+    EXPECT_TRUE(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).empty());
+    lobby->tongleVbWidget();
+    ASSERT_EQ(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).size(), 1u);
+    EXPECT_EQ(lobby->findChild<QWidget*>("lobbyControls")->width(), controlsWidth - 40)
+        << "the picker is as wide as the preview";
+    QApplication::processEvents();
+    EXPECT_EQ(lobby->findChild<QWidget*>("lobbyControls")->height(), 160) << "the controls box keeps its height";
+    grab(*window, "conf-lobby-background-picker");
+    lobby->tongleVbWidget();
+    EXPECT_TRUE(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).empty());
     // Not yet asked to join: the preview is not attached to the call.
     EXPECT_EQ(count("tkd_vpc_attachToCall"), 0u);
 
