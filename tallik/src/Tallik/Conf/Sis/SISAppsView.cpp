@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/KitLabel.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,6 +26,8 @@ using namespace Tallik::Widgets;
 
 namespace {
 
+constexpr int kItemColumns = 2;
+
 // An application window of the list: its title in a bordered box (accent when selected).
 class ItemBox : public QWidget {
 public:
@@ -33,6 +36,7 @@ public:
     {
         setObjectName(selected ? "sis.item.selected" : "sis.item");
         setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(8, 6, 8, 6);
         icon->setObjectName("sis.item.icon");
@@ -217,12 +221,21 @@ void SISAppsView::rebuild()
             desktop->setGraphicsEffect(half);
         }
         m_right->addWidget(desktop);
+        // The windows wrap left to right from the top-left, kItemColumns to a line.
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(8);
+        int i = 0;
         for (const auto& item : m_dc->sharedItemsList(k)) {
             const uint32_t id = item.itemId;
             QWidget* icon = m_icons->getIcon(item.appPath)->createWidget();
-            m_right->addWidget(new ItemBox(item.title, icon, item.selected && k == m_selected,
-                                           [this, k, id] { clickItem(k, id); }));
+            grid->addWidget(
+                new ItemBox(item.title, icon, item.selected && k == m_selected, [this, k, id] { clickItem(k, id); }),
+                i / kItemColumns, i % kItemColumns, Qt::AlignLeft | Qt::AlignTop);
+            ++i;
         }
+        grid->setColumnStretch(kItemColumns, 1);
+        m_right->addLayout(grid);
     }
     m_right->addStretch(1);
 
