@@ -8,6 +8,7 @@
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 
 using Tallik::Conf::ConfControlPanel;
@@ -302,6 +303,34 @@ TEST_F(ConfScreenTest, ReactionNamesAndTheViewMenuFollowTheShare)
     EXPECT_EQ(Tallik::Conf::Reactions::getImageFromReaction(*two, 9), "");
     EXPECT_TRUE(logged("warning Unknown reaction code 9"));
     EXPECT_EQ(Tallik::Conf::Reactions::reactionImageWidget(*two, 0, 24), nullptr);
+}
+
+TEST_F(ConfScreenTest, TheSelectedReactionKeepsItsWholeNameBesideRemove)
+{
+    join();
+    TKD::TkdParticipantInfo me;
+    me.participantId = 1;
+    me.callId = kLocalCallId;
+    me.reaction = 1;
+    Tallik::Conf::Reactions menu(*two, me, state().call());
+    menu.show();
+    QApplication::processEvents();
+    QWidget* raised = menu.findChild<QWidget*>("confReactionItem1");
+    ASSERT_NE(raised, nullptr);
+    ASSERT_NE(raised->findChild<QLabel*>("confReactionRemove"), nullptr);
+    int width = -1;
+    for (uint32_t code = 1; code <= 6; ++code) {
+        QWidget* row = menu.findChild<QWidget*>("confReactionItem" + QString::number(code));
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->width(), 160);
+        if (width >= 0) EXPECT_EQ(row->width(), width) << "the rows line up";
+        width = row->width();
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " is cut";
+            EXPECT_LE(label->geometry().right(), row->width()) << label->text().toStdString();
+        }
+    }
+    grab(menu, "conf-reactions-selected");
 }
 
 } // namespace
