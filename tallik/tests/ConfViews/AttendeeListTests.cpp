@@ -182,6 +182,10 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     EXPECT_EQ(childrenOf<Tallik::Widgets::ASLevelWidget>(*w).size(), 2u);
     EXPECT_EQ(w->findChildren<QWidget*>("attendee.muted").size(), 1u);
     grab(*w, "conf-attendee-list-lobby");
+    QWidget* invite = w->findChild<QWidget*>("confAttendees.invite");
+    ASSERT_NE(invite, nullptr);
+    QTest::mouseClick(invite, Qt::LeftButton, {}, invite->rect().center());
+    EXPECT_EQ(controller.pages().size(), 2u) << "Invite opens the invite page on the panel's stack";
 
     // A late title for a meeting that is no longer current is dropped.
     call->meetingId = 6;

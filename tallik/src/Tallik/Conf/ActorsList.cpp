@@ -27,7 +27,7 @@ QWidget* ActorsList::buildRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& ava
     part->setObjectName(first ? "actorRowFirst" : "actorRowPart");
     if (!first) {
         part->setAttribute(Qt::WA_StyledBackground);
-        part->setStyleSheet(QString("#actorRowPart { border-top: 1px solid %1; }").arg(QColor::fromRgba(kLine).name()));
+        part->setStyleSheet(QString("#actorRowPart { border-top: 1px solid %1; }").arg(QColor::fromRgba(KitColors::idleLine).name()));
     }
     auto* v = new QVBoxLayout(part);
     v->setContentsMargins(0, kVertical, 0, kVertical);

@@ -25,7 +25,6 @@ public:
     static constexpr int kGap = 16;
     static constexpr int kChildHeight = 40;
     static constexpr int kVertical = 14;
-    static constexpr QRgb kLine = 0xFFE6E8EC;
 
     static QWidget* buildRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, QWidget* child, bool first,
                              int horizontalPad = 20, std::function<void(QPointF)> onContextMenu = {});

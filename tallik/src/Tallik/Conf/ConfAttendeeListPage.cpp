@@ -2,15 +2,19 @@
 
 #include "TKD/TkdCSListImpl.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Conf/ActorsList.h"
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CheckBox.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -100,7 +104,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
         auto* delimiter = new QFrame;
         delimiter->setObjectName("confAttendees.lobbyDelimiter");
         delimiter->setFixedHeight(1);
-        delimiter->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(ActorsList::kLine).name()));
+        delimiter->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(KitColors::idleLine).name()));
         cl->addWidget(delimiter);
         cl->addSpacing(20);
         m_list->addSlivers(cl);
@@ -127,15 +131,26 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
     }
     ConfState* state = &m_state;
     Utils::ViewController* c = &controller;
-    ButtonTextOptions o;
-    o.style = 0;
-    o.height = 36;
-    o.width = 156;
-    o.font = KitFont::semibold(16);
-    QWidget* invite =
-        Button::withText([state, c] { c->pushPage(std::make_shared<ConfInvitePage>(*state)); }, "Invite", o);
-    invite->setObjectName("confAttendees.invite");
+    // A rounded box with the invite icon and "Invite".
+    auto* box = new QWidget;
+    box->setObjectName("confAttendees.invite");
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QString("#confAttendees\\.invite { background: %1; border-radius: 18px; }")
+                           .arg(QColor::fromRgba(KitColors::lightGreyFill).name()));
+    box->setFixedHeight(36);
+    auto* bl = new QHBoxLayout(box);
+    bl->setContentsMargins(16, 0, 20, 0);
+    bl->setSpacing(8);
+    auto* icon = new AssetIcon(m_state.ctx(), "assets/img/user-invite.svg", {20, 20});
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bl->addWidget(icon);
+    QLabel* text = KitLabel::make("Invite", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bl->addWidget(text);
+    QWidget* invite = Button::withChild(box, [state, c] { c->pushPage(std::make_shared<ConfInvitePage>(*state)); });
+    v->addSpacing(10);
     v->addWidget(invite, 0, Qt::AlignHCenter);
+    v->addSpacing(10);
     return root;
 }
 
