@@ -10,6 +10,7 @@
 #include "Tallik/Conf/ConfViewsInstall.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/FadeText.h"
 
 using namespace Tallik::Conf;
 
@@ -86,7 +87,8 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
         if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
             requestId = c.args.at(2);
     ASSERT_FALSE(requestId.empty());
-    const std::string answer = R"({"items":[]})";
+    const std::string answer =
+        R"({"items":[{"uid":72057594037927937,"name":"Fay","number":"+15550190","time":0,"duration":60,"cost":0,"type":1}]})";
     TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
 
     Tallik::Utils::ViewController controller(*two, page);
@@ -97,7 +99,24 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
         QApplication::processEvents();
         return w;
     };
-    EXPECT_EQ(build()->findChild<QWidget*>("selectedContacts"), nullptr) << "no chips without a selection";
+    {
+        auto w = build();
+        EXPECT_EQ(w->findChild<QWidget*>("selectedContacts"), nullptr) << "no chips without a selection";
+        // A recent call picked by its radio becomes a chip above the search.
+        QWidget* radio = w->findChild<QWidget*>("confInvite.recentRadio");
+        ASSERT_NE(radio, nullptr);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+        ASSERT_EQ(page->selection()->selection().size(), 1u);
+    }
+    {
+        auto w = build();
+        ASSERT_EQ(w->findChildren<QWidget*>("selectedContact").size(), 1u);
+        EXPECT_EQ(static_cast<Tallik::Widgets::FadeText*>(w->findChild<QWidget*>("selectedName"))->text(),
+                  "+15550190 (Fay)");
+        QWidget* radio = w->findChild<QWidget*>("confInvite.recentRadio");
+        QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+        EXPECT_TRUE(page->selection()->isEmpty()) << "the radio switches off again";
+    }
     page->selection()->addContact(
         TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, "+15550123", "+1 555 0123", "Dora", 0, 0, {}}), 0);
     page->selection()->addContact(

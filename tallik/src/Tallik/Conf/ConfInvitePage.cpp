@@ -14,9 +14,11 @@
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/Spinner.h"
 #include "Tallik/Widgets/TextTabs.h"
@@ -155,12 +157,16 @@ QWidget* ConfInvitePage::recentsView()
         h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(KitLabel::make(item.title, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+        auto* title = new FadeText(item.title, TextLook{16, QFont::DemiBold, KitColors::darkText});
+        title->setObjectName("confInvite.recentTitle");
+        texts->addWidget(title);
         texts->addWidget(Mw::Recent::buildItem2Ex(m_ctx, item.info.cost, item.info.duration, item.info.time,
                                                   item.info.type));
         h->addLayout(texts, 1);
         const bool on = item.contact && m_selection->testContact(*item.contact);
-        h->addWidget(KitLabel::make(on ? "●" : "○", KitFont::regular(18), QColor::fromRgba(KitColors::accent)));
+        RadioBox* radio = RadioBox::build(on, [this, item](bool) { toggleRecent(item); });
+        radio->setObjectName("confInvite.recentRadio");
+        h->addWidget(radio);
         QWidget* pressable = Button::withChild(row, [this, item] { toggleRecent(item); });
         pressable->setObjectName("confInvite.recent");
         l->addWidget(pressable);
