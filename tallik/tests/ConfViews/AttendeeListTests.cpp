@@ -3,6 +3,7 @@
 #include "../Conf/ConfFixture.h"
 #include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/TkdHostLobby.h"
 #include "TKD/TkdWindowChannel.h"
 #include "Tallik/Conf/AttendeeListUI.h"
@@ -202,4 +203,23 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(asked[1].at(2))), "Late", 4);
     EXPECT_EQ(page->lobby().meetingTitle(), "Personal meeting");
     page->onPageDispose();
+}
+
+TEST_F(AttendeeList, AChangedContactOfAnInvitedAbsenteeIsReloadedAndRedrawn)
+{
+    int redraws = 0;
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    attendees.setUpdateCallback([&redraws] { ++redraws; });
+    attendees.sync();
+    ASSERT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Park", "Adam Bell"}));
+    auto contacts = TKD::Zaz::ZazClient2::instance(*two).personaContacts(kMe);
+    ASSERT_NE(contacts, nullptr);
+    // Somebody who is not an invited absentee changes nothing.
+    contacts->onContactChanged(reinterpret_cast<tkd_zaz_cnt*>(&contactObjects[104]));
+    EXPECT_EQ(redraws, 0);
+    contactNames[102] = "Zoe Parker";
+    contacts->onContactChanged(reinterpret_cast<tkd_zaz_cnt*>(&contactObjects[102]));
+    EXPECT_EQ(redraws, 1);
+    attendees.sync();
+    EXPECT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Parker", "Adam Bell"}));
 }

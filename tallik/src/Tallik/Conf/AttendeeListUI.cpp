@@ -44,6 +44,7 @@ AttendeeListUI::AttendeeListUI(ConfState& state, AttendeeInvites::Clock clock)
 
 AttendeeListUI::~AttendeeListUI()
 {
+    dropContacts();
     if (m_call) m_call->delListener(this);
     m_state.delListener(this);
     destroySuggestions();
@@ -54,6 +55,24 @@ QString AttendeeListUI::joiningText(const TkdParticipantInfo& p)
 {
     if (p.callId != 0) return {};
     return p.memberState == 3 ? "Joining " : "Calling";
+}
+
+void AttendeeListUI::dropContacts()
+{
+    if (m_contacts && m_contactsListener) m_contacts->removeListener(m_contactsListener);
+    m_contactsListener.reset();
+    m_contacts.reset();
+}
+
+void AttendeeListUI::onContactChanged(tkd_zaz_cnt* contact)
+{
+    for (const auto& c : m_missing)
+        if (c->handle() && c->handle() == contact) {
+            c->loadFullInfo();
+            m_lastSearch.reset();
+            changed();
+            return;
+        }
 }
 
 void AttendeeListUI::changed()
@@ -93,7 +112,7 @@ void AttendeeListUI::onParticipantRemoved()
 void AttendeeListUI::sync()
 {
     if (m_state.call() != m_call) {
-        m_contacts.reset();
+        dropContacts();
         resetMissing();
         if (m_call) m_call->delListener(this);
         m_call = m_state.call();
@@ -126,8 +145,12 @@ void AttendeeListUI::rebuildMissing()
         }
     if (!m_contacts) {
         m_contacts = TKD::Zaz::ZazClient2::instance(m_ctx).personaContacts(own);
-        if (!m_contacts)
+        if (!m_contacts) {
             m_ctx.log.panic("RebuilMissingAttendees: fail get contacts list for local persona " + QString::number(own));
+        } else {
+            m_contactsListener = m_contacts->createListener([this](tkd_zaz_cnt* c) { onContactChanged(c); });
+            m_contactsListener->onContactAdded = nullptr;
+        }
     }
     m_missing.clear();
     for (uint64_t uid : m_state.meetingAttendees()) {

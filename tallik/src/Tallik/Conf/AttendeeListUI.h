@@ -61,9 +61,12 @@ public:
     void onMeetingAttendeesChanged() override;
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
     void onParticipantRemoved() override;
+    // A contact of the local persona changed: an invited absentee it is reloads.
+    void onContactChanged(tkd_zaz_cnt* contact);
 
 private:
     void resetMissing();
+    void dropContacts();
     void rebuildMissing();
     void filter(const QString& s);
     void initSuggestions(const QString& upper);
@@ -84,6 +87,7 @@ private:
     std::optional<QString> m_lastSearch;
     std::vector<TKD::TkdParticipantInfo> m_filtered;
     std::shared_ptr<TKD::Zaz::ZazContactsList> m_contacts;
+    TKD::Zaz::ZazAContactsList::Listener m_contactsListener;
     std::map<uint64_t, bool> m_attendeeMap;
     std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> m_missing;
     std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> m_shownMissing;
