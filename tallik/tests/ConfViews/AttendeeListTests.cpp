@@ -156,6 +156,11 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
         if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kMeetingTitle))
             asked.push_back(c.args);
     ASSERT_EQ(asked.size(), 1u) << "the page asks the main window for meeting 5's title";
+    {
+        std::unique_ptr<QWidget> before(page->lobby().createSlivers());
+        ASSERT_EQ(page->lobby().sections().size(), 1u);
+        EXPECT_EQ(page->lobby().sections()[0].title, "") << "no title before the answer";
+    }
     EXPECT_EQ(asked[0].at(4), "\"5\"");
     const std::string id = asked[0].at(2);
     TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(id)), "Board", 5);

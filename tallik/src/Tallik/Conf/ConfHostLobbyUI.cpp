@@ -14,7 +14,7 @@ Calls::HostLobbyUI::Variant confVariant(ConfState& state, const QString* title)
         state.ctx(),
         [s]() -> TKD::TkdHostLobby* { return s->csList() ? &s->csList()->hostLobby() : nullptr; },
         [s] { return s->call(); }, [s] { return s->getHoldCall(); },
-        [title](uint64_t) { return title->isEmpty() ? QString("Personal meeting") : *title; });
+        [title](uint64_t) { return *title; });
 }
 
 } // namespace
