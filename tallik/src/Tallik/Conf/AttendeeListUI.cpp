@@ -23,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -381,6 +382,15 @@ void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)
     }
 }
 
+void AttendeeListUI::onWhite(QScrollArea* scroll)
+{
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->viewport()->setPalette(white);
+    scroll->widget()->setPalette(white);
+    scroll->widget()->setAutoFillBackground(true);
+}
+
 QWidget* AttendeeListUI::wrapPad(QWidget* row)
 {
     row->layout()->setContentsMargins(20, 0, 20, 0);
@@ -412,6 +422,7 @@ QWidget* AttendeeListUI::buildWidget()
     addSections(l, true);
     l->addStretch(1);
     scroll->setWidget(list);
+    onWhite(scroll);
     v->addWidget(scroll, 1);
     return root;
 }

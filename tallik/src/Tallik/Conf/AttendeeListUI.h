@@ -12,6 +12,7 @@
 
 #include "Tallik/Widgets/AudioActivityState.h"
 
+#include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -57,6 +58,8 @@ public:
     // The trailing text of a participant row: "Joining " or "Calling" before the conference took
     // them, else empty.
     static QString joiningText(const TKD::TkdParticipantInfo& p);
+    // A list's scroll area on the page's white.
+    static void onWhite(QScrollArea* scroll);
 
     void onMeetingAttendeesChanged() override;
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;

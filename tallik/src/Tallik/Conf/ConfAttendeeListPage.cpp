@@ -110,6 +110,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
         m_list->addSlivers(cl);
         cl->addStretch(1);
         scroll->setWidget(content);
+        AttendeeListUI::onWhite(scroll);
         v->addWidget(scroll, 1);
     } else {
         v->addWidget(m_list->buildWidget(), 1);
