@@ -5,8 +5,11 @@
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Settings/DeviceSelector.h"
+#include "Tallik/Settings/VirtualBackgroundSelector.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
 
 using Tallik::Conf::ConfControlPanel;
 using Tallik::Conf::ConfWidget;
@@ -173,6 +176,24 @@ TEST_F(ConfScreenTest, TheLobbyPreviewIsPolledAtFrameRateNotInABusyLoop)
     clock->advance(40);
     EXPECT_NE(lobby->findChild<QWidget*>("lobbyPreviewVideo"), nullptr);
     grab(*window, "conf-lobby-preview");
+    // The round button on the preview swaps the controls for the background picker and back.
+    QTemporaryDir plugins;
+    auto& loader = two->single<Tallik::Settings::VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return 0; };
+    loader.progress = [] { return 0; };
+    loader.isLoading = [] { return false; };
+    loader.pluginsDir = [&plugins] { return plugins.path(); };
+    const int controlsWidth = lobby->findChild<QWidget*>("lobbyControls")->width();
+    EXPECT_TRUE(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).empty());
+    lobby->tongleVbWidget();
+    ASSERT_EQ(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).size(), 1u);
+    EXPECT_EQ(lobby->findChild<QWidget*>("lobbyControls")->width(), controlsWidth - 40)
+        << "the picker is as wide as the preview";
+    QApplication::processEvents();
+    EXPECT_EQ(lobby->findChild<QWidget*>("lobbyControls")->height(), 160) << "the controls box keeps its height";
+    grab(*window, "conf-lobby-background-picker");
+    lobby->tongleVbWidget();
+    EXPECT_TRUE(childrenOf<Tallik::Settings::VirtualBackgroundSelector>(*lobby).empty());
     // Not yet asked to join: the preview is not attached to the call.
     EXPECT_EQ(count("tkd_vpc_attachToCall"), 0u);
 
@@ -282,6 +303,34 @@ TEST_F(ConfScreenTest, ReactionNamesAndTheViewMenuFollowTheShare)
     EXPECT_EQ(Tallik::Conf::Reactions::getImageFromReaction(*two, 9), "");
     EXPECT_TRUE(logged("warning Unknown reaction code 9"));
     EXPECT_EQ(Tallik::Conf::Reactions::reactionImageWidget(*two, 0, 24), nullptr);
+}
+
+TEST_F(ConfScreenTest, TheSelectedReactionKeepsItsWholeNameBesideRemove)
+{
+    join();
+    TKD::TkdParticipantInfo me;
+    me.participantId = 1;
+    me.callId = kLocalCallId;
+    me.reaction = 1;
+    Tallik::Conf::Reactions menu(*two, me, state().call());
+    menu.show();
+    QApplication::processEvents();
+    QWidget* raised = menu.findChild<QWidget*>("confReactionItem1");
+    ASSERT_NE(raised, nullptr);
+    ASSERT_NE(raised->findChild<QLabel*>("confReactionRemove"), nullptr);
+    int width = -1;
+    for (uint32_t code = 1; code <= 6; ++code) {
+        QWidget* row = menu.findChild<QWidget*>("confReactionItem" + QString::number(code));
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->width(), 160);
+        if (width >= 0) EXPECT_EQ(row->width(), width) << "the rows line up";
+        width = row->width();
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " is cut";
+            EXPECT_LE(label->geometry().right(), row->width()) << label->text().toStdString();
+        }
+    }
+    grab(menu, "conf-reactions-selected");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Tallik/Conf/Sis/SISPanelsView.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QBuffer>
 #include <QLabel>
 
 #include <deque>
@@ -68,6 +69,7 @@ protected:
             const Item& item = of(h).items[m].at(i);
             tkd_dcb_SharedItemInfo info{};
             info.name = texts.view(item.title);
+            info.iconSource = texts.view("/usr/bin/" + item.title);
             info.itemId = item.id;
             info.selected = item.selected;
             return info;
@@ -213,4 +215,47 @@ TEST_F(ShareSelection, AppsSelectionStaysOnOneMonitorAndShareNeedsASelection)
     view.share();
     EXPECT_EQ(shares(), 1u);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShareSelection, EachWindowShowsItsApplicationsIconOnceTheLoaderHasIt)
+{
+    std::vector<tkd_ai_Link> loaders;
+    TKD_FAKE_ON(tkd_ai_create, [&loaders](void*, void*, const tkd_ai_Link* link) {
+        loaders.push_back(*link);
+        return reinterpret_cast<void*>(uintptr_t(loaders.size()));
+    });
+    TKD_FAKE_ON(tkd_ai_getRefId, [&loaders](void* l) { return int32_t(loaders.at(uintptr_t(l) - 1).index); });
+    auto session = call();
+    auto view = std::make_unique<SISAppsView>(ctx(), session, [] {});
+    onWhite(*view);
+    view->resize(720, 480);
+    view->show();
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    std::vector<std::string> sources;
+    for (const TKDFake::Call& c : TKDFake::Core::instance().calls())
+        if (c.name == "tkd_ai_create") sources.push_back(c.args.at(0));
+    EXPECT_EQ(sources, (std::vector<std::string>{"\"/usr/bin/Browser\"", "\"/usr/bin/Editor\"", "\"/usr/bin/Terminal\""}))
+        << "one loader per application (windows by title), kept across the rebuilds";
+    auto icons = view->findChildren<QWidget*>("sis.item.icon");
+    ASSERT_EQ(icons.size(), 3u);
+    // The browser's loader delivers a red picture: its window's icon paints it.
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(QColor(220, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    loaders.at(0).onIcon(int32_t(loaders.at(0).index), reinterpret_cast<const uint8_t*>(png.constData()),
+                         uint32_t(png.size()));
+    turn();
+    icons = view->findChildren<QWidget*>("sis.item.icon");
+    ASSERT_EQ(icons.size(), 3u);
+    const QImage shot = icons[0]->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(220, 30, 30));
+    const QImage none = icons[1]->grab().toImage();
+    EXPECT_NE(QColor(none.pixel(none.width() / 2, none.height() / 2)), QColor(220, 30, 30));
+    grab(*view, "share-selection-apps-icons");
+    view.reset();
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_ai_destroy"), 3u) << "the loaders go with the view";
 }

@@ -3,7 +3,15 @@
 #include "../Conf/ConfFixture.h"
 #include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/TkdHostLobby.h"
+#include "TKD/TkdWindowChannel.h"
 #include "Tallik/Conf/AttendeeListUI.h"
+#include "Tallik/Conf/ConfAttendeeListPage.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/ASLevelWidget.h"
+#include "Tallik/Widgets/SearchInput.h"
 
 #include <map>
 
@@ -127,4 +135,96 @@ TEST_F(AttendeeList, InviteAddsOneCallPerTenSeconds)
     w->show();
     grab(*w, "conf-attendee-list");
     EXPECT_EQ(AttendeeListUI::joiningText(TKD::TkdParticipantInfo{}), "Calling");
+}
+
+TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
+{
+    call->meetingId = 5;
+    call->participants[2].state = 0x08 | 0x02; // Carol is muted
+    addParticipant(*call, 4, 0, "Dan Dialled");
+    // A caller waits in the host lobby for meeting 5, whose group has no title of its own.
+    TKDFake::CallBridge::FakeCall& waiting = world->make(49, 49, 0x04);
+    waiting.meetingId = 5;
+    waiting.peerName = "Eve Waiting";
+    world->fireNewCall(waiting);
+    state().csList()->hostLobby().onCallApproved(49, 5, std::nullopt);
+    ASSERT_TRUE(state().csList()->hostLobby().isNotEmpty());
+
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    std::vector<std::vector<std::string>> asked;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kMeetingTitle))
+            asked.push_back(c.args);
+    ASSERT_EQ(asked.size(), 1u) << "the page asks the main window for meeting 5's title";
+    {
+        std::unique_ptr<QWidget> before(page->lobby().createSlivers());
+        ASSERT_EQ(page->lobby().sections().size(), 1u);
+        EXPECT_EQ(page->lobby().sections()[0].title, "") << "no title before the answer";
+    }
+    EXPECT_EQ(asked[0].at(4), "\"5\"");
+    const std::string id = asked[0].at(2);
+    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(id)), "Board", 5);
+    EXPECT_EQ(page->lobby().meetingTitle(), "Board");
+
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w(page->createWidget(controller, nullptr));
+    w->resize(360, 700);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(page->lobby().sections().size(), 1u);
+    EXPECT_EQ(page->lobby().sections()[0].title, "Board") << "the untitled group reads the meeting's title";
+    // Lobby groups, the delimiter, then the search box and the participants, in one scroll list.
+    QWidget* header = w->findChild<QWidget*>("hostLobbyHeader5");
+    QWidget* delimiter = w->findChild<QWidget*>("confAttendees.lobbyDelimiter");
+    const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*w);
+    QWidget* search = inputs.empty() ? nullptr : inputs[0];
+    ASSERT_TRUE(header && delimiter && search);
+    auto y = [&](QWidget* c) { return c->mapTo(w.get(), QPoint()).y(); };
+    EXPECT_LT(y(header), y(delimiter));
+    EXPECT_LT(y(delimiter), y(search));
+    EXPECT_EQ(w->findChild<QWidget*>("confAttendees.autoAccept"), nullptr) << "no separate auto-accept box";
+    EXPECT_EQ(w->findChildren<QWidget*>("attendee.participant").size(), 4u);
+    // Meters for the joined participants with audio: not for Carol (muted) nor Dan (still called).
+    EXPECT_EQ(childrenOf<Tallik::Widgets::ASLevelWidget>(*w).size(), 2u);
+    EXPECT_EQ(w->findChildren<QWidget*>("attendee.muted").size(), 1u);
+    grab(*w, "conf-attendee-list-lobby");
+    QWidget* invite = w->findChild<QWidget*>("confAttendees.invite");
+    ASSERT_NE(invite, nullptr);
+    QTest::mouseClick(invite, Qt::LeftButton, {}, invite->rect().center());
+    EXPECT_EQ(controller.pages().size(), 2u) << "Invite opens the invite page on the panel's stack";
+
+    // A late title for a meeting that is no longer current is dropped.
+    call->meetingId = 6;
+    page->lobby().refreshTitle();
+    asked.clear();
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kMeetingTitle))
+            asked.push_back(c.args);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(page->lobby().meetingTitle().isEmpty());
+    call->meetingId = 0;
+    page->lobby().refreshTitle();
+    EXPECT_EQ(page->lobby().meetingTitle(), "Personal meeting");
+    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(asked[1].at(2))), "Late", 4);
+    EXPECT_EQ(page->lobby().meetingTitle(), "Personal meeting");
+    page->onPageDispose();
+}
+
+TEST_F(AttendeeList, AChangedContactOfAnInvitedAbsenteeIsReloadedAndRedrawn)
+{
+    int redraws = 0;
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    attendees.setUpdateCallback([&redraws] { ++redraws; });
+    attendees.sync();
+    ASSERT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Park", "Adam Bell"}));
+    auto contacts = TKD::Zaz::ZazClient2::instance(*two).personaContacts(kMe);
+    ASSERT_NE(contacts, nullptr);
+    // Somebody who is not an invited absentee changes nothing.
+    contacts->onContactChanged(reinterpret_cast<tkd_zaz_cnt*>(&contactObjects[104]));
+    EXPECT_EQ(redraws, 0);
+    contactNames[102] = "Zoe Parker";
+    contacts->onContactChanged(reinterpret_cast<tkd_zaz_cnt*>(&contactObjects[102]));
+    EXPECT_EQ(redraws, 1);
+    attendees.sync();
+    EXPECT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Parker", "Adam Bell"}));
 }

@@ -1,13 +1,16 @@
 // The side panel's attendee and invite pages through the conference screen's factories: the
 // title, the stored tab, the link tab's upgrade, the Invite button and where it returns.
 #include "../Conf/ConfFixture.h"
+#include "TKD/TkdWindowChannel.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Conf/ConfAttendeeListPage.h"
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfViewsInstall.h"
+#include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/FadeText.h"
 
 using namespace Tallik::Conf;
 
@@ -72,4 +75,59 @@ TEST_F(SidePanelPages, TheInvitePageStoresItsTabUpgradesForTheLinkAndInvitesTheS
     page->invite();
     ASSERT_EQ(count("tkd_csb_addCall"), 1u);
     EXPECT_FALSE(state().isAttendeeShown()) << "the only page: the panel closes";
+}
+
+TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
+{
+    twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    std::string requestId;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kRecents))
+            requestId = c.args.at(2);
+    ASSERT_FALSE(requestId.empty());
+    const std::string answer =
+        R"({"items":[{"uid":72057594037927937,"name":"Fay","number":"+15550190","time":0,"duration":60,"cost":0,"type":1}]})";
+    TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(requestId)), answer.data(), int32_t(answer.size()));
+
+    Tallik::Utils::ViewController controller(*two, page);
+    auto build = [&] {
+        auto w = std::unique_ptr<QWidget>(page->createWidget(controller, nullptr));
+        w->resize(360, 600);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    };
+    {
+        auto w = build();
+        EXPECT_EQ(w->findChild<QWidget*>("selectedContacts"), nullptr) << "no chips without a selection";
+        // A recent call picked by its radio becomes a chip above the search.
+        QWidget* radio = w->findChild<QWidget*>("confInvite.recentRadio");
+        ASSERT_NE(radio, nullptr);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+        ASSERT_EQ(page->selection()->selection().size(), 1u);
+    }
+    {
+        auto w = build();
+        ASSERT_EQ(w->findChildren<QWidget*>("selectedContact").size(), 1u);
+        EXPECT_EQ(static_cast<Tallik::Widgets::FadeText*>(w->findChild<QWidget*>("selectedName"))->text(),
+                  "+15550190 (Fay)");
+        QWidget* radio = w->findChild<QWidget*>("confInvite.recentRadio");
+        QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+        EXPECT_TRUE(page->selection()->isEmpty()) << "the radio switches off again";
+    }
+    page->selection()->addContact(
+        TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, "+15550123", "+1 555 0123", "Dora", 0, 0, {}}), 0);
+    page->selection()->addContact(
+        TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, "+15550124", "+1 555 0124", "Eli", 0, 0, {}}), 0);
+    auto w = build();
+    const auto chips = w->findChildren<QWidget*>("selectedContact");
+    ASSERT_EQ(chips.size(), 2u);
+    EXPECT_NE(w->findChild<QWidget*>("selectedContacts"), nullptr);
+    grab(*w, "conf-invite-recents-chips");
+    QTest::mouseClick(chips[0], Qt::LeftButton, {}, QPoint(20, 14));
+    ASSERT_EQ(page->selection()->selection().size(), 1u) << "a chip's click takes its person out";
+    EXPECT_EQ(page->selection()->selection()[0].contact->displayName(), "Eli");
+    EXPECT_EQ(build()->findChildren<QWidget*>("selectedContact").size(), 1u);
 }

@@ -70,6 +70,8 @@ public:
 
     void init(std::function<void()> update);
     void dispose();
+    // Where the groups' auto-accept check box rows sit (centred unless set).
+    void setAutoAcceptAlignment(Qt::Alignment a) { m_autoAcceptAlignment = a; }
     // The list content; rebuilds the section list.
     QWidget* createSlivers();
     const std::vector<Section>& sections() const { return m_sections; }

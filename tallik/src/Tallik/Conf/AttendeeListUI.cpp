@@ -6,7 +6,11 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
+#include "Tallik/Calls/CallAudioActivity.h"
+#include "Tallik/Conf/ActorsList.h"
 #include "Tallik/Conf/Attendee.h"
+#include "Tallik/Widgets/ASLevelWidget.h"
+#include "Tallik/Widgets/VerifiedInfo.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/Button.h"
@@ -19,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -28,6 +33,10 @@ using TKD::TkdParticipantInfo;
 using TKD::Zaz::ZazContact;
 using namespace Tallik::Widgets;
 
+namespace {
+constexpr uint32_t kVerifiedFlag = 0x02;
+}
+
 AttendeeListUI::AttendeeListUI(ConfState& state, AttendeeInvites::Clock clock)
     : m_state(state), m_ctx(state.ctx()), m_invites(clock ? std::move(clock) : AttendeeInvites::appClock(state.ctx()))
 {
@@ -36,6 +45,7 @@ AttendeeListUI::AttendeeListUI(ConfState& state, AttendeeInvites::Clock clock)
 
 AttendeeListUI::~AttendeeListUI()
 {
+    dropContacts();
     if (m_call) m_call->delListener(this);
     m_state.delListener(this);
     destroySuggestions();
@@ -46,6 +56,24 @@ QString AttendeeListUI::joiningText(const TkdParticipantInfo& p)
 {
     if (p.callId != 0) return {};
     return p.memberState == 3 ? "Joining " : "Calling";
+}
+
+void AttendeeListUI::dropContacts()
+{
+    if (m_contacts && m_contactsListener) m_contacts->removeListener(m_contactsListener);
+    m_contactsListener.reset();
+    m_contacts.reset();
+}
+
+void AttendeeListUI::onContactChanged(tkd_zaz_cnt* contact)
+{
+    for (const auto& c : m_missing)
+        if (c->handle() && c->handle() == contact) {
+            c->loadFullInfo();
+            m_lastSearch.reset();
+            changed();
+            return;
+        }
 }
 
 void AttendeeListUI::changed()
@@ -85,11 +113,12 @@ void AttendeeListUI::onParticipantRemoved()
 void AttendeeListUI::sync()
 {
     if (m_state.call() != m_call) {
-        m_contacts.reset();
+        dropContacts();
         resetMissing();
         if (m_call) m_call->delListener(this);
         m_call = m_state.call();
         if (m_call) m_call->addListener(this);
+        m_audio = m_call ? std::make_shared<Calls::CallAudioActivity>(m_call) : nullptr;
         m_lastSearch.reset();
         m_suggestionsDirty = true;
     }
@@ -117,8 +146,12 @@ void AttendeeListUI::rebuildMissing()
         }
     if (!m_contacts) {
         m_contacts = TKD::Zaz::ZazClient2::instance(m_ctx).personaContacts(own);
-        if (!m_contacts)
+        if (!m_contacts) {
             m_ctx.log.panic("RebuilMissingAttendees: fail get contacts list for local persona " + QString::number(own));
+        } else {
+            m_contactsListener = m_contacts->createListener([this](tkd_zaz_cnt* c) { onContactChanged(c); });
+            m_contactsListener->onContactAdded = nullptr;
+        }
     }
     m_missing.clear();
     for (uint64_t uid : m_state.meetingAttendees()) {
@@ -221,17 +254,43 @@ void AttendeeListUI::invite(const std::shared_ptr<ZazContact>& c)
     changed();
 }
 
-QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p)
+QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p, bool first)
 {
-    auto* row = new QWidget;
-    row->setObjectName("attendee.participant");
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(20, 14, 20, 14);
-    h->setSpacing(16);
-    h->addWidget(Avatar2::buildWidget(m_ctx, p.avatarInfo(), 40, 40));
-    QString name = p.displayInfo().first;
-    if (const auto label = p.getLabel(m_call ? m_call->state().voipSessionId : 0)) name += " (" + *label + ")";
-    h->addWidget(KitLabel::make(name, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)), 1);
+    auto* block = new QWidget;
+    block->setObjectName("attendee.participant");
+    auto* h = new QHBoxLayout(block);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    auto* line1 = new QHBoxLayout;
+    line1->setContentsMargins(0, 0, 0, 0);
+    line1->setSpacing(0);
+    const auto [first1, second] = p.displayInfo();
+    QWidget* name = ActorsList::flexibleName(first1);
+    name->setObjectName("attendee.name");
+    line1->addWidget(name);
+    if (const auto label = p.getLabel(m_call ? m_call->state().voipSessionId : 0)) {
+        QWidget* l = ActorsList::overflowText(" (" + *label + ")");
+        l->setObjectName("attendee.label");
+        line1->addWidget(l);
+    }
+    if (p.profileFlags & kVerifiedFlag) {
+        line1->addSpacing(2);
+        line1->addWidget(VerifiedInfo::mark(m_ctx, {}, 16));
+    }
+    line1->addStretch(1);
+    texts->addStretch(1);
+    texts->addLayout(line1);
+    if (!second.isEmpty()) {
+        auto* l2 = KitLabel::make(second, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        l2->setObjectName("attendee.line2");
+        l2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        texts->addWidget(l2);
+    }
+    texts->addStretch(1);
+    h->addLayout(texts, 1);
     const QString joining = joiningText(p);
     if (!joining.isEmpty()) {
         h->addWidget(KitLabel::make(joining, KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
@@ -240,27 +299,28 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p)
         auto* icon = new AssetIcon(m_ctx, "assets/img/mic-off.svg", QSize(20, 20), QColor::fromRgba(KitColors::red));
         icon->setObjectName("attendee.muted");
         h->addWidget(icon);
+    } else if (m_audio) {
+        auto* level = new ASLevelWidget(m_ctx, p.callId, *m_audio);
+        level->setObjectName("attendee.level");
+        // The meter reads the activity until it is gone, even after the list followed another call.
+        QObject::connect(level, &QObject::destroyed, [keep = m_audio] {});
+        h->addWidget(level);
     }
     const auto call = m_call;
     TKD::UiContext* c = &m_ctx;
-    row->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(row, &QWidget::customContextMenuRequested, row, [c, call, p, row](const QPoint& at) {
-        Attendee::showContextMenu(*c, call, p, row->mapTo(row->window(), at));
-    });
-    return row;
+    return ActorsList::buildRow(m_ctx, p.avatarInfo(), block, first, 20,
+                                [c, call, p](QPointF at) { Attendee::showContextMenu(*c, call, p, at); });
 }
 
-QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact)
+QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact, bool first)
 {
-    auto* row = new QWidget;
-    row->setObjectName("attendee.missing");
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 14, 0, 14);
-    h->setSpacing(16);
+    auto* block = new QWidget;
+    block->setObjectName("attendee.missing");
+    auto* h = new QHBoxLayout(block);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
     TKD::TkdAvatarInfo avatar{contact->avatarUrl(), {}, contact->isTallik(), int(contact->userId()), 0};
-    h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
-    h->addWidget(KitLabel::make(contact->displayName(), KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)),
-                 1);
+    h->addWidget(ActorsList::expandedName(contact->displayName()), 1, Qt::AlignVCenter);
     if (const auto since = m_invites.sinceLast(contact->userId())) {
         h->addWidget(new Spinner(m_ctx, 20, 2, QColor::fromRgba(KitColors::accent)));
         // Redrawn once the window has passed.
@@ -278,7 +338,70 @@ QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact)
         b->setObjectName("attendee.invite");
         h->addWidget(b);
     }
+    return ActorsList::buildRow(m_ctx, avatar, block, first, 0);
+}
+
+QWidget* AttendeeListUI::searchBox()
+{
+    SearchInputOptions options;
+    options.onChanged = [this](const QString& text) {
+        m_search = text;
+        changed();
+    };
+    return new SearchInput(m_ctx, options);
+}
+
+void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)
+{
+    bool first = true;
+    for (const auto& p : shownParticipants()) {
+        l->addWidget(participantRow(p, first));
+        first = false;
+    }
+    auto header = [l](const QString& text) {
+        QLabel* h = KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::grey));
+        h->setObjectName("attendee.header");
+        h->setContentsMargins(20, 10, 20, 0);
+        l->addWidget(h);
+    };
+    if (!m_shownMissing.empty()) {
+        header("Invited");
+        first = true;
+        for (const auto& c : m_shownMissing) {
+            l->addWidget(wrapPad(missingRow(c, first)));
+            first = false;
+        }
+    }
+    if (withSuggestions && m_suggestions) {
+        header("Suggestions");
+        first = true;
+        for (const auto& c : suggestions()) {
+            l->addWidget(wrapPad(missingRow(c, first)));
+            first = false;
+        }
+    }
+}
+
+void AttendeeListUI::onWhite(QScrollArea* scroll)
+{
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->viewport()->setPalette(white);
+    scroll->widget()->setPalette(white);
+    scroll->widget()->setAutoFillBackground(true);
+}
+
+QWidget* AttendeeListUI::wrapPad(QWidget* row)
+{
+    row->layout()->setContentsMargins(20, 0, 20, 0);
     return row;
+}
+
+void AttendeeListUI::addSlivers(QVBoxLayout* into)
+{
+    sync();
+    into->addWidget(searchBox());
+    addSections(into, false);
 }
 
 QWidget* AttendeeListUI::buildWidget()
@@ -288,28 +411,18 @@ QWidget* AttendeeListUI::buildWidget()
     root->setObjectName("attendee.list");
     auto* v = new QVBoxLayout(root);
     v->setContentsMargins(0, 0, 0, 0);
-    SearchInputOptions options;
-    options.onChanged = [this](const QString& text) {
-        m_search = text;
-        changed();
-    };
-    v->addWidget(new SearchInput(m_ctx, options));
+    v->addWidget(searchBox());
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* list = new QWidget;
     auto* l = new QVBoxLayout(list);
-    for (const auto& p : shownParticipants()) l->addWidget(participantRow(p));
-    if (!m_shownMissing.empty()) {
-        l->addWidget(KitLabel::make("Invited", KitFont::semibold(14), QColor::fromRgba(KitColors::grey)));
-        for (const auto& c : m_shownMissing) l->addWidget(missingRow(c));
-    }
-    if (m_suggestions) {
-        l->addWidget(KitLabel::make("Suggestions", KitFont::semibold(14), QColor::fromRgba(KitColors::grey)));
-        for (const auto& c : suggestions()) l->addWidget(missingRow(c));
-    }
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    addSections(l, true);
     l->addStretch(1);
     scroll->setWidget(list);
+    onWhite(scroll);
     v->addWidget(scroll, 1);
     return root;
 }

@@ -10,7 +10,11 @@
 #include "Tallik/Conf/AttendeeInvites.h"
 #include "Tallik/Conf/ConfState.h"
 
+#include "Tallik/Widgets/AudioActivityState.h"
+
+#include <QScrollArea>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +42,9 @@ public:
 
     // Syncs, then the search box and the sections (participants, "Invited", "Suggestions").
     QWidget* buildWidget();
+    // Syncs, then appends the search box, the participants and "Invited" (never suggestions) to
+    // another list's column.
+    void addSlivers(QVBoxLayout* into);
     void sync();
 
     // What the sections show (after a sync).
@@ -51,21 +58,29 @@ public:
     // The trailing text of a participant row: "Joining " or "Calling" before the conference took
     // them, else empty.
     static QString joiningText(const TKD::TkdParticipantInfo& p);
+    // A list's scroll area on the page's white.
+    static void onWhite(QScrollArea* scroll);
 
     void onMeetingAttendeesChanged() override;
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
     void onParticipantRemoved() override;
+    // A contact of the local persona changed: an invited absentee it is reloads.
+    void onContactChanged(tkd_zaz_cnt* contact);
 
 private:
     void resetMissing();
+    void dropContacts();
     void rebuildMissing();
     void filter(const QString& s);
     void initSuggestions(const QString& upper);
     void destroySuggestions();
     void rebuildIgnore();
     void changed();
-    QWidget* participantRow(const TKD::TkdParticipantInfo& p);
-    QWidget* missingRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    QWidget* participantRow(const TKD::TkdParticipantInfo& p, bool first);
+    QWidget* missingRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, bool first);
+    static QWidget* wrapPad(QWidget* row);
+    QWidget* searchBox();
+    void addSections(QVBoxLayout* l, bool withSuggestions);
 
     ConfState& m_state;
     TKD::UiContext& m_ctx;
@@ -75,6 +90,7 @@ private:
     std::optional<QString> m_lastSearch;
     std::vector<TKD::TkdParticipantInfo> m_filtered;
     std::shared_ptr<TKD::Zaz::ZazContactsList> m_contacts;
+    TKD::Zaz::ZazAContactsList::Listener m_contactsListener;
     std::map<uint64_t, bool> m_attendeeMap;
     std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> m_missing;
     std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> m_shownMissing;
@@ -82,6 +98,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_suggestions;
     TKD::Zaz::ZazAContactsList::Listener m_suggestionsListener;
     AttendeeInvites m_invites;
+    // The followed call's speaking levels, for the participants' meters.
+    std::shared_ptr<Widgets::AudioActivityState> m_audio;
 };
 
 } // namespace Tallik::Conf

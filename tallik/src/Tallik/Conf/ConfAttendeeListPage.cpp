@@ -5,11 +5,17 @@
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CheckBox.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::Conf {
@@ -17,22 +23,44 @@ namespace Tallik::Conf {
 using namespace Tallik::Widgets;
 
 ConfAttendeeListPage::ConfAttendeeListPage(ConfState& state)
-    : ViewPage(false), m_state(state), m_list(std::make_unique<AttendeeListUI>(state))
+    : ViewPage(false), m_state(state), m_list(std::make_unique<AttendeeListUI>(state)),
+      m_lobby(std::make_unique<ConfHostLobbyUI>(state)), m_call(state.call())
 {
+    m_call->addListener(this);
     m_list->setUpdateCallback([this] { update(); });
+    m_lobby->setOnChanged([this] { update(); });
     state.addListener(this);
 }
 
 ConfAttendeeListPage::~ConfAttendeeListPage()
 {
+    if (m_call) m_call->delListener(this);
     m_state.delListener(this);
 }
 
 void ConfAttendeeListPage::onPageDispose()
 {
+    if (m_call) m_call->delListener(this);
+    m_call.reset();
     m_list->setUpdateCallback(nullptr);
+    m_lobby->dispose();
     m_state.delListener(this);
     ViewPage::onPageDispose();
+}
+
+void ConfAttendeeListPage::onCallChanged()
+{
+    if (m_call) m_call->delListener(this);
+    m_call = m_state.call();
+    m_call->addListener(this);
+    m_lobby->refreshTitle();
+    update();
+}
+
+void ConfAttendeeListPage::onSessionInfoChanged()
+{
+    m_lobby->refreshTitle();
+    update();
 }
 
 QString ConfAttendeeListPage::title() const
@@ -58,11 +86,39 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
     root->setObjectName("confAttendees");
     auto* v = new QVBoxLayout(root);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(m_list->buildWidget(), 1);
+    const bool lobby = m_lobby->hasWaitingCall();
+    if (lobby) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName("confAttendees.lobbyScroll");
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* content = new QWidget;
+        auto* cl = new QVBoxLayout(content);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(0);
+        QWidget* groups = m_lobby->createSlivers();
+        groups->layout()->setContentsMargins(10, 0, 10, 0);
+        cl->addWidget(groups);
+        cl->addSpacing(10);
+        auto* delimiter = new QFrame;
+        delimiter->setObjectName("confAttendees.lobbyDelimiter");
+        delimiter->setFixedHeight(1);
+        delimiter->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(KitColors::idleLine).name()));
+        cl->addWidget(delimiter);
+        cl->addSpacing(20);
+        m_list->addSlivers(cl);
+        cl->addStretch(1);
+        scroll->setWidget(content);
+        AttendeeListUI::onWhite(scroll);
+        v->addWidget(scroll, 1);
+    } else {
+        v->addWidget(m_list->buildWidget(), 1);
+    }
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     v->addWidget(line);
-    if (showsAutoAccept()) {
+    if (!lobby && showsAutoAccept()) {
         v->addSpacing(10);
         bool checked = false;
         if (const auto& list = m_state.csList()) {
@@ -76,15 +132,26 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController& controller, Q
     }
     ConfState* state = &m_state;
     Utils::ViewController* c = &controller;
-    ButtonTextOptions o;
-    o.style = 0;
-    o.height = 36;
-    o.width = 156;
-    o.font = KitFont::semibold(16);
-    QWidget* invite =
-        Button::withText([state, c] { c->pushPage(std::make_shared<ConfInvitePage>(*state)); }, "Invite", o);
-    invite->setObjectName("confAttendees.invite");
+    // A rounded box with the invite icon and "Invite".
+    auto* box = new QWidget;
+    box->setObjectName("confAttendees.invite");
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QString("#confAttendees\\.invite { background: %1; border-radius: 18px; }")
+                           .arg(QColor::fromRgba(KitColors::lightGreyFill).name()));
+    box->setFixedHeight(36);
+    auto* bl = new QHBoxLayout(box);
+    bl->setContentsMargins(16, 0, 20, 0);
+    bl->setSpacing(8);
+    auto* icon = new AssetIcon(m_state.ctx(), "assets/img/user-invite.svg", {20, 20});
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bl->addWidget(icon);
+    QLabel* text = KitLabel::make("Invite", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bl->addWidget(text);
+    QWidget* invite = Button::withChild(box, [state, c] { c->pushPage(std::make_shared<ConfInvitePage>(*state)); });
+    v->addSpacing(10);
     v->addWidget(invite, 0, Qt::AlignHCenter);
+    v->addSpacing(10);
     return root;
 }
 

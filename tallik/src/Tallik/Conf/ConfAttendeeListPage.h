@@ -2,9 +2,12 @@
 // Tallik::Conf::ConfAttendeeListPage: the side panel's attendee page, titled "Attendees (n)": the
 // attendee list (AttendeeListUI), for the host the "Auto-accept guests" check box of the
 // meeting, and "Invite", which opens the invite page. The main window's host lobby decides the
-// auto-accept group; the box follows it. GUI thread.
+// auto-accept group; the box follows it. While callers wait in the host lobby, one scrolling list
+// shows the lobby's groups first (ConfHostLobbyUI), a delimiter, then the search box, the
+// participants and the invited absentees, and no separate check box. GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Conf/AttendeeListUI.h"
+#include "Tallik/Conf/ConfHostLobbyUI.h"
 #include "Tallik/Conf/ConfState.h"
 #include "Tallik/Utils/ViewPage.h"
 
@@ -12,7 +15,9 @@
 
 namespace Tallik::Conf {
 
-class ConfAttendeeListPage : public Utils::ViewPage, public ConfStateListenerMixin {
+class ConfAttendeeListPage : public Utils::ViewPage,
+                             public ConfStateListenerMixin,
+                             public TKD::TkdCallSessionListenerMixin {
 public:
     explicit ConfAttendeeListPage(ConfState& state);
     ~ConfAttendeeListPage() override;
@@ -20,9 +25,11 @@ public:
     QString title() const override;
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     void onPageDispose() override;
-    void onCallChanged() override { update(); }
+    void onCallChanged() override;
+    void onSessionInfoChanged() override;
 
     AttendeeListUI& list() { return *m_list; }
+    ConfHostLobbyUI& lobby() { return *m_lobby; }
     // Whether the page shows the auto-accept box (the user hosts the meeting).
     bool showsAutoAccept() const;
     void setAutoAccept(bool on);
@@ -30,6 +37,8 @@ public:
 private:
     ConfState& m_state;
     std::unique_ptr<AttendeeListUI> m_list;
+    std::unique_ptr<ConfHostLobbyUI> m_lobby;
+    std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
 };
 
 } // namespace Tallik::Conf

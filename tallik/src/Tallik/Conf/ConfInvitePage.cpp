@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Conf/ConfState.h"
 #include "Tallik/Conf/InviteRecents.h"
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Home/InviteToMeetingPage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
@@ -13,9 +14,11 @@
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/Spinner.h"
 #include "Tallik/Widgets/TextTabs.h"
@@ -127,6 +130,11 @@ QWidget* ConfInvitePage::recentsView()
         return root;
     }
     if (!m_recents) m_recents = InviteRecents::prepare(m_ctx, m_state.contacts(), *m_received);
+    if (!m_selection->isEmpty()) {
+        // The selection's own change redraws the page.
+        QWidget* chips = Contacts::CntList::selectedList(m_ctx, m_selection);
+        v->addWidget(chips);
+    }
     SearchInputOptions options;
     options.onChanged = [this](const QString& text) { setRecentsSearch(text); };
     auto* search = new SearchInput(m_ctx, options);
@@ -149,12 +157,16 @@ QWidget* ConfInvitePage::recentsView()
         h->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(KitLabel::make(item.title, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+        auto* title = new FadeText(item.title, TextLook{16, QFont::DemiBold, KitColors::darkText});
+        title->setObjectName("confInvite.recentTitle");
+        texts->addWidget(title);
         texts->addWidget(Mw::Recent::buildItem2Ex(m_ctx, item.info.cost, item.info.duration, item.info.time,
                                                   item.info.type));
         h->addLayout(texts, 1);
         const bool on = item.contact && m_selection->testContact(*item.contact);
-        h->addWidget(KitLabel::make(on ? "●" : "○", KitFont::regular(18), QColor::fromRgba(KitColors::accent)));
+        RadioBox* radio = RadioBox::build(on, [this, item](bool) { toggleRecent(item); });
+        radio->setObjectName("confInvite.recentRadio");
+        h->addWidget(radio);
         QWidget* pressable = Button::withChild(row, [this, item] { toggleRecent(item); });
         pressable->setObjectName("confInvite.recent");
         l->addWidget(pressable);

@@ -4,6 +4,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/VideoSlot.h"
+#include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Conf/TapArea.h"
@@ -191,9 +192,8 @@ QWidget* ParticipantLobby::content(QSize box)
     rl->setContentsMargins(0, 0, 0, 0);
     if (m_picker) {
         controls->setFixedWidth(box.width());
-        auto* picker = new QWidget;
-        picker->setObjectName("lobbyBackgroundPicker");
-        rl->addWidget(picker);
+        // The picker scrolls its own effects inside the box.
+        rl->addWidget(new Settings::VirtualBackgroundSelector(m_ctx, true));
     } else {
         controls->setFixedWidth(box.width() + 40);
         rl->addWidget(ConfControlPanel::muteBtn(m_ctx, m_call, flags & TkdCallSessionImpl::kSelfMuted, m_ms.get()));

@@ -132,7 +132,8 @@ QWidget* Reactions::buildReaction(uint32_t code, bool selected)
         Widgets::OverlayLayer::removeTopItem(*c);
     });
     row->setObjectName("confReactionItem" + QString::number(code));
-    row->setFixedWidth(160);
+    // At least 160: a selected item also holds "Remove", which must not squeeze its text.
+    row->setMinimumWidth(160);
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(6, 4, 6, 4);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,10 +1,5 @@
 #include "Tallik/Conf/SideBar.h"
 
-#include "TKD/UiContext.h"
-#include "Tallik/Conf/VideoSlot.h"
-
-#include <QResizeEvent>
-
 #include <algorithm>
 #include <cmath>
 
@@ -22,22 +17,8 @@ SideBar::Plan SideBar::plan(int n, double w, double h)
 }
 
 SideBar::SideBar(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_state(state), m_ms(ms)
-{
-    setObjectName("confSideBar");
-    m_state.addListener(this);
-}
-
-SideBar::~SideBar()
-{
-    m_state.delListener(this);
-}
-
-void SideBar::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    relayout();
-}
+    : VideoTiles(ctx, state, ms, "confSideBar", parent)
+{}
 
 void SideBar::relayout()
 {
@@ -45,34 +26,10 @@ void SideBar::relayout()
     const auto& call = m_state.call();
     const Plan p = plan(int(slots.size()), width(), height());
     if (p.wanted > 0) call->setSlotsConfig(true, uint32_t(p.wanted), 180);
-    if (slots == m_shownSlots && size() == m_shownSize) return;
-    m_shownSlots = slots;
-    m_shownSize = size();
-    for (QWidget* t : m_tiles) {
-        t->hide();
-        t->setParent(nullptr);
-        t->deleteLater();
-    }
-    m_tiles.clear();
-    const uint32_t local = call->state().voipSessionId;
+    if (keepsTiles(slots, size_t(p.shown))) return;
     const double x0 = (width() - p.shown * p.tileWidth) / 2;
-    for (int i = 1; i <= p.shown; ++i) {
-        const TKD::TkdVideoSlotInfo& s = slots[size_t(i)];
-        VideoSlot::Inputs in;
-        in.width = p.tileWidth;
-        in.height = height();
-        in.textureId = s.textureId;
-        in.videoWidth = s.width;
-        in.videoHeight = s.height;
-        in.participant = call->participant4CallID(s.callId);
-        in.call = call;
-        in.state = &m_state;
-        in.ms = s.callId == local ? m_ms : nullptr;
-        auto* tile = new VideoSlot(m_ctx, std::move(in), this);
-        tile->move(int(std::lround(x0 + (i - 1) * p.tileWidth)), 0);
-        tile->show();
-        m_tiles.push_back(tile);
-    }
+    for (int i = 1; i <= p.shown; ++i)
+        addSlotTile(slots[size_t(i)], p.tileWidth, height(), QPointF(x0 + (i - 1) * p.tileWidth, 0));
 }
 
 } // namespace Tallik::Conf

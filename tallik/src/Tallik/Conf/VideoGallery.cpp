@@ -4,8 +4,6 @@
 #include "Tallik/Conf/ConfInviteSlot.h"
 #include "Tallik/Conf/VideoSlot.h"
 
-#include <QResizeEvent>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -103,22 +101,8 @@ VideoGallery::Pass VideoGallery::layout(int n, bool alone, double w, double h, b
 }
 
 VideoGallery::VideoGallery(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_state(state), m_ms(ms)
-{
-    setObjectName("confGallery");
-    m_state.addListener(this);
-}
-
-VideoGallery::~VideoGallery()
-{
-    m_state.delListener(this);
-}
-
-void VideoGallery::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    relayout();
-}
+    : VideoTiles(ctx, state, ms, "confGallery", parent)
+{}
 
 void VideoGallery::relayout()
 {
@@ -138,39 +122,14 @@ void VideoGallery::relayout()
         m_rows = m_pass.rows;
         call->setSlotsConfig(false, 25, uint32_t(m_pass.videoHeight));
     }
-    // The tiles follow the slots; a frame alone repaints its tile without a new one.
-    if (slots == m_shownSlots && size() == m_shownSize && int(m_tiles.size()) == int(m_pass.tiles.size())) return;
-    m_shownSlots = slots;
-    m_shownSize = size();
-    for (QWidget* t : m_tiles) {
-        t->hide();
-        t->setParent(nullptr);
-        t->deleteLater();
-    }
-    m_tiles.clear();
-    const uint32_t local = call->state().voipSessionId;
+    // The tiles follow the slots.
+    if (keepsTiles(slots, m_pass.tiles.size())) return;
     for (const Tile& tile : m_pass.tiles) {
-        QWidget* w;
-        if (tile.slot >= n) {
-            w = VideoSlot::container(new ConfInviteSlot(m_ctx, m_state), tile.rect.width(), tile.rect.height());
-        } else {
-            const TKD::TkdVideoSlotInfo& s = slots[size_t(tile.slot)];
-            VideoSlot::Inputs in;
-            in.width = tile.rect.width();
-            in.height = tile.rect.height();
-            in.textureId = s.textureId;
-            in.videoWidth = s.width;
-            in.videoHeight = s.height;
-            in.participant = call->participant4CallID(s.callId);
-            in.call = call;
-            in.state = &m_state;
-            in.ms = s.callId == local ? m_ms : nullptr;
-            w = new VideoSlot(m_ctx, std::move(in));
-        }
-        w->setParent(this);
-        w->move(int(std::lround(tile.rect.x())), int(std::lround(tile.rect.y())));
-        w->show();
-        m_tiles.push_back(w);
+        if (tile.slot >= n)
+            addTile(VideoSlot::container(new ConfInviteSlot(m_ctx, m_state), tile.rect.width(), tile.rect.height()),
+                    tile.rect.topLeft());
+        else
+            addSlotTile(slots[size_t(tile.slot)], tile.rect.width(), tile.rect.height(), tile.rect.topLeft());
     }
 }
 

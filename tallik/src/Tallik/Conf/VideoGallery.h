@@ -4,21 +4,15 @@
 // hysteresis), the invitation tile beside the user alone in a conference, and the native side
 // told the tile size it should send (gallery mode, 25 slots, 180/360/720 lines) at each layout
 // pass. A pass runs when the video view changes and when the gallery is resized. GUI thread.
-#include "TKD/TkdMediaSettings.h"
-#include "Tallik/Conf/ConfState.h"
+#include "Tallik/Conf/VideoTiles.h"
 
 #include <QRectF>
-#include <QWidget>
 
 #include <vector>
 
-namespace TKD {
-class UiContext;
-}
-
 namespace Tallik::Conf {
 
-class VideoGallery : public QWidget, public ConfStateListenerMixin {
+class VideoGallery : public VideoTiles {
 public:
     struct Tile {
         QRectF rect;
@@ -41,28 +35,17 @@ public:
     static Pass layout(int n, bool alone, double w, double h, bool rows);
 
     VideoGallery(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent = nullptr);
-    ~VideoGallery() override;
 
     bool isRows() const { return m_rows; }
     const Pass& lastPass() const { return m_pass; }
 
-    void onVideoStateChanged() override { relayout(); }
-
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    void relayout() override;
 
 private:
-    void relayout();
-
-    TKD::UiContext& m_ctx;
-    ConfState& m_state;
-    TKD::TkdMediaSettings* m_ms;
     bool m_rows = true;
     int m_lastCount = 0;
     Pass m_pass;
-    std::vector<TKD::TkdVideoSlotInfo> m_shownSlots;
-    QSize m_shownSize;
-    std::vector<QWidget*> m_tiles;
 };
 
 } // namespace Tallik::Conf

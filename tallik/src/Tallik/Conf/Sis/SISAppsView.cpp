@@ -3,6 +3,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Conf/Sis/SISPreview.h"
+#include "Tallik/Utils/AppIconWidget.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ClearLayout.h"
@@ -11,6 +12,7 @@
 #include "Tallik/Widgets/KitLabel.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -24,17 +26,20 @@ using namespace Tallik::Widgets;
 
 namespace {
 
+constexpr int kItemColumns = 2;
+
 // An application window of the list: its title in a bordered box (accent when selected).
 class ItemBox : public QWidget {
 public:
-    ItemBox(const QString& title, bool selected, std::function<void()> onClick)
+    ItemBox(const QString& title, QWidget* icon, bool selected, std::function<void()> onClick)
         : m_selected(selected), m_onClick(std::move(onClick))
     {
         setObjectName(selected ? "sis.item.selected" : "sis.item");
         setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(8, 6, 8, 6);
-        auto* icon = new QWidget;
+        icon->setObjectName("sis.item.icon");
         icon->setFixedSize(24, 24);
         h->addWidget(icon);
         QLabel* text = KitLabel::make({}, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
@@ -94,6 +99,7 @@ SISAppsView::SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     m_bottom = new QVBoxLayout;
     v->addLayout(m_bottom);
 
+    m_icons = std::make_unique<Utils::AppIconsCache>(ctx);
     m_dc = TKD::TkdDisplayCapture::create(ctx, true);
     m_dc->addListener(this);
     m_dc->refreshPreview();
@@ -108,6 +114,7 @@ SISAppsView::~SISAppsView()
 {
     if (m_previewTimer) m_ctx.scheduler().cancel(m_previewTimer);
     if (m_itemsTimer) m_ctx.scheduler().cancel(m_itemsTimer);
+    m_icons->dispose();
     m_dc->delListener(this);
     m_dc->destroy();
 }
@@ -214,11 +221,21 @@ void SISAppsView::rebuild()
             desktop->setGraphicsEffect(half);
         }
         m_right->addWidget(desktop);
+        // The windows wrap left to right from the top-left, kItemColumns to a line.
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(8);
+        int i = 0;
         for (const auto& item : m_dc->sharedItemsList(k)) {
             const uint32_t id = item.itemId;
-            m_right->addWidget(new ItemBox(item.title, item.selected && k == m_selected,
-                                           [this, k, id] { clickItem(k, id); }));
+            QWidget* icon = m_icons->getIcon(item.appPath)->createWidget();
+            grid->addWidget(
+                new ItemBox(item.title, icon, item.selected && k == m_selected, [this, k, id] { clickItem(k, id); }),
+                i / kItemColumns, i % kItemColumns, Qt::AlignLeft | Qt::AlignTop);
+            ++i;
         }
+        grid->setColumnStretch(kItemColumns, 1);
+        m_right->addLayout(grid);
     }
     m_right->addStretch(1);
 

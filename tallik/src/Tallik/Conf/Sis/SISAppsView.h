@@ -4,9 +4,11 @@
 // row and its application windows. Choosing a window on another monitor moves the selection
 // there (that window alone); the bridge makes a monitor the selected one only while one of its
 // windows is selected, so "Share" is enabled only then. Asks for every monitor's windows each
-// second and whether a preview changed every 100 ms.
+// second and whether a preview changed every 100 ms. Each window shows its application's icon
+// (the native loader's picture, kept per application until the view goes).
 #include "TKD/Scheduler.h"
 #include "TKD/TkdDisplayCapture.h"
+#include "Tallik/Utils/AppIconsCache.h"
 
 #include <QWidget>
 
@@ -53,6 +55,8 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     std::function<void()> m_close;
     std::shared_ptr<TKD::TkdDisplayCapture> m_dc;
+    // The windows' application icons, by the item's application key.
+    std::unique_ptr<Utils::AppIconsCache> m_icons;
     TKD::Scheduler::Id m_previewTimer = 0;
     TKD::Scheduler::Id m_itemsTimer = 0;
     int m_selected = -1;

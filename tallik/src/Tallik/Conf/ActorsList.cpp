@@ -1,0 +1,66 @@
+#include "Tallik/Conf/ActorsList.h"
+
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::Conf {
+
+using namespace Tallik::Widgets;
+
+QWidget* ActorsList::buildRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatarInfo, QWidget* child, bool first,
+                              int horizontalPad, std::function<void(QPointF)> onContextMenu)
+{
+    auto* row = new QWidget;
+    row->setObjectName("actorRow");
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(std::max(horizontalPad, 0), 0, std::max(horizontalPad, 0), 0);
+    h->setSpacing(0);
+    QWidget* avatar = Avatar2::buildWidget(ctx, avatarInfo, kAvatar, kAvatar);
+    h->addWidget(avatar, 0, Qt::AlignVCenter);
+    h->addSpacing(kGap);
+    auto* part = new QWidget;
+    part->setObjectName(first ? "actorRowFirst" : "actorRowPart");
+    if (!first) {
+        part->setAttribute(Qt::WA_StyledBackground);
+        part->setStyleSheet(QString("#actorRowPart { border-top: 1px solid %1; }").arg(QColor::fromRgba(KitColors::idleLine).name()));
+    }
+    auto* v = new QVBoxLayout(part);
+    v->setContentsMargins(0, kVertical, 0, kVertical);
+    child->setMinimumHeight(kChildHeight);
+    child->setMaximumHeight(kChildHeight);
+    v->addWidget(child);
+    h->addWidget(part, 1);
+    if (onContextMenu) {
+        ContextMenu::region(ctx, avatar, onContextMenu);
+        ContextMenu::region(ctx, child, onContextMenu);
+    }
+    return row;
+}
+
+QWidget* ActorsList::overflowText(const QString& text)
+{
+    auto* t = new FadeText(text, TextLook{16, QFont::DemiBold, KitColors::darkText});
+    t->setObjectName("actorName");
+    return t;
+}
+
+QWidget* ActorsList::expandedName(const QString& text)
+{
+    QWidget* t = overflowText(text);
+    t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return t;
+}
+
+QWidget* ActorsList::flexibleName(const QString& text)
+{
+    QWidget* t = overflowText(text);
+    t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return t;
+}
+
+} // namespace Tallik::Conf
