@@ -5,9 +5,12 @@
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/WebApi/UiRoutes.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using SignInRun::AppRun;
 
@@ -127,5 +130,64 @@ TEST(ContactsRun, AServiceUsersContactCardShowsTheProfileCardsTheUserStored)
             asked = true;
     EXPECT_TRUE(asked);
     run.grab("contacts-05-profile-cards");
+    run.stop();
+}
+
+TEST(ContactsRun, JoinMeetingStartsAMeetingCallFromTheOwnNumberToThePickedUsersNumber)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const auto owner = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
+    // Meetings are between numbers: the persona's own, and the one the host's profile lists.
+    run.chat->setUserProfile(owner, R"({"phone_numbers":[{"country":"US","e164":"+12125550111","global":"+1 212-555-0111",)"
+                                    R"("local":"(212) 555-0111","name":"Main"}]})");
+    const int64_t eve = run.webApi->createAccount("+12125550190", "Eve");
+    DevService::Chat::User user;
+    user.id = static_cast<uint64_t>(eve);
+    user.login = "account:" + std::to_string(eve);
+    user.firstName = "Eve";
+    user.lastName = "Card";
+    user.displayName = "Eve Card";
+    user.phone = "+12125550190";
+    ASSERT_EQ(run.chat->addUser(user, "eve-token"), user.id);
+    run.chat->setUserProfile(user.id, R"({"phone_numbers":[{"country":"US","e164":"+12125550190",)"
+                                      R"("global":"+1 212-555-0190","local":"(212) 555-0190","name":"Mobile"}]})");
+    auto record = person("Eve", "Card", {"+12125550190"});
+    record.userId = user.id;
+    run.chat->contacts().put(owner, record);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("homeJoinMeeting"));
+    ASSERT_TRUE(run.waitFor("joinMeeting")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("pickerSearch"));
+    run.type("Eve");
+    ASSERT_TRUE(run.waitForText("rowTitle", "Eve Card")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("contactRow"));
+    run.grab("contacts-06-join-meeting");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("joinButton"));
+    EXPECT_TRUE(run.waitGone("joinMeeting")) << DesktopTest::readFile(run.probeFile());
+    // The conference window opens on its lobby; asking to join sends the start.
+    int lobby = 0;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (int w = 2; w <= 8 && !lobby; ++w)
+            if (run.find("lobbyAskToJoin", w)) lobby = w;
+        return lobby != 0;
+    })) << run.log();
+    run.grab("contacts-07-meeting-lobby");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("lobbyAskToJoin", lobby));
+
+    // The start reaches the service as a meeting call from the persona's number to Eve's.
+    auto& calls = run.chat->phoneCalls();
+    std::optional<DevService::Chat::PhoneCalls::Call> started;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (uint64_t id : calls.calls(owner))
+            if (auto c = calls.call(id); c && c->intent == 2) started = c;
+        return started.has_value();
+    })) << run.log();
+    EXPECT_NE(started->peerNumber.find("12125550190"), std::string::npos) << started->peerNumber;
+    EXPECT_NE(started->ownNumber.find("12125550111"), std::string::npos) << started->ownNumber;
+    EXPECT_EQ(run.log().find("=> []"), std::string::npos) << "a meeting call to no number";
     run.stop();
 }
