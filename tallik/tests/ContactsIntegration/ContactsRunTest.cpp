@@ -1,7 +1,9 @@
 // The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
 // whose address book holds three telephone contacts (one with three numbers): the list shows
-// them with "(+2)", typing narrows it, and a row opens the contact card with its actions; a contact
-// who is a service user shows that user's profile cards on the card.
+// them with "(+2)", typing narrows it, a number finds a service user outside the book with the
+// price of calling them, and a row opens the contact card with its actions; a contact who is a
+// service user shows that user's profile cards on the card; Join meeting on the home page starts
+// a meeting call to the picked user's number.
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
@@ -44,6 +46,16 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     book.put(owner, person("Alex", "Smith", {"+1 212 555 0100"}));
     book.put(owner, person("Anna", "Lee", {"+1 212 555 0101"}));
     book.put(owner, person("Bob", "Tel", {"+1 212 555 0102", "+1 212 555 0103", "+1 212 555 0104"}));
+    // A service user in no one's book whose calls are priced.
+    DevService::Chat::User dora;
+    dora.id = static_cast<uint64_t>(run.webApi->createAccount("+12125550177", "Dora"));
+    dora.login = "account:" + std::to_string(dora.id);
+    dora.firstName = "Dora";
+    dora.lastName = "Rate";
+    dora.displayName = "Dora Rate";
+    dora.phone = "+12125550177";
+    ASSERT_EQ(run.chat->addUser(dora, "dora-token"), dora.id);
+    run.chat->setUserAccess(dora.id, uint64_t{1000} << 32);
     run.start();
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
 
@@ -61,6 +73,19 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Bob Tel") && !shows(run, "Anna Lee"); }))
         << DesktopTest::readFile(run.probeFile());
     run.grab("contacts-02-search");
+    // The number of a service user in no one's book finds the user, whose row shows the price
+    // of calling them instead of a number.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type("+12125550177");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Dora Rate"); })) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForText("rowSubtitle", "$0.01/min")) << DesktopTest::readFile(run.probeFile());
+    run.grab("contacts-02b-priced-user");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type("bo");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Bob Tel") && !shows(run, "Anna Lee"); }))
+        << DesktopTest::readFile(run.probeFile());
 
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "rowTitle"));
     ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
