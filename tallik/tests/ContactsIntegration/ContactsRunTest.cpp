@@ -1,13 +1,18 @@
 // The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
 // whose address book holds three telephone contacts (one with three numbers): the list shows
-// them with "(+2)", typing narrows it, and a row opens the contact card with its actions; a contact
-// who is a service user shows that user's profile cards on the card.
+// them with "(+2)", typing narrows it, a number finds a service user outside the book with the
+// price of calling them, and a row opens the contact card with its actions; a contact who is a
+// service user shows that user's profile cards on the card; Join meeting on the home page starts
+// a meeting call to the picked user's number.
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/WebApi/UiRoutes.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using SignInRun::AppRun;
 
@@ -41,6 +46,16 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     book.put(owner, person("Alex", "Smith", {"+1 212 555 0100"}));
     book.put(owner, person("Anna", "Lee", {"+1 212 555 0101"}));
     book.put(owner, person("Bob", "Tel", {"+1 212 555 0102", "+1 212 555 0103", "+1 212 555 0104"}));
+    // A service user in no one's book whose calls are priced.
+    DevService::Chat::User dora;
+    dora.id = static_cast<uint64_t>(run.webApi->createAccount("+12125550177", "Dora"));
+    dora.login = "account:" + std::to_string(dora.id);
+    dora.firstName = "Dora";
+    dora.lastName = "Rate";
+    dora.displayName = "Dora Rate";
+    dora.phone = "+12125550177";
+    ASSERT_EQ(run.chat->addUser(dora, "dora-token"), dora.id);
+    run.chat->setUserAccess(dora.id, uint64_t{1000} << 32);
     run.start();
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
 
@@ -58,6 +73,19 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Bob Tel") && !shows(run, "Anna Lee"); }))
         << DesktopTest::readFile(run.probeFile());
     run.grab("contacts-02-search");
+    // The number of a service user in no one's book finds the user, whose row shows the price
+    // of calling them instead of a number.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type("+12125550177");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Dora Rate"); })) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForText("rowSubtitle", "$0.01/min")) << DesktopTest::readFile(run.probeFile());
+    run.grab("contacts-02b-priced-user");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type("bo");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Bob Tel") && !shows(run, "Anna Lee"); }))
+        << DesktopTest::readFile(run.probeFile());
 
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "rowTitle"));
     ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
@@ -127,5 +155,64 @@ TEST(ContactsRun, AServiceUsersContactCardShowsTheProfileCardsTheUserStored)
             asked = true;
     EXPECT_TRUE(asked);
     run.grab("contacts-05-profile-cards");
+    run.stop();
+}
+
+TEST(ContactsRun, JoinMeetingStartsAMeetingCallFromTheOwnNumberToThePickedUsersNumber)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const auto owner = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
+    // Meetings are between numbers: the persona's own, and the one the host's profile lists.
+    run.chat->setUserProfile(owner, R"({"phone_numbers":[{"country":"US","e164":"+12125550111","global":"+1 212-555-0111",)"
+                                    R"("local":"(212) 555-0111","name":"Main"}]})");
+    const int64_t eve = run.webApi->createAccount("+12125550190", "Eve");
+    DevService::Chat::User user;
+    user.id = static_cast<uint64_t>(eve);
+    user.login = "account:" + std::to_string(eve);
+    user.firstName = "Eve";
+    user.lastName = "Card";
+    user.displayName = "Eve Card";
+    user.phone = "+12125550190";
+    ASSERT_EQ(run.chat->addUser(user, "eve-token"), user.id);
+    run.chat->setUserProfile(user.id, R"({"phone_numbers":[{"country":"US","e164":"+12125550190",)"
+                                      R"("global":"+1 212-555-0190","local":"(212) 555-0190","name":"Mobile"}]})");
+    auto record = person("Eve", "Card", {"+12125550190"});
+    record.userId = user.id;
+    run.chat->contacts().put(owner, record);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("homeJoinMeeting"));
+    ASSERT_TRUE(run.waitFor("joinMeeting")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("pickerSearch"));
+    run.type("Eve");
+    ASSERT_TRUE(run.waitForText("rowTitle", "Eve Card")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("contactRow"));
+    run.grab("contacts-06-join-meeting");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("joinButton"));
+    EXPECT_TRUE(run.waitGone("joinMeeting")) << DesktopTest::readFile(run.probeFile());
+    // The conference window opens on its lobby; asking to join sends the start.
+    int lobby = 0;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (int w = 2; w <= 8 && !lobby; ++w)
+            if (run.find("lobbyAskToJoin", w)) lobby = w;
+        return lobby != 0;
+    })) << run.log();
+    run.grab("contacts-07-meeting-lobby");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("lobbyAskToJoin", lobby));
+
+    // The start reaches the service as a meeting call from the persona's number to Eve's.
+    auto& calls = run.chat->phoneCalls();
+    std::optional<DevService::Chat::PhoneCalls::Call> started;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (uint64_t id : calls.calls(owner))
+            if (auto c = calls.call(id); c && c->intent == 2) started = c;
+        return started.has_value();
+    })) << run.log();
+    EXPECT_NE(started->peerNumber.find("12125550190"), std::string::npos) << started->peerNumber;
+    EXPECT_NE(started->ownNumber.find("12125550111"), std::string::npos) << started->ownNumber;
+    EXPECT_EQ(run.log().find("=> []"), std::string::npos) << "a meeting call to no number";
     run.stop();
 }

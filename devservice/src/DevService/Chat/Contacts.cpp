@@ -30,6 +30,7 @@ enum Key : uint32_t {
     KeyPhone = 71,
     KeyGroupId = 76,
     KeyRecord = 93,
+    KeyAccess = 95,
     KeyInternational = 98,
     KeyFull = 103,
     KeyRemoved = 104,
@@ -45,7 +46,7 @@ std::string upper(std::string s)
 nlohmann::json toJson(const ContactRecord& r, uint64_t changed)
 {
     return {{"id", r.id},           {"user", r.userId},   {"group", r.groupId}, {"flags", r.flags},
-            {"first", r.firstName}, {"last", r.lastName}, {"phones", r.phones}, {"changed", changed}};
+            {"first", r.firstName}, {"last", r.lastName}, {"phones", r.phones}, {"access", r.access}, {"changed", changed}};
 }
 
 ContactRecord fromJson(const nlohmann::json& j)
@@ -58,6 +59,7 @@ ContactRecord fromJson(const nlohmann::json& j)
     r.firstName = j.value("first", std::string());
     r.lastName = j.value("last", std::string());
     r.phones = j.value("phones", std::vector<std::string>());
+    r.access = j.value("access", uint64_t(0));
     return r;
 }
 
@@ -170,6 +172,7 @@ void Contacts::writeRecord(Entries& e, const ContactRecord& r)
     e.group(KeyRecord).u64(KeyId, r.id).u32(KeyFlags, r.flags).u64(KeyUserId, r.userId);
     e.text(KeyFirstName, r.firstName).text(KeyLastName, r.lastName);
     if (r.groupId) e.u64(KeyGroupId, r.groupId);
+    if (r.access) e.u64(KeyAccess, r.access);
     for (const std::string& phone : r.phones) e.group(KeyPhone).str(KeyInternational, phone).end();
     e.end();
 }
@@ -266,6 +269,7 @@ void Contacts::suggest(Connection& c, const std::string& b)
             r.firstName = u->firstName;
             r.lastName = u->lastName;
             r.phones = {"+" + number};
+            r.access = m.m_objects.userExtras(u->id).access;
             writeRecord(e, r);
         }
     m_knobs.answerOk(m, c, b, Suggest, e.bytes());

@@ -2,7 +2,8 @@
 // DevService::Chat::Contacts: the address books of the chat server, one per owner (an account's
 // user or a persona), persisted in the store. ContactCmd requests: 1 sync from a version (one or
 // more Ok packets with records 93, removed ids 104, 103 for a whole book and the version 13 in
-// the last), 2 suggestions for a text or number, 3 the members of a roster group, 7 add (a user
+// the last), 2 suggestions for a text or number (a service user's by number with the user's
+// access word), 3 the members of a roster group, 7 add (a user
 // or a record; the new id in 4), 5/6 favourite on/off, 8 delete, 9 save, 10 request to connect,
 // 11 apply a connect request (fixed-part flags bit 0: accept), 12 the persona is ready (no
 // answer). Tests put contacts, push records and suggested lists, refuse or split answers. Knobs
@@ -28,6 +29,7 @@ struct ContactRecord {
     uint32_t flags = 0; // bit 0 favourite
     std::string firstName, lastName;
     std::vector<std::string> phones; // international forms
+    uint64_t access = 0;             // the access word (UserExtras::access), sent when not 0
 };
 
 class Contacts {

@@ -143,6 +143,15 @@ void Module::setUserProfile(uint64_t userId, const std::string& profile)
     });
 }
 
+void Module::setUserAccess(uint64_t userId, uint64_t access)
+{
+    onIo([&] {
+        UserExtras x = m_objects.userExtras(userId);
+        x.access = access;
+        m_objects.putUserExtras(userId, x);
+    });
+}
+
 std::optional<User> Module::user(const std::string& login)
 {
     return onIo([&] { return m_store.userByLogin(login); });

@@ -108,6 +108,8 @@ public:
     // The profile JSON text a user's records carry (biography, avatar, phone numbers), as the
     // user's own profile update stores it.
     void setUserProfile(uint64_t userId, const std::string& profile);
+    // The access word the user's records carry (UserExtras::access).
+    void setUserAccess(uint64_t userId, uint64_t access);
     struct Demo {
         uint64_t id = 0;
         std::string login, token;

@@ -8,6 +8,7 @@ constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS chat_user_extras(
   user_id INTEGER PRIMARY KEY, profile TEXT NOT NULL DEFAULT '', visibility INTEGER NOT NULL DEFAULT 0,
   source INTEGER NOT NULL DEFAULT 0, mc_status INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS chat_user_access(user_id INTEGER PRIMARY KEY, access INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS chat_chat_extras(
   idx INTEGER PRIMARY KEY, uuid TEXT NOT NULL DEFAULT '', app_meta TEXT NOT NULL DEFAULT '',
   last_number INTEGER NOT NULL DEFAULT 0, ott INTEGER NOT NULL DEFAULT 0, user_flags INTEGER NOT NULL DEFAULT 0,
@@ -42,6 +43,7 @@ void ObjectStore::putUserExtras(uint64_t userId, const UserExtras& x)
     m_store.exec("INSERT OR REPLACE INTO chat_user_extras(user_id, profile, visibility, source, mc_status) "
                  "VALUES(?,?,?,?,?)",
                  {s(userId), x.profile, s(x.visibility), int64_t(x.source), int64_t(x.mcStatus)});
+    m_store.exec("INSERT OR REPLACE INTO chat_user_access(user_id, access) VALUES(?,?)", {s(userId), s(x.access)});
 }
 
 UserExtras ObjectStore::userExtras(uint64_t userId)
@@ -54,6 +56,8 @@ UserExtras ObjectStore::userExtras(uint64_t userId)
     x.visibility = u(rows[0][1]);
     x.source = u32(rows[0][2]);
     x.mcStatus = u32(rows[0][3]);
+    auto access = m_store.query("SELECT access FROM chat_user_access WHERE user_id = ?", {s(userId)});
+    if (!access.empty()) x.access = u(access[0][0]);
     return x;
 }
 

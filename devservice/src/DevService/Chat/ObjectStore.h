@@ -14,6 +14,9 @@ struct UserExtras {
     uint64_t visibility = 0; // passed on to contact records
     uint32_t source = 0;
     uint32_t mcStatus = 0; // mutual-contact status
+    // The access word the user's records carry: 4-bit codes of calls, video, meetings and
+    // messages (1 forbids) in the low 16 bits, a call price in 1/100000 dollar in the high 32.
+    uint64_t access = 0;
 };
 
 struct ChatExtras {

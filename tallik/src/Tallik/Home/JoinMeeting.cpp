@@ -81,6 +81,12 @@ void JoinMeeting::join()
     TKD::UiContext& ctx = m_ctx;
     OverlayLayer::closeDialog(ctx, nullptr);
     if (!contact) return;
+    // A meeting is joined at its host's number: a user whose record lists none hosts nothing
+    // this side can reach, and a start without a number would wait for a call to nobody.
+    if (contact->callNumber().isEmpty()) {
+        ctx.log.warning("Join meeting: the picked user has no number to join");
+        return;
+    }
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) {
         TKD::TkdUserSession::OutCall more;
         more.name = Contacts::CntList::nameOf(*contact);

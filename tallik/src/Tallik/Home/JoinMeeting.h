@@ -26,7 +26,8 @@ public:
     explicit JoinMeeting(TKD::UiContext& ctx, QWidget* parent = nullptr);
     static JoinMeeting* show(TKD::UiContext& ctx);
 
-    // Nothing without a pick; else closes the dialog and calls the picked contact as a meeting.
+    // Nothing without a pick; else closes the dialog and calls the picked contact as a meeting
+    // (none when the contact has no number: logged).
     void join();
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model() const { return m_model; }
     QWidget* joinButton() const { return m_join; }
