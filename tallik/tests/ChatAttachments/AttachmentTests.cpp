@@ -6,6 +6,8 @@
 #include "Tallik/Chat/Elements/ProgressRing.h"
 #include "Tallik/Chat/Messages/AttachmentMessage.h"
 #include "Tallik/Chat/Messages/AttachmentPicture.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "TKL/Dropbox/DropBoxUtil.h"
 #include "TallikUtils/MosaicLayout2.h"
 
 #include "TKD/Zaz/ZazMsgQuote.h"
@@ -246,6 +248,20 @@ TEST_F(AttachmentsFixture, TheMenuOfAFailedViewOffersTryAgainAndNoOpen)
     EXPECT_EQ(titles(), (std::vector<QString>{"Save as ...", "Save to Dropbox", "Open", "Reply", "Forward"}));
     v->state()->loadFailed = true;
     EXPECT_EQ(titles(), (std::vector<QString>{"Try again", "Save as ...", "Save to Dropbox", "Reply", "Forward"}));
+}
+
+TEST_F(AttachmentsFixture, SaveToDropboxChecksTheCloudAccountBeforeTheAttachmentIsFetched)
+{
+    auto i = item(attachmentMsg({file("Contract.pdf", 1000)}));
+    std::function<void()> save;
+    for (auto& e : viewOf(*i)->attachmentMenuItems(0))
+        if (e.text == "Save to Dropbox") save = e.action;
+    ASSERT_TRUE(save);
+    i.reset(); // the choice outlives the item
+    save();
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
+    EXPECT_TRUE(TKL::Dropbox::DropBoxUtil::of(ctx()).dropBoxLoading());
+    EXPECT_EQ(http().sent.size(), 1u);
 }
 
 TEST_F(AttachmentsFixture, AFailedPictureShowsTheErrorBoxAndItsClickRetries)

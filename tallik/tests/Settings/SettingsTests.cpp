@@ -1,9 +1,13 @@
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKDFake/CallBridgeFake.h"
 #include "TKDFake/Core.h"
+#include "Tallik/Conf/ConfTextures.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/PreferencesPage.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/ComboBox.h"
@@ -291,6 +295,92 @@ TEST_F(SettingsTest, TheSelectorTicksTheCurrentDeviceOrTheFirstAndAChoiceSelects
     ASSERT_TRUE(camera.findChild<QWidget*>("deviceVideoSettings"));
     EXPECT_TRUE(has(camera, "Video settings ..."));
     grabTo(camera, "device-selector-camera");
+}
+
+TEST_F(SettingsTest, WithACallTheMicrophonePopupTurnsTheCallsAudioTheOtherWayAndOpensTheAudioSettings)
+{
+    TKDFake::CallBridge::CallWorld world;
+    const struct {
+        uint32_t sessionFlags;
+        const char* entry;
+        const char* turnedTo;
+    } cases[] = {
+        {TKD::TkdCallSessionImpl::kAudioOn, "Leave computer audio", "0"},
+        {0, "Start audio", "1"},
+    };
+    uint32_t object = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        TKDFake::CallBridge::FakeCall& fc = world.make(object, object * 10, 0);
+        ++object;
+        fc.state.sessionFlags = c.sessionFlags;
+        auto call = TKD::TkdCallSessionImpl::fromPtr(ctx(), fc.handle());
+        ASSERT_TRUE(call);
+        FakeDevices devices;
+        DeviceSelector popup(ctx(), devices, Type::audioInput, nullptr, call);
+        popup.resize(popup.sizeHint());
+        popup.show();
+        EXPECT_TRUE(has(popup, c.entry));
+        EXPECT_TRUE(has(popup, "Audio settings ..."));
+        if (c.sessionFlags) grabTo(popup, "device-selector-call");
+        auto* audio = popup.findChild<QWidget*>("deviceCallAudio");
+        ASSERT_TRUE(audio);
+        QTest::mouseClick(audio, Qt::LeftButton);
+        const auto* turned = TKDFake::Core::instance().last("tkd_csb_turnAudio");
+        ASSERT_NE(turned, nullptr);
+        EXPECT_EQ(turned->args.back(), c.turnedTo);
+        ASSERT_TRUE(popup.findChild<QWidget*>("deviceAudioSettings"));
+    }
+}
+
+TEST(VideoSettingsSize, ThePreviewIsNeverHigherThanNineSixteenthsOfItsWidthNorTheHeightLess268)
+{
+    const struct {
+        int width, height;
+        QSize area;
+    } cases[] = {
+        {650, 900, {650, 365}}, // 9/16 of the width
+        {650, 600, {650, 332}}, // the height less 268
+        {450, 200, {450, 0}},   // no room
+        {0, 600, {0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VideoSettings::previewSize(c.width, c.height), c.area) << c.width << "x" << c.height;
+}
+
+TEST_F(SettingsTest, TheCameraPreviewPaintsItsTextureFittedAndCentredAndGoesWithTheSection)
+{
+    static int preview = 0;
+    int refreshes = 0;
+    tkd_cvv_SlotInfo slot{};
+    TKD_FAKE_ON(tkd_vpc_create, [](uint32_t) -> void* { return &preview; });
+    TKD_FAKE_ON(tkd_vpc_refresh, [&](void*) -> int32_t { return refreshes++ == 0 ? 1 : 0; });
+    TKD_FAKE_ON(tkd_vpc_info, [&](void*) { return slot; });
+    QImage frame(640, 480, QImage::Format_RGBA8888);
+    frame.fill(QColor(200, 30, 40));
+    Tallik::Conf::ConfTextures::of(ctx()).setSource([&](int64_t id) { return id == 7 ? frame : QImage(); });
+    {
+        VideoSettings video(ctx());
+        onWhite(video);
+        video.resize(650, 600);
+        video.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(video.previewArea()->height(), 332);
+        EXPECT_FALSE(video.findChild<QWidget*>("videoPreview"));
+        slot = tkd_cvv_SlotInfo{7, 0, 640, 480, 0};
+        clock().advance(VideoSettings::kRefreshMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* shown = video.findChild<QWidget*>("videoPreview");
+        ASSERT_TRUE(shown);
+        // 640 x 480 into 650 x 332: 442.67 x 332, centred.
+        EXPECT_EQ(shown->geometry(), QRect(103, 0, 442, 332));
+        const QImage grab = video.grab().toImage();
+        EXPECT_EQ(QColor(grab.pixel(325, 166)), QColor(200, 30, 40));
+        EXPECT_NE(QColor(grab.pixel(50, 166)), QColor(200, 30, 40));
+        EXPECT_NE(QColor(grab.pixel(104, 1)), QColor(200, 30, 40)); // a rounded corner
+        grabTo(video, "settings-video-preview");
+        EXPECT_EQ(TKDFake::Core::instance().last("tkd_vpc_destroy"), nullptr);
+    }
+    EXPECT_NE(TKDFake::Core::instance().last("tkd_vpc_destroy"), nullptr);
 }
 
 TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAndIsAppliedOnceInstalled)

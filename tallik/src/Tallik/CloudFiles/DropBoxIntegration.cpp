@@ -3,10 +3,12 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Chat/AddMenuActions.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/CloudFiles/DropBoxAuthenticator.h"
 #include "Tallik/CloudFiles/DropBoxFileAttachment.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
+#include "Tallik/CloudFiles/SaveToDropBox.h"
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DBSSelectTemplateSignersScreen.h"
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
@@ -16,6 +18,7 @@
 #include "Tallik/ESign/SignRequestDefaults.h"
 #include "Tallik/Utils/FileDialogFolder.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -174,6 +177,31 @@ void DropBoxIntegration::addNewDropBoxFile(TKD::UiContext& ctx, Chat::EditorAtta
                                                        const std::optional<bool>&) {
                                      if (files && !alive.expired()) addFiles(ctx, *target, *files);
                                  });
+    });
+}
+
+void DropBoxIntegration::saveAttachmentToDropBox(TKD::UiContext& ctx, const QString& fileName, const QString& url,
+                                                 uint64_t announced)
+{
+    DropBoxAuthenticator::authenticateDropBox(ctx, [&ctx, fileName, url, announced] {
+        TallikProgressDialog::Options o;
+        o.caption = QStringLiteral("Downloading attachment");
+        TallikProgressDialog::show(ctx, o);
+        // The cache keeps its file for the chat's other uses: the upload works on a private copy.
+        Chat::Messages::AttachmentFileCache::of(ctx)
+            .fetch(url, announced, TKD_URL_ATTACHMENT)
+            ->then([&ctx, fileName](const QString* path, std::exception_ptr) {
+                TallikProgressDialog::hide(ctx);
+                if (!path) {
+                    ctx.log.error(QStringLiteral("Save to Dropbox: the attachment's download failed"));
+                    Widgets::TallikWarningDialog::showError(ctx, QStringLiteral("Upload to Dropbox failed"),
+                                                            TKD::TallikError(0, 0, QString(), QString()));
+                    return;
+                }
+                SaveToDropBox::upload(ctx, *path, fileName, [&ctx](const std::optional<QString>& name) {
+                    if (name) DropBoxFilesScreen::show(ctx, DBFSMode::view, nullptr, *name);
+                });
+            });
     });
 }
 

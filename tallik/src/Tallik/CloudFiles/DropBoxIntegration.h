@@ -5,11 +5,14 @@
 // for the payment when none is fixed), then its document from the computer (uploaded first), from
 // the cloud storage or from a template of the e-signature account, then its signers unless known,
 // and joins the editor's attachments. install() puts the entry's action in the window's add menu.
-// Thread: UI thread.
+// saveAttachmentToDropBox is a received attachment's "Save to Dropbox": once linked, the file from
+// the attachments' download cache behind "Downloading attachment", then SaveToDropBox, then the
+// files screen searching for the saved name. Thread: UI thread.
 #include "TKL/Dropbox/DBFile.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,6 +36,9 @@ struct DropBoxIntegration {
     static void setDocumentPicker(TKD::UiContext& ctx, Picker picker);
     static void addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
     static void addNewDropBoxFile(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    // url: the attachment's download address; announced: the size its message gives (0: unknown).
+    static void saveAttachmentToDropBox(TKD::UiContext& ctx, const QString& fileName, const QString& url,
+                                        uint64_t announced);
     // The files screen's answer: each file offered to the list, in order.
     static void addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
                          const std::vector<TKL::Dropbox::DBFile>& files);

@@ -27,7 +27,8 @@ QString DeviceSelector::tickedId(const std::vector<MediaDevices::Device>& device
     return devices.empty() ? QString() : devices.front().id;
 }
 
-DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type type, QWidget* parent)
+DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type type, QWidget* parent,
+                               const Call& call)
     : QWidget(parent), m_ctx(ctx), m_devices(devices)
 {
     setObjectName("deviceSelector");
@@ -64,6 +65,20 @@ DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type 
         addItem(
             column, "Noise reduction by", on, [d, on] { d->setNoiseReduction(!on); }, "deviceNoiseReduction",
             "assets/img/krisp-k.png");
+        if (call) {
+            divider();
+            // The popup outlives no call: a call gone by the click does nothing.
+            std::weak_ptr<TKD::TkdCallSessionImpl> weak = call;
+            const bool audio = call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn;
+            addItem(
+                column, audio ? "Leave computer audio" : "Start audio", false,
+                [weak, audio] {
+                    if (const auto c = weak.lock()) c->turnAudio(!audio);
+                },
+                "deviceCallAudio");
+            addItem(
+                column, "Audio settings ...", false, [&ctx] { showAudioSettings(ctx); }, "deviceAudioSettings");
+        }
     } else {
         divider();
         const bool on = d->virtualBackgroundOn();
@@ -145,10 +160,10 @@ void DeviceSelector::addDevices(QVBoxLayout* column, Type type)
     }
 }
 
-void DeviceSelector::open(TKD::UiContext& ctx, QWidget* anchor, Type type, MediaDevices& devices)
+void DeviceSelector::open(TKD::UiContext& ctx, QWidget* anchor, Type type, MediaDevices& devices, const Call& call)
 {
     devices.refresh();
-    auto* popup = new DeviceSelector(ctx, devices, type);
+    auto* popup = new DeviceSelector(ctx, devices, type, nullptr, call);
     popup->adjustSize();
     if (!anchor) return OverlayLayer::showDialog(ctx, popup), void();
     QWidget* window = anchor->window();

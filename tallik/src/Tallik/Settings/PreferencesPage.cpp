@@ -75,7 +75,7 @@ QWidget* PreferencesPage::content()
 {
     switch (curPage(m_ctx)) {
     case SettingsPage::audio: return new AudioSettings(m_ctx);
-    case SettingsPage::video: return new VideoSettings(m_ctx);
+    case SettingsPage::video: return new VideoSettings(m_ctx, kContentWidth);
     case SettingsPage::misc: return new SettingsMiscWidget(m_ctx);
     case SettingsPage::updates: return new UpdateSettings(m_ctx);
     }

@@ -1,39 +1,117 @@
 #include "Tallik/Settings/VideoSettings.h"
 
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/TkdVideoPreview.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Conf/VideoArea.h"
+#include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
+#include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/ComboBox.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 
+#include <QAbstractScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Settings {
 
 using namespace Widgets;
 
-VideoSettings::VideoSettings(TKD::UiContext& ctx, QWidget* parent)
+VideoSettings::VideoSettings(TKD::UiContext& ctx, QWidget* parent) : VideoSettings(ctx, 0, parent)
+{
+}
+
+VideoSettings::VideoSettings(TKD::UiContext& ctx, int contentWidth, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_devices(MediaDevices::make(ctx))
 {
+    if (contentWidth > 0) m_contentWidth = contentWidth;
     setObjectName("videoSettings");
     m_devices->onChanged = [this] { rebuild(); };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(16);
+    outer->setSpacing(0);
+    m_previewArea = new QWidget;
+    m_previewArea->setObjectName("videoPreviewArea");
+    m_previewArea->setFixedHeight(0);
+    outer->addWidget(m_previewArea);
+    outer->addSpacing(m_contentWidth ? 32 : 16);
+    auto* controls = new QWidget;
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
     m_source = new QWidget;
     new QVBoxLayout(m_source);
-    outer->addWidget(m_source);
-    outer->addWidget(new VirtualBackgroundSelector(ctx, false));
+    column->addWidget(m_source);
+    column->addWidget(new VirtualBackgroundSelector(ctx, false));
+    if (m_contentWidth) controls->setMaximumWidth(*m_contentWidth);
+    outer->addWidget(controls, 0, m_contentWidth ? Qt::AlignHCenter : Qt::Alignment());
     outer->addStretch();
+    m_preview = TKD::TkdVideoPreview::create(ctx);
+    // A new texture or frame size redraws the preview; its frames repaint the video themselves.
+    m_timer = ctx.scheduler().every(kRefreshMs, [this] {
+        if (m_preview && m_preview->refresh()) rebuildPreview();
+    });
     rebuild();
 }
 
 VideoSettings::~VideoSettings()
 {
+    if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    if (m_preview) m_preview->destroy();
+    m_preview.reset();
     m_devices->onChanged = nullptr;
+    if (m_ctx.windowId() != 1) return;
+    TKD::TkdUserSession* user = TKD::TkdUserSession::current(m_ctx);
+    auto call = user ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(user->activeCall()) : nullptr;
+    if (call && (call->sessionFlags() & TKD::TkdCallSessionImpl::kCameraOn)) {
+        call->turnWebCam(false);
+        call->turnWebCam(true);
+    }
+}
+
+QSize VideoSettings::previewSize(int width, int height)
+{
+    const int w = std::max(0, width);
+    return {w, std::max(0, std::min(height - 268, w * 9 / 16))};
+}
+
+int VideoSettings::availableHeight() const
+{
+    // In a page the scroll area's view is the space; in a dialog the section's own height.
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) return area->viewport()->height();
+    return height();
+}
+
+void VideoSettings::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    rebuildPreview();
+}
+
+void VideoSettings::rebuildPreview()
+{
+    const QSize area = previewSize(width(), availableHeight());
+    m_previewArea->setFixedHeight(area.height());
+    if (m_video) {
+        m_video->hide();
+        m_video->deleteLater();
+    }
+    const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
+    if (info.textureId == 0 || area.isEmpty()) return;
+    const QSizeF fit = Conf::VideoSlot::calcTextureSize(area.width(), area.height(), info.width, info.height);
+    auto* video = new Conf::VideoArea(m_ctx, info.textureId, fit, false, m_previewArea);
+    video->setObjectName("videoPreview");
+    video->setGeometry(int((area.width() - fit.width()) / 2), int((area.height() - fit.height()) / 2),
+                       int(fit.width()), int(fit.height()));
+    video->show();
+    m_video = video;
 }
 
 void VideoSettings::rebuild()
@@ -51,6 +129,7 @@ void VideoSettings::rebuild()
         TextLook{15, QFont::Normal, KitColors::darkText});
     box->setObjectName("videoInputDevices");
     column->addWidget(box);
+    rebuildPreview();
 }
 
 } // namespace Tallik::Settings

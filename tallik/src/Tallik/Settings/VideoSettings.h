@@ -1,23 +1,55 @@
 #pragma once
-// Tallik::Settings::VideoSettings: the Video section: "Camera" with the cameras of the media
-// devices (the current one's name, "Default" when it has none; choosing one selects it by id),
-// then the virtual-background selector.
+// Tallik::Settings::VideoSettings: the Video section: the live preview of the chosen camera (the
+// window's native preview, refreshed every 30 ms, its texture fitted into the preview area with
+// rounded corners), "Camera" with the cameras of the media devices (the current one's name,
+// "Default" when it has none; choosing one selects it by id), then the virtual-background
+// selector. The page form keeps the controls at most contentWidth wide. Going away, it turns the
+// main window's active call's camera off and on, so the call takes up the camera chosen here.
 #include "Tallik/Settings/MediaDevices.h"
 
+#include <QPointer>
+#include <QSize>
 #include <QWidget>
+
+#include <cstdint>
+#include <optional>
+
+namespace TKD {
+class TkdVideoPreview;
+}
 
 namespace Tallik::Settings {
 
 class VideoSettings : public QWidget {
 public:
+    static constexpr int kRefreshMs = 30;
+    // The dialog form.
     explicit VideoSettings(TKD::UiContext& ctx, QWidget* parent = nullptr);
+    // The page form.
+    VideoSettings(TKD::UiContext& ctx, int contentWidth, QWidget* parent = nullptr);
     ~VideoSettings() override;
     MediaDevices& devices() { return *m_devices; }
     void rebuild();
+    // The preview area for the space available: all of its width, and the smaller of the height
+    // less 268 and 9/16 of the width.
+    static QSize previewSize(int width, int height);
+    TKD::TkdVideoPreview* preview() const { return m_preview.get(); }
+    QWidget* previewArea() const { return m_previewArea; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void rebuildPreview();
+    int availableHeight() const;
+
     TKD::UiContext& m_ctx;
+    std::optional<int> m_contentWidth;
     std::unique_ptr<MediaDevices> m_devices;
+    std::unique_ptr<TKD::TkdVideoPreview> m_preview;
+    uint64_t m_timer = 0;
+    QWidget* m_previewArea = nullptr; // holds the video, sized by previewSize
+    QPointer<QWidget> m_video;
     QWidget* m_source = nullptr; // the camera choice, rebuilt on device changes
 };
 

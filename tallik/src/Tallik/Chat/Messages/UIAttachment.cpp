@@ -12,6 +12,7 @@
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/StackElement.h"
+#include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -403,11 +404,14 @@ std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
     if (m_state->loadFailed) items.emplace_back(QStringLiteral("Try again"), guarded([this] { setLoadFailed(false); }));
     // Chosen after the history rebuilt this item, Save still saves from the message.
     items.emplace_back(QStringLiteral("Save as ..."), saveAction(index));
-    items.emplace_back(QStringLiteral("Save to Dropbox"), guarded([this, index] {
-                           // Stand-in until the cloud-files integration lands.
-                           m_ctx.log.debug(QStringLiteral("Save to Dropbox is not available: ") +
-                                           m_attachment.items[size_t(index)].name);
-                       }));
+    if (index >= 0 && size_t(index) < m_attachment.items.size()) {
+        const ZazMsgAttachmentItem& item = m_attachment.items[size_t(index)];
+        items.emplace_back(QStringLiteral("Save to Dropbox"),
+                           [&ctx = m_ctx, name = item.name, url = item.publishUri,
+                            announced = item.size > 0 ? uint64_t(item.size) : 0] {
+                               CloudFiles::DropBoxIntegration::saveAttachmentToDropBox(ctx, name, url, announced);
+                           });
+    }
     if (!m_state->loadFailed)
         items.emplace_back(QStringLiteral("Open"), guarded([this, index] { _openAttachment(index); }));
     items.emplace_back(QStringLiteral("Reply"), [chat = m_chat, target] {

@@ -1,0 +1,144 @@
+// The Settings tab of the real program under Xvfb against devservice, over the fake audio device and
+// the synthetic camera: the microphone list comes from the device and a choice is stored in
+// Tallik.json; the video page paints the camera's preview; blur chosen before the plug-in is
+// installed starts the loader, whose failure shows with Retry; the misc switches are stored, read
+// back after a restart, and the autostart file follows its switch.
+#include "SignInIntegration/AppRun.h"
+#include "SignInIntegration/SignInSteps.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+using SignInRun::AppRun;
+
+namespace {
+
+const std::vector<std::string> kDevices{"TK_FAKE_AUDIO=1", "TK_TEST_CAMERA=1"};
+
+// Tallik.json, or an empty object while it is not there or half written.
+nlohmann::json config(const AppRun& run)
+{
+    const auto j = nlohmann::json::parse(DesktopTest::readFile(run.dir + "/home/.tk/Tallik.json"), nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+std::string text(const nlohmann::json& j, const std::string& section, const std::string& key)
+{
+    const auto s = j.find(section);
+    if (s == j.end() || !s->is_object()) return {};
+    const auto v = s->find(key);
+    return v != s->end() && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+// The colours of a control's middle row in a grab of the screen, each colour channel in steps of 32.
+std::set<unsigned> colours(const std::string& grab, const SignInRun::Control& c)
+{
+    std::set<unsigned> out;
+    QImage screen(QString::fromStdString(grab));
+    if (screen.isNull()) return out;
+    const int y = c.y + c.h / 2;
+    for (int x = c.x + 4; x < c.x + c.w - 4; ++x) {
+        const QRgb p = screen.pixel(x, y);
+        out.insert((unsigned(qRed(p)) / 32) << 16 | (unsigned(qGreen(p)) / 32) << 8 | unsigned(qBlue(p)) / 32);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlurStartsThePluginLoader)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start(kDevices);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.settings"));
+    ASSERT_TRUE(run.waitFor("page.settings")) << DesktopTest::readFile(run.probeFile());
+
+    // Audio: the microphones of the fake device; the choice is kept in the hardware section.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("settingsMenu.Audio"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("audioInputDevices"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "comboBoxRow", "Fake Microphone"));
+    ASSERT_TRUE(run.waitUntil([&] { return text(config(run), "hardware", "audio_input_device") == "fake-microphone"; }))
+        << config(run).dump() << "\n"
+        << run.log();
+    run.grab("settings-e2e-01-audio");
+
+    // Video: the synthetic camera's bars in the preview.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("settingsMenu.Video"));
+    auto preview = run.waitFor("videoPreview");
+    ASSERT_TRUE(preview) << DesktopTest::readFile(run.probeFile()) << run.log();
+    std::set<unsigned> seen;
+    ASSERT_TRUE(run.waitUntil([&] {
+        preview = run.find("videoPreview");
+        seen = preview ? colours(run.grab("settings-e2e-02-video"), *preview) : std::set<unsigned>{};
+        return seen.size() >= 6;
+    })) << seen.size() << " colours\n"
+        << run.log();
+
+    // Blur before the plug-in is there starts the loader. The test service serves no plug-in
+    // package (and this build holds no key to verify one), so the selector reports the failure,
+    // offers Retry and keeps the effect unapplied.
+    std::vector<SignInRun::Control> tiles;
+    for (const auto& c : run.controls())
+        if (c.name == "vbTile") tiles.push_back(c);
+    // The tiles paint their captions: blur is the second, after "None".
+    std::sort(tiles.begin(), tiles.end(),
+              [](const auto& a, const auto& b) { return std::pair(a.y, a.x) < std::pair(b.y, b.x); });
+    ASSERT_GE(tiles.size(), 2u) << DesktopTest::readFile(run.probeFile());
+    run.click(tiles[1]);
+    EXPECT_TRUE(run.waitForText("vbFailed", "Installation failed")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitFor("vbRetry")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(text(config(run), "hardware", "virtual_background_effect"), "");
+    run.grab("settings-e2e-03-blur");
+    run.stop();
+}
+
+TEST(SettingsRun, TheMiscSwitchesAreStoredAndTheAutostartFileFollowsItsSwitch)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start(kDevices);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.settings"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("settingsMenu.Misc"));
+    ASSERT_TRUE(run.waitFor("miscRing")) << DesktopTest::readFile(run.probeFile());
+    const auto startVideo = [&] {
+        const nlohmann::json j = config(run);
+        const auto lobby = j.find("lobby");
+        return lobby != j.end() && lobby->is_object() && lobby->value("startVideo", false);
+    };
+    ASSERT_FALSE(startVideo());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("miscStartVideo"));
+    ASSERT_TRUE(run.waitUntil(startVideo)) << config(run).dump();
+    run.grab("settings-e2e-04-misc");
+
+    // A first start turns autostart on; the switch removes the entry, and after a restart the
+    // stored choice keeps it away until the switch adds it back, its Exec= path quoted.
+    const std::string entryPath = run.dir + "/home/.config/autostart/tallik.desktop";
+    ASSERT_TRUE(run.waitUntil([&] { return std::filesystem::exists(entryPath); })) << run.log();
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("miscAutostart"));
+    ASSERT_TRUE(run.waitUntil([&] { return !std::filesystem::exists(entryPath); })) << run.log();
+
+    run.stop();
+    std::filesystem::remove(run.probeFile());
+    run.start(kDevices);
+    ASSERT_TRUE(run.waitFor("signedIn")) << run.log();
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.settings"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("settingsMenu.Misc"));
+    EXPECT_FALSE(std::filesystem::exists(entryPath));
+    // The stored switches read back: a click turns start-with-video off and autostart on.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("miscStartVideo"));
+    ASSERT_TRUE(run.waitUntil([&] { return !startVideo(); })) << config(run).dump();
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("miscAutostart"));
+    ASSERT_TRUE(run.waitUntil([&] { return std::filesystem::exists(entryPath); })) << run.log();
+    const std::string entry = DesktopTest::readFile(entryPath);
+    EXPECT_NE(entry.find("Exec=\"" + std::string(TK_APP_LAYOUT)), std::string::npos) << entry;
+    run.stop();
+}
