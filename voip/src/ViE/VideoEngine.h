@@ -1,11 +1,12 @@
 #pragma once
 // qv::VideoEngine: the video side of one VoIP session as the call code sees it. The call code sets
 // camera, capability, capture callback, layout, tile sizes and render format in a pending copy of
-// the video settings and hands the whole copy over in one step (applySettings), which the session's
-// video channel then applies; the applied copy is kept here, beside the pending one, and a channel
-// that joins the call later takes it from here. The facade also lends the channel's render frames
-// to the UI's video views, lists cameras through the process-wide engine, and holds the one agent
-// through which the session's video events reach the call code (on the service loop).
+// the video settings and hands the whole copy over in one step (applySettings) to the session's
+// media dispatcher, which keeps it for the call and applies it to its video channel; the applied
+// copy is also kept here, beside the pending one, for the apply log and for a channel that finds
+// no settings of its own when it gets its destination. The facade also lends the channel's render
+// frames to the UI's video views, lists cameras through the process-wide engine, and holds the one
+// agent through which the session's video events reach the call code (on the service loop).
 // Setters and applySettings come from one thread at a time; lockFrame and releaseFrame from any.
 // Lives in ViE/ beside the channel it drives; the name is the one the call code knows (qv::).
 // It is the session's VideoFacade: the VoIP client makes one per session through the video
