@@ -183,6 +183,23 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     EXPECT_LT(y(header), y(delimiter));
     EXPECT_LT(y(delimiter), y(search));
     EXPECT_EQ(w->findChild<QWidget*>("confAttendees.autoAccept"), nullptr) << "no separate auto-accept box";
+    // The conference window's header: title and status on one line, the small action button.
+    QWidget* title = header->findChild<QWidget*>("hostLobbyTitle");
+    QWidget* status = header->findChild<QWidget*>("hostLobbyStatus");
+    ASSERT_TRUE(title && status);
+    EXPECT_EQ(title->mapTo(header, QPoint()).y() + title->height() / 2,
+              status->mapTo(header, QPoint()).y() + status->height() / 2);
+    EXPECT_LT(title->mapTo(header, QPoint()).x(), status->mapTo(header, QPoint()).x());
+    QWidget* action = header->findChild<QWidget*>("hostLobbyMain");
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(action, Qt::LeftButton, {}, QPoint(10, action->height() / 2));
+    std::vector<std::string> accepted;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" &&
+            c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kHostLobbyAcceptGroup))
+            accepted.push_back(c.args.at(4));
+    EXPECT_EQ(accepted, (std::vector<std::string>{"\"5:5\""}))
+        << "Merge all asks the main window to merge the group into call 5";
     EXPECT_EQ(w->findChildren<QWidget*>("attendee.participant").size(), 4u);
     // Meters for the joined participants with audio: not for Carol (muted) nor Dan (still called).
     EXPECT_EQ(childrenOf<Tallik::Widgets::ASLevelWidget>(*w).size(), 2u);
