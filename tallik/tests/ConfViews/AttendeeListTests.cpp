@@ -11,7 +11,11 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/ASLevelWidget.h"
+#include "Tallik/Widgets/ClickMask.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/SearchInput.h"
+
+#include <QLabel>
 
 #include <map>
 
@@ -244,4 +248,25 @@ TEST_F(AttendeeList, AChangedContactOfAnInvitedAbsenteeIsReloadedAndRedrawn)
     EXPECT_EQ(redraws, 1);
     attendees.sync();
     EXPECT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Parker", "Adam Bell"}));
+}
+
+TEST_F(AttendeeList, ARightClickAnywhereOnAParticipantRowOpensItsMenu)
+{
+    names.push_back(std::make_unique<std::string>("+1 555 0177"));
+    call->participants[2].numberDisplay = view(*names.back());
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    // Carol is known by her number: it comes first, her name (selectable) second.
+    auto* line2 = w->findChild<QLabel*>("attendee.line2");
+    ASSERT_NE(line2, nullptr);
+    EXPECT_EQ(line2->text(), "Carol");
+    for (QWidget* target : {static_cast<QWidget*>(line2), w->findChildren<QWidget*>("attendee.name").at(1)}) {
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(4, target->height() / 2));
+        EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*two)) << target->objectName().toStdString();
+        Tallik::Widgets::OverlayLayer::removeTopItem(*two);
+        clock->advance(Tallik::Widgets::ClickMask::kWindowMs); // one menu per click
+    }
 }
