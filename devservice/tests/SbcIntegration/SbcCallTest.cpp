@@ -213,12 +213,19 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
     }));
     EXPECT_EQ(ctl.getSessions().count(b->getSessionId()), 1u);
     EXPECT_EQ(b->session()->getController().getSessions().size(), 2u);
-    // The line that told a of b, as written by hand: 23 fields.
+    // The line that told a of b, as written by hand: 23 fields, an app's client type, the number and
+    // the name where the clients' attendee lists read them (fields 16 and 17).
+    const std::string number = std::to_string(peers().tokens.subscriptionId);
     const std::string expected = "NOTIFY-JOIN " + std::to_string(b->getSessionId()) +
-                                 " audio None 0 Speaker False False False False \"Ann\" " +
-                                 std::to_string(peers().tokens.subscriptionId) + " False 0 0 0 0 0 0 0 0 False 0\n";
+                                 " audio Private 0 Speaker False False False False 0 0 False 0 0 0 " + number +
+                                 " \"Ann\" 0 0 0 False 0\n";
     ASSERT_NE(a->rt.find(expected), std::string::npos) << a->rt;
-    EXPECT_EQ(qv::RTParser::splitFields(expected.substr(0, expected.size() - 1)).size(), 23u);
+    const auto fields = qv::RTParser::splitFields(expected.substr(0, expected.size() - 1));
+    ASSERT_EQ(fields.size(), 23u);
+    EXPECT_EQ(std::string(fields[3]), "Private");
+    EXPECT_EQ(std::string(fields[16]), number);
+    EXPECT_EQ(std::string(fields[17]), "Ann");
+    EXPECT_EQ(std::string(fields[12]), "False") << "held, where the call client reads it";
     EXPECT_NE(a->rt.find("NOTIFY-ENDOFJOINING\n"), std::string::npos);
     hangUp(b);
     ASSERT_TRUE(pumpUntil([&] { return ctl.getSessions().size() == 1; }));
@@ -252,9 +259,9 @@ TEST_F(SbcCall, MutesReachTheRoomAsNotifyMuteAndLaterJoinsSeeThem)
     EXPECT_EQ(a->rt.find("NOTIFY-MUTE Strict False False Relaxed " + ida), std::string::npos) << "b does not host";
     auto c = call("511");
     ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && c->rt.find("NOTIFY-JOIN " + idb) != std::string::npos; }));
-    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + ida + " audio None 0 Speaker Strict False False Strict "), std::string::npos)
+    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + ida + " audio Private 0 Speaker Strict False False Strict "), std::string::npos)
         << c->rt;
-    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + idb + " audio None 0 Speaker False False False Relaxed "), std::string::npos)
+    EXPECT_NE(c->rt.find("NOTIFY-JOIN " + idb + " audio Private 0 Speaker False False False Relaxed "), std::string::npos)
         << c->rt;
     for (auto* cl : {&a, &b, &c}) hangUp(*cl);
 }

@@ -53,6 +53,47 @@ TEST_F(ConfGalleryTest, FourSlotsAt1600x900AreFour800x450TilesAskingFor360Lines)
     grab(*gallery, "conf-gallery-four");
 }
 
+// The gallery and the side bar share their tiles' life: kept while slots and size stay, new ones
+// for other slots, and the media settings only on the user's own tile.
+TEST_F(ConfGalleryTest, BothTileAreasKeepTheirTilesUntilTheSlotsChange)
+{
+    const auto settings = TKD::TkdMediaSettings::create(*two);
+    TKD::TkdMediaSettings* ms = settings.get();
+    struct Area {
+        std::unique_ptr<QWidget> widget;
+        size_t tiles;        // for three slots
+        uint32_t firstCall;  // the call id of the first tile
+    };
+    Area areas[] = {{std::make_unique<VideoGallery>(*two, state(), ms), 3, kLocalCallId},
+                    {std::make_unique<SideBar>(*two, state(), ms), 2, kLocalCallId + 1}};
+    for (Area& a : areas) {
+        a.widget->resize(1200, 200);
+        a.widget->show();
+    }
+    setSlots(3);
+    tick();
+    for (Area& a : areas) {
+        const std::vector<VideoSlot*> tiles = tilesOf(*a.widget);
+        ASSERT_EQ(tiles.size(), a.tiles) << a.widget->objectName().toStdString();
+        EXPECT_EQ(tiles[0]->inputs().participant.callId, a.firstCall);
+        for (VideoSlot* t : tiles)
+            EXPECT_EQ(t->inputs().ms, t->inputs().participant.callId == kLocalCallId ? ms : nullptr);
+    }
+    std::vector<std::vector<VideoSlot*>> before;
+    for (Area& a : areas) before.push_back(tilesOf(*a.widget));
+    changed = true; // a new frame, the same slots
+    tick();
+    for (size_t i = 0; i < std::size(areas); ++i)
+        EXPECT_EQ(tilesOf(*areas[i].widget), before[i]) << areas[i].widget->objectName().toStdString();
+    setSlots(4);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tilesOf(*areas[0].widget).size(), 4u);
+    EXPECT_EQ(tilesOf(*areas[1].widget).size(), 3u);
+    for (Area& a : areas) a.widget.reset();
+    settings->destroy();
+}
+
 TEST_F(ConfGalleryTest, TheMosaicTableAndTheOrientation)
 {
     EXPECT_EQ(VideoGallery::mosaic(14), (std::vector<int>{3, 3, 3, 5}));

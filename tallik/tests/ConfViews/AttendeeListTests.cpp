@@ -11,7 +11,11 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/ASLevelWidget.h"
+#include "Tallik/Widgets/ClickMask.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/SearchInput.h"
+
+#include <QLabel>
 
 #include <map>
 
@@ -183,6 +187,23 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     EXPECT_LT(y(header), y(delimiter));
     EXPECT_LT(y(delimiter), y(search));
     EXPECT_EQ(w->findChild<QWidget*>("confAttendees.autoAccept"), nullptr) << "no separate auto-accept box";
+    // The conference window's header: title and status on one line, the small action button.
+    QWidget* title = header->findChild<QWidget*>("hostLobbyTitle");
+    QWidget* status = header->findChild<QWidget*>("hostLobbyStatus");
+    ASSERT_TRUE(title && status);
+    EXPECT_EQ(title->mapTo(header, QPoint()).y() + title->height() / 2,
+              status->mapTo(header, QPoint()).y() + status->height() / 2);
+    EXPECT_LT(title->mapTo(header, QPoint()).x(), status->mapTo(header, QPoint()).x());
+    QWidget* action = header->findChild<QWidget*>("hostLobbyMain");
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(action, Qt::LeftButton, {}, QPoint(10, action->height() / 2));
+    std::vector<std::string> accepted;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" &&
+            c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kHostLobbyAcceptGroup))
+            accepted.push_back(c.args.at(4));
+    EXPECT_EQ(accepted, (std::vector<std::string>{"\"5:5\""}))
+        << "Merge all asks the main window to merge the group into call 5";
     EXPECT_EQ(w->findChildren<QWidget*>("attendee.participant").size(), 4u);
     // Meters for the joined participants with audio: not for Carol (muted) nor Dan (still called).
     EXPECT_EQ(childrenOf<Tallik::Widgets::ASLevelWidget>(*w).size(), 2u);
@@ -227,4 +248,25 @@ TEST_F(AttendeeList, AChangedContactOfAnInvitedAbsenteeIsReloadedAndRedrawn)
     EXPECT_EQ(redraws, 1);
     attendees.sync();
     EXPECT_EQ(missingNames(attendees), (std::vector<std::string>{"Zoe Parker", "Adam Bell"}));
+}
+
+TEST_F(AttendeeList, ARightClickAnywhereOnAParticipantRowOpensItsMenu)
+{
+    names.push_back(std::make_unique<std::string>("+1 555 0177"));
+    call->participants[2].numberDisplay = view(*names.back());
+    AttendeeListUI attendees(state(), [] { return int64_t(0); });
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    w->resize(360, 600);
+    w->show();
+    QApplication::processEvents();
+    // Carol is known by her number: it comes first, her name (selectable) second.
+    auto* line2 = w->findChild<QLabel*>("attendee.line2");
+    ASSERT_NE(line2, nullptr);
+    EXPECT_EQ(line2->text(), "Carol");
+    for (QWidget* target : {static_cast<QWidget*>(line2), w->findChildren<QWidget*>("attendee.name").at(1)}) {
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(4, target->height() / 2));
+        EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*two)) << target->objectName().toStdString();
+        Tallik::Widgets::OverlayLayer::removeTopItem(*two);
+        clock->advance(Tallik::Widgets::ClickMask::kWindowMs); // one menu per click
+    }
 }

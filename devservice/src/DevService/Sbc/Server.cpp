@@ -461,14 +461,16 @@ void Server::leaveBridge(Session& s)
 
 std::string Server::joinLine(const Session& s) const
 {
-    // 23 fields: id, media, kind, group, role, three mute states, server mute, name, number, held,
-    // eight reserved, lobby, sub-conference.
+    // 23 fields: id, media, client type ("Private": an app), group, role, three mute states, server
+    // mute, two reserved, held, three reserved, number, name, two reserved, subscription (0: not
+    // known here), reserved, lobby, sub-conference. The clients' attendee lists read the number and
+    // the name from fields 16 and 17.
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
-    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker " + s.selfMute + " False False " +
-           s.serverMute + " \"" + name + "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) +
-           " False 0 0 0 0 0 0 0 0 False 0";
+    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio Private 0 Speaker " + s.selfMute +
+           " False False " + s.serverMute + " 0 0 False 0 0 0 " +
+           (s.userNumber.empty() ? std::string("0") : s.userNumber) + " \"" + name + "\" 0 0 0 False 0";
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)

@@ -240,6 +240,36 @@ QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup*
         fade->setOpacity(0.75);
         header->setGraphicsEffect(fade);
     }
+    HeaderParts parts;
+    parts.ongoing = ongoing;
+    parts.status = ongoing ? "Ongoing...." : first ? "New call" : "Next call";
+    parts.statusColor = ongoing ? Widgets::KitColors::green : Widgets::KitColors::grey;
+    parts.title = title;
+    parts.actionText = ongoing ? "Merge all" : "Host with all";
+    if (!empty) parts.onAction = [this, m] { acceptSection(m); };
+    if (personalOngoing || (activeGroup && *activeGroup != m))
+        parts.onDropDown = [this, m, personalOngoing](QWidget* anchor) {
+            Widgets::ContextMenu::showUnder(m_ctx, sectionMenuItems(m, personalOngoing, false),
+                                            Widgets::OverlayAnchor(anchor));
+        };
+    parts.onMenu = [this, m, personalOngoing](QPointF at) {
+        Widgets::ContextMenu::showAt(m_ctx, sectionMenuItems(m, personalOngoing, true), at);
+    };
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    const bool checked = lobby && lobby->autoAcceptGroupId() == m;
+    parts.autoAccept = Widgets::CheckBox::withRightLabel(
+        m_ctx, m_autoAcceptAlignment, checked,
+        [this, m](bool on) {
+            if (m_variant.setAutoAccept) m_variant.setAutoAccept(on ? std::optional<uint64_t>(m) : std::nullopt);
+        },
+        m != 0 ? "Auto-accept guests" : "Auto-accept requests");
+    parts.autoAccept->setObjectName("hostLobbyAutoAccept");
+    layoutGroupHeader(header, parts);
+    return header;
+}
+
+void HostLobbyUI::layoutGroupHeader(QWidget* header, const HeaderParts& parts)
+{
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     auto* texts = new QWidget;
@@ -247,60 +277,40 @@ QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup*
     auto* left = new QVBoxLayout(texts);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(2);
-    auto* status = text(ongoing ? "Ongoing...."
-                        : first ? "New call"
-                                : "Next call",
-                        Widgets::KitFont::regular(13), ongoing ? Widgets::KitColors::green : Widgets::KitColors::grey);
+    auto* status = text(parts.status, Widgets::KitFont::regular(13), parts.statusColor);
     status->setObjectName("hostLobbyStatus");
     left->addWidget(status);
-    auto* name = new Widgets::FadeText(title, Widgets::TextLook{20, QFont::Bold, Widgets::KitColors::darkText});
+    auto* name = new Widgets::FadeText(parts.title, Widgets::TextLook{20, QFont::Bold, Widgets::KitColors::darkText});
     name->setObjectName("hostLobbyTitle");
     left->addWidget(name);
     row->addWidget(texts, 1);
-    Widgets::ContextMenu::region(m_ctx, texts, [this, m, personalOngoing](QPointF at) {
-        Widgets::ContextMenu::showAt(m_ctx, sectionMenuItems(m, personalOngoing, true), at);
-    });
+    Widgets::ContextMenu::region(m_ctx, texts, parts.onMenu);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(4);
     Widgets::ButtonTextOptions o;
-    o.style = ongoing ? 1 : 2;
+    o.style = parts.ongoing ? 1 : 2;
     o.height = 32;
     o.width = 130;
     o.font = Widgets::KitFont::semibold(14);
-    QWidget* main = Widgets::Button::withText(
-        empty ? std::function<void()>() : [this, m] { acceptSection(m); }, ongoing ? "Merge all" : "Host with all", o);
+    QWidget* main = Widgets::Button::withText(parts.onAction, parts.actionText, o);
     main->setObjectName("hostLobbyMain");
-    main->setEnabled(!empty);
+    main->setEnabled(static_cast<bool>(parts.onAction));
     buttonRow->addWidget(main);
-    if (personalOngoing || (activeGroup && *activeGroup != m)) {
+    if (parts.onDropDown) {
         auto anchor = std::make_shared<QPointer<QWidget>>();
-        auto* arrow =
-            new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24},
-                                   QColor::fromRgba(Widgets::KitColors::darkText), [this, m, personalOngoing, anchor] {
-                                       Widgets::ContextMenu::showUnder(m_ctx,
-                                                                       sectionMenuItems(m, personalOngoing, false),
-                                                                       Widgets::OverlayAnchor(anchor->data()));
-                                   });
+        auto* arrow = new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24},
+                                             QColor::fromRgba(Widgets::KitColors::darkText),
+                                             [onDropDown = parts.onDropDown, anchor] { onDropDown(anchor->data()); });
         arrow->setObjectName("hostLobbyDropDown");
         *anchor = arrow;
         buttonRow->addWidget(arrow);
     }
     right->addLayout(buttonRow);
-    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
-    const bool checked = lobby && lobby->autoAcceptGroupId() == m;
-    QWidget* check = Widgets::CheckBox::withRightLabel(
-        m_ctx, m_autoAcceptAlignment, checked,
-        [this, m](bool on) {
-            if (m_variant.setAutoAccept) m_variant.setAutoAccept(on ? std::optional<uint64_t>(m) : std::nullopt);
-        },
-        m != 0 ? "Auto-accept guests" : "Auto-accept requests");
-    check->setObjectName("hostLobbyAutoAccept");
-    right->addWidget(check);
+    right->addWidget(parts.autoAccept);
     row->addLayout(right);
-    return header;
 }
 
 QWidget* HostLobbyUI::buildRow(const CallPtr& call, bool marked, uint64_t sectionMeetingId, bool first)

@@ -66,7 +66,7 @@ public:
     static std::optional<uint64_t> groupId4Call(const CallPtr& call);
 
     HostLobbyUI(TKD::UiContext& ctx, Variant variant);
-    ~HostLobbyUI();
+    virtual ~HostLobbyUI();
 
     void init(std::function<void()> update);
     void dispose();
@@ -85,6 +85,27 @@ public:
     void acceptSection(uint64_t meetingId);
     void showPrivateCallInfo(const CallPtr& call, uint64_t sectionMeetingId);
 
+protected:
+    // What a group's header holds; layoutGroupHeader arranges it in the header's box, and a
+    // window's own variant of the list may arrange it its own way.
+    struct HeaderParts {
+        bool ongoing = false;
+        QString status;
+        QRgb statusColor = 0;
+        QString title;
+        QString actionText;
+        // None while the group has nobody to take.
+        std::function<void()> onAction;
+        // The group's other choices under anchor; none without them.
+        std::function<void(QWidget* anchor)> onDropDown;
+        QWidget* autoAccept = nullptr;
+        // The group's context menu at a window position.
+        std::function<void(QPointF)> onMenu;
+    };
+    virtual void layoutGroupHeader(QWidget* header, const HeaderParts& parts);
+
+    TKD::UiContext& m_ctx;
+
 private:
     std::vector<CallPtr> callsOf(uint64_t meetingId) const;
     void addSection(QWidget* parent, uint64_t meetingId, const TKD::TkdHostLobbyGroup* group, bool first);
@@ -92,7 +113,6 @@ private:
     QWidget* buildRow(const CallPtr& call, bool marked, uint64_t sectionMeetingId, bool first);
     QString titleOf(uint64_t meetingId, const TKD::TkdHostLobbyGroup* group) const;
 
-    TKD::UiContext& m_ctx;
     Variant m_variant;
     Qt::Alignment m_autoAcceptAlignment = Qt::AlignCenter;
     std::shared_ptr<TKD::TkdCSCListener> m_listener;

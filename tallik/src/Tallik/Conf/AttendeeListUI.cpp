@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -268,6 +269,7 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p, bool first)
     line1->setContentsMargins(0, 0, 0, 0);
     line1->setSpacing(0);
     const auto [first1, second] = p.displayInfo();
+    QLabel* l2 = nullptr;
     QWidget* name = ActorsList::flexibleName(first1);
     name->setObjectName("attendee.name");
     line1->addWidget(name);
@@ -284,9 +286,11 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p, bool first)
     texts->addStretch(1);
     texts->addLayout(line1);
     if (!second.isEmpty()) {
-        auto* l2 = KitLabel::make(second, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        l2 = KitLabel::make(second, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
         l2->setObjectName("attendee.line2");
         l2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The selectable text takes the presses: its right click opens the row's menu, not Copy.
+        l2->setContextMenuPolicy(Qt::NoContextMenu);
         texts->addWidget(l2);
     }
     texts->addStretch(1);
@@ -308,8 +312,9 @@ QWidget* AttendeeListUI::participantRow(const TkdParticipantInfo& p, bool first)
     }
     const auto call = m_call;
     TKD::UiContext* c = &m_ctx;
-    return ActorsList::buildRow(m_ctx, p.avatarInfo(), block, first, 20,
-                                [c, call, p](QPointF at) { Attendee::showContextMenu(*c, call, p, at); });
+    auto menu = [c, call, p](QPointF at) { Attendee::showContextMenu(*c, call, p, at); };
+    if (l2) ContextMenu::region(m_ctx, l2, menu);
+    return ActorsList::buildRow(m_ctx, p.avatarInfo(), block, first, 20, menu);
 }
 
 QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact, bool first)

@@ -2,6 +2,17 @@
 
 #include "TKD/TkdHostLobby.h"
 #include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Widgets/Button2.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 
 namespace Tallik::Conf {
 
@@ -58,6 +69,41 @@ void ConfHostLobbyUI::refreshTitle()
         (*self)->m_title = title;
         if ((*self)->m_changed) (*self)->m_changed();
     });
+}
+
+void ConfHostLobbyUI::layoutGroupHeader(QWidget* header, const HeaderParts& parts)
+{
+    using namespace Tallik::Widgets;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 10, 12, 10);
+    row->setSpacing(8);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* line = new QWidget;
+    line->setObjectName("hostLobbyHeaderText");
+    auto* ll = new QHBoxLayout(line);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->setSpacing(8);
+    auto* name = new FadeText(parts.title, TextLook{16, QFont::DemiBold, KitColors::darkText});
+    name->setObjectName("hostLobbyTitle");
+    ll->addWidget(name);
+    QLabel* status = KitLabel::make(parts.status, KitFont::regular(13), QColor::fromRgba(parts.statusColor));
+    status->setObjectName("hostLobbyStatus");
+    ll->addWidget(status);
+    ll->addStretch(1);
+    ContextMenu::region(m_ctx, line, parts.onMenu);
+    column->addWidget(line);
+    column->addWidget(parts.autoAccept, 0, Qt::AlignLeft);
+    row->addLayout(column, 1);
+    auto anchor = std::make_shared<QPointer<QWidget>>();
+    std::function<void()> more;
+    if (parts.onDropDown) more = [onDropDown = parts.onDropDown, anchor] { onDropDown(anchor->data()); };
+    QWidget* action =
+        Button2::smallText(m_ctx, parts.onAction, parts.actionText,
+                           parts.ongoing ? ButtonType::confirm : ButtonType::regular, bool(parts.onAction), more);
+    action->setObjectName("hostLobbyMain");
+    *anchor = action;
+    row->addWidget(action, 0, Qt::AlignVCenter);
 }
 
 } // namespace Tallik::Conf
