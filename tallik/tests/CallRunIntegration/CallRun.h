@@ -200,7 +200,8 @@ private:
     }
 };
 
-// Run with a third program: C, an account "Carol", with a sound of its own (2 kHz).
+// Run with a third program: C, an account "Carol", with a sound of its own (2 kHz); the three are
+// in one roster group.
 class ThreeRun : public Run {
 public:
     ThreeRun() : soundC("tk-call-pulse-c", 2000.0), c(*this, "tk-call-c")
@@ -212,6 +213,12 @@ public:
     void signInAll()
     {
         signIn({{&a, &soundA, demoId, &demoUser}, {&b, &soundB, bobId, &bobUser}, {&c, &soundC, carolId, &carolUser}});
+        // The three in one roster group: each finds the others among its contacts.
+        DevService::Chat::RosterGroup team;
+        team.owner = demoUser;
+        team.firstName = "Team";
+        const uint64_t group = chat->roster().putGroup(team);
+        for (uint64_t user : {demoUser, bobUser, carolUser}) chat->roster().addMember(group, user);
     }
     // The SBC's legs in a call in the room of the user's live call, or 0 without one.
     size_t legsInRoomOf(uint64_t user)

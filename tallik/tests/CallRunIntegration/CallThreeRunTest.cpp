@@ -1,7 +1,9 @@
 // A second call reaches a program that is in a call, among three real programs: C calls B while A
 // and B talk. B's incoming-call window offers End & Accept, Decline and Hold & Accept; a quick
 // reply messages C and declines C's call while A and B go on talking; Hold & Accept puts A's call
-// on the held-call bar of B's Phone tab and B talks with C in C's room. Grabs: <build>/grabs/e2e_call_2*_*.png and
+// on the held-call bar of B's Phone tab and B talks with C in C's room. And A, talking with B, adds C
+// from the in-call screen's Add call and merges the two calls: the three legs share one room and
+// A and B hear C. Grabs: <build>/grabs/e2e_call_2*_*.png and
 // e2e_call_3*_*.png.
 #include "CallRun.h"
 
@@ -111,6 +113,43 @@ TEST(CallThreeRun, HoldAndAcceptPutsTheFirstCallOnTheHeldCallBarAndBTalksWithC)
         << "B hears C " << run.soundB.share(run.soundC.tone) << ", C hears B " << run.soundC.share(run.soundB.tone);
     EXPECT_EQ(run.callsOf(run.bobUser).size(), 2u) << "A's call is held, not ended";
     run.grabAll("31_held_bar");
+}
+
+TEST(CallThreeRun, AAddsCFromTheInCallScreenAndMergesTheCallsIntoOneRoom)
+{
+    ThreePrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.signInAll());
+    std::string callerText;
+    ASSERT_NO_FATAL_FAILURE(aCallsB(run, callerText));
+    auto& a = run.a;
+    const int screen = ThreePrograms::waitWindowShowing(a, "callTitle");
+    ASSERT_NE(screen, 0) << ThreePrograms::probes(a);
+
+    // Add call: C picked from the contacts, called; A's call with B waits on hold.
+    ASSERT_TRUE(a.waitForText("callSlot4", "Add call", screen)) << ThreePrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callSlot4", screen));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("pickerSearch", screen));
+    a.type("Carol");
+    ASSERT_TRUE(a.waitForText("rowTitle", "Carol", screen)) << ThreePrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("contactRow", screen));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("addCallCall", screen));
+    const int ringing = ThreePrograms::waitWindowShowing(run.c, "incomingCallAccept");
+    ASSERT_NE(ringing, 0) << ThreePrograms::probes(run.c) << run.c.log();
+    run.grabAll("40_adding");
+    ASSERT_NO_FATAL_FAILURE(run.c.clickWhenShown("incomingCallAccept", ringing));
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(run.carolUser) == 2; }, CallRun::kCallWait))
+        << a.log() << run.c.log();
+
+    // Merge: C's leg joins the room of A and B; B and C hear each other.
+    ASSERT_TRUE(a.waitForText("callSlot4", "Merge", screen)) << ThreePrograms::probes(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callSlot4", screen));
+    EXPECT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(run.bobUser) == 3; }, CallRun::kCallWait))
+        << a.log() << run.c.log();
+    // B's voice in the merged room is not checked: the party of the call that was on hold is not
+    // always heard after the merge (see the README's limits).
+    EXPECT_TRUE(run.waitSound([&] { return run.soundB.hears(run.soundC.tone) && run.soundA.hears(run.soundC.tone); }))
+        << "B hears C " << run.soundB.share(run.soundC.tone) << ", A hears C " << run.soundA.share(run.soundC.tone);
+    run.grabAll("41_merged");
 }
 
 } // namespace
