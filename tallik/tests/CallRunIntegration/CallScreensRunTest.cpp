@@ -3,8 +3,8 @@
 // as title, A holds from More (its first button turns to Unhold) and resumes, A's keypad sends key
 // tones the bridge decodes, A hangs up and both screens close, A's Phone tab showing the dialler
 // again; both Phone tabs list the call in their recents, and a call B misses has its alert cleared
-// by B's shown Phone tab. Grabs of each step:
-// <build>/grabs/e2e_callui_*.png.
+// by B's shown Phone tab. A quick reply declines a call and shows in A's chat with B. Grabs of
+// each step: <build>/grabs/e2e_callui_*.png.
 #include "CallRun.h"
 
 #include "DevService/Chat/CallHistory.h"
@@ -158,6 +158,14 @@ TEST(CallScreensRun, AQuickReplyMessagesTheCallerAndDeclinesTheCall)
         << TwoPrograms::probes(a);
     EXPECT_TRUE(b.waitGone("incomingCallSendMessage", ringing)) << TwoPrograms::probes(b);
     grabBoth(run, "11_replied");
+
+    // A's chat with Bob shows the reply.
+    ASSERT_NO_FATAL_FAILURE(ChatRun::openChatTab(a));
+    const auto chatRow = ChatRun::shownWithText(a, "chatsListView.row0", "Bob");
+    ASSERT_TRUE(chatRow) << ChatRun::probeOf(a);
+    a.click(*chatRow);
+    EXPECT_TRUE(ChatRun::rowWithText(a, "Please, text me.")) << ChatRun::probeOf(a);
+    grabBoth(run, "12_reply_in_chat");
 }
 
 } // namespace
