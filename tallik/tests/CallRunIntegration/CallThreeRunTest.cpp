@@ -1,10 +1,10 @@
 // A second call reaches a program that is in a call, among three real programs: C calls B while A
 // and B talk. B's incoming-call window offers End & Accept, Decline and Hold & Accept; a quick
-// reply messages C and declines C's call while A and B go on talking; Hold & Accept puts A's call
-// on the held-call bar of B's Phone tab and B talks with C in C's room. And A, talking with B, adds C
-// from the in-call screen's Add call and merges the two calls: the three legs share one room and
-// A and B hear C. Grabs: <build>/grabs/e2e_call_2*_*.png and
-// e2e_call_3*_*.png.
+// reply, which C's chat with B then shows, declines C's call while A and B go on talking; Hold &
+// Accept puts A's call on the held-call bar of B's Phone tab and B talks with C in C's room. And A,
+// talking with B, adds C from the in-call screen's Add call and merges the two calls: the three
+// legs share one room and A and B hear C. Grabs: <build>/grabs/e2e_call_2*_*.png, e2e_call_3*_*.png
+// and e2e_call_4*_*.png.
 #include "CallRun.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +88,14 @@ TEST(CallThreeRun, BDeclinesASecondCallWithAQuickReplyAndGoesOnTalkingWithA)
     EXPECT_TRUE(run.waitSound([&] { return run.soundB.hears(run.soundA.tone) && run.soundA.hears(run.soundB.tone); }))
         << "B hears A " << run.soundB.share(run.soundA.tone) << ", A hears B " << run.soundA.share(run.soundB.tone);
     run.grabAll("22_declined");
+
+    // C's chat with Bob shows the reply.
+    ASSERT_NO_FATAL_FAILURE(ChatRun::openChatTab(run.c));
+    const auto chatRow = ChatRun::shownWithText(run.c, "chatsListView.row0", "Bob");
+    ASSERT_TRUE(chatRow) << ChatRun::probeOf(run.c);
+    run.c.click(*chatRow);
+    EXPECT_TRUE(ChatRun::rowWithText(run.c, "Can you call back later?")) << ChatRun::probeOf(run.c);
+    run.grabAll("23_reply_in_chat");
 }
 
 TEST(CallThreeRun, HoldAndAcceptPutsTheFirstCallOnTheHeldCallBarAndBTalksWithC)
