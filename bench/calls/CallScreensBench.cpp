@@ -127,8 +127,9 @@ FrameStats inCallFrames(int frames, QSize size)
     TKD::UiContext ctx(1, TKD::UiContext::processResolver());
     ctx.start();
     Tallik::Style::AssetStore::of(ctx);
-    TKD::TkdUserSession::setCSListFactory(
-        ctx, [](TKD::UiContext& c, tkd_queue* queue) { return TKD::TkdCSListImpl::create(c, queue, true); });
+    TKD::TkdUserSession::setCSListFactory(ctx, [](TKD::UiContext& c, tkd_queue* queue) {
+        return TKD::TkdCSListImpl::create(c, queue, true);
+    });
     TKD::TkdUserSession::start(ctx, "77", "tok", QString());
     TKDFake::CallBridge::FakeCall& call = world.make(11, 5, kActive);
     call.state.status = 5;

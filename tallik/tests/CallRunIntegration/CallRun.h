@@ -101,9 +101,9 @@ public:
         std::vector<DevService::Chat::User> users;
         for (const Party& p : parties) {
             std::optional<DevService::Chat::User> u;
-            ASSERT_TRUE(p.side->waitUntil(
-                [&] { return (u = chat->user("account:" + std::to_string(p.account))).has_value(); }))
-                << p.side->log();
+            ASSERT_TRUE(p.side->waitUntil([&] {
+                return (u = chat->user("account:" + std::to_string(p.account))).has_value();
+            })) << p.side->log();
             *p.user = u->id;
             users.push_back(*u);
             ASSERT_TRUE(chat->waitSessions(*p.user, 1, std::chrono::milliseconds(30000)));
