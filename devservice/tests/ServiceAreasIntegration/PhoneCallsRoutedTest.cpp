@@ -164,3 +164,59 @@ TEST(PhoneCallsRouted, AnEndedCallLeavesARecordInTheCallHistoryOfBothParties)
         }
     }
 }
+
+// A talks with B and with C; accepting the call with C into the one with B merges them: C's call
+// takes the room of A's call with B, A's call with C ends, and the room's calls end only once one
+// party is left.
+TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+    ChatClient a(svc.server), b(svc.server), c(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+    c.login("/chat", "carol", svc.token("carol"));
+    PhoneCalls& calls = svc.chat->phoneCalls();
+
+    // A's call to the number, answered: A's call id, the callee's record.
+    uint32_t rid = 2;
+    auto talk = [&](ChatClient& callee, const char* number, uint64_t& mine) {
+        a.write(phoneCall(rid, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(134, number)));
+        EXPECT_EQ(typeOf(answers(a, rid++).at(0)), 1u);
+        Cmd start;
+        do start = next(a);
+        while (start.command != PhoneCalls::Start && !start.bytes.empty());
+        mine = start.callId;
+        const Cmd info = next(callee);
+        callee.write(phoneCall(rid, PhoneCalls::Accept, info.callId));
+        EXPECT_EQ(typeOf(answers(callee, rid++).at(0)), 1u);
+        return info;
+    };
+    uint64_t withBob = 0, withCarol = 0;
+    const Cmd bInfo = talk(b, "+1 555 0102", withBob);
+    const Cmd cInfo = talk(c, "+1 555 0103", withCarol);
+    ASSERT_NE(lineOf(bInfo).did, lineOf(cInfo).did);
+
+    Request into(kPhoneCall, 32, PhoneCalls::Accept);
+    into.at(24, le64(withCarol)).at(32, le64(withBob));
+    a.write(into.bytes(rid));
+    EXPECT_EQ(typeOf(answers(a, rid++).at(0)), 1u);
+    Cmd moved;
+    do moved = next(c);
+    while (moved.command != PhoneCalls::Info && !moved.bytes.empty());
+    ASSERT_EQ(moved.command, PhoneCalls::Info);
+    EXPECT_EQ(moved.callId, cInfo.callId);
+    EXPECT_EQ(lineOf(moved).did, lineOf(bInfo).did) << "C's leg goes to the room of A's call with B";
+    EXPECT_TRUE(calls.isCallLine(lineOf(bInfo).dialString(), lineOf(moved).key));
+    EXPECT_FALSE(calls.call(withCarol).has_value()) << "A's call with C is merged away";
+
+    // B leaves: A and C stay; C leaves: A is alone and its call ends.
+    b.write(phoneCall(rid, PhoneCalls::Hungup, bInfo.callId));
+    EXPECT_EQ(typeOf(answers(b, rid++).at(0)), 1u);
+    EXPECT_TRUE(calls.call(withBob).has_value());
+    EXPECT_EQ(calls.calls(svc.id("carol")).size(), 1u);
+    c.write(phoneCall(rid, PhoneCalls::Hungup, cInfo.callId));
+    EXPECT_EQ(typeOf(answers(c, rid++).at(0)), 1u);
+    EXPECT_TRUE(calls.calls(svc.id("alice")).empty());
+}

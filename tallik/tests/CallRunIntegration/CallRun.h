@@ -77,22 +77,36 @@ public:
     }
 
     // Both programs started with their sounds and signed in.
-    void signInBoth()
+    void signInBoth() { signIn({{&a, &soundA, demoId, &demoUser}, {&b, &soundB, bobId, &bobUser}}); }
+
+    // A program of the run: its side, its sound, its account and (once signed in) its chat user.
+    struct Party {
+        AppSide* side;
+        Sound* sound;
+        int64_t account;
+        uint64_t* user;
+    };
+    // The parties' programs started with their sounds and signed in by QR code, each persona with
+    // its account's phone number.
+    void signIn(const std::vector<Party>& parties)
     {
-        ASSERT_TRUE(soundA.ready() && soundB.ready()) << "no PulseAudio server for the programs";
-        a.start({soundA.env()});
-        b.start({soundB.env()});
-        ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
-        ASSERT_NO_FATAL_FAILURE(a.signInByQr(demoId, "e2e_call_00_qr_a"));
-        ASSERT_NO_FATAL_FAILURE(b.signInByQr(bobId, "e2e_call_00_qr_b"));
+        for (const Party& p : parties) ASSERT_TRUE(p.sound->ready()) << "no PulseAudio server for the programs";
+        for (const Party& p : parties) {
+            p.side->start({p.sound->env()});
+            ASSERT_FALSE(p.side->display.empty()) << "Xvfb gave no display";
+        }
+        const char* grabs[] = {"e2e_call_00_qr_a", "e2e_call_00_qr_b", "e2e_call_00_qr_c"};
+        for (size_t i = 0; i < parties.size(); ++i)
+            ASSERT_NO_FATAL_FAILURE(parties[i].side->signInByQr(parties[i].account, grabs[i % 3]));
         std::vector<DevService::Chat::User> users;
-        for (auto [account, user] : {std::pair{demoId, &demoUser}, std::pair{bobId, &bobUser}}) {
+        for (const Party& p : parties) {
             std::optional<DevService::Chat::User> u;
-            ASSERT_TRUE(a.waitUntil([&] { return (u = chat->user("account:" + std::to_string(account))).has_value(); }))
-                << a.log() << b.log();
-            *user = u->id;
+            ASSERT_TRUE(p.side->waitUntil([&] {
+                return (u = chat->user("account:" + std::to_string(p.account))).has_value();
+            })) << p.side->log();
+            *p.user = u->id;
             users.push_back(*u);
-            ASSERT_TRUE(chat->waitSessions(*user, 1, std::chrono::milliseconds(30000)));
+            ASSERT_TRUE(chat->waitSessions(*p.user, 1, std::chrono::milliseconds(30000)));
         }
         // A call goes out from a number of the persona's: each profile lists the account's phone, and
         // the programs start again to read their own profile at sign-in.
@@ -102,12 +116,10 @@ public:
                              R"(","local":")" + u.phone + R"(","name":"Mobile"}]})";
             chat->profiles().update(u, extras);
         }
-        a.stop();
-        b.stop();
-        a.start({soundA.env()});
-        b.start({soundB.env()});
-        for (AppSide* side : {&a, &b})
-            ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << ChatRun::probeOf(*side);
+        for (const Party& p : parties) p.side->stop();
+        for (const Party& p : parties) p.side->start({p.sound->env()});
+        for (const Party& p : parties)
+            ASSERT_TRUE(p.side->waitFor("flag_us")) << "the persona shows its number\n" << ChatRun::probeOf(*p.side);
     }
 
     // The first window (1..8) of side whose probe shows a control of that name.
@@ -186,6 +198,50 @@ private:
         };
         return s;
     }
+};
+
+// Run with a third program: C, an account "Carol", with a sound of its own (2 kHz); the three are
+// in one roster group.
+class ThreeRun : public Run {
+public:
+    ThreeRun() : soundC("tk-call-pulse-c", 2000.0), c(*this, "tk-call-c")
+    {
+        carolId = webApi->createAccount(kCarolPhone, "Carol");
+    }
+    ~ThreeRun() { c.stop(); }
+
+    void signInAll()
+    {
+        signIn({{&a, &soundA, demoId, &demoUser}, {&b, &soundB, bobId, &bobUser}, {&c, &soundC, carolId, &carolUser}});
+        // The three in one roster group: each finds the others among its contacts.
+        DevService::Chat::RosterGroup team;
+        team.owner = demoUser;
+        team.firstName = "Team";
+        const uint64_t group = chat->roster().putGroup(team);
+        for (uint64_t user : {demoUser, bobUser, carolUser}) chat->roster().addMember(group, user);
+    }
+    // The SBC's legs in a call in the room of the user's live call, or 0 without one.
+    size_t legsInRoomOf(uint64_t user)
+    {
+        const std::vector<uint64_t> live = callsOf(user);
+        if (live.empty()) return 0;
+        const auto call = chat->phoneCalls().call(live.front());
+        if (!call || call->room.empty()) return 0;
+        size_t n = 0;
+        for (const auto& leg : inCall()) n += leg.room == call->room + "_" + call->accessCode;
+        return n;
+    }
+    void grabAll(const std::string& step) const
+    {
+        grabBoth(step);
+        c.grab("e2e_call_" + step + "_c");
+    }
+
+    static constexpr const char* kCarolPhone = "+12025550188";
+    Sound soundC;
+    AppSide c;
+    int64_t carolId = 0;
+    uint64_t carolUser = 0;
 };
 
 } // namespace CallRun

@@ -1,10 +1,10 @@
 // The call screens between two real programs, driven as a person would: A dials B from the dial
 // pad, B's incoming-call window names A and B accepts, both show the in-call screen with the other
-// as title, A holds from More (its first button turns to Unhold) and resumes, A's keypad sends key
-// tones the bridge decodes, A hangs up and both screens close, A's Phone tab showing the dialler
-// again; both Phone tabs list the call in their recents, and a call B misses has its alert cleared
-// by B's shown Phone tab. Grabs of each step:
-// <build>/grabs/e2e_callui_*.png.
+// as title, A holds from More (its first button turns to Unhold, B hears A no more) and resumes
+// (B hears A again), A's keypad sends key tones the bridge decodes, A hangs up and both screens
+// close, A's Phone tab showing the dialler again; both Phone tabs list the call in their recents,
+// and a call B misses has its alert cleared by B's shown Phone tab. A quick reply declines a call
+// and shows in A's chat with B. Grabs of each step: <build>/grabs/e2e_callui_*.png.
 #include "CallRun.h"
 
 #include "DevService/Chat/CallHistory.h"
@@ -59,9 +59,13 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMore", screenA));
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMoreItem.hold", screenA));
     ASSERT_TRUE(a.waitForText("callUnhold", "Unhold", screenA)) << TwoPrograms::probes(a) << a.log();
+    EXPECT_TRUE(run.waitSound([&] { return run.soundB.silentAt(run.soundA.tone); }))
+        << "B still hears A on hold: " << run.soundB.share(run.soundA.tone);
     grabBoth(run, "04_held");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callUnhold", screenA));
     ASSERT_TRUE(a.waitForText("callMute", "Mute", screenA)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(run.waitSound([&] { return run.soundB.hears(run.soundA.tone); }))
+        << "B hears A after the resume at " << run.soundB.share(run.soundA.tone);
 
     // A's keypad sends its digits as key tones into the call.
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callKeypad", screenA));
@@ -158,6 +162,14 @@ TEST(CallScreensRun, AQuickReplyMessagesTheCallerAndDeclinesTheCall)
         << TwoPrograms::probes(a);
     EXPECT_TRUE(b.waitGone("incomingCallSendMessage", ringing)) << TwoPrograms::probes(b);
     grabBoth(run, "11_replied");
+
+    // A's chat with Bob shows the reply.
+    ASSERT_NO_FATAL_FAILURE(ChatRun::openChatTab(a));
+    const auto chatRow = ChatRun::shownWithText(a, "chatsListView.row0", "Bob");
+    ASSERT_TRUE(chatRow) << ChatRun::probeOf(a);
+    a.click(*chatRow);
+    EXPECT_TRUE(ChatRun::rowWithText(a, "Please, text me.")) << ChatRun::probeOf(a);
+    grabBoth(run, "12_reply_in_chat");
 }
 
 } // namespace

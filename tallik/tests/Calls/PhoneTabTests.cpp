@@ -1,4 +1,5 @@
 #include "CallsFixture.h"
+#include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/DialInput.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/DialerWidget.h"
@@ -64,6 +65,35 @@ TEST_F(PhoneTab, TheTabShowsTheHistoryAndTheDialerTakesAPendingNumber)
     EXPECT_EQ(dialer->pad()->text(), "+15550099");
     EXPECT_TRUE(PhoneWidget::pendingDial(*ctx).isEmpty());
     grab(tab, "phone-tab");
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+// The session names its held call after telling the active call's change: the tab's held-call bar
+// follows the held call itself.
+TEST_F(PhoneTab, TheHeldCallsBarFollowsTheHeldCallNamedAfterTheActiveCallChanged)
+{
+    auto call = [this](uint32_t id, uint32_t sessionFlags) {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, kActive);
+        c.state.status = 5;
+        c.state.sessionFlags = sessionFlags;
+        auto s = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+        calls->phone.push_back(s);
+        return s;
+    };
+    auto first = call(20, 0x104);
+    session->setActiveCall(first, false);
+    PhoneWidget tab(*ctx);
+    tab.resize(900, 600);
+    tab.show();
+    EXPECT_EQ(tab.holdBar(), nullptr);
+
+    auto second = call(21, 0x104);
+    session->setActiveCall(second, false);
+    ASSERT_EQ(session->holdCall(), first);
+    EXPECT_NE(tab.holdBar(), nullptr);
 }
 
 } // namespace CallsTest

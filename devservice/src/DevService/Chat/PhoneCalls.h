@@ -10,9 +10,11 @@
 // A start whose number is the phone of another signed-in user is a real call instead
 // (PhoneCallsRouting.cpp): the callee's sessions ring with an incoming call linked to the caller's,
 // both records carry the same media line (the SBC URL set with setLine, the room as the dial string,
-// an access code and a key), the callee's accept connects both, a hang-up on either closes both,
-// an upgrade makes both group calls, an add (a start on a call) or a transfer to another signed-in
-// user rings that user into the same room.
+// an access code and a key), the callee's accept connects both, a hang-up closes the call and, when
+// one party is left in the room, that party's call too, an upgrade makes both group calls, an add
+// (a start on a call) or a transfer to another signed-in user rings that user into the same room,
+// an accept of one call into another of the same owner (a merge) moves the first call's other
+// party into the second's room.
 // With an announcer set (setAnnouncer) and a line, a start to a number of no signed-in user is a
 // scripted line instead: the call gets a media line of its own, is answered at once (CONNECTED,
 // STATUS established) and the announcer plays into its room until the call is hung up.
@@ -118,6 +120,10 @@ private:
     // Routing between signed-in users; false when the request is not for a routed call.
     bool routeStart(Connection& c, const std::string& request, const Request& r, Call& started);
     bool routeOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
+    // An accept of call into another call of its owner (a merge): the other party joins keepId's room.
+    bool mergeInto(Connection& c, const std::string& request, Call& call, uint64_t keepId);
+    // The live calls of every owner in that room.
+    std::vector<Call> liveInRoom(const std::string& room);
     // A start to a number of no signed-in user answered by the announcement; false without one.
     bool announceStart(Connection& c, const std::string& request, const Request& r, Call& started);
     bool routeMeeting(Connection& c, const std::string& request, const Request& r, Call& started);

@@ -177,10 +177,11 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
     auto other = find(call.linked);
     switch (r.command) {
     case Accept:
+        if (r.value != 0 && r.value != call.id) return mergeInto(c, b, call, r.value);
         if (request) m.replyOk(c, b);
         call.accepted = true;
         call.status = Established;
-        call.answeredAt = nowSeconds();
+        if (call.answeredAt == 0) call.answeredAt = nowSeconds();
         store(call);
         toOwner(call.owner, Connected, call.id);
         toOwner(call.owner, Status, call.id, Established);
@@ -192,17 +193,20 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
             toOwner(other->owner, Status, other->id, Established);
         }
         return true;
-    case Hungup:
+    case Hungup: {
         if (request) m.replyOk(c, b);
         drop(call);
         toOwner(call.owner, Close, call.id);
         logEnded(call, true);
-        if (other) {
-            drop(*other);
-            toOwner(other->owner, Close, other->id);
-            logEnded(*other, false);
+        // The last party left in the room has no one to talk to: its call ends too.
+        const std::vector<Call> rest = liveInRoom(call.room);
+        if (rest.size() == 1) {
+            drop(rest[0]);
+            toOwner(rest[0].owner, Close, rest[0].id);
+            logEnded(rest[0], false);
         }
         return true;
+    }
     case Upgrade:
         if (request) m.replyOk(c, b);
         call.type = 2;
@@ -231,6 +235,38 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
     }
 }
 
+std::vector<PhoneCalls::Call> PhoneCalls::liveInRoom(const std::string& room)
+{
+    std::vector<Call> out;
+    if (room.empty()) return out;
+    std::set<uint64_t> owners;
+    for (const auto& [id, owner] : m_owners) owners.insert(owner);
+    for (uint64_t owner : owners)
+        for (const auto& [id, call] : load(owner))
+            if (call.room == room) out.push_back(call);
+    return out;
+}
+
+bool PhoneCalls::mergeInto(Connection& c, const std::string& b, Call& call, uint64_t keepId)
+{
+    auto keep = find(keepId);
+    auto other = find(call.linked);
+    if (!keep || keep->owner != call.owner || keep->room.empty() || !other) return false;
+    if (Wire::requestId(b) != 0) m.replyOk(c, b);
+    // The other party's call takes the kept call's line (its program moves its leg into that
+    // room) and pairs with it; the merged call ends for its owner.
+    other->room = keep->room;
+    other->accessCode = keep->accessCode;
+    other->key = keep->key;
+    other->linked = keep->id;
+    other->type = 2;
+    store(*other);
+    sendInfo(*other);
+    drop(call);
+    toOwner(call.owner, Close, call.id);
+    memberLine(*keep, other->id, other->owner, other->status);
+    return true;
+}
 
 std::optional<PhoneCalls::Call> PhoneCalls::hostedMeeting(uint64_t host)
 {

@@ -61,15 +61,19 @@ PhoneWidget::PhoneWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
     m_right->setContentsMargins(0, 0, 0, 0);
     row->addWidget(right, 1);
 
-    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx))
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) {
         m_listener = session->createListener([this](const TKD::TkdCallSessionPtr&) { rebuildHome(); });
+        session->addListener(this);
+    }
     rebuildHome();
 }
 
 PhoneWidget::~PhoneWidget()
 {
-    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx))
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) {
         if (m_listener) session->removeListener(m_listener);
+        session->delListener(this);
+    }
 }
 
 QLineEdit* PhoneWidget::search() const
@@ -106,6 +110,12 @@ void PhoneWidget::rebuildHome()
     }
     m_right->addWidget(m_home);
     m_home->show();
+    rebuildHold();
+}
+
+void PhoneWidget::rebuildHold()
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
     if (m_hold) {
         m_hold->hide();
         m_hold->deleteLater();

@@ -4,7 +4,9 @@
 // page: the dialler while the user session has no active call, else the in-call screen, with the
 // held call's bar under it. tryDial leaves a number for the
 // next dial field built and shows the tab. The right side is built again when the active call
-// changes. GUI thread only.
+// changes, the held call's bar when the held call does. GUI thread only.
+#include "TKD/TkdUserSession.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -22,7 +24,7 @@ namespace Tallik::Calls {
 
 class RecentsList;
 
-class PhoneWidget : public QWidget {
+class PhoneWidget : public QWidget, public TKD::TkdUserSessionListenerMixIn {
 public:
     static constexpr int kLeftWidth = 340;
 
@@ -39,8 +41,13 @@ public:
     int recentRows() const;
     void rebuildRecents();
     void rebuildHome();
+    QWidget* holdBar() const { return m_hold; }
+
+    void onHoldCallChanged() override { rebuildHold(); }
 
 private:
+    void rebuildHold();
+
     TKD::UiContext& m_ctx;
     RecentsList* m_recents = nullptr;
     QVBoxLayout* m_right = nullptr;
