@@ -2,7 +2,9 @@
 // Profile → Integrations → the cloud-storage card opens the sign-in dialog, whose button has the
 // desktop open the authorize address (a stand-in opener records it); once the person allows the
 // link there, the dialog's poll finds the account linked and the dialog closes, and the card shows
-// the account; the new link makes the app's folder.
+// the account; the new link makes the app's folder. Two files uploaded on the files screen are then
+// attached from the message editor's cloud entry and sent to a chat.
+#include "ChatIntegration/ChatRun.h"
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <string>
 
@@ -86,15 +89,22 @@ int allow(const CloudRun& run, const std::string& uri)
     return curl.wait();
 }
 
-} // namespace
-
-TEST(CloudRun, LinkingTheCloudStorageOpensTheAuthorizePageAndTheDialogClosesOnceLinked)
+// Clicks the first shown control of that name whose text holds text.
+void clickText(const SignInRun::AppSide& run, const std::string& name, const std::string& text)
 {
-    Opener opener;
-    CloudRun run;
-    ASSERT_FALSE(run.display.empty());
-    run.start(run.env());
-    ASSERT_NO_FATAL_FAILURE(run.signInByQr(run.webApi->demoSubscriptionId()));
+    std::optional<SignInRun::Control> found;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (const auto& c : run.controls())
+            if (c.name == name && c.text.find(text) != std::string::npos) found = c;
+        return found.has_value();
+    })) << name << " " << text << "\n"
+        << DesktopTest::readFile(run.probeFile());
+    run.click(*found);
+}
+
+// From the signed-in main window to the linked cloud storage on the Integrations page.
+void linkCloud(CloudRun& run, const Opener& opener)
+{
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
     // The entry is the last of the page: the wheel over the page until it shows on the screen.
     for (int i = 0; i < 20; ++i) {
@@ -138,5 +148,129 @@ TEST(CloudRun, LinkingTheCloudStorageOpensTheAuthorizePageAndTheDialogClosesOnce
             if (r.target.find("files/create_folder") != std::string::npos) return true;
         return false;
     }));
+}
+
+} // namespace
+
+TEST(CloudRun, LinkingTheCloudStorageOpensTheAuthorizePageAndTheDialogClosesOnceLinked)
+{
+    Opener opener;
+    CloudRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start(run.env());
+    ASSERT_NO_FATAL_FAILURE(run.signInByQr(run.webApi->demoSubscriptionId()));
+    ASSERT_NO_FATAL_FAILURE(linkCloud(run, opener));
+    run.stop();
+}
+
+TEST(CloudRun, TwoCloudFilesAttachedFromTheEditorAreSentInOneMessage)
+{
+    Opener opener;
+    CloudRun run;
+    ASSERT_FALSE(run.display.empty());
+    // Bob, a chat user who writes first, so the chat shows in the list.
+    DevService::Chat::User bob;
+    bob.id = static_cast<uint64_t>(run.webApi->createAccount("+12025550177", "Bob"));
+    bob.login = "account:" + std::to_string(bob.id);
+    bob.firstName = "Bob";
+    bob.displayName = "Bob";
+    bob.phone = "+12025550177";
+    ASSERT_EQ(run.chat->addUser(bob, "bob-token"), bob.id);
+    run.start(run.env());
+    ASSERT_NO_FATAL_FAILURE(run.signInByQr(run.webApi->demoSubscriptionId()));
+    std::optional<DevService::Chat::User> me;
+    ASSERT_TRUE(run.waitUntil([&] {
+        return (me = run.chat->user("account:" + std::to_string(run.webApi->demoSubscriptionId()))).has_value();
+    })) << run.log();
+    ASSERT_NO_FATAL_FAILURE(linkCloud(run, opener));
+
+    // Two files uploaded on the files screen.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("integrationDropBox"));
+    ASSERT_TRUE(run.waitFor("dropBoxFiles")) << DesktopTest::readFile(run.probeFile());
+    for (const char* name : {"plan.txt", "budget.txt"}) {
+        const std::string path = run.dir + "/" + name;
+        std::ofstream(path) << "The " << name << " of the quarter\n";
+        ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("dropBoxFilesDots"));
+        ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Upload"));
+        ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", path));
+        ASSERT_TRUE(run.waitForText("dropBoxFileName", name)) << DesktopTest::readFile(run.probeFile()) << run.log();
+    }
+    run.grab("cloud-e2e-04-uploaded");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("dropBoxFilesClose"));
+    ASSERT_TRUE(run.waitGone("dropBoxFiles"));
+
+    // The chat with Bob, the editor's cloud entry (the add menu's second row, after "Poll").
+    run.chat->control().inject(ChatRun::injection(bob.id, me->id, "Send me the plan"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.chat"));
+    std::optional<SignInRun::Control> row;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (const auto& c : run.controls())
+            if (c.name == "chatsListView.row0" && c.text.find("Bob") != std::string::npos) row = c;
+        return row.has_value();
+    })) << DesktopTest::readFile(run.probeFile());
+    run.click(*row);
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("MsgEditorAdd"));
+    const auto menu = run.waitFor("MsgAddMenu");
+    ASSERT_TRUE(menu) << DesktopTest::readFile(run.probeFile());
+    run.xdotool({"mousemove", std::to_string(menu->x + menu->w / 2), std::to_string(menu->y + 16 + 40 + 20), "click",
+                 "1"});
+    ASSERT_TRUE(run.waitFor("dropBoxFiles")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    // The uploads went to the app's folder.
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "dropBoxFileName", "Tallik Uploaded Files"));
+    ASSERT_TRUE(run.waitForText("dropBoxFileName", "budget.txt")) << DesktopTest::readFile(run.probeFile());
+    // Each file's mark stands in its row; the chips of the chosen files push the rows down, so each
+    // mark is looked up anew.
+    const auto tick = [&](const std::string& name) {
+        std::optional<SignInRun::Control> mark;
+        run.waitUntil([&] {
+            const auto controls = run.controls();
+            for (const auto& row : controls)
+                if (row.name == "dropBoxFileName" && row.text == name)
+                    for (const auto& c : controls)
+                        if (c.name == "dropBoxFileMark" && c.y < row.y + 30 && c.y + c.h > row.y) mark = c;
+            return mark.has_value();
+        });
+        ASSERT_TRUE(mark) << name << "\n" << DesktopTest::readFile(run.probeFile());
+        run.click(*mark);
+    };
+    const auto chips = [&] {
+        int n = 0;
+        for (const auto& c : run.controls()) n += c.name == "dropBoxSelectedItem";
+        return n;
+    };
+    // A row rebuilt under the pointer (its thumbnail arriving) loses the click: it is given again.
+    for (const auto& [name, count] : {std::pair{"plan.txt", 1}, std::pair{"budget.txt", 2}}) {
+        for (int i = 0; i < 5 && chips() < count; ++i) {
+            ASSERT_NO_FATAL_FAILURE(tick(name));
+            run.waitUntil([&] { return chips() == count; }, std::chrono::seconds(3));
+        }
+        ASSERT_EQ(chips(), count) << DesktopTest::readFile(run.probeFile());
+    }
+    run.grab("cloud-e2e-05-selected");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("dropBoxFilesApply"));
+    ASSERT_TRUE(run.waitGone("dropBoxFiles")) << DesktopTest::readFile(run.probeFile());
+    run.grab("cloud-e2e-06-editor");
+
+    // Sent: the service holds one message of the two cloud files.
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("MessageFieldFocusNode"));
+    run.xdotool({"key", "Return"});
+    const UCP::ChatID chat = DevService::Chat::Module::privateChatId(me->id, bob.id);
+    std::string stored;
+    ASSERT_TRUE(run.waitUntil([&] {
+        const auto history = run.chat->control().history(chat);
+        if (history.size() < 2) return false;
+        stored = ChatRun::infoOf(history.back()).text3;
+        return stored.find("plan.txt") != std::string::npos && stored.find("budget.txt") != std::string::npos;
+    })) << stored << "\n"
+        << run.log();
+    // Both files, in the order chosen, each by its shared link on the cloud storage.
+    const auto meta = nlohmann::json::parse(stored, nullptr, false);
+    ASSERT_TRUE(meta.is_object()) << stored;
+    EXPECT_EQ(meta.value("name", ""), "plan.txt");
+    ASSERT_EQ(meta.value("items", nlohmann::json::array()).size(), 1u) << stored;
+    EXPECT_EQ(meta["items"][0].value("name", ""), "budget.txt");
+    for (const auto& item : {meta, meta["items"][0]})
+        EXPECT_EQ(item.value("publishURI", "").rfind(run.outside->baseUrl() + "/s/", 0), 0u) << stored;
+    run.grab("cloud-e2e-07-sent");
     run.stop();
 }
