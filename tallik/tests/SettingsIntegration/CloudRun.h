@@ -2,7 +2,7 @@
 // SettingsSteps::CloudRun: one real program with a devservice of its own that also runs the outside
 // services (cloud files, e-signature) on their listener, the program pointed at them; Opener, a
 // stand-in for the desktop's opener on the PATH that records each address it is given; and the
-// steps of these runs: a click by text, the linked cloud storage, a chat with Bob open.
+// steps of these runs: a click by text, the linked cloud storage, chat users and an open chat.
 #include "ChatIntegration/ChatRun.h"
 #include "SignInIntegration/AppRun.h"
 
@@ -149,17 +149,23 @@ inline void linkCloud(CloudRun& run, const Opener& opener)
     }));
 }
 
-// Bob, a chat user (made before the program starts) who writes first, so that the chat shows.
+// A chat user of its own account (made before the program starts), who has never signed in.
+inline DevService::Chat::User addChatUser(CloudRun& run, const std::string& phone, const std::string& name)
+{
+    DevService::Chat::User user;
+    user.id = static_cast<uint64_t>(run.webApi->createAccount(phone, name));
+    user.login = "account:" + std::to_string(user.id);
+    user.firstName = name;
+    user.displayName = name;
+    user.phone = phone;
+    EXPECT_EQ(run.chat->addUser(user, name + "-token"), user.id);
+    return user;
+}
+
+// Bob, who writes first, so that his chat shows.
 inline DevService::Chat::User addBob(CloudRun& run)
 {
-    DevService::Chat::User bob;
-    bob.id = static_cast<uint64_t>(run.webApi->createAccount("+12025550177", "Bob"));
-    bob.login = "account:" + std::to_string(bob.id);
-    bob.firstName = "Bob";
-    bob.displayName = "Bob";
-    bob.phone = "+12025550177";
-    EXPECT_EQ(run.chat->addUser(bob, "bob-token"), bob.id);
-    return bob;
+    return addChatUser(run, "+12025550177", "Bob");
 }
 
 // The signed-in user's chat id, once its chat login made it.
@@ -172,18 +178,24 @@ inline uint64_t chatUserOf(CloudRun& run)
     return me ? me->id : 0;
 }
 
-// Bob's first message, then his chat opened on the chat tab.
-inline void openChatWithBob(CloudRun& run, uint64_t me, uint64_t bob, const std::string& text)
+// A message the service posts, then its chat, the top row of the chat tab's list, opened.
+inline void openChat(CloudRun& run, const DevService::Chat::Injection& first, const std::string& rowText)
 {
-    run.chat->control().inject(ChatRun::injection(bob, me, text));
+    run.chat->control().inject(first);
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.chat"));
     std::optional<SignInRun::Control> row;
     ASSERT_TRUE(run.waitUntil([&] {
         for (const auto& c : run.controls())
-            if (c.name == "chatsListView.row0" && c.text.find("Bob") != std::string::npos) row = c;
+            if (c.name == "chatsListView.row0" && c.text.find(rowText) != std::string::npos) row = c;
         return row.has_value();
     })) << DesktopTest::readFile(run.probeFile());
     run.click(*row);
+}
+
+// Bob's first message, then his chat opened.
+inline void openChatWithBob(CloudRun& run, uint64_t me, uint64_t bob, const std::string& text)
+{
+    ASSERT_NO_FATAL_FAILURE(openChat(run, ChatRun::injection(bob, me, text), "Bob"));
 }
 
 // Clicks row n (from 0) of the message editor's add menu of a private chat: Poll, Dropbox, Dropbox

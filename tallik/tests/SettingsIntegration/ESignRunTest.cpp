@@ -1,8 +1,8 @@
-// An e-signature request of the real program under Xvfb against devservice: paid as you go from a
-// wallet of 0.98, so Continue opens the top-up page (the stand-in opener records it) and waits until
-// the service's wallet knob raises the balance; then the document from the computer is uploaded,
-// the chat's members are picked as signers in an order of their own, and the sent message carries
-// the request with its signers in the order picked.
+// An e-signature request of the real program under Xvfb against devservice, in a room with Ann, Bob
+// and Cat: paid as you go from a wallet of 0.98, so Continue opens the top-up page (the stand-in
+// opener records it) and waits until the service's wallet knob raises the balance; then the
+// document from the computer is uploaded, Ann, Cat and Bob are picked as signers, and the sent
+// message carries the request with its signers in that order.
 #include "SettingsIntegration/CloudRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -15,12 +15,14 @@
 using SettingsSteps::CloudRun;
 using SettingsSteps::Opener;
 
-TEST(ESignRun, PayAsYouGoTopsUpThenAComputerDocumentGoesOutWithItsSignersInTheOrderPicked)
+TEST(ESignRun, PayAsYouGoTopsUpThenAComputerDocumentGoesOutToSignersACAndBInThatOrder)
 {
     Opener opener;
     CloudRun run;
     ASSERT_FALSE(run.display.empty());
-    const DevService::Chat::User bob = SettingsSteps::addBob(run);
+    const DevService::Chat::User ann = SettingsSteps::addChatUser(run, "+12025550171", "Ann");
+    const DevService::Chat::User bob = SettingsSteps::addChatUser(run, "+12025550172", "Bob");
+    const DevService::Chat::User cat = SettingsSteps::addChatUser(run, "+12025550173", "Cat");
     // The account's chat user takes the account's id; the wallet holds 0.98.
     const auto account = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
     DevService::Chat::Wallet wallet;
@@ -30,7 +32,12 @@ TEST(ESignRun, PayAsYouGoTopsUpThenAComputerDocumentGoesOutWithItsSignersInTheOr
     ASSERT_NO_FATAL_FAILURE(run.signInByQr(run.webApi->demoSubscriptionId()));
     const uint64_t me = SettingsSteps::chatUserOf(run);
     ASSERT_NE(me, 0u) << run.log();
-    ASSERT_NO_FATAL_FAILURE(SettingsSteps::openChatWithBob(run, me, bob.id, "Please sign the contract"));
+    const UCP::ChatID chat = run.chat->control().room(ann.id, {me, bob.id, cat.id}, "Contract team");
+    DevService::Chat::Injection first;
+    first.chat = chat;
+    first.sender = ann.id;
+    first.text = "Please sign the contract";
+    ASSERT_NO_FATAL_FAILURE(SettingsSteps::openChat(run, first, "Contract team"));
 
     // The add menu's e-signature entry (after "Poll" and "Dropbox"): the payment choice.
     ASSERT_NO_FATAL_FAILURE(SettingsSteps::addMenuRow(run, 2));
@@ -58,21 +65,20 @@ TEST(ESignRun, PayAsYouGoTopsUpThenAComputerDocumentGoesOutWithItsSignersInTheOr
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("dbsSourceFiles"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", document));
 
-    // The signers: the chat's members, picked from the bottom of the list up.
+    // The signers: Ann, Cat, then Bob, each row looked up anew (a pick redraws the list).
     ASSERT_TRUE(run.waitFor("dbsSelectSigners")) << DesktopTest::readFile(run.probeFile()) << run.log();
-    std::vector<SignInRun::Control> rows;
-    ASSERT_TRUE(run.waitUntil([&] {
-        rows.clear();
-        for (const auto& c : run.controls())
-            if (c.name == "dbsSigner") rows.push_back(c);
-        return !rows.empty();
-    })) << DesktopTest::readFile(run.probeFile());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.y > b.y; });
-    std::vector<std::string> picked;
-    for (const auto& r : rows) {
-        run.click(r);
-        picked.push_back(r.text);
+    const std::vector<const DevService::Chat::User*> picked{&ann, &cat, &bob};
+    for (const auto* signer : picked) {
+        std::optional<SignInRun::Control> row;
+        ASSERT_TRUE(run.waitUntil([&] {
+            for (const auto& c : run.controls())
+                if (c.name == "dbsSigner" && c.text.find(signer->displayName) != std::string::npos) row = c;
+            return row.has_value();
+        })) << signer->displayName << "\n"
+            << DesktopTest::readFile(run.probeFile());
+        run.click(*row);
         ASSERT_TRUE(run.waitFor("dbsSignersApply")) << DesktopTest::readFile(run.probeFile());
+        run.waitForChange(std::chrono::milliseconds(300));
     }
     run.grab("esign-e2e-02-signers");
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("dbsSignersApply"));
@@ -82,7 +88,6 @@ TEST(ESignRun, PayAsYouGoTopsUpThenAComputerDocumentGoesOutWithItsSignersInTheOr
     // Sent: the message's application metadata is the e-signature request, its signers in the order picked.
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("MessageFieldFocusNode"));
     run.xdotool({"key", "Return"});
-    const UCP::ChatID chat = DevService::Chat::Module::privateChatId(me, bob.id);
     nlohmann::json meta;
     std::string raw;
     ASSERT_TRUE(run.waitUntil([&] {
@@ -96,15 +101,10 @@ TEST(ESignRun, PayAsYouGoTopsUpThenAComputerDocumentGoesOutWithItsSignersInTheOr
     std::cerr << "stored: " << meta.dump() << "\n";
     const auto signers = meta.value("signers_subscriptions", nlohmann::json::object());
     ASSERT_EQ(signers.size(), picked.size()) << meta.dump();
-    const std::map<std::string, uint64_t> ids{{"Bob", bob.id}, {"Demo User", me}};
     for (size_t i = 0; i < picked.size(); ++i) {
-        SCOPED_TRACE(picked[i]);
         const auto role = signers.find("<ROLE:SIGNER>" + std::to_string(i));
         ASSERT_NE(role, signers.end()) << meta.dump();
-        const auto id = std::find_if(ids.begin(), ids.end(),
-                                     [&](const auto& e) { return picked[i].find(e.first) != std::string::npos; });
-        ASSERT_NE(id, ids.end());
-        EXPECT_EQ(role->get<uint64_t>(), id->second) << meta.dump();
+        EXPECT_EQ(role->get<uint64_t>(), picked[i]->id) << picked[i]->displayName << " " << meta.dump();
     }
     run.grab("esign-e2e-04-sent");
     run.stop();
