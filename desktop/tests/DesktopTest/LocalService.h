@@ -1,7 +1,8 @@
 #pragma once
 // DesktopTest::LocalService: a devservice held by an end-to-end test: the web API (codes not
 // printed), the chat server (no demo announcements) and storage, on ephemeral ports, in a data
-// folder of its own that it removes at the end.
+// folder of its own that it removes at the end. A run that needs more of devservice installs it in
+// beforeStart and keeps it in held, which goes after the server stopped, before the modules.
 #include "DesktopTest/FileWait.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
@@ -10,14 +11,17 @@
 #include "DevService/WebApi/Module.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace DesktopTest {
 
 class LocalService {
 public:
-    explicit LocalService(const std::string& prefix) : m_dir(prefix), serviceDir(m_dir.path)
+    explicit LocalService(const std::string& prefix, std::function<void(LocalService&)> beforeStart = nullptr)
+        : m_dir(prefix), serviceDir(m_dir.path)
     {
         DevService::Server::Options o;
         o.dataDir = serviceDir;
@@ -30,6 +34,7 @@ public:
         chat = DevService::Chat::install(*server, chatSettings);
         storage = DevService::Storage::install(*server);
         DevService::Storage::announceAtChatLogin(*chat, storage);
+        if (beforeStart) beforeStart(*this);
         server->start();
     }
     ~LocalService()
@@ -37,6 +42,7 @@ public:
         // The I/O thread ends first: until then a handler (a connection the programs left as they
         // ended, a request still in flight) may run on any module.
         server->stop();
+        held.clear();
         storage.reset();
         chat.reset();
         webApi.reset();
@@ -54,6 +60,7 @@ public:
     std::shared_ptr<DevService::WebApi::Module> webApi;
     std::shared_ptr<DevService::Chat::Module> chat;
     std::shared_ptr<DevService::Storage::Module> storage;
+    std::vector<std::shared_ptr<void>> held;
 };
 
 } // namespace DesktopTest

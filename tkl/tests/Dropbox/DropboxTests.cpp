@@ -342,9 +342,19 @@ TEST_F(DropboxTest, FolderPagesConcatAndSearchOfAnotherShapeGivesNone)
     EXPECT_FALSE(found->cursor.has_value());
     found->concat(std::nullopt);
     EXPECT_EQ(found->entries.size(), 1u);
+    // A last page may leave the cursor out.
+    search->start([&](TallikServerRequest&) { ++ok; });
+    last().answer(
+        200,
+        R"({"has_more":false,"matches":[{"metadata":{".tag":"metadata","metadata":{".tag":"file","id":"id:4","name":"b.txt","path_display":"/b.txt"}}}]})");
+    found = std::any_cast<std::optional<DBSearchResponse>>(search->result());
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(found->entries.size(), 1u);
+    EXPECT_EQ(found->entries[0].name, "b.txt");
+    EXPECT_FALSE(found->cursor.has_value());
     search->start([&](TallikServerRequest&) { ++ok; });
     last().answer(200, R"({"matches":{}})");
-    EXPECT_EQ(ok, 2);
+    EXPECT_EQ(ok, 3);
     EXPECT_FALSE(std::any_cast<std::optional<DBSearchResponse>>(search->result()).has_value());
 }
 

@@ -28,8 +28,9 @@ std::optional<DBSearchResponse> DBSearchResponse::fromJson(const QString& text)
     try {
         const Json answer = Json::parse(text.toStdString());
         DBSearchResponse r;
-        const Json& cursor = JsonRequire::member(answer, "cursor");
-        if (!cursor.is_null()) r.cursor = JsonRequire::text(answer, "cursor");
+        // The cursor comes only with a page that has more after it.
+        if (const auto cursor = answer.find("cursor"); cursor != answer.end() && !cursor->is_null())
+            r.cursor = JsonRequire::text(answer, "cursor");
         r.hasMore = JsonRequire::boolean(answer, "has_more");
         for (const Json& match : JsonRequire::list(answer, "matches")) {
             DBFile f = DBFile::fromJson(JsonRequire::object(JsonRequire::object(match, "metadata"), "metadata"));
