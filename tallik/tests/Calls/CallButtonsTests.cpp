@@ -348,4 +348,23 @@ TEST_F(CallButtonsTest, AMicrophoneSelectorOpenedFromTheScreenStillChoosesAfterT
     EXPECT_EQ(picked, (std::vector<std::string>{"mic-1"}));
 }
 
+TEST_F(CallButtonsTest, TheMicrophoneSelectorOfTheScreenTurnsTheShownCallsAudio)
+{
+    Tallik::Settings::MediaDevices::factory(*ctx) = [](TKD::UiContext&) { return std::make_unique<FakeDevices>(); };
+    session->setActiveCall(call(89, kActive, 0x104), false);
+    auto w = screen();
+    RoundCallButton* mute = button(*w, "callMute");
+    ASSERT_NE(mute, nullptr);
+    ASSERT_NE(mute->chevron(), nullptr);
+    QTest::mouseClick(mute->chevron(), Qt::LeftButton);
+    QWidget* audio = nullptr;
+    for (QWidget* x : QApplication::allWidgets())
+        if (x->objectName() == "deviceCallAudio") audio = x;
+    ASSERT_NE(audio, nullptr);
+    QTest::mouseClick(audio, Qt::LeftButton);
+    const auto* turned = TKDFake::Core::instance().last("tkd_csb_turnAudio");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->args.back(), "0"); // the call's audio was on
+}
+
 } // namespace CallsTest

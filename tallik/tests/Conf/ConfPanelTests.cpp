@@ -168,6 +168,21 @@ TEST_F(ConfPanelTest, TheReactionsMenuMarksTheReactionSetAndSendsTheChoice)
     EXPECT_EQ(sent, (std::vector<std::string>{"0", "2"}));
 }
 
+TEST_F(ConfPanelTest, TheMicrophoneMenuOfThePanelTurnsTheConferencesAudio)
+{
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn);
+    QWidget* menu = named(*screen()->controlPanel(), "confMuteMenu");
+    ASSERT_NE(menu, nullptr);
+    click(menu->childAt(menu->rect().center())); // the chevron's icon takes the click
+    QWidget* audio = nullptr;
+    for (QWidget* x : QApplication::allWidgets())
+        if (x->objectName() == "deviceCallAudio") audio = x;
+    ASSERT_NE(audio, nullptr);
+    click(audio);
+    ASSERT_FALSE(callsOf("tkd_csb_turnAudio").empty());
+    EXPECT_EQ(callsOf("tkd_csb_turnAudio").back().back(), "0"); // the conference's audio was on
+}
+
 TEST_F(ConfPanelTest, OnlyTheHostMutesOthersFromTheirTiles)
 {
     auto bo = tile(8);

@@ -262,7 +262,7 @@ void CallButtons::showDevices(QWidget* anchor, bool video)
 {
     Settings::DeviceSelector::open(m_ctx, anchor,
                                    video ? TKD::TkdMediaDeviceType::videoInput : TKD::TkdMediaDeviceType::audioInput,
-                                   m_screen.devices());
+                                   m_screen.devices(), shown());
 }
 
 QWidget* CallButtons::slotButton(int n, const CallScale& s)

@@ -66,13 +66,14 @@ struct PanelDevices {
     std::unique_ptr<Settings::MediaDevices> devices;
 };
 
-std::function<void(QWidget*)> deviceMenu(TKD::UiContext& ctx, TKD::TkdMediaDeviceType type)
+std::function<void(QWidget*)> deviceMenu(TKD::UiContext& ctx, TKD::TkdMediaDeviceType type,
+                                         const std::shared_ptr<TkdCallSessionImpl>& call)
 {
     TKD::UiContext* c = &ctx;
-    return [c, type](QWidget* anchor) {
+    return [c, type, call](QWidget* anchor) {
         PanelDevices& d = c->single<PanelDevices>();
         if (!d.devices) d.devices = Settings::MediaDevices::make(*c);
-        Settings::DeviceSelector::open(*c, anchor, type, *d.devices);
+        Settings::DeviceSelector::open(*c, anchor, type, *d.devices, call);
     };
 }
 
@@ -511,7 +512,7 @@ QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, boo
             else
                 c->turnAudio(true);
         },
-        icon, bg, 0xFFFFFFFF, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput), level);
+        icon, bg, 0xFFFFFFFF, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput, c), level);
 }
 
 QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms)
@@ -532,7 +533,7 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
             c->turnWebCam(!on);
         },
         on ? "video-on.svg" : "video-off.svg", on ? kButton : kRed, 0xFFFFFFFF,
-        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput));
+        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, c));
 }
 
 QWidget* ConfControlPanel::leaveBtn(TKD::UiContext& ctx, const CallPtr& call)
