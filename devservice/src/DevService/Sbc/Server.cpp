@@ -333,6 +333,23 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     sendBody(s, Xfl::element("welcome", w));
 }
 
+namespace {
+
+// What a member's offer says it carries, as the conference's media lists write it: audio, and
+// video ("video:p" while it sends its camera, "video" while it only receives).
+std::string mediaListOf(const Sdp::Offer& offer)
+{
+    std::string list = "audio";
+    for (const Sdp::Media& m : offer.media) {
+        if (m.name != "video" || m.port == 0 || m.direction == "inactive") continue;
+        list += m.direction == "recvonly" ? ",video" : ",video:p";
+        break;
+    }
+    return list;
+}
+
+} // namespace
+
 void Server::onInvite(Session& s, const std::string& sdp)
 {
     s.lastOffer = sdp;
@@ -381,7 +398,20 @@ void Server::onInvite(Session& s, const std::string& sdp)
     s.lastAnswer = answer;
     if (first) sendBody(s, Xfl::element("response", {{"status", "180"}}));
     sendBody(s, Xfl::element("response", {{"status", "200"}}, answer));
-    if (!s.inCall) join(s);
+    const std::string media = mediaListOf(*offer);
+    const bool mediaChanged = media != s.mediaList;
+    s.mediaList = media;
+    if (!s.inCall)
+        join(s);
+    else if (mediaChanged)
+        announceMedia(s);
+}
+
+void Server::announceMedia(Session& s)
+{
+    const std::string line = "NOTIFY-SET_MEDIA " + std::to_string(s.conferenceId) + " " + s.mediaList;
+    for (Session* m : members(s.room))
+        if (m != &s) sendLines(*m, {line});
 }
 
 namespace {
@@ -466,9 +496,9 @@ std::string Server::joinLine(const Session& s) const
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
-    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker " + s.selfMute + " False False " +
-           s.serverMute + " \"" + name + "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) +
-           " False 0 0 0 0 0 0 0 0 False 0";
+    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " " + s.mediaList + " None 0 Speaker " + s.selfMute +
+           " False False " + s.serverMute + " \"" + name + "\" " +
+           (s.userNumber.empty() ? std::string("0") : s.userNumber) + " False 0 0 0 0 0 0 0 0 False 0";
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)
