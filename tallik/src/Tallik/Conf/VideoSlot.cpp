@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -219,17 +220,23 @@ void VideoSlot::onParticipantInfoChanged(uint32_t participantId, tkd_cp* partici
     onParticipantStateChanged(participantId, participant);
 }
 
+// Only a change of hover rebuilds: the rebuild shows new children under the pointer, whose
+// synthetic enter and leave events come back here while it runs.
 void VideoSlot::enterEvent(QEnterEvent* e)
 {
-    m_hover = true;
-    rebuild();
+    if (!m_hover && !m_rebuilding) {
+        m_hover = true;
+        rebuild();
+    }
     QWidget::enterEvent(e);
 }
 
 void VideoSlot::leaveEvent(QEvent* e)
 {
-    m_hover = false;
-    rebuild();
+    if (m_hover && !m_rebuilding) {
+        m_hover = false;
+        rebuild();
+    }
     QWidget::leaveEvent(e);
 }
 
@@ -248,6 +255,7 @@ void VideoSlot::paintEvent(QPaintEvent*) {}
 
 void VideoSlot::rebuild()
 {
+    const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
     for (QWidget* w : {m_frame, m_overlay}) {
         if (!w) continue;
         w->hide();
