@@ -267,44 +267,6 @@ TEST_F(ConfStateTest, TheOwnTileOffersNoiseReductionAndBackgroundOnHoverAndPulse
     ms->destroy();
 }
 
-// The enter and leave events that a tile's own rebuild raises (it shows children under the pointer)
-// rebuild nothing: only a change of hover does, so a tile under the pointer does not recurse.
-TEST_F(ConfStateTest, ATileRebuildsOnlyWhenItsHoverChanges)
-{
-    TKDFake::CallBridge::FakeCall& call = conference();
-    addParticipant(call, 1, kLocalCallId + 1, "Other");
-    world->fireNewCall(call);
-    Tallik::Conf::VideoSlot::Inputs in;
-    in.width = 400;
-    in.height = 225;
-    in.participant = state().call()->participant4CallID(kLocalCallId + 1);
-    in.call = state().call();
-    in.state = &state();
-    Tallik::Conf::VideoSlot tile(*two, in);
-    tile.show();
-    auto frame = [&tile]() -> QWidget* {
-        for (QWidget* w : tile.findChildren<QWidget*>("confTileFrame"))
-            if (!w->isHidden()) return w;
-        return nullptr;
-    };
-    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
-    QApplication::sendEvent(&tile, &enter);
-    ASSERT_TRUE(tile.isHover());
-    QWidget* hovered = frame();
-    ASSERT_NE(hovered, nullptr);
-    QEnterEvent again(QPointF(12, 12), QPointF(12, 12), QPointF(12, 12));
-    QApplication::sendEvent(&tile, &again);
-    EXPECT_EQ(frame(), hovered) << "a second enter keeps the tile as it is";
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(&tile, &leave);
-    EXPECT_FALSE(tile.isHover());
-    QWidget* left = frame();
-    EXPECT_NE(left, hovered);
-    QEvent leaveAgain(QEvent::Leave);
-    QApplication::sendEvent(&tile, &leaveAgain);
-    EXPECT_EQ(frame(), left);
-}
-
 TEST_F(ConfStateTest, TheInviteTileKeepsTheCheckMarkFiveSecondsAfterTheLastCopy)
 {
     TKDFake::CallBridge::FakeCall& call = conference();

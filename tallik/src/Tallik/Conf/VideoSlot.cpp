@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -220,23 +219,17 @@ void VideoSlot::onParticipantInfoChanged(uint32_t participantId, tkd_cp* partici
     onParticipantStateChanged(participantId, participant);
 }
 
-// Only a change of hover rebuilds: the rebuild shows new children under the pointer, whose
-// synthetic enter and leave events come back here while it runs.
 void VideoSlot::enterEvent(QEnterEvent* e)
 {
-    if (!m_hover && !m_rebuilding) {
-        m_hover = true;
-        rebuild();
-    }
+    m_hover = true;
+    rebuild();
     QWidget::enterEvent(e);
 }
 
 void VideoSlot::leaveEvent(QEvent* e)
 {
-    if (m_hover && !m_rebuilding) {
-        m_hover = false;
-        rebuild();
-    }
+    m_hover = false;
+    rebuild();
     QWidget::leaveEvent(e);
 }
 
@@ -255,7 +248,6 @@ void VideoSlot::paintEvent(QPaintEvent*) {}
 
 void VideoSlot::rebuild()
 {
-    const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
     for (QWidget* w : {m_frame, m_overlay}) {
         if (!w) continue;
         w->hide();

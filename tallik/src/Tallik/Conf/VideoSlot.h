@@ -98,7 +98,6 @@ private:
     uint32_t m_level = 0;
     std::shared_ptr<std::function<void()>> m_levelListener;
     bool m_hover = false;
-    bool m_rebuilding = false;
     QWidget* m_frame = nullptr;
     QWidget* m_overlay = nullptr;
     class SpeakingBorder* m_border = nullptr;
