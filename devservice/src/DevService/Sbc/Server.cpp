@@ -401,15 +401,22 @@ void Server::onInvite(Session& s, const std::string& sdp)
     const std::string media = mediaListOf(*offer);
     const bool mediaChanged = media != s.mediaList;
     s.mediaList = media;
-    if (!s.inCall)
+    if (!s.inCall) {
         join(s);
-    else if (mediaChanged)
+        if (s.mediaList != "audio") announceMedia(s);
+    } else if (mediaChanged) {
         announceMedia(s);
+    }
+}
+
+std::string Server::setMediaLine(const Session& s)
+{
+    return "NOTIFY-SET_MEDIA " + std::to_string(s.conferenceId) + " " + s.mediaList;
 }
 
 void Server::announceMedia(Session& s)
 {
-    const std::string line = "NOTIFY-SET_MEDIA " + std::to_string(s.conferenceId) + " " + s.mediaList;
+    const std::string line = setMediaLine(s);
     for (Session* m : members(s.room))
         if (m != &s) sendLines(*m, {line});
 }
@@ -496,9 +503,9 @@ std::string Server::joinLine(const Session& s) const
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
-    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " " + s.mediaList + " None 0 Speaker " + s.selfMute +
-           " False False " + s.serverMute + " \"" + name + "\" " +
-           (s.userNumber.empty() ? std::string("0") : s.userNumber) + " False 0 0 0 0 0 0 0 0 False 0";
+    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker " + s.selfMute + " False False " +
+           s.serverMute + " \"" + name + "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) +
+           " False 0 0 0 0 0 0 0 0 False 0";
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)
@@ -518,6 +525,8 @@ void Server::join(Session& s)
         mine.push_back(joinLine(*m));
         if (m != &s) sendLines(*m, {joinLine(s)});
     }
+    for (Session* m : members(s.room))
+        if (m != &s && m->mediaList != "audio") mine.push_back(setMediaLine(*m));
     mine.push_back("NOTIFY-ENDOFJOINING");
     sendLines(s, mine);
     if (m_p2p) {
