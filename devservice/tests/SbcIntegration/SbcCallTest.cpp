@@ -696,4 +696,27 @@ TEST_F(SbcCall, ServerStopEndsTheCall)
     EXPECT_TRUE(c->reached(6));
 }
 
+TEST_F(SbcCall, AMembersVideoReachesTheRoomAsNotifySetMediaAndLaterJoinsSeeIt)
+{
+    auto a = call("512");
+    auto b = call("512");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
+    const std::string ida = std::to_string(a->getSessionId());
+    // a sends its camera: b hears of a presenting video; a, who changed, hears nothing of it.
+    a->enableBroadcasting(4, true, true, false);
+    const std::string presenting = "NOTIFY-SET_MEDIA " + ida + " audio,video:p\n";
+    ASSERT_TRUE(pumpUntil([&] { return b->rt.find(presenting) != std::string::npos; })) << b->rt;
+    EXPECT_EQ(a->rt.find("NOTIFY-SET_MEDIA"), std::string::npos) << a->rt;
+    auto c = call("512");
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(4) && c->rt.find("NOTIFY-ENDOFJOINING") != std::string::npos; }));
+    const size_t endOfJoining = c->rt.find("NOTIFY-ENDOFJOINING");
+    EXPECT_LT(c->rt.find(presenting), endOfJoining) << "with the joins it is told of: " << c->rt;
+    // Its camera off, the video line goes: audio alone again, once.
+    a->enableBroadcasting(4, false, false, false);
+    const std::string audioOnly = "NOTIFY-SET_MEDIA " + ida + " audio\n";
+    ASSERT_TRUE(pumpUntil([&] { return b->rt.find(audioOnly) != std::string::npos; })) << b->rt;
+    EXPECT_EQ(b->rt.find(presenting, b->rt.find(presenting) + 1), std::string::npos);
+    for (auto* cl : {&a, &b, &c}) hangUp(*cl);
+}
+
 } // namespace

@@ -664,3 +664,26 @@ TEST_F(CallSessionsTest, TheWindowsViewerGetsTheRemoteScreenShareUntilTheRemoteP
     EXPECT_EQ(s->leg()->ssAgent().viewer().get(), nullptr);
     SessionViewers::clear();
 }
+
+TEST_F(CallSessionsTest, TheViewersSlotsGoWhenTheOtherSidesVideoStops)
+{
+    port.video = std::make_unique<qv::VideoEngine>(nullptr);
+    CSBridge* b = connectOutgoing();
+    auto viewer = makeRef<TestViewer>();
+    b->setVideoView(viewer);
+    run();
+    // Member 301 joins sending video: the leg receives it and the slots show it.
+    rt(Utils::format("NOTIFY-JOIN 301 audio,video:p Private x x False x x False x x x x x x +200 'Bob' x x 7 x x 5") +
+       "\nNOTIFY-ENDOFJOINING");
+    EXPECT_TRUE(b->state().sessionFlags & SessionFlags::remoteVideo);
+    EXPECT_EQ(port.count("broadcast 4 1 0 0"), 1u);
+    port.video->agent()->onVideoStreamsChanged({{0, 301}}, 1);
+    EXPECT_EQ(viewer->m_slots.count, 1u);
+
+    // Its camera goes off: the leg stops receiving and the viewer shows no slot of it any more.
+    rt("NOTIFY-SET_MEDIA 301 audio");
+    EXPECT_FALSE(b->state().sessionFlags & SessionFlags::remoteVideo);
+    EXPECT_EQ(port.count("broadcast 4 0 0 0"), 1u);
+    EXPECT_EQ(viewer->m_slots.count, 0u);
+    SessionViewers::clear();
+}

@@ -333,6 +333,23 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     sendBody(s, Xfl::element("welcome", w));
 }
 
+namespace {
+
+// What a member's offer says it carries, as the conference's media lists write it: audio, and
+// video ("video:p" while it sends its camera, "video" while it only receives).
+std::string mediaListOf(const Sdp::Offer& offer)
+{
+    std::string list = "audio";
+    for (const Sdp::Media& m : offer.media) {
+        if (m.name != "video" || m.port == 0 || m.direction == "inactive") continue;
+        list += m.direction == "recvonly" ? ",video" : ",video:p";
+        break;
+    }
+    return list;
+}
+
+} // namespace
+
 void Server::onInvite(Session& s, const std::string& sdp)
 {
     s.lastOffer = sdp;
@@ -381,7 +398,27 @@ void Server::onInvite(Session& s, const std::string& sdp)
     s.lastAnswer = answer;
     if (first) sendBody(s, Xfl::element("response", {{"status", "180"}}));
     sendBody(s, Xfl::element("response", {{"status", "200"}}, answer));
-    if (!s.inCall) join(s);
+    const std::string media = mediaListOf(*offer);
+    const bool mediaChanged = media != s.mediaList;
+    s.mediaList = media;
+    if (!s.inCall) {
+        join(s);
+        if (s.mediaList != "audio") announceMedia(s);
+    } else if (mediaChanged) {
+        announceMedia(s);
+    }
+}
+
+std::string Server::setMediaLine(const Session& s)
+{
+    return "NOTIFY-SET_MEDIA " + std::to_string(s.conferenceId) + " " + s.mediaList;
+}
+
+void Server::announceMedia(Session& s)
+{
+    const std::string line = setMediaLine(s);
+    for (Session* m : members(s.room))
+        if (m != &s) sendLines(*m, {line});
 }
 
 namespace {
@@ -490,6 +527,8 @@ void Server::join(Session& s)
         mine.push_back(joinLine(*m));
         if (m != &s) sendLines(*m, {joinLine(s)});
     }
+    for (Session* m : members(s.room))
+        if (m != &s && m->mediaList != "audio") mine.push_back(setMediaLine(*m));
     mine.push_back("NOTIFY-ENDOFJOINING");
     sendLines(s, mine);
     if (m_p2p) {

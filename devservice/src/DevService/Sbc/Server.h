@@ -168,6 +168,8 @@ private:
 
         uint16_t bridgeVideoPort = 0; // 0: no video line in the bridge
         std::string bridgeVideoKey;   // base64 text of the offer's video key the bridge holds
+        // The media list of the member's NOTIFY-SET_MEDIA lines, from its offer.
+        std::string mediaList = "audio";
     };
 
     void accepted(boost::asio::ip::tcp::socket socket, bool tls);
@@ -198,6 +200,10 @@ private:
     void sendBody(Session& s, const std::string& body);
     void sendLines(Session& s, const std::vector<std::string>& lines);
     std::string joinLine(const Session& s) const;
+    // "NOTIFY-SET_MEDIA <id> <list>"; announceMedia sends it to the others of the member's room
+    // (its list changed, or it joined with more than audio).
+    static std::string setMediaLine(const Session& s);
+    void announceMedia(Session& s);
     std::vector<Session*> members(const std::string& room);
     Session* find(uint32_t sid);
     SessionView view(const Session& s) const;

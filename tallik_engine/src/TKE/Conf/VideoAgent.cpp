@@ -31,6 +31,13 @@ void VideoAgent::setViewer(TKE::UI::VideoViewer::Ptr viewer)
     m_slotCount = 0;
 }
 
+void VideoAgent::clearSlots()
+{
+    m_owners.clear();
+    if (m_viewer && m_slotCount != 0) m_viewer->setSlots({}, 0);
+    m_slotCount = 0;
+}
+
 void VideoAgent::onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& streams, uint32_t mask)
 {
     if (!m_viewer || streams.empty()) return;

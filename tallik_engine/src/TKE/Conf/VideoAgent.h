@@ -29,6 +29,8 @@ public:
     // A different viewer replaces the held one.
     void setViewer(TKE::UI::VideoViewer::Ptr viewer);
     TKE::UI::VideoViewer* viewer() const noexcept { return m_viewer.get(); }
+    // The leg receives no video any more: no notice follows, so the viewer's slots go now.
+    void clearSlots();
     // Told once per failure to start the camera (the leg turns its camera off).
     std::function<void()> onCaptureFailure;
 

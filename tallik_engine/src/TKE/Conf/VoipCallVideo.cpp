@@ -43,6 +43,8 @@ void VoipCall::syncVideo()
     }
     if (receive != has(VideoOn) || send != has(CameraSent)) {
         if (guarded("enableBroadcasting", [&] { m_port->enableBroadcasting(LegPort::Video, receive, send, false); })) {
+            // The last pictures of the slots stay in the viewer unless they go with the video.
+            if (!receive && has(VideoOn)) m_videoAgent.clearSlots();
             setFlag(VideoOn, receive);
             setFlag(CameraSent, send);
         }

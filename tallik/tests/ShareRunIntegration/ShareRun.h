@@ -1,0 +1,101 @@
+#pragma once
+// ShareRun: CallRun's two programs (A the demo account, B "Bob") with the synthetic camera, in a
+// call A dials and B answers; and what B's screen shows of A's media: the camera's colour bars,
+// counted on a grab of B's display.
+#include "CallRunIntegration/CallRun.h"
+
+#include "TestSupport/ScopedEnv.h"
+
+#include <QImage>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace ShareRun {
+
+using ChatRun::AppSide;
+using ChatRun::Control;
+
+// Pixels of three of the camera's bars (yellow, cyan, magenta) on a grab; each is the least of
+// the three counts, so a picture with one such colour counts nothing.
+inline int barPixels(const std::string& grabPath)
+{
+    const QImage image(QString::fromStdString(grabPath));
+    int yellow = 0, cyan = 0, magenta = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            if (r > 190 && g > 190 && b < 70) ++yellow;
+            if (r < 70 && g > 190 && b > 190) ++cyan;
+            if (r > 190 && g < 70 && b > 190) ++magenta;
+        }
+    return std::min(yellow, std::min(cyan, magenta));
+}
+
+class Run : public CallRun::Run {
+public:
+    // A dials B's number and B answers; both legs in one room.
+    void callAndAnswer()
+    {
+        ASSERT_NO_FATAL_FAILURE(signInBoth());
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialInput"));
+        a.type(ChatRun::Run::kBobPhone);
+        ASSERT_TRUE(a.waitForText("dialInput", "2025550177")) << probes(a);
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("dialCall"));
+        const int ringing = waitWindowShowing(b, "incomingCallAccept");
+        ASSERT_NE(ringing, 0) << probes(b) << b.log();
+        ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
+        ASSERT_TRUE(a.waitUntil([&] { return bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();
+        callScreenA = waitWindowShowing(a, "callMore");
+        ASSERT_NE(callScreenA, 0) << probes(a);
+    }
+
+    // Runs the call screen's button of that label on A: a slot of the screen, else the More menu's
+    // item of that id.
+    void pressCallButton(const std::string& label, const std::string& id)
+    {
+        for (const Control& c : a.controls(callScreenA))
+            if (c.name.rfind("callSlot", 0) == 0 && c.text.find(label) != std::string::npos) {
+                a.click(c);
+                return;
+            }
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMore", callScreenA));
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMoreItem." + id, callScreenA)) << probes(a);
+    }
+
+    // Waits (bounded, a grab of B every step) until B's screen shows the bars (or no longer does).
+    bool waitBarsAtB(bool shown, const std::string& step, std::chrono::seconds limit = CallRun::kCallWait)
+    {
+        return b.waitUntil(
+            [&] {
+                lastBars = barPixels(b.grab("e2e_share_" + step + "_b"));
+                return shown ? lastBars >= kBarsShown : lastBars < kBarsAbsent;
+            },
+            limit, std::chrono::milliseconds(1000));
+    }
+
+    // Whether side's program still runs, for failure messages.
+    static std::string state(const AppSide& side)
+    {
+        int status = 0;
+        const pid_t pid = side.app ? side.app->pid() : -1;
+        if (pid <= 0) return "not started";
+        return ::waitpid(pid, &status, WNOHANG) == 0 ? "runs" : "ended (status " + std::to_string(status) + ")";
+    }
+
+    static constexpr int kBarsShown = 400;
+    static constexpr int kBarsAbsent = 20;
+    int callScreenA = 0;
+    int lastBars = -1;
+
+private:
+    const TestSupport::ScopedEnv m_camera{"TK_TEST_CAMERA", "1"};
+};
+
+} // namespace ShareRun
