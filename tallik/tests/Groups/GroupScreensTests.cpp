@@ -309,3 +309,32 @@ TEST_F(GroupScreensTest, TheManagePageLeadsToTheProfileEditorAndToTheGroupsPriva
     EXPECT_EQ(edit->editor.model.name, "Sales");
     stack.dispose();
 }
+
+TEST_F(GroupScreensTest, InTheAccessPreviewTheLimitsAloneDecideChatJoinAndTheMenu)
+{
+    struct Case {
+        AclPreviewLimits limits;
+        uint32_t policy;
+        bool chat;
+        const char* join; // nullptr: none
+    } cases[] = {
+        {{false, true, false}, 0, true, nullptr},         // a non-member sees the chat it may message
+        {{false, false, true}, 3, false, "Join group"},   // the preview's join flag beats the policy
+        {{false, false, true}, 1, false, "Request to join"},
+        {{false, false, false}, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto g = group(7, "Design");
+        g.info.value = c.policy;
+        auto page = std::make_shared<GroupViewPage>(ctx(), g, c.limits);
+        EXPECT_EQ(page->cards(), nullptr); // no cards without the phone-numbers flag
+        Tallik::Utils::ViewController stack(ctx(), page);
+        std::unique_ptr<QWidget> w(page->createWidget(stack, nullptr));
+        EXPECT_EQ(has(*w, "Group chat"), c.chat);
+        for (const char* b : {"Join group", "Request to join"})
+            EXPECT_EQ(has(*w, b), c.join && std::string(b) == c.join) << b;
+        std::unique_ptr<QWidget> menu(page->buildMenu());
+        EXPECT_TRUE(menu->findChildren<QLabel*>().isEmpty());
+        stack.dispose();
+    }
+}

@@ -19,8 +19,9 @@
 
 namespace Tallik::Groups {
 
-GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
-    : GroupPage(ctx, std::move(group))
+GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
+                             std::optional<AclPreviewLimits> aclPreview)
+    : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview)
 {
     setTitleType(Utils::ViewPageTitleType::full);
     if (!m_group) return;
@@ -31,7 +32,7 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
         m_isMember = user && user->isInGroup(m_group->groupId);
         if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(ctx);
     }
-    if (m_isMember && m_group->groupId > 0) {
+    if ((!m_aclPreview || m_aclPreview->phoneNumbers) && m_isMember && m_group->groupId > 0) {
         TKD::Zaz::ZazContact::SyntheticFields fields;
         fields.userId = subscriptionIdOf(*m_group);
         fields.userInfo = m_group->info;
@@ -56,7 +57,7 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController& controller, QWidget*
         if (!cards || cards->contents().empty()) return nullptr;
         return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
     };
-    return new GroupView(m_ctx, controller, m_group, parent, build);
+    return new GroupView(m_ctx, controller, m_group, parent, build, m_aclPreview);
 }
 
 void GroupViewPage::onPageDispose()
@@ -86,6 +87,7 @@ std::vector<QString> GroupViewPage::menuItems() const
 
 QWidget* GroupViewPage::buildMenu()
 {
+    if (m_aclPreview) return new QWidget;
     std::vector<Widgets::CMItem> items;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto members = [this, weak] {
