@@ -318,8 +318,8 @@ TEST_F(GroupScreensTest, InTheAccessPreviewTheLimitsAloneDecideChatJoinAndTheMen
         bool chat;
         const char* join; // nullptr: none
     } cases[] = {
-        {{false, true, false}, 0, true, nullptr},         // a non-member sees the chat it may message
-        {{false, false, true}, 3, false, "Join group"},   // the preview's join flag beats the policy
+        {{false, true, false}, 0, true, nullptr},       // a non-member sees the chat it may message
+        {{false, false, true}, 3, false, "Join group"}, // the preview's join flag beats the policy
         {{false, false, true}, 1, false, "Request to join"},
         {{false, false, false}, 0, false, nullptr},
     };

@@ -228,8 +228,9 @@ TEST_F(MeetingTimePickerTest, AClickOnAListRowReportsItsTimeAndClosesThePopUp)
     auto* anchorTarget = new QWidget(root);
     anchorTarget->setGeometry(20, 20, 220, 40);
     bool gone = false;
-    MeetingTimePickerWidget::showUnder(ctx(), 10, Tallik::Widgets::OverlayAnchor(anchorTarget), 0,
-                                       [this](int h, int m) { reports.emplace_back(h, m); }, [&gone] { gone = true; });
+    MeetingTimePickerWidget::showUnder(
+        ctx(), 10, Tallik::Widgets::OverlayAnchor(anchorTarget), 0,
+        [this](int h, int m) { reports.emplace_back(h, m); }, [&gone] { gone = true; });
     clock().advance(1);
     QCoreApplication::processEvents();
     auto* picker = root->findChild<MeetingTimePickerWidget*>("meetingTimePicker");

@@ -179,8 +179,9 @@ QWidget* GroupManagePage::privacySection(const std::weak_ptr<ViewPage>& weak)
         auto persona = client ? client->selectedPersona() : nullptr;
         std::optional<int64_t> personaId;
         if (persona) personaId = int64_t(persona->uid());
-        controller()->pushPage(std::make_shared<Privacy::AccessControlPage>(
-            m_ctx, int64_t(subscriptionIdOf(*m_group)), personaId, int64_t(m_group->groupId), numbers));
+        controller()->pushPage(std::make_shared<Privacy::AccessControlPage>(m_ctx, int64_t(subscriptionIdOf(*m_group)),
+                                                                            personaId, int64_t(m_group->groupId),
+                                                                            numbers));
     };
     QWidget* section = Panel::navSection(m_ctx, o);
     section->setObjectName("groupManagePrivacy");

@@ -17,8 +17,7 @@ namespace Tallik::Groups {
 class GroupProfilePage : public Utils::ProfileEditorMixin<GroupPage> {
 public:
     static constexpr int kSections = Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio |
-                                     Utils::ProfileEditor::sectionSocial |
-                                     Utils::ProfileEditor::sectionContentCards;
+                                     Utils::ProfileEditor::sectionSocial | Utils::ProfileEditor::sectionContentCards;
 
     GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
     QString title() const override { return "Edit group profile"; }

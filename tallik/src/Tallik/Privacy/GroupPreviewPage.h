@@ -21,8 +21,7 @@ public:
                                            const QString& joinPolicy);
     // The group's record as category sees it.
     static TKD::Zaz::ZazGroupInfo previewRecord(TKD::Zaz::ZazGroupInfo group,
-                                                const TKL::AccessControl::AccessControlSummary& summary,
-                                                int category);
+                                                const TKL::AccessControl::AccessControlSummary& summary, int category);
 
     GroupPreviewPage(TKD::UiContext& ctx, TKL::AccessControl::AccessControlSummary summary, int64_t groupId,
                      const QString& joinPolicy);
