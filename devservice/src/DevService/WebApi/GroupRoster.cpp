@@ -4,6 +4,7 @@
 #include "DevService/Chat/Roster.h"
 #include "DevService/WebApi/Module.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace DevService::WebApi {
@@ -26,7 +27,11 @@ void mirrorGroupsToRoster(Module& web, const std::shared_ptr<Chat::Module>& chat
             group.bio = change.description;
             c->roster().putGroup(group);
         }
-        c->roster().addMember(id, user->id);
+        try {
+            c->roster().addMember(id, user->id);
+        } catch (const std::invalid_argument&) {
+            // A group the roster does not have (made by a knob): nothing to mirror.
+        }
     });
 }
 

@@ -1,0 +1,147 @@
+// The groups of the real program under Xvfb, signed in to devservice as its demo account, with the
+// web API's groups mirrored on the chat roster: an invitation the assistant chat announces rings
+// the bell and Accept confirms it at once, and a group made on the Groups tab opens its page once
+// the chat server brings it.
+#include "SignInIntegration/SignInSteps.h"
+
+#include "DevService/Chat/Control.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/WebApi/GroupRoster.h"
+#include "DevService/WebApi/UiRoutes.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+using SignInRun::AppRun;
+
+namespace {
+
+constexpr const char* kBobPhone = "+12025550177";
+
+// The demo account's chat user, once its session made it.
+std::optional<uint64_t> chatUser(AppRun& run)
+{
+    std::optional<DevService::Chat::User> user;
+    const std::string login = "account:" + std::to_string(run.webApi->demoSubscriptionId());
+    if (!run.waitUntil([&] { return (user = run.chat->user(login)).has_value(); })) return std::nullopt;
+    return user->id;
+}
+
+// The index of the first recorded request with that method whose target holds path, or -1.
+int requestIndex(AppRun& run, const std::string& method, const std::string& path, size_t from = 0)
+{
+    const auto all = run.webApi->ui().requests();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].method == method && all[i].target.find(path) != std::string::npos) return int(i);
+    return -1;
+}
+
+std::string probe(const AppRun& run)
+{
+    return DesktopTest::readFile(run.probeFile());
+}
+
+} // namespace
+
+TEST(GroupsRun, AnAnnouncedInvitationRingsTheBellAndAcceptConfirmsItBeforeTheServiceAnswers)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    DevService::WebApi::mirrorGroupsToRoster(*run.webApi, run.chat);
+    const int64_t demo = run.webApi->demoSubscriptionId();
+    const int64_t bob = run.webApi->createAccount(kBobPhone, "Bob");
+    const int64_t group = run.webApi->putGroup(bob, "Ops");
+    const int64_t invite = run.webApi->putGroupInvite(group, demo, bob);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    const auto me = chatUser(run);
+    ASSERT_TRUE(me) << run.log();
+    ASSERT_TRUE(run.waitFor("notificationBell")) << probe(run);
+
+    // The assistant chat announces the invitation.
+    DevService::Chat::Injection hub;
+    hub.chat = DevService::Chat::Module::privateChatId(0, *me);
+    hub.text = "Bob invited you to join the group";
+    hub.appMeta =
+        nlohmann::json{
+            {"type", "HubInviteInvitationPending"}, {"invite_id", invite}, {"group_id", group}, {"group_name", "Ops"},
+            {"user_subscription_id", bob},          {"user_name", "Bob"}}
+            .dump();
+    run.chat->control().inject(hub);
+    ASSERT_TRUE(run.waitForText("notificationBellBadge", "1")) << probe(run);
+    run.grab("e2e-groups-01-bell");
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "notificationBellButton"));
+    ASSERT_TRUE(run.waitFor("notification.Accept")) << probe(run) << run.log();
+    EXPECT_TRUE(run.find("notification.Decline")) << probe(run);
+    EXPECT_TRUE(run.waitForAnyText("invited you to join the group")) << probe(run);
+    run.grab("e2e-groups-02-invitation");
+
+    // The answer is held back: the buttons go while it is awaited.
+    const size_t before = run.webApi->ui().requests().size();
+    run.webApi->slowNext(1, 6000);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "notification.Accept"));
+    const std::string path = "/tallik/invites/" + std::to_string(invite);
+    int put = -1;
+    ASSERT_TRUE(run.waitUntil([&] { return (put = requestIndex(run, "PUT", path, before)) >= 0; },
+                              std::chrono::seconds(20)))
+        << probe(run) << run.log();
+    EXPECT_NE(run.webApi->ui().requests()[size_t(put)].body.find("confirmation_status=confirmed"), std::string::npos)
+        << run.webApi->ui().requests()[size_t(put)].body;
+    ASSERT_TRUE(run.waitUntil([&] { return !run.find("notification.Accept") && !run.find("notification.Decline"); },
+                              std::chrono::seconds(5), std::chrono::milliseconds(100)))
+        << probe(run);
+    // No reload of the invitations yet: the service has not answered.
+    EXPECT_EQ(requestIndex(run, "GET", "/tallik/invites", size_t(put) + 1), -1);
+    run.grab("e2e-groups-03-accepted");
+    // Once it answers, the invitations are read again and the buttons stay away.
+    ASSERT_TRUE(run.waitUntil([&] { return requestIndex(run, "GET", "/tallik/invites", size_t(put) + 1) >= 0; },
+                              std::chrono::seconds(30)))
+        << run.log();
+    EXPECT_FALSE(run.find("notification.Accept")) << probe(run);
+    run.stop();
+}
+
+TEST(GroupsRun, AGroupMadeOnTheTabOpensItsPageOnceTheChatServerBringsIt)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    DevService::WebApi::mirrorGroupsToRoster(*run.webApi, run.chat);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    ASSERT_TRUE(chatUser(run)) << run.log();
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.groups"));
+    ASSERT_TRUE(run.waitFor("page.groups")) << probe(run);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "groupsAddButton"));
+    ASSERT_TRUE(run.waitFor("nameField")) << probe(run);
+    EXPECT_TRUE(run.find("invalidName")) << probe(run); // nothing typed yet
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "nameField"));
+    run.type("Night Shift");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "bioField"));
+    run.type("Who answers after six");
+    ASSERT_TRUE(run.waitForText("nameField", "Night Shift")) << probe(run);
+    EXPECT_TRUE(run.waitGone("invalidName")) << probe(run);
+    run.grab("e2e-groups-04-create");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "roundApply"));
+
+    int made = -1;
+    ASSERT_TRUE(run.waitUntil([&] { return (made = requestIndex(run, "POST", "/tallik/groups")) >= 0; }))
+        << probe(run) << run.log();
+    const auto body = nlohmann::json::parse(run.webApi->ui().requests()[size_t(made)].body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << run.webApi->ui().requests()[size_t(made)].body;
+    EXPECT_EQ(body.value("name", ""), "Night Shift");
+    EXPECT_EQ(body.value("description", ""), "Who answers after six");
+    // The roster brings the group and the tab opens its page.
+    ASSERT_TRUE(run.waitForText("groupViewName", "Night Shift")) << probe(run) << run.log();
+    EXPECT_TRUE(run.waitForText("groupViewBio", "Who answers after six")) << probe(run);
+    EXPECT_TRUE(run.waitForText("groupTileName", "Night Shift")) << probe(run);
+    EXPECT_FALSE(run.find("nameField")) << probe(run); // the create page closed
+    EXPECT_TRUE(run.waitFor("groupsPersonaHeader")) << probe(run);
+    run.waitForChange(std::chrono::milliseconds(1000));
+    run.grab("e2e-groups-05-created");
+    run.stop();
+}
