@@ -1,12 +1,16 @@
 // Meetings of the real program under Xvfb, signed in to devservice as its demo account (whose
-// persona has a number) with Eve, a service user, in its address book: a meeting scheduled from
-// the Home tab to repeat on the last Friday of next month's last week is stored with repeat code 5
-// and Eve invited, and the invitation lands on the clipboard.
+// persona has a number) with service users in its address book: a meeting scheduled from the Home
+// tab to repeat on the last Friday of next month is stored with repeat code 5 and Eve invited, and
+// the invitation lands on the clipboard; a new-meeting attachment sent in a room invites the
+// room's members.
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
+#include "DevService/Chat/Control.h"
 #include "DevService/Chat/Meetings.h"
 #include "DevService/Chat/Module.h"
+#include "UCP/ChatMessageInfo.h"
+#include "UCP/PKT/KVCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +38,39 @@ std::string clipboard(const AppRun& run)
     return DesktopTest::readFile(path);
 }
 
-// Eve, a service user who never signed in, in the demo account's address book; her user id.
-uint64_t addEve(AppRun& run)
+// A service user who never signed in, in the demo account's address book; the user's id.
+uint64_t addPerson(AppRun& run, const std::string& first, const std::string& last, const std::string& phone)
 {
-    const int64_t eve = run.webApi->createAccount("+12125550190", "Eve");
+    const int64_t account = run.webApi->createAccount(phone, first);
     DevService::Chat::User user;
-    user.id = static_cast<uint64_t>(eve);
-    user.login = "account:" + std::to_string(eve);
-    user.firstName = "Eve";
-    user.lastName = "Card";
-    user.displayName = "Eve Card";
-    user.phone = "+12125550190";
-    EXPECT_EQ(run.chat->addUser(user, "eve-token"), user.id);
+    user.id = static_cast<uint64_t>(account);
+    user.login = "account:" + std::to_string(account);
+    user.firstName = first;
+    user.lastName = last;
+    user.displayName = first + " " + last;
+    user.phone = phone;
+    EXPECT_EQ(run.chat->addUser(user, first + "-token"), user.id);
     DevService::Chat::ContactRecord record;
-    record.firstName = "Eve";
-    record.lastName = "Card";
-    record.phones = {"+12125550190"};
+    record.firstName = first;
+    record.lastName = last;
+    record.phones = {phone};
     record.userId = user.id;
     run.chat->contacts().put(static_cast<uint64_t>(run.webApi->demoSubscriptionId()), record);
     return user.id;
+}
+
+uint64_t addEve(AppRun& run)
+{
+    return addPerson(run, "Eve", "Card", "+12125550190");
+}
+
+// The demo account's chat user, once its session made it.
+std::optional<uint64_t> chatUser(AppRun& run)
+{
+    std::optional<DevService::Chat::User> user;
+    const std::string login = "account:" + std::to_string(run.webApi->demoSubscriptionId());
+    if (!run.waitUntil([&] { return (user = run.chat->user(login)).has_value(); })) return std::nullopt;
+    return user->id;
 }
 
 // Meetings are for a persona with a number.
@@ -137,5 +155,81 @@ TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvi
     EXPECT_NE(copied.find("Demo User is inviting you to join Tallik Phone Meeting."), std::string::npos) << copied;
     EXPECT_NE(copied.find(stored->info.textFour), std::string::npos) << copied;
     run.grab("e2e-meeting-02-scheduled");
+    run.stop();
+}
+
+TEST(MeetingRun, ANewMeetingSentInARoomInvitesTheRoomsMembers)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const uint64_t eve = addEve(run);
+    const uint64_t frank = addPerson(run, "Frank", "Dell", "+12125550191");
+    giveTheAccountANumber(run);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    const auto me = chatUser(run);
+    ASSERT_TRUE(me) << run.log();
+    auto& control = run.chat->control();
+    const UCP::ChatID room = control.room(*me, {eve, frank}, "Crew");
+    DevService::Chat::Injection opened;
+    opened.chat = room;
+    opened.sender = eve;
+    opened.text = "Room opened";
+    control.inject(opened);
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.chat"));
+    ASSERT_TRUE(run.waitFor("page.chat")) << probe(run);
+    std::optional<SignInRun::Control> row;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (const auto& c : run.controls())
+            if (c.name.rfind("chatsListView.row", 0) == 0 && c.text.find("Crew") != std::string::npos) row = c;
+        return row.has_value();
+    })) << probe(run);
+    run.click(*row);
+    ASSERT_TRUE(run.waitForText("chatHeader.title", "Crew")) << probe(run);
+    ASSERT_TRUE(run.waitFor("MessageFieldFocusNode")) << probe(run);
+
+    // Add menu → "Meeting request": Poll, Dropbox, Dropbox Sign, then it (16 px padding, rows of 40).
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "MsgEditorAdd"));
+    const auto menu = run.waitFor("MsgAddMenu");
+    ASSERT_TRUE(menu) << probe(run);
+    run.xdotool({"mousemove", std::to_string(menu->x + menu->w / 2), std::to_string(menu->y + 16 + 3 * 40 + 20),
+                 "click", "1"});
+    ASSERT_TRUE(run.waitFor("createMeetingForm")) << probe(run);
+    EXPECT_FALSE(run.find("meetingAttendeesPicker")) << "the chat's members are the attendees\n" << probe(run);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingTitle"));
+    run.type("Standup");
+    ASSERT_TRUE(run.waitForText("meetingTitle", "Standup")) << probe(run);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "groupPrimary.Continue"));
+    ASSERT_TRUE(run.waitGone("createMeetingForm")) << probe(run);
+    ASSERT_TRUE(run.waitFor("AttachmentMeeting")) << probe(run);
+    run.grab("e2e-meeting-03-attachment");
+    // No meeting until the message goes.
+    EXPECT_FALSE(run.chat->meetings().meeting(1));
+
+    const size_t before = control.history(room).size();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "MessageFieldFocusNode"));
+    run.xdotool({"key", "Return"});
+    std::optional<DevService::Chat::Meeting> stored;
+    ASSERT_TRUE(run.waitUntil([&] {
+        stored = run.chat->meetings().meeting(1);
+        return stored && stored->attendees.size() >= 2 && control.history(room).size() > before;
+    })) << run.log();
+    EXPECT_EQ(stored->info.textOne, "Standup");
+    std::vector<uint64_t> invited;
+    for (const auto& a : stored->attendees) invited.push_back(a.first);
+    std::sort(invited.begin(), invited.end());
+    std::vector<uint64_t> members{eve, frank};
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(invited, members);
+    const DevService::Chat::Message sent = control.history(room).back();
+    EXPECT_EQ(sent.sender, *me);
+    UCP::ChatMessageInfo info;
+    UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(sent.entries.data()),
+                           static_cast<uint32_t>(sent.entries.size()));
+    info.readEntries(cur, false);
+    EXPECT_NE(info.appMeta.find(R"("type":"meeting-info")"), std::string::npos) << info.appMeta;
+    EXPECT_NE(info.appMeta.find(R"("meetingId":1)"), std::string::npos) << info.appMeta;
+    run.grab("e2e-meeting-04-sent");
     run.stop();
 }
