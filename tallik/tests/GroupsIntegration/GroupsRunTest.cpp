@@ -6,6 +6,8 @@
 
 #include "DevService/Chat/Control.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Numbers.h"
+#include "DevService/Chat/Roster.h"
 #include "DevService/WebApi/GroupRoster.h"
 #include "DevService/WebApi/UiRoutes.h"
 
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <sstream>
 #include <string>
 
 using SignInRun::AppRun;
@@ -42,6 +45,38 @@ int requestIndex(AppRun& run, const std::string& method, const std::string& path
 std::string probe(const AppRun& run)
 {
     return DesktopTest::readFile(run.probeFile());
+}
+
+// Clicks the control until what it opens shows (a page may redraw under the pointer as its data
+// arrives).
+void clickUntil(AppRun& run, const std::string& name, const std::string& opens)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run.waitForChange(std::chrono::milliseconds(500));
+        if (auto c = run.waitFor(name)) run.click(*c);
+        if (run.waitFor(opens, 1, std::chrono::seconds(10))) return;
+    }
+    FAIL() << name << " did not open " << opens << "\n" << probe(run);
+}
+
+// Clicks the control whose name holds blanks (the probe's line parser stops at the first one).
+void clickSpaced(AppRun& run, const std::string& name)
+{
+    std::optional<SignInRun::Control> found;
+    ASSERT_TRUE(run.waitUntil([&] {
+        std::istringstream in(probe(run));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(name + " ", 0) != 0) continue;
+            std::istringstream f(line.substr(name.size()));
+            SignInRun::Control c;
+            c.name = name;
+            if (f >> c.x >> c.y >> c.w >> c.h) found = c;
+        }
+        return found.has_value();
+    })) << name
+        << "\n"
+        << probe(run);
+    run.click(*found);
 }
 
 } // namespace
@@ -143,5 +178,65 @@ TEST(GroupsRun, AGroupMadeOnTheTabOpensItsPageOnceTheChatServerBringsIt)
     EXPECT_TRUE(run.waitFor("groupsPersonaHeader")) << probe(run);
     run.waitForChange(std::chrono::milliseconds(1000));
     run.grab("e2e-groups-05-created");
+    run.stop();
+}
+
+TEST(GroupsRun, ANumberBoughtForAGroupIsAssignedToItAndItsNumbersPanelListsIt)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    DevService::Chat::AvailableNumber offer;
+    offer.country = "US";
+    offer.international = "+12125550150";
+    offer.local = "(212) 555-0150";
+    run.chat->numbers().setAvailable({"US"}, {offer});
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    const auto me = chatUser(run);
+    ASSERT_TRUE(me) << run.log();
+    // A group of the demo account, on the web API and on the roster.
+    const int64_t demo = run.webApi->demoSubscriptionId();
+    const int64_t group = run.webApi->putGroup(demo, "Sales");
+    DevService::Chat::RosterGroup roster;
+    roster.id = static_cast<uint64_t>(group);
+    roster.owner = *me;
+    roster.userId = static_cast<uint64_t>(group);
+    roster.firstName = "Sales";
+    run.chat->roster().putGroup(roster);
+    run.chat->roster().addMember(roster.id, *me);
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.groups"));
+    // The tile shows the group as the demo account's once the roster told its owner.
+    ASSERT_TRUE(run.waitFor("groupOwnerBadge")) << probe(run);
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        run.waitForChange(std::chrono::milliseconds(500));
+        ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "groupTileName", "Sales"));
+        opened = run.waitForText("groupViewName", "Sales", 1, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(opened) << probe(run);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "roundDots"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "menuText", "Manage group"));
+    ASSERT_NO_FATAL_FAILURE(clickUntil(run, "manageNumbersAssignButton", "pnmAssign"));
+    ASSERT_NO_FATAL_FAILURE(clickUntil(run, "pnmAddNew", "pnmBuy"));
+    const std::string offered = "pnmOffer." + offer.international;
+    ASSERT_TRUE(run.waitFor(offered)) << probe(run) << run.log();
+    run.grab("e2e-groups-06-buy");
+    ASSERT_NO_FATAL_FAILURE(clickUntil(run, offered, "pnmConfirm"));
+    ASSERT_NO_FATAL_FAILURE(clickSpaced(run, "groupPrimary.Add number"));
+    // Bought: the assignment page lists it among the numbers to assign.
+    const std::string assign = "pnmAction." + offer.international;
+    ASSERT_TRUE(run.waitFor(assign)) << probe(run) << run.log();
+    ASSERT_TRUE(run.waitUntil([&] { return !run.chat->numbers().numbers(uint64_t(demo)).empty(); })) << run.log();
+    run.grab("e2e-groups-07-bought");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, assign));
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (const auto& n : run.chat->numbers().numbers(uint64_t(demo)))
+            if (n.ownerId == uint64_t(group)) return true;
+        return false;
+    })) << run.log();
+    // The group's panel lists it.
+    ASSERT_TRUE(run.waitFor("manageNumbersUnlink." + offer.international)) << probe(run) << run.log();
+    run.grab("e2e-groups-08-assigned");
     run.stop();
 }

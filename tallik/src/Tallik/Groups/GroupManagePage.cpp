@@ -93,6 +93,7 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         for (uint32_t i = 0; i < m_members->size(); ++i) {
             auto contact = m_members->at(i);
             if (!contact) continue;
+            contact->loadShortInfo(m_members.get());
             auto* chip = new QWidget;
             chip->setMaximumWidth(200);
             auto* row = new QHBoxLayout(chip);

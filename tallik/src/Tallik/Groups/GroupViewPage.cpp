@@ -25,13 +25,7 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
 {
     setTitleType(Utils::ViewPageTitleType::full);
     if (!m_group) return;
-    auto* client = TKD::Zaz::ZazClient::single(ctx);
-    auto persona = client ? client->selectedPersona() : nullptr;
-    if (persona) {
-        auto user = persona->user();
-        m_isMember = user && user->isInGroup(m_group->groupId);
-        if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(ctx);
-    }
+    refreshRoles();
     if ((!m_aclPreview || m_aclPreview->phoneNumbers) && m_isMember && m_group->groupId > 0) {
         TKD::Zaz::ZazContact::SyntheticFields fields;
         fields.userId = subscriptionIdOf(*m_group);
@@ -49,8 +43,21 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
                       .arg(m_group->info.phoneNumbers.size()));
 }
 
+void GroupViewPage::refreshRoles()
+{
+    if (!m_group) return;
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona) return;
+    auto user = persona->user();
+    m_isMember = user && user->isInGroup(m_group->groupId);
+    if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(m_ctx);
+}
+
 QWidget* GroupViewPage::createWidget(Utils::ViewController& controller, QWidget* parent)
 {
+    // The roster may tell the group's owner and members only after the page was made.
+    refreshRoles();
     std::shared_ptr<ProfileCards::UserGeneratedContentController> cards = m_cards;
     TKD::UiContext& ctx = m_ctx;
     auto build = [&ctx, cards]() -> QWidget* {
@@ -70,6 +77,7 @@ void GroupViewPage::onPageDispose()
 
 QWidget* GroupViewPage::rightButton(QWidget* parent)
 {
+    refreshRoles();
     return m_isMember ? PageWithMenu::rightButton(parent) : nullptr;
 }
 

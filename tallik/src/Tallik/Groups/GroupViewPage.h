@@ -37,6 +37,9 @@ public:
     const std::optional<AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
 private:
+    // Membership and ownership as the users list tells them now.
+    void refreshRoles();
+
     bool m_isMember = false;
     bool m_isOwner = false;
     std::optional<AclPreviewLimits> m_aclPreview;
