@@ -238,5 +238,13 @@ TEST(GroupsRun, ANumberBoughtForAGroupIsAssignedToItAndItsNumbersPanelListsIt)
     // The group's panel lists it.
     ASSERT_TRUE(run.waitFor("manageNumbersUnlink." + offer.international)) << probe(run) << run.log();
     run.grab("e2e-groups-08-assigned");
+
+    // Privacy and visibility → Preview: the group's page as the contacts see it.
+    ASSERT_NO_FATAL_FAILURE(clickUntil(run, "groupManagePrivacy", "privacy.row.Join_policy"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "privacy.menu"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "menuText", "Preview your contact"));
+    ASSERT_TRUE(run.waitForText("privacy.preview.label", "As seen by")) << probe(run);
+    EXPECT_TRUE(run.waitForText("groupViewName", "Sales")) << probe(run);
+    run.grab("e2e-groups-09-preview");
     run.stop();
 }
