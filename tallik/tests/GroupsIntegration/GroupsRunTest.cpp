@@ -2,6 +2,7 @@
 // web API's groups mirrored on the chat roster: an invitation the assistant chat announces rings
 // the bell and Accept confirms it at once, and a group made on the Groups tab opens its page once
 // the chat server brings it.
+#include "GroupsIntegration/People.h"
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Control.h"
@@ -18,20 +19,12 @@
 #include <sstream>
 #include <string>
 
+using GroupsRun::chatUser;
 using SignInRun::AppRun;
 
 namespace {
 
 constexpr const char* kBobPhone = "+12025550177";
-
-// The demo account's chat user, once its session made it.
-std::optional<uint64_t> chatUser(AppRun& run)
-{
-    std::optional<DevService::Chat::User> user;
-    const std::string login = "account:" + std::to_string(run.webApi->demoSubscriptionId());
-    if (!run.waitUntil([&] { return (user = run.chat->user(login)).has_value(); })) return std::nullopt;
-    return user->id;
-}
 
 // The index of the first recorded request with that method whose target holds path, or -1.
 int requestIndex(AppRun& run, const std::string& method, const std::string& path, size_t from = 0)
@@ -145,6 +138,7 @@ TEST(GroupsRun, AGroupMadeOnTheTabOpensItsPageOnceTheChatServerBringsIt)
     AppRun run;
     ASSERT_FALSE(run.display.empty());
     DevService::WebApi::mirrorGroupsToRoster(*run.webApi, run.chat);
+    const uint64_t eve = GroupsRun::addPerson(run, "Eve", "Card", "+12125550190");
     run.start();
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
     ASSERT_TRUE(chatUser(run)) << run.log();
@@ -178,6 +172,34 @@ TEST(GroupsRun, AGroupMadeOnTheTabOpensItsPageOnceTheChatServerBringsIt)
     EXPECT_TRUE(run.waitFor("groupsPersonaHeader")) << probe(run);
     run.waitForChange(std::chrono::milliseconds(1000));
     run.grab("e2e-groups-05-created");
+
+    // The owner invites Eve: the "next" button waits for a pick, then sends and closes at once.
+    ASSERT_NO_FATAL_FAILURE(clickUntil(run, "roundDots", "contextMenu"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "menuText", "Invite members"));
+    ASSERT_TRUE(run.waitFor("groupInvitePicker")) << probe(run);
+    ASSERT_TRUE(run.waitFor("roundNext")) << probe(run);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "pickerSearch"));
+    run.type("Eve");
+    // The list narrows to Eve; picked once the list is at rest.
+    ASSERT_TRUE(run.waitUntil([&] {
+        int rows = 0;
+        for (const auto& c : run.controls()) rows += c.name == "rowTitle";
+        return rows == 1 && run.find("rowTitle")->text == "Eve Card";
+    })) << probe(run);
+    run.waitForChange(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "rowTitle", "Eve Card"));
+    run.waitForChange(std::chrono::milliseconds(1000));
+    run.grab("e2e-groups-06-invite");
+    const size_t before = run.webApi->ui().requests().size();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "roundNext"));
+    int bulk = -1;
+    ASSERT_TRUE(run.waitUntil([&] { return (bulk = requestIndex(run, "POST", "/invites/bulk", before)) >= 0; }))
+        << probe(run) << run.log();
+    EXPECT_NE(run.webApi->ui().requests()[size_t(bulk)].body.find("\"subscription_id\":\"" + std::to_string(eve) +
+                                                                  "\""),
+              std::string::npos)
+        << run.webApi->ui().requests()[size_t(bulk)].body;
+    EXPECT_TRUE(run.waitGone("groupInvitePicker")) << probe(run);
     run.stop();
 }
 

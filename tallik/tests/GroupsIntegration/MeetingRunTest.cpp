@@ -3,6 +3,7 @@
 // tab to repeat on the last Friday of next month is stored with repeat code 5 and Eve invited, and
 // the invitation lands on the clipboard; a new-meeting attachment sent in a room invites the
 // room's members.
+#include "GroupsIntegration/People.h"
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <string>
 
+using GroupsRun::addPerson;
+using GroupsRun::chatUser;
 using SignInRun::AppRun;
 
 namespace {
@@ -38,39 +41,9 @@ std::string clipboard(const AppRun& run)
     return DesktopTest::readFile(path);
 }
 
-// A service user who never signed in, in the demo account's address book; the user's id.
-uint64_t addPerson(AppRun& run, const std::string& first, const std::string& last, const std::string& phone)
-{
-    const int64_t account = run.webApi->createAccount(phone, first);
-    DevService::Chat::User user;
-    user.id = static_cast<uint64_t>(account);
-    user.login = "account:" + std::to_string(account);
-    user.firstName = first;
-    user.lastName = last;
-    user.displayName = first + " " + last;
-    user.phone = phone;
-    EXPECT_EQ(run.chat->addUser(user, first + "-token"), user.id);
-    DevService::Chat::ContactRecord record;
-    record.firstName = first;
-    record.lastName = last;
-    record.phones = {phone};
-    record.userId = user.id;
-    run.chat->contacts().put(static_cast<uint64_t>(run.webApi->demoSubscriptionId()), record);
-    return user.id;
-}
-
 uint64_t addEve(AppRun& run)
 {
     return addPerson(run, "Eve", "Card", "+12125550190");
-}
-
-// The demo account's chat user, once its session made it.
-std::optional<uint64_t> chatUser(AppRun& run)
-{
-    std::optional<DevService::Chat::User> user;
-    const std::string login = "account:" + std::to_string(run.webApi->demoSubscriptionId());
-    if (!run.waitUntil([&] { return (user = run.chat->user(login)).has_value(); })) return std::nullopt;
-    return user->id;
 }
 
 // Meetings are for a persona with a number.

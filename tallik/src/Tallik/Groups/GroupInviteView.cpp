@@ -23,11 +23,10 @@ GroupInviteView::GroupInviteView(TKD::UiContext& ctx, std::shared_ptr<GroupInvit
     };
     m_picker = new Contacts::ContactsPickerWidget(ctx, std::move(o), this);
     m_picker->setObjectName("groupInvitePicker");
-    m_picker->setMaximumWidth(kMaxWidth);
+    setMaximumWidth(kMaxWidth);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_picker);
-    row->addStretch();
 }
 
 } // namespace Tallik::Groups
