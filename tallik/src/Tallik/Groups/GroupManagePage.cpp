@@ -68,10 +68,19 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
     if (m_group && persona && persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
-    if (m_members) m_members->destroy();
-    m_members.reset();
-    if (m_group && persona && persona->contactsList())
+    // One members filter for the page's life; each update of its list redraws the page.
+    if (!m_members && m_group && persona && persona->contactsList()) {
         m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+        if (m_members) {
+            TKD::UiContext& ctx = m_ctx;
+            m_membersListener = m_members->createListener(nullptr, nullptr, [&ctx, weak] {
+                ctx.scheduler().after(0, [weak] {
+                    if (auto page = weak.lock()) page->update();
+                });
+            });
+            m_members->setFilter(1, QString());
+        }
+    }
     if (m_members) members = m_members->size();
     auto* section = new QWidget;
     auto* l = new QHBoxLayout(section);
@@ -90,6 +99,7 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         auto* grid = new QGridLayout(chips);
         grid->setContentsMargins(0, 4, 0, 0);
         grid->setSpacing(10);
+        grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         for (uint32_t i = 0; i < m_members->size(); ++i) {
             auto contact = m_members->at(i);
             if (!contact) continue;
@@ -191,6 +201,8 @@ QWidget* GroupManagePage::privacySection(const std::weak_ptr<ViewPage>& weak)
 
 void GroupManagePage::onPageDispose()
 {
+    if (m_members && m_membersListener) m_members->removeListener(m_membersListener);
+    m_membersListener.reset();
     if (m_members) m_members->destroy();
     m_members.reset();
     GroupPage::onPageDispose();

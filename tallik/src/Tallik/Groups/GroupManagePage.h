@@ -10,6 +10,7 @@
 
 namespace TKD::Zaz {
 class ZazContactsFilter;
+struct ZazContactsListListener;
 }
 
 namespace Tallik::Groups {
@@ -35,6 +36,7 @@ private:
     QWidget* privacySection(const std::weak_ptr<ViewPage>& weak);
 
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
+    std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_membersListener;
 };
 
 } // namespace Tallik::Groups
