@@ -685,3 +685,43 @@ TEST_F(WebApi, AGroupsMembersAndDirectoryAreReadByItsMembersOnly)
         }
     }
 }
+
+TEST_F(WebApi, TheGroupHookHearsEachGroupMadeAndEachMemberWhoJoinsByAnAnsweredInvite)
+{
+    std::vector<DevService::WebApi::Module::GroupChange> heard;
+    api->onGroupChange([&heard](const DevService::WebApi::Module::GroupChange& c) { heard.push_back(c); });
+    const std::string owner = signUp("+15551230072")["access_token"];
+    Json made =
+        send(http::verb::post, "/api/v4/tallik/groups", {{"name", "Ops"}, {"description", "On call"}}, owner).json();
+    ASSERT_EQ(made["retcode"], 0) << made.dump();
+    const int64_t gid = made["group"]["id"].get<int64_t>();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].created);
+    EXPECT_EQ(heard[0].groupId, gid);
+    EXPECT_EQ(heard[0].name, "Ops");
+    EXPECT_EQ(heard[0].description, "On call");
+
+    // The knobs' invitation, answered by its member: the member joins once.
+    const int64_t demo = api->demoSubscriptionId();
+    const std::string member = api->issueTokens(demo).accessToken;
+    const int64_t invite = api->putGroupInvite(gid, demo, heard[0].member);
+    auto answer = [&](const char* status) {
+        auto h = auth(member);
+        h.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+        return request(*server, http::verb::put, "/api/v4/tallik/invites/" + std::to_string(invite),
+                       std::string("confirmation_status=") + status, h)
+            .json();
+    };
+    EXPECT_EQ(answer("confirmed")["retcode"], 0);
+    EXPECT_EQ(answer("confirmed")["retcode"], 0);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FALSE(heard[1].created);
+    EXPECT_EQ(heard[1].groupId, gid);
+    EXPECT_EQ(heard[1].member, demo);
+
+    // A group the knob makes is the owner's, with the owner as its member.
+    const int64_t other = api->putGroup(demo, "Desk");
+    Reply members = get("/api/v4/tallik/groups/" + std::to_string(other) + "/group_members", member);
+    EXPECT_EQ(members.status, 200) << members.body;
+    EXPECT_NE(members.body.find(std::to_string(demo)), std::string::npos) << members.body;
+}

@@ -1,6 +1,9 @@
 #include "GroupsFixture.h"
 
 #include "Tallik/Groups/GroupManagePage.h"
+#include "Tallik/Groups/GroupProfilePage.h"
+#include "Tallik/Privacy/AccessControlPage.h"
+#include "Tallik/Utils/ViewController.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupView.h"
 #include "Tallik/Groups/GroupWidget.h"
@@ -266,4 +269,72 @@ TEST_F(GroupScreensTest, TheManageMenuOffersATestCallOnlyToAGroupWithoutNumbers)
     GroupManagePage numbered(ctx(), g);
     EXPECT_EQ(numbered.menuItems(),
               (std::vector<QString>{"Edit profile", "View members", "Invite members", "Delete group"}));
+}
+
+TEST_F(GroupScreensTest, TheManagePageLeadsToTheProfileEditorAndToTheGroupsPrivacy)
+{
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    auto page = std::make_shared<GroupManagePage>(ctx(), group(9, "Sales", "", "The sales team"));
+    stack.pushPage(page);
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    w->resize(600, 700);
+    w->show();
+    UiSupport::UiFixture::onWhite(*w);
+    QCoreApplication::processEvents();
+    grab(*w, "group-manage");
+    auto* profile = w->findChild<QWidget*>("groupManageProfile");
+    auto* privacy = w->findChild<QWidget*>("groupManagePrivacy");
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_TRUE(has(*privacy, "Additional settings")); // a group without numbers
+    EXPECT_TRUE(has(*privacy, "Control how people can reach you"));
+
+    auto* card = privacy->findChild<QWidget*>("content");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    auto access = std::dynamic_pointer_cast<Tallik::Privacy::AccessControlPage>(stack.currentPage());
+    ASSERT_NE(access, nullptr);
+    EXPECT_FALSE(access->showContactSections()); // a group without a number
+    stack.popPage();
+
+    card = profile->findChild<QWidget*>("content");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    auto edit = std::dynamic_pointer_cast<GroupProfilePage>(stack.currentPage());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->editor.model.name, "Sales");
+    stack.dispose();
+}
+
+TEST_F(GroupScreensTest, InTheAccessPreviewTheLimitsAloneDecideChatJoinAndTheMenu)
+{
+    struct Case {
+        AclPreviewLimits limits;
+        uint32_t policy;
+        bool chat;
+        const char* join; // nullptr: none
+    } cases[] = {
+        {{false, true, false}, 0, true, nullptr},       // a non-member sees the chat it may message
+        {{false, false, true}, 3, false, "Join group"}, // the preview's join flag beats the policy
+        {{false, false, true}, 1, false, "Request to join"},
+        {{false, false, false}, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto g = group(7, "Design");
+        g.info.value = c.policy;
+        auto page = std::make_shared<GroupViewPage>(ctx(), g, c.limits);
+        EXPECT_EQ(page->cards(), nullptr); // no cards without the phone-numbers flag
+        Tallik::Utils::ViewController stack(ctx(), page);
+        std::unique_ptr<QWidget> w(page->createWidget(stack, nullptr));
+        EXPECT_EQ(has(*w, "Group chat"), c.chat);
+        for (const char* b : {"Join group", "Request to join"})
+            EXPECT_EQ(has(*w, b), c.join && std::string(b) == c.join) << b;
+        std::unique_ptr<QWidget> menu(page->buildMenu());
+        EXPECT_TRUE(menu->findChildren<QLabel*>().isEmpty());
+        stack.dispose();
+    }
 }

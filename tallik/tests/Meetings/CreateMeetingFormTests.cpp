@@ -31,8 +31,8 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     form.setStart(lastFriday);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form.findChild<QWidget*>("meetingMonthly.Last Fri"));
-    EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth Fri"));
+    EXPECT_TRUE(form.findChild<QWidget*>("meetingMonthly.Last_Fri"));
+    EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth_Fri"));
     QDir().mkpath("/tmp/u3-grabs");
     EXPECT_TRUE(form.grab().save("/tmp/u3-grabs/create-meeting.png"));
     cont = form.findChild<QWidget*>("groupPrimary.Continue");
@@ -45,7 +45,7 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     EXPECT_EQ(created[0].startTime, uint32_t(lastFriday.toSecsSinceEpoch()));
 
     // The day option turns the rule into code 3.
-    auto* day = form.findChild<QWidget*>("meetingMonthly.On day 29th");
+    auto* day = form.findChild<QWidget*>("meetingMonthly.On_day_29th");
     ASSERT_TRUE(day);
     QTest::mouseClick(day, Qt::LeftButton);
     EXPECT_EQ(form.info().repeatKind, 3u);

@@ -172,3 +172,81 @@ TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTur
     form.setParent(nullptr);
     delete root;
 }
+
+TEST_F(MeetingTimePickerTest, TheWheelsTakePointerEventsAndOnlyTheOneUnderThePointerIsHovered)
+{
+    clockOf(false);
+    auto p = picker(9, 15); // opens on the wheels
+    p->resize(220, MeetingTimePickerWidget::kHeight);
+    p->show();
+    QCoreApplication::processEvents();
+    QList<WheelWidget*> wheels;
+    for (auto* w : p->findChildren<QWidget*>()) // no meta-object of its own: by its dynamic type
+        if (auto* wheel = dynamic_cast<WheelWidget*>(w); wheel && wheel->isVisibleTo(p.get())) wheels.push_back(wheel);
+    ASSERT_EQ(wheels.size(), 3); // hours, minutes, AM/PM on a 12-hour clock
+    WheelWidget* minutes = nullptr;
+    for (auto* w : wheels)
+        if (w->x() > wheels[0]->x() && w->objectName() == "numbersWheel") minutes = w;
+    ASSERT_TRUE(minutes);
+    EXPECT_EQ(minutes->width(), WheelWidget::kWidth);
+    minutes->repaint(); // the painter places the band
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(minutes, &enter);
+    EXPECT_TRUE(p->minuteWheel().hovered());
+    EXPECT_FALSE(p->hourWheel().hovered());
+    EXPECT_FALSE(p->ampmWheel().hovered());
+
+    // A click one row under the band picks the next minute.
+    const int below = int(p->minuteWheel().bandBottom) + 12;
+    QTest::mouseClick(minutes, Qt::LeftButton, {}, QPoint(20, below));
+    EXPECT_EQ(p->minuteWheel().value(), 16);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(9, 16));
+    // Dragging 48 px down turns two rows back; nothing is reported while the finger moves.
+    for (int i = 0; i < 20 && p->minuteWheel().animating(); ++i) clock().advance(WheelController::kTickMs);
+    const int top = int(p->minuteWheel().bandTop);
+    QTest::mousePress(minutes, Qt::LeftButton, {}, QPoint(20, top));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, top + 48), minutes->mapToGlobal(QPointF(20, top + 48)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(minutes, &move);
+    const size_t heard = reports.size();
+    EXPECT_DOUBLE_EQ(p->minuteWheel().offset(), 48);
+    QTest::mouseRelease(minutes, Qt::LeftButton, {}, QPoint(20, top + 48));
+    EXPECT_EQ(p->minuteWheel().value(), 14);
+    ASSERT_EQ(reports.size(), heard + 1);
+    EXPECT_EQ(reports.back(), std::make_pair(9, 14));
+}
+
+TEST_F(MeetingTimePickerTest, AClickOnAListRowReportsItsTimeAndClosesThePopUp)
+{
+    clockOf(true);
+    auto* root = new QWidget;
+    root->resize(600, 500);
+    Tallik::Widgets::OverlayRoot::set(ctx(), root);
+    root->show();
+    auto* anchorTarget = new QWidget(root);
+    anchorTarget->setGeometry(20, 20, 220, 40);
+    bool gone = false;
+    MeetingTimePickerWidget::showUnder(
+        ctx(), 10, Tallik::Widgets::OverlayAnchor(anchorTarget), 0,
+        [this](int h, int m) { reports.emplace_back(h, m); }, [&gone] { gone = true; });
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    auto* picker = root->findChild<MeetingTimePickerWidget*>("meetingTimePicker");
+    ASSERT_TRUE(picker);
+    auto rows = picker->findChildren<QWidget*>("meetingTimeSlotRow");
+    ASSERT_EQ(rows.size(), MeetingTimePickerWidget::kSlots);
+    EXPECT_EQ(rows[0]->sizeHint().height(), MeetingTimePickerWidget::kSlotHeight);
+    QTest::mouseClick(rows[4], Qt::LeftButton); // 10:00, the chosen one: inert
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(gone);
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(8, 30));
+    clock().advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
+    delete root;
+}

@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Privacy/ACLLoaderForPreviewPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
+#include "Tallik/Privacy/GroupPreviewPage.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <string>
@@ -177,4 +178,34 @@ TEST_F(AccessPreviewTests, TheLoaderGivesItsPlaceToThePreviewOrGoesAfterTheError
     Tallik::Widgets::OverlayLayer::closeDialog(ctx());
     settle();
     EXPECT_EQ(area->pages().size(), 1u);
+}
+
+TEST(AccessPreviewRules, AGroupsPreviewHidesWhatEachCategoryMayNotSeeAndOffersJoiningByPolicy)
+{
+    using Tallik::Privacy::GroupPreviewPage;
+    AccessControlSummary s;
+    s.bioAndIm = "followers";
+    s.phonenumber = "contacts";
+    s.message = "allow";
+    struct Case {
+        int category;
+        bool bio, cards, chat;
+    } cases[] = {{0, true, true, true}, {1, true, false, true}, {2, false, false, true}};
+    TKD::Zaz::ZazGroupInfo g;
+    g.groupId = 9;
+    g.info.bio = "Our team";
+    g.info.avatarUrl = "https://cdn.test/a.png";
+    g.info.socialIds.push_back({});
+    for (const auto& c : cases) {
+        const auto r = GroupPreviewPage::previewRecord(g, s, c.category);
+        EXPECT_EQ(!r.info.bio.isEmpty(), c.bio) << c.category;
+        EXPECT_EQ(!r.info.avatarUrl.isEmpty(), c.bio) << c.category;
+        EXPECT_EQ(!r.info.socialIds.empty(), c.bio) << c.category;
+        const auto l = GroupPreviewPage::limits(s, c.category, "manual");
+        EXPECT_EQ(l.phoneNumbers, c.cards) << c.category;
+        EXPECT_EQ(l.messages, c.chat) << c.category;
+        EXPECT_TRUE(l.join);
+    }
+    for (const char* policy : {"auto", "manual"}) EXPECT_TRUE(GroupPreviewPage::limits(s, 0, policy).join);
+    for (const char* policy : {"", "invite", "Auto"}) EXPECT_FALSE(GroupPreviewPage::limits(s, 0, policy).join);
 }

@@ -1,5 +1,6 @@
 #include "DevService/WebApi/GroupRoutes.h"
 
+#include "DevService/Server.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Module.h"
 
@@ -190,6 +191,7 @@ void GroupRoutes::install(Module& m)
         g.st.exec("INSERT INTO webapi_groups(id, name, description, avatar_url, type) VALUES(?, ?, ?, ?, 'public')",
                   {id, name, textOf(*body, "description"), avatar});
         g.addMember(id, caller, "owner");
+        if (m.m_groupChange) m.m_groupChange({id, caller, true, name, textOf(*body, "description")});
         reply(res, 200, {{"retcode", 0}, {"group", g.groupJson(id, caller)}});
     });
     route("POST", "/tallik/groups/*/invites/bulk",
@@ -251,24 +253,29 @@ void GroupRoutes::install(Module& m)
         }
         return id;
     };
-    route("PUT", "/tallik/invites/*", [invite](Groups& g, int64_t caller, const HttpRequest& req, HttpResponse& res) {
-        auto id = invite(g, caller, req, res);
-        if (!id) return;
-        const std::string status = formFields(req.body)["confirmation_status"];
-        static const std::set<std::string> known{"pending", "requested", "confirmed", "rejected"};
-        if (!known.count(status)) return fail(res, 200, 6, "unknown confirmation_status", "invalid_params");
-        auto r = g.st.query("SELECT group_id, member, originator FROM webapi_group_invites WHERE id = ?", {*id});
-        const int64_t groupId = Store::integer(r[0][0]), member = Store::integer(r[0][1]);
-        // An invitation is answered by its member, a join request by the group's manager.
-        const bool request = member == Store::integer(r[0][2]);
-        if (status == "confirmed" || status == "rejected") {
-            if (request ? !g.manages(groupId, caller) : member != caller)
-                return fail(res, 403, 11, "not yours to answer", "forbidden");
-        }
-        g.st.exec("UPDATE webapi_group_invites SET status = ? WHERE id = ?", {status, *id});
-        if (status == "confirmed") g.addMember(groupId, member, "participant");
-        reply(res, 200, {{"retcode", 0}, {"invite", g.inviteJson(*id)}});
-    });
+    route("PUT", "/tallik/invites/*",
+          [invite, &m](Groups& g, int64_t caller, const HttpRequest& req, HttpResponse& res) {
+              auto id = invite(g, caller, req, res);
+              if (!id) return;
+              const std::string status = formFields(req.body)["confirmation_status"];
+              static const std::set<std::string> known{"pending", "requested", "confirmed", "rejected"};
+              if (!known.count(status)) return fail(res, 200, 6, "unknown confirmation_status", "invalid_params");
+              auto r = g.st.query("SELECT group_id, member, originator FROM webapi_group_invites WHERE id = ?", {*id});
+              const int64_t groupId = Store::integer(r[0][0]), member = Store::integer(r[0][1]);
+              // An invitation is answered by its member, a join request by the group's manager.
+              const bool request = member == Store::integer(r[0][2]);
+              if (status == "confirmed" || status == "rejected") {
+                  if (request ? !g.manages(groupId, caller) : member != caller)
+                      return fail(res, 403, 11, "not yours to answer", "forbidden");
+              }
+              g.st.exec("UPDATE webapi_group_invites SET status = ? WHERE id = ?", {status, *id});
+              if (status == "confirmed") {
+                  const bool joined = g.role(groupId, member).empty();
+                  g.addMember(groupId, member, "participant");
+                  if (joined && m.m_groupChange) m.m_groupChange({groupId, member, false, {}, {}});
+              }
+              reply(res, 200, {{"retcode", 0}, {"invite", g.inviteJson(*id)}});
+          });
     route("DELETE", "/tallik/invites/*",
           [invite](Groups& g, int64_t caller, const HttpRequest& req, HttpResponse& res) {
               auto id = invite(g, caller, req, res);
@@ -364,6 +371,37 @@ void GroupRoutes::install(Module& m)
                                   {"last_name", Store::text(r[3])}});
               reply(res, 200, {{"retcode", 0}, {"subscriptions", list}});
           });
+}
+
+int64_t Module::putGroup(int64_t owner, const std::string& name)
+{
+    return m_server.call([&] {
+        Groups g(m_server.store(), nullptr);
+        g.st.exec("INSERT INTO webapi_subscriptions(owner, category, first_name, bio, avatar_url, created) "
+                  "VALUES(?, 'group', ?, '', '', ?)",
+                  {owner, name, static_cast<int64_t>(now())});
+        const int64_t id = g.st.lastInsertId();
+        g.st.exec("INSERT INTO webapi_groups(id, name, description, avatar_url, type) VALUES(?, ?, '', '', 'public')",
+                  {id, name});
+        g.addMember(id, owner, "owner");
+        return id;
+    });
+}
+
+int64_t Module::putGroupInvite(int64_t groupId, int64_t member, int64_t originator)
+{
+    return m_server.call([&] {
+        Store& st = m_server.store();
+        st.exec("INSERT INTO webapi_group_invites(group_id, member, originator, status, created_at) "
+                "VALUES(?, ?, ?, ?, ?)",
+                {groupId, member, originator, kPending, static_cast<int64_t>(now())});
+        return st.lastInsertId();
+    });
+}
+
+void Module::onGroupChange(std::function<void(const GroupChange&)> hook)
+{
+    m_server.call([&] { m_groupChange = std::move(hook); });
 }
 
 } // namespace DevService::WebApi

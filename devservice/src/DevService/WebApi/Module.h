@@ -111,6 +111,18 @@ public:
     UiRoutes& ui() { return *m_ui; }
     // The QR sign-in sessions, with their knobs.
     QrRoutes& qr() { return *m_qr; }
+    // Groups (GroupRoutes.cpp). Knobs: a group of owner named name, and an invitation of member
+    // into it from originator, each giving its id. The hook hears, on the I/O thread, each group a
+    // caller made (member: its owner) and each member who joined one by an answered invite.
+    struct GroupChange {
+        int64_t groupId = 0;
+        int64_t member = 0;
+        bool created = false;
+        std::string name, description;
+    };
+    int64_t putGroup(int64_t owner, const std::string& name);
+    int64_t putGroupInvite(int64_t groupId, int64_t member, int64_t originator);
+    void onGroupChange(std::function<void(const GroupChange&)> hook);
 
 private:
     friend class UiRoutes;
@@ -125,6 +137,7 @@ private:
     std::atomic<int> m_refuseWidgetPuts{0};
     // Groups with the company directory, and running calls' visual call flow, in their own files.
     friend class GroupRoutes;
+    std::function<void(const GroupChange&)> m_groupChange; // I/O thread
     friend class IvrCallRoutes;
 
     friend class BrokerRoutes; // the outside-service brokers, installed by the outside host

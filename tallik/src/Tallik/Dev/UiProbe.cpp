@@ -7,6 +7,7 @@
 #include "Tallik/Login/RunsText.h"
 #include "Tallik/Pnv/SpanText.h"
 #include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/UnreadBadge.h"
 #include "Tallik/Widgets/LinesLabel.h"
 
 #include <QAbstractButton>
@@ -60,6 +61,8 @@ QString textOf(const QWidget* w)
         text = spans->text();
     else if (auto* fade = dynamic_cast<const Widgets::FadeText*>(w))
         text = fade->text();
+    else if (auto* badge = dynamic_cast<const Widgets::UnreadBadge*>(w))
+        text = Widgets::UnreadBadge::text(badge->alerts());
     else
         text = unnamedLabelTexts(w);
     return text.simplified();

@@ -1,20 +1,21 @@
 #pragma once
-// Tallik::Groups::GroupCreatePage: a new group's name and description and "Create group"; the
-// page closes once GroupInviteController reports the group created.
+// Tallik::Groups::GroupCreatePage: "Create new group": the profile editor with a strictly checked
+// name, the description and social media, the new group shown in search. Saving (after uploading a
+// picked picture) creates the group through GroupInviteController; the page closes once the group
+// is created and stays with its input when creation failed.
 #include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Utils/ProfileEditorMixin.h"
 
 namespace Tallik::Groups {
 
-class GroupCreatePage : public GroupPage {
+class GroupCreatePage : public Utils::ProfileEditorMixin<GroupPage> {
 public:
-    explicit GroupCreatePage(TKD::UiContext& ctx) : GroupPage(ctx, std::nullopt) {}
-    QString title() const override { return "Create group"; }
-    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // Strict validation: a name that is not blank once trimmed.
-    static bool isValidName(const QString& name) { return !name.trimmed().isEmpty(); }
-    void create(const QString& name, const QString& bio);
+    static constexpr int kSections =
+        Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio | Utils::ProfileEditor::sectionSocial;
 
-    bool searchVisible = true;
+    explicit GroupCreatePage(TKD::UiContext& ctx);
+    QString title() const override { return "Create new group"; }
+    void doSaveProfile(const Profile::ProfileEditModel& model) override;
 };
 
 } // namespace Tallik::Groups

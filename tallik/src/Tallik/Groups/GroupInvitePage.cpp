@@ -1,54 +1,53 @@
 #include "Tallik/Groups/GroupInvitePage.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Groups/GroupInviteController.h"
-#include "Tallik/Groups/GroupTap.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Groups/GroupInviteView.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/RoundLink.h"
 
-#include <QVBoxLayout>
+#include <vector>
 
 namespace Tallik::Groups {
 
-using namespace Widgets;
-
-void GroupInvitePage::setSelection(std::vector<QString> subscriptionIds)
+bool GroupInvitePage::SelectionState::isEmpty() const
 {
-    m_selection = std::move(subscriptionIds);
-    update();
+    return !groupId || !model || model->isEmpty();
 }
 
-void GroupInvitePage::invite()
+GroupInvitePage::GroupInvitePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
+    : GroupPage(ctx, std::move(group))
 {
-    if (isEmpty()) return;
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    GroupInviteController::of(m_ctx)
-        .inviteUsers(QString::number(m_group->groupId), m_selection)
-        ->then([weak](const bool* ok, std::exception_ptr) {
-            if (auto self = weak.lock(); self && ok && *ok) self->popPage();
-        });
+    if (m_group) _selectionState.groupId = m_group->groupId;
 }
 
 QWidget* GroupInvitePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    auto* view = new QWidget(parent);
-    view->setObjectName("groupInviteView");
-    view->setMaximumWidth(450);
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(24, 16, 24, 24);
-    column->setSpacing(12);
-    auto* picker = KitLabel::make(m_selection.empty() ? "Pick contacts to invite"
-                                                      : QString::number(m_selection.size()) + " selected",
-                                  KitFont::regular(15), QColor::fromRgba(KitColors::grey));
-    picker->setObjectName("groupInvitePicker");
-    column->addWidget(picker);
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    column->addWidget(GroupTap::primary("Invite", !isEmpty(), [this, weak] {
-        if (weak.lock()) invite();
-    }));
-    column->addStretch();
-    return view;
+    return new GroupInviteView(m_ctx, std::static_pointer_cast<GroupInvitePage>(shared_from_this()), parent);
+}
+
+QWidget* GroupInvitePage::rightButton(QWidget*)
+{
+    std::function<void()> action;
+    if (_isNextActive())
+        action = [weak = weak_from_this()] {
+            auto self = std::static_pointer_cast<GroupInvitePage>(weak.lock());
+            if (!self) return;
+            self->_inviteUsers();
+            self->popPage();
+        };
+    return Widgets::Button::roundNext(m_ctx, std::move(action));
+}
+
+void GroupInvitePage::_inviteUsers()
+{
+    if (!m_group || _selectionState.isEmpty()) return;
+    std::vector<QString> ids;
+    for (const auto& entry : _selectionState.model->selection())
+        if (entry.contact && entry.contact->userId() > 0) ids.push_back(QString::number(entry.contact->userId()));
+    GroupInviteController::of(m_ctx).inviteUsers(QString::number(m_group->groupId), ids);
 }
 
 } // namespace Tallik::Groups

@@ -1,26 +1,41 @@
 #pragma once
-// Tallik::Groups::GroupInvitePage: "Invite to your Group": the contacts picked (the picker is a
-// stand-in until the contact pickers come) and "Invite", which closes the page once the service
-// took the invitations.
+// Tallik::Groups::GroupInvitePage: "Invite to your Group": the contact picker (GroupInviteView) and
+// the round "next" button, active once a contact is picked, which sends the invitations of the
+// picked service users through GroupInviteController and closes the page at once.
 #include "Tallik/Groups/GroupPage.h"
 
-#include <vector>
+#include <memory>
+#include <optional>
+
+namespace TKD::Zaz {
+class ZazContactsSelectorModel;
+}
 
 namespace Tallik::Groups {
 
 class GroupInvitePage : public GroupPage {
 public:
-    GroupInvitePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group) : GroupPage(ctx, std::move(group))
-    {}
+    // The page's group and the picker's selection, which outlives rebuilds of the view.
+    struct SelectionState {
+        std::optional<uint64_t> groupId;
+        std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> model;
+
+        bool isEmpty() const;
+        bool isNotEmpty() const { return !isEmpty(); }
+    };
+
+    GroupInvitePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
     QString title() const override { return "Invite to your Group"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // The picked subscription ids.
-    void setSelection(std::vector<QString> subscriptionIds);
-    bool isEmpty() const { return !m_group || m_selection.empty(); }
-    void invite();
+    QWidget* rightButton(QWidget* parent) override;
+
+    SelectionState& selectionState() { return _selectionState; }
+    bool _isNextActive() const { return _selectionState.isNotEmpty(); }
+    // Invites the picked contacts that are service users, in the order they were picked.
+    void _inviteUsers();
 
 private:
-    std::vector<QString> m_selection;
+    SelectionState _selectionState;
 };
 
 } // namespace Tallik::Groups

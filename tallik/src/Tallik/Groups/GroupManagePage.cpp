@@ -14,9 +14,13 @@
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Groups/GroupMembersPage.h"
-#include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Privacy/AccessControlPage.h"
+#include "TKD/TkdAvatarInfo.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/Panel.h"
+#include "TallikUtils/TextUtils.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ContactAvatar.h"
@@ -29,6 +33,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::Groups {
@@ -37,7 +42,12 @@ using namespace Widgets;
 
 QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    auto* view = new QWidget(parent);
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName("groupManageScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* view = new QWidget;
     view->setObjectName("groupManageView");
     view->setMaximumWidth(500);
     auto* column = new QVBoxLayout(view);
@@ -52,18 +62,29 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         bio->setWordWrap(true);
         column->addWidget(bio);
     }
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    column->addWidget(profileSection(weak));
     uint32_t members = 0;
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
     if (m_group && persona && persona->usersList()) members = persona->usersList()->groupMembersCount(m_group->groupId);
-    if (m_members) m_members->destroy();
-    m_members.reset();
-    if (m_group && persona && persona->contactsList())
+    // One members filter for the page's life; each update of its list redraws the page.
+    if (!m_members && m_group && persona && persona->contactsList()) {
         m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+        if (m_members) {
+            TKD::UiContext& ctx = m_ctx;
+            m_membersListener = m_members->createListener(nullptr, nullptr, [&ctx, weak] {
+                ctx.scheduler().after(0, [weak] {
+                    if (auto page = weak.lock()) page->update();
+                });
+            });
+            m_members->setFilter(1, QString());
+        }
+    }
     if (m_members) members = m_members->size();
     auto* section = new QWidget;
     auto* l = new QHBoxLayout(section);
-    l->setContentsMargins(0, 8, 0, 8);
+    l->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->addWidget(KitLabel::make("Edit members", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
     auto* count =
@@ -78,9 +99,11 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         auto* grid = new QGridLayout(chips);
         grid->setContentsMargins(0, 4, 0, 0);
         grid->setSpacing(10);
+        grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         for (uint32_t i = 0; i < m_members->size(); ++i) {
             auto contact = m_members->at(i);
             if (!contact) continue;
+            contact->loadShortInfo(m_members.get());
             auto* chip = new QWidget;
             chip->setMaximumWidth(200);
             auto* row = new QHBoxLayout(chip);
@@ -95,10 +118,14 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     }
     l->addLayout(texts, 1);
     l->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    column->addWidget(new GroupTap(section, [this, weak] {
+    NavSectionOptions membersSection;
+    membersSection.title = section;
+    membersSection.onClick = [this, weak] {
         if (weak.lock() && controller()) controller()->pushPage(std::make_shared<GroupMembersPage>(m_ctx, m_group));
-    }));
+    };
+    QWidget* membersCard = Panel::navSection(m_ctx, membersSection);
+    membersCard->setObjectName("groupManageMembersSection");
+    column->addWidget(membersCard);
     if (m_group) {
         Numbers::ManageNumbersPanel::Options o;
         o.owner = subscriptionIdOf(*m_group);
@@ -112,13 +139,70 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         if (hasPhoneNumbers())
             column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(subscriptionIdOf(*m_group)),
                                                             int64_t(m_group->groupId)));
+        column->addWidget(privacySection(weak));
     }
     column->addStretch();
-    return view;
+    scroll->setWidget(view);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return scroll;
+}
+
+QWidget* GroupManagePage::profileSection(const std::weak_ptr<ViewPage>& weak)
+{
+    TKD::TkdAvatarInfo avatar;
+    if (m_group) {
+        avatar.url = m_group->info.avatarUrl;
+        avatar.initials = TallikUtils::TextUtils::extractInitials(m_group->info.displayName());
+    }
+    avatar.isTallik = true;
+    Avatar2Style style;
+    style.borderRadius = 8;
+    style.icon = Avatar2::kUsersIcon;
+    auto* title = new QWidget;
+    auto* row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(Avatar2::buildWidget(m_ctx, avatar, 40, 40, style));
+    row->addWidget(new FadeText("Edit Group profile", Panel::semibold16()), 1);
+    row->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
+    NavSectionOptions o;
+    o.title = title;
+    o.onClick = [this, weak] {
+        if (weak.lock() && controller()) controller()->pushPage(GroupProfilePage::open(m_ctx, m_group));
+    };
+    QWidget* section = Panel::navSection(m_ctx, o);
+    section->setObjectName("groupManageProfile");
+    return section;
+}
+
+QWidget* GroupManagePage::privacySection(const std::weak_ptr<ViewPage>& weak)
+{
+    const bool numbers = hasPhoneNumbers();
+    NavSectionOptions o;
+    o.icon = "sliders.svg";
+    o.name = "Privacy and visibility";
+    o.text = "Control how people can reach you";
+    if (!numbers) o.caption = "Additional settings";
+    o.titleType = PanelTitleType::withChevronRight;
+    o.onClick = [this, weak, numbers] {
+        if (!weak.lock() || !controller() || !m_group) return;
+        auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+        auto persona = client ? client->selectedPersona() : nullptr;
+        std::optional<int64_t> personaId;
+        if (persona) personaId = int64_t(persona->uid());
+        controller()->pushPage(std::make_shared<Privacy::AccessControlPage>(m_ctx, int64_t(subscriptionIdOf(*m_group)),
+                                                                            personaId, int64_t(m_group->groupId),
+                                                                            numbers));
+    };
+    QWidget* section = Panel::navSection(m_ctx, o);
+    section->setObjectName("groupManagePrivacy");
+    return section;
 }
 
 void GroupManagePage::onPageDispose()
 {
+    if (m_members && m_membersListener) m_members->removeListener(m_membersListener);
+    m_membersListener.reset();
     if (m_members) m_members->destroy();
     m_members.reset();
     GroupPage::onPageDispose();

@@ -1,6 +1,7 @@
 #pragma once
-// Tallik::Groups::GroupManagePage: the owner's page of a group: its name and description and
-// "Edit members" with the member count; the menu "View members", "Invite members" and "Delete
+// Tallik::Groups::GroupManagePage: the owner's page of a group: its name and description, "Edit
+// Group profile", "Edit members" with the member count, the group's numbers and presets, and
+// "Privacy and visibility"; the menu "Edit profile", "View members", "Invite members" and "Delete
 // group" (asked first, by the group's subscription id).
 #include "Tallik/Groups/GroupPage.h"
 
@@ -9,6 +10,7 @@
 
 namespace TKD::Zaz {
 class ZazContactsFilter;
+struct ZazContactsListListener;
 }
 
 namespace Tallik::Groups {
@@ -30,7 +32,11 @@ public:
     void onPageDispose() override;
 
 private:
+    QWidget* profileSection(const std::weak_ptr<ViewPage>& weak);
+    QWidget* privacySection(const std::weak_ptr<ViewPage>& weak);
+
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
+    std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_membersListener;
 };
 
 } // namespace Tallik::Groups

@@ -51,8 +51,9 @@ uint64_t GroupPage::myUid(TKD::UiContext& ctx)
     auto* client = TKD::Zaz::ZazClient::single(ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
     if (!persona) return 0;
+    // The persona's user model carries no id of its own (it reads 0): the persona's id is the user's.
     auto user = persona->user();
-    return user ? user->userId() : persona->uid();
+    return user && user->userId() != 0 ? user->userId() : persona->uid();
 }
 
 uint64_t GroupPage::subscriptionIdOf(const TKD::Zaz::ZazGroupInfo& group)

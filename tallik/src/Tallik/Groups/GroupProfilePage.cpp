@@ -2,7 +2,12 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactProfileModel.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Groups/GroupInviteController.h"
+#include "Tallik/ProfileCards/UGCAddContentButton.h"
+#include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayout.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 namespace Tallik::Groups {
@@ -16,6 +21,32 @@ GroupProfilePage::GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::
     editor.strictNameCheck = true;
     editor.model = Contacts::ContactProfileModel::fromContactInfo(m_group ? m_group->info : TKD::Zaz::ZazContactInfo{});
     editor.model.phoneNumbers.clear();
+    if (!m_group || subscriptionIdOf(*m_group) == 0) return;
+    TKD::Zaz::ZazContact::SyntheticFields fields;
+    fields.userId = subscriptionIdOf(*m_group);
+    fields.userInfo = m_group->info;
+    fields.displayName = m_group->info.displayName();
+    m_cards = std::make_shared<ProfileCards::UserGeneratedContentController>(
+        ctx, ProfileCards::UserGeneratedContentAccessMode::readWrite, TKD::Zaz::ZazContact::synthetic(ctx, fields));
+    m_cards->pullContents();
+}
+
+std::vector<QWidget*> GroupProfilePage::buildUGCEditor()
+{
+    if (!m_cards) return {};
+    auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, controller());
+    auto* layout = new ProfileCards::UserGeneratedContentLayout(m_ctx, m_cards, context);
+    layout->setObjectName("group.profile.cards");
+    auto* gap = new QWidget;
+    gap->setFixedHeight(20);
+    return {layout, gap, new ProfileCards::UGCAddContentButton(m_cards, context)};
+}
+
+void GroupProfilePage::onPageRemoved()
+{
+    if (m_cards) m_cards->dispose();
+    m_cards.reset();
+    ProfileEditorMixin::onPageRemoved();
 }
 
 std::shared_ptr<GroupProfilePage> GroupProfilePage::open(TKD::UiContext& ctx,
@@ -53,6 +84,7 @@ void GroupProfilePage::load()
 void GroupProfilePage::doSaveProfile(const Profile::ProfileEditModel& model)
 {
     if (!m_group || subscriptionIdOf(*m_group) == 0) return;
+    if (m_cards && m_cards->updated()) m_cards->pushContents();
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     GroupInviteController::of(m_ctx).updateGroupProfile(
         QString::number(subscriptionIdOf(*m_group)), model.avatarUrl, model.bio, !model.appearInSearch, model.name,

@@ -2,17 +2,22 @@
 // Tallik::Groups::GroupProfilePage: "Edit group profile": the group's name (strictly checked),
 // description and social media in the profile editor, filled from the group's contact info; the
 // group's profile is loaded by its subscription id for the search visibility ("Failed to load
-// group profile info" closes the page). Save updates the profile through GroupInviteController and
-// pops on success; "Delete group" asks, then removes the group.
+// group profile info" closes the page) and its profile content cards are edited beside it. Save
+// pushes changed cards, updates the profile through GroupInviteController and pops on success;
+// "Delete group" asks, then removes the group.
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Utils/ProfileEditorMixin.h"
+
+namespace Tallik::ProfileCards {
+class UserGeneratedContentController;
+}
 
 namespace Tallik::Groups {
 
 class GroupProfilePage : public Utils::ProfileEditorMixin<GroupPage> {
 public:
-    // Name, bio and social media.
-    static constexpr int kSections = 0x07;
+    static constexpr int kSections = Utils::ProfileEditor::sectionName | Utils::ProfileEditor::sectionBio |
+                                     Utils::ProfileEditor::sectionSocial | Utils::ProfileEditor::sectionContentCards;
 
     GroupProfilePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
     QString title() const override { return "Edit group profile"; }
@@ -24,6 +29,14 @@ public:
     void doSaveProfile(const Profile::ProfileEditModel& model) override;
     QString deleteText() const override { return "Delete group"; }
     void onDelete() override;
+    std::vector<QWidget*> buildUGCEditor() override;
+    void onPageRemoved() override;
+
+    // The group's content cards; none for a group without a subscription id, or once removed.
+    const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
+
+private:
+    std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
 };
 
 } // namespace Tallik::Groups

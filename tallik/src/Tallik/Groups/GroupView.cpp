@@ -89,7 +89,7 @@ QWidget* GroupView::membersRow()
 }
 
 GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                     QWidget* parent, std::function<QWidget*()> cards)
+                     QWidget* parent, std::function<QWidget*()> cards, std::optional<AclPreviewLimits> aclPreview)
     : QWidget(parent), m_ctx(ctx), m_pages(pages), m_group(std::move(group))
 {
     setObjectName("groupView");
@@ -150,7 +150,8 @@ GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::opt
         m_group ? GroupInviteController::of(ctx).myPendingRequests().find(QString::number(m_group->groupId)) : nullptr;
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
-    if (m_group && isMember && m_group->hasChat()) {
+    const bool chatShown = aclPreview ? aclPreview->messages : isMember && m_group && m_group->hasChat();
+    if (m_group && chatShown) {
         const TKD::Zaz::ZazGroupInfo g = *m_group;
         actions->addWidget(actionButton(ctx, "assets/img/chat.svg", "Group chat", KitColors::lightAccent,
                                         KitColors::accent,
@@ -163,7 +164,14 @@ GroupView::GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::opt
                                         }),
                            1);
     }
-    const QString join = m_group ? joinText(isMember, m_group->info.value, own != nullptr) : QString();
+    QString join = m_group ? joinText(isMember, m_group->info.value, own != nullptr) : QString();
+    if (m_group && aclPreview) {
+        join = joinText(false, m_group->info.value, own != nullptr);
+        if (!aclPreview->join)
+            join.clear();
+        else if (join.isEmpty())
+            join = "Join group";
+    }
     if (!join.isEmpty()) {
         const bool requested = own != nullptr;
         actions->addWidget(actionButton(ctx, requested ? "assets/img/clock.svg" : "assets/img/plus.svg", join,

@@ -5,6 +5,7 @@
 // an own request, "Requested" with one), for members the row of member tiles, the social media
 // links and the content cards.
 #include "TKD/Zaz/ZazGroupInfo.h"
+#include "Tallik/Groups/AclPreviewLimits.h"
 
 #include <QWidget>
 
@@ -31,9 +32,11 @@ public:
     // The join button's text; empty when it is hidden.
     static QString joinText(bool isMember, uint32_t policy, bool ownRequest);
 
-    // cards: the group's content cards, or none.
+    // cards: the group's content cards, or none; aclPreview: the limits of the access-control
+    // preview, which alone decide "Group chat" and the join button.
     GroupView(TKD::UiContext& ctx, Utils::ViewController& pages, std::optional<TKD::Zaz::ZazGroupInfo> group,
-              QWidget* parent = nullptr, std::function<QWidget*()> cards = nullptr);
+              QWidget* parent = nullptr, std::function<QWidget*()> cards = nullptr,
+              std::optional<AclPreviewLimits> aclPreview = std::nullopt);
     ~GroupView() override;
 
 private:

@@ -19,19 +19,14 @@
 
 namespace Tallik::Groups {
 
-GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
-    : GroupPage(ctx, std::move(group))
+GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
+                             std::optional<AclPreviewLimits> aclPreview)
+    : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview)
 {
     setTitleType(Utils::ViewPageTitleType::full);
     if (!m_group) return;
-    auto* client = TKD::Zaz::ZazClient::single(ctx);
-    auto persona = client ? client->selectedPersona() : nullptr;
-    if (persona) {
-        auto user = persona->user();
-        m_isMember = user && user->isInGroup(m_group->groupId);
-        if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(ctx);
-    }
-    if (m_isMember && m_group->groupId > 0) {
+    refreshRoles();
+    if ((!m_aclPreview || m_aclPreview->phoneNumbers) && m_isMember && m_group->groupId > 0) {
         TKD::Zaz::ZazContact::SyntheticFields fields;
         fields.userId = subscriptionIdOf(*m_group);
         fields.userInfo = m_group->info;
@@ -48,15 +43,28 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
                       .arg(m_group->info.phoneNumbers.size()));
 }
 
+void GroupViewPage::refreshRoles()
+{
+    if (!m_group) return;
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona) return;
+    auto user = persona->user();
+    m_isMember = user && user->isInGroup(m_group->groupId);
+    if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(m_ctx);
+}
+
 QWidget* GroupViewPage::createWidget(Utils::ViewController& controller, QWidget* parent)
 {
+    // The roster may tell the group's owner and members only after the page was made.
+    refreshRoles();
     std::shared_ptr<ProfileCards::UserGeneratedContentController> cards = m_cards;
     TKD::UiContext& ctx = m_ctx;
     auto build = [&ctx, cards]() -> QWidget* {
         if (!cards || cards->contents().empty()) return nullptr;
         return new ProfileCards::UserGeneratedContentLayout(ctx, cards);
     };
-    return new GroupView(m_ctx, controller, m_group, parent, build);
+    return new GroupView(m_ctx, controller, m_group, parent, build, m_aclPreview);
 }
 
 void GroupViewPage::onPageDispose()
@@ -69,6 +77,7 @@ void GroupViewPage::onPageDispose()
 
 QWidget* GroupViewPage::rightButton(QWidget* parent)
 {
+    refreshRoles();
     return m_isMember ? PageWithMenu::rightButton(parent) : nullptr;
 }
 
@@ -86,6 +95,7 @@ std::vector<QString> GroupViewPage::menuItems() const
 
 QWidget* GroupViewPage::buildMenu()
 {
+    if (m_aclPreview) return new QWidget;
     std::vector<Widgets::CMItem> items;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto members = [this, weak] {

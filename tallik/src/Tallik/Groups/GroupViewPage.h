@@ -2,7 +2,9 @@
 // Tallik::Groups::GroupViewPage: the page of one group: avatar, name, description, the members
 // link, "Group chat" and the join button; members get the "more" menu ("Manage group", "View
 // members" and "Invite members" for the owner, "Leave group" for the others). Members also see the
-// group's content cards (read-only), loaded when the page is made.
+// group's content cards (read-only), loaded when the page is made. In the access-control preview
+// the limits alone decide the cards, "Group chat" and the join button, and the menu is empty.
+#include "Tallik/Groups/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
 
 #include <memory>
@@ -15,7 +17,8 @@ namespace Tallik::Groups {
 
 class GroupViewPage : public GroupPage {
 public:
-    GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group);
+    GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
+                  std::optional<AclPreviewLimits> aclPreview = std::nullopt);
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
@@ -31,10 +34,15 @@ public:
     void onMyPendingRequestsLoaded() override { update(); }
     void onPageDispose() override;
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
+    const std::optional<AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
 private:
+    // Membership and ownership as the users list tells them now.
+    void refreshRoles();
+
     bool m_isMember = false;
     bool m_isOwner = false;
+    std::optional<AclPreviewLimits> m_aclPreview;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

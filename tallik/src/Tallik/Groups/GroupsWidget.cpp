@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Chat/StandIns/CallBarWidget.h"
 #include "Tallik/Groups/GroupCreatePage.h"
+#include "Tallik/Profile/ViewSwap.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupViewPage.h"
@@ -56,7 +57,7 @@ GroupsWidget::~GroupsWidget()
 
 void GroupsWidget::rebuild()
 {
-    for (QWidget* pane : {m_left, m_right}) Widgets::clearLayout(pane->layout());
+    Widgets::clearLayout(m_left->layout());
     GroupsViewController& pages = GroupsViewController::instance(m_ctx);
     GroupsList::Options o;
     TKD::UiContext& ctx = m_ctx;
@@ -72,14 +73,33 @@ void GroupsWidget::rebuild()
     if (auto selected = pages.selectedGroup()) o.selectedId = selected->groupId;
     m_list = new GroupsList(ctx, o, m_left);
     m_left->layout()->addWidget(m_list);
-    m_right->layout()->addWidget(pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::tiny));
+    // The new page is made while the old one still shows, so a field being typed into keeps the
+    // focus when its page redraws (the create page does as its name becomes valid).
+    std::vector<QPointer<QWidget>> old;
+    while (QLayoutItem* item = m_right->layout()->takeAt(0)) {
+        if (QWidget* w = item->widget()) old.emplace_back(w);
+        delete item;
+    }
+    QWidget* page = pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::tiny);
+    m_right->layout()->addWidget(page);
+    Profile::ViewSwap::replace(old, page);
 }
 
 void GroupsWidget::onGroupCreated(const QString& groupId)
 {
     bool ok = false;
     const uint64_t id = groupId.toULongLong(&ok);
-    if (ok && id != 0) m_toOpen.insert(id);
+    if (!ok || id == 0) return;
+    m_toOpen.insert(id);
+    // The roster may have brought the group before the service answered its creation.
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (persona && persona->usersList() && persona->usersList()->groupInfo(id).info.isNotEmpty()) {
+        // After the create page has closed itself (GroupPage::onGroupCreated).
+        m_ctx.scheduler().after(0, [this, alive = std::weak_ptr<bool>(m_alive), id] {
+            if (alive.lock()) onGroupInfoChanged(id);
+        });
+    }
 }
 
 void GroupsWidget::onGroupInfoChanged(uint64_t groupId)
@@ -89,6 +109,7 @@ void GroupsWidget::onGroupInfoChanged(uint64_t groupId)
     auto persona = client ? client->selectedPersona() : nullptr;
     if (!persona || !persona->usersList()) return;
     const ZazGroupInfo info = persona->usersList()->groupInfo(groupId);
+    if (!info.info.isNotEmpty()) return;
     m_toOpen.erase(groupId);
     GroupsViewController::instance(m_ctx).setSecondPage(std::make_shared<GroupViewPage>(m_ctx, info), true);
 }

@@ -45,6 +45,7 @@ private:
     QWidget* m_left = nullptr;
     QWidget* m_right = nullptr;
     QWidget* m_list = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace Tallik::Groups

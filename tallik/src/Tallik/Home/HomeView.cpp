@@ -1,5 +1,6 @@
 #include "Tallik/Home/HomeView.h"
 
+#include "Tallik/Meetings/CreateMeetingDialog.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
@@ -18,7 +19,6 @@
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/ContextMenu.h"
-#include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -46,18 +46,6 @@ QLabel* sectionTitle(const QString& text)
     title->setContentsMargins(40, 0, 40, 8);
     title->setObjectName("homeSection." + text);
     return title;
-}
-
-// Stands in for a dialog of the meeting screens that come with their own area.
-void standInDialog(TKD::UiContext& ctx, const QString& title)
-{
-    auto* label = KitLabel::make(title, KitFont::regular(15), QColor::fromRgba(KitColors::grey));
-    label->setAlignment(Qt::AlignCenter);
-    label->setObjectName("homeStandIn");
-    DialogWidget::Options options;
-    options.width = 420;
-    options.height = 200;
-    OverlayLayer::showDialog(ctx, new DialogWidget(ctx, label, title, options));
 }
 
 // The dashed add-contact card.
@@ -171,7 +159,7 @@ void HomeView::showScheduleMenu(QWidget* anchor)
         },
         "assets/img/share2.svg");
     items.emplace_back(
-        "Create new scheduled meeting ", [&ctx] { standInDialog(ctx, "Create new scheduled meeting"); },
+        "Create new scheduled meeting ", [&ctx] { Meetings::CreateMeetingDialog::show(ctx, nullptr); },
         "assets/img/users.svg");
     ContextMenu::showUnder(ctx, std::move(items), OverlayAnchor(anchor));
 }

@@ -178,7 +178,8 @@ QWidget* CreateMeetingForm::repeatBlock()
             auto* t =
                 new Groups::GroupTap(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)),
                                      [choose] { choose(true); });
-            t->setObjectName("meetingMonthly." + text);
+            // No blanks in the name: the UI probe's lines are separated by them.
+            t->setObjectName("meetingMonthly." + QString(text).replace(' ', '_'));
             options->addWidget(t);
             options->addSpacing(12);
         }

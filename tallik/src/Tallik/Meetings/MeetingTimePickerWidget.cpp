@@ -143,14 +143,17 @@ QWidget* MeetingTimePickerWidget::simpleFace()
         auto* text = KitLabel::make(DateTimeUtils::dayTimeInSec2Str(seconds), KitFont::regular(15),
                                     selected ? QColor(Qt::white) : QColor::fromRgba(KitColors::darkText));
         text->setObjectName("meetingTimeSlot");
+        // 4 px inside the highlight and 4 px around it: 36 px a row.
         text->setContentsMargins(8, 4, 8, 4);
-        text->setFixedHeight(36);
+        text->setFixedHeight(kSlotHeight - 2 * kSlotPadding);
         if (selected)
             text->setStyleSheet(
                 QString("background:%1;border-radius:6px;").arg(QColor::fromRgba(KitColors::accent).name()));
         auto* row = new Groups::GroupTap(text, [self, i] {
             if (self) self->chooseSlot(i);
         });
+        row->layout()->setContentsMargins(kSlotPadding, kSlotPadding, kSlotPadding, kSlotPadding);
+        row->setObjectName("meetingTimeSlotRow");
         v->addWidget(row);
     }
     v->addStretch();

@@ -31,6 +31,8 @@ public:
     using OnChange = std::function<void(int hour, int minute)>;
     static constexpr int kHeight = 250;
     static constexpr int kSlots = 21;
+    static constexpr int kSlotHeight = 36;
+    static constexpr int kSlotPadding = 4;
 
     MeetingTimePickerWidget(TKD::UiContext& ctx, int hour, int minute, OnChange onChange, QWidget* parent = nullptr);
     ~MeetingTimePickerWidget() override;

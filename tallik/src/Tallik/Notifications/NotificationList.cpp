@@ -112,8 +112,12 @@ void NotificationList::buildHistory()
     std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages;
     if (m_given)
         messages = *m_given;
-    else if (m_chat)
-        for (auto m = m_chat->lastMessage(); m && m->isValid(); m = m->prev()) messages.push_back(m);
+    else if (m_chat) {
+        // The chat gives its last message unread; its neighbours come loaded.
+        auto last = m_chat->lastMessage();
+        if (last) last->load();
+        for (auto m = last; m && m->isValid(); m = m->prev()) messages.push_back(m);
+    }
     for (auto& m : messages) {
         if (m->textEntries.empty() && m->text.isEmpty() && std::holds_alternative<std::monostate>(m->meta)) continue;
         auto entry = std::make_unique<NotificationMessage>(m_ctx, m, m_context);

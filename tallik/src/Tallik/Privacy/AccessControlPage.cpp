@@ -1,8 +1,8 @@
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Privacy/ContactPreviewPage.h"
+#include "Tallik/Privacy/GroupPreviewPage.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/App/MWStandInPage.h"
 #include "Tallik/Privacy/AccessControlAlwaysBlock.h"
 #include "Tallik/Privacy/PolicyPage.h"
 #include "Tallik/Privacy/PrivacyUi.h"
@@ -204,9 +204,9 @@ std::vector<std::pair<QString, std::function<void()>>> AccessControlPage::menuIt
     items.emplace_back("Preview your contact", [self, &ctx] {
         auto s = self();
         if (!s || !s->m_config) return;
-        // The group preview is not built yet.
         if (s->m_groupId)
-            s->push(std::make_shared<App::MWStandInPage>("Preview group"));
+            s->push(std::make_shared<GroupPreviewPage>(ctx, s->m_config->summary, *s->m_groupId,
+                                                       s->m_config->groupJoinPolicy.value_or(QString())));
         else
             s->push(std::make_shared<ContactPreviewPage>(ctx, s->m_config->summary, s->m_subscriptionId));
     });

@@ -123,6 +123,7 @@ void DatePicker::refresh()
         const QDate d = cellDate(i);
         QAbstractButton* b = m_days[size_t(i)];
         b->setText(QString::number(d.day()));
+        b->setObjectName("datePickerDay." + d.toString(Qt::ISODate));
         const bool inMonth = d.month() == m_base.month() && d.year() == m_base.year();
         paintBox(b, d == m_cur ? KitColors::lightAccent : KitColors::white,
                  inMonth ? KitColors::darkText : KitColors::grey);

@@ -1,0 +1,202 @@
+#include "GroupsFixture.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Groups/GroupCreatePage.h"
+#include "Tallik/Groups/GroupInvitePage.h"
+#include "Tallik/Groups/GroupProfilePage.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using Groups::GroupsFixture;
+using namespace Tallik::Groups;
+using TKD::Zaz::ZazContact;
+using TKD::Zaz::ZazGroupInfo;
+
+namespace {
+
+class GroupPagesTest : public GroupsFixture {
+protected:
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QString title() const override { return "Home"; }
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    static ZazGroupInfo group(uint64_t groupId, uint64_t subscriptionId)
+    {
+        ZazGroupInfo g;
+        g.groupId = groupId;
+        g.info.userId = subscriptionId;
+        g.info.firstName = "Sales";
+        return g;
+    }
+    std::shared_ptr<ZazContact> contact(uint64_t userId, const char* name)
+    {
+        ZazContact::SyntheticFields f;
+        f.userId = userId;
+        f.displayName = name;
+        return ZazContact::synthetic(ctx(), f);
+    }
+    // Whether the page's right button acts; a tap on it when tap.
+    static bool act(Tallik::Utils::ViewPage& page, bool tap = false)
+    {
+        std::unique_ptr<QWidget> b(page.rightButton(nullptr));
+        if (!b) return false;
+        b->show();
+        auto* round = dynamic_cast<Tallik::Widgets::RoundLink*>(b.get());
+        const bool active = round ? !round->disabled() : b->isEnabled();
+        if (active && tap) QTest::mouseClick(b.get(), Qt::LeftButton, {}, b->rect().center());
+        return active;
+    }
+    // The invitations' subscription ids in the last request's body, in order.
+    std::vector<std::string> invited()
+    {
+        const auto body = nlohmann::json::parse(last().request.body.toStdString());
+        std::vector<std::string> ids;
+        if (!body.contains("invites")) return ids;
+        for (const auto& i : body.at("invites")) ids.push_back(i.at("subscription_id").get<std::string>());
+        return ids;
+    }
+    static bool hasLabel(QWidget& w, const QString& text)
+    {
+        for (auto* l : w.findChildren<QLabel*>())
+            if (l->text() == text) return true;
+        return false;
+    }
+
+    void SetUp() override
+    {
+        GroupsFixture::SetUp();
+        m_stack = std::make_unique<Tallik::Utils::ViewController>(ctx(), std::make_shared<Home>());
+    }
+    void TearDown() override
+    {
+        m_stack->dispose();
+        m_stack.reset();
+        GroupsFixture::TearDown();
+    }
+
+    Tallik::Utils::ViewController& stack() { return *m_stack; }
+
+    std::unique_ptr<Tallik::Utils::ViewController> m_stack;
+};
+
+} // namespace
+
+TEST_F(GroupPagesTest, TheInvitePageSendsThePickedServiceUsersInOrderAndClosesBeforeTheAnswer)
+{
+    struct Case {
+        std::vector<uint64_t> picked;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {{20, 0, 30}, {"20", "30"}}, // the telephone contact is left out
+        {{0}, {}},                   // nobody to invite: the request goes without ids
+    };
+    for (const Case& c : cases) {
+        http().sent.clear();
+        auto page = std::make_shared<GroupInvitePage>(ctx(), group(9, 1009));
+        stack().pushPage(page);
+        EXPECT_EQ(page->title(), "Invite to your Group");
+        EXPECT_FALSE(act(*page)); // no selection model yet
+        auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+        page->selectionState().model = model;
+        EXPECT_FALSE(act(*page)); // nothing picked
+        for (uint64_t uid : c.picked) model->addContact(contact(uid, "Someone"), uid);
+        ASSERT_TRUE(act(*page, true));
+        EXPECT_EQ(stack().pages().size(), 1u); // closed at once
+        ASSERT_EQ(http().sent.size(), 1u);
+        EXPECT_EQ(last().request.method, "POST");
+        EXPECT_NE(last().request.url.indexOf("tallik/groups/9/invites/bulk"), -1) << last().request.url.toStdString();
+        EXPECT_EQ(invited(), c.sent);
+        last().answer(200, kOk);
+    }
+}
+
+TEST_F(GroupPagesTest, AnInvitePageWithoutAGroupNeverActs)
+{
+    auto page = std::make_shared<GroupInvitePage>(ctx(), std::nullopt);
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+    model->addContact(contact(20, "Bob"), 20);
+    page->selectionState().model = model;
+    EXPECT_TRUE(page->selectionState().isEmpty());
+    EXPECT_FALSE(act(*page));
+    page->_inviteUsers();
+    EXPECT_TRUE(http().sent.empty());
+}
+
+TEST_F(GroupPagesTest, TheCreatePageChecksTheNameStrictlyAndCreatesTheGroupWithItsFields)
+{
+    auto page = std::make_shared<GroupCreatePage>(ctx());
+    stack().pushPage(page);
+    EXPECT_EQ(page->title(), "Create new group");
+    std::unique_ptr<QWidget> w(stack().createWidgetWithTitle(nullptr));
+    w->resize(600, 640);
+    w->show();
+    // No delete button and no content cards on a new group.
+    EXPECT_EQ(w->findChild<QPushButton*>("delete"), nullptr);
+    EXPECT_TRUE(hasLabel(*w, "Social media"));
+    EXPECT_FALSE(act(*page));
+    auto* name = w->findChild<QLineEdit*>("nameField");
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, "12 (3) +4.");
+    EXPECT_FALSE(page->editor.nameValid());
+    EXPECT_FALSE(act(*page));
+    w.reset(stack().createWidgetWithTitle(nullptr));
+    EXPECT_TRUE(hasLabel(*w, Tallik::Utils::ProfileEditor::invalidNameMessage()) ||
+                !w->findChildren<QWidget*>("invalidName").isEmpty());
+    name = w->findChild<QLineEdit*>("nameField");
+    name->clear();
+    QTest::keyClicks(name, "Sales EU");
+    EXPECT_TRUE(page->editor.nameValid());
+    QTest::keyClicks(w->findChild<QPlainTextEdit*>("bioField"), "Our team");
+    w.reset(stack().createWidgetWithTitle(nullptr));
+    w->resize(600, 640);
+    w->show();
+    UiSupport::UiFixture::onWhite(*w);
+    UiSupport::UiFixture::grab(*w, "group-create");
+
+    ASSERT_TRUE(act(*page, true));
+    ASSERT_FALSE(http().sent.empty());
+    EXPECT_EQ(last().request.method, "POST");
+    const auto body = nlohmann::json::parse(last().request.body.toStdString());
+    EXPECT_EQ(body.dump().find("Sales EU") != std::string::npos, true) << body.dump();
+    EXPECT_EQ(body.dump().find("Our team") != std::string::npos, true) << body.dump();
+    last().answer(500, R"({"retcode":1})");
+    clock().advance(1);
+    EXPECT_EQ(stack().pages().size(), 2u); // a failed creation keeps the input
+
+    ASSERT_TRUE(act(*page, true));
+    last().answer(200, R"({"retcode":0,"group":{"id":12,"name":"Sales EU","type":"community"}})");
+    clock().advance(1);
+    EXPECT_EQ(stack().pages().size(), 1u);
+}
+
+TEST_F(GroupPagesTest, TheProfilePageEditsTheGroupsCardsAndLetsThemGoWhenRemoved)
+{
+    auto page = GroupProfilePage::open(ctx(), group(9, 1009));
+    stack().pushPage(page);
+    ASSERT_NE(page->cards(), nullptr);
+    EXPECT_EQ(page->cards()->accessMode(), Tallik::ProfileCards::UserGeneratedContentAccessMode::readWrite);
+    EXPECT_EQ(page->cards()->contact()->userId(), 1009u);
+    {
+        std::unique_ptr<QWidget> w(stack().createWidgetWithTitle(nullptr));
+        EXPECT_NE(w->findChild<QWidget*>("group.profile.cards"), nullptr);
+        auto* remove = w->findChild<QPushButton*>("delete");
+        ASSERT_NE(remove, nullptr);
+        EXPECT_EQ(remove->text(), "Delete group");
+    }
+    auto cards = page->cards();
+    page->popPage();
+    EXPECT_TRUE(cards->disposed());
+    EXPECT_EQ(page->cards(), nullptr);
+
+    auto bare = GroupProfilePage::open(ctx(), group(9, 0));
+    EXPECT_EQ(bare->cards(), nullptr);
+}

@@ -1,0 +1,208 @@
+// Meetings of the real program under Xvfb, signed in to devservice as its demo account (whose
+// persona has a number) with service users in its address book: a meeting scheduled from the Home
+// tab to repeat on the last Friday of next month is stored with repeat code 5 and Eve invited, and
+// the invitation lands on the clipboard; a new-meeting attachment sent in a room invites the
+// room's members.
+#include "GroupsIntegration/People.h"
+#include "SignInIntegration/SignInSteps.h"
+
+#include "DevService/Chat/Contacts.h"
+#include "DevService/Chat/Control.h"
+#include "DevService/Chat/Meetings.h"
+#include "DevService/Chat/Module.h"
+#include "UCP/ChatMessageInfo.h"
+#include "UCP/PKT/KVCursor.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include <algorithm>
+#include <string>
+
+using GroupsRun::addPerson;
+using GroupsRun::chatUser;
+using SignInRun::AppRun;
+
+namespace {
+
+std::string probe(const AppRun& run)
+{
+    return DesktopTest::readFile(run.probeFile());
+}
+
+// The text the display's clipboard holds, or empty.
+std::string clipboard(const AppRun& run)
+{
+    const std::string path = run.dir + "/clipboard.txt";
+    DesktopTest::Child tool({"/bin/sh", "-c", "/usr/bin/xclip -o -selection clipboard > '" + path + "'"},
+                            {"DISPLAY=" + run.display});
+    tool.wait();
+    return DesktopTest::readFile(path);
+}
+
+uint64_t addEve(AppRun& run)
+{
+    return addPerson(run, "Eve", "Card", "+12125550190");
+}
+
+// Meetings are for a persona with a number.
+void giveTheAccountANumber(AppRun& run)
+{
+    run.chat->setUserProfile(static_cast<uint64_t>(run.webApi->demoSubscriptionId()),
+                             R"({"phone_numbers":[{"country":"US","e164":"+12125550111","global":"+1 212-555-0111",)"
+                             R"("local":"(212) 555-0111","name":"Main"}]})");
+}
+
+// The last Friday of the month after today's.
+QDate lastFridayOfNextMonth()
+{
+    const QDate next = QDate::currentDate().addMonths(1);
+    QDate d(next.year(), next.month(), next.daysInMonth());
+    while (d.dayOfWeek() != Qt::Friday) d = d.addDays(-1);
+    return d;
+}
+
+} // namespace
+
+TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvitationIsCopied)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const uint64_t eve = addEve(run);
+    giveTheAccountANumber(run);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "homeScheduleMeeting"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "menuText", "Create new scheduled meeting"));
+    ASSERT_TRUE(run.waitFor("createMeetingForm")) << probe(run) << run.log();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingTitle"));
+    run.type("Retro");
+    ASSERT_TRUE(run.waitForText("meetingTitle", "Retro")) << probe(run);
+
+    // The date: the last Friday of next month.
+    const QDate day = lastFridayOfNextMonth();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingDate"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "nextMonth"));
+    const std::string cell = "datePickerDay." + day.toString(Qt::ISODate).toStdString();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, cell));
+    const std::string shownDay = QLocale(QLocale::English).toString(day, "MMMM d, yyyy").toStdString();
+    ASSERT_TRUE(run.waitForText("meetingDate", shownDay)) << probe(run);
+
+    // Repeat every month on the last Friday.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "label", "Repeat this event"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingRepeatMode"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "comboBoxRow", "Every month"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingMonthly.Last_Fri"));
+
+    // Eve as the attendee.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "pickerField"));
+    run.type("Eve");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "contactName", "Eve Card"));
+    ASSERT_TRUE(run.waitFor("contactChip")) << probe(run);
+    run.grab("e2e-meeting-01-schedule");
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::scrollIntoView(run, "groupPrimary.Continue"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "groupPrimary.Continue"));
+    // The dialog closes once the meeting is made and Eve invited.
+    ASSERT_TRUE(run.waitGone("createMeetingForm")) << probe(run) << run.log();
+
+    std::optional<DevService::Chat::Meeting> stored;
+    ASSERT_TRUE(run.waitUntil([&] {
+        stored = run.chat->meetings().meeting(1);
+        return stored && !stored->attendees.empty();
+    })) << run.log();
+    EXPECT_EQ(stored->info.textOne, "Retro");
+    EXPECT_EQ((stored->info.valueOne >> 8) & 0xFF, 5u) << "repeat code";
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(stored->info.numberOne);
+    EXPECT_EQ(start.date(), day);
+    const bool eveInvited = std::any_of(stored->attendees.begin(), stored->attendees.end(),
+                                        [eve](const auto& a) { return a.first == eve; });
+    EXPECT_TRUE(eveInvited);
+
+    // The invitation is on the clipboard: its join link and access code.
+    std::string copied;
+    ASSERT_TRUE(run.waitUntil([&] { return !(copied = clipboard(run)).empty(); }, std::chrono::seconds(20)));
+    EXPECT_NE(copied.find("Demo User is inviting you to join Tallik Phone Meeting."), std::string::npos) << copied;
+    EXPECT_NE(copied.find(stored->info.textFour), std::string::npos) << copied;
+    run.grab("e2e-meeting-02-scheduled");
+    run.stop();
+}
+
+TEST(MeetingRun, ANewMeetingSentInARoomInvitesTheRoomsMembers)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const uint64_t eve = addEve(run);
+    const uint64_t frank = addPerson(run, "Frank", "Dell", "+12125550191");
+    giveTheAccountANumber(run);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    const auto me = chatUser(run);
+    ASSERT_TRUE(me) << run.log();
+    auto& control = run.chat->control();
+    const UCP::ChatID room = control.room(*me, {eve, frank}, "Crew");
+    DevService::Chat::Injection opened;
+    opened.chat = room;
+    opened.sender = eve;
+    opened.text = "Room opened";
+    control.inject(opened);
+
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.chat"));
+    ASSERT_TRUE(run.waitFor("page.chat")) << probe(run);
+    std::optional<SignInRun::Control> row;
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (const auto& c : run.controls())
+            if (c.name.rfind("chatsListView.row", 0) == 0 && c.text.find("Crew") != std::string::npos) row = c;
+        return row.has_value();
+    })) << probe(run);
+    run.click(*row);
+    ASSERT_TRUE(run.waitForText("chatHeader.title", "Crew")) << probe(run);
+    ASSERT_TRUE(run.waitFor("MessageFieldFocusNode")) << probe(run);
+
+    // Add menu → "Meeting request": Poll, Dropbox, Dropbox Sign, then it (16 px padding, rows of 40).
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "MsgEditorAdd"));
+    const auto menu = run.waitFor("MsgAddMenu");
+    ASSERT_TRUE(menu) << probe(run);
+    run.xdotool({"mousemove", std::to_string(menu->x + menu->w / 2), std::to_string(menu->y + 16 + 3 * 40 + 20),
+                 "click", "1"});
+    ASSERT_TRUE(run.waitFor("createMeetingForm")) << probe(run);
+    EXPECT_FALSE(run.find("meetingAttendeesPicker")) << "the chat's members are the attendees\n" << probe(run);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingTitle"));
+    run.type("Standup");
+    ASSERT_TRUE(run.waitForText("meetingTitle", "Standup")) << probe(run);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "groupPrimary.Continue"));
+    ASSERT_TRUE(run.waitGone("createMeetingForm")) << probe(run);
+    ASSERT_TRUE(run.waitFor("AttachmentMeeting")) << probe(run);
+    run.grab("e2e-meeting-03-attachment");
+    // No meeting until the message goes.
+    EXPECT_FALSE(run.chat->meetings().meeting(1));
+
+    const size_t before = control.history(room).size();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "MessageFieldFocusNode"));
+    run.xdotool({"key", "Return"});
+    std::optional<DevService::Chat::Meeting> stored;
+    ASSERT_TRUE(run.waitUntil([&] {
+        stored = run.chat->meetings().meeting(1);
+        return stored && stored->attendees.size() >= 2 && control.history(room).size() > before;
+    })) << run.log();
+    EXPECT_EQ(stored->info.textOne, "Standup");
+    std::vector<uint64_t> invited;
+    for (const auto& a : stored->attendees) invited.push_back(a.first);
+    std::sort(invited.begin(), invited.end());
+    std::vector<uint64_t> members{eve, frank};
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(invited, members);
+    const DevService::Chat::Message sent = control.history(room).back();
+    EXPECT_EQ(sent.sender, *me);
+    UCP::ChatMessageInfo info;
+    UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(sent.entries.data()),
+                           static_cast<uint32_t>(sent.entries.size()));
+    info.readEntries(cur, false);
+    EXPECT_NE(info.appMeta.find(R"("type":"meeting-info")"), std::string::npos) << info.appMeta;
+    EXPECT_NE(info.appMeta.find(R"("meetingId":1)"), std::string::npos) << info.appMeta;
+    run.grab("e2e-meeting-04-sent");
+    run.stop();
+}
