@@ -2,37 +2,21 @@
 
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
-#include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
-#include "TKD/Zaz/ZazPersona.h"
-#include "TKD/Zaz/ZazPhoneHistory.h"
+#include "Tallik/Calls/RecentPickRows.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Mw/Recent.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/OverlayLayer.h"
-#include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/TextTabs.h"
 
-#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
-
-namespace {
-
-std::shared_ptr<TKD::Zaz::ZazPhoneHistory> historyOf(TKD::UiContext& ctx)
-{
-    TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
-    const std::shared_ptr<TKD::Zaz::ZazPersona> persona = client ? client->selectedPersona() : nullptr;
-    return persona ? persona->phoneHistory() : nullptr;
-}
-
-} // namespace
 
 AddCallDialog::AddCallDialog(TKD::UiContext& ctx, const QString& title, Handler onStart, Handler onTransfer,
                              QWidget* parent)
@@ -167,32 +151,13 @@ void AddCallDialog::rebuild()
         o.searchHolderText = "Enter name or number";
         column->addWidget(new Contacts::ContactsPickerWidget(m_ctx, std::move(o)), 1);
     } else {
-        auto* scroll = new QScrollArea;
+        QScrollArea* scroll = RecentPickRows::build(
+            m_ctx, RecentPickRows::historyOf(m_ctx),
+            [this](uint32_t, const TKD::TkdRecentItem& item) {
+                return m_recent && m_recent->callNumber() == item.callNumber();
+            },
+            [this](uint32_t, const TKD::TkdRecentItem& item) { selectRecent(item); }, "addCallRecent");
         scroll->setObjectName("addCallRecents");
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(true);
-        QPalette white = scroll->viewport()->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        scroll->viewport()->setPalette(white);
-        auto* rows = new QWidget;
-        auto* list = new QVBoxLayout(rows);
-        list->setContentsMargins(0, 8, 0, 8);
-        list->setSpacing(0);
-        if (const auto history = historyOf(m_ctx)) {
-            for (uint32_t i = 0, n = history->size(); i < n; ++i) {
-                const TKD::TkdRecentItem item = history->group(i);
-                const bool checked = m_recent && m_recent->callNumber() == item.callNumber();
-                auto pick = [this, item] { selectRecent(item); };
-                auto* mark = Widgets::RadioBox::build(checked, [pick](bool) { pick(); });
-                QWidget* row = Mw::Recent::build(m_ctx, item, pick, mark);
-                row->setObjectName("addCallRecent" + QString::number(i));
-                list->addWidget(row);
-            }
-        }
-        list->addStretch(1);
-        scroll->setWidget(rows);
         column->addWidget(scroll, 1);
     }
     const bool chosen = m_selection->isNotEmpty() || m_recent.has_value();

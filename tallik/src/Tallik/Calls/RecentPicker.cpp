@@ -7,13 +7,11 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
+#include "Tallik/Calls/RecentPickRows.h"
 #include "Tallik/Contacts/CntList.h"
-#include "Tallik/Mw/Recent.h"
 #include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/RadioBox.h"
 
 #include <QFrame>
-#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -47,8 +45,7 @@ RecentPicker::RecentPicker(TKD::UiContext& ctx, Model model, std::function<void(
 
 void RecentPicker::toggle(uint32_t index)
 {
-    const auto persona = personaOf(m_ctx);
-    const auto history = persona ? persona->phoneHistory() : nullptr;
+    const auto history = RecentPickRows::historyOf(m_ctx);
     if (!history || index >= history->size()) return;
     const auto contact = contactOf(m_ctx, history->group(index));
     if (!contact) return;
@@ -81,35 +78,16 @@ void RecentPicker::rebuild()
         line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(Widgets::KitColors::divider).name()));
         column->addWidget(line);
     }
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(true);
-    QPalette white = scroll->viewport()->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    scroll->viewport()->setPalette(white);
-    auto* rows = new QWidget;
-    auto* list = new QVBoxLayout(rows);
-    list->setContentsMargins(0, 8, 0, 8);
-    list->setSpacing(0);
-    m_rows = 0;
-    const auto persona = personaOf(m_ctx);
-    if (const auto history = persona ? persona->phoneHistory() : nullptr) {
-        for (uint32_t i = 0, n = history->size(); i < n; ++i) {
-            const TKD::TkdRecentItem item = history->group(i);
-            const auto contact = contactOf(m_ctx, item);
-            const bool on = contact && m_model->testContact(*contact);
-            auto tap = [this, i] { toggle(i); };
-            QWidget* row = Mw::Recent::build(m_ctx, item, tap, Widgets::RadioBox::build(on, [tap](bool) { tap(); }));
-            row->setObjectName("recentPickerRow" + QString::number(i));
-            list->addWidget(row);
-            ++m_rows;
-        }
-    }
-    list->addStretch(1);
-    scroll->setWidget(rows);
-    column->addWidget(scroll, 1);
+    const auto history = RecentPickRows::historyOf(m_ctx);
+    m_rows = history ? static_cast<int>(history->size()) : 0;
+    column->addWidget(RecentPickRows::build(
+                          m_ctx, history,
+                          [this](uint32_t, const TKD::TkdRecentItem& item) {
+                              const auto contact = contactOf(m_ctx, item);
+                              return contact && m_model->testContact(*contact);
+                          },
+                          [this](uint32_t i, const TKD::TkdRecentItem&) { toggle(i); }, "recentPickerRow"),
+                      1);
     m_column->addWidget(m_body);
     m_body->show();
 }

@@ -5,18 +5,11 @@
 #include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/ClearLayout.h"
-#include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/RoundLink.h"
-#include "Tallik/Widgets/SearchInput.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::ESign {
@@ -50,7 +43,7 @@ void DBSSelectSignersScreen::close(TKD::UiContext& ctx)
 }
 
 DBSSelectSignersScreen::DBSSelectSignersScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback)
-    : m_ctx(ctx), m_members(std::move(members)), m_shown(m_members), m_callback(std::move(callback))
+    : m_ctx(ctx), m_callback(std::move(callback))
 {
     setObjectName("dbsSelectSigners");
     auto* v = new QVBoxLayout(this);
@@ -58,32 +51,16 @@ DBSSelectSignersScreen::DBSSelectSignersScreen(TKD::UiContext& ctx, SignDialog::
     v->setSpacing(10);
     m_titleSlot = new QVBoxLayout;
     v->addLayout(m_titleSlot);
-    SearchInputOptions so;
-    so.hintText = "Search user by name";
     QPointer<DBSSelectSignersScreen> self(this);
-    so.onChanged = [self](const QString& text) {
+    m_column = SignDialog::addMemberColumn(ctx, v, std::move(members), 6, [self](const QString& text) {
         if (self) self->setSearchText(text);
-    };
-    m_search = new SearchInput(ctx, so);
-    v->addWidget(m_search);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* rows = new QWidget;
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(6);
-    scroll->setWidget(rows);
-    rows->setAutoFillBackground(false); // setWidget turned it on
-    v->addWidget(scroll, 1);
+    });
     rebuild();
 }
 
 void DBSSelectSignersScreen::setSearchText(const QString& text)
 {
-    if (m_search->field()->text() != text) m_search->field()->setText(text);
-    m_shown = SignDialog::filter(m_members, text);
+    SignDialog::search(m_column, text);
     rebuild();
 }
 
@@ -120,22 +97,14 @@ void DBSSelectSignersScreen::rebuild()
         right->setObjectName("dbsSignersApply");
     }
     m_titleSlot->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
-    clearLayout(m_rows);
-    if (m_shown.empty()) {
-        auto* none =
-            SignDialog::text("No chat members, satisfying current search.", 14, KitColors::grey, "dbsSignersNone");
-        static_cast<QLabel*>(none)->setAlignment(Qt::AlignCenter);
-        m_rows->addWidget(none);
-    }
-    for (const auto& m : m_shown) {
+    SignDialog::clearRows(m_column, "dbsSignersNone");
+    for (const auto& m : m_column.shown) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(12);
         h->addWidget(Avatar::fill(ctx, 32, AvatarType::Tallik, QString(), 32, 16, m.name));
-        auto* name = KitLabel::make(m.name, KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
-        name->setMinimumWidth(1);
-        h->addWidget(name, 1);
+        h->addWidget(SignDialog::memberName(m.name), 1);
         h->addWidget(RadioBox::build(m_selection.contains(m.uid)));
         const uint64_t uid = m.uid;
         auto* tap = new Groups::GroupTap(ElevatedContainer::build(row), [self, uid] {
@@ -143,9 +112,9 @@ void DBSSelectSignersScreen::rebuild()
         });
         tap->setObjectName("dbsSigner");
         tap->setProperty("uid", QVariant::fromValue<qulonglong>(uid));
-        m_rows->addWidget(tap);
+        m_column.rows->addWidget(tap);
     }
-    m_rows->addStretch();
+    m_column.rows->addStretch();
 }
 
 } // namespace Tallik::ESign

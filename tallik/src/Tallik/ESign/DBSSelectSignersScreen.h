@@ -12,10 +12,6 @@
 
 class QVBoxLayout;
 
-namespace Tallik::Widgets {
-class SearchInput;
-}
-
 namespace Tallik::ESign {
 
 class DBSSelectSignersScreen : public QWidget {
@@ -30,7 +26,7 @@ public:
 
     DBSSelectSignersScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback);
 
-    const SignDialog::Members& shown() const { return m_shown; }
+    const SignDialog::Members& shown() const { return m_column.shown; }
     const SignersSelection& selection() const { return m_selection; }
     void setSearchText(const QString& text);
     void toggle(uint64_t userId);
@@ -41,13 +37,11 @@ private:
     void rebuild();
 
     TKD::UiContext& m_ctx;
-    SignDialog::Members m_members, m_shown;
     Callback m_callback;
     SignersSelection m_selection;
-    Widgets::SearchInput* m_search = nullptr;
     QWidget* m_titleRight = nullptr;
     QVBoxLayout* m_titleSlot = nullptr;
-    QVBoxLayout* m_rows = nullptr;
+    SignDialog::MemberColumn m_column;
 };
 
 } // namespace Tallik::ESign

@@ -3,17 +3,10 @@
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/Button.h"
-#include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/KitFont.h"
-#include "Tallik/Widgets/KitLabel.h"
-#include "Tallik/Widgets/KitLineEdit.h"
-#include "Tallik/Widgets/SearchInput.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tallik::ESign {
@@ -43,7 +36,7 @@ void SelectChatMemberScreen::close(TKD::UiContext& ctx)
 
 SelectChatMemberScreen::SelectChatMemberScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback,
                                                const QString& role)
-    : m_ctx(ctx), m_members(std::move(members)), m_shown(m_members), m_callback(std::move(callback))
+    : m_ctx(ctx), m_callback(std::move(callback))
 {
     setObjectName("dbsSelectMember");
     auto* v = new QVBoxLayout(this);
@@ -55,31 +48,15 @@ SelectChatMemberScreen::SelectChatMemberScreen(TKD::UiContext& ctx, SignDialog::
     });
     back->setObjectName("dbsMemberBack");
     v->addWidget(SignDialog::titleRow(back, "Select " + role, Button::roundPlaceholder()));
-    SearchInputOptions so;
-    so.hintText = "Search user by name";
-    so.onChanged = [self](const QString& text) {
+    m_column = SignDialog::addMemberColumn(ctx, v, std::move(members), 0, [self](const QString& text) {
         if (self) self->setSearchText(text);
-    };
-    m_search = new SearchInput(ctx, so);
-    v->addWidget(m_search);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* rows = new QWidget;
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    scroll->setWidget(rows);
-    rows->setAutoFillBackground(false); // setWidget turned it on
-    v->addWidget(scroll, 1);
+    });
     rebuild();
 }
 
 void SelectChatMemberScreen::setSearchText(const QString& text)
 {
-    if (m_search->field()->text() != text) m_search->field()->setText(text);
-    m_shown = SignDialog::filter(m_members, text);
+    SignDialog::search(m_column, text);
     rebuild();
 }
 
@@ -93,15 +70,9 @@ void SelectChatMemberScreen::returnSelected(const std::optional<TKD::Zaz::ZazCha
 
 void SelectChatMemberScreen::rebuild()
 {
-    clearLayout(m_rows);
+    SignDialog::clearRows(m_column, "dbsMembersNone");
     QPointer<SelectChatMemberScreen> self(this);
-    if (m_shown.empty()) {
-        auto* none = static_cast<QLabel*>(SignDialog::text("No chat members, satisfying current search.", 14,
-                                                           KitColors::grey, "dbsMembersNone"));
-        none->setAlignment(Qt::AlignCenter);
-        m_rows->addWidget(none);
-    }
-    for (const auto& m : m_shown) {
+    for (const auto& m : m_column.shown) {
         auto* row = new QWidget;
         auto* v = new QVBoxLayout(row);
         v->setContentsMargins(0, 0, 0, 0);
@@ -110,9 +81,7 @@ void SelectChatMemberScreen::rebuild()
         h->setContentsMargins(0, 8, 0, 8);
         h->setSpacing(12);
         h->addWidget(Avatar::fill(m_ctx, 40, AvatarType::Tallik, QString(), 40, 20, m.name));
-        auto* name = KitLabel::make(m.name, KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
-        name->setMinimumWidth(1);
-        h->addWidget(name, 1);
+        h->addWidget(SignDialog::memberName(m.name), 1);
         v->addLayout(h);
         // The divider leaves the avatar column free.
         auto* line = new QWidget;
@@ -130,9 +99,9 @@ void SelectChatMemberScreen::rebuild()
             if (self) self->returnSelected(member);
         });
         tap->setObjectName("dbsMember");
-        m_rows->addWidget(tap);
+        m_column.rows->addWidget(tap);
     }
-    m_rows->addStretch();
+    m_column.rows->addStretch();
 }
 
 } // namespace Tallik::ESign

@@ -9,12 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
-
-namespace Tallik::Widgets {
-class SearchInput;
-}
-
 namespace Tallik::ESign {
 
 class SelectChatMemberScreen : public QWidget {
@@ -28,7 +22,7 @@ public:
 
     SelectChatMemberScreen(TKD::UiContext& ctx, SignDialog::Members members, Callback callback, const QString& role);
 
-    const SignDialog::Members& shown() const { return m_shown; }
+    const SignDialog::Members& shown() const { return m_column.shown; }
     void setSearchText(const QString& text);
     void returnSelected(const std::optional<TKD::Zaz::ZazChatUser>& member);
     void stop() {}
@@ -37,10 +31,8 @@ private:
     void rebuild();
 
     TKD::UiContext& m_ctx;
-    SignDialog::Members m_members, m_shown;
     Callback m_callback;
-    Widgets::SearchInput* m_search = nullptr;
-    QVBoxLayout* m_rows = nullptr;
+    SignDialog::MemberColumn m_column;
 };
 
 } // namespace Tallik::ESign

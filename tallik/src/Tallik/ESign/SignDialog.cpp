@@ -1,11 +1,16 @@
 #include "Tallik/ESign/SignDialog.h"
 
+#include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace Tallik::ESign::SignDialog {
 
@@ -38,6 +43,55 @@ QWidget* text(const QString& text, int size, QRgb color, const char* name)
     auto* l = Widgets::KitLabel::make(text, Widgets::KitFont::regular(size), QColor::fromRgba(color));
     if (name) l->setObjectName(name);
     return l;
+}
+
+MemberColumn addMemberColumn(TKD::UiContext& ctx, QVBoxLayout* v, Members members, int rowSpacing,
+                             std::function<void(const QString&)> onChanged)
+{
+    MemberColumn column;
+    column.members = std::move(members);
+    column.shown = column.members;
+    Widgets::SearchInputOptions so;
+    so.hintText = "Search user by name";
+    so.onChanged = std::move(onChanged);
+    column.search = new Widgets::SearchInput(ctx, so);
+    v->addWidget(column.search);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* rows = new QWidget;
+    column.rows = new QVBoxLayout(rows);
+    column.rows->setContentsMargins(0, 0, 0, 0);
+    column.rows->setSpacing(rowSpacing);
+    scroll->setWidget(rows);
+    rows->setAutoFillBackground(false); // setWidget turned it on
+    v->addWidget(scroll, 1);
+    return column;
+}
+
+void search(MemberColumn& column, const QString& text)
+{
+    if (column.search->field()->text() != text) column.search->field()->setText(text);
+    column.shown = filter(column.members, text);
+}
+
+void clearRows(const MemberColumn& column, const char* noneName)
+{
+    Widgets::clearLayout(column.rows);
+    if (!column.shown.empty()) return;
+    auto* none = static_cast<QLabel*>(text("No chat members, satisfying current search.", 14, Widgets::KitColors::grey,
+                                           noneName));
+    none->setAlignment(Qt::AlignCenter);
+    column.rows->addWidget(none);
+}
+
+QLabel* memberName(const QString& name)
+{
+    auto* label =
+        Widgets::KitLabel::make(name, Widgets::KitFont::regular(15), QColor::fromRgba(Widgets::KitColors::darkText));
+    label->setMinimumWidth(1);
+    return label;
 }
 
 } // namespace Tallik::ESign::SignDialog

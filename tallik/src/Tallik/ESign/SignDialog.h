@@ -2,7 +2,7 @@
 // Tallik::ESign::SignDialog: what the e-signature flow's dialogs share: each class shows at most
 // one dialog (600 x 600) through the overlay, remembered in Shown<Screen> until its result, its
 // close control or its removal by the overlay (Escape, another dialog in its place), when the
-// screen's stop() runs; the chat members' filter and rows. Thread: UI thread.
+// screen's stop() runs; the chat members' filter, search and rows. Thread: UI thread.
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Widgets/DialogWidget.h"
@@ -13,6 +13,13 @@
 
 #include <functional>
 #include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace Tallik::Widgets {
+class SearchInput;
+}
 
 namespace Tallik::ESign::SignDialog {
 
@@ -72,5 +79,22 @@ Members filter(const Members& members, const QString& text);
 QWidget* titleRow(QWidget* left, const QString& title, QWidget* right);
 // A line of text in the flow's look.
 QWidget* text(const QString& text, int size, QRgb color, const char* name = nullptr);
+
+// The member pickers' name search above a scrolled column of rows, and the members it shows.
+struct MemberColumn {
+    Members members, shown;
+    Widgets::SearchInput* search = nullptr;
+    QVBoxLayout* rows = nullptr; // rowSpacing apart
+};
+// Adds the search field and the column below it to v, showing every member; onChanged hears
+// every edit of the field.
+MemberColumn addMemberColumn(TKD::UiContext& ctx, QVBoxLayout* v, Members members, int rowSpacing,
+                             std::function<void(const QString&)> onChanged);
+// Puts text in the field unless it holds it already; shows the members the search finds.
+void search(MemberColumn& column, const QString& text);
+// Empties the column; with no member shown, puts the centred "none" line named noneName.
+void clearRows(const MemberColumn& column, const char* noneName);
+// A member's name as a row shows it.
+QLabel* memberName(const QString& name);
 
 } // namespace Tallik::ESign::SignDialog
