@@ -1,12 +1,14 @@
 #pragma once
 // DesktopTest::LocalService: a devservice held by an end-to-end test: the web API (codes not
-// printed), the chat server (no demo announcements) and storage, on ephemeral ports, in a data
-// folder of its own that it removes at the end.
+// printed), the chat server (no demo announcements), storage and the maps stand-in (its listener
+// made before the server starts, its key kMapsKey), on ephemeral ports, in a data folder of its own
+// that it removes at the end.
 #include "DesktopTest/FileWait.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
+#include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/Module.h"
 
 #include <filesystem>
@@ -17,6 +19,9 @@ namespace DesktopTest {
 
 class LocalService {
 public:
+    // The maps key the stand-in takes: a made-up one, as the program is given it.
+    static constexpr const char* kMapsKey = "AIzaTestKey_0123456789abcdefghijklmnopq";
+
     explicit LocalService(const std::string& prefix) : m_dir(prefix), serviceDir(m_dir.path)
     {
         DevService::Server::Options o;
@@ -30,6 +35,8 @@ public:
         chat = DevService::Chat::install(*server, chatSettings);
         storage = DevService::Storage::install(*server);
         DevService::Storage::announceAtChatLogin(*chat, storage);
+        // Its listener is the server's: it is made before the server starts.
+        maps = std::make_unique<DevService::WebApi::MapsHost>(*server, kMapsKey);
         server->start();
     }
     ~LocalService()
@@ -37,6 +44,7 @@ public:
         // The I/O thread ends first: until then a handler (a connection the programs left as they
         // ended, a request still in flight) may run on any module.
         server->stop();
+        maps.reset();
         storage.reset();
         chat.reset();
         webApi.reset();
@@ -54,6 +62,7 @@ public:
     std::shared_ptr<DevService::WebApi::Module> webApi;
     std::shared_ptr<DevService::Chat::Module> chat;
     std::shared_ptr<DevService::Storage::Module> storage;
+    std::unique_ptr<DevService::WebApi::MapsHost> maps;
 };
 
 } // namespace DesktopTest
