@@ -1,7 +1,8 @@
 // The account settings of the real program under Xvfb, signed in to devservice as its demo
 // account: changing the cell phone verifies the new number as at sign-in. A number of another
 // account is turned away with "Wrong number" and the verification starts over; a new number is
-// bound to the account by the phone number update, which devservice stores, and the page shows it.
+// bound to the account by the phone number update, which devservice stores, and the page shows it;
+// the linked devices list this one, and another country is stored.
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -34,16 +35,20 @@ void verify(AppRun& run, const std::string& number)
     run.type(*code);
 }
 
-// The account's number as devservice stores it (empty when none).
-std::string storedPhone(AppRun& run, int64_t subscription)
+// A column of the account's subscription as devservice stores it (empty when none).
+std::string stored(AppRun& run, int64_t subscription, const std::string& column)
 {
     // The store is the server's: it is read on the server's thread.
     return run.server->call([&] {
-        for (const auto& r :
-             run.server->store().query("SELECT phone FROM webapi_subscriptions WHERE id = ?", {subscription}))
+        for (const auto& r : run.server->store().query("SELECT " + column + " FROM webapi_subscriptions WHERE id = ?",
+                                                       {subscription}))
             return DevService::Store::text(r[0]);
         return std::string();
     });
+}
+std::string storedPhone(AppRun& run, int64_t subscription)
+{
+    return stored(run, subscription, "phone");
 }
 
 } // namespace
@@ -64,6 +69,29 @@ TEST(AccountRun, ChangingTheCellPhoneRefusesAnotherAccountsNumberAndBindsANewOne
     const std::string before = storedPhone(run, demo);
     ASSERT_FALSE(before.empty());
     run.grab("e2e-account-01-settings");
+    // The linked devices list this one.
+    EXPECT_TRUE(run.waitFor("account.device.current")) << DesktopTest::readFile(run.probeFile());
+
+    // Another country from the list's search: devservice stores its id.
+    const std::string countryBefore = stored(run, demo, "country_id");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("account.country"));
+    const auto list = run.waitFor("countriesList");
+    ASSERT_TRUE(list) << DesktopTest::readFile(run.probeFile());
+    std::optional<SignInRun::Control> search;
+    for (const auto& c : run.controls())
+        if (c.name == "SearchFocusNode" && c.y < list->y && c.x >= list->x - 40) search = c;
+    ASSERT_TRUE(search) << DesktopTest::readFile(run.probeFile());
+    run.click(*search);
+    run.type("Canada");
+    ASSERT_TRUE(SignInRun::withText(run, "SearchFocusNode", "Canada")) << DesktopTest::readFile(run.probeFile());
+    // The list's rows are painted: the one left is the first, 48 high.
+    run.xdotool({"mousemove", std::to_string(list->x + list->w / 2), std::to_string(list->y + 24), "click", "1"});
+    ASSERT_TRUE(run.waitUntil([&] { return stored(run, demo, "country_id") != countryBefore; }))
+        << countryBefore << DesktopTest::readFile(run.probeFile());
+    EXPECT_FALSE(stored(run, demo, "country_id").empty());
+    EXPECT_TRUE(run.waitGone("countriesList")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-account-04-country");
+
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("account.number.change"));
 
     // Another account's number: turned away, the verification starts over.
@@ -79,7 +107,8 @@ TEST(AccountRun, ChangingTheCellPhoneRefusesAnotherAccountsNumberAndBindsANewOne
     ASSERT_TRUE(run.waitUntil([&] { return storedPhone(run, demo) == std::string("+1") + kNewNumber; }))
         << storedPhone(run, demo) << run.log();
     ASSERT_TRUE(run.waitGone("pinCodeField")) << DesktopTest::readFile(run.probeFile());
-    EXPECT_TRUE(run.waitForText("account.number.text", std::string("+1") + kNewNumber)) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForText("account.number.text", std::string("+1") + kNewNumber))
+        << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-account-03-new-number");
     run.stop();
 }
