@@ -1,13 +1,15 @@
 #pragma once
 // DesktopTest::LocalService: a devservice held by an end-to-end test: the web API (codes not
-// printed), the chat server (no demo announcements) and storage, on ephemeral ports, in a data
-// folder of its own that it removes at the end. A run that needs more of devservice installs it in
-// beforeStart and keeps it in held, which goes after the server stopped, before the modules.
+// printed), the chat server (no demo announcements), storage and the maps stand-in (its listener
+// made before the server starts, its key kMapsKey), on ephemeral ports, in a data folder of its own
+// that it removes at the end. A run that needs more of devservice installs it in beforeStart and
+// keeps it in held, which goes after the server stopped, before the modules.
 #include "DesktopTest/FileWait.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
+#include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/Module.h"
 
 #include <filesystem>
@@ -20,6 +22,9 @@ namespace DesktopTest {
 
 class LocalService {
 public:
+    // The maps key the stand-in takes: a made-up one, as the program is given it.
+    static constexpr const char* kMapsKey = "AIzaTestKey_0123456789abcdefghijklmnopq";
+
     explicit LocalService(const std::string& prefix, std::function<void(LocalService&)> beforeStart = nullptr)
         : m_dir(prefix), serviceDir(m_dir.path)
     {
@@ -34,6 +39,8 @@ public:
         chat = DevService::Chat::install(*server, chatSettings);
         storage = DevService::Storage::install(*server);
         DevService::Storage::announceAtChatLogin(*chat, storage);
+        // Its listener is the server's: it is made before the server starts.
+        maps = std::make_unique<DevService::WebApi::MapsHost>(*server, kMapsKey);
         if (beforeStart) beforeStart(*this);
         server->start();
     }
@@ -43,6 +50,7 @@ public:
         // ended, a request still in flight) may run on any module.
         server->stop();
         held.clear();
+        maps.reset();
         storage.reset();
         chat.reset();
         webApi.reset();
@@ -61,6 +69,7 @@ public:
     std::shared_ptr<DevService::Chat::Module> chat;
     std::shared_ptr<DevService::Storage::Module> storage;
     std::vector<std::shared_ptr<void>> held;
+    std::unique_ptr<DevService::WebApi::MapsHost> maps;
 };
 
 } // namespace DesktopTest

@@ -5,9 +5,11 @@
 #include "TKD/Rest/TkdRESTRequest.h"
 #include "TKD/TkdAppConfig.h"
 #include "Tallik/Account/ChangeCellPhonePage.h"
+#include "Tallik/Pnv/PNVWidget.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <string>
 
@@ -103,4 +105,26 @@ TEST_F(ChangeCellPhoneTests, ANewNumberIsBoundAndItsSignInStoredOnlyAfterSuccess
     settle();
     EXPECT_EQ(writes(), 1u);
     EXPECT_FALSE(shown());
+}
+
+TEST_F(ChangeCellPhoneTests, TheVerificationWidgetMayOutliveThePageThatClosedOnTheBoundNumber)
+{
+    TKD::Rest::TkdRESTSignupToken token;
+    token.token = "sig";
+    token.timestamp = 99;
+    QPointer<QWidget> pnv = window->findChild<Tallik::Pnv::PNVWidget*>();
+    ASSERT_TRUE(pnv);
+    page->onVerified(std::nullopt, token);
+    settle();
+    ASSERT_GE(refId, 0);
+    TKD::Rest::TkdRESTRequest::__onCompleted(ctx(), refId);
+    EXPECT_FALSE(shown());
+    // The page ends first; the widget, deleted after, leaves the state's listeners as it goes.
+    std::weak_ptr<ChangeCellPhonePage> gone = page;
+    page.reset();
+    settle();
+    ASSERT_TRUE(gone.expired());
+    ASSERT_TRUE(pnv);
+    delete pnv.data();
+    EXPECT_FALSE(pnv);
 }

@@ -2,15 +2,18 @@
 // scratch gets menu "Sales" and the option "2 → Go to Sales"; devservice stores the whole
 // configuration; a voicemail option names the flow as its box; the premium toll page stores the
 // default rates; reopening shows it; a refused
-// write shows the error and keeps the edit.
+// write shows the error and keeps the edit. A directions option finds its address through the
+// maps stand-in, uploads the static map and keeps Monday to Friday as its working hours.
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,4 +222,78 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     run.grab("e2e-callflow-04-refused");
     EXPECT_EQ(configurationOf(run, flow)["ivrs"].size(), 2u);
     EXPECT_TRUE(withText(run, "flow.menu.name", "Support")) << DesktopTest::readFile(run.probeFile());
+}
+
+TEST(CallFlowRun, ADirectionsOptionFindsTheAddressStoresItsMapAndTheWorkingHours)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    const size_t before = storedFlows(run).size();
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Flows"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Flows"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.list.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.template.0"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("nameField"));
+    run.type("Shop");
+    ASSERT_TRUE(run.waitForText("nameField", "Shop")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
+    ASSERT_TRUE(run.waitUntil([&] { return storedFlows(run).size() == before + 1; }));
+    const int64_t flow = storedFlows(run).back().first;
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.list.row." + std::to_string(flow)));
+    ASSERT_TRUE(run.waitFor("flow.panel")) << DesktopTest::readFile(run.probeFile());
+
+    // + → key 4 → Direction and working hours → an address from the search.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.menu.add"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.key.4"));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "flow.type.DirectionsHoursType"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.type.DirectionsHoursType"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.address.field"));
+    run.type("Main St");
+    ASSERT_TRUE(run.waitFor("flow.address.suggestion.1")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    EXPECT_TRUE(withText(run, "flow.address.suggestion.0", "Springfield") ||
+                run.waitForAnyText("1 Main St, Springfield, IL, USA"))
+        << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-08-address-search");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.address.suggestion.0"));
+    // The place's time zone comes with its map: Next goes on from then.
+    ASSERT_TRUE(run.waitFor("flow.map.picture")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitUntil([&] { return logLines(run, "/maps/api/timezone/").size() > 0; })) << run.log();
+    run.waitForChange(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.next"));
+
+    // Working hours on: Monday to Friday by default.
+    ASSERT_TRUE(run.waitFor("flow.hours")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("switch"));
+    ASSERT_TRUE(run.waitFor("flow.hours.Monday.from")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-callflow-09-working-hours");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.hours.next"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("flow.apply"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        return configurationOf(run, flow)["ivrs"]["main"]["extensions"].contains("4");
+    })) << run.log();
+    const Json option = configurationOf(run, flow)["ivrs"]["main"]["extensions"]["4"];
+    EXPECT_EQ(option["type"], "directions");
+    EXPECT_EQ(option["street1"], "1 Main St, Springfield, IL, USA");
+    EXPECT_EQ(option["timezone"], "America/Chicago");
+    EXPECT_EQ(option["working_hours_enabled"], true);
+    std::vector<std::string> days;
+    for (const Json& d : option["working_hours"]) days.push_back(d.value("day_of_week", ""));
+    EXPECT_EQ(days, (std::vector<std::string>{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}))
+        << option.dump();
+    // The static map went up to storage; the picture's temporary file is gone.
+    const std::string mapUrl = option["app_data"].value("map_url", "");
+    EXPECT_NE(mapUrl.find("/storage/content/"), std::string::npos) << option.dump();
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(run.dir + "/home/.tk/tmp", ec))
+        EXPECT_NE(f.path().extension(), ".png") << f.path();
+
+    // Every maps request carried the key (the stand-in answers none without it); no log line holds it.
+    EXPECT_GE(run.maps->requests(), 4);
+    EXPECT_EQ(run.log().find(DesktopTest::LocalService::kMapsKey), std::string::npos) << logLines(run, "maps");
+    run.grab("e2e-callflow-10-directions-saved");
 }

@@ -70,7 +70,9 @@ public:
                                      "TK_WEB_SITE_URL=https://localhost:" + std::to_string(server->port()),
                                      "TK_EXTRA_CA_FILE=" + server->certs().caCertPath(),
                                      "TK_API_CLIENT_ID=" + webApi->settings().clientId,
-                                     "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret};
+                                     "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret,
+                                     "TK_MAPS_HOST=" + m_service.maps->baseUrl(),
+                                     std::string("TK_MAPS_KEY=") + DesktopTest::LocalService::kMapsKey};
         all.insert(all.end(), env.begin(), env.end());
         app = std::make_unique<DesktopTest::Child>(std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/tallik",
                                                                             "--separate-instance"},

@@ -1,6 +1,7 @@
 #include "DevService/WebApi/MapsHost.h"
 
 #include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/QrImage.h"
 
 #include <cctype>
 
@@ -65,6 +66,13 @@ void answerMaps(const std::string& key, const HttpRequest& req, HttpResponse& re
             if (location == at) return reply(res, 200, {{"status", "OK"}, {"timeZoneId", p.timeZone}});
         }
         return reply(res, 200, {{"status", "ZERO_RESULTS"}});
+    }
+    if (path == "/maps/api/staticmap") {
+        // A picture of the centre's text stands in for the map.
+        if (param(req, "center").empty()) return reply(res, 400, {{"status", "INVALID_REQUEST"}});
+        res.contentType = "image/png";
+        res.body = qrPng(param(req, "center"), 4);
+        return;
     }
     reply(res, 404, {{"status", "NOT_FOUND"}});
 }

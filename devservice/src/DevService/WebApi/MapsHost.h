@@ -1,6 +1,7 @@
 #pragma once
 // DevService::WebApi::MapsHost: a third-party HTTPS listener on loopback standing in for the maps
-// web services alone: place search, geocoding and time zone, each checking the API key. Its places
+// web services alone: place search, geocoding, time zone and the static map picture (a PNG of
+// the centre's text), each checking the API key. Its places
 // are a fixed table. Create it before the server starts and destroy it before the server. The
 // program's outside host (OutsideHost) answers the same routes through answerMaps.
 #include "DevService/Server.h"

@@ -17,7 +17,7 @@
 namespace Tallik::Account {
 
 ChangeCellPhonePage::ChangeCellPhonePage(TKD::UiContext& ctx)
-    : ViewPage(true), m_ctx(ctx), m_state(std::make_unique<Pnv::PNVStateLogin>(ctx))
+    : ViewPage(true), m_ctx(ctx), m_state(std::make_shared<Pnv::PNVStateLogin>(ctx))
 {
     m_listener = m_state->addListener([this] { onStateChanged(); });
 }
@@ -64,7 +64,11 @@ QWidget* ChangeCellPhonePage::createWidget(Utils::ViewController&, QWidget* pare
     f.setWeight(QFont::Bold);
     heading->setFont(f);
     v->addWidget(heading);
-    v->addWidget(new Pnv::PNVWidget(m_ctx, *m_state));
+    auto* pnv = new Pnv::PNVWidget(m_ctx, *m_state);
+    // The widget's deletion is deferred past this page's end, and it leaves the state's listeners
+    // as it goes: it keeps the state until then.
+    QObject::connect(pnv, &QObject::destroyed, [keep = m_state] {});
+    v->addWidget(pnv);
     v->addStretch(1);
     return w;
 }

@@ -41,7 +41,8 @@ private:
     void release();
 
     TKD::UiContext& m_ctx;
-    std::unique_ptr<Pnv::PNVStateLogin> m_state;
+    // Shared with the page's verification widget, which may outlive the page.
+    std::shared_ptr<Pnv::PNVStateLogin> m_state;
     uint64_t m_listener = 0;
     TKD::Scheduler::Id m_later = 0;
 };

@@ -1,0 +1,114 @@
+// The account settings of the real program under Xvfb, signed in to devservice as its demo
+// account: changing the cell phone verifies the new number as at sign-in. A number of another
+// account is turned away with "Wrong number" and the verification starts over; a new number is
+// bound to the account by the phone number update, which devservice stores, and the page shows it;
+// the linked devices list this one, and another country is stored.
+#include "SignInIntegration/AppRun.h"
+#include "SignInIntegration/SignInSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using SignInRun::AppRun;
+
+constexpr const char* kOtherAccountNumber = "2025550188";
+constexpr const char* kNewNumber = "2025550143";
+
+// The number step of the verification: the number typed, Continue; then the code devservice
+// issued for it.
+void verify(AppRun& run, const std::string& number)
+{
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("phoneNumberField"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type(number);
+    ASSERT_TRUE(run.waitForText("phoneNumberField", number)) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("continueButton"));
+    ASSERT_TRUE(run.waitFor("pinCodeField")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    std::optional<std::string> code;
+    ASSERT_TRUE(run.waitUntil([&] { return (code = run.webApi->verificationCode("+1" + number)).has_value(); }))
+        << "devservice issued no code for " << number;
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("pinCodeField"));
+    run.type(*code);
+}
+
+// A column of the account's subscription as devservice stores it (empty when none).
+std::string stored(AppRun& run, int64_t subscription, const std::string& column)
+{
+    // The store is the server's: it is read on the server's thread.
+    return run.server->call([&] {
+        for (const auto& r : run.server->store().query("SELECT " + column + " FROM webapi_subscriptions WHERE id = ?",
+                                                       {subscription}))
+            return DevService::Store::text(r[0]);
+        return std::string();
+    });
+}
+std::string storedPhone(AppRun& run, int64_t subscription)
+{
+    return stored(run, subscription, "phone");
+}
+
+} // namespace
+
+TEST(AccountRun, ChangingTheCellPhoneRefusesAnotherAccountsNumberAndBindsANewOne)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const int64_t demo = run.webApi->demoSubscriptionId();
+    run.webApi->createAccount(std::string("+1") + kOtherAccountNumber, "Other");
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::scrollIntoView(run, "profile.entry.Account_settings"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Account_settings"));
+    ASSERT_TRUE(run.waitFor("account.number.text")) << DesktopTest::readFile(run.probeFile());
+    const std::string before = storedPhone(run, demo);
+    ASSERT_FALSE(before.empty());
+    run.grab("e2e-account-01-settings");
+    // The linked devices list this one.
+    EXPECT_TRUE(run.waitFor("account.device.current")) << DesktopTest::readFile(run.probeFile());
+
+    // Another country from the list's search: devservice stores its id.
+    const std::string countryBefore = stored(run, demo, "country_id");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("account.country"));
+    const auto list = run.waitFor("countriesList");
+    ASSERT_TRUE(list) << DesktopTest::readFile(run.probeFile());
+    std::optional<SignInRun::Control> search;
+    for (const auto& c : run.controls())
+        if (c.name == "SearchFocusNode" && c.y < list->y && c.x >= list->x - 40) search = c;
+    ASSERT_TRUE(search) << DesktopTest::readFile(run.probeFile());
+    run.click(*search);
+    run.type("Canada");
+    ASSERT_TRUE(SignInRun::withText(run, "SearchFocusNode", "Canada")) << DesktopTest::readFile(run.probeFile());
+    // The list's rows are painted: the one left is the first, 48 high.
+    run.xdotool({"mousemove", std::to_string(list->x + list->w / 2), std::to_string(list->y + 24), "click", "1"});
+    ASSERT_TRUE(run.waitUntil([&] { return stored(run, demo, "country_id") != countryBefore; }))
+        << countryBefore << DesktopTest::readFile(run.probeFile());
+    EXPECT_FALSE(stored(run, demo, "country_id").empty());
+    EXPECT_TRUE(run.waitGone("countriesList")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-account-04-country");
+
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("account.number.change"));
+
+    // Another account's number: turned away, the verification starts over.
+    ASSERT_NO_FATAL_FAILURE(verify(run, kOtherAccountNumber));
+    ASSERT_TRUE(run.waitForText("warningTitle", "Wrong number")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    run.grab("e2e-account-02-wrong-number");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("warningAction"));
+    ASSERT_TRUE(run.waitGone("warningDialog")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(storedPhone(run, demo), before) << "the account keeps its number";
+
+    // A new number: bound to the account, the page closes and the settings show it.
+    ASSERT_NO_FATAL_FAILURE(verify(run, kNewNumber));
+    ASSERT_TRUE(run.waitUntil([&] { return storedPhone(run, demo) == std::string("+1") + kNewNumber; }))
+        << storedPhone(run, demo) << run.log();
+    ASSERT_TRUE(run.waitGone("pinCodeField")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForText("account.number.text", std::string("+1") + kNewNumber))
+        << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-account-03-new-number");
+    run.stop();
+}
