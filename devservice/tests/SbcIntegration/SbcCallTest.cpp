@@ -213,10 +213,12 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
     }));
     EXPECT_EQ(ctl.getSessions().count(b->getSessionId()), 1u);
     EXPECT_EQ(b->session()->getController().getSessions().size(), 2u);
-    // The line that told a of b, as written by hand: 23 fields.
+    // The line that told a of b, as written by hand: 23 fields, the number in word 15, the name in
+    // 16 and the subscription in 19 (counted from the id), where the attendee list reads them.
+    const std::string sub = std::to_string(peers().tokens.subscriptionId);
     const std::string expected = "NOTIFY-JOIN " + std::to_string(b->getSessionId()) +
-                                 " audio None 0 Speaker False False False False \"Ann\" " +
-                                 std::to_string(peers().tokens.subscriptionId) + " False 0 0 0 0 0 0 0 0 False 0\n";
+                                 " audio None 0 Speaker False False False False 0 0 False 0 0 0 " + sub +
+                                 " \"Ann\" 0 0 " + sub + " False 0\n";
     ASSERT_NE(a->rt.find(expected), std::string::npos) << a->rt;
     EXPECT_EQ(qv::RTParser::splitFields(expected.substr(0, expected.size() - 1)).size(), 23u);
     EXPECT_NE(a->rt.find("NOTIFY-ENDOFJOINING\n"), std::string::npos);
