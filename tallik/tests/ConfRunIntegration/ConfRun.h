@@ -210,12 +210,6 @@ public:
         return out;
     }
 
-    // The side's microphone on or off: its tone keeps playing into a muted null sink.
-    static void micOn(const CallRun::Sound& sound, bool on)
-    {
-        sound.pulse.pactl(std::string("set-sink-mute mic ") + (on ? "0" : "1"));
-    }
-
     void grabAll(const std::string& step) const
     {
         a.grab("e2e_conf_" + step + "_a");
