@@ -43,8 +43,9 @@ bool isPing(const uint8_t* data, size_t n)
     }
 }
 
-// 0..15 from the loudness of the samples (15 loud): 3 dB a step of their RMS, from -45 dBFS and
-// below (0) to full scale, so that speech and a quiet voice still rank apart.
+// 0..15 from the loudness of the samples (15 loud): 4 dB a step of their RMS, from -60 dBFS and
+// below (0) to full scale, so that a voice the client's noise suppression left quiet still ranks
+// above silence.
 int32_t levelOf(const std::vector<int16_t>& pcm)
 {
     if (pcm.empty()) return 0;
@@ -53,7 +54,7 @@ int32_t levelOf(const std::vector<int16_t>& pcm)
     const double rms = std::sqrt(squares / static_cast<double>(pcm.size()));
     if (rms < 1.0) return 0;
     const double dbfs = 20.0 * std::log10(rms / 32768.0);
-    return std::clamp(static_cast<int32_t>(std::lround((dbfs + 45.0) / 3.0)), 0, 15);
+    return std::clamp(static_cast<int32_t>(std::lround((dbfs + 60.0) / 4.0)), 0, 15);
 }
 
 std::unique_ptr<qv::MediaEncryption> encryptionOf(const ConferenceBridge::Keys& keys)
