@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <set>
 #include <optional>
 #include <string>
@@ -186,12 +188,14 @@ public:
     }
     // Waits until the window's areas (within a control, when named) show every tint of wanted,
     // each in a tile of its own; the last reading.
+    // Between readings, step runs (if given).
     static std::vector<uint32_t> waitTints(const AppSide& side, int window, const std::set<uint32_t>& wanted,
-                                           const std::string& within = {})
+                                           const std::string& within = {}, const std::function<void()>& step = {})
     {
         std::vector<uint32_t> shown;
         side.waitUntil(
             [&] {
+                if (step) step();
                 shown = tintsShown(side, window, within);
                 std::multiset<uint32_t> seen(shown.begin(), shown.end());
                 return std::all_of(wanted.begin(), wanted.end(), [&](uint32_t t) { return seen.count(t) == 1; });
@@ -208,6 +212,19 @@ public:
             out += buf;
         }
         return out;
+    }
+
+    // The side's tone a little louder or quieter each call, as a voice goes: the clients rank
+    // speakers by how their levels vary, and a steady tone scores nothing. talking(sound)() steps it;
+    // the tone is left at full volume when the returned step is dropped.
+    static std::function<void()> talking(const CallRun::Sound& sound)
+    {
+        auto loud = std::make_shared<bool>(false);
+        auto restore = std::shared_ptr<void>(nullptr, [&sound](void*) { sound.pulse.pactl("set-sink-volume mic 100%"); });
+        return [&sound, loud, restore] {
+            *loud = !*loud;
+            sound.pulse.pactl(std::string("set-sink-volume mic ") + (*loud ? "100%" : "25%"));
+        };
     }
 
     void grabAll(const std::string& step) const

@@ -120,16 +120,17 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     b.xdotool({"mousemove", "200", "740", "click", "1"});
     EXPECT_TRUE(b.waitGone("confReactionRemove", confB)) << ThreePrograms::probes(b);
 
-    // C is muted: of the others only B speaks to A, and only A to B. A's view menu picks the
-    // active-speaker view, whose main picture is B's, under the side bar whose strip shows the
-    // other two, A's own as "(you)".
+    // C is muted: of the others only B speaks to A, and only A to B (its tone louder and quieter
+    // by turns, as a voice goes). A's view menu picks the active-speaker view, whose main picture
+    // is B's, under the side bar whose strip shows the other two, A's own as "(you)".
     ASSERT_TRUE(run.waitSound([&] { return sb.hears(sa.tone) && sa.hears(sb.tone); }))
         << "B hears A " << sb.share(sa.tone) << ", A hears B " << sa.share(sb.tone) << "\n"
         << run.bridgeCounters();
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confViewButton", confA2));
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confViewAS", confA2));
     ASSERT_TRUE(a.waitFor("confActiveSpeaker", confA2)) << ThreePrograms::probes(a);
-    const auto speaker = ThreePrograms::waitTints(a, confA2, {ThreePrograms::kTintB}, "confActiveSpeaker");
+    const auto speaker = ThreePrograms::waitTints(a, confA2, {ThreePrograms::kTintB}, "confActiveSpeaker",
+                                                  ThreePrograms::talking(sb));
     EXPECT_EQ(speaker, std::vector<uint32_t>{ThreePrograms::kTintB})
         << ThreePrograms::hex(speaker) << "\n" << ThreePrograms::probes(a);
     ASSERT_TRUE(a.waitFor("confSideBar", confA2)) << ThreePrograms::probes(a);
@@ -145,7 +146,8 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confViewButton", confB2));
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confViewAS", confB2));
     ASSERT_TRUE(b.waitFor("confActiveSpeaker", confB2)) << ThreePrograms::probes(b);
-    const auto speakerB = ThreePrograms::waitTints(b, confB2, {ThreePrograms::kTintA}, "confActiveSpeaker");
+    const auto speakerB = ThreePrograms::waitTints(b, confB2, {ThreePrograms::kTintA}, "confActiveSpeaker",
+                                                   ThreePrograms::talking(sa));
     EXPECT_EQ(speakerB, std::vector<uint32_t>{ThreePrograms::kTintA})
         << ThreePrograms::hex(speakerB) << "\n" << ThreePrograms::probes(b);
     run.grabAll("06_a_speaks");
