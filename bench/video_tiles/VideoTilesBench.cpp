@@ -1,7 +1,8 @@
 // bench_video_tiles: nine 360p VP8 tiles at 30 fps, ours against GStreamer on the same stream.
-//   Ours: per tile a VP8 decoder whose picture a render stream holds (shared), the renderer lends
-//   it by tile index through the streams router's slots, and it is converted to packed RGBA into a
-//   reused texture buffer (libyuv, BT.601), then released: what a UI texture's copy does.
+//   Ours: per tile a VP8 decoder that lends its picture out of libvpx's own frame (no copy), a
+//   render stream holds it (shared), the renderer lends it by tile index through the streams
+//   router's slots, and it is converted to packed RGBA into a reused texture buffer (libyuv,
+//   BT.601), then released before the tile's next decode: what a UI texture's copy does.
 //   Peer: nine gst-launch chains multifilesrc ! vp8dec ! videoconvert ! RGBA ! appsink, less a
 //   run of the same chains reading into fakesink (start-up and file reading).
 //   CPU share = CPU seconds per second of video, in percent of one core; ratio = the peer's CPU /
@@ -163,9 +164,9 @@ int main(int argc, char** argv)
     for (size_t n = 0; n < stream.size(); ++n) {
         std::vector<const I420Buffer*> decoded(kTiles, nullptr);
         for (uint32_t t = 0; t < kTiles; ++t) {
-            I420Buffer::Ptr p = decoders[t].Decode(stream[n].data(), stream[n].size());
+            I420Buffer::Ptr p = decoders[t].DecodeLent(stream[n].data(), stream[n].size());
             if (!p) continue;
-            ++copies; // the decoder's picture out of libvpx's frame
+            if (!p->lent()) ++copies; // the decoder's picture copied out of libvpx's frame
             decoded[t] = p.get();
             streams[t]->setPicture(std::move(p));
             renderer->setFrameReady();

@@ -214,11 +214,11 @@ TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)
     EXPECT_EQ(ctl.getSessions().count(b->getSessionId()), 1u);
     EXPECT_EQ(b->session()->getController().getSessions().size(), 2u);
     // The line that told a of b, as written by hand: 23 fields, an app's client type, the number and
-    // the name where the clients' attendee lists read them (fields 16 and 17).
+    // the name where the clients' attendee lists read them (fields 16 and 17), the subscription in 20.
     const std::string number = std::to_string(peers().tokens.subscriptionId);
     const std::string expected = "NOTIFY-JOIN " + std::to_string(b->getSessionId()) +
                                  " audio Private 0 Speaker False False False False 0 0 False 0 0 0 " + number +
-                                 " \"Ann\" 0 0 0 False 0\n";
+                                 " \"Ann\" 0 0 " + number + " False 0\n";
     ASSERT_NE(a->rt.find(expected), std::string::npos) << a->rt;
     const auto fields = qv::RTParser::splitFields(expected.substr(0, expected.size() - 1));
     ASSERT_EQ(fields.size(), 23u);

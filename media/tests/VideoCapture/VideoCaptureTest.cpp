@@ -109,7 +109,7 @@ TEST(TestPatternCamera, RefusesCapabilitiesItDoesNotHave)
 
 TEST(TestPatternCamera, StalledCameraStartsButNeverDelivers)
 {
-    auto stalled = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, true});
+    auto stalled = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{0, true, std::nullopt});
     auto running = makeRef<TestPatternCamera::Module>(TestPatternCamera::Options{});
     CountingSink stalledSink, runningSink;
     stalled->RegisterCaptureDataCallback(&stalledSink);

@@ -3,11 +3,17 @@
 // one room of the SBC and every conference window shows the conference screen with its gallery;
 // A and B hear C, and A, who hosts, mutes C from its attendee list: C's screen shows the
 // microphone muted, A's list marks C, and neither A nor B hears C any more; B raises its hand and
-// the room's notice of it comes back to B's reactions menu.
+// the room's notice of it comes back to B's reactions menu. With their cameras on (A red, B green,
+// C blue) each window's gallery shows the other two's pictures, each in a tile of its own that
+// names its sender; with C muted, A's active-speaker view shows B's picture, and its side bar the
+// others', and B's active-speaker view shows A's.
 // Grabs: <build>/grabs/e2e_conf_*.png.
 #include "ConfRun.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -44,6 +50,33 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     }
     run.grabAll("02_joined");
 
+    // Each starts its camera: every gallery shows the other two's pictures, each in a tile of its
+    // own, named by its sender.
+    for (const ChatRun::AppSide* side : {&a, &b, &c}) {
+        const int conf = ThreePrograms::waitWindowShowing(*side, "confVideoButton");
+        ASSERT_NO_FATAL_FAILURE(side->clickWhenShown("confVideoButton", conf));
+        EXPECT_TRUE(side->waitForText("confVideoLabel", "Stop Video", conf)) << ThreePrograms::probes(*side);
+    }
+    const struct {
+        const ChatRun::AppSide* side;
+        std::set<uint32_t> others;
+        std::vector<std::string> names;
+    } views[] = {{&a, {ThreePrograms::kTintB, ThreePrograms::kTintC}, {"Bob", "Carol"}},
+                 {&b, {ThreePrograms::kTintA, ThreePrograms::kTintC}, {"Demo", "Carol"}},
+                 {&c, {ThreePrograms::kTintA, ThreePrograms::kTintB}, {"Demo", "Bob"}}};
+    for (const auto& view : views) {
+        const int conf = ThreePrograms::waitWindowShowing(*view.side, "confGallery");
+        const auto shown = ThreePrograms::waitTints(*view.side, conf, view.others);
+        for (uint32_t tint : view.others)
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), tint), 1)
+                << ThreePrograms::hex({tint}) << "in " << ThreePrograms::hex(shown) << "\n"
+                << ThreePrograms::probes(*view.side);
+        for (const std::string& name : view.names)
+            EXPECT_TRUE(ThreePrograms::waitWithText(*view.side, "confNameTagText", name, conf))
+                << name << "\n" << ThreePrograms::probes(*view.side);
+    }
+    run.grabAll("02_video");
+
     // A and B hear C; A, who hosts, mutes C from its attendee list: C's conference screen shows
     // the microphone muted, A's list marks C, and neither A nor B hears C any more.
     const auto& sa = run.soundA;
@@ -51,7 +84,7 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     const auto& sc = run.soundC;
     ASSERT_TRUE(run.waitSound([&] { return sb.hears(sc.tone) && sa.hears(sc.tone); }))
         << "B hears C " << sb.share(sc.tone) << ", A hears C " << sa.share(sc.tone) << "\n"
-        << a.log();
+        << run.bridgeCounters();
     const int confA2 = ThreePrograms::waitWindowShowing(a, "confAttendeesButton");
     const int confC = ThreePrograms::waitWindowShowing(c, "confMuteLabel");
     ASSERT_TRUE(confA2 != 0 && confC != 0) << ThreePrograms::probes(a) << ThreePrograms::probes(c);
@@ -83,6 +116,41 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confReactionsButton", confB));
     EXPECT_TRUE(b.waitFor("confReactionRemove", confB)) << ThreePrograms::probes(b) << b.log();
     run.grabAll("04_b_reaction");
+    // A click beside the menu closes it.
+    b.xdotool({"mousemove", "200", "740", "click", "1"});
+    EXPECT_TRUE(b.waitGone("confReactionRemove", confB)) << ThreePrograms::probes(b);
+
+    // C is muted: of the others only B speaks to A, and only A to B (its tone louder and quieter
+    // by turns, as a voice goes). A's view menu picks the active-speaker view, whose main picture
+    // is B's, under the side bar whose strip shows the other two, A's own as "(you)".
+    ASSERT_TRUE(run.waitSound([&] { return sb.hears(sa.tone) && sa.hears(sb.tone); }))
+        << "B hears A " << sb.share(sa.tone) << ", A hears B " << sa.share(sb.tone) << "\n"
+        << run.bridgeCounters();
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confViewButton", confA2));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confViewAS", confA2));
+    ASSERT_TRUE(a.waitFor("confActiveSpeaker", confA2)) << ThreePrograms::probes(a);
+    const auto speaker = ThreePrograms::waitTints(a, confA2, {ThreePrograms::kTintB}, "confActiveSpeaker",
+                                                  ThreePrograms::talking(sb));
+    EXPECT_EQ(speaker, std::vector<uint32_t>{ThreePrograms::kTintB})
+        << ThreePrograms::hex(speaker) << "\n" << ThreePrograms::probes(a);
+    ASSERT_TRUE(a.waitFor("confSideBar", confA2)) << ThreePrograms::probes(a);
+    const auto strip = ThreePrograms::waitTints(a, confA2, {ThreePrograms::kTintA, ThreePrograms::kTintC}, "confSideBar");
+    EXPECT_EQ(std::multiset<uint32_t>(strip.begin(), strip.end()),
+              (std::multiset<uint32_t>{ThreePrograms::kTintA, ThreePrograms::kTintC}))
+        << ThreePrograms::hex(strip) << "\n" << ThreePrograms::probes(a);
+    EXPECT_TRUE(ThreePrograms::waitWithText(a, "confNameTagText", "(you)", confA2)) << ThreePrograms::probes(a);
+    run.grabAll("05_b_speaks");
+
+    // B's active-speaker view shows A's picture.
+    const int confB2 = ThreePrograms::waitWindowShowing(b, "confViewButton");
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confViewButton", confB2));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("confViewAS", confB2));
+    ASSERT_TRUE(b.waitFor("confActiveSpeaker", confB2)) << ThreePrograms::probes(b);
+    const auto speakerB = ThreePrograms::waitTints(b, confB2, {ThreePrograms::kTintA}, "confActiveSpeaker",
+                                                   ThreePrograms::talking(sa));
+    EXPECT_EQ(speakerB, std::vector<uint32_t>{ThreePrograms::kTintA})
+        << ThreePrograms::hex(speakerB) << "\n" << ThreePrograms::probes(b);
+    run.grabAll("06_a_speaks");
 }
 
 } // namespace

@@ -249,7 +249,8 @@ void Channel::stop()
 
 void Channel::onRTPPacket(const uint8_t* data, uint32_t length)
 {
-    MediaEngine::onRTPPacket(data, length);
+    // A slot stream's CSRC names its sender (and the bss bit), not a speaker with a level: the
+    // speaker levels come from the voice alone.
     Engine* engine = Engine::instance();
     if (!engine || isStopped() || m_paused || length < 12) return;
     std::weak_ptr<MediaEngine> weak = weak_from_this();

@@ -43,15 +43,18 @@ bool isPing(const uint8_t* data, size_t n)
     }
 }
 
-// 0..15 from the mean magnitude of the samples (15 loud).
+// 0..15 from the loudness of the samples (15 loud): 4 dB a step of their RMS, from -60 dBFS and
+// below (0) to full scale, so that a voice the client's noise suppression left quiet still ranks
+// above silence.
 int32_t levelOf(const std::vector<int16_t>& pcm)
 {
     if (pcm.empty()) return 0;
-    double sum = 0;
-    for (int16_t s : pcm) sum += std::abs(static_cast<int>(s));
-    double mean = sum / static_cast<double>(pcm.size());
-    int32_t level = static_cast<int32_t>(mean / 2048.0);
-    return std::clamp(level, 0, 15);
+    double squares = 0;
+    for (int16_t s : pcm) squares += double(s) * double(s);
+    const double rms = std::sqrt(squares / static_cast<double>(pcm.size()));
+    if (rms < 1.0) return 0;
+    const double dbfs = 20.0 * std::log10(rms / 32768.0);
+    return std::clamp(static_cast<int32_t>(std::lround((dbfs + 60.0) / 4.0)), 0, 15);
 }
 
 std::unique_ptr<qv::MediaEncryption> encryptionOf(const ConferenceBridge::Keys& keys)

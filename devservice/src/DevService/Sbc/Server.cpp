@@ -121,8 +121,10 @@ Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
     }
     if (target == "/ws2sip.new") {
         Session s;
-        do s.sid = random32();
-        while (m_sessions.count(s.sid));
+        // A session's id is also its conference session id, as the client's media takes it from
+        // the welcome and its attendee list from the answer: 28 bits, counted up.
+        do s.sid = m_nextConference++ & 0x0FFFFFFF;
+        while (s.sid == 0 || m_sessions.count(s.sid));
         s.key = random32();
         s.rtpKey = random32();
         s.key80 = Sdp::newKey();
@@ -365,7 +367,7 @@ void Server::onInvite(Session& s, const std::string& sdp)
         return;
     }
     const bool first = s.conferenceId == 0;
-    if (first) s.conferenceId = m_nextConference++ & 0x0FFFFFFF;
+    if (first) s.conferenceId = s.sid;
     Sdp::AnswerSettings as;
     as.address = m_settings.mediaAddress;
     as.port = m_settings.mediaPort;
@@ -498,16 +500,18 @@ void Server::leaveBridge(Session& s)
 
 std::string Server::joinLine(const Session& s) const
 {
-    // 23 fields: id, media, client type ("Private": an app), group, role, three mute states, server
-    // mute, two reserved, held, three reserved, number, name, two reserved, subscription (0: not
-    // known here), reserved, lobby, sub-conference. The clients' attendee lists read the number and
-    // the name from fields 16 and 17.
+    // 23 fields: id, media, client type ("Private": an app), group, role, self mute, two reserved,
+    // server mute, two reserved, held, three reserved, number, name, two reserved, subscription, lobby,
+    // sub-conference. The clients' attendee lists read the number, the name and the subscription from
+    // fields 16, 17 and 20; the user's number is its subscription when it is all digits.
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
+    const std::string number = s.userNumber.empty() ? std::string("0") : s.userNumber;
+    const bool digits = number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 19;
     return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio Private 0 Speaker " + s.selfMute +
-           " False False " + s.serverMute + " 0 0 False 0 0 0 " +
-           (s.userNumber.empty() ? std::string("0") : s.userNumber) + " \"" + name + "\" 0 0 0 False 0";
+           " False False " + s.serverMute + " 0 0 False 0 0 0 " + number + " \"" + name + "\" 0 0 " +
+           (digits ? number : "0") + " False 0";
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)

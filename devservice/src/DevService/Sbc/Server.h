@@ -58,6 +58,7 @@ struct Settings {
     // A call's media leg names no user: its hello carries the call's dial string and key instead of
     // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
     std::function<bool(const std::string& dialString, const std::string& key)> callLine;
+    // The first session's id; the ids (each also the session's conference id) count up from it.
     uint32_t firstConferenceId = 1001;
     // How long a session may stay without a link before it expires.
     uint64_t detachedExpiryMs = 60000;

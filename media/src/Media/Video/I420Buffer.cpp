@@ -9,6 +9,31 @@ namespace Media::Video {
 I420Buffer::I420Buffer(int width, int height) : m_width(width), m_height(height)
 {
     m_data.reset(new uint8_t[size()]);
+    m_planes[0] = m_data.get();
+    m_planes[1] = m_planes[0] + size_t(m_width) * m_height;
+    m_planes[2] = m_planes[1] + size_t(chromaWidth()) * chromaHeight();
+    m_strides[0] = m_width;
+    m_strides[1] = m_strides[2] = chromaWidth();
+}
+
+I420Buffer::I420Buffer(int width, int height, const uint8_t* const planes[3], const int strides[3])
+    : m_width(width), m_height(height)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_planes[i] = planes[i];
+        m_strides[i] = strides[i];
+    }
+}
+
+I420Buffer::Ptr I420Buffer::Lend(int width, int height, const uint8_t* y, int strideY, const uint8_t* u, int strideU,
+                                 const uint8_t* v, int strideV)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !y || !u || !v) return nullptr;
+    const int chroma = (width + 1) / 2;
+    if (strideY < width || strideU < chroma || strideV < chroma) return nullptr;
+    const uint8_t* const planes[3] = {y, u, v};
+    const int strides[3] = {strideY, strideU, strideV};
+    return Ptr::adopt(new I420Buffer(width, height, planes, strides));
 }
 
 I420Buffer::Ptr I420Buffer::Create(int width, int height)

@@ -27,6 +27,14 @@ VpxDecoder::~VpxDecoder() = default;
 
 I420Buffer::Ptr VpxDecoder::Decode(const uint8_t* data, size_t size)
 {
+    const I420Buffer::Ptr lent = DecodeLent(data, size);
+    if (!lent) return nullptr;
+    return I420Buffer::Copy(lent->width(), lent->height(), lent->dataY(), lent->strideY(), lent->dataU(),
+                            lent->strideU(), lent->dataV(), lent->strideV());
+}
+
+I420Buffer::Ptr VpxDecoder::DecodeLent(const uint8_t* data, size_t size)
+{
     if (!m_context->open || data == nullptr || size == 0) return nullptr;
     if (vpx_codec_decode(&m_context->codec, data, static_cast<unsigned int>(size), nullptr, 0) != VPX_CODEC_OK)
         return nullptr;
@@ -34,7 +42,7 @@ I420Buffer::Ptr VpxDecoder::Decode(const uint8_t* data, size_t size)
     I420Buffer::Ptr out;
     while (vpx_image_t* img = vpx_codec_get_frame(&m_context->codec, &iter)) {
         if (img->fmt != VPX_IMG_FMT_I420) continue;
-        out = I420Buffer::Copy(int(img->d_w), int(img->d_h), img->planes[VPX_PLANE_Y], img->stride[VPX_PLANE_Y],
+        out = I420Buffer::Lend(int(img->d_w), int(img->d_h), img->planes[VPX_PLANE_Y], img->stride[VPX_PLANE_Y],
                                img->planes[VPX_PLANE_U], img->stride[VPX_PLANE_U], img->planes[VPX_PLANE_V],
                                img->stride[VPX_PLANE_V]);
     }

@@ -19,6 +19,9 @@ public:
 
     // The decoded picture, or null on a decoding error (or a frame that shows nothing).
     I420Buffer::Ptr Decode(const uint8_t* data, size_t size);
+    // The same picture lent from libvpx's own frame, without a copy: valid until the next decode
+    // or the decoder's end (a holder that keeps it longer copies it first).
+    I420Buffer::Ptr DecodeLent(const uint8_t* data, size_t size);
 
 private:
     struct Context;

@@ -219,17 +219,22 @@ void VideoSlot::onParticipantInfoChanged(uint32_t participantId, tkd_cp* partici
     onParticipantStateChanged(participantId, participant);
 }
 
+// Showing the rebuilt contents under the pointer sends another enter: only a change rebuilds.
 void VideoSlot::enterEvent(QEnterEvent* e)
 {
-    m_hover = true;
-    rebuild();
+    if (!m_hover) {
+        m_hover = true;
+        rebuild();
+    }
     QWidget::enterEvent(e);
 }
 
 void VideoSlot::leaveEvent(QEvent* e)
 {
-    m_hover = false;
-    rebuild();
+    if (m_hover) {
+        m_hover = false;
+        rebuild();
+    }
     QWidget::leaveEvent(e);
 }
 
