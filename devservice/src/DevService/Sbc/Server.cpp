@@ -10,6 +10,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -323,6 +324,11 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     s.room = room;
     s.userName = get("userName").empty() ? get("fromName") : get("userName");
     s.userNumber = number;
+    if (callLeg && m_settings.callMember) {
+        const Settings::LegMember member = m_settings.callMember(room, token, number);
+        s.userId = member.userId;
+        s.memberId = member.memberId;
+    }
     s.welcomed = true;
     std::vector<std::pair<std::string, std::string>> w = {{"version", std::to_string(m_settings.version)},
                                                           {"sid", std::to_string(s.sid)},
@@ -462,13 +468,21 @@ void Server::leaveBridge(Session& s)
 std::string Server::joinLine(const Session& s) const
 {
     // 23 fields: id, media, kind, group, role, three mute states, server mute, name, number, held,
-    // eight reserved, lobby, sub-conference.
+    // seven reserved, the user id (0: none), lobby, sub-conference; a call leg's member id (hex)
+    // follows when known.
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
-    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker " + s.selfMute + " False False " +
-           s.serverMute + " \"" + name + "\" " + (s.userNumber.empty() ? std::string("0") : s.userNumber) +
-           " False 0 0 0 0 0 0 0 0 False 0";
+    std::string line = "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio None 0 Speaker " + s.selfMute +
+                       " False False " + s.serverMute + " \"" + name + "\" " +
+                       (s.userNumber.empty() ? std::string("0") : s.userNumber) + " False 0 0 0 0 0 0 0 " +
+                       std::to_string(s.userId) + " False 0";
+    if (s.memberId) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(s.memberId));
+        line += std::string(" ") + hex;
+    }
+    return line;
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)
