@@ -127,6 +127,11 @@ int main(int argc, char** argv)
         sbcSettings.callLine = [&phoneCalls](const std::string& dialString, const std::string& key) {
             return phoneCalls.isCallLine(dialString, key);
         };
+        sbcSettings.callMember = [&phoneCalls](const std::string& dialString, const std::string& key,
+                                               const std::string& number) {
+            const auto leg = phoneCalls.callLeg(dialString, key, number);
+            return DevService::Sbc::Settings::LegMember{leg.userId, leg.callId};
+        };
         // The session border controller of calls, plain and TLS, on free ports.
         DevService::Sbc::Server sbc(server, sbcSettings);
         // Calls between signed-in users name this SBC in their media line; a call to a number of no

@@ -1,12 +1,14 @@
 // devservice's STUN responder (its own 36-byte record) and the bridge's mixing of three parties.
 #include "DevService/Media/ConferenceBridge.h"
 #include "DevService/Media/StunResponder.h"
+#include "Media/Codecs/AudioCodecFactory.h"
 #include "MTE/RTPHeader.h"
 #include "TestSupport/WaitFor.h"
 
 #include <boost/asio/ip/udp.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -92,6 +94,71 @@ TEST(ConferenceBridgeMixTest, ThreePartiesAreMixedWithEveryOtherSpeakersCsrc)
     EXPECT_EQ(h.payloadType, 0);
     EXPECT_EQ(h.payloadSize, 160u);
     EXPECT_GE(h.csrcs.size(), 1u);
+}
+
+// Two loud speakers whose sum passes full scale: the listener's frame is scaled down whole, not
+// clipped (clipping adds intermodulation products, at a third party's tone among them).
+TEST(ConferenceBridgeMixTest, AMixLouderThanFullScaleIsScaledNotClipped)
+{
+    DevService::Media::ConferenceBridge bridge;
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<udp::socket>> sockets;
+    for (uint32_t sid : {0x10u, 0x20u, 0x30u}) {
+        const uint16_t port = bridge.addParticipant("loud", sid, sid, {}, 0);
+        sockets.push_back(std::make_unique<udp::socket>(io, loopback(0)));
+        sockets.back()->connect(loopback(port));
+    }
+    const ::Media::Codecs::SdpAudioFormat pcmu{"PCMU", 8000, 1, {}};
+    auto encoder = ::Media::Codecs::AudioCodecFactory::MakeAudioEncoder(pcmu);
+    auto decoder = ::Media::Codecs::AudioCodecFactory::MakeAudioDecoder(pcmu);
+    // 0x10 holds 30000; 0x20 alternates +-15000. Their sum alternates 45000 and 15000: clipped,
+    // 32767 and 15000 (ratio 2.2); scaled, 32767 and about 10900 (ratio 3).
+    // Speaker 0 (kind 1) holds 30000, speaker 1 (kind 2) alternates +-15000, the listener (kind 0) is silent.
+    auto packet = [&](uint16_t seq, int kind) {
+        std::vector<int16_t> pcm(160);
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = kind == 1 ? 30000 : kind == 2 ? (i % 2 ? -15000 : 15000) : 0;
+        std::vector<uint8_t> payload;
+        encoder->Encode(pcm.data(), pcm.size(), payload);
+        std::vector<uint8_t> p(12);
+        qv::MTE::RTPHeader h;
+        h.sequenceNumber = seq;
+        h.ssrc = static_cast<uint32_t>(kind + 1);
+        h.serialize(p.data(), 12);
+        p.insert(p.end(), payload.begin(), payload.end());
+        return p;
+    };
+    sockets[2]->send(boost::asio::buffer(packet(1, 0))); // the listener's address
+    sockets[2]->non_blocking(true);
+    // One packet per speaker, then the next mix: each mix holds exactly one packet of each.
+    std::vector<int16_t> heard;
+    uint16_t seq = 1;
+    bool waiting = false;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        if (!waiting) {
+            sockets[0]->send(boost::asio::buffer(packet(seq, 1)));
+            sockets[1]->send(boost::asio::buffer(packet(seq, 2)));
+            ++seq;
+            waiting = true;
+        }
+        uint8_t got[512];
+        boost::system::error_code ec;
+        const size_t n = sockets[2]->receive(boost::asio::buffer(got), 0, ec);
+        if (ec || n == 0) return false;
+        waiting = false;
+        qv::MTE::RTPHeader h;
+        h.parse(got, static_cast<uint32_t>(n));
+        heard.clear();
+        return h.csrcs.size() == 2 && decoder->Decode(h.payload, h.payloadSize, heard) && heard.size() == 160;
+    }));
+    int high = 0, low = 0;
+    for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+        high = std::max<int>(high, std::max(heard[i], heard[i + 1]));
+        low = std::max<int>(low, std::min(heard[i], heard[i + 1]));
+    }
+    ASSERT_GT(low, 0);
+    EXPECT_GT(high, 30000);
+    EXPECT_GT(double(high) / low, 2.7) << high << " / " << low;
 }
 
 } // namespace

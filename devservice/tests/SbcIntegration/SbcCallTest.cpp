@@ -46,6 +46,8 @@ struct Peers {
     // Live calls' dial strings and keys, as the chat server's phone calls answer them.
     std::mutex lineLock;
     std::map<std::string, std::string> callLines;
+    // Who a call leg is, by its dial string and own number.
+    std::map<std::pair<std::string, std::string>, DevService::Sbc::Settings::LegMember> callMembers;
 
     Peers()
     {
@@ -57,6 +59,11 @@ struct Peers {
             std::lock_guard<std::mutex> g(lineLock);
             auto it = callLines.find(dialString);
             return it != callLines.end() && it->second == key;
+        };
+        s.callMember = [this](const std::string& dialString, const std::string&, const std::string& number) {
+            std::lock_guard<std::mutex> g(lineLock);
+            auto it = callMembers.find({dialString, number});
+            return it == callMembers.end() ? DevService::Sbc::Settings::LegMember{} : it->second;
         };
         sbc = std::make_unique<DevService::Sbc::Server>(*server, s);
         tokens = webApi->issueTokens(webApi->demoSubscriptionId(), "sbc-test");
@@ -198,6 +205,51 @@ TEST_F(SbcCall, ACallLegWithoutAUserIsTakenOnlyWithItsCallsKeyForItsDialString)
             EXPECT_EQ(sbc().refusedHellos(), before + 1);
         }
     }
+}
+
+// A call leg's join names its user (word 19) and its phone-call member id (word 22, hex), where
+// the other members' attendee lists read them.
+TEST_F(SbcCall, ACallLegsJoinCarriesItsUserAndMemberId)
+{
+    {
+        std::lock_guard<std::mutex> g(peers().lineLock);
+        peers().callLines["room78_123456"] = "00112233445566778899aabbccddeeff";
+        peers().callMembers[{"room78_123456", "+15550101"}] = {4242, 0x1234ABCD5678ull};
+    }
+    auto leg = [&](const char* number) {
+        auto c = std::make_unique<RecordingClient>();
+        c->addMedia({{1, qv::MediaState{1, 0, 9}}});
+        qv::VoIPClient::LineInfo li;
+        li.sbcUrl = sbc().url();
+        li.toNumber = "room78_123456";
+        li.userName = number;
+        li.userEmail = number; // the leg's own number
+        li.userToken = "00112233445566778899aabbccddeeff";
+        c->startCall(li, "test");
+        return c;
+    };
+    auto known = leg("+15550101");
+    ASSERT_TRUE(pumpUntil([&] { return known->reached(4); }));
+    auto other = leg("+15550199");
+    const std::string knownJoin = "NOTIFY-JOIN " + std::to_string(known->getSessionId()) + " ";
+    ASSERT_TRUE(pumpUntil([&] { return other->reached(4) && other->rt.find(knownJoin) != std::string::npos; }))
+        << other->rt;
+    auto lineOf = [](const std::string& rt, const std::string& head) {
+        const size_t at = rt.find(head);
+        return rt.substr(at, rt.find('\n', at) - at);
+    };
+    const auto words = qv::RTParser::splitFields(lineOf(other->rt, knownJoin));
+    ASSERT_EQ(words.size(), 24u) << lineOf(other->rt, knownJoin);
+    EXPECT_EQ(words[20], "4242");
+    EXPECT_EQ(words[23], "00001234ABCD5678");
+    // A leg the phone calls do not know keeps the plain 23 fields with user id 0.
+    const std::string otherJoin = "NOTIFY-JOIN " + std::to_string(other->getSessionId()) + " ";
+    ASSERT_TRUE(pumpUntil([&] { return known->rt.find(otherJoin) != std::string::npos; })) << known->rt;
+    const auto plain = qv::RTParser::splitFields(lineOf(known->rt, otherJoin));
+    ASSERT_EQ(plain.size(), 23u);
+    EXPECT_EQ(plain[20], "0");
+    hangUp(other);
+    hangUp(known);
 }
 
 TEST_F(SbcCall, JoinsFillTheSessionsAndDropsEmptyThem)

@@ -48,6 +48,19 @@ TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
     EXPECT_FALSE(calls.isCallLine(la.dialString(), std::string(32, '0')));
     EXPECT_FALSE(calls.isCallLine(la.did + "_000000" + la.ac, la.key));
     EXPECT_FALSE(calls.isCallLine(la.dialString(), ""));
+    // And knows a leg's party by its own number: the user and the call id A's member line names.
+    const PhoneCalls::Leg bobLeg = calls.callLeg(la.dialString(), la.key, "+1 555 0102");
+    EXPECT_EQ(bobLeg.callId, bInfo.callId);
+    const auto ringingEntries = entries(ringing.bytes, 48);
+    const Entry* bobUser = find(ringingEntries, 65);
+    ASSERT_NE(bobUser, nullptr);
+    EXPECT_EQ(bobLeg.userId, bobUser->num());
+    const PhoneCalls::Leg aliceLeg = calls.callLeg(la.dialString(), la.key, "+15550101");
+    EXPECT_EQ(aliceLeg.callId, aInfo.callId);
+    EXPECT_NE(aliceLeg.userId, 0u);
+    EXPECT_NE(aliceLeg.userId, bobLeg.userId);
+    EXPECT_EQ(calls.callLeg(la.dialString(), la.key, "+15550199").callId, 0u) << "no party with that number";
+    EXPECT_EQ(calls.callLeg(la.dialString(), std::string(32, '0'), "+15550102").callId, 0u) << "another key";
 
     b.write(phoneCall(3, PhoneCalls::Accept, bInfo.callId));
     EXPECT_EQ(typeOf(answers(b, 3).at(0)), 1u);

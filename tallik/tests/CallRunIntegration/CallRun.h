@@ -196,6 +196,10 @@ private:
         s.callLine = [&calls](const std::string& dialString, const std::string& key) {
             return calls.isCallLine(dialString, key);
         };
+        s.callMember = [&calls](const std::string& dialString, const std::string& key, const std::string& number) {
+            const auto leg = calls.callLeg(dialString, key, number);
+            return DevService::Sbc::Settings::LegMember{leg.userId, leg.callId};
+        };
         return s;
     }
 };

@@ -111,6 +111,12 @@ public:
     // Whether key is the key of a live routed call whose dial string ("<room>_<access code>") is
     // dialString: how the SBC knows a call's media leg.
     bool isCallLine(const std::string& dialString, const std::string& key);
+    // The party of such a line whose own number has the digits of number: its user and its call
+    // (the member id the other parties' member records name); zeros when none.
+    struct Leg {
+        uint64_t userId = 0, callId = 0;
+    };
+    Leg callLeg(const std::string& dialString, const std::string& key, const std::string& number);
 
     void onRequest(Connection& c, const std::string& request);
     // A new session gets the record of each of its user's live calls.

@@ -95,6 +95,26 @@ bool PhoneCalls::isCallLine(const std::string& dialString, const std::string& ke
     });
 }
 
+PhoneCalls::Leg PhoneCalls::callLeg(const std::string& dialString, const std::string& key, const std::string& number)
+{
+    const std::string digits = digitsOf(number);
+    if (key.empty() || digits.empty()) return {};
+    return m.onIo([&]() -> Leg {
+        std::set<uint64_t> owners;
+        for (const auto& [id, owner] : m_owners) owners.insert(owner);
+        for (uint64_t owner : owners) {
+            auto user = m.m_store.userById(owner);
+            if (!user || digitsOf(user->phone) != digits) continue;
+            for (const auto& [id, call] : load(owner)) {
+                if (call.room.empty() || call.room + "_" + call.accessCode != dialString) continue;
+                if (call.key.size() == key.size() && CRYPTO_memcmp(call.key.data(), key.data(), key.size()) == 0)
+                    return {owner, call.id};
+            }
+        }
+        return {};
+    });
+}
+
 uint64_t PhoneCalls::signedInCallee(uint64_t caller, const std::string& number)
 {
     const std::string digits = digitsOf(number);

@@ -593,7 +593,12 @@ public:
                 }
                 if (csrcs.empty()) continue;
                 std::vector<int16_t> pcm(samples);
-                for (size_t i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(std::clamp(sum[i], -32768, 32767));
+                // A frame louder than full scale is scaled down whole: clipping it would add
+                // harmonics and intermodulation products, at other members' own tones among them.
+                int32_t peak = 0;
+                for (int32_t v : sum) peak = std::max(peak, std::abs(v));
+                for (size_t i = 0; i < samples; ++i)
+                    pcm[i] = static_cast<int16_t>(peak > 32767 ? int64_t(sum[i]) * 32767 / peak : sum[i]);
                 std::vector<uint8_t> payload;
                 r.encoder->Encode(pcm.data(), pcm.size(), payload);
                 qv::MTE::RTPHeader h;

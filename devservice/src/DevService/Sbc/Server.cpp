@@ -10,6 +10,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -325,6 +326,11 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     s.room = room;
     s.userName = get("userName").empty() ? get("fromName") : get("userName");
     s.userNumber = number;
+    if (callLeg && m_settings.callMember) {
+        const Settings::LegMember member = m_settings.callMember(room, token, number);
+        s.userId = member.userId;
+        s.memberId = member.memberId;
+    }
     s.welcomed = true;
     std::vector<std::pair<std::string, std::string>> w = {{"version", std::to_string(m_settings.version)},
                                                           {"sid", std::to_string(s.sid)},
@@ -502,16 +508,24 @@ std::string Server::joinLine(const Session& s) const
 {
     // 23 fields: id, media, client type ("Private": an app), group, role, self mute, two reserved,
     // server mute, two reserved, held, three reserved, number, name, two reserved, subscription, lobby,
-    // sub-conference. The clients' attendee lists read the number, the name and the subscription from
-    // fields 16, 17 and 20; the user's number is its subscription when it is all digits.
+    // sub-conference; a call leg's member id (hex) follows when known. The clients' attendee lists
+    // read the number, the name and the subscription from fields 16, 17 and 20; the subscription is
+    // the leg's user, else the user's number when it is all digits.
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
     const std::string number = s.userNumber.empty() ? std::string("0") : s.userNumber;
     const bool digits = number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 19;
-    return "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio Private 0 Speaker " + s.selfMute +
-           " False False " + s.serverMute + " 0 0 False 0 0 0 " + number + " \"" + name + "\" 0 0 " +
-           (digits ? number : "0") + " False 0";
+    const std::string subscription = s.userId ? std::to_string(s.userId) : digits ? number : std::string("0");
+    std::string line = "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio Private 0 Speaker " + s.selfMute +
+                       " False False " + s.serverMute + " 0 0 False 0 0 0 " + number + " \"" + name + "\" 0 0 " +
+                       subscription + " False 0";
+    if (s.memberId) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(s.memberId));
+        line += std::string(" ") + hex;
+    }
+    return line;
 }
 
 std::vector<Server::Session*> Server::members(const std::string& room)

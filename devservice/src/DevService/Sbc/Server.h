@@ -58,6 +58,14 @@ struct Settings {
     // A call's media leg names no user: its hello carries the call's dial string and key instead of
     // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
     std::function<bool(const std::string& dialString, const std::string& key)> callLine;
+    // Who a taken call leg is: its user and its phone-call member id (the party's call id, as the
+    // other parties' member records name it), from the dial string, key and the leg's own number;
+    // zeros when unknown. Set: NOTIFY-JOIN carries both (words 19 and 22).
+    struct LegMember {
+        uint64_t userId = 0, memberId = 0;
+    };
+    std::function<LegMember(const std::string& dialString, const std::string& key, const std::string& number)>
+        callMember;
     // The first session's id; the ids (each also the session's conference id) count up from it.
     uint32_t firstConferenceId = 1001;
     // How long a session may stay without a link before it expires.
@@ -146,6 +154,7 @@ private:
         uint32_t sid = 0, key = 0, rtpKey = 0;
         uint32_t conferenceId = 0;
         std::string room, userName, userNumber;
+        uint64_t userId = 0, memberId = 0; // of a call leg, when callMember knows it
         // The mute words of the member's NOTIFY-MUTE and NOTIFY-JOIN lines ("False": not muted).
         std::string selfMute = "False", serverMute = "False";
         std::shared_ptr<Link> link;
