@@ -1,7 +1,8 @@
 #pragma once
 // The VoIP service started once per test program on a loop that the test thread pumps (the
 // engine thread of the application), with the fake media installed, and a call client that
-// records every event it receives.
+// records every event it receives. The program stops that service after its last test, before
+// static objects go: the SIP and video engines' threads must not outlive what they use.
 #include "ASIO/EventLoop.h"
 #include "FakeMedia.h"
 #include "TestSupport/Pump.h"
@@ -15,6 +16,13 @@
 
 namespace voiptest {
 
+// The loop serviceLoop started the service on; null before its first call.
+inline ASIO::EventLoop*& startedLoop()
+{
+    static ASIO::EventLoop* loop = nullptr;
+    return loop;
+}
+
 inline ASIO::EventLoop& serviceLoop()
 {
     static ASIO::EventLoop* loop = [] {
@@ -22,10 +30,23 @@ inline ASIO::EventLoop& serviceLoop()
         installFakeMedia();
         installFakeDispatchers();
         qv::VoIPService::instance().start(l, "");
+        startedLoop() = l;
         return l;
     }();
     return *loop;
 }
+
+// Stops the service serviceLoop started (a test may have stopped or restarted it), on this thread
+// that pumps its loop; nothing when no test of the program used it.
+class ServiceStop : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (startedLoop()) qv::VoIPService::instance().stop();
+    }
+};
+
+inline ::testing::Environment* const kServiceStop = ::testing::AddGlobalTestEnvironment(new ServiceStop);
 
 inline bool pumpUntil(const std::function<bool()>& cond)
 {
