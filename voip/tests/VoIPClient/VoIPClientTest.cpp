@@ -82,9 +82,13 @@ protected:
     }
     void TearDown() override
     {
+        // A call that never started is refused at once (3): only an accepted hang-up waits for its end.
         if (client) {
             client->terminateCall(-1);
-            pumpUntil([&] { return client->reached(7); });
+            EXPECT_TRUE(pumpUntil([&] {
+                const auto& r = client->terminateResults;
+                return client->reached(7) || (!r.empty() && r.back() != 1);
+            }));
         }
         qv::SIPEngine::instance()->setChannelFactory({});
     }
@@ -405,7 +409,6 @@ TEST_F(ClientFacades, TheLevelTickHandsOnVolumesAndNoiseFeedbackOnlyWhileTheFaca
     ASSERT_TRUE(logged("volumes 200 51"));
     ASSERT_TRUE(logged("noise 256"));
     d->stop();
-    client.reset(); // no call was started: nothing to wait for at the end
 }
 
 } // namespace
