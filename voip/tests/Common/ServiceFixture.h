@@ -6,6 +6,7 @@
 #include "ASIO/EventLoop.h"
 #include "FakeMedia.h"
 #include "TestSupport/Pump.h"
+#include "ViE/Engine.h"
 #include "VoIPClient.h"
 #include "VoIPService.h"
 
@@ -23,16 +24,19 @@ inline ASIO::EventLoop*& startedLoop()
     return loop;
 }
 
+// The running service on the program's loop with the fakes. A test before may have stopped the
+// service, run it on a loop of its own or shut down its video engine (they are process-wide):
+// then it is started again here as at first.
 inline ASIO::EventLoop& serviceLoop()
 {
-    static ASIO::EventLoop* loop = [] {
-        auto* l = new ASIO::EventLoop(false);
-        installFakeMedia();
-        installFakeDispatchers();
-        qv::VoIPService::instance().start(l, "");
-        startedLoop() = l;
-        return l;
-    }();
+    static ASIO::EventLoop* loop = new ASIO::EventLoop(false);
+    auto& service = qv::VoIPService::instance();
+    if (qv::VoIPService::isStarted() && service.getIOService() == loop && qv::ViE::Engine::instance()) return *loop;
+    if (service.state() == qv::VoIPService::Running) service.stop();
+    qv::MediaSetFactory::install(installFakeMedia());
+    installFakeDispatchers();
+    service.start(loop, "");
+    startedLoop() = loop;
     return *loop;
 }
 
@@ -42,7 +46,8 @@ class ServiceStop : public ::testing::Environment {
 public:
     void TearDown() override
     {
-        if (startedLoop()) qv::VoIPService::instance().stop();
+        auto& service = qv::VoIPService::instance();
+        if (startedLoop() && service.getIOService() == startedLoop()) service.stop();
     }
 };
 
@@ -50,7 +55,8 @@ inline ::testing::Environment* const kServiceStop = ::testing::AddGlobalTestEnvi
 
 inline bool pumpUntil(const std::function<bool()>& cond)
 {
-    return TestSupport::pumpUntil(serviceLoop(), cond);
+    // The loop alone: a test that stops or restarts the service itself is not overtaken here.
+    return TestSupport::pumpUntil(startedLoop() ? *startedLoop() : serviceLoop(), cond);
 }
 
 class RecordingClient : public qv::VoIPClient {
