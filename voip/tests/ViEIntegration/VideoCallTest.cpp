@@ -3,6 +3,7 @@
 // sends through the bridge transport to devservice's conference bridge, the bridge asks for three
 // flows, and the far participant decodes each layer to the moving pattern; a far participant's
 // stream addressed to one of our slots comes back through the bridge into that slot's render frame.
+#include "../Common/ServiceAside.h"
 #include "../../../media/tests/PatternLayer.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "../ViETestSupport/QuietAgent.h"
@@ -212,6 +213,7 @@ public:
 
 class VideoCall : public ::testing::Test {
 protected:
+    voiptest::ServiceAside aside; // a video engine and media half of its own
     void SetUp() override
     {
         qv::ViE::Factory::resetForTests();

@@ -297,22 +297,26 @@ private:
 
 class ClientFacades : public ClientQueue {
 protected:
+    // Over the running service's facade factory, which comes back after.
     void SetUp() override
     {
         log.welcome = false;
+        voiptest::serviceLoop();
+        previous = qv::FacadeFactory::current();
         qv::FacadeFactory::install(std::make_shared<RecordingFacades>(log));
         ClientQueue::SetUp();
     }
     void TearDown() override
     {
         ClientQueue::TearDown();
-        qv::FacadeFactory::install(nullptr);
+        qv::FacadeFactory::install(previous);
     }
     bool logged(const std::string& call)
     {
         return pumpUntil([&] { return log.count(call) > 0; });
     }
     FacadeLog log;
+    std::shared_ptr<qv::FacadeFactory> previous;
 };
 
 TEST_F(ClientFacades, PromptsComeFromTheAudioFacadeAndItFollowsTheNegotiatedCodec)
