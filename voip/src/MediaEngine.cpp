@@ -19,7 +19,18 @@ MediaEngine::MediaEngine(int32_t mediaType, ASIO::EventLoop& loop)
 MediaEngine::~MediaEngine()
 {
     if (m_timer) m_timer->stop();
-    if (m_transport) m_transport->close();
+    closeTransport();
+}
+
+void MediaEngine::closeTransport()
+{
+    if (!m_transport || m_closedTransport.exchange(m_transport.get()) == m_transport.get()) return;
+    // The engine is the transport's agent: held until the loop ran the close.
+    if (auto self = weak_from_this().lock()) {
+        m_loop.dispatch([self, transport = m_transport] { transport->close(); });
+        return;
+    }
+    m_transport->close(); // going, never stopped: nothing else holds it
 }
 
 void MediaEngine::setSession(std::shared_ptr<VoIPSession> session, std::shared_ptr<SBCInfo> sbc, LevelsSink levels)

@@ -3,7 +3,8 @@
 // engines of no-voice audio and screen sharing) and the receiver of its media's transport pair.
 // It keeps the remote destination, the session, the encryption, the transport and a one-shot
 // timer, and turns the CSRC list of received RTP into the conference's speaker levels. Runs on
-// the service loop given at construction; stop() may be called from any thread.
+// the service loop given at construction; stop() may be called from any thread, and the transport
+// pair closes on that loop.
 #include "MTE/RTPAgent.h"
 #include "MediaEncryption.h"
 #include "RefObj.h"
@@ -70,6 +71,11 @@ public:
     bool isStopped() const noexcept { return m_stopped.load(); }
 
 protected:
+    // Closes the transport pair once, on the loop its datagram handlers run on (at once when called
+    // there), holding the engine until then: an engine stops and goes on other threads (its own
+    // worker, the last owner's). From the destructor of an engine never stopped: at once.
+    void closeTransport();
+
     ASIO::EventLoop& m_loop;
     const int32_t m_mediaType;
     Endpoint m_destination;
@@ -84,6 +90,7 @@ protected:
     bool m_encryptionSet = false;
     bool m_paused = false;
     std::atomic<bool> m_stopped{false};
+    std::atomic<MTE::DualRTPTransport*> m_closedTransport{nullptr};
 };
 
 } // namespace qv

@@ -214,9 +214,8 @@ void Channel::start()
 void Channel::stop()
 {
     MediaEngine::stop();
-    // The transport pair closes on its own loop, so no datagram handler runs into it as it goes.
-    if (MediaEngine::m_transport) m_loop.post([transport = MediaEngine::m_transport] { transport->close(); });
-    if (!Engine::instance()) return;
+    // The transport pair closes once the streams that send through it are down.
+    if (!Engine::instance()) return closeTransport();
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
     runOnEngine("stop", [self] {
         try {
@@ -245,6 +244,7 @@ void Channel::stop()
         std::lock_guard lock(self->m_slotsLock);
         self->m_slotOwners.clear();
     });
+    closeTransport();
 }
 
 void Channel::onRTPPacket(const uint8_t* data, uint32_t length)

@@ -561,7 +561,7 @@ void Channel::stopBody()
     } catch (const std::exception& e) {
         LOG_FLT("Failed to destroy channel(id=%u): %s", m_id, e.what());
     }
-    if (m_transport) m_transport->close();
+    closeTransport();
     m_configurable = false;
 }
 

@@ -2,6 +2,7 @@
 // the service loop, only while the dispatcher holds a video channel (the camera failure also
 // without one), and nothing after the dispatcher stopped; the call's video settings wait for a
 // channel, which the call's media (state 4) or a named camera makes.
+#include "../Common/ServiceAside.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "../ViETestSupport/QuietAgent.h"
 #include "MediaDispatcher.h"
@@ -43,6 +44,7 @@ public:
 
 class VideoForwarders : public ::testing::Test {
 protected:
+    voiptest::ServiceAside aside; // a video engine of its own
     void SetUp() override { qv::ViE::Engine::startup({}); }
     void TearDown() override { qv::ViE::Engine::shutdown(); }
 

@@ -88,10 +88,14 @@ public:
     std::vector<std::shared_ptr<FakeVoiceChannel>> voices;
 };
 
-// Installs a fresh fake factory for the test's life, and the default one after.
+// Installs a fresh fake factory for the test's life, and the one installed before after.
 struct ScopedFakeEngines {
-    ScopedFakeEngines() : factory(std::make_shared<FakeEngineFactory>()) { qv::MediaEngineFactory::install(factory); }
-    ~ScopedFakeEngines() { qv::MediaEngineFactory::install(nullptr); }
+    ScopedFakeEngines() : previous(qv::MediaEngineFactory::current()), factory(std::make_shared<FakeEngineFactory>())
+    {
+        qv::MediaEngineFactory::install(factory);
+    }
+    ~ScopedFakeEngines() { qv::MediaEngineFactory::install(previous); }
+    std::shared_ptr<qv::MediaEngineFactory> previous;
     std::shared_ptr<FakeEngineFactory> factory;
 };
 

@@ -1,6 +1,7 @@
 // The video channel's blocking entry points: a setup record with the call's destination and own
 // id, start (which starts nothing), stop returning once the streams are down, and the media
 // encryption switch.
+#include "../Common/ServiceAside.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "MTE/DualRTPTransport.h"
 #include "MTE/P2B/BridgeRTPTransport.h"
@@ -22,6 +23,7 @@ using qv::ViE::ChannelSettings;
 
 class ViEChannelSetup : public ::testing::Test {
 protected:
+    voiptest::ServiceAside aside; // a video engine of its own
     void SetUp() override
     {
         qv::ViE::Engine::startup({});

@@ -1,3 +1,4 @@
+#include "../Common/ServiceAside.h"
 #include "ASIO/Processor.h"
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
@@ -68,6 +69,7 @@ private:
 
 class ViEEngine : public ::testing::Test {
 protected:
+    voiptest::ServiceAside aside; // a video engine of its own
     void SetUp() override { Engine::setLimitsForTests(std::chrono::seconds(10), std::chrono::seconds(10)); }
     void TearDown() override
     {

@@ -1,3 +1,4 @@
+#include "../Common/ServiceAside.h"
 #include "../../../media/tests/PatternLayer.h"
 #include "Media/Video/TestPattern.h"
 #include "ViE/Engine.h"
@@ -49,6 +50,7 @@ void onLoop(const std::function<void()>& fn)
 
 class ViESendStream : public ::testing::Test {
 protected:
+    voiptest::ServiceAside aside; // a video engine of its own
     void SetUp() override
     {
         Factory::resetForTests();

@@ -3,6 +3,7 @@
 // sends through the bridge transport to devservice's conference bridge, the bridge asks for three
 // flows, and the far participant decodes each layer to the moving pattern; a far participant's
 // stream addressed to one of our slots comes back through the bridge into that slot's render frame.
+#include "../Common/ServiceAside.h"
 #include "../../../media/tests/PatternLayer.h"
 #include "../MediaTestSupport/LoopThread.h"
 #include "../ViETestSupport/QuietAgent.h"
@@ -212,6 +213,7 @@ public:
 
 class VideoCall : public ::testing::Test {
 protected:
+    voiptest::ServiceAside aside; // a video engine and media half of its own
     void SetUp() override
     {
         qv::ViE::Factory::resetForTests();
@@ -302,7 +304,7 @@ TEST_F(VideoCall, TheTestCameraReachesTheFarSideThroughTheFacadeInThreeLayers)
     loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
     qv::VideoEngine facade(session);
     FailureAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     auto channel = startVideo(facade, portA);
     ASSERT_TRUE(channel);
     EXPECT_EQ(dispatcher()->getEngine(8), channel);
@@ -345,7 +347,7 @@ TEST_F(VideoCall, WithUdpBlockedTheCameraReachesTheFarSideOverTheGatewayOnBothVi
     loop.run([&] { far.transport->bridge().setDST("127.0.0.1", portB); });
     qv::VideoEngine facade(session);
     FailureAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     auto channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
     ASSERT_TRUE(waitFor([&] {
@@ -373,7 +375,7 @@ TEST_F(VideoCall, ACameraThatCannotStartReachesTheAgentAndTheSignallingsChannelT
 {
     qv::VideoEngine facade(session);
     FailureAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     facade.setCaptureDevice(qv::ViE::Device("/dev/video-gone", "Gone Camera"), {640, 480, 30, qv::ViE::PF_YUY2, 0});
     facade.applySettings(); // the named camera makes a video channel of the dispatcher's own
     auto own = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
@@ -400,7 +402,7 @@ TEST_F(VideoCall, CaptureOveruseScalesTheCameraDownInStepsAndTheAgentHearsOfIt)
     const uint16_t port = bridge.addParticipant("video", kSid, 77, {});
     qv::VideoEngine facade(session);
     FailureAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     auto channel = startVideo(facade, port);
     ASSERT_TRUE(channel);
     // The test ticks faster than the engine's second: capture handling waits until the rates are
@@ -450,7 +452,7 @@ TEST_F(VideoCall, AStalledCameraGivesUpAfterEveryFailbackAndTellsTheAgent)
     TestSupport::ScopedEnv stall{"TK_TEST_CAMERA_STALL", "1"};
     qv::VideoEngine facade(session);
     FailureAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     auto channel = addVideo();
     ASSERT_TRUE(channel);
     facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
@@ -666,7 +668,7 @@ TEST_F(SlotStreams, ANonKeyStartAsksForAKeyFrameAndEachSlotShowsItsOwnersPicture
     auto other = farSide(kOther, 79);
     qv::VideoEngine facade(session);
     StreamsAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
     // The far side's first frames (its key frame) are lost before the bridge: the channel sees a
@@ -819,7 +821,7 @@ TEST_F(SlotStreams, FlowsFromTheBridgeAreLoggedPerQualityAndStreamingFollowsThem
         std::mutex mutex;
         std::vector<bool> states;
     } agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     channel = startVideo(facade, portA, true); // asks for all three flows
     ASSERT_TRUE(channel);
     ASSERT_TRUE(waitFor([&] { return agent.list().size() == 1; }));
@@ -905,7 +907,7 @@ TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
     constexpr uint32_t kThird = 0x0abcde;
     qv::VideoEngine facade(session);
     ChainAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
     const auto configIs = [&](const std::map<uint32_t, uint32_t>& expected) {
@@ -949,7 +951,7 @@ TEST_F(SlotStreams, TheStatisticsTickLowersTheRenderQualityWhileReceivedFramesAr
     auto far = farSide(kFar, 78);
     qv::VideoEngine facade(session);
     FailureAgent agent;
-    facade.setAgent(&agent);
+    ViETest::AgentLink link(facade, agent);
     channel = startVideo(facade, portA, true);
     ASSERT_TRUE(channel);
     int64_t nowUs = 1000000;

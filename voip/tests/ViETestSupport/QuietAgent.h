@@ -15,4 +15,18 @@ public:
     void onStartCaptureDeviceFailure(const qv::ViE::Device&, const qv::ViE::DevCapability&, bool) override {}
 };
 
+// Sets the facade's agent and takes it off again before the agent goes: the agent base unlinks
+// itself only after the derived part is gone, while the facade may still be calling it from the
+// service loop.
+class AgentLink {
+public:
+    AgentLink(qv::VideoEngine& facade, qv::VideoEngine::Agent& agent) : m_facade(facade) { facade.setAgent(&agent); }
+    ~AgentLink() { m_facade.setAgent(nullptr); }
+    AgentLink(const AgentLink&) = delete;
+    AgentLink& operator=(const AgentLink&) = delete;
+
+private:
+    qv::VideoEngine& m_facade;
+};
+
 } // namespace ViETest

@@ -1,6 +1,7 @@
 // A VoIP service that puts its own media half in place carries calls' audio on the voice engine: the
 // engine starts and stops with the service, makes the audio (type 1) engines and the sessions'
 // audio facades.
+#include "../Common/ServiceAside.h"
 #include "../VoESupport/VoEFixture.h"
 
 #include "ASIO/EventLoop.h"
@@ -17,7 +18,10 @@ using namespace qv::VoE;
 
 namespace {
 
-class VoEServiceTest : public VoETest::EngineFixture {};
+class VoEServiceTest : public VoETest::EngineFixture {
+protected:
+    voiptest::ServiceAside aside; // the program's service and its factories: this test starts its own
+};
 
 TEST_F(VoEServiceTest, AStartedServicesAudioEngineIsTheVoiceEngineUntilItStops)
 {
@@ -50,8 +54,6 @@ TEST_F(VoEServiceTest, AStartedServicesAudioEngineIsTheVoiceEngineUntilItStops)
         EXPECT_EQ(Engine::instance(), nullptr);
     }
     EXPECT_EQ(VoETest::voiceThreads(), 0u);
-    qv::MediaEngineFactory::install(nullptr);
-    qv::FacadeFactory::install(nullptr);
 }
 
 } // namespace

@@ -82,9 +82,13 @@ protected:
     }
     void TearDown() override
     {
+        // A call that never started is refused at once (3): only an accepted hang-up waits for its end.
         if (client) {
             client->terminateCall(-1);
-            pumpUntil([&] { return client->reached(7); });
+            EXPECT_TRUE(pumpUntil([&] {
+                const auto& r = client->terminateResults;
+                return client->reached(7) || (!r.empty() && r.back() != 1);
+            }));
         }
         qv::SIPEngine::instance()->setChannelFactory({});
     }
@@ -293,22 +297,26 @@ private:
 
 class ClientFacades : public ClientQueue {
 protected:
+    // Over the running service's facade factory, which comes back after.
     void SetUp() override
     {
         log.welcome = false;
+        voiptest::serviceLoop();
+        previous = qv::FacadeFactory::current();
         qv::FacadeFactory::install(std::make_shared<RecordingFacades>(log));
         ClientQueue::SetUp();
     }
     void TearDown() override
     {
         ClientQueue::TearDown();
-        qv::FacadeFactory::install(nullptr);
+        qv::FacadeFactory::install(previous);
     }
     bool logged(const std::string& call)
     {
         return pumpUntil([&] { return log.count(call) > 0; });
     }
     FacadeLog log;
+    std::shared_ptr<qv::FacadeFactory> previous;
 };
 
 TEST_F(ClientFacades, PromptsComeFromTheAudioFacadeAndItFollowsTheNegotiatedCodec)
@@ -405,7 +413,6 @@ TEST_F(ClientFacades, TheLevelTickHandsOnVolumesAndNoiseFeedbackOnlyWhileTheFaca
     ASSERT_TRUE(logged("volumes 200 51"));
     ASSERT_TRUE(logged("noise 256"));
     d->stop();
-    client.reset(); // no call was started: nothing to wait for at the end
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The device listener relay: one listener of the media settings hears the voice engine's volumes
 // and the video engine's camera list, and nothing once removed.
+#include "../Common/ServiceAside.h"
 #include "../VoESupport/VoEFixture.h"
 #include "DevicesMonitor.h"
 #include "Media/Video/Capture/ScriptedVideoDeviceMonitor.h"
@@ -64,6 +65,7 @@ protected:
         ASSERT_TRUE(TestSupport::waitFor([&] { return done->load(); }));
     }
 
+    voiptest::ServiceAside aside; // engines of its own, not those of a service another test runs
     TestSupport::ScopedEnv camera{"TK_TEST_CAMERA", "1"};
 };
 
