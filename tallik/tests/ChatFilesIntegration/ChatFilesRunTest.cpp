@@ -209,8 +209,8 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
         DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
                                       picture},
                                      {"DISPLAY=" + b.display});
+        ASSERT_TRUE(clipboardOffers(b, "image/png")) << "xclip never held the clipboard";
         ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
-        b.waitForChange(std::chrono::milliseconds(300));
         b.xdotool({"key", "ctrl+v"});
         const bool two = b.waitUntil(
             [&] {
