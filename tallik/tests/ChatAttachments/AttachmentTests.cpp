@@ -10,8 +10,10 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TallikUtils/MosaicLayout2.h"
 
+#include "TKD/TkdDownloader.h"
 #include "TKD/Zaz/ZazMsgQuote.h"
 #include "TKDFake/NicFake.h"
+#include "TKDFake/PlayersFake.h"
 
 #include <algorithm>
 
@@ -337,6 +339,21 @@ TEST_F(AttachmentsFixture, OpeningAPictureDownloadsItBoundedByItsAnnouncedSize)
     ASSERT_NE(bound, nullptr);
     EXPECT_EQ(bound->args.back(), "120000");
     EXPECT_NE(fake().last("tkd_dnl_start"), nullptr);
+}
+
+TEST_F(AttachmentsFixture, APictureOpensOnceFetchedAlsoWhenTheHistoryRebuiltItsItemMeanwhile)
+{
+    TKDFake::Players::NativePlayers native;
+    native.path = "/tmp/dl/full.png";
+    auto i = item(attachmentMsg({picture(400, 300)}));
+    viewOf(*i)->_openAttachment(0);
+    // A read mark rebuilds the row while the picture downloads: the item it was clicked in is gone.
+    i.reset();
+    native.downloadReports(TKD::TkdDownloader::kFinished, 120000, 120000);
+    turn();
+    ASSERT_EQ(fake().count("tkd_openFile"), 1u);
+    EXPECT_NE(fake().last("tkd_openFile")->args[0].find(native.path), std::string::npos)
+        << fake().last("tkd_openFile")->args[0];
 }
 
 TEST_F(AttachmentsFixture, EachLoadOfAMessagePartTellsTheNativeSideWhatItsAddressIs)

@@ -209,8 +209,8 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
         DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
                                       picture},
                                      {"DISPLAY=" + b.display});
+        ASSERT_TRUE(clipboardOffers(b, "image/png")) << "xclip never held the clipboard";
         ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
-        b.waitForChange(std::chrono::milliseconds(300));
         b.xdotool({"key", "ctrl+v"});
         const bool two = b.waitUntil(
             [&] {
@@ -345,7 +345,7 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     // A opens the picture: the opener gets the downloaded picture, B's pasted one.
     if (pictureAt) {
         a.xdotool({"mousemove", std::to_string(pictureAt->x()), std::to_string(pictureAt->y()), "click", "1"});
-        ASSERT_TRUE(DesktopTest::waitForText(opened, "\n", std::chrono::seconds(20))) << a.log();
+        ASSERT_TRUE(DesktopTest::waitForText(opened, "\n", kShort)) << a.log();
         std::string path = DesktopTest::readFile(opened);
         path = path.substr(0, path.find('\n'));
         std::cerr << "opened " << path << "\n";

@@ -56,7 +56,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
         std::ofstream(tail) << "\xC3\xBC \xF0\x9F\x98\x80";
         DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", tail},
                                      {"DISPLAY=" + a.display});
-        a.waitForChange(std::chrono::milliseconds(300));
+        ASSERT_TRUE(clipboardOffers(a, "UTF8_STRING")) << "xclip never held the clipboard";
         a.xdotool({"key", "ctrl+v"});
         ASSERT_TRUE(a.waitForText("MessageFieldFocusNode", "\xF0\x9F\x98\x80")) << probeOf(a);
         clipboard.stop();
@@ -130,6 +130,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
                                   picture},
                                  {"DISPLAY=" + b.display});
+    ASSERT_TRUE(clipboardOffers(b, "image/png")) << "xclip never held the clipboard";
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
     b.xdotool({"key", "ctrl+v"});
     const auto tile = shown(b, "AttachmentTile");

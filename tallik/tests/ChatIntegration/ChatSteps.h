@@ -180,6 +180,24 @@ inline std::string writePicture(const std::string& path)
     return path;
 }
 
+// The side's clipboard offers the type (xclip started just before owns the selection only once it
+// has run): true once its targets list it, false when they never did within the limit.
+inline bool clipboardOffers(const AppSide& side, const std::string& type, std::chrono::seconds limit = kShort)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        DesktopTest::Child tool({"/usr/bin/xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"},
+                                {"DISPLAY=" + side.display});
+        bool offered = false;
+        for (std::string line = tool.readLine(); !line.empty(); line = tool.readLine())
+            offered = offered || line == type;
+        tool.wait();
+        if (offered) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        side.waitForChange(std::chrono::milliseconds(100));
+    }
+}
+
 // The failure alert's red.
 inline constexpr QRgb kErrorColour = 0xFFFF5F5F;
 

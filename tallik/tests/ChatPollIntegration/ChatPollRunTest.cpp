@@ -99,20 +99,30 @@ BothRows bothShow(ChatRun::Run& run, const std::string& text, const std::string&
 
 // Taps the first option of the side's open poll (its row holding rowText) at the middle of its
 // check box, read off a fresh grab, until voted holds. A row may still move under the pointer
-// (a read mark arriving grows it), so a tap that sent nothing is tried again from a new grab, at
-// most three times in all. Gives the attempts used, 0 when no vote arrived.
+// (a read mark arriving grows it): a tap is tried again from a new grab only when the row moved
+// before any vote arrived, at most three times in all; a row in place waits for its vote. Gives
+// the taps used, 0 when no vote arrived.
 int voteForFirstOption(const AppSide& side, const std::string& rowText, const std::string& grabName,
                        const std::function<bool()>& voted)
 {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         settle(side);
+        if (attempt > 1 && voted()) return attempt - 1; // the earlier tap's vote came late
         const auto row = rowWithText(side, rowText);
         if (!row) return 0;
         const auto boxes = colourRuns(side.grab(grabName), *row, kCheckBoxBorder);
         EXPECT_EQ(boxes.size(), 2u) << "two empty check boxes in the poll";
         if (boxes.size() != 2) return 0;
         clickAt(side, boxes[0]);
-        if (side.waitUntil(voted, std::chrono::seconds(attempt == 3 ? 20 : 5))) return attempt;
+        const auto moved = [&] {
+            const auto now = rowNow(side, row->ts);
+            return !now || now->y != row->y || now->h != row->h;
+        };
+        side.waitUntil([&] { return voted() || moved(); }, kShort);
+        if (voted()) return attempt;
+        // Moved into its voted form: the tap took, its vote is on its way.
+        const auto now = rowNow(side, row->ts);
+        if (now && now->text.find(rowText) == std::string::npos) return side.waitUntil(voted, kShort) ? attempt : 0;
     }
     return 0;
 }

@@ -98,8 +98,8 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "pinCodeField"));
     run.type(*code);
 
-    ASSERT_TRUE(run.waitFor("signup", 1, std::chrono::seconds(20))) << "a number without an account signs up\n"
-                                                                    << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitFor("signup")) << "a number without an account signs up\n"
+                                       << DesktopTest::readFile(run.probeFile());
     EXPECT_EQ(run.log().find(*code), std::string::npos) << "the code never reaches the log";
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "signupName"));
     run.type("Ann");

@@ -75,7 +75,6 @@ Application::~Application()
 {
     Application* self = this;
     g_app.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
-    if (m_voipStart.joinable()) m_voipStart.join();
     if (m_engine) {
         // Destroyed without stop(): end the loop thread before its object goes.
         m_engine->stop(true);
@@ -168,13 +167,24 @@ void Application::start()
 
 void Application::launchVoipStart()
 {
-    if (!voipService()) return;
-    m_voipStart = std::thread([this] { startVoipService(); });
+    if (!voipService() || !m_engine) return;
+    // On the engine thread: the service's start runs that loop's handlers while it waits for its
+    // SIP engine; from another thread it raced the loop's own thread for them and could wait for a
+    // handler that thread had taken, for ever, and the stop with it.
+    auto done = std::make_shared<std::promise<void>>();
+    m_voipStart = done->get_future().share();
+    m_engine->post([this, done] {
+        try {
+            startVoipService();
+        } catch (const std::exception& e) {
+            LOG_FLT("VOIP service failed to start: %s", e.what());
+        }
+        done->set_value();
+    });
 }
 
 void Application::startVoipService()
 {
-    Log::Logger::setThreadName("VOPSTART");
     LOG_DBG("Start VOIP service ...");
     Hooks::VoipService* voip = voipService();
     if (!voip || !m_engine) return;
@@ -209,8 +219,9 @@ void Application::stop()
     if (m_fileRotation) m_fileRotation->stop();
     if (m_updateService) m_updateService->stop();
 
-    // The start thread touches the engine thread: it must have ended before that stops.
-    if (m_voipStart.joinable()) m_voipStart.join();
+    // The start runs on the engine thread: it must have ended before the service stops there
+    // (a stop posted meanwhile would run inside it) and before that thread stops.
+    if (m_voipStart.valid()) m_voipStart.wait();
     Hooks::VoipService* voip = voipService();
     if (voip && voip->isStarted() && m_engine) {
         // The rendezvous is shared: the engine side may still be inside it when this side returns.

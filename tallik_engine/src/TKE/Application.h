@@ -14,6 +14,7 @@
 #include "TKE/UI/UserSessionTask.h"
 #include "Utils/Version.h"
 
+#include <future>
 #include <list>
 #include <memory>
 #include <string>
@@ -123,13 +124,12 @@ protected:
     virtual Hooks::VoipService* voipService() { return nullptr; }
     virtual Hooks::CallSessions* callSessions() { return nullptr; }
     virtual Hooks::DataNetwork* dataNetwork() { return nullptr; }
-    // Starts the "VOPSTART" thread that runs startVoipService when there is a VoIP service;
-    // throws std::system_error when the thread cannot be created.
+    // Posts startVoipService to the engine thread when there is a VoIP service.
     virtual void launchVoipStart();
     // The folder of the UI's assets below exeDir + "/data/".
     virtual std::string uiAssetFolder() { return "app"; }
 
-    // Body of the "VOPSTART" thread.
+    // Engine thread: the VoIP service's start.
     void startVoipService();
     // Engine thread: device lists, the stored hardware section, call sessions.
     void applyHardwareOnStart();
@@ -147,7 +147,7 @@ private:
     std::unique_ptr<Hooks::FileRotation> m_fileRotation;
     std::unique_ptr<Hooks::Tracker> m_tracker;
     std::unique_ptr<Hooks::Reporter> m_reporter;
-    std::thread m_voipStart;
+    std::shared_future<void> m_voipStart; // the start's end
 };
 
 } // namespace TKE

@@ -147,7 +147,9 @@ public:
     void setAudioCodec(int code) override { m_j.add("voip.codec " + std::to_string(code)); }
     void start(ASIO::EventLoop& loop, const std::string& root) override
     {
-        m_j.add(std::string("voip.start ") + (&loop == TKE::EngineThread::instance() ? "engine " : "other ") + root);
+        auto* engine = TKE::EngineThread::instance();
+        m_j.add(std::string("voip.start ") + (&loop == engine ? "engine " : "other ") +
+                (engine && engine->isLoopThread() ? "on engine " : "elsewhere ") + root);
         started = startSucceeds;
     }
     void setResourceFolders(const std::string& krisp, const std::string& sounds) override
@@ -272,7 +274,7 @@ public:
     TKE::Hooks::CallSessions* callSessions() override { return &calls; }
     TKE::Hooks::DataNetwork* dataNetwork() override { return &network; }
 
-    // Waits (bounded) until the start thread's applyHardwareOnStart ran on the engine thread.
+    // Waits (bounded) until the VoIP start's applyHardwareOnStart ran on the engine thread.
     void waitForVoipStart()
     {
         ASSERT_EQ(calls.hardwareApplied.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
@@ -322,7 +324,7 @@ TEST_F(ApplicationTest, StartsAndStopsServicesInOrder)
         EXPECT_TRUE(app.firstStart);
         EXPECT_TRUE(TKE::Application::isRunning());
 
-        // Without VoIP's own steps, which run on their thread meanwhile.
+        // Without VoIP's own steps, which run on the engine thread meanwhile.
         auto started = app.j.events();
         started.erase(std::remove_if(started.begin(), started.end(),
                                      [](const std::string& e) {
@@ -353,7 +355,7 @@ TEST_F(ApplicationTest, StartsAndStopsServicesInOrder)
         };
         EXPECT_EQ(started, expectedStart);
 
-        const std::vector<std::string> expectedVoip = {"voip.codec 2", "voip.start engine /opt/tallik/data/app/assets",
+        const std::vector<std::string> expectedVoip = {"voip.codec 2", "voip.start engine on engine /opt/tallik/data/app/assets",
                                                        "voip.folders krisp sounds"};
         EXPECT_EQ(app.j.with("voip."), expectedVoip);
         EXPECT_EQ(app.j.with("media.r"), std::vector<std::string>{"media.refresh"});

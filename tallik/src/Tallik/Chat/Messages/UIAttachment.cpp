@@ -433,24 +433,24 @@ void UIAttachment::_openAttachment(int index)
     if (index < 0 || size_t(index) >= m_attachment.items.size()) return;
     const ZazMsgAttachmentItem item = m_attachment.items[size_t(index)];
     m_ctx.log.debug(QStringLiteral("Try open attachment [") + urlForLog(item.publishUri) + QStringLiteral("] ..."));
-    const auto native = [this, index] {
-        if (!isQuotedCopy()) {
-            if (!m_message->impl) return m_ctx.log.panic(QStringLiteral("Fail open attachment for nil message"));
-            m_message->openAttachment(index);
-            return;
-        }
-        if (!m_message->rootMsg->impl)
-            return m_ctx.log.panic(QStringLiteral("Fail open attachment for nil parent message"));
-        m_message->rootMsg->openAttachment(index + kQuotedIndexBase);
+    // The picture may arrive after the history rebuilt this item (a read mark, an edit): the open
+    // holds the message it opens from, not the item.
+    const bool quoted = isQuotedCopy();
+    std::shared_ptr<const ZazMessage> target = quoted ? m_message->rootMsg : m_message;
+    const int32_t at = quoted ? index + kQuotedIndexBase : index;
+    TKD::UiContext& ctx = m_ctx;
+    const auto native = [&ctx, target, at, quoted] {
+        if (!target->impl)
+            return ctx.log.panic(quoted ? QStringLiteral("Fail open attachment for nil parent message")
+                                        : QStringLiteral("Fail open attachment for nil message"));
+        target->openAttachment(at);
     };
     if (item.type != ZazMsgAttachmentType::image || hasPreview(item)) return native();
-    TKD::Lifetime::Token alive = m_lifetime.token();
-    TKD::UiContext& ctx = m_ctx;
     const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
     AttachmentFileCache::of(ctx)
         .fetch(item.publishUri, announced, TKD_URL_ATTACHMENT)
-        ->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
-            if (!path || alive.expired()) return;
+        ->then([&ctx, native](const QString* path, std::exception_ptr) {
+            if (!path) return;
             if (ZazMsgAttachmentItem::isFileImage(*path)) {
                 ctx.main.openFile(ctx.tkd.tmpStr1(*path));
                 return;
