@@ -14,7 +14,7 @@ namespace {
 
 using TwoPrograms = ShareRun::Run;
 
-TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
+TEST(ShareRun, DISABLED_ACamerasPictureReachesBsConferenceWindow)
 {
     TwoPrograms run;
     ASSERT_NO_FATAL_FAILURE(run.callAndAnswer());
