@@ -796,7 +796,8 @@ void Channel::configure()
     }
     m_ownVideoCaptured = (settings.captureDevice != Device{} && settings.captureCapability != DevCapability{}) ||
                          settings.externalCapture;
-    if (owner != sessionId()) {
+    const bool ownerChanged = owner != sessionId();
+    if (ownerChanged) {
         LOG_EVT("Channel(id=%u) got sessionID=%u", m_id, owner);
         setSessionId(owner);
     }
@@ -809,7 +810,8 @@ void Channel::configure()
     const bool conferenceOn = settings.conferenceMode && !m_applied.conferenceMode;
     if (layoutChanged) resetRenderStats();
     if (layoutChanged || viewChanged || conferenceOn) applyViewLayout(settings);
-    if (conferenceOn) syncSessions(owner);
+    // The conference's sessions read before the channel knew its own session went unseen: sync them now.
+    if (conferenceOn || (ownerChanged && settings.conferenceMode)) syncSessions(owner);
     if (first || settings.renderFormat != m_applied.renderFormat) {
         for (const auto& place : m_places)
             if (place) place->setRenderFormat(settings.renderFormat);
