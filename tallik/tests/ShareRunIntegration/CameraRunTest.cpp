@@ -14,7 +14,7 @@ namespace {
 
 using TwoPrograms = ShareRun::Run;
 
-TEST(ShareRun, DISABLED_ACamerasPictureReachesBsConferenceWindow)
+TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
 {
     TwoPrograms run;
     ASSERT_NO_FATAL_FAILURE(run.callAndAnswer());
