@@ -65,18 +65,30 @@ public:
     int exitCode() const { return m_code; }
     const std::string& output() const { return m_text; }
 
-    // Waits up to timeoutMs for output or the exit; true once the process has exited.
+    // Waits up to timeoutMs for output or the exit; true once the process has exited. The end of
+    // its output comes as the process exits, a moment before it can be reaped: the exit is then
+    // waited for, so a caller's loop of polls does not spin through its count in that moment.
     bool poll(int timeoutMs)
     {
         if (m_exited) return true;
-        pollfd p{m_out, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) > 0) {
-            char buffer[512];
-            const ssize_t n = ::read(m_out, buffer, sizeof buffer);
-            if (n > 0) m_text.append(buffer, size_t(n));
+        int flags = WNOHANG;
+        if (m_out >= 0) {
+            pollfd p{m_out, POLLIN, 0};
+            if (::poll(&p, 1, timeoutMs) > 0) {
+                char buffer[512];
+                const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+                if (n > 0) m_text.append(buffer, size_t(n));
+                if (n == 0) {
+                    ::close(m_out);
+                    m_out = -1;
+                    flags = 0;
+                }
+            }
+        } else {
+            flags = 0;
         }
         int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        if (::waitpid(m_pid, &status, flags) == m_pid) {
             m_exited = true;
             m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
