@@ -1426,6 +1426,11 @@ TKD_API tkd_sl* tkd_us_subscriptions(tkd_us* session) TKD_NOEXCEPT;
 TKD_API tkd_dsl* tkd_us_deviceSessions(tkd_us* session) TKD_NOEXCEPT;
 TKD_API int32_t tkd_isHavePersonas(void) TKD_NOEXCEPT;
 
+/* User session: tokens the service issued outside a refresh (a number change), taken by the
+ * session's token manager for its next refresh; ignored unless the session owns the tokens.
+ * expiresIn: the access token's lifetime in seconds (0: none given). */
+TKD_API void tkd_us_replaceTokens(tkd_us* session, tkd_string* accessToken, tkd_string* refreshToken, uint32_t expiresIn) TKD_NOEXCEPT;
+
 /* Subscription list. */
 TKD_API void tkd_sl_setLink(tkd_sl* list, const tkd_sl_Link* link) TKD_NOEXCEPT;
 TKD_API uint64_t tkd_sl_uid(tkd_sl* list) TKD_NOEXCEPT;

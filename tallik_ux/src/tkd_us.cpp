@@ -88,6 +88,14 @@ void tkd_us_start(tkd_us* session, tkd_string* subscriptionId, tkd_string* wsTok
     });
 }
 
+void tkd_us_replaceTokens(tkd_us* session, tkd_string* accessToken, tkd_string* refreshToken,
+                          uint32_t expiresIn) noexcept
+{
+    guarded<void>(__func__, [&] {
+        sessionOf(session).replaceTokens(TKD::textOf(accessToken), TKD::textOf(refreshToken), expiresIn);
+    });
+}
+
 void tkd_us_stop(tkd_us* session) noexcept
 {
     guarded<void>(__func__, [&] {

@@ -155,4 +155,39 @@ TEST_F(TokenManagerTest, NewTokensReachTheClientAndReplayRevokes)
     w2.io.stop();
 }
 
+// Tokens issued outside a refresh (a number change) replace the held pair: the next refresh sends
+// the new refresh token, so the session is not taken for a replay and revoked.
+TEST_F(TokenManagerTest, ReplacedTokensAreTheOnesTheNextRefreshSends)
+{
+    auto t = module->issueTokens(module->demoSubscriptionId(), "dev-tokens");
+    connect(settings(t, 86400));
+    auto changed = module->reissueTokens(t.sessionId);
+    ASSERT_FALSE(changed.refreshToken.empty());
+    w.ui.run([&] { client->replaceAccessTokens(changed.accessToken, changed.refreshToken, 3600); });
+    w.settle();
+    ASSERT_TRUE(w.ui.waitFor([&] { return client->saw("tokenUpdated"); }));
+    std::string held;
+    w.ui.run([&] { held = client->settings().refreshToken; });
+    EXPECT_EQ(held, changed.refreshToken);
+
+    w.ui.run([&] { client->requestAccessTokenRefresh(); });
+    w.settle();
+    ASSERT_TRUE(w.ui.waitFor([&] {
+        size_t updated = 0;
+        for (auto& e : client->events()) updated += e == "tokenUpdated" ? 1 : 0;
+        return updated >= 2 || client->saw("tokenRevoked");
+    }));
+    EXPECT_FALSE(client->saw("tokenRevoked")) << "the old refresh token was sent";
+    std::string refreshed;
+    w.ui.run([&] { refreshed = client->settings().refreshToken; });
+    EXPECT_NE(refreshed, changed.refreshToken);
+    EXPECT_EQ(refreshed.rfind("rt_", 0), 0u);
+    auto sessions = module->deviceSessions(module->demoSubscriptionId());
+    auto it = std::find_if(sessions.begin(), sessions.end(), [&](auto& s) { return s.id == t.sessionId; });
+    ASSERT_NE(it, sessions.end());
+    EXPECT_EQ(it->state, "active");
+    w.ui.run([&] { client->disconnect(); });
+    w.settle();
+}
+
 } // namespace

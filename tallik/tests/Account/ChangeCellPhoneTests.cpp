@@ -1,9 +1,11 @@
 // The cell phone change after a verified code: this account's own number only rewrites the
 // stored sign-in and closes; another account's asks for a new number and starts over; a new
-// number is bound by the number update, whose sign-in is stored only after it succeeded.
+// number is bound by the number update, whose sign-in is stored only after it succeeded. The
+// running session takes the new tokens of either branch.
 #include "Profile/ProfileFixture.h"
 #include "TKD/Rest/TkdRESTRequest.h"
 #include "TKD/TkdAppConfig.h"
+#include "TKD/TkdUserSession.h"
 #include "Tallik/Account/ChangeCellPhonePage.h"
 #include "Tallik/Pnv/PNVWidget.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -40,6 +42,7 @@ protected:
         l.subscriptionId = id;
         l.accessToken = "access";
         l.refreshToken = "refresh";
+        l.expiresIn = 3600;
         return l;
     }
     bool shown() const { return area->pages().back() == page; }
@@ -127,4 +130,46 @@ TEST_F(ChangeCellPhoneTests, TheVerificationWidgetMayOutliveThePageThatClosedOnT
     ASSERT_TRUE(pnv);
     delete pnv.data();
     EXPECT_FALSE(pnv);
+}
+
+// The number change spends the old refresh token: the running session must refresh with the new
+// one, or the service takes its next refresh for a replay and signs the device out.
+TEST_F(ChangeCellPhoneTests, TheRunningSessionTakesTheNewTokensOfEitherBranch)
+{
+    int nativeSession = 0;
+    TKD_FAKE_ON(tkd_us_create, [&](auto...) -> void* { return &nativeSession; });
+    TKD::TkdUserSession::startDefaultSession(ctx());
+    ASSERT_TRUE(TKD::TkdUserSession::current(ctx()));
+    ASSERT_TRUE(TKD::TkdUserSession::current(ctx())->impl());
+    auto& core = TKDFake::Core::instance();
+    page->onVerified(login(42), std::nullopt);
+    ASSERT_EQ(core.count("tkd_us_replaceTokens"), 1u);
+    const std::vector<std::string> expected{core.describe(TKD::TkdUserSession::current(ctx())->impl()), "\"access\"",
+                                            "\"refresh\"", "3600"};
+    EXPECT_EQ(core.last("tkd_us_replaceTokens")->args, expected);
+    settle();
+
+    page = std::make_shared<ChangeCellPhonePage>(ctx());
+    openAbove(page);
+    TKD::Rest::TkdRESTSignupToken token;
+    token.token = "sig";
+    token.timestamp = 99;
+    const std::string access = "access2", refresh = "refresh2";
+    TKD_FAKE_ON(tkd_rest_spnu_loginInfo, [&](void*) {
+        tkd_rest_LoginInfo l{};
+        l.subscriptionId = 42;
+        l.accessToken = tkd_EString{access.data(), int32_t(access.size()), 0};
+        l.refreshToken = tkd_EString{refresh.data(), int32_t(refresh.size()), 0};
+        l.expiresIn = 60;
+        return l;
+    });
+    page->onVerified(std::nullopt, token);
+    settle();
+    ASSERT_GE(refId, 0);
+    EXPECT_EQ(core.count("tkd_us_replaceTokens"), 1u) << "nothing before the update answered";
+    TKD::Rest::TkdRESTRequest::__onCompleted(ctx(), refId);
+    settle();
+    ASSERT_EQ(core.count("tkd_us_replaceTokens"), 2u);
+    EXPECT_EQ(core.last("tkd_us_replaceTokens")->args.at(2), "\"refresh2\"");
+    EXPECT_EQ(core.last("tkd_us_replaceTokens")->args.at(3), "60");
 }

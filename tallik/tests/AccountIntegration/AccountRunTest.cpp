@@ -2,12 +2,14 @@
 // account: changing the cell phone verifies the new number as at sign-in. A number of another
 // account is turned away with "Wrong number" and the verification starts over; a new number is
 // bound to the account by the phone number update, which devservice stores, and the page shows it;
-// the linked devices list this one, and another country is stored.
+// the linked devices list this one, and another country is stored. The number change issues new
+// tokens: the token refresh after it sends the new refresh token, and the program stays signed in.
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -51,6 +53,34 @@ std::string storedPhone(AppRun& run, int64_t subscription)
     return stored(run, subscription, "phone");
 }
 
+// Picks a country from the account page's list through its search; devservice stores its id.
+void chooseCountry(AppRun& run, int64_t subscription, const std::string& name)
+{
+    const std::string countryBefore = stored(run, subscription, "country_id");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("account.country"));
+    const auto list = run.waitFor("countriesList");
+    ASSERT_TRUE(list) << DesktopTest::readFile(run.probeFile());
+    std::optional<SignInRun::Control> search;
+    for (const auto& c : run.controls())
+        if (c.name == "SearchFocusNode" && c.y < list->y && c.x >= list->x - 40) search = c;
+    ASSERT_TRUE(search) << DesktopTest::readFile(run.probeFile());
+    run.click(*search);
+    run.type(name);
+    ASSERT_TRUE(SignInRun::withText(run, "SearchFocusNode", name)) << DesktopTest::readFile(run.probeFile());
+    // The list's rows are painted: the one left is the first, 48 high.
+    run.xdotool({"mousemove", std::to_string(list->x + list->w / 2), std::to_string(list->y + 24), "click", "1"});
+    ASSERT_TRUE(run.waitUntil([&] { return stored(run, subscription, "country_id") != countryBefore; }))
+        << countryBefore << DesktopTest::readFile(run.probeFile()) << run.log();
+    EXPECT_FALSE(stored(run, subscription, "country_id").empty());
+    EXPECT_TRUE(run.waitGone("countriesList")) << DesktopTest::readFile(run.probeFile());
+}
+
+size_t tokenRefreshes(AppRun& run)
+{
+    const auto log = run.webApi->requestLog();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), std::string("POST /api/v4/token")));
+}
+
 } // namespace
 
 TEST(AccountRun, ChangingTheCellPhoneRefusesAnotherAccountsNumberAndBindsANewOne)
@@ -73,23 +103,7 @@ TEST(AccountRun, ChangingTheCellPhoneRefusesAnotherAccountsNumberAndBindsANewOne
     EXPECT_TRUE(run.waitFor("account.device.current")) << DesktopTest::readFile(run.probeFile());
 
     // Another country from the list's search: devservice stores its id.
-    const std::string countryBefore = stored(run, demo, "country_id");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("account.country"));
-    const auto list = run.waitFor("countriesList");
-    ASSERT_TRUE(list) << DesktopTest::readFile(run.probeFile());
-    std::optional<SignInRun::Control> search;
-    for (const auto& c : run.controls())
-        if (c.name == "SearchFocusNode" && c.y < list->y && c.x >= list->x - 40) search = c;
-    ASSERT_TRUE(search) << DesktopTest::readFile(run.probeFile());
-    run.click(*search);
-    run.type("Canada");
-    ASSERT_TRUE(SignInRun::withText(run, "SearchFocusNode", "Canada")) << DesktopTest::readFile(run.probeFile());
-    // The list's rows are painted: the one left is the first, 48 high.
-    run.xdotool({"mousemove", std::to_string(list->x + list->w / 2), std::to_string(list->y + 24), "click", "1"});
-    ASSERT_TRUE(run.waitUntil([&] { return stored(run, demo, "country_id") != countryBefore; }))
-        << countryBefore << DesktopTest::readFile(run.probeFile());
-    EXPECT_FALSE(stored(run, demo, "country_id").empty());
-    EXPECT_TRUE(run.waitGone("countriesList")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(chooseCountry(run, demo, "Canada"));
     run.grab("e2e-account-04-country");
 
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("account.number.change"));
@@ -110,5 +124,18 @@ TEST(AccountRun, ChangingTheCellPhoneRefusesAnotherAccountsNumberAndBindsANewOne
     EXPECT_TRUE(run.waitForText("account.number.text", std::string("+1") + kNewNumber))
         << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-account-03-new-number");
+
+    // The next token refresh, driven by an expired access token on the next account write: it
+    // sends the refresh token of the number change (the old one would end this device's session),
+    // and the write goes through with the refreshed token.
+    const size_t refreshes = tokenRefreshes(run);
+    ASSERT_GT(run.webApi->expireAccessTokens(demo), 0);
+    ASSERT_NO_FATAL_FAILURE(chooseCountry(run, demo, "Mexico"));
+    EXPECT_GT(tokenRefreshes(run), refreshes) << ::testing::PrintToString(run.webApi->requestLog());
+    for (const auto& session : run.webApi->deviceSessions(demo))
+        EXPECT_EQ(session.state, "active") << "session " << session.id << " of " << session.deviceId << run.log();
+    EXPECT_FALSE(run.find("warningDialog")) << "no logout notice" << run.log();
+    EXPECT_TRUE(run.waitForText("account.number.text", std::string("+1") + kNewNumber))
+        << DesktopTest::readFile(run.probeFile());
     run.stop();
 }

@@ -62,8 +62,8 @@ TEST(BindingList, CountsPerClass)
                                                           {"TkdFfiZaz", 315},
                                                           {"TkdFfiCsb", 140},
                                                           {"TkdFfiREST", 57},
-                                                          {"TkdFfiUs", 22}}));
-    EXPECT_EQ(bound.exports.size(), 702u);
+                                                          {"TkdFfiUs", 23}}));
+    EXPECT_EQ(bound.exports.size(), 703u);
     EXPECT_EQ(bound.conflicts, 0);
 }
 

@@ -441,6 +441,14 @@ Module::Tokens Module::issueTokens(int64_t subscriptionId, const std::string& de
 {
     return onIo([&] { return createSession(subscriptionId, deviceId, "test device", "linux"); });
 }
+Module::Tokens Module::reissueTokens(int64_t sessionId)
+{
+    return onIo([&]() -> Tokens {
+        auto rows = m_server.store().query("SELECT subscription_id FROM webapi_sessions WHERE id = ?", {sessionId});
+        if (rows.empty()) return {};
+        return rotate(sessionId, Store::integer(rows[0][0]));
+    });
+}
 std::optional<std::string> Module::storedFile(const std::string& id)
 {
     return onIo([&]() -> std::optional<std::string> {

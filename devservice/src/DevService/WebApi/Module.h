@@ -103,6 +103,9 @@ public:
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
     Tokens issueTokens(int64_t subscriptionId, const std::string& deviceId = "test-device");
+    // New tokens for the session as a number change gives them: its refresh token held before
+    // becomes a replay (presenting it revokes the session).
+    Tokens reissueTokens(int64_t sessionId);
     std::optional<std::string> storedFile(const std::string& id);
     std::vector<std::string> requestLog() const; // "METHOD /path" of the requests, in order
     std::string downloadBaseUrl() const;         // the download host, or the server's base URL

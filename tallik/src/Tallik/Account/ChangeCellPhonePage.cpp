@@ -2,6 +2,7 @@
 
 #include "TKD/Rest/TkdRESTSubscriptionPhoneNumberUpdate.h"
 #include "TKD/TkdAppConfig.h"
+#include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Pnv/PNVWidget.h"
 #include "Tallik/Privacy/PrivacyUi.h"
@@ -144,6 +145,15 @@ void ChangeCellPhonePage::storeLogin(TKD::UiContext& ctx, const TKD::Rest::TkdRE
                                           ? 0
                                           : uint64_t(QDateTime::currentSecsSinceEpoch()) + login.expiresIn);
     identity.flush();
+    // The running session's token manager refreshes with the new pair; the old refresh token is
+    // spent, and the service ends a session that presents it again.
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
+    if (session && session->impl() && !login.accessToken.isEmpty() && !login.refreshToken.isEmpty()) {
+        ctx.us.replaceTokens(session->impl(), ctx.tkd.tmpStr1(login.accessToken), ctx.tkd.tmpStr2(login.refreshToken),
+                             login.expiresIn);
+        ctx.tkd.tmpStr1(QString());
+        ctx.tkd.tmpStr2(QString());
+    }
 }
 
 } // namespace Tallik::Account

@@ -94,6 +94,21 @@ void UserSession::start(const std::string& subscriptionId, const std::string& ws
     if (m_deviceSessions) m_deviceSessions->load();
 }
 
+void UserSession::replaceTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn)
+{
+    if (!m_client || !m_refresher) {
+        LOG_WRN("TKE::UI::UserSession[%p] replaced tokens ignored, the session does not own the tokens",
+                static_cast<void*>(this));
+        return;
+    }
+    if (accessToken.empty() || refreshToken.empty()) {
+        LOG_WRN("TKE::UI::UserSession[%p] replaced tokens ignored, incomplete", static_cast<void*>(this));
+        return;
+    }
+    LOG_INF("TKE::UI::UserSession[%p] tokens replaced", static_cast<void*>(this));
+    m_client->replaceAccessTokens(accessToken, refreshToken, expiresIn);
+}
+
 void UserSession::setOnlineStatus(int32_t code)
 {
     LOG_EVT("Change manual online code from %i to %i", m_manualOnlineCode, code);

@@ -59,6 +59,9 @@ public:
     virtual void onBlocked(const std::string& reason);
     virtual void onCallForChatClosed(const UCP::ChatID& /*chat*/) {}
 
+    // Tokens the service issued outside a refresh (a number change): while this session owns the
+    // tokens, its client's token manager refreshes with them from now on. expiresIn 0: none given.
+    void replaceTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn);
     void setOnlineStatus(int32_t code);
     void setActiveCallStatus(bool active);
     void openChat(const ZAZ::UserChatID& chat, bool onDemand);

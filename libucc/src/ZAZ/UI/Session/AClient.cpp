@@ -284,6 +284,16 @@ void AClient::requestAccessTokenRefresh()
     nc->postToIO([nc] { nc->forceTokenRefresh(); });
 }
 
+void AClient::replaceAccessTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn)
+{
+    LOG_DBG("ZAZ::UI replaceAccessTokens ...");
+    if (!m_netClient) return;
+    NetClient::Ptr nc(m_netClient);
+    nc->postToIO([nc, accessToken, refreshToken, expiresIn] {
+        nc->io_replaceTokens(accessToken, refreshToken, expiresIn);
+    });
+}
+
 // --- Session states
 
 void AClient::setOwnUid(uint64_t uid)

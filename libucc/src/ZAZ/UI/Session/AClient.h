@@ -134,6 +134,9 @@ public:
     void shutdown();
     bool isReady() const noexcept { return m_ready.load(std::memory_order_acquire); }
     void requestAccessTokenRefresh();
+    // Tokens the service issued outside a refresh (a number change): the token manager takes them
+    // for its next refresh and they come back through the token-updated step.
+    void replaceAccessTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn);
     APersona* findPersona(uint64_t uid) const;
     APersona* needPersona(uint64_t uid);
     bool isKnownPersona(uint64_t uid) const;

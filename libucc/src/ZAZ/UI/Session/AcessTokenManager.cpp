@@ -111,6 +111,27 @@ void AcessTokenManager::forceRefresh()
     start(false);
 }
 
+void AcessTokenManager::replaceTokens(const std::string& accessToken, const std::string& refreshToken,
+                                      uint32_t expiresIn)
+{
+    if (isStopped()) return;
+    if (m_apiAddress.empty() || accessToken.empty() || refreshToken.empty()) {
+        LOG_EVT("ZAZ::UI AcessTokenManager replaced tokens ignored, not inited or incomplete");
+        return;
+    }
+    Ptr keep(this);
+    NetClient::Ptr nc(m_netClient);
+    // A refresh under way still sends the old refresh token, which the service now takes as a replay.
+    if (RefObj::Ptr<RefreshRequest> refresh = std::move(m_refresh)) {
+        refresh->cancel();
+        nc->io_ioFinished();
+    }
+    LOG_EVT("ZAZ::UI AcessTokenManager tokens replaced");
+    m_revoked = false;
+    if (!m_checkWait) armCheck(delays.checkPeriodMs);
+    takeTokens(accessToken, refreshToken, expiresIn);
+}
+
 void AcessTokenManager::onTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn)
 {
     if (isStopped()) return;
@@ -118,6 +139,13 @@ void AcessTokenManager::onTokens(const std::string& accessToken, const std::stri
     m_refresh = nullptr;
     NetClient::Ptr nc(m_netClient);
     nc->io_ioFinished();
+    takeTokens(accessToken, refreshToken, expiresIn);
+}
+
+void AcessTokenManager::takeTokens(const std::string& accessToken, const std::string& refreshToken,
+                                   uint32_t expiresIn)
+{
+    NetClient::Ptr nc(m_netClient);
     uint32_t now = nc->io_serverTime();
     m_accessToken = accessToken;
     m_refreshToken = refreshToken;

@@ -32,6 +32,10 @@ public:
 
     void setConnectionInfo(const ZAZ::ClientConnectInfo& settings);
     void forceRefresh();
+    // Tokens the service issued outside a refresh (a number change): they replace the held pair, a
+    // refresh still carrying the old refresh token is dropped, and the UI client hears them as
+    // refreshed tokens. expiresIn 0: none given, the next check refreshes.
+    void replaceTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn);
     void stop();
 
     // Told by the refresh request on the loop.
@@ -61,6 +65,8 @@ private:
     void armCheck(uint32_t ms);
     void check();
     void start(bool delayed);
+    // Stores the pair with its expiry and posts it to the UI client.
+    void takeTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn);
 
     NetClient* m_netClient;
     std::string m_accessToken;

@@ -491,6 +491,11 @@ void NetClient::forceTokenRefresh()
     if (m_tokenManager) m_tokenManager->forceRefresh();
 }
 
+void NetClient::io_replaceTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn)
+{
+    if (m_tokenManager) m_tokenManager->replaceTokens(accessToken, refreshToken, expiresIn);
+}
+
 uint32_t NetClient::serverTimeFrom(uint32_t pingServer, uint32_t pingLocal)
 {
     if (pingServer != 0) return static_cast<uint32_t>(m_clock->nowMs() / 1000) + pingServer - pingLocal;

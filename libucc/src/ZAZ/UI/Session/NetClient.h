@@ -116,6 +116,7 @@ public:
     void io_dropChat(const ZAZ::UserChatID& chat);
     void io_onChatDropped(const ZAZ::UserChatID& chat);
     void forceTokenRefresh();
+    void io_replaceTokens(const std::string& accessToken, const std::string& refreshToken, uint32_t expiresIn);
     uint32_t io_serverTime();
 
     // --- UI-side handlers
