@@ -67,6 +67,22 @@ TEST_F(ChangeCellPhoneTests, ThisAccountsNumberRewritesTheSignInAndClosesWithout
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_spnu_create"), 0u);
 }
 
+TEST_F(ChangeCellPhoneTests, AnAnswerWithoutAChatTokenKeepsTheStoredOne)
+{
+    auto withoutChat = login(42);
+    page->onVerified(withoutChat, std::nullopt);
+    EXPECT_EQ(writes(), 1u);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_cfg_identity_setWSToken"), 0u);
+    auto withChat = login(42);
+    withChat.wsToken = "chat";
+    page = std::make_shared<ChangeCellPhonePage>(ctx());
+    openAbove(page);
+    page->onVerified(withChat, std::nullopt);
+    const auto* set = TKDFake::Core::instance().last("tkd_cfg_identity_setWSToken");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->args.back(), "\"chat\"");
+}
+
 TEST_F(ChangeCellPhoneTests, AnotherAccountsNumberAsksForANewOne)
 {
     page->onVerified(login(7), std::nullopt);

@@ -136,7 +136,9 @@ void ChangeCellPhonePage::storeLogin(TKD::UiContext& ctx, const TKD::Rest::TkdRE
 {
     auto& identity = TKD::TkdAppConfig::of(ctx).identity;
     identity.setSubscriptionId(QString::number(login.subscriptionId));
-    identity.setWSToken(login.wsToken);
+    // An answer without a chat token keeps the stored one: an empty one would leave the next start
+    // without a chat connection.
+    if (!login.wsToken.isEmpty()) identity.setWSToken(login.wsToken);
     identity.accessToken.setAccessToken(login.accessToken);
     identity.accessToken.setRefreshToken(login.refreshToken);
     identity.accessToken.setTokenType(login.tokenType);
