@@ -173,12 +173,17 @@ TEST(DirectPathTest, TwoStreamsLeaveTheBridgeForTheDirectPath)
         b->selectP2P(true);
     });
     EXPECT_EQ(loop.run([&] { return a->direct()->state(); }), 201);
-    uint32_t atBridge = bridge.view(41).rtpRecv;
+    // Media packets counted where A hands them to the bridge (its pings left out): the bridge
+    // itself may still be reading what the first wait sent it.
+    auto bridgeMedia = [&] {
+        return loop.run([&] { return a->bridge().stats().rtpSent.load() - a->bridge().stats().rtpPing.load(); });
+    };
+    uint32_t atBridge = bridgeMedia();
     ASSERT_TRUE(waitFor([&] {
         sendRtp(*a, seq++);
         return peerB.rtpCount() >= 3;
     }));
-    EXPECT_EQ(bridge.view(41).rtpRecv, atBridge);
+    EXPECT_EQ(bridgeMedia(), atBridge);
     EXPECT_EQ(loop.run([&] { return b->direct()->stats().rtpRecvFail.load(); }), 0u);
 
     loop.run([&] {
