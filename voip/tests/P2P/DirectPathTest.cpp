@@ -173,12 +173,17 @@ TEST(DirectPathTest, TwoStreamsLeaveTheBridgeForTheDirectPath)
         b->selectP2P(true);
     });
     EXPECT_EQ(loop.run([&] { return a->direct()->state(); }), 201);
-    uint32_t atBridge = bridge.view(41).rtpRecv;
+    // Media packets counted where A hands them to the bridge (its pings left out): the bridge
+    // itself may still be reading what the first wait sent it.
+    auto bridgeMedia = [&] {
+        return loop.run([&] { return a->bridge().stats().rtpSent.load() - a->bridge().stats().rtpPing.load(); });
+    };
+    uint32_t atBridge = bridgeMedia();
     ASSERT_TRUE(waitFor([&] {
         sendRtp(*a, seq++);
         return peerB.rtpCount() >= 3;
     }));
-    EXPECT_EQ(bridge.view(41).rtpRecv, atBridge);
+    EXPECT_EQ(bridgeMedia(), atBridge);
     EXPECT_EQ(loop.run([&] { return b->direct()->stats().rtpRecvFail.load(); }), 0u);
 
     loop.run([&] {
@@ -239,6 +244,46 @@ TEST(DirectPathTest, OnlyThePeerEndpointIsHeardAndOnlyOnceEncryptionIsSet)
     auto got = agent.lastRtp();
     EXPECT_EQ(got[3], 3);
     EXPECT_EQ(loop.run([&] { return t->stats().rtpRecvFail.load(); }), 2u);
+    loop.run([&] {
+        t->stop();
+        t->close();
+    });
+}
+
+// The other end may probe first, so its info can come before this end starts: the start builds
+// the encryption from it (before, the path established and dropped every packet).
+TEST(DirectPathTest, PeerInfoTakenBeforeTheStartKeysThePathOnceStarted)
+{
+    using boost::asio::ip::udp;
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    boost::asio::io_context io;
+    udp::socket peer(io, udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    std::string peerSec = qv::base64Encode(std::string(30, 'q'));
+    auto t = loop.run([&] {
+        auto d = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbcOf(53), &agent, 1));
+        d->setPeerInfo("id:54,key:540,strm:7,sec:" + peerSec);
+        d->start(nullptr);
+        d->addPeerICE("type:1,id:901,priority:80000,ip4:7F000001,port:" + std::to_string(peer.local_endpoint().port()));
+        return d;
+    });
+    EXPECT_TRUE(loop.run([&] { return t->hasEncryption(); }));
+    auto* lan = static_cast<DirectRTPChannel*>(t->channels()[0].get());
+    uint16_t ownPort = loop.run([&] { return lan->socket()->localPort(); });
+    ASSERT_NE(ownPort, 0);
+    std::string mySec = loop.run([&] { return t->my().sec; });
+    qv::MediaEncryption peerSide(qv::SDES::fromBase64Key(mySec, qv::CS_AES_CM_128_HMAC_SHA1_80),
+                                 qv::SDES::fromBase64Key(peerSec, qv::CS_AES_CM_128_HMAC_SHA1_80));
+    qv::MTE::RTPHeader h;
+    h.ssrc = 6;
+    h.sequenceNumber = 1;
+    uint8_t clear[40] = {};
+    h.serialize(clear, 12);
+    uint8_t wire[1520];
+    uint32_t n = 0;
+    ASSERT_TRUE(peerSide.encrypt(clear, sizeof(clear), wire, sizeof(wire), n, false));
+    peer.send_to(boost::asio::buffer(wire, n), udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), ownPort));
+    EXPECT_TRUE(waitFor([&] { return agent.rtpCount() == 1; }));
     loop.run([&] {
         t->stop();
         t->close();

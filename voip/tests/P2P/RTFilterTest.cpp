@@ -199,7 +199,9 @@ TEST(RTFilterTest, TheServerSidesLinesMoveTwoStreamsOffTheBridge)
     loop.run([&] {
         for (auto& d : t) d->close();
     });
-    loop.run([] {});
+    // The last status lines still bounce through the server side: the loop stops before the
+    // server side (declared after it) is gone, so none reaches it afterwards.
+    loop.loop.stop(true);
 }
 
 } // namespace

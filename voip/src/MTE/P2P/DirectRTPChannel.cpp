@@ -211,7 +211,8 @@ void DirectRTPChannel::setStatus(int32_t s)
 
 void DirectRTPChannel::checkStatus()
 {
-    bool ready = started && m_transport && m_transport->isStarted() && m_transport->peer().complete() && m_socket &&
+    bool ready = started && m_transport && m_transport->isStarted() && m_transport->peer().complete() &&
+                 m_transport->hasEncryption() && m_socket &&
                  m_socket->socket().is_open() && m_local && m_remote;
     if (status == 0 && ready)
         setStatus(1);

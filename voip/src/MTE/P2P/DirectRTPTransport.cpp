@@ -126,6 +126,9 @@ void DirectRTPTransport::start(P2PSignals* signals)
     } else {
         LOG_WRN("MTE::P2P Fail send P2P info [%s] not RT plugin", m_my.toLogText().c_str());
     }
+    // The peer's info may have come before the start (the other end probed first): its
+    // encryption is built now, or the path would establish and drop every packet.
+    if (m_peer.complete()) buildEncryption();
     MTEDebugPlugin::instance().registerP2PTransport(this);
     RefObj::Ptr<DirectRTPTransport> self(this);
     m_timer->startRepeating(250, [self] { self->onTimer(); });
