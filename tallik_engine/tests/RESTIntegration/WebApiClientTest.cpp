@@ -124,9 +124,14 @@ TEST_F(WebApi, ServerTimeFirstThenSignedCallsInOrder)
     EXPECT_EQ(rb->completed, 1) << rb->error.description;
     EXPECT_EQ(a->reply.channels, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_FALSE(b->reply.id.empty());
-    EXPECT_EQ(module->requestLog(),
-              (std::vector<std::string>{"GET /api/v4/time", "GET /api/v4/phone_number_auth/channels",
-                                        "POST /api/v4/tallik/qr_auth_sessions"}));
+    // The server time comes first; the two signed calls then go out together on their own
+    // connections, so they may arrive in either order.
+    auto log = module->requestLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "GET /api/v4/time");
+    std::sort(log.begin() + 1, log.end());
+    EXPECT_EQ(log[1], "GET /api/v4/phone_number_auth/channels");
+    EXPECT_EQ(log[2], "POST /api/v4/tallik/qr_auth_sessions");
 }
 
 TEST_F(WebApi, PhoneNumberSignInReturnsTokens)
