@@ -205,10 +205,13 @@ void MediaDispatcher::setupVideo(const MediaEndpoint& remote)
         auto engine = d.getEngine(8);
         if (!engine) return;
         try {
-            // The channel's own id stays the SBC record's, the one the bridge knows its media by.
+            // The own id is the session's "SESSION_ID" (the conference session id of the answer,
+            // which the bridge knows the media by); while it is 0 the channel keeps the SBC record's.
             if (auto channel = std::dynamic_pointer_cast<ViE::Channel>(engine)) {
                 const auto settings = d.videoSettings();
-                channel->setup(ViE::ChannelSettings::from(settings, toEndpoint(remote), 0, settings.dispatcherOwned));
+                const uint32_t sessionId = d.m_sessionId ? d.m_sessionId() : 0;
+                channel->setup(
+                    ViE::ChannelSettings::from(settings, toEndpoint(remote), sessionId, settings.dispatcherOwned));
             } else {
                 engine->setDestination(toEndpoint(remote));
             }
@@ -321,7 +324,14 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
         m_videoSettings.forceRefresh = false;
         if (removed) removed->stop();
     }
-    if (apply) apply->setVideoSettings(applied);
+    if (!apply) return;
+    uint32_t sessionId = 0;
+    try {
+        sessionId = m_sessionId ? m_sessionId() : 0;
+    } catch (const std::exception& e) {
+        LOG_FLT("MediaDispatcher video settings without a session id: %s", e.what());
+    }
+    apply->setVideoSettings(applied, sessionId);
 }
 
 VideoEngine::Settings MediaDispatcher::videoSettings() const

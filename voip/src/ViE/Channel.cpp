@@ -73,9 +73,7 @@ void Channel::setup(const VideoEngine::Settings& settings)
             LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
             return;
         }
-        const bool own = m_videoSettings.dispatcherOwned;
         m_videoSettings = settings;
-        m_videoSettings.dispatcherOwned = own;
         m_haveSettings = true;
     }
     // Throws bad_weak_ptr for a channel that nobody owns any more (being destroyed).
@@ -92,7 +90,7 @@ void Channel::setup(const VideoEngine::Settings& settings)
     done.get_future().wait();
 }
 
-void Channel::setVideoSettings(const VideoEngine::Settings& settings)
+void Channel::setVideoSettings(const VideoEngine::Settings& settings, uint32_t sessionId)
 {
     {
         std::lock_guard lock(m_lock);
@@ -100,9 +98,9 @@ void Channel::setVideoSettings(const VideoEngine::Settings& settings)
             LOG_WRN("Channel(id=%u) can't be configured: already stopped", m_id);
             return;
         }
-        const bool own = m_videoSettings.dispatcherOwned;
+        if (sessionId != 0) takeRecordSessionId(sessionId);
+        if (m_session) m_owner = m_session; // a channel with no destination yet reads its sessions too
         m_videoSettings = settings;
-        m_videoSettings.dispatcherOwned = own;
         m_haveSettings = true;
     }
     postConfigure();
@@ -149,27 +147,36 @@ void Channel::setDestination(const Endpoint& endpoint)
     {
         std::lock_guard lock(m_lock);
         m_sendTransport = MediaEngine::m_transport ? &MediaEngine::m_transport->adapter() : nullptr;
-        m_ownerId = sid & 0x0FFFFFFFu;
+        m_ownerId = m_recordSid ? m_recordSid : sid & 0x0FFFFFFFu;
         m_ownSid = m_ownerId;
         m_owner = m_session;
         // A channel that joins after the call code applied its settings starts from them.
-        if (!m_haveSettings && m_session)
+        if (!m_haveSettings && m_session) {
+            const bool attached = m_videoSettings.dispatcherOwned;
             m_haveSettings = VideoEngine::appliedSettings(m_session.get(), m_videoSettings);
+            m_videoSettings.dispatcherOwned = attached;
+        }
     }
     postConfigure();
 }
 
 void Channel::setup(const ChannelSettings& settings)
 {
-    const ChannelSettings::Endpoint none{boost::asio::ip::address_v4::any(), 0};
-    if (settings.destination != none && settings.destination != destination()) setDestination(settings.destination);
     if (settings.sessionId != 0) {
         std::lock_guard lock(m_lock);
-        m_ownerId = settings.sessionId & 0x0FFFFFFFu;
-        m_ownSid = m_ownerId;
-        m_owner = m_session;
+        takeRecordSessionId(settings.sessionId);
     }
+    const ChannelSettings::Endpoint none{boost::asio::ip::address_v4::any(), 0};
+    if (settings.destination != none && settings.destination != destination()) setDestination(settings.destination);
     setup(settings.videoSettings());
+}
+
+void Channel::takeRecordSessionId(uint32_t sessionId)
+{
+    m_recordSid = sessionId & 0x0FFFFFFFu;
+    m_ownerId = m_recordSid;
+    m_ownSid = m_ownerId;
+    m_owner = m_session;
 }
 
 void Channel::setMediaEncryption(bool on)
@@ -403,7 +410,7 @@ void Channel::openReceiveStream(const StreamSource& source)
     parameters.sourceType = source.type;
     parameters.call = m_call.get();
     parameters.remoteSsrc = source.ssrc;
-    parameters.placeholder = false;
+    parameters.placeholder = !m_mediaAttached.load();
     parameters.p2p = p2p;
     auto stream = std::make_shared<ReceiveStream>(m_id, this, source, ownSessionId(), nullptr, clock);
     stream->setRenderFormat(format);
@@ -468,6 +475,60 @@ void Channel::stopReceiving()
         LOG_FLT("Failed to close receiving streams: %s", e.what());
     }
     m_flows = {-1, -1, -1};
+}
+
+StreamSource Channel::placeholderSource(uint32_t slot, uint32_t owner)
+{
+    StreamSource source;
+    source.ssrc = slot << 24 | (owner & 0xFF) << 16 | ((owner >> 8) & 0xFF) << 8 | ((owner >> 16) & 0xFF);
+    source.owner = owner;
+    source.type = slot;
+    source.bss = true;
+    return source;
+}
+
+void Channel::resetReceiving()
+{
+    if (m_mediaAttached.load()) {
+        m_localPresenters.clear();
+        m_presenterTicks = 0;
+        return;
+    }
+    std::map<uint32_t, uint32_t> owners; // owner -> slot
+    {
+        std::lock_guard lock(m_slotsLock);
+        for (const auto& place : m_places)
+            if (place) owners[place->source().owner] = place->source().type;
+    }
+    stopReceiving();
+    // Nothing sends or asks through the transport any more: it closes once the send stream let go.
+    {
+        std::lock_guard lock(m_lock);
+        m_sendTransport = nullptr;
+    }
+    m_p2p = false;
+    m_dropTransport = true;
+    if (isStopped()) return;
+    for (const auto& [owner, slot] : owners) openReceiveStream(placeholderSource(slot, owner));
+}
+
+void Channel::dropTransport()
+{
+    auto self = std::static_pointer_cast<Channel>(shared_from_this());
+    m_loop.post([self] {
+        {
+            // The media came back (a new destination or the flag) before this ran: it stays.
+            std::lock_guard lock(self->m_lock);
+            if (self->m_mediaAttached.load() || self->m_sendTransport) return;
+        }
+        self->closeTransport();
+        self->MediaEngine::m_transport = nullptr;
+        self->m_closedTransport = nullptr;
+        self->m_destination = Endpoint(boost::asio::ip::address_v4::any(), 0);
+        self->m_destinationHost.clear();
+        self->m_destinationPort = -1;
+        self->resetEncryptionFlag();
+    });
 }
 
 void Channel::onTransportSelected(int32_t transportType, bool selected)
@@ -765,6 +826,15 @@ void Channel::postConfigure()
 
 void Channel::configure()
 {
+    applySettings();
+    if (m_dropTransport) {
+        m_dropTransport = false;
+        dropTransport();
+    }
+}
+
+void Channel::applySettings()
+{
     VideoEngine::Settings settings;
     Media::Streams::Transport* transport;
     uint32_t owner;
@@ -780,6 +850,19 @@ void Channel::configure()
         if (!engine) return;
         m_call = engine->createCall();
     }
+    const bool first = !m_rendererStarted;
+    if (first) {
+        m_rendererStarted = true;
+        m_renderer->start();
+        m_flows = {-1, -1, -1};
+    }
+    if (settings.dispatcherOwned != m_mediaAttached.load()) {
+        m_mediaAttached = settings.dispatcherOwned;
+        LOG_EVT("Channel(id=%u): video media is %s", m_id, settings.dispatcherOwned ? "attached" : "not attached");
+        resetReceiving();
+        std::lock_guard lock(m_lock);
+        transport = m_sendTransport;
+    }
     const bool p2p = m_p2p.load();
     if (p2p) {
         MTE::DualRTPTransport* pair = this->transport();
@@ -788,12 +871,6 @@ void Channel::configure()
     RtcpObserver::setTransport(transport, p2p);
     RtcpObserver::setSsrc(owner, owner & 0xFF00);
     // The view: the relay and the renderer, in the order the settings give them.
-    const bool first = !m_rendererStarted;
-    if (first) {
-        m_rendererStarted = true;
-        m_renderer->start();
-        m_flows = {-1, -1, -1};
-    }
     m_ownVideoCaptured = (settings.captureDevice != Device{} && settings.captureCapability != DevCapability{}) ||
                          settings.externalCapture;
     const bool ownerChanged = owner != sessionId();
@@ -1037,7 +1114,22 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
     if (rewinding) notifyStreamsChanged();
     // 7-8.
     for (auto& stream : out) stream->stop();
-    announceClientConfig();
+    if (m_mediaAttached.load()) return announceClientConfig();
+    // Without the media: a placeholder per reported presenter, in the slot its tile routes to.
+    for (size_t j = 0; j < m_frontChain.size() && j < kSourceTypeCount; ++j) {
+        const uint32_t presenter = m_frontChain[j];
+        if (presenter == 0) continue;
+        const int32_t routed = router.slotAt(uint32_t(j));
+        const StreamSource source = placeholderSource(routed < 0 ? uint32_t(j) : uint32_t(routed), presenter);
+        if (source.type >= kSourceTypeCount) continue;
+        {
+            // The same placeholder already there stays.
+            std::lock_guard lock(m_slotsLock);
+            const auto& place = m_places[source.type];
+            if (place && place->source() == source) continue;
+        }
+        openReceiveStream(source);
+    }
 }
 
 void Channel::onStackSizeChanged(uint32_t viewLayout, uint64_t size)
@@ -1062,6 +1154,10 @@ void Channel::applyViewLayout(const VideoEngine::Settings& settings)
             viewLayoutName(settings.viewLayout), settings.receiveStreams, settings.discardPrimary ? 1 : 0,
             settings.viewLayoutFlags, settings.forceRefresh ? 1 : 0);
     m_frontChain.clear();
+    if (!m_mediaAttached.load()) {
+        std::lock_guard lock(m_slotsLock);
+        m_router = RouterState();
+    }
     setViewLayout(settings.viewLayout, settings.viewLayoutFlags,
                   std::min<uint32_t>(renderStats().streamLimit, settings.receiveStreams), settings.discardPrimary,
                   settings.forceRefresh);

@@ -18,6 +18,9 @@
 // (APP subtype 2: the flows to send, one state per quality type) and the media-layer Call.
 // The client config (the slot mask, per-slot qualities, the send quality, slot -> owner locks)
 // goes to the bridge at each configuration, new stream, send-quality and render-limit change.
+// Without the video media attached (a camera before the call's video, or video dropped mid-call)
+// the presenters' slots hold placeholders: black, bss, no media-layer stream, opened for the front
+// chain's sessions; the speaker ranks choose the primary presenter.
 // Locks: the channel lock (m_slotsLock: places, key-frame map, slot masks, the render registry)
 // before the notification lock; receive streams are started and stopped outside both.
 
@@ -63,15 +66,17 @@ public:
 
     uint32_t id() const { return m_id; }
 
-    // From the facade, any thread: keeps the settings and posts a configuration.
-    void setVideoSettings(const VideoEngine::Settings& settings);
+    // From the dispatcher, any thread: keeps the settings and posts a configuration; a session id
+    // other than 0 becomes the own id as in setup(ChannelSettings).
+    void setVideoSettings(const VideoEngine::Settings& settings, uint32_t sessionId = 0);
     // The same, returning once the engine's loop applied them (never from that loop). After the
     // stop, both only log that the channel is stopped.
     void setup(const VideoEngine::Settings& settings);
     VideoEngine::Settings videoSettings() const;
-    // The dispatcher's setup, on the service loop: a new destination (not 0.0.0.0:0) goes to the
-    // transport, a session id other than 0 becomes the own id, then the settings are applied and
-    // the call returns once the engine's loop did so.
+    // The dispatcher's setup, on the service loop: a session id other than 0 becomes the own id
+    // (kept through later destinations; 0 leaves the SBC record's), a new destination (not
+    // 0.0.0.0:0) goes to the transport, then the settings (mediaAttached as dispatcherOwned) are
+    // applied and the call returns once the engine's loop did so.
     void setup(const ChannelSettings& settings);
     // true: the media base's current encryption goes to the transport, if there is one (a later
     // transport takes it when it is made); false changes nothing.
@@ -151,6 +156,7 @@ private:
     // Posts task to the engine's loop and waits for it (at most 10 s; runs it in place on the loop).
     void runOnEngine(const char* what, std::function<void()> task);
     void configure(); // the engine's loop
+    void applySettings();
     void onPictureLossRequest(uint32_t mediaSsrc) override;
     void onFlowsRequested(uint32_t flows) override { onFlowsChanged(flows); }
     void onSlotMaskChanged(uint32_t mask) override { onSlotMask(mask); }
@@ -166,10 +172,20 @@ private:
     void trimReceiveStreams(std::vector<std::shared_ptr<ReceiveStream>>& out); // channel lock held
     void deliverPacket(const uint8_t* data, size_t length);
     void stopReceiving();
+    // The media-attached flag changed (the engine's loop): attached, the local presenter choice
+    // starts again; detached, every stream goes, the transport with them, and each former owner
+    // gets a placeholder in its slot again.
+    void resetReceiving();
+    // Closes and releases the transport pair on the service loop unless the media came back first.
+    void dropTransport();
+    // A placeholder's source: SSRC wire bytes the slot then the owner's low 24 bits, least
+    // significant first; bss set.
+    static StreamSource placeholderSource(uint32_t slot, uint32_t owner);
     void announceClientConfig();
     bool slotWanted(uint32_t slot) const; // channel lock held
     uint32_t allowedSlotMask() const;     // the slots the settings' number of streams keeps open
     uint32_t ownSessionId() const { return m_ownSid.load(); }
+    void takeRecordSessionId(uint32_t sessionId); // m_lock held
     uint32_t ownPeerId() const override { return m_ownSid.load(); }
     void applyViewLayout(const VideoEngine::Settings& settings);
     void setViewFormat(const VideoSize& minTile, const VideoSize& maxTile);
@@ -183,6 +199,7 @@ private:
     bool m_haveSettings = false;
     Media::Streams::Transport* m_sendTransport = nullptr;
     uint32_t m_ownerId = 0;
+    uint32_t m_recordSid = 0; // the own id a setup record named (0: the SBC record's is taken)
     std::weak_ptr<VoIPSession> m_owner;
     std::optional<NetworkTotals> m_networkTotals; // as last read on the service loop
     // The channel lock.
@@ -218,9 +235,11 @@ private:
     bool m_layoutApplied = false;
     VideoEngine::Settings m_applied; // what configure applied of the view
     int32_t m_minTileQuality = 0, m_maxTileQuality = 0;
-    // The bridge feeds every slot, so placeholder presenters (the video media not attached) are
-    // never made here.
-    const bool m_mediaAttached = true;
+    // The applied media-attached flag (the dispatcher's dispatcherOwned: the signalling added the
+    // call's video). While clear, the presenters' slots hold placeholder streams (black, no
+    // media-layer stream) and the channel picks the primary presenter itself.
+    std::atomic<bool> m_mediaAttached{false};
+    bool m_dropTransport = false; // a detach left the transport to close once the send stream let go
     std::shared_ptr<SendStream> m_sendStream;
     ChannelStats m_stats; // the last statistics tick's
     float m_captureScale = OveruseObserver::fullCaptureScale;

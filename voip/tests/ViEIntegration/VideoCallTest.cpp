@@ -36,6 +36,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -221,6 +222,9 @@ protected:
         ASSERT_TRUE(qv::ViE::Engine::instance()->ready());
         qv::OLCManager::instance().setDispatcherFactory(qv::mediaDispatcherFactory(loop.loop));
         session = qv::OLCManager::instance().createSession(nullptr);
+        // The conference session id of the answer, as the client keeps it: devservice's SBC
+        // answers with the session's own id.
+        session->setAttr("SESSION_ID", std::to_string(kSid));
         std::lock_guard lock(session->sbcInfo()->lock);
         session->sbcInfo()->sid = kSid;
         session->sbcInfo()->mediaKey = 77;
@@ -557,6 +561,7 @@ protected:
                 m.session = session;
             } else {
                 m.session = qv::OLCManager::instance().createSession(nullptr);
+                m.session->setAttr("SESSION_ID", std::to_string(m.sid));
                 {
                     std::lock_guard lock(m.session->sbcInfo()->lock);
                     m.session->sbcInfo()->sid = m.sid;
@@ -1177,4 +1182,134 @@ TEST_F(SlotStreams, TheTickCountsEachSlotUnderItsOwnersTileAndSkipsAnOwnerWithou
     onEngine([&] { atTile2 = channel->stats().receive[2]; });
     EXPECT_EQ(atTile2.ssrc, slotSsrc(uint32_t(slot), kSid)); // the owner's tile, not its slot
     EXPECT_EQ(log.countContaining("Failed to find front type for stream owner(7829367)"), 1u);
+}
+
+namespace {
+
+// A placeholder's SSRC: the slot on the wire first, then the owner's low 24 bits, least
+// significant byte first.
+constexpr uint32_t placeholderSsrc(uint32_t slot, uint32_t owner)
+{
+    return slot << 24 | (owner & 0xFF) << 16 | ((owner >> 8) & 0xFF) << 8 | ((owner >> 16) & 0xFF);
+}
+
+// The slot's stream is a placeholder for owner: black, bss, no media-layer stream.
+bool holdsPlaceholder(qv::ViE::Channel& channel, uint32_t slot, uint32_t owner)
+{
+    const auto stream = channel.receiveStream(slot);
+    if (!stream || !stream->started()) return false;
+    const qv::ViE::StreamSource& s = stream->source();
+    return stream->parameters().placeholder && !stream->mediaStream() && s.owner == owner && s.bss &&
+           s.type == slot && s.ssrc == placeholderSsrc(slot, owner);
+}
+
+} // namespace
+
+TEST_F(SlotStreams, TheSessionsOwnIdFromTheSetupIsTheChannelsIdAndOutlivesANewDestination)
+{
+    // The answer's conference session id differs from the SBC record's here: the channel's slots
+    // carry the prefix of the one the setup named.
+    constexpr uint32_t kRecord = 0x0125599;
+    static_assert(((kRecord >> 8) & 0xFF) != ((kSid >> 8) & 0xFF));
+    session->setAttr("SESSION_ID", std::to_string(kRecord));
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1) got sessionID=" + std::to_string(kRecord)));
+    inject(slotSsrc(4, kRecord), {kFar}, true, 1);
+    ASSERT_TRUE(channel->receiveStream(4));
+    EXPECT_EQ(channel->receiveStream(4)->parameters().localSsrc, __builtin_bswap32(kRecord));
+    inject(slotSsrc(5, kSid), {kFar}, true, 2); // the SBC record's prefix is not ours
+    EXPECT_EQ(channel->receiveStream(5), nullptr);
+    EXPECT_EQ(log.countContaining("(no slot of ours)"), 1u);
+    // Own tile masking goes by it too.
+    onEngine([&] { channel->onChainChanged(1, chainOf({kFar, kOther, kRecord})); });
+    EXPECT_TRUE(log.has(Log::EVT, "Self PeerID is set to 2"));
+    // A later destination keeps the id.
+    loop.run([&] { channel->setDestination({boost::asio::ip::make_address("127.0.0.1"), portA}); });
+    loop.run([&] { channel->setDestination({boost::asio::ip::make_address("127.0.0.2"), portA}); });
+    onEngine([] {});
+    inject(slotSsrc(1, kRecord), {kOther}, true, 3);
+    EXPECT_TRUE(channel->receiveStream(1));
+    EXPECT_EQ(log.countContaining("got sessionID=" + std::to_string(kSid)), 0u);
+}
+
+TEST_F(SlotStreams, WithoutTheVideoMediaThePresentersTilesHoldBlackPlaceholders)
+{
+    // An audio-only conference call with a camera chosen: the dispatcher makes the channel, the
+    // signalling never added the video, so nothing feeds the slots.
+    std::string roster;
+    for (uint32_t sid : {kSid, kFar, kOther}) roster += joinLine(sid);
+    loop.run([&] { session->getController().parseRT(roster + "NOTIFY-ENDOFJOINING\n", false); });
+    qv::VideoEngine facade(session);
+    facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                            {640, 360, 30, qv::ViE::PF_I420, 0});
+    facade.setViewLayout(1, 25, false, false); // Gallery
+    facade.applySettings();
+    channel = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
+    ASSERT_TRUE(channel);
+    EXPECT_FALSE(dispatcher()->videoSettings().dispatcherOwned);
+    // Each other presenter's tile: a black 640x480 placeholder in its routed slot, owned by it.
+    for (uint32_t owner : {kFar, kOther}) {
+        SCOPED_TRACE(owner);
+        uint32_t tile = 0;
+        ASSERT_TRUE(waitFor([&] {
+            const auto routed = channel->routerState();
+            const auto& items = routed.chain.items;
+            const auto at = std::find(items.begin(), items.end(), owner);
+            if (at == items.end()) return false;
+            tile = uint32_t(at - items.begin());
+            const int32_t slot = routed.slotAt(tile);
+            return holdsPlaceholder(*channel, slot < 0 ? tile : uint32_t(slot), owner);
+        }));
+        std::shared_ptr<qv::ViE::Frame> frame;
+        ASSERT_TRUE(waitFor([&] {
+            frame = channel->lockRenderFrame(tile);
+            if (frame && frame->owner() == owner && frame->picture()) return true;
+            if (frame) channel->releaseRenderFrame(frame);
+            return false;
+        }));
+        EXPECT_EQ(frame->width(), 640u);
+        EXPECT_EQ(frame->height(), 480u);
+        EXPECT_EQ(frame->picture()->dataY()[0], 0);
+        EXPECT_TRUE(frame->bss());
+        channel->releaseRenderFrame(frame);
+    }
+    EXPECT_EQ(log.countContaining("Channel(id=1) got sessionID=" + std::to_string(kSid)), 1u);
+    EXPECT_EQ(channel->transport(), nullptr);
+}
+
+TEST_F(SlotStreams, DroppingTheVideoMidCallLeavesPlaceholdersForItsSendersAndClosesTheTransport)
+{
+    qv::VideoEngine facade(session);
+    channel = startVideo(facade, portA, true);
+    ASSERT_TRUE(channel);
+    inject(slotSsrc(3, kSid), {kOther}, true, 1);
+    inject(slotSsrc(0, kSid), {kFar}, true, 2);
+    ASSERT_TRUE(channel->receiveStream(0) && channel->receiveStream(3));
+    ASSERT_TRUE(channel->receiveStream(3)->mediaStream());
+    // The call's media is up; the signalling takes the video away: the channel stays for the camera.
+    dispatcher()->onCallState(4);
+    dispatcher()->removeEngine(8);
+    loop.run([] {});
+    onEngine([] {});
+    EXPECT_EQ(dispatcher()->getEngine(8), channel);
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): video media is not attached"));
+    EXPECT_TRUE(holdsPlaceholder(*channel, 0, kFar));
+    EXPECT_TRUE(holdsPlaceholder(*channel, 3, kOther));
+    const auto released = [&] {
+        return loop.run([&] { return channel->transport() == nullptr && channel->destination().port() == 0; });
+    };
+    ASSERT_TRUE(waitFor(released));
+    // Video again: a new transport to the bridge, and a sender's key frame decodes in its slot again.
+    dispatcher()->addEngine(8, channel);
+    dispatcher()->setupVideo({"127.0.0.1", portA});
+    loop.run([] {});
+    onEngine([] {});
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): video media is attached"));
+    ASSERT_TRUE(loop.run([&] { return channel->transport() && !channel->transport()->isClosed(); }));
+    inject(slotSsrc(3, kSid), {kOther}, true, 3);
+    ASSERT_TRUE(channel->receiveStream(3));
+    EXPECT_FALSE(channel->receiveStream(3)->parameters().placeholder);
+    EXPECT_TRUE(channel->receiveStream(3)->mediaStream());
 }
