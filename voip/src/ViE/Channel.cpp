@@ -700,10 +700,15 @@ void Channel::onRTCPPacket(const uint8_t* data, uint32_t length)
     boost::asio::post(engine->eventLoop(), [weak, packet = std::vector<uint8_t>(data, data + length)] {
         auto self = std::static_pointer_cast<Channel>(weak.lock());
         if (!self || self->isStopped()) return;
-        self->handleRtcp(packet.data(), packet.size());
-        // NACK, PLI and receiver reports of the sent layers.
-        if (self->m_call)
-            self->m_call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, packet.data(), packet.size(), -1);
+        try {
+            self->handleRtcp(packet.data(), packet.size());
+            // NACK, PLI and receiver reports of the sent layers.
+            if (self->m_call)
+                self->m_call->Receiver()->DeliverPacket(Media::Streams::MediaType::VIDEO, packet.data(), packet.size(),
+                                                        -1);
+        } catch (const std::exception& e) {
+            LOG_FLT("Channel(id=%u) failed to process RTCP: %s", self->m_id, e.what());
+        }
     });
 }
 
