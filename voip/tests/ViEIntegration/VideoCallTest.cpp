@@ -1313,3 +1313,37 @@ TEST_F(SlotStreams, DroppingTheVideoMidCallLeavesPlaceholdersForItsSendersAndClo
     EXPECT_FALSE(channel->receiveStream(3)->parameters().placeholder);
     EXPECT_TRUE(channel->receiveStream(3)->mediaStream());
 }
+
+TEST_F(SlotStreams, WithoutTheVideoMediaTheLoudestOtherSpeakerBecomesTheSidebarsPrimaryOnTheThirdTick)
+{
+    std::string roster;
+    for (uint32_t sid : {kSid, kFar, kOther}) roster += joinLine(sid);
+    loop.run([&] { session->getController().parseRT(roster + "NOTIFY-ENDOFJOINING\n", false); });
+    qv::VideoEngine facade(session);
+    facade.setCaptureDevice(qv::ViE::Device("test-pattern-camera", "Test Pattern Camera"),
+                            {640, 360, 30, qv::ViE::PF_I420, 0});
+    facade.setViewLayout(0, 25, false, false); // Sidebar
+    facade.applySettings();
+    channel = std::dynamic_pointer_cast<qv::ViE::Channel>(dispatcher()->getEngine(8));
+    ASSERT_TRUE(channel);
+    // The primary tile holds a placeholder of another member first.
+    uint32_t first = 0;
+    ASSERT_TRUE(waitFor([&] {
+        const auto stream = channel->receiveStream(0);
+        first = stream ? stream->source().owner : 0;
+        return (first == kFar || first == kOther) && holdsPlaceholder(*channel, 0, first);
+    }));
+    const uint32_t loud = first == kFar ? kOther : kFar;
+    // The other one speaks (a level that changes ranks; a steady one would not).
+    session->getController().updateLevels({{loud, 2}});
+    session->getController().updateLevels({{loud, 9}});
+    session->getController().updateLevels({{loud, 4}});
+    for (int tick = 1; tick <= 2; ++tick) {
+        onEngine([&] { channel->onStatsTimer(); });
+        onEngine([] {});
+        EXPECT_TRUE(holdsPlaceholder(*channel, 0, first)) << "tick " << tick;
+    }
+    onEngine([&] { channel->onStatsTimer(); });
+    EXPECT_TRUE(waitFor([&] { return holdsPlaceholder(*channel, 0, loud); }));
+    EXPECT_EQ(channel->routerState().chain.primaryId, loud);
+}
