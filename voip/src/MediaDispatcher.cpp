@@ -210,8 +210,8 @@ void MediaDispatcher::setupVideo(const MediaEndpoint& remote)
             if (auto channel = std::dynamic_pointer_cast<ViE::Channel>(engine)) {
                 const auto settings = d.videoSettings();
                 const uint32_t sessionId = d.m_sessionId ? d.m_sessionId() : 0;
-                channel->setup(
-                    ViE::ChannelSettings::from(settings, toEndpoint(remote), sessionId, settings.dispatcherOwned));
+                channel->setup(ViE::ChannelSettings::from(settings, toEndpoint(remote), sessionId,
+                                                          settings.dispatcherOwned));
             } else {
                 engine->setDestination(toEndpoint(remote));
             }

@@ -1199,8 +1199,8 @@ bool holdsPlaceholder(qv::ViE::Channel& channel, uint32_t slot, uint32_t owner)
     const auto stream = channel.receiveStream(slot);
     if (!stream || !stream->started()) return false;
     const qv::ViE::StreamSource& s = stream->source();
-    return stream->parameters().placeholder && !stream->mediaStream() && s.owner == owner && s.bss &&
-           s.type == slot && s.ssrc == placeholderSsrc(slot, owner);
+    return stream->parameters().placeholder && !stream->mediaStream() && s.owner == owner && s.bss && s.type == slot &&
+           s.ssrc == placeholderSsrc(slot, owner);
 }
 
 } // namespace
