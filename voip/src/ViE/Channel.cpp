@@ -1120,9 +1120,11 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
     // 7-8.
     for (auto& stream : out) stream->stop();
     if (m_mediaAttached.load()) return announceClientConfig();
-    // Without the media: a placeholder per reported presenter, in the slot its tile routes to.
-    for (size_t j = 0; j < m_frontChain.size() && j < kSourceTypeCount; ++j) {
-        const uint32_t presenter = m_frontChain[j];
+    // Without the media: a placeholder per reported presenter, in the slot its tile routes to (a
+    // copy: a new primary presenter may report another chain meanwhile).
+    const std::vector<uint32_t> reported = m_frontChain;
+    for (size_t j = 0; j < reported.size() && j < kSourceTypeCount; ++j) {
+        const uint32_t presenter = reported[j];
         if (presenter == 0) continue;
         const int32_t routed = router.slotAt(uint32_t(j));
         const StreamSource source = placeholderSource(routed < 0 ? uint32_t(j) : uint32_t(routed), presenter);
