@@ -3,8 +3,8 @@
 // third, C "Carol", each on a display, in a home and with a PulseAudio server of its own (A 1 kHz,
 // B 1.5 kHz, C 2 kHz) and the synthetic camera in a tint of its own (A red, B green, C blue); the
 // three are in one roster group. A hosts a meeting from the home page, B and C join it through
-// "Join meeting" and its lobby; the chat server puts every meeting leg into the host's room of the
-// SBC's bridge. Which camera a tile shows is read off a grab of the screen: the tint of the tile's
+// "Join meeting" and its lobby (C, with the meeting's lobby on, waits until A admits it); the chat
+// server puts every admitted meeting leg into the host's room of the SBC's bridge. Which camera a tile shows is read off a grab of the screen: the tint of the tile's
 // picture above its counter band.
 #include "CallRunIntegration/CallRun.h"
 
@@ -109,8 +109,11 @@ public:
         for (const auto& leg : inCall()) {
             const auto v = bridge.view(leg.sid);
             out += "leg " + std::to_string(leg.conferenceId) + ": rtp in " + std::to_string(v.rtpRecv) + " (failed " +
-                   std::to_string(v.rtpRecvFail) + "), out " + std::to_string(v.rtpSent) +
-                   (v.muted ? ", muted" : "") + ", gateway " + std::to_string(v.gatewayPackets) + "\n";
+                   std::to_string(v.rtpRecvFail) + "), out " + std::to_string(v.rtpSent) + (v.muted ? ", muted" : "") +
+                   ", gateway " + std::to_string(v.gatewayPackets) + ", mixed from";
+            // The speakers of the last mix sent to it, id and level.
+            for (uint32_t csrc : v.lastCsrcs) out += " " + std::to_string(csrc >> 4) + ":" + std::to_string(csrc & 0xF);
+            out += "\n";
         }
         return out;
     }

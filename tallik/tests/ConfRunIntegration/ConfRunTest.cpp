@@ -1,5 +1,7 @@
 // Three real programs hold a meeting: A hosts it from the home page and its conference window
-// opens; B and C join through "Join meeting" and the lobby's "Ask to join"; the three legs share
+// opens; B and C join through "Join meeting" and the lobby's "Ask to join": B goes straight in, and
+// with the meeting's lobby then on C waits in its lobby until A admits it from the waiting callers
+// of its attendee page; the three legs share
 // one room of the SBC and every conference window shows the conference screen with its gallery;
 // A and B hear C, and A, who hosts, mutes C from its attendee list: C's screen shows the
 // microphone muted, A's list marks C, and neither A nor B hears C any more; B raises its hand and
@@ -35,12 +37,35 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(1) == 1; }, CallRun::kCallWait)) << a.log();
     run.grabAll("01_hosted");
 
-    // B and C join from their home pages through the lobby.
+    // B joins from its home page through the lobby and goes straight in.
     ASSERT_NO_FATAL_FAILURE(run.join(b, "Demo"));
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(2) == 2; }, CallRun::kCallWait))
+        << run.inCall().size() << " legs\n"
+        << a.log() << b.log();
+
+    // A's meeting now has a lobby: C asks to join and waits there, its window telling it so, and
+    // A's attendee page lists C among the waiting callers; A accepts C from the row's menu.
+    run.chat->phoneCalls().setLobby(run.demoUser, true);
     ASSERT_NO_FATAL_FAILURE(run.join(c, "Demo"));
+    const int lobbyC = ThreePrograms::waitWindowShowing(c, "lobbyWaiting");
+    ASSERT_NE(lobbyC, 0) << ThreePrograms::probes(c) << c.log();
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
+    const auto waiting = ThreePrograms::waitWithText(a, "hostLobbyName", "Carol", confA);
+    ASSERT_TRUE(waiting) << ThreePrograms::probes(a) << a.log();
+    EXPECT_EQ(run.legsInRoomOf(3), 0u) << "C is not in the meeting's room while it waits";
+    EXPECT_TRUE(c.find("lobbyWaiting", lobbyC)) << ThreePrograms::probes(c);
+    run.grabAll("02_c_waits");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("hostLobbyMenu", confA));
+    const auto accept = ThreePrograms::waitWithText(a, "menuText", "Accept", confA);
+    ASSERT_TRUE(accept) << ThreePrograms::probes(a);
+    a.click(*accept);
     ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(3) == 3; }, CallRun::kCallWait))
         << run.inCall().size() << " legs\n"
         << a.log() << b.log() << c.log();
+    EXPECT_TRUE(a.waitGone("hostLobbyName", confA)) << ThreePrograms::probes(a);
+    // A closes its side panel again.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
+    EXPECT_TRUE(a.waitGone("confSidePanel", confA)) << ThreePrograms::probes(a);
 
     // Every conference window shows the conference screen with its gallery.
     for (const ChatRun::AppSide* side : {&a, &b, &c}) {

@@ -79,10 +79,19 @@ size_t TkdHostLobby::addCall2Group(const std::shared_ptr<TkdCallSessionImpl>& ca
 
 void TkdHostLobby::addCall(const std::shared_ptr<TkdCallSessionImpl>& call)
 {
-    if (m_master)
+    if (m_master) {
         addCallForMaster(call);
-    else
+        return;
+    }
+    auto early = m_earlyApprovals.find(int64_t(call->sessionNumber()));
+    if (early == m_earlyApprovals.end()) {
         m_awaiting.push_back(call);
+        return;
+    }
+    const auto [meetingId, title] = early->second;
+    m_earlyApprovals.erase(early);
+    m_ctx.log.debug(QString("Approve host lobby call %1 to group %2").arg(call->sessionNumber()).arg(meetingId));
+    addCall2Group(call, meetingId, title);
 }
 
 void TkdHostLobby::addCallForMaster(const std::shared_ptr<TkdCallSessionImpl>& call)
@@ -126,6 +135,8 @@ void TkdHostLobby::onCallApproved(int64_t id, uint64_t meetingId, const std::opt
                            [&](const TkdCallSessionImplPtr& c) { return int64_t(c->sessionNumber()) == id; });
     if (it == m_awaiting.end()) {
         m_ctx.log.warning(QString("Call %1 not found in host lobby for approve").arg(id));
+        // The main window's message can overtake the call's arrival in this window's list.
+        m_earlyApprovals[id] = {meetingId, title};
         return;
     }
     const TkdCallSessionImplPtr call = *it;

@@ -70,7 +70,9 @@ public:
     void setAutoAcceptGroupId(std::optional<uint64_t> id);
     // After a call of the auto-accept meeting finished: clears the id when no call is left.
     void fixupAutoAcceptGroupId();
-    // From the main window: id 0 unlocks, -1 locks, else the session id of an approved call.
+    // From the main window: id 0 unlocks, -1 locks, else the session id of an approved call. An
+    // approval may come before this window's list has the call: it is kept and applied when the
+    // call arrives.
     void onCallApproved(int64_t id, uint64_t meetingId, const std::optional<QString>& title);
 
     // Master lobby of the main window: what the conference window is told.
@@ -94,6 +96,8 @@ private:
     std::vector<TkdHostLobbyGroup> m_groups;
     std::vector<std::shared_ptr<TkdCallSessionImpl>> m_awaiting;
     std::map<uint64_t, std::shared_ptr<TkdCallSessionImpl>> m_pendingMaster;
+    // Approvals of calls not yet in this list: session id → meeting id and title.
+    std::map<int64_t, std::pair<uint64_t, std::optional<QString>>> m_earlyApprovals;
     std::optional<uint64_t> m_autoAccept;
 };
 

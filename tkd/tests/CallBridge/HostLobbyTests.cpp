@@ -140,3 +140,19 @@ TEST_F(HostLobby, AnotherWindowsLobbyWaitsForTheMainWindowsApproval)
     world->fireFinished(a);
     EXPECT_EQ(heard, (std::vector<std::string>{"lobby removed 41"}));
 }
+
+TEST_F(HostLobby, AnApprovalThatComesBeforeItsCallPlacesTheCallWhenItArrives)
+{
+    list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), false);
+    lobby().addListener(recorder("lobby"));
+    heard.clear();
+    lobby().onCallApproved(43, 0, QString("Personal meeting"));
+    EXPECT_TRUE(lobby().isEmpty());
+    lobbyCall(44, 0);
+    EXPECT_TRUE(lobby().isEmpty()) << "another call still waits for its own approval";
+    lobbyCall(43, 0);
+    EXPECT_EQ(groupCalls(0), (std::vector<std::string>{"43"}));
+    EXPECT_EQ(lobby().findGroup(0)->title, QString("Personal meeting"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"lobby added 43"}));
+    EXPECT_EQ(lobby().awaitingApproval().size(), 1u);
+}

@@ -49,7 +49,7 @@ nlohmann::json toJson(const PhoneCalls::Call& c)
             {"status", c.status}, {"own", c.ownNumber},     {"peer", c.peerNumber},
             {"name", c.peerName}, {"accepted", c.accepted}, {"linked", c.linked},
             {"room", c.room},     {"ac", c.accessCode},     {"key", c.key},
-            {"startedAt", c.startedAt}, {"answeredAt", c.answeredAt}};
+            {"startedAt", c.startedAt}, {"answeredAt", c.answeredAt}, {"lobby", c.lobby}};
 }
 
 PhoneCalls::Call fromJson(const nlohmann::json& j)
@@ -72,6 +72,7 @@ PhoneCalls::Call fromJson(const nlohmann::json& j)
     c.key = j.value("key", std::string());
     c.startedAt = j.value("startedAt", uint64_t(0));
     c.answeredAt = j.value("answeredAt", uint64_t(0));
+    c.lobby = j.value("lobby", false);
     return c;
 }
 

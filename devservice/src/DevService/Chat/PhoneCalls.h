@@ -21,6 +21,12 @@
 // A meeting start (intent 2) to the caller's own number hosts a meeting: a room of its own, the
 // call (a group call) established at once. A meeting start to the number of a signed-in user who
 // hosts one joins that room, established at once, with the host as its member (PhoneCallsRouting.cpp).
+// A host whose meetings have a lobby (setLobby) lets joiners in one by one (PhoneCallsLobby.cpp):
+// the joiner's call rings on a line of its own with the host as a ringing member, the host's
+// sessions get an incoming meeting call linked to it (the host-lobby call), and the host's accept
+// of that call into its meeting call (a merge) admits the joiner: its call takes the meeting's line
+// and is established with the host as its member, the host-lobby call closes. A hang-up of either
+// ends both.
 // A routed call that ends leaves a record in the call history of each party (PhoneCallsHistory.cpp):
 // answered, or for the callee a missed call (with its alert unless the callee declined it).
 #include "DevService/Chat/AreaState.h"
@@ -32,6 +38,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +76,8 @@ public:
         std::string room, accessCode, key;
         // Seconds since 1970: when the call was placed or rang, and when it was answered (0: not).
         uint64_t startedAt = 0, answeredAt = 0;
+        // A joiner's call waiting in a meeting's lobby, or the host's call of it.
+        bool lobby = false;
     };
     // A request as it came.
     struct Request {
@@ -104,6 +113,9 @@ public:
     ReplyKnobs& knobs() { return m_knobs; }
     // The SBC URL routed calls name in their media line.
     void setLine(const std::string& sbcUrl);
+    // On: the meetings host hosts keep each joiner in their lobby until the host admits it; off
+    // (the default): joiners go straight in. For joins after the call.
+    void setLobby(uint64_t host, bool on);
     // Starts (true) or stops the recorded announcement in the room of a dial string; set before
     // calls, from any thread; none: numbers of no signed-in user stay scripted without media.
     using Announcer = std::function<void(const std::string& dialString, bool play)>;
@@ -133,9 +145,18 @@ private:
     // A start to a number of no signed-in user answered by the announcement; false without one.
     bool announceStart(Connection& c, const std::string& request, const Request& r, Call& started);
     bool routeMeeting(Connection& c, const std::string& request, const Request& r, Call& started);
+    // A joiner of the meeting call the host hosts put into its lobby (started has its id and peer).
+    void waitInLobby(Connection& c, const std::string& request, const Request& r, Call& started, const Call& meeting);
+    // A request on a call of a lobby pair; false when it is not the lobby's (the routed rules apply).
+    bool lobbyOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
+    // The host's accept of its host-lobby call into keepId: the joiner takes keepId's line.
+    bool admit(Connection& c, const std::string& request, Call& hostCall, uint64_t keepId);
     // The call-history record of a routed call that ends; endedHere: its owner hung up.
     void logEnded(const Call& call, bool endedHere);
     static uint64_t nowSeconds();
+    // A media line's key (hex of that many random bytes) and six-digit access code.
+    static std::string randomHex(size_t bytes);
+    static std::string randomCode();
     // The live meeting call the user hosts, if any.
     std::optional<Call> hostedMeeting(uint64_t host);
     // The signed-in user (not caller) whose phone number has these digits, or 0.
@@ -162,6 +183,7 @@ private:
     std::map<uint64_t, uint64_t> m_owners; // call id → owner, I/O thread
     std::string m_sbcUrl;                  // I/O thread
     Announcer m_announcer;                 // I/O thread
+    std::set<uint64_t> m_lobbyHosts;       // hosts whose meetings have a lobby, I/O thread
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;
     std::vector<Request> m_requests;

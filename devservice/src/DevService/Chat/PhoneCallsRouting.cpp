@@ -19,8 +19,9 @@ namespace {
 
 constexpr uint32_t KeyCallNumber = 40, KeyUser = 65, KeyNumber = 71, KeyName = 3;
 
+} // namespace
 
-std::string randomHex(size_t bytes)
+std::string PhoneCalls::randomHex(size_t bytes)
 {
     std::string raw(bytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
@@ -34,8 +35,7 @@ std::string randomHex(size_t bytes)
     return out;
 }
 
-// A six-digit access code.
-std::string randomCode()
+std::string PhoneCalls::randomCode()
 {
     unsigned char b[4];
     if (RAND_bytes(b, sizeof b) != 1) throw std::runtime_error("no random bytes");
@@ -44,8 +44,6 @@ std::string randomCode()
     std::snprintf(out, sizeof out, "%06u", v);
     return out;
 }
-
-} // namespace
 
 void PhoneCalls::setLine(const std::string& sbcUrl)
 {
@@ -193,6 +191,7 @@ bool PhoneCalls::routeStart(Connection& c, const std::string& b, const Request& 
 
 bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request& r, Call& call)
 {
+    if (call.lobby && lobbyOnCall(c, b, r, call)) return true;
     const bool request = Wire::requestId(b) != 0;
     auto other = find(call.linked);
     switch (r.command) {
@@ -317,6 +316,10 @@ bool PhoneCalls::routeMeeting(Connection& c, const std::string& b, const Request
         started.key = meeting->key;
         started.peerUid = host;
         if (auto u = m.m_store.userById(host)) started.peerName = u->displayName;
+        if (m_lobbyHosts.count(host)) {
+            waitInLobby(c, b, r, started, *meeting);
+            return true;
+        }
     }
     if (Wire::requestId(b) != 0) m.replyOk(c, b);
     started.accepted = true;
