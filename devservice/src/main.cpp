@@ -122,6 +122,11 @@ int main(int argc, char** argv)
         sbcSettings.gatewayUrl = rtpGateway.url();
         sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
         sbcSettings.bridge = &bridge;
+        // Screen shares go to the data network's server, under the host's server certificate.
+        sbcSettings.dataNet.address = opt.host;
+        sbcSettings.dataNet.port = dataNet.port();
+        sbcSettings.dataNet.fingerprint = DevService::Sbc::certificateSha1(server.certs().serverCertPath());
+        sbcSettings.dataNet.commonName = "localhost";
         // A call's media leg proves itself with its call's key.
         DevService::Chat::PhoneCalls& phoneCalls = chat->phoneCalls();
         sbcSettings.callLine = [&phoneCalls](const std::string& dialString, const std::string& key) {

@@ -10,11 +10,15 @@
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/Text.h"
+#include "TKD/UxDCBridge.h"
 #include "TKD/UxUserSession.h"
 #include "TKD/UxVideoViewer.h"
+#include "TKE/Application.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/SessionViewers.h"
+#include "TKE/DisplayCaptureService.h"
 
+#include <functional>
 #include <string>
 
 using TKD::guarded;
@@ -533,11 +537,25 @@ void tkd_csb_showAS(tkd_csb* h, int32_t on) noexcept
     guarded<void>(__func__, [&] { bridge(h).showAS(on != 0); });
 }
 
-void tkd_csb_startScreenSharing(tkd_csb* h, tkd_dcb*) noexcept
+void tkd_csb_startScreenSharing(tkd_csb* h, tkd_dcb* capture) noexcept
 {
     guarded<void>(__func__, [&] {
-        bridge(h);
-        LOG_WRN("tkd_csb_startScreenSharing: display capture is not built yet");
+        std::function<void()> start = bridge(h).screenSharingStart();
+        auto* chooser = TKD::objectOrNull<TKD::UxDCBridge>(capture);
+        if (!start || !chooser) {
+            if (!chooser) LOG_PNC("tkd_csb_startScreenSharing: no display-capture bridge");
+            return;
+        }
+        TKE::Application* app = TKE::Application::instance();
+        if (!app) return;
+        // The service presents the chooser's monitor on the main thread, then posts the start.
+        TKE::UI::DCBridge::Ptr held(chooser);
+        app->postToMain([held, start] {
+            if (TKE::DisplayCaptureService* service = TKE::DisplayCaptureService::instance())
+                service->startPresenting(start, held.get());
+            else
+                LOG_WRN("tkd_csb_startScreenSharing: no display-capture service");
+        });
     });
 }
 

@@ -7,6 +7,8 @@
 #include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
 #include "DevService/Sbc/Server.h"
+#include "FacadeFactory.h"
+#include "ScreenFacade.h"
 #include "TestSupport/Pump.h"
 #include "TestSupport/TempDir.h"
 #include "VoIPService.h"
@@ -14,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +85,180 @@ TEST(SbcRealMedia, OfferWithTwoSuitesIsAnsweredWithOneAndTheVoiceIsSetUp)
     ASSERT_TRUE(TestSupport::pumpUntil(*loop, [&] { return client->reached(7); }));
     EXPECT_EQ(sbc.session(sid).stopReason, "bye");
     client.reset();
+    TestSupport::drain(loop->ioContext());
+}
+
+} // namespace
+
+namespace {
+
+// What the signalling asks of each session's screen-sharing facade.
+struct ScreenCalls {
+    std::mutex lock;
+    struct Start {
+        uint32_t session = 0;
+        qv::MediaEndpoint server, internal;
+        std::string fingerprint, name;
+    };
+    std::vector<Start> starts;
+    std::vector<uint32_t> broadcasters;
+    Start start(size_t i)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return i < starts.size() ? starts[i] : Start{};
+    }
+    size_t startCount()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return starts.size();
+    }
+    bool heard(uint32_t broadcaster)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return std::find(broadcasters.begin(), broadcasters.end(), broadcaster) != broadcasters.end();
+    }
+};
+
+struct RecordingScreen : qv::ScreenFacade {
+    explicit RecordingScreen(std::shared_ptr<ScreenCalls> c) : calls(std::move(c)) {}
+    void detachAgent() override {}
+    bool onStart(uint32_t session, const qv::MediaEndpoint& server, const qv::MediaEndpoint& internal,
+                 const std::string& fingerprint, const std::string& name) override
+    {
+        std::lock_guard<std::mutex> g(calls->lock);
+        calls->starts.push_back({session, server, internal, fingerprint, name});
+        return true;
+    }
+    void stop() override {}
+    void onEndpointChanged(const qv::MediaEndpoint&, const qv::MediaEndpoint&, const std::string&,
+                           const std::string&) override
+    {}
+    void onBroadcasterChanged(uint32_t session, int64_t) override
+    {
+        std::lock_guard<std::mutex> g(calls->lock);
+        calls->broadcasters.push_back(session);
+    }
+    std::shared_ptr<ScreenCalls> calls;
+};
+
+// The engines' factory with a recording screen facade per session; the one before comes back.
+struct ScopedRecordingScreens : qv::FacadeFactory {
+    std::shared_ptr<qv::FacadeFactory> before = qv::FacadeFactory::current();
+    std::vector<std::shared_ptr<ScreenCalls>> sessions;
+    std::mutex lock;
+    std::shared_ptr<qv::AudioFacade> createAudio(const std::shared_ptr<qv::VoIPSession>& s) override
+    {
+        return before ? before->createAudio(s) : nullptr;
+    }
+    std::shared_ptr<qv::VideoFacade> createVideo(const std::shared_ptr<qv::VoIPSession>& s) override
+    {
+        return before ? before->createVideo(s) : nullptr;
+    }
+    std::shared_ptr<qv::ScreenFacade> createScreen(const std::shared_ptr<qv::VoIPSession>&) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        sessions.push_back(std::make_shared<ScreenCalls>());
+        return std::make_shared<RecordingScreen>(sessions.back());
+    }
+};
+
+// Dials room with the product's media and the recording screen facades.
+std::unique_ptr<voiptest::RecordingClient> dialRoom(DevService::WebApi::Module& webApi,
+                                                    const DevService::Sbc::Server& sbc, const std::string& room,
+                                                    const std::string& name)
+{
+    const auto tokens = webApi.issueTokens(webApi.demoSubscriptionId(), name);
+    auto c = std::make_unique<voiptest::RecordingClient>();
+    c->addMedia({{1, qv::MediaState{1, 0, 3}}});
+    qv::VoIPClient::LineInfo li;
+    li.sbcUrl = sbc.url();
+    li.toNumber = room;
+    li.userName = name;
+    li.userNumber = std::to_string(tokens.subscriptionId);
+    li.userToken = tokens.wsToken;
+    c->startCall(li, name);
+    return c;
+}
+
+TEST(SbcRealMedia, AScreenShareReachesTheDataNetworkServerAndTheRoomHearsItsStartAndEnd)
+{
+    TestSupport::TempDir dir("tk-sbc-screen");
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> webApi;
+    ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
+    DevService::Sbc::Settings settings;
+    settings.mediaPort = 41000;
+    const std::string pin = DevService::Sbc::certificateSha1(server->certs().serverCertPath());
+    ASSERT_EQ(pin.size(), 40u);
+    settings.dataNet = {"127.0.0.1", 4567, pin, "localhost"};
+    DevService::Sbc::Server sbc(*server, settings);
+
+    auto* loop = &voiptest::serviceLoop();
+    MediaTest::ScopedFakeEngines engines;
+    MediaTest::ScopedMediaHalf media(*loop);
+    auto screens = std::make_shared<ScopedRecordingScreens>();
+    qv::FacadeFactory::install(screens);
+    auto pump = [&](const std::function<bool()>& done) { return TestSupport::pumpUntil(*loop, done); };
+
+    auto a = dialRoom(*webApi, sbc, "710", "Ann");
+    ASSERT_TRUE(pump([&] { return a->reached(4) && a->rt.find("NOTIFY-ENDOFJOINING") != std::string::npos; }));
+    auto b = dialRoom(*webApi, sbc, "710", "Bob");
+    ASSERT_TRUE(pump([&] { return b->reached(4) && b->rt.find("NOTIFY-ENDOFJOINING") != std::string::npos; }));
+    ASSERT_EQ(screens->sessions.size(), 2u);
+    ScreenCalls& screenA = *screens->sessions[0];
+    ScreenCalls& screenB = *screens->sessions[1];
+    // Both are told the room's one data-network conference with their joins.
+    const std::string conference = "NOTIFY-CONFERENCE " + std::to_string(settings.firstDataNetConference) + "\n";
+    EXPECT_LT(a->rt.find(conference), a->rt.find("NOTIFY-ENDOFJOINING")) << a->rt;
+    EXPECT_LT(b->rt.find(conference), b->rt.find("NOTIFY-ENDOFJOINING")) << b->rt;
+
+    // A presents: its screen media starts towards the data network's server, and the room hears
+    // that A broadcasts.
+    const uint32_t ida = a->getSessionId();
+    const std::string start = "NOTIFY-BROADCAST-START " + std::to_string(ida) + " screensharing\n";
+    a->enableBroadcasting(2, true, true, true);
+    ASSERT_TRUE(pump([&] { return screenA.startCount() == 1 && b->rt.find(start) != std::string::npos; }))
+        << sbc.session(sbc.sidInRoom("710")).lastAnswer << b->rt;
+    const auto s = screenA.start(0);
+    EXPECT_EQ(s.session, ida);
+    EXPECT_EQ(s.server.address, "127.0.0.1");
+    EXPECT_EQ(s.server.port, 4567);
+    EXPECT_EQ(s.internal.address, "127.0.0.1");
+    EXPECT_EQ(s.internal.port, 4567);
+    EXPECT_EQ(s.fingerprint, pin);
+    EXPECT_EQ(s.name, "localhost");
+    EXPECT_TRUE(pump([&] { return screenA.heard(ida) && screenB.heard(ida); }));
+    // A viewer's screen media (receive only) starts too and makes no presenter of it.
+    b->enableBroadcasting(2, true, false, false);
+    ASSERT_TRUE(pump([&] { return screenB.startCount() == 1; }));
+    EXPECT_EQ(screenB.start(0).server.port, 4567);
+
+    // A member joining later hears of the presenter after its joins, in a message of its own.
+    auto c = dialRoom(*webApi, sbc, "710", "Cid");
+    ASSERT_TRUE(pump([&] { return c->rt.find(start) != std::string::npos; })) << c->rt;
+    EXPECT_GT(c->rt.find(start), c->rt.find("NOTIFY-ENDOFJOINING"));
+    EXPECT_TRUE(pump([&] { return screens->sessions.size() == 3 && screens->sessions[2]->heard(ida); }));
+    EXPECT_EQ(b->rt.find(start, b->rt.find(start) + 1), std::string::npos) << "told once: " << b->rt;
+
+    // A stops: the room hears it; A presents again and hangs up: the room hears it once more.
+    const std::string reject = "NOTIFY-BROADCAST-REJECT " + std::to_string(ida) + " screensharing\n";
+    a->enableBroadcasting(2, false, false, false);
+    ASSERT_TRUE(pump([&] { return b->rt.find(reject) != std::string::npos && c->rt.find(reject) != std::string::npos; }))
+        << b->rt;
+    a->enableBroadcasting(2, true, true, true);
+    ASSERT_TRUE(pump([&] { return b->rt.find(start, b->rt.find(reject)) != std::string::npos; })) << b->rt;
+    a->terminateCall(-1);
+    ASSERT_TRUE(pump([&] { return a->reached(7); }));
+    const size_t second = b->rt.find(start, b->rt.find(reject));
+    EXPECT_TRUE(pump([&] { return b->rt.find(reject, second) != std::string::npos; })) << b->rt;
+    for (auto* cl : {&b, &c}) {
+        (*cl)->terminateCall(-1);
+        ASSERT_TRUE(pump([&] { return (*cl)->reached(7); }));
+    }
+    a.reset();
+    b.reset();
+    c.reset();
+    qv::FacadeFactory::install(screens->before);
     TestSupport::drain(loop->ioContext());
 }
 

@@ -68,6 +68,43 @@ TEST(SbcAnswer, KeepsEveryMediaWithOneCryptoLineOfTheFirstOfferedSuite)
     EXPECT_EQ(Sdp::answer(*offer, held).rfind("c=IN IP4 0.0.0.0\n", 0), 0u);
 }
 
+TEST(SbcAnswer, AScreenShareLineNamesTheDataNetworkServerAndItsCertificate)
+{
+    const std::string audio = "m=audio 65535 RTP/AVP 0\na=rtpmap:0 PCMU/8000/1\n";
+    const std::string presenter = audio + "m=qorvane 65534 RTP/AVP 125\na=rtpmap:125 QORVANE/8000\na=force\n"
+                                          "a=sendrecv\n";
+    const std::string viewer = audio + "m=qorvane 65534 RTP/AVP 125\na=rtpmap:125 QORVANE/8000\na=recvonly\n";
+    auto s = settings();
+    s.screen = {"127.0.0.1", 4567, "0a1b2c", "localhost"};
+    const std::string server = "m=qorvane 4567 RTP/AVP 125\n"
+                               "c=IN IP4 127.0.0.1\n"
+                               "a=rtpmap:125 QORVANE/8000\n"
+                               "a=crypto:1 SSL_CRT_SHA1 inline:0a1b2c\n"
+                               "a=crypto:2 SSL_CRT_CNAME inline:localhost\n"
+                               "a=intaddr:127.0.0.1:4567\n";
+    const auto p = Sdp::parse(presenter);
+    const auto v = Sdp::parse(viewer);
+    ASSERT_TRUE(p && v);
+    const std::string answer = Sdp::answer(*p, s);
+    EXPECT_NE(answer.find("m=audio 40000 RTP/AVP 0\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(server + "a=sendrecv\n"), std::string::npos) << answer;
+    EXPECT_NE(Sdp::answer(*v, s).find(server + "a=sendonly\n"), std::string::npos);
+    EXPECT_TRUE(Sdp::presentsScreen(*p));
+    EXPECT_FALSE(Sdp::presentsScreen(*v));
+    EXPECT_FALSE(Sdp::presentsScreen(*Sdp::parse(audio)));
+    // Without a server, and for a line offered without a port, the screen share is refused.
+    const std::string refused = "m=qorvane 0 RTP/AVP\n";
+    EXPECT_NE(Sdp::answer(*p, settings()).find(refused), std::string::npos) << Sdp::answer(*p, settings());
+    EXPECT_EQ(Sdp::answer(*p, settings()).find("4567"), std::string::npos);
+    const auto none = Sdp::parse(audio + "m=qorvane 0 RTP/AVP 19\n");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(Sdp::presentsScreen(*none));
+    EXPECT_NE(Sdp::answer(*none, s).find(refused), std::string::npos);
+    // Held: the line keeps the session's 0.0.0.0.
+    s.hold = true;
+    EXPECT_EQ(Sdp::answer(*p, s).find("c=IN IP4 127.0.0.1"), std::string::npos);
+}
+
 TEST(SbcAnswer, RefusesOffersItCannotAnswer)
 {
     EXPECT_FALSE(Sdp::parse("c=IN IP4 127.0.0.2\n"));

@@ -6,7 +6,6 @@
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/DCTListener.h"
 #include "TKE/DCTPresenterListener.h"
-#include "TKE/EngineThread.h"
 
 #include <atomic>
 #include <mutex>
@@ -237,8 +236,9 @@ void DisplayCaptureService::startPresenting(std::function<void()> startSharing, 
     }
     startPresenter();
     if (!startSharing) return;
-    if (EngineThread* engine = EngineThread::instance()) {
-        engine->post(std::move(startSharing));
+    // The call layer's way onto the engine thread.
+    if (Conf::CallEnv::get().postToEngine) {
+        Conf::CallEnv::get().postToEngine(std::move(startSharing));
     } else {
         LOG_WRN("TKE:: no engine thread to start screen sharing");
     }

@@ -2,6 +2,8 @@
 // thread: previews per monitor, the items of a select-items bridge, presenting, and a bridge
 // removed after the thread stopped.
 #include "QVCaptureTest/FakeCapture.h"
+#include "TKE/Conf/CSMap.h"
+#include "TKE/Conf/CallEnv.h"
 #include "TKE/DisplayCaptureService.h"
 #include "TKD/UxDCBridge.h"
 #include "TKE/UI/DCBridge.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -386,6 +389,77 @@ TEST_F(DisplayCapture, TheExportsDriveABridgeThroughItsHandle)
     service.stopCaptureThread();
     window->destroy();
     app.runMain();
+}
+
+// The share chooser's pick through the exports: the service presents the chooser's monitor on
+// the main thread, then the call's session starts sharing on the engine thread.
+TEST_F(DisplayCapture, APickOfTheChooserPresentsItsMonitorAndStartsTheCallsScreenSharing)
+{
+    std::deque<TKE::Conf::CallEnv::Task> engine;
+    TKE::Conf::CallEnv& env = TKE::Conf::CallEnv::get();
+    env.postToEngine = [&](TKE::Conf::CallEnv::Task t) { engine.push_back(std::move(t)); };
+    env.voipStarted = [] { return false; };
+    auto run = [&] {
+        do {
+            while (!engine.empty()) {
+                auto t = std::move(engine.front());
+                engine.pop_front();
+                t();
+            }
+            queue->runAll();
+        } while (!engine.empty());
+    };
+    auto window = makeRef<TestWindow>();
+    window->init();
+    Service service(world);
+    service.startCaptureThread();
+    tkd_dcb* chooser = tkd_dcb_create(TKD::handleOf<tkd_queue>(queue.get()), window->id(), nullptr, 0);
+    app.runMain();
+    queue->runAll();
+    tkd_csl* list = tkd_csl_create(TKD::handleOf<tkd_queue>(queue.get()));
+    tkd_cpi* from = tkd_cpi_create();
+    tkd_cpi* to = tkd_cpi_create();
+    tkd_cpi_setUID(to, 7);
+    tkd_csb* call = tkd_csl_start(list, from, to, 0, 0, 1, 0);
+    tkd_cpi_destroy(from);
+    tkd_cpi_destroy(to);
+    ASSERT_NE(call, nullptr);
+    run();
+    constexpr uint32_t kSharingScreen = 0x20;
+    EXPECT_FALSE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
+
+    // Without a chooser nothing starts.
+    tkd_csb_startScreenSharing(call, nullptr);
+    app.runMain();
+    run();
+    EXPECT_FALSE(service.isPresenting());
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "tkd_csb_startScreenSharing: no display-capture bridge"));
+
+    tkd_dcb_selectMonitor(chooser, 1);
+    tkd_csb_startScreenSharing(call, chooser);
+    EXPECT_FALSE(service.isPresenting()) << "the service presents on the main thread";
+    app.runMain();
+    EXPECT_TRUE(service.isPresenting());
+    EXPECT_EQ(service.captureThread()->capture()->mainConfig()->monitorIndex(), 1);
+    run();
+    EXPECT_TRUE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
+
+    tkd_csb_stopScreenShaering(call);
+    run();
+    app.runMain();
+    EXPECT_FALSE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
+    EXPECT_FALSE(service.isPresenting());
+    tkd_csb_destroy(call);
+    tkd_csl_destroy(list);
+    tkd_dcb_destroy(chooser);
+    run();
+    app.runMain();
+    service.stopCaptureThread();
+    window->destroy();
+    app.runMain();
+    TKE::Conf::CSMap::clear();
+    run();
+    TKE::Conf::CallEnv::reset();
 }
 
 } // namespace

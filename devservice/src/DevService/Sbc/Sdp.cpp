@@ -81,34 +81,75 @@ uint32_t answeredAudioPayload(const Media& m)
     return m.payloads.empty() ? 0 : m.payloads[0];
 }
 
+bool presentsScreen(const Offer& offer)
+{
+    for (const Media& m : offer.media)
+        if (m.name == "qorvane" && m.port != 0)
+            return m.direction.empty() || m.direction == "sendrecv" || m.direction == "sendonly";
+    return false;
+}
+
+namespace {
+
+// The screen-share line: the data network's server and its certificate, or refused.
+std::string screenLine(const Media& m, const AnswerSettings& s)
+{
+    if (m.port == 0 || s.screen.port == 0) return "m=" + m.name + " 0 " + m.transport + "\n";
+    const std::string port = std::to_string(s.screen.port);
+    std::string out = "m=" + m.name + " " + port + " " + m.transport;
+    for (uint32_t p : m.payloads) out += " " + std::to_string(p);
+    out += "\n";
+    // Held media keep the session's 0.0.0.0.
+    if (!s.hold) out += "c=IN IP4 " + s.screen.address + "\n";
+    for (const std::string& map : m.rtpmaps) out += "a=rtpmap:" + map + "\n";
+    if (!s.screen.fingerprint.empty()) out += "a=crypto:1 SSL_CRT_SHA1 inline:" + s.screen.fingerprint + "\n";
+    if (!s.screen.commonName.empty()) out += "a=crypto:2 SSL_CRT_CNAME inline:" + s.screen.commonName + "\n";
+    out += "a=intaddr:" + s.screen.address + ":" + port + "\n";
+    return out;
+}
+
+// An audio or video line towards the bridge.
+std::string mediaLine(const Media& m, const AnswerSettings& s)
+{
+    const uint32_t port = m.name == "video" && s.videoPort ? s.videoPort : s.port;
+    std::string out = "m=" + m.name + " " + std::to_string(m.port == 0 ? 0 : port) + " " + m.transport;
+    // Audio: the first offered codec and telephone events; other media as offered.
+    std::vector<uint32_t> pts;
+    if (m.name == "audio" && !m.payloads.empty()) {
+        pts.push_back(answeredAudioPayload(m));
+        for (uint32_t p : m.payloads)
+            if (p == 101 && m.payloads[0] != 101) pts.push_back(101);
+    } else {
+        pts = m.payloads;
+    }
+    for (uint32_t p : pts) out += " " + std::to_string(p);
+    out += "\n";
+    for (const std::string& map : m.rtpmaps) {
+        const std::string pt = map.substr(0, map.find(' '));
+        for (uint32_t p : pts)
+            if (pt == std::to_string(p)) out += "a=rtpmap:" + map + "\n";
+    }
+    if (!m.crypto.empty()) {
+        const Crypto* chosen = chosenCrypto(m, s);
+        if (!chosen) throw std::runtime_error("no common crypto suite");
+        const std::string& key = chosen->suite == "AES_CM_128_HMAC_SHA1_80" ? s.key80 : s.key32;
+        out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite + " inline:" + key + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
 std::string answer(const Offer& offer, const AnswerSettings& s)
 {
     std::string out = "c=IN IP4 " + (s.hold ? std::string("0.0.0.0") : s.address) + "\n";
     out += "i=connectionId:" + std::to_string(s.connectionId) + "\n";
     for (const Media& m : offer.media) {
-        const uint32_t port = m.name == "video" && s.videoPort ? s.videoPort : s.port;
-        out += "m=" + m.name + " " + std::to_string(m.port == 0 ? 0 : port) + " " + m.transport;
-        // Audio: the first offered codec and telephone events; other media as offered.
-        std::vector<uint32_t> pts;
-        if (m.name == "audio" && !m.payloads.empty()) {
-            pts.push_back(answeredAudioPayload(m));
-            for (uint32_t p : m.payloads)
-                if (p == 101 && m.payloads[0] != 101) pts.push_back(101);
+        if (m.name == "qorvane") {
+            out += screenLine(m, s);
+            if (m.port == 0 || s.screen.port == 0) continue;
         } else {
-            pts = m.payloads;
-        }
-        for (uint32_t p : pts) out += " " + std::to_string(p);
-        out += "\n";
-        for (const std::string& map : m.rtpmaps) {
-            const std::string pt = map.substr(0, map.find(' '));
-            for (uint32_t p : pts)
-                if (pt == std::to_string(p)) out += "a=rtpmap:" + map + "\n";
-        }
-        if (!m.crypto.empty()) {
-            const Crypto* chosen = chosenCrypto(m, s);
-            if (!chosen) throw std::runtime_error("no common crypto suite");
-            const std::string& key = chosen->suite == "AES_CM_128_HMAC_SHA1_80" ? s.key80 : s.key32;
-            out += "a=crypto:" + std::to_string(chosen->tag) + " " + chosen->suite + " inline:" + key + "\n";
+            out += mediaLine(m, s);
         }
         // The answer's direction mirrors the offer's.
         std::string dir = m.direction;

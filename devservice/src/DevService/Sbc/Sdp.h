@@ -4,7 +4,10 @@
 // per media line the name, port, transport, payload types and rtpmap lines, the "a=crypto:"
 // lines and the direction. The answer keeps every offered media, puts the bridge's address and
 // port in (the video line's own port where given), one crypto line of the first offered suite it
-// supports (with its own key) and the conference session id as "i=connectionId:".
+// supports (with its own key) and the conference session id as "i=connectionId:". A screen-share
+// line ("qorvane") names the data network's server instead: its address (also as the internal
+// one), port and certificate (SHA-1 fingerprint and common name as crypto lines); with no server
+// it is refused (port 0).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,12 +47,22 @@ struct AnswerSettings {
     bool hold = false; // "c=IN IP4 0.0.0.0": the media are held
     // Key text for a suite (base64 of 30 random bytes); empty: no crypto lines.
     std::string key80, key32;
+    // The data network's server of screen-share lines; port 0: none.
+    struct Screen {
+        std::string address;
+        uint32_t port = 0;
+        std::string fingerprint; // hex digits of the certificate's SHA-1
+        std::string commonName;
+    } screen;
 };
 
 // The offered crypto line the answer keeps (the first of a suite with a key), nullptr when none.
 const Crypto* chosenCrypto(const Media& media, const AnswerSettings& settings);
 // The codec an audio answer keeps: the first offered payload type.
 uint32_t answeredAudioPayload(const Media& media);
+
+// Whether the offer presents a screen: a screen-share line with a port that sends.
+bool presentsScreen(const Offer& offer);
 
 // The answer; throws std::runtime_error "no common crypto suite" when a secure media offers no
 // supported suite.

@@ -68,7 +68,8 @@ Server::Server(DevService::Server& host, Settings settings)
       m_tls(host.io(), host.options().host, m_settings.tlsPort, "sbc tls", host.options().acceptBackoff,
             [this](boost::asio::ip::tcp::socket s) { accepted(std::move(s), true); }),
       m_nextConference(m_settings.firstConferenceId),
-      m_sweepTimer(host.io())
+      m_sweepTimer(host.io()),
+      m_screens(m_settings.firstDataNetConference)
 {
     if (!m_settings.clock) m_settings.clock = [] { return Utils::monotonicMs(); };
     m_host.call([this] { armSweep(); });
@@ -380,6 +381,7 @@ void Server::onInvite(Session& s, const std::string& sdp)
     as.connectionId = s.conferenceId;
     as.key80 = s.key80;
     as.key32 = s.key32;
+    as.screen = m_settings.dataNet;
     std::string answer;
     try {
         answer = Sdp::answer(*offer, as);
@@ -415,6 +417,15 @@ void Server::onInvite(Session& s, const std::string& sdp)
     } else if (mediaChanged) {
         announceMedia(s);
     }
+    syncPresenting(s, m_settings.dataNet.port && Sdp::presentsScreen(*offer));
+}
+
+void Server::syncPresenting(Session& s, bool on)
+{
+    // A presenter taken over hears of it by the new one's start line.
+    const std::string line = m_screens.setPresenting(s.room, s.conferenceId, on);
+    if (line.empty()) return;
+    for (Session* m : members(s.room)) sendLines(*m, {line});
 }
 
 std::string Server::setMediaLine(const Session& s)
@@ -547,8 +558,12 @@ void Server::join(Session& s)
     }
     for (Session* m : members(s.room))
         if (m != &s && m->mediaList != "audio") mine.push_back(setMediaLine(*m));
+    mine.push_back(ScreenShare::conferenceLine(m_screens.conferenceOf(s.room)));
     mine.push_back("NOTIFY-ENDOFJOINING");
     sendLines(s, mine);
+    // In a message of its own: the client looks the presenter up among the joins it has read.
+    if (const uint32_t presenter = m_screens.presenter(s.room); presenter && presenter != s.conferenceId)
+        sendLines(s, {ScreenShare::startLine(presenter)});
     if (m_p2p) {
         auto all = members(s.room);
         if (all.size() == 2)
@@ -564,6 +579,8 @@ void Server::leave(Session& s)
     leaveBridge(s);
     if (!s.inCall) return;
     s.inCall = false;
+    syncPresenting(s, false);
+    if (members(s.room).empty()) m_screens.forget(s.room);
     for (Session* m : members(s.room)) {
         sendLines(*m, {"NOTIFY-DROP " + std::to_string(s.conferenceId)});
         if (m_p2p) sendLines(*m, {"P2P-CLOSE audio"});

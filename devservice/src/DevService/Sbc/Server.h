@@ -21,6 +21,7 @@
 #include "DevService/AccountStore.h"
 #include "DevService/Listener.h"
 #include "DevService/Sbc/Link.h"
+#include "DevService/Sbc/ScreenShare.h"
 #include "DevService/Sbc/Sdp.h"
 #include "DevService/Server.h"
 
@@ -72,6 +73,10 @@ struct Settings {
     uint64_t detachedExpiryMs = 60000;
     // Monotonic milliseconds (tests set a manual clock and call expireDetached).
     std::function<uint64_t()> clock;
+    // The data network's server that answers' screen-share lines name (port 0: those lines are
+    // refused), and the first of the rooms' data-network conference ids.
+    Sdp::AnswerSettings::Screen dataNet;
+    uint64_t firstDataNetConference = 7001;
 };
 
 struct SessionView {
@@ -218,6 +223,8 @@ private:
     Session* find(uint32_t sid);
     SessionView view(const Session& s) const;
     void maybeStartP2P(const std::string& room);
+    // The member presents its screen or no longer does: the room hears of the change.
+    void syncPresenting(Session& s, bool on);
     uint64_t now() const;
     void sweep();
     void armSweep();
@@ -238,6 +245,7 @@ private:
     std::vector<std::string> m_targets;
     uint32_t m_refusedHellos = 0, m_refusedUpgrades = 0, m_malformed = 0, m_expired = 0;
     boost::asio::steady_timer m_sweepTimer;
+    ScreenShare m_screens;
 };
 
 } // namespace DevService::Sbc

@@ -209,6 +209,18 @@ void CSBridge::stopScreenSharing()
             [](CallSession& s) { s.stopScreenSharing(); });
 }
 
+std::function<void()> CSBridge::screenSharingStart()
+{
+    if (!m_session) {
+        LOG_PNC("TKE::CSBridge[%p] unable start screensharing for NULL session", static_cast<void*>(this));
+        return {};
+    }
+    RefObj::Ptr<CallSession> s = m_session;
+    return [s] {
+        if (s->alive()) s->startScreenSharing();
+    };
+}
+
 void CSBridge::setUnreadMessages(uint32_t count)
 {
     if (command("TKE::CSBridge[%p] unable set unread messages for NULL session",

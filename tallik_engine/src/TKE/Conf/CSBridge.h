@@ -13,6 +13,7 @@
 #include "TKE/UIQueue.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +82,9 @@ public:
     void addCall(CallPeerInfo&& peer);
     void upgradeToGroup();
     void stopScreenSharing();
+    // The session's start of screen sharing as a task for the engine thread (the display-capture
+    // service posts it once it presents the chosen monitor); empty without a session.
+    std::function<void()> screenSharingStart();
     void setUnreadMessages(uint32_t count);
     void configureVideo(const VideoSlotsConfig& slots);
     // The window's video viewer for the session (none: detached).

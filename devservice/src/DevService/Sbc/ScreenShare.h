@@ -1,0 +1,43 @@
+#pragma once
+// DevService::Sbc::ScreenShare: what the session border controller keeps of screen sharing per
+// room: the data network's conference its members join (told as "NOTIFY-CONFERENCE <id>" when
+// they join the call) and the member presenting its screen, whose start and end go to every
+// member as "NOTIFY-BROADCAST-START <id> screensharing" and "NOTIFY-BROADCAST-REJECT <id>
+// screensharing". One presenter per room: a new one takes over. I/O thread only.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace DevService::Sbc {
+
+class ScreenShare {
+public:
+    explicit ScreenShare(uint64_t firstConference) : m_next(firstConference) {}
+
+    // The room's data-network conference, assigned at its first ask.
+    uint64_t conferenceOf(const std::string& room);
+    // The room's presenter (a member's conference session id), 0 when none.
+    uint32_t presenter(const std::string& room) const;
+    // The member presents (on) or not; the line every member hears, empty when nothing changed.
+    std::string setPresenting(const std::string& room, uint32_t member, bool on);
+    // The room has no members left: its conference and presenter go.
+    void forget(const std::string& room);
+
+    static std::string conferenceLine(uint64_t conference);
+    static std::string startLine(uint32_t member);
+    static std::string rejectLine(uint32_t member);
+
+private:
+    struct Room {
+        uint64_t conference = 0;
+        uint32_t presenter = 0;
+    };
+    std::map<std::string, Room> m_rooms;
+    uint64_t m_next;
+};
+
+// The SHA-1 fingerprint of a PEM certificate file as hex digits (as screen-share lines carry
+// it); empty when the file holds no certificate.
+std::string certificateSha1(const std::string& pemPath);
+
+} // namespace DevService::Sbc
