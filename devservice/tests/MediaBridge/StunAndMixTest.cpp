@@ -161,4 +161,57 @@ TEST(ConferenceBridgeMixTest, AMixLouderThanFullScaleIsScaledNotClipped)
     EXPECT_GT(double(high) / low, 2.7) << high << " / " << low;
 }
 
+// A speaker whose three packets (loud positive, loud negative, loud positive) arrive at once: the
+// listener hears them one mix frame each, in order, each frame whole (before, they were squeezed
+// into one frame of triple pitch and the next frames were empty).
+TEST(ConferenceBridgeMixTest, PacketsThatArriveTogetherAreMixedOneFrameATickInOrder)
+{
+    DevService::Media::ConferenceBridge bridge;
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<udp::socket>> sockets;
+    for (uint32_t sid : {0x10u, 0x20u, 0x30u}) {
+        const uint16_t port = bridge.addParticipant("burst", sid, sid, {}, 0);
+        sockets.push_back(std::make_unique<udp::socket>(io, loopback(0)));
+        sockets.back()->connect(loopback(port));
+    }
+    const ::Media::Codecs::SdpAudioFormat pcmu{"PCMU", 8000, 1, {}};
+    auto encoder = ::Media::Codecs::AudioCodecFactory::MakeAudioEncoder(pcmu);
+    auto decoder = ::Media::Codecs::AudioCodecFactory::MakeAudioDecoder(pcmu);
+    auto packet = [&](uint16_t seq, int16_t value) {
+        std::vector<int16_t> pcm(160, value);
+        std::vector<uint8_t> payload;
+        encoder->Encode(pcm.data(), pcm.size(), payload);
+        std::vector<uint8_t> p(12);
+        qv::MTE::RTPHeader h;
+        h.sequenceNumber = seq;
+        h.ssrc = 0x10;
+        h.serialize(p.data(), 12);
+        p.insert(p.end(), payload.begin(), payload.end());
+        return p;
+    };
+    sockets[2]->send(boost::asio::buffer(packet(1, 0))); // the listener's address
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(0x30).rtpRecv == 1; }));
+    for (uint16_t seq = 1; seq <= 3; ++seq)
+        sockets[0]->send(boost::asio::buffer(packet(seq, seq == 2 ? -12000 : 12000)));
+    // The frames that carry the speaker, as the listener decodes them: +1 all positive, -1 all
+    // negative, 0 mixed signs.
+    std::vector<int> kinds;
+    sockets[2]->non_blocking(true);
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        uint8_t got[512];
+        boost::system::error_code ec;
+        for (size_t n; (n = sockets[2]->receive(boost::asio::buffer(got), 0, ec)), !ec;) {
+            qv::MTE::RTPHeader h;
+            h.parse(got, static_cast<uint32_t>(n));
+            std::vector<int16_t> heard;
+            if (h.csrcs.empty() || (h.csrcs[0] >> 4) != 0x10 || !decoder->Decode(h.payload, h.payloadSize, heard))
+                continue;
+            const auto [low, high] = std::minmax_element(heard.begin(), heard.end());
+            kinds.push_back(*low > 0 ? 1 : *high < 0 ? -1 : 0);
+        }
+        return kinds.size() >= 3;
+    }));
+    EXPECT_EQ(kinds, (std::vector<int>{1, -1, 1}));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "Media/Audio/Processing/EchoCanceller.h"
 
+#include "Media/Audio/Processing/AudioBuffer.h"
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "Media/Audio/Resampler.h"
 
@@ -155,6 +156,50 @@ TEST(EchoCancellerTest, SwitchedOffPassesTheEchoThrough)
     auto [in, out] = path.run(*apm, 1);
     EXPECT_DOUBLE_EQ(in, out);
     EXPECT_FALSE(apm->statistics().echoReturnLossEnhancement.has_value());
+}
+
+// A party on hold: its microphone hears its own voice (a 1.5 kHz tone) and nothing of the far end,
+// so there is no echo to cancel. The far end speaks (1 kHz), falls silent for four seconds and
+// starts again loud with two voices (1 and 2 kHz) whose frames now and then miss, as a call merged
+// into a bridge's mix does. No block of the processed capture may come out louder than the
+// microphone's (before, the filter adapted on the far end's noise made a block 18 dB louder).
+TEST(EchoCancellerTest, ACaptureWithoutEchoIsNeverMadeLouderWhenTheFarEndStartsLoudAfterSilence)
+{
+    constexpr int kRate = 16000;
+    EchoCanceller canceller(kRate);
+    AudioBuffer far(kRate, 1), mic(kRate, 1);
+    std::mt19937 gen(11);
+    std::normal_distribution<double> noise(0, 30);
+    std::uniform_int_distribution<int> missing(0, 3);
+    long n = 0, voice = 0;
+    double worstDb = -100;
+    int worstBlock = -1;
+    for (int b = 0; b < 1500; ++b) {
+        const bool talking = b < 200, held = b >= 200 && b < 600;
+        const bool gap = !talking && !held && missing(gen) == 0;
+        for (size_t i = 0; i < far.frames(); ++i, ++n) {
+            const double t = double(n) / kRate;
+            double f = 0;
+            if (talking) f = 3000 * std::sin(2 * M_PI * 1000 * t);
+            if (!talking && !held && !gap) {
+                const double v = double(voice++) / kRate;
+                f = 6000 * (std::sin(2 * M_PI * 1000 * v) + std::sin(2 * M_PI * 2000 * v));
+            }
+            far.channel(0)[i] = float(held ? 0.0 : f + noise(gen));
+            mic.channel(0)[i] = float(std::round(3000 * std::sin(2 * M_PI * 1500 * t)));
+        }
+        canceller.analyzeRender(far);
+        double before = 0, after = 0;
+        for (size_t i = 0; i < mic.frames(); ++i) before += double(mic.channel(0)[i]) * mic.channel(0)[i];
+        canceller.processCapture(mic, false);
+        for (size_t i = 0; i < mic.frames(); ++i) after += double(mic.channel(0)[i]) * mic.channel(0)[i];
+        const double db = 10 * std::log10(after / before);
+        if (db > worstDb) {
+            worstDb = db;
+            worstBlock = b;
+        }
+    }
+    EXPECT_LE(worstDb, 0.0) << "block " << worstBlock;
 }
 
 } // namespace

@@ -28,6 +28,8 @@ using qv::MTE::putLE32;
 constexpr uint32_t kWork = 1520;
 constexpr int32_t kEventPayload = 101;
 constexpr int kMixMs = 20;
+// A sender's decoded audio queued for the mix beyond this many frames is dropped, oldest first.
+constexpr size_t kMaxQueuedFrames = 5;
 
 bool isPing(const uint8_t* data, size_t n)
 {
@@ -108,7 +110,7 @@ struct ConferenceBridge::Participant {
     std::unique_ptr<VideoLine> video;
     std::unique_ptr<::Media::Codecs::AudioDecoder> decoder;
     std::unique_ptr<::Media::Codecs::AudioEncoder> encoder;
-    std::vector<int16_t> pending; // decoded since the last mix
+    std::vector<int16_t> pending; // decoded and not mixed yet, oldest first
     int32_t level = 0;
     uint16_t seq = 1;
     uint32_t timestamp = 0;
@@ -136,13 +138,18 @@ public:
         thread.join();
     }
 
-    void armMix()
+    // On a fixed 20 ms schedule: a timer set from the end of each mix would fall behind the
+    // senders' clocks and their queues would grow.
+    void armMix(bool first = true)
     {
-        mixTimer.expires_after(std::chrono::milliseconds(kMixMs));
+        if (first)
+            mixTimer.expires_after(std::chrono::milliseconds(kMixMs));
+        else
+            mixTimer.expires_at(mixTimer.expiry() + std::chrono::milliseconds(kMixMs));
         mixTimer.async_wait([this](const boost::system::error_code& ec) {
             if (ec) return;
             mix();
-            armMix();
+            armMix(false);
         });
     }
 
@@ -506,11 +513,14 @@ public:
         if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
         auto& room = rooms[p.room];
         if (room.size() <= 2 && !announced(room)) {
+            p.pending.clear();
             for (uint32_t other : room)
                 if (other != p.sid) relay(*participants[other], p, clear[1] & 0x80, header);
             return;
         }
         p.pending.insert(p.pending.end(), pcm.begin(), pcm.end());
+        const size_t limit = kMaxQueuedFrames * frameSamples(p);
+        if (p.pending.size() > limit) p.pending.erase(p.pending.begin(), p.pending.end() - std::ptrdiff_t(limit));
     }
 
     void onEvent(Participant& p, const qv::MTE::RTPHeader& header)
@@ -562,20 +572,36 @@ public:
         return false;
     }
 
+    // Samples of 20 ms of a participant's decoded audio (an announcer's clip is 16 kHz).
+    static size_t frameSamples(const Participant& p)
+    {
+        const int rate = !p.clip.empty() ? 16000 : p.decoder ? p.decoder->SampleRateHz() : 0;
+        return static_cast<size_t>(rate / 1000 * kMixMs);
+    }
+
     void mix()
     {
         std::lock_guard<std::mutex> guard(lock);
         for (auto& [name, members] : rooms) {
             const bool announcing = announced(members);
             if (members.size() < 3 && !announcing) continue;
-            // Announcers speak the next 20 ms of their clip (16 kHz).
+            // Each sender's next 20 ms, in the order they arrived: packets that came in one tick
+            // wait for the next instead of being squeezed into one frame (which raises their pitch
+            // and leaves the next frame empty). Announcers speak the next 20 ms of their clip.
+            std::map<uint32_t, std::vector<int16_t>> frames;
             for (uint32_t sid : members) {
-                Participant& a = *participants[sid];
-                if (a.clip.empty()) continue;
-                a.pending.resize(16000 / 1000 * kMixMs);
-                for (int16_t& sample : a.pending) {
-                    sample = a.clip[a.clipAt];
-                    a.clipAt = (a.clipAt + 1) % a.clip.size();
+                Participant& s = *participants[sid];
+                const size_t n = frameSamples(s);
+                if (!s.clip.empty()) {
+                    std::vector<int16_t>& frame = frames[sid];
+                    frame.resize(n);
+                    for (int16_t& sample : frame) {
+                        sample = s.clip[s.clipAt];
+                        s.clipAt = (s.clipAt + 1) % s.clip.size();
+                    }
+                } else if (n != 0 && s.pending.size() >= n) {
+                    frames[sid].assign(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(n));
+                    s.pending.erase(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(n));
                 }
             }
             for (uint32_t rid : members) {
@@ -586,9 +612,11 @@ public:
                 std::vector<uint32_t> csrcs;
                 for (uint32_t sid : members) {
                     Participant& s = *participants[sid];
-                    if (sid == rid || s.pending.empty()) continue;
-                    size_t have = s.pending.size();
-                    for (size_t i = 0; i < samples; ++i) sum[i] += s.pending[i * have / samples];
+                    const auto frame = frames.find(sid);
+                    if (sid == rid || frame == frames.end()) continue;
+                    const std::vector<int16_t>& from = frame->second;
+                    const size_t have = from.size();
+                    for (size_t i = 0; i < samples; ++i) sum[i] += from[i * have / samples];
                     if (csrcs.size() < 15) csrcs.push_back((s.speakerId << 4) | static_cast<uint32_t>(s.level & 0x0F));
                 }
                 if (csrcs.empty()) continue;
@@ -614,7 +642,6 @@ public:
                 r.view.lastCsrcs = csrcs;
                 protectAndSend(r, packet, head + static_cast<uint32_t>(payload.size()));
             }
-            for (uint32_t sid : members) participants[sid]->pending.clear();
         }
     }
 

@@ -16,6 +16,8 @@ namespace {
 constexpr int kWindowBlocks = 50;
 // Energy floor: keeps the figures finite for digital silence (about -90 dBFS per sample).
 constexpr double kEnergyFloor = 1e-3;
+// A block this much louder (3 dB) after cancelling than before it: the filter has diverged.
+constexpr double kDivergedGain = 2.0;
 
 int16_t toSample(float v)
 {
@@ -82,6 +84,18 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     float* ch = capture.channel(0);
     for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
     speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
+    // Cancelling echo never adds sound: a block that comes out louder than it went in carries what
+    // a diverged filter made of the far end (narrow-band voices, then a loud far end after
+    // silence), so the microphone's block goes on as it is and a clearly diverged filter starts over.
+    double inBlock = 0, outBlock = 0;
+    for (size_t i = 0; i < m_frames; ++i) {
+        inBlock += double(m_in[i]) * m_in[i];
+        outBlock += double(m_out[i]) * m_out[i];
+    }
+    if (outBlock > inBlock) {
+        m_out = m_in;
+        if (outBlock > kDivergedGain * inBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
+    }
     for (size_t i = 0; i < m_frames; ++i) {
         ch[i] = float(m_out[i]);
         m_renderEnergy += double(m_far[i]) * m_far[i];

@@ -2,7 +2,9 @@
 // Media::Audio::Processing::EchoCanceller: the echo control of this layer, a speexdsp MDF adaptive
 // filter with a 125 ms tail at the processing rate. Below 16 kHz it makes no filter and leaves
 // audio unchanged. analyzeRender() (playout thread) queues render blocks, at most 200 ms of them;
-// processCapture() (capture thread) pairs each capture block with the oldest queued one.
+// processCapture() (capture thread) pairs each capture block with the oldest queued one. A block
+// the filter would make louder than the microphone's goes on unchanged (cancelling never adds
+// sound), and a filter that made it 3 dB louder is reset.
 // Channel 0 is cancelled (the capture path is mono); render is mixed down to mono.
 #include "Media/Audio/Processing/EchoControl.h"
 
