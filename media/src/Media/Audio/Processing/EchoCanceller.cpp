@@ -22,6 +22,12 @@ int16_t toSample(float v)
     return int16_t(std::clamp(std::nearbyint(v), -32768.0f, 32767.0f));
 }
 
+bool quiet(const std::vector<int16_t>& block)
+{
+    return std::all_of(block.begin(), block.end(),
+                       [](int16_t v) { return std::abs(int(v)) <= EchoCanceller::kQuietPeak; });
+}
+
 double ratioDb(double num, double den)
 {
     return 10.0 * std::log10(std::max(num, kEnergyFloor) / std::max(den, kEnergyFloor));
@@ -32,7 +38,10 @@ double ratioDb(double num, double den)
 EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frames(size_t(sampleRate) / 100)
 {
     if (sampleRate < kMinSampleRate) return;
-    m_state = speex_echo_state_init(int(m_frames), sampleRate / 8);
+    const int tail = sampleRate * kTailMs / 1000;
+    m_state = speex_echo_state_init(int(m_frames), tail);
+    // The filter keeps one block more than its tail of render history.
+    m_bypassAfter = (size_t(tail) + m_frames - 1) / m_frames + 1;
     int rate = sampleRate;
     speex_echo_ctl(m_state, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
     m_in.resize(m_frames);
@@ -79,11 +88,26 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
             m_render.pop_front();
         }
     }
+    m_quietBlocks = quiet(m_far) ? m_quietBlocks + 1 : 0;
+    const bool bypass = m_quietBlocks > m_bypassAfter;
+    if (m_bypassing && !bypass) {
+        // Back from a bypass: the filter's input memories take the last capture block (still in
+        // m_in) against a silent far end, so its output joins the unchanged audio smoothly.
+        std::vector<int16_t> silent(m_frames, 0);
+        speex_echo_cancellation(st, m_in.data(), silent.data(), m_out.data());
+    }
+    m_bypassing = bypass;
     float* ch = capture.channel(0);
     for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
-    speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
+    if (bypass) {
+        m_out = m_in;
+        ++m_bypassed;
+    } else {
+        speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
+        for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);
+        ++m_filtered;
+    }
     for (size_t i = 0; i < m_frames; ++i) {
-        ch[i] = float(m_out[i]);
         m_renderEnergy += double(m_far[i]) * m_far[i];
         m_inEnergy += double(m_in[i]) * m_in[i];
         m_outEnergy += double(m_out[i]) * m_out[i];
@@ -94,6 +118,18 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         m_renderEnergy = m_inEnergy = m_outEnergy = 0;
         m_windowBlocks = 0;
     }
+}
+
+size_t EchoCanceller::filteredBlocks() const
+{
+    std::lock_guard<std::mutex> lock(m_captureLock);
+    return m_filtered;
+}
+
+size_t EchoCanceller::bypassedBlocks() const
+{
+    std::lock_guard<std::mutex> lock(m_captureLock);
+    return m_bypassed;
 }
 
 EchoControl::Metrics EchoCanceller::metrics() const
