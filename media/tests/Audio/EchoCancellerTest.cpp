@@ -2,6 +2,7 @@
 
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "Media/Audio/Resampler.h"
+#include "Media/Audio/TraceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,27 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     }
     EXPECT_EQ(canceller.filteredBlocks(), filtered + restedAfter + 50);
     EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+}
+
+class DelayLines final : public TraceSink {
+public:
+    void onMessage(const std::string& text) override { count(text); }
+    void onMessage(const std::string& text, TraceSeverity) override { count(text); }
+    void onMessage(const std::string& text, TraceSeverity, const char*) override { count(text); }
+    int lines = 0;
+
+private:
+    void count(const std::string& text) { lines += text.find("audio buffer delay") != std::string::npos ? 1 : 0; }
+};
+
+TEST(EchoCancellerTest, TheBufferDelayThatComesWithEveryBlockIsLoggedWhenItChanges)
+{
+    EchoCanceller canceller(16000);
+    DelayLines sink;
+    TraceLog::addSink(&sink, TraceSeverity::Sensitive);
+    for (int delay : {40, 40, 40, 50, 50, 40}) canceller.setAudioBufferDelay(delay);
+    TraceLog::removeSink(&sink);
+    EXPECT_EQ(sink.lines, 3);
 }
 
 TEST(EchoCancellerTest, NarrowBandCaptureIsLeftAlone)

@@ -57,14 +57,25 @@ EchoCanceller::~EchoCanceller()
 void EchoCanceller::analyzeRender(AudioBuffer& render)
 {
     if (!m_state || render.frames() != m_frames) return;
-    std::vector<int16_t> block(m_frames);
+    std::vector<int16_t> block;
+    {
+        std::lock_guard<std::mutex> lock(m_renderLock);
+        if (!m_spare.empty()) {
+            block = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    block.resize(m_frames);
     for (size_t i = 0; i < m_frames; ++i) {
         float sum = 0;
         for (int c = 0; c < render.channels(); ++c) sum += render.channel(c)[i];
         block[i] = toSample(sum / float(render.channels()));
     }
     std::lock_guard<std::mutex> lock(m_renderLock);
-    if (m_render.size() >= kMaxQueuedRenderBlocks) m_render.pop_front();
+    if (m_render.size() >= kMaxQueuedRenderBlocks) {
+        m_spare.push_back(std::move(m_render.front()));
+        m_render.pop_front();
+    }
     m_render.push_back(std::move(block));
 }
 
@@ -84,7 +95,9 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         if (m_render.empty()) {
             std::fill(m_far.begin(), m_far.end(), int16_t(0));
         } else {
-            m_far = std::move(m_render.front());
+            // The block paired before goes back for the playout thread to fill again.
+            std::swap(m_far, m_render.front());
+            m_spare.push_back(std::move(m_render.front()));
             m_render.pop_front();
         }
     }
@@ -153,7 +166,9 @@ EchoControl::Metrics EchoCanceller::metrics() const
 
 void EchoCanceller::setAudioBufferDelay(int delayMs)
 {
-    // NOTE: the filter finds the delay itself within its tail; the hint is only logged.
+    // NOTE: the filter finds the delay itself within its tail; the hint is only logged, when it changes
+    // (it comes with every capture block).
+    if (m_bufferDelayMs.exchange(delayMs) == delayMs) return;
     TraceLog::print(TraceSeverity::Verbose, "EchoCanceller(%p): audio buffer delay %d ms", static_cast<void*>(this),
                     delayMs);
 }

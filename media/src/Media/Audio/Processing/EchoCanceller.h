@@ -9,6 +9,7 @@
 // first loud render block runs it again, adapted as it was.
 #include "Media/Audio/Processing/EchoControl.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -47,6 +48,8 @@ private:
 
     mutable std::mutex m_renderLock;
     std::deque<std::vector<int16_t>> m_render;
+    std::vector<std::vector<int16_t>> m_spare; // blocks to fill again, so playout allocates none
+    std::atomic<int> m_bufferDelayMs{-1};
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
