@@ -6,7 +6,8 @@
 //    block to the first played block that holds it, times 10 ms (goal: 80 ms or less).
 //  - cpu_share: one two-party call (both clients, real-time fake devices) for 5 s; the CPU time of
 //    the voice engine's threads (its worker and the device threads it starts) over the wall time,
-//    as a share of one core (goal: 3 % or less). The bridge's thread is not counted.
+//    as a share of one core (goal: 3 % or less). The bridge's thread is not counted. Both ends
+//    talk all the time (the worst case); a second figure has B's microphone silent.
 //  - ns_cost: the capture processing of one second of 48 kHz audio with noise suppression on and
 //    off.
 //  - speech: a sentence synthesised with espeak-ng (16 kHz) is A's fake microphone; the bridge drops
@@ -209,7 +210,8 @@ double latencyMs()
     return result;
 }
 
-// CPU seconds of this process's threads named like the voice engine's.
+// CPU seconds of this process's threads named like the voice engine's: the scheduler's run time
+// in nanoseconds (schedstat), or clock ticks (stat) where that is missing.
 double voiceCpuSeconds()
 {
     double total = 0;
@@ -221,6 +223,11 @@ double voiceCpuSeconds()
             std::string name;
             std::getline(std::ifstream(base + "/comm"), name);
             if (name != "  VOE  " && name != " VOE#2 ") continue;
+            unsigned long long runNs = 0;
+            if (std::ifstream(base + "/schedstat") >> runNs) {
+                total += double(runNs) / 1e9;
+                continue;
+            }
             std::string stat;
             std::getline(std::ifstream(base + "/stat"), stat);
             const auto close = stat.rfind(')');
@@ -239,7 +246,8 @@ double voiceCpuSeconds()
     return total;
 }
 
-double cpuShare()
+// Both ends talking (tones), or only A while B's microphone is silent.
+double cpuShare(bool bothTalk)
 {
     DevService::Media::ConferenceBridge bridge;
     qv::VoE::Engine::createInstance();
@@ -247,6 +255,7 @@ double cpuShare()
     Fake::Options a1, b1;
     a1.toneHz = 1000;
     b1.toneHz = 1500;
+    if (!bothTalk) b1.toneAmplitude = 0;
     const int32_t codec = g722Index(*engine);
     Party a = join(*engine, bridge, 0x61, a1, codec);
     Party b = join(*engine, bridge, 0x62, b1, codec);
@@ -327,16 +336,23 @@ double processingMicrosPerSecond(bool ns)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     Log::Logger::instance(); // threads get their names (the CPU share counts the engine's)
     useModules();
+    // "cpu": the CPU share only (for profiling runs).
+    if (argc > 1 && std::string(argv[1]) == "cpu") {
+        std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", cpuShare(true) * 100.0, "<= 3");
+        std::printf("%-34s %10.2f %%\n", "  the same, B silent", cpuShare(false) * 100.0);
+        return 0;
+    }
     const double latency = latencyMs();
-    const double cpu = cpuShare();
+    const double cpu = cpuShare(true), cpuOneTalks = cpuShare(false);
     const double nsOn = processingMicrosPerSecond(true), nsOff = processingMicrosPerSecond(false);
     std::printf("%-34s %12s %10s\n", "voice engine", "measured", "goal");
     std::printf("%-34s %9.0f ms %7s ms\n", "mouth-to-ear latency, 0 % loss", latency, "<= 80");
     std::printf("%-34s %10.2f %% %8s %%\n", "CPU of one two-party call", cpu * 100.0, "<= 3");
+    std::printf("%-34s %10.2f %%\n", "  the same, B silent", cpuOneTalks * 100.0);
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS on / 1 s", nsOn, "");
     std::printf("%-34s %9.0f us %10s\n", "capture processing, NS off / 1 s", nsOff, "");
     std::printf("%-34s %9.0f us %10s\n", "noise suppression cost / 1 s", nsOn - nsOff, "");

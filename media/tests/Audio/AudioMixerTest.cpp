@@ -110,6 +110,38 @@ TEST(AudioMixerTest, SourcesAtOtherRatesAreAskedAtTheirRateAndResampled)
     }
 }
 
+TEST(AudioMixerTest, AtTheSourcesRateTheHighestPreferredRateIsKept)
+{
+    struct Case {
+        std::vector<int> rates;
+        int mixRate;
+    };
+    // A rate between the processing rates rounds up; no sources: 48 kHz silence.
+    const Case cases[] = {{{16000}, 16000}, {{8000, 16000}, 16000}, {{16000, 48000}, 48000},
+                          {{44100}, 48000}, {{24000}, 32000}, {{}, 48000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rates.size() ? c.rates.back() : 0);
+        auto mixer = makeRef<AudioMixer>();
+        std::vector<std::unique_ptr<TestSource>> sources;
+        for (int r : c.rates) {
+            sources.push_back(std::make_unique<TestSource>(r, 1, 1000));
+            mixer->addSource(sources.back().get());
+        }
+        Frame out;
+        for (int i = 0; i < 5; ++i) mixer->mixAtSourceRate(out);
+        EXPECT_EQ(out.sampleRate(), c.mixRate);
+        EXPECT_EQ(out.samples()[out.sampleCount() - 1], int16_t(1000 * c.rates.size()));
+    }
+    // A lone source at the mix rate is taken as it is, not through a resampler.
+    auto mixer = makeRef<AudioMixer>();
+    TestSource tone(16000, 1, 10000, 1000), copy(16000, 1, 10000, 1000);
+    mixer->addSource(&tone);
+    Frame out, expected;
+    mixer->mixAtSourceRate(out);
+    copy.getAudioFrame(16000, expected);
+    EXPECT_TRUE(std::equal(out.samples().begin(), out.samples().end(), expected.samples().begin()));
+}
+
 class WavFileSourceTest : public testing::Test {
 protected:
     std::string writeWav(int rate, int blocks, int16_t value)

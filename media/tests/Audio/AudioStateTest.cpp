@@ -132,6 +132,68 @@ TEST(AudioStateTest, CaptureIsProcessedAtTheHighestRateASinkEncodesAt)
     }
 }
 
+// An echo control that keeps the render blocks it is given.
+class RecordingEchoControl final : public Processing::EchoControl {
+public:
+    explicit RecordingEchoControl(std::vector<std::vector<float>>& render) : m_render(render) {}
+    void analyzeRender(Processing::AudioBuffer& render) override
+    {
+        m_render.emplace_back(render.channel(0), render.channel(0) + render.frames());
+    }
+    void analyzeCapture(Processing::AudioBuffer&) override {}
+    void processCapture(Processing::AudioBuffer&, bool) override {}
+    Metrics metrics() const override { return {}; }
+    void setAudioBufferDelay(int) override {}
+
+private:
+    std::vector<std::vector<float>>& m_render;
+};
+
+class RecordingEchoFactory final : public Processing::EchoControlFactory {
+public:
+    explicit RecordingEchoFactory(std::vector<std::vector<float>>& render) : m_render(render) {}
+    std::unique_ptr<Processing::EchoControl> create(int) override
+    {
+        return std::make_unique<RecordingEchoControl>(m_render);
+    }
+
+private:
+    std::vector<std::vector<float>>& m_render;
+};
+
+// A 16 kHz far end with a 16 kHz send stream: the echo control gets the far end's own samples
+// (not a 16 → 48 → 16 kHz round trip), and the speaker still plays it at 48 kHz.
+TEST(AudioStateTest, TheFarEndReachesTheEchoControlAtItsOwnRateUnconverted)
+{
+    std::vector<std::vector<float>> render;
+    FakeAudioDeviceModule::Options options;
+    options.clock = FakeAudioDeviceModule::Clock::Manual;
+    auto adm = makeRef<FakeAudioDeviceModule>(options);
+    adm->init();
+    auto processing = Processing::AudioProcessingBuilder()
+                          .setEchoControlFactory(std::make_unique<RecordingEchoFactory>(render))
+                          .create();
+    auto state = makeRef<AudioState>(AudioState::Config{makeRef<Mixer::AudioMixer>(), processing, adm});
+    FarEnd far, copy;
+    CollectingSink sink(16000);
+    state->addSendingStream(&sink);
+    adm->runCapture(1); // the processing module takes its 16 kHz rate and makes the echo control
+    state->addReceivingStream(&far);
+    adm->runPlayout(5);
+    ASSERT_EQ(render.size(), 5u);
+    for (const auto& block : render) {
+        Frame expected;
+        copy.getAudioFrame(16000, expected);
+        ASSERT_EQ(block.size(), 160u);
+        for (size_t i = 0; i < block.size(); ++i) ASSERT_EQ(block[i], float(expected.samples()[i])) << i;
+    }
+    std::vector<int16_t> played = adm->takePlayed(2400);
+    ASSERT_EQ(played.size(), 2400u);
+    EXPECT_NEAR(signChanges(std::span<const int16_t>(played).subspan(1920)), 20, 2);
+    state->removeReceivingStream(&far);
+    state->removeSendingStream(&sink);
+}
+
 // The speaker's sound comes back into the microphone 40 ms later at a third of its level.
 double residualEchoDb(bool canceller, int sinkRate = 0)
 {

@@ -3,6 +3,7 @@
 #include "Media/Audio/Processing/AudioBuffer.h"
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "Media/Audio/Resampler.h"
+#include "Media/Audio/TraceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,99 @@ TEST(EchoCancellerTest, RenderAtAnotherRateIsConvertedForTheCanceller)
         }
     }
     EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+}
+
+// The canceller alone: a far end that talks, falls quiet and talks again through a room that
+// returns it 40 ms later at a third of its level, and a near end with a DC offset (which the
+// filter's own DC notch would take away).
+TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
+{
+    constexpr int kRate = 16000;
+    EchoCanceller canceller(kRate);
+    ASSERT_TRUE(canceller.active());
+    AudioBuffer render(kRate, 1), capture(kRate, 1);
+    std::mt19937 gen(11);
+    std::normal_distribution<double> noise(0, 300);
+    std::uniform_int_distribution<int> hiss(-EchoCanceller::kQuietPeak, EchoCanceller::kQuietPeak);
+    std::deque<std::vector<float>> room;
+    long n = 0;
+    // One block; returns the capture's energy before and after the canceller and whether it was
+    // left exactly as it came.
+    struct Block {
+        double in = 0, out = 0;
+        bool unchanged = true;
+    };
+    auto block = [&](bool talking, double nearDc) {
+        float* r = render.channel(0);
+        for (size_t i = 0; i < render.frames(); ++i, ++n)
+            r[i] = talking ? float(8000 * std::sin(2 * M_PI * 1000 * double(n) / kRate) + noise(gen))
+                           : float(hiss(gen));
+        canceller.analyzeRender(render);
+        room.emplace_back(r, r + render.frames());
+        float* c = capture.channel(0);
+        std::fill(c, c + capture.frames(), 0.0f);
+        if (room.size() > 4) {
+            for (size_t i = 0; i < capture.frames(); ++i) c[i] = std::nearbyint(room.front()[i] / 3);
+            room.pop_front();
+        }
+        for (size_t i = 0; i < capture.frames(); ++i) c[i] += float(nearDc);
+        const std::vector<float> before(c, c + capture.frames());
+        canceller.processCapture(capture, false);
+        Block b;
+        for (size_t i = 0; i < capture.frames(); ++i) {
+            b.in += double(before[i]) * before[i];
+            b.out += double(c[i]) * c[i];
+            b.unchanged = b.unchanged && before[i] == c[i];
+        }
+        return b;
+    };
+
+    for (int i = 0; i < 300; ++i) block(true, 0);
+    const size_t filtered = canceller.filteredBlocks();
+    EXPECT_EQ(filtered, 300u);
+    EXPECT_EQ(canceller.bypassedBlocks(), 0u);
+
+    // Quiet far end with the near end talking: the filter runs until its history is quiet, then rests.
+    int unchanged = 0;
+    for (int i = 0; i < 100; ++i) unchanged += block(false, 1000).unchanged ? 1 : 0;
+    const size_t restedAfter = canceller.filteredBlocks() - filtered;
+    EXPECT_EQ(restedAfter, 14u); // the 125 ms tail (13 blocks) and one more of render history
+    EXPECT_EQ(canceller.bypassedBlocks(), 100u - restedAfter);
+    EXPECT_EQ(unchanged, 100 - int(restedAfter));
+
+    // The far end talks again: the filter runs on every block and still holds the room.
+    double in = 0, out = 0;
+    for (int i = 0; i < 50; ++i) {
+        const Block b = block(true, 0);
+        EXPECT_FALSE(b.unchanged);
+        if (i >= 10) {
+            in += b.in;
+            out += b.out;
+        }
+    }
+    EXPECT_EQ(canceller.filteredBlocks(), filtered + restedAfter + 50);
+    EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+}
+
+class DelayLines final : public TraceSink {
+public:
+    void onMessage(const std::string& text) override { count(text); }
+    void onMessage(const std::string& text, TraceSeverity) override { count(text); }
+    void onMessage(const std::string& text, TraceSeverity, const char*) override { count(text); }
+    int lines = 0;
+
+private:
+    void count(const std::string& text) { lines += text.find("audio buffer delay") != std::string::npos ? 1 : 0; }
+};
+
+TEST(EchoCancellerTest, TheBufferDelayThatComesWithEveryBlockIsLoggedWhenItChanges)
+{
+    EchoCanceller canceller(16000);
+    DelayLines sink;
+    TraceLog::addSink(&sink, TraceSeverity::Sensitive);
+    for (int delay : {40, 40, 40, 50, 50, 40}) canceller.setAudioBufferDelay(delay);
+    TraceLog::removeSink(&sink);
+    EXPECT_EQ(sink.lines, 3);
 }
 
 TEST(EchoCancellerTest, NarrowBandCaptureIsLeftAlone)

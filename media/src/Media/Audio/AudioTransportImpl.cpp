@@ -76,8 +76,9 @@ bool AudioTransportImpl::mixTo(size_t frames, size_t channels, int sampleRate, i
 {
     Frame target;
     if (!target.reset(sampleRate, int(channels)) || frames != target.samplesPerChannel()) return false;
+    // At the sources' rate: a 16 kHz call reaches the echo control at its processing rate unconverted.
     Frame mixed;
-    m_mixer->mix(mixed);
+    m_mixer->mixAtSourceRate(mixed);
     if (analyse && m_processing) static_cast<void>(m_processing->processReverseStream(mixed));
     std::lock_guard<std::mutex> lock(m_renderLock);
     if (!m_renderResampler.convert(mixed, target)) return false;

@@ -3,8 +3,8 @@
 // brought down to the send rate (the highest rate a sink encodes at, never above the device's,
 // rounded up to a processing rate), goes through the processing module (analog level in,
 // recommended level out) and on to every send sink.
-// Playout: the mixer's 48 kHz block is analysed as render by the processing module, then converted
-// to the device's format. Sinks are added and removed on any thread.
+// Playout: the mixer's block, at the rate its sources prefer (a 16 kHz call stays at 16 kHz), is
+// analysed as render by the processing module, then converted to the device's format. Sinks are added and removed on any thread.
 #include "Media/Audio/AudioSendSink.h"
 #include "Media/Audio/AudioTransport.h"
 #include "Media/Audio/Mixer/AudioMixer.h"

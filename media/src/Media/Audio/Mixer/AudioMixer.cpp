@@ -29,21 +29,45 @@ size_t AudioMixer::sourceCount() const
 
 void AudioMixer::mix(Frame& out)
 {
-    static_cast<void>(out.reset(kMixRate, 1));
+    std::lock_guard<std::mutex> lock(m_lock);
+    mixLocked(out, kMixRate);
+}
+
+void AudioMixer::mixAtSourceRate(Frame& out)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    int wanted = 0;
+    for (const Entry& e : m_sources) wanted = std::max(wanted, e.source->preferredSampleRate());
+    int rate = kMixRate;
+    for (int native : {8000, 16000, 32000, 48000}) {
+        if (wanted <= native) {
+            rate = native;
+            break;
+        }
+    }
+    mixLocked(out, wanted > 0 ? rate : kMixRate);
+}
+
+void AudioMixer::mixLocked(Frame& out, int mixRate)
+{
+    static_cast<void>(out.reset(mixRate, 1));
     out.setSsrc(0);
     std::array<int32_t, Frame::kMaxSamples> sum{};
     const size_t n = out.sampleCount();
-    std::lock_guard<std::mutex> lock(m_lock);
     for (Entry& e : m_sources) {
         int rate = e.source->preferredSampleRate();
-        if (!Frame::validFormat(rate, 1)) rate = kMixRate;
+        if (!Frame::validFormat(rate, 1)) rate = mixRate;
         Frame in;
         static_cast<void>(in.reset(rate, 1));
         if (e.source->getAudioFrame(rate, in) != Source::FrameKind::Normal) continue;
+        const Frame* add = &in;
         Frame converted;
-        static_cast<void>(converted.reset(kMixRate, 1));
-        if (!e.resampler->convert(in, converted)) continue;
-        auto s = converted.samples();
+        if (in.sampleRate() != mixRate || in.channels() != 1) {
+            static_cast<void>(converted.reset(mixRate, 1));
+            if (!e.resampler->convert(in, converted)) continue;
+            add = &converted;
+        }
+        auto s = add->samples();
         for (size_t i = 0; i < n; ++i) sum[i] += s[i];
     }
     auto o = out.samples();

@@ -1,7 +1,8 @@
 #pragma once
 // Media::Audio::Mixer::AudioMixer: the playout mixer of one voice pipeline. Every 10 ms mix() asks
 // each source for a frame at the source's preferred rate, converts it to 48 kHz mono and adds it
-// with saturation. Sources belong to their owners, who add and remove them (any thread); mix() runs
+// with saturation; mixAtSourceRate() mixes at the highest rate the sources prefer instead, so a
+// lone 16 kHz stream reaches the caller unconverted. Sources belong to their owners, who add and remove them (any thread); mix() runs
 // on the playout thread. Reference counted.
 #include "Media/Audio/Frame.h"
 #include "Media/Audio/Resampler.h"
@@ -38,8 +39,13 @@ public:
 
     // One 10 ms block of every source at 48 kHz mono; silence without sources. The frame's SSRC is 0.
     void mix(Frame& out);
+    // The same at the highest rate the sources prefer, raised to 8, 16, 32 or 48 kHz (48 kHz
+    // without sources).
+    void mixAtSourceRate(Frame& out);
 
 private:
+    void mixLocked(Frame& out, int rate);
+
     struct Entry {
         Source* source;
         std::unique_ptr<Resampler> resampler;

@@ -24,6 +24,12 @@ int16_t toSample(float v)
     return int16_t(std::clamp(std::nearbyint(v), -32768.0f, 32767.0f));
 }
 
+bool quiet(const std::vector<int16_t>& block)
+{
+    return std::all_of(block.begin(), block.end(),
+                       [](int16_t v) { return std::abs(int(v)) <= EchoCanceller::kQuietPeak; });
+}
+
 double ratioDb(double num, double den)
 {
     return 10.0 * std::log10(std::max(num, kEnergyFloor) / std::max(den, kEnergyFloor));
@@ -34,7 +40,10 @@ double ratioDb(double num, double den)
 EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frames(size_t(sampleRate) / 100)
 {
     if (sampleRate < kMinSampleRate) return;
-    m_state = speex_echo_state_init(int(m_frames), sampleRate / 8);
+    const int tail = sampleRate * kTailMs / 1000;
+    m_state = speex_echo_state_init(int(m_frames), tail);
+    // The filter keeps one block more than its tail of render history.
+    m_bypassAfter = (size_t(tail) + m_frames - 1) / m_frames + 1;
     int rate = sampleRate;
     speex_echo_ctl(m_state, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
     m_in.resize(m_frames);
@@ -50,14 +59,25 @@ EchoCanceller::~EchoCanceller()
 void EchoCanceller::analyzeRender(AudioBuffer& render)
 {
     if (!m_state || render.frames() != m_frames) return;
-    std::vector<int16_t> block(m_frames);
+    std::vector<int16_t> block;
+    {
+        std::lock_guard<std::mutex> lock(m_renderLock);
+        if (!m_spare.empty()) {
+            block = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    block.resize(m_frames);
     for (size_t i = 0; i < m_frames; ++i) {
         float sum = 0;
         for (int c = 0; c < render.channels(); ++c) sum += render.channel(c)[i];
         block[i] = toSample(sum / float(render.channels()));
     }
     std::lock_guard<std::mutex> lock(m_renderLock);
-    if (m_render.size() >= kMaxQueuedRenderBlocks) m_render.pop_front();
+    if (m_render.size() >= kMaxQueuedRenderBlocks) {
+        m_spare.push_back(std::move(m_render.front()));
+        m_render.pop_front();
+    }
     m_render.push_back(std::move(block));
 }
 
@@ -77,27 +97,44 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         if (m_render.empty()) {
             std::fill(m_far.begin(), m_far.end(), int16_t(0));
         } else {
-            m_far = std::move(m_render.front());
+            // The block paired before goes back for the playout thread to fill again.
+            std::swap(m_far, m_render.front());
+            m_spare.push_back(std::move(m_render.front()));
             m_render.pop_front();
         }
     }
+    m_quietBlocks = quiet(m_far) ? m_quietBlocks + 1 : 0;
+    const bool bypass = m_quietBlocks > m_bypassAfter;
+    if (m_bypassing && !bypass) {
+        // Back from a bypass: the filter's input memories take the last capture block (still in
+        // m_in) against a silent far end, so its output joins the unchanged audio smoothly.
+        std::vector<int16_t> silent(m_frames, 0);
+        speex_echo_cancellation(st, m_in.data(), silent.data(), m_out.data());
+    }
+    m_bypassing = bypass;
     float* ch = capture.channel(0);
     for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
-    speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
-    // Cancelling echo never adds sound: a block that comes out louder than it went in carries what
-    // a diverged filter made of the far end (narrow-band voices, then a loud far end after
-    // silence), so the microphone's block goes on as it is and a clearly diverged filter starts over.
-    double inBlock = 0, outBlock = 0;
-    for (size_t i = 0; i < m_frames; ++i) {
-        inBlock += double(m_in[i]) * m_in[i];
-        outBlock += double(m_out[i]) * m_out[i];
-    }
-    if (outBlock > inBlock) {
+    if (bypass) {
         m_out = m_in;
-        if (outBlock > kDivergedGain * inBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
+        ++m_bypassed;
+    } else {
+        speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
+        // Cancelling echo never adds sound: a block that comes out louder than it went in carries
+        // what a diverged filter made of the far end (narrow-band voices, then a loud far end after
+        // silence), so the microphone's block goes on as it is and a clearly diverged filter starts over.
+        double inBlock = 0, outBlock = 0;
+        for (size_t i = 0; i < m_frames; ++i) {
+            inBlock += double(m_in[i]) * m_in[i];
+            outBlock += double(m_out[i]) * m_out[i];
+        }
+        if (outBlock > inBlock) {
+            m_out = m_in;
+            if (outBlock > kDivergedGain * inBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
+        }
+        for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);
+        ++m_filtered;
     }
     for (size_t i = 0; i < m_frames; ++i) {
-        ch[i] = float(m_out[i]);
         m_renderEnergy += double(m_far[i]) * m_far[i];
         m_inEnergy += double(m_in[i]) * m_in[i];
         m_outEnergy += double(m_out[i]) * m_out[i];
@@ -108,6 +145,18 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         m_renderEnergy = m_inEnergy = m_outEnergy = 0;
         m_windowBlocks = 0;
     }
+}
+
+size_t EchoCanceller::filteredBlocks() const
+{
+    std::lock_guard<std::mutex> lock(m_captureLock);
+    return m_filtered;
+}
+
+size_t EchoCanceller::bypassedBlocks() const
+{
+    std::lock_guard<std::mutex> lock(m_captureLock);
+    return m_bypassed;
 }
 
 EchoControl::Metrics EchoCanceller::metrics() const
@@ -131,7 +180,9 @@ EchoControl::Metrics EchoCanceller::metrics() const
 
 void EchoCanceller::setAudioBufferDelay(int delayMs)
 {
-    // NOTE: the filter finds the delay itself within its tail; the hint is only logged.
+    // NOTE: the filter finds the delay itself within its tail; the hint is only logged, when it changes
+    // (it comes with every capture block).
+    if (m_bufferDelayMs.exchange(delayMs) == delayMs) return;
     TraceLog::print(TraceSeverity::Verbose, "EchoCanceller(%p): audio buffer delay %d ms", static_cast<void*>(this),
                     delayMs);
 }

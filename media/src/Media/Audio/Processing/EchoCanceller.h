@@ -6,8 +6,12 @@
 // the filter would make louder than the microphone's goes on unchanged (cancelling never adds
 // sound), and a filter that made it 3 dB louder is reset.
 // Channel 0 is cancelled (the capture path is mono); render is mixed down to mono.
+// While the far end is quiet (no render block above kQuietPeak) for longer than the filter's tail,
+// the filter holds no echo to subtract: capture passes unchanged and the filter is not run; the
+// first loud render block runs it again, adapted as it was.
 #include "Media/Audio/Processing/EchoControl.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -21,11 +25,17 @@ class EchoCanceller final : public EchoControl {
 public:
     static constexpr int kMinSampleRate = 16000;
     static constexpr size_t kMaxQueuedRenderBlocks = 20;
+    static constexpr int kTailMs = 125;
+    // Render samples within this (-60 dBFS) count as quiet.
+    static constexpr int kQuietPeak = 32;
 
     explicit EchoCanceller(int sampleRate);
     ~EchoCanceller() override;
 
     bool active() const { return m_state != nullptr; }
+    // Capture blocks the adaptive filter ran on, and those passed unchanged while the far end was quiet.
+    size_t filteredBlocks() const;
+    size_t bypassedBlocks() const;
 
     void analyzeRender(AudioBuffer& render) override;
     void analyzeCapture(AudioBuffer& capture) override;
@@ -40,10 +50,16 @@ private:
 
     mutable std::mutex m_renderLock;
     std::deque<std::vector<int16_t>> m_render;
+    std::vector<std::vector<int16_t>> m_spare; // blocks to fill again, so playout allocates none
+    std::atomic<int> m_bufferDelayMs{-1};
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
     std::vector<int16_t> m_in, m_out, m_far;
+    // Quiet render blocks in a row; the filter is bypassed once they cover its tail.
+    size_t m_quietBlocks = 0, m_bypassAfter = 0;
+    bool m_bypassing = false;
+    size_t m_filtered = 0, m_bypassed = 0;
     double m_renderEnergy = 0, m_inEnergy = 0, m_outEnergy = 0;
     int m_windowBlocks = 0;
     Metrics m_metrics;
