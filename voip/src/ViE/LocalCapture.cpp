@@ -42,7 +42,8 @@ void LocalCapture::apply(const Device& device, const DevCapability& capability, 
         if (device == Device{}) m_last = nullptr;
     }
     if (changed && !reconcileOnLoop())
-        LOG_WRN("LocalCapture[%p]: the video engine's loop did not open the camera in time", static_cast<void*>(this));
+        LOG_WRN("LocalCapture[%p]: the video engine's loop did not switch the camera in time",
+                static_cast<void*>(this));
 }
 
 void LocalCapture::detach()
@@ -78,8 +79,9 @@ bool LocalCapture::running() const
 
 bool LocalCapture::reconcileOnLoop()
 {
+    // Without a running engine nothing opens (and nothing runs to be closed).
     Engine* engine = Engine::instance();
-    if (!engine || !engine->ready()) return false;
+    if (!engine || !engine->ready()) return true;
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> result = done->get_future();
     auto self = shared_from_this();

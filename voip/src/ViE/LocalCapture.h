@@ -48,7 +48,8 @@ public:
 private:
     // On the engine's loop: the running module becomes the wanted one.
     void reconcile();
-    // Posts reconcile and waits for it; false when the loop did not run it in time.
+    // Posts reconcile and waits for it; false when the loop did not run it in time (true without
+    // a running engine).
     bool reconcileOnLoop();
     void closeModule();
 
