@@ -71,7 +71,8 @@ public:
     public:
         virtual ~Agent();
         // Capture only: the newest picture by source type (256, the own camera), on the capture
-        // module's thread under the facades' lock (an agent must not call its facade's setters).
+        // module's thread under the facades' lock (the agent may lock and release frames, but
+        // must not change any facade's agent from it).
         virtual void onFramesReady(const std::map<uint32_t, std::shared_ptr<ViE::Frame>>& /*frames*/) {}
         virtual void onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& streams, uint32_t mask) = 0;
         virtual void onVideoStreamingStatusChanged(bool on) = 0;
