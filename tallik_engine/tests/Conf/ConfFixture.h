@@ -139,6 +139,14 @@ public:
     std::vector<DeviceEntry> videoDevices() override { return cameras; }
     void setMicVolume(uint32_t v) override { lines.push_back(Utils::format("mic volume %u", v)); }
     void setSpeakerVolume(uint32_t v) override { lines.push_back(Utils::format("speaker volume %u", v)); }
+    void selectRecordingDevice(const std::string& id, bool followsDefault) override
+    {
+        selections.push_back("record [" + id + "]" + (followsDefault ? " default" : ""));
+    }
+    void selectPlayoutDevice(const std::string& id, bool followsDefault) override
+    {
+        selections.push_back("playout [" + id + "]" + (followsDefault ? " default" : ""));
+    }
     void startMicCheck(const std::string& id, Level l) override
     {
         lines.push_back("mic check [" + id + "]");
@@ -155,6 +163,7 @@ public:
 
     std::vector<DeviceEntry> mics, speakers, cameras;
     std::vector<std::string> lines;
+    std::vector<std::string> selections; // the voice engine's current devices, in order
     Level micLevel, speakerLevel;
     Ended ended;
 };

@@ -1,21 +1,25 @@
-// The product's camera of a standalone preview over the running video engine with the synthetic
-// camera: the chosen camera's frames reach the preview and are lent as the newest picture, a
-// capture callback that keeps frames back lets nothing through, nothing arrives after close, and
-// without a video engine nothing opens.
+// The product's camera of a standalone preview, a VoIP client without a call over the running video
+// engine with the synthetic camera: its video engine runs the chosen camera without a call and the
+// agent hands each frame to the preview with the engine, which lends the newest picture; stop takes
+// the agent off and sets no camera; a capture callback that keeps frames back lets nothing
+// through; without a video engine, or without a camera, nothing opens.
 #include "Media/Video/Capture/TestPatternCamera.h"
 #include "Media/Video/TestPattern.h"
 #include "PluginFixture.h"
 #include "SyntheticCamera.h"
-#include "TKE/Conf/CameraOpening.h"
+#include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/VPClient.h"
+#include "TKE/Conf/VideoPreview.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
 #include "ViE/Engine.h"
 #include "ViE/Factory.h"
+#include "ViE/VideoFacadeFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 using TKE::Conf::VPClient;
 using VideoTest::eventually;
@@ -31,9 +35,14 @@ struct Holding : qv::ViE::CaptureCallback {
     std::atomic<int> seen{0};
 };
 
+bool videoFacades()
+{
+    return std::dynamic_pointer_cast<qv::ViE::VideoFacadeFactory>(qv::FacadeFactory::current()) != nullptr;
+}
+
 class PreviewClient : public ::testing::Test {
 protected:
-    // The engine of a VoIP service another test started stays; one of our own goes at the end.
+    // The engine and facade factory of a VoIP service another test started stay; ours go at the end.
     void SetUp() override
     {
         own = qv::ViE::Engine::instance() == nullptr;
@@ -41,43 +50,73 @@ protected:
             qv::ViE::Factory::resetForTests();
             qv::ViE::Engine::startup({});
         }
+        ownFacades = !videoFacades();
+        if (ownFacades) qv::ViE::VideoFacadeFactory::install();
         ASSERT_TRUE(qv::ViE::Engine::instance()->ready());
         ASSERT_TRUE(VideoTest::listSyntheticCamera());
     }
     void TearDown() override
     {
+        if (ownFacades) qv::ViE::VideoFacadeFactory::uninstall();
         if (!own) return;
         qv::ViE::Engine::shutdown();
         qv::ViE::Factory::resetForTests();
     }
-    bool own = false;
+    // Counts the frames and reads the picture each one's lender gives for it.
     VPClient::Sink counting()
     {
-        return [this](const std::shared_ptr<qv::ViE::Frame>&, TKE::UI::FrameLender&) { ++frames; };
+        return [this](const std::shared_ptr<qv::ViE::Frame>& frame, TKE::UI::FrameLender& engine) {
+            std::shared_ptr<qv::ViE::Frame> lent = engine.lockFrame(frame->sourceType());
+            std::lock_guard lock(m_lock);
+            source = frame->sourceType();
+            if (lent) width = lent->width();
+            if (lent && lent->picture()) counter = Media::Video::TestPattern::ReadCounter(*lent->picture()).has_value();
+            if (lent) engine.releaseFrame(lent);
+            ++frames;
+        };
     }
+    bool own = false;
+    bool ownFacades = false;
     TestSupport::LogCapture log;
     TestSupport::ScopedEnv camera{"TK_TEST_CAMERA", "1"};
     std::atomic<int> frames{0};
+    std::mutex m_lock;
+    uint32_t source = 0;
+    uint32_t width = 0;
+    bool counter = false;
 };
 
-TEST_F(PreviewClient, TheCamerasFramesReachThePreviewUntilItCloses)
+TEST_F(PreviewClient, TheVideoEngineRunsTheCameraWithoutACallAndItsFramesReachThePreview)
 {
     VPClient client(counting());
+    ASSERT_NE(client.videoEngine(), nullptr);
+    EXPECT_TRUE(client.videoEngine()->captureOnly());
+    EXPECT_EQ(client.callState(), 0) << "no call";
     client.openDevice(Media::Video::Capture::TestPatternCamera::kUniqueId);
     ASSERT_TRUE(client.isOpen());
+    EXPECT_NE(client.videoEngine()->agent(), nullptr) << "the agent is the video engine's";
     ASSERT_TRUE(eventually([&] { return frames.load() >= 3; }));
-    std::shared_ptr<qv::ViE::Frame> picture = client.lockFrame(0);
-    ASSERT_TRUE(picture && picture->picture());
-    EXPECT_EQ(picture->width(), 1280u) << "the capability nearest 720p";
-    EXPECT_TRUE(Media::Video::TestPattern::ReadCounter(*picture->picture()).has_value());
+    {
+        std::lock_guard lock(m_lock);
+        EXPECT_EQ(source, qv::ViE::kNoSourceType) << "the own camera";
+        EXPECT_EQ(width, 1280u) << "the capability nearest 720p, lent by the video engine";
+        EXPECT_TRUE(counter) << "the synthetic camera's picture";
+    }
 
-    client.closeDevice();
-    const int closedAt = frames.load();
+    client.stop();
+    const qv::VideoEngine::Settings& stopped = client.videoEngine()->pendingSettings();
+    EXPECT_EQ(client.videoEngine()->agent(), nullptr);
+    EXPECT_EQ(stopped.captureDevice, qv::ViE::Device());
+    EXPECT_EQ(stopped.captureCapability, qv::ViE::DevCapability()) << "pixel format 15, all sizes 0";
+    EXPECT_EQ(stopped.captureCapability.format, qv::ViE::PF_NONE);
+    EXPECT_FALSE(client.videoEngine()->dirty()) << "applied";
     EXPECT_FALSE(client.isOpen());
-    EXPECT_EQ(client.lockFrame(0), nullptr);
+    EXPECT_EQ(client.lockFrame(qv::ViE::kNoSourceType), nullptr);
+
+    const int stoppedAt = frames.load();
     client.openDevice("no-such-camera");
     ASSERT_TRUE(client.isOpen()) << "an unknown id takes the first camera";
-    ASSERT_TRUE(eventually([&] { return frames.load() > closedAt; }));
+    ASSERT_TRUE(eventually([&] { return frames.load() > stoppedAt; }));
 }
 
 TEST_F(PreviewClient, FramesTheCaptureCallbackKeepsBackNeverReachThePreview)
@@ -88,44 +127,62 @@ TEST_F(PreviewClient, FramesTheCaptureCallbackKeepsBackNeverReachThePreview)
     client.openDevice("");
     ASSERT_TRUE(eventually([&] { return hold->seen.load() >= 3; }));
     EXPECT_EQ(frames.load(), 0);
-    EXPECT_EQ(client.lockFrame(0), nullptr);
+    EXPECT_EQ(client.lockFrame(qv::ViE::kNoSourceType), nullptr);
     client.setCaptureCallback(nullptr);
     ASSERT_TRUE(eventually([&] { return frames.load() >= 1; }));
 }
 
+TEST_F(PreviewClient, AStandalonePreviewPaintsTheSyntheticCameraFromTheVideoEngineWithoutACall)
+{
+    using TKE::Conf::CallEnv;
+    CallEnv& env = CallEnv::get();
+    env.postToEngine = [](CallEnv::Task t) { t(); };
+    env.voipStarted = [] { return true; };
+    env.mediaChoice = [] {
+        TKE::Conf::MediaChoice c;
+        c.cameraId = Media::Video::Capture::TestPatternCamera::kUniqueId;
+        return c;
+    };
+    VPClient::install();
+    auto texture = makeRef<TKE::UI::Texture>();
+    auto preview = makeRef<TKE::Conf::VideoPreview>(texture);
+    preview->create();
+    ASSERT_TRUE(preview->hasCamera());
+    ASSERT_TRUE(eventually([&] { return preview->size() == std::make_pair(1280u, 720u); }));
+    texture->i420.lockRead();
+    const uint32_t painted = texture->i420.width();
+    texture->i420.unlock();
+    EXPECT_EQ(painted, 1280u) << "the frame reached the texture";
+    preview->destroy();
+    EXPECT_FALSE(preview->hasCamera());
+    TKE::Conf::PreviewCamera::factory() = nullptr;
+    CallEnv::reset();
+}
+
 TEST(PreviewClientWithoutEngine, OpensNothing)
 {
-    if (qv::ViE::Engine::instance()) GTEST_SKIP() << "a VoIP service of another test runs its video engine";
+    if (videoFacades()) GTEST_SKIP() << "a VoIP service of another test runs its video engine";
     VPClient client([](const std::shared_ptr<qv::ViE::Frame>&, TKE::UI::FrameLender&) {});
+    EXPECT_EQ(client.videoEngine(), nullptr);
     client.openDevice("");
     EXPECT_FALSE(client.isOpen());
 }
 
-} // namespace
-
-namespace {
-
-// An opening the caller stopped waiting for opens nothing when the loop gets to it; one under way
-// or done is taken.
-TEST(CameraOpening, TheCallerTakesWhatRanAndAbandonsWhatDidNot)
+TEST(PreviewClientWithoutCamera, OpenDeviceLeavesTheCaptureDeviceUnchanged)
 {
-    using TKE::Conf::CameraOpening;
-    CameraOpening late;
-    EXPECT_EQ(late.take(), nullptr);
-    bool opened = false;
-    EXPECT_FALSE(late.run([&] {
-        opened = true;
-        return CameraOpening::Module();
-    }));
-    EXPECT_FALSE(opened) << "no camera starts for a caller that is gone";
-
-    CameraOpening done;
-    EXPECT_TRUE(done.run([&] {
-        opened = true;
-        return CameraOpening::Module();
-    }));
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(done.take(), nullptr) << "what the run gave (none here)";
+    if (qv::ViE::Engine::instance()) GTEST_SKIP() << "a running video engine lists the synthetic camera";
+    const bool ours = !videoFacades();
+    if (ours) qv::ViE::VideoFacadeFactory::install();
+    {
+        VPClient client([](const std::shared_ptr<qv::ViE::Frame>&, TKE::UI::FrameLender&) {});
+        ASSERT_NE(client.videoEngine(), nullptr);
+        client.openDevice("");
+        EXPECT_FALSE(client.videoEngine()->dirty()) << "nothing set";
+        EXPECT_EQ(client.videoEngine()->pendingSettings().captureDevice, qv::ViE::Device());
+        EXPECT_EQ(client.videoEngine()->agent(), nullptr);
+        EXPECT_FALSE(client.isOpen());
+    }
+    if (ours) qv::ViE::VideoFacadeFactory::uninstall();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "OLCManager.h"
 #include "ViE/Channel.h"
 #include "ViE/Engine.h"
+#include "ViE/LocalCapture.h"
 #include "VoIPException.h"
 #include "VoIPSession.h"
 
@@ -24,6 +25,8 @@ struct VideoEngine::State {
     Settings applied;
     bool appliedOnce = false;
     bool dirty = false;
+    bool captureOnly = false;
+    std::shared_ptr<ViE::LocalCapture> local; // capture only, from the first apply
 };
 
 namespace {
@@ -133,6 +136,8 @@ VideoEngine::VideoEngine(std::shared_ptr<VoIPSession> session) : m_state(std::ma
 
 VideoEngine::~VideoEngine()
 {
+    // Outside the facades' lock: a frame being delivered takes it.
+    if (m_state->local) m_state->local->detach();
     std::lock_guard lock(g_facadesLock);
     if (m_state->agent) m_state->agent->m_link = nullptr;
     m_state->agent = nullptr;
@@ -159,6 +164,33 @@ VideoEngine::Agent* VideoEngine::agent() const
 {
     std::lock_guard lock(g_facadesLock);
     return m_state->agent;
+}
+
+void VideoEngine::setCaptureOnly()
+{
+    if (m_state->captureOnly) return;
+    State* state = m_state.get();
+    // The capture ends (detach) before the state goes: the sinks may use it.
+    state->local = std::make_shared<ViE::LocalCapture>(
+        [state](const std::shared_ptr<ViE::Frame>& frame) {
+            std::lock_guard lock(g_facadesLock);
+            if (state->agent) state->agent->onFramesReady({{ViE::kNoSourceType, frame}});
+        },
+        [state](const ViE::Device& device, const ViE::DevCapability& capability) {
+            std::lock_guard lock(g_facadesLock);
+            if (state->agent) state->agent->onStartCaptureDeviceFailure(device, capability, false);
+        });
+    state->captureOnly = true;
+}
+
+bool VideoEngine::captureOnly() const
+{
+    return m_state->captureOnly;
+}
+
+bool VideoEngine::capturing() const
+{
+    return m_state->captureOnly && m_state->local->running();
 }
 
 bool VideoEngine::acceptsSession(uint32_t sessionId) const
@@ -251,9 +283,19 @@ void VideoEngine::applySettings()
         m_state->applied.dispatcherOwned = own;
         m_state->appliedOnce = true;
     }
-    // The session's dispatcher keeps them for the call and applies them to its video channel.
-    if (auto d = dispatcher()) d->setVideoSettings(m_state->pending);
+    if (m_state->captureOnly) {
+        applyCaptureOnly();
+    } else if (auto d = dispatcher()) {
+        // The session's dispatcher keeps them for the call and applies them to its video channel.
+        d->setVideoSettings(m_state->pending);
+    }
     m_state->pending.forceRefresh = false;
+}
+
+void VideoEngine::applyCaptureOnly()
+{
+    const Settings& p = m_state->pending;
+    m_state->local->apply(p.captureDevice, p.captureCapability, p.captureCallback);
 }
 
 std::shared_ptr<MediaDispatcher> VideoEngine::dispatcher() const
@@ -268,6 +310,7 @@ std::shared_ptr<MediaDispatcher> VideoEngine::dispatcher() const
 
 std::shared_ptr<ViE::Frame> VideoEngine::lockFrame(uint32_t sourceType)
 {
+    if (m_state->captureOnly) return sourceType == ViE::kNoSourceType ? m_state->local->lockFrame() : nullptr;
     auto d = dispatcher();
     auto channel = d ? std::dynamic_pointer_cast<ViE::Channel>(d->getEngine(8)) : nullptr;
     return channel ? channel->lockRenderFrame(sourceType) : nullptr;
@@ -275,6 +318,8 @@ std::shared_ptr<ViE::Frame> VideoEngine::lockFrame(uint32_t sourceType)
 
 void VideoEngine::releaseFrame(const std::shared_ptr<ViE::Frame>& frame)
 {
+    // Capture only: the lent picture is a counted reference of its own.
+    if (m_state->captureOnly) return;
     auto d = dispatcher();
     if (auto channel = d ? std::dynamic_pointer_cast<ViE::Channel>(d->getEngine(8)) : nullptr)
         channel->releaseRenderFrame(frame);

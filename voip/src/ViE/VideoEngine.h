@@ -11,6 +11,10 @@
 // Lives in ViE/ beside the channel it drives; the name is the one the call code knows (qv::).
 // It is the session's VideoFacade: the VoIP client makes one per session through the video
 // engine's facade factory (ViE::VideoFacadeFactory).
+// Capture only (a client that never calls, such as a device preview): the applied camera opens on
+// the video engine itself (ViE::LocalCapture) instead of the session's channel; each frame passes
+// the capture callback and reaches the agent's onFramesReady as the own picture (source type 256),
+// on the capture module's thread, and lockFrame(256) lends the newest one.
 
 #include "VideoFacade.h"
 #include "ViE/CaptureCallback.h"
@@ -66,6 +70,10 @@ public:
     class Agent {
     public:
         virtual ~Agent();
+        // Capture only: the newest picture by source type (256, the own camera), on the capture
+        // module's thread under the facades' lock (the agent may lock and release frames, but
+        // must not change any facade's agent from it).
+        virtual void onFramesReady(const std::map<uint32_t, std::shared_ptr<ViE::Frame>>& /*frames*/) {}
         virtual void onVideoStreamsChanged(const std::map<uint32_t, uint32_t>& streams, uint32_t mask) = 0;
         virtual void onVideoStreamingStatusChanged(bool on) = 0;
         virtual void onPresentersChainChanged(int32_t kind, const std::vector<uint32_t>& sessions, uint32_t value) = 0;
@@ -89,6 +97,11 @@ public:
 
     void setAgent(Agent* agent);
     Agent* agent() const;
+    // Before the first apply, for good: the settings run the camera without a call (above).
+    void setCaptureOnly();
+    bool captureOnly() const;
+    // Capture only: the camera of the last apply runs.
+    bool capturing() const;
     // The agent's answer for a session named in a conference text (true without an agent).
     bool acceptsSession(uint32_t sessionId) const override;
 
@@ -109,7 +122,8 @@ public:
     // video channel; nothing when nothing was set since the last apply.
     void applySettings();
 
-    // A render frame of slot sourceType (0-24) from the session's video channel, or empty.
+    // A render frame of slot sourceType (0-24; 256 the own camera) from the session's video channel
+    // (capture only: the newest camera picture for 256), or empty.
     std::shared_ptr<ViE::Frame> lockFrame(uint32_t sourceType);
     void releaseFrame(const std::shared_ptr<ViE::Frame>& frame);
     // Empty while no video engine runs.
@@ -124,6 +138,7 @@ public:
 
 private:
     std::shared_ptr<MediaDispatcher> dispatcher() const;
+    void applyCaptureOnly();
 
     std::unique_ptr<State> m_state;
 };

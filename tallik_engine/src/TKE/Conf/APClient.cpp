@@ -1,5 +1,6 @@
 #include "TKE/Conf/APClient.h"
 
+#include "Log/Log.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/MediaSettings.h"
 
@@ -27,9 +28,17 @@ std::string effectiveOut(const std::string& id)
 void APClient::start()
 {
     MediaSettings* ms = MediaSettings::instance();
-    m_inDevice = ms ? ms->effectiveAudioInDevice() : std::string();
-    m_outDevice = ms ? ms->effectiveAudioOutDevice() : std::string();
+    const MSBridge::State selected = ms ? ms->snapshot() : MSBridge::State();
+    selectIn(selected.audioInId);
     startMicCheck();
+    openOutDevice(selected.audioOutId);
+}
+
+void APClient::selectIn(const std::string& id)
+{
+    m_inDevice = effectiveIn(id);
+    LOG_DBG("TKE::  openInDevice [%s] %s", id.c_str(), m_inDevice.c_str());
+    if (VoicePort* v = voice()) v->selectRecordingDevice(m_inDevice, id.empty());
 }
 
 void APClient::startMicCheck()
@@ -47,11 +56,12 @@ void APClient::stop()
     v->stopMicCheck();
     if (m_playing) v->stopPlayoutCheck();
     m_playing = false;
+    m_levels->speakerTest.fetch_add(1);
 }
 
 void APClient::openInDevice(const std::string& id)
 {
-    m_inDevice = effectiveIn(id);
+    selectIn(id);
     if (VoicePort* v = voice()) v->stopMicCheck();
     startMicCheck();
 }
@@ -59,6 +69,8 @@ void APClient::openInDevice(const std::string& id)
 void APClient::openOutDevice(const std::string& id)
 {
     m_outDevice = effectiveOut(id);
+    LOG_DBG("TKE::  openOutDevice [%s] %s", id.c_str(), m_outDevice.c_str());
+    if (VoicePort* v = voice()) v->selectPlayoutDevice(m_outDevice, id.empty());
 }
 
 void APClient::testOutDevice(const std::string& id)
@@ -67,11 +79,18 @@ void APClient::testOutDevice(const std::string& id)
     if (!v) return;
     if (m_playing) v->stopPlayoutCheck();
     m_outDevice = effectiveOut(id);
+    LOG_EVT("TKE:: test audio playback device [%s] %s", id.c_str(), m_outDevice.c_str());
     m_playing = true;
     std::shared_ptr<Levels> levels = m_levels;
+    const uint32_t test = levels->speakerTest.fetch_add(1) + 1;
     v->startPlayoutCheck(
-        m_outDevice, "welcome.wav", [levels](uint32_t level) { levels->speaker.store(scale(level)); },
-        [levels] { levels->speaker.store(0); });
+        m_outDevice, "welcome.wav",
+        [levels, test](uint32_t level) {
+            if (levels->speakerTest.load() == test) levels->speaker.store(scale(level));
+        },
+        [levels, test] {
+            if (levels->speakerTest.load() == test) levels->speaker.store(0);
+        });
 }
 
 } // namespace TKE::Conf

@@ -2,9 +2,9 @@
 // TKE::Conf::PreviewCamera: the camera of a standalone video preview (a VoIP client without a
 // call, reached only for its video engine): it opens and closes a camera, runs the capture
 // callback (a virtual background) on each captured frame as a call's send path does, and reports
-// the rendered frames to its preview together with itself as their lender. Made by the factory,
-// which the product sets once its video engine renders a preview stream and tests set to their
-// own; without one, a preview has no camera. Engine thread, but the frames.
+// the rendered frames to its preview together with their lender. Made by the factory, which the
+// product sets to VPClient once the VoIP service started and tests set to their own; without one,
+// a preview has no camera. Engine thread, but the frames.
 #include "TKE/UI/FrameLender.h"
 #include "ViE/CaptureCallback.h"
 

@@ -1,134 +1,79 @@
 #include "TKE/Conf/VPClient.h"
 
 #include "Log/Log.h"
-#include "Media/Video/Capture/VideoCaptureModule.h"
-#include "TKE/Conf/CameraOpening.h"
 #include "TKE/Conf/CameraSelect.h"
-#include "ViE/DeviceManager.h"
-#include "ViE/Engine.h"
 
-#include <boost/asio/post.hpp>
-
-#include <chrono>
-#include <future>
 #include <utility>
 #include <vector>
 
 namespace TKE::Conf {
 
-namespace {
-
-// Runs fn on the video engine's loop and waits a bounded time for it; false when it did not run.
-bool onVideoLoop(qv::ViE::Engine& engine, std::function<void()> fn)
+void VPClient::Agent::onFramesReady(const std::map<uint32_t, std::shared_ptr<qv::ViE::Frame>>& frames)
 {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> result = done->get_future();
-    boost::asio::post(engine.eventLoop(), [fn = std::move(fn), done] {
-        fn();
-        done->set_value();
-    });
-    return result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (frames.empty() || !m_sink) return;
+    m_sink(frames.begin()->second, m_frames);
 }
 
-} // namespace
-
-VPClient::VPClient(Sink sink) : m_sink(std::move(sink))
+VPClient::VPClient(Sink sink) : m_engine(dynamic_cast<qv::VideoEngine*>(getVideoEngine()))
 {
     LOG_MA1("TKE::Conf::VPClient[%p]::VPClient()", static_cast<void*>(this));
+    if (!m_engine) return;
+    m_engine->setCaptureOnly();
+    m_agent = std::make_unique<Agent>(std::move(sink), *m_engine);
 }
 
 VPClient::~VPClient()
 {
-    closeDevice();
+    // The agent leaves the engine before it goes; the base then releases the engine.
+    stop();
+    m_agent.reset();
     LOG_MA1("TKE::Conf::VPClient[%p]::~VPClient()", static_cast<void*>(this));
 }
 
 void VPClient::openDevice(const std::string& cameraId)
 {
-    qv::ViE::Engine* engine = qv::ViE::Engine::instance();
-    if (!engine) return;
-    const std::vector<qv::ViE::Device> devices = engine->devices();
+    if (!m_engine) return;
+    const std::vector<qv::ViE::Device> devices = m_engine->devices();
     if (devices.empty()) return;
+    if (m_engine->agent() != m_agent.get()) m_engine->setAgent(m_agent.get());
     std::vector<std::string> ids;
     for (const qv::ViE::Device& d : devices) ids.push_back(d.uniqueId());
-    const qv::ViE::Device device = devices[findDeviceIndex(cameraId, ids)];
-    const qv::ViE::DevCapability capability = selectCaptureCapability(engine->capabilities(device));
-    closeDevice();
-    // The task holds what it needs: a caller that stopped waiting abandons it (this client may
-    // be gone by the time the loop runs it).
-    auto opening = std::make_shared<CameraOpening>();
-    VPClient* self = this;
-    const bool ran = onVideoLoop(*engine, [opening, self, engine, device, capability] {
-        const bool opened = opening->run([&]() -> CameraOpening::Module {
-            std::shared_ptr<qv::ViE::DeviceManager> manager = engine->deviceManager();
-            if (!manager) return nullptr;
-            std::unique_ptr<qv::ViE::VideoCaptureCapability> raw = manager->findCapability(device, capability, false);
-            CameraOpening::Module m = raw ? manager->createCaptureModule(device) : nullptr;
-            if (!m) return nullptr;
-            m->RegisterCaptureDataCallback(self);
-            if (m->StartCapture(*raw) != 0) {
-                m->DeRegisterCaptureDataCallback();
-                return nullptr;
-            }
-            return m;
-        });
-        if (!opened) LOG_WRN("TKE::Conf::VPClient[%p] camera opening abandoned", static_cast<void*>(self));
-    });
-    CameraOpening::Module module = opening->take();
-    if (!module) {
-        LOG_WRN("TKE::Conf::VPClient[%p] fail open camera [%s]%s", static_cast<void*>(this), device.name().c_str(),
-                ran ? "" : ", the video engine's loop did not run in time");
-        return;
-    }
+    const qv::ViE::Device& device = devices[findDeviceIndex(cameraId, ids)];
+    const qv::ViE::DevCapability capability = selectCaptureCapability(m_engine->capabilities(device));
     LOG_EVT("TKE::Conf::VPClient[%p] camera [%s] %s", static_cast<void*>(this), device.name().c_str(),
             capability.toString().c_str());
-    m_module = std::move(module);
+    m_engine->setCaptureDevice(device, capability);
+    m_engine->applySettings();
 }
 
-void VPClient::closeDevice()
+void VPClient::stop()
 {
-    if (!m_module) return;
-    // Returns once the capture thread ended: no frame arrives after it.
-    m_module->StopCapture();
-    m_module->DeRegisterCaptureDataCallback();
-    m_module = nullptr;
-    std::lock_guard lock(m_lock);
-    m_last = nullptr;
+    if (!m_engine) return;
+    m_engine->setAgent(nullptr);
+    m_engine->setCaptureDevice(qv::ViE::Device(), qv::ViE::DevCapability());
+    m_engine->applySettings();
 }
 
 void VPClient::setCaptureCallback(qv::ViE::CaptureCallback::Ptr callback)
 {
-    std::lock_guard lock(m_lock);
-    m_callback = std::move(callback);
+    if (!m_engine) return;
+    m_engine->setCaptureCallback(std::move(callback));
+    m_engine->applySettings();
 }
 
-std::shared_ptr<qv::ViE::Frame> VPClient::lockFrame(uint32_t)
+std::shared_ptr<qv::ViE::Frame> VPClient::lockFrame(uint32_t sourceType)
 {
-    std::lock_guard lock(m_lock);
-    return m_last;
+    return m_engine ? m_engine->lockFrame(sourceType) : nullptr;
 }
 
-void VPClient::OnFrame(const Media::Video::VideoFrame& captured)
+void VPClient::releaseFrame(const std::shared_ptr<qv::ViE::Frame>& frame)
 {
-    Media::Video::VideoFrame frame = captured;
-    qv::ViE::CaptureCallback::Ptr callback;
-    {
-        std::lock_guard lock(m_lock);
-        callback = m_callback;
-    }
-    // A chosen effect keeps back every frame it has not processed.
-    if (callback && !callback->onFrame(frame)) return;
-    if (!frame.buffer) return;
-    auto picture = std::make_shared<qv::ViE::Frame>();
-    picture->setBuffer(frame.buffer, qv::ViE::PF_I420);
-    picture->setSourceType(0);
-    {
-        std::lock_guard lock(m_lock);
-        m_last = picture;
-    }
-    auto key = std::make_shared<qv::ViE::Frame>();
-    key->setSourceType(0);
-    if (m_sink) m_sink(key, *this);
+    if (m_engine) m_engine->releaseFrame(frame);
+}
+
+bool VPClient::isOpen() const
+{
+    return m_engine && m_engine->capturing();
 }
 
 void VPClient::install()

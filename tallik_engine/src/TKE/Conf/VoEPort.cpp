@@ -85,6 +85,18 @@ std::shared_ptr<VoEPort::Check> VoEPort::start(const std::string& deviceId, bool
     return check;
 }
 
+void VoEPort::selectRecordingDevice(const std::string& deviceId, bool followsDefault)
+{
+    qv::VoE::Engine* engine = qv::VoE::Engine::instance();
+    if (engine && qv::VoE::Engine::isAvailable()) engine->setRecordingDevice(deviceId, true, followsDefault);
+}
+
+void VoEPort::selectPlayoutDevice(const std::string& deviceId, bool followsDefault)
+{
+    qv::VoE::Engine* engine = qv::VoE::Engine::instance();
+    if (engine && qv::VoE::Engine::isAvailable()) engine->setPlayoutDevice(deviceId, true, followsDefault);
+}
+
 void VoEPort::startMicCheck(const std::string& deviceId, Level level)
 {
     stopMicCheck();

@@ -26,6 +26,8 @@ public:
     std::vector<DeviceEntry> videoDevices() override;
     void setMicVolume(uint32_t volume) override;
     void setSpeakerVolume(uint32_t volume) override;
+    void selectRecordingDevice(const std::string& deviceId, bool followsDefault) override;
+    void selectPlayoutDevice(const std::string& deviceId, bool followsDefault) override;
     void startMicCheck(const std::string& deviceId, Level level) override;
     void stopMicCheck() override;
     void startPlayoutCheck(const std::string& deviceId, const std::string& file, Level level, Ended ended) override;

@@ -30,6 +30,10 @@ public:
     // 0..255.
     virtual void setMicVolume(uint32_t volume) = 0;
     virtual void setSpeakerVolume(uint32_t volume) = 0;
+    // Makes a device the voice engine's current microphone or speaker (every channel switches to
+    // it); followsDefault: it stands for the system default. Nothing without a voice engine.
+    virtual void selectRecordingDevice(const std::string& /*deviceId*/, bool /*followsDefault*/) {}
+    virtual void selectPlayoutDevice(const std::string& /*deviceId*/, bool /*followsDefault*/) {}
     // The microphone check on a device, reporting its level until stopped.
     virtual void startMicCheck(const std::string& deviceId, Level level) = 0;
     virtual void stopMicCheck() = 0;
