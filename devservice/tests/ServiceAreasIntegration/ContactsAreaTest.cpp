@@ -154,7 +154,17 @@ TEST(ContactsArea, SuggestionsMatchNamesAndNumbersAndPushesReachTheOwner)
     EXPECT_EQ(records(byText), 1u);
     EXPECT_EQ(str(find(byText, 8)), "Dana");
     a.write(contactCmd(3, Contacts::Suggest, 0, Body().str(71, "+15550100")));
-    EXPECT_EQ(records(entries(answers(a, 3).at(0), 16)), 1u);
+    EXPECT_EQ(records(entries(answers(a, 3).at(0), 16)), 1u) << "a number in the book is only the book's";
+    // A number that is no user's and not in the book: a record of the number alone.
+    a.write(contactCmd(6, Contacts::Suggest, 0, Body().str(71, "+12125550199")));
+    const auto numberOnly = entries(answers(a, 6).at(0), 16);
+    EXPECT_EQ(records(numberOnly), 1u);
+    EXPECT_EQ(find(numberOnly, 65), nullptr) << "no user";
+    EXPECT_EQ(find(numberOnly, 26), nullptr) << "no address-book id";
+    EXPECT_EQ(find(numberOnly, 8), nullptr) << "no name";
+    EXPECT_EQ(str(find(numberOnly, 92)), "12125550199");
+    EXPECT_EQ(str(find(numberOnly, 98)), "+12125550199");
+    EXPECT_EQ(str(find(numberOnly, 97)), "US");
 
     DevService::Chat::RosterGroup team, other;
     team.id = 7;

@@ -239,6 +239,40 @@ TEST(ContactObject, NamesAndSortKeys)
     }
 }
 
+TEST(ContactObject, ARecordOfANumberWithoutAUserIsNamedAndCalledByThatNumber)
+{
+    // A number the service suggests: no user, no address-book id, one number.
+    ContactInfo suggested;
+    suggested.phoneNumbers.push_back(number("12125550199", "US", "(212) 555-0199"));
+    AContact::Ptr contact = AContact::Ptr::adopt(new AContact(1));
+    contact->setUserInfo(suggested);
+    EXPECT_EQ(contact->displayName, "(212) 555-0199");
+    EXPECT_EQ(contact->sortKey, " (212) 555-0199");
+    EXPECT_TRUE(contact->hasFlag(AContact::Unidentified)) << "still a suggestion";
+    EXPECT_EQ(&contact->activeRecord(), &contact->userInfo);
+    EXPECT_EQ(contact->callNumberIndex(nullptr), 0);
+    EXPECT_TRUE(contact->hasNumber("12125550199", true));
+
+    // Records that stand for something else keep the address-book record active.
+    ContactInfo ofBook, ofGroup;
+    ofBook.assign(suggested, true);
+    ofBook.id = 3;
+    ofGroup.assign(suggested, true);
+    ofGroup.groupId = 7;
+    for (const ContactInfo* r : {&ofBook, &ofGroup}) {
+        AContact::Ptr other = AContact::Ptr::adopt(new AContact(1));
+        other->setUserInfo(*r);
+        EXPECT_EQ(&other->activeRecord(), &other->abInfo);
+        EXPECT_EQ(other->displayName, "");
+    }
+    ContactInfo ab;
+    ab.id = 4;
+    ab.firstName = "Ann";
+    contact->setABInfo(ab);
+    EXPECT_EQ(&contact->activeRecord(), &contact->abInfo) << "a contact of the address book shows its entry";
+    EXPECT_EQ(contact->displayName, "Ann");
+}
+
 TEST(ContactObject, FlagsAndConnectionStatus)
 {
     AContact::Ptr contact = AContact::Ptr::adopt(new AContact(1));

@@ -103,6 +103,24 @@ TEST_F(CntListTest, TitlesSubtitlesAndPricesFollowTheRowRules)
     EXPECT_EQ(row(1)->findChild<QWidget*>("rowVerified"), nullptr);
 }
 
+TEST_F(CntListTest, ASuggestedNumberIsTitledByItsNumberUnderTheHeaderWithItsCountryBelow)
+{
+    rows = {
+        {.name = "Bob", .uid = 12},
+        {.name = "(212) 555-0199", .flags = 1, .numbers = 1, .number = "(212) 555-0199", .phones = {"+1 212 555 0199"}},
+        {.name = "", .flags = 1, .numbers = 1, .number = "+44 20 7946 0018"}};
+    QWidget* number = row(1);
+    EXPECT_TRUE(hasHeader(number));
+    EXPECT_EQ(letter(number), "");
+    EXPECT_EQ(title(number), "(212) 555-0199");
+    EXPECT_TRUE(subtitle(number).startsWith("United States")) << subtitle(number).toStdString();
+    // No number of its own in the user record: the name under it, "No Name" when empty.
+    QWidget* bare = row(2);
+    EXPECT_FALSE(hasHeader(bare)) << "one header over the run";
+    EXPECT_EQ(title(bare), "+44 20 7946 0018");
+    EXPECT_EQ(subtitle(bare), "No Name");
+}
+
 TEST_F(CntListTest, NumberTextIsEmptyForAServiceUserAndCountsFurtherNumbers)
 {
     struct Case {

@@ -8,8 +8,11 @@
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 using Tallik::Contacts::ContactsPickerWidget;
 using TKD::Zaz::ZazContactsSelectorModel;
@@ -58,6 +61,32 @@ private:
 };
 
 } // namespace
+
+TEST_F(GeneralPicker, TheFirstRowOfEachLetterShowsTheLetterAndLaterRowsDoNot)
+{
+    rows = {{.name = "Alex", .uid = 10},
+            {.name = "Anna", .uid = 11},
+            {.name = "Bob", .uid = 12},
+            {.name = "Bruno", .uid = 13},
+            {.name = "Cy", .uid = 14}};
+    // The letter column of each row from the top, "-" for a row without one.
+    auto letters = [](ContactsPickerWidget* p) {
+        QList<QWidget*> shown = p->list()->findChildren<QWidget*>("contactRow");
+        std::sort(shown.begin(), shown.end(),
+                  [p](QWidget* a, QWidget* b) { return a->mapTo(p, QPoint()).y() < b->mapTo(p, QPoint()).y(); });
+        QStringList out;
+        for (QWidget* row : shown) {
+            auto* letter = row->findChild<QLabel*>("abcLetter");
+            out << (!letter ? QString("-") : letter->isVisible() ? letter->text() : QString("hidden"));
+        }
+        return out;
+    };
+    EXPECT_EQ(letters(picker()), QStringList({"A", "", "B", "", "C"}));
+    EXPECT_EQ(letters(picker({.abcGroup = false})), QStringList({"-", "-", "-", "-", "-"}));
+    ContactsPickerWidget::Options noBoxes;
+    noBoxes.showCheckBox = false;
+    EXPECT_EQ(letters(picker(std::move(noBoxes))), QStringList({"A", "", "B", "", "C"}));
+}
 
 TEST_F(GeneralPicker, TheLimitRefusesOneMoreAndZeroNeverRefuses)
 {

@@ -161,6 +161,7 @@ TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)
     grab(*layer().items().back()->widget(), "join-meeting");
     ASSERT_NE(join->picker(), nullptr);
     ASSERT_GT(join->picker()->rowCount(), 0);
+    EXPECT_TRUE(join->picker()->findChildren<QLabel*>("abcLetter").isEmpty()) << "rows without letters";
     join->picker()->tapRow(0);
     EXPECT_TRUE(join->joinButton()->isEnabled()) << "a tapped row picks";
     EXPECT_EQ(join->model()->selection().size(), 1u);

@@ -12,6 +12,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace Tallik::ProfileCards;
@@ -222,6 +223,10 @@ TEST_F(CardScreens, ThePickerCountsAPersonOnceAndDropsTheEarliestAtItsLimit)
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->title(), "Contacts");
     EXPECT_EQ(visible("ugcAddContacts"), 0);
+    QStringList letters;
+    for (QLabel* l : area().findChildren<QLabel*>("abcLetter"))
+        if (l->isVisibleTo(&area())) letters << l->text();
+    EXPECT_EQ(letters, QStringList({"A", "", "B", "C"})) << "the first row of each letter shows it";
     auto anna = contactOf(0), annaWork = contactOf(1), bob = contactOf(2), carl = contactOf(3);
     picker->toggle(anna);
     EXPECT_TRUE(picker->isSelected(*annaWork)) << "the same address-book id";

@@ -30,7 +30,9 @@ enum Key : uint32_t {
     KeyPhone = 71,
     KeyGroupId = 76,
     KeyRecord = 93,
+    KeyE164 = 92,
     KeyAccess = 95,
+    KeyCountry = 97,
     KeyInternational = 98,
     KeyFull = 103,
     KeyRemoved = 104,
@@ -177,6 +179,16 @@ void Contacts::writeRecord(Entries& e, const ContactRecord& r)
     e.end();
 }
 
+void Contacts::writeNumberOnly(Entries& e, const std::string& digits)
+{
+    // devservice's numbers are North American: ten digits after a 1 are a US number.
+    const bool us = digits.size() == 11 && digits[0] == '1';
+    e.group(KeyRecord).group(KeyPhone);
+    if (us) e.str(KeyCountry, "US");
+    e.str(KeyE164, digits).str(KeyInternational, "+" + digits).end();
+    e.end();
+}
+
 void Contacts::pushRecords(uint64_t owner, const std::vector<ContactRecord>& records,
                            const std::vector<uint64_t>& removed, std::optional<uint64_t> version)
 {
@@ -253,17 +265,19 @@ void Contacts::suggest(Connection& c, const std::string& b)
     }
     text = upper(text);
     Entries e;
+    bool inBook = false;
     for (const auto& [id, entry] : load(c.userId).contacts) {
         const ContactRecord& r = entry.first;
         const bool byText = !text.empty() && upper(r.firstName + " " + r.lastName).find(text) != std::string::npos;
         const bool byNumber =
             !number.empty() &&
             std::any_of(r.phones.begin(), r.phones.end(), [&](const std::string& p) { return digitsOf(p) == number; });
+        inBook |= byNumber;
         if (byText || byNumber) writeRecord(e, r);
     }
-    // A number of a service user who is not in the book yet.
-    if (!number.empty())
+    if (!number.empty()) {
         if (auto u = m.m_store.userByPhoneDigits(number)) {
+            // A number of a service user who is not in the book yet.
             ContactRecord r;
             r.userId = u->id;
             r.firstName = u->firstName;
@@ -271,7 +285,10 @@ void Contacts::suggest(Connection& c, const std::string& b)
             r.phones = {"+" + number};
             r.access = m.m_objects.userExtras(u->id).access;
             writeRecord(e, r);
+        } else if (!inBook) {
+            writeNumberOnly(e, number);
         }
+    }
     m_knobs.answerOk(m, c, b, Suggest, e.bytes());
 }
 

@@ -35,6 +35,7 @@ JoinMeeting::JoinMeeting(TKD::UiContext& ctx, QWidget* parent)
     picker.filterType = 4;
     picker.filterMode = 3;
     picker.withModeSelector = false;
+    picker.abcGroup = false;
     picker.singleMode = true;
     picker.padding = QMargins();
     QPointer<JoinMeeting> self(this);

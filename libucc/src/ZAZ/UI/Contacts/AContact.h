@@ -51,8 +51,18 @@ public:
     bool isResolved() const noexcept;
     bool isInGroup(uint64_t groupId) const noexcept;
     bool inAddressBook() const noexcept { return abInfo.id != 0 || hasFlag(AddedByAction); }
-    // userInfo when its userId is set, else abInfo.
-    const ContactInfo& activeRecord() const noexcept { return userInfo.userId != 0 ? userInfo : abInfo; }
+    // userInfo when its userId is set, else abInfo; a contact outside the address book made from a
+    // record of numbers without a user (a number the service suggested) shows that record.
+    const ContactInfo& activeRecord() const noexcept
+    {
+        return userInfo.userId != 0 || holdsNumberOnly() ? userInfo : abInfo;
+    }
+    // No user, address-book entry or group, and the user record holds numbers.
+    bool holdsNumberOnly() const noexcept
+    {
+        return !m_user && !inAddressBook() && abInfo.userId == 0 && userInfo.id == 0 && userInfo.userId == 0 &&
+               userInfo.groupId == 0 && !userInfo.phoneNumbers.empty();
+    }
 
     bool hasNumber(Utils::StrSlice text, bool exact) const noexcept;
     int32_t findNumber(Utils::StrSlice digits, bool exact) const noexcept;
