@@ -126,6 +126,8 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     QWidget* membersCard = Panel::navSection(m_ctx, membersSection);
     membersCard->setObjectName("groupManageMembersSection");
     column->addWidget(membersCard);
+    followNumbers(weak);
+    m_drawnNumbers = numberIds();
     if (m_group) {
         Numbers::ManageNumbersPanel::Options o;
         o.owner = subscriptionIdOf(*m_group);
@@ -136,9 +138,17 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
         o.topMargin = 16;
         column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o));
-        if (hasPhoneNumbers())
+        if (hasPhoneNumbers()) {
+            // The presets get the group's members in filter order (the member order of "one_by_one").
+            CallFlow::IvrPresetsPanel::Members contacts;
+            for (uint32_t i = 0; m_members && i < m_members->size(); ++i)
+                if (auto contact = m_members->at(i)) {
+                    contact->loadShortInfo(m_members.get());
+                    contacts.push_back(std::move(contact));
+                }
             column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(subscriptionIdOf(*m_group)),
-                                                            int64_t(m_group->groupId)));
+                                                            int64_t(m_group->groupId), nullptr, std::move(contacts)));
+        }
         column->addWidget(privacySection(weak));
     }
     column->addStretch();
@@ -199,8 +209,36 @@ QWidget* GroupManagePage::privacySection(const std::weak_ptr<ViewPage>& weak)
     return section;
 }
 
+void GroupManagePage::followNumbers(const std::weak_ptr<ViewPage>& weak)
+{
+    if (m_numbersListener || !m_group) return;
+    auto* manager = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    if (!manager) return;
+    // The presets panel and the privacy caption depend on whether the group has numbers: a number
+    // assigned or removed while the page is shown redraws it (other changes leave it as drawn).
+    TKD::UiContext& ctx = m_ctx;
+    m_numbersListener = manager->createListener([this, &ctx, weak] {
+        if (!weak.lock() || numberIds() == m_drawnNumbers) return;
+        ctx.scheduler().after(0, [weak] {
+            if (auto page = weak.lock()) page->update();
+        });
+    });
+}
+
+std::vector<uint64_t> GroupManagePage::numberIds() const
+{
+    std::vector<uint64_t> ids;
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    if (!m_group || !m) return ids;
+    for (const auto& n : m->loadNumbersFor(subscriptionIdOf(*m_group))) ids.push_back(n.id);
+    return ids;
+}
+
 void GroupManagePage::onPageDispose()
 {
+    if (auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx); m && m_numbersListener)
+        m->removeListener(m_numbersListener);
+    m_numbersListener.reset();
     if (m_members && m_membersListener) m_members->removeListener(m_membersListener);
     m_membersListener.reset();
     if (m_members) m_members->destroy();
