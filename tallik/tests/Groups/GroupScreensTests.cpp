@@ -50,11 +50,11 @@ protected:
         const auto all = labels(w);
         return std::find(all.begin(), all.end(), text) != all.end();
     }
-    // Writes w's grab to /tmp/u3-grabs/<name>.png.
+    // Writes w's grab to <build>/grabs/<name>.png.
     static void grab(QWidget& w, const QString& name)
     {
-        QDir().mkpath("/tmp/u3-grabs");
-        EXPECT_TRUE(w.grab().save("/tmp/u3-grabs/" + name + ".png"));
+        QDir().mkpath(TK_BINARY_DIR "/grabs");
+        EXPECT_TRUE(w.grab().save(TK_BINARY_DIR "/grabs/" + name + ".png"));
     }
 };
 
@@ -314,6 +314,29 @@ TEST_F(GroupScreensTest, TheManagePageLeadsToTheProfileEditorAndToTheGroupsPriva
     stack.dispose();
 }
 
+TEST_F(GroupScreensTest, AMembersPageWithoutMembersOrInvitesShowsNoSection)
+{
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    auto page = std::make_shared<GroupMembersPage>(ctx(), group(9, "Sales"));
+    stack.pushPage(page);
+    EXPECT_EQ(page->title(), "Group members");
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    w->resize(600, 700);
+    UiSupport::UiFixture::onWhite(*w);
+    w->show();
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(has(*w, "Group members"));
+    for (const QString& header : {"Join requests", "Invited by you", "0 members", "+ Invite members"})
+        EXPECT_FALSE(has(*w, header)) << header.toStdString();
+    grab(*w, "group-members");
+    stack.dispose();
+}
+
 TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
 {
     // The phone-number manager over rows the test changes; its change callback is the one the page hears.
@@ -370,6 +393,7 @@ TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
                          privacy && has(*privacy, "Additional settings"));
     };
     EXPECT_EQ(shown(), std::pair(false, true)); // no number of its own
+    grab(host, "group-manage-no-number");
 
     struct Step {
         const char* what;
@@ -387,6 +411,7 @@ TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
         link.onChanged();
         EXPECT_EQ(shown(), std::pair(s.presets, s.additional)) << s.what;
         EXPECT_EQ(draws, s.draws) << s.what;
+        if (s.draws == 2) grab(host, "group-manage-numbers");
     }
     stack.delListener(listener);
     delete content;

@@ -110,8 +110,8 @@ protected:
     static void grabTo(QWidget& w, const QString& name)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath("/tmp/u3-grabs");
-        EXPECT_TRUE(w.grab().save("/tmp/u3-grabs/" + name + ".png"));
+        QDir().mkpath(TK_BINARY_DIR "/grabs");
+        EXPECT_TRUE(w.grab().save(TK_BINARY_DIR "/grabs/" + name + ".png"));
     }
     FakeDevices* last = nullptr;
 };
