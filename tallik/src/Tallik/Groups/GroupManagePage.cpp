@@ -26,12 +26,12 @@
 #include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/FlowLayout.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -92,19 +92,24 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     count->setObjectName("groupManageMembers");
     texts->addWidget(count);
     if (m_members && m_members->size() > 0) {
-        // One chip per member (20 px avatar, the name fading), wrapping in rows of three.
-        auto* chips = new QWidget;
+        // One chip per member (20 px avatar, the name fading, at most 200 wide), wrapping 10 apart in
+        // an area at most 72 high that scrolls.
+        auto* chips = new QScrollArea;
         chips->setObjectName("groupManageChips");
+        chips->setFrameShape(QFrame::NoFrame);
+        chips->setWidgetResizable(true);
+        chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         chips->setMaximumHeight(72);
-        auto* grid = new QGridLayout(chips);
-        grid->setContentsMargins(0, 4, 0, 0);
-        grid->setSpacing(10);
-        grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        chips->viewport()->setAutoFillBackground(false);
+        auto* flow = new QWidget;
+        auto* wrap = new FlowLayout(flow, 10);
+        wrap->setContentsMargins(0, 4, 0, 0);
         for (uint32_t i = 0; i < m_members->size(); ++i) {
             auto contact = m_members->at(i);
             if (!contact) continue;
             contact->loadShortInfo(m_members.get());
             auto* chip = new QWidget;
+            chip->setObjectName("groupManageChip");
             chip->setMaximumWidth(200);
             auto* row = new QHBoxLayout(chip);
             row->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +117,10 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
             ContactAvatar::Options options;
             row->addWidget(ContactAvatar::build(m_ctx, contact, 20, 20, options));
             row->addWidget(new FadeText(contact->displayName(), TextLook{13, QFont::Normal, KitColors::darkText}), 1);
-            grid->addWidget(chip, int(i / 3), int(i % 3));
+            wrap->addWidget(chip);
         }
+        chips->setWidget(flow);
+        flow->setAutoFillBackground(false);
         texts->addWidget(chips);
     }
     l->addLayout(texts, 1);
