@@ -33,12 +33,34 @@
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Groups {
 
 using namespace Widgets;
+
+namespace {
+
+// The member chips' area: as high as its wrapped chips up to 72, scrolling beyond.
+class ChipsArea : public QScrollArea {
+public:
+    static constexpr int kMaxHeight = 72;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QScrollArea::resizeEvent(e);
+        if (!widget()) return;
+        const int h = std::min(kMaxHeight, widget()->heightForWidth(viewport()->width()));
+        if (h > 0 && h != height()) setFixedHeight(h);
+    }
+};
+
+} // namespace
 
 QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
@@ -94,12 +116,11 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     if (m_members && m_members->size() > 0) {
         // One chip per member (20 px avatar, the name fading, at most 200 wide), wrapping 10 apart in
         // an area at most 72 high that scrolls.
-        auto* chips = new QScrollArea;
+        auto* chips = new ChipsArea;
         chips->setObjectName("groupManageChips");
         chips->setFrameShape(QFrame::NoFrame);
         chips->setWidgetResizable(true);
         chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        chips->setMaximumHeight(72);
         chips->viewport()->setAutoFillBackground(false);
         auto* flow = new QWidget;
         auto* wrap = new FlowLayout(flow, 10);
