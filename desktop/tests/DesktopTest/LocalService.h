@@ -2,8 +2,9 @@
 // DesktopTest::LocalService: a devservice held by an end-to-end test: the web API (codes not
 // printed), the chat server (no demo announcements), storage and the maps stand-in (its listener
 // made before the server starts, its key kMapsKey), on ephemeral ports, in a data folder of its own
-// that it removes at the end. A run that needs more of devservice installs it in beforeStart and
-// keeps it in held, which goes after the server stopped, before the modules.
+// that it removes at the end. A run that needs more of devservice installs it in beforeStart (or,
+// for routes that must come before the web API's, in beforeWebApi) and keeps it in held, which goes
+// after the server stopped, before the modules.
 #include "DesktopTest/FileWait.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
@@ -25,12 +26,14 @@ public:
     // The maps key the stand-in takes: a made-up one, as the program is given it.
     static constexpr const char* kMapsKey = "AIzaTestKey_0123456789abcdefghijklmnopq";
 
-    explicit LocalService(const std::string& prefix, std::function<void(LocalService&)> beforeStart = nullptr)
+    explicit LocalService(const std::string& prefix, std::function<void(LocalService&)> beforeStart = nullptr,
+                          std::function<void(LocalService&)> beforeWebApi = nullptr)
         : m_dir(prefix), serviceDir(m_dir.path)
     {
         DevService::Server::Options o;
         o.dataDir = serviceDir;
         server = std::make_unique<DevService::Server>(o);
+        if (beforeWebApi) beforeWebApi(*this);
         DevService::WebApi::Settings api;
         api.printCodes = false;
         webApi = DevService::WebApi::install(*server, api);

@@ -11,6 +11,7 @@
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -130,6 +131,34 @@ TEST_F(MemberOrderTests, OneByOneOpensTheOrderStoresItAndComesBackChosen)
     settle();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].id, "one_by_one");
+}
+
+TEST_F(MemberOrderTests, AGroupsPresetsPanelHandsItsMembersToTheMemberOrder)
+{
+    // The service lists a former member (40) in its order; the group's members are 20 and 30.
+    auto* panel = new IvrPresetsPanel(ctx(), 600, 500, window.get(), contacts({30, 20}));
+    window->layout()->addWidget(panel);
+    settle();
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_EQ(http().sent[0]->request.url, "https://api.test/v4/tallik/widgets/600/ivr");
+    http().sent[0]->answer(200, R"({"retcode":0,"ivr":{"id":"distributed"}})");
+    settle();
+    panel->open();
+    settle();
+    auto* selector = dynamic_cast<IvrCallFlowSelector*>(dialog());
+    ASSERT_TRUE(selector);
+    selector->tapKind("one_by_one");
+    settle();
+    auto* order = dynamic_cast<IVRGroupMembersSortSelector*>(dialog());
+    ASSERT_TRUE(order);
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{30, 20}));
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->request.url, "https://api.test/v4/tallik/groups/500/group_members");
+    http().sent[1]->answer(200, R"({"retcode":0,"group_members":[{"id":1,"subscription_id":"40","sort_index":1},)"
+                                R"({"id":2,"subscription_id":"20","sort_index":2},)"
+                                R"({"id":3,"subscription_id":"30","sort_index":3}]})");
+    settle();
+    EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{20, 30}));
 }
 
 TEST_F(MemberOrderTests, ForwardTakesAServiceUserByIdAndAPhoneContactByNumber)

@@ -118,8 +118,8 @@ TEST_F(DropBoxFilesScreenTest, FoldersOpenAndBackReturnsToTheRootWithTheCloseBut
     EXPECT_TRUE(has(*s, "dropBoxFilesClose"));
     s->resize(600, 560);
     s->show();
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(s->grab().save("/tmp/u3-grabs/dropbox-files.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(s->grab().save(TK_BINARY_DIR "/grabs/dropbox-files.png"));
 
     s->tapEntry(0);
     auto* docs = api("files/list_folder");
@@ -217,7 +217,7 @@ TEST_F(DropBoxFilesScreenTest, SharingThreeFilesOfWhichOneFailsClosesWithAllThre
     EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSelectedItem").size(), 3);
     s->resize(600, 560);
     s->show();
-    EXPECT_TRUE(s->grab().save("/tmp/u3-grabs/dropbox-files-select.png"));
+    EXPECT_TRUE(s->grab().save(TK_BINARY_DIR "/grabs/dropbox-files-select.png"));
     s->shareSelectedFiles();
     auto links = [this] {
         std::vector<RestSupport::FakeTransport::Sent*> r;

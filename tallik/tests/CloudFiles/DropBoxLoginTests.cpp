@@ -38,8 +38,8 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     auto* screen = DropBoxLoginScreen::current(ctx());
     ASSERT_TRUE(screen);
     screen->resize(600, 520);
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(screen->grab().save("/tmp/u3-grabs/dropbox-login.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(screen->grab().save(TK_BINARY_DIR "/grabs/dropbox-login.png"));
     screen->login();
     EXPECT_TRUE(screen->busy());
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/oauth2/authorize");

@@ -45,7 +45,7 @@ protected:
         TKD::TkdWallet::instance(ctx()).setLoader([this](TKD::UiContext&, TKD::TkdWallet::Done done, auto) {
             walletDone = std::move(done);
         });
-        QDir().mkpath("/tmp/u3-grabs");
+        QDir().mkpath(TK_BINARY_DIR "/grabs");
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ protected:
         dialog->resize(632, 632);
         dialog->show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog->grab().save(QString("/tmp/u3-grabs/") + file));
+        EXPECT_TRUE(dialog->grab().save(QString(TK_BINARY_DIR "/grabs/") + file));
     }
     static QWidget* child(QWidget* w, const QString& name)
     {

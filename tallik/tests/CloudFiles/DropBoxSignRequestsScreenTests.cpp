@@ -66,8 +66,8 @@ TEST_F(DropBoxSignRequestsScreenTest, PagesFollowOneAnotherAndAFailureShowsTheFa
     s->resize(600, 540);
     s->show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(s->grab().save("/tmp/u3-grabs/dropbox-sign-requests.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(s->grab().save(TK_BINARY_DIR "/grabs/dropbox-sign-requests.png"));
     auto* signers = s->findChild<QLabel*>("dropBoxSignSigners");
     ASSERT_TRUE(signers);
     EXPECT_EQ(signers->text(), "Signers: [Bo (Signed), Cy (Unsigned)]");

@@ -45,8 +45,8 @@ TEST_F(IntegrationsPageTest, CardsFollowTheLinkStateAndAFailedUnlinkIsShown)
     w->resize(700, 420);
     w->show();
     EXPECT_EQ(lines(*w), (QStringList{"Ann Lee", "Connect your account"}));
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(w->grab().save("/tmp/u3-grabs/integrations.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(w->grab().save(TK_BINARY_DIR "/grabs/integrations.png"));
     auto* linkedCard = w->findChild<QWidget*>("integrationDropBox");
     ASSERT_TRUE(linkedCard);
     QTest::mouseClick(linkedCard, Qt::LeftButton);

@@ -104,6 +104,15 @@ TEST_F(GroupPagesTest, TheInvitePageSendsThePickedServiceUsersInOrderAndClosesBe
         auto page = std::make_shared<GroupInvitePage>(ctx(), group(9, 1009));
         stack().pushPage(page);
         EXPECT_EQ(page->title(), "Invite to your Group");
+        if (c.picked.size() > 1) {
+            std::unique_ptr<QWidget> w(stack().createWidgetWithTitle(nullptr));
+            w->resize(600, 700);
+            UiSupport::UiFixture::onWhite(*w);
+            w->show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(hasLabel(*w, "Invite to your Group"));
+            UiSupport::UiFixture::grab(*w, "group-invite");
+        }
         EXPECT_FALSE(act(*page)); // no selection model yet
         auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
         page->selectionState().model = model;

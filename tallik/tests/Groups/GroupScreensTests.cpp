@@ -11,11 +11,15 @@
 #include "Tallik/Groups/GroupsViewController.h"
 #include "Tallik/Groups/GroupsWidget.h"
 #include "Tallik/Groups/GroupViewPage.h"
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKDFake/Core.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 using Groups::GroupsFixture;
 using namespace Tallik::Groups;
@@ -46,11 +50,11 @@ protected:
         const auto all = labels(w);
         return std::find(all.begin(), all.end(), text) != all.end();
     }
-    // Writes w's grab to /tmp/u3-grabs/<name>.png.
+    // Writes w's grab to <build>/grabs/<name>.png.
     static void grab(QWidget& w, const QString& name)
     {
-        QDir().mkpath("/tmp/u3-grabs");
-        EXPECT_TRUE(w.grab().save("/tmp/u3-grabs/" + name + ".png"));
+        QDir().mkpath(TK_BINARY_DIR "/grabs");
+        EXPECT_TRUE(w.grab().save(TK_BINARY_DIR "/grabs/" + name + ".png"));
     }
 };
 
@@ -307,6 +311,110 @@ TEST_F(GroupScreensTest, TheManagePageLeadsToTheProfileEditorAndToTheGroupsPriva
     auto edit = std::dynamic_pointer_cast<GroupProfilePage>(stack.currentPage());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->editor.model.name, "Sales");
+    stack.dispose();
+}
+
+TEST_F(GroupScreensTest, AMembersPageWithoutMembersOrInvitesShowsNoSection)
+{
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    auto page = std::make_shared<GroupMembersPage>(ctx(), group(9, "Sales"));
+    stack.pushPage(page);
+    EXPECT_EQ(page->title(), "Group members");
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    w->resize(600, 700);
+    UiSupport::UiFixture::onWhite(*w);
+    w->show();
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(has(*w, "Group members"));
+    for (const QString& header : {"Join requests", "Invited by you", "0 members", "+ Invite members"})
+        EXPECT_FALSE(has(*w, header)) << header.toStdString();
+    grab(*w, "group-members");
+    stack.dispose();
+}
+
+TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
+{
+    // The phone-number manager over rows the test changes; its change callback is the one the page hears.
+    struct Row {
+        uint64_t id, owner;
+        std::string number;
+    };
+    std::vector<Row> rows{{70, 4242, "+15550000070"}}; // another owner's number
+    tkd_zaz_PNMLink link{};
+    auto& f = TKDFake::Core::instance();
+    f.on<decltype(&::tkd_zaz_pnm_setLink)>("tkd_zaz_pnm_setLink", [&](void*, const tkd_zaz_PNMLink* l) { link = *l; });
+    f.on<decltype(&::tkd_zaz_pnm_size)>("tkd_zaz_pnm_size", [&](void*) { return uint32_t(rows.size()); });
+    f.on<decltype(&::tkd_zaz_pnm_number)>("tkd_zaz_pnm_number", [&](void*, uint32_t i) {
+        tkd_zaz_PNMNumber n{};
+        if (i >= rows.size()) return n;
+        n.id = rows[i].id;
+        n.international = {rows[i].number.data(), int32_t(rows[i].number.size()), 0};
+        n.value65 = rows[i].owner;
+        n.type = 2;
+        n.state = 1;
+        return n;
+    });
+    int native = 0;
+    TKD::Zaz::ZazPhoneNumberManager pnm(ctx(), TKDFake::Handle{&native});
+    ASSERT_TRUE(link.onChanged);
+
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    const ZazGroupInfo g = group(9, "Sales"); // subscription id 1009
+    stack.pushPage(std::make_shared<GroupManagePage>(ctx(), g));
+    // The stack's host: each change of its top page draws the page anew.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    QPointer<QWidget> content;
+    int draws = 0;
+    const auto draw = [&] {
+        delete content;
+        content = stack.createWidgetWithTitle(&host);
+        column->addWidget(content);
+        ++draws;
+    };
+    const auto listener = stack.createListener(draw);
+    draw();
+    host.resize(600, 900);
+    host.show();
+    const auto shown = [&] {
+        clock().advance(1);
+        QCoreApplication::processEvents();
+        auto* privacy = host.findChild<QWidget*>("groupManagePrivacy");
+        return std::pair(host.findChild<QWidget*>("flow.presets.panel") != nullptr,
+                         privacy && has(*privacy, "Additional settings"));
+    };
+    EXPECT_EQ(shown(), std::pair(false, true)); // no number of its own
+    grab(host, "group-manage-no-number");
+
+    struct Step {
+        const char* what;
+        std::vector<Row> rows;
+        bool presets, additional;
+        int draws; // the page's draws so far
+    } steps[] = {
+        {"a number assigned", {{70, 4242, "+15550000070"}, {71, 1009, "+15550000071"}}, true, false, 2},
+        {"another owner's number changed", {{70, 4343, "+15550000070"}, {71, 1009, "+15550000071"}}, true, false, 2},
+        {"a second one", {{70, 1009, "+15550000070"}, {71, 1009, "+15550000071"}}, true, false, 3},
+        {"both removed", {{70, 4242, "+15550000070"}, {71, 0, "+15550000071"}}, false, true, 4},
+    };
+    for (const Step& s : steps) {
+        rows = s.rows;
+        link.onChanged();
+        EXPECT_EQ(shown(), std::pair(s.presets, s.additional)) << s.what;
+        EXPECT_EQ(draws, s.draws) << s.what;
+        if (s.draws == 2) grab(host, "group-manage-numbers");
+    }
+    stack.delListener(listener);
+    delete content;
     stack.dispose();
 }
 

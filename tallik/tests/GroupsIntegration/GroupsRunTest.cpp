@@ -259,6 +259,9 @@ TEST(GroupsRun, ANumberBoughtForAGroupIsAssignedToItAndItsNumbersPanelListsIt)
     })) << run.log();
     // The group's panel lists it.
     ASSERT_TRUE(run.waitFor("manageNumbersUnlink." + offer.international)) << probe(run) << run.log();
+    // The shown page follows the group's numbers: with one assigned it offers the call-flow presets.
+    ASSERT_TRUE(run.waitFor("flow.presets.panel")) << probe(run) << run.log();
+    EXPECT_TRUE(run.waitFor("flow.presets.caption")) << probe(run) << run.log(); // the group's preset loaded
     run.grab("e2e-groups-08-assigned");
 
     // Privacy and visibility → Preview: the group's page as the contacts see it.

@@ -33,8 +33,8 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     QCoreApplication::processEvents();
     EXPECT_TRUE(form.findChild<QWidget*>("meetingMonthly.Last_Fri"));
     EXPECT_FALSE(form.findChild<QWidget*>("meetingMonthly.Fourth_Fri"));
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(form.grab().save("/tmp/u3-grabs/create-meeting.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(form.grab().save(TK_BINARY_DIR "/grabs/create-meeting.png"));
     cont = form.findChild<QWidget*>("groupPrimary.Continue");
     ASSERT_TRUE(cont);
     QTest::mouseClick(cont, Qt::LeftButton);

@@ -48,7 +48,7 @@ TEST_F(MeetingWidgetTest, TheButtonFitsTheRoleAndTheCountdownRefreshesItself)
     clock().advance(1000);
     EXPECT_EQ(tile.timeText(), "Meeting is ongoing");
     QCoreApplication::processEvents();
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(tile.grab().save("/tmp/u3-grabs/meeting-tile.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(tile.grab().save(TK_BINARY_DIR "/grabs/meeting-tile.png"));
     EXPECT_TRUE(tile.findChild<QWidget*>("meetingTile.Host"));
 }

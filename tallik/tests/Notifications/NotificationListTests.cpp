@@ -113,8 +113,8 @@ TEST_F(NotificationListTest, AcceptSendsConfirmedAndTheButtonsVanishBeforeTheRep
     list.resize(NotificationList::kWidth, 420);
     list.show();
     QCoreApplication::processEvents();
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(list.grab().save("/tmp/u3-grabs/notifications.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(list.grab().save(TK_BINARY_DIR "/grabs/notifications.png"));
     auto* accept = list.findChild<QWidget*>("notification.Accept");
     ASSERT_TRUE(accept);
     EXPECT_TRUE(has(list, "Ann Lee invited you to join the group"));

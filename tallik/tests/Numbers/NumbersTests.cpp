@@ -187,8 +187,8 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     w->resize(1000, 700);
     w->show();
     EXPECT_TRUE(has(*w, "Assign number"));
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(w->grab().save("/tmp/u3-grabs/numbers-page.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(w->grab().save(TK_BINARY_DIR "/grabs/numbers-page.png"));
 
     page->selection().setName("Sales line");
     page->selection().chooseOwner(77);
@@ -262,8 +262,8 @@ TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedColla
     EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 212 555 0103")); // recently deleted
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 646 555 0102")); // collapsed
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/numbers-assign.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/numbers-assign.png"));
     QTest::mouseClick(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"), Qt::LeftButton);
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_saveNumberInfo");
     ASSERT_TRUE(call);

@@ -47,8 +47,8 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     onWhite(dialog);
     dialog.show();
     QCoreApplication::processEvents();
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/numbers-buy.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/numbers-buy.png"));
     EXPECT_TRUE(buy->search().running()); // the first search starts at once
 
     TKD::Zaz::Api::ZazPNMAvailableNumber offer{"US", "+1 415 555 0199", 250000, 2};
@@ -56,7 +56,7 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
         ctx(), offer, [&](const QString& n) { added.push_back(n); }, true);
     dialog.pages().pushPage(confirm);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/numbers-confirm.png"));
+    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/numbers-confirm.png"));
     confirm->buy();
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_addNumber");
     ASSERT_TRUE(call);

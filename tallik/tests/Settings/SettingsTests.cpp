@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <map>
@@ -110,8 +112,8 @@ protected:
     static void grabTo(QWidget& w, const QString& name)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath("/tmp/u3-grabs");
-        EXPECT_TRUE(w.grab().save("/tmp/u3-grabs/" + name + ".png"));
+        QDir().mkpath(TK_BINARY_DIR "/grabs");
+        EXPECT_TRUE(w.grab().save(TK_BINARY_DIR "/grabs/" + name + ".png"));
     }
     FakeDevices* last = nullptr;
 };
@@ -244,8 +246,12 @@ TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
         QTest::mouseClick(video, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::video);
-        EXPECT_TRUE(has(tab, "Camera"));
+        EXPECT_TRUE(has(tab, "Video source"));
         grabTo(tab, "settings-video");
+        // The page form's controls are as wide as the content width where the page has room.
+        auto* controls = tab.findChild<QWidget*>("videoControls");
+        ASSERT_TRUE(controls);
+        EXPECT_EQ(controls->width(), 450);
         auto* updates = tab.findChild<QWidget*>("settingsMenu.Updates");
         ASSERT_TRUE(updates);
         QTest::mouseClick(updates, Qt::LeftButton);
@@ -331,6 +337,21 @@ TEST_F(SettingsTest, WithACallTheMicrophonePopupTurnsTheCallsAudioTheOtherWayAnd
         EXPECT_EQ(turned->args.back(), c.turnedTo);
         ASSERT_TRUE(popup.findChild<QWidget*>("deviceAudioSettings"));
     }
+}
+
+TEST(VideoSettingsCamera, TheBoxShowsTheCurrentCameraElseTheFirstElseNothing)
+{
+    const std::vector<MediaDevices::Device> two{{"c1", "Front"}, {"c2", "Back"}};
+    const struct {
+        QString current;
+        std::vector<MediaDevices::Device> cameras;
+        QString shown;
+    } cases[] = {
+        {"Back", two, "Back"},
+        {"", two, "Front"}, // a current camera without a name
+        {"", {}, ""},       // no camera
+    };
+    for (const auto& c : cases) EXPECT_EQ(VideoSettings::shownCamera(c.current, c.cameras), c.shown);
 }
 
 TEST(VideoSettingsSize, ThePreviewIsNeverHigherThanNineSixteenthsOfItsWidthNorTheHeightLess268)
@@ -449,6 +470,41 @@ TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAn
     vb.removeFile(vb.userDir() + "/a.PNG");
     EXPECT_EQ(last->effect, "blur");
     EXPECT_FALSE(QFile::exists(vb.userDir() + "/a.PNG"));
+}
+
+TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
+{
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return 0; };
+    loader.progress = [] { return 0; };
+    loader.isLoading = [] { return false; };
+    loader.startLoad = [] {};
+    loader.pluginsDir = [] { return QString("/nonexistent"); };
+    VirtualBackgroundSelector vb(ctx(), false);
+    QDir(vb.userDir()).removeRecursively();
+    QDir().mkpath(vb.userDir());
+    vb.updateVbImages();
+    ASSERT_EQ(vb.tiles().size(), 7u); // none, blur, four pictures, add
+    vb.show();
+    for (int width : {450, 330, 220}) {
+        vb.resize(width, 180);
+        QCoreApplication::processEvents();
+        auto* area = vb.findChild<QScrollArea*>("vbTiles");
+        ASSERT_TRUE(area);
+        const int inside = area->viewport()->width();
+        std::map<int, int> rows; // top → tiles
+        for (auto* t : area->widget()->findChildren<QWidget*>()) {
+            if (t->objectName() != "vbTile" && t->objectName() != "vbAddTile") continue;
+            EXPECT_LE(t->geometry().right(), inside) << width;
+            ++rows[t->y()];
+        }
+        const int columns = (inside + 10) / (96 + 10); // tiles 96 wide, 10 apart
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.begin()->second, columns) << width;
+        EXPECT_EQ(int(rows.size()), (7 + columns - 1) / columns) << width;
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << width;
+        if (width == 450) grabTo(vb, "settings-virtual-background-tiles");
+    }
 }
 
 TEST_F(SettingsTest, AFailedInstallationOffersRetry)

@@ -45,8 +45,8 @@ TEST_F(UpdateDialogTest, OneProposalAtATimeNeverOverAnotherPopupAndLaterClosesIt
     onWhite(dialog);
     dialog.show();
     QCoreApplication::processEvents();
-    QDir().mkpath("/tmp/u3-grabs");
-    EXPECT_TRUE(dialog.grab().save("/tmp/u3-grabs/update-dialog.png"));
+    QDir().mkpath(TK_BINARY_DIR "/grabs");
+    EXPECT_TRUE(dialog.grab().save(TK_BINARY_DIR "/grabs/update-dialog.png"));
     EXPECT_TRUE(dialog.findChild<QWidget*>("groupPrimary.Update now"));
     EXPECT_TRUE(dialog.findChild<QWidget*>("updateLater"));
 }

@@ -1,8 +1,10 @@
 // The Settings tab of the real program under Xvfb against devservice, over the fake audio device and
 // the synthetic camera: the microphone list comes from the device and a choice is stored in
 // Tallik.json; the video page paints the camera's preview; blur chosen before the plug-in is
-// installed starts the loader, whose failure shows with Retry; the misc switches are stored, read
-// back after a restart, and the autostart file follows its switch.
+// installed starts the loader: a package whose signature fails the check is refused (the failure
+// shows with Retry), the signed one installs on Retry and the blur reaches the preview; the misc
+// switches are stored, read back after a restart, and the autostart file follows its switch.
+#include "SettingsIntegration/PluginRun.h"
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -22,7 +24,7 @@ namespace {
 const std::vector<std::string> kDevices{"TK_FAKE_AUDIO=1", "TK_TEST_CAMERA=1"};
 
 // Tallik.json, or an empty object while it is not there or half written.
-nlohmann::json config(const AppRun& run)
+nlohmann::json config(const SignInRun::AppSide& run)
 {
     const auto j = nlohmann::json::parse(DesktopTest::readFile(run.dir + "/home/.tk/Tallik.json"), nullptr, false);
     return j.is_object() ? j : nlohmann::json::object();
@@ -50,14 +52,32 @@ std::set<unsigned> colours(const std::string& grab, const SignInRun::Control& c)
     return out;
 }
 
+// The lowest and highest luma of a control's middle row in a grab of the screen.
+std::pair<int, int> lumaRange(const std::string& grab, const SignInRun::Control& c)
+{
+    QImage screen(QString::fromStdString(grab));
+    if (screen.isNull()) return {0, 255};
+    int low = 255, high = 0;
+    const int y = c.y + c.h / 2;
+    for (int x = c.x + 4; x < c.x + c.w - 4; ++x) {
+        const QRgb p = screen.pixel(x, y);
+        const int luma = (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p)) / 1000;
+        low = std::min(low, luma);
+        high = std::max(high, luma);
+    }
+    return {low, high};
+}
+
 } // namespace
 
-TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlurStartsThePluginLoader)
+TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlurInstallsThePlugin)
 {
-    AppRun run;
+    SettingsSteps::PluginRun run;
     ASSERT_FALSE(run.display.empty());
-    run.start(kDevices);
-    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    std::vector<std::string> env = kDevices;
+    for (const auto& e : run.env()) env.push_back(e);
+    run.start(env);
+    ASSERT_NO_FATAL_FAILURE(run.signInByQr(run.webApi->demoSubscriptionId()));
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.settings"));
     ASSERT_TRUE(run.waitFor("page.settings")) << DesktopTest::readFile(run.probeFile());
 
@@ -81,10 +101,13 @@ TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlu
         return seen.size() >= 6;
     })) << seen.size() << " colours\n"
         << run.log();
+    const auto bars = lumaRange(run.grab("settings-e2e-02-video"), *preview);
+    EXPECT_GT(bars.second - bars.first, 100) << bars.first << ".." << bars.second;
 
-    // Blur before the plug-in is there starts the loader. The test service serves no plug-in
-    // package (and this build holds no key to verify one), so the selector reports the failure,
-    // offers Retry and keeps the effect unapplied.
+    // Blur before the plug-in is there starts the loader. A package whose signature does not hold
+    // is refused before it is unpacked: the selector reports the failure, offers Retry and keeps
+    // the effect unapplied.
+    run.plugins->setFault(DevService::Content::Plugins::Fault::BadSignature);
     std::vector<SignInRun::Control> tiles;
     for (const auto& c : run.controls())
         if (c.name == "vbTile") tiles.push_back(c);
@@ -93,10 +116,27 @@ TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlu
               [](const auto& a, const auto& b) { return std::pair(a.y, a.x) < std::pair(b.y, b.x); });
     ASSERT_GE(tiles.size(), 2u) << DesktopTest::readFile(run.probeFile());
     run.click(tiles[1]);
-    EXPECT_TRUE(run.waitForText("vbFailed", "Installation failed")) << DesktopTest::readFile(run.probeFile());
-    EXPECT_TRUE(run.waitFor("vbRetry")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitForText("vbFailed", "Installation failed")) << DesktopTest::readFile(run.probeFile());
+    const auto retry = run.waitFor("vbRetry");
+    ASSERT_TRUE(retry) << DesktopTest::readFile(run.probeFile());
     EXPECT_EQ(text(config(run), "hardware", "virtual_background_effect"), "");
-    run.grab("settings-e2e-03-blur");
+    run.grab("settings-e2e-03-blur-refused");
+
+    // The signed package installs on Retry and the blur chosen before is applied: the test plug-in
+    // paints the picture's luma one flat value, so the bars' brightness steps leave the preview.
+    run.plugins->setFault(DevService::Content::Plugins::Fault::None);
+    run.click(*retry);
+    ASSERT_TRUE(run.waitUntil([&] { return text(config(run), "hardware", "virtual_background_effect") == "blur"; }))
+        << config(run).dump() << "\n"
+        << DesktopTest::readFile(run.probeFile()) << run.log();
+    std::pair<int, int> luma{0, 255};
+    ASSERT_TRUE(run.waitUntil([&] {
+        preview = run.find("videoPreview");
+        luma = preview ? lumaRange(run.grab("settings-e2e-03-blur"), *preview) : std::pair(0, 255);
+        return luma.second - luma.first <= 48;
+    })) << "luma " << luma.first << ".." << luma.second << "\n"
+        << run.log();
+    EXPECT_FALSE(run.find("vbFailed"));
     run.stop();
 }
 

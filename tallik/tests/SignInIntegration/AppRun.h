@@ -74,7 +74,7 @@ public:
                                      "TK_MAPS_HOST=" + m_service.maps->baseUrl(),
                                      std::string("TK_MAPS_KEY=") + DesktopTest::LocalService::kMapsKey};
         all.insert(all.end(), env.begin(), env.end());
-        app = std::make_unique<DesktopTest::Child>(std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/tallik",
+        app = std::make_unique<DesktopTest::Child>(std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/" + program,
                                                                             "--separate-instance"},
                                                    all);
     }
@@ -293,6 +293,8 @@ public:
     std::unique_ptr<DesktopTest::Child> xvfb;
     std::unique_ptr<DesktopTest::Child> app;
     std::vector<pid_t> restarted;
+    // The program of the layout that start() runs.
+    std::string program = "tallik";
 
 private:
     DesktopTest::LocalService& m_service;

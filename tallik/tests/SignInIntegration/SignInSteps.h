@@ -14,13 +14,13 @@
 namespace SignInRun {
 
 // Clicks the control of that name once it shows.
-inline void clickWhenShown(AppRun& run, const std::string& name)
+inline void clickWhenShown(AppSide& run, const std::string& name)
 {
     run.clickWhenShown(name);
 }
 
 // The first shown control of that name whose text holds text (none when none shows in time).
-inline std::optional<Control> withText(AppRun& run, const std::string& name, const std::string& text)
+inline std::optional<Control> withText(AppSide& run, const std::string& name, const std::string& text)
 {
     std::optional<Control> found;
     run.waitUntil([&] {
@@ -35,7 +35,7 @@ inline std::optional<Control> withText(AppRun& run, const std::string& name, con
 }
 
 // Clicks the first shown control of that name whose text holds text.
-inline void clickText(AppRun& run, const std::string& name, const std::string& text)
+inline void clickText(AppSide& run, const std::string& name, const std::string& text)
 {
     auto c = withText(run, name, text);
     ASSERT_TRUE(c) << name << " " << text << "\n" << DesktopTest::readFile(run.probeFile());

@@ -20,8 +20,9 @@ namespace Tallik::CallFlow {
 
 using TKL::Ivr::IvrPreset;
 
-IvrPresetsPanel::IvrPresetsPanel(TKD::UiContext& ctx, int64_t lineId, std::optional<int64_t> groupId, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_lineId(lineId), m_groupId(groupId)
+IvrPresetsPanel::IvrPresetsPanel(TKD::UiContext& ctx, int64_t lineId, std::optional<int64_t> groupId, QWidget* parent,
+                                 Members members)
+    : QWidget(parent), m_ctx(ctx), m_lineId(lineId), m_groupId(groupId), m_members(std::move(members))
 {
     setObjectName("flow.presets.panel");
     m_layout = new QVBoxLayout(this);
@@ -93,7 +94,7 @@ void IvrPresetsPanel::open()
         [this, alive](const IvrPreset& p) {
             if (auto a = alive.lock(); a && *a) select(p);
         },
-        m_groupId, std::nullopt, {}, personaHeader());
+        m_groupId, std::nullopt, m_members, personaHeader());
 }
 
 void IvrPresetsPanel::select(const IvrPreset& preset)

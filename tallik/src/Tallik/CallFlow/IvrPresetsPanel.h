@@ -2,17 +2,22 @@
 // Tallik::CallFlow::IvrPresetsPanel: the "Incoming calls" entry of a persona's (or a group's) page:
 // loads the line's preset on the next turn, shows its caption, opens the selector and stores the
 // preset chosen there, then loads the service's value again. Requests are dropped with the panel.
+// A group's panel hands the group's member contacts to the selector (the member order shows them).
 #include "TKL/Ivr/IvrPreset.h"
 
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
 }
 namespace TKL {
 class TallikServerRequest;
@@ -22,8 +27,10 @@ namespace Tallik::CallFlow {
 
 class IvrPresetsPanel : public QWidget {
 public:
+    using Members = std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>;
+
     IvrPresetsPanel(TKD::UiContext& ctx, int64_t lineId, std::optional<int64_t> groupId = std::nullopt,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, Members members = {});
     ~IvrPresetsPanel() override;
 
     bool busy() const;
@@ -41,6 +48,7 @@ private:
     TKD::UiContext& m_ctx;
     int64_t m_lineId;
     std::optional<int64_t> m_groupId;
+    Members m_members;
     std::shared_ptr<TKL::TallikServerRequest> m_load;
     std::shared_ptr<TKL::TallikServerRequest> m_save;
     std::optional<TKL::Ivr::IvrPreset> m_loaded;

@@ -26,19 +26,41 @@
 #include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/FlowLayout.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Groups {
 
 using namespace Widgets;
+
+namespace {
+
+// The member chips' area: as high as its wrapped chips up to 72, scrolling beyond.
+class ChipsArea : public QScrollArea {
+public:
+    static constexpr int kMaxHeight = 72;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QScrollArea::resizeEvent(e);
+        if (!widget()) return;
+        const int h = std::min(kMaxHeight, widget()->heightForWidth(viewport()->width()));
+        if (h > 0 && h != height()) setFixedHeight(h);
+    }
+};
+
+} // namespace
 
 QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
@@ -92,19 +114,23 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     count->setObjectName("groupManageMembers");
     texts->addWidget(count);
     if (m_members && m_members->size() > 0) {
-        // One chip per member (20 px avatar, the name fading), wrapping in rows of three.
-        auto* chips = new QWidget;
+        // One chip per member (20 px avatar, the name fading, at most 200 wide), wrapping 10 apart in
+        // an area at most 72 high that scrolls.
+        auto* chips = new ChipsArea;
         chips->setObjectName("groupManageChips");
-        chips->setMaximumHeight(72);
-        auto* grid = new QGridLayout(chips);
-        grid->setContentsMargins(0, 4, 0, 0);
-        grid->setSpacing(10);
-        grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        chips->setFrameShape(QFrame::NoFrame);
+        chips->setWidgetResizable(true);
+        chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        chips->viewport()->setAutoFillBackground(false);
+        auto* flow = new QWidget;
+        auto* wrap = new FlowLayout(flow, 10);
+        wrap->setContentsMargins(0, 4, 0, 0);
         for (uint32_t i = 0; i < m_members->size(); ++i) {
             auto contact = m_members->at(i);
             if (!contact) continue;
             contact->loadShortInfo(m_members.get());
             auto* chip = new QWidget;
+            chip->setObjectName("groupManageChip");
             chip->setMaximumWidth(200);
             auto* row = new QHBoxLayout(chip);
             row->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +138,10 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
             ContactAvatar::Options options;
             row->addWidget(ContactAvatar::build(m_ctx, contact, 20, 20, options));
             row->addWidget(new FadeText(contact->displayName(), TextLook{13, QFont::Normal, KitColors::darkText}), 1);
-            grid->addWidget(chip, int(i / 3), int(i % 3));
+            wrap->addWidget(chip);
         }
+        chips->setWidget(flow);
+        flow->setAutoFillBackground(false);
         texts->addWidget(chips);
     }
     l->addLayout(texts, 1);
@@ -126,6 +154,8 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     QWidget* membersCard = Panel::navSection(m_ctx, membersSection);
     membersCard->setObjectName("groupManageMembersSection");
     column->addWidget(membersCard);
+    followNumbers(weak);
+    m_drawnNumbers = numberIds();
     if (m_group) {
         Numbers::ManageNumbersPanel::Options o;
         o.owner = subscriptionIdOf(*m_group);
@@ -136,9 +166,17 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
         o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
         o.topMargin = 16;
         column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o));
-        if (hasPhoneNumbers())
+        if (hasPhoneNumbers()) {
+            // The presets get the group's members in filter order (the member order of "one_by_one").
+            CallFlow::IvrPresetsPanel::Members contacts;
+            for (uint32_t i = 0; m_members && i < m_members->size(); ++i)
+                if (auto contact = m_members->at(i)) {
+                    contact->loadShortInfo(m_members.get());
+                    contacts.push_back(std::move(contact));
+                }
             column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(subscriptionIdOf(*m_group)),
-                                                            int64_t(m_group->groupId)));
+                                                            int64_t(m_group->groupId), nullptr, std::move(contacts)));
+        }
         column->addWidget(privacySection(weak));
     }
     column->addStretch();
@@ -199,8 +237,36 @@ QWidget* GroupManagePage::privacySection(const std::weak_ptr<ViewPage>& weak)
     return section;
 }
 
+void GroupManagePage::followNumbers(const std::weak_ptr<ViewPage>& weak)
+{
+    if (m_numbersListener || !m_group) return;
+    auto* manager = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    if (!manager) return;
+    // The presets panel and the privacy caption depend on whether the group has numbers: a number
+    // assigned or removed while the page is shown redraws it (other changes leave it as drawn).
+    TKD::UiContext& ctx = m_ctx;
+    m_numbersListener = manager->createListener([this, &ctx, weak] {
+        if (!weak.lock() || numberIds() == m_drawnNumbers) return;
+        ctx.scheduler().after(0, [weak] {
+            if (auto page = weak.lock()) page->update();
+        });
+    });
+}
+
+std::vector<uint64_t> GroupManagePage::numberIds() const
+{
+    std::vector<uint64_t> ids;
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    if (!m_group || !m) return ids;
+    for (const auto& n : m->loadNumbersFor(subscriptionIdOf(*m_group))) ids.push_back(n.id);
+    return ids;
+}
+
 void GroupManagePage::onPageDispose()
 {
+    if (auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx); m && m_numbersListener)
+        m->removeListener(m_numbersListener);
+    m_numbersListener.reset();
     if (m_members && m_membersListener) m_members->removeListener(m_membersListener);
     m_membersListener.reset();
     if (m_members) m_members->destroy();

@@ -4,6 +4,7 @@
 // "Privacy and visibility"; the menu "Edit profile", "View members", "Invite members" and "Delete
 // group" (asked first, by the group's subscription id).
 #include "Tallik/Groups/GroupPage.h"
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
 
 #include <memory>
 #include <vector>
@@ -34,9 +35,15 @@ public:
 private:
     QWidget* profileSection(const std::weak_ptr<ViewPage>& weak);
     QWidget* privacySection(const std::weak_ptr<ViewPage>& weak);
+    // The ids of the group's numbers in the phone-number manager.
+    std::vector<uint64_t> numberIds() const;
+    // Redraws the page when the group's numbers differ from the ones drawn.
+    void followNumbers(const std::weak_ptr<ViewPage>& weak);
 
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_membersListener;
+    TKD::Zaz::ZazPhoneNumberManager::Listener m_numbersListener;
+    std::vector<uint64_t> m_drawnNumbers;
 };
 
 } // namespace Tallik::Groups

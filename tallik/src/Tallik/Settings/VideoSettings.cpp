@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/KitLabel.h"
 
 #include <QAbstractScrollArea>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ VideoSettings::VideoSettings(TKD::UiContext& ctx, int contentWidth, QWidget* par
     outer->addWidget(m_previewArea);
     outer->addSpacing(m_contentWidth ? 32 : 16);
     auto* controls = new QWidget;
+    controls->setObjectName("videoControls");
     auto* column = new QVBoxLayout(controls);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -49,8 +51,17 @@ VideoSettings::VideoSettings(TKD::UiContext& ctx, int contentWidth, QWidget* par
     new QVBoxLayout(m_source);
     column->addWidget(m_source);
     column->addWidget(new VirtualBackgroundSelector(ctx, false));
-    if (m_contentWidth) controls->setMaximumWidth(*m_contentWidth);
-    outer->addWidget(controls, 0, m_contentWidth ? Qt::AlignHCenter : Qt::Alignment());
+    if (m_contentWidth) {
+        // As wide as the space allows up to the content width, centred.
+        controls->setMaximumWidth(*m_contentWidth);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(controls, 1000);
+        row->addStretch(1);
+        outer->addLayout(row);
+    } else {
+        outer->addWidget(controls);
+    }
     outer->addStretch();
     m_preview = TKD::TkdVideoPreview::create(ctx);
     // A new texture or frame size redraws the preview; its frames repaint the video themselves.
@@ -114,16 +125,22 @@ void VideoSettings::rebuildPreview()
     m_video = video;
 }
 
+QString VideoSettings::shownCamera(const QString& current, const std::vector<MediaDevices::Device>& cameras)
+{
+    if (!current.isEmpty()) return current;
+    return cameras.empty() ? QString() : cameras.front().name;
+}
+
 void VideoSettings::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(m_source->layout());
     Widgets::clearLayout(column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(KitLabel::make("Camera", KitFont::semibold(14), QColor::fromRgba(KitColors::darkText)));
+    column->addWidget(KitLabel::make("Video source", KitFont::semibold(14), QColor::fromRgba(KitColors::darkText)));
     const auto type = MediaDevices::Type::videoInput;
     auto* box = new ComboBox(
-        m_ctx, AudioSettings::shownName(m_devices->current(type).name),
+        m_ctx, shownCamera(m_devices->current(type).name, m_devices->devices(type)),
         [this, type] { return AudioSettings::getDevices(*m_devices, type); },
         [this, type](const QString& id) { m_devices->select(type, id); },
         TextLook{15, QFont::Normal, KitColors::darkText});

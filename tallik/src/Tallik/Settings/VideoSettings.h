@@ -1,9 +1,9 @@
 #pragma once
 // Tallik::Settings::VideoSettings: the Video section: the live preview of the chosen camera (the
 // window's native preview, refreshed every 30 ms, its texture fitted into the preview area with
-// rounded corners), "Camera" with the cameras of the media devices (the current one's name,
-// "Default" when it has none; choosing one selects it by id), then the virtual-background
-// selector. The page form keeps the controls at most contentWidth wide. Going away, it turns the
+// rounded corners), "Video source" with the cameras of the media devices (the current one's
+// name, the first camera's when it has none; choosing one selects it by id), then the
+// virtual-background selector. The page form keeps the controls at most contentWidth wide. Going away, it turns the
 // main window's active call's camera off and on, so the call takes up the camera chosen here.
 #include "Tallik/Settings/MediaDevices.h"
 
@@ -33,6 +33,8 @@ public:
     // The preview area for the space available: all of its width, and the smaller of the height
     // less 268 and 9/16 of the width.
     static QSize previewSize(int width, int height);
+    // The camera name the combo box shows: the current camera's, else the first camera's, else empty.
+    static QString shownCamera(const QString& current, const std::vector<MediaDevices::Device>& cameras);
     TKD::TkdVideoPreview* preview() const { return m_preview.get(); }
     QWidget* previewArea() const { return m_previewArea; }
 

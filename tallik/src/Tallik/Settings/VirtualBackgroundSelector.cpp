@@ -7,6 +7,7 @@
 #include "Tallik/Utils/FileDialogFolder.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/ClearLayout.h"
+#include "Tallik/Widgets/FlowLayout.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,7 +32,7 @@ using namespace Widgets;
 
 namespace {
 
-constexpr int kTileW = 90, kTileH = 60, kBorder = 3, kColumns = 4;
+constexpr int kTileW = 90, kTileH = 60, kBorder = 3;
 
 // The thumbnail in its border: accent while hovered or current, grey otherwise.
 class VbTile : public QWidget {
@@ -314,17 +314,11 @@ void VirtualBackgroundSelector::rebuild()
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(130);
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tiles wrap at the area's width, 10 apart in both directions.
     auto* grid = new QWidget;
-    auto* g = new QGridLayout(grid);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setSpacing(10);
-    int i = 0;
-    for (const Tile& t : m_tiles) {
-        g->addWidget(tileWidget(t), i / kColumns, i % kColumns, Qt::AlignLeft | Qt::AlignTop);
-        ++i;
-    }
-    g->setColumnStretch(kColumns, 1);
-    g->setRowStretch((i + kColumns - 1) / kColumns, 1);
+    auto* g = new Widgets::FlowLayout(grid, 10);
+    for (const Tile& t : m_tiles) g->addWidget(tileWidget(t));
     scroll->setWidget(grid);
     grid->setAutoFillBackground(false); // setWidget turned it on
     m_column->addWidget(scroll);
