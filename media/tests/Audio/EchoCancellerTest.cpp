@@ -199,8 +199,10 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     double in = 0, out = 0;
     for (int i = 0; i < 50; ++i) {
         const Block b = block(true, 0);
-        EXPECT_FALSE(b.unchanged);
+        // The first blocks hold no echo yet (the room's delay), and a block the filter would make
+        // louder goes on unchanged; from then on the filter's output is sent.
         if (i >= 10) {
+            EXPECT_FALSE(b.unchanged);
             in += b.in;
             out += b.out;
         }
