@@ -126,7 +126,9 @@ TEST(CallAudioBench, AcceptToAudioBothWays)
                                 CallRun::kCallWait));
         ASSERT_TRUE(a.waitUntil([&] { return TwoPrograms::windowShowing(a, "callHangup") == 0; }, CallRun::kCallWait));
         ASSERT_TRUE(b.waitUntil([&] { return TwoPrograms::windowShowing(b, "callHangup") == 0; }, CallRun::kCallWait));
-        ASSERT_TRUE(run.waitSound([&] { return run.soundA.silentAt(run.soundB.tone) && run.soundB.silentAt(run.soundA.tone); }));
+        ASSERT_TRUE(run.waitSound([&] {
+            return run.soundA.silentAt(run.soundB.tone) && run.soundB.silentAt(run.soundA.tone);
+        }));
     }
     std::printf("rounds=%zu\n", both.size());
     report("accept_to_legs_in_one_room", legs);

@@ -237,7 +237,8 @@ TEST(EchoCancellerTest, ThreePartiesWithoutEchoInAConferenceEachSendOnlyTheirOwn
                 for (size_t i = 0; i < far.frames(); ++i) far.channel(0)[i] += s[i];
             }
             for (size_t i = 0; i < mic.frames(); ++i)
-                mic.channel(0)[i] = float(std::round(4000 * std::sin(2 * M_PI * tones[p] * double(n + long(i)) / kRate)));
+                mic.channel(0)[i] =
+                    float(std::round(4000 * std::sin(2 * M_PI * tones[p] * double(n + long(i)) / kRate)));
             cancellers[p]->analyzeRender(far);
             cancellers[p]->processCapture(mic, false);
             now[p].assign(mic.channel(0), mic.channel(0) + mic.frames());

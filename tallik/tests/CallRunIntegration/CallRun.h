@@ -253,7 +253,8 @@ public:
         std::string out;
         for (const auto& [ear, sound] : sounds) {
             out += std::string(ear) + " hears";
-            for (const auto& [voice, of] : sounds) out += std::string(" ") + voice + " " + std::to_string(sound->share(of->tone));
+            for (const auto& [voice, of] : sounds)
+                out += std::string(" ") + voice + " " + std::to_string(sound->share(of->tone));
             out += "; ";
         }
         return out;
