@@ -5,10 +5,13 @@
 #include "Media/Audio/Resampler.h"
 #include "Media/Audio/TraceLog.h"
 
+#include "TestTone.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <random>
 
 namespace {
@@ -296,6 +299,58 @@ TEST(EchoCancellerTest, ACaptureWithoutEchoIsNeverMadeLouderWhenTheFarEndStartsL
         }
     }
     EXPECT_LE(worstDb, 0.0) << "block " << worstBlock;
+}
+
+// Three parties in a conference, none with an echo in its microphone (each hears only its own
+// tone): each far end is the other two parties' sends of 60 to 80 ms before (a round trip through
+// the bridge) with a little noise, and party 1's far end is silent for four seconds (on hold)
+// before it starts again. What each party sends stays its own voice: before, the filters' output
+// leaked the far ends in, the leaks came back in the others' far ends and each filter cancelled
+// its party's own voice against them, until a send carried more of the others than of itself.
+TEST(EchoCancellerTest, ThreePartiesWithoutEchoInAConferenceEachSendOnlyTheirOwnVoice)
+{
+    constexpr int kRate = 16000;
+    const double tones[3] = {1000, 1500, 2000};
+    std::vector<std::unique_ptr<EchoCanceller>> cancellers;
+    for (int p = 0; p < 3; ++p) cancellers.push_back(std::make_unique<EchoCanceller>(kRate));
+    std::mt19937 gen(12);
+    std::normal_distribution<double> noise(0, 20);
+    std::uniform_int_distribution<int> jitter(0, 2);
+    std::deque<std::vector<float>> sent[3];
+    std::vector<int16_t> window[3];
+    double worstForeign = 0;
+    long n = 0;
+    for (int b = 0; b < 1500; ++b, n += kRate / 100) {
+        std::vector<float> now[3];
+        for (int p = 0; p < 3; ++p) {
+            AudioBuffer far(kRate, 1), mic(kRate, 1);
+            const bool held = p == 1 && b >= 200 && b < 600;
+            for (size_t i = 0; i < far.frames(); ++i) far.channel(0)[i] = float(noise(gen));
+            for (int q = 0; q < 3; ++q) {
+                const size_t lag = 6 + size_t(jitter(gen));
+                if (q == p || held || sent[q].size() <= lag) continue;
+                const std::vector<float>& s = sent[q][sent[q].size() - 1 - lag];
+                for (size_t i = 0; i < far.frames(); ++i) far.channel(0)[i] += s[i];
+            }
+            for (size_t i = 0; i < mic.frames(); ++i)
+                mic.channel(0)[i] =
+                    float(std::round(4000 * std::sin(2 * M_PI * tones[p] * double(n + long(i)) / kRate)));
+            cancellers[p]->analyzeRender(far);
+            cancellers[p]->processCapture(mic, false);
+            now[p].assign(mic.channel(0), mic.channel(0) + mic.frames());
+            for (float v : now[p]) window[p].push_back(int16_t(v));
+            if (window[p].size() == 1600) {
+                for (int q = 0; q < 3; ++q)
+                    if (q != p) worstForeign = std::max(worstForeign, MediaTest::toneShare(window[p], kRate, tones[q]));
+                window[p].clear();
+            }
+        }
+        for (int p = 0; p < 3; ++p) {
+            sent[p].push_back(now[p]);
+            if (sent[p].size() > 10) sent[p].pop_front();
+        }
+    }
+    EXPECT_LT(worstForeign, 0.05);
 }
 
 } // namespace

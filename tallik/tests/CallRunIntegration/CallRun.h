@@ -235,6 +235,30 @@ public:
         for (const auto& leg : inCall()) n += leg.room == call->room + "_" + call->accessCode;
         return n;
     }
+    // Each of the three hears the other two and not itself.
+    bool everyoneHearsTheOthers() const
+    {
+        const Sound* sounds[] = {&soundA, &soundB, &soundC};
+        for (const Sound* ear : sounds) {
+            if (!ear->silentAt(ear->tone)) return false;
+            for (const Sound* voice : sounds)
+                if (voice != ear && !ear->hears(voice->tone)) return false;
+        }
+        return true;
+    }
+    // What each side plays of each tone, for failure messages.
+    std::string whoHearsWhom() const
+    {
+        const std::pair<const char*, const Sound*> sounds[] = {{"A", &soundA}, {"B", &soundB}, {"C", &soundC}};
+        std::string out;
+        for (const auto& [ear, sound] : sounds) {
+            out += std::string(ear) + " hears";
+            for (const auto& [voice, of] : sounds)
+                out += std::string(" ") + voice + " " + std::to_string(sound->share(of->tone));
+            out += "; ";
+        }
+        return out;
+    }
     void grabAll(const std::string& step) const
     {
         grabBoth(step);

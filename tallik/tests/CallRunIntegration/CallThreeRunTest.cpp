@@ -3,7 +3,7 @@
 // reply, which C's chat with B then shows, declines C's call while A and B go on talking; Hold &
 // Accept puts A's call on the held-call bar of B's Phone tab and B talks with C in C's room. And A,
 // talking with B, adds C from the in-call screen's Add call and merges the two calls: the three
-// legs share one room and A and B hear C. Grabs: <build>/grabs/e2e_call_2*_*.png, e2e_call_3*_*.png
+// legs share one room and each of the three hears the other two. Grabs: <build>/grabs/e2e_call_2*_*.png, e2e_call_3*_*.png
 // and e2e_call_4*_*.png.
 #include "CallRun.h"
 
@@ -148,15 +148,13 @@ TEST(CallThreeRun, AAddsCFromTheInCallScreenAndMergesTheCallsIntoOneRoom)
     ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(run.carolUser) == 2; }, CallRun::kCallWait))
         << a.log() << run.c.log();
 
-    // Merge: C's leg joins the room of A and B; B and C hear each other.
+    // Merge: C's leg joins the room of A and B; each of the three hears the other two and not
+    // itself, B (whose call waited on hold) among them.
     ASSERT_TRUE(a.waitForText("callSlot4", "Merge", screen)) << ThreePrograms::probes(a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callSlot4", screen));
     EXPECT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(run.bobUser) == 3; }, CallRun::kCallWait))
         << a.log() << run.c.log();
-    // B's voice in the merged room is not checked: the party of the call that was on hold is not
-    // always heard after the merge (see the README's limits).
-    EXPECT_TRUE(run.waitSound([&] { return run.soundB.hears(run.soundC.tone) && run.soundA.hears(run.soundC.tone); }))
-        << "B hears C " << run.soundB.share(run.soundC.tone) << ", A hears C " << run.soundA.share(run.soundC.tone);
+    EXPECT_TRUE(run.waitSound([&] { return run.everyoneHearsTheOthers(); })) << run.whoHearsWhom();
     run.grabAll("41_merged");
 }
 

@@ -18,6 +18,11 @@ constexpr int kWindowBlocks = 50;
 constexpr double kEnergyFloor = 1e-3;
 // A block this much louder (3 dB) after cancelling than before it: the filter has diverged.
 constexpr double kDivergedGain = 2.0;
+// The filter counts as cancelling while the energy it leaves of the last half second (blocks
+// averaged exponentially) is a quarter (6 dB) of the microphone's, and for two seconds after.
+constexpr double kSmoothingBlocks = 50;
+constexpr double kCancellingRatio = 4.0;
+constexpr int kCancellingHoldBlocks = 200;
 
 int16_t toSample(float v)
 {
@@ -115,22 +120,31 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     float* ch = capture.channel(0);
     for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
     if (bypass) {
+        // The cancelling state holds through a rest, so the filter resumes where it left off.
         m_out = m_in;
         ++m_bypassed;
     } else {
         speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
-        // Cancelling echo never adds sound: a block that comes out louder than it went in carries
-        // what a diverged filter made of the far end (narrow-band voices, then a loud far end after
-        // silence), so the microphone's block goes on as it is and a clearly diverged filter starts over.
+        // The filter's output is sent only while it is seen cancelling: it took at least 6 dB out of
+        // the last half second within the last two seconds, and it does not make this block louder.
+        // Without an echo in the microphone a filter adapted on narrow-band voices adds what it made
+        // of the far end (louder after a far end that starts loud after silence, and in a conference
+        // each party's leak comes back in the others' far ends, which the filters then cancel against
+        // their own voices), so the microphone's block goes on as it is; a clearly diverged filter
+        // (3 dB louder) starts over.
         double inBlock = 0, outBlock = 0;
         for (size_t i = 0; i < m_frames; ++i) {
             inBlock += double(m_in[i]) * m_in[i];
             outBlock += double(m_out[i]) * m_out[i];
         }
-        if (outBlock > inBlock) {
-            m_out = m_in;
-            if (outBlock > kDivergedGain * inBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
-        }
+        m_inSmoothed += (inBlock - m_inSmoothed) / kSmoothingBlocks;
+        m_outSmoothed += (outBlock - m_outSmoothed) / kSmoothingBlocks;
+        if (m_outSmoothed * kCancellingRatio < m_inSmoothed)
+            m_cancellingBlocks = kCancellingHoldBlocks;
+        else if (m_cancellingBlocks > 0)
+            --m_cancellingBlocks;
+        if (m_cancellingBlocks == 0 || outBlock > inBlock) m_out = m_in;
+        if (outBlock > kDivergedGain * inBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
         for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);
         ++m_filtered;
     }

@@ -2,9 +2,10 @@
 // Media::Audio::Processing::EchoCanceller: the echo control of this layer, a speexdsp MDF adaptive
 // filter with a 125 ms tail at the processing rate. Below 16 kHz it makes no filter and leaves
 // audio unchanged. analyzeRender() (playout thread) queues render blocks, at most 200 ms of them;
-// processCapture() (capture thread) pairs each capture block with the oldest queued one. A block
-// the filter would make louder than the microphone's goes on unchanged (cancelling never adds
-// sound), and a filter that made it 3 dB louder is reset.
+// processCapture() (capture thread) pairs each capture block with the oldest queued one. The
+// filter's output replaces the microphone's block only while the filter is seen cancelling (6 dB
+// taken out of the last half second, within the last two seconds) and does not make the block
+// louder; a filter that made it 3 dB louder is reset.
 // Channel 0 is cancelled (the capture path is mono); render is mixed down to mono.
 // While the far end is quiet (no render block above kQuietPeak) for longer than the filter's tail,
 // the filter holds no echo to subtract: capture passes unchanged and the filter is not run; the
@@ -62,6 +63,8 @@ private:
     size_t m_filtered = 0, m_bypassed = 0;
     double m_renderEnergy = 0, m_inEnergy = 0, m_outEnergy = 0;
     int m_windowBlocks = 0;
+    double m_inSmoothed = 0, m_outSmoothed = 0;
+    int m_cancellingBlocks = 0;
     Metrics m_metrics;
 };
 
