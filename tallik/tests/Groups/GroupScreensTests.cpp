@@ -194,6 +194,26 @@ TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
     EXPECT_TRUE(has(tab, "Select group to see more info"));
     QCoreApplication::processEvents();
     grab(tab, "groups-tab");
+
+    // A lone tile keeps its height in a list with room to spare.
+    GroupsList::Sections one;
+    one.owned = {group(1, "Design")};
+    list->showSections(one);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const auto tiles = list->findChildren<GroupWidget*>("groupTile");
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_EQ(tiles[0]->height(), GroupWidget::kHeight);
+
+    // The tab's pages carry their titles.
+    auto& pages = GroupsViewController::instance(ctx());
+    pages.pushPage(std::make_shared<GroupMembersPage>(ctx(), group(1, "Design")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    auto* title = tab.findChild<QLabel*>("pageTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Group members");
+    pages.popToHome();
 }
 
 TEST_F(GroupScreensTest, ACreatedGroupOpensOnceItsRecordArrivesAndLeavingReturnsHome)
