@@ -125,6 +125,23 @@ TEST_F(GroupScreensTest, TheMembersPageHeadersCarryTheInviteLinkOnTheFirstShownS
     EXPECT_EQ(GroupWidget::membersText(0), "0 members");
 }
 
+TEST(GroupMembersIndex, ALetterStandsOnlyBeforeTheFirstMemberOfItsInitial)
+{
+    const struct {
+        const char* key;
+        const char* previous;
+        const char* letter;
+    } cases[] = {
+        {"ann", "", "a"},   // the first row
+        {"amy", "ann", ""}, // the same initial as the row before
+        {"bob", "amy", "b"},
+        {"", "bob", ""},    // no sort key
+        {"carl", "", "c"},  // after a row without a key
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupMembersPage::indexLetter(c.key, c.previous), QString(c.letter)) << c.key << " after " << c.previous;
+}
+
 TEST_F(GroupScreensTest, ATileShowsBadgeCountPillsAndTheBannerUnlessItIsACard)
 {
     GroupWidget::Values v;
