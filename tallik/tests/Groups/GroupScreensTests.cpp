@@ -125,6 +125,23 @@ TEST_F(GroupScreensTest, TheMembersPageHeadersCarryTheInviteLinkOnTheFirstShownS
     EXPECT_EQ(GroupWidget::membersText(0), "0 members");
 }
 
+TEST(GroupMembersIndex, ALetterStandsOnlyBeforeTheFirstMemberOfItsInitial)
+{
+    const struct {
+        const char* key;
+        const char* previous;
+        const char* letter;
+    } cases[] = {
+        {"ann", "", "a"},   // the first row
+        {"amy", "ann", ""}, // the same initial as the row before
+        {"bob", "amy", "b"},
+        {"", "bob", ""},    // no sort key
+        {"carl", "", "c"},  // after a row without a key
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupMembersPage::indexLetter(c.key, c.previous), QString(c.letter)) << c.key << " after " << c.previous;
+}
+
 TEST_F(GroupScreensTest, ATileShowsBadgeCountPillsAndTheBannerUnlessItIsACard)
 {
     GroupWidget::Values v;
@@ -194,6 +211,26 @@ TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
     EXPECT_TRUE(has(tab, "Select group to see more info"));
     QCoreApplication::processEvents();
     grab(tab, "groups-tab");
+
+    // A lone tile keeps its height in a list with room to spare.
+    GroupsList::Sections one;
+    one.owned = {group(1, "Design")};
+    list->showSections(one);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const auto tiles = list->findChildren<GroupWidget*>("groupTile");
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_EQ(tiles[0]->height(), GroupWidget::kHeight);
+
+    // The tab's pages carry their titles.
+    auto& pages = GroupsViewController::instance(ctx());
+    pages.pushPage(std::make_shared<GroupMembersPage>(ctx(), group(1, "Design")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    auto* title = tab.findChild<QLabel*>("pageTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Group members");
+    pages.popToHome();
 }
 
 TEST_F(GroupScreensTest, ACreatedGroupOpensOnceItsRecordArrivesAndLeavingReturnsHome)

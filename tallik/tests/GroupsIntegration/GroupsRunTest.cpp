@@ -264,6 +264,15 @@ TEST(GroupsRun, ANumberBoughtForAGroupIsAssignedToItAndItsNumbersPanelListsIt)
     EXPECT_TRUE(run.waitFor("flow.presets.caption")) << probe(run) << run.log(); // the group's preset loaded
     run.grab("e2e-groups-08-assigned");
 
+    // "Edit members": the members page lists the owner under "1 member"; back to the management page.
+    ASSERT_NO_FATAL_FAILURE(clickUntil(run, "groupManageMembersSection", "groupMembersView"));
+    EXPECT_TRUE(run.waitForText("groupMembersSection", "1 member")) << probe(run);
+    EXPECT_TRUE(run.waitForText("groupMemberName", "Demo User")) << probe(run);
+    EXPECT_TRUE(run.waitForText("groupTileName", "Sales")) << probe(run);
+    run.waitForChange(std::chrono::milliseconds(1500));
+    run.grab("e2e-groups-08-members");
+    ASSERT_NO_FATAL_FAILURE(clickUntil(run, "roundBack", "groupManagePrivacy"));
+
     // Privacy and visibility → Preview: the group's page as the contacts see it.
     ASSERT_NO_FATAL_FAILURE(clickUntil(run, "groupManagePrivacy", "privacy.row.Join_policy"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "privacy.menu"));

@@ -100,8 +100,22 @@ TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvi
     // Eve as the attendee.
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "pickerField"));
     run.type("Eve");
-    ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "contactName", "Eve Card"));
-    ASSERT_TRUE(run.waitFor("contactChip")) << probe(run);
+    // The suggestions may still move as the form settles: a click that missed the row is made again.
+    bool picked = false;
+    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+        // Clicked where the row stays over two looks of the probe.
+        auto row = SignInRun::withText(run, "contactName", "Eve Card");
+        for (int look = 0; look < 10 && row; ++look) {
+            run.waitForChange(std::chrono::milliseconds(300));
+            const auto again = SignInRun::withText(run, "contactName", "Eve Card");
+            if (again && again->x == row->x && again->y == row->y) break;
+            row = again;
+        }
+        ASSERT_TRUE(row) << probe(run);
+        run.click(*row);
+        picked = run.waitFor("contactChip", 1, std::chrono::seconds(10)).has_value();
+    }
+    ASSERT_TRUE(picked) << probe(run);
     run.grab("e2e-meeting-01-schedule");
 
     ASSERT_NO_FATAL_FAILURE(SignInRun::scrollIntoView(run, "groupPrimary.Continue"));

@@ -120,6 +120,8 @@ TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlu
     const auto retry = run.waitFor("vbRetry");
     ASSERT_TRUE(retry) << DesktopTest::readFile(run.probeFile());
     EXPECT_EQ(text(config(run), "hardware", "virtual_background_effect"), "");
+    const std::string installed = run.dir + "/home/.tk/plugins/virtual_background/info.json";
+    EXPECT_FALSE(std::filesystem::exists(installed)); // nothing of the refused package was unpacked
     run.grab("settings-e2e-03-blur-refused");
 
     // The signed package installs on Retry and the blur chosen before is applied: the test plug-in
@@ -129,6 +131,7 @@ TEST(SettingsRun, TheDevicePageListsTheFakeDeviceThePreviewPaintsTheCameraAndBlu
     ASSERT_TRUE(run.waitUntil([&] { return text(config(run), "hardware", "virtual_background_effect") == "blur"; }))
         << config(run).dump() << "\n"
         << DesktopTest::readFile(run.probeFile()) << run.log();
+    EXPECT_TRUE(std::filesystem::exists(installed));
     std::pair<int, int> luma{0, 255};
     ASSERT_TRUE(run.waitUntil([&] {
         preview = run.find("videoPreview");

@@ -8,19 +8,23 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Groups/GroupTap.h"
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/ContactAvatar.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/UserAvatar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -33,27 +37,42 @@ using TallikRest::Group::GroupInvite;
 
 namespace {
 
-// A member row that offers its context menu on a secondary press.
+// A row that opens its contact on a click and offers its context menu on a secondary press.
 class MemberRow : public QWidget {
 public:
-    MemberRow(std::function<void(QPointF)> onMenu) : m_onMenu(std::move(onMenu)) {}
+    MemberRow(std::function<void()> onTap, std::function<void(QPointF)> onMenu = nullptr)
+        : m_onTap(std::move(onTap)), m_onMenu(std::move(onMenu))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::RightButton && m_onMenu) m_onMenu(e->scenePosition());
     }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) {
+            auto tap = m_onTap; // the page may redraw and delete this row
+            tap();
+        }
+    }
 
 private:
+    std::function<void()> m_onTap;
     std::function<void(QPointF)> m_onMenu;
 };
 
-QLabel* nameLabel(const QString& text)
+// The member's name in one line, fading at its end.
+QWidget* nameText(const QString& text)
 {
-    auto* l = KitLabel::make(text, KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
-    l->setObjectName("groupMemberName");
-    return l;
+    auto* name = new FadeText(text, TextLook{15, QFont::Normal, KitColors::darkText});
+    name->setObjectName("groupMemberName");
+    return name;
 }
+
+constexpr uint32_t kVerifiedFlag = 2;
 
 } // namespace
 
@@ -69,6 +88,13 @@ GroupMembersPage::Headers GroupMembersPage::headers(size_t requests, size_t invi
     if (members) h.members = GroupWidget::membersText(uint32_t(members));
     if (isOwner) h.linkAt = requests ? 0 : invitations ? 1 : members ? 2 : -1;
     return h;
+}
+
+QString GroupMembersPage::indexLetter(const QString& sortKey, const QString& previousKey)
+{
+    if (sortKey.isEmpty()) return {};
+    const QString letter = sortKey.left(1);
+    return !previousKey.isEmpty() && previousKey.left(1) == letter ? QString() : letter;
 }
 
 void GroupMembersPage::onGroupPendingInvitesLoaded(const QString& groupId)
@@ -88,21 +114,33 @@ void GroupMembersPage::_removeMember(const QString& userId)
 
 QWidget* GroupMembersPage::inviteRow(const GroupInvite& invite, bool withApprove)
 {
-    auto* row = new QWidget;
+    TKD::UiContext& ctx = m_ctx;
+    const uint64_t uid = invite.member.subscriptionId.toULongLong();
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    // A click beside the buttons opens the contact of the member's user.
+    auto* row = new MemberRow([this, weak, uid] {
+        if (!weak.lock() || !controller() || uid == 0) return;
+        auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+        auto persona = client ? client->selectedPersona() : nullptr;
+        if (!persona || !persona->contactsList()) return;
+        if (auto contact = persona->contactsList()->needForUser(uid))
+            controller()->pushPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact));
+    });
     row->setObjectName("groupInviteRow");
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 6, 16, 6);
+    l->setSpacing(12);
     QString name = invite.member.subscriptionId;
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
-    if (persona && persona->usersList()) {
-        if (auto user = persona->usersList()->needUser(invite.member.subscriptionId.toULongLong())) {
-            user->load();
-            if (!user->name().isEmpty()) name = user->name();
-        }
+    std::shared_ptr<TKD::Zaz::ZazUser> user;
+    if (persona && persona->usersList()) user = persona->usersList()->needUser(uid);
+    if (user) {
+        user->load();
+        if (!user->name().isEmpty()) name = user->name();
+        l->addWidget(UserAvatar::build(ctx, user, 40, 40, UserAvatar::Options{}));
     }
-    l->addWidget(nameLabel(name), 1);
-    TKD::UiContext& ctx = m_ctx;
+    l->addWidget(nameText(name), 1);
     const QString id = invite.id;
     const bool request = invite.isJoinRequest();
     if (withApprove) {
@@ -212,21 +250,41 @@ QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
     if (!h.members.isEmpty()) {
         header(h.members, 2);
         const uint64_t me = myUid(m_ctx);
-        for (const auto& c : members) {
+        for (size_t i = 0; i < members.size(); ++i) {
+            const auto& c = members[i];
             const uint64_t uid = c->userId();
-            auto* row = new MemberRow([this, weak, isOwner, uid, me](QPointF at) {
-                if (!weak.lock() || !isOwner || uid == me) return;
-                ContextMenu::showAt(m_ctx,
-                                    {CMItem("Remove from Group",
-                                            [this, weak, uid] {
-                                                if (weak.lock()) _removeMember(QString::number(uid));
-                                            })},
-                                    at);
-            });
+            auto* row = new MemberRow(
+                [this, weak, c] {
+                    if (weak.lock() && controller())
+                        controller()->pushPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, c));
+                },
+                [this, weak, isOwner, uid, me](QPointF at) {
+                    if (!weak.lock() || !isOwner || uid == me) return;
+                    ContextMenu::showAt(m_ctx,
+                                        {CMItem("Remove from Group",
+                                                [this, weak, uid] {
+                                                    if (weak.lock()) _removeMember(QString::number(uid));
+                                                })},
+                                        at);
+                });
             row->setObjectName("groupMemberRow");
             auto* l = new QHBoxLayout(row);
-            l->setContentsMargins(16, 6, 16, 6);
-            l->addWidget(nameLabel(c->info().displayName()), 1);
+            l->setContentsMargins(8, 6, 16, 6);
+            l->setSpacing(8);
+            auto* letter = KitLabel::make(indexLetter(c->sortKey(), i ? members[i - 1]->sortKey() : QString()),
+                                          KitFont::semibold(14), QColor::fromRgba(KitColors::lineGrey));
+            letter->setObjectName("groupMemberLetter");
+            letter->setFixedWidth(16);
+            letter->setAlignment(Qt::AlignCenter);
+            l->addWidget(letter);
+            l->addWidget(ContactAvatar::build(m_ctx, c, 40, 40, ContactAvatar::Options{}));
+            l->addSpacing(4);
+            l->addWidget(nameText(c->info().displayName()), 1);
+            if (c->flags() & kVerifiedFlag) {
+                auto* badge = new AssetIcon(m_ctx, "assets/img/verify.svg", {16, 16});
+                badge->setObjectName("groupMemberVerified");
+                l->addWidget(badge);
+            }
             column->addWidget(row);
         }
     }

@@ -24,6 +24,9 @@ public:
         int linkAt = -1; // 0 requests, 1 invitations, 2 members
     };
     static Headers headers(size_t requests, size_t invitations, size_t members, bool isOwner);
+    // A member row's index letter: the first character of its sort key, empty when the key is
+    // empty or the row before starts with the same character.
+    static QString indexLetter(const QString& sortKey, const QString& previousKey);
 
 private:
     QWidget* inviteRow(const TallikRest::Group::GroupInvite& invite, bool withApprove);

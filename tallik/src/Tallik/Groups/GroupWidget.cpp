@@ -108,6 +108,8 @@ GroupWidget::GroupWidget(TKD::UiContext& ctx, std::optional<ZazGroupInfo> group,
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     if (m_options.width) setFixedWidth(*m_options.width);
+    // As high as the tile and its banner: a list with room to spare does not stretch it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     build(valuesFor(ctx, m_group, m_options.invite, m_options.withShadow));
 }
 

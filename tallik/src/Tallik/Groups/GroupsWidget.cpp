@@ -80,7 +80,7 @@ void GroupsWidget::rebuild()
         if (QWidget* w = item->widget()) old.emplace_back(w);
         delete item;
     }
-    QWidget* page = pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::tiny);
+    QWidget* page = pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::small);
     m_right->layout()->addWidget(page);
     Profile::ViewSwap::replace(old, page);
 }
