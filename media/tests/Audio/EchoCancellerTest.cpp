@@ -220,6 +220,20 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
 }
 
+TEST(EchoCancellerTest, WithoutPlayoutTheFilterRestsAfterTheQuietTime)
+{
+    EchoCanceller canceller(16000);
+    AudioBuffer capture(16000, 1);
+    const size_t quietBlocks = size_t(EchoCanceller::kQuietMsBeforeRest / 10);
+    for (size_t b = 0; b < quietBlocks + 50; ++b) {
+        for (size_t i = 0; i < capture.frames(); ++i)
+            capture.channel(0)[i] = std::nearbyint(float(3000 * std::sin(2 * M_PI * 300 * double(b * 160 + i) / 16000)));
+        canceller.processCapture(capture, false);
+    }
+    EXPECT_EQ(canceller.filteredBlocks(), quietBlocks);
+    EXPECT_EQ(canceller.bypassedBlocks(), 50u);
+}
+
 class DelayLines final : public TraceSink {
 public:
     void onMessage(const std::string& text) override { count(text); }
