@@ -141,8 +141,8 @@ TEST(EchoCancellerTest, RenderAtAnotherRateIsConvertedForTheCanceller)
 }
 
 // The canceller alone: a far end that talks, falls quiet and talks again through a room that
-// returns it 40 ms later at a third of its level, and a near end with a DC offset (which the
-// filter's own DC notch would take away).
+// returns it 40 ms later at a third of its level, and a near end that talks (300 Hz) while the far
+// end is quiet.
 TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
 {
     constexpr int kRate = 16000;
@@ -154,16 +154,16 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     std::uniform_int_distribution<int> hiss(-EchoCanceller::kQuietPeak, EchoCanceller::kQuietPeak);
     std::deque<std::vector<float>> room;
     long n = 0;
-    // One block; returns the capture's energy before and after the canceller and whether it was
-    // left exactly as it came.
+    float last = 0;
+    // One block; returns the capture's energy before and after the canceller, and the step from
+    // the previous block's last output sample to this block's first.
     struct Block {
-        double in = 0, out = 0;
-        bool unchanged = true;
+        double in = 0, out = 0, step = 0;
     };
-    auto block = [&](bool talking, double nearDc) {
+    auto block = [&](bool talking, double nearAmplitude) {
         float* r = render.channel(0);
-        for (size_t i = 0; i < render.frames(); ++i, ++n)
-            r[i] = talking ? float(8000 * std::sin(2 * M_PI * 1000 * double(n) / kRate) + noise(gen))
+        for (size_t i = 0; i < render.frames(); ++i)
+            r[i] = talking ? float(8000 * std::sin(2 * M_PI * 1000 * double(n + long(i)) / kRate) + noise(gen))
                            : float(hiss(gen));
         canceller.analyzeRender(render);
         room.emplace_back(r, r + render.frames());
@@ -173,45 +173,69 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
             for (size_t i = 0; i < capture.frames(); ++i) c[i] = std::nearbyint(room.front()[i] / 3);
             room.pop_front();
         }
-        for (size_t i = 0; i < capture.frames(); ++i) c[i] += float(nearDc);
+        for (size_t i = 0; i < capture.frames(); ++i, ++n)
+            c[i] += std::nearbyint(float(nearAmplitude * std::sin(2 * M_PI * 300 * double(n) / kRate)));
         const std::vector<float> before(c, c + capture.frames());
         canceller.processCapture(capture, false);
         Block b;
+        b.step = std::abs(c[0] - last);
+        last = c[capture.frames() - 1];
         for (size_t i = 0; i < capture.frames(); ++i) {
             b.in += double(before[i]) * before[i];
             b.out += double(c[i]) * c[i];
-            b.unchanged = b.unchanged && before[i] == c[i];
         }
         return b;
     };
+    // The near end's own largest step between samples, with room for the hiss.
+    const double maxStep = 1.5 * 3000 * 2 * M_PI * 300 / kRate;
 
     for (int i = 0; i < 300; ++i) block(true, 0);
     const size_t filtered = canceller.filteredBlocks();
     EXPECT_EQ(filtered, 300u);
     EXPECT_EQ(canceller.bypassedBlocks(), 0u);
 
-    // Quiet far end with the near end talking: the filter runs until its history is quiet, then rests.
-    int unchanged = 0;
-    for (int i = 0; i < 100; ++i) unchanged += block(false, 1000).unchanged ? 1 : 0;
+    // Quiet far end with the near end talking: the filter runs until its own estimates have
+    // settled, then rests; its DC notch goes on, so the switch makes no click.
+    for (int i = 0; i < 300; ++i) {
+        const size_t bypassed = canceller.bypassedBlocks();
+        const Block b = block(false, 3000);
+        if (canceller.bypassedBlocks() == 1 && bypassed == 0) {
+            EXPECT_LT(b.step, maxStep) << "into the rest";
+        }
+    }
     const size_t restedAfter = canceller.filteredBlocks() - filtered;
-    EXPECT_EQ(restedAfter, 14u); // the 125 ms tail (13 blocks) and one more of render history
-    EXPECT_EQ(canceller.bypassedBlocks(), 100u - restedAfter);
-    EXPECT_EQ(unchanged, 100 - int(restedAfter));
+    EXPECT_EQ(restedAfter, size_t(EchoCanceller::kQuietMsBeforeRest / 10));
+    EXPECT_EQ(canceller.bypassedBlocks(), 300u - restedAfter);
 
-    // The far end talks again: the filter runs on every block and still holds the room.
+    // The far end talks again: the filter runs on every block, with no click, and still holds the room.
     double in = 0, out = 0;
     for (int i = 0; i < 50; ++i) {
         const Block b = block(true, 0);
-        // The first blocks hold no echo yet (the room's delay), and a block the filter would make
-        // louder goes on unchanged; from then on the filter's output is sent.
+        if (i == 0) {
+            EXPECT_LT(b.step, maxStep) << "out of the rest";
+        }
         if (i >= 10) {
-            EXPECT_FALSE(b.unchanged);
             in += b.in;
             out += b.out;
         }
     }
     EXPECT_EQ(canceller.filteredBlocks(), filtered + restedAfter + 50);
+    EXPECT_EQ(canceller.bypassedBlocks(), 300u - restedAfter);
     EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+}
+
+TEST(EchoCancellerTest, WithoutPlayoutTheFilterRestsAfterTheQuietTime)
+{
+    EchoCanceller canceller(16000);
+    AudioBuffer capture(16000, 1);
+    const size_t quietBlocks = size_t(EchoCanceller::kQuietMsBeforeRest / 10);
+    for (size_t b = 0; b < quietBlocks + 50; ++b) {
+        for (size_t i = 0; i < capture.frames(); ++i)
+            capture.channel(0)[i] = std::nearbyint(float(3000 * std::sin(2 * M_PI * 300 * double(b * 160 + i) / 16000)));
+        canceller.processCapture(capture, false);
+    }
+    EXPECT_EQ(canceller.filteredBlocks(), quietBlocks);
+    EXPECT_EQ(canceller.bypassedBlocks(), 50u);
 }
 
 class DelayLines final : public TraceSink {
@@ -354,3 +378,4 @@ TEST(EchoCancellerTest, ThreePartiesWithoutEchoInAConferenceEachSendOnlyTheirOwn
 }
 
 } // namespace
+

@@ -47,10 +47,13 @@ EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frame
     if (sampleRate < kMinSampleRate) return;
     const int tail = sampleRate * kTailMs / 1000;
     m_state = speex_echo_state_init(int(m_frames), tail);
-    // The filter keeps one block more than its tail of render history.
-    m_bypassAfter = (size_t(tail) + m_frames - 1) / m_frames + 1;
+    // Far longer than the render history the filter keeps (its tail and one block).
+    m_bypassAfter = size_t(kQuietMsBeforeRest / 10);
     int rate = sampleRate;
     speex_echo_ctl(m_state, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
+    // The notch speexdsp puts before its filter at this rate.
+    m_notchRadius = sampleRate < 24000 ? 0.982f : 0.992f;
+    m_notchDen = m_notchRadius * m_notchRadius + 0.7f * (1 - m_notchRadius) * (1 - m_notchRadius);
     m_in.resize(m_frames);
     m_out.resize(m_frames);
     m_far.resize(m_frames);
@@ -119,9 +122,16 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     m_bypassing = bypass;
     float* ch = capture.channel(0);
     for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
+    // The filter's own DC notch runs on every block, so a bypassed block is what the filter would
+    // give with nothing to subtract and the switches make no click.
+    for (size_t i = 0; i < m_frames; ++i) {
+        const float in = m_in[i], out = m_notch[0] + in;
+        m_notch[0] = m_notch[1] + 2 * (-in + m_notchRadius * out);
+        m_notch[1] = in - m_notchDen * out;
+        if (bypass) m_out[i] = toSample(m_notchRadius * out);
+    }
     if (bypass) {
         // The cancelling state holds through a rest, so the filter resumes where it left off.
-        m_out = m_in;
         ++m_bypassed;
     } else {
         speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
@@ -145,9 +155,9 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
             --m_cancellingBlocks;
         if (m_cancellingBlocks == 0 || outBlock > inBlock) m_out = m_in;
         if (outBlock > kDivergedGain * inBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
-        for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);
         ++m_filtered;
     }
+    for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);
     for (size_t i = 0; i < m_frames; ++i) {
         m_renderEnergy += double(m_far[i]) * m_far[i];
         m_inEnergy += double(m_in[i]) * m_in[i];

@@ -7,9 +7,11 @@
 // taken out of the last half second, within the last two seconds) and does not make the block
 // louder; a filter that made it 3 dB louder is reset.
 // Channel 0 is cancelled (the capture path is mono); render is mixed down to mono.
-// While the far end is quiet (no render block above kQuietPeak) for longer than the filter's tail,
-// the filter holds no echo to subtract: capture passes unchanged and the filter is not run; the
-// first loud render block runs it again, adapted as it was.
+// Once the far end has been quiet (no render block above kQuietPeak) for kQuietMsBeforeRest, the
+// filter holds no echo to subtract: capture only goes through the filter's DC notch and the filter
+// is not run; the first loud render block runs it again, adapted as it was. (The filter's own
+// estimates take the first seconds of a quiet far end to settle; resting sooner cost 5 to 10 dB
+// of echo removed in the half second after the far end came back.)
 #include "Media/Audio/Processing/EchoControl.h"
 
 #include <atomic>
@@ -29,6 +31,7 @@ public:
     static constexpr int kTailMs = 125;
     // Render samples within this (-60 dBFS) count as quiet.
     static constexpr int kQuietPeak = 32;
+    static constexpr int kQuietMsBeforeRest = 2000;
 
     explicit EchoCanceller(int sampleRate);
     ~EchoCanceller() override;
@@ -57,9 +60,10 @@ private:
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
     std::vector<int16_t> m_in, m_out, m_far;
-    // Quiet render blocks in a row; the filter is bypassed once they cover its tail.
+    // Quiet render blocks in a row; the filter is bypassed after m_bypassAfter of them.
     size_t m_quietBlocks = 0, m_bypassAfter = 0;
     bool m_bypassing = false;
+    float m_notch[2] = {0, 0}, m_notchRadius = 0, m_notchDen = 0;
     size_t m_filtered = 0, m_bypassed = 0;
     double m_renderEnergy = 0, m_inEnergy = 0, m_outEnergy = 0;
     int m_windowBlocks = 0;
