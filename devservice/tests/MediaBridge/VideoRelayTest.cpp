@@ -219,8 +219,8 @@ TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConference
 }
 
 // A receiver that leaves its main slot to the bridge gets the room's active speaker there: at
-// first the room's next sender in join order, and once a member's audio level varies (as a voice
-// does) that member, even while the receiver has it locked to another slot.
+// first the room's next sender in join order, once a member's audio level varies (as a voice does)
+// that member, even while the receiver has it locked to another slot, and none who is muted.
 TEST(ConferenceBridgeVideoTest, AnUnlockedMainSlotCarriesTheRoomsActiveSpeaker)
 {
     ConferenceBridge bridge;
@@ -282,4 +282,10 @@ TEST(ConferenceBridgeVideoTest, AnUnlockedMainSlotCarriesTheRoomsActiveSpeaker)
     }
     ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(a.sid).rtpRecv == 4; }));
     EXPECT_EQ(slotOf(a), 0) << "the active speaker takes the main slot";
+
+    // Muted, A is a speaker no more: the main slot goes to the first unmuted member not locked
+    // elsewhere, B, and A back to its locked slot.
+    bridge.setMuted(a.sid, true);
+    EXPECT_EQ(slotOf(b), 0);
+    EXPECT_EQ(slotOf(a), 1);
 }

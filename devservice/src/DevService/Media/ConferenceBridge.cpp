@@ -375,17 +375,25 @@ public:
         order.insert(order.begin(), p.sid);
     }
 
-    // The sender of receiver to's main slot when to leaves it to the bridge (open, no lock): the
-    // room's latest active speaker with video other than to, as a conference server puts it
-    // there; 0 when none spoke yet.
+    // The sender of receiver to's main slot when to leaves it to the bridge (open, no lock), as a
+    // conference server puts it there: the room's latest active speaker with video other than to
+    // (muted members are no longer speakers), else the first member in join order with video that
+    // is neither muted nor locked to another of to's slots; 0 when there is none.
     uint32_t mainSlotSpeaker(Participant& to)
     {
         const VideoLine& line = *to.video;
         if (line.slots == 0 || line.locks.count(0) || !line.open.count(0)) return 0;
-        for (uint32_t sid : speakers[to.room]) {
+        auto shown = [&](uint32_t sid) {
             auto it = participants.find(sid);
-            if (sid != to.sid && it != participants.end() && it->second->room == to.room && it->second->video)
-                return sid;
+            return sid != to.sid && it != participants.end() && it->second->room == to.room && it->second->video &&
+                   !it->second->view.muted;
+        };
+        for (uint32_t sid : speakers[to.room])
+            if (shown(sid)) return sid;
+        for (uint32_t sid : rooms[to.room]) {
+            bool locked = false;
+            for (const auto& [slot, id] : line.locks) locked = locked || participants[sid]->speakerId == id;
+            if (shown(sid) && !locked) return sid;
         }
         return 0;
     }
@@ -919,7 +927,11 @@ void ConferenceBridge::setMuted(uint32_t sid, bool muted)
     it->second->view.muted = muted;
     if (muted) it->second->pending.clear();
     // A muted member no longer speaks: its window starts again when it is unmuted.
-    if (muted) it->second->recentLevels.clear();
+    if (muted) {
+        it->second->recentLevels.clear();
+        auto& spoke = m_impl->speakers[it->second->room];
+        spoke.erase(std::remove(spoke.begin(), spoke.end(), sid), spoke.end());
+    }
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)
