@@ -217,3 +217,75 @@ TEST(ConferenceBridgeVideoTest, ServesAConfiguredReceiverBySlotLocksOnConference
     EXPECT_EQ(read(fromA).slot, 2u);
     EXPECT_EQ(read(fromA).csrc, 1001u);
 }
+
+// A receiver that leaves its main slot to the bridge gets the room's active speaker there: at
+// first the room's next sender in join order, once a member's audio level varies (as a voice does)
+// that member, even while the receiver has it locked to another slot, and none who is muted.
+TEST(ConferenceBridgeVideoTest, AnUnlockedMainSlotCarriesTheRoomsActiveSpeaker)
+{
+    ConferenceBridge bridge;
+    boost::asio::io_context io;
+    Party a(bridge, io, 0xA1, 'a', 96, 1001);
+    Party b(bridge, io, 0xB2, 'k', 96, 1002);
+    Party c(bridge, io, 0xC3, 'u', 96, 1003);
+    for (Party* p : {&a, &b, &c}) p->announce();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(c.sid).rtpPings + bridge.view(c.sid).rtcpPings == 2; }));
+
+    // C shows two slots: the main one open without a lock, slot 1 locked to A (1001).
+    std::vector<uint8_t> config(32 + 2 * 8, 0);
+    config[0] = 0x81;
+    config[1] = 204;
+    config[3] = uint8_t(config.size() / 4 - 1);
+    config[7] = 0xC3;
+    std::memcpy(config.data() + 8, "VEXA", 4);
+    config[15] = 2;
+    qv::MTE::putLE32(config.data() + 32, 0xC300);
+    qv::MTE::putLE32(config.data() + 36, 12u << 28);
+    qv::MTE::putLE32(config.data() + 40, 0xC301);
+    qv::MTE::putLE32(config.data() + 44, (12u << 28) | 1001);
+    c.sendVideo(config, true);
+    ASSERT_FALSE(c.receiveVideo(true).empty());
+
+    uint16_t videoSeq = 0; // a new one each time: the bridge's SRTP refuses replays
+    auto slotOf = [&](Party& sender) {
+        std::vector<uint8_t> frame(12 + 100, 0x55);
+        frame[0] = 0x80;
+        frame[1] = 96;
+        ++videoSeq;
+        frame[2] = uint8_t(videoSeq >> 8);
+        frame[3] = uint8_t(videoSeq);
+        qv::MTE::putLE32(frame.data() + 8, (12u << 28) | sender.sid);
+        sender.sendVideo(frame, false);
+        const std::vector<uint8_t> got = c.receiveVideo(false);
+        qv::MTE::RTPHeader h;
+        if (got.size() >= 16) h.parse(got.data(), static_cast<uint32_t>(got.size()));
+        return got.size() >= 16 ? int32_t(h.ssrc >> 24) : -1;
+    };
+    EXPECT_EQ(slotOf(a), 1) << "nobody spoke yet: A stays in its locked slot";
+    EXPECT_EQ(slotOf(b), 0) << "and B, next in join order, takes the main slot";
+
+    // A speaks: mu-law loud (0x80) and silent (0xFF) by turns.
+    const auto suite = qv::CS_AES_CM_128_HMAC_SHA1_80;
+    qv::MediaEncryption audio(qv::CryptoList{{1, suite, key('a')}}, qv::CryptoList{{1, suite, key('b')}});
+    udp::socket voice(io, loopback(0));
+    voice.connect(loopback(a.audioPort));
+    for (uint16_t seq = 1; seq <= 4; ++seq) {
+        std::vector<uint8_t> packet(12 + 160, seq % 2 ? 0x80 : 0xFF);
+        qv::MTE::RTPHeader h;
+        h.sequenceNumber = seq;
+        h.ssrc = 0xA1;
+        h.serialize(packet.data(), 12);
+        uint8_t wire[1600];
+        uint32_t size = 0;
+        ASSERT_TRUE(audio.encrypt(packet.data(), uint32_t(packet.size()), wire, sizeof wire, size, false));
+        voice.send(boost::asio::buffer(wire, size));
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bridge.view(a.sid).rtpRecv == 4; }));
+    EXPECT_EQ(slotOf(a), 0) << "the active speaker takes the main slot";
+
+    // Muted, A is a speaker no more: the main slot goes to the first unmuted member not locked
+    // elsewhere, B, and A back to its locked slot.
+    bridge.setMuted(a.sid, true);
+    EXPECT_EQ(slotOf(b), 0);
+    EXPECT_EQ(slotOf(a), 1);
+}

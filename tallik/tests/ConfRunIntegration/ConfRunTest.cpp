@@ -75,9 +75,10 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     }
     run.grabAll("02_joined");
 
-    // Each starts its camera: every gallery shows the other two's pictures, each in a tile of its
-    // own, named by its sender.
-    for (const ChatRun::AppSide* side : {&a, &b, &c}) {
+    // Each starts its camera, C first (the bridge's room then lists C before A and B, so the
+    // active-speaker views below must follow who speaks, not the room's order): every gallery
+    // shows the other two's pictures, each in a tile of its own, named by its sender.
+    for (const ChatRun::AppSide* side : {&c, &b, &a}) {
         const int conf = ThreePrograms::waitWindowShowing(*side, "confVideoButton");
         ASSERT_NO_FATAL_FAILURE(side->clickWhenShown("confVideoButton", conf));
         EXPECT_TRUE(side->waitForText("confVideoLabel", "Stop Video", conf)) << ThreePrograms::probes(*side);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <future>
 #include <random>
 #include <set>
@@ -112,6 +113,7 @@ struct ConferenceBridge::Participant {
     std::unique_ptr<::Media::Codecs::AudioEncoder> encoder;
     std::vector<int16_t> pending; // decoded and not mixed yet, oldest first
     int32_t level = 0;
+    std::deque<int32_t> recentLevels; // of its last packets (2 s), the newest last
     uint16_t seq = 1;
     uint32_t timestamp = 0;
     uint32_t ssrc = 0;
@@ -280,8 +282,8 @@ public:
     // gets, as a conference server sends them, only the senders it shows, one layer each (the
     // flow asked for the slot, else the lowest): the SSRC rewritten to its slot and its prefix
     // (bits 8-15 of its session id), the sender's conference session id as the one CSRC. A slot
-    // carries the session locked to it; the others take the open slots no lock holds, in the room's
-    // join order.
+    // carries the session locked to it, a main slot without a lock the room's active speaker; the
+    // others take the open slots no lock holds, in the room's join order.
     // Its picture-loss requests and NACKs for such a slot go back to the sender's layer. The first
     // configuration of a participant asks it for all three flows (VEXA subtype 2).
     void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
@@ -352,14 +354,71 @@ public:
         }
     }
 
+    // How much a run of levels varies: their sum less the smallest times their count. A steady
+    // tone scores nothing, a voice a lot (the clients rank their speakers so).
+    static int64_t variation(const std::deque<int32_t>& levels)
+    {
+        if (levels.empty()) return 0;
+        int64_t sum = 0;
+        for (int32_t l : levels) sum += l;
+        return sum - int64_t(*std::min_element(levels.begin(), levels.end())) * int64_t(levels.size());
+    }
+
+    // p's level of its latest packet into its window; p becomes the room's active speaker when its
+    // level varied more over the window than the active speaker's did.
+    void noteSpeaker(Participant& p)
+    {
+        p.recentLevels.push_back(p.level);
+        if (p.recentLevels.size() > kSpeakerPackets) p.recentLevels.pop_front();
+        auto& order = speakers[p.room];
+        if (!order.empty() && order.front() == p.sid) return;
+        const int64_t mine = variation(p.recentLevels);
+        if (mine <= 0) return;
+        if (!order.empty()) {
+            auto current = participants.find(order.front());
+            if (current != participants.end() && variation(current->second->recentLevels) >= mine) return;
+        }
+        order.erase(std::remove(order.begin(), order.end(), p.sid), order.end());
+        order.insert(order.begin(), p.sid);
+    }
+
+    // The sender of receiver to's main slot when to leaves it to the bridge (open, no lock), as a
+    // conference server puts it there: the room's latest active speaker with video other than to
+    // (muted members are no longer speakers), else the first member in join order with video that
+    // is neither muted nor locked to another of to's slots; 0 when there is none.
+    uint32_t mainSlotSpeaker(Participant& to)
+    {
+        const VideoLine& line = *to.video;
+        if (line.slots == 0 || line.locks.count(0) || !line.open.count(0)) return 0;
+        auto shown = [&](uint32_t sid) {
+            auto it = participants.find(sid);
+            return sid != to.sid && it != participants.end() && it->second->room == to.room && it->second->video &&
+                   !it->second->view.muted;
+        };
+        for (uint32_t sid : speakers[to.room])
+            if (shown(sid)) return sid;
+        for (uint32_t sid : rooms[to.room]) {
+            bool locked = false;
+            for (const auto& [slot, id] : line.locks) locked = locked || participants[sid]->speakerId == id;
+            if (shown(sid) && !locked) return sid;
+        }
+        return 0;
+    }
+
     // Receiver to's slots and their senders (by sid): the ones locked to a slot by the id the
-    // receiver knows them by (their conference session id), then the other video participants of
-    // the room in join order in the open slots no lock holds.
+    // receiver knows them by (their conference session id), the main slot when it holds no lock
+    // the active speaker (mainSlotSpeaker, even when locked to another slot: the receiver then
+    // moves it), then the other video participants of the room in join order in the open slots no
+    // lock holds.
     std::map<uint32_t, uint32_t> slotsOf(Participant& to)
     {
         VideoLine& line = *to.video;
         std::map<uint32_t, uint32_t> slots;
         std::vector<uint32_t> placed;
+        if (const uint32_t speaker = mainSlotSpeaker(to)) {
+            slots[0] = speaker;
+            placed.push_back(speaker);
+        }
         for (const auto& [slot, id] : line.locks) {
             if (slot >= line.slots) continue;
             slots[slot] = 0;
@@ -511,6 +570,7 @@ public:
         }
         std::vector<int16_t> pcm;
         if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
+        noteSpeaker(p);
         auto& room = rooms[p.room];
         if (room.size() <= 2 && !announced(room)) {
             p.pending.clear();
@@ -652,6 +712,9 @@ public:
     mutable std::mutex lock;
     std::map<uint32_t, std::unique_ptr<Participant>> participants;
     std::map<std::string, std::vector<uint32_t>> rooms;
+    // Per room, who was its active speaker, the latest first.
+    std::map<std::string, std::vector<uint32_t>> speakers;
+    static constexpr size_t kSpeakerPackets = 100; // 2 s of 20 ms packets
     bool answerPings = true;
     bool blockUdp = false;
     double mediaLoss = 0;
@@ -751,6 +814,8 @@ void ConferenceBridge::removeParticipant(uint32_t sid)
             if (it != impl->participants.end()) {
                 auto& members = impl->rooms[it->second->room];
                 members.erase(std::remove(members.begin(), members.end(), sid), members.end());
+                auto& spoke = impl->speakers[it->second->room];
+                spoke.erase(std::remove(spoke.begin(), spoke.end(), sid), spoke.end());
                 impl->participants.erase(it);
             }
         }
@@ -888,6 +953,12 @@ void ConferenceBridge::setMuted(uint32_t sid, bool muted)
     if (it == m_impl->participants.end()) return;
     it->second->view.muted = muted;
     if (muted) it->second->pending.clear();
+    // A muted member no longer speaks: its window starts again when it is unmuted.
+    if (muted) {
+        it->second->recentLevels.clear();
+        auto& spoke = m_impl->speakers[it->second->room];
+        spoke.erase(std::remove(spoke.begin(), spoke.end(), sid), spoke.end());
+    }
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)

@@ -12,9 +12,11 @@
 // other video participant of the room (no mixing), its RTCP (receive configurations,
 // picture-loss requests) likewise, each protected with the receiver's video key. A receiver that
 // announced its configuration (VEXA subtype 1) is served as a conference server does: each sender
-// in one slot (locked by its conference session id, else the open slots no lock holds in join
-// order), one layer (the flow asked), SSRC = the slot and bits 8-15 of the receiver's session id,
-// CSRC = the sender's conference session id (speakerId); its feedback for a slot goes
+// in one slot (locked by its conference session id; an open main slot without a lock takes the
+// room's active speaker, the member whose audio level varied most lately, or else the first
+// unmuted one; the other open slots no lock holds take the rest in join order), one layer (the
+// flow asked), SSRC = the slot and bits 8-15 of the receiver's session id, CSRC = the sender's
+// conference session id (speakerId); its feedback for a slot goes
 // back to that sender's layer. A participant's first configuration asks it for all three flows.
 // The gateway path hands its packets in through onGatewayPacket (audio) and onGatewayVideoPacket
 // (the video line); what the bridge sends a line goes back the way its last media came. Runs on a thread of its own; every
