@@ -377,5 +377,44 @@ TEST(EchoCancellerTest, ThreePartiesWithoutEchoInAConferenceEachSendOnlyTheirOwn
     EXPECT_LT(worstForeign, 0.05);
 }
 
+// A microphone with a DC offset (as some capture devices have) hears its own voice (1.5 kHz) and
+// no echo; the far end is only noise for four seconds, then talks loud (1 and 2 kHz) with frames
+// now and then missing. The filter's notch takes the offset out, which is no cancelling: weighed
+// against the microphone's raw block it looked like 6 dB taken out, so the filter's output went
+// on with what it made of the far end (half as strong as the party's own voice).
+TEST(EchoCancellerTest, AMicrophoneOffsetIsNotTakenForCancelling)
+{
+    constexpr int kRate = 16000;
+    EchoCanceller canceller(kRate);
+    AudioBuffer far(kRate, 1), mic(kRate, 1);
+    std::mt19937 gen(13);
+    std::normal_distribution<double> noise(0, 30);
+    std::uniform_int_distribution<int> missing(0, 3);
+    std::vector<int16_t> window;
+    double worstForeign = 0;
+    long n = 0;
+    for (int b = 0; b < 1000; ++b) {
+        const bool talking = b >= 400 && missing(gen) != 0;
+        for (size_t i = 0; i < far.frames(); ++i, ++n) {
+            const double t = double(n) / kRate;
+            far.channel(0)[i] = float(
+                (talking ? 6000 * (std::sin(2 * M_PI * 1000 * t) + std::sin(2 * M_PI * 2000 * t)) : 0) + noise(gen));
+            mic.channel(0)[i] = float(std::round(6000 + 3000 * std::sin(2 * M_PI * 1500 * t)));
+        }
+        canceller.analyzeRender(far);
+        canceller.processCapture(mic, false);
+        for (size_t i = 0; i < mic.frames(); ++i) window.push_back(int16_t(mic.channel(0)[i]));
+        if (window.size() == 1600) {
+            // After the first second, once the notch has taken the offset out.
+            const double own = MediaTest::toneShare(window, kRate, 1500);
+            if (b >= 100)
+                for (double hz : {1000.0, 2000.0})
+                    worstForeign = std::max(worstForeign, MediaTest::toneShare(window, kRate, hz) / own);
+            window.clear();
+        }
+    }
+    EXPECT_LT(worstForeign, 0.05);
+}
+
 } // namespace
 

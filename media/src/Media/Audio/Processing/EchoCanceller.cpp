@@ -56,6 +56,7 @@ EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frame
     m_notchDen = m_notchRadius * m_notchRadius + 0.7f * (1 - m_notchRadius) * (1 - m_notchRadius);
     m_in.resize(m_frames);
     m_out.resize(m_frames);
+    m_notched.resize(m_frames);
     m_far.resize(m_frames);
 }
 
@@ -111,7 +112,8 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
             m_render.pop_front();
         }
     }
-    m_quietBlocks = quiet(m_far) ? m_quietBlocks + 1 : 0;
+    const bool farQuiet = quiet(m_far);
+    m_quietBlocks = farQuiet ? m_quietBlocks + 1 : 0;
     const bool bypass = m_quietBlocks > m_bypassAfter;
     if (m_bypassing && !bypass) {
         // Back from a bypass: the filter's input memories take the last capture block (still in
@@ -122,16 +124,19 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     m_bypassing = bypass;
     float* ch = capture.channel(0);
     for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
-    // The filter's own DC notch runs on every block, so a bypassed block is what the filter would
-    // give with nothing to subtract and the switches make no click.
+    // The filter's own DC notch runs on every block: the block the filter would give with nothing
+    // to subtract. It goes on whenever the filter's output does not, so the switches make no click.
+    double notchedBlock = 0;
     for (size_t i = 0; i < m_frames; ++i) {
         const float in = m_in[i], out = m_notch[0] + in;
         m_notch[0] = m_notch[1] + 2 * (-in + m_notchRadius * out);
         m_notch[1] = in - m_notchDen * out;
-        if (bypass) m_out[i] = toSample(m_notchRadius * out);
+        m_notched[i] = toSample(m_notchRadius * out);
+        notchedBlock += double(m_notched[i]) * m_notched[i];
     }
     if (bypass) {
         // The cancelling state holds through a rest, so the filter resumes where it left off.
+        m_out = m_notched;
         ++m_bypassed;
     } else {
         speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
@@ -140,21 +145,22 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         // Without an echo in the microphone a filter adapted on narrow-band voices adds what it made
         // of the far end (louder after a far end that starts loud after silence, and in a conference
         // each party's leak comes back in the others' far ends, which the filters then cancel against
-        // their own voices), so the microphone's block goes on as it is; a clearly diverged filter
-        // (3 dB louder) starts over.
-        double inBlock = 0, outBlock = 0;
-        for (size_t i = 0; i < m_frames; ++i) {
-            inBlock += double(m_in[i]) * m_in[i];
-            outBlock += double(m_out[i]) * m_out[i];
+        // their own voices), so the notched block goes on instead; a clearly diverged filter (3 dB
+        // louder) starts over. The filter's output is weighed against the notched block, what it
+        // would give with nothing subtracted. A quiet far end gives nothing to cancel, which says
+        // nothing of whether the filter cancels: the state and its hold stay as they are.
+        double outBlock = 0;
+        for (size_t i = 0; i < m_frames; ++i) outBlock += double(m_out[i]) * m_out[i];
+        if (!farQuiet) {
+            m_inSmoothed += (notchedBlock - m_inSmoothed) / kSmoothingBlocks;
+            m_outSmoothed += (outBlock - m_outSmoothed) / kSmoothingBlocks;
+            if (m_outSmoothed * kCancellingRatio < m_inSmoothed)
+                m_cancellingBlocks = kCancellingHoldBlocks;
+            else if (m_cancellingBlocks > 0)
+                --m_cancellingBlocks;
         }
-        m_inSmoothed += (inBlock - m_inSmoothed) / kSmoothingBlocks;
-        m_outSmoothed += (outBlock - m_outSmoothed) / kSmoothingBlocks;
-        if (m_outSmoothed * kCancellingRatio < m_inSmoothed)
-            m_cancellingBlocks = kCancellingHoldBlocks;
-        else if (m_cancellingBlocks > 0)
-            --m_cancellingBlocks;
-        if (m_cancellingBlocks == 0 || outBlock > inBlock) m_out = m_in;
-        if (outBlock > kDivergedGain * inBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
+        if (m_cancellingBlocks == 0 || outBlock > notchedBlock) m_out = m_notched;
+        if (outBlock > kDivergedGain * notchedBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
         ++m_filtered;
     }
     for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);

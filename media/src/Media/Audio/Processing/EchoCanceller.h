@@ -3,9 +3,11 @@
 // filter with a 125 ms tail at the processing rate. Below 16 kHz it makes no filter and leaves
 // audio unchanged. analyzeRender() (playout thread) queues render blocks, at most 200 ms of them;
 // processCapture() (capture thread) pairs each capture block with the oldest queued one. The
-// filter's output replaces the microphone's block only while the filter is seen cancelling (6 dB
-// taken out of the last half second, within the last two seconds) and does not make the block
-// louder; a filter that made it 3 dB louder is reset.
+// filter's output is sent only while the filter is seen cancelling (6 dB taken out of the last
+// half second, within the last two seconds) and does not make the block louder than the
+// microphone's block through the filter's DC notch; else that notched block goes on, so switching
+// between the two makes no click. A filter that made it 3 dB louder is reset. Blocks against a
+// quiet far end leave the cancelling state and its hold as they are: nothing to cancel.
 // Channel 0 is cancelled (the capture path is mono); render is mixed down to mono.
 // Once the far end has been quiet (no render block above kQuietPeak) for kQuietMsBeforeRest, the
 // filter holds no echo to subtract: capture only goes through the filter's DC notch and the filter
@@ -59,7 +61,7 @@ private:
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
-    std::vector<int16_t> m_in, m_out, m_far;
+    std::vector<int16_t> m_in, m_out, m_notched, m_far;
     // Quiet render blocks in a row; the filter is bypassed after m_bypassAfter of them.
     size_t m_quietBlocks = 0, m_bypassAfter = 0;
     bool m_bypassing = false;
