@@ -1,9 +1,9 @@
 // The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
 // whose address book holds three telephone contacts (one with three numbers): the list shows
 // them with "(+2)", typing narrows it, a number finds a service user outside the book with the
-// price of calling them, and a row opens the contact card with its actions; a contact who is a
-// service user shows that user's profile cards on the card; Join meeting on the home page starts
-// a meeting call to the picked user's number.
+// price of calling them, a number that is no user's is suggested by itself, and a row opens the
+// contact card with its actions; a contact who is a service user shows that user's profile cards
+// on the card; Join meeting on the home page starts a meeting call to the picked user's number.
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
@@ -81,6 +81,17 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Dora Rate"); })) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(run.waitForText("rowSubtitle", "$0.01/min")) << DesktopTest::readFile(run.probeFile());
     run.grab("contacts-02b-priced-user");
+    // A number that is no user's and in no book: the service suggests the number alone, which
+    // shows under the Suggestions header titled by the number, its country under it.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type("+12125550199");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "+12125550199"); })) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForText("suggestionsHeader", "Suggestions")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("United States")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_FALSE(shows(run, "No Name"));
+    EXPECT_FALSE(shows(run, "Dora Rate"));
+    run.grab("contacts-02c-suggested-number");
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
     run.xdotool({"key", "ctrl+a", "BackSpace"});
     run.type("bo");

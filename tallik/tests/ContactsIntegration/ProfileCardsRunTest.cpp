@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
+#include <tuple>
 
 using SignInRun::AppRun;
 using SignInRun::clickText;
@@ -335,5 +337,57 @@ TEST(ProfileCardsRun, PayMeOnAContactCardWhoseAccountTakesChargesOpensTheCheckou
     EXPECT_EQ(opener.lines(), run.server->baseUrl() + "/stripe/checkout/transfer-1\n");
     EXPECT_TRUE(sent(run, "POST", "/tallik/stripe/connect/checkout?subscription_id=" + std::to_string(eve)))
         << requestLines(run);
+    run.stop();
+}
+
+TEST(ProfileCardsRun, TheContactsCardsPickerShowsTheLetterOnTheFirstRowOfEachLetterOnly)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const auto owner = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
+    for (const auto& [first, last, phone] :
+         {std::tuple{"Alex", "Smith", "+1 212 555 0100"}, std::tuple{"Anna", "Lee", "+1 212 555 0101"},
+          std::tuple{"Bob", "Tel", "+1 212 555 0102"}}) {
+        DevService::Chat::ContactRecord r;
+        r.firstName = first;
+        r.lastName = last;
+        r.phones = {phone};
+        run.chat->contacts().put(owner, r);
+    }
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    ASSERT_NE(openEditor(run), 0);
+
+    // + → Contacts → + Add contact: the picker of the contacts card.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Contacts"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddContact"));
+    ASSERT_TRUE(run.waitFor("ugcContactsPicker")) << DesktopTest::readFile(run.probeFile());
+    // The letter column of the row whose title is given; "-" for a row without a letter column.
+    auto letterOf = [&](const std::string& title) -> std::optional<std::string> {
+        const auto controls = run.controls();
+        for (const auto& row : controls) {
+            if (row.name != "contactRow") continue;
+            auto inside = [&](const SignInRun::Control& c) {
+                const int cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+                return cx >= row.x && cx < row.x + row.w && cy >= row.y && cy < row.y + row.h;
+            };
+            bool titled = false;
+            std::string letter = "-";
+            for (const auto& c : controls) {
+                if (c.name == "rowTitle" && c.text == title && inside(c)) titled = true;
+                if (c.name == "abcLetter" && inside(c)) letter = c.text;
+            }
+            if (titled) return letter;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(run.waitUntil([&] { return letterOf("Bob Tel").has_value(); }))
+        << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf("Alex Smith"), "A") << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf("Anna Lee"), "") << "a later row of the letter";
+    EXPECT_EQ(letterOf("Bob Tel"), "B");
+    run.grab("e2e-profile-cards-06-contacts-picker");
     run.stop();
 }
