@@ -1,6 +1,7 @@
 // The profile cards of the real program under Xvfb, signed in to devservice as its demo account:
 // the persona's profile editor adds a memo card and saves it, devservice then holds exactly the
 // cards' JSON; deleting the card and saving stores an empty list.
+#include "ContactsIntegration/ContactRows.h"
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <tuple>
 
+using ContactsRun::letterOf;
 using SignInRun::AppRun;
 using SignInRun::clickText;
 using SignInRun::scrollIntoView;
@@ -364,30 +366,11 @@ TEST(ProfileCardsRun, TheContactsCardsPickerShowsTheLetterOnTheFirstRowOfEachLet
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Contacts"));
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddContact"));
     ASSERT_TRUE(run.waitFor("ugcContactsPicker")) << DesktopTest::readFile(run.probeFile());
-    // The letter column of the row whose title is given; "-" for a row without a letter column.
-    auto letterOf = [&](const std::string& title) -> std::optional<std::string> {
-        const auto controls = run.controls();
-        for (const auto& row : controls) {
-            if (row.name != "contactRow") continue;
-            auto inside = [&](const SignInRun::Control& c) {
-                const int cx = c.x + c.w / 2, cy = c.y + c.h / 2;
-                return cx >= row.x && cx < row.x + row.w && cy >= row.y && cy < row.y + row.h;
-            };
-            bool titled = false;
-            std::string letter = "-";
-            for (const auto& c : controls) {
-                if (c.name == "rowTitle" && c.text == title && inside(c)) titled = true;
-                if (c.name == "abcLetter" && inside(c)) letter = c.text;
-            }
-            if (titled) return letter;
-        }
-        return std::nullopt;
-    };
-    ASSERT_TRUE(run.waitUntil([&] { return letterOf("Bob Tel").has_value(); }))
+    ASSERT_TRUE(run.waitUntil([&] { return letterOf(run, "Bob Tel").has_value(); }))
         << DesktopTest::readFile(run.probeFile());
-    EXPECT_EQ(letterOf("Alex Smith"), "A") << DesktopTest::readFile(run.probeFile());
-    EXPECT_EQ(letterOf("Anna Lee"), "") << "a later row of the letter";
-    EXPECT_EQ(letterOf("Bob Tel"), "B");
+    EXPECT_EQ(letterOf(run, "Alex Smith"), "A") << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf(run, "Anna Lee"), "") << "a later row of the letter";
+    EXPECT_EQ(letterOf(run, "Bob Tel"), "B");
     run.grab("e2e-profile-cards-06-contacts-picker");
     run.stop();
 }
