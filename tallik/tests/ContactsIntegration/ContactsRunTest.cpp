@@ -95,6 +95,11 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     EXPECT_FALSE(shows(run, "No Name"));
     EXPECT_FALSE(shows(run, "Dora Rate"));
     run.grab("contacts-02c-suggested-number");
+    // Its card lists the number.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "rowTitle"));
+    ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("Phone numbers")) << DesktopTest::readFile(run.probeFile());
+    run.grab("contacts-02d-suggested-number-card");
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
     run.xdotool({"key", "ctrl+a", "BackSpace"});
     run.type("bo");
