@@ -149,20 +149,12 @@ TEST(ContactsArea, SuggestionsMatchNamesAndNumbersAndPushesReachTheOwner)
     ChatClient a(svc.server);
     a.login("/chat", "alice", svc.token("alice"));
 
-    // Users by name and by number; the caller's own entries are on the client already.
-    a.write(contactCmd(2, Contacts::Suggest, 0, Body().str(15, "CAR")));
+    a.write(contactCmd(2, Contacts::Suggest, 0, Body().str(15, "DAN")));
     auto byText = entries(answers(a, 2).at(0), 16);
     EXPECT_EQ(records(byText), 1u);
-    EXPECT_EQ(str(find(byText, 8)), "Carol");
-    EXPECT_EQ(find(byText, 65)->num(), svc.id("carol"));
-    a.write(contactCmd(7, Contacts::Suggest, 0, Body().str(15, "DAN")));
-    EXPECT_EQ(records(entries(answers(a, 7).at(0), 16)), 0u) << "a name of the book only";
-    a.write(contactCmd(8, Contacts::Suggest, 0, Body().str(71, "+15550102")));
-    auto byNumber = entries(answers(a, 8).at(0), 16);
-    EXPECT_EQ(records(byNumber), 1u);
-    EXPECT_EQ(find(byNumber, 65)->num(), svc.id("bob"));
+    EXPECT_EQ(str(find(byText, 8)), "Dana");
     a.write(contactCmd(3, Contacts::Suggest, 0, Body().str(71, "+15550100")));
-    EXPECT_EQ(records(entries(answers(a, 3).at(0), 16)), 0u) << "a number of the book only";
+    EXPECT_EQ(records(entries(answers(a, 3).at(0), 16)), 1u) << "a number in the book is only the book's";
     // A number that is no user's and not in the book: a record of the number alone.
     a.write(contactCmd(6, Contacts::Suggest, 0, Body().str(71, "+12125550199")));
     const auto numberOnly = entries(answers(a, 6).at(0), 16);

@@ -1,10 +1,9 @@
 // The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
 // whose address book holds three telephone contacts (one with three numbers): the list shows
-// them with "(+2)", typing narrows it, a name or a number finds a service user outside the book
-// (with the price of calling them), a number that is no user's is suggested by itself, and a row
-// opens the contact card with its actions; a contact who is a service user shows that user's
-// profile cards on the card; Join meeting on the home page starts a meeting call to the picked
-// user's number; the pickers that keep the letter column show it on the first row of a letter.
+// them with "(+2)", typing narrows it, a number finds a service user outside the book with the
+// price of calling them, a number that is no user's is suggested by itself, and a row opens the
+// contact card with its actions; a contact who is a service user shows that user's profile cards
+// on the card; Join meeting on the home page starts a meeting call to the picked user's number.
 #include "ContactsIntegration/ContactRows.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -59,15 +58,6 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     dora.phone = "+12125550177";
     ASSERT_EQ(run.chat->addUser(dora, "dora-token"), dora.id);
     run.chat->setUserAccess(dora.id, uint64_t{1000} << 32);
-    // A service user in no one's book whose name a search finds.
-    DevService::Chat::User annabel;
-    annabel.id = static_cast<uint64_t>(run.webApi->createAccount("+12125550178", "Annabel"));
-    annabel.login = "account:" + std::to_string(annabel.id);
-    annabel.firstName = "Annabel";
-    annabel.lastName = "Ray";
-    annabel.displayName = "Annabel Ray";
-    annabel.phone = "+12125550178";
-    ASSERT_EQ(run.chat->addUser(annabel, "annabel-token"), annabel.id);
     run.start();
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
 
@@ -86,16 +76,6 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Bob Tel") && !shows(run, "Anna Lee"); }))
         << DesktopTest::readFile(run.probeFile());
     run.grab("contacts-02-search");
-    // A name finds the service users that hold it after the book's own matches, which are not
-    // suggested a second time. A user is known: only a number of no user is marked a suggestion.
-    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
-    run.xdotool({"key", "ctrl+a", "BackSpace"});
-    run.type("ann");
-    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Annabel Ray"); })) << DesktopTest::readFile(run.probeFile());
-    EXPECT_TRUE(shows(run, "Anna Lee"));
-    EXPECT_FALSE(shows(run, "No Name")) << DesktopTest::readFile(run.probeFile());
-    EXPECT_FALSE(run.find("suggestionsHeader")) << DesktopTest::readFile(run.probeFile());
-    run.grab("contacts-02a-suggested-user");
     // The number of a service user in no one's book finds the user, whose row shows the price
     // of calling them instead of a number.
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));

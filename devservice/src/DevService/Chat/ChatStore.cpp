@@ -5,7 +5,6 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
-#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -158,24 +157,6 @@ std::optional<User> ChatStore::userByPhoneDigits(const std::string& digits)
         if (digitsOf(x.phone) == digits) return x;
     }
     return std::nullopt;
-}
-
-std::vector<User> ChatStore::usersByName(const std::string& text)
-{
-    std::vector<User> out;
-    if (text.empty()) return out;
-    auto upper = [](std::string t) {
-        for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return t;
-    };
-    const std::string needle = upper(text);
-    for (const auto& r : m_store.query(std::string(kUserCols) + "ORDER BY id")) {
-        User x = userFrom(r);
-        if (upper(x.firstName + " " + x.lastName).find(needle) != std::string::npos ||
-            upper(x.displayName).find(needle) != std::string::npos)
-            out.push_back(std::move(x));
-    }
-    return out;
 }
 
 std::optional<User> ChatStore::checkLogin(const std::string& login, const std::string& token)

@@ -67,9 +67,6 @@ public:
     std::optional<User> userByLogin(const std::string& login);
     std::optional<User> userById(uint64_t id);
     std::optional<User> userByPhoneDigits(const std::string& digits);
-    // The users whose names ("first last" or the display name) hold the text, letter case aside
-    // (ASCII), by id.
-    std::vector<User> usersByName(const std::string& text);
     // The user when the token matches the stored hash.
     std::optional<User> checkLogin(const std::string& login, const std::string& token);
 

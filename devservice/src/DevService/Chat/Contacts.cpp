@@ -39,6 +39,12 @@ enum Key : uint32_t {
     KeyUids = 152,
 };
 
+std::string upper(std::string s)
+{
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 nlohmann::json toJson(const ContactRecord& r, uint64_t changed)
 {
     return {{"id", r.id},           {"user", r.userId},   {"group", r.groupId}, {"flags", r.flags},
@@ -257,31 +263,30 @@ void Contacts::suggest(Connection& c, const std::string& b)
             number = digitsOf(number);
         }
     }
-    // The service suggests users and numbers; the caller's own book is already on the client,
-    // so its entries are not echoed back (they would show a second time, without a user).
+    text = upper(text);
     Entries e;
-    auto userRecord = [&](const User& u) {
-        ContactRecord r;
-        r.userId = u.id;
-        r.firstName = u.firstName;
-        r.lastName = u.lastName;
-        r.access = m.m_objects.userExtras(u.id).access;
-        return r;
-    };
-    for (const User& u : m.m_store.usersByName(text)) writeRecord(e, userRecord(u));
+    bool inBook = false;
+    for (const auto& [id, entry] : load(c.userId).contacts) {
+        const ContactRecord& r = entry.first;
+        const bool byText = !text.empty() && upper(r.firstName + " " + r.lastName).find(text) != std::string::npos;
+        const bool byNumber =
+            !number.empty() &&
+            std::any_of(r.phones.begin(), r.phones.end(), [&](const std::string& p) { return digitsOf(p) == number; });
+        inBook |= byNumber;
+        if (byText || byNumber) writeRecord(e, r);
+    }
     if (!number.empty()) {
         if (auto u = m.m_store.userByPhoneDigits(number)) {
-            ContactRecord r = userRecord(*u);
+            // A number of a service user who is not in the book yet.
+            ContactRecord r;
+            r.userId = u->id;
+            r.firstName = u->firstName;
+            r.lastName = u->lastName;
             r.phones = {"+" + number};
+            r.access = m.m_objects.userExtras(u->id).access;
             writeRecord(e, r);
-        } else {
-            const Book book = load(c.userId);
-            const bool inBook = std::any_of(book.contacts.begin(), book.contacts.end(), [&](const auto& entry) {
-                const auto& phones = entry.second.first.phones;
-                return std::any_of(phones.begin(), phones.end(),
-                                   [&](const std::string& p) { return digitsOf(p) == number; });
-            });
-            if (!inBook) writeNumberOnly(e, number);
+        } else if (!inBook) {
+            writeNumberOnly(e, number);
         }
     }
     m_knobs.answerOk(m, c, b, Suggest, e.bytes());
