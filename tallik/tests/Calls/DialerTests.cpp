@@ -1,10 +1,13 @@
 #include "CallsFixture.h"
+#include "Contacts/ContactsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/DialInput.h"
 #include "Tallik/Calls/DialKey.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/DialRules.h"
 #include "Tallik/Calls/DialerWidget.h"
+
+#include <QLabel>
 
 using Tallik::Calls::DialInput;
 using Tallik::Calls::DialKey;
@@ -147,6 +150,28 @@ TEST_F(Dialer, WhatIsTypedFiltersTheContactsAboveThePad)
     dialer.pad()->input()->deleteLast();
     EXPECT_EQ(dialer.resultRows(), 0);
     EXPECT_EQ(fake().last("tkd_zaz_cnf_setFilter")->args.at(2), "\"\"");
+}
+
+} // namespace CallsTest
+
+namespace CallsTest {
+
+class DialerResults : public Contacts::ContactsFixture {};
+
+TEST_F(DialerResults, TheMatchingContactsShowWithoutALetterColumn)
+{
+    rows = {{.name = "Alex 5", .uid = 10}, {.name = "Anna 5", .uid = 11}, {.name = "Bob", .uid = 12}};
+    Tallik::Calls::DialerWidget dialer(ctx(), "");
+    dialer.resize(560, 700);
+    dialer.show();
+    QTest::mouseClick(dialer.findChild<DialKey*>("dialKey5"), Qt::LeftButton);
+    EXPECT_EQ(dialer.resultRows(), 2);
+    // Rows replaced by a rebuild are hidden until they are deleted.
+    int rowsShown = 0, lettersShown = 0;
+    for (QWidget* row : dialer.findChildren<QWidget*>("contactRow")) rowsShown += row->isVisibleTo(&dialer);
+    for (QLabel* letter : dialer.findChildren<QLabel*>("abcLetter")) lettersShown += letter->isVisibleTo(&dialer);
+    EXPECT_EQ(rowsShown, 2);
+    EXPECT_EQ(lettersShown, 0);
 }
 
 } // namespace CallsTest

@@ -1,9 +1,10 @@
 // The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
 // whose address book holds three telephone contacts (one with three numbers): the list shows
 // them with "(+2)", typing narrows it, a number finds a service user outside the book with the
-// price of calling them, and a row opens the contact card with its actions; a contact who is a
-// service user shows that user's profile cards on the card; Join meeting on the home page starts
-// a meeting call to the picked user's number.
+// price of calling them, a number that is no user's is suggested by itself, and a row opens the
+// contact card with its actions; a contact who is a service user shows that user's profile cards
+// on the card; Join meeting on the home page starts a meeting call to the picked user's number.
+#include "ContactsIntegration/ContactRows.h"
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
@@ -14,6 +15,7 @@
 
 #include <optional>
 
+using ContactsRun::letterOf;
 using SignInRun::AppRun;
 
 namespace {
@@ -66,6 +68,7 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     })) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(run.waitForAnyText("(+2)")) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(run.waitForText("modeLabel", "All")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf(run, "Alex Smith"), "-") << "the tab's rows have no letter column";
     run.grab("contacts-01-tab");
 
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
@@ -81,6 +84,22 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Dora Rate"); })) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(run.waitForText("rowSubtitle", "$0.01/min")) << DesktopTest::readFile(run.probeFile());
     run.grab("contacts-02b-priced-user");
+    // A number that is no user's and in no book: the service suggests the number alone, which
+    // shows under the Suggestions header titled by the number, its country under it.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type("+12125550199");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "+12125550199"); })) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForText("suggestionsHeader", "Suggestions")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("United States")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_FALSE(shows(run, "No Name"));
+    EXPECT_FALSE(shows(run, "Dora Rate"));
+    run.grab("contacts-02c-suggested-number");
+    // Its card lists the number.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "rowTitle"));
+    ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitForAnyText("Phone numbers")) << DesktopTest::readFile(run.probeFile());
+    run.grab("contacts-02d-suggested-number-card");
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
     run.xdotool({"key", "ctrl+a", "BackSpace"});
     run.type("bo");
@@ -189,6 +208,7 @@ TEST(ContactsRun, JoinMeetingStartsAMeetingCallFromTheOwnNumberToThePickedUsersN
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("pickerSearch"));
     run.type("Eve");
     ASSERT_TRUE(run.waitForText("rowTitle", "Eve Card")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf(run, "Eve Card"), "-") << "the join-meeting picker's rows have no letter column";
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("contactRow"));
     run.grab("contacts-06-join-meeting");
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("joinButton"));
@@ -214,5 +234,51 @@ TEST(ContactsRun, JoinMeetingStartsAMeetingCallFromTheOwnNumberToThePickedUsersN
     EXPECT_NE(started->peerNumber.find("12125550190"), std::string::npos) << started->peerNumber;
     EXPECT_NE(started->ownNumber.find("12125550111"), std::string::npos) << started->ownNumber;
     EXPECT_EQ(run.log().find("=> []"), std::string::npos) << "a meeting call to no number";
+    run.stop();
+}
+
+TEST(ContactsRun, AChatsShareContactPickerShowsTheLetterOnTheFirstRowOfEachLetterOnly)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const auto owner = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
+    auto& book = run.chat->contacts();
+    book.put(owner, person("Alex", "Smith", {"+1 212 555 0100"}));
+    book.put(owner, person("Anna", "Lee", {"+1 212 555 0101"}));
+    const int64_t eve = run.webApi->createAccount("+12125550190", "Eve");
+    DevService::Chat::User user;
+    user.id = static_cast<uint64_t>(eve);
+    user.login = "account:" + std::to_string(eve);
+    user.firstName = "Eve";
+    user.lastName = "Card";
+    user.displayName = "Eve Card";
+    user.phone = "+12125550190";
+    ASSERT_EQ(run.chat->addUser(user, "eve-token"), user.id);
+    auto record = person("Eve", "Card", {"+12125550190"});
+    record.userId = user.id;
+    book.put(owner, record);
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+
+    // Contacts → Eve Card → Message: the chat with her; its add menu → Contact.
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "mwButton.contacts"));
+    const auto eveRow = SignInRun::withText(run, "rowTitle", "Eve Card");
+    ASSERT_TRUE(eveRow) << DesktopTest::readFile(run.probeFile());
+    run.click(*eveRow);
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "action.Message"));
+    ASSERT_TRUE(run.waitFor("MessageFieldFocusNode")) << DesktopTest::readFile(run.probeFile()) << run.log();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "MsgEditorAdd"));
+    const auto menu = run.waitFor("MsgAddMenu");
+    ASSERT_TRUE(menu) << DesktopTest::readFile(run.probeFile());
+    // The add menu's rows are 40 high inside 16 of padding; "Contact" is the one above "File".
+    run.xdotool({"mousemove", std::to_string(menu->x + menu->w / 2), std::to_string(menu->y + menu->h - 16 - 40 - 20),
+                 "click", "1"});
+    ASSERT_TRUE(run.waitFor("ChooseContactDialog")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitUntil([&] { return letterOf(run, "Eve Card").has_value(); }))
+        << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf(run, "Alex Smith"), "A") << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf(run, "Anna Lee"), "") << "a later row of the letter";
+    EXPECT_EQ(letterOf(run, "Eve Card"), "E");
+    run.grab("contacts-08-share-contact-picker");
     run.stop();
 }

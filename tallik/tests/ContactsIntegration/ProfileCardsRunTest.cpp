@@ -1,6 +1,7 @@
 // The profile cards of the real program under Xvfb, signed in to devservice as its demo account:
 // the persona's profile editor adds a memo card and saves it, devservice then holds exactly the
 // cards' JSON; deleting the card and saving stores an empty list.
+#include "ContactsIntegration/ContactRows.h"
 #include "SignInIntegration/SignInSteps.h"
 
 #include "DevService/Chat/Contacts.h"
@@ -12,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
+#include <tuple>
 
+using ContactsRun::letterOf;
 using SignInRun::AppRun;
 using SignInRun::clickText;
 using SignInRun::scrollIntoView;
@@ -335,5 +339,38 @@ TEST(ProfileCardsRun, PayMeOnAContactCardWhoseAccountTakesChargesOpensTheCheckou
     EXPECT_EQ(opener.lines(), run.server->baseUrl() + "/stripe/checkout/transfer-1\n");
     EXPECT_TRUE(sent(run, "POST", "/tallik/stripe/connect/checkout?subscription_id=" + std::to_string(eve)))
         << requestLines(run);
+    run.stop();
+}
+
+TEST(ProfileCardsRun, TheContactsCardsPickerShowsTheLetterOnTheFirstRowOfEachLetterOnly)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    const auto owner = static_cast<uint64_t>(run.webApi->demoSubscriptionId());
+    for (const auto& [first, last, phone] :
+         {std::tuple{"Alex", "Smith", "+1 212 555 0100"}, std::tuple{"Anna", "Lee", "+1 212 555 0101"},
+          std::tuple{"Bob", "Tel", "+1 212 555 0102"}}) {
+        DevService::Chat::ContactRecord r;
+        r.firstName = first;
+        r.lastName = last;
+        r.phones = {phone};
+        run.chat->contacts().put(owner, r);
+    }
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
+    ASSERT_NE(openEditor(run), 0);
+
+    // + → Contacts → + Add contact: the picker of the contacts card.
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Contacts"));
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddContact"));
+    ASSERT_TRUE(run.waitFor("ugcContactsPicker")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(run.waitUntil([&] { return letterOf(run, "Bob Tel").has_value(); }))
+        << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf(run, "Alex Smith"), "A") << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(letterOf(run, "Anna Lee"), "") << "a later row of the letter";
+    EXPECT_EQ(letterOf(run, "Bob Tel"), "B");
+    run.grab("e2e-profile-cards-06-contacts-picker");
     run.stop();
 }

@@ -90,6 +90,47 @@ TEST_F(ContactModel, ShortAndFullInfoCopyTheNativeRecords)
     EXPECT_EQ(c.abInfo().value, 5u);
 }
 
+TEST_F(ContactModel, ANumberTheServiceSuggestedShowsItsUserBlockUntilItIsInTheAddressBook)
+{
+    int native = 0, user = 0;
+    uint64_t abId = 0;
+    fake().on<decltype(&::tkd_zaz_cnt_shortInfo)>("tkd_zaz_cnt_shortInfo", [&](void*, void*) {
+        tkd_zaz_ShortContactInfo s{};
+        s.id = abId;
+        s.numbersCount = 1;
+        s.flags = ZazContact::kSuggestion;
+        s.name = view("+12125550199");
+        s.display = view("+12125550199");
+        s.callNumber = view("12125550199");
+        return s;
+    });
+    fake().on<decltype(&::tkd_zaz_cnt_userInfo)>("tkd_zaz_cnt_userInfo", [&](void*, void*) {
+        tkd_zaz_ContactInfo r{};
+        r.numbersCount = 1;
+        r.source = TKDFake::Handle{&user};
+        return r;
+    });
+    fake().on<decltype(&::tkd_zaz_cni_number)>("tkd_zaz_cni_number", [](void*, uint32_t) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.country = view("US");
+        n.display = view("+12125550199");
+        n.e164 = view("12125550199");
+        return n;
+    });
+    ZazContact suggested(*ctx, TKDFake::Handle{&native});
+    suggested.loadFullInfo();
+    EXPECT_TRUE(suggested.holdsNumberOnly());
+    EXPECT_EQ(&suggested.info(), &suggested.userInfo());
+    ASSERT_EQ(suggested.totalNumbers(), 1u);
+    EXPECT_EQ(suggested.number(0)->e164, "12125550199");
+
+    abId = 9; // saved to the address book: its entry shows from now on
+    ZazContact saved(*ctx, TKDFake::Handle{&native});
+    saved.loadFullInfo();
+    EXPECT_FALSE(saved.holdsNumberOnly());
+    EXPECT_EQ(&saved.info(), &saved.abInfo());
+}
+
 TEST_F(ContactModel, EmptyAndSyntheticContacts)
 {
     auto empty = ZazContact::dummy(*ctx);

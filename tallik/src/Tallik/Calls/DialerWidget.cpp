@@ -87,11 +87,16 @@ void DialerWidget::rebuildResults()
     if (!f || m_text.isEmpty()) return;
     for (uint32_t i = 0, n = f->size(); i < n; ++i) {
         TKD::UiContext* c = &m_ctx;
-        QWidget* row = Contacts::CntList::buildItem(m_ctx, f, i, [c, f, i] {
-            const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
-            auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
-            if (contact && show) show(contact);
-        });
+        Contacts::CntList::ItemOptions options;
+        options.abcGroup = false;
+        QWidget* row = Contacts::CntList::buildItem(
+            m_ctx, f, i,
+            [c, f, i] {
+                const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
+                auto& show = Mw::MainWindowIPCHooks::of(*c).showContactInfo;
+                if (contact && show) show(contact);
+            },
+            options);
         m_results->addWidget(row);
         row->show();
     }

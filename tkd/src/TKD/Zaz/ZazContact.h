@@ -66,8 +66,14 @@ public:
     uint32_t connectionStatus() const;
     tkd_zaz_user* userImpl() const;
 
-    // From the info source: the user block when it has a user id, else the address-book block.
-    const ZazContactInfo& info() const { return m_userInfo.userId != 0 ? m_userInfo : m_abInfo; }
+    // From the info source: the user block when it has a user id, else the address-book block; a
+    // number the service suggested (no user, address-book entry or group) shows its user block.
+    const ZazContactInfo& info() const { return m_userInfo.userId != 0 || holdsNumberOnly() ? m_userInfo : m_abInfo; }
+    bool holdsNumberOnly() const
+    {
+        return m_userId == 0 && !isInAddressBook() && m_abInfo.userId == 0 && m_userInfo.groupId == 0 &&
+               !m_userInfo.phoneNumbers.empty();
+    }
     const QString& bio() const { return info().bio; }
     bool isGroup() const { return info().groupId != 0; }
     std::optional<ZazPhoneNumberInfo> number(size_t index) const;
