@@ -13,11 +13,31 @@
 #include "VoiceControl.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 
+#include <chrono>
 #include <exception>
+#include <future>
 #include <optional>
 
 namespace qv {
+
+namespace {
+
+// True once the video engine's loop has run what was posted to it before this call, false when it
+// has not within 10 s. On that loop itself nothing can wait: what was posted runs after the
+// current task.
+bool videoEngineCaughtUp()
+{
+    ViE::Engine* engine = ViE::Engine::instance();
+    if (!engine || engine->eventLoop().get_executor().running_in_this_thread()) return true;
+    auto reached = std::make_shared<std::promise<void>>();
+    auto future = reached->get_future();
+    boost::asio::post(engine->eventLoop(), [reached] { reached->set_value(); });
+    return future.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+} // namespace
 
 MediaDispatcher::MediaDispatcher(std::shared_ptr<VoIPSession> session, ASIO::EventLoop& loop,
                                  std::function<uint32_t()> sessionId)
@@ -332,6 +352,10 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
         LOG_FLT("MediaDispatcher video settings without a session id: %s", e.what());
     }
     apply->setVideoSettings(applied, sessionId);
+    // Applied once the engine's loop has run the configuration just posted.
+    if (!videoEngineCaughtUp())
+        LOG_FLT("MediaDispatcher(%p,%p): video settings not applied within 10 s", static_cast<void*>(this),
+                static_cast<void*>(m_session.get()));
 }
 
 VideoEngine::Settings MediaDispatcher::videoSettings() const

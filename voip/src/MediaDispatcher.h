@@ -8,8 +8,8 @@
 // the session's video agent (the newest video facade's) and does nothing without one; all but the
 // camera failure also need the type-8 engine to be a video channel.
 // The call's video settings live here: the facade's apply hands them over, a video channel gets
-// them when it joins (the signalling added it), when the call's media is up, or at once; without a
-// channel they wait. A named camera or the call's media (state 4) makes a video channel while a
+// them when it joins (the signalling added it), when the call's media is up, or at once (and the
+// caller waits until the channel applied them); without a channel they wait. A named camera or the call's media (state 4) makes a video channel while a
 // video engine runs; state 7 removes it.
 #include "MediaControl.h"
 #include "MediaEngine.h"
@@ -72,6 +72,8 @@ public:
 
     // From the video facade (the call code's thread): every field but dispatcherOwned, which says
     // that the signalling added the video channel and only addEngine and removeEngine change.
+    // Settings for a channel return once the video engine's loop applied them (at most 10 s, then
+    // logged); called on that loop, they apply right after the current task.
     void setVideoSettings(const VideoEngine::Settings& settings);
     VideoEngine::Settings videoSettings() const;
     bool videoSettingsPending() const;

@@ -86,7 +86,7 @@ void Capturer::OnFrame(const VideoFrame& incoming)
         if (m_running && frame.timestamp_us > m_lastTimestampUs) {
             if (m_queue.size() >= 2) m_queue.pop_front();
             const bool wasEmpty = m_queue.empty();
-            m_queue.push_back(frame);
+            m_queue.push_back({frame, output});
             m_lastTimestampUs = frame.timestamp_us;
             if (wasEmpty) m_queueSignal.notify_one();
             accepted = true;
@@ -101,7 +101,7 @@ void Capturer::run()
         std::lock_guard lock(m_queueMutex);
         if (m_stopping) return;
     }
-    VideoFrame current;
+    Queued current;
     while (m_running) {
         bool taken = false;
         {
@@ -114,7 +114,7 @@ void Capturer::run()
             }
         }
         if (!m_running) break;
-        if (m_owner && taken) m_owner->OnFrame(current);
+        if (m_owner && taken) m_owner->OnFrame(current.frame, current.scaled);
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // qv::ViE::Capturer: between a camera's capture module and its send stream. OnFrame (the module's
 // delivery thread) scales the frame when a scale other than 1 is set and queues it, at most two
-// waiting (a new frame replaces the oldest); a worker thread of its own hands them to the owner, so
-// the camera never waits for the encoder. Frames whose timestamp is not later than the last one
-// accepted, and frames before start() or after stop(), are dropped. stop() joins the worker and
-// clears the queue: nothing captured before a stop is sent after the next start. A scale whose size
-// truncates to zero delivers the frame unscaled (logged once). The owner stops it before destroying it.
+// waiting (a new frame replaces the oldest); a worker thread of its own hands them to the owner with
+// the size it scaled them to, so the camera never waits for the encoder. Frames whose timestamp is
+// not later than the last one accepted, and frames before start() or after stop(), are dropped.
+// stop() joins the worker and clears the queue: nothing captured before a stop is sent after the
+// next start. A scale whose size truncates to zero delivers the frame unscaled (logged once). The
+// owner stops it before destroying it.
 
 #include "Media/Video/VideoSinkInterface.h"
 #include "ViE/Types.h"
@@ -24,8 +25,9 @@ public:
     class Owner {
     public:
         virtual ~Owner() = default;
-        // On the worker thread.
-        virtual void OnFrame(const Media::Video::VideoFrame& frame) = 0;
+        // On the worker thread, with the size this frame was scaled to (0x0 unscaled): the owner's
+        // frame statistics may already tell of a newer frame, or not yet of this one.
+        virtual void OnFrame(const Media::Video::VideoFrame& frame, const VideoSize& scaled) = 0;
         // The captured size and the size after scaling (0x0 unscaled), on the delivery thread.
         virtual void onCapturedFrame(const VideoSize& captured, const VideoSize& output) = 0;
     };
@@ -53,7 +55,11 @@ private:
     std::mutex m_scaleMutex;
     std::condition_variable m_queueSignal;
     int64_t m_lastTimestampUs = 0;
-    std::deque<Media::Video::VideoFrame> m_queue;
+    struct Queued {
+        Media::Video::VideoFrame frame;
+        VideoSize scaled;
+    };
+    std::deque<Queued> m_queue;
     bool m_stopping = false; // under the queue lock
     float m_scale = 1.0f;
     std::atomic<bool> m_running{false};

@@ -270,17 +270,22 @@ void SendStream::configureCapture(const SendStreamSettings& next)
     if (wanted) {
         m_captureCapability = next.capability;
         if (next.p2p) chooseP2PCapability();
+        const bool restart = oldDevice != next.device || oldCapability != m_captureCapability || next.external;
+        // The old capture ends before the new encoder size applies, so a frame of the old size still
+        // on its way is no capture mismatch; a reconfiguration posted for the old size is skipped.
+        if (restart) stopCapture(true);
         {
             const EncoderParams params =
                 computeEncoderParams(next.external ? next.externalCapability : m_captureCapability, false);
             std::lock_guard lock(m_stateMutex);
             m_encoderParams = params;
+            ++m_encoderGeneration;
+            m_reconfigurePending = false;
         }
         m_capabilityFailbackTried = false;
         m_engineFailbackTried = false;
         m_previousEngine = -1;
-        if (oldDevice != next.device || oldCapability != m_captureCapability || next.external) {
-            stopCapture(true);
+        if (restart) {
             if (next.external)
                 startExternalCapture();
             else
@@ -665,13 +670,17 @@ void SendStream::updateSendQuality(uint32_t width, uint32_t height, uint32_t fra
     if (m_onQualityChange) m_onQualityChange(quality);
 }
 
-void SendStream::postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation)
+void SendStream::postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation, uint32_t generation)
 {
     Engine* engine = Engine::instance();
     auto self = weak_from_this().lock();
     if (!engine || !self) return; // the stream is going: nothing to reconfigure
-    boost::asio::post(engine->eventLoop(), [self, width, height, rotation] {
+    boost::asio::post(engine->eventLoop(), [self, width, height, rotation, generation] {
         try {
+            {
+                std::lock_guard lock(self->m_stateMutex);
+                if (generation != self->m_encoderGeneration) return; // configured anew since the frame
+            }
             self->reconfigureEncoder(width, height, rotation);
         } catch (const std::exception& e) {
             LOG_FLT("Encoder reconfigure failure: %s", e.what());
@@ -709,16 +718,17 @@ void SendStream::reconfigureEncoder(uint32_t width, uint32_t height, int32_t rot
     updateSendQuality(width, height, frameRate);
 }
 
-void SendStream::OnFrame(const Media::Video::VideoFrame& captured)
+void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSize& capturerScaled)
 {
     Media::Video::VideoFrame frame = captured;
     EncoderParams params;
     int32_t engine;
-    uint32_t format;
+    uint32_t format, generation;
     bool pending, first;
     {
         std::lock_guard lock(m_stateMutex);
         params = m_encoderParams;
+        generation = m_encoderGeneration;
         engine = m_captureEngine;
         format = m_capturePixelFormat;
         pending = m_reconfigurePending;
@@ -734,11 +744,6 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured)
     const bool skipped = callback && !callback->onFrame(frame);
     callback = nullptr;
     if (skipped) scale = 1.0f;
-    VideoSize capturerScaled;
-    if (scale < 1.0f) {
-        std::lock_guard lock(m_statsMutex);
-        capturerScaled = m_scaledSize;
-    }
     if (!skipped) {
         const bool turned = frame.rotation == Media::Video::VideoRotation::kRotation90 ||
                             frame.rotation == Media::Video::VideoRotation::kRotation270;
@@ -765,7 +770,7 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured)
                         int(received.height), int(expected.width), int(expected.height));
                 std::lock_guard lock(m_stateMutex);
                 m_reconfigurePending = true;
-                postEncoderReconfigure(received.width, received.height, int32_t(frame.rotation));
+                postEncoderReconfigure(received.width, received.height, int32_t(frame.rotation), generation);
             }
         }
     }

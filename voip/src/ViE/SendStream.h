@@ -5,6 +5,8 @@
 // callback (a frame processor that may swallow frames), the local preview sink and the encoder. The
 // first frame confirms the capture settings to the engine; a frame of another size than the encoder
 // expects posts one encoder reconfiguration to the engine's loop and frames are dropped until it ran.
+// A configuration that restarts capture ends the old capture before the new encoder size applies and
+// voids a reconfiguration posted before it: a frame of the old size is no mismatch.
 // When a camera delivers nothing the no-picture alarm calls captureFailback(): another capability
 // first, then the other capture engine, then captureFailed() gives up and reports the device.
 // Sending: the enabled flows (bit L: quality type L) build the VideoSendStream with those layers,
@@ -136,9 +138,9 @@ private:
     void stopCapture(bool announce);
     void resetStats();
     void updateSendQuality(uint32_t width, uint32_t height, uint32_t frameRate);
-    void postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation);
+    void postEncoderReconfigure(uint32_t width, uint32_t height, int32_t rotation, uint32_t generation);
     void deliverToEncoder(Media::Video::VideoFrame frame, float scale, const VideoSize& capturerScaled);
-    void OnFrame(const Media::Video::VideoFrame& frame) override;
+    void OnFrame(const Media::Video::VideoFrame& frame, const VideoSize& capturerScaled) override;
     void onCapturedFrame(const VideoSize& captured, const VideoSize& output) override;
 
     uint32_t m_channelId;
@@ -160,6 +162,7 @@ private:
     uint32_t m_framesReceived = 0;
     uint32_t m_framesSkipped = 0;
     bool m_reconfigurePending = false;
+    uint32_t m_encoderGeneration = 0; // counts the configurations of the encoder parameters
     bool m_sendPaused = false;
     bool m_shutDown = false;
     std::mutex m_callbackMutex; // the frame processor and the scale as the frame path reads them

@@ -11,10 +11,16 @@
 #include "ViE/VideoEngine.h"
 #include "VoIPSession.h"
 
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/ScopedEnv.h"
+#include "TestSupport/WaitFor.h"
+
+#include <boost/asio/post.hpp>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -127,6 +133,37 @@ TEST_F(VideoForwarders, SettingsWaitForTheCallsMediaWhichMakesTheChannelThatKeep
     EXPECT_TRUE(channel->isStopped());
     d->setVideoSettings(settings);
     EXPECT_TRUE(d->videoSettingsPending());
+    d->stop();
+    loop.run([] {});
+}
+
+TEST_F(VideoForwarders, SettingsForAChannelAreAppliedWhenTheCallReturnsAndOnTheEnginesLoopAfterIt)
+{
+    TestSupport::LogCapture log;
+    auto d = std::make_shared<qv::MediaDispatcher>(session, loop.loop);
+    loop.run([&] { d->onCallState(4); });
+    ASSERT_NE(std::dynamic_pointer_cast<qv::ViE::Channel>(d->getEngine(8)), nullptr);
+    const std::string started = " Starting capture module with native capability: w=";
+    qv::VideoEngine::Settings settings;
+    settings.captureDevice = qv::ViE::Device("test-pattern-camera", "Test Pattern Camera");
+    settings.captureCapability = {1280, 720, 30, qv::ViE::PF_I420, 0};
+    d->setVideoSettings(settings);
+    EXPECT_EQ(log.countContaining(started + "1280"), 1u); // the channel's camera is open already
+
+    // On the engine's loop nothing waits (that would never end): the camera follows after the task.
+    settings.captureCapability = {640, 360, 30, qv::ViE::PF_I420, 0};
+    auto done = std::make_shared<std::promise<void>>();
+    auto returned = done->get_future();
+    boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [&, done] {
+        d->setVideoSettings(settings);
+        done->set_value();
+    });
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return returned.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return log.countContaining(started + "640") == 1; }));
+
+    loop.run([&] { d->onCallState(7); });
     d->stop();
     loop.run([] {});
 }

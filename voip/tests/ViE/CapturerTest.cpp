@@ -19,11 +19,12 @@ namespace {
 // Records what reaches the send stream; with the gate closed the worker waits in OnFrame.
 class Owner final : public Capturer::Owner {
 public:
-    void OnFrame(const VideoFrame& frame) override
+    void OnFrame(const VideoFrame& frame, const VideoSize& scaled) override
     {
         std::unique_lock lock(mutex);
         delivered.push_back(frame.timestamp_us);
         sizes.push_back({uint32_t(frame.width()), uint32_t(frame.height())});
+        handedScaled.push_back(scaled);
         inside = true;
         changed.notify_all();
         changed.wait(lock, [this] { return gateOpen; });
@@ -60,7 +61,7 @@ public:
     std::condition_variable changed;
     bool gateOpen = true, inside = false;
     std::vector<int64_t> delivered;
-    std::vector<VideoSize> sizes;
+    std::vector<VideoSize> sizes, handedScaled;
     std::vector<std::pair<VideoSize, VideoSize>> counted;
 };
 
@@ -142,6 +143,8 @@ TEST(ViECapturer, ScalesAndDeliversUnscaledWhenTheScaleLeavesNothing)
     EXPECT_EQ(owner.counted[0].second, (VideoSize{320, 240}));
     EXPECT_EQ(owner.sizes[1], (VideoSize{641, 481}));
     EXPECT_EQ(owner.counted[1].second, (VideoSize{0, 0}));
+    // Each frame comes with its own scaled size, whatever the statistics hold when it is handed on.
+    EXPECT_EQ(owner.handedScaled, (std::vector<VideoSize>{{320, 240}, {0, 0}, {0, 0}}));
     EXPECT_EQ(log.countContaining("gives no picture, frames go unscaled"), 1u);
 }
 

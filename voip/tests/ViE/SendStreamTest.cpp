@@ -572,3 +572,37 @@ TEST_F(ViESendingStream, OnlyARotationRestartsCaptureButNotSending)
     EXPECT_EQ(log.countContaining(" Starting send stream for channel"), 1u);
     onLoop([&] { stream->stopAndReset(); });
 }
+
+TEST_F(ViESendingStream, AReconfigurationPostedBeforeAConfigurationIsVoided)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    sendTestCamera(*call, wire, 1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !wire.seen().empty(); }));
+    onLoop([&] {
+        // Half the size: the next frame posts a reconfiguration for 640x360, which runs only after
+        // this task, when the camera has been configured anew at full scale and turned.
+        settings.captureScale = 0.5f;
+        stream->configure(settings);
+        EXPECT_TRUE(TestSupport::waitFor([&] {
+            return log.has(Log::FLT, "Found capturing mismatch: got(640,360) instead of (1280,720)");
+        }));
+        settings.captureScale = 1.0f;
+        settings.capability.rotation = 90;
+        stream->configure(settings);
+    });
+    onLoop([] {});
+    EXPECT_EQ(log.countContaining("Reconfiguring encoder"), 0u);
+    EXPECT_EQ(log.countContaining(" Starting send stream for channel"), 1u);
+    EXPECT_EQ(stream->encoderParams().width, 720u);
+    size_t before;
+    {
+        std::lock_guard lock(wire.mutex);
+        before = wire.packets;
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        std::lock_guard lock(wire.mutex);
+        return wire.packets > before + 20;
+    }));
+    onLoop([&] { stream->stopAndReset(); });
+}
