@@ -32,7 +32,7 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
     const int chooser = TwoPrograms::waitWindowShowing(a, "sis.panel");
     ASSERT_NE(chooser, 0) << TwoPrograms::probes(a);
     a.grab("e2e_share_21_chooser_a");
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("sis.panel", chooser));
+    ASSERT_TRUE(TwoPrograms::clickSettled(a, "sis.panel", chooser)) << TwoPrograms::probes(a);
     ASSERT_TRUE(run.waitColourAtB(kBox, true, "22_shared", raise))
         << "box pixels on B " << run.lastColour << "; A " << TwoPrograms::state(a) << ", B " << TwoPrograms::state(b)
         << "\n"

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ShareRun {
@@ -127,6 +128,24 @@ public:
         const pid_t pid = side.app ? side.app->pid() : -1;
         if (pid <= 0) return "not started";
         return ::waitpid(pid, &status, WNOHANG) == 0 ? "runs" : "ended (status " + std::to_string(status) + ")";
+    }
+
+    // Clicks the control of side once two probe reads in a row show it in one place; a control
+    // that goes for a moment (a view rebuilding as its previews arrive) is waited for again.
+    static bool clickSettled(const AppSide& side, const std::string& name, int window)
+    {
+        std::optional<Control> last;
+        const bool settled = side.waitUntil(
+            [&] {
+                const auto now = side.find(name, window);
+                const bool still =
+                    now && last && now->x == last->x && now->y == last->y && now->w == last->w && now->h == last->h;
+                last = now;
+                return still;
+            },
+            CallRun::kCallWait, std::chrono::milliseconds(300));
+        if (settled) side.click(*last);
+        return settled;
     }
 
     // Waits (bounded, a grab of B every step) until B's screen shows at least shownPixels of the
