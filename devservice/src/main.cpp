@@ -1,4 +1,5 @@
 // devservice: serves the local stand-in of the service on loopback until interrupted.
+#include "DevService/CertFingerprint.h"
 #include "DevService/CommandLine.h"
 #include "DevService/Control.h"
 #include "DevService/Server.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
         // Screen shares go to the data network's server, under the host's server certificate.
         sbcSettings.dataNet.address = opt.host;
         sbcSettings.dataNet.port = dataNet.port();
-        sbcSettings.dataNet.fingerprint = DevService::Sbc::certificateSha1(server.certs().serverCertPath());
+        sbcSettings.dataNet.fingerprint = DevService::certificateSha1(server.certs().serverCertPath());
         sbcSettings.dataNet.commonName = "localhost";
         // A call's media leg proves itself with its call's key.
         DevService::Chat::PhoneCalls& phoneCalls = chat->phoneCalls();

@@ -2,6 +2,8 @@
 // data, reliable data to the source and the proxy's knobs.
 #include "DpPeer.h"
 
+#include "DevService/CertFingerprint.h"
+
 #include <gtest/gtest.h>
 
 using namespace DataNetTest;
@@ -248,6 +250,35 @@ TEST(DataNetSystemProxy, MalformedFramesOnAPeerLinkEndIt)
     // The node's client link stays.
     r.b.link.send(P::Ping(5));
     EXPECT_TRUE(r.b.link.waitFor(T::Pong));
+}
+
+TEST(DataNetSystemProxy, ANodeThatChecksItsCertificateSwitchesToTlsBeforeItsHello)
+{
+    Fixture f;
+    Node n{f, "1:secure"};
+    ASSERT_NE(n.join("VOIP_9"), 0u);
+    // The proxy's node information names the certificate its peer port shows.
+    auto info = n.link.waitFor(T::NodeInfo);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->as<P::NodeInfo>().nodeId(), f.net->proxyNode().did);
+    const std::string pin = DevService::certificateSha1(f.host.certs().serverCertPath());
+    ASSERT_EQ(pin.size(), 40u);
+    EXPECT_EQ(info->as<P::NodeInfo>().getCStr(15, ""), pin);
+
+    const auto proxy = f.net->proxyNode();
+    DpPeer secure(f.net->proxyPort(), &P::makeP2PPacket);
+    ASSERT_TRUE(secure.startTls(f.host.certs().caCertPath()));
+    secure.send(P::P2PHello(proxy.did, proxy.key, n.did, n.key));
+    auto welcome = secure.next();
+    ASSERT_TRUE(welcome && welcome->type() == T::P2PWelcome);
+    EXPECT_EQ(welcome->as<P::P2PWelcome>().dstDid(), n.did);
+    // Once handshaken, a link cannot switch any more.
+    secure.send(P::StartTLS());
+    EXPECT_TRUE(secure.ended());
+    bool named = false;
+    for (const std::string& reason : f.net->closeReasons())
+        named = named || reason.find("StartTLS after P2PHello") != std::string::npos;
+    EXPECT_TRUE(named);
 }
 
 TEST(DataNetSystemProxy, APeerLinkEndsWithItsNodesServerLink)

@@ -6,6 +6,7 @@
 #include "../../../voip/tests/MediaTestSupport/FakeEngines.h"
 #include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "../../testsupport/TestSupport/DevWebApi.h"
+#include "DevService/CertFingerprint.h"
 #include "DevService/Sbc/Server.h"
 #include "FacadeFactory.h"
 #include "ScreenFacade.h"
@@ -188,7 +189,7 @@ TEST(SbcRealMedia, AScreenShareReachesTheDataNetworkServerAndTheRoomHearsItsStar
     ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
     DevService::Sbc::Settings settings;
     settings.mediaPort = 41000;
-    const std::string pin = DevService::Sbc::certificateSha1(server->certs().serverCertPath());
+    const std::string pin = DevService::certificateSha1(server->certs().serverCertPath());
     ASSERT_EQ(pin.size(), 40u);
     settings.dataNet = {"127.0.0.1", 4567, pin, "localhost"};
     DevService::Sbc::Server sbc(*server, settings);
@@ -243,8 +244,9 @@ TEST(SbcRealMedia, AScreenShareReachesTheDataNetworkServerAndTheRoomHearsItsStar
     // A stops: the room hears it; A presents again and hangs up: the room hears it once more.
     const std::string reject = "NOTIFY-BROADCAST-REJECT " + std::to_string(ida) + " screensharing\n";
     a->enableBroadcasting(2, false, false, false);
-    ASSERT_TRUE(pump([&] { return b->rt.find(reject) != std::string::npos && c->rt.find(reject) != std::string::npos; }))
-        << b->rt;
+    ASSERT_TRUE(pump([&] {
+        return b->rt.find(reject) != std::string::npos && c->rt.find(reject) != std::string::npos;
+    })) << b->rt;
     a->enableBroadcasting(2, true, true, true);
     ASSERT_TRUE(pump([&] { return b->rt.find(start, b->rt.find(reject)) != std::string::npos; })) << b->rt;
     a->terminateCall(-1);

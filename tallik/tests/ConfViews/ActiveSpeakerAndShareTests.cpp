@@ -2,6 +2,7 @@
 // following and remote cursor.
 #include "../Conf/ConfFixture.h"
 #include "Tallik/Conf/ASWidget.h"
+#include "Tallik/Conf/ConfTextures.h"
 #include "TKD/TkdCursorInfo.h"
 #include "TKD/TkdVideoView.h"
 #include "Tallik/Conf/SSWidget.h"
@@ -196,4 +197,23 @@ TEST_F(ConfViewsTest, TheShareViewDrawsTheBoundedCursorAndRedrawsOnlyWhenItMoves
     clock->advance(SSWidget::kCursorMs + SSWidget::kMoveMs);
     EXPECT_EQ(ss.viewTopLeft(), view);
     EXPECT_TRUE(TKD::TkdCursorInfo::decodeImage(pngOf(300, 20)).isNull()) << "larger than 256 is refused";
+}
+
+TEST_F(ConfViewsTest, TheShareViewRedrawsForEachNewPictureOfItsTextureOnly)
+{
+    share = tkd_cvv_SlotInfo{300, kLocalCallId + 1, 1920, 1080, 0};
+    colours[300] = QColor(0x20, 0x60, 0xC0);
+    changed = true;
+    tick();
+    SSWidget ss(*two, state());
+    ss.resize(640, 360);
+    ss.show();
+    const int r0 = ss.redraws();
+    auto& textures = Tallik::Conf::ConfTextures::of(*two);
+    textures.tellFrame(300);
+    EXPECT_EQ(ss.redraws(), r0 + 1);
+    textures.tellFrame(300);
+    EXPECT_EQ(ss.redraws(), r0 + 2) << "each picture, also of an unchanged size";
+    textures.tellFrame(301);
+    EXPECT_EQ(ss.redraws(), r0 + 2) << "another texture's picture";
 }

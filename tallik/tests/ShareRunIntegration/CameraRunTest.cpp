@@ -24,10 +24,9 @@ TEST(ShareRun, ACamerasPictureReachesBsConferenceWindow)
     ASSERT_TRUE(run.waitBarsAtB(false, "10_before")) << "bars on B before any camera: " << run.lastBars;
 
     ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Video", "video"));
-    ASSERT_TRUE(run.waitBarsAtB(true, "11_camera"))
-        << "bar pixels on B " << run.lastBars << "; A " << TwoPrograms::state(a) << ", B " << TwoPrograms::state(b)
-        << "\n"
-        << TwoPrograms::probes(b) << b.log().substr(b.log().size() > 6000 ? b.log().size() - 6000 : 0);
+    ASSERT_TRUE(run.waitBarsAtB(true, "11_camera")) << "bar pixels on B " << run.lastBars << "; A "
+                                                    << TwoPrograms::state(a) << ", B " << TwoPrograms::state(b) << "\n"
+                                                    << TwoPrograms::probes(b) << ShareRun::tail(b.log());
     std::cerr << "B shows " << run.lastBars << " pixels of each bar\n";
     a.grab("e2e_share_11_camera_a");
 

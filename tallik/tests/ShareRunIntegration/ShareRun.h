@@ -1,8 +1,12 @@
 #pragma once
 // ShareRun: CallRun's two programs (A the demo account, B "Bob") with the synthetic camera, in a
-// call A dials and B answers; and what B's screen shows of A's media: the camera's colour bars,
-// counted on a grab of B's display.
+// call A dials and B answers, the SBC's screen shares going to a data-network server of the run's
+// own; and what B's screen shows of A's media: the camera's colour bars, or the pixels of one
+// colour (a box on A's display), counted on a grab of B's display.
 #include "CallRunIntegration/CallRun.h"
+
+#include "DevService/DataNet/Server.h"
+#include "DevService/CertFingerprint.h"
 
 #include "TestSupport/ScopedEnv.h"
 
@@ -13,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace ShareRun {
@@ -37,8 +46,40 @@ inline int barPixels(const std::string& grabPath)
     return std::min(yellow, std::min(cyan, magenta));
 }
 
+// The last 6000 characters of a program's log (read once: the log grows while it is read).
+inline std::string tail(const std::string& log)
+{
+    return log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+}
+
+// Pixels of a grab within 40 of the colour in each channel.
+inline int colourPixels(const std::string& grabPath, uint32_t rgb)
+{
+    const QImage image(QString::fromStdString(grabPath));
+    const int r0 = int(rgb >> 16 & 0xFF), g0 = int(rgb >> 8 & 0xFF), b0 = int(rgb & 0xFF);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - r0) < 40 && std::abs(qGreen(p) - g0) < 40 && std::abs(qBlue(p) - b0) < 40;
+        }
+    return n;
+}
+
 class Run : public CallRun::Run {
 public:
+    Run()
+    {
+        sbc.setDataNet({"127.0.0.1", dataNet.port(), DevService::certificateSha1(server->certs().serverCertPath()),
+                        "localhost"});
+    }
+    // The programs end before the data network's server goes.
+    ~Run()
+    {
+        a.stop();
+        b.stop();
+    }
+
     // A dials B's number and B answers; both legs in one room.
     void callAndAnswer()
     {
@@ -89,10 +130,47 @@ public:
         return ::waitpid(pid, &status, WNOHANG) == 0 ? "runs" : "ended (status " + std::to_string(status) + ")";
     }
 
+    // Clicks the control of side once two probe reads in a row show it in one place; a control
+    // that goes for a moment (a view rebuilding as its previews arrive) is waited for again.
+    static bool clickSettled(const AppSide& side, const std::string& name, int window)
+    {
+        std::optional<Control> last;
+        const bool settled = side.waitUntil(
+            [&] {
+                const auto now = side.find(name, window);
+                const bool still =
+                    now && last && now->x == last->x && now->y == last->y && now->w == last->w && now->h == last->h;
+                last = now;
+                return still;
+            },
+            CallRun::kCallWait, std::chrono::milliseconds(300));
+        if (settled) side.click(*last);
+        return settled;
+    }
+
+    // Waits (bounded, a grab of B every step) until B's screen shows at least shownPixels of the
+    // colour, or (shown false) fewer than absentPixels; before each grab, step runs (A's box raised).
+    bool waitColourAtB(uint32_t rgb, bool shown, const std::string& step, const std::function<void()>& before,
+                       std::chrono::seconds limit = CallRun::kCallWait)
+    {
+        return b.waitUntil(
+            [&] {
+                if (before) before();
+                lastColour = colourPixels(b.grab("e2e_share_" + step + "_b"), rgb);
+                return shown ? lastColour >= kColourShown : lastColour < kColourAbsent;
+            },
+            limit, std::chrono::milliseconds(1000));
+    }
+
+    static constexpr int kColourShown = 2000;
+    static constexpr int kColourAbsent = 50;
+    int lastColour = -1;
     static constexpr int kBarsShown = 400;
     static constexpr int kBarsAbsent = 20;
     int callScreenA = 0;
     int lastBars = -1;
+
+    DevService::DataNet::Server dataNet{*server, {}};
 
 private:
     const TestSupport::ScopedEnv m_camera{"TK_TEST_CAMERA", "1"};

@@ -22,6 +22,8 @@ struct NodeRecord {
     uint32_t localIPv4 = 0; // host order, as announced
     uint32_t inetIPv4 = 0;  // host order, the address the server sees
     uint16_t p2pPort = 0;
+    // Hex SHA-1 of the certificate its peer port shows after StartTLS (the system proxy's).
+    std::string certFingerprint;
     std::weak_ptr<Link> link; // the client-server link (none for the system proxy)
 };
 

@@ -1,5 +1,6 @@
 #include "DevService/DataNet/Server.h"
 
+#include "DevService/CertFingerprint.h"
 #include "DevService/DataNet/Link.h"
 #include "DevService/DataNet/SystemProxy.h"
 
@@ -55,6 +56,7 @@ Server::Server(DevService::Server& host, Settings settings)
     proxy.net = m_settings.proxyNet;
     proxy.flags = 2;
     proxy.name = "SystemProxy";
+    proxy.certFingerprint = certificateSha1(host.certs().serverCertPath());
     m_proxy = std::make_unique<SystemProxy>(*this, proxy);
     m_nodes[proxy.did] = m_proxy->node();
 }
@@ -185,6 +187,7 @@ void Server::sendNodeInfo(Link& to, const ConferenceRecord& cnf, const NodeRecor
     info.addUInt32(6, node.localIPv4);
     info.addUInt16(7, node.p2pPort);
     info.addUInt32(12, node.did);
+    if (!node.certFingerprint.empty()) info.addCStr(15, node.certFingerprint);
     to.send(info);
 }
 

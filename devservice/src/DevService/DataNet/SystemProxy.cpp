@@ -91,6 +91,10 @@ void SystemProxy::onPacket(Link& link, const P::BasePacket& packet)
     case T::Bye: return link.close("Bye");
     case T::Ping: return link.send(P::Pong(static_cast<const P::Ping&>(packet).clock()));
     case T::P2PHello: return onHello(link, packet);
+    case T::StartTLS:
+        // A node that checks the proxy's certificate switches to TLS first.
+        if (link.node || link.secured()) throw std::runtime_error("StartTLS after P2PHello");
+        return link.startTls(m_server.host().tls(), [] {});
     default: break;
     }
     if (!link.node) throw std::runtime_error("packet " + std::to_string(type) + " before P2PHello");

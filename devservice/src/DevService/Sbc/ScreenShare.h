@@ -36,8 +36,4 @@ private:
     uint64_t m_next;
 };
 
-// The SHA-1 fingerprint of a PEM certificate file as hex digits (as screen-share lines carry
-// it); empty when the file holds no certificate.
-std::string certificateSha1(const std::string& pemPath);
-
 } // namespace DevService::Sbc

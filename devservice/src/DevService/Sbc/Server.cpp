@@ -737,6 +737,11 @@ SessionView Server::view(const Session& s) const
     return v;
 }
 
+void Server::setDataNet(const Sdp::AnswerSettings::Screen& dataNet)
+{
+    m_host.call([&] { m_settings.dataNet = dataNet; });
+}
+
 void Server::refuseInvites(int count)
 {
     m_host.call([&] { m_refuse491 = count; });

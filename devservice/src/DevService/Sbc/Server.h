@@ -112,6 +112,8 @@ public:
     std::string tlsUrl() const; // host "localhost", which the test certificate names
     const Settings& settings() const { return m_settings; }
 
+    // The data network's server that answers' screen-share lines name from now on.
+    void setDataNet(const Sdp::AnswerSettings::Screen& dataNet);
     // Knobs. The next count invites are answered 491.
     void refuseInvites(int count);
     // The next count RT request lines are answered with code (6: send again).

@@ -27,11 +27,19 @@ SSWidget::SSWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
     state.addListener(this);
     m_cursor = state.videoView().ssCursor();
     m_cursorTimer = ctx.scheduler().every(kCursorMs, [this] { cursorTick(); });
+    // Every new picture of the share is drawn: the presenter waits for it before the next one.
+    m_frameListener = ConfTextures::of(ctx).addListener([this] {
+        const int64_t id = ConfTextures::of(m_ctx).lastFrameId();
+        if (id == 0 || id != m_state.videoView().ssSlotInfo().textureId) return;
+        ++m_redraws;
+        update();
+    });
     relayout();
 }
 
 SSWidget::~SSWidget()
 {
+    if (auto* t = m_ctx.findSingle<ConfTextures>()) t->removeListener(m_frameListener);
     m_state.delListener(this);
     if (m_cursorTimer) m_ctx.scheduler().cancel(m_cursorTimer);
     if (m_hold) m_ctx.scheduler().cancel(m_hold);

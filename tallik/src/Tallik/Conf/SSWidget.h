@@ -6,6 +6,7 @@
 // for 25 s after a drag of more than 50 units. A secondary click opens the zoom menu.
 #include "Tallik/Conf/ConfState.h"
 #include "TKD/TkdCursorInfo.h"
+#include "TKD/TkdListener.h"
 #include "Tallik/Widgets/CMItem.h"
 #include "Tallik/Widgets/KitAnimation.h"
 #include "TKD/Scheduler.h"
@@ -98,6 +99,7 @@ private:
     TKD::Scheduler::Id m_cursorTimer = 0;
     QPointF m_lastCursor{100000, 100000};
     int m_redraws = 0;
+    TKD::TkdListenerPtr m_frameListener;
 };
 
 } // namespace Tallik::Conf

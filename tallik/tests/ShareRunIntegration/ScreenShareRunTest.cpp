@@ -1,0 +1,53 @@
+// Two real programs in a call: A shares its screen from the share chooser and B's conference
+// window shows A's desktop (a box of one colour drawn on A's display found on a grab of B's
+// display); A stops sharing and the box leaves B's screen. Grabs: <build>/grabs/e2e_share_*.png.
+#include "ShareBox.h"
+#include "ShareRun.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using TwoPrograms = ShareRun::Run;
+
+// A green no window of either program shows, in a corner of A's 1280 x 800 screen.
+constexpr uint32_t kBox = 0x20D060;
+
+TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
+{
+    TwoPrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.callAndAnswer());
+    auto& a = run.a;
+    auto& b = run.b;
+    ShareRun::ShareBox box(a.display, 880, 520, 360, 240, kBox);
+    ASSERT_TRUE(box.ok()) << "no connection to A's display " << a.display;
+    const auto raise = [&] { box.raise(); };
+    ASSERT_TRUE(run.waitColourAtB(kBox, false, "20_before", raise))
+        << "the box on B before sharing: " << run.lastColour;
+
+    // A opens the share chooser from its call screen and picks its desktop.
+    ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Share screen", "share_screen"));
+    const int chooser = TwoPrograms::waitWindowShowing(a, "sis.panel");
+    ASSERT_NE(chooser, 0) << TwoPrograms::probes(a);
+    a.grab("e2e_share_21_chooser_a");
+    ASSERT_TRUE(TwoPrograms::clickSettled(a, "sis.panel", chooser)) << TwoPrograms::probes(a);
+    ASSERT_TRUE(run.waitColourAtB(kBox, true, "22_shared", raise))
+        << "box pixels on B " << run.lastColour << "; A " << TwoPrograms::state(a) << ", B " << TwoPrograms::state(b)
+        << "\n"
+        << TwoPrograms::probes(b) << ShareRun::tail(b.log()) << "\nA:\n"
+        << ShareRun::tail(a.log());
+    std::cerr << "B shows " << run.lastColour << " pixels of A's box\n";
+    a.grab("e2e_share_22_shared_a");
+
+    // A stops sharing: B's view of A's screen goes.
+    const int sharing = TwoPrograms::waitWindowShowing(a, "confShare");
+    if (sharing != 0)
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confShare", sharing));
+    else
+        ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Stop sharing", "share_screen"));
+    EXPECT_TRUE(run.waitColourAtB(kBox, false, "23_stopped", raise)) << "box pixels on B " << run.lastColour;
+}
+
+} // namespace
