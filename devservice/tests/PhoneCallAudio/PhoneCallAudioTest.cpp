@@ -1,8 +1,8 @@
 // A call between two signed-in users through the chat server, the SBC and the conference bridge,
 // with the product's media half and the voice engine on fake devices (A's microphone 1 kHz, B's
 // 1.5 kHz): A calls B's number, B's session rings and answers, both media legs join the call's
-// room by the call's key alone, each side hears the other and not itself, a hold silences A at B
-// until it is resumed, and A's hang-up closes both calls.
+// room by the call's key alone, each side hears the other and not itself, the service's hold
+// silences A at B until it is resumed, and A's hang-up closes both calls.
 #include "../../../voip/tests/Common/ServiceFixture.h"
 #include "../../../voip/tests/MediaTestSupport/ScopedMediaHalf.h"
 #include "../../../voip/tests/VoESupport/CallVoice.h"
@@ -145,9 +145,11 @@ TEST_F(PhoneCallAudio, ACallToAnotherUsersNumberCarriesBothVoicesThroughTheBridg
     ASSERT_TRUE(pumpUntil([&] { return earB.hears(1000.0) && earB.silentAt(1500.0); })) << "B hears A";
     ASSERT_TRUE(pumpUntil([&] { return earA.hears(1500.0) && earA.silentAt(1000.0); })) << "A hears B";
 
-    // A held by the service sends nowhere; the resumed media reach B again.
+    // A held by the service goes on sending (its voice engine ignores the all-zero address), and
+    // the bridge takes A's voice to nobody; the resumed media reach B again.
     sbc->holdReoffer(sidA);
     EXPECT_TRUE(pumpUntil([&] { return earB.silentAt(1000.0); })) << "held";
+    EXPECT_GT(bridge.view(sidA).heldPackets, 0u);
     EXPECT_TRUE(earA.hears(1500.0) || pumpUntil([&] { return earA.hears(1500.0); }));
     sbc->resumeReoffer(sidA);
     EXPECT_TRUE(pumpUntil([&] { return earB.hears(1000.0); })) << "resumed";

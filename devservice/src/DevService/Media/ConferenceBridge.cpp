@@ -382,10 +382,20 @@ public:
         order.insert(order.begin(), p.sid);
     }
 
+    // A muted or held member no longer speaks: its queued audio goes, and its speaker window
+    // starts again when it is heard again. Lock held.
+    void silence(Participant& p)
+    {
+        p.pending.clear();
+        p.recentLevels.clear();
+        auto& spoke = speakers[p.room];
+        spoke.erase(std::remove(spoke.begin(), spoke.end(), p.sid), spoke.end());
+    }
+
     // The sender of receiver to's main slot when to leaves it to the bridge (open, no lock), as a
     // conference server puts it there: the room's latest active speaker with video other than to
     // (muted members are no longer speakers), else the first member in join order with video that
-    // is neither muted nor locked to another of to's slots; 0 when there is none.
+    // is neither muted, held nor locked to another of to's slots; 0 when there is none.
     uint32_t mainSlotSpeaker(Participant& to)
     {
         const VideoLine& line = *to.video;
@@ -393,7 +403,7 @@ public:
         auto shown = [&](uint32_t sid) {
             auto it = participants.find(sid);
             return sid != to.sid && it != participants.end() && it->second->room == to.room && it->second->video &&
-                   !it->second->view.muted;
+                   !it->second->view.muted && !it->second->view.held;
         };
         for (uint32_t sid : speakers[to.room])
             if (shown(sid)) return sid;
@@ -559,8 +569,8 @@ public:
             return;
         }
         if (!header.payload) return;
-        if (p.view.muted) {
-            ++p.view.mutedPackets;
+        if (p.view.held || p.view.muted) {
+            ++(p.view.held ? p.view.heldPackets : p.view.mutedPackets);
             p.level = 0;
             return;
         }
@@ -952,13 +962,16 @@ void ConferenceBridge::setMuted(uint32_t sid, bool muted)
     auto it = m_impl->participants.find(sid);
     if (it == m_impl->participants.end()) return;
     it->second->view.muted = muted;
-    if (muted) it->second->pending.clear();
-    // A muted member no longer speaks: its window starts again when it is unmuted.
-    if (muted) {
-        it->second->recentLevels.clear();
-        auto& spoke = m_impl->speakers[it->second->room];
-        spoke.erase(std::remove(spoke.begin(), spoke.end(), sid), spoke.end());
-    }
+    if (muted) m_impl->silence(*it->second);
+}
+
+void ConferenceBridge::setHeld(uint32_t sid, bool held)
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    if (it == m_impl->participants.end()) return;
+    it->second->view.held = held;
+    if (held) m_impl->silence(*it->second);
 }
 
 void ConferenceBridge::sendRaw(uint32_t sid, const std::string& bytes, bool rtcp)

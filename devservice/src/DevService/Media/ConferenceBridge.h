@@ -59,6 +59,8 @@ public:
         uint32_t videoGatewayPackets = 0;
         bool muted = false;                 // its audio reaches nobody (setMuted)
         uint32_t mutedPackets = 0;          // audio packets dropped while muted
+        bool held = false;                  // held by the service: its audio reaches nobody (setHeld)
+        uint32_t heldPackets = 0;           // audio packets dropped while held
         std::vector<int32_t> digits;        // events 0..15 in arrival order, one per event
         std::vector<uint32_t> lastCsrcs;    // of the last packet sent to this participant
         std::vector<uint8_t> lastPingReply; // the last ping record sent back
@@ -110,6 +112,10 @@ public:
     // A muted participant's audio is neither relayed nor mixed (its DTMF events still count);
     // the SBC mutes and unmutes as the room's mute state changes.
     void setMuted(uint32_t sid, bool muted);
+    // A participant the service holds (its media re-offered with "c=IN IP4 0.0.0.0") still sends,
+    // as a client does while held, but its audio is neither relayed nor mixed until it is resumed;
+    // apart from the mute, so a mute or unmute meanwhile leaves the hold as it is.
+    void setHeld(uint32_t sid, bool held);
 
     // The recorded announcement of a line without a person (three information tones of 950, 1400
     // and 1800 Hz, 330 ms each, then a second of silence, again and again) plays into room, to

@@ -786,6 +786,9 @@ void Server::holdReoffer(uint32_t sid)
         std::string sdp = s->lastAnswer;
         const size_t c = sdp.find("c=IN IP4 ");
         if (c != std::string::npos) sdp.replace(c, sdp.find('\n', c) - c, "c=IN IP4 0.0.0.0");
+        // The client keeps sending while held (it ignores an all-zero destination): the bridge
+        // takes its audio to nobody until the media are resumed.
+        if (m_settings.bridge && s->bridgePort) m_settings.bridge->setHeld(s->sid, true);
         sendBody(*s, Xfl::element("invite", {}, sdp));
     });
 }
@@ -794,7 +797,9 @@ void Server::resumeReoffer(uint32_t sid)
 {
     m_host.call([&] {
         Session* s = find(sid);
-        if (s && !s->lastAnswer.empty()) sendBody(*s, Xfl::element("invite", {}, s->lastAnswer));
+        if (!s || s->lastAnswer.empty()) return;
+        if (m_settings.bridge && s->bridgePort) m_settings.bridge->setHeld(s->sid, false);
+        sendBody(*s, Xfl::element("invite", {}, s->lastAnswer));
     });
 }
 

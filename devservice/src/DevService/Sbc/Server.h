@@ -124,9 +124,10 @@ public:
     void redirectUpgrades(int status, const std::string& location, int count = 1);
     // A "<redirect url=.. />" to the session (outside the frames).
     void redirect(uint32_t sid, const std::string& url);
-    // A re-offer of the session's last answer with "c=IN IP4 0.0.0.0" (hold).
+    // A re-offer of the session's last answer with "c=IN IP4 0.0.0.0" (hold); the bridge holds the
+    // session's audio (reaches nobody) until resumeReoffer.
     void holdReoffer(uint32_t sid);
-    // Re-offers the last answer as it stood: the held media resume.
+    // Re-offers the last answer as it stood: the held media resume in the bridge.
     void resumeReoffer(uint32_t sid);
     // "<stoped reason=.. />" to the session.
     void stop(uint32_t sid, const std::string& reason);
