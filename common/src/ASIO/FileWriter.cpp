@@ -14,13 +14,30 @@ FileWriter::FileWriter(int fd) : m_fd(fd) {}
 
 FileWriter::~FileWriter()
 {
+    std::vector<int> toClose;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
+        for (const Block& b : m_queue) {
+            if (!b.data) toClose.push_back(b.closeFd);
+        }
         m_queue.clear(); // blocks not begun are dropped
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
+    for (int fd : toClose) ::close(fd);
+}
+
+void FileWriter::closeLater(int fd)
+{
+    Block job;
+    job.closeFd = fd;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(job));
+        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+    }
+    m_wake.notify_one();
 }
 
 bool FileWriter::append(const uint8_t* data, uint32_t size)
@@ -102,6 +119,15 @@ void FileWriter::run()
         if (m_queue.empty()) return; // stopped
         Block b = std::move(m_queue.front());
         m_queue.pop_front();
+        if (!b.data) {
+            m_busy = true;
+            lock.unlock();
+            ::close(b.closeFd);
+            lock.lock();
+            m_busy = false;
+            m_done.notify_all();
+            continue;
+        }
         int e = 0;
         if (!m_error) {
             m_busy = true;

@@ -36,12 +36,16 @@ public:
     void seek(uint64_t offset) { m_offset = offset; }
     // errno of the first failed write, else 0.
     int error() const;
+    // The thread closes fd after the blocks queued before (freeing a large unlinked file's blocks
+    // there rather than on the caller's loop).
+    void closeLater(int fd);
 
 private:
     struct Block {
         std::unique_ptr<uint8_t[]> data;
         uint32_t size = 0;
         uint64_t offset = 0;
+        int closeFd = -1; // a close job when data is null
     };
 
     void submit();

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ASIO {
@@ -73,14 +75,20 @@ void HTTPDownloader::startStep()
     acceptsRanges = wroteData = m_sizeFromLength = m_rangeRequested = false;
     retries = 0;
     setDownloadState(Opening);
+    uint32_t oldMode = 0;
+    int old = setAsideOldFile(oldMode);
     file = Utils::fopenUtf8(targetPath.c_str(), "wb");
+    // The new file keeps the permissions of the one it replaces, as a truncated one would.
+    if (file && old >= 0) ::fchmod(fileno(file), static_cast<mode_t>(oldMode));
     if (!file) {
         int e = errno;
+        if (old >= 0) ::close(old);
         onDownloadError(FileOpenError, e, std::strerror(e));
         if (downloadState != DownloadFailed) setDownloadState(DownloadFailed);
         return;
     }
     m_writer = std::make_unique<FileWriter>(fileno(file));
+    if (old >= 0) m_writer->closeLater(old);
     setDownloadState(Requesting);
     startAttempt();
 }
@@ -271,6 +279,24 @@ void HTTPDownloader::onStateChanged()
         return;
     }
     networkFailure();
+}
+
+int HTTPDownloader::setAsideOldFile(uint32_t& mode)
+{
+    struct stat st {};
+    if (::lstat(targetPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        static_cast<uint64_t>(st.st_size) < kSetAsideBytes)
+        return -1;
+    int fd = Utils::openUtf8(targetPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev ||
+        ::unlink(targetPath.c_str()) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    mode = st.st_mode & 07777;
+    return fd;
 }
 
 bool HTTPDownloader::closeFile()

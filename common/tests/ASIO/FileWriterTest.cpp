@@ -104,3 +104,28 @@ TEST(FileWriterTest, AWriteFailureIsReported)
         ::close(fd);
     }
 }
+
+// A descriptor handed over is closed by the thread after the blocks before it; one still queued at
+// the end is closed by the destructor.
+TEST(FileWriterTest, ClosesHandedOverDescriptors)
+{
+    TestSupport::TempDir dir;
+    const std::string path = dir.file("out");
+    OpenFile f(path);
+    ASSERT_GE(f.fd, 0);
+    int a = ::open(path.c_str(), O_RDONLY);
+    int b = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    {
+        ASIO::FileWriter w(f.fd);
+        w.closeLater(a);
+        const std::string data = pattern(100);
+        ASSERT_TRUE(w.append(bytes(data), 100));
+        ASSERT_TRUE(w.flush());
+        EXPECT_EQ(::fcntl(a, F_GETFD), -1);
+        EXPECT_TRUE(TestSupport::readFile(path) == data);
+        w.closeLater(b);
+    }
+    EXPECT_EQ(::fcntl(b, F_GETFD), -1);
+}

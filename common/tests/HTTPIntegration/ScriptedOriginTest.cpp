@@ -166,6 +166,26 @@ TEST_F(ScriptedOriginTest, LargeBodyResumesAtItsOffset)
     }
 }
 
+// A large file left at the target is let go off the loop; the download's file takes its place
+// with the same permissions.
+TEST_F(ScriptedOriginTest, LargeOldFileIsReplacedKeepingItsMode)
+{
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << std::string(ASIO::HTTPDownloader::kSetAsideBytes + 1, 'x');
+    }
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    ScriptedOrigin origin([](unsigned, const std::string&) { return whole(true); });
+    auto d = download(origin);
+    EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::Complete) << d->lastText;
+    EXPECT_TRUE(readFile(target) == kContent);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_read);
+    std::filesystem::remove(target);
+}
+
 TEST_F(ScriptedOriginTest, BreaksWithoutRangesOrProgressFail)
 {
     {
