@@ -1,5 +1,6 @@
 #include "ASIO/HTTPDownloader.h"
 
+#include "ASIO/ClientConnection.h"
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "Protocols/HTTP/Header.h"
@@ -10,8 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ASIO {
@@ -31,8 +36,7 @@ HTTPDownloader::~HTTPDownloader()
     LOG_MA1("HTTPDownloader[%p]::~HTTPDownloader()", static_cast<void*>(this));
     if (m_retryTimer) m_retryTimer->stop();
     if (file) {
-        std::fclose(file);
-        file = nullptr;
+        dropFile();
         Utils::removeFileUtf8(targetPath.c_str());
     }
 }
@@ -66,21 +70,25 @@ void HTTPDownloader::startStep()
     LOG_DBG("HTTPDownloader[%p] start downloading [%s] to %s", static_cast<void*>(this),
             Log::urlHost(sourceUrl).c_str(), Log::textSize(targetPath).c_str());
     if (state != Idle) BaseHTTPLoader::reset();
-    if (file) {
-        std::fclose(file);
-        file = nullptr;
-    }
+    if (file) dropFile();
     expectedSize = written = 0;
     acceptsRanges = wroteData = m_sizeFromLength = m_rangeRequested = false;
     retries = 0;
     setDownloadState(Opening);
+    uint32_t oldMode = 0;
+    int old = setAsideOldFile(oldMode);
     file = Utils::fopenUtf8(targetPath.c_str(), "wb");
+    // The new file keeps the permissions of the one it replaces, as a truncated one would.
+    if (file && old >= 0) ::fchmod(fileno(file), static_cast<mode_t>(oldMode));
     if (!file) {
         int e = errno;
+        if (old >= 0) ::close(old);
         onDownloadError(FileOpenError, e, std::strerror(e));
         if (downloadState != DownloadFailed) setDownloadState(DownloadFailed);
         return;
     }
+    m_writer = std::make_unique<FileWriter>(fileno(file));
+    if (old >= 0) m_writer->closeLater(old);
     setDownloadState(Requesting);
     startAttempt();
 }
@@ -137,13 +145,14 @@ void HTTPDownloader::onBodyData(uint32_t size)
         close();
         return;
     }
-    if (std::fwrite(readBuffer.data(), 1, size, file) == size) {
+    if (m_writer->append(readBuffer.data(), size)) {
         written += size;
         wroteData = true;
         m_wroteThisAttempt = true;
         onProgress(written);
+        batchReceive();
     } else {
-        int e = errno;
+        int e = m_writer->error();
         onDownloadError(FileWriteError, e, std::strerror(e));
         if (downloadState != DownloadFailed) setDownloadState(DownloadFailed);
         close();
@@ -154,9 +163,12 @@ void HTTPDownloader::onBodyData(uint32_t size)
 bool HTTPDownloader::truncateFile()
 {
     if (!file) return false;
-    std::fflush(file);
+    if (!m_writer->flush()) {
+        errno = m_writer->error();
+        return false;
+    }
     if (ftruncate(fileno(file), 0) != 0) return false;
-    std::rewind(file);
+    m_writer->seek(0);
     written = 0;
     expectedSize = 0;
     m_sizeFromLength = false;
@@ -220,21 +232,14 @@ void HTTPDownloader::onStateChanged()
                     static_cast<unsigned long long>(expectedSize));
         }
         if (downloadState != Receiving) setDownloadState(Receiving);
+        batchReceive();
         return;
     }
     if (state == Done && isSuccess()) {
         // A chunked body that ended with its last chunk has the size that arrived.
         bool complete = written == expectedSize || (responseHeader->chunked && !m_sizeFromLength);
-        if (complete && file && std::fflush(file) != 0) {
-            int e = errno;
-            onDownloadError(FileWriteError, e, std::strerror(e));
-            failDownload();
-            return;
-        }
         if (complete) {
-            FILE* f = file;
-            file = nullptr;
-            if (std::fclose(f) != 0) {
+            if (!closeFile()) {
                 int e = errno;
                 onDownloadError(FileWriteError, e, std::strerror(e));
                 Utils::removeFileUtf8(targetPath.c_str());
@@ -254,6 +259,13 @@ void HTTPDownloader::onStateChanged()
     m_wroteThisAttempt = false;
     if (wroteData && acceptsRanges && !cancelled && retries < maxRetries) {
         LOG_DBG("HTTPDownloader[%p] try continue download", static_cast<void*>(this));
+        // The file holds what arrived while the retry waits (a resume asks for the bytes after it).
+        if (m_writer && !m_writer->flush()) {
+            int e = m_writer->error();
+            onDownloadError(FileWriteError, e, std::strerror(e));
+            failDownload();
+            return;
+        }
         uint64_t delay =
             std::min<uint64_t>(static_cast<uint64_t>(retryDelayMs) << std::min(retries, 10u), maxRetryDelayMs);
         ++retries;
@@ -269,8 +281,84 @@ void HTTPDownloader::onStateChanged()
     networkFailure();
 }
 
+int HTTPDownloader::setAsideOldFile(uint32_t& mode)
+{
+    struct stat st {};
+    if (::lstat(targetPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        static_cast<uint64_t>(st.st_size) < kSetAsideBytes)
+        return -1;
+    int fd = Utils::openUtf8(targetPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev ||
+        ::unlink(targetPath.c_str()) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    mode = st.st_mode & 07777;
+    return fd;
+}
+
+bool HTTPDownloader::closeFile()
+{
+    int e = 0;
+    if (m_writer && !m_writer->flush()) e = m_writer->error();
+    m_writer.reset();
+    FILE* f = file;
+    file = nullptr;
+    if (f && std::fclose(f) != 0 && e == 0) e = errno;
+    errno = e;
+    return e == 0;
+}
+
+void HTTPDownloader::dropFile()
+{
+    m_writer.reset();
+    if (file) std::fclose(file);
+    file = nullptr;
+}
+
+void HTTPDownloader::batchReceive()
+{
+    if (!connection || !m_sizeFromLength) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (connection.get() != m_markedConnection) {
+        // A new attempt: its rate is measured from its first body bytes.
+        m_markedConnection = connection.get();
+        m_receiveMark = 1;
+        m_attemptStart = now;
+        m_attemptBase = written;
+        return;
+    }
+    if (written < m_attemptBase) {
+        // The file started over on this connection: so does the rate.
+        m_attemptStart = now;
+        m_attemptBase = written;
+    }
+    const uint64_t left = expectedSize > written ? expectedSize - written : 0;
+    const uint64_t got = written - m_attemptBase;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_attemptStart).count();
+    int mark = 1;
+    if (left >= kReceiveBatch + kTailSlack && got >= kRateSample && ms >= kRateSampleMs) {
+        // What a quarter of a second brings at the rate so far, in steps, so the mark changes seldom.
+        const uint64_t quarter = got * 250 / static_cast<uint64_t>(ms);
+        for (int m = kReceiveBatch; m >= 4096; m /= 4) {
+            if (quarter >= static_cast<uint64_t>(m)) {
+                mark = m;
+                break;
+            }
+        }
+    }
+    if (mark == m_receiveMark) return;
+    m_receiveMark = mark;
+    const int fd = connection->socket().native_handle();
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &mark, sizeof mark) != 0)
+        LOG_DBG("HTTPDownloader[%p] receive mark %d not set: %s", static_cast<void*>(this), mark, std::strerror(errno));
+}
+
 void HTTPDownloader::startAttempt()
 {
+    m_markedConnection = nullptr;
     try {
         setURL(sourceUrl);
         run();
@@ -307,8 +395,7 @@ void HTTPDownloader::setDownloadState(uint32_t s)
 {
     if (s == downloadState) return;
     if (file && (s == DownloadFailed || s == Complete)) {
-        std::fclose(file);
-        file = nullptr;
+        dropFile();
         if (s == DownloadFailed) Utils::removeFileUtf8(targetPath.c_str());
     }
     uint32_t previous = downloadState;

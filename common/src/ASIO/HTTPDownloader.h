@@ -5,14 +5,20 @@
 // Last-Modified); a resumed answer must be 206 from the right offset with that same ETag, else the
 // file starts over, so a file is never stitched from two versions. A 206 to a request without a
 // range fails the transfer. setMaxBodySize bounds the whole file.
-// Retries are bounded and spaced out. A failed or abandoned download deletes its file.
+// Retries are bounded and spaced out. A failed or abandoned download deletes its file. The bytes go
+// to the file through a FileWriter, whose thread writes each full block while the next arrive; a
+// write failure is reported at the next bytes or at the end, and Complete comes only once every
+// byte is in the file.
 // Reference counted like every loader. Thread: its event loop; start() and cancel() from any.
 #include "ASIO/BaseHTTPLoader.h"
+#include "ASIO/FileWriter.h"
 #include "ASIO/Timer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace ASIO {
@@ -28,6 +34,9 @@ public:
         DownloadFailed = 500
     };
     enum DownloadError : uint32_t { FileOpenError = 1, FileWriteError = 2, NetworkError = 3, BadFileSize = 4 };
+
+    // A file at least this large found at the target is unlinked and let go by the writer's thread.
+    static constexpr uint64_t kSetAsideBytes = 8ull << 20;
 
     HTTPDownloader(EventLoop& loop, uint32_t readChunk);
     ~HTTPDownloader() override;
@@ -77,6 +86,14 @@ private:
     bool truncateFile();
     // truncateFile(); when that fails, reports the write error, ends the download and closes.
     bool restartFile();
+    // A regular file of kSetAsideBytes or more at the target (one link, no symlink) is unlinked and
+    // its descriptor returned, for the writer's thread to close: freeing its blocks would otherwise
+    // hold the loop (30 ms for 256 MiB in tmpfs). -1 when there is none; mode: its permissions.
+    int setAsideOldFile(uint32_t& mode);
+    // Waits for the writes of what arrived and closes the file; false (errno set) when one failed.
+    bool closeFile();
+    // Stops the writer (writes not begun are dropped) and closes the file.
+    void dropFile();
 
     bool m_rangeRequested = false;
     bool m_hasContentRange = false;
@@ -89,6 +106,21 @@ private:
     std::string m_answerLastModified;
     bool m_wroteThisAttempt = false;
     Timer::Ptr m_retryTimer;
+    std::unique_ptr<FileWriter> m_writer;
+    // While a body of known length arrives fast, the socket wakes the loop only once this many
+    // bytes are in (SO_RCVLOWAT) instead of once per TLS record. The mark stays below what is still
+    // to come (ciphertext is never shorter than its plaintext; kTailSlack covers what the TLS layer
+    // holds undelivered) and below a quarter second at the attempt's rate so far, so a slow link
+    // is not kept waiting for a batch.
+    static constexpr int kReceiveBatch = 64 * 1024;
+    static constexpr uint64_t kTailSlack = 256 * 1024;
+    static constexpr uint64_t kRateSample = 256 * 1024;
+    static constexpr int64_t kRateSampleMs = 20;
+    void batchReceive();
+    const void* m_markedConnection = nullptr;
+    int m_receiveMark = 1;
+    std::chrono::steady_clock::time_point m_attemptStart;
+    uint64_t m_attemptBase = 0;
 };
 
 } // namespace ASIO

@@ -121,6 +121,71 @@ TEST_F(ScriptedOriginTest, ResumesOnlyFromTheRightRange)
     }
 }
 
+// A body of several of the file writer's blocks, broken inside one: while the retry is asked for,
+// the file holds exactly the bytes received; the resumed or restarted file is byte-exact.
+TEST_F(ScriptedOriginTest, LargeBodyResumesAtItsOffset)
+{
+    const size_t total = 2 * ASIO::FileWriter::kBlockSize + 54321, cut = ASIO::FileWriter::kBlockSize + 1000;
+    std::string content(total, '\0');
+    for (size_t i = 0; i < total; ++i) content[i] = static_cast<char>((i * 7 + i / 4093) & 0xFF);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) +
+                             "\r\nAccept-Ranges: bytes\r\nETag: \"v1\"\r\n\r\n";
+    auto from = [&](size_t at) {
+        return "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(at) + "-" +
+               std::to_string(total - 1) + "/" + std::to_string(total) +
+               "\r\nContent-Length: " + std::to_string(total - at) + "\r\nETag: \"v1\"\r\n\r\n" + content.substr(at);
+    };
+    const struct {
+        const char* name;
+        size_t resumeAt; // where the 206 starts
+        size_t requests;
+    } cases[] = {
+        {"206 from the offset", cut, 2},
+        {"206 from a wrong offset restarts at 0", cut - 10, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mutex m;
+        std::vector<uintmax_t> sizesAtRequest;
+        ScriptedOrigin origin([&](unsigned i, const std::string&) {
+            std::error_code ec;
+            std::lock_guard<std::mutex> lock(m);
+            sizesAtRequest.push_back(i ? std::filesystem::file_size(target, ec) : 0);
+            return i == 0 ? head + content.substr(0, cut) : i == 1 ? from(c.resumeAt) : head + content;
+        });
+        auto d = download(origin);
+        EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::Complete) << d->lastText;
+        EXPECT_TRUE(readFile(target) == content);
+        auto reqs = origin.requests();
+        ASSERT_EQ(reqs.size(), c.requests);
+        EXPECT_TRUE(hasRange(reqs[1], ("bytes=" + std::to_string(cut) + "-").c_str())) << reqs[1];
+        std::lock_guard<std::mutex> lock(m);
+        ASSERT_GE(sizesAtRequest.size(), 2u);
+        EXPECT_EQ(sizesAtRequest[1], cut);
+        std::filesystem::remove(target);
+    }
+}
+
+// A large file left at the target is let go off the loop; the download's file takes its place
+// with the same permissions.
+TEST_F(ScriptedOriginTest, LargeOldFileIsReplacedKeepingItsMode)
+{
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << std::string(ASIO::HTTPDownloader::kSetAsideBytes + 1, 'x');
+    }
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    ScriptedOrigin origin([](unsigned, const std::string&) { return whole(true); });
+    auto d = download(origin);
+    EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::Complete) << d->lastText;
+    EXPECT_TRUE(readFile(target) == kContent);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_read);
+    std::filesystem::remove(target);
+}
+
 TEST_F(ScriptedOriginTest, BreaksWithoutRangesOrProgressFail)
 {
     {
