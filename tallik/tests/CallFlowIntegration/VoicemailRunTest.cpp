@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using SignInRun::AppRun;
 using SignInRun::clickText;
@@ -39,6 +40,28 @@ size_t gets(AppRun& run, int64_t widget)
     return n;
 }
 
+// The greeting editor shows while the switch is on.
+bool greetingShown(AppRun& run)
+{
+    for (const auto& c : run.controls())
+        if (c.name == "linkSpan" && c.text == "Default message") return true;
+    return false;
+}
+
+// Turns the page's switch once the page's own load of the settings is handled (its progress dialog
+// covers the page, and the loaded settings replace what was switched before), then waits until
+// the page shows the other state. before: the settings' reads devservice had when the page opened.
+void flipSwitch(AppRun& run, int64_t widget, size_t before)
+{
+    ASSERT_TRUE(run.waitFor("voicemail.toggle")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(SignInRun::waitAnswered(run, [&] { return gets(run, widget) > before; }))
+        << DesktopTest::readFile(run.probeFile()) << run.log();
+    const bool was = greetingShown(run);
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.toggle"));
+    ASSERT_TRUE(run.waitUntil([&] { return greetingShown(run) != was; }))
+        << "the switch stayed " << (was ? "on" : "off") << "\n" << DesktopTest::readFile(run.probeFile());
+}
+
 } // namespace
 
 TEST(VoicemailRun, TheSwitchIsStoredAndTheReopenedPageReadsIt)
@@ -62,8 +85,9 @@ TEST(VoicemailRun, TheSwitchIsStoredAndTheReopenedPageReadsIt)
     const int64_t persona = std::stoll(row->name.substr(prefix.size()));
     run.click(*row);
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Voicemail"));
+    const size_t opened = gets(run, persona);
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Voicemail"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.toggle"));
+    ASSERT_NO_FATAL_FAILURE(flipSwitch(run, persona, opened));
     run.grab("e2e-voicemail-01-switched");
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.apply"));
     ASSERT_TRUE(run.waitUntil([&] { return !patches(run, persona).empty(); })) << run.log();
@@ -76,9 +100,10 @@ TEST(VoicemailRun, TheSwitchIsStoredAndTheReopenedPageReadsIt)
     const size_t before = gets(run, persona);
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Voicemail"));
     ASSERT_TRUE(run.waitFor("voicemail.toggle")) << DesktopTest::readFile(run.probeFile());
-    EXPECT_TRUE(run.waitUntil([&] { return gets(run, persona) > before; })) << run.log();
+    ASSERT_TRUE(SignInRun::waitAnswered(run, [&] { return gets(run, persona) > before; })) << run.log();
+    EXPECT_EQ(greetingShown(run), sent["voicemail_enabled"].get<bool>()) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-voicemail-02-reopened");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.toggle"));
+    ASSERT_NO_FATAL_FAILURE(flipSwitch(run, persona, before));
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.apply"));
     ASSERT_TRUE(run.waitUntil([&] { return patches(run, persona).size() == 2; })) << run.log();
     EXPECT_EQ(patches(run, persona).back().value("voicemail_enabled", sent["voicemail_enabled"].get<bool>()),

@@ -21,6 +21,26 @@ using SignInRun::withText;
 
 namespace {
 
+size_t count(AppRun& run, const std::string& method, const std::string& path)
+{
+    size_t n = 0;
+    for (const auto& r : run.webApi->ui().requests())
+        if (r.method == method && r.target.find(path) != std::string::npos) ++n;
+    return n;
+}
+
+// Clicks Edit profile and waits until the editor has its answers: the editor asks for the
+// verifications (its name badge spins meanwhile) and for the cards as it opens, and each answer
+// builds the editor's cards again.
+void openEditorPage(AppRun& run)
+{
+    const size_t asked = count(run, "GET", "/verifications");
+    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
+    ASSERT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_TRUE(SignInRun::waitAnswered(run, [&] { return count(run, "GET", "/verifications") > asked; }))
+        << DesktopTest::readFile(run.probeFile()) << run.log();
+}
+
 // Profile → Personas → the account's persona → Edit profile; the persona's id.
 int64_t openEditor(AppRun& run)
 {
@@ -38,8 +58,7 @@ int64_t openEditor(AppRun& run)
     if (!row) return 0;
     const int64_t me = std::stoll(row->name.substr(prefix.size()));
     run.click(*row);
-    run.clickWhenShown("profile.entry.Edit_profile");
-    EXPECT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    openEditorPage(run);
     return me;
 }
 
@@ -114,8 +133,7 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
     ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
     const int64_t me = std::stoll(row->name.substr(prefix.size()));
     run.click(*row);
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
-    ASSERT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(openEditorPage(run));
 
     // + → Memo → caption and text → Save.
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
@@ -144,13 +162,12 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
     // The editor opened again reads the stored card; the card's menu deletes it, and apply stores
     // the empty list.
     ASSERT_TRUE(run.waitGone("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
+    ASSERT_NO_FATAL_FAILURE(openEditorPage(run));
     ASSERT_TRUE(run.waitForAnyText("Plumber in town")) << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcMemo"));
     // The pointer over the card shows its "more" button, which opens the card's menu.
-    const auto memo = run.waitFor("ugcMemo");
-    ASSERT_TRUE(memo);
-    run.xdotool({"mousemove", std::to_string(memo->x + memo->w / 2), std::to_string(memo->y + memo->h / 2)});
+    ASSERT_TRUE(SignInRun::hoverUntilShown(run, [&] { return run.find("ugcMemo"); }, "ugcMore"))
+        << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcMore"));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Delete"));
     ASSERT_TRUE(run.waitGone("ugcMemo")) << DesktopTest::readFile(run.probeFile());
@@ -253,13 +270,17 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     // The editor again: the documents card's menu by a secondary click on its text → Delete →
     // apply: the service gets the file's DELETE and keeps the link card alone.
     ASSERT_TRUE(run.waitGone("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
+    ASSERT_NO_FATAL_FAILURE(openEditorPage(run));
     ASSERT_TRUE(withText(run, "ugcCaption", "Price list")) << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugc.links"));
-    const auto again = withText(run, "ugcCaption", "Price list");
-    ASSERT_TRUE(again) << DesktopTest::readFile(run.probeFile());
-    run.xdotool({"mousemove", std::to_string(again->x + again->w / 2), std::to_string(again->y + again->h / 2),
-                 "click", "3"});
+    // The click once the card under the pointer is the one shown: its "more" button shows.
+    const auto priceList = [&]() -> std::optional<SignInRun::Control> {
+        for (const auto& c : run.controls())
+            if (c.name == "ugcCaption" && c.text.find("Price list") != std::string::npos) return c;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(SignInRun::hoverUntilShown(run, priceList, "ugcMore")) << DesktopTest::readFile(run.probeFile());
+    run.xdotool({"click", "3"});
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Delete"));
     ASSERT_TRUE(run.waitGone("ugc.documents")) << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
