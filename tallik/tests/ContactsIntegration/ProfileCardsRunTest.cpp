@@ -35,30 +35,43 @@ size_t count(AppRun& run, const std::string& method, const std::string& path)
 void openEditorPage(AppRun& run)
 {
     const size_t asked = count(run, "GET", "/verifications");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
-    ASSERT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "profile.entry.Edit_profile", [&] { return run.find("profile.edit.cards").has_value(); }));
     ASSERT_TRUE(SignInRun::waitAnswered(run, [&] { return count(run, "GET", "/verifications") > asked; }))
         << DesktopTest::readFile(run.probeFile()) << run.log();
 }
 
 // Profile → Personas → the account's persona → Edit profile; the persona's id.
+// The first persona row of the shown list, or nullopt.
+std::optional<SignInRun::Control> personaRow(AppRun& run)
+{
+    for (const auto& c : run.controls())
+        if (c.name.rfind("profile.list.row.", 0) == 0) return c;
+    return std::nullopt;
+}
+
+// Profile → Personas → the account's persona; the persona's id in persona.
+void openPersona(AppRun& run, int64_t& persona)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "mwButton.profile", [&] {
+        return run.find("profile.entry.Personas").has_value();
+    }));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Personas"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "profile.entry.Personas", [&] { return personaRow(run).has_value(); }));
+    const auto row = personaRow(run);
+    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+    persona = std::stoll(row->name.substr(std::string("profile.list.row.").size()));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, row->name, [&] {
+        return run.find("profile.entry.Edit_profile").has_value();
+    }));
+}
+
 int64_t openEditor(AppRun& run)
 {
-    run.clickWhenShown("mwButton.profile");
-    scrollIntoView(run, "profile.entry.Personas");
-    run.clickWhenShown("profile.entry.Personas");
-    const std::string prefix = "profile.list.row.";
-    std::optional<SignInRun::Control> row;
-    run.waitUntil([&] {
-        for (const auto& c : run.controls())
-            if (c.name.rfind(prefix, 0) == 0) row = c;
-        return row.has_value();
-    });
-    EXPECT_TRUE(row) << DesktopTest::readFile(run.probeFile());
-    if (!row) return 0;
-    const int64_t me = std::stoll(row->name.substr(prefix.size()));
-    run.click(*row);
-    openEditorPage(run);
+    int64_t me = 0;
+    openPersona(run, me);
+    if (me) openEditorPage(run);
     return me;
 }
 
@@ -120,19 +133,8 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
 
     // Profile → Personas → the account's persona → Edit profile.
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
-    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Personas"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Personas"));
-    const std::string prefix = "profile.list.row.";
-    std::optional<SignInRun::Control> row;
-    run.waitUntil([&] {
-        for (const auto& c : run.controls())
-            if (c.name.rfind(prefix, 0) == 0) row = c;
-        return row.has_value();
-    });
-    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
-    const int64_t me = std::stoll(row->name.substr(prefix.size()));
-    run.click(*row);
+    int64_t me = 0;
+    ASSERT_NO_FATAL_FAILURE(openPersona(run, me));
     ASSERT_NO_FATAL_FAILURE(openEditorPage(run));
 
     // + → Memo → caption and text → Save.
@@ -150,8 +152,7 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
     run.grab("e2e-profile-cards-02-editor");
 
     // Apply stores the cards.
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "roundApply", [&] {
         auto stored = run.webApi->ui().profileContent(me);
         return stored && stored->find("Plumber in town") != std::string::npos;
     })) << run.log();
@@ -171,8 +172,7 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcMore"));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Delete"));
     ASSERT_TRUE(run.waitGone("ugcMemo")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "roundApply", [&] {
         auto stored = run.webApi->ui().profileContent(me);
         return stored && stored->find("Plumber in town") == std::string::npos;
     })) << run.log();
@@ -246,8 +246,7 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
 
     // Apply: devservice holds the cards in that order, the link with the site's icon as its preview,
     // the document as the storage keeps it.
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "roundApply", [&] {
         auto stored = run.webApi->ui().profileContent(me);
         return stored && stored->find("Price list") != std::string::npos;
     })) << run.log();
@@ -283,8 +282,9 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     run.xdotool({"click", "3"});
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Delete"));
     ASSERT_TRUE(run.waitGone("ugc.documents")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] { return sent(run, "DELETE", "/storage/files/" + id); })) << run.log();
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "roundApply", [&] { return sent(run, "DELETE", "/storage/files/" + id); }))
+        << run.log();
     ASSERT_TRUE(run.waitUntil([&] {
         auto s = run.webApi->ui().profileContent(me);
         return s && s->find("Price list") == std::string::npos;
