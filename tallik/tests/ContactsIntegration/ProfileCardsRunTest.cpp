@@ -301,11 +301,14 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     EXPECT_TRUE(withText(run, "ugcDocumentName", "prices.txt")) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(withText(run, "ugcLinkAddress", "/links/plumber.html")) << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugc.links"));
-    const auto card = withText(run, "ugcCaption", "Site");
-    ASSERT_TRUE(card);
-    run.xdotool({"mousemove", std::to_string(card->x + card->w / 2), std::to_string(card->y + card->h / 2)});
-    run.waitForChange(std::chrono::milliseconds(500));
-    EXPECT_FALSE(run.find("ugcMore")) << "no card menu on a contact card";
+    ASSERT_TRUE(withText(run, "ugcCaption", "Site")) << DesktopTest::readFile(run.probeFile());
+    // Where the editor's card would show its "more" button once the program sees the pointer on it.
+    const auto siteCard = [&]() -> std::optional<SignInRun::Control> {
+        for (const auto& c : run.controls())
+            if (c.name == "ugcCaption" && c.text.find("Site") != std::string::npos) return c;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(SignInRun::hoverUntilShown(run, siteCard, "ugcMore", 2)) << "no card menu on a contact card";
     run.grab("e2e-profile-cards-15-contact-card");
     run.stop();
 }
