@@ -57,7 +57,7 @@ void flipSwitch(AppRun& run, int64_t widget, size_t before)
     ASSERT_TRUE(SignInRun::waitAnswered(run, [&] { return gets(run, widget) > before; }))
         << DesktopTest::readFile(run.probeFile()) << run.log();
     const bool was = greetingShown(run);
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("voicemail.toggle"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "voicemail.toggle"));
     ASSERT_TRUE(run.waitUntil([&] { return greetingShown(run) != was; }))
         << "the switch stayed " << (was ? "on" : "off") << "\n" << DesktopTest::readFile(run.probeFile());
 }

@@ -29,14 +29,23 @@ size_t count(AppRun& run, const std::string& method, const std::string& path)
     return n;
 }
 
+// Whether a control of that name whose text holds text shows now.
+bool withTextNow(AppRun& run, const std::string& name, const std::string& text)
+{
+    for (const auto& c : run.controls())
+        if (c.name == name && c.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
 // Clicks Edit profile and waits until the editor has its answers: the editor asks for the
 // verifications (its name badge spins meanwhile) and for the cards as it opens, and each answer
 // builds the editor's cards again.
 void openEditorPage(AppRun& run)
 {
     const size_t asked = count(run, "GET", "/verifications");
-    ASSERT_NO_FATAL_FAILURE(
-        SignInRun::clickUntil(run, "profile.entry.Edit_profile", [&] { return run.find("profile.edit.cards").has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "profile.entry.Edit_profile", [&] {
+        return run.find("profile.edit.cards").has_value();
+    }));
     ASSERT_TRUE(SignInRun::waitAnswered(run, [&] { return count(run, "GET", "/verifications") > asked; }))
         << DesktopTest::readFile(run.probeFile()) << run.log();
 }
@@ -139,15 +148,16 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
 
     // + → Memo → caption and text → Save.
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "ugcAddLink", [&] { return withTextNow(run, "menuText", "Memo"); }));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Memo"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcCaptionField"));
     run.type("About");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcMemoField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcMemoField"));
     run.type("Plumber in town");
     ASSERT_TRUE(run.waitForText("ugcCaptionField", "About")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-01-memo");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcSave"));
     ASSERT_TRUE(run.waitForAnyText("Plumber in town")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-02-editor");
 
@@ -196,29 +206,31 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
 
     // + → Link → caption and the address of devservice's page → Save: the card shows.
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "ugcAddLink", [&] { return withTextNow(run, "menuText", "Link"); }));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Link"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcCaptionField"));
     run.type("Site");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcLinkField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcLinkField"));
     run.type(site + DevService::WebApi::UiRoutes::kLinkPage);
     ASSERT_TRUE(run.waitForText("ugcLinkField", "plumber.html")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-11-link");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcSave"));
     ASSERT_TRUE(run.waitFor("ugc.links")) << DesktopTest::readFile(run.probeFile()) << requestLines(run);
 
     // + → Document → caption → + Add document → the file dialog → Save: the file uploads.
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "ugcAddLink", [&] { return withTextNow(run, "menuText", "Document"); }));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Document"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcCaptionField"));
     run.type("Price list");
     ASSERT_TRUE(run.waitForText("ugcCaptionField", "Price list")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddDocument"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcAddDocument"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", document));
     ASSERT_TRUE(run.waitForText("ugcDocumentName", "prices.txt")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-12-document");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcSave"));
     ASSERT_TRUE(run.waitFor("ugc.documents")) << DesktopTest::readFile(run.probeFile()) << run.log();
     EXPECT_TRUE(sent(run, "POST", "/storage/"));
 

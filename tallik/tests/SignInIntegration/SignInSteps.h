@@ -127,28 +127,34 @@ inline std::optional<Control> hoverUntilShown(const AppSide& side, const std::fu
     return std::nullopt;
 }
 
-// Clicks the control of that name once it shows and holds its place (in a probe written after the
-// one that showed it, too), until effect holds. A page built again between the press and the
-// release (on a load's answer) loses the click, as it would a person's, who clicks again: the click
-// is repeated only while the effect has not come within a while and a probe written after that
-// still shows the control. Fails when the effect has not come by the limit.
+// Clicks the control of that name once it shows and holds its place, in a probe written after the
+// one that showed it too: a starved program may not have drawn a scroll, a relayout or a page's
+// slide for longer than clickWhenShown's moment of rest.
+inline void clickSettled(const AppSide& side, const std::string& name)
+{
+    for (int i = 0; i < 20; ++i) {
+        const auto seen = side.waitFor(name);
+        ASSERT_TRUE(seen) << name << " never showed\n" << DesktopTest::readFile(side.probeFile());
+        const auto fresh = freshControls(side);
+        ASSERT_TRUE(fresh) << "no probe came\n" << DesktopTest::readFile(side.probeFile());
+        const auto now = std::find_if(fresh->begin(), fresh->end(), [&](const Control& c) { return c.name == name; });
+        if (now != fresh->end() && now->x == seen->x && now->y == seen->y && now->w == seen->w && now->h == seen->h)
+            break;
+    }
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown(name));
+}
+
+// Clicks the control of that name once it has settled (clickSettled) until effect holds. A page
+// built again between the press and the release (on a load's answer) loses the click, as it would
+// a person's, who clicks again: the click is repeated only while the effect has not come within a
+// while and a probe written after that still shows the control. Fails when the effect has not come
+// by the limit.
 inline void clickUntil(const AppSide& side, const std::string& name, const std::function<bool()>& effect,
                        std::chrono::seconds limit = std::chrono::seconds(60))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        // The place in a probe written after the last one read: a starved program may not have
-        // drawn a scroll or a page's slide for longer than clickWhenShown's moment of rest.
-        for (int i = 0; i < 20; ++i) {
-            const auto seen = side.waitFor(name);
-            ASSERT_TRUE(seen) << name << " never showed\n" << DesktopTest::readFile(side.probeFile());
-            const auto fresh = freshControls(side);
-            ASSERT_TRUE(fresh) << "no probe came\n" << DesktopTest::readFile(side.probeFile());
-            const auto now = std::find_if(fresh->begin(), fresh->end(), [&](const Control& c) { return c.name == name; });
-            if (now != fresh->end() && now->x == seen->x && now->y == seen->y && now->w == seen->w && now->h == seen->h)
-                break;
-        }
-        ASSERT_NO_FATAL_FAILURE(side.clickWhenShown(name));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(side, name));
         if (side.waitUntil(effect, std::chrono::seconds(10))) return;
         const auto fresh = freshControls(side);
         const bool still = fresh && std::any_of(fresh->begin(), fresh->end(),
