@@ -125,9 +125,17 @@ int64_t addEve(AppRun& run, const std::string& cards)
 // Contacts → Eve Card: her contact card.
 void openEvesCard(AppRun& run)
 {
-    run.clickWhenShown("mwButton.contacts");
-    const auto row = withText(run, "rowTitle", "Eve Card");
-    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "mwButton.contacts", [&] { return withTextNow(run, "rowTitle", "Eve Card"); }));
+    // Her row where a probe written after the one that showed it still has it.
+    std::optional<SignInRun::Control> row;
+    for (int i = 0; i < 20; ++i) {
+        row = withText(run, "rowTitle", "Eve Card");
+        ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+        ASSERT_TRUE(SignInRun::freshControls(run)) << DesktopTest::readFile(run.probeFile());
+        const auto now = withText(run, "rowTitle", "Eve Card");
+        if (now && now->x == row->x && now->y == row->y) break;
+    }
     run.click(*row);
     ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
 }
