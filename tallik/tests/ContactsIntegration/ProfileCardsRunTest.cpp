@@ -25,25 +25,66 @@ using SignInRun::withText;
 
 namespace {
 
+size_t count(AppRun& run, const std::string& method, const std::string& path)
+{
+    size_t n = 0;
+    for (const auto& r : run.webApi->ui().requests())
+        if (r.method == method && r.target.find(path) != std::string::npos) ++n;
+    return n;
+}
+
+// Whether a control of that name whose text holds text shows now.
+bool withTextNow(AppRun& run, const std::string& name, const std::string& text)
+{
+    for (const auto& c : run.controls())
+        if (c.name == name && c.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Clicks Edit profile and waits until the editor has its answers: the editor asks for the
+// verifications (its name badge spins meanwhile) and for the cards as it opens, and each answer
+// builds the editor's cards again.
+void openEditorPage(AppRun& run)
+{
+    const size_t asked = count(run, "GET", "/verifications");
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "profile.entry.Edit_profile", [&] {
+        return run.find("profile.edit.cards").has_value();
+    }));
+    ASSERT_TRUE(SignInRun::waitAnswered(run, [&] { return count(run, "GET", "/verifications") > asked; }))
+        << DesktopTest::readFile(run.probeFile()) << run.log();
+}
+
 // Profile → Personas → the account's persona → Edit profile; the persona's id.
+// The first persona row of the shown list, or nullopt.
+std::optional<SignInRun::Control> personaRow(AppRun& run)
+{
+    for (const auto& c : run.controls())
+        if (c.name.rfind("profile.list.row.", 0) == 0) return c;
+    return std::nullopt;
+}
+
+// Profile → Personas → the account's persona; the persona's id in persona.
+void openPersona(AppRun& run, int64_t& persona)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "mwButton.profile", [&] {
+        return run.find("profile.entry.Personas").has_value();
+    }));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Personas"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "profile.entry.Personas", [&] { return personaRow(run).has_value(); }));
+    const auto row = personaRow(run);
+    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+    persona = std::stoll(row->name.substr(std::string("profile.list.row.").size()));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, row->name, [&] {
+        return run.find("profile.entry.Edit_profile").has_value();
+    }));
+}
+
 int64_t openEditor(AppRun& run)
 {
-    run.clickWhenShown("mwButton.profile");
-    scrollIntoView(run, "profile.entry.Personas");
-    run.clickWhenShown("profile.entry.Personas");
-    const std::string prefix = "profile.list.row.";
-    std::optional<SignInRun::Control> row;
-    run.waitUntil([&] {
-        for (const auto& c : run.controls())
-            if (c.name.rfind(prefix, 0) == 0) row = c;
-        return row.has_value();
-    });
-    EXPECT_TRUE(row) << DesktopTest::readFile(run.probeFile());
-    if (!row) return 0;
-    const int64_t me = std::stoll(row->name.substr(prefix.size()));
-    run.click(*row);
-    run.clickWhenShown("profile.entry.Edit_profile");
-    EXPECT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    int64_t me = 0;
+    openPersona(run, me);
+    if (me) openEditorPage(run);
     return me;
 }
 
@@ -88,9 +129,17 @@ int64_t addEve(AppRun& run, const std::string& cards)
 // Contacts → Eve Card: her contact card.
 void openEvesCard(AppRun& run)
 {
-    run.clickWhenShown("mwButton.contacts");
-    const auto row = withText(run, "rowTitle", "Eve Card");
-    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "mwButton.contacts", [&] { return withTextNow(run, "rowTitle", "Eve Card"); }));
+    // Her row where a probe written after the one that showed it still has it.
+    std::optional<SignInRun::Control> row;
+    for (int i = 0; i < 20; ++i) {
+        row = withText(run, "rowTitle", "Eve Card");
+        ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
+        ASSERT_TRUE(SignInRun::freshControls(run)) << DesktopTest::readFile(run.probeFile());
+        const auto now = withText(run, "rowTitle", "Eve Card");
+        if (now && now->x == row->x && now->y == row->y) break;
+    }
     run.click(*row);
     ASSERT_TRUE(run.waitFor("page.contactInfo")) << DesktopTest::readFile(run.probeFile());
 }
@@ -105,39 +154,27 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
 
     // Profile → Personas → the account's persona → Edit profile.
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("mwButton.profile"));
-    ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "profile.entry.Personas"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Personas"));
-    const std::string prefix = "profile.list.row.";
-    std::optional<SignInRun::Control> row;
-    run.waitUntil([&] {
-        for (const auto& c : run.controls())
-            if (c.name.rfind(prefix, 0) == 0) row = c;
-        return row.has_value();
-    });
-    ASSERT_TRUE(row) << DesktopTest::readFile(run.probeFile());
-    const int64_t me = std::stoll(row->name.substr(prefix.size()));
-    run.click(*row);
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
-    ASSERT_TRUE(run.waitFor("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
+    int64_t me = 0;
+    ASSERT_NO_FATAL_FAILURE(openPersona(run, me));
+    ASSERT_NO_FATAL_FAILURE(openEditorPage(run));
 
     // + → Memo → caption and text → Save.
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "ugcAddLink", [&] { return withTextNow(run, "menuText", "Memo"); }));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Memo"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcCaptionField"));
     run.type("About");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcMemoField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcMemoField"));
     run.type("Plumber in town");
     ASSERT_TRUE(run.waitForText("ugcCaptionField", "About")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-01-memo");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcSave"));
     ASSERT_TRUE(run.waitForAnyText("Plumber in town")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-02-editor");
 
     // Apply stores the cards.
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "roundApply", [&] {
         auto stored = run.webApi->ui().profileContent(me);
         return stored && stored->find("Plumber in town") != std::string::npos;
     })) << run.log();
@@ -148,18 +185,16 @@ TEST(ProfileCardsRun, AMemoCardIsStoredAsTheServiceExpectsAndItsDeletionToo)
     // The editor opened again reads the stored card; the card's menu deletes it, and apply stores
     // the empty list.
     ASSERT_TRUE(run.waitGone("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
+    ASSERT_NO_FATAL_FAILURE(openEditorPage(run));
     ASSERT_TRUE(run.waitForAnyText("Plumber in town")) << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcMemo"));
     // The pointer over the card shows its "more" button, which opens the card's menu.
-    const auto memo = run.waitFor("ugcMemo");
-    ASSERT_TRUE(memo);
-    run.xdotool({"mousemove", std::to_string(memo->x + memo->w / 2), std::to_string(memo->y + memo->h / 2)});
+    ASSERT_TRUE(SignInRun::hoverUntilShown(run, [&] { return run.find("ugcMemo"); }, "ugcMore"))
+        << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcMore"));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Delete"));
     ASSERT_TRUE(run.waitGone("ugcMemo")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "roundApply", [&] {
         auto stored = run.webApi->ui().profileContent(me);
         return stored && stored->find("Plumber in town") == std::string::npos;
     })) << run.log();
@@ -183,29 +218,31 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
 
     // + → Link → caption and the address of devservice's page → Save: the card shows.
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "ugcAddLink", [&] { return withTextNow(run, "menuText", "Link"); }));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Link"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcCaptionField"));
     run.type("Site");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcLinkField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcLinkField"));
     run.type(site + DevService::WebApi::UiRoutes::kLinkPage);
     ASSERT_TRUE(run.waitForText("ugcLinkField", "plumber.html")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-11-link");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcSave"));
     ASSERT_TRUE(run.waitFor("ugc.links")) << DesktopTest::readFile(run.probeFile()) << requestLines(run);
 
     // + → Document → caption → + Add document → the file dialog → Save: the file uploads.
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugcAddLink"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddLink"));
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "ugcAddLink", [&] { return withTextNow(run, "menuText", "Document"); }));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Document"));
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcCaptionField"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcCaptionField"));
     run.type("Price list");
     ASSERT_TRUE(run.waitForText("ugcCaptionField", "Price list")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcAddDocument"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcAddDocument"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::answerOpenDialog(run, "Open", document));
     ASSERT_TRUE(run.waitForText("ugcDocumentName", "prices.txt")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-profile-cards-12-document");
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("ugcSave"));
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickSettled(run, "ugcSave"));
     ASSERT_TRUE(run.waitFor("ugc.documents")) << DesktopTest::readFile(run.probeFile()) << run.log();
     EXPECT_TRUE(sent(run, "POST", "/storage/"));
 
@@ -233,8 +270,7 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
 
     // Apply: devservice holds the cards in that order, the link with the site's icon as its preview,
     // the document as the storage keeps it.
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickUntil(run, "roundApply", [&] {
         auto stored = run.webApi->ui().profileContent(me);
         return stored && stored->find("Price list") != std::string::npos;
     })) << run.log();
@@ -257,17 +293,22 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     // The editor again: the documents card's menu by a secondary click on its text → Delete →
     // apply: the service gets the file's DELETE and keeps the link card alone.
     ASSERT_TRUE(run.waitGone("profile.edit.cards")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("profile.entry.Edit_profile"));
+    ASSERT_NO_FATAL_FAILURE(openEditorPage(run));
     ASSERT_TRUE(withText(run, "ugcCaption", "Price list")) << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugc.links"));
-    const auto again = withText(run, "ugcCaption", "Price list");
-    ASSERT_TRUE(again) << DesktopTest::readFile(run.probeFile());
-    run.xdotool({"mousemove", std::to_string(again->x + again->w / 2), std::to_string(again->y + again->h / 2),
-                 "click", "3"});
+    // The click once the card under the pointer is the one shown: its "more" button shows.
+    const auto priceList = [&]() -> std::optional<SignInRun::Control> {
+        for (const auto& c : run.controls())
+            if (c.name == "ugcCaption" && c.text.find("Price list") != std::string::npos) return c;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(SignInRun::hoverUntilShown(run, priceList, "ugcMore")) << DesktopTest::readFile(run.probeFile());
+    run.xdotool({"click", "3"});
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Delete"));
     ASSERT_TRUE(run.waitGone("ugc.documents")) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundApply"));
-    ASSERT_TRUE(run.waitUntil([&] { return sent(run, "DELETE", "/storage/files/" + id); })) << run.log();
+    ASSERT_NO_FATAL_FAILURE(
+        SignInRun::clickUntil(run, "roundApply", [&] { return sent(run, "DELETE", "/storage/files/" + id); }))
+        << run.log();
     ASSERT_TRUE(run.waitUntil([&] {
         auto s = run.webApi->ui().profileContent(me);
         return s && s->find("Price list") == std::string::npos;
@@ -284,11 +325,14 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     EXPECT_TRUE(withText(run, "ugcDocumentName", "prices.txt")) << DesktopTest::readFile(run.probeFile());
     EXPECT_TRUE(withText(run, "ugcLinkAddress", "/links/plumber.html")) << DesktopTest::readFile(run.probeFile());
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(run, "ugc.links"));
-    const auto card = withText(run, "ugcCaption", "Site");
-    ASSERT_TRUE(card);
-    run.xdotool({"mousemove", std::to_string(card->x + card->w / 2), std::to_string(card->y + card->h / 2)});
-    run.waitForChange(std::chrono::milliseconds(500));
-    EXPECT_FALSE(run.find("ugcMore")) << "no card menu on a contact card";
+    ASSERT_TRUE(withText(run, "ugcCaption", "Site")) << DesktopTest::readFile(run.probeFile());
+    // Where the editor's card would show its "more" button once the program sees the pointer on it.
+    const auto siteCard = [&]() -> std::optional<SignInRun::Control> {
+        for (const auto& c : run.controls())
+            if (c.name == "ugcCaption" && c.text.find("Site") != std::string::npos) return c;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(SignInRun::hoverUntilShown(run, siteCard, "ugcMore", 2)) << "no card menu on a contact card";
     run.grab("e2e-profile-cards-15-contact-card");
     run.stop();
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Steps of a person at the real program that several end-to-end runs share: clicking a control
-// once it has settled or by its text, scrolling it into view, signing in the demo account by its QR
+// once it has settled or by its text, scrolling it into view, a probe written after now, waiting
+// for a screen's answers, hovering until the hover shows, signing in the demo account by its QR
 // code, and answering a file dialog.
 #include "AppRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -51,6 +55,117 @@ inline void scrollIntoView(AppRun& run, const std::string& name)
         if (c->y + c->h < 760) return;
         run.xdotool({"mousemove", std::to_string(c->x + c->w / 2), "400", "click", "--repeat", "3", "5"});
         run.waitForChange(std::chrono::milliseconds(500));
+    }
+}
+
+// The lines of a probe the program wrote after this call (nullopt when none came within the
+// limit): the pointer moves by a pixel, and the first probe that reports it there shows the
+// window as it is since then (a read before may show a tree the program has already left).
+inline std::optional<std::vector<Control>> freshControls(const AppSide& side,
+                                                         std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto was = side.waitFor("pointer", 1, limit);
+    if (!was) return std::nullopt;
+    const int x = was->x > 0 ? was->x - 1 : was->x + 1, y = was->y;
+    side.xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    std::vector<Control> seen;
+    const bool reported = side.waitUntil(
+        [&] {
+            seen = side.controls();
+            for (const Control& c : seen)
+                if (c.name == "pointer") return c.x == x && c.y == y;
+            return false;
+        },
+        limit, std::chrono::milliseconds(100));
+    if (!reported) return std::nullopt;
+    return seen;
+}
+
+// Waits until requested holds (the service has seen what the screen asked for) and a probe written
+// after that shows neither a progress dialog nor a wait indicator: the answers are handled and the
+// screen drawn again from them. False when that did not come within the limit.
+inline bool waitAnswered(const AppSide& side, const std::function<bool()>& requested,
+                         std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    return side.waitUntil(
+        [&] {
+            if (!requested()) return false;
+            const auto fresh = freshControls(side);
+            return fresh && std::none_of(fresh->begin(), fresh->end(), [](const Control& c) {
+                       return c.name == "progressDialog" || c.name == "waitIndicator";
+                   });
+        },
+        limit);
+}
+
+// Puts the pointer on the middle of the control that where finds (looked up again each time)
+// until a probe written after the move shows the control named shows, which the pointer's
+// presence brings (a "more" button over a card); that control, or nullopt. A widget built again
+// under a pointer that stays put gets no enter event: each try moves the pointer by a pixel.
+inline std::optional<Control> hoverUntilShown(const AppSide& side, const std::function<std::optional<Control>()>& where,
+                                              const std::string& shows, int tries = 20)
+{
+    for (int i = 0; i < tries; ++i) {
+        const auto target = where();
+        if (!target) return std::nullopt;
+        const int x = target->x + target->w / 2 + i % 2, y = target->y + target->h / 2;
+        side.xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+        std::optional<Control> found;
+        side.waitUntil(
+            [&] {
+                const auto at = side.find("pointer");
+                if (!at || at->x != x || at->y != y) return false;
+                found = side.find(shows);
+                return true;
+            },
+            std::chrono::seconds(60), std::chrono::milliseconds(100));
+        // The hover may take a moment to show it.
+        if (!found) found = side.waitFor(shows, 1, std::chrono::seconds(5));
+        const auto still = where();
+        if (found && still && still->x == target->x && still->y == target->y) return found;
+    }
+    return std::nullopt;
+}
+
+// Clicks the control of that name once it shows and holds its place, in a probe written after the
+// one that showed it too: a starved program may not have drawn a scroll, a relayout or a page's
+// slide for longer than clickWhenShown's moment of rest.
+inline void clickSettled(const AppSide& side, const std::string& name)
+{
+    for (int i = 0; i < 20; ++i) {
+        const auto seen = side.waitFor(name);
+        ASSERT_TRUE(seen) << name << " never showed\n" << DesktopTest::readFile(side.probeFile());
+        const auto fresh = freshControls(side);
+        ASSERT_TRUE(fresh) << "no probe came\n" << DesktopTest::readFile(side.probeFile());
+        const auto now = std::find_if(fresh->begin(), fresh->end(), [&](const Control& c) { return c.name == name; });
+        if (now != fresh->end() && now->x == seen->x && now->y == seen->y && now->w == seen->w && now->h == seen->h)
+            break;
+    }
+    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown(name));
+}
+
+// Clicks the control of that name once it has settled (clickSettled) until effect holds. A page
+// built again between the press and the release (on a load's answer) loses the click, as it would
+// a person's, who clicks again: the click is repeated only while the effect has not come within a
+// while and a probe written after that still shows the control. Fails when the effect has not come
+// by the limit.
+inline void clickUntil(const AppSide& side, const std::string& name, const std::function<bool()>& effect,
+                       std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        ASSERT_NO_FATAL_FAILURE(clickSettled(side, name));
+        if (side.waitUntil(effect, std::chrono::seconds(10))) return;
+        const auto fresh = freshControls(side);
+        const bool still = fresh && std::any_of(fresh->begin(), fresh->end(),
+                                                [&](const Control& c) { return c.name == name; });
+        // Gone: the click took, its effect is on its way.
+        if (!still || std::chrono::steady_clock::now() >= deadline) {
+            ASSERT_TRUE(side.waitUntil(effect, limit))
+                << "clicking " << name << " had no effect\n" << DesktopTest::readFile(side.probeFile());
+            return;
+        }
+        std::cerr << "clicking " << name << " had no effect: again\n";
     }
 }
 
