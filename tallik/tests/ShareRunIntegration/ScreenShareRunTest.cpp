@@ -1,10 +1,14 @@
 // Two real programs in a call: A shares its screen from the share chooser and B's conference
 // window shows A's desktop (a box of one colour drawn on A's display found on a grab of B's
-// display); A stops sharing and the box leaves B's screen. Grabs: <build>/grabs/e2e_share_*.png.
+// display); A's pointer moves over the box and B's view draws A's cursor where it went; A stops
+// sharing and the box leaves B's screen. Grabs: <build>/grabs/e2e_share_*.png.
 #include "ShareBox.h"
 #include "ShareRun.h"
 
 #include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QRect>
 
 #include <iostream>
 
@@ -21,7 +25,8 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
     ASSERT_NO_FATAL_FAILURE(run.callAndAnswer());
     auto& a = run.a;
     auto& b = run.b;
-    ShareRun::ShareBox box(a.display, 880, 520, 360, 240, kBox);
+    const QRect boxOnA(880, 520, 360, 240);
+    ShareRun::ShareBox box(a.display, boxOnA.x(), boxOnA.y(), boxOnA.width(), boxOnA.height(), kBox);
     ASSERT_TRUE(box.ok()) << "no connection to A's display " << a.display;
     const auto raise = [&] { box.raise(); };
     ASSERT_TRUE(run.waitColourAtB(kBox, false, "20_before", raise))
@@ -41,12 +46,31 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
     std::cerr << "B shows " << run.lastColour << " pixels of A's box\n";
     a.grab("e2e_share_22_shared_a");
 
+    // A's pointer goes over its box, to one place and then another: B's view draws A's cursor
+    // there, scaled as the box is, and no longer where it was.
+    const QPoint places[] = {{940, 580}, {1170, 710}};
+    for (int i = 0; i < 2; ++i) {
+        const QPoint at = places[i], away = places[1 - i];
+        a.xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())});
+        const std::string step = "22" + std::string(1, char('a' + i)) + "_cursor";
+        ASSERT_TRUE(run.waitCursorAtB(kBox, boxOnA, at, away, step, raise))
+            << "A's cursor at " << at.x() << "," << at.y() << ": on B the box is at " << run.lastBoxAtB.x() << ","
+            << run.lastBoxAtB.y() << " " << run.lastBoxAtB.width() << "x" << run.lastBoxAtB.height()
+            << ", cursor pixels there " << run.lastCursorAt << ", at the other place " << run.lastCursorAway << "\n"
+            << ShareRun::tail(b.log()) << "\nA:\n"
+            << ShareRun::tail(a.log());
+        std::cerr << "B draws A's cursor at " << at.x() << "," << at.y() << ": " << run.lastCursorAt
+                  << " pixels (box on B " << run.lastBoxAtB.width() << "x" << run.lastBoxAtB.height() << ")\n";
+    }
+
     // A stops sharing: B's view of A's screen goes.
     const int sharing = TwoPrograms::waitWindowShowing(a, "confShare");
     if (sharing != 0)
         ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confShare", sharing));
     else
-        ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Stop sharing", "share_screen"));
+        ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Stop sharing", "share_screen"))
+            << "A " << TwoPrograms::state(a) << "\n"
+            << TwoPrograms::probes(a) << ShareRun::tail(a.log());
     EXPECT_TRUE(run.waitColourAtB(kBox, false, "23_stopped", raise)) << "box pixels on B " << run.lastColour;
 }
 

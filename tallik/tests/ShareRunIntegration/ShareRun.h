@@ -11,6 +11,7 @@
 #include "TestSupport/ScopedEnv.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <sys/wait.h>
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ShareRun {
 
@@ -62,6 +64,50 @@ inline int colourPixels(const std::string& grabPath, uint32_t rgb)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             n += std::abs(qRed(p) - r0) < 40 && std::abs(qGreen(p) - g0) < 40 && std::abs(qBlue(p) - b0) < 40;
+        }
+    return n;
+}
+
+// Where a colour fills a grab: the rows and columns of at least minCount such pixels; empty when
+// none reaches it (a few stray pixels of the colour elsewhere count nothing).
+inline QRect colourBounds(const QImage& image, uint32_t rgb, int minCount = 20)
+{
+    const int r0 = int(rgb >> 16 & 0xFF), g0 = int(rgb >> 8 & 0xFF), b0 = int(rgb & 0xFF);
+    std::vector<int> rows(size_t(std::max(image.height(), 0))), cols(size_t(std::max(image.width(), 0)));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - r0) < 40 && std::abs(qGreen(p) - g0) < 40 && std::abs(qBlue(p) - b0) < 40) {
+                ++rows[size_t(y)];
+                ++cols[size_t(x)];
+            }
+        }
+    const auto first = [&](const std::vector<int>& v) {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i] >= minCount) return int(i);
+        return -1;
+    };
+    const auto last = [&](const std::vector<int>& v) {
+        for (size_t i = v.size(); i-- > 0;)
+            if (v[i] >= minCount) return int(i);
+        return -1;
+    };
+    const int top = first(rows), left = first(cols);
+    if (top < 0 || left < 0) return {};
+    return QRect(QPoint(left, top), QPoint(last(cols), last(rows)));
+}
+
+// Pixels within radius of centre (inside within) that are far from the colour: what is drawn over
+// a box of that colour there.
+inline int offColourPixels(const QImage& image, uint32_t rgb, QPoint centre, int radius, const QRect& within)
+{
+    const int r0 = int(rgb >> 16 & 0xFF), g0 = int(rgb >> 8 & 0xFF), b0 = int(rgb & 0xFF);
+    const QRect area = QRect(centre - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1)) & within;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - r0) > 80 || std::abs(qGreen(p) - g0) > 80 || std::abs(qBlue(p) - b0) > 80;
         }
     return n;
 }
@@ -162,6 +208,36 @@ public:
             limit, std::chrono::milliseconds(1000));
     }
 
+    // Waits (bounded, a grab of B every step) until B's picture of A's box (shown as boxOnA is
+    // on A's display, of colour rgb) has the cursor drawn at the place that at on A's display
+    // scales to, and nothing over the box at the place of away.
+    bool waitCursorAtB(uint32_t rgb, const QRect& boxOnA, QPoint at, QPoint away, const std::string& step,
+                       const std::function<void()>& before)
+    {
+        return b.waitUntil(
+            [&] {
+                if (before) before();
+                const QImage image(QString::fromStdString(b.grab("e2e_share_" + step + "_b")));
+                lastBoxAtB = colourBounds(image, rgb);
+                if (lastBoxAtB.isEmpty()) return false;
+                const double sx = double(lastBoxAtB.width()) / boxOnA.width();
+                const double sy = double(lastBoxAtB.height()) / boxOnA.height();
+                const auto onB = [&](QPoint p) {
+                    return lastBoxAtB.topLeft() +
+                           QPoint(int((p.x() - boxOnA.x()) * sx + 0.5), int((p.y() - boxOnA.y()) * sy + 0.5));
+                };
+                // The cursor's shape (16 pixels on A) lies about its hot spot.
+                const int radius = std::max(4, int(20 * sx + 0.5));
+                lastCursorAt = offColourPixels(image, rgb, onB(at), radius, lastBoxAtB);
+                lastCursorAway = offColourPixels(image, rgb, onB(away), radius, lastBoxAtB);
+                return lastCursorAt >= kCursorShown && lastCursorAway == 0;
+            },
+            CallRun::kCallWait, std::chrono::milliseconds(500));
+    }
+
+    static constexpr int kCursorShown = 6;
+    QRect lastBoxAtB;
+    int lastCursorAt = -1, lastCursorAway = -1;
     static constexpr int kColourShown = 2000;
     static constexpr int kColourAbsent = 50;
     int lastColour = -1;
