@@ -141,8 +141,11 @@ void SSAgent::onCursorPositions(const std::vector<qv::ScreenSharingEngine::Curso
 
 void SSAgent::onScreenImage(const Qorvane::Decoder::Image& image)
 {
+    if (image.width <= 0 || image.height <= 0 || image.stride <= 0) return;
     UI::VideoViewer::Ptr viewer = this->viewer();
-    if (!viewer || image.width <= 0 || image.height <= 0 || image.stride <= 0) return;
+    // Without a viewer the picture goes nowhere: the stream is asked for it again once one comes.
+    m_missedImage.store(!viewer, std::memory_order_relaxed);
+    if (!viewer) return;
     UI::VideoViewer::ScreenShareImage shared;
     shared.pixels = image.pixels;
     shared.stride = static_cast<uint32_t>(image.stride);
@@ -151,6 +154,11 @@ void SSAgent::onScreenImage(const Qorvane::Decoder::Image& image)
     // The decoder delivers the whole shared area.
     shared.visible = {0, 0, image.width, image.height};
     viewer->onScreenShareImage(shared);
+}
+
+bool SSAgent::wantsImage()
+{
+    return m_missedImage.load(std::memory_order_relaxed) && viewer();
 }
 
 void SSAgent::onPainterReady(const qv::ScreenSharingEngine::Painter& /*painter*/)
