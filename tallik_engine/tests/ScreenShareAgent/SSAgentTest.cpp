@@ -235,6 +235,8 @@ TEST_F(SSAgentTest, AnImageBeforeTheViewerIsAskedForAgainOnceOneIsAttached)
     // The share's images come before the conference window attached its viewer.
     agent.onScreenImage({pixels.data(), 12, 3, 2});
     EXPECT_FALSE(agent.wantsImage()) << "nobody to show it to yet";
+    agent.onScreenImage({pixels.data(), 12, 3, 2});
+    EXPECT_EQ(log.count(Log::WRN, "screen image without a viewer"), 1u) << "once until a viewer takes one";
     agent.setViewer(viewer);
     EXPECT_TRUE(agent.wantsImage()) << "the picture that went nowhere is asked for again";
 
