@@ -50,8 +50,9 @@ void SSAgent::setViewer(UI::VideoViewer::Ptr viewer)
     if (m_viewer) shape = m_shape;
     UI::VideoViewer::Ptr current = m_viewer;
     m_lock.unlock();
-    LOG_EVT("TKE::Conf::SSAgent[%p] viewer %p to %p", static_cast<void*>(this), static_cast<void*>(viewer.get()),
-            static_cast<void*>(current.get()));
+    if (viewer.get() != current.get())
+        LOG_EVT("TKE::Conf::SSAgent[%p] viewer %p to %p", static_cast<void*>(this), static_cast<void*>(viewer.get()),
+                static_cast<void*>(current.get()));
     // The old viewer is released here, after the lock.
     viewer = nullptr;
     if (current && shape) current->setCursorShape(std::move(shape));
