@@ -222,3 +222,33 @@ TEST_F(SSAgentTest, WithoutACaptureThreadASampleSendsNothing)
 }
 
 } // namespace
+
+TEST_F(SSAgentTest, AnImageBeforeTheViewerIsAskedForAgainOnceOneIsAttached)
+{
+    std::vector<uint8_t> pixels(4 * 3 * 2, 7);
+    viewer->start();
+    int lent = 0;
+    viewer->shareWait = [&](std::unique_lock<std::mutex>&, std::condition_variable&, std::chrono::milliseconds,
+                            const std::function<bool()>&) { return ++lent > 0; };
+
+    EXPECT_FALSE(agent.wantsImage()) << "nothing came yet";
+    // The share's images come before the conference window attached its viewer.
+    agent.onScreenImage({pixels.data(), 12, 3, 2});
+    EXPECT_FALSE(agent.wantsImage()) << "nobody to show it to yet";
+    agent.onScreenImage({pixels.data(), 12, 3, 2});
+    EXPECT_EQ(log.count(Log::WRN, "screen image without a viewer"), 1u) << "once until a viewer takes one";
+    agent.setViewer(viewer);
+    EXPECT_TRUE(agent.wantsImage()) << "the picture that went nowhere is asked for again";
+
+    agent.onScreenImage({pixels.data(), 12, 3, 2});
+    EXPECT_EQ(lent, 1);
+    EXPECT_FALSE(agent.wantsImage()) << "the viewer has a picture now";
+
+    // An empty picture changes nothing; a viewer let go and another attached asks again.
+    agent.onScreenImage({pixels.data(), 0, 0, 0});
+    EXPECT_FALSE(agent.wantsImage());
+    agent.setViewer(nullptr);
+    agent.onScreenImage({pixels.data(), 12, 3, 2});
+    agent.setViewer(viewer);
+    EXPECT_TRUE(agent.wantsImage());
+}

@@ -76,7 +76,7 @@ void ParticipantStream::app_onScreenDecoded()
 void ParticipantStream::refresh()
 {
     run([this] {
-        if (m_agent && m_ready && Utils::monotonicMs() - m_lastImageMs > kRefreshMs) {
+        if (m_agent && m_ready && (Utils::monotonicMs() - m_lastImageMs > kRefreshMs || m_agent->wantsImage())) {
             LOG_DBG("SSE::ParticipantStream[%p] refresh deceded image for agent %p", static_cast<void*>(this),
                     static_cast<void*>(m_agent.get()));
             handImage();

@@ -2,7 +2,8 @@
 // qv::SSE::ParticipantStream: the media engine's view of another participant's shared screen: the
 // decoded pictures, cursor positions, application data and properties go to the call layer's
 // agent on the codec thread. Named after the broadcaster's call session. refresh is called on the
-// engine's loop and re-hands the last picture when none went to the agent for over a second.
+// engine's loop and re-hands the last picture when none went to the agent for over a second, or
+// when the agent asks for it (its images went nowhere until now).
 #include "Qorvane/AParticipantStream.h"
 #include "SSE/AgentSlot.h"
 

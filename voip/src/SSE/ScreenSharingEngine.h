@@ -64,6 +64,9 @@ public:
         virtual void onPainterReady(const Painter& painter) = 0;
         virtual void onWhiteBoardImageChanged() = 0;
         virtual void onDrawInfoReceived(const DrawInfo& info);
+        // True when an image went nowhere (nobody could show it yet) and now someone can: the
+        // participant stream hands its last image again at its next refresh. Codec thread.
+        virtual bool wantsImage() { return false; }
 
         // The facade this agent is installed on (none before and after).
         ScreenSharingEngine* facade() const noexcept { return m_facade; }

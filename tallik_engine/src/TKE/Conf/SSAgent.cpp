@@ -50,6 +50,9 @@ void SSAgent::setViewer(UI::VideoViewer::Ptr viewer)
     if (m_viewer) shape = m_shape;
     UI::VideoViewer::Ptr current = m_viewer;
     m_lock.unlock();
+    if (viewer.get() != current.get())
+        LOG_EVT("TKE::Conf::SSAgent[%p] viewer %p to %p", static_cast<void*>(this), static_cast<void*>(viewer.get()),
+                static_cast<void*>(current.get()));
     // The old viewer is released here, after the lock.
     viewer = nullptr;
     if (current && shape) current->setCursorShape(std::move(shape));
@@ -141,8 +144,14 @@ void SSAgent::onCursorPositions(const std::vector<qv::ScreenSharingEngine::Curso
 
 void SSAgent::onScreenImage(const Qorvane::Decoder::Image& image)
 {
+    if (image.width <= 0 || image.height <= 0 || image.stride <= 0) return;
     UI::VideoViewer::Ptr viewer = this->viewer();
-    if (!viewer || image.width <= 0 || image.height <= 0 || image.stride <= 0) return;
+    // Without a viewer the picture goes nowhere: the stream is asked for it again once one comes.
+    const bool missedBefore = m_missedImage.exchange(!viewer, std::memory_order_relaxed);
+    if (!viewer) {
+        if (!missedBefore) LOG_WRN("TKE::Conf::SSAgent[%p] screen image without a viewer", static_cast<void*>(this));
+        return;
+    }
     UI::VideoViewer::ScreenShareImage shared;
     shared.pixels = image.pixels;
     shared.stride = static_cast<uint32_t>(image.stride);
@@ -151,6 +160,11 @@ void SSAgent::onScreenImage(const Qorvane::Decoder::Image& image)
     // The decoder delivers the whole shared area.
     shared.visible = {0, 0, image.width, image.height};
     viewer->onScreenShareImage(shared);
+}
+
+bool SSAgent::wantsImage()
+{
+    return m_missedImage.load(std::memory_order_relaxed) && viewer();
 }
 
 void SSAgent::onPainterReady(const qv::ScreenSharingEngine::Painter& /*painter*/)

@@ -2,7 +2,8 @@
 // TKE::Conf::SSAgent: what the leg's screen-sharing engine reports to the call: the remote
 // presenter's cursor (shape and positions) and the decoded shared-screen images go to the call's
 // video viewer; while the local user presents it owns the local cursor capture. The last shape is
-// kept for a viewer attached later. Threads: the engine's callbacks come on its own threads (data
+// kept for a viewer attached later; an image that came before the viewer is asked for again
+// (wantsImage) once one is attached. Threads: the engine's callbacks come on its own threads (data
 // network loop, codec thread); setViewer and the capture operations on the engine thread. Shape
 // and positions reach the viewer on the engine thread (posted), images synchronously on the
 // codec thread. The spin lock only guards swapping or copying the two references and the cursor
@@ -14,6 +15,7 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include <atomic>
 #include <memory>
 
 namespace TKE::Conf {
@@ -44,6 +46,8 @@ public:
     void onPainterReady(const qv::ScreenSharingEngine::Painter& painter) override;
     void onWhiteBoardImageChanged() override;
     void onDrawInfoReceived(const qv::ScreenSharingEngine::DrawInfo& info) override;
+    // An image came while no viewer was attached, and one is now.
+    bool wantsImage() override;
 
 private:
     template <class F>
@@ -55,6 +59,7 @@ private:
     UI::VideoViewer::Ptr m_viewer;                  // under m_lock
     UI::CursorShape::Ptr m_shape;                   // under m_lock
     std::unique_ptr<CursorCapture> m_cursorCapture; // set and reset on the engine thread, under m_lock
+    std::atomic<bool> m_missedImage{false};         // an image came without a viewer (codec thread)
 };
 
 } // namespace TKE::Conf
