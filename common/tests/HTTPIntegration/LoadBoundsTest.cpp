@@ -276,7 +276,9 @@ TEST_F(ScriptedOriginTest, PeerPolicyOriginsHoldTheURLAndEveryRedirect)
         l->run();
         ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
         EXPECT_EQ(l->finalState, c.state) << l->errText;
-        if (c.state == ASIO::BaseHTTPLoader::Failed) EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::ProtocolError);
+        if (c.state == ASIO::BaseHTTPLoader::Failed) {
+            EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::ProtocolError);
+        }
         EXPECT_EQ(outer.requests().size(), c.outerRequests);
         EXPECT_EQ(inner.requests().size() - innerBefore, c.innerRequests);
     }

@@ -78,16 +78,13 @@ void Channel::setup(const VideoEngine::Settings& settings)
     }
     // Throws bad_weak_ptr for a channel that nobody owns any more (being destroyed).
     auto self = std::static_pointer_cast<Channel>(shared_from_this());
-    std::promise<void> done;
-    boost::asio::post(engine->eventLoop(), [self, &done] {
+    runOnEngine("setup", [self] {
         try {
             self->configure();
         } catch (const std::exception& e) {
             LOG_FLT("Channel(id=%u) setup failure: %s", self->m_id, e.what());
         }
-        done.set_value();
     });
-    done.get_future().wait();
 }
 
 void Channel::setVideoSettings(const VideoEngine::Settings& settings, uint32_t sessionId)

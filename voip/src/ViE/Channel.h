@@ -232,7 +232,6 @@ private:
     std::vector<uint32_t> m_localPresenters; // front first, while the video media is not attached
     uint32_t m_presenterTicks = 0;
     int64_t m_reportedStackSize = -1;
-    bool m_layoutApplied = false;
     VideoEngine::Settings m_applied; // what configure applied of the view
     int32_t m_minTileQuality = 0, m_maxTileQuality = 0;
     // The applied media-attached flag (the dispatcher's dispatcherOwned: the signalling added the

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 using qv::ViE::ChannelSettings;
@@ -107,6 +109,21 @@ TEST_F(ViEChannelSetup, SetupAppliesBeforeItReturnsAndMakesTheTransportOnceWithT
     auto* first = channel->transport();
     loop.run([&] { channel->setup(settings); }); // the same destination: the same transport
     EXPECT_EQ(channel->transport(), first);
+}
+
+TEST_F(ViEChannelSetup, SetupOnTheEnginesOwnLoopAppliesInPlace)
+{
+    // Waiting there for a step posted behind itself would stop the engine's loop for good.
+    ChannelSettings settings;
+    settings.receiveStreams = 7;
+    auto ran = std::make_shared<std::promise<void>>();
+    auto future = ran->get_future();
+    boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [this, settings, ran] {
+        channel->setup(settings.videoSettings());
+        ran->set_value();
+    });
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(channel->videoSettings().receiveStreams, 7u);
 }
 
 TEST_F(ViEChannelSetup, StartStartsNothingAndStopReturnsWithTheCameraStopped)

@@ -33,7 +33,9 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     EXPECT_EQ(service.getResourcesManager().root(), "");
     EXPECT_EQ(qv::DevKnobs::develop(), qv::DevKnobs::built());
     EXPECT_EQ(qv::DevKnobs::insecureMedia(), qv::DevKnobs::built());
-    if (!qv::DevKnobs::built()) EXPECT_EQ(service.consolePort(), 0u);
+    if (!qv::DevKnobs::built()) {
+        EXPECT_EQ(service.consolePort(), 0u);
+    }
     ::setenv("ZN_IS_DEVELOP", "yes", 1);
     EXPECT_FALSE(qv::DevKnobs::develop());
     ::setenv("ZN_IS_DEVELOP", "YES ", 1);
