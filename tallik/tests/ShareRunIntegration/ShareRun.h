@@ -180,10 +180,20 @@ public:
     // that goes for a moment (a view rebuilding as its previews arrive) is waited for again.
     static bool clickSettled(const AppSide& side, const std::string& name, int window)
     {
+        return clickSettled(side, window, [&](const Control& c) { return c.name == name; });
+    }
+    // The same for the first control of the window that match takes (a list item by its text).
+    static bool clickSettled(const AppSide& side, int window, const std::function<bool(const Control&)>& match)
+    {
         std::optional<Control> last;
+        const auto find = [&]() -> std::optional<Control> {
+            for (const Control& c : side.controls(window))
+                if (match(c)) return c;
+            return std::nullopt;
+        };
         const bool settled = side.waitUntil(
             [&] {
-                const auto now = side.find(name, window);
+                const auto now = find();
                 const bool still =
                     now && last && now->x == last->x && now->y == last->y && now->w == last->w && now->h == last->h;
                 last = now;
@@ -206,6 +216,21 @@ public:
                 return shown ? lastColour >= kColourShown : lastColour < kColourAbsent;
             },
             limit, std::chrono::milliseconds(1000));
+    }
+
+    // Waits (bounded, a grab of B every step) until B's screen shows at least kColourShown pixels of
+    // the colour shown and fewer than kColourAbsent of absent (counts in lastColour, lastAbsent).
+    bool waitColoursAtB(uint32_t shown, uint32_t absent, const std::string& step, const std::function<void()>& before)
+    {
+        return b.waitUntil(
+            [&] {
+                if (before) before();
+                const std::string grab = b.grab("e2e_share_" + step + "_b");
+                lastColour = colourPixels(grab, shown);
+                lastAbsent = colourPixels(grab, absent);
+                return lastColour >= kColourShown && lastAbsent < kColourAbsent;
+            },
+            CallRun::kCallWait, std::chrono::milliseconds(1000));
     }
 
     // Waits (bounded, a grab of B every step) until B's picture of A's box (shown as boxOnA is
@@ -240,7 +265,7 @@ public:
     int lastCursorAt = -1, lastCursorAway = -1;
     static constexpr int kColourShown = 2000;
     static constexpr int kColourAbsent = 50;
-    int lastColour = -1;
+    int lastColour = -1, lastAbsent = -1;
     static constexpr int kBarsShown = 400;
     static constexpr int kBarsAbsent = 20;
     int callScreenA = 0;
