@@ -76,6 +76,9 @@ int64_t SISWidget::showCenter(TKD::UiContext& ctx, CallPtr call, Page page)
     auto* frame = new SISWidget(ctx, std::move(call), page);
     QWidget* root = OverlayRoot::root(ctx);
     const QSize s = getWidgetSize(page);
+    // The layer measures an item once: panels that come after (the monitors as they are known)
+    // must fit the width it is centred for, or they lie outside it and a click there closes it.
+    frame->setMinimumWidth(s.width());
     const QSize w = root ? root->size() : QSize();
     return OverlayLayer::showAt(ctx, QPointF((w.width() - s.width()) / 2.0, (w.height() - s.height()) / 2.0), frame);
 }
