@@ -76,6 +76,11 @@ void SISPanelsView::resizeEvent(QResizeEvent* event)
     m_close->move(width() - m_close->width() - 4, 4);
 }
 
+QSize SISPanelsView::sizeHint() const
+{
+    return m_content->sizeHint().grownBy(layout()->contentsMargins());
+}
+
 QStringList SISPanelsView::labels() const
 {
     QStringList out;
@@ -116,6 +121,7 @@ void SISPanelsView::rebuild()
     grid->addWidget(panel("Choose apps", apps, m_selected == count, count), i / kColumns, i % kColumns);
     m_values.push_back(count);
     grid->setRowStretch(i / kColumns + 1, 1);
+    if (parentWidget()) updateGeometry(); // the frame follows
 }
 
 void SISPanelsView::clickPanel(int i)

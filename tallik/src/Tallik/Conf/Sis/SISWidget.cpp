@@ -7,11 +7,13 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayItem.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "Tallik/Widgets/RoundBox.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -65,6 +67,31 @@ SISWidget::SISWidget(TKD::UiContext& ctx, CallPtr call, Page page, QWidget* pare
     }
 }
 
+bool SISWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The panels page's width follows its panels: the monitors come after the frame is shown.
+    if (event->type() == QEvent::LayoutRequest && m_page == Page::panels) refit();
+    return handled;
+}
+
+void SISWidget::refit()
+{
+    auto& layer = m_ctx.single<OverlayLayer>();
+    const QSize s = OverlayItem::preferredSize(this);
+    for (const auto& item : layer.items())
+        if (item->widget() == this) {
+            // An item keeps the size it was first measured at until told otherwise.
+            if (item->measured.isValid() && item->measured != s) {
+                item->measured = s;
+                OverlayLayer::onItemChanged(m_ctx, item->id());
+            }
+            return;
+        }
+    // The positioned slot reads its widget's size each time the overlay places it.
+    if (layer.slotWidget() == this && size() != s && layer.changeListener) layer.changeListener();
+}
+
 void SISWidget::showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call)
 {
     OverlayLayer::showAboveLeft(ctx, anchor, new SISWidget(ctx, std::move(call), Page::panels), nullptr, 10, 10);
@@ -76,9 +103,6 @@ int64_t SISWidget::showCenter(TKD::UiContext& ctx, CallPtr call, Page page)
     auto* frame = new SISWidget(ctx, std::move(call), page);
     QWidget* root = OverlayRoot::root(ctx);
     const QSize s = getWidgetSize(page);
-    // The layer measures an item once: panels that come after (the monitors as they are known)
-    // must fit the width it is centred for, or they lie outside it and a click there closes it.
-    frame->setMinimumWidth(s.width());
     const QSize w = root ? root->size() : QSize();
     return OverlayLayer::showAt(ctx, QPointF((w.width() - s.width()) / 2.0, (w.height() - s.height()) / 2.0), frame);
 }
