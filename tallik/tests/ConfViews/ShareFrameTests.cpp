@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Tallik::Conf;
@@ -56,12 +57,13 @@ protected:
 
     // The turns a change takes to reach the screen: posted layout requests and the overlay's
     // placement on the next turn of the clock.
-    void settle()
+    void settle(const std::function<void()>& eachTurn = nullptr)
     {
         for (int i = 0; i < 8; ++i) {
             clock->advance(0);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
+            if (eachTurn) eachTurn();
         }
     }
 };
@@ -69,9 +71,10 @@ protected:
 } // namespace
 
 // In a call the frame opens before the monitors are known ("Choose apps" alone); the panels that
-// come with them widen it, so "Choose apps" stays inside and a click where it shows opens the
-// applications page instead of landing beside the frame and closing it. Both placements: centred
-// (the call screen's) and above the Share button (the conference window's).
+// come with them and their previews widen it, never narrowing it on the way, so "Choose apps" stays
+// inside and a click where it shows opens the applications page instead of landing beside the frame
+// and closing it. Both placements: centred (the call screen's) and above the Share button (the
+// conference window's).
 TEST_F(ShareFrame, TheFrameWidensAsTheMonitorsComeAndChooseAppsTakesTheClick)
 {
     uint32_t monitors = 0;
@@ -81,6 +84,8 @@ TEST_F(ShareFrame, TheFrameWidensAsTheMonitorsComeAndChooseAppsTakesTheClick)
         return static_cast<tkd_dcb*>(TKDFake::Core::instance().make<TKDFake::Other>().handle());
     });
     TKD_FAKE_ON(tkd_dcb_monitorsCount, [&monitors](tkd_dcb*) { return monitors; });
+    int previews = 0; // preview changes still to report
+    TKD_FAKE_ON(tkd_dcb_refreshPreview, [&previews](tkd_dcb*) { return int32_t(previews-- > 0); });
     TKD_FAKE_ON(tkd_dcb_monitorInfo, [](tkd_dcb*, uint32_t i) {
         return tkd_dcb_MonitorInfo{int32_t(i) * 1920, 0, 1920, 1080, int64_t(5 + i), {}};
     });
@@ -106,8 +111,16 @@ TEST_F(ShareFrame, TheFrameWidensAsTheMonitorsComeAndChooseAppsTakesTheClick)
 
         monitors = 2;
         ASSERT_EQ(links.size(), 1u);
+        // The monitors come, then their previews one after another (each rebuilds the panels);
+        // the narrowest the frame is placed at meanwhile.
+        previews = 6;
         links[0].onMonitorsChanged(int32_t(links[0].index));
-        settle();
+        int least = narrow;
+        settle([&] {
+            least = std::min(least, frames[0]->width());
+            clock->advance(Sis::SISPanelsView::kPreviewMs);
+        });
+        EXPECT_EQ(least, narrow) << "the frame never fits a page without its panels";
         ASSERT_EQ(panels->labels(), (QStringList{"Desktop 1", "Desktop 2", "Choose apps"}));
         Sis::SISPanel* apps = nullptr;
         for (QWidget* w : frames[0]->findChildren<QWidget*>("sis.panel"))
