@@ -1,8 +1,12 @@
 #pragma once
 // ShareRun::ShareWindow: a titled application window of one colour on an X display of a program
-// (what the share chooser lists under "Choose apps"), on a connection of the test's own, with its
-// process id in _NET_WM_PID. Kept on top by raise().
+// (what the share chooser lists under "Choose apps"), made by a process of its own
+// (tallik_share_window): a window picked in the chooser shares its whole application, which must
+// not be the test's. The test's own connection keeps it on top (raise()).
+#include "TestSupport/ChildProcess.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ShareRun {
@@ -15,15 +19,16 @@ public:
     ShareWindow(const ShareWindow&) = delete;
     ShareWindow& operator=(const ShareWindow&) = delete;
 
-    bool ok() const { return m_display != nullptr; }
+    bool ok() const { return m_display != nullptr && m_window != 0; }
+    // What the window's process printed (when it did not come up).
+    std::string output() const { return m_process ? m_process->output() : std::string(); }
     // Above every window of the display again, painted.
     void raise();
 
 private:
+    std::unique_ptr<TestUtil::ChildProcess> m_process;
     void* m_display = nullptr; // Display*
     unsigned long m_window = 0;
-    int m_width, m_height;
-    uint32_t m_rgb;
 };
 
 } // namespace ShareRun
