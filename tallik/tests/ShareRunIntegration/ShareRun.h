@@ -54,10 +54,9 @@ inline std::string tail(const std::string& log)
     return log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
 }
 
-// Pixels of a grab within 40 of the colour in each channel.
-inline int colourPixels(const std::string& grabPath, uint32_t rgb)
+// Pixels of a picture within 40 of the colour in each channel.
+inline int colourPixels(const QImage& image, uint32_t rgb)
 {
-    const QImage image(QString::fromStdString(grabPath));
     const int r0 = int(rgb >> 16 & 0xFF), g0 = int(rgb >> 8 & 0xFF), b0 = int(rgb & 0xFF);
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -66,6 +65,11 @@ inline int colourPixels(const std::string& grabPath, uint32_t rgb)
             n += std::abs(qRed(p) - r0) < 40 && std::abs(qGreen(p) - g0) < 40 && std::abs(qBlue(p) - b0) < 40;
         }
     return n;
+}
+// The same for a grab.
+inline int colourPixels(const std::string& grabPath, uint32_t rgb)
+{
+    return colourPixels(QImage(QString::fromStdString(grabPath)), rgb);
 }
 
 // Where a colour fills a grab: the rows and columns of at least minCount such pixels; empty when

@@ -21,6 +21,8 @@ using ChatRun::Control;
 constexpr uint32_t kWindow = 0xE08020;
 constexpr uint32_t kBox = 0x20D060;
 constexpr const char* kTitle = "Share run window";
+// The window in the applications page's preview (300 x 206 for A's whole screen): about 28 x 84.
+constexpr int kPreviewShown = 500;
 
 // Whether side's window shows a control of that name with that text.
 bool showing(const ChatRun::AppSide& side, int window, const std::string& name, const std::string& text)
@@ -64,7 +66,19 @@ TEST(ShareRun, OneWindowOfAnotherApplicationReachesBAloneAndLeavesWhenAStops)
         << TwoPrograms::probes(a);
     ASSERT_TRUE(a.waitUntil([&] { return showing(a, apps, "sis.item.selected", kTitle); }, CallRun::kCallWait))
         << TwoPrograms::probes(a) << ShareRun::tail(a.log());
-    a.grab("e2e_share_32_apps_a");
+    // The page's preview shows what is chosen: the window.
+    int previewed = -1;
+    ASSERT_TRUE(a.waitUntil(
+        [&] {
+            const auto preview = a.find("sis.preview", apps);
+            if (!preview) return false;
+            const QImage shot(QString::fromStdString(a.grab("e2e_share_32_apps_a")));
+            previewed = ShareRun::colourPixels(shot.copy(preview->x, preview->y, preview->w, preview->h), kWindow);
+            return previewed >= kPreviewShown;
+        },
+        CallRun::kCallWait, std::chrono::milliseconds(500)))
+        << "window pixels in A's preview " << previewed << "\n"
+        << TwoPrograms::probes(a) << ShareRun::tail(a.log());
     ASSERT_TRUE(TwoPrograms::clickSettled(a, "sis.share", apps)) << TwoPrograms::probes(a);
 
     ASSERT_TRUE(run.waitColoursAtB(kWindow, kBox, "33_shared", raise))
