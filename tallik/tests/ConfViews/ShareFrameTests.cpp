@@ -130,9 +130,9 @@ TEST_F(ShareFrame, TheFrameWidensAsTheMonitorsComeAndChooseAppsTakesTheClick)
         const QRect panel(apps->mapTo(root, QPoint()), apps->size());
         EXPECT_GT(frame.width(), narrow) << "the frame follows its panels";
         EXPECT_LE(frame.width(), SISWidget::getWidgetSize(SISWidget::Page::panels).width());
-        EXPECT_TRUE(frame.contains(panel)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width()
-                                           << "x" << frame.height() << ", Choose apps " << panel.x() << ","
-                                           << panel.y() << " " << panel.width() << "x" << panel.height();
+        EXPECT_TRUE(frame.contains(panel))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+            << ", Choose apps " << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
         grab(*window, name[0] == 'c' ? "share-selection-frame-widened-centred" : "share-selection-frame-widened-above");
 
         // The click goes to whatever shows at the panel's centre.

@@ -13,11 +13,12 @@ ShareWindow::ShareWindow(const std::string& display, const std::string& title, i
 {
     char colour[16];
     std::snprintf(colour, sizeof colour, "%06X", unsigned(rgb & 0xFFFFFF));
-    m_process = std::make_unique<TestUtil::ChildProcess>(
-        std::vector<std::string>{TK_SHARE_WINDOW, display, title, std::to_string(x), std::to_string(y),
-                                 std::to_string(width), std::to_string(height), colour});
-    const std::string ready = m_process->waitForLine([](const std::string& line) { return line.rfind("ready ", 0) == 0; },
-                                                     std::chrono::seconds(10));
+    m_process = std::make_unique<TestUtil::ChildProcess>(std::vector<std::string>{
+        TK_SHARE_WINDOW, display, title, std::to_string(x), std::to_string(y), std::to_string(width),
+        std::to_string(height), colour});
+    const std::string ready =
+        m_process->waitForLine([](const std::string& line) { return line.rfind("ready ", 0) == 0; },
+                               std::chrono::seconds(10));
     if (ready.empty()) return;
     m_window = std::strtoul(ready.c_str() + 6, nullptr, 16);
     m_display = XOpenDisplay(display.c_str());

@@ -54,15 +54,15 @@ TEST(ShareRun, OneWindowOfAnotherApplicationReachesBAloneAndLeavesWhenAStops)
     ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Share screen", "share_screen"));
     const int chooser = TwoPrograms::waitWindowShowing(a, "sis.panel");
     ASSERT_NE(chooser, 0) << TwoPrograms::probes(a);
-    ASSERT_TRUE(TwoPrograms::clickSettled(
-        a, chooser, [](const Control& c) { return c.name == "sis.panel" && c.text == "Choose apps"; }))
-        << TwoPrograms::probes(a);
+    ASSERT_TRUE(TwoPrograms::clickSettled(a, chooser, [](const Control& c) {
+        return c.name == "sis.panel" && c.text == "Choose apps";
+    })) << TwoPrograms::probes(a);
     a.grab("e2e_share_31_chooser_a");
     const int apps = TwoPrograms::waitWindowShowing(a, "sis.share");
     ASSERT_NE(apps, 0) << "Choose apps did not open the applications page\n" << TwoPrograms::probes(a);
-    ASSERT_TRUE(TwoPrograms::clickSettled(a, apps, [](const Control& c) {
-        return c.name == "sis.item" && c.text == kTitle;
-    })) << "no item \"" << kTitle << "\"\n"
+    ASSERT_TRUE(TwoPrograms::clickSettled(a, apps,
+                                          [](const Control& c) { return c.name == "sis.item" && c.text == kTitle; }))
+        << "no item \"" << kTitle << "\"\n"
         << TwoPrograms::probes(a);
     ASSERT_TRUE(a.waitUntil([&] { return showing(a, apps, "sis.item.selected", kTitle); }, CallRun::kCallWait))
         << TwoPrograms::probes(a) << ShareRun::tail(a.log());

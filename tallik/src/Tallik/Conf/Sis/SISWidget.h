@@ -2,8 +2,9 @@
 // Tallik::Conf::Sis::SISWidget: the share selection's frame in the window's overlay: a white box
 // with rounded corners holding the monitors page ("Select an option to share", 600 x 170 at
 // most, its width following the panels as the monitors come) or the applications page ("Select
-// what to share", 720 x 480, under a title bar with its close button). "Choose apps" reopens the frame centred on the applications page. A share that
-// starts, and every close button, remove the frame.
+// what to share", 720 x 480, under a title bar with its close button). "Choose apps" reopens the
+// frame centred on the applications page. A share that starts, and every close button, remove
+// the frame.
 #include "TKD/TkdCallSessionImpl.h"
 
 #include <QSize>
