@@ -54,10 +54,9 @@ inline std::string tail(const std::string& log)
     return log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
 }
 
-// Pixels of a grab within 40 of the colour in each channel.
-inline int colourPixels(const std::string& grabPath, uint32_t rgb)
+// Pixels of a picture within 40 of the colour in each channel.
+inline int colourPixels(const QImage& image, uint32_t rgb)
 {
-    const QImage image(QString::fromStdString(grabPath));
     const int r0 = int(rgb >> 16 & 0xFF), g0 = int(rgb >> 8 & 0xFF), b0 = int(rgb & 0xFF);
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -66,6 +65,11 @@ inline int colourPixels(const std::string& grabPath, uint32_t rgb)
             n += std::abs(qRed(p) - r0) < 40 && std::abs(qGreen(p) - g0) < 40 && std::abs(qBlue(p) - b0) < 40;
         }
     return n;
+}
+// The same for a grab.
+inline int colourPixels(const std::string& grabPath, uint32_t rgb)
+{
+    return colourPixels(QImage(QString::fromStdString(grabPath)), rgb);
 }
 
 // Where a colour fills a grab: the rows and columns of at least minCount such pixels; empty when
@@ -180,10 +184,20 @@ public:
     // that goes for a moment (a view rebuilding as its previews arrive) is waited for again.
     static bool clickSettled(const AppSide& side, const std::string& name, int window)
     {
+        return clickSettled(side, window, [&](const Control& c) { return c.name == name; });
+    }
+    // The same for the first control of the window that match takes (a list item by its text).
+    static bool clickSettled(const AppSide& side, int window, const std::function<bool(const Control&)>& match)
+    {
         std::optional<Control> last;
+        const auto find = [&]() -> std::optional<Control> {
+            for (const Control& c : side.controls(window))
+                if (match(c)) return c;
+            return std::nullopt;
+        };
         const bool settled = side.waitUntil(
             [&] {
-                const auto now = side.find(name, window);
+                const auto now = find();
                 const bool still =
                     now && last && now->x == last->x && now->y == last->y && now->w == last->w && now->h == last->h;
                 last = now;
@@ -206,6 +220,21 @@ public:
                 return shown ? lastColour >= kColourShown : lastColour < kColourAbsent;
             },
             limit, std::chrono::milliseconds(1000));
+    }
+
+    // Waits (bounded, a grab of B every step) until B's screen shows at least kColourShown pixels of
+    // the colour shown and fewer than kColourAbsent of absent (counts in lastColour, lastAbsent).
+    bool waitColoursAtB(uint32_t shown, uint32_t absent, const std::string& step, const std::function<void()>& before)
+    {
+        return b.waitUntil(
+            [&] {
+                if (before) before();
+                const std::string grab = b.grab("e2e_share_" + step + "_b");
+                lastColour = colourPixels(grab, shown);
+                lastAbsent = colourPixels(grab, absent);
+                return lastColour >= kColourShown && lastAbsent < kColourAbsent;
+            },
+            CallRun::kCallWait, std::chrono::milliseconds(1000));
     }
 
     // Waits (bounded, a grab of B every step) until B's picture of A's box (shown as boxOnA is
@@ -240,7 +269,7 @@ public:
     int lastCursorAt = -1, lastCursorAway = -1;
     static constexpr int kColourShown = 2000;
     static constexpr int kColourAbsent = 50;
-    int lastColour = -1;
+    int lastColour = -1, lastAbsent = -1;
     static constexpr int kBarsShown = 400;
     static constexpr int kBarsAbsent = 20;
     int callScreenA = 0;

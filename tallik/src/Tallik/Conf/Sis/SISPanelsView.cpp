@@ -76,6 +76,11 @@ void SISPanelsView::resizeEvent(QResizeEvent* event)
     m_close->move(width() - m_close->width() - 4, 4);
 }
 
+QSize SISPanelsView::sizeHint() const
+{
+    return m_content->sizeHint().grownBy(layout()->contentsMargins());
+}
+
 QStringList SISPanelsView::labels() const
 {
     QStringList out;
@@ -116,6 +121,12 @@ void SISPanelsView::rebuild()
     grid->addWidget(panel("Choose apps", apps, m_selected == count, count), i / kColumns, i % kColumns);
     m_values.push_back(count);
     grid->setRowStretch(i / kColumns + 1, 1);
+    // A layout shows the widgets it takes on the next turn and measures only shown ones: shown
+    // now, the frame never fits itself to a page without its panels.
+    if (m_content->isVisible())
+        for (int k = 0; k < grid->count(); ++k)
+            if (QWidget* w = grid->itemAt(k)->widget()) w->show();
+    if (parentWidget()) updateGeometry(); // the frame follows
 }
 
 void SISPanelsView::clickPanel(int i)

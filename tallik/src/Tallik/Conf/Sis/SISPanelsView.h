@@ -43,6 +43,8 @@ public:
 
     void onDCInfoChanged() override;
     void onDCMonitorsChanged() override;
+    // The panels' size as they are now (a scroll area keeps the first one it read).
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -7,11 +7,13 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/OverlayItem.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "Tallik/Widgets/RoundBox.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -63,6 +65,31 @@ SISWidget::SISWidget(TKD::UiContext& ctx, CallPtr call, Page page, QWidget* pare
     } else {
         setFixedSize(size);
     }
+}
+
+bool SISWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The panels page's width follows its panels: the monitors come after the frame is shown.
+    if (event->type() == QEvent::LayoutRequest && m_page == Page::panels) refit();
+    return handled;
+}
+
+void SISWidget::refit()
+{
+    auto& layer = m_ctx.single<OverlayLayer>();
+    const QSize s = OverlayItem::preferredSize(this);
+    for (const auto& item : layer.items())
+        if (item->widget() == this) {
+            // An item keeps the size it was first measured at until told otherwise.
+            if (item->measured.isValid() && item->measured != s) {
+                item->measured = s;
+                OverlayLayer::onItemChanged(m_ctx, item->id());
+            }
+            return;
+        }
+    // The positioned slot reads its widget's size each time the overlay places it.
+    if (layer.slotWidget() == this && size() != s && layer.changeListener) layer.changeListener();
 }
 
 void SISWidget::showAboveLeft(TKD::UiContext& ctx, QWidget* anchor, CallPtr call)

@@ -1,9 +1,10 @@
 #pragma once
 // Tallik::Conf::Sis::SISWidget: the share selection's frame in the window's overlay: a white box
 // with rounded corners holding the monitors page ("Select an option to share", 600 x 170 at
-// most) or the applications page ("Select what to share", 720 x 480, under a title bar with its
-// close button). "Choose apps" reopens the frame centred on the applications page. A share that
-// starts, and every close button, remove the frame.
+// most, its width following the panels as the monitors come) or the applications page ("Select
+// what to share", 720 x 480, under a title bar with its close button). "Choose apps" reopens the
+// frame centred on the applications page. A share that starts, and every close button, remove
+// the frame.
 #include "TKD/TkdCallSessionImpl.h"
 
 #include <QSize>
@@ -35,7 +36,13 @@ public:
     Page page() const { return m_page; }
     QWidget* view() const { return m_view; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // Has the overlay place the frame anew at its content's size.
+    void refit();
+
     TKD::UiContext& m_ctx;
     Page m_page;
     QWidget* m_view = nullptr;
