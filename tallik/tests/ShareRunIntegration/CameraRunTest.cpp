@@ -2,8 +2,6 @@
 // window shows A's synthetic camera (its colour bars found on a grab of B's display); A turns it
 // off in its conference window and the bars leave B's screen; A leaves and the call ends.
 // Grabs: <build>/grabs/e2e_share_*.png.
-// Disabled: B's video channel gets no key frame of A's camera until the conference bridge locks a
-// receiver's slots by the session ids of its attendee list.
 #include "ShareRun.h"
 
 #include <gtest/gtest.h>
