@@ -85,17 +85,25 @@ srtp_err_status_t crypt(void* cv, uint8_t* buffer, unsigned int* length)
 }
 
 // RFC 3711, B.2: the AES-CM key stream of that key, salt and a zero index.
-const uint8_t kTestKey[SRTP_AES_ICM_128_KEY_LEN_WSALT] = {
-    0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f,
-    0x3c, 0xf0, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, 0xfc, 0xfd};
+const uint8_t kTestKey[SRTP_AES_ICM_128_KEY_LEN_WSALT] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7,
+                                                          0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c, 0xf0, 0xf1, 0xf2, 0xf3,
+                                                          0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, 0xfc, 0xfd};
 uint8_t kTestIndex[kBlock] = {};
 const uint8_t kTestPlain[32] = {};
 const uint8_t kTestCipher[32] = {0xe0, 0x3e, 0xad, 0x09, 0x35, 0xc9, 0x5e, 0x80, 0xe1, 0x66, 0xb1,
                                  0x6d, 0xd9, 0x2b, 0x4e, 0xb4, 0xd2, 0x35, 0x13, 0x16, 0x2b, 0x02,
                                  0xd0, 0xf7, 0x2a, 0x43, 0xa2, 0xfe, 0x4a, 0x5f, 0x97, 0xab};
-const srtp_cipher_test_case_t kTest = {
-    SRTP_AES_ICM_128_KEY_LEN_WSALT, kTestKey, kTestIndex, sizeof kTestPlain, kTestPlain, sizeof kTestCipher,
-    kTestCipher, 0, nullptr, 0, nullptr};
+const srtp_cipher_test_case_t kTest = {SRTP_AES_ICM_128_KEY_LEN_WSALT,
+                                       kTestKey,
+                                       kTestIndex,
+                                       sizeof kTestPlain,
+                                       kTestPlain,
+                                       sizeof kTestCipher,
+                                       kTestCipher,
+                                       0,
+                                       nullptr,
+                                       0,
+                                       nullptr};
 
 const srtp_cipher_type_t kType = {.alloc = alloc,
                                   .dealloc = dealloc,

@@ -92,8 +92,7 @@ srtp_err_status_t start(void* sv)
 srtp_err_status_t update(void* sv, const uint8_t* buffer, int length)
 {
     auto* state = static_cast<State*>(sv);
-    return EVP_DigestUpdate(state->work, buffer, size_t(length)) == 1 ? srtp_err_status_ok
-                                                                       : srtp_err_status_auth_fail;
+    return EVP_DigestUpdate(state->work, buffer, size_t(length)) == 1 ? srtp_err_status_ok : srtp_err_status_auth_fail;
 }
 
 srtp_err_status_t compute(void* sv, const uint8_t* buffer, int length, int tagLength, uint8_t* tag)
@@ -102,11 +101,10 @@ srtp_err_status_t compute(void* sv, const uint8_t* buffer, int length, int tagLe
     if (tagLength < 0 || tagLength > kDigest) return srtp_err_status_bad_param;
     uint8_t inner[kDigest], full[kDigest];
     unsigned int size = 0;
-    const bool ok = EVP_DigestUpdate(state->work, buffer, size_t(length)) == 1 &&
-                    EVP_DigestFinal_ex(state->work, inner, &size) == 1 &&
-                    EVP_MD_CTX_copy_ex(state->work, state->outer) == 1 &&
-                    EVP_DigestUpdate(state->work, inner, sizeof inner) == 1 &&
-                    EVP_DigestFinal_ex(state->work, full, &size) == 1;
+    const bool ok =
+        EVP_DigestUpdate(state->work, buffer, size_t(length)) == 1 &&
+        EVP_DigestFinal_ex(state->work, inner, &size) == 1 && EVP_MD_CTX_copy_ex(state->work, state->outer) == 1 &&
+        EVP_DigestUpdate(state->work, inner, sizeof inner) == 1 && EVP_DigestFinal_ex(state->work, full, &size) == 1;
     if (!ok) return srtp_err_status_auth_fail;
     std::memcpy(tag, full, size_t(tagLength));
     return srtp_err_status_ok;

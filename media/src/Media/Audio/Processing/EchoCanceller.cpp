@@ -26,7 +26,7 @@ constexpr int kCancellingHoldBlocks = 200;
 
 int16_t toSample(float v)
 {
-    return int16_t(std::clamp(std::nearbyint(v), -32768.0f, 32767.0f));
+    return AudioBuffer::toSample(v);
 }
 
 bool quiet(const std::vector<int16_t>& block)
