@@ -2,6 +2,8 @@
 
 #include "Log/Log.h"
 #include "SDES.h"
+#include "SRTP/AesIcmCipher.h"
+#include "SRTP/HmacSha1Auth.h"
 #include "VoIPException.h"
 
 #include <string.h>
@@ -16,6 +18,9 @@ void MediaEncryption::initSRTP()
     std::call_once(once, [] {
         srtp_err_status_t status = srtp_init();
         if (status != srtp_err_status_ok) LOG_FLT("srtp_init failed: %i", static_cast<int>(status));
+        // libsrtp's own cipher and authentication (over NSS) made a context per packet.
+        if (!SRTP::AesIcmCipher::install()) LOG_FLT("libsrtp refused the OpenSSL AES counter-mode cipher");
+        if (!SRTP::HmacSha1Auth::install()) LOG_FLT("libsrtp refused the OpenSSL HMAC-SHA1 authentication");
     });
 }
 

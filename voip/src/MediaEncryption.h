@@ -39,7 +39,8 @@ public:
     // Packets refused because they did not fit the caller's buffer.
     uint32_t oversizeDrops() const noexcept { return m_oversize.load(); }
 
-    // srtp_init once per process; later calls do nothing.
+    // srtp_init once per process, with SRTP::AesIcmCipher and SRTP::HmacSha1Auth in place of
+    // libsrtp's own; later calls do nothing.
     static void initSRTP();
 
 private:

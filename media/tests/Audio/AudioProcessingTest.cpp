@@ -1,10 +1,13 @@
 #include "Media/Audio/Processing/AudioProcessing.h"
+#include "Media/Audio/Processing/AudioBuffer.h"
 
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -190,6 +193,35 @@ TEST(AudioProcessingTest, PostProcessingRunsLastAndFollowsTheCaptureFormat)
         EXPECT_EQ(f.samples()[0], 1234);
     }
     EXPECT_EQ(inits, (std::vector<std::pair<int, int>>{{16000, 1}, {48000, 1}}));
+}
+
+} // namespace
+
+namespace {
+
+using Media::Audio::Processing::AudioBuffer;
+
+// Float samples back to 16 bits: nearest, ties to even, saturated; copyTo does the same per channel.
+TEST(AudioBufferTest, SamplesRoundToTheNearestEvenAndSaturate)
+{
+    struct Case {
+        float in;
+        int16_t out;
+    } cases[] = {{2.5f, 2},          {3.5f, 4},         {-2.5f, -2},     {-3.5f, -4},
+                 {1.49f, 1},         {-1.51f, -2},      {32767.4f, 32767}, {32767.5f, 32767},
+                 {40000, 32767},     {-32768.5f, -32768}, {-40000, -32768}, {0.0f, 0},
+                 {-0.4f, 0}};
+    Media::Audio::Frame frame;
+    ASSERT_TRUE(frame.reset(16000, 2));
+    AudioBuffer buffer(16000, 2);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(AudioBuffer::toSample(cases[i].in), cases[i].out) << cases[i].in;
+        const float library = std::clamp(std::nearbyint(cases[i].in), -32768.0f, 32767.0f);
+        EXPECT_EQ(AudioBuffer::toSample(cases[i].in), int16_t(library));
+        buffer.channel(1)[i] = cases[i].in;
+    }
+    buffer.copyTo(frame);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(frame.samples()[i * 2 + 1], cases[i].out) << cases[i].in;
 }
 
 } // namespace

@@ -224,6 +224,61 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
 }
 
+// Playout that goes on while capture stops (the send stream made again), or that starts before
+// capture: the blocks played meanwhile are not paired with the capture that resumes, so the far
+// end still leads the echo by the room's 40 ms and the filter cancels it (a queue grown by the gap,
+// up to 200 ms, left the echo ahead of its far end for the rest of the call).
+TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho)
+{
+    constexpr int kRate = 16000;
+    struct Case {
+        int adaptBlocks, gapBlocks;
+    };
+    for (const Case c : {Case{300, 30}, Case{0, 30}, Case{300, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.adaptBlocks << " blocks, then " << c.gapBlocks << " without capture");
+        EchoCanceller canceller(kRate);
+        AudioBuffer render(kRate, 1), capture(kRate, 1);
+        std::mt19937 gen(13);
+        std::normal_distribution<double> noise(0, 3000);
+        std::deque<std::vector<float>> room;
+        auto play = [&] {
+            float* r = render.channel(0);
+            for (size_t i = 0; i < render.frames(); ++i) r[i] = float(std::nearbyint(noise(gen)));
+            canceller.analyzeRender(render);
+            room.emplace_back(r, r + render.frames());
+        };
+        // Returns the capture's energy before and after the canceller.
+        auto block = [&] {
+            play();
+            float* m = capture.channel(0);
+            std::fill(m, m + capture.frames(), 0.0f);
+            if (room.size() > 4) {
+                for (size_t i = 0; i < capture.frames(); ++i) m[i] = std::nearbyint(room.front()[i] / 3);
+                room.pop_front();
+            }
+            double in = 0, out = 0;
+            for (size_t i = 0; i < capture.frames(); ++i) in += double(m[i]) * m[i];
+            canceller.processCapture(capture, false);
+            for (size_t i = 0; i < capture.frames(); ++i) out += double(m[i]) * m[i];
+            return std::pair{in, out};
+        };
+        for (int i = 0; i < c.adaptBlocks; ++i) block();
+        for (int i = 0; i < c.gapBlocks; ++i) {
+            play(); // the room's echo of it reaches no capture
+            if (room.size() > 4) room.pop_front();
+        }
+        double in = 0, out = 0;
+        for (int i = 0; i < 500; ++i) {
+            const auto [blockIn, blockOut] = block();
+            if (i >= 400) {
+                in += blockIn;
+                out += blockOut;
+            }
+        }
+        EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+    }
+}
+
 TEST(EchoCancellerTest, WithoutPlayoutTheFilterRestsAfterTheQuietTime)
 {
     EchoCanceller canceller(16000);

@@ -6,6 +6,15 @@
 
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using namespace Media::Audio::Devices;
@@ -80,6 +89,94 @@ TEST(FakeAudioDeviceModuleTest, PlayoutNeedsAnInitialisedDeviceAndFillsTheRing)
     EXPECT_EQ(adm->playedAvailable(), 960u);
     EXPECT_EQ(adm->takePlayed(2000).size(), 960u);
     EXPECT_EQ(adm->playedAvailable(), 0u);
+}
+
+// Counts the blocks each side hands over and keeps the captured samples.
+class CountingTransport final : public Media::Audio::AudioTransport {
+public:
+    int32_t recordedDataAvailable(const int16_t* samples, size_t perChannel, size_t, size_t channels, uint32_t,
+                                  uint32_t, int32_t, uint32_t, bool, uint32_t&) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        captured.insert(captured.end(), samples, samples + perChannel * channels);
+        ++recorded;
+        return 0;
+    }
+    int32_t needMorePlayData(size_t perChannel, size_t, size_t channels, uint32_t, int16_t* out, size_t& got,
+                             int64_t*, int64_t*) override
+    {
+        std::fill(out, out + perChannel * channels, int16_t(100));
+        got = perChannel;
+        ++played;
+        return 0;
+    }
+    void pullRenderData(int, int, size_t, size_t, int16_t*, int64_t*, int64_t*) override {}
+
+    std::mutex lock;
+    std::vector<int16_t> captured;
+    std::atomic<int> recorded{0}, played{0};
+};
+
+// The tone is the sine of its sample index within one step, over ten seconds and for tones whose
+// period is not a whole number of samples.
+TEST(FakeAudioDeviceModuleTest, TheMicrophonesToneIsItsSineWithinOneStep)
+{
+    for (const double hz : {1000.0, 1500.0, 441.3}) {
+        SCOPED_TRACE(hz);
+        FakeAudioDeviceModule::Options options;
+        options.clock = FakeAudioDeviceModule::Clock::Manual;
+        options.toneHz = hz;
+        auto adm = makeRef<FakeAudioDeviceModule>(options);
+        CountingTransport transport;
+        adm->registerAudioCallback(&transport);
+        ASSERT_EQ(adm->initRecording(), 0);
+        ASSERT_EQ(adm->startRecording(), 0);
+        adm->runCapture(1000);
+        ASSERT_EQ(transport.captured.size(), 480000u);
+        int worst = 0;
+        for (size_t n = 0; n < transport.captured.size(); ++n) {
+            const int exact = int16_t(options.toneAmplitude * std::sin(2 * M_PI * hz * double(n) / 48000));
+            worst = std::max(worst, std::abs(transport.captured[n] - exact));
+        }
+        EXPECT_LE(worst, 1);
+        adm->stopRecording();
+    }
+}
+
+// Real time: one device thread ticks both sides; a side that stops hands over no block after its
+// stop returns while the other goes on, and both stopped, the thread ends.
+TEST(FakeAudioDeviceModuleTest, EachSideStopsAloneOnTheOneDeviceThread)
+{
+    auto threads = [] {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.exists();
+        return n;
+    };
+    const size_t threadsBefore = threads();
+    auto adm = makeRef<FakeAudioDeviceModule>(FakeAudioDeviceModule::Options{});
+    CountingTransport transport;
+    adm->registerAudioCallback(&transport);
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    ASSERT_EQ(adm->initPlayout(), 0);
+    ASSERT_EQ(adm->initRecording(), 0);
+    ASSERT_EQ(adm->startPlayout(), 0);
+    ASSERT_EQ(adm->startRecording(), 0);
+    ASSERT_TRUE(waitFor([&] { return transport.recorded > 3 && transport.played > 3; }));
+    EXPECT_EQ(threads(), threadsBefore + 1);
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    const int played = transport.played;
+    const int recorded = transport.recorded;
+    ASSERT_TRUE(waitFor([&] { return transport.recorded > recorded + 3; })) << "capture goes on";
+    EXPECT_EQ(transport.played, played);
+    ASSERT_EQ(adm->initPlayout(), 0);
+    ASSERT_EQ(adm->startPlayout(), 0);
+    ASSERT_TRUE(waitFor([&] { return transport.played > played + 3; })) << "and playout again";
+    ASSERT_EQ(adm->stopRecording(), 0);
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    EXPECT_EQ(threads(), threadsBefore) << "the device thread has ended";
 }
 
 TEST(FakeAudioDeviceModuleTest, TheSettingSelectsTheFakeModule)

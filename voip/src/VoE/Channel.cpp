@@ -488,6 +488,11 @@ void Channel::enableKrisp(bool on)
         LOG_EVT("Channel(id=%u) krisp processing is skipped", m_id);
 }
 
+void Channel::enableEchoControl(bool on)
+{
+    if (m_echoControlOn->exchange(on) != on) LOG_EVT("Channel(id=%u) echo control %s", m_id, on ? "on" : "off");
+}
+
 void Channel::refreshDevices()
 {
     if (m_deviceManager) m_deviceManager->refresh();

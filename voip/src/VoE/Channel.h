@@ -16,6 +16,7 @@
 #include "Media/Audio/Processing/AudioProcessing.h"
 #include "Media/Streams/Call.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -88,6 +89,9 @@ public:
     // On the voice engine's worker.
     void onTick();
     void enableKrisp(bool on);
+    // The voice-quality setting's echo control: the channel's echo controls pass audio unchanged while off.
+    void enableEchoControl(bool on);
+    std::shared_ptr<const std::atomic<bool>> echoControlSwitch() const { return m_echoControlOn; }
     void refreshDevices();
     void stopFileSource();
     void setPlayoutDevice(const std::string& guid, bool force);
@@ -143,6 +147,8 @@ private:
     Media::Streams::AudioSendStream* m_sendStream = nullptr;
     Media::Streams::AudioReceiveStream* m_receiveStream = nullptr;
     KrispAudio::Processor* m_krisp = nullptr; // owned by the processing module
+    // Shared with the echo controls, which the processing module may keep longer than the channel.
+    std::shared_ptr<std::atomic<bool>> m_echoControlOn = std::make_shared<std::atomic<bool>>(true);
     MediaEncryption::Ptr m_channelEncryption;
     std::string m_destinationText;
     int32_t m_destinationPortNumber = -1;

@@ -4,7 +4,8 @@
 
 namespace qv::VoE {
 
-EchoControl::EchoControl(int sampleRate, Channel* channel) : m_sampleRate(sampleRate)
+EchoControl::EchoControl(int sampleRate, Channel* channel, std::shared_ptr<const std::atomic<bool>> on)
+    : m_sampleRate(sampleRate), m_on(std::move(on))
 {
     LOG_DBG("VoE::EchoControl::ctor(this=%p,sr=%d,ch=%p)", static_cast<void*>(this), sampleRate,
             static_cast<void*>(channel));
@@ -33,25 +34,32 @@ void EchoControl::init(int channels)
 
 void EchoControl::analyzeRender(Media::Audio::Processing::AudioBuffer& render)
 {
+    if (!on()) return;
     init(render.channels());
     if (m_ready) m_canceller->analyzeRender(render);
 }
 
 void EchoControl::analyzeCapture(Media::Audio::Processing::AudioBuffer& capture)
 {
+    if (!on()) return;
     init(capture.channels());
     if (m_ready) m_canceller->analyzeCapture(capture);
 }
 
 void EchoControl::processCapture(Media::Audio::Processing::AudioBuffer& capture, bool echoPathChange)
 {
+    if (!on()) {
+        m_wasOff = true;
+        return;
+    }
     init(capture.channels());
-    if (m_ready) m_canceller->processCapture(capture, echoPathChange);
+    if (m_ready) m_canceller->processCapture(capture, echoPathChange || m_wasOff);
+    m_wasOff = false;
 }
 
 EchoControl::Metrics EchoControl::metrics() const
 {
-    return m_ready ? m_canceller->metrics() : Metrics{};
+    return m_ready && on() ? m_canceller->metrics() : Metrics{};
 }
 
 void EchoControl::setAudioBufferDelay(int delayMs)

@@ -2,6 +2,8 @@
 // qv::VoE::EchoControl: the echo controller that VoE::EchoControlFactory makes for one processing
 // rate. init() runs first in every operation and, under a spin lock, makes the canceller once (at
 // 16 kHz or more). The processing module calls in with its own lock held, so nothing here calls it. Render on the playout thread, capture on the capture thread.
+// While the switch (when given) is off, audio passes unchanged and the metrics are 0; switched on
+// again, the canceller starts over (the echo path may have changed meanwhile).
 #include "Media/Audio/Processing/EchoCanceller.h"
 
 #include <atomic>
@@ -13,7 +15,7 @@ class Channel;
 
 class EchoControl final : public Media::Audio::Processing::EchoControl {
 public:
-    EchoControl(int sampleRate, Channel* channel);
+    EchoControl(int sampleRate, Channel* channel, std::shared_ptr<const std::atomic<bool>> on = nullptr);
     ~EchoControl() override;
 
     void init(int channels);
@@ -26,7 +28,11 @@ public:
     void setAudioBufferDelay(int delayMs) override;
 
 private:
+    bool on() const { return !m_on || m_on->load(std::memory_order_relaxed); }
+
     const int m_sampleRate;
+    const std::shared_ptr<const std::atomic<bool>> m_on;
+    bool m_wasOff = false; // capture thread
     std::unique_ptr<Media::Audio::Processing::EchoCanceller> m_canceller;
     std::atomic<int> m_initLock{0};
     std::atomic<bool> m_ready{false};

@@ -2,8 +2,12 @@
 // qv::VoE::EchoControlFactory: the echo-control factory of a voice channel's processing module.
 // Its EchoControl makes the canceller on first use at 16 kHz or more (the media layer's MDF
 // canceller stands in for the newer canceller the library lacks); below 16 kHz audio passes
-// unchanged and the metrics are 0.
+// unchanged and the metrics are 0. The channel's echo-control switch holds for every control it
+// makes (none without a channel: always on).
 #include "Media/Audio/Processing/EchoControlFactory.h"
+
+#include <atomic>
+#include <memory>
 
 namespace qv::VoE {
 
@@ -17,6 +21,7 @@ public:
 
 private:
     Channel* m_channel;
+    std::shared_ptr<const std::atomic<bool>> m_on;
 };
 
 } // namespace qv::VoE

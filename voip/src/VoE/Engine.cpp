@@ -461,9 +461,11 @@ void Engine::applyVQEConfig(Channel* channel, Media::Audio::Processing::AudioPro
     using namespace Media::Audio::Processing;
     const VQEConfig v = m_vqe;
     LOG_EVT("Applying VQE config: %s", v.toString().c_str());
+    // The channel's own echo control stands in for the module's canceller, which stays off.
     auto config = apm.config();
     config.echoCanceller.enabled = false;
     apm.applyConfig(config);
+    if (channel) channel->enableEchoControl(v.ec_enabled);
 
     const bool kit = isKrispEnabled();
     auto* ns = apm.noiseSuppression();

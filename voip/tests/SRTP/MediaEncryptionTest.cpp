@@ -1,6 +1,8 @@
 // The SRTP contexts against libsrtp2 driven directly, for both suites.
 #include "MTE/ARTPTransport.h"
 #include "MediaEncryption.h"
+#include "SRTP/AesIcmCipher.h"
+#include "SRTP/HmacSha1Auth.h"
 #include "TestSupport/LogCapture.h"
 #include "VoIPException.h"
 
@@ -133,6 +135,46 @@ TEST_P(MediaEncryptionPairTest, PacketsThatDoNotFitTheWorkBufferAreDroppedAndCou
 
 INSTANTIATE_TEST_SUITE_P(BothSuites, MediaEncryptionPairTest,
                          ::testing::Values(qv::CS_AES_CM_128_HMAC_SHA1_80, qv::CS_AES_CM_128_HMAC_SHA1_32));
+
+// The counter-mode cipher and the HMAC over OpenSSL that initSRTP puts in place give the bytes
+// libsrtp's own gave (taken from libsrtp 2.5 over NSS) for an RTP and an RTCP packet of each suite.
+TEST(MediaEncryptionTest, TheProtectedBytesAreThoseOfLibsrtpsOwnCipher)
+{
+    struct Case {
+        qv::CryptoSuite suite;
+        std::vector<uint8_t> rtp, rtcp;
+    };
+    const std::vector<uint8_t> rtpHead = {0x80, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78};
+    const std::vector<uint8_t> payload = {0xcf, 0x60, 0x53, 0x3c, 0x40, 0x82, 0x56, 0x47, 0xd8, 0x74,
+                                          0x4f, 0xd5, 0xe8, 0xef, 0x3b, 0xa2, 0xd1, 0x7e, 0x19, 0x07};
+    const std::vector<uint8_t> rtcpHead = {0x80, 0xc9, 0x00, 0x01, 0x12, 0x34, 0x56, 0x78,
+                                           0x80, 0x00, 0x00, 0x01, 0x98, 0xcc, 0xb1, 0x00};
+    auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b, const std::vector<uint8_t>& c) {
+        a.insert(a.end(), b.begin(), b.end());
+        a.insert(a.end(), c.begin(), c.end());
+        return a;
+    };
+    const Case cases[] = {
+        {qv::CS_AES_CM_128_HMAC_SHA1_80,
+         join(rtpHead, payload, {0x70, 0x89, 0x17, 0x64, 0xd4, 0x12, 0xe4, 0xa1, 0xbf, 0x03}),
+         join(rtcpHead, {0x0e, 0x67, 0x17, 0x16, 0x64, 0x8c}, {})},
+        {qv::CS_AES_CM_128_HMAC_SHA1_32, join(rtpHead, payload, {0x70, 0x89, 0x17, 0x64}), rtcpHead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suite);
+        qv::MediaEncryption ours({{2, c.suite, key('k')}}, {{2, c.suite, key('r')}});
+        const auto clear = rtpPacket(1, 20), rtcp = rtcpPacket();
+        uint8_t out[1520];
+        uint32_t outLen = 0;
+        ASSERT_TRUE(ours.encrypt(clear.data(), clear.size(), out, sizeof(out), outLen, false));
+        EXPECT_EQ(std::vector<uint8_t>(out, out + outLen), c.rtp);
+        ASSERT_TRUE(ours.encrypt(rtcp.data(), rtcp.size(), out, sizeof(out), outLen, true));
+        EXPECT_EQ(std::vector<uint8_t>(out, out + outLen), c.rtcp);
+    }
+    // libsrtp takes them again: its self tests (RFC 3711's key stream, RFC 2202's tag) pass.
+    EXPECT_TRUE(qv::SRTP::AesIcmCipher::install());
+    EXPECT_TRUE(qv::SRTP::HmacSha1Auth::install());
+}
 
 TEST(MediaEncryptionTest, KeyLengthTable)
 {

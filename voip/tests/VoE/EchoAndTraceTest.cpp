@@ -4,6 +4,7 @@
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "VoE/EchoControl.h"
 #include "VoE/EchoControlFactory.h"
+#include "VoE/Channel.h"
 #include "VoE/Tracer.h"
 
 #include "../../../media/tests/TestTone.h"
@@ -63,6 +64,37 @@ TEST(VoEEchoControlTest, TheChannelsEchoControlRemovesTheFarEnd)
         ASSERT_TRUE(stats.echoReturnLossEnhancement.has_value());
         EXPECT_GT(*stats.echoReturnLossEnhancement, kMinErleDb);
     }
+}
+
+// The voice-quality setting's echo control (ZN_VOE_EC_DISABLE turns it off) holds for a call
+// channel's own echo control, as the engine applies the setting to the channel's module.
+class VoEEchoSwitchTest : public VoETest::EngineFixture {};
+
+TEST_F(VoEEchoSwitchTest, TheEnvironmentSwitchTurnsAChannelsEchoControlOffAndTheSettingOnAgain)
+{
+    TestSupport::ScopedEnv off("ZN_VOE_EC_DISABLE", "1");
+    auto engine = start();
+    auto channel = engine->createChannel();
+    ASSERT_TRUE(channel);
+    auto apm = Media::Audio::Processing::AudioProcessingBuilder()
+                   .setEchoControlFactory(std::make_unique<EchoControlFactory>(channel.get()))
+                   .create();
+    ASSERT_FALSE(engine->getVQEConfig().ec_enabled);
+    engine->applyVQEConfig(channel.get(), *apm);
+    // The echo passes (the gain control and the high-pass filter still run).
+    EXPECT_LT(std::abs(erleAfter(*apm, 16000, 3)), 6.0);
+    EXPECT_EQ(apm->statistics().echoReturnLossEnhancement.value_or(0), 0.0);
+    EXPECT_EQ(log.countContaining("echo control off"), 1u);
+
+    // Without the switch the setting turns it on again: the canceller starts and removes the echo.
+    ::unsetenv("ZN_VOE_EC_DISABLE");
+    VQEConfig v = engine->getVQEConfig();
+    v.ec_enabled = true;
+    engine->setVQEConfig(v);
+    engine->applyVQEConfig(channel.get(), *apm);
+    EXPECT_GT(erleAfter(*apm, 16000, 5), kMinErleDb);
+    EXPECT_EQ(log.countContaining("echo control on"), 1u);
+    channel.reset();
 }
 
 TEST(VoEEchoControlTest, BelowSixteenKilohertzAudioPassesUnchanged)

@@ -62,31 +62,41 @@ void FakeAudioDeviceModule::runPlayout(int blocks)
 std::vector<int16_t> FakeAudioDeviceModule::takePlayed(size_t count)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    count = std::min(count, m_played.size());
-    std::vector<int16_t> out(m_played.begin(), m_played.begin() + std::ptrdiff_t(count));
-    m_played.erase(m_played.begin(), m_played.begin() + std::ptrdiff_t(count));
+    count = std::min(count, m_played.size() - m_playedHead);
+    const auto from = m_played.begin() + std::ptrdiff_t(m_playedHead);
+    std::vector<int16_t> out(from, from + std::ptrdiff_t(count));
+    m_playedHead += count;
     return out;
 }
 
 size_t FakeAudioDeviceModule::playedAvailable() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_played.size();
+    return m_played.size() - m_playedHead;
 }
 
 void FakeAudioDeviceModule::captureBlock()
 {
     if (!m_recording) return;
-    Frame mic;
+    Frame& mic = m_mic;
     static_cast<void>(mic.reset(kRate, 1));
     if (m_wav) {
         Frame file;
         if (m_wav->getAudioFrame(kRate, file) == Mixer::AudioMixer::Source::FrameKind::Normal && file.channels() == 1)
             std::copy_n(file.samples().data(), mic.sampleCount(), mic.samples().data());
     } else if (m_options.toneAmplitude > 0) {
-        for (int16_t& s : mic.samples())
-            s = int16_t(m_options.toneAmplitude *
-                        std::sin(2 * M_PI * m_options.toneHz * double(m_toneSample++) / kRate));
+        // sin(w(n+1)) = 2 cos(w) sin(wn) - sin(w(n-1)), from the exact values at the block's start:
+        // within a block the error stays far below one step of a sample.
+        const double w = 2 * M_PI * m_options.toneHz / kRate;
+        const double twiceCos = 2 * std::cos(w);
+        double before = std::sin(w * double(m_toneSample - 1)), now = std::sin(w * double(m_toneSample));
+        for (int16_t& s : mic.samples()) {
+            s = int16_t(m_options.toneAmplitude * now);
+            const double next = twiceCos * now - before;
+            before = now;
+            now = next;
+        }
+        m_toneSample += long(mic.sampleCount());
     }
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_echoGain > 0 && m_echo.size() > m_echoBlocks) {
@@ -117,8 +127,13 @@ void FakeAudioDeviceModule::playoutBlock()
         m_transport->needMorePlayData(out.samplesPerChannel(), 2, 1, kRate, out.samples().data(), got, nullptr,
                                       nullptr);
     }
-    for (int16_t s : out.samples()) m_played.push_back(s);
-    while (m_played.size() > m_options.ringSamples) m_played.pop_front();
+    m_played.insert(m_played.end(), out.samples().begin(), out.samples().end());
+    if (m_played.size() - m_playedHead > m_options.ringSamples) m_playedHead = m_played.size() - m_options.ringSamples;
+    // What was taken or dropped goes once it is as long as the ring (a copy per ring's length).
+    if (m_playedHead >= std::max<size_t>(m_options.ringSamples, 4800)) {
+        m_played.erase(m_played.begin(), m_played.begin() + std::ptrdiff_t(m_playedHead));
+        m_playedHead = 0;
+    }
     if (m_echoGain > 0) {
         m_echo.push_back(out);
         // Bounded: a playout with no capture keeps at most the path's delay plus a second.
@@ -126,17 +141,35 @@ void FakeAudioDeviceModule::playoutBlock()
     }
 }
 
-void FakeAudioDeviceModule::runThread(bool capture)
+void FakeAudioDeviceModule::runThread()
 {
     auto next = std::chrono::steady_clock::now();
-    while (capture ? m_recording.load() : m_playing.load()) {
-        if (capture)
+    while (m_recording || m_playing) {
+        {
+            std::lock_guard<std::mutex> tick(m_tick);
             captureBlock();
-        else
             playoutBlock();
+        }
         next += std::chrono::milliseconds(Frame::kDurationMs);
         std::this_thread::sleep_until(next);
     }
+}
+
+void FakeAudioDeviceModule::startThread()
+{
+    if (m_options.clock != Clock::RealTime) return;
+    // A thread that saw both stopped has ended or is ending.
+    if (m_thread.joinable()) m_thread.join();
+    m_thread = std::thread([this] { runThread(); });
+}
+
+void FakeAudioDeviceModule::afterStop()
+{
+    if (!m_thread.joinable() || m_thread.get_id() == std::this_thread::get_id()) return;
+    if (!m_recording && !m_playing)
+        m_thread.join();
+    else
+        std::lock_guard<std::mutex> tick(m_tick); // the stopped side's block under way is done
 }
 
 int32_t FakeAudioDeviceModule::init()
@@ -179,32 +212,36 @@ int32_t FakeAudioDeviceModule::initMicrophone()
 
 int32_t FakeAudioDeviceModule::startPlayout()
 {
+    std::lock_guard<std::mutex> control(m_control);
     if (!m_playoutInitialized) return -1;
     if (m_playing.exchange(true)) return 0;
-    if (m_options.clock == Clock::RealTime) m_playoutThread = std::thread([this] { runThread(false); });
+    if (!m_recording) startThread();
     return 0;
 }
 
 int32_t FakeAudioDeviceModule::stopPlayout()
 {
+    std::lock_guard<std::mutex> control(m_control);
     m_playing = false;
-    if (m_playoutThread.joinable()) m_playoutThread.join();
+    afterStop();
     m_playoutInitialized = false;
     return 0;
 }
 
 int32_t FakeAudioDeviceModule::startRecording()
 {
+    std::lock_guard<std::mutex> control(m_control);
     if (!m_recordingInitialized) return -1;
     if (m_recording.exchange(true)) return 0;
-    if (m_options.clock == Clock::RealTime) m_captureThread = std::thread([this] { runThread(true); });
+    if (!m_playing) startThread();
     return 0;
 }
 
 int32_t FakeAudioDeviceModule::stopRecording()
 {
+    std::lock_guard<std::mutex> control(m_control);
     m_recording = false;
-    if (m_captureThread.joinable()) m_captureThread.join();
+    afterStop();
     m_recordingInitialized = false;
     return 0;
 }

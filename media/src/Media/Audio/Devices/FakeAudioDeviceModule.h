@@ -3,8 +3,10 @@
 // headless runs. Synthetic device lists that a script can change (each change tells the observer);
 // the microphone gives a tone or loops a WAV file, optionally plus a delayed, attenuated copy of
 // what was played (an echo path); playout goes into a bounded ring that tests read. 48 kHz mono,
-// 10 ms blocks. Clock::RealTime runs a capture and a playout thread; Clock::Manual runs nothing by
-// itself and the test drives blocks with runCapture()/runPlayout() on its own thread.
+// 10 ms blocks. Clock::RealTime runs one device thread while recording or playout is on (each
+// 10 ms tick a capture block, then a playout block, as a sound server's loop hands them over);
+// Clock::Manual runs nothing by itself and the test drives blocks with runCapture()/runPlayout() on
+// its own thread. The tone comes from a sine recurrence started exactly at every block.
 #include "Media/Audio/Devices/DeviceModuleBase.h"
 #include "Media/Audio/Frame.h"
 #include "Media/Audio/Mixer/WavFileSource.h"
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -70,22 +73,31 @@ public:
 private:
     void captureBlock();
     void playoutBlock();
-    void runThread(bool capture);
+    void runThread();
+    // Under m_control: the device thread runs while recording or playout is on; a stop returns once
+    // the tick under way is done (not waited for on the device thread itself).
+    void startThread();
+    void afterStop();
 
     Options m_options;
     std::unique_ptr<Mixer::WavFileSource> m_wav;
 
     // Under m_lock too: the scripted lists in m_options, the ring and the echo.
-    std::deque<int16_t> m_played;
+    // The played samples from m_playedHead on, at most ringSamples of them.
+    std::vector<int16_t> m_played;
+    size_t m_playedHead = 0;
     std::deque<Frame> m_echo;
     size_t m_echoBlocks = 0;
     double m_echoGain = 0;
 
     std::atomic<uint32_t> m_speakerVolume{kMaxVolume};
     std::atomic<uint32_t> m_microphoneVolume{kMaxVolume / 2};
-    long m_toneSample = 0;
-    std::thread m_captureThread;
-    std::thread m_playoutThread;
+    long m_toneSample = 0; // capture side
+    Frame m_mic;           // capture side
+
+    std::mutex m_control; // starts and stops
+    std::mutex m_tick;    // held by the device thread through a tick's blocks
+    std::thread m_thread;
 };
 
 } // namespace Media::Audio::Devices

@@ -30,10 +30,7 @@ void AudioBuffer::copyTo(Frame& frame) const
     const int chans = std::min(m_channels, frame.channels());
     for (int c = 0; c < chans; ++c) {
         const float* in = channel(c);
-        for (size_t i = 0; i < n; ++i) {
-            float v = std::clamp(std::nearbyint(in[i]), -32768.0f, 32767.0f);
-            out[i * size_t(frame.channels()) + size_t(c)] = int16_t(v);
-        }
+        for (size_t i = 0; i < n; ++i) out[i * size_t(frame.channels()) + size_t(c)] = toSample(in[i]);
     }
 }
 

@@ -4,8 +4,14 @@
 // only: bands() is always 1. Owned by the processing module; used on one thread at a time.
 #include "Media/Audio/Frame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace Media::Audio::Processing {
 
@@ -26,6 +32,18 @@ public:
     void copyFrom(const Frame& frame);
     // Interleaves the channels into the frame, rounding and saturating to 16 bits.
     void copyTo(Frame& frame) const;
+
+    // A sample saturated to 16 bits and rounded to the nearest, ties to even (std::nearbyint in the
+    // default rounding mode), without a library call per sample where the processor rounds itself.
+    static int16_t toSample(float v)
+    {
+        v = std::clamp(v, -32768.0f, 32767.0f);
+#if defined(__SSE__)
+        return int16_t(_mm_cvtss_si32(_mm_set_ss(v)));
+#else
+        return int16_t(std::nearbyint(v));
+#endif
+    }
 
 private:
     int m_sampleRate;

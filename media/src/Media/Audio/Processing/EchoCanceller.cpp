@@ -26,7 +26,7 @@ constexpr int kCancellingHoldBlocks = 200;
 
 int16_t toSample(float v)
 {
-    return int16_t(std::clamp(std::nearbyint(v), -32768.0f, 32767.0f));
+    return AudioBuffer::toSample(v);
 }
 
 bool quiet(const std::vector<int16_t>& block)
@@ -88,6 +88,7 @@ void EchoCanceller::analyzeRender(AudioBuffer& render)
         m_render.pop_front();
     }
     m_render.push_back(std::move(block));
+    ++m_renderSinceCapture;
 }
 
 void EchoCanceller::analyzeCapture(AudioBuffer&)
@@ -103,6 +104,14 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     if (echoPathChange) speex_echo_state_reset(st);
     {
         std::lock_guard<std::mutex> renderLock(m_renderLock);
+        if (m_renderSinceCapture > kCaptureGapBlocks) {
+            // What was played while no capture came is older than any echo this block holds.
+            while (m_render.size() > m_queuedAfterCapture + 1) {
+                m_spare.push_back(std::move(m_render.front()));
+                m_render.pop_front();
+            }
+        }
+        m_renderSinceCapture = 0;
         if (m_render.empty()) {
             std::fill(m_far.begin(), m_far.end(), int16_t(0));
         } else {
@@ -111,6 +120,7 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
             m_spare.push_back(std::move(m_render.front()));
             m_render.pop_front();
         }
+        m_queuedAfterCapture = m_render.size();
     }
     const bool farQuiet = quiet(m_far);
     m_quietBlocks = farQuiet ? m_quietBlocks + 1 : 0;

@@ -2,7 +2,11 @@
 // Media::Audio::Processing::EchoCanceller: the echo control of this layer, a speexdsp MDF adaptive
 // filter with a 125 ms tail at the processing rate. Below 16 kHz it makes no filter and leaves
 // audio unchanged. analyzeRender() (playout thread) queues render blocks, at most 200 ms of them;
-// processCapture() (capture thread) pairs each capture block with the oldest queued one. The
+// processCapture() (capture thread) pairs each capture block with the oldest queued one. When
+// more than kCaptureGapBlocks were queued since the last capture block (capture stopped while
+// playout went on, or playout started first), the blocks played meanwhile have no capture of their
+// own: capture resumes with the queue as deep as after the last capture plus one block, so the far
+// end keeps the lag behind the echo that it had, instead of one grown by the gap. The
 // filter's output is sent only while the filter is seen cancelling (6 dB taken out of the last
 // half second, within the last two seconds) and does not make the block louder than the
 // microphone's block through the filter's DC notch; else that notched block goes on, so switching
@@ -30,6 +34,8 @@ class EchoCanceller final : public EchoControl {
 public:
     static constexpr int kMinSampleRate = 16000;
     static constexpr size_t kMaxQueuedRenderBlocks = 20;
+    // More playout than a device's buffer (40 ms) hands over at once without a capture block: a gap.
+    static constexpr size_t kCaptureGapBlocks = 4;
     static constexpr int kTailMs = 125;
     // Render samples within this (-60 dBFS) count as quiet.
     static constexpr int kQuietPeak = 32;
@@ -58,6 +64,8 @@ private:
     std::deque<std::vector<int16_t>> m_render;
     std::vector<std::vector<int16_t>> m_spare; // blocks to fill again, so playout allocates none
     std::atomic<int> m_bufferDelayMs{-1};
+    // Under m_renderLock: blocks queued since the last capture block, and the queue left by it.
+    size_t m_renderSinceCapture = 0, m_queuedAfterCapture = 0;
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
