@@ -217,3 +217,36 @@ TEST_F(ConfViewsTest, TheShareViewRedrawsForEachNewPictureOfItsTextureOnly)
     textures.tellFrame(301);
     EXPECT_EQ(ss.redraws(), r0 + 2) << "another texture's picture";
 }
+
+TEST_F(ConfViewsTest, TheShareViewRedrawnBetweenTwoPicturesShowsTheLastOneAgain)
+{
+    const QColor green(0x20, 0xD0, 0x60);
+    const auto greenPixels = [&](SSWidget& ss) {
+        const QImage image = ss.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == green;
+        return n;
+    };
+    share = tkd_cvv_SlotInfo{300, kLocalCallId + 1, 1920, 1080, 0};
+    colours[300] = green; // the presenter's picture, lent until drawn
+    changed = true;
+    tick();
+    SSWidget ss(*two, state());
+    ss.resize(640, 360);
+    ss.show();
+    const int drawn = greenPixels(ss);
+    EXPECT_GT(drawn, 640 * 360 * 9 / 10) << "fitted to the whole view";
+
+    // Drawn, the picture went back to the presenter; the conference's video state moves on and
+    // the view is laid out and drawn again before the next picture comes.
+    colours.erase(300);
+    ss.onVideoStateChanged();
+    EXPECT_EQ(greenPixels(ss), drawn) << "the last picture again, not an empty view";
+
+    // Another presenter on the same texture never shows the first one's picture.
+    share.callId = kLocalCallId + 2;
+    changed = true;
+    tick();
+    EXPECT_EQ(greenPixels(ss), 0);
+}

@@ -233,7 +233,7 @@ void SSWidget::paintEvent(QPaintEvent*)
     const QRectF picture(viewer.topLeft() + (isPannable() ? m_pan : QPointF()), m_content);
     const double sx = m_content.width() / m_visible.width(), sy = m_content.height() / m_visible.height();
     const VideoSlotInfo slot = m_state.videoView().ssSlotInfo();
-    const QImage frame = ConfTextures::of(m_ctx).frame(slot.textureId);
+    const QImage frame = latestPicture(slot);
     if (!frame.isNull() && slot.width > 0 && slot.height > 0) {
         // Only the visible rectangle of the whole screen shows.
         const double fx = double(frame.width()) / slot.width, fy = double(frame.height()) / slot.height;
@@ -250,6 +250,20 @@ void SSWidget::paintEvent(QPaintEvent*)
                            QSizeF(image->width() * sx, image->height() * sy)),
                     *image);
     }
+}
+
+QImage SSWidget::latestPicture(const VideoSlotInfo& slot)
+{
+    // The presenter's picture is only lent until it was drawn: every later redraw shows the copy
+    // kept then, of the same texture and presenter.
+    const QImage frame = ConfTextures::of(m_ctx).frame(slot.textureId);
+    if (!frame.isNull()) {
+        m_picture = frame;
+        m_pictureOf = {slot.textureId, slot.callId};
+    } else if (m_pictureOf != std::pair(slot.textureId, slot.callId)) {
+        m_picture = QImage();
+    }
+    return m_picture;
 }
 
 void SSWidget::mousePressEvent(QMouseEvent* e)

@@ -2,8 +2,9 @@
 // Tallik::Conf::SSWidget: the screen-share view: the part of the presenter's screen that is shared
 // (the visible rectangle), fitted to the area or at 50, 75, 100 or 150 %, draggable when larger
 // than the area, with the presenter's cursor over it (polled every 20 ms, redrawn only when it
-// moved). Unless switched off, the view follows the cursor; following pauses while dragging and
-// for 25 s after a drag of more than 50 units. A secondary click opens the zoom menu.
+// moved). A redraw between two pictures of the share shows the last one again. Unless switched
+// off, the view follows the cursor; following pauses while dragging and for 25 s after a drag of
+// more than 50 units. A secondary click opens the zoom menu.
 #include "Tallik/Conf/ConfState.h"
 #include "TKD/TkdCursorInfo.h"
 #include "TKD/TkdListener.h"
@@ -11,11 +12,13 @@
 #include "Tallik/Widgets/KitAnimation.h"
 #include "TKD/Scheduler.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace TKD {
@@ -78,6 +81,8 @@ protected:
 
 private:
     void relayout();
+    // The share's latest picture: the texture's, else the one kept from the last it had.
+    QImage latestPicture(const VideoSlotInfo& slot);
     void moveTo(QPointF topLeft);
     QRectF viewerRect() const;
 
@@ -100,6 +105,8 @@ private:
     QPointF m_lastCursor{100000, 100000};
     int m_redraws = 0;
     TKD::TkdListenerPtr m_frameListener;
+    QImage m_picture;
+    std::pair<int64_t, uint32_t> m_pictureOf; // texture and presenter of m_picture
 };
 
 } // namespace Tallik::Conf
