@@ -35,7 +35,7 @@ public:
     };
     enum DownloadError : uint32_t { FileOpenError = 1, FileWriteError = 2, NetworkError = 3, BadFileSize = 4 };
 
-    // A file at least this large found at the target is unlinked and let go by the writer's thread.
+    // A file at least this large found at the target is unlinked and let go by the writer's closer thread.
     static constexpr uint64_t kSetAsideBytes = 8ull << 20;
 
     HTTPDownloader(EventLoop& loop, uint32_t readChunk);
@@ -87,7 +87,7 @@ private:
     // truncateFile(); when that fails, reports the write error, ends the download and closes.
     bool restartFile();
     // A regular file of kSetAsideBytes or more at the target (one link, no symlink) is unlinked and
-    // its descriptor returned, for the writer's thread to close: freeing its blocks would otherwise
+    // its descriptor returned, for the writer's closer thread to close: freeing its blocks would otherwise
     // hold the loop (30 ms for 256 MiB in tmpfs). -1 when there is none; mode: its permissions.
     int setAsideOldFile(uint32_t& mode);
     // Waits for the writes of what arrived and closes the file; false (errno set) when one failed.
