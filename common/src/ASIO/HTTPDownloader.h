@@ -108,12 +108,14 @@ private:
     Timer::Ptr m_retryTimer;
     std::unique_ptr<FileWriter> m_writer;
     // While a body of known length arrives fast, the socket wakes the loop only once this many
-    // bytes are in (SO_RCVLOWAT) instead of once per TLS record. The mark stays below what is still
-    // to come (ciphertext is never shorter than its plaintext; kTailSlack covers what the TLS layer
-    // holds undelivered) and below a quarter second at the attempt's rate so far, so a slow link
-    // is not kept waiting for a batch.
-    static constexpr int kReceiveBatch = 64 * 1024;
-    static constexpr uint64_t kTailSlack = 256 * 1024;
+    // bytes are in (SO_RCVLOWAT) instead of once per TLS record, and the TLS layer reads up to
+    // kTLSInput at once. The mark stays below what is still to come (ciphertext is never shorter
+    // than its plaintext; kTailSlack and the read buffer cover what the TLS layer and the loader
+    // hold undelivered) and below a quarter second at the attempt's rate so far, so a slow link is
+    // not kept waiting for a batch.
+    static constexpr int kReceiveBatch = 256 * 1024;
+    static constexpr uint32_t kTLSInput = 256 * 1024;
+    static constexpr uint64_t kTailSlack = 2 * kTLSInput;
     static constexpr uint64_t kRateSample = 256 * 1024;
     static constexpr int64_t kRateSampleMs = 20;
     void batchReceive();
