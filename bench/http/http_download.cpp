@@ -80,9 +80,10 @@ struct Setup {
         const std::string t = dir + "/tmp";
         std::ofstream(dir + "/nginx.conf")
             << "daemon off;\nmaster_process off;\npid " << dir << "/nginx.pid;\nerror_log " << dir
-            << "/error.log warn;\nevents {}\nhttp {\n access_log off;\n client_body_temp_path " << t
-            << ";\n proxy_temp_path " << t << ";\n fastcgi_temp_path " << t << ";\n uwsgi_temp_path " << t
-            << ";\n scgi_temp_path " << t << ";\n server {\n  listen 127.0.0.1:" << port << " ssl;\n"
+            << "/error.log warn;\nevents {}\nhttp {\n log_format tls '$ssl_protocol $ssl_cipher';\n access_log " << dir
+            << "/access.log tls;\n client_body_temp_path " << t << ";\n proxy_temp_path " << t
+            << ";\n fastcgi_temp_path " << t << ";\n uwsgi_temp_path " << t << ";\n scgi_temp_path " << t
+            << ";\n server {\n  listen 127.0.0.1:" << port << " ssl;\n"
             << "  ssl_certificate " << dir << "/server.pem;\n  ssl_certificate_key " << dir << "/server.key;\n"
             << "  root " << dir << "/www;\n }\n}\n";
         pid = fork();
@@ -121,6 +122,40 @@ Setup& setup()
     return s;
 }
 
+// CPU time nginx's one process has used so far, in nanoseconds (0 when unknown).
+uint64_t serverCpuNs()
+{
+    std::ifstream f("/proc/" + std::to_string(setup().pid) + "/schedstat");
+    uint64_t ns = 0;
+    f >> ns;
+    return ns;
+}
+
+// The TLS version and cipher nginx logged for the last request.
+std::string lastTls()
+{
+    std::ifstream f(setup().dir + "/access.log");
+    std::string line, last;
+    while (std::getline(f, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+
+// Per download: the server's CPU (if it is near the time, the server sets the pace) and the TLS
+// version and cipher it negotiated with this client.
+struct ServerMeter {
+    benchmark::State& state;
+    uint64_t start = serverCpuNs();
+    explicit ServerMeter(benchmark::State& s) : state(s) {}
+    ~ServerMeter()
+    {
+        if (state.iterations() == 0) return;
+        state.counters["server_ms"] =
+            static_cast<double>(serverCpuNs() - start) / 1e6 / static_cast<double>(state.iterations());
+        state.SetLabel(lastTls());
+    }
+};
+
 bool checkFile(benchmark::State& state, const std::string& path)
 {
     std::error_code ec;
@@ -135,6 +170,7 @@ void ours(benchmark::State& state, uint32_t readChunk)
 {
     Setup& s = setup();
     if (!s.ok) return state.SkipWithError("nginx did not start");
+    ServerMeter meter(state);
     ASIO::EventLoop loop(false);
     for (auto _ : state) {
         auto d = makeRef<ASIO::HTTPDownloader>(loop, readChunk);
@@ -157,6 +193,7 @@ void curl(benchmark::State& state)
 {
     Setup& s = setup();
     if (!s.ok) return state.SkipWithError("nginx did not start");
+    ServerMeter meter(state);
     const std::string cmd = "curl -s -f --cacert '" + s.caFile + "' -o '" + s.outFile + "' '" + s.url + "'";
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) return state.SkipWithError("curl failed");
@@ -200,6 +237,7 @@ void beastBlocking(benchmark::State& state)
 {
     Setup& s = setup();
     if (!s.ok) return state.SkipWithError("nginx did not start");
+    ServerMeter meter(state);
     for (auto _ : state) {
         boost::asio::io_context ctx;
         ssl::context tls(ssl::context::tls_client);
@@ -226,6 +264,7 @@ void beastAsync(benchmark::State& state)
 {
     Setup& s = setup();
     if (!s.ok) return state.SkipWithError("nginx did not start");
+    ServerMeter meter(state);
     for (auto _ : state) {
         boost::asio::io_context ctx;
         ssl::context tls(ssl::context::tls_client);

@@ -12,6 +12,7 @@
 #include "Utils/Format.h"
 #include "Utils/StrBuffer.h"
 #include "ASIO/HTTPLoaderChain.h"
+#include "SSL/SSLTransport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -262,6 +263,7 @@ void BaseHTTPLoader::connect(Protocols::IProtocol* protocol)
 {
     const bool useProxy = !proxyHost.empty() && proxyPort != 0;
     HTTPLoaderChain chain = buildHTTPLoaderChain(loop, protocol, *url, useProxy);
+    if (chain.tls && tlsInputSize) chain.tls->setMaxInputSize(tlsInputSize);
     m_holder = chain.holder;
     // A peer-chosen URL on a host that is not the service's own reaches public addresses only.
     const bool checkAddresses = m_hasPeerPolicy && !useProxy && !m_peerPolicy.isTrusted(url->connectHost());

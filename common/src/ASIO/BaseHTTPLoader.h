@@ -123,6 +123,8 @@ public:
     // Body bytes a response may have (0: kMaxBufferedBody in memory, no bound when streamed): an
     // announced length past it fails at the head, a body that grows past it fails then.
     void setMaxBodySize(uint64_t bytes) { maxBodySize = bytes; }
+    // The TLS layer's largest read of a secure URL (0: its default); see SSLTransport::setMaxInputSize.
+    void setTLSInputSize(uint32_t bytes) { tlsInputSize = bytes; }
     // The request, redirects included, fails when it has not ended ms after run (0: no bound).
     void setDeadline(uint32_t ms) { m_deadlineMs = ms; }
     // A response head fails when it is not whole ms after its first byte (0: no bound).
@@ -193,6 +195,7 @@ protected:
     std::string proxyHost;
     uint32_t proxyPort = 0;
     uint32_t ioTimeout = 0;
+    uint32_t tlsInputSize = 0;
     uint32_t method = GET;
     std::unique_ptr<Protocols::HTTP::URL> url;
     uint32_t state = Idle;

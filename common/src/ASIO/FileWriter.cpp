@@ -14,30 +14,43 @@ FileWriter::FileWriter(int fd) : m_fd(fd) {}
 
 FileWriter::~FileWriter()
 {
-    std::vector<int> toClose;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
-        for (const Block& b : m_queue) {
-            if (!b.data) toClose.push_back(b.closeFd);
-        }
         m_queue.clear(); // blocks not begun are dropped
     }
     m_wake.notify_all();
+    m_closeWake.notify_all();
     if (m_thread.joinable()) m_thread.join();
-    for (int fd : toClose) ::close(fd);
+    if (m_closer.joinable()) m_closer.join(); // it closes every descriptor handed over first
 }
 
 void FileWriter::closeLater(int fd)
 {
-    Block job;
-    job.closeFd = fd;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(std::move(job));
-        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+        m_toClose.push_back(fd);
+        if (!m_closer.joinable()) m_closer = std::thread([this] { runCloser(); });
     }
-    m_wake.notify_one();
+    m_closeWake.notify_one();
+}
+
+void FileWriter::runCloser()
+{
+    Log::Logger::setThreadName("FILE_CLOSE");
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_closeWake.wait(lock, [this] { return m_stop || !m_toClose.empty(); });
+        if (m_toClose.empty()) return; // stopped
+        int fd = m_toClose.back();
+        m_toClose.pop_back();
+        m_closing = true;
+        lock.unlock();
+        ::close(fd);
+        lock.lock();
+        m_closing = false;
+        m_done.notify_all();
+    }
 }
 
 bool FileWriter::append(const uint8_t* data, uint32_t size)
@@ -87,7 +100,7 @@ bool FileWriter::flush()
         }
     }
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    m_done.wait(lock, [this] { return m_queue.empty() && !m_busy && m_toClose.empty() && !m_closing; });
     return m_error == 0;
 }
 
@@ -119,15 +132,6 @@ void FileWriter::run()
         if (m_queue.empty()) return; // stopped
         Block b = std::move(m_queue.front());
         m_queue.pop_front();
-        if (!b.data) {
-            m_busy = true;
-            lock.unlock();
-            ::close(b.closeFd);
-            lock.lock();
-            m_busy = false;
-            m_done.notify_all();
-            continue;
-        }
         int e = 0;
         if (!m_error) {
             m_busy = true;

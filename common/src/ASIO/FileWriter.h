@@ -6,7 +6,9 @@
 // part-filled block is written by flush() (on the caller's thread while no block went to the
 // thread). The first failed write is kept (error()); append and flush fail from then on. The
 // descriptor is not owned; the destructor waits for the write under way and drops blocks not begun.
-// Thread: one caller thread; the writer is internal.
+// Descriptors handed to closeLater() are closed by a second thread ("FILE_CLOSE"), so that freeing
+// a large file's blocks holds up neither the caller nor the writes.
+// Thread: one caller thread; the writer and the closer are internal.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -30,14 +32,15 @@ public:
 
     // Takes a copy of size bytes for the file after the bytes before; false once a write failed.
     bool append(const uint8_t* data, uint32_t size);
-    // Writes what is held and waits until every byte appended is in the file; false on a failure.
+    // Writes what is held and waits until every byte appended is in the file and every descriptor
+    // handed over is closed; false on a failure.
     bool flush();
     // After flush(): the next byte appended goes to offset.
     void seek(uint64_t offset) { m_offset = offset; }
     // errno of the first failed write, else 0.
     int error() const;
-    // The thread closes fd after the blocks queued before (freeing a large unlinked file's blocks
-    // there rather than on the caller's loop).
+    // The closer thread closes fd (freeing a large unlinked file's blocks there rather than on the
+    // caller's loop or before the next writes); the destructor waits for it.
     void closeLater(int fd);
 
 private:
@@ -45,11 +48,11 @@ private:
         std::unique_ptr<uint8_t[]> data;
         uint32_t size = 0;
         uint64_t offset = 0;
-        int closeFd = -1; // a close job when data is null
     };
 
     void submit();
     void run();
+    void runCloser();
     // Writes one block at its offset; errno, or 0.
     int writeBlock(const Block& b) const;
 
@@ -66,6 +69,10 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::thread m_thread;
+    std::vector<int> m_toClose; // guarded by m_mutex
+    bool m_closing = false;     // the closer closes one, guarded by m_mutex
+    std::condition_variable m_closeWake;
+    std::thread m_closer;
 };
 
 } // namespace ASIO

@@ -28,6 +28,7 @@ HTTPDownloader::HTTPDownloader(EventLoop& l, uint32_t readChunk) : BaseHTTPLoade
 {
     streamBody = true;
     traceBodyReads = false;
+    tlsInputSize = kTLSInput;
     LOG_MA1("HTTPDownloader[%p]::HTTPDownloader()", static_cast<void*>(this));
 }
 
@@ -339,7 +340,8 @@ void HTTPDownloader::batchReceive()
     const uint64_t got = written - m_attemptBase;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_attemptStart).count();
     int mark = 1;
-    if (left >= kReceiveBatch + kTailSlack && got >= kRateSample && ms >= kRateSampleMs) {
+    const uint64_t slack = kTailSlack + readBuffer.getCapacity();
+    if (left >= kReceiveBatch + slack && got >= kRateSample && ms >= kRateSampleMs) {
         // What a quarter of a second brings at the rate so far, in steps, so the mark changes seldom.
         const uint64_t quarter = got * 250 / static_cast<uint64_t>(ms);
         for (int m = kReceiveBatch; m >= 4096; m /= 4) {

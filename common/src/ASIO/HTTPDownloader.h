@@ -35,7 +35,7 @@ public:
     };
     enum DownloadError : uint32_t { FileOpenError = 1, FileWriteError = 2, NetworkError = 3, BadFileSize = 4 };
 
-    // A file at least this large found at the target is unlinked and let go by the writer's thread.
+    // A file at least this large found at the target is unlinked and let go by the writer's closer thread.
     static constexpr uint64_t kSetAsideBytes = 8ull << 20;
 
     HTTPDownloader(EventLoop& loop, uint32_t readChunk);
@@ -87,7 +87,7 @@ private:
     // truncateFile(); when that fails, reports the write error, ends the download and closes.
     bool restartFile();
     // A regular file of kSetAsideBytes or more at the target (one link, no symlink) is unlinked and
-    // its descriptor returned, for the writer's thread to close: freeing its blocks would otherwise
+    // its descriptor returned, for the writer's closer thread to close: freeing its blocks would otherwise
     // hold the loop (30 ms for 256 MiB in tmpfs). -1 when there is none; mode: its permissions.
     int setAsideOldFile(uint32_t& mode);
     // Waits for the writes of what arrived and closes the file; false (errno set) when one failed.
@@ -108,12 +108,14 @@ private:
     Timer::Ptr m_retryTimer;
     std::unique_ptr<FileWriter> m_writer;
     // While a body of known length arrives fast, the socket wakes the loop only once this many
-    // bytes are in (SO_RCVLOWAT) instead of once per TLS record. The mark stays below what is still
-    // to come (ciphertext is never shorter than its plaintext; kTailSlack covers what the TLS layer
-    // holds undelivered) and below a quarter second at the attempt's rate so far, so a slow link
-    // is not kept waiting for a batch.
-    static constexpr int kReceiveBatch = 64 * 1024;
-    static constexpr uint64_t kTailSlack = 256 * 1024;
+    // bytes are in (SO_RCVLOWAT) instead of once per TLS record, and the TLS layer reads up to
+    // kTLSInput at once. The mark stays below what is still to come (ciphertext is never shorter
+    // than its plaintext; kTailSlack and the read buffer cover what the TLS layer and the loader
+    // hold undelivered) and below a quarter second at the attempt's rate so far, so a slow link is
+    // not kept waiting for a batch.
+    static constexpr int kReceiveBatch = 256 * 1024;
+    static constexpr uint32_t kTLSInput = 256 * 1024;
+    static constexpr uint64_t kTailSlack = 2 * kTLSInput;
     static constexpr uint64_t kRateSample = 256 * 1024;
     static constexpr int64_t kRateSampleMs = 20;
     void batchReceive();

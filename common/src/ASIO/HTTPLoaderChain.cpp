@@ -16,6 +16,7 @@ HTTPLoaderChain buildHTTPLoaderChain(EventLoop& loop, Protocols::IProtocol* top,
         auto* tls = new WinSSLTransport(SSLEngine::instance(), loop, top, url.connectHost().c_str());
         chain.lowest = tls;
         chain.holder = tls;
+        chain.tls = tls;
     } else if (!tunnelPlain) {
         return chain;
     }

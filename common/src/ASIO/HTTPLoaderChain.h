@@ -3,6 +3,8 @@
 // proxy tunnel under it when a proxy is used.
 #include "Protocols/HTTP/URL.h"
 
+class SSLTransport;
+
 namespace Protocols {
 class IProtocol;
 }
@@ -17,6 +19,8 @@ struct HTTPLoaderChain {
     Protocols::IProtocol* lowest = nullptr;
     // The stream whose protocol is top (the TLS transport), or null: the connection itself.
     IOStream* holder = nullptr;
+    // The TLS transport of a secure URL, else null.
+    SSLTransport* tls = nullptr;
 };
 
 // Builds the layers above the connection for top, the protocol side of the caller. With useProxy

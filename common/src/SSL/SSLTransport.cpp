@@ -45,6 +45,13 @@ bool SSLTransport::onDataReceived(ASIO::IOStream* stream, uint8_t*& data, uint32
 {
     (void)stream;
     m_input.resize(m_input.size() + size);
+    // A read that filled the buffer leaves more behind in the socket: read more at once next time
+    // (by quarters, up to the maximum input size), whether or not it ended inside a record.
+    const bool filled = m_input.size() == m_input.getCapacity();
+    auto grow = [this] {
+        uint32_t cap = m_input.getCapacity();
+        if (cap < m_maxInputSize) m_input.ensureCapacity(std::min(cap + cap / 4, m_maxInputSize));
+    };
     uint32_t consumed = 0;
     for (;;) {
         uint32_t used = m_input.size();
@@ -53,11 +60,8 @@ bool SSLTransport::onDataReceived(ASIO::IOStream* stream, uint8_t*& data, uint32
         if (consumed > used)
             throwExceptionf("SSLTransport::onDataReceived() - process more bytes then read (%u of %u)", consumed, used);
         if (consumed == used) {
-            // A read that filled the buffer leaves more behind in the socket: read more at once
-            // next time (by quarters, up to the maximum input size).
-            uint32_t cap = m_input.getCapacity();
             m_input.resize(0);
-            if (used == cap && cap < m_maxInputSize) m_input.ensureCapacity(std::min(cap + cap / 4, m_maxInputSize));
+            if (filled) grow();
             data = m_input.data();
             size = m_input.getCapacity();
             return true;
@@ -72,7 +76,9 @@ bool SSLTransport::onDataReceived(ASIO::IOStream* stream, uint8_t*& data, uint32
                 throwExceptionf("SSLTransport[%p]::onDataReceived() - read buffer is full (%u bytes)",
                                 static_cast<void*>(this), cap);
             LOG_DBG("SSLTransport[%p] increase buffer (%u) on 25%% ...", static_cast<void*>(this), cap);
-            m_input.ensureCapacity(std::min(cap + cap / 4, m_maxInputSize));
+            grow();
+        } else if (filled) {
+            grow();
         }
         data = m_input.data() + m_input.size();
         size = m_input.getCapacity() - m_input.size();

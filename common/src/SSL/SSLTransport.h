@@ -9,6 +9,7 @@
 #include "ASIO/ReadBuffer.h"
 #include "Utils/Buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ public:
     // case); checked after the handshake, before the protocol above is told. Required when the
     // transport has no server name. False for a text that is not a fingerprint.
     bool setPinnedFingerprint(const std::string& sha1Hex);
+
+    // Raises the most ciphertext read from the stream below at once (64 KiB by default) to bytes,
+    // so that a fast bulk transfer is read and decrypted in fewer wake-ups.
+    void setMaxInputSize(uint32_t bytes) noexcept { m_maxInputSize = std::max(bytes, m_maxInputSize); }
 
     const std::string& serverName() const noexcept { return m_serverName; }
     bool handshakeDone() const noexcept { return m_handshakeDone; }

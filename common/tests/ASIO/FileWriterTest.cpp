@@ -2,13 +2,18 @@
 
 #include "TestSupport/ReadFile.h"
 #include "TestSupport/TempDir.h"
+#include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -105,8 +110,8 @@ TEST(FileWriterTest, AWriteFailureIsReported)
     }
 }
 
-// A descriptor handed over is closed by the thread after the blocks before it; one still queued at
-// the end is closed by the destructor.
+// A descriptor handed over is closed by the closer thread, flush() waits for it; one handed over
+// last is closed before the destructor returns.
 TEST(FileWriterTest, ClosesHandedOverDescriptors)
 {
     TestSupport::TempDir dir;
@@ -128,4 +133,76 @@ TEST(FileWriterTest, ClosesHandedOverDescriptors)
         w.closeLater(b);
     }
     EXPECT_EQ(::fcntl(b, F_GETFD), -1);
+}
+
+namespace {
+
+// A connected loopback socket whose close() blocks (lingering on data its peer does not read) until
+// the peer reads; peer: the other end.
+struct LingeringSocket {
+    int fd = -1, peer = -1;
+    LingeringSocket()
+    {
+        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            ::close(listener);
+            return;
+        }
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) peer = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+        int small = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        ::setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        const std::string chunk(4096, 'x');
+        while (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {}
+        ::fcntl(fd, F_SETFL, 0);
+        linger l{1, 60};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    }
+    // Reads until the closed end's EOF.
+    void drain()
+    {
+        char buf[65536];
+        while (::recv(peer, buf, sizeof buf, 0) > 0) {}
+    }
+    ~LingeringSocket()
+    {
+        if (peer >= 0) ::close(peer);
+    }
+};
+
+} // namespace
+
+// A close that takes long (a large file's blocks being freed; here a lingering socket) holds up
+// neither append() nor the writes; flush() waits for it.
+TEST(FileWriterTest, ASlowCloseHoldsUpNoWrite)
+{
+    TestSupport::TempDir dir;
+    const std::string path = dir.file("out");
+    OpenFile f(path);
+    ASSERT_GE(f.fd, 0);
+    LingeringSocket slow;
+    ASSERT_GE(slow.peer, 0);
+    const std::string data = pattern(ASIO::FileWriter::kBlockSize * (ASIO::FileWriter::kMaxBlocks + 2));
+    ASIO::FileWriter w(f.fd);
+    w.closeLater(slow.fd);
+    bool appended = false;
+    std::thread feeder([&] { appended = w.append(bytes(data), static_cast<uint32_t>(data.size())); });
+    const bool written = TestSupport::waitFor([&] {
+        std::error_code ec;
+        return std::filesystem::file_size(path, ec) >= data.size() - ASIO::FileWriter::kBlockSize;
+    });
+    slow.drain(); // lets the close end (in the old order, the writes too)
+    feeder.join();
+    EXPECT_TRUE(written) << "the writes waited for the close";
+    EXPECT_TRUE(appended);
+    ASSERT_TRUE(w.flush());
+    EXPECT_TRUE(TestSupport::readFile(path) == data);
 }

@@ -55,6 +55,7 @@ TEST_P(LoaderChainTest, BuildsTheLayersTheURLAndTheProxyRuleAskFor)
     EXPECT_EQ(target, c.target);
     // The loader's protocol sits on the TLS layer, or on the connection itself.
     EXPECT_EQ(chain.holder, tls);
+    EXPECT_EQ(chain.tls, tls);
 
     // The connection owns the chain: dropping it releases every layer and the caller's protocol.
     auto stream = MemStream::create(loop.ioContext(), chain.lowest);

@@ -326,6 +326,36 @@ TEST_F(WinSSLTransportTest, RecordLargerThanTheInputBufferGrowsItByQuarters)
     EXPECT_EQ(t->inputCapacity(), 20000u);
 }
 
+// Reads that fill the input buffer grow it by quarters up to the maximum input size: 64 KiB, or
+// what setMaxInputSize raised it to (a bulk download reads and decrypts more per wake-up).
+TEST_F(WinSSLTransportTest, FullReadsGrowTheInputUpToTheMaximumSet)
+{
+    const struct {
+        uint32_t raiseTo; // 0: the default
+        uint32_t lowest, highest;
+    } cases[] = {{0, 65536, 65536}, {262144, 65537, 262144}};
+    for (const auto& c : cases) {
+        rec = std::make_shared<RecordingProtocol::Log>();
+        auto* t = build("localhost", "good");
+        if (c.raiseTo) t->setMaxInputSize(c.raiseTo);
+        ASSERT_TRUE(connected()) << firstError();
+        std::string all, wire;
+        for (int i = 0; i < 64; ++i) {
+            std::string r(16000, static_cast<char>('a' + i % 26));
+            server->write(r);
+            wire += server->takeOutput();
+            all += r;
+        }
+        mem->inject(wire);
+        auto arrived = [&] { return rec->received.size() == all.size() || !rec->errors.empty(); };
+        ASSERT_TRUE(TestUtil::pumpUntil(ctx(), arrived)) << firstError();
+        EXPECT_TRUE(rec->received == all);
+        EXPECT_GE(t->inputCapacity(), c.lowest);
+        EXPECT_LE(t->inputCapacity(), c.highest);
+        TestUtil::closeAndDrain(ctx(), mem);
+    }
+}
+
 TEST_F(WinSSLTransportTest, RecordBeyondTheMaximumInputSizeFails)
 {
     auto* t = build<SmallInputTransport>("localhost", "good");
