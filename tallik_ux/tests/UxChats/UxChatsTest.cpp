@@ -47,7 +47,7 @@ tkd_zaz_ChatsListLink listLink(int64_t context)
     c.onMessageChanged = [](int32_t ctx, int32_t ref, tkd_zaz_msg* m) {
         record("msgChanged", m, uint64_t(ref), 0, ctx);
     };
-    c.onMessageRemoved = [](int32_t ctx, int32_t ref, uint64_t id) { record("msgRemoved", nullptr, id, 0, ctx); };
+    c.onMessageRemoved = [](int32_t ctx, int32_t, uint64_t id) { record("msgRemoved", nullptr, id, 0, ctx); };
     return link;
 }
 

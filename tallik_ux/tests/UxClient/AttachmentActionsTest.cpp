@@ -147,8 +147,11 @@ TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
     ASSERT_TRUE(downloadEnded());
     settle();
     ASSERT_EQ(Recorder::get().count("drag report.pdf"), 1u);
-    for (const Seen& s : Recorder::get().all())
-        if (s.what == "drag report.pdf") EXPECT_EQ(s.value, kMessageId) << "the drag waits for this message's download";
+    for (const Seen& s : Recorder::get().all()) {
+        if (s.what == "drag report.pdf") {
+            EXPECT_EQ(s.value, kMessageId) << "the drag waits for this message's download";
+        }
+    }
     EXPECT_EQ(dragOut.lastPath, cachePath());
     EXPECT_EQ(TKD::DLTasks::state(task), 1) << "the drag task learnt of the download's success";
     TKD::DLTasks::remove(task);
@@ -156,8 +159,11 @@ TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
     Recorder::get().clear();
     onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
     settle();
-    for (const Seen& s : Recorder::get().all())
-        if (s.what == "drag report.pdf") EXPECT_EQ(s.value, 0u) << "a cached file drags at once";
+    for (const Seen& s : Recorder::get().all()) {
+        if (s.what == "drag report.pdf") {
+            EXPECT_EQ(s.value, 0u) << "a cached file drags at once";
+        }
+    }
 }
 
 TEST_F(AttachmentActions, AnExecutableAttachmentIsNotHandedToTheDesktop)
