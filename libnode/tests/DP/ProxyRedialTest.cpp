@@ -91,7 +91,8 @@ struct Peer {
 // Accepts every connection and closes it at once.
 class ClosingListener {
 public:
-    explicit ClosingListener(ASIO::EventLoop& loop) : m_acceptor(loop.ioContext(), {asio::ip::make_address("127.0.0.1"), 0})
+    explicit ClosingListener(ASIO::EventLoop& loop)
+        : m_acceptor(loop.ioContext(), {asio::ip::make_address("127.0.0.1"), 0})
     {
         accept();
     }
@@ -124,7 +125,6 @@ protected:
         a.end();
         b.end();
         EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
-        b.session = nullptr;
     }
     uint32_t failures()
     {
