@@ -109,8 +109,13 @@ void Node::tryConnect()
 
 void Node::scheduleConnect(uint32_t seconds)
 {
+    scheduleConnectMs(seconds * 1000);
+}
+
+void Node::scheduleConnectMs(uint32_t ms)
+{
     RefObj::Ptr<Node> self(this);
-    m_connectTimer->start(seconds * 1000, [self] { self->tryConnect(); });
+    m_connectTimer->start(ms, [self] { self->tryConnect(); });
 }
 
 bool Node::assignConnection(ASIO::IOStream* newConnection)

@@ -29,6 +29,8 @@ public:
     bool canConnect();
     void tryConnect();
     void scheduleConnect(uint32_t seconds);
+    void scheduleConnectMs(uint32_t ms);
+    bool connectScheduled() const noexcept { return m_connectTimer->isActive(); }
     // A handshaken peer link for this node; false when the node keeps its present one. Of two
     // links dialled at once the one started by the node with the higher id stays.
     bool assignConnection(ASIO::IOStream* connection);

@@ -43,11 +43,12 @@ void P2PConManager::tryConnectTo(uint32_t nodeId, uint32_t nodeKey, uint32_t add
 
 void P2PConManager::connect(const CR& request)
 {
-    if (!dial(request)) {
-        LOG_DG2("Cancel connection request to node %u", request.nodeId);
-        return;
-    }
+    // Pending before the dial: a link that fails inside it ends the request it belongs to.
     m_pending[request.nodeId] = request;
+    if (!dial(request)) {
+        m_pending.erase(request.nodeId);
+        LOG_DG2("Cancel connection request to node %u", request.nodeId);
+    }
 }
 
 bool P2PConManager::dial(const CR& r)
@@ -67,7 +68,9 @@ bool P2PConManager::dial(const CR& r)
 bool P2PConManager::onHandShakeFinished(uint32_t nodeId, P2PProtocol* link)
 {
     LOG_DBG("P2PConManager::onHandShakeFinished(%u)", nodeId);
-    finishPending(nodeId, link->role() == P2PProtocol::Connecting);
+    const bool outgoing = link->role() == P2PProtocol::Connecting;
+    finishPending(nodeId, outgoing);
+    if (outgoing) m_proxyBackoff.erase(nodeId);
     return m_session.pathFinder().onHandShakeFinished(nodeId, link->stream());
 }
 
@@ -79,10 +82,23 @@ void P2PConManager::onConnectionClosed(uint32_t nodeId, P2PProtocol* link)
     RefObj::Ptr<Node> node = m_session.pathFinder().getNode(nodeId, false);
     if (!node || node->connection()) return;
     if (node->isSystemProxy()) {
-        node->tryConnect();
+        redialProxy(*node);
     } else if (node->vbBalance() >= -4) {
         node->scheduleConnect(5);
     }
+}
+
+void P2PConManager::redialProxy(Node& node)
+{
+    RedialBackoff& backoff = m_proxyBackoff[node.nodeId()];
+    const uint32_t delayMs = backoff.onFailure();
+    if (delayMs == 0) {
+        node.tryConnect();
+        return;
+    }
+    LOG_DBG("P2PConManager - system proxy %u failed %u times in a row, redial in %u ms", node.nodeId(),
+            backoff.failures(), delayMs);
+    node.scheduleConnectMs(delayMs);
 }
 
 void P2PConManager::onSuccessVP(uint32_t nodeId)
@@ -106,6 +122,7 @@ void P2PConManager::clear()
 {
     m_pending.clear();
     m_queue.clear();
+    m_proxyBackoff.clear();
 }
 
 } // namespace DP

@@ -1,7 +1,10 @@
 #pragma once
 // DP::P2PConManager: opens the session's outgoing peer links. At most kMaxPending are being opened
 // at once (requests for the system proxy never wait); the rest queue, oldest first. A request ends
-// when its link finished the handshake or closed. Thread: the session's loop; no lock.
+// when its link finished the handshake or closed. A system proxy whose links keep failing before
+// their handshake is redialled with a growing delay (RedialBackoff), the first redial at once.
+// Thread: the session's loop; no lock.
+#include "DP/RedialBackoff.h"
 #include "Utils/LinkedMap.h"
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 
 namespace DP {
 
+class Node;
 class P2PProtocol;
 class SessionImpl;
 
@@ -42,13 +46,20 @@ public:
     // First step when a link finished its handshake or closed: an outgoing link ends its node's
     // pending request; freed places go to the queue.
     void finishPending(uint32_t nodeId, bool outgoing);
-    // Drops every pending and queued request.
+    // Drops every pending and queued request and the proxies' failure counts.
     void clear();
 
     size_t pendingCount() const noexcept { return m_pending.size(); }
     size_t queuedCount() const noexcept { return m_queue.size(); }
     bool isPending(uint32_t nodeId) const { return m_pending.count(nodeId) != 0; }
     const CR* queued(uint32_t nodeId) { return m_queue.find(nodeId); }
+    // The failure count of a system proxy's links; none before its first failure or after a link
+    // reached its handshake.
+    const RedialBackoff* proxyBackoff(uint32_t nodeId) const
+    {
+        auto it = m_proxyBackoff.find(nodeId);
+        return it == m_proxyBackoff.end() ? nullptr : &it->second;
+    }
 
 protected:
     // Opens the link of a request; false when the node no longer wants one (the request is then
@@ -60,9 +71,13 @@ protected:
 private:
     // Dials now; a dialled request becomes pending.
     void connect(const CR& request);
+    // A link of the system proxy closed and the proxy has none: dial again, at once after the first
+    // failure, later after further ones.
+    void redialProxy(Node& node);
 
     std::map<uint32_t, CR> m_pending;
     Utils::LinkedMap<uint32_t, CR> m_queue;
+    std::map<uint32_t, RedialBackoff> m_proxyBackoff;
 };
 
 } // namespace DP

@@ -1,0 +1,204 @@
+// A system proxy whose links fail at once is redialled at once after the first failure and then
+// with a doubling delay, so a client cannot spin on it; a link that reaches its handshake resets
+// the count. The tries are counted where the session opens its connections.
+#include "DP/CnfNodeList.h"
+#include "DP/NetworkManager.h"
+#include "DP/Node.h"
+#include "DP/P2PConManager.h"
+#include "DP/SessionImpl.h"
+#include "DPTest/RecordingListener.h"
+
+#include "ASIO/ClientConnection.h"
+#include "ASIO/EventLoop.h"
+#include "DP/Packets/ControlPackets.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using TestSupport::pumpUntil;
+namespace asio = boost::asio;
+
+constexpr uint32_t kNet = 7;
+
+// Opens plain connections and counts the tries for the system proxy; `failInside` closes each
+// one before it connects, inside the dial (as a connector without a usable channel does).
+class CountingNetwork : public DP::NetworkManager {
+public:
+    uint32_t getLocalIp(ASIO::IOStream*) override { return 0x7F000001; }
+    std::shared_ptr<ASIO::IOStream> createConnection(const std::string& host, uint32_t port, const std::string&,
+                                                     const std::string&, uint32_t, Kind kind, ASIO::EventLoop& loop,
+                                                     Protocols::IProtocol* protocol) override
+    {
+        if (kind == SystemProxy) ++proxyTries;
+        auto c = std::make_shared<ASIO::ClientConnection>(loop, protocol, "ClientConnection");
+        if (failInside)
+            c->close();
+        else
+            c->connect(host, static_cast<uint16_t>(port), 10);
+        return c;
+    }
+
+    uint32_t proxyTries = 0;
+    bool failInside = false;
+};
+
+struct Peer {
+    Peer(ASIO::EventLoop& loop, const char* name, uint32_t did, uint32_t key) : did(did), key(key)
+    {
+        session = new DP::SessionImpl(nullptr, name, loop);
+        session->p2pListenAddress = "127.0.0.1";
+        session->p2pBasePort = 0;
+        session->client().setIdentity(did, key, kNet);
+        session->start(&listener);
+        list = std::make_unique<DP::CnfNodeList>(*session);
+    }
+    // The server tells this session about another node; port 0: nothing to dial.
+    RefObj::Ptr<DP::Node> learn(uint32_t otherDid, uint32_t otherKey, uint16_t port, uint32_t flags)
+    {
+        bool add = true;
+        DP::CnfNode rec = list->find(otherDid, add, 1);
+        DP::Packets::NodeInfo info(otherDid, 1);
+        info.addCStr(1, std::to_string(otherDid) + ":host");
+        info.addUInt32(2, flags);
+        info.addUInt32(3, otherKey);
+        info.addUInt32(4, kNet);
+        info.addUInt32(6, 0x7F000001);
+        info.addUInt16(7, port);
+        rec.node->applyInfo(info);
+        return rec.node;
+    }
+    void end()
+    {
+        session->stop();
+        list->clear();
+        list.reset();
+        session->release(true);
+    }
+
+    uint32_t did, key;
+    DP::SessionImpl* session;
+    DPTest::RecordingListener listener;
+    std::unique_ptr<DP::CnfNodeList> list;
+};
+
+// Accepts every connection and closes it at once.
+class ClosingListener {
+public:
+    explicit ClosingListener(ASIO::EventLoop& loop)
+        : m_acceptor(loop.ioContext(), {asio::ip::make_address("127.0.0.1"), 0})
+    {
+        accept();
+    }
+    uint16_t port() const { return m_acceptor.local_endpoint().port(); }
+
+private:
+    void accept()
+    {
+        m_acceptor.async_accept([this](const boost::system::error_code& ec, asio::ip::tcp::socket s) {
+            if (ec) return;
+            boost::system::error_code ignored;
+            s.close(ignored);
+            accept();
+        });
+    }
+    asio::ip::tcp::acceptor m_acceptor;
+};
+
+enum class Failure { Refused, ClosedAtOnce, HelloRefused, InsideDial };
+
+class ProxyRedialTest : public ::testing::TestWithParam<Failure> {
+protected:
+    void SetUp() override
+    {
+        b.session->setNetworkManager(&net);
+        TestSupport::drain(loop);
+    }
+    void TearDown() override
+    {
+        a.end();
+        b.end();
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+    uint32_t failures()
+    {
+        const DP::RedialBackoff* backoff = b.session->p2pConManager().proxyBackoff(a.did);
+        return backoff ? backoff->failures() : 0;
+    }
+    uint32_t delayMs() { return b.session->p2pConManager().proxyBackoff(a.did)->delayMs(); }
+    // A port where nothing listens.
+    uint16_t closedPort()
+    {
+        asio::ip::tcp::acceptor probe(loop.ioContext(), {asio::ip::make_address("127.0.0.1"), 0});
+        return probe.local_endpoint().port();
+    }
+
+    ASIO::EventLoop loop{false};
+    CountingNetwork net;
+    Peer a{loop, "a", 10, 0xA1}; // the system proxy, when it answers at all
+    Peer b{loop, "b", 20, 0xB2};
+};
+
+TEST_P(ProxyRedialTest, FailingTriesBackOffAndStayFew)
+{
+    std::unique_ptr<ClosingListener> closing;
+    uint16_t port = 0;
+    switch (GetParam()) {
+    case Failure::Refused: port = closedPort(); break;
+    case Failure::ClosedAtOnce:
+        closing = std::make_unique<ClosingListener>(loop);
+        port = closing->port();
+        break;
+    case Failure::HelloRefused: port = a.session->client().p2pPort(); break; // a does not know b
+    case Failure::InsideDial:
+        net.failInside = true;
+        port = 5040;
+        break;
+    }
+    ASSERT_NE(port, 0);
+    RefObj::Ptr<DP::Node> proxy = b.learn(a.did, a.key, port, DP::P2PHost::kSystemProxyFlag);
+    // The first redial went at once; then each failure doubles the wait, and no try runs early.
+    const std::vector<uint32_t> delays{250, 500, 1000};
+    for (uint32_t k = 2; k < 2 + delays.size(); ++k) {
+        ASSERT_TRUE(pumpUntil(loop, [&] { return failures() >= k; })) << "failure " << k;
+        EXPECT_EQ(failures(), k);
+        EXPECT_EQ(delayMs(), delays[k - 2]);
+        EXPECT_EQ(net.proxyTries, k);
+        EXPECT_TRUE(proxy->connectScheduled());
+    }
+    EXPECT_FALSE(proxy->connection());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ProxyRedialTest,
+                         ::testing::Values(Failure::Refused, Failure::ClosedAtOnce, Failure::HelloRefused,
+                                           Failure::InsideDial));
+
+using ProxyRecoveryTest = ProxyRedialTest;
+
+// The proxy starts to accept b after refusing its hellos: the next try links, the count is reset,
+// and when that link is lost the redial goes at once again.
+TEST_F(ProxyRecoveryTest, ALaterGoodProxyLinksAndResetsTheBackoff)
+{
+    const uint16_t port = a.session->client().p2pPort();
+    RefObj::Ptr<DP::Node> proxy = b.learn(a.did, a.key, port, DP::P2PHost::kSystemProxyFlag);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return failures() >= 3; }));
+    RefObj::Ptr<DP::Node> bAtA = a.learn(b.did, b.key, 0, 0);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return proxy->connection() && bAtA->connection(); }));
+    EXPECT_EQ(b.session->p2pConManager().proxyBackoff(a.did), nullptr);
+    const uint32_t tries = net.proxyTries;
+
+    bAtA->closeConnection(false);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return net.proxyTries > tries; }));
+    EXPECT_EQ(net.proxyTries, tries + 1);
+    EXPECT_EQ(failures(), 1u);
+    EXPECT_FALSE(proxy->connectScheduled());
+    EXPECT_TRUE(pumpUntil(loop, [&] { return proxy->connection() && bAtA->connection(); }));
+}
+
+} // namespace
