@@ -137,7 +137,7 @@ TEST(ContactsArea, CommandsChangeTheBookAndRefusalsCarryTheirErrorFlag)
     EXPECT_EQ(again.chat->contacts().connects(alice), (std::vector<std::pair<uint64_t, bool>>{{bobId, false}}));
 }
 
-TEST(ContactsArea, SuggestionsMatchNamesAndNumbersAndPushesReachTheOwner)
+TEST(ContactsArea, SuggestionsLeaveOutTheCallersBookAndPushesReachTheOwner)
 {
     TempDir dir;
     Service svc(dir.path);
@@ -145,26 +145,53 @@ TEST(ContactsArea, SuggestionsMatchNamesAndNumbersAndPushesReachTheOwner)
     ContactRecord dana = named("Dana");
     dana.phones = {"+1 555 0100"};
     svc.chat->contacts().put(alice, dana);
-    svc.chat->contacts().put(alice, named("Eve"));
+    ContactRecord carol = named("Carol", svc.id("carol"));
+    carol.phones = {"+1 555 0103"};
+    svc.chat->contacts().put(alice, carol);
+    // A telephone contact that shares Bob's number: Bob himself is not in the book.
+    ContactRecord zed = named("Zed");
+    zed.phones = {"+1 555 0102"};
+    svc.chat->contacts().put(alice, zed);
+    svc.chat->setUserAccess(svc.id("bob"), uint64_t{1000} << 32);
     ChatClient a(svc.server);
     a.login("/chat", "alice", svc.token("alice"));
 
-    a.write(contactCmd(2, Contacts::Suggest, 0, Body().str(15, "DAN")));
-    auto byText = entries(answers(a, 2).at(0), 16);
-    EXPECT_EQ(records(byText), 1u);
-    EXPECT_EQ(str(find(byText, 8)), "Dana");
-    a.write(contactCmd(3, Contacts::Suggest, 0, Body().str(71, "+15550100")));
-    EXPECT_EQ(records(entries(answers(a, 3).at(0), 16)), 1u) << "a number in the book is only the book's";
-    // A number that is no user's and not in the book: a record of the number alone.
-    a.write(contactCmd(6, Contacts::Suggest, 0, Body().str(71, "+12125550199")));
-    const auto numberOnly = entries(answers(a, 6).at(0), 16);
-    EXPECT_EQ(records(numberOnly), 1u);
-    EXPECT_EQ(find(numberOnly, 65), nullptr) << "no user";
-    EXPECT_EQ(find(numberOnly, 26), nullptr) << "no address-book id";
-    EXPECT_EQ(find(numberOnly, 8), nullptr) << "no name";
-    EXPECT_EQ(str(find(numberOnly, 92)), "12125550199");
-    EXPECT_EQ(str(find(numberOnly, 98)), "+12125550199");
-    EXPECT_EQ(str(find(numberOnly, 97)), "US");
+    // The book's own entries are on the client already: none comes back as a suggestion.
+    const struct {
+        const char* what;
+        uint32_t key;
+        const char* value;
+        uint64_t user;          // the one record's user, 0: no record
+        const char* numberOnly; // the one record of the number alone, or null
+    } cases[] = {
+        {"a name of the book", 15, "DAN", 0, nullptr},
+        {"a name of the book and a service user", 15, "CAROL", 0, nullptr},
+        {"a telephone contact's number", 71, "+15550100", 0, nullptr},
+        {"the number of a user in the book", 71, "+15550103", 0, nullptr},
+        {"the number of a user outside the book", 71, "+15550102", svc.id("bob"), nullptr},
+        {"a number of no user nor of the book", 71, "+12125550199", 0, "12125550199"},
+    };
+    uint32_t rid = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        a.write(contactCmd(++rid, Contacts::Suggest, 0, Body().str(c.key, c.value)));
+        const auto es = entries(answers(a, rid).at(0), 16);
+        EXPECT_EQ(records(es), c.user || c.numberOnly ? 1u : 0u);
+        if (c.user) {
+            EXPECT_EQ(find(es, 26)->num(), 0u) << "no address-book id";
+            EXPECT_EQ(find(es, 65)->num(), c.user);
+            EXPECT_EQ(str(find(es, 8)), "Bob");
+            EXPECT_EQ(find(es, 95)->num(), uint64_t{1000} << 32) << "the access word";
+        }
+        if (c.numberOnly) {
+            EXPECT_EQ(find(es, 26), nullptr) << "no address-book id";
+            EXPECT_EQ(find(es, 65), nullptr) << "no user";
+            EXPECT_EQ(find(es, 8), nullptr) << "no name";
+            EXPECT_EQ(str(find(es, 92)), c.numberOnly);
+            EXPECT_EQ(str(find(es, 98)), std::string("+") + c.numberOnly);
+            EXPECT_EQ(str(find(es, 97)), "US");
+        }
+    }
 
     DevService::Chat::RosterGroup team, other;
     team.id = 7;

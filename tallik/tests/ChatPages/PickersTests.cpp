@@ -79,3 +79,37 @@ TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)
     delete picker;
     EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), 1u); // its own filter
 }
+
+TEST_F(Pickers, TheDropDownTakesSuggestionsThatComeAfterTheLocalMatchesAndOnlyAChangeOfRowsRebuildsIt)
+{
+    addPerson({20, "Bob"});
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+    auto* picker =
+        new Tallik::Chat::CompactContactPicker(ctx(), model,
+                                               {.withSuggestions = true, .withFrame = true, .autofocus = false},
+                                               root());
+    picker->setGeometry(30, 100, 400, 40);
+    picker->show();
+    ASSERT_NE(picker->filter(), nullptr);
+    picker->field()->setText("dora");
+    Q_EMIT picker->field()->textEdited("dora");
+    EXPECT_EQ(picker->suggestionsId(), 0) << "no local match";
+    // The service's answer: a user outside the book, reported by the filter.
+    addPerson({50, "Dora Rate"});
+    picker->filter()->onListUpdated();
+    const int64_t id = picker->suggestionsId();
+    ASSERT_NE(id, 0);
+    auto* item = dynamic_cast<Tallik::Chat::SuggestionsItem*>(layer().items().back().get());
+    ASSERT_NE(item, nullptr);
+    auto rows = item->widget()->findChildren<Tallik::Chat::ContactsPickerRow*>("contactRow");
+    ASSERT_EQ(rows.size(), 1);
+    // A report that changes no row keeps the drop-down and its rows, so a click under way lands.
+    picker->filter()->onListUpdated();
+    EXPECT_EQ(picker->suggestionsId(), id);
+    ASSERT_EQ(layer().items().back().get(), item);
+    EXPECT_EQ(item->widget()->findChildren<Tallik::Chat::ContactsPickerRow*>("contactRow"), rows);
+    rows[0]->tap();
+    EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{50}));
+    EXPECT_EQ(picker->suggestionsId(), 0);
+    delete picker;
+}

@@ -1,9 +1,10 @@
 // The Contacts tab of the real program under Xvfb, signed in to devservice as its demo account
 // whose address book holds three telephone contacts (one with three numbers): the list shows
-// them with "(+2)", typing narrows it, a number finds a service user outside the book with the
-// price of calling them, a number that is no user's is suggested by itself, and a row opens the
-// contact card with its actions; a contact who is a service user shows that user's profile cards
-// on the card; Join meeting on the home page starts a meeting call to the picked user's number.
+// them with "(+2)", typing narrows it (a name of the book is not suggested a second time), a
+// number finds a service user outside the book with the price of calling them, a number that is
+// no user's is suggested by itself, and a row opens the contact card with its actions; a contact
+// who is a service user shows that user's profile cards on the card; Join meeting on the home
+// page starts a meeting call to the picked user's number.
 #include "ContactsIntegration/ContactRows.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -76,6 +77,26 @@ TEST(ContactsRun, TheTabListsTheAddressBookTypingNarrowsItAndARowOpensTheCard)
     ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Bob Tel") && !shows(run, "Anna Lee"); }))
         << DesktopTest::readFile(run.probeFile());
     run.grab("contacts-02-search");
+    // A name of the book: the service's answer suggests nobody a second time (an echoed entry of
+    // the book showed as a "No Name" suggestion).
+    const auto answered = [&] {
+        const std::string log = run.log();
+        size_t n = 0;
+        for (size_t at = log.find("receive suggestions response"); at != std::string::npos;
+             at = log.find("receive suggestions response", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t answersBefore = answered();
+    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));
+    run.xdotool({"key", "ctrl+a", "BackSpace"});
+    run.type("ann");
+    ASSERT_TRUE(run.waitUntil([&] { return shows(run, "Anna Lee") && answered() > answersBefore; }))
+        << DesktopTest::readFile(run.probeFile());
+    // The answer is handled on the program's thread before a probe written after now.
+    ASSERT_TRUE(SignInRun::freshControls(run)) << DesktopTest::readFile(run.probeFile());
+    EXPECT_FALSE(shows(run, "No Name")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_FALSE(run.find("suggestionsHeader")) << DesktopTest::readFile(run.probeFile());
     // The number of a service user in no one's book finds the user, whose row shows the price
     // of calling them instead of a number.
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "contactsSearch"));

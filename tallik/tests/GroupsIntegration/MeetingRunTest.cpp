@@ -1,8 +1,8 @@
 // Meetings of the real program under Xvfb, signed in to devservice as its demo account (whose
 // persona has a number) with service users in its address book: a meeting scheduled from the Home
-// tab to repeat on the last Friday of next month is stored with repeat code 5 and Eve invited, and
-// the invitation lands on the clipboard; a new-meeting attachment sent in a room invites the
-// room's members.
+// tab to repeat on the last Friday of next month is stored with repeat code 5 and Eve (from the
+// book) and Finn (whom the service suggests for his number) invited, and the invitation lands on
+// the clipboard; a new-meeting attachment sent in a room invites the room's members.
 #include "GroupsIntegration/People.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -46,6 +46,20 @@ uint64_t addEve(AppRun& run)
     return addPerson(run, "Eve", "Card", "+12125550190");
 }
 
+// A service user in no one's address book; the user's id.
+uint64_t addStranger(AppRun& run, const std::string& first, const std::string& last, const std::string& phone)
+{
+    DevService::Chat::User user;
+    user.id = static_cast<uint64_t>(run.webApi->createAccount(phone, first));
+    user.login = "account:" + std::to_string(user.id);
+    user.firstName = first;
+    user.lastName = last;
+    user.displayName = first + " " + last;
+    user.phone = phone;
+    EXPECT_EQ(run.chat->addUser(user, first + "-token"), user.id);
+    return user.id;
+}
+
 // Meetings are for a persona with a number.
 void giveTheAccountANumber(AppRun& run)
 {
@@ -70,6 +84,7 @@ TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvi
     AppRun run;
     ASSERT_FALSE(run.display.empty());
     const uint64_t eve = addEve(run);
+    const uint64_t finn = addStranger(run, "Finn", "Far", "+12125550191");
     giveTheAccountANumber(run);
     run.start();
     ASSERT_NO_FATAL_FAILURE(SignInRun::signInByQr(run));
@@ -97,44 +112,57 @@ TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvi
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickText(run, "comboBoxRow", "Every month"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "meetingMonthly.Last_Fri"));
 
-    // Eve as the attendee.
-    ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "pickerField"));
-    run.type("Eve");
-    // The suggestions may still move as the form settles: a click that missed the row is made again.
-    bool picked = false;
-    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
-        // Clicked where the row stays over two looks of the probe.
-        auto row = SignInRun::withText(run, "contactName", "Eve Card");
-        for (int look = 0; look < 10 && row; ++look) {
-            run.waitForChange(std::chrono::milliseconds(300));
-            const auto again = SignInRun::withText(run, "contactName", "Eve Card");
-            if (again && again->x == row->x && again->y == row->y) break;
-            row = again;
+    // The attendees: Eve from the book, found by name, and Finn, outside it, whom the service
+    // suggests for his number after the local search found nobody.
+    const auto chips = [&] {
+        const auto seen = run.controls();
+        return std::count_if(seen.begin(), seen.end(), [](const auto& c) { return c.name == "contactChip"; });
+    };
+    const auto pick = [&](const std::string& typed, const std::string& name) {
+        const auto before = chips();
+        ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "pickerField"));
+        run.type(typed);
+        // The suggestions may still move as the form settles: a click that missed the row is made again.
+        bool picked = false;
+        for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+            // Clicked where the row stays over two looks of the probe.
+            const bool shown = run.waitUntil([&] { return SignInRun::withText(run, "contactName", name).has_value(); },
+                                             std::chrono::seconds(20));
+            auto row = shown ? SignInRun::withText(run, "contactName", name) : std::nullopt;
+            for (int look = 0; look < 10 && row; ++look) {
+                run.waitForChange(std::chrono::milliseconds(300));
+                const auto again = SignInRun::withText(run, "contactName", name);
+                if (again && again->x == row->x && again->y == row->y) break;
+                row = again;
+            }
+            ASSERT_TRUE(row) << probe(run);
+            run.click(*row);
+            picked = run.waitUntil([&] { return chips() > before; }, std::chrono::seconds(10));
         }
-        ASSERT_TRUE(row) << probe(run);
-        run.click(*row);
-        picked = run.waitFor("contactChip", 1, std::chrono::seconds(10)).has_value();
-    }
-    ASSERT_TRUE(picked) << probe(run);
+        ASSERT_TRUE(picked) << probe(run);
+    };
+    ASSERT_NO_FATAL_FAILURE(pick("Eve", "Eve Card"));
+    ASSERT_NO_FATAL_FAILURE(pick("+12125550191", "Finn Far"));
     run.grab("e2e-meeting-01-schedule");
 
     ASSERT_NO_FATAL_FAILURE(SignInRun::scrollIntoView(run, "groupPrimary.Continue"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "groupPrimary.Continue"));
-    // The dialog closes once the meeting is made and Eve invited.
+    // The dialog closes once the meeting is made and Eve and Finn invited.
     ASSERT_TRUE(run.waitGone("createMeetingForm")) << probe(run) << run.log();
 
     std::optional<DevService::Chat::Meeting> stored;
+    const auto invited = [&](uint64_t user) {
+        return std::any_of(stored->attendees.begin(), stored->attendees.end(),
+                           [user](const auto& a) { return a.first == user; });
+    };
     ASSERT_TRUE(run.waitUntil([&] {
         stored = run.chat->meetings().meeting(1);
-        return stored && !stored->attendees.empty();
+        return stored && invited(eve) && invited(finn);
     })) << run.log();
     EXPECT_EQ(stored->info.textOne, "Retro");
     EXPECT_EQ((stored->info.valueOne >> 8) & 0xFF, 5u) << "repeat code";
     const QDateTime start = QDateTime::fromSecsSinceEpoch(stored->info.numberOne);
     EXPECT_EQ(start.date(), day);
-    const bool eveInvited = std::any_of(stored->attendees.begin(), stored->attendees.end(),
-                                        [eve](const auto& a) { return a.first == eve; });
-    EXPECT_TRUE(eveInvited);
 
     // The invitation is on the clipboard: its join link and access code.
     std::string copied;

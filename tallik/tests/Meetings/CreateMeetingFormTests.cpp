@@ -1,9 +1,11 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace Tallik::Meetings;
@@ -49,4 +51,39 @@ TEST_F(CreateMeetingFormTest, AMeetingOnTheLastFridayRepeatsWithCode5AndKeepsThe
     ASSERT_TRUE(day);
     QTest::mouseClick(day, Qt::LeftButton);
     EXPECT_EQ(form.info().repeatKind, 3u);
+}
+
+TEST_F(CreateMeetingFormTest, KeysThatComeWhileTheFormRebuildsReachTheFieldThePersonTypesIn)
+{
+    CreateMeetingForm form(ctx(), nullptr);
+    form.withAttendees();
+    onWhite(form);
+    form.resize(600, 560);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+    // Keys go where the focus is; those queued behind a rebuild come before the event loop turns.
+    const auto type = [](const char* keys) {
+        for (const char* k = keys; *k; ++k) QTest::keyClick(static_cast<QWidget*>(nullptr), *k);
+    };
+
+    auto* title = form.findChild<QLineEdit*>("meetingTitle");
+    ASSERT_TRUE(title);
+    title->setFocus();
+    type("Retro"); // the first letter enables Continue
+    EXPECT_EQ(form.info().title, "Retro");
+
+    auto* field = form.findChild<QLineEdit*>("pickerField");
+    ASSERT_TRUE(field);
+    field->setFocus();
+    type("Ev");
+    form.setStart(form.start().addDays(1)); // as the date picker's choice does
+    type("e");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    field = form.findChild<QLineEdit*>("pickerField");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "Eve");
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(form.info().title, "Retro");
 }

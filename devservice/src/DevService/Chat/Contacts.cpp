@@ -11,7 +11,6 @@
 #include "UCP/PKT/KVCursor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace DevService::Chat {
@@ -23,7 +22,6 @@ enum Key : uint32_t {
     KeyFirstName = 8,
     KeyLastName = 9,
     KeyVersion = 13,
-    KeyText = 15,
     KeyId = 26,
     KeyFlags = 56,
     KeyUserId = 65,
@@ -38,12 +36,6 @@ enum Key : uint32_t {
     KeyRemoved = 104,
     KeyUids = 152,
 };
-
-std::string upper(std::string s)
-{
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
 
 nlohmann::json toJson(const ContactRecord& r, uint64_t changed)
 {
@@ -255,37 +247,37 @@ void Contacts::sync(Connection& c, const std::string& b, uint64_t from)
 void Contacts::suggest(Connection& c, const std::string& b)
 {
     const auto req = Wire::readKV(b, UCP::PKT::ContactCmd::kFixedSize);
-    std::string text, number;
+    std::string number;
     for (UCP::PKT::KVCursor cur(*req); cur.hasEntry(); cur.nextSibling()) {
-        if (cur.id() == KeyText) cur.copyString(text);
         if (cur.id() == KeyPhone && !cur.isGroupOpen()) {
             cur.copyString(number);
             number = digitsOf(number);
         }
     }
-    text = upper(text);
+    // Suggestions are people and numbers outside the caller's book: the client lists the book's
+    // own entries itself, and an echoed entry would show a second time as an unnamed suggestion.
+    // Users are not looked up by name, so a text alone suggests nobody.
     Entries e;
-    bool inBook = false;
-    for (const auto& [id, entry] : load(c.userId).contacts) {
-        const ContactRecord& r = entry.first;
-        const bool byText = !text.empty() && upper(r.firstName + " " + r.lastName).find(text) != std::string::npos;
-        const bool byNumber =
-            !number.empty() &&
-            std::any_of(r.phones.begin(), r.phones.end(), [&](const std::string& p) { return digitsOf(p) == number; });
-        inBook |= byNumber;
-        if (byText || byNumber) writeRecord(e, r);
-    }
     if (!number.empty()) {
+        const Book book = load(c.userId);
+        auto inBook = [&](auto&& holds) {
+            return std::any_of(book.contacts.begin(), book.contacts.end(),
+                               [&](const auto& entry) { return holds(entry.second.first); });
+        };
         if (auto u = m.m_store.userByPhoneDigits(number)) {
-            // A number of a service user who is not in the book yet.
-            ContactRecord r;
-            r.userId = u->id;
-            r.firstName = u->firstName;
-            r.lastName = u->lastName;
-            r.phones = {"+" + number};
-            r.access = m.m_objects.userExtras(u->id).access;
-            writeRecord(e, r);
-        } else if (!inBook) {
+            if (!inBook([&](const ContactRecord& r) { return r.userId == u->id; })) {
+                ContactRecord r;
+                r.userId = u->id;
+                r.firstName = u->firstName;
+                r.lastName = u->lastName;
+                r.phones = {"+" + number};
+                r.access = m.m_objects.userExtras(u->id).access;
+                writeRecord(e, r);
+            }
+        } else if (!inBook([&](const ContactRecord& r) {
+                       return std::any_of(r.phones.begin(), r.phones.end(),
+                                          [&](const std::string& p) { return digitsOf(p) == number; });
+                   })) {
             writeNumberOnly(e, number);
         }
     }

@@ -79,7 +79,10 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
     m_field->setFrame(false);
     m_field->setFont(KitFont::regular(16));
     m_field->setMinimumHeight(32);
-    if (m_filter) m_field->setText(m_filter->text());
+    if (m_filter) {
+        m_field->setText(m_filter->text());
+        m_filterListener = m_filter->createSimpleListener([this] { onFilterChanged(); });
+    }
     row->addWidget(m_field, 1);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { onTextEdited(text); });
     m_modelKey = m_model->addListener([this] { onModelChanged(); });
@@ -89,6 +92,7 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
 CompactContactPicker::~CompactContactPicker()
 {
     m_model->removeListener(m_modelKey);
+    if (m_filterListener) m_filter->removeListener(m_filterListener);
     closeSuggestions();
     if (m_ownsFilter && m_filter) m_filter->destroy();
 }
@@ -134,8 +138,24 @@ void CompactContactPicker::onModelChanged()
 
 void CompactContactPicker::onTextEdited(const QString& text)
 {
-    if (m_filter) m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, text));
+    if (m_filter) {
+        // The filter's own reports of the new text wait for the one rebuild below.
+        m_settingText = true;
+        m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, text));
+        m_settingText = false;
+    }
     if (m_options.withSuggestions) updateSuggestions();
+}
+
+void CompactContactPicker::onFilterChanged()
+{
+    if (!m_options.withSuggestions || m_settingText || m_field->text().isEmpty()) return;
+    // Only a change of the rows rebuilds an open drop-down: a rebuild under the pointer would drop
+    // a click that is under way.
+    const uint32_t rows = std::min<uint32_t>(m_filter->size(), kSuggestionRows);
+    bool same = m_suggestionsId != 0 && m_shownRows.size() == rows;
+    for (uint32_t i = 0; same && i < rows; ++i) same = m_filter->localObjAt(i)->handle() == m_shownRows[i];
+    if (!same) updateSuggestions();
 }
 
 void CompactContactPicker::rebuildChips()
@@ -165,9 +185,15 @@ void CompactContactPicker::updateSuggestions()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(12, 4, 12, 4);
     const uint32_t rows = std::min<uint32_t>(m_filter->size(), kSuggestionRows);
-    for (uint32_t i = 0; i < rows; ++i) column->addWidget(buildContactItem(m_ctx, i, m_model, m_filter));
+    std::vector<const void*> shown;
+    for (uint32_t i = 0; i < rows; ++i) {
+        auto* item = buildContactItem(m_ctx, i, m_model, m_filter);
+        shown.push_back(static_cast<ContactsPickerRow*>(item)->contact()->handle());
+        column->addWidget(item);
+    }
     list->setFixedWidth(width());
     closeSuggestions();
+    m_shownRows = std::move(shown);
     m_suggestionsId = OverlayLayer::nextId(m_ctx);
     QPointer<CompactContactPicker> self(this);
     OverlayLayer::pushItem(m_ctx, std::make_unique<SuggestionsItem>(
@@ -180,6 +206,7 @@ void CompactContactPicker::updateSuggestions()
 
 void CompactContactPicker::closeSuggestions()
 {
+    m_shownRows.clear();
     if (m_suggestionsId == 0) return;
     const int64_t id = m_suggestionsId;
     m_suggestionsId = 0;

@@ -4,19 +4,22 @@
 // filter's text, with the hint "Enter the name or number" while nothing is picked. After a contact
 // is added it empties its text and the filter's text. Without the drop-down of suggestions it takes
 // the focus again after every change of the selection; with it, the filter's first rows open in a
-// SuggestionsItem under the picker while there is text. It uses the model's filter, else one of
-// its own over the main contacts in mode 3, which it destroys when it goes.
+// SuggestionsItem under the picker while there is text, and follow the filter when its rows change
+// later (the service's suggestions come after the local matches). It uses the model's filter, else
+// one of its own over the main contacts in mode 3, which it destroys when it goes.
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace TKD {
 class UiContext;
 }
 namespace TKD::Zaz {
+struct ZazContactsListListener;
 class ZazContact;
 class ZazContactsFilter;
 class ZazContactsSelectorModel;
@@ -65,6 +68,7 @@ protected:
 private:
     void onModelChanged();
     void onTextEdited(const QString& text);
+    void onFilterChanged();
     void rebuildChips();
     void updateSuggestions();
     void closeSuggestions();
@@ -73,6 +77,9 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_model;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
     bool m_ownsFilter = false;
+    std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
+    std::vector<const void*> m_shownRows; // the native contacts of the open drop-down's rows
+    bool m_settingText = false;
     Options m_options;
     uint64_t m_modelKey = 0;
     QHBoxLayout* m_chips = nullptr;

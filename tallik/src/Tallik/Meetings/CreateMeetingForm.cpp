@@ -83,6 +83,10 @@ void CreateMeetingForm::editFrom(const TKD::Zaz::ZazMeeting& meeting)
         }
     }
     rebuild();
+    if (!m_title.isEmpty()) {
+        m_titleEdit->setFocus();
+        m_titleEdit->setCursorPosition(int(m_title.size()));
+    }
 }
 
 void CreateMeetingForm::setStart(const QDateTime& start)
@@ -189,24 +193,55 @@ QWidget* CreateMeetingForm::repeatBlock()
     return box;
 }
 
-void CreateMeetingForm::rebuild()
+void CreateMeetingForm::buildFields()
 {
-    clearLayout(m_column);
     m_column->setContentsMargins(24, 16, 24, 16);
     m_column->setSpacing(8);
     QPointer<CreateMeetingForm> self(this);
     m_column->addWidget(label("Add title"));
-    auto* title = new QLineEdit(m_title);
-    title->setObjectName("meetingTitle");
-    title->setPlaceholderText("Enter something");
-    title->setFont(KitFont::regular(15));
-    title->setMinimumHeight(40);
-    QObject::connect(title, &QLineEdit::textEdited, title, [self](const QString& t) {
+    m_titleEdit = new QLineEdit(m_title);
+    m_titleEdit->setObjectName("meetingTitle");
+    m_titleEdit->setPlaceholderText("Enter something");
+    m_titleEdit->setFont(KitFont::regular(15));
+    m_titleEdit->setMinimumHeight(40);
+    QObject::connect(m_titleEdit, &QLineEdit::textEdited, m_titleEdit, [self](const QString& t) {
         if (self) self->setTitle(t);
     });
-    m_column->addWidget(title);
-
+    m_column->addWidget(m_titleEdit);
     m_column->addWidget(label("Add date and time"));
+    m_whenArea = new QVBoxLayout;
+    m_whenArea->setSpacing(8);
+    m_column->addLayout(m_whenArea);
+    m_attendeesArea = new QVBoxLayout;
+    m_attendeesArea->setSpacing(8);
+    m_column->addLayout(m_attendeesArea);
+    m_column->addWidget(label("Description"));
+    m_descriptionEdit = new QLineEdit(m_description);
+    m_descriptionEdit->setObjectName("meetingDescription");
+    m_descriptionEdit->setPlaceholderText("Enter something");
+    m_descriptionEdit->setFont(KitFont::regular(15));
+    m_descriptionEdit->setMinimumHeight(40);
+    QObject::connect(m_descriptionEdit, &QLineEdit::textEdited, m_descriptionEdit, [self](const QString& t) {
+        if (self) self->m_description = t;
+    });
+    m_column->addWidget(m_descriptionEdit);
+    m_column->addSpacing(8);
+    m_continueArea = new QVBoxLayout;
+    m_column->addLayout(m_continueArea);
+    m_column->addStretch();
+}
+
+void CreateMeetingForm::rebuild()
+{
+    // The fields a person types into (title, attendees, description) stay while the rest is
+    // rebuilt: keys and clicks that come before a replaced field is shown would be lost, and a
+    // rebuild would take the focus and the attendee search away from where the person types.
+    if (!m_titleEdit) buildFields();
+    if (m_titleEdit->text() != m_title) m_titleEdit->setText(m_title);
+    if (m_descriptionEdit->text() != m_description) m_descriptionEdit->setText(m_description);
+    QPointer<CreateMeetingForm> self(this);
+
+    clearLayout(m_whenArea);
     auto* when = new QHBoxLayout;
     auto* date = new Groups::GroupTap(KitLabel::make(QLocale(QLocale::English).toString(m_start.date(), "MMMM d, yyyy"),
                                                      KitFont::regular(15), QColor::fromRgba(KitColors::darkText)),
@@ -246,35 +281,27 @@ void CreateMeetingForm::rebuild()
     time->setMinimumHeight(44);
     time->setObjectName("meetingTime");
     when->addWidget(time, 1);
-    m_column->addLayout(when);
-    m_column->addWidget(repeatBlock());
+    m_whenArea->addLayout(when);
+    m_whenArea->addWidget(repeatBlock());
 
-    if (m_attendees) {
-        m_column->addWidget(label(m_edit ? "Attendees" : "Add attendees"));
-        Chat::CompactContactPicker::Options options;
-        auto* picker = new Chat::CompactContactPicker(m_ctx, m_attendees, options);
-        picker->setObjectName("meetingAttendeesPicker");
-        m_column->addWidget(picker);
+    if (m_attendees != m_shownAttendees) {
+        clearLayout(m_attendeesArea);
+        m_shownAttendees = m_attendees;
+        if (m_attendees) {
+            m_attendeesArea->addWidget(label(m_edit ? "Attendees" : "Add attendees"));
+            Chat::CompactContactPicker::Options options;
+            auto* picker = new Chat::CompactContactPicker(m_ctx, m_attendees, options);
+            picker->setObjectName("meetingAttendeesPicker");
+            m_attendeesArea->addWidget(picker);
+        }
     }
-    m_column->addWidget(label("Description"));
-    auto* description = new QLineEdit(m_description);
-    description->setObjectName("meetingDescription");
-    description->setPlaceholderText("Enter something");
-    description->setFont(KitFont::regular(15));
-    description->setMinimumHeight(40);
-    QObject::connect(description, &QLineEdit::textEdited, description, [self](const QString& t) {
-        if (self) self->m_description = t;
-    });
-    m_column->addWidget(description);
-    m_column->addSpacing(8);
-    m_column->addWidget(Groups::GroupTap::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(), [self] {
+
+    clearLayout(m_continueArea);
+    auto submit = [self] {
         if (self) self->submit();
-    }));
-    m_column->addStretch();
-    if (!m_title.isEmpty()) {
-        title->setFocus();
-        title->setCursorPosition(int(m_title.size()));
-    }
+    };
+    m_continueArea->addWidget(Groups::GroupTap::primary(m_edit ? "Save changes" : "Continue", !m_title.isEmpty(),
+                                                        submit));
 }
 
 } // namespace Tallik::Meetings

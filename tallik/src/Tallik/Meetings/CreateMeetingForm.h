@@ -2,7 +2,8 @@
 // Tallik::Meetings::CreateMeetingForm: the body of "Schedule meeting": title, date and time (the
 // date picker and the time picker), "Repeat this event" with its rule (the days of a
 // daily rule, the weekly and bi-weekly occurs line, the monthly options) and the description, and
-// "Continue", enabled while the title is not empty, which hands the meeting's parameters on.
+// "Continue", enabled while the title is not empty, which hands the meeting's parameters on. The
+// fields typed into (title, attendees, description) stay in place when the rest rebuilds.
 #include "TKD/Zaz/ZazMeeting.h"
 #include "Tallik/Meetings/MeetingRepeat.h"
 
@@ -49,6 +50,8 @@ public:
     void submit();
 
 private:
+    // The title, the attendees' and the description's places, made once.
+    void buildFields();
     QWidget* repeatBlock();
 
     TKD::UiContext& m_ctx;
@@ -60,6 +63,12 @@ private:
     bool m_edit = false;
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_attendees;
     QVBoxLayout* m_column = nullptr;
+    QLineEdit* m_titleEdit = nullptr;
+    QLineEdit* m_descriptionEdit = nullptr;
+    QVBoxLayout* m_whenArea = nullptr;      // date, time and repeat rule: rebuilt
+    QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_shownAttendees;
+    QVBoxLayout* m_continueArea = nullptr; // rebuilt
 };
 
 } // namespace Tallik::Meetings
