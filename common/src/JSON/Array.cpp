@@ -1,7 +1,6 @@
 #include "JSON/Array.h"
 
 #include "JSON/Arena.h"
-#include "JSON/DummyListener.h"
 #include "JSON/Object.h"
 #include "JSON/TreeWriter.h"
 #include "JSON/Value.h"
@@ -12,13 +11,6 @@
 #include <new>
 
 namespace JSON {
-
-namespace {
-// Takes a subtree refused by the dummy; deleted when the reader pops it.
-struct Swallow : DummyListener {
-    void release() override { delete this; }
-};
-} // namespace
 
 Array& Array::dummy()
 {
@@ -79,11 +71,9 @@ void Array::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSli
     append(Value::make(arena(), kind, value ? *value : kNoText));
 }
 
-Parser::Listener* Array::onObject(const Utils::StrSlice*)
+Object* Array::onObject(const Utils::StrSlice*)
 {
-    if (refuse()) {
-        return new Swallow();
-    }
+    if (refuse()) return &Object::dummy();
     Arena& a = arena();
     auto* o = new (a.alloc(sizeof(Object))) Object(&a);
     o->m_flags = kInArena;
@@ -91,18 +81,9 @@ Parser::Listener* Array::onObject(const Utils::StrSlice*)
     return o;
 }
 
-bool Array::onEnd()
+Array* Array::onArray(const Utils::StrSlice*)
 {
-    // The shared dummy keeps no parse state of its own.
-    if (m_flags & kDummy) return true;
-    return Listener::onEnd();
-}
-
-Parser::Listener* Array::onArray(const Utils::StrSlice*)
-{
-    if (refuse()) {
-        return new Swallow();
-    }
+    if (refuse()) return &dummy();
     Arena& a = arena();
     auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
     arr->m_flags = kInArena;

@@ -12,17 +12,17 @@ class Object;
 class Array : public Entry {
 public:
     Array() noexcept : Entry(Kind::Array) {}
-    ~Array() override;
+    ~Array();
 
     // The shared empty array that lookups return for a missing member.
     static Array& dummy();
 
-    // Listener: appends a value, a new child object or a new child array (the name is ignored);
-    // the children are returned for filling.
-    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name) override;
-    Listener* onObject(const Utils::StrSlice* name) override;
-    Listener* onArray(const Utils::StrSlice* name) override;
-    bool onEnd() override;
+    // What the reader reports, through a JSON::TreeBuilder: appends a value, a new child object
+    // or a new child array (the name is ignored). The children are returned for filling; the
+    // dummy refuses them (logged) and returns a dummy.
+    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name);
+    Object* onObject(const Utils::StrSlice* name);
+    Array* onArray(const Utils::StrSlice* name);
 
     uint32_t size() const noexcept { return m_size; }
     bool empty() const noexcept { return m_size == 0; }
@@ -35,13 +35,14 @@ public:
     Object& safeObjectTry(uint32_t index);
     const Object& safeObjectTry(uint32_t index) const;
 
-    void write(ArrayBuilder& parent) const override;
-    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const override;
-    Entry* clone() const override;
+    void write(ArrayBuilder& parent) const;
+    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const;
+    Entry* clone() const;
 
 private:
     friend class Entry;
     friend class Object;
+    friend class TreeBuilder;
     explicit Array(Arena* arena) noexcept : Entry(Kind::Array), m_arena(arena) {}
 
     Arena& arena() { return m_arena ? *m_arena : createArena(); }
@@ -59,10 +60,12 @@ private:
     static constexpr uint32_t kFirstCapacity = 2;
     void copyElements(const Array& from, Arena& arena);
 
-    Entry** m_items = nullptr;
     uint32_t m_size = 0;
+    Entry** m_items = nullptr;
     uint32_t m_capacity = 0;
     Arena* m_arena = nullptr;
 };
+
+static_assert(sizeof(Array) == 32, "an array node is 32 bytes");
 
 } // namespace JSON

@@ -2,7 +2,6 @@
 
 #include "Exception.h"
 #include "JSON/Arena.h"
-#include "JSON/DummyListener.h"
 #include "JSON/LeadingNumber.h"
 #include "JSON/MemberOrder.h"
 #include "JSON/Array.h"
@@ -18,11 +17,6 @@
 namespace JSON {
 
 namespace {
-
-// Takes a subtree refused by a dummy; deleted when the reader pops it.
-struct Swallow : DummyListener {
-    void release() override { delete this; }
-};
 
 inline int compareKey(const Object::Member& m, const Utils::StrSlice& key) noexcept
 {
@@ -173,12 +167,10 @@ void Object::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSl
     insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
 }
 
-Parser::Listener* Object::onObject(const Utils::StrSlice* name)
+Object* Object::onObject(const Utils::StrSlice* name)
 {
     if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
-    if (refuse(*name)) {
-        return new Swallow();
-    }
+    if (refuse(*name)) return &dummy();
     Arena& a = arena();
     auto* o = new (a.alloc(sizeof(Object))) Object(&a);
     o->m_flags = kInArena;
@@ -186,20 +178,10 @@ Parser::Listener* Object::onObject(const Utils::StrSlice* name)
     return o;
 }
 
-bool Object::onEnd()
-{
-    // The shared dummy keeps no parse state of its own.
-    if (m_flags & kDummy) return true;
-    sorted();
-    return Listener::onEnd();
-}
-
-Parser::Listener* Object::onArray(const Utils::StrSlice* name)
+Array* Object::onArray(const Utils::StrSlice* name)
 {
     if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
-    if (refuse(*name)) {
-        return new Swallow();
-    }
+    if (refuse(*name)) return &Array::dummy();
     Arena& a = arena();
     auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
     arr->m_flags = kInArena;

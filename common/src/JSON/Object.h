@@ -25,17 +25,17 @@ public:
     };
 
     Object() noexcept : Entry(Kind::Object) {}
-    ~Object() override;
+    ~Object();
 
     // The shared empty object that lookups return for a missing member.
     static Object& dummy();
 
-    // Listener: a value, a new child object or a new child array under the name. The children
-    // are returned for filling.
-    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name) override;
-    Listener* onObject(const Utils::StrSlice* name) override;
-    Listener* onArray(const Utils::StrSlice* name) override;
-    bool onEnd() override;
+    // What the reader reports, through a JSON::TreeBuilder: a value, a new child object or a new
+    // child array under the name. The children are returned for filling; the dummy refuses them
+    // (logged) and returns a dummy. Throws Exception for a null name.
+    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name);
+    Object* onObject(const Utils::StrSlice* name);
+    Array* onArray(const Utils::StrSlice* name);
 
     // Adds entry under key; the object owns it from now on (it is deleted when refused). A key
     // already present is replaced (logged). Throws Exception for a null key.
@@ -73,9 +73,9 @@ public:
 
     // Appends the object as compact JSON text.
     void write(std::string& target) const;
-    void write(ArrayBuilder& parent) const override;
-    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const override;
-    Entry* clone() const override;
+    void write(ArrayBuilder& parent) const;
+    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const;
+    Entry* clone() const;
 
     uint32_t size() const noexcept { return sorted().m_size; }
     bool empty() const noexcept { return size() == 0; }
@@ -85,6 +85,7 @@ public:
 private:
     friend class Entry;
     friend class Array;
+    friend class TreeBuilder;
     explicit Object(Arena* arena) noexcept : Entry(Kind::Object), m_arena(arena) {}
 
     // Members that arrive out of order go into a tail, put in order once (at the end of the
@@ -118,11 +119,13 @@ private:
     // up to a power of two, so four would take 128 bytes).
     static constexpr uint32_t kFirstCapacity = 2;
 
-    mutable Member* m_members = nullptr;
     mutable uint32_t m_size = 0;
+    mutable Member* m_members = nullptr;
     uint32_t m_capacity = 0;
     mutable uint32_t m_sortedCount = 0; // members [0, m_sortedCount) are sorted and unique
     Arena* m_arena = nullptr;
 };
+
+static_assert(sizeof(Object) == 32, "an object node is 32 bytes");
 
 } // namespace JSON

@@ -456,7 +456,7 @@ TEST(ObjectTest, LargeChildrenGrowAndGoWhileTheirTreeLives)
 TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
 {
     // Around the lengths where the copy and the length's place change.
-    for (size_t n : {0, 1, 3, 4, 7, 8, 15, 16, 17, 32, 33, 65534, 65535, 65536, 100000}) {
+    for (size_t n : {0, 1, 3, 4, 7, 8, 11, 12, 15, 16, 17, 32, 33, 65534, 65535, 65536, 100000}) {
         std::string text(n, 'x');
         for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
         std::string number = "1." + std::string(n % 40, '7');
