@@ -25,12 +25,14 @@ Array& Array::dummy()
 Array::~Array()
 {
     if (m_size && !(m_arena && m_arena->foreign == 0)) {
-        for (uint32_t i = 0; i < m_size; ++i) destroy(m_items[i]);
+        // Values in slots own nothing; linked nodes may.
+        for (uint32_t i = 0; i < m_size; ++i)
+            if (isLink(m_items[i])) destroy(m_items[i].entry());
     }
     if (m_flags & kOwnsArena)
         Arena::destroy(m_arena);
     else if (m_items)
-        m_arena->freeBlock(m_items, m_capacity * sizeof(Entry*));
+        m_arena->freeBlock(m_items, m_capacity * sizeof(Slot));
 }
 
 Arena& Array::createArena()
@@ -47,19 +49,23 @@ bool Array::refuse()
     return true;
 }
 
-void Array::grow(Entry* entry)
+void Array::grow()
 {
     size_t got;
-    void* block;
-    try {
-        block = arena().growBlock(m_items, m_capacity * sizeof(Entry*), m_size * sizeof(Entry*),
-                                  (m_capacity ? m_capacity * 2 : kFirstCapacity) * sizeof(Entry*), got);
-    } catch (...) {
-        destroy(entry);
-        throw;
-    }
-    m_items = static_cast<Entry**>(block);
-    m_capacity = uint32_t(got / sizeof(Entry*));
+    void* block = arena().growBlock(m_items, m_capacity * sizeof(Slot), m_size * sizeof(Slot),
+                                    Arena::nextCapacity(m_capacity, sizeof(Slot), kFirstCapacity) * sizeof(Slot), got);
+    m_items = static_cast<Slot*>(block);
+    m_capacity = uint32_t(got / sizeof(Slot));
+}
+
+void Array::appendNode(Entry* node)
+{
+    Slot* s = next();
+    Entry link(node->kind());
+    link.m_flags = kLink;
+    std::memset(s->bytes, 0, sizeof(s->bytes));
+    std::memcpy(s->bytes, &link, sizeof(link));
+    std::memcpy(s->bytes + kLinkAt, &node, sizeof(node));
 }
 
 void Array::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice*)
@@ -68,7 +74,8 @@ void Array::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSli
         refuse();
         return;
     }
-    append(Value::make(arena(), kind, value ? *value : kNoText));
+    Arena& a = arena();
+    Value::place(next(), a, kind, value ? *value : kNoText);
 }
 
 Object* Array::onObject(const Utils::StrSlice*)
@@ -77,7 +84,7 @@ Object* Array::onObject(const Utils::StrSlice*)
     Arena& a = arena();
     auto* o = new (a.alloc(sizeof(Object))) Object(&a);
     o->m_flags = kInArena;
-    append(o);
+    appendNode(o);
     return o;
 }
 
@@ -87,7 +94,7 @@ Array* Array::onArray(const Utils::StrSlice*)
     Arena& a = arena();
     auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
     arr->m_flags = kInArena;
-    append(arr);
+    appendNode(arr);
     return arr;
 }
 
@@ -97,7 +104,7 @@ Object& Array::safeObjectTry(uint32_t index)
         LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, array size is %u", index, m_size);
         return Object::dummy();
     }
-    Entry* e = m_items[index];
+    Entry* e = m_items[index].entry();
     if (e->kind() != Kind::Object) {
         LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, element type %u", index, unsigned(e->kind()));
         return Object::dummy();
@@ -129,9 +136,14 @@ void Array::copyElements(const Array& from, Arena& a)
 {
     if (!from.m_size) return;
     size_t got;
-    m_items = static_cast<Entry**>(a.allocBlock(from.m_size * sizeof(Entry*), got));
-    m_capacity = uint32_t(got / sizeof(Entry*));
-    for (Entry* e : from) m_items[m_size++] = cloneInto(*e, a);
+    m_items = static_cast<Slot*>(a.allocBlock(from.m_size * sizeof(Slot), got));
+    m_capacity = uint32_t(got / sizeof(Slot));
+    for (Entry* e : from) {
+        if (e->kind() == Kind::Object || e->kind() == Kind::Array)
+            appendNode(cloneInto(*e, a));
+        else
+            Value::place(next(), a, e->kind(), static_cast<const Value*>(e)->text().slice());
+    }
 }
 
 Entry* Array::clone() const

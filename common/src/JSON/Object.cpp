@@ -119,7 +119,7 @@ void Object::grow()
 {
     size_t got;
     m_members = static_cast<Member*>(arena().growBlock(m_members, m_capacity * sizeof(Member), m_size * sizeof(Member),
-                                                       (m_capacity ? m_capacity * 2 : kFirstCapacity) * sizeof(Member), got));
+                                                       Arena::nextCapacity(m_capacity, sizeof(Member), kFirstCapacity) * sizeof(Member), got));
     m_capacity = uint32_t(got / sizeof(Member));
 }
 

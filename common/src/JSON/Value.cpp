@@ -54,6 +54,17 @@ Value* Value::make(Arena& arena, Kind kind, const Utils::StrSlice& text)
     return v;
 }
 
+Value* Value::place(void* slot, Arena& arena, Kind kind, const Utils::StrSlice& text)
+{
+    uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
+    auto* v = new (slot) Value(Placed{}, kind);
+    if (n < kInlineFrom)
+        v->setInline(text.data(), n);
+    else
+        v->setOutside(arena.copyText(text.data(), n), n);
+    return v;
+}
+
 void Value::writeText(std::string& target) const
 {
     Text t = text();

@@ -4,6 +4,7 @@
 // to 11 bytes is held in the node itself; a longer one read from text follows the node in the
 // same block of its arena (the node holds its length and where it is).
 #include "JSON/Entry.h"
+#include "JSON/ShortCopy.h"
 #include "JSON/Text.h"
 
 #include <cstring>
@@ -29,6 +30,8 @@ public:
 
     // A value placed in arena, its text copied behind it unless it is short.
     static Value* make(Arena& arena, Kind kind, const Utils::StrSlice& text);
+    // A value placed at slot (16 bytes), its text copied into arena unless it is short.
+    static Value* place(void* slot, Arena& arena, Kind kind, const Utils::StrSlice& text);
 
 private:
     // The helpers of make() are defined here so that they are inlined (position-independent code
@@ -45,7 +48,7 @@ private:
     void setInline(const char* text, uint32_t n) noexcept
     {
         char b[kInlineFrom] = {};
-        for (uint32_t i = 0; i < n; ++i) b[i] = text[i];
+        ShortCopy::copy(b, text, n);
         std::memcpy(m_body, b, sizeof(b));
         m_shortLength = uint16_t(n);
         m_flags |= kInlineText;

@@ -476,6 +476,51 @@ TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
     }
 }
 
+TEST(ObjectTest, ArrayElementsKeepTheirTextsAndNodes)
+{
+    // Values sit in the array's slots, objects and arrays are linked from theirs; both through
+    // the array's growth and a copy.
+    for (size_t n : {0, 1, 11, 12, 13, 40}) {
+        std::string text(n, 'x');
+        for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
+        std::string doc = "[";
+        for (int i = 0; i < 9; ++i) doc += "\"" + text + "\"," + std::to_string(i) + ",{\"s\":\"" + text + "\"},[true],";
+        doc += "null]";
+        JSON::Array parsed;
+        JSON::parseInto(&parsed, doc);
+        std::unique_ptr<JSON::Entry> copy(parsed.clone());
+        for (const JSON::Array* a : {static_cast<const JSON::Array*>(&parsed), static_cast<const JSON::Array*>(copy.get())}) {
+            ASSERT_EQ(a->size(), 37u) << n;
+            uint32_t i = 0;
+            for (const JSON::Entry* e : *a) {
+                ASSERT_EQ(e, a->at(i)) << n << " " << i;
+                if (i == 36) {
+                    EXPECT_EQ(e->kind(), Kind::Null);
+                    break;
+                }
+                switch (i++ % 4) {
+                case 0:
+                    ASSERT_EQ(e->kind(), Kind::String);
+                    EXPECT_TRUE(static_cast<const JSON::Value*>(e)->text() == text) << n;
+                    EXPECT_EQ(static_cast<const JSON::Value*>(e)->text().c_str()[n], '\0') << n;
+                    break;
+                case 1: EXPECT_EQ(static_cast<const JSON::Value*>(e)->text(), std::to_string(i / 4)); break;
+                case 2: EXPECT_TRUE(a->safeObjectTry(i - 1).getString("s", "missing") == text) << n; break;
+                default:
+                    ASSERT_EQ(e->kind(), Kind::Array);
+                    EXPECT_EQ(static_cast<const JSON::Array*>(e)->size(), 1u);
+                    break;
+                }
+            }
+            std::string out = "[";
+            JSON::ArrayBuilder b(out);
+            for (const JSON::Entry* e : *a) e->write(b);
+            b.close();
+            EXPECT_EQ(out, doc) << n;
+        }
+    }
+}
+
 TEST(ObjectTest, IteratesMembersInKeyOrder)
 {
     JSON::Object o;
