@@ -131,6 +131,16 @@ char* Arena::copyTextSlow(const char* p, size_t n)
     return d;
 }
 
+char* Arena::copyStampedSlow(const char* p, size_t n, uint32_t stamp)
+{
+    char* d = static_cast<char*>(allocSlow((n + sizeof(stamp) + 8) & ~size_t(7)));
+    std::memcpy(d, &stamp, sizeof(stamp));
+    d += sizeof(stamp);
+    if (n) std::memcpy(d, p, n);
+    d[n] = 0;
+    return d;
+}
+
 void Arena::linkLarge(Large* l) noexcept
 {
     l->prev = nullptr;

@@ -37,6 +37,18 @@ public:
         d[n] = 0;
         return d;
     }
+    // A 4-byte stamp, then a zero-terminated copy of n bytes; returns where the copy starts.
+    char* copyStamped(const char* p, size_t n, uint32_t stamp)
+    {
+        if (size_t(m_end - m_cur) <= n + sizeof(stamp)) return copyStampedSlow(p, n, stamp);
+        char* d = m_cur;
+        m_cur += sizeof(stamp) + n + 1;
+        __builtin_memcpy(d, &stamp, sizeof(stamp));
+        d += sizeof(stamp);
+        if (n) __builtin_memcpy(d, p, n);
+        d[n] = 0;
+        return d;
+    }
     static constexpr size_t kLargeBlock = 128 * 1024;
     // The capacity to grow a full block of capacity elements to: first for none, twice as many
     // while small, a quarter more once large (the C allocator moves a large block's pages, not
@@ -64,6 +76,7 @@ private:
     Arena() = default;
     void* allocSlow(size_t n);
     char* copyTextSlow(const char* p, size_t n);
+    char* copyStampedSlow(const char* p, size_t n, uint32_t stamp);
 
     struct Chunk {
         Chunk* next;

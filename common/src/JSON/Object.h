@@ -7,6 +7,7 @@
 #include "JSON/Text.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace JSON {
@@ -16,12 +17,23 @@ class Value;
 
 class Object : public Entry {
 public:
+    // 16 bytes: the name's length (and whether the name is a heap copy of its own) is stored in
+    // the 4 bytes before the name.
     struct Member {
-        Text key() const noexcept { return Text(name, nameLength); }
+        Text key() const noexcept { return Text(name, nameLength()); }
+        uint32_t nameLength() const noexcept { return stamp() & ~kHeapName; }
+        bool heapName() const noexcept { return stamp() & kHeapName; }
         const char* name; // zero-terminated
-        uint32_t nameLength;
-        uint32_t heapName; // 1 when name is a heap copy of its own
         Entry* entry;
+
+        static constexpr uint32_t kHeapName = 0x80000000u;
+        static constexpr size_t kStampBytes = sizeof(uint32_t);
+        uint32_t stamp() const noexcept
+        {
+            uint32_t v;
+            std::memcpy(&v, name - kStampBytes, sizeof(v));
+            return v;
+        }
     };
 
     Object() noexcept : Entry(Kind::Object) {}
@@ -112,6 +124,8 @@ private:
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
     void insert(const Utils::StrSlice& key, Entry* entry, bool heapKey);
+    // Frees a member's name when it is a heap copy.
+    static void freeName(const Member& m) noexcept;
     void grow();
     void copyMembers(const Object& from, Arena& arena);
 
@@ -127,5 +141,6 @@ private:
 };
 
 static_assert(sizeof(Object) == 32, "an object node is 32 bytes");
+static_assert(sizeof(Object::Member) == 16, "a member is 16 bytes");
 
 } // namespace JSON
