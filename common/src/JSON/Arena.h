@@ -7,6 +7,8 @@
 // dropped without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the
 // trees it dropped for the next ones (the C allocator would hand that memory back to the system
 // and fault it in again). One thread at a time, like the tree.
+#include "JSON/ShortCopy.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -33,7 +35,7 @@ public:
         if (size_t(m_end - m_cur) <= n) return copyTextSlow(p, n);
         char* d = m_cur;
         m_cur += n + 1;
-        if (n) __builtin_memcpy(d, p, n);
+        ShortCopy::copy(d, p, n);
         d[n] = 0;
         return d;
     }
@@ -45,7 +47,7 @@ public:
         m_cur += sizeof(stamp) + n + 1;
         __builtin_memcpy(d, &stamp, sizeof(stamp));
         d += sizeof(stamp);
-        if (n) __builtin_memcpy(d, p, n);
+        ShortCopy::copy(d, p, n);
         d[n] = 0;
         return d;
     }

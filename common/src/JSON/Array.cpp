@@ -60,22 +60,13 @@ void Array::grow()
 
 void Array::appendNode(Entry* node)
 {
-    Slot* s = next();
+    Slot* s = room();
     Entry link(node->kind());
     link.m_flags = kLink;
     std::memset(s->bytes, 0, sizeof(s->bytes));
     std::memcpy(s->bytes, &link, sizeof(link));
     std::memcpy(s->bytes + kLinkAt, &node, sizeof(node));
-}
-
-void Array::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice*)
-{
-    if (m_flags & kDummy) [[unlikely]] {
-        refuse();
-        return;
-    }
-    Arena& a = arena();
-    Value::place(next(), a, kind, value ? *value : kNoText);
+    ++m_size;
 }
 
 Object* Array::onObject(const Utils::StrSlice*)
@@ -139,10 +130,12 @@ void Array::copyElements(const Array& from, Arena& a)
     m_items = static_cast<Slot*>(a.allocBlock(from.m_size * sizeof(Slot), got));
     m_capacity = uint32_t(got / sizeof(Slot));
     for (Entry* e : from) {
-        if (e->kind() == Kind::Object || e->kind() == Kind::Array)
+        if (e->kind() == Kind::Object || e->kind() == Kind::Array) {
             appendNode(cloneInto(*e, a));
-        else
-            Value::place(next(), a, e->kind(), static_cast<const Value*>(e)->text().slice());
+        } else {
+            Value::place(room(), a, e->kind(), static_cast<const Value*>(e)->text().slice());
+            ++m_size;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // slot points to. An array only grows while it is filled (through its builder operations), so a
 // value's place holds while it is read. One thread at a time; the shared dummy stays empty.
 #include "JSON/Entry.h"
+#include "JSON/Value.h"
 
 #include <cstdint>
 #include <cstring>
@@ -23,7 +24,16 @@ public:
     // What the reader reports, through a JSON::TreeBuilder: appends a value, a new child object
     // or a new child array (the name is ignored). The children are returned for filling; the
     // dummy refuses them (logged) and returns a dummy.
-    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name);
+    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice*)
+    {
+        if (m_flags & kDummy) [[unlikely]] {
+            refuse();
+            return;
+        }
+        Arena& a = arena();
+        Value::place(room(), a, kind, value ? *value : kNoText);
+        ++m_size;
+    }
     Object* onObject(const Utils::StrSlice* name);
     Array* onArray(const Utils::StrSlice* name);
 
@@ -83,12 +93,12 @@ private:
         std::memcpy(&node, slot.bytes + kLinkAt, sizeof(node));
         return node;
     }
-    // The next slot, made room for.
-    Slot* next()
+    // The slot after the last, made room for; the caller fills it, then counts it.
+    Slot* room()
     {
         if (m_size == m_capacity) [[unlikely]]
             grow();
-        return &m_items[m_size++];
+        return &m_items[m_size];
     }
     // A slot linking to node (placed in the arena).
     void appendNode(Entry* node);

@@ -175,12 +175,9 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
     }
 }
 
-void Object::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name)
+void Object::failNullKey()
 {
-    if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
-    if (refuse(*name)) return;
-    Arena& a = arena();
-    insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
+    throwException("NULL key for JSON::Object value");
 }
 
 Object* Object::onObject(const Utils::StrSlice* name)

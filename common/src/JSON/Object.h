@@ -5,6 +5,7 @@
 // empty dummy. Owns its members. One thread at a time; the dummy is shared and stays empty.
 #include "JSON/Entry.h"
 #include "JSON/Text.h"
+#include "JSON/Value.h"
 
 #include <cstdint>
 #include <cstring>
@@ -45,7 +46,14 @@ public:
     // What the reader reports, through a JSON::TreeBuilder: a value, a new child object or a new
     // child array under the name. The children are returned for filling; the dummy refuses them
     // (logged) and returns a dummy. Throws Exception for a null name.
-    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name);
+    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name)
+    {
+        if (!name || name->isNull()) [[unlikely]]
+            failNullKey();
+        if (refuse(*name)) return;
+        Arena& a = arena();
+        insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
+    }
     Object* onObject(const Utils::StrSlice* name);
     Array* onArray(const Utils::StrSlice* name);
 
@@ -120,6 +128,7 @@ private:
         return true;
     }
     static void logRefused(const Utils::StrSlice& key);
+    [[noreturn]] static void failNullKey();
     // Lower bound of key; found tells whether it is there.
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).

@@ -38,33 +38,6 @@ Value::~Value()
     if (m_flags & kHeapText) std::free(const_cast<char*>(outside()));
 }
 
-Value* Value::make(Arena& arena, Kind kind, const Utils::StrSlice& text)
-{
-    uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
-    if (n < kInlineFrom) {
-        auto* v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind);
-        v->setInline(text.data(), n);
-        return v;
-    }
-    auto* mem = static_cast<char*>(arena.alloc(sizeof(Value) + n + 1));
-    char* t = mem + sizeof(Value);
-    copyTerminated(t, text.data(), n);
-    auto* v = new (mem) Value(Placed{}, kind);
-    v->setOutside(t, n);
-    return v;
-}
-
-Value* Value::place(void* slot, Arena& arena, Kind kind, const Utils::StrSlice& text)
-{
-    uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
-    auto* v = new (slot) Value(Placed{}, kind);
-    if (n < kInlineFrom)
-        v->setInline(text.data(), n);
-    else
-        v->setOutside(arena.copyText(text.data(), n), n);
-    return v;
-}
-
 void Value::writeText(std::string& target) const
 {
     Text t = text();

@@ -3,6 +3,7 @@
 // held as its text. The text never changes after construction. A node is 16 bytes: a text of up
 // to 11 bytes is held in the node itself; a longer one read from text follows the node in the
 // same block of its arena (the node holds its length and where it is).
+#include "JSON/Arena.h"
 #include "JSON/Entry.h"
 #include "JSON/ShortCopy.h"
 #include "JSON/Text.h"
@@ -29,9 +30,37 @@ public:
     Entry* clone() const;
 
     // A value placed in arena, its text copied behind it unless it is short.
-    static Value* make(Arena& arena, Kind kind, const Utils::StrSlice& text);
-    // A value placed at slot (16 bytes), its text copied into arena unless it is short.
-    static Value* place(void* slot, Arena& arena, Kind kind, const Utils::StrSlice& text);
+    static Value* make(Arena& arena, Kind kind, const Utils::StrSlice& text)
+    {
+        uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
+        if (n < kInlineFrom) {
+            auto* v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind);
+            v->setInline(text.data(), n);
+            return v;
+        }
+        auto* mem = static_cast<char*>(arena.alloc(sizeof(Value) + n + 1));
+        char* t = mem + sizeof(Value);
+        ShortCopy::copy(t, text.data(), n);
+        t[n] = 0;
+        auto* v = new (mem) Value(Placed{}, kind);
+        v->setOutside(t, n);
+        return v;
+    }
+    // A value placed at slot (16 bytes), its text copied into arena unless it is short. Throws
+    // before it writes the slot.
+    static Value* place(void* slot, Arena& arena, Kind kind, const Utils::StrSlice& text)
+    {
+        uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
+        if (n < kInlineFrom) {
+            auto* v = new (slot) Value(Placed{}, kind);
+            v->setInline(text.data(), n);
+            return v;
+        }
+        const char* t = arena.copyText(text.data(), n);
+        auto* v = new (slot) Value(Placed{}, kind);
+        v->setOutside(t, n);
+        return v;
+    }
 
 private:
     // The helpers of make() are defined here so that they are inlined (position-independent code
