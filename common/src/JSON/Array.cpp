@@ -61,10 +61,9 @@ void Array::grow()
 void Array::appendNode(Entry* node)
 {
     Slot* s = room();
-    Entry link(node->kind());
-    link.m_flags = kLink;
     std::memset(s->bytes, 0, sizeof(s->bytes));
-    std::memcpy(s->bytes, &link, sizeof(link));
+    auto* link = new (s->bytes) Entry(node->kind());
+    link->m_flags = kLink;
     std::memcpy(s->bytes + kLinkAt, &node, sizeof(node));
     ++m_size;
 }

@@ -83,7 +83,10 @@ private:
     Arena& arena() { return m_arena ? *m_arena : createArena(); }
     Arena& createArena();
     bool refuse();
-    static bool isLink(const Slot& slot) noexcept { return reinterpret_cast<const Entry*>(slot.bytes)->m_flags & kLink; }
+    static bool isLink(const Slot& slot) noexcept
+    {
+        return reinterpret_cast<const Entry*>(slot.bytes)->m_flags & kLink;
+    }
     static Entry* entryOf(const Slot& slot) noexcept
     {
         const Entry* e = reinterpret_cast<const Entry*>(slot.bytes);

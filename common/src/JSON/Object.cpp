@@ -90,7 +90,8 @@ void Object::mergeTail() const noexcept
     Member* last = m_members + m_size;
     Member* out = first;
     for (Member* m = first; m != last; ++m) {
-        if (m + 1 != last && m->nameLength() == m[1].nameLength() && std::memcmp(m->name, m[1].name, m->nameLength()) == 0) {
+        if (m + 1 != last && m->nameLength() == m[1].nameLength() &&
+            std::memcmp(m->name, m[1].name, m->nameLength()) == 0) {
             LOG_PNC("JSON::Object key [%s] already defined", m->name);
             freeName(*m);
             destroy(m->entry);
@@ -129,9 +130,10 @@ uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
 
 void Object::grow()
 {
+    size_t want = Arena::nextCapacity(m_capacity, sizeof(Member), kFirstCapacity) * sizeof(Member);
     size_t got;
     m_members = static_cast<Member*>(arena().growBlock(m_members, m_capacity * sizeof(Member), m_size * sizeof(Member),
-                                                       Arena::nextCapacity(m_capacity, sizeof(Member), kFirstCapacity) * sizeof(Member), got));
+                                                       want, got));
     m_capacity = uint32_t(got / sizeof(Member));
 }
 

@@ -484,12 +484,14 @@ TEST(ObjectTest, ArrayElementsKeepTheirTextsAndNodes)
         std::string text(n, 'x');
         for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
         std::string doc = "[";
-        for (int i = 0; i < 9; ++i) doc += "\"" + text + "\"," + std::to_string(i) + ",{\"s\":\"" + text + "\"},[true],";
+        for (int i = 0; i < 9; ++i)
+            doc += "\"" + text + "\"," + std::to_string(i) + ",{\"s\":\"" + text + "\"},[true],";
         doc += "null]";
         JSON::Array parsed;
         JSON::parseInto(&parsed, doc);
         std::unique_ptr<JSON::Entry> copy(parsed.clone());
-        for (const JSON::Array* a : {static_cast<const JSON::Array*>(&parsed), static_cast<const JSON::Array*>(copy.get())}) {
+        for (const JSON::Array* a :
+             {static_cast<const JSON::Array*>(&parsed), static_cast<const JSON::Array*>(copy.get())}) {
             ASSERT_EQ(a->size(), 37u) << n;
             uint32_t i = 0;
             for (const JSON::Entry* e : *a) {
