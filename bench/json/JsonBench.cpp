@@ -4,8 +4,9 @@
 // (kParseNumbersAsStringsFlag), the like work.
 // Bytes processed are the sample's size, for parsing and for writing alike. Each parse case also
 // reports peak_MB: the most heap bytes in use at once while one parse builds its tree (with the
-// tree itself), counted by HeapPeak on a fresh thread. ManyKeys parses one generated object with
-// N members in no particular key order.
+// tree itself), counted by HeapPeak on a fresh thread, and B_per_node: that peak divided by the
+// document's nodes (every object, array and scalar; member names are not nodes of their own).
+// ManyKeys parses one generated object with N members in no particular key order.
 #include "HeapPeak.h"
 #include "JSON/Array.h"
 #include "JSON/Object.h"
@@ -82,6 +83,36 @@ double peakMB(const std::string& key, const std::function<void()>& parse)
     return it->second;
 }
 
+// Objects, arrays and scalars of a document, counted once per text.
+size_t countNodes(const rapidjson::Value& v)
+{
+    size_t n = 1;
+    if (v.IsObject())
+        for (const auto& m : v.GetObject()) n += countNodes(m.value);
+    else if (v.IsArray())
+        for (const auto& e : v.GetArray()) n += countNodes(e);
+    return n;
+}
+
+size_t nodesOf(const std::string& text)
+{
+    static std::map<std::string, size_t> counts;
+    auto it = counts.find(text);
+    if (it == counts.end()) {
+        rapidjson::Document d;
+        d.Parse(text.data(), text.size());
+        it = counts.emplace(text, countNodes(d)).first;
+    }
+    return it->second;
+}
+
+// Sets peak_MB and B_per_node.
+void reportPeak(benchmark::State& state, const std::string& text, double mb)
+{
+    state.counters["peak_MB"] = mb;
+    state.counters["B_per_node"] = mb * 1e6 / double(nodesOf(text));
+}
+
 void label(benchmark::State& state, const std::string& text)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
@@ -102,10 +133,10 @@ void parseTallik(benchmark::State& state, const std::string& text, const std::st
         tree.parse(text);
         benchmark::DoNotOptimize(tree.size());
     }
-    state.counters["peak_MB"] = peakMB("ours " + key, [&] {
-        OurTree tree;
-        tree.parse(text);
-    });
+    reportPeak(state, text, peakMB("ours " + key, [&] {
+                   OurTree tree;
+                   tree.parse(text);
+               }));
 }
 
 // flags: rapidjson::kParseNumbersAsStringsFlag keeps number texts as ours does, instead of
@@ -119,10 +150,10 @@ void parseRapidJSON(benchmark::State& state, const std::string& text, const std:
         if (d.HasParseError()) state.SkipWithError("parse error");
         benchmark::DoNotOptimize(d.IsObject());
     }
-    state.counters["peak_MB"] = peakMB("rapidjson " + std::to_string(flags) + " " + key, [&] {
-        rapidjson::Document d;
-        d.Parse<flags>(text.data(), text.size());
-    });
+    reportPeak(state, text, peakMB("rapidjson " + std::to_string(flags) + " " + key, [&] {
+                   rapidjson::Document d;
+                   d.Parse<flags>(text.data(), text.size());
+               }));
 }
 
 void Parse_Tallik(benchmark::State& state)

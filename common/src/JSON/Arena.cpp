@@ -36,6 +36,12 @@ unsigned sizeClass(size_t n)
     return n <= 16 ? 4u : unsigned(64 - __builtin_clzll(n - 1));
 }
 
+// Large blocks are whole pages: growing one by a quarter costs the C allocator no copy.
+size_t largeSize(size_t n)
+{
+    return (n + 4095) & ~size_t(4095);
+}
+
 // Whether a block given back as size bytes (its power-of-two size or less) is a large one.
 bool isLarge(size_t size)
 {
@@ -125,6 +131,16 @@ char* Arena::copyTextSlow(const char* p, size_t n)
     return d;
 }
 
+char* Arena::copyStampedSlow(const char* p, size_t n, uint32_t stamp)
+{
+    char* d = static_cast<char*>(allocSlow((n + sizeof(stamp) + 8) & ~size_t(7)));
+    std::memcpy(d, &stamp, sizeof(stamp));
+    d += sizeof(stamp);
+    if (n) std::memcpy(d, p, n);
+    d[n] = 0;
+    return d;
+}
+
 void Arena::linkLarge(Large* l) noexcept
 {
     l->prev = nullptr;
@@ -153,7 +169,7 @@ void* Arena::allocLarge(size_t size)
 void* Arena::growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize)
 {
     if (block && isLarge(size)) {
-        newSize = size_t(1) << sizeClass(n);
+        newSize = largeSize(n);
         Large* l = static_cast<Large*>(block) - 1;
         unlinkLarge(l);
         // The C allocator may move the pages instead of the bytes.
@@ -175,7 +191,10 @@ void* Arena::allocBlock(size_t n, size_t& size)
 {
     unsigned cls = sizeClass(n);
     size = size_t(1) << cls;
-    if (size >= kLargeBlock) return allocLarge(size);
+    if (size >= kLargeBlock) {
+        size = largeSize(n);
+        return allocLarge(size);
+    }
     if (cls < sizeof(m_free) / sizeof(m_free[0]) && m_free[cls]) {
         void* b = m_free[cls];
         m_free[cls] = *static_cast<void**>(b);

@@ -2,11 +2,13 @@
 // JSON::Arena: the bump allocator behind the nodes, keys and texts a JSON tree reads from text.
 // Owned by the root of the tree (the object or array a parse started in) and freed with it, all
 // at once. Member and element arrays come in power-of-two blocks that are recycled when they
-// grow; blocks from kLargeBlock bytes live on the C heap, so that growing one may move no bytes
-// and the old one is given back at once. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
+// grow; blocks from kLargeBlock bytes live on the C heap in whole pages, so that growing one may
+// move no bytes and the old one is given back at once. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
 // dropped without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the
 // trees it dropped for the next ones (the C allocator would hand that memory back to the system
 // and fault it in again). One thread at a time, like the tree.
+#include "JSON/ShortCopy.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -33,13 +35,35 @@ public:
         if (size_t(m_end - m_cur) <= n) return copyTextSlow(p, n);
         char* d = m_cur;
         m_cur += n + 1;
-        if (n) __builtin_memcpy(d, p, n);
+        ShortCopy::copy(d, p, n);
+        d[n] = 0;
+        return d;
+    }
+    // A 4-byte stamp, then a zero-terminated copy of n bytes; returns where the copy starts.
+    char* copyStamped(const char* p, size_t n, uint32_t stamp)
+    {
+        if (size_t(m_end - m_cur) <= n + sizeof(stamp)) return copyStampedSlow(p, n, stamp);
+        char* d = m_cur;
+        m_cur += sizeof(stamp) + n + 1;
+        __builtin_memcpy(d, &stamp, sizeof(stamp));
+        d += sizeof(stamp);
+        ShortCopy::copy(d, p, n);
         d[n] = 0;
         return d;
     }
     static constexpr size_t kLargeBlock = 128 * 1024;
+    // The capacity to grow a full block of capacity elements to: first for none, twice as many
+    // while small, a quarter more once large (the C allocator moves a large block's pages, not
+    // its bytes, so large arrays do not sit half empty).
+    static uint32_t nextCapacity(uint32_t capacity, size_t element, uint32_t first) noexcept
+    {
+        if (!capacity) return first;
+        if (size_t(capacity) * element < kLargeBlock) return capacity * 2;
+        return capacity + capacity / 4;
+    }
 
-    // A block of at least n bytes, rounded up to a power of two; size receives its size.
+    // A block of at least n bytes, rounded up to a power of two (whole pages when large); size
+    // receives its size.
     void* allocBlock(size_t n, size_t& size);
     // Gives back a block of the given (power-of-two) size for reuse.
     void freeBlock(void* block, size_t size) noexcept;
@@ -54,6 +78,7 @@ private:
     Arena() = default;
     void* allocSlow(size_t n);
     char* copyTextSlow(const char* p, size_t n);
+    char* copyStampedSlow(const char* p, size_t n, uint32_t stamp);
 
     struct Chunk {
         Chunk* next;

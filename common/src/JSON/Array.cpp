@@ -1,7 +1,6 @@
 #include "JSON/Array.h"
 
 #include "JSON/Arena.h"
-#include "JSON/DummyListener.h"
 #include "JSON/Object.h"
 #include "JSON/TreeWriter.h"
 #include "JSON/Value.h"
@@ -12,13 +11,6 @@
 #include <new>
 
 namespace JSON {
-
-namespace {
-// Takes a subtree refused by the dummy; deleted when the reader pops it.
-struct Swallow : DummyListener {
-    void release() override { delete this; }
-};
-} // namespace
 
 Array& Array::dummy()
 {
@@ -33,12 +25,14 @@ Array& Array::dummy()
 Array::~Array()
 {
     if (m_size && !(m_arena && m_arena->foreign == 0)) {
-        for (uint32_t i = 0; i < m_size; ++i) destroy(m_items[i]);
+        // Values in slots own nothing; linked nodes may.
+        for (uint32_t i = 0; i < m_size; ++i)
+            if (isLink(m_items[i])) destroy(m_items[i].entry());
     }
     if (m_flags & kOwnsArena)
         Arena::destroy(m_arena);
     else if (m_items)
-        m_arena->freeBlock(m_items, m_capacity * sizeof(Entry*));
+        m_arena->freeBlock(m_items, m_capacity * sizeof(Slot));
 }
 
 Arena& Array::createArena()
@@ -55,58 +49,42 @@ bool Array::refuse()
     return true;
 }
 
-void Array::grow(Entry* entry)
+void Array::grow()
 {
     size_t got;
-    void* block;
-    try {
-        block = arena().growBlock(m_items, m_capacity * sizeof(Entry*), m_size * sizeof(Entry*),
-                                  (m_capacity ? m_capacity * 2 : kFirstCapacity) * sizeof(Entry*), got);
-    } catch (...) {
-        destroy(entry);
-        throw;
-    }
-    m_items = static_cast<Entry**>(block);
-    m_capacity = uint32_t(got / sizeof(Entry*));
+    void* block = arena().growBlock(m_items, m_capacity * sizeof(Slot), m_size * sizeof(Slot),
+                                    Arena::nextCapacity(m_capacity, sizeof(Slot), kFirstCapacity) * sizeof(Slot), got);
+    m_items = static_cast<Slot*>(block);
+    m_capacity = uint32_t(got / sizeof(Slot));
 }
 
-void Array::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice*)
+void Array::appendNode(Entry* node)
 {
-    if (m_flags & kDummy) [[unlikely]] {
-        refuse();
-        return;
-    }
-    append(Value::make(arena(), kind, value ? *value : kNoText));
+    Slot* s = room();
+    std::memset(s->bytes, 0, sizeof(s->bytes));
+    auto* link = new (s->bytes) Entry(node->kind());
+    link->m_flags = kLink;
+    std::memcpy(s->bytes + kLinkAt, &node, sizeof(node));
+    ++m_size;
 }
 
-Parser::Listener* Array::onObject(const Utils::StrSlice*)
+Object* Array::onObject(const Utils::StrSlice*)
 {
-    if (refuse()) {
-        return new Swallow();
-    }
+    if (refuse()) return &Object::dummy();
     Arena& a = arena();
     auto* o = new (a.alloc(sizeof(Object))) Object(&a);
     o->m_flags = kInArena;
-    append(o);
+    appendNode(o);
     return o;
 }
 
-bool Array::onEnd()
+Array* Array::onArray(const Utils::StrSlice*)
 {
-    // The shared dummy keeps no parse state of its own.
-    if (m_flags & kDummy) return true;
-    return Listener::onEnd();
-}
-
-Parser::Listener* Array::onArray(const Utils::StrSlice*)
-{
-    if (refuse()) {
-        return new Swallow();
-    }
+    if (refuse()) return &dummy();
     Arena& a = arena();
     auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
     arr->m_flags = kInArena;
-    append(arr);
+    appendNode(arr);
     return arr;
 }
 
@@ -116,7 +94,7 @@ Object& Array::safeObjectTry(uint32_t index)
         LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, array size is %u", index, m_size);
         return Object::dummy();
     }
-    Entry* e = m_items[index];
+    Entry* e = m_items[index].entry();
     if (e->kind() != Kind::Object) {
         LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, element type %u", index, unsigned(e->kind()));
         return Object::dummy();
@@ -148,9 +126,16 @@ void Array::copyElements(const Array& from, Arena& a)
 {
     if (!from.m_size) return;
     size_t got;
-    m_items = static_cast<Entry**>(a.allocBlock(from.m_size * sizeof(Entry*), got));
-    m_capacity = uint32_t(got / sizeof(Entry*));
-    for (Entry* e : from) m_items[m_size++] = cloneInto(*e, a);
+    m_items = static_cast<Slot*>(a.allocBlock(from.m_size * sizeof(Slot), got));
+    m_capacity = uint32_t(got / sizeof(Slot));
+    for (Entry* e : from) {
+        if (e->kind() == Kind::Object || e->kind() == Kind::Array) {
+            appendNode(cloneInto(*e, a));
+        } else {
+            Value::place(room(), a, e->kind(), static_cast<const Value*>(e)->text().slice());
+            ++m_size;
+        }
+    }
 }
 
 Entry* Array::clone() const

@@ -1,12 +1,15 @@
 #pragma once
-// JSON::Entry: one node of a JSON tree (object, array or value). Every node is a listener of the
-// streaming reader that fills itself. A node is owned by its parent (or by whoever created the
-// root) and deleted only with it; release() therefore does nothing. One thread at a time.
+// JSON::Entry: one node of a JSON tree (object, array or value). A node carries no virtual table:
+// its kind picks what writing, copying and deleting do. The reader fills a tree through a
+// JSON::TreeBuilder, not through the nodes. A node is owned by its parent (or by whoever created
+// the root) and deleted only with it; deleting one through Entry* runs its own destructor. One
+// thread at a time.
 #include "JSON/Kind.h"
-#include "JSON/Parser.h"
 #include "Utils/StrSlice.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace JSON {
 
@@ -14,30 +17,42 @@ class Arena;
 class ArrayBuilder;
 class ObjectBuilder;
 
-class Entry : public Parser::Listener {
+class Entry {
 public:
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() = default;
+
     Kind kind() const noexcept { return Kind(m_kind); }
 
-    void release() override {}
     // Writes the entry as the next element of an array being written.
-    virtual void write(ArrayBuilder& parent) const = 0;
+    void write(ArrayBuilder& parent) const;
     // Writes the entry as a member of an object being written.
-    virtual void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const = 0;
+    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const;
     // A deep copy, owned by the caller.
-    virtual Entry* clone() const = 0;
+    Entry* clone() const;
+
+    // Nodes are created with new and placed in arenas; delete through Entry* destroys the node by
+    // its kind.
+    static void* operator new(size_t size);
+    static void* operator new(size_t, void* at) noexcept { return at; }
+    static void operator delete(void* p) noexcept;
+    void operator delete(Entry* entry, std::destroying_delete_t) noexcept;
 
 protected:
     friend class Array;
     friend class Object;
+    friend class TreeBuilder;
 
     explicit Entry(Kind kind) noexcept : m_kind(uint8_t(kind)) {}
 
-    // The text of a value the reader reported without one. Slices are passed on by reference:
-    // the reader has just stored them in two parts, which a 16-byte copy could not forward.
+    // The text of a value the reader reported without one.
     static inline const Utils::StrSlice kNoText{};
 
     // Deletes an entry a tree owns, wherever it was placed.
     static void destroy(Entry* entry) noexcept;
+    // Runs the destructor of the entry's own kind.
+    void destroyInPlace() noexcept;
     // A deep copy placed in arena.
     static Entry* cloneInto(const Entry& entry, Arena& arena);
 
@@ -47,14 +62,13 @@ protected:
         kHeapText = 4,    // a value whose text is its own heap copy
         kDummy = 8,       // a shared dummy, which refuses new content
         kInlineText = 16, // a value whose text (short) is held in the node itself
+        kFilled = 32,     // an object or array a parse into it closed: it fills once
+        kLink = 64,       // an array's slot that points to the node of an object or array
     };
 
-    // Small, so that they share the listener's last word with a value's text length.
     uint8_t m_kind;
     uint8_t m_flags = 0;
-    uint16_t m_shortLength = 0; // a value's text length, kLongText when it is stored before the text
-    static constexpr uint16_t kLongText = 0xFFFF;
-    static constexpr uint32_t kLongTextFrom = kLongText;
+    uint16_t m_shortLength = 0; // the length of a value's text held in the node
 };
 
 } // namespace JSON

@@ -73,7 +73,7 @@ void orderInPlace(Member* m, uint32_t head, uint32_t size) noexcept
     for (uint32_t i = head; i < size; ++i) {
         Member x = m[i];
         uint32_t j = i;
-        while (j > 0 && compareKeys(m[j - 1].name, m[j - 1].nameLength, x.name, x.nameLength) > 0) {
+        while (j > 0 && compareKeys(m[j - 1].name, m[j - 1].nameLength(), x.name, x.nameLength()) > 0) {
             m[j] = m[j - 1];
             --j;
         }
@@ -147,14 +147,14 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     if (radix) {
         uint64_t lo = ~uint64_t(0), hi = 0;
         for (uint32_t i = 0; i < tail; ++i) {
-            uint64_t p = prefixOf(t[i].name, t[i].nameLength);
+            uint64_t p = prefixOf(t[i].name, t[i].nameLength());
             lo = std::min(lo, p);
             hi = std::max(hi, p);
         }
         if (lo != hi) {
             byte = unsigned(__builtin_clzll(lo ^ hi)) / 8;
             for (uint32_t i = 0; i < tail; ++i)
-                ++starts[((prefixOf(t[i].name, t[i].nameLength) >> (56 - 8 * byte)) & 0xFF) + 1];
+                ++starts[((prefixOf(t[i].name, t[i].nameLength()) >> (56 - 8 * byte)) & 0xFF) + 1];
             for (unsigned b = 0; b < 256; ++b) {
                 largest = std::max(largest, starts[b + 1]);
                 starts[b + 1] += starts[b];
@@ -174,7 +174,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     bool equalKeys = false;
     auto less = [&equalKeys](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        int c = compareRest(a.member.name, a.member.nameLength, b.member.name, b.member.nameLength);
+        int c = compareRest(a.member.name, a.member.nameLength(), b.member.name, b.member.nameLength());
         equalKeys |= c == 0;
         return c < 0;
     };
@@ -183,7 +183,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         uint32_t next[256];
         std::memcpy(next, starts, sizeof(next));
         for (uint32_t i = 0; i < tail; ++i) {
-            uint64_t p = prefixOf(t[i].name, t[i].nameLength);
+            uint64_t p = prefixOf(t[i].name, t[i].nameLength());
             items[next[(p >> (56 - 8 * byte)) & 0xFF]++] = SortItem{p, t[i]};
         }
         for (unsigned b = 0; b < 256; ++b) {
@@ -191,7 +191,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
             if (n > 1) sortItems(items + starts[b], tmp, n, byte + 1, true, less);
         }
     } else {
-        for (uint32_t i = 0; i < tail; ++i) items[i] = SortItem{prefixOf(t[i].name, t[i].nameLength), t[i]};
+        for (uint32_t i = 0; i < tail; ++i) items[i] = SortItem{prefixOf(t[i].name, t[i].nameLength()), t[i]};
         sortItems(items, tmp, tail, 8, true, less);
     }
     if (!head) {
@@ -202,12 +202,12 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     // Merge with the head; on equal keys the head member arrived first.
     auto* out = reinterpret_cast<Member*>(buf + itemBytes);
     uint32_t h = 0, k = 0, o = 0;
-    uint64_t headPrefix = prefixOf(m[0].name, m[0].nameLength);
+    uint64_t headPrefix = prefixOf(m[0].name, m[0].nameLength());
     while (h < head && k < tail) {
         const SortItem& t = items[k];
         bool tailFirst = t.prefix < headPrefix;
         if (t.prefix == headPrefix) {
-            int c = compareRest(t.member.name, t.member.nameLength, m[h].name, m[h].nameLength);
+            int c = compareRest(t.member.name, t.member.nameLength(), m[h].name, m[h].nameLength());
             equalKeys |= c == 0;
             tailFirst = c < 0;
         }
@@ -215,7 +215,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
             out[o++] = items[k++].member;
         } else {
             out[o++] = m[h++];
-            if (h < head) headPrefix = prefixOf(m[h].name, m[h].nameLength);
+            if (h < head) headPrefix = prefixOf(m[h].name, m[h].nameLength());
         }
     }
     while (h < head) out[o++] = m[h++];

@@ -2,7 +2,6 @@
 
 #include "Exception.h"
 #include "JSON/Arena.h"
-#include "JSON/DummyListener.h"
 #include "JSON/LeadingNumber.h"
 #include "JSON/MemberOrder.h"
 #include "JSON/Array.h"
@@ -19,14 +18,16 @@ namespace JSON {
 
 namespace {
 
-// Takes a subtree refused by a dummy; deleted when the reader pops it.
-struct Swallow : DummyListener {
-    void release() override { delete this; }
-};
-
 inline int compareKey(const Object::Member& m, const Utils::StrSlice& key) noexcept
 {
-    return compareKeys(m.name, m.nameLength, key.data(), uint32_t(key.size()));
+    return compareKeys(m.name, m.nameLength(), key.data(), uint32_t(key.size()));
+}
+
+// A member name in arena: its length stamped before it, then the bytes and a zero.
+inline char* copyName(Arena& arena, const char* p, size_t n)
+{
+    if (n >= Object::Member::kHeapName) throw MemoryException(n);
+    return arena.copyStamped(p, n, uint32_t(n));
 }
 
 inline bool isText(const Entry* e) noexcept
@@ -51,7 +52,7 @@ Object::~Object()
     // Nodes of an arena without heap-owned pieces hold nothing to free.
     if (m_size && !(m_arena && m_arena->foreign == 0)) {
         for (uint32_t i = 0; i < m_size; ++i) {
-            if (m_members[i].heapName) std::free(const_cast<char*>(m_members[i].name));
+            freeName(m_members[i]);
             destroy(m_members[i].entry);
         }
     }
@@ -59,6 +60,11 @@ Object::~Object()
         Arena::destroy(m_arena);
     else if (m_members)
         m_arena->freeBlock(m_members, m_capacity * sizeof(Member));
+}
+
+void Object::freeName(const Member& m) noexcept
+{
+    if (m.heapName()) std::free(const_cast<char*>(m.name - Member::kStampBytes));
 }
 
 Arena& Object::createArena()
@@ -84,9 +90,10 @@ void Object::mergeTail() const noexcept
     Member* last = m_members + m_size;
     Member* out = first;
     for (Member* m = first; m != last; ++m) {
-        if (m + 1 != last && m->nameLength == m[1].nameLength && std::memcmp(m->name, m[1].name, m->nameLength) == 0) {
+        if (m + 1 != last && m->nameLength() == m[1].nameLength() &&
+            std::memcmp(m->name, m[1].name, m->nameLength()) == 0) {
             LOG_PNC("JSON::Object key [%s] already defined", m->name);
-            if (m->heapName) std::free(const_cast<char*>(m->name));
+            freeName(*m);
             destroy(m->entry);
             continue;
         }
@@ -123,9 +130,10 @@ uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
 
 void Object::grow()
 {
+    size_t want = Arena::nextCapacity(m_capacity, sizeof(Member), kFirstCapacity) * sizeof(Member);
     size_t got;
     m_members = static_cast<Member*>(arena().growBlock(m_members, m_capacity * sizeof(Member), m_size * sizeof(Member),
-                                                       (m_capacity ? m_capacity * 2 : kFirstCapacity) * sizeof(Member), got));
+                                                       want, got));
     m_capacity = uint32_t(got / sizeof(Member));
 }
 
@@ -149,15 +157,19 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
         size_t n = size_t(key.size());
         char* name;
         if (heapKey) {
-            name = static_cast<char*>(std::malloc(n + 1));
-            if (!name) throw MemoryException(n + 1);
+            if (n >= Member::kHeapName) throw MemoryException(n);
+            auto* mem = static_cast<char*>(std::malloc(Member::kStampBytes + n + 1));
+            if (!mem) throw MemoryException(Member::kStampBytes + n + 1);
+            uint32_t stamp = uint32_t(n) | Member::kHeapName;
+            std::memcpy(mem, &stamp, sizeof(stamp));
+            name = mem + Member::kStampBytes;
             if (n) std::memcpy(name, key.data(), n);
             name[n] = 0;
             ++m_arena->foreign;
         } else {
-            name = m_arena->copyText(key.data(), n);
+            name = copyName(*m_arena, key.data(), n);
         }
-        m_members[m_size++] = Member{name, uint32_t(n), heapKey ? 1u : 0u, entry};
+        m_members[m_size++] = Member{name, entry};
         if (inOrder) ++m_sortedCount;
     } catch (...) {
         destroy(entry);
@@ -165,20 +177,15 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
     }
 }
 
-void Object::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name)
+void Object::failNullKey()
 {
-    if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
-    if (refuse(*name)) return;
-    Arena& a = arena();
-    insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
+    throwException("NULL key for JSON::Object value");
 }
 
-Parser::Listener* Object::onObject(const Utils::StrSlice* name)
+Object* Object::onObject(const Utils::StrSlice* name)
 {
     if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
-    if (refuse(*name)) {
-        return new Swallow();
-    }
+    if (refuse(*name)) return &dummy();
     Arena& a = arena();
     auto* o = new (a.alloc(sizeof(Object))) Object(&a);
     o->m_flags = kInArena;
@@ -186,20 +193,10 @@ Parser::Listener* Object::onObject(const Utils::StrSlice* name)
     return o;
 }
 
-bool Object::onEnd()
-{
-    // The shared dummy keeps no parse state of its own.
-    if (m_flags & kDummy) return true;
-    sorted();
-    return Listener::onEnd();
-}
-
-Parser::Listener* Object::onArray(const Utils::StrSlice* name)
+Array* Object::onArray(const Utils::StrSlice* name)
 {
     if (!name || name->isNull()) throwException("NULL key for JSON::Object value");
-    if (refuse(*name)) {
-        return new Swallow();
-    }
+    if (refuse(*name)) return &Array::dummy();
     Arena& a = arena();
     auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
     arr->m_flags = kInArena;
@@ -264,7 +261,7 @@ void Object::remove(Utils::StrSlice key)
     std::memmove(static_cast<void*>(m_members + i), m_members + i + 1, (m_size - i - 1) * sizeof(Member));
     --m_size;
     m_sortedCount = m_size;
-    if (m.heapName) std::free(const_cast<char*>(m.name));
+    freeName(m);
     destroy(m.entry);
 }
 
@@ -378,9 +375,9 @@ void Object::copyMembers(const Object& from, Arena& a)
     m_members = static_cast<Member*>(a.allocBlock(from.m_size * sizeof(Member), got));
     m_capacity = uint32_t(got / sizeof(Member));
     for (const Member& m : from) {
-        char* name = a.copyText(m.name, m.nameLength);
+        char* name = copyName(a, m.name, m.nameLength());
         Entry* e = cloneInto(*m.entry, a);
-        m_members[m_size++] = Member{name, m.nameLength, 0, e};
+        m_members[m_size++] = Member{name, e};
         m_sortedCount = m_size;
     }
 }

@@ -5,8 +5,10 @@
 // empty dummy. Owns its members. One thread at a time; the dummy is shared and stays empty.
 #include "JSON/Entry.h"
 #include "JSON/Text.h"
+#include "JSON/Value.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace JSON {
@@ -16,26 +18,44 @@ class Value;
 
 class Object : public Entry {
 public:
+    // 16 bytes: the name's length (and whether the name is a heap copy of its own) is stored in
+    // the 4 bytes before the name.
     struct Member {
-        Text key() const noexcept { return Text(name, nameLength); }
+        Text key() const noexcept { return Text(name, nameLength()); }
+        uint32_t nameLength() const noexcept { return stamp() & ~kHeapName; }
+        bool heapName() const noexcept { return stamp() & kHeapName; }
         const char* name; // zero-terminated
-        uint32_t nameLength;
-        uint32_t heapName; // 1 when name is a heap copy of its own
         Entry* entry;
+
+        static constexpr uint32_t kHeapName = 0x80000000u;
+        static constexpr size_t kStampBytes = sizeof(uint32_t);
+        uint32_t stamp() const noexcept
+        {
+            uint32_t v;
+            std::memcpy(&v, name - kStampBytes, sizeof(v));
+            return v;
+        }
     };
 
     Object() noexcept : Entry(Kind::Object) {}
-    ~Object() override;
+    ~Object();
 
     // The shared empty object that lookups return for a missing member.
     static Object& dummy();
 
-    // Listener: a value, a new child object or a new child array under the name. The children
-    // are returned for filling.
-    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name) override;
-    Listener* onObject(const Utils::StrSlice* name) override;
-    Listener* onArray(const Utils::StrSlice* name) override;
-    bool onEnd() override;
+    // What the reader reports, through a JSON::TreeBuilder: a value, a new child object or a new
+    // child array under the name. The children are returned for filling; the dummy refuses them
+    // (logged) and returns a dummy. Throws Exception for a null name.
+    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name)
+    {
+        if (!name || name->isNull()) [[unlikely]]
+            failNullKey();
+        if (refuse(*name)) return;
+        Arena& a = arena();
+        insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
+    }
+    Object* onObject(const Utils::StrSlice* name);
+    Array* onArray(const Utils::StrSlice* name);
 
     // Adds entry under key; the object owns it from now on (it is deleted when refused). A key
     // already present is replaced (logged). Throws Exception for a null key.
@@ -73,9 +93,9 @@ public:
 
     // Appends the object as compact JSON text.
     void write(std::string& target) const;
-    void write(ArrayBuilder& parent) const override;
-    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const override;
-    Entry* clone() const override;
+    void write(ArrayBuilder& parent) const;
+    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const;
+    Entry* clone() const;
 
     uint32_t size() const noexcept { return sorted().m_size; }
     bool empty() const noexcept { return size() == 0; }
@@ -85,6 +105,7 @@ public:
 private:
     friend class Entry;
     friend class Array;
+    friend class TreeBuilder;
     explicit Object(Arena* arena) noexcept : Entry(Kind::Object), m_arena(arena) {}
 
     // Members that arrive out of order go into a tail, put in order once (at the end of the
@@ -107,10 +128,13 @@ private:
         return true;
     }
     static void logRefused(const Utils::StrSlice& key);
+    [[noreturn]] static void failNullKey();
     // Lower bound of key; found tells whether it is there.
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
     void insert(const Utils::StrSlice& key, Entry* entry, bool heapKey);
+    // Frees a member's name when it is a heap copy.
+    static void freeName(const Member& m) noexcept;
     void grow();
     void copyMembers(const Object& from, Arena& arena);
 
@@ -118,11 +142,14 @@ private:
     // up to a power of two, so four would take 128 bytes).
     static constexpr uint32_t kFirstCapacity = 2;
 
-    mutable Member* m_members = nullptr;
     mutable uint32_t m_size = 0;
+    mutable Member* m_members = nullptr;
     uint32_t m_capacity = 0;
     mutable uint32_t m_sortedCount = 0; // members [0, m_sortedCount) are sorted and unique
     Arena* m_arena = nullptr;
 };
+
+static_assert(sizeof(Object) == 32, "an object node is 32 bytes");
+static_assert(sizeof(Object::Member) == 16, "a member is 16 bytes");
 
 } // namespace JSON

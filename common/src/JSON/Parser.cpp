@@ -1,6 +1,7 @@
 #include "JSON/Parser.h"
 
 #include "Exception.h"
+#include "JSON/TreeBuilder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -165,6 +166,30 @@ Parser::Parser(Listener* root, const Utils::StrSlice* elementName, uint32_t maxD
     push(root);
 }
 
+Parser::Parser(Object* root, const Utils::StrSlice* elementName, uint32_t maxDepth)
+    : m_elementName(elementName), m_builder(new TreeBuilder(*root)), m_maxDepth(maxDepth)
+{
+    try {
+        m_stack.reserve(16);
+    } catch (...) {
+        delete m_builder;
+        throw;
+    }
+    m_stack.push_back(m_builder);
+}
+
+Parser::Parser(Array* root, const Utils::StrSlice* elementName, uint32_t maxDepth)
+    : m_elementName(elementName), m_builder(new TreeBuilder(*root)), m_maxDepth(maxDepth)
+{
+    try {
+        m_stack.reserve(16);
+    } catch (...) {
+        delete m_builder;
+        throw;
+    }
+    m_stack.push_back(m_builder);
+}
+
 Parser::~Parser()
 {
     while (!m_stack.empty()) {
@@ -172,6 +197,7 @@ Parser::~Parser()
         m_stack.pop_back();
         l->release();
     }
+    delete m_builder;
 }
 
 // The small steps of every event are inline: the library is position independent, where only
@@ -467,6 +493,20 @@ void Parser::failTooDeep(const char* at) const
 void parseInto(Parser::Listener* listener, Utils::StrSlice text)
 {
     Parser parser(listener);
+    parser.parse(text);
+}
+
+void parseInto(Object* root, Utils::StrSlice text)
+{
+    TreeBuilder builder(*root);
+    Parser parser(&builder);
+    parser.parse(text);
+}
+
+void parseInto(Array* root, Utils::StrSlice text)
+{
+    TreeBuilder builder(*root);
+    Parser parser(&builder);
     parser.parse(text);
 }
 

@@ -11,6 +11,9 @@
 
 namespace JSON {
 
+class Array;
+class Object;
+
 class Parser {
 public:
     // Receives the events of one object or array (and of the nested scopes it does not hand
@@ -44,6 +47,9 @@ public:
     // root becomes the only listener on the stack; elementName is passed as the name of values,
     // objects and arrays inside arrays (may be null).
     explicit Parser(Listener* root, const Utils::StrSlice* elementName = nullptr, uint32_t maxDepth = kDefaultMaxDepth);
+    // The same with a JSON::TreeBuilder of the parser's own filling root.
+    explicit Parser(Object* root, const Utils::StrSlice* elementName = nullptr, uint32_t maxDepth = kDefaultMaxDepth);
+    explicit Parser(Array* root, const Utils::StrSlice* elementName = nullptr, uint32_t maxDepth = kDefaultMaxDepth);
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
     // Releases every listener still on the stack.
@@ -83,6 +89,8 @@ private:
     Utils::StrSlice m_value;
     std::string m_valueBuf;
     const Utils::StrSlice* m_elementName;
+    // The tree builder the parser made for its root, or null.
+    Listener* m_builder = nullptr;
     // The listeners of the open scopes, the innermost last.
     std::vector<Listener*> m_stack;
     const char* m_begin = nullptr;
@@ -93,7 +101,10 @@ private:
     uint32_t m_maxDepth;
 };
 
-// Parses text into listener (a JSON::Object or JSON::Array fills itself) with escapes decoded.
+// Parses text into listener with escapes decoded.
 void parseInto(Parser::Listener* listener, Utils::StrSlice text);
+// Parses text into the object or array (through a JSON::TreeBuilder) with escapes decoded.
+void parseInto(Object* root, Utils::StrSlice text);
+void parseInto(Array* root, Utils::StrSlice text);
 
 } // namespace JSON

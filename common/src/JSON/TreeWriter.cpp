@@ -77,10 +77,10 @@ void TreeWriter::object(const Object& o)
     put('{');
     bool first = true;
     for (const Object::Member& m : o) {
-        room(m.nameLength + 3);
+        room(m.nameLength() + 3);
         if (!first) put(',');
         first = false;
-        string(m.name, m.nameLength);
+        string(m.name, m.nameLength());
         room(1);
         put(':');
         entry(*m.entry);

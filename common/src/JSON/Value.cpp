@@ -6,17 +6,10 @@
 #include "JSON/Writer.h"
 
 #include <cstdlib>
-#include <new>
 
 namespace JSON {
 
 namespace {
-// Process-wide literal texts: values read from text point at them instead of copying.
-const char kTrue[] = "true";
-const char kFalse[] = "false";
-const char kNull[] = "null";
-
-
 // n bytes from p to d and a zero after them.
 inline void copyTerminated(char* d, const char* p, size_t n) noexcept
 {
@@ -26,56 +19,23 @@ inline void copyTerminated(char* d, const char* p, size_t n) noexcept
 } // namespace
 
 
-Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind), m_text("")
+Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind)
 {
     uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
-    if (!n) return;
     if (n < kInlineFrom) {
         setInline(text.data(), n);
-        setLength(n);
         return;
     }
-    auto* mem = static_cast<char*>(std::malloc(textBytes(n)));
-    if (!mem) throw MemoryException(textBytes(n));
-    char* t = textSlot(mem, n);
-    copyTerminated(t, text.data(), n);
-    m_text = t;
-    setLength(n);
+    auto* mem = static_cast<char*>(std::malloc(n + 1));
+    if (!mem) throw MemoryException(n + 1);
+    copyTerminated(mem, text.data(), n);
+    setOutside(mem, n);
     m_flags |= kHeapText;
 }
 
 Value::~Value()
 {
-    if (m_flags & kHeapText)
-        std::free(const_cast<char*>(m_shortLength == kLongText ? m_text - sizeof(uint32_t) : m_text));
-}
-
-Value* Value::make(Arena& arena, Kind kind, const Utils::StrSlice& text)
-{
-    uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
-    const char* literal = nullptr;
-    if (kind == Kind::Boolean || kind == Kind::Null) {
-        if (n == 4 && std::memcmp(text.data(), kTrue, 4) == 0)
-            literal = kTrue;
-        else if (n == 5 && std::memcmp(text.data(), kFalse, 5) == 0)
-            literal = kFalse;
-        else if (n == 4 && std::memcmp(text.data(), kNull, 4) == 0)
-            literal = kNull;
-    }
-    Value* v;
-    if (literal) {
-        v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind, literal);
-    } else if (n < kInlineFrom) {
-        v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind, nullptr);
-        v->setInline(text.data(), n);
-    } else {
-        auto* mem = static_cast<char*>(arena.alloc(sizeof(Value) + textBytes(n)));
-        char* t = textSlot(mem + sizeof(Value), n);
-        copyTerminated(t, text.data(), n);
-        v = new (mem) Value(Placed{}, kind, t);
-    }
-    v->setLength(n);
-    return v;
+    if (m_flags & kHeapText) std::free(const_cast<char*>(outside()));
 }
 
 void Value::writeText(std::string& target) const

@@ -1,67 +1,111 @@
 #pragma once
 // JSON::Value: a scalar of a JSON tree (string, number, true/false, null, other word, raw text),
-// held as its text. The text never changes after construction. A text of up to 7 bytes is held in
-// the node itself; a longer one read from text follows the node in the same block of its arena.
+// held as its text. The text never changes after construction. A node is 16 bytes: a text of up
+// to 11 bytes is held in the node itself; a longer one read from text follows the node in the
+// same block of its arena (the node holds its length and where it is).
+#include "JSON/Arena.h"
 #include "JSON/Entry.h"
+#include "JSON/ShortCopy.h"
 #include "JSON/Text.h"
 
 #include <cstring>
 
 namespace JSON {
 
-class Value : public Entry {
+class alignas(8) Value : public Entry {
 public:
     // A value of the given kind holding a copy of text.
     Value(Kind kind, Utils::StrSlice text);
-    ~Value() override;
+    ~Value();
 
     Text text() const noexcept
     {
-        if (m_shortLength != kLongText) [[likely]]
-            return Text(m_flags & kInlineText ? m_inline : m_text, m_shortLength);
-        uint32_t n;
-        std::memcpy(&n, m_text - sizeof(n), sizeof(n));
-        return Text(m_text, n);
+        if (m_flags & kInlineText) [[likely]]
+            return Text(m_body, m_shortLength);
+        return Text(outside(), outsideLength());
     }
 
-    void write(ArrayBuilder& parent) const override;
-    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const override;
-    Entry* clone() const override;
+    void write(ArrayBuilder& parent) const;
+    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const;
+    Entry* clone() const;
 
-    // A value placed in arena, its text copied behind it (literals are not copied).
-    static Value* make(Arena& arena, Kind kind, const Utils::StrSlice& text);
+    // A value placed in arena, its text copied behind it unless it is short.
+    static Value* make(Arena& arena, Kind kind, const Utils::StrSlice& text)
+    {
+        uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
+        if (n < kInlineFrom) {
+            auto* v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind);
+            v->setInline(text.data(), n);
+            return v;
+        }
+        auto* mem = static_cast<char*>(arena.alloc(sizeof(Value) + n + 1));
+        char* t = mem + sizeof(Value);
+        ShortCopy::copy(t, text.data(), n);
+        t[n] = 0;
+        auto* v = new (mem) Value(Placed{}, kind);
+        v->setOutside(t, n);
+        return v;
+    }
+    // A value placed at slot (16 bytes), its text copied into arena unless it is short. Throws
+    // before it writes the slot.
+    static Value* place(void* slot, Arena& arena, Kind kind, const Utils::StrSlice& text)
+    {
+        uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
+        if (n < kInlineFrom) {
+            auto* v = new (slot) Value(Placed{}, kind);
+            v->setInline(text.data(), n);
+            return v;
+        }
+        const char* t = arena.copyText(text.data(), n);
+        auto* v = new (slot) Value(Placed{}, kind);
+        v->setOutside(t, n);
+        return v;
+    }
 
 private:
     // The helpers of make() are defined here so that they are inlined (position-independent code
     // inlines only inline functions).
     struct Placed {};
-    Value(Placed, Kind kind, const char* text) noexcept : Entry(kind), m_text(text) { m_flags = kInArena; }
+    Value(Placed, Kind kind) noexcept : Entry(kind) { m_flags = kInArena; }
+
     // Texts this short are held in the node, with their zero.
-    static constexpr uint32_t kInlineFrom = sizeof(const char*);
+    static constexpr uint32_t kInlineFrom = 12;
+    // The body of a text held outside: its length, then where it is.
+    static constexpr size_t kPointerAt = sizeof(uint32_t);
+
     // Copies text of n < kInlineFrom bytes into the node.
     void setInline(const char* text, uint32_t n) noexcept
     {
         char b[kInlineFrom] = {};
-        for (uint32_t i = 0; i < n; ++i) b[i] = text[i];
-        std::memcpy(m_inline, b, sizeof(b));
+        ShortCopy::copy(b, text, n);
+        std::memcpy(m_body, b, sizeof(b));
+        m_shortLength = uint16_t(n);
         m_flags |= kInlineText;
     }
-    // Where text of n bytes goes in a block that starts at mem: the length first when it is long.
-    static char* textSlot(char* mem, uint32_t n) noexcept
+    void setOutside(const char* text, uint32_t n) noexcept
     {
-        if (n < kLongTextFrom) return mem;
-        std::memcpy(mem, &n, sizeof(n));
-        return mem + sizeof(n);
+        std::memcpy(m_body, &n, sizeof(n));
+        std::memcpy(m_body + kPointerAt, &text, sizeof(text));
     }
-    // Bytes a text of n bytes takes: its length when long, the bytes, the zero.
-    static size_t textBytes(uint32_t n) noexcept { return (n >= kLongTextFrom ? sizeof(uint32_t) : 0) + n + 1; }
-    void setLength(uint32_t n) noexcept { m_shortLength = n < kLongTextFrom ? uint16_t(n) : kLongText; }
+    const char* outside() const noexcept
+    {
+        const char* p;
+        std::memcpy(&p, m_body + kPointerAt, sizeof(p));
+        return p;
+    }
+    uint32_t outsideLength() const noexcept
+    {
+        uint32_t n;
+        std::memcpy(&n, m_body, sizeof(n));
+        return n;
+    }
     void writeText(std::string& target) const;
 
-    union {
-        const char* m_text;         // zero-terminated
-        char m_inline[kInlineFrom]; // with kInlineText: the text and a zero
-    };
+    // With kInlineText: the text and a zero; else the length and a pointer to the zero-terminated
+    // text.
+    char m_body[kInlineFrom];
 };
+
+static_assert(sizeof(Value) == 16, "a value node is 16 bytes");
 
 } // namespace JSON

@@ -456,7 +456,7 @@ TEST(ObjectTest, LargeChildrenGrowAndGoWhileTheirTreeLives)
 TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
 {
     // Around the lengths where the copy and the length's place change.
-    for (size_t n : {0, 1, 3, 4, 7, 8, 15, 16, 17, 32, 33, 65534, 65535, 65536, 100000}) {
+    for (size_t n : {0, 1, 3, 4, 7, 8, 11, 12, 15, 16, 17, 32, 33, 65534, 65535, 65536, 100000}) {
         std::string text(n, 'x');
         for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
         std::string number = "1." + std::string(n % 40, '7');
@@ -473,6 +473,53 @@ TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
         }
         EXPECT_EQ(parsed.getString("n", ""), number);
         EXPECT_EQ(written(parsed), "{\"n\":" + number + ",\"s\":\"" + text + "\"}");
+    }
+}
+
+TEST(ObjectTest, ArrayElementsKeepTheirTextsAndNodes)
+{
+    // Values sit in the array's slots, objects and arrays are linked from theirs; both through
+    // the array's growth and a copy.
+    for (size_t n : {0, 1, 11, 12, 13, 40}) {
+        std::string text(n, 'x');
+        for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
+        std::string doc = "[";
+        for (int i = 0; i < 9; ++i)
+            doc += "\"" + text + "\"," + std::to_string(i) + ",{\"s\":\"" + text + "\"},[true],";
+        doc += "null]";
+        JSON::Array parsed;
+        JSON::parseInto(&parsed, doc);
+        std::unique_ptr<JSON::Entry> copy(parsed.clone());
+        for (const JSON::Array* a :
+             {static_cast<const JSON::Array*>(&parsed), static_cast<const JSON::Array*>(copy.get())}) {
+            ASSERT_EQ(a->size(), 37u) << n;
+            uint32_t i = 0;
+            for (const JSON::Entry* e : *a) {
+                ASSERT_EQ(e, a->at(i)) << n << " " << i;
+                if (i == 36) {
+                    EXPECT_EQ(e->kind(), Kind::Null);
+                    break;
+                }
+                switch (i++ % 4) {
+                case 0:
+                    ASSERT_EQ(e->kind(), Kind::String);
+                    EXPECT_TRUE(static_cast<const JSON::Value*>(e)->text() == text) << n;
+                    EXPECT_EQ(static_cast<const JSON::Value*>(e)->text().c_str()[n], '\0') << n;
+                    break;
+                case 1: EXPECT_EQ(static_cast<const JSON::Value*>(e)->text(), std::to_string(i / 4)); break;
+                case 2: EXPECT_TRUE(a->safeObjectTry(i - 1).getString("s", "missing") == text) << n; break;
+                default:
+                    ASSERT_EQ(e->kind(), Kind::Array);
+                    EXPECT_EQ(static_cast<const JSON::Array*>(e)->size(), 1u);
+                    break;
+                }
+            }
+            std::string out = "[";
+            JSON::ArrayBuilder b(out);
+            for (const JSON::Entry* e : *a) e->write(b);
+            b.close();
+            EXPECT_EQ(out, doc) << n;
+        }
     }
 }
 

@@ -346,11 +346,12 @@ TEST(ParserTest, DummyListenerSwallowsASubtree)
 
 } // namespace
 
-// The parser keeps its listener stack itself: a tree node holds its own fields only (a value its
-// vtable, kind, flags, length and text), which bounds the bytes of every node of a parsed tree.
+// The parser keeps its listener stack itself and a tree builder fills the tree: a node holds its
+// own fields only (no virtual table; a value its kind, flags, length and text), which bounds the
+// bytes of every node of a parsed tree.
 TEST(ParserTest, TreeNodesCarryNoParserStack)
 {
-    EXPECT_LE(sizeof(JSON::Value), 24u);
-    EXPECT_LE(sizeof(JSON::Array), 40u);
-    EXPECT_LE(sizeof(JSON::Object), 48u);
+    EXPECT_LE(sizeof(JSON::Value), 16u);
+    EXPECT_LE(sizeof(JSON::Array), 32u);
+    EXPECT_LE(sizeof(JSON::Object), 32u);
 }

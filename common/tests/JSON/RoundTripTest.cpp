@@ -91,9 +91,9 @@ size_t checkKeyOrder(const JSON::Entry& e)
         const JSON::Object::Member* prev = nullptr;
         for (const JSON::Object::Member& m : o) {
             if (prev) {
-                size_t n = std::min(prev->nameLength, m.nameLength);
+                size_t n = std::min(prev->nameLength(), m.nameLength());
                 int c = std::memcmp(prev->name, m.name, n);
-                EXPECT_TRUE(c < 0 || (c == 0 && prev->nameLength < m.nameLength))
+                EXPECT_TRUE(c < 0 || (c == 0 && prev->nameLength() < m.nameLength()))
                     << prev->key() << " before " << m.key();
             }
             prev = &m;

@@ -20,7 +20,10 @@ struct JsonRoot {
     {
         size_t first = text.find_first_not_of(" \t\r\n");
         isArray = first != std::string::npos && text[first] == '[';
-        JSON::parseInto(isArray ? static_cast<JSON::Parser::Listener*>(&array) : &object, text);
+        if (isArray)
+            JSON::parseInto(&array, text);
+        else
+            JSON::parseInto(&object, text);
     }
     const JSON::Entry& entry() const { return isArray ? static_cast<const JSON::Entry&>(array) : object; }
     uint32_t size() const { return isArray ? array.size() : object.size(); }

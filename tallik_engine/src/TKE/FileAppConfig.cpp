@@ -2,6 +2,7 @@
 
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
+#include "JSON/TreeBuilder.h"
 #include "Log/Log.h"
 #include "Utils/SafeFile.h"
 
@@ -53,16 +54,16 @@ public:
     void onValue(const Utils::StrSlice* value, JSON::Kind kind, const Utils::StrSlice* name) override
     {
         m_ended = true;
-        root.onValue(value, kind, name);
+        m_builder.onValue(value, kind, name);
     }
     Listener* onObject(const Utils::StrSlice* name) override
     {
-        Listener* child = root.onObject(name);
+        Listener* child = m_builder.onObject(name);
         return watch(name, child);
     }
     Listener* onArray(const Utils::StrSlice* name) override
     {
-        Listener* child = root.onArray(name);
+        Listener* child = m_builder.onArray(name);
         return watch(name, child);
     }
     // Drops the member whose reading did not end.
@@ -82,6 +83,7 @@ private:
         return new ScopeWatch(child, &m_ended);
     }
 
+    JSON::TreeBuilder m_builder{root};
     std::string m_pending;
     bool m_ended = true;
 };

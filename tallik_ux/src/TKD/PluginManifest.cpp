@@ -44,9 +44,8 @@ bool PluginManifest::read(const std::string& folder, const std::string& publicKe
         out.files.clear();
         if (const JSON::Object* files = root.findObject("files")) {
             for (const JSON::Object::Member& m : *files) {
-                const std::string path(m.name, m.nameLength);
-                out.files[path] =
-                    files->getString(Utils::StrSlice(m.name, static_cast<int32_t>(m.nameLength)), JSON::Text()).str();
+                const std::string path = m.key().str();
+                out.files[path] = files->getString(m.key(), JSON::Text()).str();
             }
         }
     } catch (const std::exception& e) {
