@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -167,26 +168,20 @@ Parser::Parser(Listener* root, const Utils::StrSlice* elementName, uint32_t maxD
 }
 
 Parser::Parser(Object* root, const Utils::StrSlice* elementName, uint32_t maxDepth)
-    : m_elementName(elementName), m_builder(new TreeBuilder(*root)), m_maxDepth(maxDepth)
+    : Parser(std::make_unique<TreeBuilder>(*root), elementName, maxDepth)
 {
-    try {
-        m_stack.reserve(16);
-    } catch (...) {
-        delete m_builder;
-        throw;
-    }
-    m_stack.push_back(m_builder);
 }
 
 Parser::Parser(Array* root, const Utils::StrSlice* elementName, uint32_t maxDepth)
-    : m_elementName(elementName), m_builder(new TreeBuilder(*root)), m_maxDepth(maxDepth)
+    : Parser(std::make_unique<TreeBuilder>(*root), elementName, maxDepth)
 {
-    try {
-        m_stack.reserve(16);
-    } catch (...) {
-        delete m_builder;
-        throw;
-    }
+}
+
+Parser::Parser(std::unique_ptr<Listener> builder, const Utils::StrSlice* elementName, uint32_t maxDepth)
+    : m_elementName(elementName), m_maxDepth(maxDepth)
+{
+    m_stack.reserve(16);
+    m_builder = builder.release();
     m_stack.push_back(m_builder);
 }
 

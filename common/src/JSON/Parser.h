@@ -6,6 +6,7 @@
 #include "Utils/StrSlice.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     bool decodeEscapes = true;
 
 private:
+    // Takes a builder of its own as the root listener.
+    Parser(std::unique_ptr<Listener> builder, const Utils::StrSlice* elementName, uint32_t maxDepth);
     void parseObjectBody();
     void parseArrayBody();
     void parseValue(const Utils::StrSlice* name);

@@ -242,8 +242,9 @@ TEST_P(ThreeSessions, ALinkToTheSeederClosedFromTheConsoleLeadsToAnotherAndTheSt
     ASSERT_TRUE(pumpUntil(loop, [&] { return ran; }));
     // On one network the late node moves to another seeder: a participant, or the system proxy while
     // no participant may feed it.
-    if (!GetParam())
+    if (!GetParam()) {
         ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) != closed && late.seederOf(sid) != 0; }));
+    }
     ASSERT_TRUE(pumpUntil(loop, [&] { return DPTest::readySubscriber(loop, *sender); }));
     DPTest::sendState(*sender, "after");
     std::unique_ptr<DP::QVStream> receiver;

@@ -6,7 +6,7 @@
 #include "DP/Node.h"
 #include "DP/P2PConManager.h"
 #include "DP/SessionImpl.h"
-#include "DPTest/RecordingListener.h"
+#include "DPTest/LinkPeer.h"
 
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
@@ -24,8 +24,6 @@ namespace {
 
 using TestSupport::pumpUntil;
 namespace asio = boost::asio;
-
-constexpr uint32_t kNet = 7;
 
 // Opens plain connections and counts the tries for the system proxy; `failInside` closes each
 // one before it connects, inside the dial (as a connector without a usable channel does).
@@ -49,44 +47,7 @@ public:
     bool failInside = false;
 };
 
-struct Peer {
-    Peer(ASIO::EventLoop& loop, const char* name, uint32_t did, uint32_t key) : did(did), key(key)
-    {
-        session = new DP::SessionImpl(nullptr, name, loop);
-        session->p2pListenAddress = "127.0.0.1";
-        session->p2pBasePort = 0;
-        session->client().setIdentity(did, key, kNet);
-        session->start(&listener);
-        list = std::make_unique<DP::CnfNodeList>(*session);
-    }
-    // The server tells this session about another node; port 0: nothing to dial.
-    RefObj::Ptr<DP::Node> learn(uint32_t otherDid, uint32_t otherKey, uint16_t port, uint32_t flags)
-    {
-        bool add = true;
-        DP::CnfNode rec = list->find(otherDid, add, 1);
-        DP::Packets::NodeInfo info(otherDid, 1);
-        info.addCStr(1, std::to_string(otherDid) + ":host");
-        info.addUInt32(2, flags);
-        info.addUInt32(3, otherKey);
-        info.addUInt32(4, kNet);
-        info.addUInt32(6, 0x7F000001);
-        info.addUInt16(7, port);
-        rec.node->applyInfo(info);
-        return rec.node;
-    }
-    void end()
-    {
-        session->stop();
-        list->clear();
-        list.reset();
-        session->release(true);
-    }
-
-    uint32_t did, key;
-    DP::SessionImpl* session;
-    DPTest::RecordingListener listener;
-    std::unique_ptr<DP::CnfNodeList> list;
-};
+using Peer = DPTest::LinkPeer;
 
 // Accepts every connection and closes it at once.
 class ClosingListener {

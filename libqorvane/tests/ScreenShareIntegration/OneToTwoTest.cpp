@@ -293,7 +293,9 @@ TEST_F(OneToTwo, AViewersStrokeReachesThePresentersWhiteboardAndIsUndone)
     WhiteBoard::LocalPainter* fresh = stream->painter();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->picture().at(50, 30), 0u);
-    if (WhiteBoard::RemotePainter* again = first->viewer->painter()) EXPECT_EQ(again->itemCount(), 0u);
+    if (WhiteBoard::RemotePainter* again = first->viewer->painter()) {
+        EXPECT_EQ(again->itemCount(), 0u);
+    }
 }
 
 TEST_F(OneToTwo, LocalStreamsStartOneAtATimeAndOneDroppedMeanwhileIsStopped)

@@ -29,8 +29,11 @@ TEST_F(UxClientLive, BecomesReadyOnWindowOnesQueueWithTheLinksContext)
     const auto seen = Recorder::get().all();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u) << "every callback ran on window 1's UI thread";
-    for (const Seen& s : seen)
-        if (s.what == "ready") EXPECT_EQ(s.value, 7u) << "the link's context reaches the callback";
+    for (const Seen& s : seen) {
+        if (s.what == "ready") {
+            EXPECT_EQ(s.value, 7u) << "the link's context reaches the callback";
+        }
+    }
     EXPECT_GE(Recorder::get().count("state"), 1u) << "state changes reached the link";
     int32_t ready = 0;
     uint64_t uid = 0;
