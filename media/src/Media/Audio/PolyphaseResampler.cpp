@@ -11,6 +11,10 @@ namespace {
 constexpr double kBeta = 8.0;
 constexpr double kDownCutoff = 0.895 / 3.0; // of the 48 kHz band
 constexpr double kUpCutoff = 0.917;         // of the 16 kHz band
+constexpr size_t kTaps = PolyphaseResampler::kTaps;
+constexpr size_t kPhaseTaps = PolyphaseResampler::kPhaseTaps;
+
+using Float4 = float __attribute__((vector_size(16)));
 
 double besselI0(double x)
 {
@@ -35,20 +39,26 @@ double windowedSinc(double cutoff, double x, size_t n)
     return cutoff * std::sin(xx) / xx * window;
 }
 
+// Each tap repeated over a vector of four outputs.
 struct Taps {
-    // Down: one filter over kTaps inputs. Up: three phases over kPhaseTaps inputs each.
-    alignas(16) std::array<float, PolyphaseResampler::kTaps> down{};
-    alignas(16) std::array<std::array<float, PolyphaseResampler::kPhaseTaps>, 3> up{};
+    // Down: h[j] for out[i] = sum of h[j] * x[3i + j - (kTaps - 1)].
+    std::array<Float4, kTaps> down{};
+    // Up: h_p[j] for out[3i + p] = sum of h_p[j] * x[i + j - (kPhaseTaps - 1)].
+    std::array<std::array<Float4, kPhaseTaps>, 3> up{};
 
     Taps()
     {
-        constexpr size_t n = PolyphaseResampler::kTaps, m = PolyphaseResampler::kPhaseTaps;
-        for (size_t j = 0; j < n; ++j)
-            down[j] = float(windowedSinc(kDownCutoff, double(j) - double(n / 2) + 1.0, n));
+        for (size_t j = 0; j < kTaps; ++j) {
+            const auto h = float(windowedSinc(kDownCutoff, double(j) - double(kTaps / 2) + 1.0, kTaps));
+            down[j] = Float4{h, h, h, h};
+        }
         for (size_t phase = 0; phase < 3; ++phase)
-            for (size_t j = 0; j < m; ++j)
-                up[phase][j] =
-                    float(windowedSinc(kUpCutoff, double(j) - double(m / 2) + 1.0 - double(phase) / 3.0, m));
+            for (size_t j = 0; j < kPhaseTaps; ++j) {
+                const auto h = float(windowedSinc(kUpCutoff, double(j) - double(kPhaseTaps / 2) + 1.0 -
+                                                                 double(phase) / 3.0,
+                                                  kPhaseTaps));
+                up[phase][j] = Float4{h, h, h, h};
+            }
     }
 };
 
@@ -58,52 +68,72 @@ const Taps& taps()
     return t;
 }
 
-using Float4 = float __attribute__((vector_size(16)));
-
-// Sum of x[i] * h[i] (n a multiple of 8, h 16-byte aligned), rounded to 16 bits as speexdsp does.
-inline int16_t dot(const float* x, const float* h, size_t n)
+inline Float4 load(const float* p)
 {
-    Float4 acc0{}, acc1{};
-    for (size_t i = 0; i < n; i += 8) {
-        Float4 x0, x1, h0, h1;
-        std::memcpy(&x0, x + i, sizeof x0);
-        std::memcpy(&x1, x + i + 4, sizeof x1);
-        std::memcpy(&h0, h + i, sizeof h0);
-        std::memcpy(&h1, h + i + 4, sizeof h1);
-        acc0 += x0 * h0;
-        acc1 += x1 * h1;
-    }
-    const Float4 acc = acc0 + acc1;
-    const float sum = (acc[0] + acc[1]) + (acc[2] + acc[3]);
-    if (sum < -32767.5f) return -32768;
-    if (sum > 32766.5f) return 32767;
-    return int16_t(std::floor(0.5f + sum));
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Nearest, halves away from zero.
+inline int16_t toSample(float v)
+{
+    v = std::clamp(v, -32768.0f, 32767.0f);
+    return int16_t(int32_t(v + (v < 0 ? -0.5f : 0.5f)));
 }
 
 } // namespace
 
-PolyphaseResampler::PolyphaseResampler(Direction direction)
-    : m_direction(direction), m_historyLength(direction == Direction::Down ? kTaps - 1 : kPhaseTaps - 1)
+PolyphaseResampler::PolyphaseResampler(Direction direction) : m_direction(direction)
 {
     static_cast<void>(taps());
 }
 
 void PolyphaseResampler::process(std::span<const int16_t> in, std::span<int16_t> out)
 {
-    const size_t n = std::min(in.size(), kMaxInput);
-    float* buffer = m_buffer.data();
-    for (size_t i = 0; i < n; ++i) buffer[m_historyLength + i] = float(in[i]);
     const Taps& t = taps();
     if (m_direction == Direction::Down) {
-        const size_t outputs = std::min(out.size(), n / 3);
-        for (size_t i = 0; i < outputs; ++i) out[i] = dot(buffer + 3 * i, t.down.data(), kTaps);
-    } else {
-        const size_t inputs = std::min(n, out.size() / 3);
-        for (size_t i = 0; i < inputs; ++i)
-            for (size_t phase = 0; phase < 3; ++phase)
-                out[3 * i + phase] = dot(buffer + i, t.up[phase].data(), kPhaseTaps);
+        // With j = 3m + p, x[3i + j - 143] is phase p + 1 at block index i + m - 48 for p < 2 and
+        // phase 0 at i + m - 47 for p = 2; every phase array holds its 48 earlier samples first.
+        const size_t blocks = std::min({in.size(), kMaxInput, 3 * out.size()}) / 12 * 4;
+        for (size_t k = 0; k < blocks; ++k)
+            for (size_t q = 0; q < 3; ++q) m_phases[q][kPhaseTaps + k] = float(in[3 * k + q]);
+        const float* s0 = m_phases[0].data() + 1;
+        const float* s1 = m_phases[1].data();
+        const float* s2 = m_phases[2].data();
+        for (size_t i = 0; i < blocks; i += 4) {
+            Float4 a{}, b{}, c{};
+            for (size_t m = 0; m < kPhaseTaps; ++m) {
+                a += t.down[3 * m] * load(s1 + i + m);
+                b += t.down[3 * m + 1] * load(s2 + i + m);
+                c += t.down[3 * m + 2] * load(s0 + i + m);
+            }
+            const Float4 sum = a + b + c;
+            for (size_t lane = 0; lane < 4; ++lane) out[i + lane] = toSample(sum[lane]);
+        }
+        for (size_t q = 0; q < 3; ++q)
+            std::copy_n(m_phases[q].data() + blocks, kPhaseTaps, m_phases[q].data());
+        return;
     }
-    std::copy(buffer + n, buffer + n + m_historyLength, buffer);
+    const size_t n = std::min({in.size(), kMaxPhaseInput, out.size() / 3}) / 4 * 4;
+    constexpr size_t history = kPhaseTaps - 1;
+    float* x = m_phases[0].data();
+    for (size_t i = 0; i < n; ++i) x[history + i] = float(in[i]);
+    for (size_t i = 0; i < n; i += 4) {
+        Float4 a{}, b{}, c{};
+        for (size_t j = 0; j < kPhaseTaps; ++j) {
+            const Float4 v = load(x + i + j);
+            a += t.up[0][j] * v;
+            b += t.up[1][j] * v;
+            c += t.up[2][j] * v;
+        }
+        for (size_t lane = 0; lane < 4; ++lane) {
+            out[3 * (i + lane)] = toSample(a[lane]);
+            out[3 * (i + lane) + 1] = toSample(b[lane]);
+            out[3 * (i + lane) + 2] = toSample(c[lane]);
+        }
+    }
+    std::copy_n(x + n, history, x);
 }
 
 } // namespace Media::Audio
