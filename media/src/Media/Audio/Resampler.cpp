@@ -33,7 +33,7 @@ bool Resampler::convert(const Frame& in, Frame& out)
     const bool byThree = (in.sampleRate() == 48000 && out.sampleRate() == 16000) ||
                          (in.sampleRate() == 16000 && out.sampleRate() == 48000);
     if (byThree && std::min(in.channels(), out.channels()) == 1 &&
-        std::max(in.samplesPerChannel(), out.samplesPerChannel()) % 12 == 0) {
+        std::max(in.samplesPerChannel(), out.samplesPerChannel()) % 24 == 0) {
         if (in.channels() == 1) return convertByThree(in, out);
         Frame mono;
         if (!mono.reset(in.sampleRate(), 1)) return false;
