@@ -30,6 +30,17 @@ bool Resampler::convert(const Frame& in, Frame& out)
 {
     out.setSsrc(in.ssrc());
     out.setTimestamp(in.timestamp());
+    const bool byThree = (in.sampleRate() == 48000 && out.sampleRate() == 16000) ||
+                         (in.sampleRate() == 16000 && out.sampleRate() == 48000);
+    if (byThree && std::min(in.channels(), out.channels()) == 1 &&
+        std::max(in.samplesPerChannel(), out.samplesPerChannel()) % 24 == 0) {
+        if (in.channels() == 1) return convertByThree(in, out);
+        Frame mono;
+        if (!mono.reset(in.sampleRate(), 1)) return false;
+        remix(in.samples(), in.channels(), mono.samples(), 1);
+        return convertByThree(mono, out);
+    }
+    m_polyphase.reset();
     const int channels = out.channels();
     Frame mixed;
     const Frame* src = &in;
@@ -60,6 +71,27 @@ bool Resampler::convert(const Frame& in, Frame& out)
     speex_resampler_process_interleaved_int(m_state, src->samples().data(), &inLen, out.samples().data(), &outLen);
     // Whole 10 ms blocks give whole output blocks; zero whatever the filter held back.
     std::fill(out.samples().begin() + std::ptrdiff_t(outLen) * channels, out.samples().end(), int16_t(0));
+    return true;
+}
+
+bool Resampler::convertByThree(const Frame& mono, Frame& out)
+{
+    const auto direction =
+        mono.sampleRate() > out.sampleRate() ? PolyphaseResampler::Direction::Down : PolyphaseResampler::Direction::Up;
+    if (!m_polyphase || m_polyphase->direction() != direction) {
+        if (m_state) speex_resampler_destroy(m_state);
+        m_state = nullptr;
+        m_inRate = m_outRate = m_channels = 0;
+        m_polyphase.emplace(direction);
+    }
+    if (out.channels() == 1) {
+        m_polyphase->process(mono.samples(), out.samples());
+        return true;
+    }
+    Frame converted;
+    if (!converted.reset(out.sampleRate(), 1)) return false;
+    m_polyphase->process(mono.samples(), converted.samples());
+    remix(converted.samples(), 1, out.samples(), out.channels());
     return true;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // Media::Audio::Resampler: converts a continuous stream of frames to another rate and channel
-// count (remix, then speexdsp resampling). Keeps filter state between frames, so one resampler
-// serves one stream; a change of input or output format starts a new filter. One thread at a time.
+// count (remix, then speexdsp resampling; 48 <-> 16 kHz with one channel on either side through
+// the polyphase filter, the channel added after it). Keeps filter state between frames, so one
+// resampler serves one stream; a change of input or output format starts a new filter. One thread
+// at a time.
 #include "Media/Audio/Frame.h"
+#include "Media/Audio/PolyphaseResampler.h"
+
+#include <optional>
 
 struct SpeexResamplerState_;
 
@@ -23,7 +28,10 @@ public:
     static void remix(std::span<const int16_t> in, int inChannels, std::span<int16_t> out, int outChannels);
 
 private:
+    bool convertByThree(const Frame& mono, Frame& out);
+
     SpeexResamplerState_* m_state = nullptr;
+    std::optional<PolyphaseResampler> m_polyphase;
     int m_inRate = 0;
     int m_outRate = 0;
     int m_channels = 0;
