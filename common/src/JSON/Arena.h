@@ -71,6 +71,13 @@ public:
     // null); block is given back. newSize receives the new block's size.
     void* growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize);
 
+    // The same for blocks whose power-of-two body (an array's slots) follows a kHead-byte head:
+    // they return and take the body; a grown block holds the old head too.
+    static constexpr size_t kHead = 16;
+    void* allocHeaded(size_t n, size_t& size);
+    void freeHeaded(void* body, size_t size) noexcept;
+    void* growHeaded(void* body, size_t size, size_t used, size_t n, size_t& newSize);
+
     // Heap-owned keys, texts and entries somewhere in this arena's tree.
     uint32_t foreign = 0;
 
@@ -97,6 +104,7 @@ private:
     Chunk* m_chunks = nullptr;
     size_t m_nextChunk = 0;
     void* m_free[40] = {};
+    void* m_freeHeaded[40] = {};
     Large* m_large = nullptr;
 };
 
