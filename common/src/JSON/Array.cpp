@@ -26,14 +26,9 @@ Array::~Array()
 {
     Arena* a = arenaOrNull();
     if (m_size && a->foreign) {
-        // Values in slots own nothing; arrays in slots and linked objects may.
-        for (uint32_t i = 0; i < m_size; ++i) {
-            Slot& s = slots()[i];
-            if (isLink(s))
-                destroy(s.entry());
-            else if (holdsArray(s))
-                reinterpret_cast<Array*>(s.bytes)->~Array();
-        }
+        // Values own nothing; objects and arrays may.
+        for (uint32_t i = 0; i < m_size; ++i)
+            if (holdsTree(slots()[i])) slots()[i].entry()->destroyInPlace();
     }
     if (m_flags & kOwnsArena)
         Arena::destroy(a);
@@ -79,24 +74,19 @@ Array* Array::appendArray(Arena& a)
     return arr;
 }
 
-void Array::appendNode(Entry* node)
+Object* Array::appendObject(Arena& a)
 {
     Slot* s = room();
-    std::memset(s->bytes, 0, sizeof(s->bytes));
-    auto* link = new (s->bytes) Entry(node->kind());
-    link->m_flags = kLink;
-    std::memcpy(s->bytes + kLinkAt, &node, sizeof(node));
+    auto* o = new (s->bytes) Object(&a);
+    o->m_flags = kInArena;
     ++m_size;
+    return o;
 }
 
 Object* Array::onObject(const Utils::StrSlice*)
 {
     if (refuse()) return &Object::dummy();
-    Arena& a = arena();
-    auto* o = new (a.alloc(sizeof(Object))) Object(&a);
-    o->m_flags = kInArena;
-    appendNode(o);
-    return o;
+    return appendObject(arena());
 }
 
 Array* Array::onArray(const Utils::StrSlice*)
@@ -149,7 +139,7 @@ void Array::copyElements(const Array& from, Arena& a)
     head()->capacity = uint32_t(got / sizeof(Slot));
     for (Entry* e : from) {
         if (e->kind() == Kind::Object) {
-            appendNode(cloneInto(*e, a));
+            appendObject(a)->copyMembers(static_cast<const Object&>(*e), a);
         } else if (e->kind() == Kind::Array) {
             appendArray(a)->copyElements(static_cast<const Array&>(*e), a);
         } else {

@@ -1,8 +1,8 @@
 #pragma once
 // JSON::Array: an array of a JSON tree; owns its elements, in order. The node is 16 bytes: its
 // size and its block of elements, 16-byte slots side by side after a head that holds the block's
-// capacity and the tree's arena (without a block the node points to the arena itself). A value or
-// an array is held in its slot, an object is its own node that the slot points to. An array only
+// capacity and the tree's arena (without a block the node points to the arena itself). Every
+// element (a value, an object or an array, all 16-byte nodes) is held in its slot. An array only
 // grows while it is filled (through its builder operations, the innermost open one at a time), so
 // an element's place holds while it is read. One thread at a time; the shared dummy stays empty.
 #include "JSON/Entry.h"
@@ -39,10 +39,10 @@ public:
     Object* onObject(const Utils::StrSlice* name);
     Array* onArray(const Utils::StrSlice* name);
 
-    // One element's place: the value itself, or a link to an object's or array's node.
+    // One element's place, holding its node.
     struct alignas(8) Slot {
         unsigned char bytes[16];
-        Entry* entry() const noexcept { return entryOf(*this); }
+        Entry* entry() const noexcept { return reinterpret_cast<Entry*>(const_cast<unsigned char*>(bytes)); }
     };
     // Walks the elements as Entry*.
     class Iterator {
@@ -104,22 +104,11 @@ private:
     }
     Arena& createArena();
     bool refuse();
-    static bool isLink(const Slot& slot) noexcept
+    // Whether the slot holds an object or an array (which may own heap pieces below them).
+    static bool holdsTree(const Slot& slot) noexcept
     {
-        return reinterpret_cast<const Entry*>(slot.bytes)->m_flags & kLink;
-    }
-    static bool holdsArray(const Slot& slot) noexcept
-    {
-        return reinterpret_cast<const Entry*>(slot.bytes)->m_kind == uint8_t(Kind::Array);
-    }
-    static Entry* entryOf(const Slot& slot) noexcept
-    {
-        const Entry* e = reinterpret_cast<const Entry*>(slot.bytes);
-        if (!(e->m_flags & kLink)) [[likely]]
-            return const_cast<Entry*>(e);
-        Entry* node;
-        std::memcpy(&node, slot.bytes + kLinkAt, sizeof(node));
-        return node;
+        uint8_t k = reinterpret_cast<const Entry*>(slot.bytes)->m_kind;
+        return k == uint8_t(Kind::Object) || k == uint8_t(Kind::Array);
     }
     // The slot after the last, made room for (there is a block after it); the caller fills it,
     // then counts it.
@@ -129,15 +118,12 @@ private:
             grow();
         return &slots()[m_size];
     }
-    // An empty array placed in the slot after the last and counted, for filling.
+    // An empty array or object placed in the slot after the last and counted, for filling.
     Array* appendArray(Arena& arena);
-    // A slot linking to node (placed in the arena).
-    void appendNode(Entry* node);
+    Object* appendObject(Arena& arena);
     void grow();
     // Pairs are common (coordinates, ranges).
     static constexpr uint32_t kFirstCapacity = 2;
-    // Where a link slot holds its node.
-    static constexpr size_t kLinkAt = 8;
     void copyElements(const Array& from, Arena& arena);
 
     uint32_t m_size = 0;

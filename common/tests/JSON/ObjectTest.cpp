@@ -478,8 +478,7 @@ TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
 
 TEST(ObjectTest, ArrayElementsKeepTheirTextsAndNodes)
 {
-    // Values and arrays sit in the array's slots, objects are linked from theirs; through the
-    // array's growth and a copy.
+    // Values, objects and arrays sit in the array's slots; through the array's growth and a copy.
     for (size_t n : {0, 1, 11, 12, 13, 40}) {
         std::string text(n, 'x');
         for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
