@@ -563,6 +563,32 @@ TEST(ObjectTest, NestedArraysAndObjectsInSlotsKeepTheirContentThroughGrowthEdits
     }
 }
 
+TEST(ObjectTest, KeysAndTextsOfMixedLengthsStayApartAcrossArenaChunks)
+{
+    // Keys and texts share their arena's chunks with the nodes; every length next to every other,
+    // over many chunks, each with its own zero.
+    auto textOf = [](int i, size_t n, char base) {
+        std::string t = std::to_string(i) + "_";
+        while (t.size() < n) t += char(base + t.size() % 26);
+        return t;
+    };
+    std::string doc = "{";
+    for (int i = 0; i < 6000; ++i)
+        doc += std::string(i ? "," : "") + "\"" + textOf(i, size_t(i % 37), 'a') + "\":\"" + textOf(i, size_t(i % 53), 'A') + "\"";
+    doc += "}";
+    JSON::Object o;
+    JSON::parseInto(&o, doc);
+    ASSERT_EQ(o.size(), 6000u);
+    for (const JSON::Object::Member& m : o)
+        EXPECT_EQ(m.name[m.nameLength()], '\0');
+    for (int i = 0; i < 6000; ++i) {
+        std::string key = textOf(i, size_t(i % 37), 'a');
+        JSON::Text t = o.getString(key, "missing");
+        ASSERT_TRUE(t == textOf(i, size_t(i % 53), 'A')) << i;
+        EXPECT_EQ(t.c_str()[t.size()], '\0') << i;
+    }
+}
+
 TEST(ObjectTest, IteratesMembersInKeyOrder)
 {
     JSON::Object o;
