@@ -92,10 +92,7 @@ private:
     // The slots; valid while there are elements (without a block, m_ptr is the arena).
     Slot* slots() const noexcept { return static_cast<Slot*>(m_ptr); }
     Head* head() const noexcept { return reinterpret_cast<Head*>(static_cast<char*>(m_ptr) - sizeof(Head)); }
-    Arena* arenaOrNull() const noexcept
-    {
-        return (m_flags & kHasBlock) ? head()->arena : static_cast<Arena*>(m_ptr);
-    }
+    Arena* arenaOrNull() const noexcept { return (m_flags & kHasBlock) ? head()->arena : static_cast<Arena*>(m_ptr); }
     uint32_t capacity() const noexcept { return (m_flags & kHasBlock) ? head()->capacity : 0; }
     Arena& arena()
     {

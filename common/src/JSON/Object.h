@@ -121,10 +121,7 @@ private:
     // The members; valid while there are any (without a block, m_ptr is the arena).
     Member* members() const noexcept { return static_cast<Member*>(m_ptr); }
     Head* head() const noexcept { return reinterpret_cast<Head*>(static_cast<char*>(m_ptr) - sizeof(Head)); }
-    Arena* arenaOrNull() const noexcept
-    {
-        return (m_flags & kHasBlock) ? head()->arena : static_cast<Arena*>(m_ptr);
-    }
+    Arena* arenaOrNull() const noexcept { return (m_flags & kHasBlock) ? head()->arena : static_cast<Arena*>(m_ptr); }
     uint32_t capacity() const noexcept { return (m_flags & kHasBlock) ? head()->capacity : 0; }
     uint32_t sortedCount() const noexcept { return (m_flags & kHasBlock) ? head()->sortedCount : 0; }
 

@@ -531,7 +531,8 @@ TEST(ObjectTest, NestedArraysAndObjectsInSlotsKeepTheirContentThroughGrowthEdits
     big += "]";
     std::string doc = "[";
     for (int i = 0; i < 300; ++i)
-        doc += "[" + std::to_string(i) + ",[{\"k\":" + std::to_string(i) + "}],[]],{\"o\":[" + std::to_string(i) + "]},";
+        doc +=
+            "[" + std::to_string(i) + ",[{\"k\":" + std::to_string(i) + "}],[]],{\"o\":[" + std::to_string(i) + "]},";
     doc += big + "]";
     JSON::Array parsed;
     JSON::parseInto(&parsed, doc);
@@ -574,13 +575,13 @@ TEST(ObjectTest, KeysAndTextsOfMixedLengthsStayApartAcrossArenaChunks)
     };
     std::string doc = "{";
     for (int i = 0; i < 6000; ++i)
-        doc += std::string(i ? "," : "") + "\"" + textOf(i, size_t(i % 37), 'a') + "\":\"" + textOf(i, size_t(i % 53), 'A') + "\"";
+        doc += std::string(i ? "," : "") + "\"" + textOf(i, size_t(i % 37), 'a') + "\":\"" +
+               textOf(i, size_t(i % 53), 'A') + "\"";
     doc += "}";
     JSON::Object o;
     JSON::parseInto(&o, doc);
     ASSERT_EQ(o.size(), 6000u);
-    for (const JSON::Object::Member& m : o)
-        EXPECT_EQ(m.name[m.nameLength()], '\0');
+    for (const JSON::Object::Member& m : o) EXPECT_EQ(m.name[m.nameLength()], '\0');
     for (int i = 0; i < 6000; ++i) {
         std::string key = textOf(i, size_t(i % 37), 'a');
         JSON::Text t = o.getString(key, "missing");
