@@ -218,4 +218,56 @@ void Arena::freeBlock(void* block, size_t size) noexcept
     m_free[cls] = block;
 }
 
+void* Arena::allocHeaded(size_t n, size_t& size)
+{
+    unsigned cls = sizeClass(n);
+    size = size_t(1) << cls;
+    if (size >= kLargeBlock) {
+        size = largeSize(n);
+        return static_cast<char*>(allocLarge(kHead + size)) + kHead;
+    }
+    if (cls < sizeof(m_freeHeaded) / sizeof(m_freeHeaded[0]) && m_freeHeaded[cls]) {
+        void* b = m_freeHeaded[cls];
+        m_freeHeaded[cls] = *static_cast<void**>(b);
+        return static_cast<char*>(b) + kHead;
+    }
+    return static_cast<char*>(alloc(kHead + size)) + kHead;
+}
+
+void Arena::freeHeaded(void* body, size_t size) noexcept
+{
+    if (!body) return;
+    void* block = static_cast<char*>(body) - kHead;
+    if (isLarge(size)) {
+        Large* l = static_cast<Large*>(block) - 1;
+        unlinkLarge(l);
+        std::free(l);
+        return;
+    }
+    unsigned cls = sizeClass(size);
+    if (cls >= sizeof(m_freeHeaded) / sizeof(m_freeHeaded[0])) return;
+    *static_cast<void**>(block) = m_freeHeaded[cls];
+    m_freeHeaded[cls] = block;
+}
+
+void* Arena::growHeaded(void* body, size_t size, size_t used, size_t n, size_t& newSize)
+{
+    if (body && isLarge(size)) {
+        newSize = largeSize(n);
+        Large* l = reinterpret_cast<Large*>(static_cast<char*>(body) - kHead) - 1;
+        unlinkLarge(l);
+        auto* grown = static_cast<Large*>(std::realloc(l, sizeof(Large) + kHead + newSize));
+        if (!grown) {
+            linkLarge(l);
+            throw MemoryException(sizeof(Large) + kHead + newSize);
+        }
+        linkLarge(grown);
+        return reinterpret_cast<char*>(grown + 1) + kHead;
+    }
+    void* b = allocHeaded(n, newSize);
+    if (body) std::memcpy(static_cast<char*>(b) - kHead, static_cast<char*>(body) - kHead, kHead + used);
+    freeHeaded(body, size);
+    return b;
+}
+
 } // namespace JSON

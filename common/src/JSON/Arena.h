@@ -29,22 +29,24 @@ public:
         m_cur = reinterpret_cast<char*>(p + n);
         return reinterpret_cast<void*>(p);
     }
-    // A zero-terminated copy of n bytes.
+    // A zero-terminated copy of n bytes. Texts are taken from the end of the chunk downwards,
+    // unaligned, so that they cost nodes no padding.
     char* copyText(const char* p, size_t n)
     {
         if (size_t(m_end - m_cur) <= n) return copyTextSlow(p, n);
-        char* d = m_cur;
-        m_cur += n + 1;
+        m_end -= n + 1;
+        char* d = m_end;
         ShortCopy::copy(d, p, n);
         d[n] = 0;
         return d;
     }
-    // A 4-byte stamp, then a zero-terminated copy of n bytes; returns where the copy starts.
+    // A 4-byte stamp, then a zero-terminated copy of n bytes (like a text); returns where the copy
+    // starts.
     char* copyStamped(const char* p, size_t n, uint32_t stamp)
     {
         if (size_t(m_end - m_cur) <= n + sizeof(stamp)) return copyStampedSlow(p, n, stamp);
-        char* d = m_cur;
-        m_cur += sizeof(stamp) + n + 1;
+        m_end -= sizeof(stamp) + n + 1;
+        char* d = m_end;
         __builtin_memcpy(d, &stamp, sizeof(stamp));
         d += sizeof(stamp);
         ShortCopy::copy(d, p, n);
@@ -70,6 +72,13 @@ public:
     // A block of at least n bytes holding the first used bytes of block (size bytes, may be
     // null); block is given back. newSize receives the new block's size.
     void* growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize);
+
+    // The same for blocks whose power-of-two body (an array's slots) follows a kHead-byte head:
+    // they return and take the body; a grown block holds the old head too.
+    static constexpr size_t kHead = 16;
+    void* allocHeaded(size_t n, size_t& size);
+    void freeHeaded(void* body, size_t size) noexcept;
+    void* growHeaded(void* body, size_t size, size_t used, size_t n, size_t& newSize);
 
     // Heap-owned keys, texts and entries somewhere in this arena's tree.
     uint32_t foreign = 0;
@@ -97,6 +106,7 @@ private:
     Chunk* m_chunks = nullptr;
     size_t m_nextChunk = 0;
     void* m_free[40] = {};
+    void* m_freeHeaded[40] = {};
     Large* m_large = nullptr;
 };
 

@@ -24,22 +24,25 @@ Array& Array::dummy()
 
 Array::~Array()
 {
-    if (m_size && !(m_arena && m_arena->foreign == 0)) {
-        // Values in slots own nothing; linked nodes may.
+    Arena* a = arenaOrNull();
+    if (m_size && a->foreign) {
+        // Values own nothing; objects and arrays may.
         for (uint32_t i = 0; i < m_size; ++i)
-            if (isLink(m_items[i])) destroy(m_items[i].entry());
+            if (holdsTree(slots()[i])) slots()[i].entry()->destroyInPlace();
     }
     if (m_flags & kOwnsArena)
-        Arena::destroy(m_arena);
-    else if (m_items)
-        m_arena->freeBlock(m_items, m_capacity * sizeof(Slot));
+        Arena::destroy(a);
+    else if (m_flags & kHasBlock)
+        a->freeHeaded(m_ptr, head()->capacity * sizeof(Slot));
 }
 
 Arena& Array::createArena()
 {
-    m_arena = Arena::create();
+    // Called only without a block (a block's head names the arena).
+    auto* a = Arena::create();
+    m_ptr = a;
     m_flags |= kOwnsArena;
-    return *m_arena;
+    return *a;
 }
 
 bool Array::refuse()
@@ -51,41 +54,45 @@ bool Array::refuse()
 
 void Array::grow()
 {
+    Arena& a = arena();
+    uint32_t capacity = this->capacity();
     size_t got;
-    void* block = arena().growBlock(m_items, m_capacity * sizeof(Slot), m_size * sizeof(Slot),
-                                    Arena::nextCapacity(m_capacity, sizeof(Slot), kFirstCapacity) * sizeof(Slot), got);
-    m_items = static_cast<Slot*>(block);
-    m_capacity = uint32_t(got / sizeof(Slot));
+    void* body = a.growHeaded((m_flags & kHasBlock) ? m_ptr : nullptr, capacity * sizeof(Slot), m_size * sizeof(Slot),
+                              Arena::nextCapacity(capacity, sizeof(Slot), kFirstCapacity) * sizeof(Slot), got);
+    m_ptr = body;
+    m_flags |= kHasBlock;
+    head()->arena = &a;
+    head()->capacity = uint32_t(got / sizeof(Slot));
 }
 
-void Array::appendNode(Entry* node)
+Array* Array::appendArray(Arena& a)
 {
     Slot* s = room();
-    std::memset(s->bytes, 0, sizeof(s->bytes));
-    auto* link = new (s->bytes) Entry(node->kind());
-    link->m_flags = kLink;
-    std::memcpy(s->bytes + kLinkAt, &node, sizeof(node));
+    auto* arr = new (s->bytes) Array(&a);
+    arr->m_flags = kInArena;
     ++m_size;
+    return arr;
+}
+
+Object* Array::appendObject(Arena& a)
+{
+    Slot* s = room();
+    auto* o = new (s->bytes) Object(&a);
+    o->m_flags = kInArena;
+    ++m_size;
+    return o;
 }
 
 Object* Array::onObject(const Utils::StrSlice*)
 {
     if (refuse()) return &Object::dummy();
-    Arena& a = arena();
-    auto* o = new (a.alloc(sizeof(Object))) Object(&a);
-    o->m_flags = kInArena;
-    appendNode(o);
-    return o;
+    return appendObject(arena());
 }
 
 Array* Array::onArray(const Utils::StrSlice*)
 {
     if (refuse()) return &dummy();
-    Arena& a = arena();
-    auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
-    arr->m_flags = kInArena;
-    appendNode(arr);
-    return arr;
+    return appendArray(arena());
 }
 
 Object& Array::safeObjectTry(uint32_t index)
@@ -94,7 +101,7 @@ Object& Array::safeObjectTry(uint32_t index)
         LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, array size is %u", index, m_size);
         return Object::dummy();
     }
-    Entry* e = m_items[index].entry();
+    Entry* e = slots()[index].entry();
     if (e->kind() != Kind::Object) {
         LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, element type %u", index, unsigned(e->kind()));
         return Object::dummy();
@@ -126,11 +133,15 @@ void Array::copyElements(const Array& from, Arena& a)
 {
     if (!from.m_size) return;
     size_t got;
-    m_items = static_cast<Slot*>(a.allocBlock(from.m_size * sizeof(Slot), got));
-    m_capacity = uint32_t(got / sizeof(Slot));
+    m_ptr = a.allocHeaded(from.m_size * sizeof(Slot), got);
+    m_flags |= kHasBlock;
+    head()->arena = &a;
+    head()->capacity = uint32_t(got / sizeof(Slot));
     for (Entry* e : from) {
-        if (e->kind() == Kind::Object || e->kind() == Kind::Array) {
-            appendNode(cloneInto(*e, a));
+        if (e->kind() == Kind::Object) {
+            appendObject(a)->copyMembers(static_cast<const Object&>(*e), a);
+        } else if (e->kind() == Kind::Array) {
+            appendArray(a)->copyElements(static_cast<const Array&>(*e), a);
         } else {
             Value::place(room(), a, e->kind(), static_cast<const Value*>(e)->text().slice());
             ++m_size;

@@ -1,8 +1,10 @@
 #pragma once
-// JSON::Array: an array of a JSON tree; owns its elements, in order. The elements are 16-byte
-// slots side by side: a value is held in its slot, an object or an array is its own node that the
-// slot points to. An array only grows while it is filled (through its builder operations), so a
-// value's place holds while it is read. One thread at a time; the shared dummy stays empty.
+// JSON::Array: an array of a JSON tree; owns its elements, in order. The node is 16 bytes: its
+// size and its block of elements, 16-byte slots side by side after a head that holds the block's
+// capacity and the tree's arena (without a block the node points to the arena itself). Every
+// element (a value, an object or an array, all 16-byte nodes) is held in its slot. An array only
+// grows while it is filled (through its builder operations, the innermost open one at a time), so
+// an element's place holds while it is read. One thread at a time; the shared dummy stays empty.
 #include "JSON/Entry.h"
 #include "JSON/Value.h"
 
@@ -30,17 +32,17 @@ public:
             refuse();
             return;
         }
-        Arena& a = arena();
-        Value::place(room(), a, kind, value ? *value : kNoText);
+        Slot* s = room();
+        Value::place(s, *head()->arena, kind, value ? *value : kNoText);
         ++m_size;
     }
     Object* onObject(const Utils::StrSlice* name);
     Array* onArray(const Utils::StrSlice* name);
 
-    // One element's place: the value itself, or a link to an object's or array's node.
+    // One element's place, holding its node.
     struct alignas(8) Slot {
         unsigned char bytes[16];
-        Entry* entry() const noexcept { return entryOf(*this); }
+        Entry* entry() const noexcept { return reinterpret_cast<Entry*>(const_cast<unsigned char*>(bytes)); }
     };
     // Walks the elements as Entry*.
     class Iterator {
@@ -61,10 +63,10 @@ public:
 
     uint32_t size() const noexcept { return m_size; }
     bool empty() const noexcept { return m_size == 0; }
-    Entry* at(uint32_t index) const noexcept { return index < m_size ? m_items[index].entry() : nullptr; }
+    Entry* at(uint32_t index) const noexcept { return index < m_size ? slots()[index].entry() : nullptr; }
     Entry* operator[](uint32_t index) const noexcept { return at(index); }
-    Iterator begin() const noexcept { return Iterator(m_items); }
-    Iterator end() const noexcept { return Iterator(m_items + m_size); }
+    Iterator begin() const noexcept { return Iterator(slots()); }
+    Iterator end() const noexcept { return Iterator(slots() + m_size); }
 
     // The element if it is an object, else the dummy object (logged).
     Object& safeObjectTry(uint32_t index);
@@ -78,46 +80,54 @@ private:
     friend class Entry;
     friend class Object;
     friend class TreeBuilder;
-    explicit Array(Arena* arena) noexcept : Entry(Kind::Array), m_arena(arena) {}
+    explicit Array(Arena* arena) noexcept : Entry(Kind::Array), m_ptr(arena) {}
 
-    Arena& arena() { return m_arena ? *m_arena : createArena(); }
+    // What precedes the first slot of a block.
+    struct Head {
+        Arena* arena;
+        uint32_t capacity;
+        uint32_t unused;
+    };
+    static_assert(sizeof(Head) == Arena::kHead, "an array block's head is the arena's head");
+    // The slots; valid while there are elements (without a block, m_ptr is the arena).
+    Slot* slots() const noexcept { return static_cast<Slot*>(m_ptr); }
+    Head* head() const noexcept { return reinterpret_cast<Head*>(static_cast<char*>(m_ptr) - sizeof(Head)); }
+    Arena* arenaOrNull() const noexcept { return (m_flags & kHasBlock) ? head()->arena : static_cast<Arena*>(m_ptr); }
+    uint32_t capacity() const noexcept { return (m_flags & kHasBlock) ? head()->capacity : 0; }
+    Arena& arena()
+    {
+        Arena* a = arenaOrNull();
+        return a ? *a : createArena();
+    }
     Arena& createArena();
     bool refuse();
-    static bool isLink(const Slot& slot) noexcept
+    // Whether the slot holds an object or an array (which may own heap pieces below them).
+    static bool holdsTree(const Slot& slot) noexcept
     {
-        return reinterpret_cast<const Entry*>(slot.bytes)->m_flags & kLink;
+        uint8_t k = reinterpret_cast<const Entry*>(slot.bytes)->m_kind;
+        return k == uint8_t(Kind::Object) || k == uint8_t(Kind::Array);
     }
-    static Entry* entryOf(const Slot& slot) noexcept
-    {
-        const Entry* e = reinterpret_cast<const Entry*>(slot.bytes);
-        if (!(e->m_flags & kLink)) [[likely]]
-            return const_cast<Entry*>(e);
-        Entry* node;
-        std::memcpy(&node, slot.bytes + kLinkAt, sizeof(node));
-        return node;
-    }
-    // The slot after the last, made room for; the caller fills it, then counts it.
+    // The slot after the last, made room for (there is a block after it); the caller fills it,
+    // then counts it.
     Slot* room()
     {
-        if (m_size == m_capacity) [[unlikely]]
+        if (!(m_flags & kHasBlock) || m_size == head()->capacity) [[unlikely]]
             grow();
-        return &m_items[m_size];
+        return &slots()[m_size];
     }
-    // A slot linking to node (placed in the arena).
-    void appendNode(Entry* node);
+    // An empty array or object placed in the slot after the last and counted, for filling.
+    Array* appendArray(Arena& arena);
+    Object* appendObject(Arena& arena);
     void grow();
     // Pairs are common (coordinates, ranges).
     static constexpr uint32_t kFirstCapacity = 2;
-    // Where a link slot holds its node.
-    static constexpr size_t kLinkAt = 8;
     void copyElements(const Array& from, Arena& arena);
 
     uint32_t m_size = 0;
-    Slot* m_items = nullptr;
-    uint32_t m_capacity = 0;
-    Arena* m_arena = nullptr;
+    void* m_ptr = nullptr; // with kHasBlock the first slot, else the arena (null before one is made)
 };
 
-static_assert(sizeof(Array) == 32, "an array node is 32 bytes");
+static_assert(sizeof(Array) == 16, "an array node is 16 bytes");
+static_assert(sizeof(Array) == sizeof(Array::Slot), "an array fits in a slot");
 
 } // namespace JSON

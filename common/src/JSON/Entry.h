@@ -63,7 +63,8 @@ protected:
         kDummy = 8,       // a shared dummy, which refuses new content
         kInlineText = 16, // a value whose text (short) is held in the node itself
         kFilled = 32,     // an object or array a parse into it closed: it fills once
-        kLink = 64,       // an array's slot that points to the node of an object or array
+        kHasBlock = 64,   // an object or array with a block of members or elements (its head
+                          // holds the arena)
     };
 
     uint8_t m_kind;

@@ -49,17 +49,19 @@ Object& Object::dummy()
 
 Object::~Object()
 {
+    Arena* a = arenaOrNull();
     // Nodes of an arena without heap-owned pieces hold nothing to free.
-    if (m_size && !(m_arena && m_arena->foreign == 0)) {
+    if (m_size && a->foreign) {
+        Member* m = members();
         for (uint32_t i = 0; i < m_size; ++i) {
-            freeName(m_members[i]);
-            destroy(m_members[i].entry);
+            freeName(m[i]);
+            destroy(m[i].entry);
         }
     }
     if (m_flags & kOwnsArena)
-        Arena::destroy(m_arena);
-    else if (m_members)
-        m_arena->freeBlock(m_members, m_capacity * sizeof(Member));
+        Arena::destroy(a);
+    else if (m_flags & kHasBlock)
+        a->freeHeaded(m_ptr, head()->capacity * sizeof(Member));
 }
 
 void Object::freeName(const Member& m) noexcept
@@ -69,9 +71,11 @@ void Object::freeName(const Member& m) noexcept
 
 Arena& Object::createArena()
 {
-    m_arena = Arena::create();
+    // Called only without a block (a block's head names the arena).
+    auto* a = Arena::create();
+    m_ptr = a;
     m_flags |= kOwnsArena;
-    return *m_arena;
+    return *a;
 }
 
 void Object::logRefused(const Utils::StrSlice& key)
@@ -81,13 +85,15 @@ void Object::logRefused(const Utils::StrSlice& key)
 
 void Object::mergeTail() const noexcept
 {
-    if (!orderMembers(m_members, m_sortedCount, m_size)) {
-        m_sortedCount = m_size;
+    // Only an object with a block has members out of order.
+    Head* h = head();
+    if (!orderMembers(members(), h->sortedCount, m_size)) {
+        h->sortedCount = m_size;
         return;
     }
     // Of equal keys the one that arrived last is last: it stays.
-    Member* first = m_members;
-    Member* last = m_members + m_size;
+    Member* first = members();
+    Member* last = first + m_size;
     Member* out = first;
     for (Member* m = first; m != last; ++m) {
         if (m + 1 != last && m->nameLength() == m[1].nameLength() &&
@@ -100,7 +106,7 @@ void Object::mergeTail() const noexcept
         *out++ = *m;
     }
     m_size = uint32_t(out - first);
-    m_sortedCount = m_size;
+    h->sortedCount = m_size;
 }
 
 uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
@@ -109,7 +115,7 @@ uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
     found = false;
     if (!m_size) return 0;
     // Texts often list their keys in order already.
-    int last = compareKey(m_members[m_size - 1], key);
+    int last = compareKey(members()[m_size - 1], key);
     if (last < 0) return m_size;
     if (last == 0) {
         found = true;
@@ -118,23 +124,29 @@ uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
     uint32_t lo = 0, hi = m_size - 1;
     while (lo < hi) {
         uint32_t mid = (lo + hi) / 2;
-        int c = compareKey(m_members[mid], key);
+        int c = compareKey(members()[mid], key);
         if (c < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
-    found = compareKey(m_members[lo], key) == 0;
+    found = compareKey(members()[lo], key) == 0;
     return lo;
 }
 
 void Object::grow()
 {
-    size_t want = Arena::nextCapacity(m_capacity, sizeof(Member), kFirstCapacity) * sizeof(Member);
+    Arena& a = arena();
+    uint32_t capacity = this->capacity();
+    bool first = !(m_flags & kHasBlock);
+    size_t want = Arena::nextCapacity(capacity, sizeof(Member), kFirstCapacity) * sizeof(Member);
     size_t got;
-    m_members = static_cast<Member*>(arena().growBlock(m_members, m_capacity * sizeof(Member), m_size * sizeof(Member),
-                                                       want, got));
-    m_capacity = uint32_t(got / sizeof(Member));
+    m_ptr = a.growHeaded(first ? nullptr : m_ptr, capacity * sizeof(Member), m_size * sizeof(Member), want, got);
+    m_flags |= kHasBlock;
+    Head* h = head();
+    h->arena = &a;
+    h->capacity = uint32_t(got / sizeof(Member));
+    if (first) h->sortedCount = 0;
 }
 
 void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
@@ -142,18 +154,22 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
     try {
         // A key after the last one keeps the members sorted; any other joins the tail, which is
         // put in order once (at the end of the object's text or at the next lookup).
+        Head* h = (m_flags & kHasBlock) ? head() : nullptr;
         bool inOrder = false;
-        if (m_sortedCount == m_size) {
-            int c = m_size ? compareKey(m_members[m_size - 1], key) : -1;
+        if (!h || h->sortedCount == m_size) {
+            int c = m_size ? compareKey(members()[m_size - 1], key) : -1;
             if (c == 0) {
-                LOG_PNC("JSON::Object key [%s] already defined", m_members[m_size - 1].name);
-                destroy(m_members[m_size - 1].entry);
-                m_members[m_size - 1].entry = entry;
+                LOG_PNC("JSON::Object key [%s] already defined", members()[m_size - 1].name);
+                destroy(members()[m_size - 1].entry);
+                members()[m_size - 1].entry = entry;
                 return;
             }
             inOrder = c < 0;
         }
-        if (m_size == m_capacity) grow();
+        if (!h || m_size == h->capacity) {
+            grow();
+            h = head();
+        }
         size_t n = size_t(key.size());
         char* name;
         if (heapKey) {
@@ -165,12 +181,12 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
             name = mem + Member::kStampBytes;
             if (n) std::memcpy(name, key.data(), n);
             name[n] = 0;
-            ++m_arena->foreign;
+            ++h->arena->foreign;
         } else {
-            name = copyName(*m_arena, key.data(), n);
+            name = copyName(*h->arena, key.data(), n);
         }
-        m_members[m_size++] = Member{name, entry};
-        if (inOrder) ++m_sortedCount;
+        members()[m_size++] = Member{name, entry};
+        if (inOrder) ++h->sortedCount;
     } catch (...) {
         destroy(entry);
         throw;
@@ -257,10 +273,11 @@ void Object::remove(Utils::StrSlice key)
     bool found;
     uint32_t i = locate(key, found);
     if (!found) return;
-    Member m = m_members[i];
-    std::memmove(static_cast<void*>(m_members + i), m_members + i + 1, (m_size - i - 1) * sizeof(Member));
+    Member* ms = members();
+    Member m = ms[i];
+    std::memmove(static_cast<void*>(ms + i), ms + i + 1, (m_size - i - 1) * sizeof(Member));
     --m_size;
-    m_sortedCount = m_size;
+    head()->sortedCount = m_size;
     freeName(m);
     destroy(m.entry);
 }
@@ -269,7 +286,7 @@ Entry* Object::findEntry(Utils::StrSlice key) const noexcept
 {
     bool found;
     uint32_t i = locate(key, found);
-    return found ? m_members[i].entry : nullptr;
+    return found ? members()[i].entry : nullptr;
 }
 
 Object* Object::findObject(Utils::StrSlice key) const noexcept
@@ -372,13 +389,17 @@ void Object::copyMembers(const Object& from, Arena& a)
     from.sorted();
     if (!from.m_size) return;
     size_t got;
-    m_members = static_cast<Member*>(a.allocBlock(from.m_size * sizeof(Member), got));
-    m_capacity = uint32_t(got / sizeof(Member));
+    m_ptr = a.allocHeaded(from.m_size * sizeof(Member), got);
+    m_flags |= kHasBlock;
+    Head* h = head();
+    h->arena = &a;
+    h->capacity = uint32_t(got / sizeof(Member));
+    h->sortedCount = 0;
     for (const Member& m : from) {
         char* name = copyName(a, m.name, m.nameLength());
         Entry* e = cloneInto(*m.entry, a);
-        m_members[m_size++] = Member{name, e};
-        m_sortedCount = m_size;
+        members()[m_size++] = Member{name, e};
+        h->sortedCount = m_size;
     }
 }
 

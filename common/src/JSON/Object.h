@@ -2,7 +2,10 @@
 // JSON::Object: an object of a JSON tree. Members are unique keys in byte-wise order (memcmp over
 // the common length, the shorter first on a tie), which is also the order they are written in.
 // The accessors never fail: a missing member gives null, the caller's default or the shared
-// empty dummy. Owns its members. One thread at a time; the dummy is shared and stays empty.
+// empty dummy. Owns its members. The node is 16 bytes: its size and its block of members, after a
+// head that holds the block's capacity, how many members are in order and the tree's arena
+// (without a block the node points to the arena itself). One thread at a time; the dummy is shared
+// and stays empty.
 #include "JSON/Entry.h"
 #include "JSON/Text.h"
 #include "JSON/Value.h"
@@ -99,25 +102,43 @@ public:
 
     uint32_t size() const noexcept { return sorted().m_size; }
     bool empty() const noexcept { return size() == 0; }
-    const Member* begin() const noexcept { return sorted().m_members; }
-    const Member* end() const noexcept { return sorted().m_members + m_size; }
+    const Member* begin() const noexcept { return sorted().members(); }
+    const Member* end() const noexcept { return sorted().members() + m_size; }
 
 private:
     friend class Entry;
     friend class Array;
     friend class TreeBuilder;
-    explicit Object(Arena* arena) noexcept : Entry(Kind::Object), m_arena(arena) {}
+    explicit Object(Arena* arena) noexcept : Entry(Kind::Object), m_ptr(arena) {}
+
+    // What precedes the first member of a block.
+    struct Head {
+        Arena* arena;
+        uint32_t capacity;
+        uint32_t sortedCount; // members [0, sortedCount) are sorted and unique
+    };
+    static_assert(sizeof(Head) == Arena::kHead, "an object block's head is the arena's head");
+    // The members; valid while there are any (without a block, m_ptr is the arena).
+    Member* members() const noexcept { return static_cast<Member*>(m_ptr); }
+    Head* head() const noexcept { return reinterpret_cast<Head*>(static_cast<char*>(m_ptr) - sizeof(Head)); }
+    Arena* arenaOrNull() const noexcept { return (m_flags & kHasBlock) ? head()->arena : static_cast<Arena*>(m_ptr); }
+    uint32_t capacity() const noexcept { return (m_flags & kHasBlock) ? head()->capacity : 0; }
+    uint32_t sortedCount() const noexcept { return (m_flags & kHasBlock) ? head()->sortedCount : 0; }
 
     // Members that arrive out of order go into a tail, put in order once (at the end of the
     // object's text, or at the next lookup) instead of shifting on every insert.
     const Object& sorted() const noexcept
     {
-        if (m_sortedCount != m_size) mergeTail();
+        if (sortedCount() != m_size) mergeTail();
         return *this;
     }
     void mergeTail() const noexcept;
 
-    Arena& arena() { return m_arena ? *m_arena : createArena(); }
+    Arena& arena()
+    {
+        Arena* a = arenaOrNull();
+        return a ? *a : createArena();
+    }
     Arena& createArena();
     // True (logged) for the shared dummy, which takes no members.
     bool refuse(const Utils::StrSlice& key)
@@ -143,13 +164,10 @@ private:
     static constexpr uint32_t kFirstCapacity = 2;
 
     mutable uint32_t m_size = 0;
-    mutable Member* m_members = nullptr;
-    uint32_t m_capacity = 0;
-    mutable uint32_t m_sortedCount = 0; // members [0, m_sortedCount) are sorted and unique
-    Arena* m_arena = nullptr;
+    void* m_ptr = nullptr; // with kHasBlock the first member, else the arena (null before one is made)
 };
 
-static_assert(sizeof(Object) == 32, "an object node is 32 bytes");
+static_assert(sizeof(Object) == 16, "an object node is 16 bytes");
 static_assert(sizeof(Object::Member) == 16, "a member is 16 bytes");
 
 } // namespace JSON

@@ -478,8 +478,7 @@ TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
 
 TEST(ObjectTest, ArrayElementsKeepTheirTextsAndNodes)
 {
-    // Values sit in the array's slots, objects and arrays are linked from theirs; both through
-    // the array's growth and a copy.
+    // Values, objects and arrays sit in the array's slots; through the array's growth and a copy.
     for (size_t n : {0, 1, 11, 12, 13, 40}) {
         std::string text(n, 'x');
         for (size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
@@ -520,6 +519,74 @@ TEST(ObjectTest, ArrayElementsKeepTheirTextsAndNodes)
             b.close();
             EXPECT_EQ(out, doc) << n;
         }
+    }
+}
+
+TEST(ObjectTest, NestedArraysAndObjectsInSlotsKeepTheirContentThroughGrowthEditsAndCopies)
+{
+    // Arrays and objects held in their parent array's slots move when it grows; heap-owned
+    // pieces hung below them (edits) are freed with the tree, large blocks among them.
+    std::string big = "[";
+    for (int i = 0; i < 20000; ++i) big += (i ? "," : "") + std::to_string(i);
+    big += "]";
+    std::string doc = "[";
+    for (int i = 0; i < 300; ++i)
+        doc +=
+            "[" + std::to_string(i) + ",[{\"k\":" + std::to_string(i) + "}],[]],{\"o\":[" + std::to_string(i) + "]},";
+    doc += big + "]";
+    JSON::Array parsed;
+    JSON::parseInto(&parsed, doc);
+    ASSERT_EQ(parsed.size(), 601u);
+    for (uint32_t i = 0; i < 600; i += 2) {
+        auto* pair = static_cast<JSON::Array*>(parsed.at(i));
+        ASSERT_EQ(pair->kind(), Kind::Array);
+        auto* inner = static_cast<JSON::Array*>(pair->at(1));
+        ASSERT_EQ(inner->kind(), Kind::Array);
+        JSON::Object& o = inner->safeObjectTry(0);
+        EXPECT_EQ(o.getInt("k", -1), int32_t(i / 2));
+        o.putString("edited", std::string(40, 'e'));
+        parsed.safeObjectTry(i + 1).putUInt64("n", i);
+    }
+    std::unique_ptr<JSON::Entry> copy(parsed.clone());
+    for (const JSON::Array* a :
+         {static_cast<const JSON::Array*>(&parsed), static_cast<const JSON::Array*>(copy.get())}) {
+        ASSERT_EQ(a->size(), 601u);
+        const auto* pair = static_cast<const JSON::Array*>(a->at(598));
+        EXPECT_EQ(static_cast<const JSON::Value*>(pair->at(0))->text(), "299");
+        EXPECT_EQ(static_cast<const JSON::Array*>(pair->at(2))->size(), 0u);
+        const auto* inner = static_cast<const JSON::Array*>(pair->at(1));
+        EXPECT_TRUE(inner->safeObjectTry(0).getString("edited", "") == std::string(40, 'e'));
+        EXPECT_EQ(a->safeObjectTry(599).getUInt64("n", 0), 598u);
+        EXPECT_EQ(a->safeObjectTry(599).safeArray("o").size(), 1u);
+        const auto* last = static_cast<const JSON::Array*>(a->at(600));
+        ASSERT_EQ(last->size(), 20000u);
+        EXPECT_EQ(static_cast<const JSON::Value*>(last->at(19999))->text(), "19999");
+    }
+}
+
+TEST(ObjectTest, KeysAndTextsOfMixedLengthsStayApartAcrossArenaChunks)
+{
+    // Keys and texts share their arena's chunks with the nodes; every length next to every other,
+    // over many chunks, each with its own zero.
+    auto textOf = [](int i, size_t n, char base) {
+        std::string t = std::to_string(i) + "_";
+        while (t.size() < n) t += char(base + t.size() % 26);
+        return t;
+    };
+    std::string doc = "{";
+    for (int i = 0; i < 6000; ++i)
+        doc += std::string(i ? "," : "") + "\"" + textOf(i, size_t(i % 37), 'a') + "\":\"" +
+               textOf(i, size_t(i % 53), 'A') + "\"";
+    doc += "}";
+    JSON::Object o;
+    JSON::parseInto(&o, doc);
+    ASSERT_EQ(o.size(), 6000u);
+    for (const JSON::Object::Member& m : o) EXPECT_EQ(m.name[m.nameLength()], '\0');
+    for (int i = 0; i < 6000; ++i) {
+        std::string key = textOf(i, size_t(i % 37), 'a');
+        JSON::Text t = o.getString(key, "missing");
+        ASSERT_TRUE(t == textOf(i, size_t(i % 53), 'A')) << i;
+        EXPECT_EQ(t.c_str()[t.size()], '\0') << i;
     }
 }
 
