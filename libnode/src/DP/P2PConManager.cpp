@@ -70,7 +70,10 @@ bool P2PConManager::onHandShakeFinished(uint32_t nodeId, P2PProtocol* link)
     LOG_DBG("P2PConManager::onHandShakeFinished(%u)", nodeId);
     const bool outgoing = link->role() == P2PProtocol::Connecting;
     finishPending(nodeId, outgoing);
-    if (outgoing) m_proxyBackoff.erase(nodeId);
+    if (outgoing) {
+        auto it = m_proxyBackoff.find(nodeId);
+        if (it != m_proxyBackoff.end()) it->second.onLinked();
+    }
     return m_session.pathFinder().onHandShakeFinished(nodeId, link->stream());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // DP::P2PConManager: opens the session's outgoing peer links. At most kMaxPending are being opened
 // at once (requests for the system proxy never wait); the rest queue, oldest first. A request ends
-// when its link finished the handshake or closed. A system proxy whose links keep failing before
-// their handshake is redialled with a growing delay (RedialBackoff), the first redial at once.
+// when its link finished the handshake or closed. A system proxy whose links keep failing (before
+// their handshake, or soon after it) is redialled with a growing delay (RedialBackoff), the first
+// redial at once.
 // Thread: the session's loop; no lock.
 #include "DP/RedialBackoff.h"
 #include "Utils/LinkedMap.h"
@@ -53,8 +54,7 @@ public:
     size_t queuedCount() const noexcept { return m_queue.size(); }
     bool isPending(uint32_t nodeId) const { return m_pending.count(nodeId) != 0; }
     const CR* queued(uint32_t nodeId) { return m_queue.find(nodeId); }
-    // The failure count of a system proxy's links; none before its first failure or after a link
-    // reached its handshake.
+    // The failure count of a system proxy's links; none before its first failure.
     const RedialBackoff* proxyBackoff(uint32_t nodeId) const
     {
         auto it = m_proxyBackoff.find(nodeId);

@@ -1,6 +1,7 @@
 // A system proxy whose links fail at once is redialled at once after the first failure and then
-// with a doubling delay, so a client cannot spin on it; a link that reaches its handshake resets
-// the count. The tries are counted where the session opens its connections.
+// with a doubling delay, so a client cannot spin on it; a link that reaches its handshake and is
+// lost soon after counts as one more failure. The tries are counted where the session opens its
+// connections.
 #include "DP/CnfNodeList.h"
 #include "DP/NetworkManager.h"
 #include "DP/Node.h"
@@ -17,6 +18,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -142,24 +144,31 @@ INSTANTIATE_TEST_SUITE_P(Failures, ProxyRedialTest,
 
 using ProxyRecoveryTest = ProxyRedialTest;
 
-// The proxy starts to accept b after refusing its hellos: the next try links, the count is reset,
-// and when that link is lost the redial goes at once again.
-TEST_F(ProxyRecoveryTest, ALaterGoodProxyLinksAndResetsTheBackoff)
+// The proxy starts to accept b after refusing its hellos: the next try links; when that link is
+// lost at once (a proxy that answers the hello and drops the link) the redial waits longer still
+// instead of going at once, and the proxy links again after it.
+TEST_F(ProxyRecoveryTest, ALinkLostSoonAfterItsHandshakeKeepsBackingOff)
 {
     const uint16_t port = a.session->client().p2pPort();
     RefObj::Ptr<DP::Node> proxy = b.learn(a.did, a.key, port, DP::P2PHost::kSystemProxyFlag);
     ASSERT_TRUE(pumpUntil(loop, [&] { return failures() >= 3; }));
     RefObj::Ptr<DP::Node> bAtA = a.learn(b.did, b.key, 0, 0);
     ASSERT_TRUE(pumpUntil(loop, [&] { return proxy->connection() && bAtA->connection(); }));
-    EXPECT_EQ(b.session->p2pConManager().proxyBackoff(a.did), nullptr);
+    const DP::RedialBackoff* backoff = b.session->p2pConManager().proxyBackoff(a.did);
+    ASSERT_NE(backoff, nullptr);
+    EXPECT_TRUE(backoff->linked());
+    const uint32_t failed = failures();
+    const uint32_t lastDelay = delayMs();
     const uint32_t tries = net.proxyTries;
 
     bAtA->closeConnection(false);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return net.proxyTries > tries; }));
-    EXPECT_EQ(net.proxyTries, tries + 1);
-    EXPECT_EQ(failures(), 1u);
-    EXPECT_FALSE(proxy->connectScheduled());
+    ASSERT_TRUE(pumpUntil(loop, [&] { return failures() > failed; }));
+    EXPECT_EQ(failures(), failed + 1);
+    EXPECT_EQ(delayMs(), std::min(lastDelay * 2, DP::RedialBackoff::kMaxDelayMs));
+    EXPECT_TRUE(proxy->connectScheduled());
+    EXPECT_EQ(net.proxyTries, tries);
     EXPECT_TRUE(pumpUntil(loop, [&] { return proxy->connection() && bAtA->connection(); }));
+    EXPECT_EQ(net.proxyTries, tries + 1);
 }
 
 } // namespace
