@@ -34,13 +34,19 @@ TEST_F(Pickers, ModeLabels)
 
 TEST_F(Pickers, SuggestionsOpenTenPixelsUnderThePickerAsWideAsIt)
 {
-    PlacedItem item(1, nullptr, Tallik::Widgets::OverlayAnchor(root()), new QLabel("x"));
-    item.windowSize = QSize(900, 700);
-    item.placeAt(QRect(30, 100, 400, 40));
-    EXPECT_EQ(item.left, 30);
-    EXPECT_EQ(item.top, 150);
-    EXPECT_EQ(item.width, 400);
-    EXPECT_EQ(item.geometry(), QRect(30, 150, 400, 700 - 20 - 150));
+    // As high as the content, at most down to 20 above the window's bottom.
+    const std::pair<int, int> heights[] = {{60, 60}, {2000, 700 - 20 - 150}};
+    for (const auto& [content, shown] : heights) {
+        auto* label = new QLabel("x");
+        label->setFixedHeight(content);
+        PlacedItem item(1, nullptr, Tallik::Widgets::OverlayAnchor(root()), label);
+        item.windowSize = QSize(900, 700);
+        item.placeAt(QRect(30, 100, 400, 40));
+        EXPECT_EQ(item.left, 30);
+        EXPECT_EQ(item.top, 150);
+        EXPECT_EQ(item.width, 400);
+        EXPECT_EQ(item.geometry(), QRect(30, 150, 400, shown)) << content;
+    }
 }
 
 TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)

@@ -7,21 +7,28 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Chat/ContactsLayoutDelegate.h"
 #include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
 #include "Tallik/Chat/NewChatTap.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/FitScrollArea.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/Spinner.h"
 
+#include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace Tallik::Chat {
@@ -52,6 +59,28 @@ QWidget* chip(const QString& name, std::function<void()> onTap)
     return box;
 }
 
+// The last row while the service's suggestions load.
+QWidget* progressRow(TKD::UiContext& ctx)
+{
+    auto* row = new QWidget;
+    row->setObjectName("suggestionsProgress");
+    auto* box = new QHBoxLayout(row);
+    box->setContentsMargins(0, 5, 0, 5);
+    box->addWidget(new Spinner(ctx, 30, 3, QColor::fromRgba(KitColors::accent)), 0, Qt::AlignCenter);
+    return row;
+}
+
+QWidget* nothingFound()
+{
+    auto* label = new QLabel("Nothing found");
+    label->setObjectName("nothingFound");
+    label->setFont(KitFont::regular(14));
+    label->setStyleSheet("color: " + KitColors::css(KitColors::grey) + ";");
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedHeight(40);
+    return label;
+}
+
 } // namespace
 
 CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<ZazContactsSelectorModel> model,
@@ -69,21 +98,27 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
         }
     }
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(options.withFrame ? 12 : 0, 6, options.withFrame ? 12 : 0, 6);
-    row->setSpacing(6);
-    m_chips = new QHBoxLayout;
-    m_chips->setSpacing(6);
-    row->addLayout(m_chips);
+    row->setContentsMargins(options.withFrame ? 16 : 0, options.withFrame ? 12 : 0, options.withFrame ? 16 : 0,
+                            options.withFrame ? 12 : 0);
+    row->setSpacing(0);
     m_field = new KitLineEdit(this);
     m_field->setObjectName("pickerField");
     m_field->setFrame(false);
     m_field->setFont(KitFont::regular(16));
-    m_field->setMinimumHeight(32);
+    m_field->setFixedHeight(ContactsLayoutDelegate::kInputHeight);
+    m_field->setTextMargins(0, 0, 12, 0);
     if (m_filter) {
         m_field->setText(m_filter->text());
         m_filterListener = m_filter->createSimpleListener([this] { onFilterChanged(); });
     }
-    row->addWidget(m_field, 1);
+    m_chips = new ContactsLayoutDelegate(m_field);
+    row->addLayout(m_chips, 1);
+    m_clear = new AssetIcon(ctx, "assets/img/close.svg", {12, 12}, QColor::fromRgba(KitColors::grey),
+                            [this] { closeList(); }, this);
+    m_clear->setObjectName("pickerClear");
+    row->addWidget(m_clear, 0, Qt::AlignVCenter);
+    updateClearIcon();
+    m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { onTextEdited(text); });
     m_modelKey = m_model->addListener([this] { onModelChanged(); });
     rebuildChips();
@@ -91,6 +126,7 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
 
 CompactContactPicker::~CompactContactPicker()
 {
+    m_field->removeEventFilter(this);
     m_model->removeListener(m_modelKey);
     if (m_filterListener) m_filter->removeListener(m_filterListener);
     closeSuggestions();
@@ -99,7 +135,7 @@ CompactContactPicker::~CompactContactPicker()
 
 int CompactContactPicker::chipCount() const
 {
-    return m_chips->count();
+    return m_chips->chipCount();
 }
 
 void CompactContactPicker::toggle(ZazContactsSelectorModel& model, const std::shared_ptr<ZazContact>& contact)
@@ -116,6 +152,7 @@ QWidget* CompactContactPicker::buildContactItem(TKD::UiContext& ctx, uint32_t in
                                                 std::shared_ptr<ZazContactsFilter> filter)
 {
     if (!filter) filter = model->filter;
+    if (filter && index == filter->size() && !filter->localObjAt(index)->handle()) return progressRow(ctx);
     std::shared_ptr<ZazContact> contact = filter ? filter->at(index) : ZazContact::dummy(ctx);
     if (contact->isValidObj()) contact->loadShortInfo(filter.get());
     std::weak_ptr<ZazContactsSelectorModel> weak = model;
@@ -130,8 +167,9 @@ void CompactContactPicker::onModelChanged()
     rebuildChips();
     if (added) {
         m_field->clear();
-        if (m_filter) m_filter->setFilter(m_filter->mode(), QString());
-        closeSuggestions();
+        onTextEdited(QString());
+    } else if (m_options.withSuggestions) {
+        evaluateSuggestions(); // the check marks follow the selection
     }
     if (!m_options.withSuggestions) m_field->setFocus(Qt::OtherFocusReason);
 }
@@ -144,23 +182,30 @@ void CompactContactPicker::onTextEdited(const QString& text)
         m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, text));
         m_settingText = false;
     }
-    if (m_options.withSuggestions) updateSuggestions();
+    m_chips->setTextWidth(std::max(m_field->fontMetrics().horizontalAdvance(text), 20) + 12);
+    updateClearIcon();
+    if (m_options.withSuggestions) evaluateSuggestions();
 }
 
 void CompactContactPicker::onFilterChanged()
 {
-    if (!m_options.withSuggestions || m_settingText || m_field->text().isEmpty()) return;
-    // Only a change of the rows rebuilds an open drop-down: a rebuild under the pointer would drop
-    // a click that is under way.
-    const uint32_t rows = std::min<uint32_t>(m_filter->size(), kSuggestionRows);
-    bool same = m_suggestionsId != 0 && m_shownRows.size() == rows;
-    for (uint32_t i = 0; same && i < rows; ++i) same = m_filter->localObjAt(i)->handle() == m_shownRows[i];
-    if (!same) updateSuggestions();
+    updateClearIcon();
+    if (m_options.withSuggestions && !m_settingText) evaluateSuggestions();
+}
+
+void CompactContactPicker::onFocusChanged(bool in)
+{
+    // A click into the drop-down takes the focus from the field; the list stays open for it.
+    if (!in && m_suggestionsId != 0 && (m_overBox || m_overDropDown)) {
+        m_field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    evaluateSuggestions();
 }
 
 void CompactContactPicker::rebuildChips()
 {
-    ContactsPickerLayout::clear(m_chips);
+    m_chips->clearChips();
     for (const auto& entry : m_model->selection()) {
         std::weak_ptr<ZazContactsSelectorModel> weak = m_model;
         const int64_t id = entry.id;
@@ -173,44 +218,147 @@ void CompactContactPicker::rebuildChips()
     update();
 }
 
-void CompactContactPicker::updateSuggestions()
+bool CompactContactPicker::suggestionsWanted() const
 {
-    if (m_field->text().isEmpty() || !m_filter || m_filter->size() == 0) {
+    if (!m_filter) return false;
+    const bool text = !m_filter->text().isEmpty();
+    const bool rows = m_filter->size() > 0;
+    return (m_field->hasFocus() && (rows || text)) || (text && rows) || (m_suggestionsId != 0 && m_overBox);
+}
+
+std::vector<CompactContactPicker::ShownRow> CompactContactPicker::currentRows(bool& loading) const
+{
+    std::vector<ShownRow> rows;
+    const uint32_t n = m_filter->size();
+    rows.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        auto contact = m_filter->localObjAt(i);
+        rows.push_back({contact->handle(), m_model->testContact(*contact)});
+    }
+    loading = !m_filter->isSuggestionsReady();
+    return rows;
+}
+
+void CompactContactPicker::evaluateSuggestions()
+{
+    if (!m_options.withSuggestions) return;
+    if (!suggestionsWanted()) {
         closeSuggestions();
         return;
     }
-    auto* list = new QWidget;
-    list->setObjectName("suggestions");
-    list->setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(12, 4, 12, 4);
-    const uint32_t rows = std::min<uint32_t>(m_filter->size(), kSuggestionRows);
-    std::vector<const void*> shown;
-    for (uint32_t i = 0; i < rows; ++i) {
-        auto* item = buildContactItem(m_ctx, i, m_model, m_filter);
-        shown.push_back(static_cast<ContactsPickerRow*>(item)->contact()->handle());
-        column->addWidget(item);
+    bool loading = false;
+    auto rows = currentRows(loading);
+    // Only a change of the rows rebuilds an open drop-down: a rebuild under the pointer would drop
+    // a click that is under way.
+    if (m_suggestionsId != 0 && rows == m_shownRows && loading == m_shownLoading) return;
+    openSuggestions(std::move(rows), loading);
+}
+
+void CompactContactPicker::openSuggestions(std::vector<ShownRow> rows, bool loading)
+{
+    QWidget* content = nullptr;
+    if (rows.empty() && !loading) {
+        content = nothingFound();
+    } else {
+        auto* list = new QWidget;
+        auto* column = new QVBoxLayout(list);
+        column->setContentsMargins(4, 0, 4, 0);
+        column->setSpacing(0);
+        const auto n = uint32_t(rows.size());
+        for (uint32_t i = 0; i < n + (loading ? 1 : 0); ++i) column->addWidget(buildContactItem(m_ctx, i, m_model, m_filter));
+        content = new FitScrollArea(list);
     }
-    list->setFixedWidth(width());
+    content->setObjectName("suggestions");
+    content->installEventFilter(this); // the pointer over the drop-down
+    QWidget* box = OverlayLayer::defaultBox(content);
+    box->setFixedWidth(width());
     closeSuggestions();
-    m_shownRows = std::move(shown);
+    m_shownRows = std::move(rows);
+    m_shownLoading = loading;
     m_suggestionsId = OverlayLayer::nextId(m_ctx);
     QPointer<CompactContactPicker> self(this);
     OverlayLayer::pushItem(m_ctx, std::make_unique<SuggestionsItem>(
                                       m_suggestionsId,
                                       [self, id = m_suggestionsId] {
-                                          if (self && self->m_suggestionsId == id) self->m_suggestionsId = 0;
+                                          if (self && self->m_suggestionsId == id) {
+                                              self->m_suggestionsId = 0;
+                                              self->m_overDropDown = false;
+                                          }
                                       },
-                                      OverlayAnchor(this), list));
+                                      OverlayAnchor(this), box));
 }
 
 void CompactContactPicker::closeSuggestions()
 {
     m_shownRows.clear();
+    m_shownLoading = false;
+    m_overDropDown = false;
     if (m_suggestionsId == 0) return;
     const int64_t id = m_suggestionsId;
     m_suggestionsId = 0;
     OverlayLayer::removeItem(m_ctx, id);
+}
+
+void CompactContactPicker::closeList()
+{
+    m_field->clear();
+    if (m_filter) {
+        m_settingText = true;
+        m_filter->setFilter(m_filter->mode(), QString());
+        m_settingText = false;
+    }
+    closeSuggestions();
+    m_field->clearFocus();
+    updateClearIcon();
+}
+
+void CompactContactPicker::updateClearIcon()
+{
+    m_clear->setVisible(m_filter && !m_filter->text().isEmpty());
+}
+
+void CompactContactPicker::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The drop-down moves under the grown or shrunk box.
+    if (m_suggestionsId != 0 && event->size().height() != event->oldSize().height())
+        OverlayLayer::onItemChanged(m_ctx, m_suggestionsId);
+}
+
+void CompactContactPicker::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    m_overBox = true;
+}
+
+void CompactContactPicker::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_overBox = false;
+    evaluateSuggestions();
+}
+
+bool CompactContactPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) break;
+            if (event->type() == QEvent::KeyRelease) closeList();
+            event->accept();
+            return true; // every Escape stays here
+        case QEvent::FocusIn: onFocusChanged(true); break;
+        case QEvent::FocusOut: onFocusChanged(false); break;
+        default: break;
+        }
+    } else if (event->type() == QEvent::Enter) {
+        m_overDropDown = true;
+    } else if (event->type() == QEvent::Leave) {
+        m_overDropDown = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CompactContactPicker::showEvent(QShowEvent* event)

@@ -1,12 +1,14 @@
 #pragma once
 // Tallik::Chat::CompactContactPicker: the compact contact picker over a selection model: the
-// picked contacts as chips (a click on a chip unpicks it) and a text field whose text becomes the
+// picked contacts as chips in rows that wrap (a click on a chip unpicks it) and a text field whose text becomes the
 // filter's text, with the hint "Enter the name or number" while nothing is picked. After a contact
 // is added it empties its text and the filter's text. Without the drop-down of suggestions it takes
-// the focus again after every change of the selection; with it, the filter's first rows open in a
-// SuggestionsItem under the picker while there is text, and follow the filter when its rows change
-// later (the service's suggestions come after the local matches). It uses the model's filter, else
-// one of its own over the main contacts in mode 3, which it destroys when it goes.
+// the focus again after every change of the selection; with it, the filter's rows open in a
+// SuggestionsItem under the picker while the field has the focus or the filter has text and rows
+// (a progress row last while the service's suggestions load, "Nothing found" without rows), and
+// follow the filter when its rows change later; a click into the drop-down keeps it open. A clear
+// icon while the filter has text, and Escape, close the list. It uses the model's filter, else one
+// of its own over the main contacts in mode 3, which it destroys when it goes.
 #include <QPointer>
 #include <QWidget>
 
@@ -25,7 +27,6 @@ class ZazContactsFilter;
 class ZazContactsSelectorModel;
 }
 
-class QHBoxLayout;
 
 namespace Tallik::Widgets {
 class KitLineEdit;
@@ -33,9 +34,10 @@ class KitLineEdit;
 
 namespace Tallik::Chat {
 
+class ContactsLayoutDelegate;
+
 class CompactContactPicker : public QWidget {
 public:
-    static constexpr int kSuggestionRows = 8;
 
     struct Options {
         bool withSuggestions = true;
@@ -48,7 +50,8 @@ public:
     ~CompactContactPicker() override;
 
     // The row of the filter's contact at index with a check mark while picked; a click picks or
-    // unpicks a contact whose model is valid. filter: the model's when null.
+    // unpicks a contact whose model is valid. Index the filter's size: the progress row shown while
+    // the suggestions load. filter: the model's when null.
     static QWidget* buildContactItem(TKD::UiContext& ctx, uint32_t index,
                                      const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
                                      std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter = nullptr);
@@ -60,30 +63,55 @@ public:
     int chipCount() const;
     // The item id of the open drop-down, 0 when none.
     int64_t suggestionsId() const { return m_suggestionsId; }
+    // The clear icon, shown while the filter has text.
+    QWidget* clearIcon() const { return m_clear; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A row of the drop-down: its native contact and whether it is picked.
+    struct ShownRow {
+        const void* contact;
+        bool picked;
+        bool operator==(const ShownRow&) const = default;
+    };
+
     void onModelChanged();
     void onTextEdited(const QString& text);
     void onFilterChanged();
+    void onFocusChanged(bool in);
     void rebuildChips();
-    void updateSuggestions();
+    // Opens, keeps, rebuilds or removes the drop-down by the field's focus, the filter and the pointer.
+    void evaluateSuggestions();
+    bool suggestionsWanted() const;
+    std::vector<ShownRow> currentRows(bool& loading) const;
+    void openSuggestions(std::vector<ShownRow> rows, bool loading);
     void closeSuggestions();
+    // Empties the field and the filter's text, takes the focus from the field, removes the drop-down.
+    void closeList();
+    void updateClearIcon();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_model;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
     bool m_ownsFilter = false;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
-    std::vector<const void*> m_shownRows; // the native contacts of the open drop-down's rows
+    std::vector<ShownRow> m_shownRows; // the open drop-down's rows
+    bool m_shownLoading = false;       // and whether it ends with the progress row
+    bool m_overBox = false;
+    bool m_overDropDown = false;
     bool m_settingText = false;
     Options m_options;
     uint64_t m_modelKey = 0;
-    QHBoxLayout* m_chips = nullptr;
+    ContactsLayoutDelegate* m_chips = nullptr; // the chips, then the field
     Widgets::KitLineEdit* m_field = nullptr;
+    QWidget* m_clear = nullptr;
     int64_t m_suggestionsId = 0;
     bool m_focusedOnce = false;
 };

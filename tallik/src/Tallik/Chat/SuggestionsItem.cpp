@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Chat {
 
 namespace {
@@ -23,9 +25,20 @@ QWidget* topLeft(QWidget* content)
 SuggestionsItem::SuggestionsItem(int64_t id, std::function<void()> onDispose, Widgets::OverlayAnchor anchor,
                                  QWidget* content)
     : RelatedOverlayItem(id, std::move(anchor), topLeft(content), Placement::custom,
-                         Flags{.modal = false, .outsideTap = true, .escapable = true, .needFixPos = false},
+                         Flags{.modal = false,
+                               .outsideTap = false,
+                               .escapable = false,
+                               .needFixPos = false,
+                               .takesFocus = false},
                          std::move(onDispose))
 {}
+
+QRect SuggestionsItem::geometry() const
+{
+    QRect reach = RelatedOverlayItem::geometry();
+    if (widget()) reach.setHeight(std::min(reach.height(), preferredSize(widget()).height()));
+    return reach;
+}
 
 void SuggestionsItem::alignRelated(QRect anchor)
 {

@@ -201,7 +201,7 @@ void AppOverlay::rebuild()
     setMask(region);
     show();
     m_ctx.single<OverlayRoot>().raiseLayers();
-    if (!items.empty()) focusTop(items.back()->widget());
+    if (!items.empty() && items.back()->takesFocus()) focusTop(items.back()->widget());
 }
 
 void AppOverlay::focusTop(QWidget* top)

@@ -24,6 +24,7 @@ public:
         bool outsideTap = true;
         bool escapable = true;
         bool needFixPos = true;
+        bool takesFocus = true; // the keys go to the item while it is the top one
     };
     // Edges in window coordinates; an unset edge follows from the content's size.
     struct Place {
@@ -45,6 +46,7 @@ public:
     bool outsideTap() const { return m_flags.outsideTap; }
     bool escapable() const { return m_flags.escapable; }
     bool needFixPos() const { return m_flags.needFixPos; }
+    bool takesFocus() const { return m_flags.takesFocus; }
     std::function<void()> onDispose;
 
     QSize windowSize;

@@ -1,0 +1,52 @@
+#pragma once
+// Tallik::Chat::ContactsLayoutDelegate: the compact picker's flow of chips and its input. Chips go
+// left to right, 4 apart, and wrap into rows 4 apart; the input follows the last chip on its row
+// with all the width left, and moves to a row of its own when the chips take more than half the
+// row and its text would not fit beside them. The height follows the width.
+#include <QLayout>
+
+#include <vector>
+
+namespace Tallik::Chat {
+
+class ContactsLayoutDelegate : public QLayout {
+public:
+    static constexpr int kGap = 4;
+    static constexpr int kInputHeight = 30;
+
+    explicit ContactsLayoutDelegate(QWidget* input);
+    ~ContactsLayoutDelegate() override;
+
+    // Records the width the input's text takes; lays out again when it changes whether the text
+    // fits beside the last row of chips.
+    void setTextWidth(int width);
+    // Removes the chips; their widgets go on the next turn.
+    void clearChips();
+    int chipCount() const { return int(m_chips.size()); }
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(m_chips.size()) + 1; }
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    struct Placed {
+        int freeWidth;
+        int height;
+    };
+    // Places the items inside rect when place is set.
+    Placed arrange(const QRect& rect, bool place) const;
+
+    std::vector<QLayoutItem*> m_chips;
+    QLayoutItem* m_input;
+    int m_textWidth = 40;
+    int m_freeWidth = 450;
+};
+
+} // namespace Tallik::Chat

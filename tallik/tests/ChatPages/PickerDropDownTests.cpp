@@ -1,0 +1,203 @@
+// The compact picker's drop-down: what opens it, the rows it lists (all of them, a progress row
+// while the service's suggestions load, "Nothing found" without rows), and what closes it.
+#include "ChatPagesFixture.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Chat/CompactContactPicker.h"
+#include "Tallik/Chat/ContactsLayoutDelegate.h"
+#include "Tallik/Chat/ContactsPickerRow.h"
+#include "Tallik/Chat/SuggestionsItem.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+
+using namespace ChatPages;
+using Tallik::Chat::CompactContactPicker;
+using Tallik::Chat::ContactsPickerRow;
+
+namespace {
+
+class PickerDropDown : public ChatPagesFixture {
+protected:
+    void SetUp() override
+    {
+        ChatPagesFixture::SetUp();
+        TKD_FAKE_ON(tkd_zaz_cnf_isSuggestionsReady, [this](void*) { return ready ? 1 : 0; });
+        for (uint64_t i = 0; i < 12; ++i) addPerson({100 + i, "Person " + std::to_string(i)});
+        addPerson({20, "Bob"});
+        addPerson({30, "Bonnie"});
+        model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+        picker = new CompactContactPicker(ctx(), model, {.withSuggestions = true, .withFrame = true, .autofocus = false},
+                                          root());
+        picker->setGeometry(30, 100, 400, 40);
+        picker->show();
+        QApplication::setActiveWindow(root());
+        picker->field()->clearFocus(); // the window's activation gave it the focus
+        ASSERT_NE(picker->filter(), nullptr);
+    }
+    void TearDown() override
+    {
+        delete picker;
+        ChatPagesFixture::TearDown();
+    }
+    void type(const QString& text)
+    {
+        picker->field()->setText(text);
+        Q_EMIT picker->field()->textEdited(text);
+    }
+    // The open drop-down's content, null when none is open.
+    QWidget* dropDown()
+    {
+        if (picker->suggestionsId() == 0 || layer().items().empty()) return nullptr;
+        return layer().items().back()->widget()->findChild<QWidget*>("suggestions");
+    }
+    QList<ContactsPickerRow*> rows() { return dropDown()->findChildren<ContactsPickerRow*>("contactRow"); }
+    bool loadingRowLast()
+    {
+        auto* progress = dropDown()->findChild<QWidget*>("suggestionsProgress");
+        if (!progress) return false;
+        const auto r = rows();
+        return r.isEmpty() || progress->mapTo(dropDown(), QPoint()).y() > r.back()->mapTo(dropDown(), QPoint()).y();
+    }
+
+    bool ready = true;
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> model;
+    CompactContactPicker* picker = nullptr;
+};
+
+} // namespace
+
+TEST_F(PickerDropDown, TheFocusOpensEveryContactAndAPickKeepsItOpenWithTheRowChecked)
+{
+    EXPECT_EQ(dropDown(), nullptr);
+    picker->field()->setFocus();
+    ASSERT_TRUE(picker->field()->hasFocus());
+    ASSERT_NE(dropDown(), nullptr);
+    ASSERT_EQ(rows().size(), 14) << "every contact, no cap";
+    settle();
+    turn();
+    ADD_FAILURE() << "DEBUG geometry " << layer().items().back()->geometry().height() << " widget " << layer().items().back()->widget()->height() << " hint " << layer().items().back()->widget()->sizeHint().height();
+    EXPECT_TRUE(picker->field()->hasFocus()) << "the drop-down leaves the keys to the field";
+    rows()[3]->tap();
+    EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{103}));
+    ASSERT_NE(dropDown(), nullptr) << "the field keeps the focus and the list stays";
+    ASSERT_EQ(rows().size(), 14);
+    EXPECT_TRUE(rows()[3]->picked());
+    EXPECT_FALSE(rows()[2]->picked());
+}
+
+TEST_F(PickerDropDown, TheRowsFollowTheMatchesAndTheSuggestionsLoading)
+{
+    struct Case {
+        const char* typed;
+        bool ready;
+        int rows;
+        bool loadingRow;
+        bool nothingFound;
+    };
+    const Case cases[] = {
+        {"bo", true, 2, false, false},
+        {"bo", false, 2, true, false},
+        {"zz", false, 0, true, false},
+        {"zz", true, 0, false, true},
+    };
+    picker->field()->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.ready ? " ready" : " loading"));
+        ready = c.ready;
+        type(c.typed);
+        picker->filter()->onListUpdated();
+        ASSERT_NE(dropDown(), nullptr);
+        EXPECT_EQ(rows().size(), c.rows);
+        EXPECT_EQ(loadingRowLast(), c.loadingRow);
+        auto* nothing = qobject_cast<QLabel*>(dropDown());
+        EXPECT_EQ(nothing != nullptr && nothing->text() == "Nothing found", c.nothingFound);
+        type("");
+    }
+}
+
+TEST_F(PickerDropDown, TheClearIconAndEscapeCloseTheList)
+{
+    EXPECT_TRUE(picker->clearIcon()->isHidden());
+    const std::pair<const char*, std::function<void()>> closers[] = {
+        {"clear icon", [this] { QTest::mouseClick(picker->clearIcon(), Qt::LeftButton); }},
+        {"Escape", [this] {
+             QTest::keyPress(picker->field(), Qt::Key_Escape);
+             EXPECT_NE(dropDown(), nullptr) << "closed when the key is released";
+             QTest::keyRelease(picker->field(), Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [name, close] : closers) {
+        SCOPED_TRACE(name);
+        picker->field()->setFocus();
+        type("bo");
+        ASSERT_NE(dropDown(), nullptr);
+        EXPECT_FALSE(picker->clearIcon()->isHidden());
+        close();
+        EXPECT_EQ(dropDown(), nullptr);
+        EXPECT_EQ(picker->field()->text(), "");
+        EXPECT_EQ(picker->filter()->text(), "");
+        EXPECT_FALSE(picker->field()->hasFocus());
+        EXPECT_TRUE(picker->clearIcon()->isHidden());
+    }
+}
+
+TEST_F(PickerDropDown, LosingTheFocusKeepsTheListOnlyWhileThePointerIsOverIt)
+{
+    picker->field()->setFocus();
+    ASSERT_NE(dropDown(), nullptr);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(dropDown(), &enter);
+    picker->field()->clearFocus();
+    EXPECT_NE(dropDown(), nullptr);
+    EXPECT_TRUE(picker->field()->hasFocus()) << "the field takes the focus back";
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(dropDown(), &leave);
+    picker->field()->clearFocus();
+    EXPECT_EQ(dropDown(), nullptr);
+}
+
+TEST(PickerFlow, ChipsWrapAndTheInputStaysBesideThemWhileTheyFillHalfARowOrItsTextFits)
+{
+    using Tallik::Chat::ContactsLayoutDelegate;
+    struct Case {
+        std::vector<int> chips; // widths, each 28 high
+        int textWidth;
+        std::vector<QPoint> placed; // the chips, then the input
+        int inputWidth;
+        int height;
+    };
+    const Case cases[] = {
+        {{}, 40, {{0, 0}}, 400, 30},
+        {{100, 100}, 40, {{0, 0}, {104, 0}, {208, 0}}, 192, 30},
+        {{100, 100, 100}, 40, {{0, 0}, {104, 0}, {208, 0}, {312, 0}}, 88, 30},
+        {{100, 100, 100}, 100, {{0, 0}, {104, 0}, {208, 0}, {0, 32}}, 400, 62},
+        {{150, 150, 150}, 100, {{0, 0}, {154, 0}, {0, 32}, {154, 32}}, 246, 62},
+        {{500}, 40, {{0, 0}, {0, 32}}, 400, 62}, // a chip wider than the row keeps a row of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.chips) + " text " + std::to_string(c.textWidth));
+        QWidget host;
+        auto* input = new QWidget(&host);
+        auto* flow = new ContactsLayoutDelegate(input);
+        host.setLayout(flow);
+        std::vector<QWidget*> chips;
+        for (int w : c.chips) {
+            auto* chip = new QWidget;
+            chip->setFixedSize(w, 28);
+            flow->addWidget(chip);
+            chips.push_back(chip);
+        }
+        flow->setTextWidth(c.textWidth);
+        EXPECT_EQ(flow->heightForWidth(400), c.height);
+        flow->setGeometry(QRect(0, 0, 400, c.height));
+        chips.push_back(input);
+        ASSERT_EQ(chips.size(), c.placed.size());
+        for (size_t i = 0; i < chips.size(); ++i) EXPECT_EQ(chips[i]->geometry().topLeft(), c.placed[i]) << i;
+        EXPECT_EQ(input->width(), c.inputWidth);
+    }
+}
