@@ -8,8 +8,11 @@
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
 #include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
@@ -78,8 +81,6 @@ TEST_F(PickerDropDown, TheFocusOpensEveryContactAndAPickKeepsItOpenWithTheRowChe
     ASSERT_NE(dropDown(), nullptr);
     ASSERT_EQ(rows().size(), 14) << "every contact, no cap";
     settle();
-    turn();
-    ADD_FAILURE() << "DEBUG geometry " << layer().items().back()->geometry().height() << " widget " << layer().items().back()->widget()->height() << " hint " << layer().items().back()->widget()->sizeHint().height();
     EXPECT_TRUE(picker->field()->hasFocus()) << "the drop-down leaves the keys to the field";
     rows()[3]->tap();
     EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{103}));
@@ -119,9 +120,14 @@ TEST_F(PickerDropDown, TheRowsFollowTheMatchesAndTheSuggestionsLoading)
     }
 }
 
-TEST_F(PickerDropDown, TheClearIconAndEscapeCloseTheList)
+TEST_F(PickerDropDown, TheClearIconAndEscapeCloseTheListAndNotTheDialogUnderIt)
 {
     EXPECT_TRUE(picker->clearIcon()->isHidden());
+    const int64_t dialog = Tallik::Widgets::OverlayLayer::pushDialog(ctx(), new QWidget);
+    const auto dialogShown = [&] {
+        const auto& items = layer().items();
+        return std::any_of(items.begin(), items.end(), [&](const auto& i) { return i->id() == dialog; });
+    };
     const std::pair<const char*, std::function<void()>> closers[] = {
         {"clear icon", [this] { QTest::mouseClick(picker->clearIcon(), Qt::LeftButton); }},
         {"Escape", [this] {
@@ -142,6 +148,7 @@ TEST_F(PickerDropDown, TheClearIconAndEscapeCloseTheList)
         EXPECT_EQ(picker->filter()->text(), "");
         EXPECT_FALSE(picker->field()->hasFocus());
         EXPECT_TRUE(picker->clearIcon()->isHidden());
+        EXPECT_TRUE(dialogShown());
     }
 }
 

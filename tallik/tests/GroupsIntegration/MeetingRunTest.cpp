@@ -122,6 +122,9 @@ TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvi
         const auto before = chips();
         ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "pickerField"));
         run.type(typed);
+        // The drop-down lists every contact from the click on: a row looked for before the
+        // typed text reached the field may be one of those.
+        ASSERT_TRUE(run.waitForText("pickerField", typed)) << probe(run);
         // The suggestions may still move as the form settles: a click that missed the row is made again.
         bool picked = false;
         for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
@@ -144,6 +147,9 @@ TEST(MeetingRun, AMeetingOnTheLastFridayIsStoredWithItsRuleAndAttendeeAndItsInvi
     ASSERT_NO_FATAL_FAILURE(pick("Eve", "Eve Card"));
     ASSERT_NO_FATAL_FAILURE(pick("+12125550191", "Finn Far"));
     run.grab("e2e-meeting-01-schedule");
+    // The field keeps the focus and its list after a pick; Escape closes the list.
+    run.xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.waitUntil([&] { return !run.find("suggestions"); }, std::chrono::seconds(10))) << probe(run);
 
     ASSERT_NO_FATAL_FAILURE(SignInRun::scrollIntoView(run, "groupPrimary.Continue"));
     ASSERT_NO_FATAL_FAILURE(SignInRun::clickWhenShown(run, "groupPrimary.Continue"));

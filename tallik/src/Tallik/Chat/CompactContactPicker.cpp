@@ -12,6 +12,7 @@
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
 #include "Tallik/Chat/NewChatTap.h"
+#include "Tallik/Widgets/AppOverlay.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FitScrollArea.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -119,6 +120,7 @@ CompactContactPicker::CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
     updateClearIcon();
     m_field->installEventFilter(this);
+    m_field->setProperty(AppOverlay::kTakesEscape, true); // Escape closes the list, not the dialog under it
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { onTextEdited(text); });
     m_modelKey = m_model->addListener([this] { onModelChanged(); });
     rebuildChips();

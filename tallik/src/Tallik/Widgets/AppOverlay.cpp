@@ -223,6 +223,9 @@ bool AppOverlay::onEscape(QEvent* event)
 {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Escape) return false;
+    // A focused field that closes its own list on Escape keeps the key.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->property(kTakesEscape).toBool())
+        return false;
     // The route layer above takes the key; only its own Escape action runs.
     auto& layers = m_ctx.single<OverlayRoot>();
     if (layers.route()) {

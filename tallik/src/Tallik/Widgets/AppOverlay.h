@@ -17,6 +17,10 @@ namespace Tallik::Widgets {
 
 class AppOverlay : public QWidget {
 public:
+    // A widget with this property set keeps the Escape key while it has the focus: the popups'
+    // Escape does not close anything then.
+    static constexpr const char* kTakesEscape = "takesEscape";
+
     AppOverlay(TKD::UiContext& ctx, QWidget* root);
     ~AppOverlay() override;
 
