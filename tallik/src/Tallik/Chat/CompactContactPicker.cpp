@@ -124,6 +124,21 @@ QWidget* CompactContactPicker::buildContactItem(TKD::UiContext& ctx, uint32_t in
     });
 }
 
+void CompactContactPicker::addContactItems(TKD::UiContext& ctx, const std::shared_ptr<ZazContactsSelectorModel>& model,
+                                           const std::shared_ptr<ZazContactsFilter>& filter, uint32_t limit,
+                                           QBoxLayout& column, FilterRows& shown)
+{
+    const uint32_t rows = std::min(filter->size(), limit);
+    std::vector<const void*> contacts;
+    contacts.reserve(rows);
+    for (uint32_t i = 0; i < rows; ++i) {
+        auto* item = static_cast<ContactsPickerRow*>(buildContactItem(ctx, i, model, filter));
+        contacts.push_back(item->contact()->handle());
+        column.addWidget(item);
+    }
+    shown.show(std::move(contacts));
+}
+
 void CompactContactPicker::onModelChanged()
 {
     const bool added = m_model->changeKind() == ZazContactsSelectorModel::kAdded;
@@ -150,12 +165,8 @@ void CompactContactPicker::onTextEdited(const QString& text)
 void CompactContactPicker::onFilterChanged()
 {
     if (!m_options.withSuggestions || m_settingText || m_field->text().isEmpty()) return;
-    // Only a change of the rows rebuilds an open drop-down: a rebuild under the pointer would drop
-    // a click that is under way.
-    const uint32_t rows = std::min<uint32_t>(m_filter->size(), kSuggestionRows);
-    bool same = m_suggestionsId != 0 && m_shownRows.size() == rows;
-    for (uint32_t i = 0; same && i < rows; ++i) same = m_filter->localObjAt(i)->handle() == m_shownRows[i];
-    if (!same) updateSuggestions();
+    // Only a change of the rows rebuilds an open drop-down.
+    if (m_suggestionsId == 0 || m_shownRows.changed(*m_filter, kSuggestionRows)) updateSuggestions();
 }
 
 void CompactContactPicker::rebuildChips()
@@ -184,13 +195,8 @@ void CompactContactPicker::updateSuggestions()
     list->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(12, 4, 12, 4);
-    const uint32_t rows = std::min<uint32_t>(m_filter->size(), kSuggestionRows);
-    std::vector<const void*> shown;
-    for (uint32_t i = 0; i < rows; ++i) {
-        auto* item = buildContactItem(m_ctx, i, m_model, m_filter);
-        shown.push_back(static_cast<ContactsPickerRow*>(item)->contact()->handle());
-        column->addWidget(item);
-    }
+    FilterRows shown;
+    addContactItems(m_ctx, m_model, m_filter, kSuggestionRows, *column, shown);
     list->setFixedWidth(width());
     closeSuggestions();
     m_shownRows = std::move(shown);

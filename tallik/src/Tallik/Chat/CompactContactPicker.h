@@ -7,6 +7,8 @@
 // SuggestionsItem under the picker while there is text, and follow the filter when its rows change
 // later (the service's suggestions come after the local matches). It uses the model's filter, else
 // one of its own over the main contacts in mode 3, which it destroys when it goes.
+#include "Tallik/Chat/FilterRows.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +27,7 @@ class ZazContactsFilter;
 class ZazContactsSelectorModel;
 }
 
+class QBoxLayout;
 class QHBoxLayout;
 
 namespace Tallik::Widgets {
@@ -52,6 +55,11 @@ public:
     static QWidget* buildContactItem(TKD::UiContext& ctx, uint32_t index,
                                      const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
                                      std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter = nullptr);
+    // The rows of the filter's first contacts, at most limit, added to column; shown takes their
+    // contacts.
+    static void addContactItems(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
+                                const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter, uint32_t limit,
+                                QBoxLayout& column, FilterRows& shown);
     // Picks or unpicks contact; nothing for a contact without a model.
     static void toggle(TKD::Zaz::ZazContactsSelectorModel& model, const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
 
@@ -78,7 +86,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
     bool m_ownsFilter = false;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
-    std::vector<const void*> m_shownRows; // the native contacts of the open drop-down's rows
+    FilterRows m_shownRows; // the open drop-down's
     bool m_settingText = false;
     Options m_options;
     uint64_t m_modelKey = 0;
