@@ -195,11 +195,12 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     EXPECT_EQ(canceller.bypassedBlocks(), 0u);
 
     // Quiet far end with the near end talking: the filter runs until its own estimates have
-    // settled, then rests; its DC notch goes on, so the switch makes no click.
+    // settled, then rests; its DC notch goes on, so the switch makes no click. (The output lags
+    // by one block: the block that completes the first resting filter block gives its first half.)
     for (int i = 0; i < 300; ++i) {
         const size_t bypassed = canceller.bypassedBlocks();
         const Block b = block(false, 3000);
-        if (canceller.bypassedBlocks() == 1 && bypassed == 0) {
+        if (canceller.bypassedBlocks() > 0 && bypassed == 0) {
             EXPECT_LT(b.step, maxStep) << "into the rest";
         }
     }
@@ -209,9 +210,12 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
 
     // The far end talks again: the filter runs on every block, with no click, and still holds the room.
     double in = 0, out = 0;
+    bool resumed = false;
     for (int i = 0; i < 50; ++i) {
+        const size_t ran = canceller.filteredBlocks();
         const Block b = block(true, 0);
-        if (i == 0) {
+        if (!resumed && canceller.filteredBlocks() > ran) {
+            resumed = true;
             EXPECT_LT(b.step, maxStep) << "out of the rest";
         }
         if (i >= 10) {
