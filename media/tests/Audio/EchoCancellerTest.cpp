@@ -283,6 +283,30 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
     }
 }
 
+// The filter runs on 20 ms blocks: each 10 ms block goes out one block later, silence before the
+// first. Without a far end nothing is cancelled, so each block goes out through the DC notch alone;
+// its amplitude steps from block to block, so a block sent in the wrong place shows. The peak is
+// taken over the second half of each block, after the notch's answer to the step has faded.
+TEST(EchoCancellerTest, TheCaptureGoesOutOneBlockLater)
+{
+    EchoCanceller canceller(16000);
+    AudioBuffer capture(16000, 1);
+    auto amplitude = [](int b) { return 2000.0 * (1 + b % 3); };
+    for (int b = 0; b < 30; ++b) {
+        float* c = capture.channel(0);
+        // 1 kHz: every 16th sample from the 4th is a peak.
+        for (size_t i = 0; i < capture.frames(); ++i)
+            c[i] = std::nearbyint(float(amplitude(b) * std::sin(2 * M_PI * 1000 * double(b * 160 + long(i)) / 16000)));
+        canceller.processCapture(capture, false);
+        float peak = 0;
+        for (size_t i = capture.frames() / 2; i < capture.frames(); ++i) peak = std::max(peak, std::abs(c[i]));
+        if (b == 0)
+            EXPECT_EQ(peak, 0.0f);
+        else
+            EXPECT_NEAR(peak, amplitude(b - 1), 0.03 * amplitude(b - 1)) << "block " << b;
+    }
+}
+
 TEST(EchoCancellerTest, WithoutPlayoutTheFilterRestsAfterTheQuietTime)
 {
     EchoCanceller canceller(16000);
