@@ -149,6 +149,30 @@ void Array::copyElements(const Array& from, Arena& a)
     }
 }
 
+void Array::takeElements(Arena& a, const Slot* from, uint32_t n)
+{
+    size_t got;
+    auto* body = static_cast<Slot*>(a.allocHeadedExact(n * sizeof(Slot), got));
+    // Most arrays are short (pairs, records): copied without a call.
+    if (n <= 4)
+        for (uint32_t i = 0; i < n; ++i) body[i] = from[i];
+    else
+        std::memcpy(static_cast<void*>(body), from, n * sizeof(Slot));
+    m_ptr = body;
+    m_flags |= kHasBlock;
+    head()->arena = &a;
+    head()->capacity = uint32_t(got / sizeof(Slot));
+    m_size = n;
+}
+
+void Array::fit() noexcept
+{
+    if (!(m_flags & kHasBlock)) return;
+    size_t size = head()->capacity * sizeof(Slot);
+    m_ptr = head()->arena->fitHeaded(m_ptr, size, m_size * sizeof(Slot));
+    head()->capacity = uint32_t(size / sizeof(Slot));
+}
+
 Entry* Array::clone() const
 {
     auto* c = new Array();

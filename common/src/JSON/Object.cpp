@@ -23,13 +23,6 @@ inline int compareKey(const Object::Member& m, const Utils::StrSlice& key) noexc
     return compareKeys(m.name, m.nameLength(), key.data(), uint32_t(key.size()));
 }
 
-// A member name in arena: its length stamped before it, then the bytes and a zero.
-inline char* copyName(Arena& arena, const char* p, size_t n)
-{
-    if (n >= Object::Member::kHeapName) throw MemoryException(n);
-    return arena.copyStamped(p, n, uint32_t(n));
-}
-
 inline bool isText(const Entry* e) noexcept
 {
     return e && (e->kind() == Kind::String || e->kind() == Kind::Number || e->kind() == Kind::Boolean);
@@ -62,6 +55,12 @@ Object::~Object()
         Arena::destroy(a);
     else if (m_flags & kHasBlock)
         a->freeHeaded(m_ptr, head()->capacity * sizeof(Member));
+}
+
+char* Object::copyName(Arena& arena, const char* p, size_t n)
+{
+    if (n >= Member::kHeapName) throw MemoryException(n);
+    return arena.copyStamped(p, n, uint32_t(n));
 }
 
 void Object::freeName(const Member& m) noexcept
@@ -401,6 +400,32 @@ void Object::copyMembers(const Object& from, Arena& a)
         members()[m_size++] = Member{name, e};
         h->sortedCount = m_size;
     }
+}
+
+void Object::takeMembers(Arena& a, const Member* from, uint32_t n, uint32_t sorted)
+{
+    size_t got;
+    auto* body = static_cast<Member*>(a.allocHeadedExact(n * sizeof(Member), got));
+    if (n <= 4)
+        for (uint32_t i = 0; i < n; ++i) body[i] = from[i];
+    else
+        std::memcpy(static_cast<void*>(body), from, n * sizeof(Member));
+    m_ptr = body;
+    m_flags |= kHasBlock;
+    Head* h = head();
+    h->arena = &a;
+    h->capacity = uint32_t(got / sizeof(Member));
+    h->sortedCount = sorted;
+    m_size = n;
+    this->sorted();
+}
+
+void Object::fit() noexcept
+{
+    if (!(m_flags & kHasBlock)) return;
+    size_t size = head()->capacity * sizeof(Member);
+    m_ptr = head()->arena->fitHeaded(m_ptr, size, m_size * sizeof(Member));
+    head()->capacity = uint32_t(size / sizeof(Member));
 }
 
 Entry* Object::clone() const

@@ -154,10 +154,18 @@ private:
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
     void insert(const Utils::StrSlice& key, Entry* entry, bool heapKey);
+    // A member name in arena: its length stamped before it, then the bytes and a zero.
+    static char* copyName(Arena& arena, const char* p, size_t n);
     // Frees a member's name when it is a heap copy.
     static void freeName(const Member& m) noexcept;
     void grow();
     void copyMembers(const Object& from, Arena& arena);
+    // Gives an object without members an exactly sized block holding the n members from (of which
+    // the first sorted are in order and unique) and puts them in order. Throws before it changes
+    // the object.
+    void takeMembers(Arena& arena, const Member* from, uint32_t n, uint32_t sorted);
+    // Gives back the whole pages of a large block that hold no members.
+    void fit() noexcept;
 
     // Most objects have one or two members: the first block holds two (the arena rounds a block
     // up to a power of two, so four would take 128 bytes).
