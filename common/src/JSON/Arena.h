@@ -2,11 +2,11 @@
 // JSON::Arena: the bump allocator behind the nodes, keys and texts a JSON tree reads from text.
 // Owned by the root of the tree (the object or array a parse started in) and freed with it, all
 // at once. Member and element arrays come in power-of-two blocks (or exactly sized ones, for what
-// the reader completed) that are recycled when they grow; blocks from kLargeBlock bytes live on the C heap in whole pages, so that growing one may
-// move no bytes and the old one is given back at once. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
-// dropped without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the
-// trees it dropped for the next ones (the C allocator would hand that memory back to the system
-// and fault it in again). One thread at a time, like the tree.
+// the reader completed), recycled when they grow; blocks from kLargeBlock bytes live on the C heap
+// in whole pages, so that growing one may move no bytes and the old one is given back at once.
+// Counts the heap-owned pieces hung into its tree, so that a tree without any can be dropped
+// without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the trees it
+// dropped for the next ones (the C allocator would return them to the system). One thread.
 #include "JSON/ShortCopy.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "JSON/Array.h"
 
 #include "JSON/Arena.h"
+#include "JSON/ExactCopy.h"
 #include "JSON/Object.h"
 #include "JSON/TreeWriter.h"
 #include "JSON/Value.h"
@@ -151,17 +152,11 @@ void Array::copyElements(const Array& from, Arena& a)
 
 void Array::takeElements(Arena& a, const Slot* from, uint32_t n)
 {
-    size_t got;
-    auto* body = static_cast<Slot*>(a.allocHeadedExact(n * sizeof(Slot), got));
-    // Most arrays are short (pairs, records): copied without a call.
-    if (n <= 4)
-        for (uint32_t i = 0; i < n; ++i) body[i] = from[i];
-    else
-        std::memcpy(static_cast<void*>(body), from, n * sizeof(Slot));
-    m_ptr = body;
+    uint32_t capacity;
+    m_ptr = exactCopy(a, from, n, capacity);
     m_flags |= kHasBlock;
     head()->arena = &a;
-    head()->capacity = uint32_t(got / sizeof(Slot));
+    head()->capacity = capacity;
     m_size = n;
 }
 

@@ -97,7 +97,7 @@ void TreeBuilder::move(Frame& f)
     }
 }
 
-inline char* TreeBuilder::nameOf(Frame& f, Arena& a, const Utils::StrSlice* name)
+inline Member::Name TreeBuilder::nameOf(Frame& f, Arena& a, const Utils::StrSlice* name)
 {
     if (!name || name->isNull()) [[unlikely]]
         Object::failNullKey();
@@ -132,7 +132,7 @@ void TreeBuilder::onValue(const Utils::StrSlice* value, Kind kind, const Utils::
         ++m_used;
         return;
     }
-    char* key = nameOf(f, a, name);
+    Member::Name key = nameOf(f, a, name);
     Entry* v = Value::make(a, kind, text);
     new (room()->bytes) Member{key, v};
     ++m_used;
@@ -168,7 +168,7 @@ inline Parser::Listener* TreeBuilder::open(bool object, const Utils::StrSlice* n
         m_frames.push_back(Frame{nullptr, slot, m_used, 0, object, false});
         return this;
     }
-    char* key = nameOf(f, a, name);
+    Member::Name key = nameOf(f, a, name);
     if (object)
         child = new (a.alloc(sizeof(Object))) Object(&a);
     else

@@ -10,6 +10,7 @@
 // open), the open ones are closed with what they hold. A subtree the dummies refuse (logged) is
 // swallowed. Its release does nothing else: it lives on the stack or in the parser. One thread.
 #include "JSON/Array.h"
+#include "JSON/Object.h"
 #include "JSON/Parser.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ private:
     Listener* open(bool object, const Utils::StrSlice* name);
     // The name of the next member of the object frame f, copied into a; notes whether the
     // members are still in order. Throws Exception for a null name.
-    char* nameOf(Frame& f, Arena& a, const Utils::StrSlice* name);
+    Object::Member::Name nameOf(Frame& f, Arena& a, const Utils::StrSlice* name);
     // The unit after the last on the scratch stack, made room for; the caller fills it, then
     // counts it.
     Unit* room()

@@ -162,6 +162,87 @@ TEST(TreeBuilderTest, ExactBlocksHoldWhatWasReadThroughEditsCopiesAndLargeMoves)
     }
 }
 
+// A key as JSON text (control bytes escaped, the rest as it stands).
+std::string jsonKey(const std::string& key)
+{
+    std::string t = "\"";
+    for (char c : key) {
+        if (c == 0)
+            t += "\\u0000";
+        else if (c == '"' || c == '\\')
+            t += std::string("\\") + c;
+        else
+            t += c;
+    }
+    return t + "\"";
+}
+
+TEST(TreeBuilderTest, KeysOfEveryLengthKeepTheirBytesOrderAndZeroWhereverTheyAreHeld)
+{
+    // Short keys are held in their member, others beside their length or behind a stamp; each
+    // way through the reader at the root and nested, through the API, in copies, after edits.
+    std::vector<std::string> keys;
+    for (size_t n : {0, 1, 5, 6, 7, 8, 15, 16, 16383, 16384, 20000}) keys.push_back(std::string(n, 'k'));
+    keys.push_back("\xC3\xA9\xC3\xA9\xC3\xA9");     // 6 bytes
+    keys.push_back("\xC3\xA9\xC3\xA9\xC3\xA9!");    // 7 bytes
+    keys.push_back("\xE2\x82\xAC\xF0\x9F\x98\x80"); // 7 bytes
+    keys.push_back(std::string("a\0b", 3));         // a zero inside
+    keys.push_back(std::string("abcdef\0", 7));
+    keys.push_back("kkkkkj"); // before "kkkkkk", after "kkkkk"
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+
+    // Written in reverse byte order, so that the reader puts them in order.
+    std::string members;
+    for (size_t i = sorted.size(); i-- > 0;) {
+        size_t at = size_t(std::find(keys.begin(), keys.end(), sorted[i]) - keys.begin());
+        members += std::string(members.empty() ? "" : ",") + jsonKey(sorted[i]) + ":" + std::to_string(at);
+    }
+    JSON::Object atRoot;
+    JSON::parseInto(&atRoot, "{" + members + "}");
+    JSON::Object outer;
+    JSON::parseInto(&outer, "{\"o\":{" + members + "}}");
+    JSON::Object api;
+    for (size_t i = keys.size(); i-- > 0;) api.putUInt64(keys[i], i);
+
+    auto check = [&](const JSON::Object& o, const std::vector<std::string>& want, const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(o.size(), want.size());
+        size_t i = 0;
+        for (const JSON::Object::Member& m : o) {
+            ASSERT_EQ(m.nameLength(), want[i].size()) << i;
+            EXPECT_TRUE(m.key() == want[i]) << i;
+            EXPECT_EQ(m.name[m.nameLength()], '\0') << i;
+            ++i;
+        }
+        for (const std::string& k : want) {
+            size_t at = size_t(std::find(keys.begin(), keys.end(), k) - keys.begin());
+            EXPECT_EQ(o.getUInt64(k, 999), at) << k.size();
+        }
+    };
+    std::vector<std::unique_ptr<JSON::Entry>> copies;
+    std::vector<JSON::Object*> trees = {&atRoot, &outer.safeObject("o"), &api};
+    for (JSON::Object* o : {&atRoot, &outer.safeObject("o"), &api}) {
+        copies.emplace_back(o->clone());
+        trees.push_back(static_cast<JSON::Object*>(copies.back().get()));
+    }
+    const char* how[] = {"root", "nested", "api", "root copy", "nested copy", "api copy"};
+    for (size_t t = 0; t < trees.size(); ++t) check(*trees[t], sorted, how[t]);
+    // Every other key removed, then added back through the API: the members move past each other.
+    std::vector<std::string> half;
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (i % 2) half.push_back(sorted[i]);
+    for (size_t t = 0; t < trees.size(); ++t) {
+        for (size_t i = 0; i < sorted.size(); i += 2) trees[t]->remove(sorted[i]);
+        check(*trees[t], half, how[t]);
+        for (size_t i = 0; i < sorted.size(); i += 2) {
+            size_t at = size_t(std::find(keys.begin(), keys.end(), sorted[i]) - keys.begin());
+            trees[t]->putUInt64(sorted[i], at);
+        }
+        check(*trees[t], sorted, how[t]);
+    }
+}
+
 TEST(TreeBuilderTest, WhatWasReadBeforeAnErrorStaysInTheTree)
 {
     struct Case {
