@@ -102,7 +102,7 @@ bool WSCDebugPlugin::Console::onCommand(ASIO::IOStream* stream, const Utils::Str
     }
     if (word == "wsc_rt") {
         std::string text;
-        for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i].str();
+        for (int32_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i].str();
         WSCDebugPlugin::instance().injectRT(text);
         return true;
     }

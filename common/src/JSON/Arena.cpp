@@ -166,108 +166,81 @@ void* Arena::allocLarge(size_t size)
     return l + 1;
 }
 
-void* Arena::growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize)
-{
-    if (block && isLarge(size)) {
-        newSize = largeSize(n);
-        Large* l = static_cast<Large*>(block) - 1;
-        unlinkLarge(l);
-        // The C allocator may move the pages instead of the bytes.
-        auto* grown = static_cast<Large*>(std::realloc(l, sizeof(Large) + newSize));
-        if (!grown) {
-            linkLarge(l);
-            throw MemoryException(sizeof(Large) + newSize);
-        }
-        linkLarge(grown);
-        return grown + 1;
-    }
-    void* b = allocBlock(n, newSize);
-    if (used) std::memcpy(b, block, used);
-    freeBlock(block, size);
-    return b;
-}
-
-void* Arena::allocBlock(size_t n, size_t& size)
-{
-    unsigned cls = sizeClass(n);
-    size = size_t(1) << cls;
-    if (size >= kLargeBlock) {
-        size = largeSize(n);
-        return allocLarge(size);
-    }
-    if (cls < sizeof(m_free) / sizeof(m_free[0]) && m_free[cls]) {
-        void* b = m_free[cls];
-        m_free[cls] = *static_cast<void**>(b);
-        return b;
-    }
-    return alloc(size);
-}
-
-void Arena::freeBlock(void* block, size_t size) noexcept
-{
-    if (!block) return;
-    if (isLarge(size)) {
-        Large* l = static_cast<Large*>(block) - 1;
-        unlinkLarge(l);
-        std::free(l);
-        return;
-    }
-    unsigned cls = sizeClass(size);
-    if (cls >= sizeof(m_free) / sizeof(m_free[0])) return;
-    *static_cast<void**>(block) = m_free[cls];
-    m_free[cls] = block;
-}
-
-void* Arena::allocHeaded(size_t n, size_t& size)
-{
-    unsigned cls = sizeClass(n);
-    size = size_t(1) << cls;
-    if (size >= kLargeBlock) {
-        size = largeSize(n);
-        return static_cast<char*>(allocLarge(kHead + size)) + kHead;
-    }
-    if (cls < sizeof(m_freeHeaded) / sizeof(m_freeHeaded[0]) && m_freeHeaded[cls]) {
-        void* b = m_freeHeaded[cls];
-        m_freeHeaded[cls] = *static_cast<void**>(b);
-        return static_cast<char*>(b) + kHead;
-    }
-    return static_cast<char*>(alloc(kHead + size)) + kHead;
-}
-
-void Arena::freeHeaded(void* body, size_t size) noexcept
-{
-    if (!body) return;
-    void* block = static_cast<char*>(body) - kHead;
-    if (isLarge(size)) {
-        Large* l = static_cast<Large*>(block) - 1;
-        unlinkLarge(l);
-        std::free(l);
-        return;
-    }
-    unsigned cls = sizeClass(size);
-    if (cls >= sizeof(m_freeHeaded) / sizeof(m_freeHeaded[0])) return;
-    *static_cast<void**>(block) = m_freeHeaded[cls];
-    m_freeHeaded[cls] = block;
-}
-
-void* Arena::growHeaded(void* body, size_t size, size_t used, size_t n, size_t& newSize)
+void* Arena::regrow(void* body, size_t size, size_t used, size_t n, size_t& newSize, size_t head, void** lists)
 {
     if (body && isLarge(size)) {
         newSize = largeSize(n);
-        Large* l = reinterpret_cast<Large*>(static_cast<char*>(body) - kHead) - 1;
+        Large* l = reinterpret_cast<Large*>(static_cast<char*>(body) - head) - 1;
         unlinkLarge(l);
-        auto* grown = static_cast<Large*>(std::realloc(l, sizeof(Large) + kHead + newSize));
+        // The C allocator may move the pages instead of the bytes.
+        auto* grown = static_cast<Large*>(std::realloc(l, sizeof(Large) + head + newSize));
         if (!grown) {
             linkLarge(l);
-            throw MemoryException(sizeof(Large) + kHead + newSize);
+            throw MemoryException(sizeof(Large) + head + newSize);
         }
         linkLarge(grown);
-        return reinterpret_cast<char*>(grown + 1) + kHead;
+        return reinterpret_cast<char*>(grown + 1) + head;
     }
-    void* b = allocHeaded(n, newSize);
-    if (body) std::memcpy(static_cast<char*>(b) - kHead, static_cast<char*>(body) - kHead, kHead + used);
-    freeHeaded(body, size);
+    void* b = takeBlock(n, newSize, head, lists);
+    if (body) std::memcpy(static_cast<char*>(b) - head, static_cast<char*>(body) - head, head + used);
+    recycle(body, size, head, lists);
     return b;
+}
+
+void* Arena::takeBlock(size_t n, size_t& size, size_t head, void** lists)
+{
+    unsigned cls = sizeClass(n);
+    size = size_t(1) << cls;
+    if (size >= kLargeBlock) {
+        size = largeSize(n);
+        return static_cast<char*>(allocLarge(head + size)) + head;
+    }
+    if (cls < kFreeLists && lists[cls]) {
+        void* b = lists[cls];
+        lists[cls] = *static_cast<void**>(b);
+        return static_cast<char*>(b) + head;
+    }
+    return static_cast<char*>(alloc(head + size)) + head;
+}
+
+void Arena::recycle(void* body, size_t size, size_t head, void** lists) noexcept
+{
+    if (!body) return;
+    void* block = static_cast<char*>(body) - head;
+    if (isLarge(size)) {
+        Large* l = static_cast<Large*>(block) - 1;
+        unlinkLarge(l);
+        std::free(l);
+        return;
+    }
+    // An exactly sized block serves the largest power of two it holds.
+    unsigned cls = size < 16 ? 4u : unsigned(63 - __builtin_clzll(size));
+    if (cls >= kFreeLists) return;
+    *static_cast<void**>(block) = lists[cls];
+    lists[cls] = block;
+}
+
+void* Arena::allocHeadedLarge(size_t n, size_t& size)
+{
+    size = largeSize(n);
+    return static_cast<char*>(allocLarge(kHead + size)) + kHead;
+}
+
+void* Arena::fitHeaded(void* body, size_t& size, size_t used) noexcept
+{
+    if (!body || !used || !isLarge(size) || !isLarge(used)) return body;
+    size_t want = largeSize(used);
+    if (want >= size) return body;
+    Large* l = reinterpret_cast<Large*>(static_cast<char*>(body) - kHead) - 1;
+    unlinkLarge(l);
+    auto* fitted = static_cast<Large*>(std::realloc(l, sizeof(Large) + kHead + want));
+    if (!fitted) {
+        linkLarge(l);
+        return body;
+    }
+    linkLarge(fitted);
+    size = want;
+    return reinterpret_cast<char*>(fitted + 1) + kHead;
 }
 
 } // namespace JSON

@@ -1,12 +1,12 @@
 #pragma once
 // JSON::Arena: the bump allocator behind the nodes, keys and texts a JSON tree reads from text.
 // Owned by the root of the tree (the object or array a parse started in) and freed with it, all
-// at once. Member and element arrays come in power-of-two blocks that are recycled when they
-// grow; blocks from kLargeBlock bytes live on the C heap in whole pages, so that growing one may
-// move no bytes and the old one is given back at once. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
-// dropped without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the
-// trees it dropped for the next ones (the C allocator would hand that memory back to the system
-// and fault it in again). One thread at a time, like the tree.
+// at once. Member and element arrays come in power-of-two blocks (or exactly sized ones, for what
+// the reader completed), recycled when they grow; blocks from kLargeBlock bytes live on the C heap
+// in whole pages, so that growing one may move no bytes and the old one is given back at once.
+// Counts the heap-owned pieces hung into its tree, so that a tree without any can be dropped
+// without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the trees it
+// dropped for the next ones (the C allocator would return them to the system). One thread.
 #include "JSON/ShortCopy.h"
 
 #include <cstddef>
@@ -54,6 +54,7 @@ public:
         return d;
     }
     static constexpr size_t kLargeBlock = 128 * 1024;
+    static constexpr size_t kFreeLists = 40;
     // The capacity to grow a full block of capacity elements to: first for none, twice as many
     // while small, a quarter more once large (the C allocator moves a large block's pages, not
     // its bytes, so large arrays do not sit half empty).
@@ -66,19 +67,39 @@ public:
 
     // A block of at least n bytes, rounded up to a power of two (whole pages when large); size
     // receives its size.
-    void* allocBlock(size_t n, size_t& size);
-    // Gives back a block of the given (power-of-two) size for reuse.
-    void freeBlock(void* block, size_t size) noexcept;
+    void* allocBlock(size_t n, size_t& size) { return takeBlock(n, size, 0, m_free); }
+    // Gives back a block of the given size (what it was allocated with, or less) for reuse.
+    void freeBlock(void* block, size_t size) noexcept { recycle(block, size, 0, m_free); }
     // A block of at least n bytes holding the first used bytes of block (size bytes, may be
     // null); block is given back. newSize receives the new block's size.
-    void* growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize);
+    void* growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize)
+    {
+        return regrow(block, size, used, n, newSize, 0, m_free);
+    }
 
-    // The same for blocks whose power-of-two body (an array's slots) follows a kHead-byte head:
-    // they return and take the body; a grown block holds the old head too.
+    // The same for blocks whose body (an array's slots) follows a kHead-byte head: they return
+    // and take the body; a grown block holds the old head too.
     static constexpr size_t kHead = 16;
-    void* allocHeaded(size_t n, size_t& size);
-    void freeHeaded(void* body, size_t size) noexcept;
-    void* growHeaded(void* body, size_t size, size_t used, size_t n, size_t& newSize);
+    void* allocHeaded(size_t n, size_t& size) { return takeBlock(n, size, kHead, m_freeHeaded); }
+    void freeHeaded(void* body, size_t size) noexcept { recycle(body, size, kHead, m_freeHeaded); }
+    void* growHeaded(void* body, size_t size, size_t used, size_t n, size_t& newSize)
+    {
+        return regrow(body, size, used, n, newSize, kHead, m_freeHeaded);
+    }
+    // A headed block whose body is exactly n bytes (a multiple of 8), for content that is complete;
+    // a large one is whole pages. size receives the body's size; it grows and is given back like the
+    // others.
+    void* allocHeadedExact(size_t n, size_t& size)
+    {
+        // From half a large block the size class is a large one: whole pages, as when grown.
+        if (n > kLargeBlock / 2) [[unlikely]]
+            return allocHeadedLarge(n, size);
+        size = n;
+        return static_cast<char*>(alloc(kHead + n)) + kHead;
+    }
+    // A large headed block cut down to the whole pages its first used bytes take (the C allocator
+    // keeps them where they are); any other block as it is. size is updated.
+    void* fitHeaded(void* body, size_t& size, size_t used) noexcept;
 
     // Heap-owned keys, texts and entries somewhere in this arena's tree.
     uint32_t foreign = 0;
@@ -98,15 +119,21 @@ private:
         Large* prev;
         Large* next;
     };
+    // The shared steps of plain and headed blocks: head bytes precede the body, lists are their
+    // free lists by size class.
+    void* takeBlock(size_t n, size_t& size, size_t head, void** lists);
+    void recycle(void* body, size_t size, size_t head, void** lists) noexcept;
+    void* regrow(void* body, size_t size, size_t used, size_t n, size_t& newSize, size_t head, void** lists);
     void* allocLarge(size_t size);
+    void* allocHeadedLarge(size_t n, size_t& size);
     void unlinkLarge(Large* l) noexcept;
     void linkLarge(Large* l) noexcept;
     char* m_cur = nullptr;
     char* m_end = nullptr;
     Chunk* m_chunks = nullptr;
     size_t m_nextChunk = 0;
-    void* m_free[40] = {};
-    void* m_freeHeaded[40] = {};
+    void* m_free[kFreeLists] = {};
+    void* m_freeHeaded[kFreeLists] = {};
     Large* m_large = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "JSON/Array.h"
 
 #include "JSON/Arena.h"
+#include "JSON/ExactCopy.h"
 #include "JSON/Object.h"
 #include "JSON/TreeWriter.h"
 #include "JSON/Value.h"
@@ -147,6 +148,24 @@ void Array::copyElements(const Array& from, Arena& a)
             ++m_size;
         }
     }
+}
+
+void Array::takeElements(Arena& a, const Slot* from, uint32_t n)
+{
+    uint32_t capacity;
+    m_ptr = exactCopy(a, from, n, capacity);
+    m_flags |= kHasBlock;
+    head()->arena = &a;
+    head()->capacity = capacity;
+    m_size = n;
+}
+
+void Array::fit() noexcept
+{
+    if (!(m_flags & kHasBlock)) return;
+    size_t size = head()->capacity * sizeof(Slot);
+    m_ptr = head()->arena->fitHeaded(m_ptr, size, m_size * sizeof(Slot));
+    head()->capacity = uint32_t(size / sizeof(Slot));
 }
 
 Entry* Array::clone() const

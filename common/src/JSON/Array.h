@@ -122,6 +122,11 @@ private:
     // Pairs are common (coordinates, ranges).
     static constexpr uint32_t kFirstCapacity = 2;
     void copyElements(const Array& from, Arena& arena);
+    // Gives an array without elements an exactly sized block holding the n nodes of from. Throws
+    // before it changes the array.
+    void takeElements(Arena& arena, const Slot* from, uint32_t n);
+    // Gives back the whole pages of a large block that hold no elements.
+    void fit() noexcept;
 
     uint32_t m_size = 0;
     void* m_ptr = nullptr; // with kHasBlock the first slot, else the arena (null before one is made)

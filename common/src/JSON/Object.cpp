@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "JSON/Arena.h"
+#include "JSON/ExactCopy.h"
 #include "JSON/LeadingNumber.h"
 #include "JSON/MemberOrder.h"
 #include "JSON/Array.h"
@@ -10,6 +11,7 @@
 #include "JSON/Writer.h"
 #include "Log/Log.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -21,13 +23,6 @@ namespace {
 inline int compareKey(const Object::Member& m, const Utils::StrSlice& key) noexcept
 {
     return compareKeys(m.name, m.nameLength(), key.data(), uint32_t(key.size()));
-}
-
-// A member name in arena: its length stamped before it, then the bytes and a zero.
-inline char* copyName(Arena& arena, const char* p, size_t n)
-{
-    if (n >= Object::Member::kHeapName) throw MemoryException(n);
-    return arena.copyStamped(p, n, uint32_t(n));
 }
 
 inline bool isText(const Entry* e) noexcept
@@ -64,9 +59,27 @@ Object::~Object()
         a->freeHeaded(m_ptr, head()->capacity * sizeof(Member));
 }
 
+Object::Member::Name Object::copyName(Arena& arena, const char* p, size_t n)
+{
+    if (n <= Member::kInlineName) return Member::Name::inlined(p, uint32_t(n));
+    if (n < Member::kCountedName) {
+        Member::Name name;
+        if (Member::Name::counted(arena.copyText(p, n), uint32_t(n), name)) return name;
+    }
+    if (n >= Member::kHeapName) throw MemoryException(n);
+    return Member::Name::pointing(arena.copyStamped(p, n, uint32_t(n)));
+}
+
+void Object::Member::Name::failTaggedAddress() noexcept
+{
+    // The tag of a short name would be taken for an address: this layout cannot hold the name.
+    std::fputs("JSON::Object: a member name's address has its top byte set\n", stderr);
+    std::abort();
+}
+
 void Object::freeName(const Member& m) noexcept
 {
-    if (m.heapName()) std::free(const_cast<char*>(m.name - Member::kStampBytes));
+    if (m.heapName()) std::free(const_cast<char*>(m.name.data() - Member::kStampBytes));
 }
 
 Arena& Object::createArena()
@@ -98,7 +111,7 @@ void Object::mergeTail() const noexcept
     for (Member* m = first; m != last; ++m) {
         if (m + 1 != last && m->nameLength() == m[1].nameLength() &&
             std::memcmp(m->name, m[1].name, m->nameLength()) == 0) {
-            LOG_PNC("JSON::Object key [%s] already defined", m->name);
+            LOG_PNC("JSON::Object key [%s] already defined", m->name.data());
             freeName(*m);
             destroy(m->entry);
             continue;
@@ -159,30 +172,34 @@ void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
         if (!h || h->sortedCount == m_size) {
             int c = m_size ? compareKey(members()[m_size - 1], key) : -1;
             if (c == 0) {
-                LOG_PNC("JSON::Object key [%s] already defined", members()[m_size - 1].name);
+                LOG_PNC("JSON::Object key [%s] already defined", members()[m_size - 1].name.data());
                 destroy(members()[m_size - 1].entry);
                 members()[m_size - 1].entry = entry;
                 return;
             }
             inOrder = c < 0;
         }
+        // A short name is taken before the block grows: the key may be a member's own.
+        size_t n = size_t(key.size());
+        bool held = n <= Member::kInlineName;
+        Member::Name name;
+        if (held) name = Member::Name::inlined(key.data(), uint32_t(n));
         if (!h || m_size == h->capacity) {
             grow();
             h = head();
         }
-        size_t n = size_t(key.size());
-        char* name;
-        if (heapKey) {
+        if (!held && heapKey) {
             if (n >= Member::kHeapName) throw MemoryException(n);
             auto* mem = static_cast<char*>(std::malloc(Member::kStampBytes + n + 1));
             if (!mem) throw MemoryException(Member::kStampBytes + n + 1);
             uint32_t stamp = uint32_t(n) | Member::kHeapName;
             std::memcpy(mem, &stamp, sizeof(stamp));
-            name = mem + Member::kStampBytes;
-            if (n) std::memcpy(name, key.data(), n);
-            name[n] = 0;
+            char* bytes = mem + Member::kStampBytes;
+            std::memcpy(bytes, key.data(), n);
+            bytes[n] = 0;
+            name = Member::Name::pointing(bytes);
             ++h->arena->foreign;
-        } else {
+        } else if (!held) {
             name = copyName(*h->arena, key.data(), n);
         }
         members()[m_size++] = Member{name, entry};
@@ -396,11 +413,32 @@ void Object::copyMembers(const Object& from, Arena& a)
     h->capacity = uint32_t(got / sizeof(Member));
     h->sortedCount = 0;
     for (const Member& m : from) {
-        char* name = copyName(a, m.name, m.nameLength());
+        Member::Name name = copyName(a, m.name, m.nameLength());
         Entry* e = cloneInto(*m.entry, a);
         members()[m_size++] = Member{name, e};
         h->sortedCount = m_size;
     }
+}
+
+void Object::takeMembers(Arena& a, const Member* from, uint32_t n, uint32_t sorted)
+{
+    uint32_t capacity;
+    m_ptr = exactCopy(a, from, n, capacity);
+    m_flags |= kHasBlock;
+    Head* h = head();
+    h->arena = &a;
+    h->capacity = capacity;
+    h->sortedCount = sorted;
+    m_size = n;
+    this->sorted();
+}
+
+void Object::fit() noexcept
+{
+    if (!(m_flags & kHasBlock)) return;
+    size_t size = head()->capacity * sizeof(Member);
+    m_ptr = head()->arena->fitHeaded(m_ptr, size, m_size * sizeof(Member));
+    head()->capacity = uint32_t(size / sizeof(Member));
 }
 
 Entry* Object::clone() const

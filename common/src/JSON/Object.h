@@ -2,10 +2,10 @@
 // JSON::Object: an object of a JSON tree. Members are unique keys in byte-wise order (memcmp over
 // the common length, the shorter first on a tie), which is also the order they are written in.
 // The accessors never fail: a missing member gives null, the caller's default or the shared
-// empty dummy. Owns its members. The node is 16 bytes: its size and its block of members, after a
-// head that holds the block's capacity, how many members are in order and the tree's arena
-// (without a block the node points to the arena itself). One thread at a time; the dummy is shared
-// and stays empty.
+// empty dummy. Owns its members; a key of up to 6 bytes is held in its member. The node is 16
+// bytes: its size and its block of members, after a head that holds the block's capacity, how
+// many members are in order and the tree's arena (without a block the node points to the arena
+// itself). One thread at a time; the dummy is shared and stays empty.
 #include "JSON/Entry.h"
 #include "JSON/Text.h"
 #include "JSON/Value.h"
@@ -21,24 +21,101 @@ class Value;
 
 class Object : public Entry {
 public:
-    // 16 bytes: the name's length (and whether the name is a heap copy of its own) is stored in
-    // the 4 bytes before the name.
+    // 16 bytes: the name and the node.
     struct Member {
-        Text key() const noexcept { return Text(name, nameLength()); }
-        uint32_t nameLength() const noexcept { return stamp() & ~kHeapName; }
-        bool heapName() const noexcept { return stamp() & kHeapName; }
-        const char* name; // zero-terminated
+        // Eight bytes, told apart by their top byte (where a user-space address on a 64-bit
+        // little-endian machine has zero): a name of up to kInlineName bytes is held in them,
+        // zero padded, its length tagged into the top byte; a name shorter than kCountedName
+        // whose bytes lie below 2^48 is their address with its length in the top 16 bits; any
+        // other (long, a heap copy of its own, or placed higher) is their address alone, its
+        // length and whether it is a heap copy stamped in the 4 bytes before them. The bytes are
+        // zero-terminated. Converts to their address, which for a short name is in the member:
+        // valid while the member stays where it is (until its object is edited or put in order).
+        class Name {
+        public:
+            operator const char*() const noexcept { return data(); }
+            const char* data() const noexcept
+            {
+                uint8_t t = tag();
+                if (t & kInlineTag) return m_bytes;
+                return t ? reinterpret_cast<const char*>(uintptr_t(bits() & kAddress)) : pointer();
+            }
+            uint32_t length() const noexcept
+            {
+                uint8_t t = tag();
+                if (t & kInlineTag) return t & ~kInlineTag;
+                return t ? uint32_t(bits() >> 48) & (kCountedName - 1) : stamp() & ~kHeapName;
+            }
+            bool heap() const noexcept { return !tag() && (stamp() & kHeapName); }
+
+            // n <= kInlineName bytes held in the name.
+            static Name inlined(const char* p, uint32_t n) noexcept
+            {
+                uint64_t v = 0;
+                std::memcpy(&v, p, n);
+                return of(v | uint64_t(kInlineTag | n) << 56);
+            }
+            // Zero-terminated bytes at p of length n < kCountedName; false (x unchanged) when p
+            // lies too high for the length to go beside it.
+            static bool counted(const char* p, uint32_t n, Name& x) noexcept
+            {
+                auto v = uint64_t(reinterpret_cast<uintptr_t>(p));
+                if (v & ~kAddress) return false;
+                x = of(v | uint64_t(kCountedTag << 8 | n) << 48);
+                return true;
+            }
+            // Stamped bytes at p (aborts for an address whose top byte is in use).
+            static Name pointing(const char* p) noexcept
+            {
+                auto v = uint64_t(reinterpret_cast<uintptr_t>(p));
+                if (v >> 56) [[unlikely]]
+                    failTaggedAddress();
+                return of(v);
+            }
+
+        private:
+            static constexpr uint8_t kInlineTag = 0x80;
+            static constexpr uint32_t kCountedTag = 0x40; // top byte 0x40 to 0x7F
+            static constexpr uint64_t kAddress = (uint64_t(1) << 48) - 1;
+            [[noreturn]] static void failTaggedAddress() noexcept;
+            static Name of(uint64_t v) noexcept
+            {
+                Name x;
+                std::memcpy(x.m_bytes, &v, sizeof(v));
+                return x;
+            }
+            uint64_t bits() const noexcept
+            {
+                uint64_t v;
+                std::memcpy(&v, m_bytes, sizeof(v));
+                return v;
+            }
+            uint8_t tag() const noexcept { return uint8_t(m_bytes[7]); }
+            const char* pointer() const noexcept { return reinterpret_cast<const char*>(uintptr_t(bits())); }
+            uint32_t stamp() const noexcept
+            {
+                uint32_t v;
+                std::memcpy(&v, pointer() - kStampBytes, sizeof(v));
+                return v;
+            }
+            alignas(8) char m_bytes[8];
+        };
+
+        Text key() const noexcept { return Text(name.data(), name.length()); }
+        uint32_t nameLength() const noexcept { return name.length(); }
+        bool heapName() const noexcept { return name.heap(); }
+        Name name;
         Entry* entry;
 
         static constexpr uint32_t kHeapName = 0x80000000u;
         static constexpr size_t kStampBytes = sizeof(uint32_t);
-        uint32_t stamp() const noexcept
-        {
-            uint32_t v;
-            std::memcpy(&v, name - kStampBytes, sizeof(v));
-            return v;
-        }
+        // Names up to this long are held in the member (six bytes and their zero).
+        static constexpr uint32_t kInlineName = 6;
+        // Names shorter than this carry their length beside their address.
+        static constexpr uint32_t kCountedName = 0x4000;
     };
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && sizeof(void*) == 8,
+                  "a member name's tag is the top byte of a 64-bit little-endian pointer");
 
     Object() noexcept : Entry(Kind::Object) {}
     ~Object();
@@ -154,10 +231,19 @@ private:
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
     void insert(const Utils::StrSlice& key, Entry* entry, bool heapKey);
+    // A member name: held in the member when short, else in arena (its length stamped before
+    // it, then the bytes and a zero).
+    static Member::Name copyName(Arena& arena, const char* p, size_t n);
     // Frees a member's name when it is a heap copy.
     static void freeName(const Member& m) noexcept;
     void grow();
     void copyMembers(const Object& from, Arena& arena);
+    // Gives an object without members an exactly sized block holding the n members from (of which
+    // the first sorted are in order and unique) and puts them in order. Throws before it changes
+    // the object.
+    void takeMembers(Arena& arena, const Member* from, uint32_t n, uint32_t sorted);
+    // Gives back the whole pages of a large block that hold no members.
+    void fit() noexcept;
 
     // Most objects have one or two members: the first block holds two (the arena rounds a block
     // up to a power of two, so four would take 128 bytes).

@@ -77,10 +77,11 @@ void TreeWriter::object(const Object& o)
     put('{');
     bool first = true;
     for (const Object::Member& m : o) {
-        room(m.nameLength() + 3);
+        Text key = m.key();
+        room(key.size() + 3);
         if (!first) put(',');
         first = false;
-        string(m.name, m.nameLength());
+        string(key.data(), key.size());
         room(1);
         put(':');
         entry(*m.entry);

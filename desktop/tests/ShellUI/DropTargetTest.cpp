@@ -30,8 +30,8 @@ struct DropFolder {
     fs::path root{dir.path};
 };
 
-// Sends a drop of data at the widget's centre and answers the paths delivered.
-std::vector<std::string> drop(QWidget& widget, DropTarget& target, QMimeData* data)
+// Sends the target a drop of data, as its window gets it, and answers the paths delivered.
+std::vector<std::string> drop(DropTarget& target, QMimeData* data)
 {
     std::vector<std::string> delivered;
     target.deliver = [&](const std::string& path) { delivered.push_back(path); };
@@ -54,7 +54,7 @@ TEST(DropTarget, TwoFilesAndAFolderDeliverTheTwoFilesInDropOrder)
     QMimeData data;
     data.setUrls({files.url(cyrillic), files.url("folder"), files.url("first.txt"), files.url("gone.txt")});
 
-    const std::vector<std::string> delivered = drop(widget, target, &data);
+    const std::vector<std::string> delivered = drop(target, &data);
 
     // A path that is not there is kept; the folder is not; names arrive as UTF-8.
     EXPECT_EQ(delivered,
@@ -86,7 +86,7 @@ TEST(DropTarget, ADropWithoutAFileListSendsNothing)
     QMimeData data;
     data.setText("just text");
 
-    EXPECT_TRUE(drop(widget, target, &data).empty());
+    EXPECT_TRUE(drop(target, &data).empty());
     EXPECT_EQ(log.countContaining("Failed QueryGetData: "), 1u);
 }
 

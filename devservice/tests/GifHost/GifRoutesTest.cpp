@@ -74,7 +74,9 @@ TEST(GifRoutes, SearchAndTrendingPageByLimitAndOffset)
         EXPECT_EQ(j["pagination"]["total_count"], c.total) << c.path;
         EXPECT_EQ(j["pagination"]["offset"], c.offset) << c.path;
         EXPECT_EQ(j["pagination"]["count"], c.count) << c.path;
-        if (c.firstId) EXPECT_EQ(j["data"][0]["id"], c.firstId) << c.path;
+        if (c.firstId) {
+            EXPECT_EQ(j["data"][0]["id"], c.firstId) << c.path;
+        }
     }
 }
 

@@ -58,7 +58,9 @@ TEST(EventTaskTest, ValuesByCode)
             EXPECT_EQ(v.timeStamp, c.stamp) << c.code;
             EXPECT_EQ(v.kindFlag, c.kind) << c.code;
         }
-        if (c.code == 104) EXPECT_EQ(v.chatFirst, 0x1000000000000001ull);
+        if (c.code == 104) {
+            EXPECT_EQ(v.chatFirst, 0x1000000000000001ull);
+        }
         auto task = ZAZ::UI::ResolvTask::Ptr::adopt(EventTask::make(*p));
         ASSERT_TRUE(task);
         EXPECT_EQ(task->taskName(), c.taskName) << c.code;

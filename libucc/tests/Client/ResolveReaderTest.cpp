@@ -147,7 +147,9 @@ TEST(ResolveReaderTest, HubIdIsAStrictUnsignedDecimal)
         auto v = UCPResolveRequest::parseHubId(reinterpret_cast<const uint8_t*>(k.text),
                                                static_cast<uint32_t>(std::strlen(k.text)));
         EXPECT_EQ(v.has_value(), k.ok) << k.text;
-        if (k.ok && v) EXPECT_EQ(*v, k.value) << k.text;
+        if (k.ok && v) {
+            EXPECT_EQ(*v, k.value) << k.text;
+        }
     }
 }
 

@@ -195,11 +195,12 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
     EXPECT_EQ(canceller.bypassedBlocks(), 0u);
 
     // Quiet far end with the near end talking: the filter runs until its own estimates have
-    // settled, then rests; its DC notch goes on, so the switch makes no click.
+    // settled, then rests; its DC notch goes on, so the switch makes no click. (The output lags
+    // by one block: the block that completes the first resting filter block gives its first half.)
     for (int i = 0; i < 300; ++i) {
         const size_t bypassed = canceller.bypassedBlocks();
         const Block b = block(false, 3000);
-        if (canceller.bypassedBlocks() == 1 && bypassed == 0) {
+        if (canceller.bypassedBlocks() > 0 && bypassed == 0) {
             EXPECT_LT(b.step, maxStep) << "into the rest";
         }
     }
@@ -209,9 +210,12 @@ TEST(EchoCancellerTest, FilterRestsWhileTheFarEndIsQuietAndResumesAdapted)
 
     // The far end talks again: the filter runs on every block, with no click, and still holds the room.
     double in = 0, out = 0;
+    bool resumed = false;
     for (int i = 0; i < 50; ++i) {
+        const size_t ran = canceller.filteredBlocks();
         const Block b = block(true, 0);
-        if (i == 0) {
+        if (!resumed && canceller.filteredBlocks() > ran) {
+            resumed = true;
             EXPECT_LT(b.step, maxStep) << "out of the rest";
         }
         if (i >= 10) {
@@ -276,6 +280,30 @@ TEST(EchoCancellerTest, PlayoutWithoutCaptureDoesNotShiftTheFarEndAgainstTheEcho
             }
         }
         EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+    }
+}
+
+// The filter runs on 20 ms blocks: each 10 ms block goes out one block later, silence before the
+// first. Without a far end nothing is cancelled, so each block goes out through the DC notch alone;
+// its amplitude steps from block to block, so a block sent in the wrong place shows. The peak is
+// taken over the second half of each block, after the notch's answer to the step has faded.
+TEST(EchoCancellerTest, TheCaptureGoesOutOneBlockLater)
+{
+    EchoCanceller canceller(16000);
+    AudioBuffer capture(16000, 1);
+    auto amplitude = [](int b) { return 2000.0 * (1 + b % 3); };
+    for (int b = 0; b < 30; ++b) {
+        float* c = capture.channel(0);
+        // 1 kHz: every 16th sample from the 4th is a peak.
+        for (size_t i = 0; i < capture.frames(); ++i)
+            c[i] = std::nearbyint(float(amplitude(b) * std::sin(2 * M_PI * 1000 * double(b * 160 + long(i)) / 16000)));
+        canceller.processCapture(capture, false);
+        float peak = 0;
+        for (size_t i = capture.frames() / 2; i < capture.frames(); ++i) peak = std::max(peak, std::abs(c[i]));
+        if (b == 0)
+            EXPECT_EQ(peak, 0.0f);
+        else
+            EXPECT_NEAR(peak, amplitude(b - 1), 0.03 * amplitude(b - 1)) << "block " << b;
     }
 }
 

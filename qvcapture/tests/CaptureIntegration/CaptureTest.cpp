@@ -306,7 +306,9 @@ struct ShareClient : Qorvane::CaptureListener {
         width = p->width;
         height = p->height;
         stride = p->stride;
-        std::memcpy(&corner, p->pixels + size_t(200) * p->stride + 200 * 4, 4);
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, p->pixels + size_t(200) * p->stride + 200 * 4, 4);
+        corner = pixel;
         ++images;
     }
     std::atomic<int> adds{0}, removes{0}, images{0};

@@ -55,7 +55,9 @@ TEST(TransferQueue, TagsWrapClearPushAllResetAndRefusals)
     for (uint32_t i = 0; i < 8; ++i) {
         ASSERT_TRUE(f.queue.pop(&id, bytes));
         EXPECT_EQ(id, (3u << 16) | i);
-        if (i == 7) EXPECT_TRUE(bytes.empty());
+        if (i == 7) {
+            EXPECT_TRUE(bytes.empty());
+        }
     }
     f.queue.push({0, 1}, 1);
     f.queue.reset({&f.sizes, &f.bytes, 4}, 2);

@@ -221,7 +221,9 @@ TEST(RoundTrip, EdgeSizesWithOnePixelAndThinTiles)
                     const uint32_t want = lossless(cut, x, y, 5), got = pair.shown(x, y);
                     ASSERT_EQ(got >> 24, want >> 24)
                         << s.w << "x" << s.h << " q " << quality << " at " << x << "," << y;
-                    if (quality < 0) ASSERT_EQ(got, want) << s.w << "x" << s.h << " at " << x << "," << y;
+                    if (quality < 0) {
+                        ASSERT_EQ(got, want) << s.w << "x" << s.h << " at " << x << "," << y;
+                    }
                 }
         }
     }

@@ -136,7 +136,9 @@ TEST_F(ConnectionStatusBarTest, TheBarTakesItsOwnSpaceAboveTheSignedInLayoutAndC
         const int h = bar()->isVisible() ? bar()->height() : 0;
         EXPECT_EQ(content().shown()->geometry().top(), h);
         EXPECT_EQ(inHost(header), headerBefore.translated(0, h));
-        if (h) EXPECT_FALSE(inHost(bar()).intersects(inHost(header)));
+        if (h) {
+            EXPECT_FALSE(inHost(bar()).intersects(inHost(header)));
+        }
     }
     ASSERT_TRUE(bar()->isVisible());
     EXPECT_EQ(bar()->geometry(), QRect(0, 0, content().width(), Bar::kHeight));

@@ -52,7 +52,9 @@ TEST_F(MapTests, TheTemporaryPictureIsRemovedAfterTheUpload)
         settle();
         ASSERT_TRUE(result) << succeed;
         EXPECT_EQ(result->has_value(), succeed);
-        if (succeed) EXPECT_EQ(**result, "https://files.test/f/map");
+        if (succeed) {
+            EXPECT_EQ(**result, "https://files.test/f/map");
+        }
         EXPECT_TRUE(tmpFiles().isEmpty()) << succeed;
     }
 }

@@ -24,21 +24,6 @@ using SignInRun::scrollIntoView;
 using SignInRun::withText;
 using SignInRun::Control;
 
-// The first shown control whose name starts with prefix.
-std::optional<Control> withPrefix(AppRun& run, const std::string& prefix)
-{
-    std::optional<Control> found;
-    run.waitUntil([&] {
-        for (const Control& c : run.controls())
-            if (c.name.rfind(prefix, 0) == 0) {
-                found = c;
-                return true;
-            }
-        return false;
-    });
-    return found;
-}
-
 // The stored configuration of the account's flow subscriptions, newest last.
 std::vector<std::pair<int64_t, Json>> storedFlows(AppRun& run)
 {

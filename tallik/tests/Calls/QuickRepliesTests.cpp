@@ -52,11 +52,15 @@ TEST_F(QuickReply, ARepliedCallIsDeclinedAndTheTextGoesToTheMainWindowWhole)
         if (std::string(c.code) == "14" || std::string(c.code) == "15") {
             const Tallik::Mw::ChatByNumberInfo info = Tallik::Mw::MainWindowIPC::parseChatByNumberInfo(text);
             EXPECT_EQ(info.number.toStdString(), c.fields[0]);
-            if (c.fields.size() > 1) EXPECT_EQ(info.text.toStdString(), c.fields[1]);
+            if (c.fields.size() > 1) {
+                EXPECT_EQ(info.text.toStdString(), c.fields[1]);
+            }
         } else {
             const Tallik::Mw::ChatInfo info = Tallik::Mw::MainWindowIPC::parseChatInfo(text);
             EXPECT_EQ(info.uid.toStdString(), c.fields[0]);
-            if (c.fields.size() > 1) EXPECT_EQ(info.text.toStdString(), c.fields[1]);
+            if (c.fields.size() > 1) {
+                EXPECT_EQ(info.text.toStdString(), c.fields[1]);
+            }
         }
         EXPECT_EQ(count("tkd_csb_hungup"), hungups + 1);
         fake().deliverWakes();
@@ -176,7 +180,9 @@ TEST_F(QuickReply, ThePartyBlocksFollowThePersonasTheCallerAndThePrice)
         EXPECT_EQ(screen.findChild<QWidget*>("incomingCallLocalAvatar") != nullptr, c.localBlock);
         auto* number = screen.findChild<QLabel*>("incomingCallNumber");
         EXPECT_EQ(number != nullptr, c.numberLine);
-        if (number) EXPECT_EQ(number->text().toStdString(), display);
+        if (number) {
+            EXPECT_EQ(number->text().toStdString(), display);
+        }
         auto* badge = screen.findChild<QLabel*>("incomingCallEarn");
         ASSERT_EQ(badge != nullptr, c.badge);
         if (badge) {

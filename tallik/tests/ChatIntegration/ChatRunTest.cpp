@@ -33,19 +33,14 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     ASSERT_STEP(shown(a, "pickerField"), "new chat: the contact field", a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("pickerField"));
     a.type("Bob");
-    // The list is built again when the service's suggestions answer, and a click under way then is
-    // lost, as a person's would be, who clicks again.
-    for (int i = 0; i < 3 && !shown(a, "MessageFieldFocusNode", std::chrono::seconds(1)); ++i) {
-        const auto bob = shownWithText(a, "contactName", "Bob", i == 0 ? kShort : std::chrono::seconds(1));
-        if (i == 0) {
-            ASSERT_STEP(bob, "new chat: Bob among the contacts", a);
-        }
-        if (!bob) break; // the chat screen is on its way
-        a.click(*bob);
-        if (!shown(a, "MessageFieldFocusNode", std::chrono::seconds(5)) && a.find("nextButtonSlot")) {
-            ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("nextButtonSlot"));
-        }
-    }
+    ASSERT_TRUE(a.waitForText("pickerField", "Bob")) << probeOf(a);
+    // One click picks Bob (the list stays while the service's suggestions answer): his chip shows,
+    // and Next starts the chat.
+    const auto bob = shownWithText(a, "contactName", "Bob");
+    ASSERT_STEP(bob, "new chat: Bob among the contacts", a);
+    a.click(*bob);
+    ASSERT_STEP(shownWithText(a, "contactChip", "Bob"), "new chat: Bob picked", a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("nextButtonSlot"));
     ASSERT_STEP(shown(a, "MessageFieldFocusNode"), "new chat: the chat screen with its editor", a);
     run.grabBoth("02_new_chat");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MessageFieldFocusNode"));

@@ -102,7 +102,9 @@ TEST_F(ItemBubbles, TheFailureAlertOpensTheErrorPopupOutsideSearchResults)
     auto search = UIMessage::create(m, std::make_shared<SearchMessageContext>(chat));
     search->initAsSearchResponse();
     for (auto* i : all<Tallik::Chat::Elements::Icon>(search->getWidget4Render()))
-        if (i->name() == "assets/img/alert-circle.svg") EXPECT_EQ(i->interaction(), nullptr);
+        if (i->name() == "assets/img/alert-circle.svg") {
+            EXPECT_EQ(i->interaction(), nullptr);
+        }
 }
 
 TEST_F(ItemBubbles, EmptyTextReadsRemovedAndTheEditedMarkStaysOutOfTelephoneChats)
@@ -245,7 +247,9 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
     ASSERT_NE(name, nullptr);
     EXPECT_FALSE(name->onTap) << "a guest has no profile";
     for (auto* p : all<PaintElement>(row))
-        if (p->layout(0) == QSizeF(40, 40)) EXPECT_EQ(p->interaction(), nullptr) << "the avatar opens nothing";
+        if (p->layout(0) == QSizeF(40, 40)) {
+            EXPECT_EQ(p->interaction(), nullptr) << "the avatar opens nothing";
+        }
 }
 
 TEST_F(ItemBubbles, ASendersHistoryAvatarHasTheGroundOfTheirAvatarElsewhere)

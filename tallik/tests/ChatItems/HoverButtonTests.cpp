@@ -178,8 +178,9 @@ TEST_F(HoverButtons, BalloonsCountPerEmojiAndShowACountFromTwo)
     EXPECT_FALSE(hasText(row, "1"));
     // The balloons' tooltip names who reacted.
     for (auto* b : all<BoxElement>(row))
-        if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF && b->interaction())
+        if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF && b->interaction()) {
             EXPECT_FALSE(b->interaction()->tooltip.isEmpty());
+        }
 
     // A telephone chat shows no balloons.
     auto sms = UIMessage::create(m, chatContext(makeChat({.sms = 1})));

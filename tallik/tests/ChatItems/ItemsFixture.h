@@ -160,8 +160,8 @@ struct ChatState {
     uint64_t me = 1;
     int32_t sms = 0;
     int32_t type = 2;
-    std::vector<uint64_t> lastReaders;
-    std::vector<uint64_t> readers;
+    std::vector<uint64_t> lastReaders{};
+    std::vector<uint64_t> readers{};
 };
 
 class ItemsFixture : public UiSupport::UiFixture {

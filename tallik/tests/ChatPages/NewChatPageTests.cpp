@@ -76,6 +76,31 @@ TEST_F(NewChat, FromAPrivateChatThePeerIsPickedAndNextFindsTheSameChat)
     EXPECT_EQ(stack().pages().size(), 1u);
 }
 
+TEST_F(NewChat, AnAnswerOfTheSuggestionsThatChangesNoRowKeepsTheRowsAndAChangedOneRebuildsThem)
+{
+    addPeople();
+    auto page = open();
+    type("bo");
+    const auto rows = page->contactRows();
+    ASSERT_EQ(rows.size(), 1u);
+    const auto modes = area().findChildren<QWidget*>("contactsModeSelector");
+    // The answer finds no one else: the rows stay, so a click under way on one lands.
+    page->selector()->filter->onListUpdated();
+    EXPECT_EQ(page->contactRows(), rows);
+    EXPECT_EQ(area().findChildren<QWidget*>("contactsModeSelector"), modes);
+    // It brings another user: the list is built again, with that user.
+    addPerson({50, "Bonnie"});
+    page->selector()->filter->onListUpdated();
+    const auto after = page->contactRows();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0], rows[0]);
+    EXPECT_EQ(static_cast<ContactsPickerRow*>(after[1])->contact()->displayName(), "Bonnie");
+    page->selector()->filter->onListUpdated();
+    EXPECT_EQ(page->contactRows(), after);
+    pick(*page, "Bonnie");
+    EXPECT_EQ(page->selector()->selectedUIDs(), (std::vector<uint64_t>{50}));
+}
+
 TEST_F(NewChat, TwoOrMorePickedStartAGroupChatOfTheServiceUsersOnly)
 {
     addPeople();

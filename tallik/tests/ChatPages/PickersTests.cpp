@@ -13,7 +13,21 @@ using namespace ChatPages;
 
 namespace {
 
-class Pickers : public ChatPagesFixture {};
+class Pickers : public ChatPagesFixture {
+protected:
+    // A framed picker with the drop-down of suggestions over model, shown at 30,100 400 x 40.
+    Tallik::Chat::CompactContactPicker* suggestionsPicker(
+        const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model)
+    {
+        auto* picker =
+            new Tallik::Chat::CompactContactPicker(ctx(), model,
+                                                   {.withSuggestions = true, .withFrame = true, .autofocus = false},
+                                                   root());
+        picker->setGeometry(30, 100, 400, 40);
+        picker->show();
+        return picker;
+    }
+};
 
 // The base placement exposed for the test.
 class PlacedItem : public Tallik::Chat::SuggestionsItem {
@@ -55,12 +69,7 @@ TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)
     addPerson({30, "Bonnie"});
     addPerson({40, "Carol"});
     auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
-    auto* picker =
-        new Tallik::Chat::CompactContactPicker(ctx(), model,
-                                               {.withSuggestions = true, .withFrame = true, .autofocus = false},
-                                               root());
-    picker->setGeometry(30, 100, 400, 40);
-    picker->show();
+    auto* picker = suggestionsPicker(model);
     ASSERT_NE(picker->filter(), nullptr);
     EXPECT_EQ(picker->field()->hint(), "Enter the name or number");
     picker->field()->setText("bo");
@@ -90,12 +99,7 @@ TEST_F(Pickers, TheDropDownTakesSuggestionsThatComeAfterTheLocalMatchesAndOnlyAC
 {
     addPerson({20, "Bob"});
     auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
-    auto* picker =
-        new Tallik::Chat::CompactContactPicker(ctx(), model,
-                                               {.withSuggestions = true, .withFrame = true, .autofocus = false},
-                                               root());
-    picker->setGeometry(30, 100, 400, 40);
-    picker->show();
+    auto* picker = suggestionsPicker(model);
     ASSERT_NE(picker->filter(), nullptr);
     picker->field()->setText("dora");
     Q_EMIT picker->field()->textEdited("dora");

@@ -96,7 +96,9 @@ TEST_F(PaymentItems, TheTileSaysSentOrReceivedOnlyWhenThePayerOrTheAssistantPost
         EXPECT_EQ(hasText(row, "You received"), tile && c.tile == ChatStripePaymentMessage::kPeerTile) << c.sender;
         EXPECT_EQ(hasText(row, "$12.50"), tile) << c.sender << " " << c.from;
         EXPECT_EQ(hasText(row, "Payment"), !tile) << c.sender << " " << c.from;
-        if (tile) EXPECT_TRUE(has(grounds(row), c.tile)) << c.sender << " " << c.from;
+        if (tile) {
+            EXPECT_TRUE(has(grounds(row), c.tile)) << c.sender << " " << c.from;
+        }
     }
 }
 

@@ -323,7 +323,9 @@ TEST_F(ConfScreenTest, TheSelectedReactionKeepsItsWholeNameBesideRemove)
         QWidget* row = menu.findChild<QWidget*>("confReactionItem" + QString::number(code));
         ASSERT_NE(row, nullptr);
         EXPECT_GE(row->width(), 160);
-        if (width >= 0) EXPECT_EQ(row->width(), width) << "the rows line up";
+        if (width >= 0) {
+            EXPECT_EQ(row->width(), width) << "the rows line up";
+        }
         width = row->width();
         for (QLabel* label : row->findChildren<QLabel*>()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " is cut";

@@ -38,10 +38,6 @@ QRgb pixelAt(QWidget& w, QPoint p)
     return w.grab().toImage().pixel(p);
 }
 
-void grab2x(QWidget& w, const QString& name)
-{
-    FormControlsFixture::grab2x(w, name, Qt::white);
-}
 
 } // namespace
 

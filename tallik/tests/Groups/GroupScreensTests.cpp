@@ -368,7 +368,8 @@ TEST_F(GroupScreensTest, AMembersPageWithoutMembersOrInvitesShowsNoSection)
     clock().advance(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(has(*w, "Group members"));
-    for (const QString& header : {"Join requests", "Invited by you", "0 members", "+ Invite members"})
+    for (const QString& header :
+         std::initializer_list<QString>{"Join requests", "Invited by you", "0 members", "+ Invite members"})
         EXPECT_FALSE(has(*w, header)) << header.toStdString();
     grab(*w, "group-members");
     stack.dispose();

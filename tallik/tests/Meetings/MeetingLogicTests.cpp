@@ -59,7 +59,9 @@ TEST(MeetingLogic, RepeatCodeFromTheDialogsFieldsAndBack)
         r.monthByWeekday = c.byWeekday;
         r.lastWeekday = c.last;
         EXPECT_EQ(r.code(c.start), c.code) << c.start.toString().toStdString() << " mode " << c.mode;
-        if (c.code != 0) EXPECT_EQ(MeetingRepeat::fromCode(c.code, 62).code(c.start), c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(MeetingRepeat::fromCode(c.code, 62).code(c.start), c.code);
+        }
     }
     EXPECT_EQ(MeetingRepeat{}.days, 62);
 }

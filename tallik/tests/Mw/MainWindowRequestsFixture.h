@@ -60,7 +60,7 @@ struct Calls : TKD::TkdCSList {
 struct HistoryGroup {
     uint64_t peer = 0;
     uint32_t kind = 0;
-    std::string name, number;
+    std::string name{}, number{};
     tkd_zaz_PHGroupEntryInfo first{};
 };
 

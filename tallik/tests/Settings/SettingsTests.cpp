@@ -222,7 +222,9 @@ TEST_F(SettingsTest, MiscSwitchesStoreAndSaveAtOnce)
         const size_t flushes = c.flush ? fake.count(c.flush) : 0;
         QTest::mouseClick(sw, Qt::LeftButton);
         EXPECT_EQ(fake.count(c.setter), sets + 1) << c.name;
-        if (c.flush) EXPECT_EQ(fake.count(c.flush), flushes + 1) << c.name;
+        if (c.flush) {
+            EXPECT_EQ(fake.count(c.flush), flushes + 1) << c.name;
+        }
     }
     EXPECT_EQ(ring, 0);
     EXPECT_EQ(startVideo, 1);

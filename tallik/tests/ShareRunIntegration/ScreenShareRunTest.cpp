@@ -64,13 +64,7 @@ TEST(ShareRun, AsSharedScreenReachesBsConferenceWindowAndLeavesWhenAStops)
     }
 
     // A stops sharing: B's view of A's screen goes.
-    const int sharing = TwoPrograms::waitWindowShowing(a, "confShare");
-    if (sharing != 0)
-        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confShare", sharing));
-    else
-        ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Stop sharing", "share_screen"))
-            << "A " << TwoPrograms::state(a) << "\n"
-            << TwoPrograms::probes(a) << ShareRun::tail(a.log());
+    ASSERT_NO_FATAL_FAILURE(run.stopSharing());
     EXPECT_TRUE(run.waitColourAtB(kBox, false, "23_stopped", raise)) << "box pixels on B " << run.lastColour;
 }
 

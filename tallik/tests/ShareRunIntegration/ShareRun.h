@@ -160,6 +160,19 @@ public:
         ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callMoreItem." + id, callScreenA)) << probes(a);
     }
 
+    // A stops sharing: the conference window's share button once it shows, else the call screen's
+    // "Stop sharing".
+    void stopSharing()
+    {
+        const int sharing = waitWindowShowing(a, "confShare");
+        if (sharing != 0) {
+            ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confShare", sharing));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(pressCallButton("Stop sharing", "share_screen")) << "A " << state(a) << "\n"
+                                                                                     << probes(a) << tail(a.log());
+        }
+    }
+
     // Waits (bounded, a grab of B every step) until B's screen shows the bars (or no longer does).
     bool waitBarsAtB(bool shown, const std::string& step, std::chrono::seconds limit = CallRun::kCallWait)
     {

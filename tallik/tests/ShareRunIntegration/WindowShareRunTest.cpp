@@ -90,13 +90,7 @@ TEST(ShareRun, OneWindowOfAnotherApplicationReachesBAloneAndLeavesWhenAStops)
     a.grab("e2e_share_33_shared_a");
 
     // A stops sharing: B's view of the window goes.
-    const int sharing = TwoPrograms::waitWindowShowing(a, "confShare");
-    if (sharing != 0)
-        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confShare", sharing));
-    else
-        ASSERT_NO_FATAL_FAILURE(run.pressCallButton("Stop sharing", "share_screen"))
-            << "A " << TwoPrograms::state(a) << "\n"
-            << TwoPrograms::probes(a) << ShareRun::tail(a.log());
+    ASSERT_NO_FATAL_FAILURE(run.stopSharing());
     EXPECT_TRUE(run.waitColourAtB(kWindow, false, "34_stopped", raise)) << "window pixels on B " << run.lastColour;
 }
 

@@ -152,7 +152,9 @@ TEST_F(PeerURLKinds, AttachmentBytesComeFromTheStorageOriginAloneAvatarsFromAnyA
             const std::string got = downloader ? viaDownloader(ui, url, c.kind, ++index)
                                                : viaCache(ui, url, c.kind, ++index);
             EXPECT_EQ(got == bytes, c.loads);
-            if (!c.loads) EXPECT_TRUE(got.empty());
+            if (!c.loads) {
+                EXPECT_TRUE(got.empty());
+            }
             EXPECT_EQ(requestsAt(origin) - before, c.loads ? 1u : 0u);
         }
     }

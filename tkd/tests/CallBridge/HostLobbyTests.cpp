@@ -68,11 +68,14 @@ TEST_F(HostLobby, TheMasterRule)
         auto session = TkdCallSessionImpl::fromPtr(*ctx, call.handle());
         EXPECT_EQ(session->currentCollection(), TKD::TkdCSCollectionType::hostLobby);
         EXPECT_EQ(fake().count("tkd_csb_merge"), merges + (c.merged ? 1 : 0));
-        if (c.merged)
+        if (c.merged) {
             EXPECT_EQ(fake().last("tkd_csb_merge")->args,
                       (std::vector<std::string>{named(call.handle()), std::to_string(run->sessionId), "0"}));
+        }
         EXPECT_EQ(lobby().isEmpty(), !c.group.has_value());
-        if (c.group) EXPECT_EQ(groupCalls(*c.group), (std::vector<std::string>{std::to_string(call.sessionId)}));
+        if (c.group) {
+            EXPECT_EQ(groupCalls(*c.group), (std::vector<std::string>{std::to_string(call.sessionId)}));
+        }
         EXPECT_EQ(lobby().autoAcceptGroupId(), c.autoAcceptAfter);
         world->fireFinished(call);
         if (run) world->fireFinished(*run);

@@ -78,8 +78,8 @@ TEST_F(Chat, TypingText)
         const uint32_t n = c.count;
         TKD_FAKE_ON(tkd_zaz_chat_getTypingInfo, [n](void*) {
             znd_zaz_ChatTypingInfo info{};
-            if (n >= 1) info.first = {ann.data(), 3};
-            if (n >= 2) info.second = {bob.data(), 3};
+            if (n >= 1) info.first = {ann.data(), 3, 0};
+            if (n >= 2) info.second = {bob.data(), 3, 0};
             info.count = n;
             return info;
         });
@@ -235,9 +235,10 @@ TEST_F(Chat, LiveMessageNotice)
         EXPECT_EQ(fake().count("tkd_showNotification"), before);
         scheduler->advance(1);
         EXPECT_EQ(fake().count("tkd_showNotification"), before + (c.shown ? 1 : 0));
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(fake().last("tkd_showNotification")->args,
                       (std::vector<std::string>{"\"U1/2\"", "\"hello\"", "\"chat-7\""}));
+        }
     }
 }
 
@@ -320,7 +321,7 @@ TEST_F(Chat, ReadMarkVectorsAreCopiedAndAlwaysFreed)
 TEST_F(Chat, DisplayNameAndCallsByKind)
 {
     static const std::string native = "Native name";
-    TKD_FAKE_ON(tkd_zaz_chat_displayName, [](void*) { return tkd_EString{native.data(), int64_t(native.size())}; });
+    TKD_FAKE_ON(tkd_zaz_chat_displayName, [](void*) { return tkd_EString{native.data(), int32_t(native.size()), 0}; });
     uint64_t group = 0;
     TKD_FAKE_ON(tkd_zaz_chat_groupId, [&group](void*) { return group; });
     int32_t admin = 0;

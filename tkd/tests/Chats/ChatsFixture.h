@@ -63,7 +63,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_chat_isTSReaded, [](void* c, uint64_t) { return static_cast<FakeChat*>(c)->readTs; });
         TKD_FAKE_ON(tkd_zaz_chat_myCID, [](void* c, void*) {
             const std::string& s = static_cast<FakeChat*>(c)->cid;
-            return tkd_EString{s.data(), static_cast<int64_t>(s.size())};
+            return tkd_EString{s.data(), static_cast<int32_t>(s.size()), 0};
         });
         TKD_FAKE_ON(tkd_zaz_chm_next, [](void* m) -> void* { return static_cast<FakeMember*>(m)->next; });
         TKD_FAKE_ON(tkd_zaz_chm_info, [](void* m) {
@@ -73,7 +73,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_user_info, [this](void* u) {
             tkd_zaz_UserInfo info{};
             for (FakeMember& m : members)
-                if (&m.user == u) info.name = tkd_EString{m.name.data(), static_cast<int64_t>(m.name.size())};
+                if (&m.user == u) info.name = tkd_EString{m.name.data(), static_cast<int32_t>(m.name.size()), 0};
             return info;
         });
         TKD_FAKE_ON(tkd_zaz_msg_info, [](void* m, int32_t) {
@@ -81,7 +81,7 @@ protected:
             tkd_zaz_MsgInfo info{};
             info.ts = f->ts;
             info.party = f->from;
-            info.text = tkd_EString{f->text.data(), static_cast<int64_t>(f->text.size())};
+            info.text = tkd_EString{f->text.data(), static_cast<int32_t>(f->text.size()), 0};
             info.pieces = f->pieces.empty() ? nullptr : f->pieces.data();
             info.piecesCount = static_cast<uint32_t>(f->pieces.size());
             return info;

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         ChatsFixture::SetUp();
-        TKD_FAKE_ON(tkd_webURL, [] { return tkd_EString{"https://www.tallik.test", 23}; });
+        TKD_FAKE_ON(tkd_webURL, [] { return tkd_EString{"https://www.tallik.test", 23, 0}; });
         TKD_FAKE_ON(tkd_zaz_smr_create, [this]() -> void* { return &request; });
         TKD_FAKE_ON(tkd_zaz_chat_sendMessageEx, [this](void*, void*) -> void* { return &sent; });
         chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});

@@ -286,7 +286,7 @@ TEST_F(VisualIvrTest, CommandsPostTheirBodiesToTheCall)
 
 TEST_F(VisualIvrTest, ACallIdOfOtherThanDigitsSendsNothing)
 {
-    for (const QString& id : {"c/1", "../1", "12 3", "", "1?x=2"}) {
+    for (const QString& id : std::initializer_list<QString>{"c/1", "../1", "12 3", "", "1?x=2"}) {
         const size_t sent = http().sent.size();
         auto command =
             std::make_shared<TSRVisualIvrCommand>(ctx(), tokens(), IvrActionItem{"s1", "1", "", ""}, kHost, id);

@@ -3,7 +3,11 @@
 // another test of the program may run it with its fakes (ServiceFixture.h). On construction a
 // running service is stopped (its next user starts it again); the parameter-set, dispatcher,
 // media engine and facade factories and the media engines' start and stop are kept and cleared,
-// and come back on destruction, so no later test runs on what this one installed.
+// and come back on destruction, so no later test runs on what this one installed. The service
+// chains the voice engine into its media engines' start and stop once per process, at its first
+// start with its own media half: what a start put aside chained is kept apart and is the start and
+// stop every later aside begins with, so a test repeated in one process runs on the service as
+// its first pass did.
 #include "FacadeFactory.h"
 #include "MediaEngineFactory.h"
 #include "MediaSet.h"
@@ -27,6 +31,8 @@ public:
         if (service.state() == qv::VoIPService::Running) service.stop();
         m_startEngines = service.startMediaEngines;
         m_stopEngines = service.stopMediaEngines;
+        service.startMediaEngines = chained().start;
+        service.stopMediaEngines = chained().stop;
         qv::MediaSetFactory::install(nullptr);
         qv::OLCManager::instance().setDispatcherFactory(nullptr);
         qv::MediaEngineFactory::install(nullptr);
@@ -35,6 +41,8 @@ public:
     ~ServiceAside()
     {
         auto& service = qv::VoIPService::instance();
+        if (service.startMediaEngines || service.stopMediaEngines)
+            chained() = {service.startMediaEngines, service.stopMediaEngines};
         service.startMediaEngines = m_startEngines;
         service.stopMediaEngines = m_stopEngines;
         qv::MediaSetFactory::install(m_sets);
@@ -46,6 +54,16 @@ public:
     ServiceAside& operator=(const ServiceAside&) = delete;
 
 private:
+    struct Hooks {
+        std::function<void()> start, stop;
+    };
+    // The start and stop the service chained for itself while put aside.
+    static Hooks& chained()
+    {
+        static Hooks hooks;
+        return hooks;
+    }
+
     std::shared_ptr<qv::MediaSetFactory> m_sets;
     qv::MediaControl::Factory m_dispatchers;
     std::shared_ptr<qv::MediaEngineFactory> m_engines;

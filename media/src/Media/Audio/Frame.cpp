@@ -15,7 +15,8 @@ bool Frame::reset(int sampleRate, int channels)
     if (!validFormat(sampleRate, channels)) return false;
     m_sampleRate = sampleRate;
     m_channels = channels;
-    std::fill(m_data.begin(), m_data.end(), int16_t(0));
+    // Only these samples are the frame's; the storage beyond them is never read.
+    std::fill_n(m_data.begin(), sampleCount(), int16_t(0));
     return true;
 }
 

@@ -14,15 +14,14 @@ Resampler::~Resampler()
 void Resampler::remix(std::span<const int16_t> in, int inChannels, std::span<int16_t> out, int outChannels)
 {
     const size_t frames = std::min(in.size() / size_t(inChannels), out.size() / size_t(outChannels));
-    for (size_t i = 0; i < frames; ++i) {
-        if (inChannels == outChannels) {
-            for (int c = 0; c < outChannels; ++c)
-                out[i * size_t(outChannels) + size_t(c)] = in[i * size_t(inChannels) + size_t(c)];
-        } else if (inChannels == 2) {
-            out[i] = int16_t((int32_t(in[2 * i]) + in[2 * i + 1]) / 2);
-        } else {
-            out[2 * i] = out[2 * i + 1] = in[i];
-        }
+    const int16_t* src = in.data();
+    int16_t* dst = out.data();
+    if (inChannels == outChannels) {
+        std::copy_n(src, frames * size_t(outChannels), dst);
+    } else if (inChannels == 2) {
+        for (size_t i = 0; i < frames; ++i) dst[i] = int16_t((int32_t(src[2 * i]) + src[2 * i + 1]) / 2);
+    } else {
+        for (size_t i = 0; i < frames; ++i) dst[2 * i] = dst[2 * i + 1] = src[i];
     }
 }
 

@@ -163,6 +163,21 @@ QWidget* CompactContactPicker::buildContactItem(TKD::UiContext& ctx, uint32_t in
     });
 }
 
+void CompactContactPicker::addContactItems(TKD::UiContext& ctx, const std::shared_ptr<ZazContactsSelectorModel>& model,
+                                           const std::shared_ptr<ZazContactsFilter>& filter, uint32_t limit,
+                                           QBoxLayout& column, FilterRows& shown)
+{
+    const uint32_t rows = std::min(filter->size(), limit);
+    std::vector<const void*> contacts;
+    contacts.reserve(rows);
+    for (uint32_t i = 0; i < rows; ++i) {
+        auto* item = static_cast<ContactsPickerRow*>(buildContactItem(ctx, i, model, filter));
+        contacts.push_back(item->contact()->handle());
+        column.addWidget(item);
+    }
+    shown.show(std::move(contacts));
+}
+
 void CompactContactPicker::onModelChanged()
 {
     const bool added = m_model->changeKind() == ZazContactsSelectorModel::kAdded;
@@ -170,9 +185,8 @@ void CompactContactPicker::onModelChanged()
     if (added) {
         m_field->clear();
         onTextEdited(QString());
-    } else if (m_options.withSuggestions) {
-        evaluateSuggestions(); // the check marks follow the selection
     }
+    if (m_options.withSuggestions) evaluateSuggestions(true); // the check marks follow the selection
     if (!m_options.withSuggestions) m_field->setFocus(Qt::OtherFocusReason);
 }
 
@@ -228,46 +242,35 @@ bool CompactContactPicker::suggestionsWanted() const
     return (m_field->hasFocus() && (rows || text)) || (text && rows) || (m_suggestionsId != 0 && m_overBox);
 }
 
-std::vector<CompactContactPicker::ShownRow> CompactContactPicker::currentRows(bool& loading) const
-{
-    std::vector<ShownRow> rows;
-    const uint32_t n = m_filter->size();
-    rows.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        auto contact = m_filter->localObjAt(i);
-        rows.push_back({contact->handle(), m_model->testContact(*contact)});
-    }
-    loading = !m_filter->isSuggestionsReady();
-    return rows;
-}
-
-void CompactContactPicker::evaluateSuggestions()
+void CompactContactPicker::evaluateSuggestions(bool rebuild)
 {
     if (!m_options.withSuggestions) return;
     if (!suggestionsWanted()) {
         closeSuggestions();
         return;
     }
-    bool loading = false;
-    auto rows = currentRows(loading);
     // Only a change of the rows rebuilds an open drop-down: a rebuild under the pointer would drop
     // a click that is under way.
-    if (m_suggestionsId != 0 && rows == m_shownRows && loading == m_shownLoading) return;
-    openSuggestions(std::move(rows), loading);
+    if (!rebuild && m_suggestionsId != 0 && !m_shownRows.changed(*m_filter, m_filter->size()) &&
+        m_shownLoading == !m_filter->isSuggestionsReady())
+        return;
+    openSuggestions();
 }
 
-void CompactContactPicker::openSuggestions(std::vector<ShownRow> rows, bool loading)
+void CompactContactPicker::openSuggestions()
 {
+    FilterRows shown;
+    const bool loading = !m_filter->isSuggestionsReady();
     QWidget* content = nullptr;
-    if (rows.empty() && !loading) {
+    if (m_filter->size() == 0 && !loading) {
         content = nothingFound();
     } else {
         auto* list = new QWidget;
         auto* column = new QVBoxLayout(list);
         column->setContentsMargins(4, 0, 4, 0);
         column->setSpacing(0);
-        const auto n = uint32_t(rows.size());
-        for (uint32_t i = 0; i < n + (loading ? 1 : 0); ++i) column->addWidget(buildContactItem(m_ctx, i, m_model, m_filter));
+        addContactItems(m_ctx, m_model, m_filter, m_filter->size(), *column, shown);
+        if (loading) column->addWidget(progressRow(m_ctx));
         content = new FitScrollArea(list);
     }
     content->setObjectName("suggestions");
@@ -275,7 +278,7 @@ void CompactContactPicker::openSuggestions(std::vector<ShownRow> rows, bool load
     QWidget* box = OverlayLayer::defaultBox(content);
     box->setFixedWidth(width());
     closeSuggestions();
-    m_shownRows = std::move(rows);
+    m_shownRows = std::move(shown);
     m_shownLoading = loading;
     m_suggestionsId = OverlayLayer::nextId(m_ctx);
     QPointer<CompactContactPicker> self(this);

@@ -9,6 +9,8 @@
 // follow the filter when its rows change later; a click into the drop-down keeps it open. A clear
 // icon while the filter has text, and Escape, close the list. It uses the model's filter, else one
 // of its own over the main contacts in mode 3, which it destroys when it goes.
+#include "Tallik/Chat/FilterRows.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +29,8 @@ class ZazContactsFilter;
 class ZazContactsSelectorModel;
 }
 
+
+class QBoxLayout;
 
 namespace Tallik::Widgets {
 class KitLineEdit;
@@ -55,6 +59,11 @@ public:
     static QWidget* buildContactItem(TKD::UiContext& ctx, uint32_t index,
                                      const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
                                      std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter = nullptr);
+    // The rows of the filter's first contacts, at most limit, added to column; shown takes their
+    // contacts.
+    static void addContactItems(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
+                                const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter, uint32_t limit,
+                                QBoxLayout& column, FilterRows& shown);
     // Picks or unpicks contact; nothing for a contact without a model.
     static void toggle(TKD::Zaz::ZazContactsSelectorModel& model, const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
 
@@ -75,23 +84,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A row of the drop-down: its native contact and whether it is picked.
-    struct ShownRow {
-        const void* contact;
-        bool picked;
-        bool operator==(const ShownRow&) const = default;
-    };
-
     void onModelChanged();
     void onTextEdited(const QString& text);
     void onFilterChanged();
     void onFocusChanged(bool in);
     void rebuildChips();
-    // Opens, keeps, rebuilds or removes the drop-down by the field's focus, the filter and the pointer.
-    void evaluateSuggestions();
+    // Opens, keeps, rebuilds or removes the drop-down by the field's focus, the filter and the
+    // pointer; an open one is rebuilt only when its rows change, or always with rebuild set.
+    void evaluateSuggestions(bool rebuild = false);
     bool suggestionsWanted() const;
-    std::vector<ShownRow> currentRows(bool& loading) const;
-    void openSuggestions(std::vector<ShownRow> rows, bool loading);
+    void openSuggestions();
     void closeSuggestions();
     // Empties the field and the filter's text, takes the focus from the field, removes the drop-down.
     void closeList();
@@ -102,8 +104,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
     bool m_ownsFilter = false;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
-    std::vector<ShownRow> m_shownRows; // the open drop-down's rows
-    bool m_shownLoading = false;       // and whether it ends with the progress row
+    FilterRows m_shownRows;      // the open drop-down's
+    bool m_shownLoading = false; // and whether it ends with the progress row
     bool m_overBox = false;
     bool m_overDropDown = false;
     bool m_settingText = false;

@@ -92,7 +92,7 @@ void NewChatPage::setUp()
     filter->turnSelfContact(false);
     filter->turnWithGroups(false);
     filter->setFilter(ZazContactsFilter::kWithUser, QString());
-    m_filterListener = filter->createSimpleListener([this] { rebuild(); });
+    m_filterListener = filter->createSimpleListener([this] { onFilterChanged(); });
     if (m_peerUid != 0) m_selector->addContact(p->contactsList()->needForUser(m_peerUid), m_peerUid);
 }
 
@@ -161,9 +161,29 @@ void NewChatPage::rebuild()
     }
     if (!m_body) return;
     _refreshChatsList();
+    draw();
+}
+
+void NewChatPage::onFilterChanged()
+{
+    const auto& filter = m_selector->filter;
+    if (isDisposed() || !m_body || !filter) return rebuild();
+    // Only a change of what the list shows draws it again.
+    _refreshChatsList();
+    if (filter->mode() == m_shownMode && chatsShown() == m_shownChats && showsNoResults() == m_shownNoResults &&
+        !m_shownContacts.changed(*filter, filter->size()))
+        return;
+    draw();
+}
+
+void NewChatPage::draw()
+{
     fillChats();
+    m_shownChats = chatsShown();
     ContactsPickerLayout::clear(m_modeSlot);
+    m_shownMode = 0;
     if (const auto& filter = m_selector->filter) {
+        m_shownMode = filter->mode();
         m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, filter->mode(),
                                                                 whileAlive(*this, [](NewChatPage& p, uint32_t mode) {
                                                                     if (const auto& f = p.m_selector->filter)
@@ -171,6 +191,20 @@ void NewChatPage::rebuild()
                                                                 })));
     }
     fillContacts();
+}
+
+std::vector<const void*> NewChatPage::chatsShown() const
+{
+    std::vector<const void*> out;
+    out.reserve(m_existingChats.size());
+    for (const auto& info : m_existingChats) out.push_back(info.chat.get());
+    return out;
+}
+
+bool NewChatPage::showsNoResults() const
+{
+    const auto& filter = m_selector->filter;
+    return filter && filter->size() == 0 && m_existingChats.empty() && !filter->text().trimmed().isEmpty();
 }
 
 void NewChatPage::fillChats()
@@ -194,15 +228,16 @@ void NewChatPage::fillChats()
 void NewChatPage::fillContacts()
 {
     ContactsPickerLayout::clear(m_contactsSlot);
+    m_shownContacts.clear();
+    m_shownNoResults = false;
     const auto& filter = m_selector->filter;
     if (!filter || !m_contactsSlot) return;
-    const uint32_t n = filter->size();
-    if (n == 0 && m_existingChats.empty() && !filter->text().trimmed().isEmpty()) {
+    if (showsNoResults()) {
         m_contactsSlot->addWidget(ContactsPickerWidget::noResults());
+        m_shownNoResults = true;
         return;
     }
-    for (uint32_t i = 0; i < n; ++i)
-        m_contactsSlot->addWidget(CompactContactPicker::buildContactItem(m_ctx, i, m_selector));
+    CompactContactPicker::addContactItems(m_ctx, m_selector, filter, filter->size(), *m_contactsSlot, m_shownContacts);
 }
 
 void NewChatPage::toggleShowMore()

@@ -5,8 +5,11 @@
 // chats". It owns its selection, the contacts filter made at its first build, the chats index and
 // the list's scroll controller; it listens to the selection and the chats list from construction
 // and to the filter from the first build, all until onPageDispose. Changes redraw the page's parts
-// in place, so the picker keeps its text and focus.
+// in place, so the picker keeps its text and focus; a report of the filter (each answer of the
+// service's suggestions is one) that changes neither the contact rows, the existing chats nor the
+// mode draws nothing, so a click under way on a row lands.
 #include "TKD/Zaz/ZazChatsListListenerMixin.h"
+#include "Tallik/Chat/FilterRows.h"
 #include "Tallik/Chat/GroupChatsProvider.h"
 #include "Tallik/Chat/NewChatMode.h"
 #include "Tallik/Chat/NewChatNextButton.h"
@@ -75,6 +78,11 @@ public:
 private:
     void setUp();
     void rebuild();
+    void onFilterChanged();
+    // The chats, mode selector and contacts as they are now; rebuild refreshes the chats first.
+    void draw();
+    std::vector<const void*> chatsShown() const;
+    bool showsNoResults() const;
     void _refreshChatsList();
     void _startPrivateChat();
     void _startGroupChat();
@@ -91,6 +99,12 @@ private:
     bool m_showMore = false;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
     std::shared_ptr<TKD::Zaz::ZazChatsList> m_chatsList;
+
+    // What the list shows.
+    FilterRows m_shownContacts;
+    std::vector<const void*> m_shownChats;
+    uint32_t m_shownMode = 0;
+    bool m_shownNoResults = false;
 
     QPointer<QVBoxLayout> m_chatsSlot;
     QPointer<QVBoxLayout> m_modeSlot;

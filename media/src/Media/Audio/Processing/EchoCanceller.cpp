@@ -16,7 +16,8 @@ namespace {
 constexpr int kWindowBlocks = 50;
 // Energy floor: keeps the figures finite for digital silence (about -90 dBFS per sample).
 constexpr double kEnergyFloor = 1e-3;
-// A block this much louder (3 dB) after cancelling than before it: the filter has diverged.
+// Blocks this much louder (3 dB) after cancelling than before it for longer than the filter's tail:
+// the filter has diverged.
 constexpr double kDivergedGain = 2.0;
 // The filter counts as cancelling while the energy it leaves of the last half second (blocks
 // averaged exponentially) is a quarter (6 dB) of the microphone's, and for two seconds after.
@@ -29,10 +30,19 @@ int16_t toSample(float v)
     return AudioBuffer::toSample(v);
 }
 
-bool quiet(const std::vector<int16_t>& block)
+// Sum of squares: exact in 64 bits, as the double sums built from it are.
+int64_t energy(const int16_t* block, size_t frames)
 {
-    return std::all_of(block.begin(), block.end(),
-                       [](int16_t v) { return std::abs(int(v)) <= EchoCanceller::kQuietPeak; });
+    int64_t sum = 0;
+    for (size_t i = 0; i < frames; ++i) sum += int32_t(block[i]) * block[i];
+    return sum;
+}
+
+bool quiet(const int16_t* block, size_t frames)
+{
+    int peak = 0;
+    for (size_t i = 0; i < frames; ++i) peak = std::max(peak, std::abs(int(block[i])));
+    return peak <= EchoCanceller::kQuietPeak;
 }
 
 double ratioDb(double num, double den)
@@ -45,8 +55,9 @@ double ratioDb(double num, double den)
 EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frames(size_t(sampleRate) / 100)
 {
     if (sampleRate < kMinSampleRate) return;
+    const size_t block = m_frames * kBlocksPerFilterBlock;
     const int tail = sampleRate * kTailMs / 1000;
-    m_state = speex_echo_state_init(int(m_frames), tail);
+    m_state = speex_echo_state_init(int(block), tail);
     // Far longer than the render history the filter keeps (its tail and one block).
     m_bypassAfter = size_t(kQuietMsBeforeRest / 10);
     int rate = sampleRate;
@@ -54,10 +65,7 @@ EchoCanceller::EchoCanceller(int sampleRate) : m_sampleRate(sampleRate), m_frame
     // The notch speexdsp puts before its filter at this rate.
     m_notchRadius = sampleRate < 24000 ? 0.982f : 0.992f;
     m_notchDen = m_notchRadius * m_notchRadius + 0.7f * (1 - m_notchRadius) * (1 - m_notchRadius);
-    m_in.resize(m_frames);
-    m_out.resize(m_frames);
-    m_notched.resize(m_frames);
-    m_far.resize(m_frames);
+    for (auto* v : {&m_capture, &m_in, &m_out, &m_notched, &m_far, &m_silent}) v->assign(block, 0);
 }
 
 EchoCanceller::~EchoCanceller()
@@ -77,10 +85,15 @@ void EchoCanceller::analyzeRender(AudioBuffer& render)
         }
     }
     block.resize(m_frames);
-    for (size_t i = 0; i < m_frames; ++i) {
-        float sum = 0;
-        for (int c = 0; c < render.channels(); ++c) sum += render.channel(c)[i];
-        block[i] = toSample(sum / float(render.channels()));
+    if (render.channels() == 1) {
+        const float* ch = render.channel(0);
+        for (size_t i = 0; i < m_frames; ++i) block[i] = toSample(ch[i]);
+    } else {
+        for (size_t i = 0; i < m_frames; ++i) {
+            float sum = 0;
+            for (int c = 0; c < render.channels(); ++c) sum += render.channel(c)[i];
+            block[i] = toSample(sum / float(render.channels()));
+        }
     }
     std::lock_guard<std::mutex> lock(m_renderLock);
     if (m_render.size() >= kMaxQueuedRenderBlocks) {
@@ -102,6 +115,8 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
     std::lock_guard<std::mutex> lock(m_captureLock);
     SpeexEchoState* st = m_state;
     if (echoPathChange) speex_echo_state_reset(st);
+    const size_t at = m_filled * m_frames;
+    int16_t* far = m_far.data() + at;
     {
         std::lock_guard<std::mutex> renderLock(m_renderLock);
         if (m_renderSinceCapture > kCaptureGapBlocks) {
@@ -113,73 +128,114 @@ void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
         }
         m_renderSinceCapture = 0;
         if (m_render.empty()) {
-            std::fill(m_far.begin(), m_far.end(), int16_t(0));
+            std::fill(far, far + m_frames, int16_t(0));
         } else {
-            // The block paired before goes back for the playout thread to fill again.
-            std::swap(m_far, m_render.front());
+            // The block goes back for the playout thread to fill again.
+            std::copy_n(m_render.front().data(), m_frames, far);
             m_spare.push_back(std::move(m_render.front()));
             m_render.pop_front();
         }
         m_queuedAfterCapture = m_render.size();
     }
-    const bool farQuiet = quiet(m_far);
-    m_quietBlocks = farQuiet ? m_quietBlocks + 1 : 0;
-    const bool bypass = m_quietBlocks > m_bypassAfter;
-    if (m_bypassing && !bypass) {
-        // Back from a bypass: the filter's input memories take the last capture block (still in
-        // m_in) against a silent far end, so its output joins the unchanged audio smoothly.
-        std::vector<int16_t> silent(m_frames, 0);
-        speex_echo_cancellation(st, m_in.data(), silent.data(), m_out.data());
-    }
-    m_bypassing = bypass;
+    m_quietBlocks = quiet(far, m_frames) ? m_quietBlocks + 1 : 0;
+    m_farEnergy[m_filled] = energy(far, m_frames);
     float* ch = capture.channel(0);
-    for (size_t i = 0; i < m_frames; ++i) m_in[i] = toSample(ch[i]);
+    int16_t* in = m_capture.data() + at;
+    for (size_t i = 0; i < m_frames; ++i) in[i] = toSample(ch[i]);
+    m_captureEnergy[m_filled] = energy(in, m_frames);
     // The filter's own DC notch runs on every block: the block the filter would give with nothing
     // to subtract. It goes on whenever the filter's output does not, so the switches make no click.
-    double notchedBlock = 0;
+    int16_t* notched = m_notched.data() + at;
     for (size_t i = 0; i < m_frames; ++i) {
-        const float in = m_in[i], out = m_notch[0] + in;
-        m_notch[0] = m_notch[1] + 2 * (-in + m_notchRadius * out);
-        m_notch[1] = in - m_notchDen * out;
-        m_notched[i] = toSample(m_notchRadius * out);
-        notchedBlock += double(m_notched[i]) * m_notched[i];
+        const float v = in[i], out = m_notch[0] + v;
+        m_notch[0] = m_notch[1] + 2 * (-v + m_notchRadius * out);
+        m_notch[1] = v - m_notchDen * out;
+        notched[i] = toSample(m_notchRadius * out);
     }
+    m_notchedEnergy[m_filled] = energy(notched, m_frames);
+    if (++m_filled < kBlocksPerFilterBlock) {
+        // The filter block is not complete: the next 10 ms of the last one go out.
+        const int16_t* out = m_out.data() + m_filled * m_frames;
+        for (size_t i = 0; i < m_frames; ++i) ch[i] = float(out[i]);
+        return;
+    }
+    m_filled = 0;
+    constexpr size_t parts = kBlocksPerFilterBlock;
+    const size_t frames = m_far.size();
+    // The whole filter block is quiet, and its first 10 ms came after the quiet time.
+    const bool farQuiet = m_quietBlocks >= parts;
+    const bool bypass = m_quietBlocks > m_bypassAfter + parts - 1;
+    if (m_bypassing && !bypass) {
+        // Back from a bypass: the filter's input memories take the last filter block's capture
+        // (still in m_in) against a silent far end, so its output joins the unchanged audio smoothly.
+        speex_echo_cancellation(st, m_in.data(), m_silent.data(), m_out.data());
+    }
+    m_bypassing = bypass;
+    std::swap(m_in, m_capture);
+    int64_t outEnergy = 0;
     if (bypass) {
         // The cancelling state holds through a rest, so the filter resumes where it left off.
         m_out = m_notched;
-        ++m_bypassed;
+        for (size_t p = 0; p < parts; ++p) outEnergy += m_notchedEnergy[p];
+        m_louderBlocks = 0;
+        m_bypassed += parts;
     } else {
         speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
         // The filter's output is sent only while it is seen cancelling: it took at least 6 dB out of
-        // the last half second within the last two seconds, and it does not make this block louder.
-        // Without an echo in the microphone a filter adapted on narrow-band voices adds what it made
-        // of the far end (louder after a far end that starts loud after silence, and in a conference
-        // each party's leak comes back in the others' far ends, which the filters then cancel against
-        // their own voices), so the notched block goes on instead; a clearly diverged filter (3 dB
-        // louder) starts over. The filter's output is weighed against the notched block, what it
-        // would give with nothing subtracted. A quiet far end gives nothing to cancel, which says
-        // nothing of whether the filter cancels: the state and its hold stay as they are.
-        double outBlock = 0;
-        for (size_t i = 0; i < m_frames; ++i) outBlock += double(m_out[i]) * m_out[i];
+        // the last half second within the last two seconds, and it does not make a 10 ms block
+        // louder. Without an echo in the microphone a filter adapted on narrow-band voices adds what
+        // it made of the far end (louder after a far end that starts loud after silence, and in a
+        // conference each party's leak comes back in the others' far ends, which the filters then
+        // cancel against their own voices), so the notched block goes on instead; a clearly diverged
+        // filter (3 dB louder for longer than its tail) starts over. The filter's output is weighed against the notched
+        // block, what it would give with nothing subtracted. A quiet far end gives nothing to
+        // cancel, which says nothing of whether the filter cancels: the state and its hold stay as
+        // they are.
+        int64_t outPart[parts] = {};
+        double outBlock = 0, notchedBlock = 0;
+        for (size_t p = 0; p < parts; ++p) {
+            outPart[p] = energy(m_out.data() + p * m_frames, m_frames);
+            outBlock += double(outPart[p]);
+            notchedBlock += double(m_notchedEnergy[p]);
+        }
         if (!farQuiet) {
-            m_inSmoothed += (notchedBlock - m_inSmoothed) / kSmoothingBlocks;
-            m_outSmoothed += (outBlock - m_outSmoothed) / kSmoothingBlocks;
+            constexpr double smoothing = kSmoothingBlocks / double(parts);
+            m_inSmoothed += (notchedBlock - m_inSmoothed) / smoothing;
+            m_outSmoothed += (outBlock - m_outSmoothed) / smoothing;
             if (m_outSmoothed * kCancellingRatio < m_inSmoothed)
                 m_cancellingBlocks = kCancellingHoldBlocks;
-            else if (m_cancellingBlocks > 0)
-                --m_cancellingBlocks;
+            else
+                m_cancellingBlocks = std::max(0, m_cancellingBlocks - int(parts));
         }
-        if (m_cancellingBlocks == 0 || outBlock > notchedBlock) m_out = m_notched;
-        if (outBlock > kDivergedGain * notchedBlock + kEnergyFloor * double(m_frames)) speex_echo_state_reset(st);
-        ++m_filtered;
+        for (size_t p = 0; p < parts; ++p) {
+            if (m_cancellingBlocks == 0 || outPart[p] > m_notchedEnergy[p]) {
+                std::copy_n(m_notched.begin() + ptrdiff_t(p * m_frames), m_frames,
+                            m_out.begin() + ptrdiff_t(p * m_frames));
+                outPart[p] = m_notchedEnergy[p];
+            }
+            outEnergy += outPart[p];
+        }
+        // A far end that starts or stops makes an adapted filter louder for up to its tail (taps
+        // that see the far end before or after the echo): only a filter louder for longer diverged.
+        if (outBlock > kDivergedGain * notchedBlock + kEnergyFloor * double(frames)) {
+            m_louderBlocks += parts;
+            if (m_louderBlocks > size_t(kTailMs / 10)) {
+                speex_echo_state_reset(st);
+                m_louderBlocks = 0;
+            }
+        } else {
+            m_louderBlocks = 0;
+        }
+        m_filtered += parts;
     }
     for (size_t i = 0; i < m_frames; ++i) ch[i] = float(m_out[i]);
-    for (size_t i = 0; i < m_frames; ++i) {
-        m_renderEnergy += double(m_far[i]) * m_far[i];
-        m_inEnergy += double(m_in[i]) * m_in[i];
-        m_outEnergy += double(m_out[i]) * m_out[i];
+    for (size_t p = 0; p < parts; ++p) {
+        m_renderEnergy += double(m_farEnergy[p]);
+        m_inEnergy += double(m_captureEnergy[p]);
     }
-    if (++m_windowBlocks == kWindowBlocks) {
+    m_outEnergy += double(outEnergy);
+    m_windowBlocks += int(parts);
+    if (m_windowBlocks >= kWindowBlocks) {
         m_metrics.echoReturnLoss = ratioDb(m_renderEnergy, m_inEnergy);
         m_metrics.echoReturnLossEnhancement = ratioDb(m_inEnergy, m_outEnergy);
         m_renderEnergy = m_inEnergy = m_outEnergy = 0;

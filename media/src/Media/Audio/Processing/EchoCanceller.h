@@ -1,23 +1,29 @@
 #pragma once
 // Media::Audio::Processing::EchoCanceller: the echo control of this layer, a speexdsp MDF adaptive
-// filter with a 125 ms tail at the processing rate. Below 16 kHz it makes no filter and leaves
-// audio unchanged. analyzeRender() (playout thread) queues render blocks, at most 200 ms of them;
-// processCapture() (capture thread) pairs each capture block with the oldest queued one. When
-// more than kCaptureGapBlocks were queued since the last capture block (capture stopped while
-// playout went on, or playout started first), the blocks played meanwhile have no capture of their
-// own: capture resumes with the queue as deep as after the last capture plus one block, so the far
-// end keeps the lag behind the echo that it had, instead of one grown by the gap. The
+// filter with a 125 ms tail at the processing rate, run on 20 ms filter blocks (two 10 ms capture
+// blocks with their render blocks; half the filter partitions per second of 10 ms blocks). The
+// processed capture lags the microphone by one 10 ms block: a capture block that starts a filter
+// block gives out the second half of the last one (silence before the first), the one that
+// completes it runs the filter and gives out its first half. Below 16 kHz it makes no filter and
+// leaves audio unchanged. analyzeRender() (playout thread) queues 10 ms render blocks, at most
+// 200 ms of them; processCapture() (capture thread) pairs each capture block with the oldest queued
+// one. When more than kCaptureGapBlocks were queued since the last capture block (capture stopped
+// while playout went on, or playout started first), the blocks played meanwhile have no capture of
+// their own: capture resumes with the queue as deep as after the last capture plus one block, so
+// the far end keeps the lag behind the echo that it had, instead of one grown by the gap. The
 // filter's output is sent only while the filter is seen cancelling (6 dB taken out of the last
-// half second, within the last two seconds) and does not make the block louder than the
+// half second, within the last two seconds) and does not make the 10 ms block louder than the
 // microphone's block through the filter's DC notch; else that notched block goes on, so switching
-// between the two makes no click. A filter that made it 3 dB louder is reset. Blocks against a
-// quiet far end leave the cancelling state and its hold as they are: nothing to cancel.
+// between the two makes no click. A filter that made its blocks 3 dB louder for longer than its tail
+// (a far end that starts or stops does so for up to the tail) is reset. Blocks
+// against a quiet far end leave the cancelling state and its hold as they are: nothing to cancel.
 // Channel 0 is cancelled (the capture path is mono); render is mixed down to mono.
 // Once the far end has been quiet (no render block above kQuietPeak) for kQuietMsBeforeRest, the
 // filter holds no echo to subtract: capture only goes through the filter's DC notch and the filter
-// is not run; the first loud render block runs it again, adapted as it was. (The filter's own
-// estimates take the first seconds of a quiet far end to settle; resting sooner cost 5 to 10 dB
-// of echo removed in the half second after the far end came back.)
+// is not run; the first loud render block runs it again (from its filter block on), adapted as it
+// was. (The filter's own estimates take the first seconds of a quiet far end to settle; resting
+// sooner cost 5 to 10 dB of echo removed in the half second after the far end came back.)
+// The block counts are of 10 ms capture blocks, counted when their filter block is done.
 #include "Media/Audio/Processing/EchoControl.h"
 
 #include <atomic>
@@ -37,6 +43,8 @@ public:
     // More playout than a device's buffer (40 ms) hands over at once without a capture block: a gap.
     static constexpr size_t kCaptureGapBlocks = 4;
     static constexpr int kTailMs = 125;
+    // 10 ms capture blocks in one filter block.
+    static constexpr size_t kBlocksPerFilterBlock = 2;
     // Render samples within this (-60 dBFS) count as quiet.
     static constexpr int kQuietPeak = 32;
     static constexpr int kQuietMsBeforeRest = 2000;
@@ -69,7 +77,13 @@ private:
 
     // Capture side; metrics() reads it under m_captureLock.
     mutable std::mutex m_captureLock;
-    std::vector<int16_t> m_in, m_out, m_notched, m_far;
+    // One filter block: the capture gathered, the filter's input (the capture of the last block
+    // until the next one runs), its output, the notched capture, the far end and silence.
+    std::vector<int16_t> m_capture, m_in, m_out, m_notched, m_far, m_silent;
+    size_t m_filled = 0; // 10 ms blocks gathered of the filter block under way
+    // Sums of squares of each 10 ms block of the filter block: far end, capture, notched capture.
+    int64_t m_farEnergy[kBlocksPerFilterBlock] = {}, m_captureEnergy[kBlocksPerFilterBlock] = {},
+            m_notchedEnergy[kBlocksPerFilterBlock] = {};
     // Quiet render blocks in a row; the filter is bypassed after m_bypassAfter of them.
     size_t m_quietBlocks = 0, m_bypassAfter = 0;
     bool m_bypassing = false;
@@ -79,6 +93,7 @@ private:
     int m_windowBlocks = 0;
     double m_inSmoothed = 0, m_outSmoothed = 0;
     int m_cancellingBlocks = 0;
+    size_t m_louderBlocks = 0; // 10 ms blocks in a row the filter made 3 dB louder
     Metrics m_metrics;
 };
 
