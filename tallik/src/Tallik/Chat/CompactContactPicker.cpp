@@ -154,7 +154,6 @@ QWidget* CompactContactPicker::buildContactItem(TKD::UiContext& ctx, uint32_t in
                                                 std::shared_ptr<ZazContactsFilter> filter)
 {
     if (!filter) filter = model->filter;
-    if (filter && index == filter->size() && !filter->localObjAt(index)->handle()) return progressRow(ctx);
     std::shared_ptr<ZazContact> contact = filter ? filter->at(index) : ZazContact::dummy(ctx);
     if (contact->isValidObj()) contact->loadShortInfo(filter.get());
     std::weak_ptr<ZazContactsSelectorModel> weak = model;
@@ -184,13 +183,21 @@ void CompactContactPicker::onModelChanged()
     rebuildChips();
     if (added) {
         m_field->clear();
-        onTextEdited(QString());
+        applyText(QString());
     }
-    if (m_options.withSuggestions) evaluateSuggestions(true); // the check marks follow the selection
-    if (!m_options.withSuggestions) m_field->setFocus(Qt::OtherFocusReason);
+    if (m_options.withSuggestions)
+        evaluateSuggestions(true); // the check marks follow the selection
+    else
+        m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void CompactContactPicker::onTextEdited(const QString& text)
+{
+    applyText(text);
+    if (m_options.withSuggestions) evaluateSuggestions();
+}
+
+void CompactContactPicker::applyText(const QString& text)
 {
     if (m_filter) {
         // The filter's own reports of the new text wait for the one rebuild below.
@@ -200,7 +207,6 @@ void CompactContactPicker::onTextEdited(const QString& text)
     }
     m_chips->setTextWidth(std::max(m_field->fontMetrics().horizontalAdvance(text), 20) + 12);
     updateClearIcon();
-    if (m_options.withSuggestions) evaluateSuggestions();
 }
 
 void CompactContactPicker::onFilterChanged()

@@ -54,8 +54,7 @@ public:
     ~CompactContactPicker() override;
 
     // The row of the filter's contact at index with a check mark while picked; a click picks or
-    // unpicks a contact whose model is valid. Index the filter's size: the progress row shown while
-    // the suggestions load. filter: the model's when null.
+    // unpicks a contact whose model is valid. filter: the model's when null.
     static QWidget* buildContactItem(TKD::UiContext& ctx, uint32_t index,
                                      const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
                                      std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter = nullptr);
@@ -86,6 +85,8 @@ protected:
 private:
     void onModelChanged();
     void onTextEdited(const QString& text);
+    // The field's text to the filter, the layout and the clear icon.
+    void applyText(const QString& text);
     void onFilterChanged();
     void onFocusChanged(bool in);
     void rebuildChips();
