@@ -24,46 +24,46 @@ inline tkd_stdString createStdString(int32_t) noexcept
     return {s->data(), reinterpret_cast<tkd_string*>(s)};
 }
 // The context's scratch strings are made when a window starts; without one they are null.
-inline std::string& stringOf(void* str)
+inline std::string& stringOf(tkd_string* str)
 {
     static std::string scratch;
-    return str ? *static_cast<std::string*>(str) : scratch;
+    return str ? *reinterpret_cast<std::string*>(str) : scratch;
 }
-inline char* stdStringSetSize(void* str, int32_t size) noexcept
+inline char* stdStringSetSize(tkd_string* str, int32_t size) noexcept
 {
     std::string* s = &stringOf(str);
     s->resize(size > 0 ? size_t(size) : 0);
     return s->data();
 }
-inline tkd_EString stdStringVal(void* str) noexcept
+inline tkd_EString stdStringVal(tkd_string* str) noexcept
 {
     std::string* s = &stringOf(str);
     return {s->data(), int32_t(s->size()), 0};
 }
-inline void* nicCreate(void*, void*) noexcept
+inline tkd_nic* nicCreate(tkd_string*, tkd_queue*) noexcept
 {
     return nullptr;
 }
-inline void* nicCreateOfKind(void*, int32_t, void*) noexcept
+inline tkd_nic* nicCreateOfKind(tkd_string*, int32_t, tkd_queue*) noexcept
 {
     return nullptr;
 }
-inline void nicSetLink(void*, const tkd_nic_Link*) noexcept {}
-inline void nicSetRefId(void*, int32_t) noexcept {}
-inline int32_t nicGetRefId(void*) noexcept
+inline void nicSetLink(tkd_nic*, const tkd_nic_Link*) noexcept {}
+inline void nicSetRefId(tkd_nic*, int32_t) noexcept {}
+inline int32_t nicGetRefId(tkd_nic*) noexcept
 {
     return -1;
 }
-inline tkd_nic_Data nicData(void*) noexcept
+inline tkd_nic_Data nicData(tkd_nic*) noexcept
 {
     return {};
 }
-inline void nicVoid(void*) noexcept {}
-inline void* vmpRequest(uint64_t) noexcept
+inline void nicVoid(tkd_nic*) noexcept {}
+inline tkd_vmp* vmpRequest(uint64_t) noexcept
 {
     return nullptr;
 }
-inline void* dnlCreate(void*) noexcept
+inline tkd_dnl* dnlCreate(tkd_queue*) noexcept
 {
     return nullptr;
 }
@@ -75,19 +75,20 @@ inline tkd_EString webURL() noexcept
 inline void* itemResolve(const char* name)
 {
     const std::string_view n(name);
-    if (n == "tkd_createStdString") return reinterpret_cast<void*>(&createStdString);
-    if (n == "tkd_stdStringSetSize") return reinterpret_cast<void*>(&stdStringSetSize);
-    if (n == "tkd_stdStringVal") return reinterpret_cast<void*>(&stdStringVal);
-    if (n == "tkd_nic_create") return reinterpret_cast<void*>(&nicCreate);
-    if (n == "tkd_nic_createOfKind") return reinterpret_cast<void*>(&nicCreateOfKind);
-    if (n == "tkd_nic_setLink") return reinterpret_cast<void*>(&nicSetLink);
-    if (n == "tkd_nic_setRefId") return reinterpret_cast<void*>(&nicSetRefId);
-    if (n == "tkd_nic_getRefId") return reinterpret_cast<void*>(&nicGetRefId);
-    if (n == "tkd_nic_data") return reinterpret_cast<void*>(&nicData);
-    if (n == "tkd_nic_unlockData" || n == "tkd_nic_destroy") return reinterpret_cast<void*>(&nicVoid);
-    if (n == "tkd_vmp_request") return reinterpret_cast<void*>(&vmpRequest);
-    if (n == "tkd_dnl_create") return reinterpret_cast<void*>(&dnlCreate);
-    if (n == "tkd_webURL") return reinterpret_cast<void*>(&webURL);
+    if (n == "tkd_createStdString") return stub<decltype(&tkd_createStdString)>(&createStdString);
+    if (n == "tkd_stdStringSetSize") return stub<decltype(&tkd_stdStringSetSize)>(&stdStringSetSize);
+    if (n == "tkd_stdStringVal") return stub<decltype(&tkd_stdStringVal)>(&stdStringVal);
+    if (n == "tkd_nic_create") return stub<decltype(&tkd_nic_create)>(&nicCreate);
+    if (n == "tkd_nic_createOfKind") return stub<decltype(&tkd_nic_createOfKind)>(&nicCreateOfKind);
+    if (n == "tkd_nic_setLink") return stub<decltype(&tkd_nic_setLink)>(&nicSetLink);
+    if (n == "tkd_nic_setRefId") return stub<decltype(&tkd_nic_setRefId)>(&nicSetRefId);
+    if (n == "tkd_nic_getRefId") return stub<decltype(&tkd_nic_getRefId)>(&nicGetRefId);
+    if (n == "tkd_nic_data") return stub<decltype(&tkd_nic_data)>(&nicData);
+    if (n == "tkd_nic_unlockData") return stub<decltype(&tkd_nic_unlockData)>(&nicVoid);
+    if (n == "tkd_nic_destroy") return stub<decltype(&tkd_nic_destroy)>(&nicVoid);
+    if (n == "tkd_vmp_request") return stub<decltype(&tkd_vmp_request)>(&vmpRequest);
+    if (n == "tkd_dnl_create") return stub<decltype(&tkd_dnl_create)>(&dnlCreate);
+    if (n == "tkd_webURL") return stub<decltype(&tkd_webURL)>(&webURL);
     return messageMetaResolve(name);
 }
 

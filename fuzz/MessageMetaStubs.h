@@ -5,19 +5,33 @@
 #include "tkd_api.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace FuzzStubs {
+
+// A stub as a resolver hands it out. Its type must be the declared export's to the letter: the UI
+// calls it through a pointer of that type, which UBSan's function check verifies.
+template <typename Declared, typename Stub>
+void* stub(Stub* fn) noexcept
+{
+    static_assert(std::is_same_v<Declared, Stub*>, "a stub's type differs from its export's declaration");
+    return reinterpret_cast<void*>(fn);
+}
 
 inline void logLine(const char*, int32_t) noexcept {}
 inline tkd_EString recordingURL() noexcept
 {
     return {"https://rec.test/r", 18, 0};
 }
-inline tkd_zaz_CallMsg callMsg(void*) noexcept
+inline tkd_zaz_CallMsg callMsg(tkd_zaz_msg*) noexcept
 {
     return {3, 3725};
 }
-inline void* noObject(void*) noexcept
+inline tkd_zaz_atm* noAttachment(tkd_zaz_msg*) noexcept
+{
+    return nullptr;
+}
+inline tkd_zaz_uad* noUserData(tkd_zaz_msg*) noexcept
 {
     return nullptr;
 }
@@ -40,10 +54,11 @@ inline tkd_zaz_MsgInfo messageInfo(uint8_t pick, std::string_view rest)
 inline void* messageMetaResolve(const char* name)
 {
     const std::string_view n(name);
-    if (n.rfind("tkd_log_", 0) == 0) return reinterpret_cast<void*>(&logLine);
-    if (n == "tkd_recordingURL") return reinterpret_cast<void*>(&recordingURL);
-    if (n == "tkd_zaz_msg_parseCallMsg") return reinterpret_cast<void*>(&callMsg);
-    if (n == "tkd_zaz_atm_create" || n == "tkd_zaz_msg_uad") return reinterpret_cast<void*>(&noObject);
+    if (n.rfind("tkd_log_", 0) == 0) return stub<decltype(&tkd_log_debug)>(&logLine);
+    if (n == "tkd_recordingURL") return stub<decltype(&tkd_recordingURL)>(&recordingURL);
+    if (n == "tkd_zaz_msg_parseCallMsg") return stub<decltype(&tkd_zaz_msg_parseCallMsg)>(&callMsg);
+    if (n == "tkd_zaz_atm_create") return stub<decltype(&tkd_zaz_atm_create)>(&noAttachment);
+    if (n == "tkd_zaz_msg_uad") return stub<decltype(&tkd_zaz_msg_uad)>(&noUserData);
     return nullptr;
 }
 

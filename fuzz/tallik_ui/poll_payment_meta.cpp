@@ -31,11 +31,11 @@ namespace M = Tallik::Chat::Messages;
 
 tkd_zaz_PollResults g_results{};
 
-tkd_zaz_PollResults pollResults(void*, uint64_t) noexcept
+tkd_zaz_PollResults pollResults(tkd_zaz_msg*, uint64_t) noexcept
 {
     return g_results;
 }
-int32_t voted(void*, uint64_t) noexcept
+int32_t voted(tkd_zaz_msg*, uint64_t) noexcept
 {
     return g_results.choices != 0 ? 1 : 0;
 }
@@ -43,8 +43,8 @@ int32_t voted(void*, uint64_t) noexcept
 void* resolve(const char* name)
 {
     const std::string_view n(name);
-    if (n == "tkd_zaz_msg_pollResults") return reinterpret_cast<void*>(&pollResults);
-    if (n == "tkd_zaz_msg_isUserVoteInPollMsg") return reinterpret_cast<void*>(&voted);
+    if (n == "tkd_zaz_msg_pollResults") return FuzzStubs::stub<decltype(&tkd_zaz_msg_pollResults)>(&pollResults);
+    if (n == "tkd_zaz_msg_isUserVoteInPollMsg") return FuzzStubs::stub<decltype(&tkd_zaz_msg_isUserVoteInPollMsg)>(&voted);
     return FuzzStubs::itemResolve(name);
 }
 

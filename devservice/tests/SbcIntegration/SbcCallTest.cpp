@@ -36,8 +36,16 @@ namespace {
 using voiptest::pumpUntil;
 using voiptest::RecordingClient;
 
+// The servers below live as long as the process (never freed, their threads may run to the end);
+// their folder is a static of its own, removed at exit.
+TestSupport::TempDir& peersDir()
+{
+    static TestSupport::TempDir dir{"tk-sbc"};
+    return dir;
+}
+
 struct Peers {
-    TestSupport::TempDir dir{"tk-sbc"};
+    TestSupport::TempDir& dir = peersDir();
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::WebApi::Module> webApi;
     std::unique_ptr<DevService::Sbc::Server> sbc;

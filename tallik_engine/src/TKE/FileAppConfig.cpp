@@ -144,7 +144,10 @@ void FileAppConfig::load()
             }
         }
         // Only once the parser released its listeners.
-        if (damaged) top.dropIncomplete();
+        if (damaged) {
+            top.dropIncomplete();
+            keepDamagedCopy(text);
+        }
         loadDocument(top.root);
     }
     if (m_tokens) {
@@ -221,6 +224,18 @@ void FileAppConfig::writerLoop()
         writeFile(*text);
         saveTaskCompleted();
     }
+}
+
+void FileAppConfig::keepDamagedCopy(const std::string& text)
+{
+    // The next save rewrites the file from what could be read; the whole damaged text stays beside
+    // it, private like the file since it may hold tokens.
+    const std::string copy = m_path + kDamagedSuffix;
+    int err = 0;
+    if (Utils::SafeFile::writeAll(copy, text, S_IRUSR | S_IWUSR, err))
+        LOG_WRN("TKE:: damaged config file kept as [%s]", copy.c_str());
+    else
+        LOG_FLT("TKE:: damaged config file not kept as [%s]: %s", copy.c_str(), std::strerror(err));
 }
 
 bool FileAppConfig::writeFile(const std::string& text)

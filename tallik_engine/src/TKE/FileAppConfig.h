@@ -16,6 +16,8 @@ namespace TKE {
 class FileAppConfig : public AppConfig {
 public:
     static constexpr const char* kFileName = "Tallik.json";
+    // A file that does not read whole is copied to its name with this suffix before it is rewritten.
+    static constexpr const char* kDamagedSuffix = ".damaged";
 
     // tokens may be null (tokens stay in the file).
     explicit FileAppConfig(std::string directory, std::unique_ptr<TokenStore> tokens = nullptr);
@@ -42,6 +44,7 @@ private:
 
     void writerLoop();
     bool writeFile(const std::string& text);
+    void keepDamagedCopy(const std::string& text);
 
     std::string m_directory;
     std::string m_path;

@@ -318,6 +318,42 @@ TEST_F(FileAppConfigTest, DamagedFileIsNotQuotedInTheLog)
     EXPECT_EQ(LogCapture::get().count(Log::WRN, "very-secret"), 0u);
 }
 
+TEST_F(FileAppConfigTest, DamagedFileIsKeptBesideTheRewrittenOne)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string noise;
+    for (int i = 0; i < 600; ++i) noise += char((i * 37 + 11) & 0xff);
+    const Case cases[] = {
+        {"random_bytes", noise},
+        {"cut_in_a_section", "{\"identity\": {\"subscription_id\": \"42\"}, \"hardware\": {\"audio_input_device\": \"mic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        writeFile(home.file("Tallik.json"), c.text);
+        TKE::FileAppConfig config(home.path);
+        config.load();
+        config.save();
+        config.waitForSave();
+        EXPECT_EQ(readFile(home.file("Tallik.json.damaged")), c.text);
+        EXPECT_EQ(fileMode(home.file("Tallik.json.damaged")), 0600u);
+        EXPECT_NE(readFile(home.file("Tallik.json")), c.text) << "the file itself is rewritten";
+    }
+}
+
+TEST_F(FileAppConfigTest, AWholeFileLeavesNoCopy)
+{
+    writeFile(dir.file("Tallik.json"), "{\"identity\": {\"subscription_id\": \"5\"}}");
+    TKE::FileAppConfig config(dir.path);
+    config.load();
+    config.save();
+    config.waitForSave();
+    EXPECT_EQ(entryCount(dir.path), 1u);
+}
+
 TEST_F(FileAppConfigTest, NoAnsweringStoreMeansTheFile)
 {
     auto store = std::make_unique<FakeStore>();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace Tallik::Privacy {
 
 namespace KitColors = Widgets::KitColors;
@@ -18,7 +20,7 @@ QLabel* PrivacyUi::text(const QString& text, QRgb color, int px)
     label->setWordWrap(true);
     // The page's column is 450 wide; the scroll area sizes its content by hints, not by height for
     // width, so a wrapped text asks for its lines' height itself.
-    label->setMinimumHeight(label->heightForWidth(450));
+    label->setMinimumHeight(std::max(0, label->heightForWidth(450)));
     return label;
 }
 
