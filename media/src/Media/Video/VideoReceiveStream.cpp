@@ -309,11 +309,8 @@ void VideoReceiveStream::DeliverRtcp(const uint8_t* packet, size_t length, int64
     m_lastSrArrivalMs = arrivalMs;
     // Its report blocks about our own sending give the round trip to the peer.
     const uint32_t nowCompact = Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(m_clock.NowMs()));
-    for (const RTP::ReportBlock& b : rtcp.reportBlocks) {
-        if (b.lastSenderReport == 0) continue;
-        const uint32_t rtt = nowCompact - b.lastSenderReport - b.delaySinceLastSenderReport;
-        if (rtt < (1u << 31)) m_rttMs = int64_t(rtt) * 1000 / 65536;
-    }
+    for (const RTP::ReportBlock& b : rtcp.reportBlocks)
+        if (const auto rtt = b.roundTripMs(nowCompact)) m_rttMs = *rtt;
 }
 
 } // namespace Media::Video

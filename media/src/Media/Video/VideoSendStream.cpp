@@ -236,11 +236,8 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
             ++s.reports_received;
             s.packets_lost = b.cumulativeLost;
             s.fraction_lost = float(b.fractionLost) / 256.0f;
-            if (b.lastSenderReport != 0) {
-                const uint32_t nowCompact = Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(now));
-                const uint32_t rtt = nowCompact - b.lastSenderReport - b.delaySinceLastSenderReport;
-                if (rtt < (1u << 31)) s.rtt_ms = int64_t(rtt) * 1000 / 65536;
-            }
+            if (const auto rtt = b.roundTripMs(Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(now))))
+                s.rtt_ms = *rtt;
         }
     }
     RtcpFeedback feedback;
