@@ -20,7 +20,7 @@ pkgs=(
   libspandsp-dev libspeexdsp-dev libopus-dev libwebrtc-audio-processing-dev libpulse-dev libasound2-dev
   libsrtp2-dev libvpx-dev libturbojpeg0-dev libv4l-dev libudev-dev libxdamage-dev libxrandr-dev libxtst-dev
   libxcomposite-dev libxfixes-dev libxext-dev libxres-dev libxrender-dev libpng-dev
-  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav espeak-ng sox
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav espeak-ng sox
 )
 if [ "${1:-}" = "--bench" ]; then
   pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev ffmpeg)

@@ -1,10 +1,12 @@
 // Video RTP and RTCP as the network gives them: the input is cut into packets at two-byte lengths;
 // each goes to a call with a receive stream for the first packet's SSRC (VP8, or VP9 when that
 // packet's payload type is odd) and a three-layer send stream whose SSRCs the feedback may name, and
-// through the RFC 7741, RFC 9628 and feedback readers.
+// through the RFC 7741, RFC 9628, RFC 6184 and feedback readers; what the H.264 reader gives is
+// packetised again, each payload within its bound, and read again.
 #include "FuzzLog.h"
 #include "Media/RTP/RtpPacket.h"
 #include "Media/Streams/Call.h"
+#include "Media/Video/H264Payload.h"
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/Vp8Descriptor.h"
 #include "Media/Video/Vp9Descriptor.h"
@@ -78,6 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (parseVp9Payload(p.data(), p.size(), vp9) &&
             (vp9.data < p.data() || vp9.size == 0 || vp9.data + vp9.size != p.data() + p.size()))
             std::abort();
+        H264Payload h264;
+        if (parseH264Payload(p.data(), p.size(), h264))
+            for (const auto& again : H264Packetizer::Packetize(h264.bytes.data(), h264.bytes.size(), 1200)) {
+                H264Payload back;
+                if (again.size() > 1200) std::abort();
+                (void)parseH264Payload(again.data(), again.size(), back);
+            }
         RtcpFeedback fb;
         (void)RtcpFeedback::parse(p.data(), p.size(), fb);
     }

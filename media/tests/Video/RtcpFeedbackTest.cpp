@@ -74,3 +74,26 @@ TEST(RtcpFeedback, WritesAndReadsRemb)
     out[16] = 2;
     EXPECT_EQ(RtcpFeedback::parse(out.data(), out.size(), fb), ParseError::BadLength);
 }
+
+TEST(RtcpFeedback, WritesAndReadsFir)
+{
+    std::vector<uint8_t> out;
+    RtcpFeedback::writeFir(out, 0x01020304, 0x05060708, 9);
+    // PSFB FMT 4; media source 0; one entry: its SSRC, the request number, three reserved bytes.
+    EXPECT_EQ(out, hex("84 ce 00 04 01 02 03 04 00 00 00 00 | 05 06 07 08 09 00 00 00"));
+    Media::RTP::RtcpPacket rr;
+    rr.senderSsrc = 0x01020304;
+    auto compound = rr.serialize();
+    compound.insert(compound.end(), out.begin(), out.end());
+    RtcpFeedback fb;
+    ASSERT_EQ(RtcpFeedback::parse(compound.data(), compound.size(), fb), ParseError::None);
+    ASSERT_EQ(fb.firs.size(), 1u);
+    EXPECT_EQ(fb.firs[0].senderSsrc, 0x01020304u);
+    EXPECT_EQ(fb.firs[0].mediaSsrc, 0x05060708u);
+    EXPECT_EQ(fb.firs[0].sequence, 9);
+    EXPECT_TRUE(fb.plis.empty());
+    // An entry cut short is refused.
+    out[3] = 3;
+    out.resize(16);
+    EXPECT_EQ(RtcpFeedback::parse(out.data(), out.size(), fb), ParseError::BadLength);
+}

@@ -155,7 +155,7 @@ protected:
         VideoFrame frame;
         frame.buffer = TestPattern::Draw(1280, 720, n);
         frame.timestamp_us = int64_t(n) * 1000000 / 30;
-        sources[uint32_t(frame.timestamp_us * 90 / 1000)] = frame.buffer;
+        sources[uint32_t((frame.timestamp_us * 90 + 500) / 1000)] = frame.buffer;
         stream->OnFrame(frame);
         for (int i = 0; i < 20 && (rtp.pump() | back.pump()); ++i) {}
     }
@@ -205,8 +205,9 @@ TEST_F(VideoLoopback, ThreeLayersDecodeThroughLossAndReordering)
         const Renderer& r = *renderers[size_t(i)];
         EXPECT_EQ(r.width, kSizes[i][0]);
         EXPECT_EQ(r.height, kSizes[i][1]);
-        // Every frame but possibly the last (whose lost packets no later packet reveals).
-        EXPECT_GE(r.frames, int(kFrames) - 1);
+        // Every frame but possibly the last two (a loss in the last is revealed by no later packet; one
+        // in the last but one maybe by fewer packets than the reordering allowance waits for).
+        EXPECT_GE(r.frames, int(kFrames) - 2);
         EXPECT_EQ(r.unknown, 0);
         EXPECT_GE(r.minPsnr, 30.0);
         // The counter read back rises by one a frame.
@@ -268,4 +269,36 @@ TEST_F(CleanLoopback, InactiveLayerSendsNothingAndRestartsWithAKeyFrame)
     EXPECT_EQ(keyFramesOfNextFrame(1), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}}));
     stream->UpdateActiveSimulcastLayers({true, true, true});
     EXPECT_EQ(keyFramesOfNextFrame(2), (std::map<uint32_t, bool>{{0x1000, false}, {0x2000, false}, {0x3000, true}}));
+}
+
+TEST_F(CleanLoopback, FirMakesAKeyFrameOncePerRequestNumber)
+{
+    stream->Start();
+    for (auto* r : receives) r->Start();
+    for (uint32_t n = 0; n < 3; ++n) sendFrame(n);
+    const auto fir = [this](uint8_t number) {
+        std::vector<uint8_t> bytes;
+        RtcpFeedback::writeFir(bytes, 0x9001, kSsrcs[1], number);
+        sender->Receiver()->DeliverPacket(MediaType::VIDEO, bytes.data(), bytes.size(), -1);
+    };
+    const std::map<uint32_t, bool> none{{0x1000, false}, {0x2000, false}, {0x3000, false}};
+    const std::map<uint32_t, bool> middle{{0x1000, false}, {0x2000, true}, {0x3000, false}};
+    fir(1);
+    EXPECT_EQ(keyFramesOfNextFrame(3), middle);
+    fir(1); // the same request again
+    EXPECT_EQ(keyFramesOfNextFrame(4), none);
+    fir(2);
+    EXPECT_EQ(keyFramesOfNextFrame(5), middle);
+    EXPECT_EQ(stream->GetStats().substreams[1].fir_received, 2u);
+}
+
+TEST_F(CleanLoopback, RtpTimestampsStepByExactlyThreeThousandAtThirtyFrames)
+{
+    stream->Start();
+    for (uint32_t n = 0; n < 10; ++n) sendFrame(n);
+    std::vector<uint32_t> stamps;
+    for (const RtpPacket& p : rtp.sent)
+        if (p.ssrc == kSsrcs[0] && (stamps.empty() || stamps.back() != p.timestamp)) stamps.push_back(p.timestamp);
+    ASSERT_EQ(stamps.size(), 10u);
+    for (size_t i = 1; i < stamps.size(); ++i) EXPECT_EQ(stamps[i] - stamps[i - 1], 3000u) << i;
 }

@@ -40,7 +40,8 @@ TEST(Vp9Descriptor, RefusedPayloads)
         {"empty", {}},
         {"descriptor only", {0x8C, 0x80, 0x01}},
         {"picture id cut", {0x88, 0x80}},
-        {"layer indices", {0xA8, 0x81, 0x00, 0x00, 0x11}},
+        {"layer indices cut", {0xA8, 0x81, 0x00, 0x00}},
+        {"second spatial layer", {0xA8, 0x81, 0x00, 0x02, 0x05, 0x11}},
         {"flexible mode", {0x98, 0x81, 0x00, 0x11}},
         {"size of the structure cut", {0x8A, 0x80, 0x01, 0x10, 0x05, 0x00, 0x02}},
     };
@@ -48,6 +49,17 @@ TEST(Vp9Descriptor, RefusedPayloads)
         Vp9Payload p;
         EXPECT_FALSE(parseVp9Payload(c.bytes.data(), c.bytes.size(), p)) << c.name;
     }
+    // Layer indices (TID 2, SID 0) with TL0PICIDX in non-flexible mode, then a 7-bit picture id.
+    const std::vector<uint8_t> layered = {0xA8, 0x81, 0x00, 0x40, 0x05, 0x11};
+    Vp9Payload l;
+    ASSERT_TRUE(parseVp9Payload(layered.data(), layered.size(), l));
+    EXPECT_EQ(l.descriptor.temporalId, 2);
+    EXPECT_EQ(l.descriptor.tl0PicIdx, 5);
+    EXPECT_EQ(l.size, 1u);
+    const std::vector<uint8_t> shortId = {0x88, 0x05, 0x11};
+    ASSERT_TRUE(parseVp9Payload(shortId.data(), shortId.size(), l));
+    EXPECT_EQ(l.descriptor.pictureId, 5);
+    EXPECT_FALSE(l.descriptor.longPictureId);
     // A picture group in the structure is skipped over: one group with one reference.
     const std::vector<uint8_t> group = {0x8A, 0x80, 0x01, 0x18, 0x00, 0x40, 0x00, 0x30, 0x01, 0x04, 0x01, 0xAB};
     Vp9Payload p;

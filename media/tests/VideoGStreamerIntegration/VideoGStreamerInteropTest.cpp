@@ -14,8 +14,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 
 using namespace Media::Video;
 using Media::Streams::Call;
@@ -148,22 +150,41 @@ TEST_P(VideoGStreamerCodecs, GStreamerDecodesOurSimulcastLayer)
     }
 }
 
-TEST_P(VideoGStreamerCodecs, OurReceiveStreamDecodesGStreamer)
-{
-    TestSupport::TempDir dir("tk-video");
-    const std::string refPath = dir.file("ref.yuv");
-    {
-        MediaTest::GstProcess ref("videotestsrc num-buffers=1 pattern=smpte100 ! video/x-raw,format=I420,width=320,"
-                                  "height=240 ! filesink location=" +
-                                  refPath);
-        ASSERT_TRUE(ref.started());
-        for (int i = 0; i < 3000 && !ref.poll(10);) ++i;
-        ASSERT_EQ(ref.exitCode(), 0) << ref.output();
-    }
-    const std::string refBytes = readAll(refPath);
-    ASSERT_EQ(refBytes.size(), 320u * 240 * 3 / 2);
-    I420Buffer::Ptr reference = pictureAt(refBytes, 0, 320, 240);
+namespace {
 
+struct Received {
+    int delivered = 0;
+    int errors = 0;
+    std::vector<VideoFrame> frames;
+    VideoReceiveStream::Stats stats;
+    int exitCode = -1;
+    std::string output;
+};
+
+// The raw pictures a GStreamer source pipeline gives (empty when it fails).
+std::string gstRaw(TestSupport::TempDir& dir, const std::string& source)
+{
+    const std::string path = dir.file("ref.yuv");
+    MediaTest::GstProcess ref(source + " ! filesink location=" + path);
+    if (!ref.started()) return {};
+    for (int i = 0; i < 3000 && !ref.poll(10);) ++i;
+    return ref.exitCode() == 0 ? readAll(path) : std::string();
+}
+
+// GStreamer's smpte100 picture at 320x240.
+I420Buffer::Ptr gstReference(TestSupport::TempDir& dir)
+{
+    const std::string bytes =
+        gstRaw(dir, "videotestsrc num-buffers=1 pattern=smpte100 ! video/x-raw,format=I420,width=320,height=240");
+    return bytes.size() == 320u * 240 * 3 / 2 ? pictureAt(bytes, 0, 320, 240) : nullptr;
+}
+
+// `frames` frames of GStreamer's encoder and payloader (with `payOptions`) into our receive stream,
+// each packet through `rewrite` on the way.
+Received receiveFromGStreamer(const Codec& codec, const std::string& payOptions, int frames,
+                              const std::function<void(std::vector<uint8_t>&)>& rewrite = {})
+{
+    Received r;
     UdpSocket socket;
     auto call = Call::Create({});
     Collector collector;
@@ -171,15 +192,166 @@ TEST_P(VideoGStreamerCodecs, OurReceiveStreamDecodesGStreamer)
     config.rtp.remote_ssrc = kGstSsrc;
     config.rtp.local_ssrc = 0x61626364;
     config.renderer = &collector;
-    config.codec = GetParam().type;
+    config.codec = codec.type;
     VideoReceiveStream* receive = call->CreateVideoReceiveStream(config);
     receive->Start();
-    MediaTest::GstProcess gst(std::string("videotestsrc is-live=true num-buffers=60 pattern=smpte100"
-                                          " ! video/x-raw,format=I420,width=320,height=240,framerate=30/1 ! ") +
-                              GetParam().gstEncode + " pt=96 picture-id-mode=15-bit ssrc=" + std::to_string(kGstSsrc) +
+    MediaTest::GstProcess gst("videotestsrc is-live=true num-buffers=" + std::to_string(frames) +
+                              " pattern=smpte100 ! video/x-raw,format=I420,width=320,height=240,framerate=30/1 ! " +
+                              codec.gstEncode + " pt=96 " + payOptions + " ssrc=" + std::to_string(kGstSsrc) +
                               " ! udpsink host=127.0.0.1 port=" + std::to_string(socket.port));
+    if (!gst.started()) return r;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto quietSince = std::chrono::steady_clock::now();
+    for (;;) {
+        pollfd p{socket.fd(), POLLIN, 0};
+        const auto now = std::chrono::steady_clock::now();
+        if (::poll(&p, 1, 5) > 0) {
+            std::vector<uint8_t> buffer(2048);
+            const ssize_t got = ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
+            if (got > 0) {
+                buffer.resize(size_t(got));
+                if (rewrite) rewrite(buffer);
+                const auto status = call->Receiver()->DeliverPacket(MediaType::VIDEO, buffer.data(), buffer.size(), -1);
+                r.delivered += status == Media::Streams::PacketReceiver::DELIVERY_OK;
+                r.errors += status != Media::Streams::PacketReceiver::DELIVERY_OK;
+                quietSince = now;
+            }
+        }
+        gst.poll(0);
+        if ((gst.exited() && now - quietSince > std::chrono::milliseconds(300)) || now > limit) break;
+    }
+    r.exitCode = gst.exitCode();
+    r.output = gst.output();
+    r.stats = receive->GetStats();
+    r.frames = std::move(collector.frames);
+    return r;
+}
+
+} // namespace
+
+TEST_P(VideoGStreamerCodecs, OurReceiveStreamDecodesGStreamer)
+{
+    TestSupport::TempDir dir("tk-video");
+    I420Buffer::Ptr reference = gstReference(dir);
+    ASSERT_TRUE(reference);
+    const Received r = receiveFromGStreamer(GetParam(), "picture-id-mode=15-bit", 60);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.errors, 0);
+    EXPECT_GE(r.delivered, 60);
+    EXPECT_EQ(r.stats.decode_errors, 0u);
+    EXPECT_EQ(r.stats.bad_packets, 0u);
+    EXPECT_GE(r.frames.size(), 57u);
+    for (const VideoFrame& f : r.frames) {
+        ASSERT_EQ(f.width(), 320);
+        ASSERT_EQ(f.height(), 240);
+        EXPECT_GE(psnr(*reference, *f.buffer), 30.0);
+    }
+}
+
+// Picture ids across the 7-bit wrap, and VP9 layer indices (TID 0, SID 0 and TL0PICIDX, as a
+// single-layer sender of scalable VP9 writes them, put into GStreamer's packets on the way).
+TEST_F(VideoGStreamerInterop, OurReceiveStreamFollowsGStreamersPictureIds)
+{
+    const Codec vp8{VideoCodecType::kVP8, "VP8", "", "vp8enc deadline=1 target-bitrate=600000 ! rtpvp8pay"};
+    const Codec vp9{VideoCodecType::kVP9, "VP9", "",
+                    "vp9enc deadline=1 cpu-used=8 target-bitrate=600000 ! rtpvp9pay"};
+    const auto layerIndices = [](std::vector<uint8_t>& packet) {
+        // After the 12-byte header: I set, M = 1 (two bytes of picture id); L is set and its two
+        // bytes go in after the picture id.
+        if (packet.size() < 16 || !(packet[12] & 0x80) || !(packet[13] & 0x80)) return;
+        packet[12] |= 0x20;
+        packet.insert(packet.begin() + 15, {0x00, packet[14]});
+    };
+    const struct {
+        const char* name;
+        Codec codec;
+        std::string options;
+        int frames;
+        std::function<void(std::vector<uint8_t>&)> rewrite;
+    } cases[] = {
+        {"VP8 7-bit across the wrap", vp8, "picture-id-mode=7-bit picture-id-offset=100", 90, {}},
+        {"VP9 7-bit across the wrap", vp9, "picture-id-mode=7-bit", 150, {}},
+        {"VP9 layer indices", vp9, "picture-id-mode=15-bit", 60, layerIndices},
+    };
+    TestSupport::TempDir dir("tk-video");
+    I420Buffer::Ptr reference = gstReference(dir);
+    ASSERT_TRUE(reference);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Received r = receiveFromGStreamer(c.codec, c.options, c.frames, c.rewrite);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.stats.bad_packets, 0u);
+        EXPECT_EQ(r.stats.decode_errors, 0u);
+        EXPECT_EQ(r.stats.frames_dropped_old, 0u);
+        EXPECT_GE(r.frames.size(), size_t(c.frames - 3));
+        for (const VideoFrame& f : r.frames) EXPECT_GE(psnr(*reference, *f.buffer), 30.0);
+    }
+}
+
+namespace {
+
+// Our receiver's RTCP to the peer's RTCP port.
+class RtcpToPeer final : public Transport {
+public:
+    RtcpToPeer(const UdpSocket& socket, uint16_t port) : m_socket(socket)
+    {
+        m_to.sin_family = AF_INET;
+        m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_to.sin_port = htons(port);
+    }
+    bool SendRtp(const uint8_t*, size_t, const PacketOptions&) override { return false; }
+    bool SendRtcp(const uint8_t* packet, size_t length) override
+    {
+        return ::sendto(m_socket.fd(), packet, length, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&m_to),
+                        sizeof m_to) == ssize_t(length);
+    }
+
+private:
+    const UdpSocket& m_socket;
+    sockaddr_in m_to{};
+};
+
+} // namespace
+
+// GStreamer's payloader by default writes no picture id and sends no retransmissions: after a loss
+// only a key frame (asked for by PLI, answered through its RTP session) repairs the picture, and
+// nothing in between may be shown.
+TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
+{
+    constexpr int kFrames = 150;
+    TestSupport::TempDir dir("tk-video");
+    const std::string source = "videotestsrc pattern=smpte horizontal-speed=3 num-buffers=" + std::to_string(kFrames) +
+                               " ! video/x-raw,format=I420,width=320,height=240,framerate=30/1";
+    const std::string refBytes = gstRaw(dir, source);
+    ASSERT_EQ(refBytes.size(), size_t(kFrames) * 320 * 240 * 3 / 2);
+
+    UdpSocket socket;
+    uint16_t rtcpPort = 0;
+    {
+        UdpSocket probe;
+        rtcpPort = probe.port;
+    }
+    RtcpToPeer toPeer(socket, rtcpPort);
+    auto call = Call::Create({});
+    Collector collector;
+    VideoReceiveStream::Config config;
+    config.rtp.remote_ssrc = kGstSsrc;
+    config.rtp.local_ssrc = 0x61626364;
+    config.renderer = &collector;
+    config.rtcp_send_transport = &toPeer;
+    VideoReceiveStream* receive = call->CreateVideoReceiveStream(config);
+    receive->Start();
+    const std::string to = " ! udpsink host=127.0.0.1 port=" + std::to_string(socket.port);
+    MediaTest::GstProcess gst(
+        "rtpbin name=b " + source +
+        " ! vp8enc deadline=1 target-bitrate=600000 keyframe-max-dist=10000 ! rtpvp8pay pt=96 timestamp-offset=0"
+        " picture-id-mode=none ssrc=" +
+        std::to_string(kGstSsrc) + " ! b.send_rtp_sink_0 b.send_rtp_src_0" + to + " b.send_rtcp_src_0" + to +
+        " sync=false async=false udpsrc address=127.0.0.1 port=" + std::to_string(rtcpPort) +
+        " ! b.recv_rtcp_sink_0");
     ASSERT_TRUE(gst.started());
-    int delivered = 0, errors = 0;
+    std::mt19937 random(5);
+    int dropped = 0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto quietSince = std::chrono::steady_clock::now();
     for (;;) {
@@ -188,26 +360,39 @@ TEST_P(VideoGStreamerCodecs, OurReceiveStreamDecodesGStreamer)
         if (::poll(&p, 1, 5) > 0) {
             uint8_t buffer[2048];
             const ssize_t got = ::recv(socket.fd(), buffer, sizeof buffer, 0);
-            if (got > 0) {
-                const auto status = call->Receiver()->DeliverPacket(MediaType::VIDEO, buffer, size_t(got), -1);
-                delivered += status == Media::Streams::PacketReceiver::DELIVERY_OK;
-                errors += status != Media::Streams::PacketReceiver::DELIVERY_OK;
-                quietSince = now;
+            const bool rtcp = got > 1 && buffer[1] >= 192 && buffer[1] <= 223;
+            // After the first second, 5 % of the RTP is lost on the way.
+            if (got > 0 && !rtcp && collector.frames.size() > 30 &&
+                std::uniform_real_distribution<double>(0, 1)(random) < 0.05) {
+                ++dropped;
+                continue;
             }
+            if (got > 0) call->Receiver()->DeliverPacket(MediaType::VIDEO, buffer, size_t(got), -1);
+            quietSince = now;
         }
         gst.poll(0);
         if ((gst.exited() && now - quietSince > std::chrono::milliseconds(300)) || now > limit) break;
     }
     EXPECT_EQ(gst.exitCode(), 0) << gst.output();
-    EXPECT_EQ(errors, 0);
-    EXPECT_GE(delivered, 60);
+    EXPECT_GT(dropped, 5) << receive->GetStats().packets_received;
     const auto stats = receive->GetStats();
-    EXPECT_EQ(stats.decode_errors, 0u);
-    EXPECT_EQ(stats.bad_packets, 0u);
-    EXPECT_GE(collector.frames.size(), 57u);
-    for (const VideoFrame& f : collector.frames) {
-        ASSERT_EQ(f.width(), 320);
-        ASSERT_EQ(f.height(), 240);
-        EXPECT_GE(psnr(*reference, *f.buffer), 30.0);
+    EXPECT_GE(stats.pli_sent, 1u);
+    EXPECT_GE(stats.key_frames_decoded, 2u);
+    // The clean stream's quality: the frames before the loss.
+    double clean = 99.0, worst = 99.0;
+    int shown = 0;
+    for (size_t i = 0; i < collector.frames.size(); ++i) {
+        const VideoFrame& f = collector.frames[i];
+        const size_t index = f.rtp_timestamp / 3000;
+        ASSERT_LT(index, size_t(kFrames));
+        const double q = psnr(*pictureAt(refBytes, index, 320, 240), *f.buffer);
+        if (i < 30) {
+            clean = std::min(clean, q);
+        } else {
+            worst = std::min(worst, q);
+            ++shown;
+        }
     }
+    EXPECT_GE(shown, 10);
+    EXPECT_GE(worst, clean - 3.0) << "clean " << clean << ", shown after the loss began " << shown;
 }

@@ -21,6 +21,16 @@ struct ReportBlock {
     uint32_t jitter = 0;                     // in RTP timestamp units
     uint32_t lastSenderReport = 0;           // middle 32 bits of the last SR's NTP time
     uint32_t delaySinceLastSenderReport = 0; // in 1/65536 s
+
+    // The round trip this block gives, at `nowCompactNtp` (middle 32 bits of the NTP time now):
+    // none without an SR to refer to, or when the clocks make it negative.
+    std::optional<int64_t> roundTripMs(uint32_t nowCompactNtp) const
+    {
+        if (lastSenderReport == 0) return std::nullopt;
+        const uint32_t rtt = nowCompactNtp - lastSenderReport - delaySinceLastSenderReport;
+        if (rtt >= (1u << 31)) return std::nullopt;
+        return int64_t(rtt) * 1000 / 65536;
+    }
 };
 
 struct SenderInfo {

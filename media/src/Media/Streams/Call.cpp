@@ -109,7 +109,7 @@ void Call::DestroyVideoSendStream(Video::VideoSendStream* stream)
 
 Video::VideoReceiveStream* Call::CreateVideoReceiveStream(const Video::VideoReceiveStream::Config& config)
 {
-    auto stream = std::make_unique<Video::VideoReceiveStream>(config, m_clock);
+    auto stream = std::make_unique<Video::VideoReceiveStream>(config, m_clock, m_cname);
     std::unique_lock lock(m_streamsMutex);
     m_videoReceiveStreams.push_back(std::move(stream));
     return m_videoReceiveStreams.back().get();

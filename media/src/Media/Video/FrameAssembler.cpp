@@ -28,6 +28,7 @@ bool FrameAssembler::parse(const uint8_t* payload, size_t size, Packet& p) const
         p.width = parsed.descriptor.width;
         p.height = parsed.descriptor.height;
         p.pictureId = parsed.descriptor.pictureId;
+        p.longPictureId = parsed.descriptor.longPictureId;
         p.bytes.assign(parsed.data, parsed.data + parsed.size);
         return true;
     }
@@ -38,6 +39,7 @@ bool FrameAssembler::parse(const uint8_t* payload, size_t size, Packet& p) const
     p.width = parsed.width;
     p.height = parsed.height;
     p.pictureId = parsed.descriptor.pictureId;
+    p.longPictureId = parsed.descriptor.longPictureId;
     p.bytes.assign(parsed.data, parsed.data + parsed.size);
     return true;
 }
@@ -80,10 +82,12 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
     AssembledFrame frame;
     frame.rtpTimestamp = timestamp;
     frame.pictureId = first->second.pictureId;
+    frame.longPictureId = first->second.longPictureId;
     frame.keyFrame = first->second.keyFrame;
     frame.width = first->second.width;
     frame.height = first->second.height;
     frame.firstSequence = first->first;
+    frame.lastSequence = last->first;
     for (auto at = first;; ++at) {
         frame.data.insert(frame.data.end(), at->second.bytes.begin(), at->second.bytes.end());
         if (at == last) break;

@@ -17,10 +17,12 @@ namespace Media::Video {
 struct AssembledFrame {
     uint32_t rtpTimestamp = 0;
     std::optional<uint16_t> pictureId;
+    bool longPictureId = true; // 15 bits (M = 1), else 7
     bool keyFrame = false;
     int width = 0; // of a key frame
     int height = 0;
     int64_t firstSequence = 0; // unwrapped
+    int64_t lastSequence = 0;
     std::vector<uint8_t> data;
 };
 
@@ -48,6 +50,7 @@ private:
         int width = 0;
         int height = 0;
         std::optional<uint16_t> pictureId;
+        bool longPictureId = true;
         std::vector<uint8_t> bytes; // the codec's bytes
     };
     // False for a payload the codec's descriptor reader refuses.

@@ -15,7 +15,7 @@ using RTP::read32;
 
 namespace {
 constexpr uint8_t kRTPFB = 205, kPSFB = 206;
-constexpr uint8_t kNackFmt = 1, kPliFmt = 1, kAfbFmt = 15;
+constexpr uint8_t kNackFmt = 1, kPliFmt = 1, kFirFmt = 4, kAfbFmt = 15;
 } // namespace
 
 ParseError RtcpFeedback::parse(const uint8_t* data, size_t size, RtcpFeedback& out)
@@ -42,6 +42,12 @@ ParseError RtcpFeedback::parse(const uint8_t* data, size_t size, RtcpFeedback& o
             remb.bitrateBps = exponent > 46 ? UINT64_MAX : mantissa << exponent;
             for (size_t i = 0; i < count; ++i) remb.ssrcs.push_back(read32(body + 16 + 4 * i));
             r.rembs.push_back(std::move(remb));
+            continue;
+        }
+        if (type == kPSFB && fmt == kFirFmt) {
+            if (bodySize < 8 || (bodySize - 8) % 8 != 0) return ParseError::BadLength;
+            const uint32_t sender = read32(body);
+            for (size_t at = 8; at + 8 <= bodySize; at += 8) r.firs.push_back({sender, read32(body + at), body[at + 4]});
             continue;
         }
         if ((type == kRTPFB && fmt == kNackFmt) || (type == kPSFB && fmt == kPliFmt)) {
@@ -100,6 +106,17 @@ void RtcpFeedback::writePli(std::vector<uint8_t>& out, uint32_t senderSsrc, uint
     put16(out, 2);
     put32(out, senderSsrc);
     put32(out, mediaSsrc);
+}
+
+void RtcpFeedback::writeFir(std::vector<uint8_t>& out, uint32_t senderSsrc, uint32_t mediaSsrc, uint8_t sequence)
+{
+    out.push_back(uint8_t(0x80 | kFirFmt));
+    out.push_back(kPSFB);
+    put16(out, 4);
+    put32(out, senderSsrc);
+    put32(out, 0); // media source: unused, the entry names it
+    put32(out, mediaSsrc);
+    out.insert(out.end(), {sequence, 0, 0, 0});
 }
 
 void RtcpFeedback::writeRemb(std::vector<uint8_t>& out, uint32_t senderSsrc, uint64_t bitrateBps,

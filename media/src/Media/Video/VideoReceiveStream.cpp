@@ -5,8 +5,9 @@
 
 namespace Media::Video {
 
-VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clock)
-    : m_config(config), m_clock(clock), m_assembler(config.codec), m_decoder(config.codec)
+VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clock, std::string callCname)
+    : m_config(config), m_clock(clock), m_assembler(config.codec), m_decoder(config.codec),
+      m_cname(config.rtp.c_name.empty() ? std::move(callCname) : config.rtp.c_name)
 {
     m_stats.remote_ssrc = config.rtp.remote_ssrc;
 }
@@ -39,20 +40,22 @@ void VideoReceiveStream::RequestKeyFrame()
     requestKeyFrame(m_clock.NowMs(), true);
 }
 
-int64_t VideoReceiveStream::unwrapPictureId(uint16_t pictureId)
+int64_t VideoReceiveStream::unwrapPictureId(uint16_t pictureId, bool longPictureId)
 {
     if (!m_lastPictureId) {
         m_lastPictureId = pictureId;
         return pictureId;
     }
-    int64_t delta = int64_t((pictureId - uint16_t(*m_lastPictureId & 0x7fff)) & 0x7fff);
-    if (delta >= 0x4000) delta -= 0x8000;
+    const int64_t modulus = longPictureId ? 0x8000 : 0x80;
+    int64_t delta = (int64_t(pictureId) - *m_lastPictureId) % modulus;
+    if (delta < 0) delta += modulus;
+    if (delta >= modulus / 2) delta -= modulus;
     const int64_t value = *m_lastPictureId + delta;
     if (value > *m_lastPictureId) m_lastPictureId = value;
     return value;
 }
 
-void VideoReceiveStream::trackMissing(int64_t sequence)
+void VideoReceiveStream::trackMissing(int64_t sequence, int64_t nowMs)
 {
     if (!m_highestSequence) {
         m_highestSequence = sequence;
@@ -68,7 +71,7 @@ void VideoReceiveStream::trackMissing(int64_t sequence)
             m_missing.clear(); // too much to ask for: start again from a key frame
             m_waitingForKey = true;
         } else {
-            for (int64_t s = *m_highestSequence + 1; s < sequence; ++s) m_missing[s];
+            for (int64_t s = *m_highestSequence + 1; s < sequence; ++s) m_missing[s].detectedMs = nowMs;
         }
         while (m_missing.size() > kMaxMissing) m_missing.erase(m_missing.begin());
     }
@@ -92,24 +95,34 @@ void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
         m_recentBytes[arrivalMs] += bytes;
         while (m_recentBytes.begin()->first <= arrivalMs - kRembWindowMs) m_recentBytes.erase(m_recentBytes.begin());
     }
+    const int64_t now = m_clock.NowMs();
     const int64_t sequence = m_assembler.Unwrap(packet.sequenceNumber);
-    if (m_missing.count(sequence)) {
+    if (auto missing = m_missing.find(sequence); missing != m_missing.end() && missing->second.tries > 0) {
         ++m_stats.retransmitted_packets;
         m_stats.retransmitted_bytes += bytes;
     }
-    trackMissing(sequence);
+    trackMissing(sequence, now);
     std::vector<AssembledFrame> frames;
+    // At or before the last frame decoded: a duplicate, or part of a frame passed over.
+    if (m_lastDecodedSequence && sequence <= *m_lastDecodedSequence) {
+        sendNacks(now);
+        maybeSendReport(now);
+        return;
+    }
     if (!m_assembler.Insert(sequence, packet.timestamp, packet.marker, packet.payload.data(), packet.payload.size(),
                             frames))
         ++m_stats.bad_packets;
-    const int64_t now = m_clock.NowMs();
     for (AssembledFrame& f : frames) {
         ++m_stats.frames_assembled;
-        const int64_t key = f.pictureId ? unwrapPictureId(*f.pictureId) : (m_nextPictureId.value_or(0));
-        if (!f.pictureId) {
-            decode(f, now); // without picture ids, frames go in the order they complete
-            continue;
+        const bool byPictureId = f.pictureId.has_value();
+        if (byPictureId != m_byPictureId) {
+            // Picture ids came or went: the keys are no longer comparable.
+            m_byPictureId = byPictureId;
+            m_stats.frames_dropped += uint32_t(m_pending.size());
+            m_pending.clear();
+            m_next.reset();
         }
+        const int64_t key = byPictureId ? unwrapPictureId(*f.pictureId, f.longPictureId) : f.firstSequence;
         m_pending.emplace(key, std::move(f));
     }
     decodeReady(now);
@@ -117,31 +130,44 @@ void VideoReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
     maybeSendReport(now);
 }
 
+void VideoReceiveStream::restartFromKeyFrame(int64_t nowMs)
+{
+    m_waitingForKey = true;
+    m_stats.frames_dropped += uint32_t(m_pending.size());
+    m_pending.clear();
+    requestKeyFrame(nowMs, false);
+}
+
 void VideoReceiveStream::decodeReady(int64_t nowMs)
 {
     while (!m_pending.empty()) {
         auto it = m_pending.begin();
-        if (m_nextPictureId && it->first < *m_nextPictureId) {
+        if (m_next && it->first < *m_next) {
             m_pending.erase(it); // older than what was decoded
+            ++m_stats.frames_dropped;
+            ++m_stats.frames_dropped_old;
+            if (++m_oldRun >= kOldFrameRun) {
+                // Ids this far behind are not late frames: the count went astray.
+                m_oldRun = 0;
+                m_next.reset();
+                restartFromKeyFrame(nowMs);
+                break;
+            }
             continue;
         }
-        if (m_waitingForKey || !m_nextPictureId || it->first != *m_nextPictureId) {
+        if (m_waitingForKey || !m_next || it->first != *m_next) {
             auto key = m_pending.begin();
             while (key != m_pending.end() && !key->second.keyFrame) ++key;
             if (key == m_pending.end()) {
-                if (m_waitingForKey || !m_nextPictureId) {
-                    m_stats.frames_dropped += uint32_t(m_pending.size());
-                    m_pending.clear();
-                    requestKeyFrame(nowMs, false);
+                if (m_waitingForKey || !m_next) {
+                    restartFromKeyFrame(nowMs);
                     break;
                 }
-                // A gap: wait for the missing frame for a while, then start again from a key frame.
+                // A gap: wait for the missing frame about a round trip, then start again from a key frame.
                 if (m_gapSinceMs < 0) m_gapSinceMs = nowMs;
-                if (nowMs - m_gapSinceMs >= kFrameWaitMs || m_pending.size() > 60) {
-                    m_waitingForKey = true;
-                    m_stats.frames_dropped += uint32_t(m_pending.size());
-                    m_pending.clear();
-                    requestKeyFrame(nowMs, false);
+                if (nowMs - m_gapSinceMs >= keyFrameWaitMs() || m_pending.size() > kMaxPendingFrames) {
+                    m_gapSinceMs = -1;
+                    restartFromKeyFrame(nowMs);
                 }
                 break;
             }
@@ -150,7 +176,7 @@ void VideoReceiveStream::decodeReady(int64_t nowMs)
             it = m_pending.begin();
         }
         m_gapSinceMs = -1;
-        m_nextPictureId = it->first + 1;
+        m_next = m_byPictureId ? it->first + 1 : it->second.lastSequence + 1;
         AssembledFrame frame = std::move(it->second);
         m_pending.erase(it);
         decode(frame, nowMs);
@@ -172,6 +198,10 @@ void VideoReceiveStream::decode(const AssembledFrame& frame, int64_t nowMs)
         return;
     }
     m_waitingForKey = false;
+    m_oldRun = 0;
+    m_lastDecodedSequence = frame.lastSequence;
+    // What lies before a key frame is needed no more.
+    if (frame.keyFrame) m_missing.erase(m_missing.begin(), m_missing.lower_bound(frame.firstSequence));
     ++m_stats.frames_decoded;
     if (frame.keyFrame) ++m_stats.key_frames_decoded;
     m_stats.width = picture->width();
@@ -188,6 +218,7 @@ std::vector<uint8_t> VideoReceiveStream::receiverReport(int64_t nowMs)
 {
     RTP::RtcpPacket rr;
     rr.senderSsrc = m_config.rtp.local_ssrc;
+    rr.cname = m_cname;
     if (m_statistics.Started()) {
         RTP::ReportBlock b = m_statistics.MakeReportBlock(m_config.rtp.remote_ssrc);
         if (m_lastSrArrivalMs >= 0) {
@@ -219,7 +250,7 @@ void VideoReceiveStream::appendRemb(std::vector<uint8_t>& compound, int64_t nowM
 void VideoReceiveStream::requestKeyFrame(int64_t nowMs, bool force)
 {
     if (!m_config.rtcp_send_transport) return;
-    if (!force && m_lastPliMs >= 0 && nowMs - m_lastPliMs < kPliIntervalMs) return;
+    if (!force && m_lastPliMs >= 0 && nowMs - m_lastPliMs < keyFrameWaitMs()) return;
     m_lastPliMs = nowMs;
     std::vector<uint8_t> compound = receiverReport(nowMs);
     RtcpFeedback::writePli(compound, m_config.rtp.local_ssrc, m_config.rtp.remote_ssrc);
@@ -231,19 +262,25 @@ void VideoReceiveStream::sendNacks(int64_t nowMs)
 {
     if (!m_config.rtp.nack || !m_config.rtcp_send_transport || m_missing.empty()) return;
     std::vector<uint16_t> sequences;
+    bool spent = false;
     for (auto it = m_missing.begin(); it != m_missing.end();) {
         Missing& m = it->second;
-        if (m.tries >= kMaxNackTries) {
+        if (m.tries >= kMaxNackTries && nowMs - m.lastSentMs >= kNackRetryMs) {
+            // Given up: the frames from here on cannot be had but from a key frame.
+            if (!m_lastDecodedSequence || it->first > *m_lastDecodedSequence) spent = true;
             it = m_missing.erase(it);
             continue;
         }
-        if (m.lastSentMs < 0 || nowMs - m.lastSentMs >= kNackRetryMs) {
+        const bool reordered = m.tries == 0 && *m_highestSequence - it->first < kReorderPackets &&
+                               nowMs - m.detectedMs < kReorderMs;
+        if (m.tries < kMaxNackTries && !reordered && (m.lastSentMs < 0 || nowMs - m.lastSentMs >= kNackRetryMs)) {
             m.lastSentMs = nowMs;
             ++m.tries;
             sequences.push_back(uint16_t(it->first));
         }
         ++it;
     }
+    if (spent) restartFromKeyFrame(nowMs);
     if (sequences.empty()) return;
     std::vector<uint8_t> compound = receiverReport(nowMs);
     RtcpFeedback::writeNack(compound, m_config.rtp.local_ssrc, m_config.rtp.remote_ssrc, sequences);
@@ -270,6 +307,10 @@ void VideoReceiveStream::DeliverRtcp(const uint8_t* packet, size_t length, int64
     std::lock_guard lock(m_mutex);
     m_lastSrCompact = Streams::Clock::CompactNtp(rtcp.senderInfo->ntpTimestamp);
     m_lastSrArrivalMs = arrivalMs;
+    // Its report blocks about our own sending give the round trip to the peer.
+    const uint32_t nowCompact = Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(m_clock.NowMs()));
+    for (const RTP::ReportBlock& b : rtcp.reportBlocks)
+        if (const auto rtt = b.roundTripMs(nowCompact)) m_rttMs = *rtt;
 }
 
 } // namespace Media::Video

@@ -1,12 +1,19 @@
 #pragma once
-// Media::Video::VideoReceiveStream: one incoming VP8 stream (one SSRC) of a call. RTP from the call
-// (any one thread at a time) is counted, put back into frames and decoded in picture order; the
-// decoded frames go to the renderer on that thread. Missing packets are asked for again by NACK
-// (every kNackRetryMs, at most kMaxNackTries times); a frame that cannot be had, a decoding error or
-// a start without a key frame sends a PLI (at most one each kPliIntervalMs) and waits for a key
-// frame. An RR leaves about every rtcp_report_interval_ms, sent when packets arrive; with REMB on it
-// carries the estimated maximum bitrate: the rate received over the last kRembWindowMs, plus a
-// quarter while nothing is lost, so the sender can probe upwards. Owned by its Call.
+// Media::Video::VideoReceiveStream: one incoming VP8 (or VP9) stream (one SSRC) of a call. RTP from
+// the call (any one thread at a time) is counted, put back into frames and decoded in order; the
+// decoded frames go to the renderer on that thread. A frame is decoded only when it follows the last
+// one decoded (by picture id, unwrapped by the width its M bit gives, or, without picture ids, by
+// its first sequence number following the last one's) or it is a key frame. A missing packet is
+// asked for again by NACK once a reordering allowance has passed (kReorderPackets newer packets or
+// kReorderMs), then every kNackRetryMs, at most kMaxNackTries times. A key frame is asked for by PLI
+// when the NACKs for a packet not yet decoded are spent, when a gap in the frames is older than the
+// round trip plus kKeyFrameMarginMs, after a decoding error, after kOldFrameRun frames in a row
+// arrive older than the one decoded, and at a start without a key frame; PLIs are at least a round
+// trip plus kKeyFrameMarginMs apart. The round trip is read from the remote SR's report blocks
+// (kDefaultRttMs until then). An RR with our CNAME leaves about every rtcp_report_interval_ms, sent
+// when packets arrive; with REMB on it carries the estimated maximum bitrate: the rate received over
+// the last kRembWindowMs, plus a quarter while nothing is lost, so the sender can probe upwards.
+// Owned by its Call.
 
 #include "Media/RTP/ReceiveStatistics.h"
 #include "Media/RTP/RtpPacket.h"
@@ -19,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace Media::Video {
 
@@ -26,8 +34,12 @@ class VideoReceiveStream {
 public:
     static constexpr int64_t kNackRetryMs = 50;
     static constexpr int kMaxNackTries = 10;
-    static constexpr int64_t kPliIntervalMs = 200;
-    static constexpr int64_t kFrameWaitMs = 1000; // how long decoding waits for a missing frame
+    static constexpr int64_t kReorderPackets = 3;
+    static constexpr int64_t kReorderMs = 10;
+    static constexpr int64_t kDefaultRttMs = 100;
+    static constexpr int64_t kKeyFrameMarginMs = 100;
+    static constexpr int kOldFrameRun = 3;
+    static constexpr size_t kMaxPendingFrames = 60;
     static constexpr size_t kMaxMissing = 500;
     static constexpr int64_t kRembWindowMs = 1000;
 
@@ -38,6 +50,7 @@ public:
             int payload_type = 96;
             bool nack = true;
             bool remb = false;
+            std::string c_name; // empty: the call's
         } rtp;
         Streams::Transport* rtcp_send_transport = nullptr;
         VideoSinkInterface* renderer = nullptr;
@@ -52,7 +65,8 @@ public:
         uint32_t frames_assembled = 0;
         uint32_t frames_decoded = 0;
         uint32_t key_frames_decoded = 0;
-        uint32_t frames_dropped = 0; // complete frames thrown away while waiting for a key frame
+        uint32_t frames_dropped = 0; // complete frames thrown away while waiting for a key frame or as old
+        uint32_t frames_dropped_old = 0; // of those: older than the last one decoded
         uint32_t decode_errors = 0;
         uint32_t nack_packets_sent = 0;
         uint32_t nacked_sequences = 0;
@@ -60,7 +74,7 @@ public:
         uint32_t pli_sent = 0;
         int64_t packets_lost = 0;
         uint64_t bytes_received = 0;        // header, payload and padding
-        uint64_t retransmitted_packets = 0; // that arrived after being asked for
+        uint64_t retransmitted_packets = 0; // missing packets that arrived after a NACK for them
         uint64_t retransmitted_bytes = 0;
         uint32_t jitter = 0;        // timestamp units
         uint32_t fraction_lost = 0; // 0-255, of the last report sent
@@ -71,7 +85,7 @@ public:
         int height = 0;
     };
 
-    VideoReceiveStream(const Config& config, Streams::Clock& clock);
+    VideoReceiveStream(const Config& config, Streams::Clock& clock, std::string callCname = {});
     VideoReceiveStream(const VideoReceiveStream&) = delete;
     VideoReceiveStream& operator=(const VideoReceiveStream&) = delete;
 
@@ -88,18 +102,21 @@ public:
 
 private:
     struct Missing {
+        int64_t detectedMs = 0;
         int64_t lastSentMs = -1;
         int tries = 0;
     };
 
-    void trackMissing(int64_t sequence);
+    void trackMissing(int64_t sequence, int64_t nowMs);
     void decodeReady(int64_t nowMs);
     void decode(const AssembledFrame& frame, int64_t nowMs);
     void requestKeyFrame(int64_t nowMs, bool force);
     void sendNacks(int64_t nowMs);
     void maybeSendReport(int64_t nowMs);
     std::vector<uint8_t> receiverReport(int64_t nowMs);
-    int64_t unwrapPictureId(uint16_t pictureId);
+    int64_t unwrapPictureId(uint16_t pictureId, bool longPictureId);
+    int64_t keyFrameWaitMs() const { return m_rttMs + kKeyFrameMarginMs; }
+    void restartFromKeyFrame(int64_t nowMs);
     void appendRemb(std::vector<uint8_t>& compound, int64_t nowMs);
 
     Config m_config;
@@ -111,10 +128,16 @@ private:
     VpxDecoder m_decoder;
     std::optional<int64_t> m_highestSequence;
     std::map<int64_t, Missing> m_missing;
-    std::map<int64_t, AssembledFrame> m_pending; // by unwrapped picture id
+    // By unwrapped picture id, or by first sequence number in a stream without picture ids.
+    std::map<int64_t, AssembledFrame> m_pending;
+    bool m_byPictureId = true;
     std::optional<int64_t> m_lastPictureId;
-    std::optional<int64_t> m_nextPictureId;
+    std::optional<int64_t> m_next; // the key of the frame that follows the last one decoded
+    std::optional<int64_t> m_lastDecodedSequence;
+    int m_oldRun = 0;
     int64_t m_gapSinceMs = -1;
+    int64_t m_rttMs = kDefaultRttMs;
+    std::string m_cname;
     bool m_waitingForKey = true;
     int64_t m_lastPliMs = -1;
     int64_t m_lastReportMs = -1;

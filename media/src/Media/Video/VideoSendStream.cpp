@@ -12,7 +12,14 @@ namespace Media::Video {
 
 namespace {
 constexpr size_t kRtpHeader = 12;
+
+// Microseconds on the 90 kHz clock, to the nearest tick (capture times in whole microseconds would
+// otherwise fall a tick short every other frame).
+int64_t rtpTicks(int64_t us)
+{
+    return (us * 90 + 500) / 1000;
 }
+} // namespace
 
 VideoSendStream::VideoSendStream(const Config& config, const EncoderConfig& encoder, Streams::Clock& clock,
                                  std::string callCname)
@@ -102,7 +109,7 @@ void VideoSendStream::UpdateActiveSimulcastLayers(const std::vector<bool>& activ
 void VideoSendStream::OnFrame(const VideoFrame& frame)
 {
     if (!m_started || !frame.buffer) return;
-    const uint32_t rtpTimestamp = uint32_t(frame.timestamp_us * 90 / 1000);
+    const uint32_t rtpTimestamp = uint32_t(rtpTicks(frame.timestamp_us));
     {
         std::lock_guard lock(m_encodeMutex);
         ++m_framesInput;
@@ -118,7 +125,7 @@ void VideoSendStream::encodeLayer(Layer& layer, const VideoFrame& frame, uint32_
     if (!picture) return;
     const bool key = layer.keyFrameRequested.exchange(false);
     std::vector<EncodedFrame> encoded;
-    if (!layer.encoder->Encode(*picture, int64_t(frame.timestamp_us) * 90 / 1000, key, encoded)) {
+    if (!layer.encoder->Encode(*picture, rtpTicks(frame.timestamp_us), key, encoded)) {
         ++m_encoderErrors;
         layer.keyFrameRequested = true;
         return;
@@ -229,11 +236,8 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
             ++s.reports_received;
             s.packets_lost = b.cumulativeLost;
             s.fraction_lost = float(b.fractionLost) / 256.0f;
-            if (b.lastSenderReport != 0) {
-                const uint32_t nowCompact = Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(now));
-                const uint32_t rtt = nowCompact - b.lastSenderReport - b.delaySinceLastSenderReport;
-                if (rtt < (1u << 31)) s.rtt_ms = int64_t(rtt) * 1000 / 65536;
-            }
+            if (const auto rtt = b.roundTripMs(Streams::Clock::CompactNtp(Streams::Clock::NtpFromMs(now))))
+                s.rtt_ms = *rtt;
         }
     }
     RtcpFeedback feedback;
@@ -245,6 +249,18 @@ bool VideoSendStream::DeliverRtcp(const uint8_t* packet, size_t length)
         m_layers[size_t(i)]->keyFrameRequested = true;
         std::lock_guard lock(m_sendMutex);
         ++m_layers[size_t(i)]->stats.pli_received;
+    }
+    for (const RtcpFir& fir : feedback.firs) {
+        const int i = layerOf(fir.mediaSsrc);
+        if (i < 0) continue;
+        about = true;
+        Layer& layer = *m_layers[size_t(i)];
+        std::lock_guard lock(m_sendMutex);
+        auto [last, fresh] = layer.firSequences.try_emplace(fir.senderSsrc, fir.sequence);
+        if (!fresh && last->second == fir.sequence) continue; // a repeat of a request answered
+        last->second = fir.sequence;
+        layer.keyFrameRequested = true;
+        ++layer.stats.fir_received;
     }
     for (const RtcpNack& nack : feedback.nacks) {
         const int i = layerOf(nack.mediaSsrc);

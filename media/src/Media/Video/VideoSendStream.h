@@ -2,8 +2,9 @@
 // Media::Video::VideoSendStream: the outgoing video of a call in up to three VP8 (or VP9) simulcast layers,
 // lowest first, one SSRC each. Frames come in through OnFrame (the capture side's thread): each
 // active layer scales the frame to its size, encodes it and sends it in RFC 7741 packets; every
-// packet stays 5 s in the layer's history and is sent again on NACK. A PLI makes the next frame of
-// its layer a key frame. An SR compound per layer leaves about every rtcp_report_interval_ms.
+// packet stays 5 s in the layer's history and is sent again on NACK. A PLI, and a FIR whose request
+// number differs from its sender's last one, make the next frame of its layer a key frame. RTP
+// timestamps are the capture time on the 90 kHz clock, rounded to the nearest tick. An SR compound per layer leaves about every rtcp_report_interval_ms.
 // DeliverRtcp from any thread. Owned by its Call.
 
 #include "Media/RTP/RtcpPacket.h"
@@ -65,6 +66,7 @@ public:
         uint32_t nack_packets_received = 0;
         uint32_t nacked_sequences = 0;
         uint32_t pli_received = 0;
+        uint32_t fir_received = 0; // new requests only, not repeats
         // From the last reception report about this layer.
         int32_t packets_lost = -1;
         float fraction_lost = -1.0f;
@@ -111,6 +113,7 @@ private:
         uint32_t packetCount = 0;
         uint32_t octetCount = 0;
         PacketHistory history;
+        std::map<uint32_t, uint8_t> firSequences; // the last FIR number of each requester
         SubstreamStats stats;
     };
 

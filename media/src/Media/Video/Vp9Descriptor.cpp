@@ -34,7 +34,7 @@ bool parseVp9Payload(const uint8_t* data, size_t size, Vp9Payload& out)
     out = Vp9Payload{};
     if (data == nullptr || size < 1) return false;
     const uint8_t flags = data[0];
-    if (flags & (kL | kF)) return false;
+    if (flags & kF) return false;
     size_t pos = 1;
     Vp9Descriptor& d = out.descriptor;
     d.interPicture = flags & kP;
@@ -48,8 +48,17 @@ bool parseVp9Payload(const uint8_t* data, size_t size, Vp9Payload& out)
             pos += 2;
         } else {
             d.pictureId = uint16_t(data[pos] & 0x7f);
+            d.longPictureId = false;
             pos += 1;
         }
+    }
+    if (flags & kL) {
+        // TID (3 bits), U, SID (3 bits), D; then TL0PICIDX (non-flexible mode).
+        if (pos + 2 > size) return false;
+        if ((data[pos] >> 1) & 0x07) return false;
+        d.temporalId = uint8_t(data[pos] >> 5);
+        d.tl0PicIdx = data[pos + 1];
+        pos += 2;
     }
     if (flags & kV) {
         if (pos >= size) return false;
