@@ -38,6 +38,8 @@ public:
 
     // Packets refused because they did not fit the caller's buffer.
     uint32_t oversizeDrops() const noexcept { return m_oversize.load(); }
+    // Received packets refused as replays (already seen, or behind the replay window).
+    uint32_t replayDrops() const noexcept { return m_replay.load(); }
 
     // srtp_init once per process, with SRTP::AesIcmCipher and SRTP::HmacSha1Auth in place of
     // libsrtp's own; later calls do nothing.
@@ -57,6 +59,7 @@ private:
 
     Context m_send, m_recv;
     std::atomic<uint32_t> m_oversize{0};
+    std::atomic<uint32_t> m_replay{0};
 };
 
 } // namespace qv

@@ -218,6 +218,20 @@ protected:
             n += r.connection == connection && r.bytes.find(piece) != std::string::npos ? 1 : 0;
         return n;
     }
+    // The logged lines about calls and transfers, for a failure's message.
+    std::string callLines() const
+    {
+        std::string out;
+        size_t dropped = 0;
+        for (const std::string& text : log.texts()) {
+            if (text.find("ui is NULL") != std::string::npos) {
+                ++dropped;
+                continue;
+            }
+            out += text + '\n';
+        }
+        return out + std::to_string(dropped) + " calls dropped without a manager\n";
+    }
     int32_t callState(Session& s, AChat* c)
     {
         int32_t state = -1;
@@ -242,6 +256,13 @@ TEST_F(ChatGroupCall, InviteStartsTheCallJoinedGoesOutAndOnlyTheOtherDeviceTrans
     b.w.ui.run([&] { ASSERT_NE(bobs->startCall(nullptr), nullptr); });
     ASSERT_TRUE(a.until([&] { return group->call() != nullptr; })) << "bob's invite starts alice's call";
     ASSERT_TRUE(a2.until([&] { return other->call() != nullptr; }));
+    // Bob's chat holds the call once the service accepted its start, and the service named it.
+    ASSERT_TRUE(b.until([&] { return bobs->call() != nullptr && bobs->call()->isActive(); })) << callLines();
+    uint64_t bobsCall = 0, alicesCall = 0;
+    b.w.ui.run([&] { bobsCall = bobs->call()->inviteCallId(); });
+    a.w.ui.run([&] { alicesCall = group->call()->inviteId(); });
+    EXPECT_NE(bobsCall, 0u);
+    EXPECT_EQ(alicesCall, bobsCall) << "the invite id is the call the start named";
 
     chat->clearReceived();
     a.w.ui.run([&] { group->setCallState(ConfInvite::Joined); });
@@ -255,7 +276,7 @@ TEST_F(ChatGroupCall, InviteStartsTheCallJoinedGoesOutAndOnlyTheOtherDeviceTrans
     // A transfer from bob is ignored.
     const size_t ignored = log.countContaining("from another user");
     b.w.ui.run([&] { bobs->transferCall(); });
-    ASSERT_TRUE(a.until([&] { return log.countContaining("from another user") > ignored; }));
+    ASSERT_TRUE(a.until([&] { return log.countContaining("from another user") > ignored; })) << callLines();
     EXPECT_EQ(callState(a, group), static_cast<int32_t>(ConfInvite::Joined)) << "bob cannot move alice's call";
     EXPECT_EQ(noticesFrom(alicesConnection, "LEAVE"), 0u);
 
@@ -263,4 +284,6 @@ TEST_F(ChatGroupCall, InviteStartsTheCallJoinedGoesOutAndOnlyTheOtherDeviceTrans
     a2.w.ui.run([&] { other->transferCall(); });
     ASSERT_TRUE(a.until([&] { return noticesFrom(alicesConnection, "\"state\":\"LEAVE\"") == 1; }))
         << "alice's first device leaves";
+    // Every side joined the running call: nobody started it again.
+    EXPECT_EQ(log.countContaining("posted (sync mode)"), 0u) << callLines();
 }

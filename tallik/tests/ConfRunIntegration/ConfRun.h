@@ -109,7 +109,7 @@ public:
         for (const auto& leg : inCall()) {
             const auto v = bridge.view(leg.sid);
             out += "leg " + std::to_string(leg.conferenceId) + ": rtp in " + std::to_string(v.rtpRecv) + " (failed " +
-                   std::to_string(v.rtpRecvFail) + "), out " + std::to_string(v.rtpSent) + (v.muted ? ", muted" : "") +
+                   std::to_string(v.rtpRecvFail) + ", replayed " + std::to_string(v.replayed) + "), out " + std::to_string(v.rtpSent) + (v.muted ? ", muted" : "") +
                    ", gateway " + std::to_string(v.gatewayPackets) + ", mixed from";
             // The speakers of the last mix sent to it, id and level.
             for (uint32_t csrc : v.lastCsrcs) out += " " + std::to_string(csrc >> 4) + ":" + std::to_string(csrc & 0xF);

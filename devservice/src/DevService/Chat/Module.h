@@ -365,6 +365,9 @@ private:
     std::unique_ptr<Numbers> m_numbers;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
+    // The running conference call of a chat (by chat index), as its invitations name it.
+    std::map<uint32_t, uint64_t> m_chatCalls;
+    uint64_t m_lastChatCall = 0;
 
     struct Knobs {
         uint32_t timeout = 0;

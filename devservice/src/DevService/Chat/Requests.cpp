@@ -10,7 +10,9 @@
 #include "DevService/Chat/VersionedUserData.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/ChatMessageInfo.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/ChatMessage.h"
+#include "UCP/PKT/CnfInvite.h"
 #include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/LookupRequest.h"
@@ -361,16 +363,65 @@ void Module::notify(Connection& c, const std::string& b)
     if (Wire::requestId(b)) replyOk(c, b);
 }
 
+namespace {
+
+constexpr uint32_t kInviteCallId = 44;
+constexpr size_t kInviteIdAt = 56;
+
+// Writes the call id into an invitation's entry 44, appending the entry when it has none.
+void setInviteCallId(std::string& raw, uint64_t callId)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(raw.data());
+    const uint32_t fixed = UCP::PKT::CnfInvite::kMinLength;
+    for (UCP::PKT::KVCursor cur(bytes + fixed, static_cast<uint32_t>(raw.size() - fixed)); cur.hasEntry();
+         cur.nextSibling()) {
+        if (cur.id() == kInviteCallId && cur.entryType() == UCP::PKT::KVPacket::U64) {
+            std::memcpy(&raw[static_cast<size_t>(cur.position() - bytes) + 4], &callId, 8);
+            return;
+        }
+    }
+    const uint32_t key = UCP::PKT::KVPacket::makeKey(kInviteCallId, UCP::PKT::KVPacket::U64);
+    raw.append(reinterpret_cast<const char*>(&key), 4);
+    raw.append(reinterpret_cast<const char*>(&callId), 8);
+    const auto length = static_cast<uint32_t>(raw.size());
+    std::memcpy(&raw[0], &length, 4);
+}
+
+} // namespace
+
 void Module::confInvite(Connection& c, const std::string& b)
 {
     auto am = Wire::readMessage(b);
     auto chat = memberChat(c, b, am->chatID());
     if (!chat) return;
-    for (UCP::PKT::KVCursor cur(*am); cur.hasEntry(); cur.next()) (void)cur.entrySize(); // checks the entries
+    uint64_t named = 0;
+    for (UCP::PKT::KVCursor cur(*am); cur.hasEntry(); cur.next()) {
+        (void)cur.entrySize(); // checks the entries
+        if (cur.id() == kInviteCallId && cur.entryType() == UCP::PKT::KVPacket::U64) named = cur.getU64();
+    }
+    // The service names the call: an invitation naming none joins the chat's running call or starts
+    // a new one, whose id is then both the invite id and the session number; a cancel ends it.
+    // Members, the sender's own sessions included, tell a started call by the ids in the event.
+    const bool cancel = (Wire::flagsWord(b) & UCP::PKT::CnfInvite::kStateMark) != 0;
+    auto running = m_chatCalls.find(chat->index);
+    uint64_t callId = named ? named : Wire::u64At(b, kInviteIdAt);
+    if (!callId) callId = running != m_chatCalls.end() ? running->second : ++m_lastChatCall;
+    if (cancel) {
+        if (running != m_chatCalls.end() && running->second == callId) m_chatCalls.erase(running);
+    } else {
+        m_chatCalls[chat->index] = callId;
+    }
+    // The reply first: the sender's call holds its id before its own copy of the event arrives.
+    if (Wire::requestId(b)) {
+        UCP::PKT::Ok ok;
+        ok.addU64(UCP::Key::ObjectId, callId);
+        reply(c, b, ok, true);
+    }
     std::string ev = asEvent(b);
     put64(ev, 48, c.userId);
-    toUsers(memberIds(chat->index), ev, &c);
-    if (Wire::requestId(b)) replyOk(c, b);
+    if (!Wire::u64At(b, kInviteIdAt)) put64(ev, kInviteIdAt, callId);
+    setInviteCallId(ev, callId);
+    toUsers(memberIds(chat->index), ev, nullptr);
 }
 
 void Module::readStatus(Connection& c, const std::string& b)

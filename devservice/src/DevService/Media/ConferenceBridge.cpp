@@ -847,6 +847,7 @@ ConferenceBridge::View ConferenceBridge::view(uint32_t sid) const
     v.rtcpRecv = p.rtcp.recv - p.rtcp.pings;
     v.rtcpRecvFail = p.rtcp.recvFail;
     v.rtcpSent = p.rtcp.sent;
+    v.replayed = p.srtp ? p.srtp->replayDrops() : 0;
     if (p.video) {
         v.videoRtpRecv = p.video->rtp.recv - p.video->rtp.pings;
         v.videoRtpRecvFail = p.video->rtp.recvFail;

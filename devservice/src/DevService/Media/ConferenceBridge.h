@@ -53,6 +53,7 @@ public:
         uint32_t rtcpRecv = 0, rtcpRecvFail = 0, rtcpSent = 0;
         uint32_t rtpPings = 0, rtcpPings = 0, refusedPings = 0, oversize = 0;
         uint32_t gatewayPackets = 0;
+        uint32_t replayed = 0; // audio RTP/RTCP refused as replays (counted in the failures too)
         uint16_t videoRtpPort = 0; // 0: no video
         uint32_t videoRtpRecv = 0, videoRtpRecvFail = 0, videoRtpSent = 0;
         uint32_t videoRtcpRecv = 0, videoRtcpRecvFail = 0, videoRtcpSent = 0;
