@@ -23,13 +23,8 @@ std::string SchemeRegistration::defaultDataHome()
 
 std::string SchemeRegistration::entryText() const
 {
-    // A "%" of the path is no field code.
-    std::string exec;
-    for (char c : Autostart::execValue(m_exe)) {
-        if (c == '%') exec += '%';
-        exec += c;
-    }
-    return "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" + exec +
+    // The Exec value as the start-up entry writes it: quoted, a "%" of the path already doubled.
+    return "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" + Autostart::execValue(m_exe) +
            " -- %u\nTerminal=false\nNoDisplay=true\nMimeType=x-scheme-handler/tallik;x-scheme-handler/tel;\n";
 }
 

@@ -158,6 +158,7 @@ int32_t MediaParams::typeOfKind(int32_t kind)
 
 MediaParams::Endpoint MediaParams::parseEndpoint(const std::string& address, uint32_t port)
 {
+    if (port > 65535) throw VoIPException("wrong media port [" + std::to_string(port) + "]");
     return Endpoint(boost::asio::ip::make_address(address), static_cast<uint16_t>(port));
 }
 

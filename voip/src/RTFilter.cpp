@@ -21,7 +21,7 @@ RTFilter::~RTFilter() = default;
 bool RTFilter::onRTMessage(std::string& message)
 {
     m_output.clear();
-    LOG_DBG("ON RT MESSAGE [%s]", redactSignalling(message).c_str());
+    LOG_DBG("ON RT MESSAGE [%s]", rtLineNames(message).c_str());
     parse(message.data(), message.size());
     message.swap(m_output);
     return !message.empty();
@@ -35,7 +35,7 @@ void RTFilter::onLine(Utils::StrSlice line)
         try {
             if (plugin->processLine(m_words)) return;
         } catch (const std::exception& e) {
-            LOG_PNC("RTFilter fail process line [%s]: %s", redactSignalling(line.view()).c_str(), e.what());
+            LOG_PNC("RTFilter fail process line [%s]: %s", rtLineNames(line.view()).c_str(), e.what());
         }
     }
     m_output.append(line.ptr, static_cast<size_t>(line.len));

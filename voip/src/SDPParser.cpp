@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace qv {
@@ -52,14 +53,15 @@ std::string_view sdpTrim(std::string_view s)
     return s;
 }
 
+// The leading digits; a number past 2^32 - 1 reads as 2^32 - 1 (a port never wraps into range).
 uint32_t sdpUInt(std::string_view text)
 {
-    uint32_t v = 0;
+    uint64_t v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') break;
-        v = v * 10 + static_cast<uint32_t>(c - '0');
+        v = std::min<uint64_t>(v * 10 + static_cast<uint64_t>(c - '0'), UINT32_MAX);
     }
-    return v;
+    return static_cast<uint32_t>(v);
 }
 
 SDPParser::SDPParser() : m_current(&m_global) {}

@@ -17,5 +17,9 @@ constexpr size_t kSignalLogMax = 2000;
 std::string redactSignalling(std::string_view text, size_t maxBytes = kSignalLogMax);
 // Secrets out, nothing else changed (multi-line text stays as it is).
 std::string redactSecrets(std::string_view text);
+// RT text by the first word of each line (the message names) and its size, as one line:
+// "NOTIFY-JOIN,NOTIFY-ENDOFJOINING <84 bytes>". The rest of a line (members' names, numbers,
+// keys) stays out of the log.
+std::string rtLineNames(std::string_view text);
 
 } // namespace qv

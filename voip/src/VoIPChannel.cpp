@@ -1,6 +1,7 @@
 #include "VoIPChannel.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "MediaControl.h"
 #include "OLCManager.h"
 #include "RTParser.h"
@@ -303,7 +304,8 @@ void VoIPChannel::onChatMessage(const std::string& from, const std::string& to, 
 void VoIPChannel::sendDTMF(const std::string& digits)
 {
     if (!m_session) return;
-    LOG_EVT("Sending DTMF '%s' to channel [%p] ...", redactSignalling(digits, 64).c_str(), static_cast<void*>(this));
+    // The digits stay out of the log: they carry PINs and card numbers.
+    LOG_EVT("Sending DTMF %s to channel [%p] ...", Log::textSize(digits).c_str(), static_cast<void*>(this));
     if (!(m_local->mediaMask() & 1u)) return m_session->onDTMFResult(9);
     if (m_callState != 4) return m_session->onDTMFResult(4);
     for (char c : digits) {

@@ -5,6 +5,7 @@
 #include "ASIO/HTTPProxyTransport.h"
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Protocols/HTTP/URL.h"
 #include "SBCInfo.h"
 #include "SIPEngine.h"
@@ -384,7 +385,7 @@ void WSChannel::onHello(const ::WS2SIP::Hello& hello, ::WS2SIP::Session&)
 
 void WSChannel::onDtmf(const std::string& digits)
 {
-    LOG_PNC("Bridge send DTMF [%s]", redactSignalling(digits, 64).c_str());
+    LOG_PNC("Bridge send DTMF %s", Log::textSize(digits).c_str());
 }
 
 void WSChannel::onAsn(bool)
@@ -514,7 +515,7 @@ void WSChannel::describe(std::string& out) const
         sid = m_sbcInfo->sid;
     }
     std::snprintf(line, sizeof line, "WS Channel %p to:[%s], sid:%u, sbc:%s", static_cast<const void*>(this),
-                  redactSignalling(m_line.toNumber, 64).c_str(), sid, redactSignalling(m_line.sbcUrl, 200).c_str());
+                  Log::maskedNumber(m_line.toNumber).c_str(), sid, redactSignalling(m_line.sbcUrl, 200).c_str());
     out += line;
 }
 

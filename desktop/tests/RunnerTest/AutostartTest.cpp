@@ -1,4 +1,5 @@
 #include "Autostart.h"
+#include "SchemeRegistration.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,14 @@ TEST(AutostartExec, PathsWithShellCharactersRoundTrip)
     EXPECT_EQ(Autostart::programOf("/usr/bin/tallik"), "");
     EXPECT_EQ(Autostart::programOf("\"/usr/bin/tallik\" --x"), "");
     EXPECT_EQ(Autostart::programOf("\"/usr/bin/tallik %u\""), "") << "a field code is not our entry";
+}
+
+// The link entry's Exec names the program as the start-up entry does: a "%" of its path doubled
+// once (twice would name "100%%" when the desktop starts it).
+TEST(SchemeRegistrationExec, APercentOfThePathIsDoubledOnce)
+{
+    const std::string text = SchemeRegistration("/tmp/none", "/opt/100%/tallik").entryText();
+    EXPECT_NE(text.find("\nExec=\"/opt/100%%/tallik\" -- %u\n"), std::string::npos) << text;
 }
 
 TEST_F(AutostartEntry, APathWithALineBreakIsRefusedAndWritesNoEntry)

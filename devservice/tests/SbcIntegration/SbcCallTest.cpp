@@ -174,6 +174,71 @@ TEST_F(SbcCall, WrongTokenIsRefused)
     EXPECT_EQ(sbc().refusedHellos(), before + 1);
 }
 
+// A name with a line break would end the NOTIFY-JOIN the room reads and add lines of the joiner's
+// own (here a drop of the host): such a hello is refused and the room hears nothing of it.
+TEST_F(SbcCall, ANameWithControlCharactersIsRefusedAndForgesNoLines)
+{
+    auto a = call("519");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    const std::string ida = std::to_string(a->getSessionId());
+    const uint32_t before = sbc().refusedHellos();
+    for (const std::string name : {"Eve\nNOTIFY-DROP " + ida, std::string("Eve\rNOTIFY-HOLD True"), std::string("Eve\x1b[2J")}) {
+        SCOPED_TRACE(name);
+        auto e = std::make_unique<RecordingClient>();
+        e->addMedia({{1, qv::MediaState{1, 0, 9}}});
+        auto li = line("519");
+        li.userName = name;
+        e->startCall(li, "test");
+        ASSERT_TRUE(pumpUntil([&] { return e->reached(7); }));
+        EXPECT_FALSE(e->reached(4));
+    }
+    EXPECT_EQ(sbc().refusedHellos(), before + 3);
+    EXPECT_EQ(a->rt.find("NOTIFY-DROP"), std::string::npos) << a->rt;
+    EXPECT_EQ(a->rt.find("NOTIFY-HOLD"), std::string::npos) << a->rt;
+    EXPECT_EQ(a->rt.find("Eve"), std::string::npos) << a->rt;
+    hangUp(a);
+}
+
+// What a client sends is kept for the views only as the latest 256 lines of at most 1 KiB each.
+TEST_F(SbcCall, TheRtLinesASessionKeepsAreBounded)
+{
+    auto a = call("517");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4); }));
+    const uint32_t sid = sidOf(*a);
+    std::string text;
+    for (int i = 1; i <= 600; ++i) text += "NOOP " + std::to_string(i) + "\n";
+    a->sendMessage(text);
+    a->sendMessage("NOOP 601 " + std::string(100000, 'x'));
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto& lines = sbc().session(sid).rtLines;
+        return !lines.empty() && lines.back().rfind("NOOP 601 ", 0) == 0;
+    }));
+    const auto lines = sbc().session(sid).rtLines;
+    EXPECT_EQ(lines.size(), 256u);
+    EXPECT_EQ(lines.back().size(), 1024u);
+    EXPECT_EQ(lines[lines.size() - 2], "NOOP 600");
+    hangUp(a);
+}
+
+// A client that offers plain RTP (no crypto line) is answered 488 by an SBC
+// that was not started with plain media allowed: no answer, no bridge port, no call.
+TEST_F(SbcCall, AnOfferWithoutCryptoIsRefused)
+{
+    struct PlainOffers {
+        PlainOffers() { voiptest::installFakeMedia()->plain = true; }
+        ~PlainOffers() { voiptest::installFakeMedia()->plain = false; }
+    } plain;
+    auto c = call("518");
+    // The SBC answers an invite as it takes it: once it counts one, its answer is known.
+    ASSERT_TRUE(pumpUntil([&] { return sidOf(*c) != 0 && sbc().session(sidOf(*c)).invites > 0; }));
+    const auto v = sbc().session(sidOf(*c));
+    EXPECT_NE(v.lastOffer.find("RTP/AVP"), std::string::npos) << v.lastOffer;
+    EXPECT_TRUE(v.lastAnswer.empty()) << v.lastAnswer;
+    EXPECT_FALSE(v.inCall);
+    EXPECT_FALSE(c->reached(4));
+    hangUp(c);
+}
+
 TEST_F(SbcCall, ACallLegWithoutAUserIsTakenOnlyWithItsCallsKeyForItsDialString)
 {
     {

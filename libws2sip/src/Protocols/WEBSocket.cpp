@@ -9,6 +9,7 @@
 #include "Protocols/WSResponse.h"
 #include "Utils/Buffer.h"
 #include "Utils/StrBuffer.h"
+#include "XFL/LogMask.h"
 
 #include "NCrypt/Base64.h"
 #include "NCrypt/SHA1Hash.h"
@@ -139,7 +140,8 @@ void WEBSocket::sendHandshake(const std::string& path, const std::string& host)
         failf("WEBSocket: host or user agent can't be sent in a header");
         return;
     }
-    LOG_DBG("%s[%p] send WS HTTP request:\n%s", streamName(), static_cast<void*>(m_stream), req->text.c_str());
+    LOG_DBG("%s[%p] send WS HTTP request:\n%s", streamName(), static_cast<void*>(m_stream),
+            XFL::maskSecrets(req->text.data(), req->text.size()).c_str());
     readState = ReadResponse;
     connState = Upgrading;
     flags |= MaskOutgoing;
@@ -156,8 +158,8 @@ uint32_t WEBSocket::readHandshake(const uint8_t* data, uint32_t size)
     // The head starts at data on every call until it is complete: only the new bytes are scanned.
     uint32_t head = m_headReader.find(data, size);
     if (head == 0) return 0;
-    LOG_IO1("%s[%p] parse WS HTTP Header from [%u of %u]:\n%.*s", streamName(), static_cast<void*>(m_stream), head,
-            size, static_cast<int>(head), reinterpret_cast<const char*>(data));
+    LOG_IO1("%s[%p] parse WS HTTP Header from [%u of %u]:\n%s", streamName(), static_cast<void*>(m_stream), head, size,
+            XFL::maskSecrets(reinterpret_cast<const char*>(data), head).c_str());
     if (readState == ReadRequest) {
         WSRequest request(*this);
         request.parse(reinterpret_cast<const char*>(data), head);

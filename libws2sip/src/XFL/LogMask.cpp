@@ -1,5 +1,7 @@
 #include "XFL/LogMask.h"
 
+#include "Log/Redact.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -26,8 +28,9 @@ bool isNameChar(char c)
 
 // Replaces every quoted value of the attribute (or JSON member) name, in either quotes and with
 // spaces around '=' (or ':' after a JSON key). A name inside a longer name is not it; a backslash
-// escapes the next character, which can only widen what is hidden.
-void maskQuoted(std::string& s, std::string_view name)
+// escapes the next character, which can only widen what is hidden. masked: the value's
+// replacement (the mask when none).
+void maskQuoted(std::string& s, std::string_view name, std::string (*masked)(std::string_view) = nullptr)
 {
     size_t pos = 0;
     while ((pos = s.find(name, pos)) != std::string::npos) {
@@ -46,9 +49,18 @@ void maskQuoted(std::string& s, std::string_view name)
         size_t end = start;
         while (end < s.size() && s[end] != quote) end += s[end] == '\\' ? 2 : 1;
         if (end > s.size()) end = s.size();
-        s.replace(start, end - start, kMask);
-        pos = start + kMask.size();
+        const std::string replacement =
+            masked ? masked(std::string_view(s).substr(start, end - start)) : std::string(kMask);
+        s.replace(start, end - start, replacement);
+        pos = start + replacement.size();
     }
+}
+
+// The dialled number of the hello and of the line information, as Log::maskedNumber shows it.
+void maskDialled(std::string& s)
+{
+    for (std::string_view name : {std::string_view("toNumber"), std::string_view("ToNumber")})
+        maskQuoted(s, name, [](std::string_view number) { return Log::maskedNumber(number); });
 }
 
 // The user token of the hello and of the line information, the session and media keys of the
@@ -108,8 +120,10 @@ std::string maskSecrets(const char* text, size_t size)
 {
     std::string s(text, size);
     maskToken(s);
+    maskDialled(s);
     maskCrypto(s);
     maskAfter(s, "sec:", true);
+    maskAfter(s, "key:", true);
     maskAfter(s, "?key=", false);
     maskAfter(s, "&key=", false);
     return s;

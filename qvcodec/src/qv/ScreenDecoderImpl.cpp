@@ -39,7 +39,8 @@ bool ScreenDecoderImpl::setParams(const uint8_t* data, size_t size, bool ownImag
     if (!p.read(data, size)) return false;
     const int64_t cols = (p.width + p.blockSize - 1) / p.blockSize, rows = (p.height + p.blockSize - 1) / p.blockSize;
     // Tiles of more than 80 pixels or 65535 tiles, and depths outside 5-8, are never sent.
-    if (p.blockSize > 80 || cols * rows > 65535 || int64_t{p.width} * p.height > kMaxPixels || p.colorBits < 5 ||
+    if (p.blockSize > 80 || cols * rows > 65535 || p.width > kMaxSide || p.height > kMaxSide ||
+        int64_t{p.width} * p.height > kMaxPixels || p.colorBits < 5 ||
         p.colorBits > 8) {
         LOG_WRN("ScreenDecoderImpl::setParams() - refuse %dx%d, tile %d, depth %d", p.width, p.height, p.blockSize,
                 p.colorBits);

@@ -11,8 +11,10 @@ namespace qv {
 
 class ScreenDecoderImpl : public ScreenDecoder {
 public:
-    // Largest image a parameter record may ask for.
-    static constexpr int64_t kMaxPixels = int64_t{8192} * 8192;
+    // Largest image a parameter record may ask for: the largest screen a sender announces
+    // (7680 x 4320, either way round).
+    static constexpr int32_t kMaxSide = 7680;
+    static constexpr int64_t kMaxPixels = int64_t{7680} * 4320;
 
     ScreenDecoderImpl();
     ~ScreenDecoderImpl() override;

@@ -110,6 +110,22 @@ TEST(ScreenDecoder, BadPayloadKeepsTheTileAndBadInputIsRefused)
     EXPECT_EQ(pixel(d, 5, 5), 0xFF081018u);
 }
 
+// A record asks for no image larger than a sender's largest screen (7680 x 4320 either way round):
+// 8192 x 8192 or 65535 x 1024 would cost each viewer up to 256 MiB.
+TEST(ScreenDecoder, ImageSizesAreBoundByTheLargestScreen)
+{
+    const struct {
+        int32_t width, height, tile;
+        bool taken;
+    } cases[] = {{7680, 4320, 80, true}, {4320, 7680, 80, true}, {8192, 8192, 80, false},
+                 {65535, 1024, 80, false}, {7681, 64, 80, false}, {7680, 4321, 80, false}};
+    for (const auto& c : cases) {
+        qv::ScreenDecoderImpl d;
+        EXPECT_EQ(d.setParams(qv::Params{c.width, c.height, c.tile, 3, 5}.write()), c.taken)
+            << c.width << "x" << c.height;
+    }
+}
+
 TEST(ScreenDecoder, ClearScreenRequestServesOneDecoder)
 {
     qv::ScreenDecoderImpl a, b;

@@ -206,9 +206,12 @@ public:
     FakeMedia make(bool secure) const
     {
         FakeMedia m;
-        if (secure) m.crypto = {{1, kKey80}, {2, kKey32}};
+        if (secure && !plain) m.crypto = {{1, kKey80}, {2, kKey32}};
         return m;
     }
+
+    // Set: local sets made from now on offer no crypto (plain RTP), as a client without SDES would.
+    std::atomic<bool> plain{false};
 
     std::atomic<int> parsed{0};
     std::atomic<int> applied{0};

@@ -46,7 +46,7 @@ TEST(MTEDebugCommandsTest, ListingsAndCommandsReachTheFirstTransport)
     p.dtStart();
     loop.run([] {});
     std::string listing = p.p2pList();
-    EXPECT_NE(listing.find("    My   info: [id:81,key:810,strm:"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("    My   info: [id:81,key:********,strm:"), std::string::npos) << listing;
     EXPECT_NE(listing.find("        LAN started: YES, state: DOWN"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("sec:"), std::string::npos) << listing;
     p.dtUse(true);

@@ -39,6 +39,18 @@ TEST(ICECandidateTest, TextFormRoundTripsAndSkipsUnknownItems)
     EXPECT_EQ(b->id, a->id + 1);
 }
 
+TEST(ICECandidateTest, APortOutsideItsRangeIsNotUsable)
+{
+    const struct {
+        const char* port;
+        bool usable;
+    } cases[] = {{"1", true}, {"65535", true}, {"0", false}, {"65536", false}, {"70004", false}, {"4294967297", false}};
+    for (const auto& c : cases) {
+        auto candidate = ICECandidate::fromText(std::string("type:1,id:7,priority:1,ip4:7F000001,port:") + c.port);
+        EXPECT_EQ(candidate->hasUsablePort(), c.usable) << c.port;
+    }
+}
+
 TEST(DirectChannelChoiceTest, MarginsTable)
 {
     ASIO::EventLoop loop(false);
@@ -195,6 +207,27 @@ TEST(DirectPathTest, TwoStreamsLeaveTheBridgeForTheDirectPath)
     });
     wireA.peer = nullptr;
     wireB.peer = nullptr;
+}
+
+// A peer's candidate naming 65536 + n (or 2^32 + n) is not taken as port n.
+TEST(DirectPathTest, ACandidateWithAPortOutOfRangeIsNotTaken)
+{
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    auto t = loop.run([&] {
+        auto d = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbcOf(53), &agent, 1));
+        d->start(nullptr);
+        d->addPeerICE("type:1,id:900,priority:80000,ip4:7F000001,port:70004");
+        d->addPeerICE("type:1,id:901,priority:80000,ip4:7F000001,port:4294972300");
+        return d;
+    });
+    EXPECT_EQ(loop.run([&] { return t->peer().candidates.size(); }), 0u);
+    loop.run([&] {
+        t->addPeerICE("type:1,id:902,priority:80000,ip4:7F000001,port:5004");
+        EXPECT_EQ(t->peer().candidates.size(), 1u);
+        t->stop();
+        t->close();
+    });
 }
 
 TEST(DirectPathTest, OnlyThePeerEndpointIsHeardAndOnlyOnceEncryptionIsSet)

@@ -156,6 +156,20 @@ TEST_F(ParamsFromSDPTest, CryptoFailures)
     EXPECT_EQ(thrown("c=IN IP4 not-an-address\nm=audio 5 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n").empty(), false);
 }
 
+// A port past 65535 is refused, not cut to 16 bits (65541 would become 5, 2^32 + 5 too).
+TEST_F(ParamsFromSDPTest, MediaPortsOutsideTheirRangeAreRefused)
+{
+    for (const char* port : {"65536", "65541", "4294967301", "99999999999"}) {
+        const std::string sdp = std::string("c=IN IP4 127.0.0.1\nm=audio ") + port + " RTP/AVP 0\na=rtpmap:0 PCMU/8000\n";
+        EXPECT_FALSE(thrown(sdp).empty()) << port;
+        const std::string internal =
+            "c=IN IP4 127.0.0.1\nm=audio 5 RTP/AVP 0\na=rtpmap:0 PCMU/8000\na=intaddr:192.168.0.9:" + std::string(port) +
+            "\n";
+        EXPECT_FALSE(thrown(internal).empty()) << "internal " << port;
+    }
+    EXPECT_EQ(thrown("c=IN IP4 127.0.0.1\nm=audio 65535 RTP/AVP 0\na=rtpmap:0 PCMU/8000\n"), "");
+}
+
 TEST_F(ParamsFromSDPTest, ScreenSharingCarriesCertificateDetails)
 {
     auto set = remote("c=IN IP4 127.0.0.1\nm=qorvane 7000 RTP/AVP 125\na=crypto:4 SSL_CRT_SHA1 inline:0aFF10\n"

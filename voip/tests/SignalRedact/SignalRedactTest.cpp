@@ -24,7 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, SignalRedact,
     ::testing::Values(
         Case{"hello", R"(<hello version="65545" toNumber="500" userToken="tok-123.abc" ua="x"/>)",
-             R"(<hello version="65545" toNumber="500" userToken="********" ua="x"/>)"},
+             R"(<hello version="65545" toNumber="***" userToken="********" ua="x"/>)"},
+        Case{"dialledNumber", R"(<hello toNumber="+49 30 5550198" /> {"ToNumber":"4930555019876"})",
+             R"(<hello toNumber="+*********98" /> {"ToNumber":"***********76"})"},
+        Case{"p2pKey", "P2P-INFO 12 audio id:81,key:810,strm:3", "P2P-INFO 12 audio id:81,key:********,strm:3"},
         Case{"helloSingleQuotes", "<hello userToken='s3cr3t'/>", "<hello userToken='********'/>"},
         Case{"welcome", R"(<welcome sid="77" key="123456" rtpKey="99" stun="127.0.0.1:3478"/>)",
              R"(<welcome sid="77" key="********" rtpKey="********" stun="127.0.0.1:3478"/>)"},

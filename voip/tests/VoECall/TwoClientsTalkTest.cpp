@@ -252,6 +252,48 @@ TEST_F(VoiceCallTest, OnTheDirectPathTheSendStreamIsMadeAgainAndTheToneStillArri
     vb.reset();
 }
 
+// A whole call at every log level (dial, the direct path, digits, a resume after a lost link,
+// hang-up): the log a problem report sends holds neither the session's resume key, the digits,
+// the direct path's key nor the dialled number.
+TEST_F(VoiceCallTest, TheLogOfAWholeCallKeepsNoKeyNoDigitsAndNoDialledNumber)
+{
+    sbc->enableP2P(true);
+    const std::string room = "4930555019876";
+    Ear earA = fakeEar(1000.0), earB = fakeEar(1500.0);
+    RecordingClient& a = dial(room, earA);
+    RecordingClient& b = dial(room, earB);
+    auto va = voiceOf(a);
+    ASSERT_TRUE(va && va->transport() && va->transport()->direct());
+    const std::string id = "Channel(id=" + std::to_string(va->getId()) + ")";
+    ASSERT_TRUE(pumpUntil([&] { return log.has(id + " is connected to p2p"); })) << "on the direct path";
+    const uint32_t p2pKey = va->transport()->direct()->my().key;
+    ASSERT_NE(p2pKey, 0u);
+    a.sendDTMF("730519#");
+    const uint32_t sidA = sidOf(a);
+    ASSERT_TRUE(pumpUntil([&] { return log.countContaining("DTMF") > 0; }));
+    // A lost link: the client resumes with its key.
+    const uint32_t resumes = sbc->upgradeTargets().size();
+    sbc->dropTcp(sidA);
+    ASSERT_TRUE(pumpUntil([&] { return sbc->upgradeTargets().size() > resumes && sbc->session(sidA).connected; }));
+    uint32_t key = 0;
+    {
+        auto info = a.session()->sbcInfo();
+        std::lock_guard<std::mutex> g(info->lock);
+        key = info->key;
+    }
+    ASSERT_NE(key, 0u);
+    a.terminateCall(-1);
+    b.terminateCall(-1);
+    ASSERT_TRUE(pumpUntil([&] { return a.reached(7) && b.reached(7); }));
+    const std::vector<std::string> texts = log.texts();
+    ASSERT_GT(log.countContaining("ws2sip"), 0u) << "the upgrades were logged";
+    ASSERT_GT(log.countContaining("DTMF"), 0u) << "the digits' sending was logged";
+    for (const std::string& secret : {std::to_string(key), std::string("730519"), std::to_string(p2pKey), room})
+        for (const std::string& text : texts) EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;
+    sbc->enableP2P(false);
+    va.reset();
+}
+
 void expectEachHearsTheOtherTwo(std::vector<Ear>& ears, const double (&tones)[3])
 {
     for (int i = 0; i < 3; ++i) {

@@ -155,6 +155,39 @@ public:
         });
     }
 
+    // Where a packet came from: a UDP address, or else the gateway connection it arrived on.
+    // A flow answers a new source only once a packet from it authenticated (a ping naming the
+    // participant's session and media key, SRTP or SRTCP that decrypts and is no replay), so a
+    // stranger's datagrams never divert a participant's media.
+    struct Source {
+        const udp::endpoint* address = nullptr;
+        GatewayReply* gateway = nullptr;
+        bool viaGateway() const noexcept { return address == nullptr; }
+    };
+
+    // media: the participant's media follows the source (pings only set the flow's address).
+    static void latch(Participant& p, Flow& f, Source& from, bool media)
+    {
+        if (!from.viaGateway()) {
+            f.peer = *from.address;
+            f.peerKnown = true;
+        } else if (from.gateway && *from.gateway) {
+            p.gateway = std::move(*from.gateway);
+        }
+        if (media) p.mediaViaGateway = from.viaGateway();
+    }
+
+    static void latch(VideoLine& line, Flow& f, Source& from)
+    {
+        if (!from.viaGateway()) {
+            f.peer = *from.address;
+            f.peerKnown = true;
+        } else if (from.gateway && *from.gateway) {
+            line.gateway = std::move(*from.gateway);
+        }
+        line.viaGateway = from.viaGateway();
+    }
+
     static Flow* flowOf(Participant& p, bool video, bool rtcp)
     {
         if (!video) return rtcp ? &p.rtcp : &p.rtp;
@@ -178,12 +211,11 @@ public:
                                         if (video && p.video.get() != line) return;
                                         Flow& f = *flowOf(p, video, rtcp);
                                         if (!ec && !blockUdp) {
-                                            f.peer = f.sender;
-                                            f.peerKnown = true;
+                                            Source from{&f.sender, nullptr};
                                             if (video)
-                                                onVideoPacket(p, rtcp, f.buffer, n, false);
+                                                onVideoPacket(p, rtcp, f.buffer, n, from);
                                             else
-                                                onPacket(p, rtcp, f.buffer, n, false);
+                                                onPacket(p, rtcp, f.buffer, n, from);
                                         }
                                         receive(&p, video, rtcp);
                                     });
@@ -225,19 +257,23 @@ public:
     }
 
     // Answered on the path it came by.
-    void answerPing(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
+    void answerPing(Participant& p, bool rtcp, const uint8_t* data, size_t n, Source& from)
     {
-        answerPing(p, rtcp ? p.rtcp : p.rtp, rtcp, data, n,
-                   [&](const uint8_t* reply, size_t size) { sendTo(p, rtcp, reply, size, viaGateway); });
+        Flow& f = rtcp ? p.rtcp : p.rtp;
+        answerPing(
+            p, f, rtcp, data, n, [&] { latch(p, f, from, false); },
+            [&](const uint8_t* reply, size_t size) { sendTo(p, rtcp, reply, size, from.viaGateway()); });
     }
 
-    template <typename Send>
-    void answerPing(Participant& p, Flow& f, bool rtcp, const uint8_t* data, size_t n, Send send)
+    // accepted: the ping names the participant (its source is then taken).
+    template <typename Accepted, typename Send>
+    void answerPing(Participant& p, Flow& f, bool rtcp, const uint8_t* data, size_t n, Accepted accepted, Send send)
     {
         if (getLE32(data + 4) != p.sid || getLE32(data + 8) != p.mediaKey) {
             ++p.view.refusedPings;
             return;
         }
+        accepted();
         ++f.pings;
         ++(rtcp ? p.view.rtcpPings : p.view.rtpPings);
         ++f.recv;
@@ -286,21 +322,23 @@ public:
     // others take the open slots no lock holds, in the room's join order.
     // Its picture-loss requests and NACKs for such a slot go back to the sender's layer. The first
     // configuration of a participant asks it for all three flows (VEXA subtype 2).
-    void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
+    void onVideoPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, Source from)
     {
         owner.m_handled.fetch_add(1, std::memory_order_relaxed);
         VideoLine& v = *p.video;
         Flow& f = rtcp ? v.rtcp : v.rtp;
-        v.viaGateway = viaGateway; // pings too: a receiving-only line learns its path from them
         if (isPing(data, n)) {
-            answerPing(p, f, rtcp, data, n,
-                       [&](const uint8_t* reply, size_t size) { sendOnLine(v, rtcp, reply, size, viaGateway); });
+            // Pings too set the path: a receiving-only line learns it from them.
+            answerPing(
+                p, f, rtcp, data, n, [&] { latch(v, f, from); },
+                [&](const uint8_t* reply, size_t size) { sendOnLine(v, rtcp, reply, size, from.viaGateway()); });
             return;
         }
         ++f.recv;
         uint8_t clear[kWork];
         uint32_t size = 0;
         if (!unprotect(v.srtp.get(), f, rtcp, data, n, clear, size, v.oversize)) return;
+        latch(v, f, from);
         if (size < (rtcp ? 8u : 12u) || (clear[0] >> 6) != 2) {
             ++f.recvFail;
             return;
@@ -543,19 +581,19 @@ public:
         }
     }
 
-    void onPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, bool viaGateway)
+    void onPacket(Participant& p, bool rtcp, const uint8_t* data, size_t n, Source from)
     {
         owner.m_handled.fetch_add(1, std::memory_order_relaxed);
         if (isPing(data, n)) {
-            answerPing(p, rtcp, data, n, viaGateway);
+            answerPing(p, rtcp, data, n, from);
             return;
         }
-        p.mediaViaGateway = viaGateway;
         Flow& f = rtcp ? p.rtcp : p.rtp;
         ++f.recv;
         uint8_t clear[kWork];
         uint32_t size = 0;
         if (!unprotect(p.srtp.get(), f, rtcp, data, n, clear, size, p.view.oversize)) return;
+        latch(p, f, from, true);
         if (rtcp) return;
         qv::MTE::RTPHeader header;
         try {
@@ -859,14 +897,20 @@ ConferenceBridge::View ConferenceBridge::view(uint32_t sid) const
     return v;
 }
 
+bool ConferenceBridge::admits(uint32_t sid, uint32_t mediaKey) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    auto it = m_impl->participants.find(sid);
+    return it != m_impl->participants.end() && it->second->clip.empty() && it->second->mediaKey == mediaKey;
+}
+
 void ConferenceBridge::onGatewayPacket(uint32_t sid, bool rtcp, const uint8_t* data, size_t size, GatewayReply reply)
 {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     auto it = m_impl->participants.find(sid);
     if (it == m_impl->participants.end()) return;
-    it->second->gateway = std::move(reply);
     ++it->second->view.gatewayPackets;
-    m_impl->onPacket(*it->second, rtcp, data, size, true);
+    m_impl->onPacket(*it->second, rtcp, data, size, {nullptr, &reply});
 }
 
 void ConferenceBridge::onGatewayVideoPacket(uint32_t sid, bool rtcp, const uint8_t* data, size_t size,
@@ -875,9 +919,8 @@ void ConferenceBridge::onGatewayVideoPacket(uint32_t sid, bool rtcp, const uint8
     std::lock_guard<std::mutex> guard(m_impl->lock);
     auto it = m_impl->participants.find(sid);
     if (it == m_impl->participants.end() || !it->second->video) return;
-    it->second->video->gateway = std::move(reply);
     ++it->second->view.videoGatewayPackets;
-    m_impl->onVideoPacket(*it->second, rtcp, data, size, true);
+    m_impl->onVideoPacket(*it->second, rtcp, data, size, {nullptr, &reply});
 }
 
 void ConferenceBridge::dropGateway(uint32_t sid, bool video)

@@ -19,8 +19,10 @@
 // conference session id (speakerId); its feedback for a slot goes
 // back to that sender's layer. A participant's first configuration asks it for all three flows.
 // The gateway path hands its packets in through onGatewayPacket (audio) and onGatewayVideoPacket
-// (the video line); what the bridge sends a line goes back the way its last media came. Runs on a thread of its own; every
-// operation may be called from any thread.
+// (the video line); what the bridge sends a line goes back the way its last media came. A flow
+// takes a new source (address or gateway connection) only after a packet from it authenticated:
+// a ping with the participant's session id and media key, or SRTP/SRTCP that decrypts and is no
+// replay. Runs on a thread of its own; every operation may be called from any thread.
 #include "CryptoParams.h"
 
 #include <boost/asio/io_context.hpp>
@@ -86,6 +88,8 @@ public:
     uint16_t addVideo(uint32_t sid, Keys keys, int32_t payloadType);
     void removeParticipant(uint32_t sid);
     View view(uint32_t sid) const;
+    // Whether sid is a participant whose media key is mediaKey (the gateway's upgrade check).
+    bool admits(uint32_t sid, uint32_t mediaKey) const;
     const std::string& host() const noexcept { return m_host; }
 
     // A packet of sid that arrived through the RTP gateway; replies to that participant go to

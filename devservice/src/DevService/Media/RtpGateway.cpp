@@ -100,13 +100,14 @@ public:
                     while (!key.empty() && key.front() == ' ') key.erase(0, 1);
                 }
             }
-            uint32_t ses = 0, ch = 0;
+            uint32_t ses = 0, ch = 0, mediaKey = 0;
             bwm = target.find("bwm.gw") != std::string::npos && !key.empty();
             const std::string path = target.substr(0, target.find('?'));
             tunnel = path.size() >= 6 && path.compare(path.size() - 6, 6, "tcp.gw") == 0 && !key.empty();
             bool ok = bwm || tunnel ||
                       (target.find("rtp.gw?") != std::string::npos && decimal(queryValue(target, "ses"), ses) &&
-                       decimal(queryValue(target, "ch"), ch) && !key.empty() && owner.bridge.view(ses).known);
+                       decimal(queryValue(target, "ch"), ch) && decimal(queryValue(target, "key"), mediaKey) &&
+                       !key.empty() && owner.bridge.admits(ses, mediaKey));
             {
                 std::lock_guard<std::mutex> guard(owner.lock);
                 ++(ok ? owner.stats.upgrades : owner.stats.refused);

@@ -1,7 +1,7 @@
 #pragma once
 // DevService::Media::RtpGateway: the session border controller's RTP gateway on a loopback TCP
-// port: a WebSocket upgrade to "<prefix>rtp.gw?ses=<sid>&strm=<n>&ch=<1|2>" for a participant the
-// conference bridge knows (others get 403), then "SETDST host:port" answered by "READY";
+// port: a WebSocket upgrade to "<prefix>rtp.gw?ses=<sid>&strm=<n>&ch=<1|2>&key=<media key>" for a
+// participant the conference bridge knows by that session id and media key (others get 403), then "SETDST host:port" answered by "READY";
 // "ACTIVATE" and "DEACTIVATE" are recorded. Frames of opcode 3 carry RTP and the bridge pings,
 // opcode 4 RTCP; they reach the bridge as that participant's packets (its video line's when SETDST
 // named the participant's video port) and its replies come back the same way. The client sends its two pings of a cycle back to back in opcode 3, so pings

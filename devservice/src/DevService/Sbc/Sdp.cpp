@@ -81,6 +81,13 @@ uint32_t answeredAudioPayload(const Media& m)
     return m.payloads.empty() ? 0 : m.payloads[0];
 }
 
+bool offersPlainMedia(const Offer& offer)
+{
+    for (const Media& m : offer.media)
+        if ((m.name == "audio" || m.name == "video") && m.port != 0 && m.crypto.empty()) return true;
+    return false;
+}
+
 bool presentsScreen(const Offer& offer)
 {
     for (const Media& m : offer.media)

@@ -61,6 +61,9 @@ const Crypto* chosenCrypto(const Media& media, const AnswerSettings& settings);
 // The codec an audio answer keeps: the first offered payload type.
 uint32_t answeredAudioPayload(const Media& media);
 
+// Whether an audio or video line with a port offers no crypto (plain RTP).
+bool offersPlainMedia(const Offer& offer);
+
 // Whether the offer presents a screen: a screen-share line with a port that sends.
 bool presentsScreen(const Offer& offer);
 

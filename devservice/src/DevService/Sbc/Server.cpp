@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace DevService::Sbc {
 
@@ -39,6 +41,35 @@ std::vector<std::string> fields(const std::string& line)
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
+}
+
+// Control characters (a line break among them) would let a member's name or number end an RT
+// line the SBC relays and write lines of its own.
+bool hasControl(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// A relayed text as one unquoted RT field: spaces and quotes would split or shift the fields.
+std::string oneField(std::string text)
+{
+    for (char& c : text)
+        if (c == ' ' || c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    return text;
+}
+
+// The records a session keeps for its views hold the latest entries only, each cut to a length,
+// so what a client sends cannot grow the service without bound.
+constexpr size_t kKeptRecords = 256;
+constexpr size_t kKeptRecordLength = 1024;
+
+template <typename T>
+void keep(std::vector<T>& records, T record)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        if (record.size() > kKeptRecordLength) record.resize(kKeptRecordLength);
+    if (records.size() >= kKeptRecords) records.erase(records.begin(), records.begin() + (records.size() - kKeptRecords + 1));
+    records.push_back(std::move(record));
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -72,6 +103,8 @@ Server::Server(DevService::Server& host, Settings settings)
       m_screens(m_settings.firstDataNetConference)
 {
     if (!m_settings.clock) m_settings.clock = [] { return Utils::monotonicMs(); };
+    if (const char* plain = std::getenv("DEVSERVICE_PLAIN_MEDIA"); plain && std::string(plain) == "YES")
+        m_settings.plainMedia = true;
     m_host.call([this] { armSweep(); });
 }
 
@@ -109,7 +142,7 @@ void Server::accepted(boost::asio::ip::tcp::socket socket, bool tls)
 
 Link::Upgrade Server::onUpgrade(Link& link, const std::string& fullTarget)
 {
-    m_targets.push_back(fullTarget);
+    keep(m_targets, fullTarget);
     // The base path before "ws2sip." is any (a redirect may name another one).
     const size_t base = fullTarget.rfind("/ws2sip.");
     if (base == std::string::npos) {
@@ -272,7 +305,7 @@ void Server::onMessage(Link& link, const std::string& message)
     }
     while (!s->unacked.empty() && s->unacked.front().first <= frame->ack) s->unacked.pop_front();
     if (frame->id <= s->lastIn) {
-        s->duplicates.push_back(frame->id);
+        keep(s->duplicates, frame->id);
         link.send(Xfl::ack(s->lastIn));
         return;
     }
@@ -295,7 +328,7 @@ void Server::handle(Session& s, const std::string& name, const std::map<std::str
     if (name == "message") return onRT(s, text);
     if (name == "response") {
         auto st = attrs.find("status");
-        s.responses.push_back(st == attrs.end() ? std::string() : st->second);
+        keep(s.responses, st == attrs.end() ? std::string() : st->second);
         return;
     }
     if (name == "stoped") {
@@ -316,8 +349,10 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     const std::string number = get("userNumber").empty() ? get("fromNumber") : get("userNumber");
     const std::string room = get("toNumber").empty() ? get("to") : get("toNumber");
     const std::string token = get("userToken");
+    const std::string userName = get("userName").empty() ? get("fromName") : get("userName");
     const bool callLeg = !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
-    if (m_settings.checkToken && !callLeg && !m_accounts.byChatToken(number, token)) {
+    if (hasControl(userName) || hasControl(number) || hasControl(room) ||
+        (m_settings.checkToken && !callLeg && !m_accounts.byChatToken(number, token))) {
         ++m_refusedHellos;
         sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
         if (s.link) s.link->close();
@@ -325,7 +360,7 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
         return;
     }
     s.room = room;
-    s.userName = get("userName").empty() ? get("fromName") : get("userName");
+    s.userName = userName;
     s.userNumber = number;
     if (callLeg && m_settings.callMember) {
         const Settings::LegMember member = m_settings.callMember(room, token, number);
@@ -371,6 +406,10 @@ void Server::onInvite(Session& s, const std::string& sdp)
     auto offer = Sdp::parse(sdp);
     if (!offer) {
         sendBody(s, Xfl::element("response", {{"status", "400"}}));
+        return;
+    }
+    if (!m_settings.plainMedia && Sdp::offersPlainMedia(*offer)) {
+        sendBody(s, Xfl::element("response", {{"status", "488"}}));
         return;
     }
     const bool first = s.conferenceId == 0;
@@ -525,7 +564,7 @@ std::string Server::joinLine(const Session& s) const
     std::string name = s.userName;
     for (char& c : name)
         if (c == '"') c = '\'';
-    const std::string number = s.userNumber.empty() ? std::string("0") : s.userNumber;
+    const std::string number = s.userNumber.empty() ? std::string("0") : oneField(s.userNumber);
     const bool digits = number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 19;
     const std::string subscription = s.userId ? std::to_string(s.userId) : digits ? number : std::string("0");
     std::string line = "NOTIFY-JOIN " + std::to_string(s.conferenceId) + " audio Private 0 Speaker " + s.selfMute +
@@ -591,7 +630,7 @@ void Server::onRT(Session& s, const std::string& text)
 {
     std::vector<std::string> answers;
     for (const std::string& line : lines(text)) {
-        s.rtLines.push_back(line);
+        keep(s.rtLines, line);
         const auto f = fields(line);
         if (f.size() < 2) continue;
         if (f[0].rfind("P2P-", 0) == 0) onP2P(s, f);

@@ -16,7 +16,8 @@
 // the negotiated suite and codec) and names the participant's port; leaving takes it out again.
 // A session without a link for detachedExpiryMs (longer than the client's 52 s reconnect guard)
 // expires: it leaves its room and the bridge and can no longer be resumed; a sweep runs every
-// second. Knobs and views may be called from any thread while the host runs (they hop onto its
+// second. The records of the views (RT lines, responses, upgrade targets, duplicates) keep the
+// latest 256 entries of at most 1 KiB each. Knobs and views may be called from any thread while the host runs (they hop onto its
 // I/O thread); destroy this before the host and the bridge.
 #include "DevService/AccountStore.h"
 #include "DevService/Listener.h"
@@ -56,6 +57,9 @@ struct Settings {
     uint32_t version = 65545;
     // Off: any token is taken (for runs without the web API).
     bool checkToken = true;
+    // On: an audio or video line without crypto (plain RTP) is answered; off, such an offer gets
+    // 488. A development switch: on as well when the environment has DEVSERVICE_PLAIN_MEDIA=YES.
+    bool plainMedia = false;
     // A call's media leg names no user: its hello carries the call's dial string and key instead of
     // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
     std::function<bool(const std::string& dialString, const std::string& key)> callLine;

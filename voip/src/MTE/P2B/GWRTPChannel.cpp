@@ -102,14 +102,17 @@ void GWRTPChannel::connect()
     }
     try {
         std::string base;
-        uint32_t ses = 0;
+        uint32_t ses = 0, key = 0;
         if (auto sbc = m_transport->sbc()) {
             std::lock_guard<std::mutex> guard(sbc->lock);
             base = sbc->gatewayUrl;
             ses = sbc->sid;
+            key = sbc->mediaKey;
         }
+        // The session's media key shows the gateway that the upgrade is the session's own.
         std::string text = base + "rtp.gw?ses=" + std::to_string(ses) +
-                           "&strm=" + std::to_string(m_transport->stats().id) + "&ch=" + (m_proxied ? "2" : "1");
+                           "&strm=" + std::to_string(m_transport->stats().id) + "&ch=" + (m_proxied ? "2" : "1") +
+                           "&key=" + std::to_string(key);
         Protocols::HTTP::URL url(text);
         std::string hostPort;
         url.hostPort(hostPort);

@@ -42,7 +42,7 @@ std::string newSec()
     return text;
 }
 
-// The text with the value of its sec item left out.
+// The text with its sec item left out and its key masked (both are the peer's secrets).
 std::string withoutSec(std::string_view text)
 {
     std::string out;
@@ -52,7 +52,10 @@ std::string withoutSec(std::string_view text)
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
         if (item.substr(0, 4) == "sec:") continue;
         if (!out.empty()) out += ',';
-        out.append(item);
+        if (item.substr(0, 4) == "key:")
+            out += "key:********";
+        else
+            out.append(item);
     }
     return out;
 }
@@ -66,7 +69,8 @@ std::string DirectRTPTransport::PeerInfo::toText() const
 
 std::string DirectRTPTransport::PeerInfo::toLogText() const
 {
-    return "id:" + std::to_string(id) + ",key:" + std::to_string(key) + ",strm:" + std::to_string(strm);
+    // The key proves the peer's packets: never in the log.
+    return "id:" + std::to_string(id) + ",key:********,strm:" + std::to_string(strm);
 }
 
 void DirectRTPTransport::PeerInfo::clear()
@@ -269,6 +273,11 @@ void DirectRTPTransport::buildEncryption()
 void DirectRTPTransport::addPeerICE(const std::string& text)
 {
     auto candidate = ICECandidate::fromText(text);
+    if (!candidate->hasUsablePort()) {
+        LOG_WRN("MTE::P2P::DirectRTPTransport[%p] ICE candidate [%s] not accepted [%s]", static_cast<void*>(this),
+                text.c_str(), candidate->toText().c_str());
+        return;
+    }
     ICECandidate* sameId = nullptr;
     for (auto& c : m_peer.candidates)
         if (c->id == candidate->id) {

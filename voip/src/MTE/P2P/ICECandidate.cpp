@@ -20,7 +20,9 @@ uint32_t digits(std::string_view s, int base)
                 : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                        : -1;
         if (d < 0) break;
-        v = v * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
+        const uint64_t next = uint64_t(v) * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
+        if (next > UINT32_MAX) return UINT32_MAX;
+        v = static_cast<uint32_t>(next);
     }
     return v;
 }
