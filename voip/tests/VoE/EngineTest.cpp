@@ -10,6 +10,7 @@
 #include "TestSupport/ScopedEnv.h"
 #include "TestSupport/WaitFor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -73,10 +74,17 @@ TEST_F(VoEEngineTest, BeforeTheStartFinishesTheBackupServesAndIsThenReleased)
     EXPECT_EQ(worker.get_future().get(), " VOE#2 ");
 
     release.set_value();
-    ASSERT_TRUE(waitFor([&] { return engine->isStarted() && log.has("Backup thread terminated"); }));
-    for (const char* line : {"Interrupting backup thread...", "Backup thread is interrupted",
-                             "Interrupted backup thread", "Terminating backup thread...", "Backup thread is stopped"})
-        EXPECT_TRUE(log.has(line)) << line;
+    // The backup's own last line may come after the primary released it: wait for every line.
+    const char* const lines[] = {"Interrupting backup thread...", "Backup thread is interrupted",
+                                 "Interrupted backup thread",     "Terminating backup thread...",
+                                 "Backup thread terminated",      "Backup thread is stopped"};
+    waitFor([&] {
+        return engine->isStarted() && std::all_of(std::begin(lines), std::end(lines), [&](const char* line) {
+                   return log.has(line);
+               });
+    });
+    EXPECT_TRUE(engine->isStarted());
+    for (const char* line : lines) EXPECT_TRUE(log.has(line)) << line;
     std::promise<std::string> after;
     engine->post([&after] { after.set_value(threadName()); });
     EXPECT_EQ(after.get_future().get(), "  VOE  ");
