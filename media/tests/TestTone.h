@@ -47,6 +47,16 @@ inline std::vector<int16_t> voiceLike(int rate, size_t samples, size_t from = 0)
     return out;
 }
 
+// 10 ms of the voice-like sound as a mono frame at rate, from sample index from on.
+inline Media::Audio::Frame voiceFrame(int rate, size_t from)
+{
+    Media::Audio::Frame frame;
+    static_cast<void>(frame.reset(rate, 1));
+    const auto pcm = voiceLike(rate, frame.samplesPerChannel(), from);
+    std::copy(pcm.begin(), pcm.end(), frame.samples().begin());
+    return frame;
+}
+
 // Goertzel power at hz over the block, relative to the block's total energy (1.0 for a pure tone
 // on a bin; about 0 where the frequency is absent).
 inline double toneShare(const int16_t* pcm, size_t samples, int rate, double hz)

@@ -4,6 +4,7 @@
 #include "Media/Codecs/OpusDecoder.h"
 #include "Media/RTP/RtcpPacket.h"
 #include "Media/RTP/RtpPacket.h"
+#include "LossReport.h"
 #include "TestTone.h"
 
 #include <gtest/gtest.h>
@@ -187,24 +188,12 @@ TEST(AudioReceiveStream, OpusLossReportedByTheReceiverIsRepairedFromFec)
     size_t frames = 0;
     auto sendFor = [&](int packets) {
         for (int i = 0; i < 2 * packets; ++i, clock.now += 10)
-        {
-            Media::Audio::Frame frame;
-            static_cast<void>(frame.reset(48000, 1));
-            const auto pcm = MediaTest::voiceLike(48000, 480, frames++ * 480);
-            std::copy(pcm.begin(), pcm.end(), frame.samples().begin());
-            send->sendAudioData(frame);
-        }
+            send->sendAudioData(MediaTest::voiceFrame(48000, frames++ * 480));
     };
     sendFor(50);
     const size_t reported = wire.rtp.size();
     // The receiver's report: 14 % lost.
-    Media::RTP::RtcpPacket rr;
-    rr.senderSsrc = 0x22;
-    Media::RTP::ReportBlock block;
-    block.ssrc = kSsrc;
-    block.fractionLost = 36;
-    rr.reportBlocks.push_back(block);
-    const auto rrWire = rr.serialize();
+    const auto rrWire = MediaTest::lossReport(kSsrc, 36);
     ASSERT_EQ(sending->Receiver()->DeliverPacket(MediaType::AUDIO, rrWire.data(), rrWire.size(), -1),
               PacketReceiver::DELIVERY_OK);
     sendFor(150);
