@@ -10,7 +10,7 @@
 // delays are those of the packets: ours from a packet's sending to its playout (the alignment of
 // our output less that of the sent packets), the peer's its jitter buffer's latency after the
 // first packet's arrival, which its schedule follows; "needed" is the 95th percentile of the
-// network delay plus one packet. Prints a table; exits 0 with a note when espeak-ng, sox or
+// network delay plus one packet, "target" our jitter buffer's mean target. Prints a table; exits 0 with a note when espeak-ng, sox or
 // gst-launch-1.0 are missing.
 #include "SimulatedCall.h"
 #include "SpeechPeer.h"
@@ -36,12 +36,14 @@ namespace {
 constexpr uint32_t kSsrc = 0x1234abcd;
 
 // Our receive path on simulated time; the speaker's 48 kHz resampled to rate.
-std::vector<int16_t> receiveOurs(const std::vector<Arrival>& arrivals, int rate, size_t samples)
+std::vector<int16_t> receiveOurs(const std::vector<Arrival>& arrivals, int rate, size_t samples, double& targetMs)
 {
     SimClock clock;
     RecordingTransport rtcp(clock);
     End receiver(clock, {.toneAmplitude = 0}, false);
-    receiver.receiveG722(kSsrc, 0x55667788, &rtcp);
+    auto* stream = receiver.receiveG722(kSsrc, 0x55667788, &rtcp);
+    double targets = 0;
+    int reads = 0;
     Media::Audio::Resampler resampler;
     std::vector<int16_t> out;
     size_t next = 0;
@@ -49,8 +51,13 @@ std::vector<int16_t> receiveOurs(const std::vector<Arrival>& arrivals, int rate,
         while (next < arrivals.size() && arrivals[next].atMs <= t) receiver.deliver(*arrivals[next++].bytes);
         receiver.adm->runPlayout(1);
         if (!appendAt(rate, resampler, receiver.adm->takePlayed(480), out)) break;
+        if (t >= 1000) {
+            targets += stream->GetStats().jitter_buffer_preferred_ms;
+            ++reads;
+        }
         clock.now += 10;
     }
+    targetMs = reads ? targets / reads : 0.0;
     return out;
 }
 
@@ -87,8 +94,8 @@ int main()
 
     std::printf("Speech quality, G.722 (%.1f s sentence, %zu packets); fwSNRseg in dB, higher is better; delays in ms\n",
                 double(speech.samples.size()) / 16000.0, sent.size());
-    std::printf("%-7s | %-13s | %6s %6s %7s | %6s %6s %6s\n", "jitter", "loss", "ours", "peer", "ours-pe", "ours",
-                "needed", "peer");
+    std::printf("%-8s | %-13s | %6s %6s %7s | %6s %6s %6s %6s\n", "jitter", "loss", "ours", "peer", "ours-pe", "ours",
+                "target", "needed", "peer");
     struct Row {
         const char* what;
         Network network;
@@ -102,15 +109,16 @@ int main()
         };
         for (const Row& row : rows) {
             const auto arrivals = schedule(sent, row.network, 7);
-            const auto ours = receiveOurs(arrivals, 16000, speech.samples.size() + 16000);
+            double targetMs = 0;
+            const auto ours = receiveOurs(arrivals, 16000, speech.samples.size() + 16000, targetMs);
             const auto oursScore = scoreSpeech(speech.samples, ours, 16000, 600);
             SpeechScore peerScore;
             const bool peerRan = scorePeer(sentence, arrivals, peerScore);
             const double oursDelay = oursScore.alignedDelayMs - sentLagMs;
             const double peerDelay = arrivals.empty() ? 0.0 : double(kPeerLatencyMs + arrivals.front().networkMs);
-            std::printf("0-%-3d ms | %-13s | %6.2f %6.2f %+7.2f | %6.0f %6d %6.0f%s\n", jitter, row.what,
+            std::printf("0-%-3d ms | %-13s | %6.2f %6.2f %+7.2f | %6.0f %6.0f %6d %6.0f%s\n", jitter, row.what,
                         oursScore.fwSegSnrDb, peerScore.fwSegSnrDb, oursScore.fwSegSnrDb - peerScore.fwSegSnrDb,
-                        oursDelay, neededDelayMs(sent, arrivals), peerDelay, peerRan ? "" : "  (no peer)");
+                        oursDelay, targetMs, neededDelayMs(sent, arrivals), peerDelay, peerRan ? "" : "  (no peer)");
             std::fflush(stdout);
             if (!peerRan) rc = 1;
         }

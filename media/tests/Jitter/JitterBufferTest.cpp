@@ -40,7 +40,7 @@ struct Player {
     void tick(int64_t nowMs)
     {
         while (queuedTs < 80) {
-            auto out = buffer.Pop(nowMs);
+            auto out = buffer.Pop(nowMs + queuedTs / 8); // after what is still queued
             if (out.kind == Kind::Nothing) {
                 ++nothing;
                 return;

@@ -168,13 +168,13 @@ int JitterBuffer::delayMs(int64_t nowMs) const
 
 JitterBuffer::Output::Stretch JitterBuffer::stretchFor(int delay)
 {
-    // Hysteresis: a correction starts 15 ms away from the target and runs until within 5 ms.
+    // Hysteresis: a correction starts 10 ms away from the target and runs until within 2 ms.
     using Stretch = Output::Stretch;
-    if (m_stretching == Stretch::Shorten && delay <= m_targetMs + 5) m_stretching = Stretch::None;
-    if (m_stretching == Stretch::Lengthen && delay >= m_targetMs - 5) m_stretching = Stretch::None;
+    if (m_stretching == Stretch::Shorten && delay <= m_targetMs + 2) m_stretching = Stretch::None;
+    if (m_stretching == Stretch::Lengthen && delay >= m_targetMs - 2) m_stretching = Stretch::None;
     if (m_stretching == Stretch::None) {
-        if (delay > m_targetMs + 15) m_stretching = Stretch::Shorten;
-        if (delay < m_targetMs - 15) m_stretching = Stretch::Lengthen;
+        if (delay > m_targetMs + 10) m_stretching = Stretch::Shorten;
+        if (delay < m_targetMs - 10) m_stretching = Stretch::Lengthen;
     }
     return m_stretching;
 }

@@ -226,7 +226,9 @@ AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, 
     const size_t need = decoded.samplesPerChannel();
     bool playing = m_started;
     const int64_t nowMs = m_clock.NowMs();
-    while (playing && m_decoded.size() < need) playing = fillOneMore(nowMs);
+    // What the jitter buffer gives out plays after the decoded audio still waiting.
+    while (playing && m_decoded.size() < need)
+        playing = fillOneMore(nowMs + int64_t(m_decoded.size()) * 1000 / m_sampleRateHz);
     FrameKind kind = FrameKind::Normal;
     if (m_decoded.size() >= need) {
         std::copy_n(m_decoded.begin(), need, decoded.samples().begin());
