@@ -129,7 +129,7 @@ void JitterBuffer::measure(const JitterPacket& packet, int64_t ext, int64_t arri
     if (m_transits.size() > kDelayWindow) m_transits.pop_front();
     m_fastest = *std::min_element(m_transits.begin(), m_transits.end());
     // The delay of this packet behind the fastest recent one goes into a histogram that forgets.
-    const size_t bucket = std::min(kBuckets - 1, size_t((transit - m_fastest) / kBucketMs));
+    const size_t bucket = size_t(std::clamp((transit - m_fastest) / kBucketMs, 0.0, double(kBuckets - 1)));
     double total = 0;
     for (double& share : m_delays) total += share *= kForget;
     m_delays[bucket] += 1.0 - kForget;
@@ -163,7 +163,7 @@ int JitterBuffer::delayMs(int64_t nowMs) const
 {
     if (m_transits.empty()) return 0;
     const uint32_t at = m_playing || m_packets.empty() ? m_playTs : m_packets.begin()->second.timestamp;
-    return int(std::lround(double(nowMs) - mediaMs(at) - m_fastest));
+    return int(std::clamp(std::round(double(nowMs) - mediaMs(at) - m_fastest), -1e9, 1e9));
 }
 
 JitterBuffer::Output::Stretch JitterBuffer::stretchFor(int delay)
