@@ -53,20 +53,48 @@ bool run(const std::vector<std::string>& args, const std::string& log)
     return pid > 0 && finish(pid, 60000) == 0;
 }
 
-std::vector<Arrival> schedule(const std::vector<RecordingTransport::Packet>& sent, double loss, uint32_t seed,
-                              int maxJitterMs)
+std::vector<Arrival> schedule(const std::vector<RecordingTransport::Packet>& sent, const Network& network,
+                              uint32_t seed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> roll(0.0, 1.0);
-    std::uniform_int_distribution<int> jitter(0, maxJitterMs);
+    std::uniform_int_distribution<int> jitter(0, network.maxJitterMs);
+    // Bursts: the bad state loses every packet and is left with 1 / meanBurst a packet; the good
+    // state is left so often that the bad one holds the share lost.
+    const double leaveBad = 1.0 / network.meanBurst;
+    const double enterBad = network.loss < 1.0 ? network.loss * leaveBad / (1.0 - network.loss) : 1.0;
+    bool bad = false;
     std::vector<Arrival> out;
     for (const auto& p : sent) {
-        const bool lost = roll(random) < loss;
+        const double u = roll(random);
+        bool lost = false;
+        if (network.bursts) {
+            bad = bad ? u >= leaveBad : u < enterBad;
+            lost = bad;
+        } else {
+            lost = u < network.loss;
+        }
         const int delay = jitter(random);
-        if (!lost) out.push_back({p.sentMs - sent.front().sentMs + delay, &p.bytes});
+        if (!lost) out.push_back({p.sentMs - sent.front().sentMs + delay, &p.bytes, delay});
     }
     std::stable_sort(out.begin(), out.end(), [](const Arrival& a, const Arrival& b) { return a.atMs < b.atMs; });
     return out;
+}
+
+std::vector<Arrival> schedule(const std::vector<RecordingTransport::Packet>& sent, double loss, uint32_t seed,
+                              int maxJitterMs)
+{
+    return schedule(sent, Network{loss, false, 3, maxJitterMs}, seed);
+}
+
+int neededDelayMs(const std::vector<RecordingTransport::Packet>& sent, const std::vector<Arrival>& arrivals)
+{
+    if (arrivals.empty() || sent.size() < 2) return 0;
+    std::vector<int> delays;
+    for (const auto& a : arrivals) delays.push_back(a.networkMs);
+    std::sort(delays.begin(), delays.end());
+    const int packetMs = int(sent[1].sentMs - sent[0].sentMs);
+    return delays[delays.size() * 95 / 100] + packetMs;
 }
 
 bool appendAt(int rate, Media::Audio::Resampler& resampler, const std::vector<int16_t>& block48k,

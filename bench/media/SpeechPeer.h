@@ -57,11 +57,26 @@ bool appendAt(int rate, Media::Audio::Resampler& resampler, const std::vector<in
 struct Arrival {
     int64_t atMs; // after the first packet was sent
     const std::vector<uint8_t>* bytes;
+    int networkMs = 0; // the delay it had on the way
 };
 
-// Each packet dropped with probability loss and delayed by 0..maxJitterMs, in arrival order.
+// How the network treats the packets: a share lost, at random or in Gilbert-Elliott bursts (of
+// meanBurst packets on average), and each delayed by 0..maxJitterMs.
+struct Network {
+    double loss = 0;
+    bool bursts = false;
+    double meanBurst = 3;
+    int maxJitterMs = 40;
+};
+
+// The packets that arrive, in arrival order; the same seed gives the same losses and delays.
+std::vector<Arrival> schedule(const std::vector<RecordingTransport::Packet>& sent, const Network& network,
+                              uint32_t seed);
 std::vector<Arrival> schedule(const std::vector<RecordingTransport::Packet>& sent, double loss, uint32_t seed,
                               int maxJitterMs = 40);
+
+// The delay the jitter needs: the 95th percentile of the arrivals' network delay plus one packet.
+int neededDelayMs(const std::vector<RecordingTransport::Packet>& sent, const std::vector<Arrival>& arrivals);
 
 // The arrivals through the GStreamer peer into wav; false when the pipeline did not run.
 bool receivePeer(const std::vector<Arrival>& arrivals, const std::string& wav, const std::string& log);

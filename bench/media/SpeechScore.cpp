@@ -78,11 +78,53 @@ SpeechScore scoreSpeech(const std::vector<int16_t>& reference, const std::vector
     const long coarseLag = bestOf(coarse(reference), coarse(degraded), -maxLag / kStep, maxLag / kStep) * kStep;
     const long bestLag = bestOf(reference, degraded, coarseLag - 2 * kStep, coarseLag + 2 * kStep);
     score.delayMs = double(bestLag) * 1000.0 / rate;
+    // Each 100 ms block of the reference takes its own lag within kSlipMs of the global one (the
+    // best cross-correlation over the 200 ms around it): a receiver that stretches or shrinks its
+    // output by a few ms after a loss is scored on what it played, not on the slip.
+    constexpr int kSlipMs = 40;
+    const long block = rate / 10, span = rate / 5, slip = long(rate) * kSlipMs / 1000;
+    const size_t blocks = size_t((n + block - 1) / block);
+    std::vector<long> lagOf(blocks, bestLag);
+    double blockEnergyMax = 0;
+    std::vector<double> blockEnergy(blocks, 0.0);
+    for (size_t b = 0; b < blocks; ++b) {
+        for (long i = long(b) * block; i < std::min(n, long(b + 1) * block); ++i)
+            blockEnergy[b] += double(reference[size_t(i)]) * reference[size_t(i)];
+        blockEnergyMax = std::max(blockEnergyMax, blockEnergy[b]);
+    }
+    for (size_t b = 0; b < blocks; ++b) {
+        if (blockEnergy[b] < blockEnergyMax * 1e-3) continue; // silence keeps the global lag
+        const long centre = long(b) * block + block / 2;
+        const long from = std::max(0L, centre - span / 2), to = std::min(n, centre + span / 2);
+        double best = -1e300;
+        for (long lag = bestLag - slip; lag <= bestLag + slip; ++lag) {
+            double sum = 0, energy = 0;
+            for (long i = from; i < to; ++i) {
+                const long j = i + lag;
+                if (j < 0 || j >= long(degraded.size())) continue;
+                sum += double(reference[size_t(i)]) * degraded[size_t(j)];
+                energy += double(degraded[size_t(j)]) * degraded[size_t(j)];
+            }
+            // Normalised by the degraded energy so that a loud stretch elsewhere does not win.
+            const double match = energy > 0 ? sum / std::sqrt(energy) : -1e300;
+            if (match > best) {
+                best = match;
+                lagOf[b] = lag;
+            }
+        }
+    }
     std::vector<double> ref(static_cast<size_t>(n)), deg(static_cast<size_t>(n), 0.0);
-    double rr = 0, dd = 0, rd = 0;
+    double rr = 0, dd = 0, rd = 0, lagSum = 0;
+    int speechBlocks = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        if (blockEnergy[b] < blockEnergyMax * 1e-3) continue;
+        lagSum += double(lagOf[b]);
+        ++speechBlocks;
+    }
+    score.alignedDelayMs = speechBlocks ? lagSum / speechBlocks * 1000.0 / rate : score.delayMs;
     for (long i = 0; i < n; ++i) {
         ref[size_t(i)] = reference[size_t(i)];
-        const long j = i + bestLag;
+        const long j = i + lagOf[size_t(i / block)];
         if (j >= 0 && j < long(degraded.size())) deg[size_t(i)] = degraded[size_t(j)];
         rr += ref[size_t(i)] * ref[size_t(i)];
         dd += deg[size_t(i)] * deg[size_t(i)];

@@ -312,7 +312,7 @@ void printSpeechTable()
         SpeechScore peer;
         const bool peerRan = scorePeer(sentence, schedule(sent, loss, 7, 0), peer);
         std::printf("%4.0f %% | %6.2f %6.2f %6.0f ms | %6.2f %6.2f %6.0f ms | %6.2f %6.2f %s | %+6.2f\n", loss * 100,
-                    on.fwSegSnrDb, on.segSnrDb, on.delayMs, off.fwSegSnrDb, off.segSnrDb, off.delayMs, peer.fwSegSnrDb,
+                    on.fwSegSnrDb, on.segSnrDb, on.alignedDelayMs, off.fwSegSnrDb, off.segSnrDb, off.alignedDelayMs, peer.fwSegSnrDb,
                     peer.segSnrDb, peerRan ? "         " : "(no peer)", off.fwSegSnrDb - peer.fwSegSnrDb);
     }
 }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.payload.assign(r[6], r[7]);
         (void)buffer.Insert(std::move(p), now);
         for (int pulls = r[7] & 7; pulls > 0; --pulls) {
-            const auto out = buffer.Pop();
+            const auto out = buffer.Pop(now);
             if (out.kind == JitterBuffer::Output::Kind::Packet && out.packet.payload.size() > 200) std::abort();
         }
         if (buffer.GetStats().packets > 20) std::abort();

@@ -31,6 +31,32 @@ inline Media::Audio::Frame toneFrame(double hz, int rate, size_t from, double am
     return frame;
 }
 
+// Voice-like sound: twelve harmonics of a pitch gliding around 140 Hz under a syllable envelope.
+inline std::vector<int16_t> voiceLike(int rate, size_t samples, size_t from = 0)
+{
+    std::vector<int16_t> out(samples);
+    for (size_t i = 0; i < samples; ++i) {
+        const double t = double(from + i) / rate;
+        // The phase of 140 + 30 sin(2 pi 3 t) Hz, integrated.
+        const double phase = 2.0 * M_PI * (140.0 * t - 30.0 / (2.0 * M_PI * 3.0) * std::cos(2.0 * M_PI * 3.0 * t));
+        const double envelope = 0.3 + 0.7 * std::fabs(std::sin(2.0 * M_PI * 2.5 * t));
+        double sum = 0;
+        for (int k = 1; k <= 12; ++k) sum += std::sin(k * phase) / k;
+        out[i] = int16_t(std::lround(6000.0 * envelope * sum));
+    }
+    return out;
+}
+
+// 10 ms of the voice-like sound as a mono frame at rate, from sample index from on.
+inline Media::Audio::Frame voiceFrame(int rate, size_t from)
+{
+    Media::Audio::Frame frame;
+    static_cast<void>(frame.reset(rate, 1));
+    const auto pcm = voiceLike(rate, frame.samplesPerChannel(), from);
+    std::copy(pcm.begin(), pcm.end(), frame.samples().begin());
+    return frame;
+}
+
 // Goertzel power at hz over the block, relative to the block's total energy (1.0 for a pure tone
 // on a bin; about 0 where the frequency is absent).
 inline double toneShare(const int16_t* pcm, size_t samples, int rate, double hz)

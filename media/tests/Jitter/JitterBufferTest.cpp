@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using Media::Jitter::JitterBuffer;
 using Media::Jitter::JitterPacket;
 using Kind = JitterBuffer::Output::Kind;
+using Stretch = JitterBuffer::Output::Stretch;
 using Result = JitterBuffer::InsertResult;
 
 namespace {
@@ -23,26 +25,33 @@ JitterPacket packet(uint16_t seq, uint32_t ssrc = 7, uint32_t ts0 = 1000)
     return p;
 }
 
-// Plays the buffer out at 10 ms a step the way a receive stream does: a new packet time is popped
-// whenever less than 10 ms of decoded audio is left.
+// Plays the buffer out at 10 ms a step the way a receive stream does: a new piece is popped
+// whenever less than 10 ms of decoded audio is left; a shortened or lengthened packet plays 5 ms
+// shorter or longer (a pitch period), a wait plays its 10 ms.
 struct Player {
     JitterBuffer& buffer;
     int64_t queuedTs = 0;
     std::vector<int> played; // sequence numbers; -1 for a concealed packet time
     int nothing = 0;
+    int waits = 0;
 
     explicit Player(JitterBuffer& b) : buffer(b) {}
 
-    void tick()
+    void tick(int64_t nowMs)
     {
         while (queuedTs < 80) {
-            auto out = buffer.Pop();
+            auto out = buffer.Pop(nowMs + queuedTs / 8); // after what is still queued
             if (out.kind == Kind::Nothing) {
                 ++nothing;
                 return;
             }
-            played.push_back(out.kind == Kind::Packet ? int(out.packet.sequenceNumber) : -1);
+            if (out.kind == Kind::Wait)
+                ++waits;
+            else
+                played.push_back(out.kind == Kind::Packet ? int(out.packet.sequenceNumber) : -1);
             queuedTs += out.durationTs;
+            if (out.stretch == Stretch::Shorten) queuedTs -= 40;
+            if (out.stretch == Stretch::Lengthen) queuedTs += 40;
         }
         queuedTs -= 80;
     }
@@ -63,8 +72,8 @@ TEST(JitterBuffer, AbsorbsReorderingAndDropsDuplicatesAndLatePackets)
     for (const auto& slot : slots) {
         for (uint16_t seq : slot) results.push_back(buffer.Insert(packet(seq), now));
         now += 20;
-        player.tick();
-        player.tick();
+        player.tick(now - 10);
+        player.tick(now);
     }
     EXPECT_EQ(results[5], Result::Duplicate);
     EXPECT_EQ(results[9], Result::Late);
@@ -95,7 +104,7 @@ TEST(JitterBuffer, TargetDelayFollowsMeasuredJitter)
                 (void)buffer.Insert(inFlight.begin()->second, base + inFlight.begin()->first);
                 inFlight.erase(inFlight.begin());
             }
-            player.tick();
+            player.tick(base + now);
         }
         base += packets * 20;
     };
@@ -131,8 +140,8 @@ TEST(JitterBuffer, ResynchronisesOnASequenceJumpOrANewSsrcConfirmedByTheNextPack
         Player player{buffer};
         for (uint16_t seq = 100; seq < 110; ++seq) {
             (void)buffer.Insert(packet(seq), seq * 20);
-            player.tick();
-            player.tick();
+            player.tick(seq * 20);
+            player.tick(seq * 20 + 10);
         }
         // A stray packet alone is refused and leaves the stream as it was.
         EXPECT_EQ(buffer.Insert(c.first, 2200), Result::Refused) << c.what;
@@ -144,7 +153,7 @@ TEST(JitterBuffer, ResynchronisesOnASequenceJumpOrANewSsrcConfirmedByTheNextPack
         third.timestamp += 160;
         EXPECT_EQ(buffer.Insert(third, 2250), Result::Accepted) << c.what;
         player.played.clear();
-        for (int i = 0; i < 10; ++i) player.tick();
+        for (int i = 0; i < 10; ++i) player.tick(2250 + i * 10);
         ASSERT_FALSE(player.played.empty()) << c.what;
         EXPECT_EQ(player.played.front(), int(c.second.sequenceNumber)) << c.what;
         EXPECT_EQ(buffer.GetStats().resyncs, 1u) << c.what;
@@ -180,17 +189,130 @@ TEST(JitterBuffer, ClockDriftKeepsTheDelayNearTheTarget)
                 (void)buffer.Insert(packet(seq++), nowMs);
                 nextSendUs += 20000 * 1000000LL / (1000000 + ppm);
             }
-            player.tick();
+            player.tick(nowMs);
             if (nowMs > 1000) maxBuffered = std::max(maxBuffered, buffer.GetStats().bufferedMs);
         }
         const auto stats = buffer.GetStats();
         EXPECT_LE(maxBuffered, stats.targetDelayMs + 60) << ppm;
+        // A fast sender's surplus is played faster and a slow sender's gap slower; no packet that
+        // came is thrown away.
+        EXPECT_EQ(stats.discarded, 0u) << ppm;
         if (ppm > 0)
-            EXPECT_GT(stats.discarded, 0u) << ppm;
+            EXPECT_GT(stats.shortened, 0u) << ppm;
         else
-            EXPECT_GT(stats.concealed, 0u) << ppm;
+            EXPECT_GT(stats.lengthened + stats.waits, 0u) << ppm;
         // 60 s of 2 % drift is 60 packets one way or the other, not a growing backlog or silence.
         EXPECT_LE(stats.discarded + stats.concealed, 80u) << ppm;
         EXPECT_LE(player.nothing, 20) << ppm;
     }
+}
+
+namespace {
+
+// A 20 ms packet stream on simulated time: sent every 20 ms, each dropped when lost() says so and
+// delayed by 0..maxJitterMs; the player pulls every 10 ms. Counts what the buffer did with it.
+struct Outcome {
+    int dropped = 0;
+    double meanDelayMs = 0;  // the play position behind the fastest arrival, from 2 s on
+    double meanTargetMs = 0; // over the same pulls
+    int lastDelayMs = 0;
+    int lastTargetMs = 0;
+    int concealedBeforeEnd = 0;
+    JitterBuffer::Stats stats;
+};
+
+template <class Lost>
+Outcome play(int packets, int maxJitterMs, uint32_t seed, Lost lost)
+{
+    JitterBuffer buffer({});
+    Player player{buffer};
+    std::mt19937 random(seed);
+    std::multimap<int64_t, JitterPacket> inFlight;
+    Outcome run;
+    double delays = 0, targets = 0;
+    int samples = 0;
+    uint16_t seq = 100;
+    for (int64_t now = 0; now < packets * 20 + 1000; now += 10) {
+        if (now % 20 == 0 && now < packets * 20) {
+            const uint16_t s = seq++;
+            const int64_t delay = maxJitterMs ? int64_t(random() % uint32_t(maxJitterMs + 1)) : 0;
+            if (now + 20 < packets * 20 && lost(s))
+                ++run.dropped;
+            else
+                inFlight.emplace(now + delay, packet(s));
+        }
+        while (!inFlight.empty() && inFlight.begin()->first <= now) {
+            (void)buffer.Insert(inFlight.begin()->second, inFlight.begin()->first);
+            inFlight.erase(inFlight.begin());
+        }
+        player.tick(now);
+        const auto stats = buffer.GetStats();
+        if (now >= 2000 && now < packets * 20) {
+            delays += stats.delayMs;
+            targets += stats.targetDelayMs;
+            ++samples;
+        }
+    }
+    run.meanDelayMs = delays / samples;
+    run.meanTargetMs = targets / samples;
+    run.stats = buffer.GetStats();
+    // Concealments up to the last packet played (after it the stream has ended).
+    const auto end = std::find_if(player.played.rbegin(), player.played.rend(), [](int s) { return s >= 0; });
+    run.concealedBeforeEnd = int(std::count(end, player.played.rend(), -1));
+    run.lastDelayMs = run.stats.delayMs;
+    run.lastTargetMs = run.stats.targetDelayMs;
+    return run;
+}
+
+// Gilbert-Elliott loss: 10 % of packets in bursts of 3 on average.
+struct Bursts {
+    std::mt19937 random;
+    bool bad = false;
+    explicit Bursts(uint32_t seed) : random(seed) {}
+    bool operator()(uint16_t)
+    {
+        const double u = double(random()) / double(std::mt19937::max());
+        bad = bad ? u >= 1.0 / 3.0 : u < 0.1 / 0.9 / 3.0;
+        return bad;
+    }
+};
+
+} // namespace
+
+// Each lost packet time is concealed once, whatever the length of the burst, and moves the play
+// position on; the delay comes back to the target and no packet that arrived is thrown away.
+TEST(JitterBuffer, BurstsAreConcealedOnceAndTheDelayComesBack)
+{
+    struct Case {
+        const char* what;
+        int jitterMs;
+    };
+    for (const Case& c : {Case{"no jitter", 0}, Case{"0-60 ms jitter", 60}}) {
+        Bursts bursts(11);
+        const Outcome run = play(750, c.jitterMs, 3, bursts);
+        ASSERT_GT(run.dropped, 40) << c.what;
+        // A slot is concealed when its packet was lost or came after its time, and only then.
+        EXPECT_EQ(run.concealedBeforeEnd, run.dropped + int(run.stats.late)) << c.what;
+        EXPECT_EQ(run.stats.discarded, 0u) << c.what;
+        if (c.jitterMs == 0) {
+            EXPECT_EQ(run.stats.late, 0u) << c.what;
+        }
+        EXPECT_LE(run.meanDelayMs, run.meanTargetMs + 20) << c.what;
+        EXPECT_LE(run.lastDelayMs, run.lastTargetMs + 20) << c.what;
+    }
+    // Three in a row: three concealments.
+    const Outcome three = play(100, 0, 1, [](uint16_t s) { return s >= 150 && s < 153; });
+    EXPECT_EQ(three.concealedBeforeEnd, 3);
+}
+
+// With 0-120 ms of jitter and no loss the buffer fills to a target of the jitter's 95th percentile
+// and waits for a packet that is still within it: hardly any packet comes too late.
+TEST(JitterBuffer, FillsToTheTargetAndWaitsForPacketsWithinIt)
+{
+    const Outcome run = play(750, 120, 9, [](uint16_t) { return false; });
+    EXPECT_GE(run.lastTargetMs, 120);
+    EXPECT_LE(run.lastTargetMs, 160);
+    EXPECT_NEAR(run.meanDelayMs, run.meanTargetMs, 20.0);
+    EXPECT_LE(run.stats.late, 8u); // of 750
+    EXPECT_EQ(run.stats.discarded, 0u);
 }

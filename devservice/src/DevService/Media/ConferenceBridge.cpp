@@ -42,6 +42,7 @@ bool isPing(const uint8_t* data, size_t n)
     switch (pt) {
     case 8: return {"PCMA", 8000, 1, {}};
     case 9: return {"G722", 8000, 1, {}};
+    case 120: return {"opus", 48000, 2, {}};
     default: return {"PCMU", 8000, 1, {}};
     }
 }

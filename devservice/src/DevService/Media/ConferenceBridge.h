@@ -77,7 +77,7 @@ public:
     ConferenceBridge(const ConferenceBridge&) = delete;
     ConferenceBridge& operator=(const ConferenceBridge&) = delete;
 
-    // A participant of room; payloadType its negotiated audio codec (0 PCMU, 8 PCMA, 9 G722);
+    // A participant of room; payloadType its negotiated audio codec (0 PCMU, 8 PCMA, 9 G722, 120 opus);
     // speakerId the id its CSRCs name (the conference session id; 0: sid), 28 bits kept.
     // Returns its RTP port (RTCP on port + 1). Throws when no port pair is free.
     uint16_t addParticipant(const std::string& room, uint32_t sid, uint32_t mediaKey, Keys keys,

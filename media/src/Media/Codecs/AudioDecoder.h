@@ -17,6 +17,13 @@ public:
     virtual bool Decode(const uint8_t* payload, size_t size, std::vector<int16_t>& out) = 0;
     // Appends samples that stand in for lost audio, fading out as the loss goes on.
     virtual void Conceal(size_t samples, std::vector<int16_t>& out) = 0;
+    // Appends the lost audio recovered from the redundancy in the packet after it (samples long);
+    // false when that packet carries none and the loss must be concealed.
+    virtual bool DecodeRedundant(const uint8_t* nextPayload, size_t size, size_t samples, std::vector<int16_t>& out)
+    {
+        (void)nextPayload, (void)size, (void)samples, (void)out;
+        return false;
+    }
     // Samples one payload of this size decodes to, for the jitter buffer's timing.
     virtual size_t SamplesPerPayload(size_t size) const = 0;
 };

@@ -15,6 +15,8 @@ public:
     virtual int RtpTimestampRateHz() const = 0;
     // Appends the encoding of the samples (a whole number of 10 ms frames) to out.
     virtual void Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t>& out) = 0;
+    // The share of packets the receiver reports lost (0..100), for codecs that send redundancy.
+    virtual void SetExpectedLossPercent(int percent) { (void)percent; }
 };
 
 } // namespace Media::Codecs

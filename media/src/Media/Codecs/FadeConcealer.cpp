@@ -10,9 +10,14 @@ void FadeConcealer::Good(std::vector<int16_t>& out, size_t from)
 {
     const size_t n = out.size() - from;
     if (m_concealed > 0) {
-        // Fade in over the first frame so the decoder's resumed output does not click.
+        // Cross-fade over the first frame from where the concealment would have gone on, at the
+        // level it had reached, so the return neither clicks nor dips.
         const size_t ramp = std::min(n, m_frameSamples);
-        for (size_t i = 0; i < ramp; ++i) out[from + i] = int16_t(int32_t(out[from + i]) * int32_t(i) / int32_t(ramp));
+        for (size_t i = 0; i < ramp; ++i) {
+            const int32_t concealed = next();
+            const int32_t good = out[from + i];
+            out[from + i] = int16_t((concealed * int32_t(ramp - i) + good * int32_t(i)) / int32_t(ramp));
+        }
     }
     m_concealed = 0;
     m_position = 0;
@@ -24,18 +29,19 @@ void FadeConcealer::Good(std::vector<int16_t>& out, size_t from)
     }
 }
 
-void FadeConcealer::Conceal(size_t samples, std::vector<int16_t>& out)
+int32_t FadeConcealer::next()
 {
     const size_t silentAfter = 6 * m_frameSamples;
-    for (size_t i = 0; i < samples; ++i, ++m_concealed) {
-        if (m_concealed >= silentAfter) {
-            out.push_back(0);
-            continue;
-        }
-        const int32_t gain = int32_t(silentAfter - m_concealed); // linear fade to 0
-        out.push_back(int16_t(int32_t(m_last[m_position]) * gain / int32_t(silentAfter)));
-        m_position = (m_position + 1) % m_frameSamples;
-    }
+    if (m_concealed >= silentAfter) return 0;
+    const int32_t gain = int32_t(silentAfter - m_concealed++); // linear fade to 0
+    const int32_t sample = int32_t(m_last[m_position]) * gain / int32_t(silentAfter);
+    m_position = (m_position + 1) % m_frameSamples;
+    return sample;
+}
+
+void FadeConcealer::Conceal(size_t samples, std::vector<int16_t>& out)
+{
+    for (size_t i = 0; i < samples; ++i) out.push_back(int16_t(next()));
 }
 
 } // namespace Media::Codecs

@@ -1,6 +1,7 @@
 #pragma once
 // Media::Codecs::FadeConcealer: loss concealment by repeating the last good 10 ms with a falling
-// gain; silent after 60 ms of loss. The first good frame after a loss fades back in.
+// gain; silent after 60 ms of loss. The first good frame after a loss is cross-faded from the
+// concealment's level.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@ public:
     void Conceal(size_t samples, std::vector<int16_t>& out);
 
 private:
+    int32_t next(); // the concealment's next sample
     size_t m_frameSamples;
     std::vector<int16_t> m_last;
     size_t m_position = 0;

@@ -1,5 +1,7 @@
 #pragma once
-// Media::Codecs::OpusEncoder: mono Opus over libopus at 48 kHz (built with TK_MEDIA_OPUS only).
+// Media::Codecs::OpusEncoder: mono Opus over libopus at 48 kHz for speech. In-band FEC is on; the
+// encoder spends bits on it once the receiver reports losses (SetExpectedLossPercent). Built with
+// TK_MEDIA_OPUS (on by default).
 
 #ifdef TK_MEDIA_OPUS
 
@@ -19,9 +21,12 @@ public:
     int SampleRateHz() const override { return 48000; }
     int RtpTimestampRateHz() const override { return 48000; }
     void Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t>& out) override;
+    void SetExpectedLossPercent(int percent) override;
+    int ExpectedLossPercent() const { return m_lossPercent; }
 
 private:
     ::OpusEncoder* m_encoder = nullptr;
+    int m_lossPercent = 0;
 };
 
 } // namespace Media::Codecs

@@ -21,7 +21,12 @@ void JitterBuffer::Reset()
     m_haveProbe = false;
     m_packetTs = 0;
     m_underruns = 0;
+    m_waited = 0;
     m_transits.clear();
+    m_delays.fill(0.0);
+    m_fastest = 0;
+    m_delayMs = 0;
+    m_stretching = Output::Stretch::None;
     m_targetMs = m_config.minDelayMs;
 }
 
@@ -122,10 +127,23 @@ void JitterBuffer::measure(const JitterPacket& packet, int64_t ext, int64_t arri
         m_transits.clear(); // the 32-bit timestamp wrapped
     m_transits.push_back(transit);
     if (m_transits.size() > kDelayWindow) m_transits.pop_front();
-    const auto [low, high] = std::minmax_element(m_transits.begin(), m_transits.end());
-    const int packetMs = int(packetTs() * 1000 / uint32_t(m_config.clockRateHz));
-    const int wanted = int(std::ceil((*high - *low) / 10.0)) * 10 + 2 * packetMs;
+    m_fastest = *std::min_element(m_transits.begin(), m_transits.end());
+    // The delay of this packet behind the fastest recent one goes into a histogram that forgets.
+    const size_t bucket = size_t(std::clamp((transit - m_fastest) / kBucketMs, 0.0, double(kBuckets - 1)));
+    double total = 0;
+    for (double& share : m_delays) total += share *= kForget;
+    m_delays[bucket] += 1.0 - kForget;
+    total += 1.0 - kForget;
+    size_t quantile = 0;
+    for (double below = m_delays[0]; below < total * kQuantile && quantile + 1 < kBuckets;)
+        below += m_delays[++quantile];
+    const int wanted = (int(quantile + 1) * kBucketMs + 9) / 10 * 10 + packetMs();
     m_targetMs = std::clamp(wanted, m_config.minDelayMs, m_config.maxDelayMs);
+}
+
+int JitterBuffer::packetMs() const
+{
+    return int(packetTs() * 1000 / uint32_t(m_config.clockRateHz));
 }
 
 int32_t JitterBuffer::bufferedTs() const
@@ -135,47 +153,83 @@ int32_t JitterBuffer::bufferedTs() const
     return std::max<int32_t>(0, int32_t(m_highestTs + packetTs() - start));
 }
 
-JitterBuffer::Output JitterBuffer::Pop()
+double JitterBuffer::mediaMs(uint32_t timestamp) const
+{
+    // On the scale of the transits: measured from the highest timestamp, across a wrap.
+    return (double(m_highestTs) - double(int32_t(m_highestTs - timestamp))) * 1000.0 / m_config.clockRateHz;
+}
+
+int JitterBuffer::delayMs(int64_t nowMs) const
+{
+    if (m_transits.empty()) return 0;
+    const uint32_t at = m_playing || m_packets.empty() ? m_playTs : m_packets.begin()->second.timestamp;
+    return int(std::clamp(std::round(double(nowMs) - mediaMs(at) - m_fastest), -1e9, 1e9));
+}
+
+JitterBuffer::Output::Stretch JitterBuffer::stretchFor(int delay)
+{
+    // Hysteresis: a correction starts 10 ms away from the target and runs until within 2 ms.
+    using Stretch = Output::Stretch;
+    if (m_stretching == Stretch::Shorten && delay <= m_targetMs + 2) m_stretching = Stretch::None;
+    if (m_stretching == Stretch::Lengthen && delay >= m_targetMs - 2) m_stretching = Stretch::None;
+    if (m_stretching == Stretch::None) {
+        if (delay > m_targetMs + 10) m_stretching = Stretch::Shorten;
+        if (delay < m_targetMs - 10) m_stretching = Stretch::Lengthen;
+    }
+    return m_stretching;
+}
+
+JitterBuffer::Output JitterBuffer::Pop(int64_t nowMs)
 {
     Output out;
     out.durationTs = packetTs();
-    const int32_t target = int32_t(int64_t(m_targetMs) * m_config.clockRateHz / 1000);
     if (!m_playing) {
-        if (m_packets.empty() || bufferedTs() < target) return out;
+        if (m_packets.empty() || delayMs(nowMs) < m_targetMs) return out;
         m_playing = true;
         m_underruns = 0;
+        m_waited = 0;
+        m_stretching = Output::Stretch::None;
         m_next = m_packets.begin()->first;
         m_playTs = m_packets.begin()->second.timestamp;
     }
-    // Too much buffered: drop one packet to come back toward the target.
-    if (bufferedTs() > target + 2 * int32_t(packetTs()) && m_packets.count(m_next) && m_packets.count(m_next + 1)) {
-        m_packets.erase(m_next++);
-        m_floor = m_next;
-        m_playTs += packetTs();
-        ++m_stats.discarded;
-    }
+    const int delay = m_delayMs = delayMs(nowMs);
     auto it = m_packets.find(m_next);
     if (it != m_packets.end()) {
         out.kind = Output::Kind::Packet;
+        out.stretch = stretchFor(delay);
+        if (out.stretch == Output::Stretch::Shorten) ++m_stats.shortened;
+        if (out.stretch == Output::Stretch::Lengthen) ++m_stats.lengthened;
         out.packet = std::move(it->second);
         m_packets.erase(it);
         m_floor = ++m_next;
         m_playTs = (out.packet.audio ? out.packet.timestamp : m_playTs) + packetTs();
         m_underruns = 0;
+        m_waited = 0;
+        return out;
+    }
+    // Missing: while playing ahead of the target it may still come in time, so wait for it.
+    if (delay < m_targetMs && m_underruns == 0 && m_waited * kWaitMs < m_targetMs) {
+        ++m_waited;
+        ++m_stats.waits;
+        out.kind = Output::Kind::Wait;
+        out.durationTs = uint32_t(m_config.clockRateHz / 1000 * kWaitMs);
         return out;
     }
     if (!m_packets.empty()) {
-        // A later packet is here: this one is lost.
-        m_floor = ++m_next;
-        m_playTs += packetTs();
+        m_underruns = 0;
     } else if (++m_underruns > kUnderrunsBeforeRebuffer) {
         // Nothing has come for a while: buffer up to the target again before playing on.
         m_playing = false;
         return out;
     }
-    // An empty buffer conceals and waits for the packet, which lengthens the delay by one packet.
+    // Lost: concealed once, and the play position moves past it.
+    m_floor = ++m_next;
+    m_playTs += packetTs();
+    m_waited = 0;
     out.kind = Output::Kind::Lost;
     ++m_stats.concealed;
+    auto following = m_packets.find(m_next);
+    if (following != m_packets.end() && following->second.audio) out.next = following->second;
     return out;
 }
 
@@ -184,6 +238,7 @@ JitterBuffer::Stats JitterBuffer::GetStats() const
     Stats s = m_stats;
     s.targetDelayMs = m_targetMs;
     s.bufferedMs = int(int64_t(bufferedTs()) * 1000 / m_config.clockRateHz);
+    s.delayMs = m_delayMs;
     s.packets = m_packets.size();
     return s;
 }

@@ -36,7 +36,9 @@ AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::
       m_callCname(std::move(callCname)),
       m_audioState(audioState),
       m_clockRateHz(firstClockRate(config)),
+      m_remoteSsrc(config.rtp.remote_ssrc),
       m_jitter(jitterConfig(config, m_clockRateHz)),
+      m_stretch(16000),
       m_statistics(m_clockRateHz)
 {
     m_stats.remote_ssrc = m_config.rtp.remote_ssrc;
@@ -49,6 +51,7 @@ AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::
         }
         m_decoders.emplace(type, std::move(decoder));
     }
+    m_stretch = Audio::TimeStretch(m_sampleRateHz);
 }
 
 AudioReceiveStream::~AudioReceiveStream()
@@ -91,6 +94,7 @@ AudioReceiveStream::Stats AudioReceiveStream::GetStats() const
 {
     std::lock_guard lock(m_mutex);
     Stats s = m_stats;
+    s.remote_ssrc = m_remoteSsrc.load();
     s.packets_rcvd = uint32_t(m_statistics.Received());
     s.packets_lost = int32_t(m_statistics.CumulativeLost());
     s.jitter_ms = uint32_t(uint64_t(m_statistics.Jitter()) * 1000 / uint32_t(m_clockRateHz));
@@ -108,10 +112,27 @@ Codecs::AudioDecoder* AudioReceiveStream::decoderFor(int payloadType)
     return it == m_decoders.end() ? nullptr : it->second.get();
 }
 
+bool AudioReceiveStream::Plays(int payloadType) const
+{
+    return payloadType == m_config.telephone_event_payload_type ||
+           payloadType == Codecs::AudioCodecFactory::kComfortNoisePayloadType || m_decoders.count(payloadType);
+}
+
+void AudioReceiveStream::FollowSsrc(uint32_t ssrc)
+{
+    std::lock_guard lock(m_mutex);
+    if (ssrc == m_remoteSsrc.load()) return;
+    m_remoteSsrc = ssrc;
+    m_statistics = RTP::ReceiveStatistics(m_clockRateHz);
+    m_haveEvent = false;
+    m_lastSrArrivalMs = 0;
+    m_jitter.Reset(); // the next packet starts the new source's sequence
+}
+
 void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_started || packet.ssrc != m_config.rtp.remote_ssrc) return;
+    if (!m_started || packet.ssrc != m_remoteSsrc.load()) return;
     const bool event = packet.payloadType == m_config.telephone_event_payload_type;
     const bool comfortNoise = packet.payloadType == Codecs::AudioCodecFactory::kComfortNoisePayloadType;
     if (!event && !comfortNoise && !decoderFor(packet.payloadType)) {
@@ -149,23 +170,27 @@ void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arriva
 void AudioReceiveStream::DeliverRtcp(const RTP::RtcpPacket& packet, int64_t arrivalMs)
 {
     std::lock_guard lock(m_mutex);
-    if (packet.senderSsrc != m_config.rtp.remote_ssrc || !packet.senderInfo) return;
+    if (packet.senderSsrc != m_remoteSsrc.load() || !packet.senderInfo) return;
     m_lastSrCompact = Clock::CompactNtp(packet.senderInfo->ntpTimestamp);
     m_lastSrArrivalMs = arrivalMs;
     ++m_stats.sender_reports_received;
 }
 
-bool AudioReceiveStream::fillOneMore()
+bool AudioReceiveStream::fillOneMore(int64_t nowMs)
 {
-    auto out = m_jitter.Pop();
     using Kind = Jitter::JitterBuffer::Output::Kind;
+    using Stretch = Jitter::JitterBuffer::Output::Stretch;
+    auto out = m_jitter.Pop(nowMs);
     if (out.kind == Kind::Nothing) return false;
     const size_t samples = size_t(uint64_t(out.durationTs) * uint32_t(m_sampleRateHz) / uint32_t(m_clockRateHz));
+    const size_t start = m_decoded.size();
     if (out.kind == Kind::Packet && out.packet.audio) {
         Codecs::AudioDecoder* decoder = decoderFor(out.packet.payloadType);
         if (decoder && decoder->Decode(out.packet.payload.data(), out.packet.payload.size(), m_decoded)) {
             m_lastDecoder = decoder;
             m_stats.codec_payload_type = out.packet.payloadType;
+            if (out.stretch == Stretch::Shorten) m_stats.shortened_samples += m_stretch.Shorten(m_decoded, start);
+            if (out.stretch == Stretch::Lengthen) m_stats.stretched_samples += m_stretch.Lengthen(m_decoded, start);
             return true;
         }
     }
@@ -176,11 +201,19 @@ bool AudioReceiveStream::fillOneMore()
         m_lastDecoder = nullptr;
         return true;
     }
+    if (out.kind == Kind::Lost && out.next) {
+        Codecs::AudioDecoder* decoder = decoderFor(out.next->payloadType);
+        if (decoder && decoder->DecodeRedundant(out.next->payload.data(), out.next->payload.size(), samples, m_decoded)) {
+            m_lastDecoder = decoder;
+            ++m_stats.fec_recovered_packets;
+            return true;
+        }
+    }
     if (m_lastDecoder)
         m_lastDecoder->Conceal(samples, m_decoded);
     else
         m_decoded.insert(m_decoded.end(), samples, int16_t(0));
-    m_stats.concealed_samples += samples;
+    (out.kind == Kind::Wait ? m_stats.stretched_samples : m_stats.concealed_samples) += samples;
     return true;
 }
 
@@ -192,7 +225,10 @@ AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, 
     if (!decoded.reset(m_sampleRateHz, 1)) return FrameKind::Error;
     const size_t need = decoded.samplesPerChannel();
     bool playing = m_started;
-    while (playing && m_decoded.size() < need) playing = fillOneMore();
+    const int64_t nowMs = m_clock.NowMs();
+    // What the jitter buffer gives out plays after the decoded audio still waiting.
+    while (playing && m_decoded.size() < need)
+        playing = fillOneMore(nowMs + int64_t(m_decoded.size()) * 1000 / m_sampleRateHz);
     FrameKind kind = FrameKind::Normal;
     if (m_decoded.size() >= need) {
         std::copy_n(m_decoded.begin(), need, decoded.samples().begin());
@@ -203,9 +239,9 @@ AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, 
     } else {
         kind = FrameKind::Muted;
     }
-    frame.setSsrc(m_config.rtp.remote_ssrc);
+    frame.setSsrc(m_remoteSsrc.load());
     m_level.Update(frame.samples().data(), frame.sampleCount());
-    maybeSendReport(m_clock.NowMs());
+    maybeSendReport(nowMs);
     return kind;
 }
 
@@ -222,7 +258,7 @@ void AudioReceiveStream::maybeSendReport(int64_t nowMs)
     m_lastReportMs = nowMs;
     RTP::RtcpPacket report;
     report.senderSsrc = m_config.rtp.local_ssrc ? m_config.rtp.local_ssrc : 1;
-    RTP::ReportBlock block = m_statistics.MakeReportBlock(m_config.rtp.remote_ssrc);
+    RTP::ReportBlock block = m_statistics.MakeReportBlock(m_remoteSsrc.load());
     if (m_lastSrArrivalMs) {
         block.lastSenderReport = m_lastSrCompact;
         block.delaySinceLastSenderReport = uint32_t(std::max<int64_t>(0, nowMs - m_lastSrArrivalMs) * 65536 / 1000);

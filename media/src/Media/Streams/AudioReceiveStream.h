@@ -1,7 +1,8 @@
 #pragma once
 // Media::Streams::AudioReceiveStream: one incoming audio RTP stream of a call. The call hands it the
 // packets of its remote SSRC (network thread); the mixer pulls 10 ms frames from it (render thread):
-// jitter buffer, decoding, loss concealment, resampling to the rate asked for. Telephone events and
+// jitter buffer, decoding, recovery from FEC or loss concealment, time stretching toward the
+// jitter buffer's target delay, resampling to the rate asked for. Telephone events and
 // comfort noise hold their place as silence; events are reported once each. An RR compound goes out
 // about every five seconds. With the call's audio state it is a source of the state's mixer from
 // Start to Stop. Start, Stop and destruction on the owner's thread. Owned by its Call.
@@ -20,6 +21,9 @@
 #include "Media/Streams/Clock.h"
 #include "Media/Streams/Transport.h"
 
+#include "Media/Audio/TimeStretch.h"
+
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,7 +62,10 @@ public:
         uint32_t jitter_buffer_preferred_ms = 0;
         int audio_level = 0;                 // 0..32767 of the playout
         uint64_t total_samples_received = 0; // played out, at the decoder rate
-        uint64_t concealed_samples = 0;
+        uint64_t concealed_samples = 0;     // lost packet times concealed
+        uint64_t fec_recovered_packets = 0; // lost packets rebuilt from the next one's FEC
+        uint64_t stretched_samples = 0;     // added while waiting or to fill up to the target
+        uint64_t shortened_samples = 0;     // taken out to come down to the target
         uint64_t packets_discarded = 0; // late, duplicate, refused or dropped by the jitter buffer
         uint32_t unknown_payload_packets = 0;
         int codec_payload_type = -1;
@@ -85,12 +92,17 @@ public:
     // 10 ms of mono playout at sampleRate (Error for a rate a frame cannot hold); Muted while
     // nothing is decoded.
     FrameKind getAudioFrame(int sampleRate, Audio::Frame& frame) override;
-    uint32_t ssrc() const override { return m_config.rtp.remote_ssrc; }
+    uint32_t ssrc() const override { return m_remoteSsrc.load(); }
+    uint32_t RemoteSsrc() const { return m_remoteSsrc.load(); }
+    // The sender's SSRC changed (the call saw the new one confirmed): play the new source from here.
+    void FollowSsrc(uint32_t ssrc);
+    // Whether a packet of this payload type is one this stream plays (audio, event, comfort noise).
+    bool Plays(int payloadType) const;
     int preferredSampleRate() const override;
 
 private:
     Codecs::AudioDecoder* decoderFor(int payloadType);
-    bool fillOneMore();
+    bool fillOneMore(int64_t nowMs);
     void maybeSendReport(int64_t nowMs);
 
     mutable std::mutex m_mutex;
@@ -103,7 +115,9 @@ private:
     int m_sampleRateHz = 16000;
     std::map<int, std::unique_ptr<Codecs::AudioDecoder>> m_decoders;
     Codecs::AudioDecoder* m_lastDecoder = nullptr;
+    std::atomic<uint32_t> m_remoteSsrc;
     Jitter::JitterBuffer m_jitter;
+    Audio::TimeStretch m_stretch;
     RTP::ReceiveStatistics m_statistics;
     Audio::Resampler m_resampler;
     std::vector<int16_t> m_decoded; // at m_sampleRateHz, not yet played

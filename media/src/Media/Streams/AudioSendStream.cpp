@@ -228,6 +228,7 @@ void AudioSendStream::DeliverRtcp(const RTP::RtcpPacket& packet)
         const int clock = m_encoder ? m_encoder->RtpTimestampRateHz() : 8000;
         m_stats.packets_lost = block.cumulativeLost;
         m_stats.fraction_lost = float(block.fractionLost) / 256.0f;
+        if (m_encoder) m_encoder->SetExpectedLossPercent((block.fractionLost * 100 + 255) / 256);
         m_stats.jitter_ms = int32_t(int64_t(block.jitter) * 1000 / clock);
         if (block.lastSenderReport != 0) {
             const uint32_t now = Clock::CompactNtp(m_clock.NtpNow());

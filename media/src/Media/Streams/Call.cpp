@@ -149,6 +149,21 @@ PacketReceiver::DeliveryStatus Call::deliverVideo(const uint8_t* packet, size_t 
     return DELIVERY_UNKNOWN_SSRC;
 }
 
+AudioReceiveStream* Call::follow(const RTP::RtpPacket& rtp)
+{
+    if (m_receiveStreams.size() != 1 || !m_receiveStreams.front()->Plays(rtp.payloadType)) return nullptr;
+    std::lock_guard lock(m_probeMutex);
+    if (m_haveProbe && rtp.ssrc == m_probeSsrc && rtp.sequenceNumber == uint16_t(m_probeSequence + 1)) {
+        m_haveProbe = false;
+        m_receiveStreams.front()->FollowSsrc(rtp.ssrc);
+        return m_receiveStreams.front().get();
+    }
+    m_haveProbe = true;
+    m_probeSsrc = rtp.ssrc;
+    m_probeSequence = rtp.sequenceNumber;
+    return nullptr;
+}
+
 Call::Stats Call::GetStats() const
 {
     return {m_rtp.load(), m_rtcp.load(), m_malformed.load(), m_unknownSsrc.load()};
@@ -179,7 +194,7 @@ PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const u
         ++m_rtcp;
         bool known = false;
         for (auto& stream : m_receiveStreams) {
-            if (stream->GetConfig().rtp.remote_ssrc == rtcp.senderSsrc) {
+            if (stream->RemoteSsrc() == rtcp.senderSsrc) {
                 stream->DeliverRtcp(rtcp, arrivalMs);
                 known = true;
             }
@@ -203,13 +218,17 @@ PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const u
     }
     ++m_rtp;
     for (auto& stream : m_receiveStreams) {
-        if (stream->GetConfig().rtp.remote_ssrc == rtp.ssrc) {
+        if (stream->RemoteSsrc() == rtp.ssrc) {
             stream->DeliverRtp(rtp, arrivalMs);
             return DELIVERY_OK;
         }
     }
     if (media_type == MediaType::ANY && deliverVideo(packet, length, arrivalMs, false) == DELIVERY_OK)
         return DELIVERY_OK;
+    if (AudioReceiveStream* stream = follow(rtp)) {
+        stream->DeliverRtp(rtp, arrivalMs);
+        return DELIVERY_OK;
+    }
     ++m_unknownSsrc;
     return DELIVERY_UNKNOWN_SSRC;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Media::Streams::Call: the media of one call: its audio and video send and receive streams and the
-// packet receiver that demultiplexes what arrives, RTP by SSRC and RTCP by packet type. Streams are
-// created and destroyed on one thread (the voice engine's); DeliverPacket may run on any thread.
+// packet receiver that demultiplexes what arrives, RTP by SSRC and RTCP by packet type. With one
+// audio receive stream, audio of an SSRC no stream knows (a sender that chose its own, or changed
+// it) moves the stream to that SSRC once two packets of it arrive in sequence. Streams are created
+// and destroyed on one thread (the voice engine's); DeliverPacket may run on any thread.
 
 #include "Media/Audio/AudioState.h"
+#include "Media/RTP/RtpPacket.h"
 #include "Media/Streams/AudioReceiveStream.h"
 #include "Media/Streams/AudioSendStream.h"
 #include "Media/Streams/Clock.h"
@@ -13,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -64,6 +68,8 @@ private:
     DeliveryStatus DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
                                  int64_t packet_time_us) override;
     DeliveryStatus deliverVideo(const uint8_t* packet, size_t length, int64_t arrivalMs, bool rtcp);
+    // The receive stream that takes this packet of an unknown SSRC, when it confirms a new source.
+    AudioReceiveStream* follow(const RTP::RtpPacket& rtp);
 
     Config m_config;
     Clock& m_clock;
@@ -74,6 +80,10 @@ private:
     std::vector<std::unique_ptr<Video::VideoSendStream>> m_videoSendStreams;
     std::vector<std::unique_ptr<Video::VideoReceiveStream>> m_videoReceiveStreams;
     std::atomic<uint64_t> m_rtp{0}, m_rtcp{0}, m_malformed{0}, m_unknownSsrc{0};
+    std::mutex m_probeMutex; // a packet of an unknown SSRC, waiting for the next one of it
+    bool m_haveProbe = false;
+    uint32_t m_probeSsrc = 0;
+    uint16_t m_probeSequence = 0;
 };
 
 } // namespace Media::Streams
