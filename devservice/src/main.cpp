@@ -24,6 +24,7 @@
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/ControlCommands.h"
 #include "DevService/WebApi/GroupRoster.h"
+#include "DevService/WebApi/NumberLink.h"
 #include "DevService/WebApi/EventRoutes.h"
 #include "DevService/WebApi/Module.h"
 #include "DevService/WebApi/OutsideHost.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
         chat->control().setFileStore(DevService::Chat::storageFiles(storage));
         DevService::Chat::addGalleryCommand(control, *chat);
         DevService::WebApi::mirrorGroupsToRoster(*webApi, chat);
+        DevService::WebApi::linkNumbersToChat(*webApi, chat);
 
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"

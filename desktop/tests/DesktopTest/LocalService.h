@@ -1,10 +1,10 @@
 #pragma once
 // DesktopTest::LocalService: a devservice held by an end-to-end test: the web API (codes not
-// printed), the chat server (no demo announcements), storage and the maps stand-in (its listener
-// made before the server starts, its key kMapsKey), on ephemeral ports, in a data folder of its own
-// that it removes at the end. A run that needs more of devservice installs it in beforeStart (or,
-// for routes that must come before the web API's, in beforeWebApi) and keeps it in held, which goes
-// after the server stopped, before the modules.
+// printed; its numbers linked to the chat server's), the chat server (no demo announcements),
+// storage and the maps stand-in (its listener made before the server starts, its key kMapsKey), on
+// ephemeral ports, in a data folder of its own that it removes at the end. A run that needs more
+// of devservice installs it in beforeStart (or, for routes that must come before the web API's, in
+// beforeWebApi) and keeps it in held, which goes after the server stopped, before the modules.
 #include "DesktopTest/FileWait.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
@@ -12,6 +12,7 @@
 #include "DevService/Storage/Module.h"
 #include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/Module.h"
+#include "DevService/WebApi/NumberLink.h"
 
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,7 @@ public:
         chat = DevService::Chat::install(*server, chatSettings);
         storage = DevService::Storage::install(*server);
         DevService::Storage::announceAtChatLogin(*chat, storage);
+        DevService::WebApi::linkNumbersToChat(*webApi, chat);
         // Its listener is the server's: it is made before the server starts.
         maps = std::make_unique<DevService::WebApi::MapsHost>(*server, kMapsKey);
         if (beforeStart) beforeStart(*this);

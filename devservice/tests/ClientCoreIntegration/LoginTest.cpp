@@ -2,6 +2,8 @@
 #include "ClientCoreSupport.h"
 #include "DevService/WebApi/Module.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ClientCoreTest {
 namespace {
 
@@ -59,6 +61,34 @@ TEST_F(AccountLogin, TheSubscriptionIdWithItsChatTokenLogsInAsTheAccountsOneChat
     EXPECT_EQ(login("+" + std::to_string(sub), tokens.wsToken), refused) << "a strict decimal id";
     api->revokeSessions(sub);
     EXPECT_EQ(login(std::to_string(sub), other.wsToken), refused) << "a revoked session's token";
+}
+
+TEST_F(AccountLogin, TheMainPersonaCallsFromTheMobileNumberTheAccountSignedUpWith)
+{
+    const struct {
+        const char* phone;
+        const char* country;
+        const char* local;
+    } cases[] = {
+        {"+12025550100", "US", "(202) 555-0100"}, // the demo account
+        {"+14165550177", "CA", "(416) 555-0177"},
+        {"+447700900177", "GB", "07700 900177"},
+        {"+33612345678", "", "33612345678"},
+    };
+    for (const auto& c : cases) {
+        const int64_t sub = c.phone == std::string(api->settings().demoPhone) ? api->demoSubscriptionId()
+                                                                              : api->createAccount(c.phone, "Ann");
+        const std::string last = login(std::to_string(sub), api->issueTokens(sub, "dev-1").wsToken);
+        const std::vector<Entry> es = entries(last, 16);
+        const Entry* profile = find(es, 67);
+        ASSERT_NE(profile, nullptr) << c.phone;
+        const auto numbers = nlohmann::json::parse(profile->value).at("phone_numbers");
+        ASSERT_EQ(numbers.size(), 1u) << profile->value;
+        EXPECT_EQ(numbers[0].value("e164", ""), c.phone);
+        EXPECT_EQ(numbers[0].value("global", ""), c.phone);
+        EXPECT_EQ(numbers[0].value("country", "?"), c.country) << c.phone;
+        EXPECT_EQ(numbers[0].value("local", ""), c.local) << c.phone;
+    }
 }
 
 TEST_F(AccountLogin, ABlockedAccountLosesItsSessionAndLoginsGetTheReasonUntilLifted)

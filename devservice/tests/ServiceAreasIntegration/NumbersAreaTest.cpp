@@ -92,4 +92,59 @@ TEST(NumbersArea, ALookupAnswersTheOwnerAndThePrices)
     EXPECT_EQ(svc.chat->numbers().lookups(), 2u);
 }
 
+TEST(NumbersArea, NumbersOnSaleComeFromAPoolPerCountryAndASoldNumberIsTheBuyersPersonasAlone)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t alice = svc.id("alice");
+    ChatClient a(svc.server), b(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+    // The offered numbers of a country (E.164 and price), as the purchase page asks for them.
+    auto offered = [](ChatClient& c, uint32_t rid, const std::string& country) {
+        c.write(pnm(rid, Numbers::Available, Body().u32(160, 0).str(97, country).str(159, "")));
+        std::vector<std::pair<std::string, uint64_t>> out;
+        for (const Entry& e : entries(answers(c, rid).at(0), 16)) {
+            if (e.id() == 98) out.emplace_back(e.value, 0);
+            if (e.id() == 142 && !out.empty()) out.back().second = e.num();
+        }
+        return out;
+    };
+    const struct {
+        const char* country;
+        const char* first;
+    } pools[] = {{"US", "+12125550130"}, {"CA", "+14165550120"}, {"GB", "+442079460130"}};
+    for (const auto& p : pools) {
+        const auto numbers = offered(a, 2, p.country);
+        ASSERT_EQ(numbers.size(), 10u) << p.country;
+        EXPECT_EQ(numbers.front(), std::make_pair(std::string(p.first), uint64_t(0))) << "the first is free";
+        EXPECT_TRUE(std::any_of(numbers.begin(), numbers.end(), [](const auto& n) { return n.second > 0; }))
+            << p.country << " has numbers with a price";
+    }
+
+    // Bought for bob's user: alice's number, listed in no one's profile (only the buyer's personas).
+    a.write(pnm(3, Numbers::Add, Body().str(71, "+442079460131").u64(65, svc.id("bob"))));
+    EXPECT_EQ(typeOf(answers(a, 3).at(0)), 1u);
+    // Bought for herself: listed in her profile, the number her persona calls from.
+    a.write(pnm(4, Numbers::Add, Body().str(71, "+442079460130").u64(65, alice)));
+    auto es = entries(answers(a, 4).at(0), 16);
+    EXPECT_EQ(groups(es, 71), 2u);
+    EXPECT_EQ(svc.chat->numbers().numbers(alice).back().country, "GB");
+    EXPECT_EQ(svc.chat->numbers().numbers(alice).back().local, "020 7946 0130");
+    EXPECT_TRUE(svc.chat->numbers().sold("+442079460130"));
+    EXPECT_EQ(offered(b, 5, "GB").size(), 8u) << "sold numbers leave the pool";
+    b.write(pnm(6, Numbers::Add, Body().str(71, "+442079460130").u64(65, svc.id("bob"))));
+    EXPECT_EQ(typeOf(answers(b, 6).at(0)), 2u) << "a sold number is not for sale again";
+    b.write(pnm(7, Numbers::Add, Body().str(71, "+15550123").u64(65, svc.id("bob"))));
+    EXPECT_EQ(typeOf(answers(b, 7).at(0)), 2u) << "a number not on sale";
+
+    ChatClient again(svc.server);
+    const std::string profile = find(entries(again.login("/chat", "alice", svc.token("alice")), 16), 67)->value;
+    EXPECT_NE(profile.find("\"e164\":\"+442079460130\""), std::string::npos) << profile;
+    ChatClient bobAgain(svc.server);
+    const std::vector<Entry> bobEntries = entries(bobAgain.login("/chat", "bob", svc.token("bob")), 16);
+    const Entry* bobProfile = find(bobEntries, 67);
+    EXPECT_TRUE(!bobProfile || bobProfile->value.find("+442079460131") == std::string::npos);
+}
+
 } // namespace

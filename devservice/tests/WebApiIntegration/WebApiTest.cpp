@@ -578,7 +578,15 @@ TEST_F(WebApi, ConvertedNumberJoinsTheAccountAndPhoneNumberChangeRotatesTokens)
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(numbers[0]["id"], rented);
     EXPECT_EQ(numbers[0]["international_format"], "+15551230050");
-    EXPECT_EQ(smart("+15551230050").json()["errors"]["phone_number"], Json({"tallik_number"}));
+    // The converted number signs its account in.
+    ASSERT_EQ(smart("+15551230050").json()["retcode"], 0);
+    Json in = send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()),
+                   {{"phone_number", "+15551230050"},
+                    {"code", api->verificationCode("+15551230050").value()},
+                    {"device_id", "dev-c2"}})
+                  .json();
+    EXPECT_EQ(in["subscription"]["id"], api->demoSubscriptionId()) << in.dump();
+    EXPECT_FALSE(in.value("access_token", std::string()).empty());
     EXPECT_EQ(send(http::verb::post, "/api/v4/rented_phone_numbers/convert",
                    {{"phone_number", "+15551230050"}, {"code", code}})
                   .json()["error"],

@@ -4,6 +4,7 @@
 // bound to the account by the phone number update, which devservice stores, and the page shows it;
 // the linked devices list this one, and another country is stored. The number change issues new
 // tokens: the token refresh after it sends the new refresh token, and the program stays signed in.
+#include "AccountIntegration/VerifySteps.h"
 #include "SignInIntegration/AppRun.h"
 #include "SignInIntegration/SignInSteps.h"
 
@@ -20,21 +21,10 @@ using SignInRun::AppRun;
 constexpr const char* kOtherAccountNumber = "2025550188";
 constexpr const char* kNewNumber = "2025550143";
 
-// The number step of the verification: the number typed, Continue; then the code devservice
-// issued for it.
+// The number step of the verification, then the code devservice issued for it.
 void verify(AppRun& run, const std::string& number)
 {
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("phoneNumberField"));
-    run.xdotool({"key", "ctrl+a", "BackSpace"});
-    run.type(number);
-    ASSERT_TRUE(run.waitForText("phoneNumberField", number)) << DesktopTest::readFile(run.probeFile());
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("continueButton"));
-    ASSERT_TRUE(run.waitFor("pinCodeField")) << DesktopTest::readFile(run.probeFile()) << run.log();
-    std::optional<std::string> code;
-    ASSERT_TRUE(run.waitUntil([&] { return (code = run.webApi->verificationCode("+1" + number)).has_value(); }))
-        << "devservice issued no code for " << number;
-    ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("pinCodeField"));
-    run.type(*code);
+    AccountRun::verifyNumber(run, *run.webApi, number);
 }
 
 // A column of the account's subscription as devservice stores it (empty when none).

@@ -87,7 +87,7 @@ public:
         uint64_t* user;
     };
     // The parties' programs started with their sounds and signed in by QR code, each persona with
-    // its account's phone number.
+    // the mobile number its account signed up with (the service lists it on the main persona).
     void signIn(const std::vector<Party>& parties)
     {
         for (const Party& p : parties) ASSERT_TRUE(p.sound->ready()) << "no PulseAudio server for the programs";
@@ -98,26 +98,14 @@ public:
         const char* grabs[] = {"e2e_call_00_qr_a", "e2e_call_00_qr_b", "e2e_call_00_qr_c"};
         for (size_t i = 0; i < parties.size(); ++i)
             ASSERT_NO_FATAL_FAILURE(parties[i].side->signInByQr(parties[i].account, grabs[i % 3]));
-        std::vector<DevService::Chat::User> users;
         for (const Party& p : parties) {
             std::optional<DevService::Chat::User> u;
             ASSERT_TRUE(p.side->waitUntil([&] {
                 return (u = chat->user("account:" + std::to_string(p.account))).has_value();
             })) << p.side->log();
             *p.user = u->id;
-            users.push_back(*u);
             ASSERT_TRUE(chat->waitSessions(*p.user, 1, std::chrono::milliseconds(30000)));
         }
-        // A call goes out from a number of the persona's: each profile lists the account's phone, and
-        // the programs start again to read their own profile at sign-in.
-        for (const DevService::Chat::User& u : users) {
-            DevService::Chat::UserExtras extras;
-            extras.profile = R"({"phone_numbers":[{"country":"US","e164":")" + u.phone + R"(","global":")" + u.phone +
-                             R"(","local":")" + u.phone + R"(","name":"Mobile"}]})";
-            chat->profiles().update(u, extras);
-        }
-        for (const Party& p : parties) p.side->stop();
-        for (const Party& p : parties) p.side->start({p.sound->env()});
         for (const Party& p : parties)
             ASSERT_TRUE(p.side->waitFor("flag_us")) << "the persona shows its number\n" << ChatRun::probeOf(*p.side);
     }

@@ -29,7 +29,17 @@ protected:
         session->setActiveCall(call, false);
         return call;
     }
+    // The session calls from own, and the next call asked for starts.
+    void startsNextCall(const QString& own)
+    {
+        TKD::Zaz::ZazPhoneNumberInfo number;
+        number.e164 = own;
+        session->selectPersonaWithNumber(100, number);
+        ++nextCall;
+        calls->next = TKD::TkdCallSessionImpl::fromPtr(*ctx, world->make(nextCall, nextCall).handle());
+    }
     std::vector<std::string> reported;
+    uint32_t nextCall = 200;
 };
 
 TEST_F(Dialer, TheInputKeepsOnlyDialCharacters)
@@ -101,6 +111,7 @@ TEST_F(Dialer, KeyboardDigitsGoAsDtmfOnlyToAJoinedCallButKeysAlways)
 TEST_F(Dialer, CallOnAnEmptyFieldFillsInTheLastNumberAndThenDialsIt)
 {
     DialRules::lastDialled(*ctx) = "15550042";
+    startsNextCall("+12025550100");
     Tallik::Calls::DialerWidget dialer(*ctx, "");
     dialer.resize(560, 560);
     dialer.show();
@@ -114,6 +125,40 @@ TEST_F(Dialer, CallOnAnEmptyFieldFillsInTheLastNumberAndThenDialsIt)
     tap(pad->callButton());
     EXPECT_EQ(pad->text(), "");
     EXPECT_EQ(DialRules::lastDialled(*ctx), filled);
+}
+
+TEST_F(Dialer, ANationalNumberIsDialledInTheCountryOfThePersonasNumberAndKeptUntilACallStarts)
+{
+    DialPad pad(*ctx, "", {}, true, 425);
+    pad.show();
+    const struct {
+        const char* own;
+        const char* typed;
+        const char* dialled;
+    } cases[] = {
+        {"+12025550100", "2025550162", "+12025550162"},
+        {"+12025550100", "+442079460130", "+442079460130"},
+        {"+442079460130", "07700900123", "+447700900123"},
+        {"+12025550100", "*72", "*72"},
+    };
+    for (const auto& c : cases) {
+        startsNextCall(c.own);
+        QTest::keyClicks(pad.input(), c.typed);
+        tap(pad.callButton());
+        ASSERT_FALSE(calls->started.empty());
+        EXPECT_EQ(calls->started.back().toNumberValue, c.dialled) << c.typed;
+        EXPECT_EQ(calls->started.back().fromNumberValue, c.own);
+        EXPECT_EQ(pad.text(), "") << "the call started";
+        EXPECT_EQ(DialRules::lastDialled(*ctx), c.typed);
+    }
+
+    // Without an own number no call starts: the number stays to be dialled again.
+    session->selectPersonaWithNumber(100, std::nullopt);
+    const size_t asked = calls->started.size();
+    QTest::keyClicks(pad.input(), "2025550162");
+    tap(pad.callButton());
+    EXPECT_EQ(calls->started.size(), asked);
+    EXPECT_EQ(pad.text(), "2025550162");
 }
 
 TEST_F(Dialer, ANarrowPadIsCompact)
@@ -150,6 +195,21 @@ TEST_F(Dialer, WhatIsTypedFiltersTheContactsAboveThePad)
     dialer.pad()->input()->deleteLast();
     EXPECT_EQ(dialer.resultRows(), 0);
     EXPECT_EQ(fake().last("tkd_zaz_cnf_setFilter")->args.at(2), "\"\"");
+}
+
+TEST_F(Dialer, ANationalNumberLooksForTheInternationalOneOfThePersonasCountry)
+{
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter,
+                [](void*, int32_t) -> void* { return fake().make<TKDFake::Other>().handle(); });
+    TKD::Zaz::ZazPhoneNumberInfo own;
+    own.e164 = "+12025550100";
+    session->selectPersonaWithNumber(100, own);
+    Tallik::Calls::DialerWidget dialer(*ctx, "");
+    dialer.resize(560, 700);
+    dialer.show();
+    QTest::keyClicks(dialer.pad()->input(), "2025550162");
+    EXPECT_EQ(fake().last("tkd_zaz_cnf_setFilter")->args.at(2), "\"+12025550162\"");
+    EXPECT_EQ(dialer.pad()->text(), "2025550162") << "the field shows what was typed";
 }
 
 } // namespace CallsTest

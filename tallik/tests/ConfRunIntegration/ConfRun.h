@@ -39,7 +39,7 @@ public:
     ~Run() { c.stop(); }
 
     // The three programs started with their sounds and cameras, signed in, their personas showing
-    // their numbers, the three in one roster group.
+    // the numbers their accounts signed up with, the three in one roster group.
     void signInAll()
     {
         ASSERT_TRUE(soundA.ready() && soundB.ready() && soundC.ready()) << "no PulseAudio server for the programs";
@@ -48,25 +48,15 @@ public:
         ASSERT_NO_FATAL_FAILURE(a.signInByQr(demoId, "e2e_conf_00_qr_a"));
         ASSERT_NO_FATAL_FAILURE(b.signInByQr(bobId, "e2e_conf_00_qr_b"));
         ASSERT_NO_FATAL_FAILURE(c.signInByQr(carolId, "e2e_conf_00_qr_c"));
-        std::vector<DevService::Chat::User> users;
         for (auto [account, user] :
              {std::pair{demoId, &demoUser}, std::pair{bobId, &bobUser}, std::pair{carolId, &carolUser}}) {
             std::optional<DevService::Chat::User> u;
             ASSERT_TRUE(a.waitUntil([&] { return (u = chat->user("account:" + std::to_string(account))).has_value(); }))
                 << a.log() << b.log() << c.log();
             *user = u->id;
-            users.push_back(*u);
             ASSERT_TRUE(chat->waitSessions(*user, 1, std::chrono::milliseconds(30000)));
         }
-        // Each profile lists the account's phone; the programs start again to read their own.
-        for (const DevService::Chat::User& u : users) {
-            DevService::Chat::UserExtras extras;
-            extras.profile = R"({"phone_numbers":[{"country":"US","e164":")" + u.phone + R"(","global":")" + u.phone +
-                             R"(","local":")" + u.phone + R"(","name":"Mobile"}]})";
-            chat->profiles().update(u, extras);
-        }
-        for (AppSide* side : {&a, &b, &c}) side->stop();
-        startAll();
+        // Each persona calls from the mobile number its account signed up with.
         for (AppSide* side : {&a, &b, &c})
             ASSERT_TRUE(side->waitFor("flag_us")) << "the persona shows its number\n" << probes(*side);
         DevService::Chat::RosterGroup team;

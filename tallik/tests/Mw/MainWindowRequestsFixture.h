@@ -19,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MwTest {
@@ -53,7 +54,14 @@ struct Calls : TKD::TkdCSList {
     std::vector<TKD::TkdCallSessionPtr> phoneSessions() const override { return phone; }
     std::vector<TKD::TkdCallSessionPtr> otherDeviceSessions() const override { return {}; }
     TKD::TkdCallSessionPtr findActiveCall(const TKD::TkdCallSessionPtr&) override { return nullptr; }
-    TKD::TkdCallSessionPtr startOutCall(tkd_us*, const TKD::TkdStartCallInfo&) override { return nullptr; }
+    // Each call asked for; it starts when next is set (once).
+    TKD::TkdCallSessionPtr startOutCall(tkd_us*, const TKD::TkdStartCallInfo& info) override
+    {
+        started.push_back(info);
+        return std::exchange(next, nullptr);
+    }
+    std::vector<TKD::TkdStartCallInfo> started;
+    TKD::TkdCallSessionPtr next;
     void addPhoneListener(std::shared_ptr<TKD::TkdCSCListener>) override {}
 };
 

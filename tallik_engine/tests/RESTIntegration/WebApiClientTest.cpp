@@ -285,7 +285,7 @@ TEST_F(WebApi, UploadArrivesWholeAndIsPolled)
 
 TEST_F(WebApi, KnownNumberVerifiesStraightToTokens)
 {
-    const std::string phone = "+15550100"; // the demo account
+    const std::string phone = "+12025550100"; // the demo account
     auto code = requestSmsCode(phone);
     ASSERT_TRUE(code.has_value());
     auto r = env->recorder();

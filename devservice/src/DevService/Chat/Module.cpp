@@ -12,6 +12,7 @@
 #include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Presence.h"
+#include "DevService/Chat/ProfileNumbers.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Control.h"
 #include "DevService/Chat/Pushes.h"
@@ -324,6 +325,12 @@ std::optional<User> Module::accountUser(const std::string& login, const std::str
     m_store.transaction([&] {
         u.id = m_store.addUser(u, randomToken());
         m_accounts.linkChatUser(account->subscriptionId, u.id);
+        // The main persona calls from the mobile number the account signed up with.
+        if (!u.phone.empty()) {
+            UserExtras x = m_objects.userExtras(u.id);
+            x.profile = ProfileNumbers::withNumber(x.profile, u.phone, "Mobile");
+            m_objects.putUserExtras(u.id, x);
+        }
     });
     return u;
 }

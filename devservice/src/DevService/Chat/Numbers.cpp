@@ -4,8 +4,10 @@
 #include "DevService/Chat/Entries.h"
 #include "DevService/Chat/Events.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Wire.h"
 #include "DevService/Decimal.h"
+#include "DevService/PhoneCountry.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/ObjectInfo.h"
 #include "UCP/PKT/PNMPacket.h"
@@ -63,7 +65,43 @@ struct Numbers::Book {
     }
 };
 
-Numbers::Numbers(Module& module) : m(module), m_state(module.m_server.store(), "numbers") {}
+Numbers::Numbers(Module& module)
+    : m(module), m_state(module.m_server.store(), "numbers"), m_sold(module.m_server.store(), "numbers_sold")
+{
+}
+
+std::vector<AvailableNumber> Numbers::defaultPool()
+{
+    // Numbers set aside for fiction: 555-01xx in North America, 020 7946 0xxx in London.
+    const struct {
+        const char* country;
+        const char* prefix;
+        int first;
+    } pools[] = {{"US", "+12125550", 130}, {"CA", "+14165550", 120}, {"GB", "+442079460", 130}};
+    std::vector<AvailableNumber> out;
+    for (const auto& p : pools)
+        for (int i = 0; i < 10; ++i) {
+            const std::string tail = std::to_string(p.first + i);
+            AvailableNumber a;
+            a.country = p.country;
+            a.international = p.prefix + tail;
+            a.local = PhoneCountry::of(a.international).local;
+            a.price = i < 2 ? 0 : i == 9 ? 2500000 : 100000 * (i + 2); // 1/100000 dollar
+            a.flags = i == 9 ? 2 : 0;                                   // 2: premium
+            out.push_back(a);
+        }
+    return out;
+}
+
+bool Numbers::sold(const std::string& international)
+{
+    return m.onIo([&] {
+        const nlohmann::json doc = m_sold.load(0);
+        for (const auto& n : doc.value("numbers", nlohmann::json::array()))
+            if (n == international) return true;
+        return false;
+    });
+}
 
 Numbers::Book Numbers::load(uint64_t account)
 {
@@ -192,11 +230,18 @@ void Numbers::onRequest(Connection& c, const std::string& b)
         }
     }
     Entries e;
+    nlohmann::json soldDoc = m_sold.load(0);
+    nlohmann::json& soldList = soldDoc["numbers"];
+    if (!soldList.is_array()) soldList = nlohmann::json::array();
+    const auto isSold = [&](const std::string& number) {
+        return std::find(soldList.begin(), soldList.end(), number) != soldList.end();
+    };
     if (command == Available) {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::string& ctry : m_countries) e.str(KeyCountry, ctry);
         uint32_t n = 0;
         for (const AvailableNumber& a : m_available) {
+            if (isSold(a.international)) continue;
             if (!country.empty() && a.country != country) continue;
             const bool inArea =
                 a.local.find(area) != std::string::npos || a.international.find(area) != std::string::npos;
@@ -235,16 +280,25 @@ void Numbers::onRequest(Connection& c, const std::string& b)
         AccountNumber n;
         n.international = number;
         n.ownerId = owner;
+        bool onSale = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             for (const AvailableNumber& a : m_available)
-                if (a.international == number) {
+                if (a.international == number && !isSold(number)) {
                     n.country = a.country;
                     n.local = a.local;
+                    onSale = true;
                 }
         }
+        if (!onSale) return m.replyError(c, b, NotFound, "The number is not on sale");
+        soldList.push_back(number);
+        m_sold.save(0, soldDoc);
         book.put(n);
         save(account, book);
+        // Only the caller's own personas call from it.
+        const bool ownPersona = owner == c.ownId || std::any_of(c.personas.begin(), c.personas.end(),
+                                                                [&](const auto& p) { return p.second == owner; });
+        if (owner && ownPersona) m.profiles().addNumber(owner, number, "Tallik");
         break;
     }
     default: return m.replyError(c, b, NotSupported, "Unknown number command");

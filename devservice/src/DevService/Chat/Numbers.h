@@ -4,8 +4,11 @@
 // every answer carries the slot limit 158, the version 13 and one group 71 per number. 5 lists
 // numbers available to buy (countries 97, offered numbers 71). ObjectInfo kind 3 command 6 looks a
 // number up: the user who owns it (65), the call and message prices (112, 113). A test change
-// moves the version on and pushes event 106. Persisted per account. Knobs from any thread;
-// handlers on the server's I/O thread.
+// moves the version on and pushes event 106. Persisted per account. Numbers on sale: a pool per
+// country (US, CA, GB; defaultPool) unless a knob sets another; 6 adds only a number on sale,
+// which then leaves the pool for good (the numbers sold are persisted), and an owner given with it
+// lists the number in the owner's profile. Knobs from any thread; handlers on the server's I/O
+// thread.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
@@ -56,6 +59,10 @@ public:
     std::vector<AccountNumber> numbers(uint64_t account);
     uint64_t version(uint64_t account);
     void setAvailable(std::vector<std::string> countries, std::vector<AvailableNumber> numbers);
+    // The numbers on sale at start: ten per country, the first two of each free, one premium.
+    static std::vector<AvailableNumber> defaultPool();
+    // Whether the number (E.164) was sold from the pool.
+    bool sold(const std::string& international);
     // A lookup of these digits answers result; other numbers: the user whose phone it is and
     // the default prices.
     void putLookup(const std::string& digits, const LookupResult& result);
@@ -75,10 +82,11 @@ private:
 
     Module& m;
     AreaState m_state;
+    AreaState m_sold; // owner 0: {"numbers": [international, ...]}
     ReplyKnobs m_knobs, m_lookupKnobs;
     mutable std::mutex m_mutex;
-    std::vector<std::string> m_countries;
-    std::vector<AvailableNumber> m_available;
+    std::vector<std::string> m_countries{"US", "CA", "GB"};
+    std::vector<AvailableNumber> m_available = defaultPool();
     std::map<std::string, LookupResult> m_lookups;
     int32_t m_callPrice = 1200, m_messagePrice = 700;
     size_t m_lookupCount = 0;

@@ -2,6 +2,7 @@
 
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/ProfileNumbers.h"
 #include "DevService/Chat/Resolve.h"
 #include "DevService/Chat/Roster.h"
 #include "DevService/Chat/Wire.h"
@@ -80,6 +81,20 @@ void Profiles::update(const User& u, const UserExtras& extras)
                     m.sendBytes(c, Wire::onChannel(info(changed, extras, viewer, 0), channel));
                 }
         });
+    });
+}
+
+bool Profiles::addNumber(uint64_t userId, const std::string& e164, const std::string& name)
+{
+    return m.onIo([&] {
+        auto u = m.m_store.userById(userId);
+        if (!u) return false;
+        UserExtras x = m.m_objects.userExtras(userId);
+        const std::string profile = ProfileNumbers::withNumber(x.profile, e164, name);
+        if (profile == x.profile) return true;
+        x.profile = profile;
+        update(*u, x);
+        return true;
     });
 }
 

@@ -27,6 +27,9 @@ public:
     // Stores the user's names (u.id names the user; its login is kept) and profile values, and
     // pushes them to the subscribers.
     void update(const User& u, const UserExtras& extras);
+    // The user's profile lists also this number (ProfileNumbers::withNumber), pushed as update
+    // does; false for an unknown user.
+    bool addNumber(uint64_t userId, const std::string& e164, const std::string& name);
 
     void onObjectInfo(Connection& c, const std::string& request);
     // The session's subscriptions on this channel end.

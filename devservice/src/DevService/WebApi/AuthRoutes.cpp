@@ -200,7 +200,8 @@ void Module::smart(const HttpRequest& req, HttpResponse& res)
         --m_numberRejections;
         return refused("phone_number", m_numberError, "the number is refused");
     }
-    if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {*phone}).empty())
+    // A number the service sold cannot sign in; a converted one signs its account in.
+    if (m_numberHooks.isServiceNumber && m_numberHooks.isServiceNumber(*phone))
         return refused("phone_number", "tallik_number", "the number belongs to the service");
     if (channel == "pstn_challenge") {
         std::string session = randomHex(16), authCode = randomDigits(4), callSid = "CA" + randomHex(16);
@@ -318,9 +319,17 @@ void Module::convert(const HttpRequest& req, HttpResponse& res)
         Store& st = m_server.store();
         if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {phone}).empty())
             return fail(r, 200, 4, "the number is already rented");
+        if (subscriptionByPhone(phone)) return fail(r, 200, 4, "the number already has an account");
         st.exec("INSERT INTO webapi_numbers(subscription_id, international_format) VALUES(?, ?)", {owner, phone});
-        reply(r, 200, {{"retcode", 0}, {"rented_phone_number", {{"id", st.lastInsertId()}}}});
+        const int64_t id = st.lastInsertId();
+        if (m_numberHooks.converted) m_numberHooks.converted(owner, phone);
+        reply(r, 200, {{"retcode", 0}, {"rented_phone_number", {{"id", id}}}});
     });
+}
+
+void Module::setNumberHooks(NumberHooks hooks)
+{
+    m_server.call([&] { m_numberHooks = std::move(hooks); });
 }
 
 void Module::token(const HttpRequest& req, HttpResponse& res)

@@ -473,6 +473,10 @@ std::optional<int64_t> Module::subscriptionByPhone(const std::string& phone)
 {
     auto rows =
         m_server.store().query("SELECT id FROM webapi_subscriptions WHERE phone = ? AND owner IS NULL", {phone});
+    // A number converted to an account signs that account in.
+    if (rows.empty())
+        rows = m_server.store().query(
+            "SELECT subscription_id FROM webapi_numbers WHERE international_format = ? ORDER BY id LIMIT 1", {phone});
     if (rows.empty()) return std::nullopt;
     return Store::integer(rows[0][0]);
 }

@@ -126,6 +126,13 @@ public:
     int64_t putGroup(int64_t owner, const std::string& name);
     int64_t putGroupInvite(int64_t groupId, int64_t member, int64_t originator);
     void onGroupChange(std::function<void(const GroupChange&)> hook);
+    // The chat server's side of the account's numbers (linkNumbersToChat): whether a number is
+    // one the service sold (it cannot sign in), and a number converted to an account.
+    struct NumberHooks {
+        std::function<bool(const std::string&)> isServiceNumber;
+        std::function<void(int64_t subscriptionId, const std::string& e164)> converted;
+    };
+    void setNumberHooks(NumberHooks hooks);
 
 private:
     friend class UiRoutes;
@@ -141,6 +148,7 @@ private:
     // Groups with the company directory, and running calls' visual call flow, in their own files.
     friend class GroupRoutes;
     std::function<void(const GroupChange&)> m_groupChange; // I/O thread
+    NumberHooks m_numberHooks;                             // I/O thread
     friend class IvrCallRoutes;
 
     friend class BrokerRoutes; // the outside-service brokers, installed by the outside host

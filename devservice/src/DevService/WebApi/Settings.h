@@ -32,7 +32,7 @@ struct Settings {
     size_t maxUploadBytes = 64u * 1024 * 1024;
     // Key of the sign-up tokens; empty: a random key per process.
     std::string signupKey;
-    std::string demoPhone = "+15550100";
+    std::string demoPhone = "+12025550100";
     std::string stableInstaller = "TK_installer.exe";
     // A second HTTPS listener for installer downloads that can drop a body mid-way.
     bool downloadHost = true;

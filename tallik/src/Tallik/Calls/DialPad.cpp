@@ -9,6 +9,7 @@
 #include "Tallik/Calls/DialKey.h"
 #include "Tallik/Calls/DialRules.h"
 #include "Tallik/Style/AssetStore.h"
+#include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/TappableWidget.h"
 
@@ -125,12 +126,17 @@ void DialPad::changed()
 
 void DialPad::onCall()
 {
-    const QString number = m_input->text();
-    if (!number.isEmpty()) {
-        DialRules::lastDialled(m_ctx) = number;
-        if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx))
+    const QString typed = m_input->text();
+    if (!typed.isEmpty()) {
+        DialRules::lastDialled(m_ctx) = typed;
+        // A national number is dialled in the country of the persona's number.
+        const QString number = Utils::SearchNumber::forFilter(m_ctx, typed);
+        if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) {
+            const TKD::TkdCallSessionPtr before = session->activeCall();
             session->startOutCall2(0, number, number, {});
-        m_input->clear();
+            // A call that could not start (no own number) leaves the number to try again.
+            if (session->activeCall() && session->activeCall() != before) m_input->clear();
+        }
     } else {
         QString fill = newestHistoryNumber(m_ctx);
         if (fill.isEmpty()) fill = DialRules::lastDialled(m_ctx);

@@ -2,8 +2,9 @@
 // Tallik::Calls::DialPad: the number field, the twelve keys and, for the dialler, the green Call
 // button. Key taps append to the field and tell onChanged with the whole text. The pad is compact
 // when the width it gets (the smaller of its shown parent's and maxWidth) is below 300. The Call button
-// dials the field (remembering the number) and clears it; on an empty field it fills in the newest
-// call of the history, else the last number dialled. GUI thread only.
+// dials the field (remembering the number; a national number in the country of the persona's
+// number) and clears it once the call started; on an empty field it fills in the newest call of
+// the history, else the last number dialled. GUI thread only.
 #include <QPointer>
 #include <QWidget>
 

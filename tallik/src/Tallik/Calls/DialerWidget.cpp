@@ -8,6 +8,7 @@
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Utils/SearchNumber.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,7 +71,9 @@ int DialerWidget::resultRows() const
 void DialerWidget::onPadChanged(const QString& text)
 {
     m_text = text;
-    if (auto f = filter(m_ctx)) f->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, text);
+    // A national number matches the international one of a contact or number-only record.
+    if (auto f = filter(m_ctx))
+        f->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, Utils::SearchNumber::forFilter(m_ctx, text));
     rebuildResults();
 }
 

@@ -14,6 +14,7 @@
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/Recent.h"
 #include "Tallik/Utils/PhoneNumber.h"
+#include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -182,7 +183,7 @@ void RecentsList::recompute()
         c.inMyGroups = [ctx, contacts, uid] { return ctx->zaz.ph_isInMyGroups(contacts, uid) == 1; };
         if (RecentsSearch::keeps(query, c)) s.items.push_back(item);
     }
-    if (const auto f = suggestions()) f->setFilter(uint32_t(s.mode), query.text);
+    if (const auto f = suggestions()) f->setFilter(uint32_t(s.mode), Utils::SearchNumber::forFilter(m_ctx, query.text));
 }
 
 void RecentsList::checkAlerts()
