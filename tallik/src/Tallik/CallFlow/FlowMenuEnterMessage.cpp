@@ -28,19 +28,19 @@ bool FlowMenuEnterMessage::canApply() const
 void FlowMenuEnterMessage::setPrompt(const IvrPrompt& prompt)
 {
     m_prompt.copy(prompt);
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 void FlowMenuEnterMessage::setPendingAudio(std::optional<QString> file)
 {
     m_pendingAudio = std::move(file);
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 void FlowMenuEnterMessage::setPendingRecording(std::optional<QString> file)
 {
     m_pendingRecording = std::move(file);
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 QWidget* FlowMenuEnterMessage::createWidget(Utils::ViewController&, QWidget* parent)
