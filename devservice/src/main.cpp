@@ -23,6 +23,7 @@
 #include "DevService/Sbc/Server.h"
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/ControlCommands.h"
+#include "DevService/WebApi/AccountNames.h"
 #include "DevService/WebApi/GroupRoster.h"
 #include "DevService/WebApi/EventRoutes.h"
 #include "DevService/WebApi/Module.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
         chat->control().setFileStore(DevService::Chat::storageFiles(storage));
         DevService::Chat::addGalleryCommand(control, *chat);
         DevService::WebApi::mirrorGroupsToRoster(*webApi, chat);
+        DevService::WebApi::mirrorAccountNamesToChat(*webApi, chat);
 
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"

@@ -126,6 +126,9 @@ public:
     int64_t putGroup(int64_t owner, const std::string& name);
     int64_t putGroupInvite(int64_t groupId, int64_t member, int64_t originator);
     void onGroupChange(std::function<void(const GroupChange&)> hook);
+    // The hook hears, on the I/O thread, the id of each account whose own (main) subscription's
+    // names a profile update changed.
+    void onAccountRename(std::function<void(int64_t subscriptionId)> hook);
 
 private:
     friend class UiRoutes;
@@ -141,6 +144,7 @@ private:
     // Groups with the company directory, and running calls' visual call flow, in their own files.
     friend class GroupRoutes;
     std::function<void(const GroupChange&)> m_groupChange; // I/O thread
+    std::function<void(int64_t)> m_accountRename;          // I/O thread
     friend class IvrCallRoutes;
 
     friend class BrokerRoutes; // the outside-service brokers, installed by the outside host
