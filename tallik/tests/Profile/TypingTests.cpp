@@ -126,6 +126,10 @@ TEST_F(TypingTest, AGreetingTypedKeyByKeyIsKeptChosenAndReadyToApply)
     EXPECT_EQ(page->prompt().prefer, "text");
     ASSERT_NE(apply(), nullptr);
     EXPECT_FALSE(apply()->disabled());
+    // The whole editor shows: "Choose file" is not cut by a box too low for it.
+    QWidget* choose = editor->chooseFileButton();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(choose->visibleRegion().boundingRect().size(), choose->size());
     UiSupport::UiFixture::grab(*window, "typing-flow-greeting");
     QTest::mouseClick(apply(), Qt::LeftButton);
     settle();
