@@ -23,6 +23,7 @@
 #include "DevService/Sbc/Server.h"
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/ControlCommands.h"
+#include "DevService/WebApi/AccountNames.h"
 #include "DevService/WebApi/GroupRoster.h"
 #include "DevService/WebApi/NumberLink.h"
 #include "DevService/WebApi/EventRoutes.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv)
         DevService::Chat::addGalleryCommand(control, *chat);
         DevService::WebApi::mirrorGroupsToRoster(*webApi, chat);
         DevService::WebApi::linkNumbersToChat(*webApi, chat);
+        DevService::WebApi::mirrorAccountNamesToChat(*webApi, chat);
 
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"

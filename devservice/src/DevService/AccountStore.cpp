@@ -5,6 +5,23 @@
 
 namespace DevService {
 
+namespace {
+
+// The first row of id, first name, last name, phone and e-mail; none without rows.
+std::optional<Account> accountOf(const std::vector<Store::Row>& rows)
+{
+    if (rows.empty()) return std::nullopt;
+    Account a;
+    a.subscriptionId = Store::integer(rows[0][0]);
+    a.firstName = Store::text(rows[0][1]);
+    a.lastName = Store::text(rows[0][2]);
+    a.phone = Store::text(rows[0][3]);
+    a.email = Store::text(rows[0][4]);
+    return a;
+}
+
+} // namespace
+
 AccountStore::AccountStore(Store& store) : m_store(store)
 {
     m_store.execScript("CREATE TABLE IF NOT EXISTS chat_accounts(subscription_id INTEGER PRIMARY KEY, "
@@ -24,14 +41,15 @@ std::optional<Account> AccountStore::byChatToken(const std::string& subscription
                               "JOIN webapi_subscriptions s ON s.id = w.subscription_id "
                               "WHERE w.subscription_id = ? AND w.ws_hash = ? AND w.state = 'active'",
                               {static_cast<int64_t>(*id), WebApi::sha256Hex(chatToken)});
-    if (rows.empty()) return std::nullopt;
-    Account a;
-    a.subscriptionId = Store::integer(rows[0][0]);
-    a.firstName = Store::text(rows[0][1]);
-    a.lastName = Store::text(rows[0][2]);
-    a.phone = Store::text(rows[0][3]);
-    a.email = Store::text(rows[0][4]);
-    return a;
+    return accountOf(rows);
+}
+
+std::optional<Account> AccountStore::byId(int64_t subscriptionId)
+{
+    if (!hasWebApi()) return std::nullopt;
+    auto rows = m_store.query("SELECT id, first_name, last_name, phone, email FROM webapi_subscriptions WHERE id = ?",
+                              {subscriptionId});
+    return accountOf(rows);
 }
 
 std::optional<uint64_t> AccountStore::chatUser(int64_t subscriptionId)

@@ -23,6 +23,8 @@ public:
     // The account whose active session holds this chat token; none when the web API is not
     // installed, the id is not a decimal number or the token does not match.
     std::optional<Account> byChatToken(const std::string& subscriptionId, const std::string& chatToken);
+    // The account of this subscription id, without a token; none when there is none.
+    std::optional<Account> byId(int64_t subscriptionId);
     // The chat user of an account, once linked.
     std::optional<uint64_t> chatUser(int64_t subscriptionId);
     void linkChatUser(int64_t subscriptionId, uint64_t userId);

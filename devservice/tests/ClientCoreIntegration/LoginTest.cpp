@@ -91,6 +91,34 @@ TEST_F(AccountLogin, TheMainPersonaCallsFromTheMobileNumberTheAccountSignedUpWit
     }
 }
 
+TEST_F(AccountLogin, TheChatUserTakesTheAccountsRenamedProfileAtOnceAndAtTheNextLogin)
+{
+    const int64_t sub = api->demoSubscriptionId();
+    const auto tokens = api->issueTokens(sub, "dev-1");
+    ASSERT_EQ(typeOf(login(std::to_string(sub), tokens.wsToken)), 1u);
+    const std::string own = "account:" + std::to_string(sub);
+    ASSERT_TRUE(chat->user(own));
+    EXPECT_EQ(chat->user(own)->displayName, "Demo User");
+    auto rename = [&](const char* first, const char* last) {
+        server->call([&] {
+            server->store().exec("UPDATE webapi_subscriptions SET first_name = ?, last_name = ? WHERE id = ?",
+                                 {std::string(first), std::string(last), sub});
+        });
+    };
+
+    // The profile update's hook: the chat user follows at once.
+    rename("Dana", "Q");
+    chat->followAccountNames(sub);
+    EXPECT_EQ(chat->user(own)->displayName, "Dana Q");
+    EXPECT_EQ(chat->user(own)->firstName, "Dana");
+
+    // A rename the chat server was not told of: the next login starts with it.
+    rename("Eve", "");
+    const auto es = entries(login(std::to_string(sub), tokens.wsToken), 16);
+    EXPECT_EQ(find(es, 8)->value, "Eve");
+    EXPECT_EQ(chat->user(own)->displayName, "Eve");
+}
+
 TEST_F(AccountLogin, ABlockedAccountLosesItsSessionAndLoginsGetTheReasonUntilLifted)
 {
     const int64_t sub = api->demoSubscriptionId();

@@ -38,7 +38,8 @@ TEST(ServiceApiArea, TheWalletIsKeptPerAccountAndTopUpsChargeTheCardOrGiveAPage)
     a.write(api(2, ServiceApi::WalletTopUp, Body().u64(167, 250), 1));
     EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
     a.write(api(3, ServiceApi::WalletTopUp, Body().u64(167, 100)));
-    EXPECT_NE(str(find(entries(answers(a, 3).at(0), 16), 85)).find("pay"), std::string::npos);
+    // The pages are on the service's own address, port included.
+    EXPECT_EQ(str(find(entries(answers(a, 3).at(0), 16), 85)), svc.server.baseUrl() + "/pay?amount=100");
     a.write(api(4, ServiceApi::WalletSetAutoTopUp, Body().u64(167, 1000)));
     answers(a, 4);
 
@@ -94,7 +95,7 @@ TEST(ServiceApiArea, InviteInfoLinksAndRefusals)
         EXPECT_EQ(find(entries(err, 16), 1)->num(), 402u);
     }
     a.write(api(6, ServiceApi::CreditCardAdd));
-    EXPECT_FALSE(str(find(entries(answers(a, 6).at(0), 16), 85)).empty());
+    EXPECT_EQ(str(find(entries(answers(a, 6).at(0), 16), 85)), svc.server.baseUrl() + "/card");
 }
 
 } // namespace

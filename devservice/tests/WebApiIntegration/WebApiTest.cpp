@@ -501,6 +501,60 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
     EXPECT_EQ(get("/api/v4/sessions", tk.accessToken).json()["sessions"].size(), 1u);
 }
 
+TEST_F(WebApi, OnlyANameChangeOfTheAccountsOwnSubscriptionTellsTheRenameHook)
+{
+    int64_t demo = api->demoSubscriptionId();
+    auto tk = api->issueTokens(demo, "dev-a");
+    const std::string widgets = "/api/v4/tallik/subscription/widgets";
+    Json created =
+        send(http::verb::post, widgets, {{"configuration_template_id", "-5"}, {"name", "Sales line"}}, tk.accessToken)
+            .json();
+    ASSERT_EQ(created["retcode"], 0) << created.dump();
+    const int64_t flow = created["widget"]["subscription"]["id"];
+    std::vector<int64_t> told;
+    api->onAccountRename([&](int64_t id) { told.push_back(id); });
+    const std::string own = "/api/v4/tallik/subscriptions/" + std::to_string(demo);
+    EXPECT_EQ(send(http::verb::patch, own, {{"bio", "b"}}, tk.accessToken).json()["retcode"], 0);
+    EXPECT_EQ(send(http::verb::patch, "/api/v4/tallik/subscriptions/" + std::to_string(flow), {{"first_name", "Desk"}},
+                   tk.accessToken)
+                  .json()["retcode"],
+              0);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(
+        send(http::verb::patch, own, {{"first_name", "Dana"}, {"last_name", "Q"}}, tk.accessToken).json()["retcode"],
+        0);
+    EXPECT_EQ(told, std::vector<int64_t>{demo});
+    api->onAccountRename(nullptr);
+}
+
+TEST_F(WebApi, TheBrowserPagesOfCardsTopUpsAndIdentityChecksAreServed)
+{
+    const struct Case {
+        const char* target;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"/card", 200, "Add payment method"},      {"/pay?amount=25", 200, "$25"},
+        {"/pay?amount=%3Cb%3E", 200, "Top up"},    {"/identity/check/0123456789ab", 200, "Identity check"},
+        {"/identity/check/", 404, "not found"},
+    };
+    for (const Case& c : cases) {
+        auto r = request(*server, http::verb::get, c.target);
+        EXPECT_EQ(r.status, c.status) << c.target;
+        EXPECT_NE(r.body.find(c.says), std::string::npos) << c.target << ": " << r.body;
+        EXPECT_EQ(r.body.find("<b>"), std::string::npos) << c.target;
+    }
+    // The address the identity check hands out is one of them.
+    int64_t demo = api->demoSubscriptionId();
+    auto tk = api->issueTokens(demo, "dev-a");
+    const std::string url =
+        send(http::verb::post, "/api/v4/tallik/stripe/verification_session", Json::object(), tk.accessToken)
+            .json()
+            .value("verification_session_url", "");
+    ASSERT_EQ(url.rfind(server->baseUrl() + "/identity/check/", 0), 0u) << url;
+    EXPECT_EQ(request(*server, http::verb::get, url.substr(server->baseUrl().size())).status, 200);
+}
+
 TEST_F(WebApi, QrSessionSignsInOnceAfterApproval)
 {
     Json qr = send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + signedQuery(serverTime()),

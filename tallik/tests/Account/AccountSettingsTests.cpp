@@ -88,6 +88,14 @@ TEST(AccountPanels, BlockedCountAndPlaceLine)
     EXPECT_EQ(LinkedDevicesPanel::placeLine(d), "Bergen, NO, IP 1.2.3.4");
     d.state = "Vestland";
     EXPECT_EQ(LinkedDevicesPanel::placeLine(d), "Bergen, Vestland, IP 1.2.3.4");
+    // Unknown parts go with their commas.
+    TKD::TkdDeviceSession local;
+    local.ip = "127.0.0.1";
+    EXPECT_EQ(LinkedDevicesPanel::placeLine(local), "IP 127.0.0.1");
+    local.country = "NO";
+    EXPECT_EQ(LinkedDevicesPanel::placeLine(local), "NO, IP 127.0.0.1");
+    local.ip.clear();
+    EXPECT_EQ(LinkedDevicesPanel::placeLine(local), "NO");
 }
 
 TEST_F(AccountSettingsTests, DevicesAndBlockedWithoutNumberOrCountryAndUnlinkAllAsksFirst)
@@ -107,6 +115,8 @@ TEST_F(AccountSettingsTests, DevicesAndBlockedWithoutNumberOrCountryAndUnlinkAll
     settle();
     EXPECT_EQ(find<QLabel>("account.block.count")->text(), "1 contact");
     grab(window.get(), "account-settings");
+    // The captions name the cards: no card has a title row (nor its chevron) of its own.
+    EXPECT_TRUE(findAll("panelTitle").isEmpty());
 
     auto* all = find("account.devices.unlinkAll");
     ASSERT_TRUE(all);

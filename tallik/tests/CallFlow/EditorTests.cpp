@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/RoundLink.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -138,6 +139,26 @@ TEST_F(EditorTests, RecordVoicemailOpensTheEditorAtOnceAndSwapSavesBothKeys)
     EXPECT_EQ(options["1"]["type"], "dial");
     EXPECT_EQ(options["5"]["type"], "say");
     ASSERT_TRUE(top<HostPage>());
+}
+
+TEST_F(EditorTests, ADigitTypedOnTheKeyChooserPicksThatKey)
+{
+    addFlow(7, {{"u-1", "Sales"}});
+    open();
+    QApplication::setActiveWindow(window.get());
+    click("flow.menu.add", menuPanel("main"));
+    ASSERT_TRUE(top<FlowMenuChooseDtmf>());
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), '3');
+    settle();
+    ASSERT_TRUE(top<FlowMenuChooseOptionType>());
+    click("flow.type.GoToMenuType");
+    click("flow.goto.menu.u-1");
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->key(), TKL::Utils::FlowModelUtils::letterToKey("3"));
 }
 
 TEST_F(EditorTests, KeyChooserLooksAndTaps)

@@ -3,8 +3,12 @@
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/CloudFiles/DropBoxLoginScreen.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
 
 using Tallik::CloudFiles::DropBoxLoginScreen;
 
@@ -45,6 +49,15 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/oauth2/authorize");
     last().answer(200, R"({"retcode":0,"uri":"https://www.db.test/oauth2/authorize?state=s1"})");
     EXPECT_TRUE(opened("https://www.db.test/oauth2/authorize?state=s1"));
+    // The address shows under the wait, to copy when no browser opened.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* address = screen->findChild<QLabel*>("dropBoxAddress");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), "https://www.db.test/oauth2/authorize?state=s1");
+    ASSERT_TRUE(screen->findChild<QWidget*>("dropBoxCopyAddress"));
+    QTest::mouseClick(screen->findChild<QWidget*>("dropBoxCopyAddress"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://www.db.test/oauth2/authorize?state=s1");
+    EXPECT_TRUE(screen->grab().save(TK_BINARY_DIR "/grabs/dropbox-login-waiting.png"));
     const size_t before = http().sent.size();
     clock().advance(TKL::Dropbox::DropBoxLinking::kPollMs);
     ASSERT_EQ(http().sent.size(), before + 1);

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/KitFont.h"
 
 #include <QLabel>
 
@@ -103,6 +104,7 @@ TEST_F(ContactsTab, ListsTheFiltersContactsUnderSearchAndModeWithTheHomePageAtTh
     auto* title = tab().rightPane()->findChild<QLabel*>("title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "Contact not selected");
+    EXPECT_EQ(title->font().family(), Tallik::Widgets::KitFont::semibold(24).family()) << "the bundled face";
     EXPECT_EQ(list().rowsBox()->findChildren<QLabel*>("suggestionsHeader").size(), 1);
     // The tab's rows have no letter column.
     EXPECT_TRUE(list().rowsBox()->findChildren<QLabel*>("abcLetter").isEmpty());

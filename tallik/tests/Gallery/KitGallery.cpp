@@ -76,7 +76,7 @@ TEST_F(KitGallery, Dialogs)
 {
     TallikWarningDialog::show(
         ctx(), "It appears you are not connected to the Internet,\nplease check the connection and try again.",
-        "Nerwork error", {"OK", nullptr, "Saving the profile"});
+        "Network error", {"OK", nullptr, "Saving the profile"});
     golden("kit_warning_dialog");
     OverlayLayer::removeTopItem(ctx());
     TallikConfirmDialog::push(ctx(), [] {}, "Would you like to block Ann Smith?", "Block user",

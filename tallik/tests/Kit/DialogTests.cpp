@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <optional>
@@ -124,7 +125,7 @@ TEST_F(DialogTest, KnownErrorsGetTheirStandardTextsAndOthersTheGenericOne)
         const char* messageStart;
         bool subTitle;
     } cases[] = {
-        {"network", {1, 0}, false, "Nerwork error", "It appears you are not connected", true},
+        {"network", {1, 0}, false, "Network error", "It appears you are not connected", true},
         {"server", {3, 500}, false, "Error", "We are experiencing technical difficulties", true},
         {"too many", {4, 13}, false, "Too fast", "We received too many requests", true},
         {"bad parameters", {4, 6, std::nullopt, QString("bad name")}, false, "Bad parameters", "bad name", false},
@@ -179,6 +180,26 @@ TEST_F(DialogTest, AWarningStacksOverAnOpenDialogAndEscapeStillRunsOnClosed)
     EXPECT_EQ(closed, 1);
     ASSERT_EQ(layer().items().size(), 1u);
     EXPECT_EQ(layer().items()[0]->widget(), open);
+}
+
+TEST_F(DialogTest, EnterOrReturnPressesTheWarningsButton)
+{
+    QApplication::setActiveWindow(root());
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        int closed = 0;
+        TallikWarningDialog::show(ctx(), "Body", "Head", {"OK", [&] { ++closed; }, {}});
+        turn();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(layer().items().size(), 1u);
+        // The shown dialog takes the keys, as the overlay gives it the focus.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        ASSERT_TRUE(layer().items()[0]->widget()->isAncestorOf(QApplication::focusWidget()) ||
+                    layer().items()[0]->widget() == QApplication::focusWidget());
+        key(k, true, true);
+        turn();
+        EXPECT_EQ(closed, 1) << k;
+        EXPECT_TRUE(layer().items().empty()) << k;
+    }
 }
 
 TEST_F(DialogTest, WarningTextsBreakOnlyAtLineBreaksAndEndTooLongLinesWithAnEllipsis)

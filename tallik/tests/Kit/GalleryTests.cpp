@@ -60,7 +60,7 @@ TEST_F(Gallery, WarningDialog)
 {
     TallikWarningDialog::show(
         ctx(), "It appears you are not connected to the Internet,\nplease check the connection and try again.",
-        "Nerwork error", {"OK", nullptr, "Saving the profile"});
+        "Network error", {"OK", nullptr, "Saving the profile"});
     grab("warning_dialog");
 }
 

@@ -7,9 +7,11 @@
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace Tallik::Numbers;
@@ -154,4 +156,30 @@ TEST_F(PurchasePagesTest, TheChangeSubscriptionPageSendsTheUserToTheMobileApp)
     for (auto* l : dialog.findChildren<QLabel*>()) hint = hint || l->text().startsWith("Install our mobile app");
     EXPECT_TRUE(hint);
     UiSupport::UiFixture::grab(dialog, "numbers-change-subscription");
+}
+
+TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResultsRefresh)
+{
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+    auto* field = dialog.findChild<QLineEdit*>("pnmBuyDigits");
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    // Keys go where the focus is; the search timer runs and the results are drawn again between them.
+    for (QChar ch : QString("555")) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QString(ch));
+        clock().advance(PurchaseSearch::kTickMs * 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("pnmBuyDigits"), field);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), "555");
+    EXPECT_NE(dialog.findChild<QWidget*>("pnmBuyMatch"), nullptr); // the match type follows the first digit
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-typed");
 }

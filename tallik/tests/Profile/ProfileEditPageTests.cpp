@@ -259,6 +259,28 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
     EXPECT_EQ(edit->editor.model.name, "Ann Lee");
 }
 
+// Only a call flow is a flow: the main subscription (neither persona nor flow) is managed as a persona.
+TEST_F(ProfileEditPageTest, TheSubscriptionPageAndItsNumbersAreNamedAFlowOnlyForACallFlow)
+{
+    const struct Case {
+        uint32_t category;
+        const char* title;
+        const char* numbers;
+    } cases[] = {
+        {0, "Manage persona", "Persona numbers"},
+        {TKD::TkdSubscription::Persona, "Manage persona", "Persona numbers"},
+        {TKD::TkdSubscription::CallFlow, "Manage flow", "Flow numbers"},
+    };
+    for (const Case& c : cases) {
+        TKD::TkdSubscription s;
+        s.subscriptionId = 5;
+        s.category = c.category;
+        EXPECT_EQ(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), s)->title(), c.title)
+            << c.category;
+        EXPECT_EQ(Tallik::Numbers::ViewNumbersPanel::caption(s), c.numbers) << c.category;
+    }
+}
+
 // A subscription with a user id shows its numbers read-only; others get the panel that assigns and
 // unassigns them.
 TEST_F(ProfileEditPageTest, TheSubscriptionPageShowsItsNumbersPanel)

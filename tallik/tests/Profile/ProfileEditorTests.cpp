@@ -179,6 +179,23 @@ TEST_F(ProfileEditorTest, TypingANameSwitchesSaveAtOnceAndTellsThePageEachTime)
     EXPECT_EQ(page->saves[0].name, "12 34b");
 }
 
+TEST_F(ProfileEditorTest, AnEmptyStrictNameShowsItsRuleOnlyOnceThePersonHasTyped)
+{
+    open(ProfileEditor::kDefaultSections, true);
+    QLineEdit* field = nameField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(saveButton()->isEnabled());
+    EXPECT_EQ(find<QLabel>("invalidName"), nullptr) << "nothing typed yet";
+    typeName("12", false);
+    EXPECT_NE(find<QLabel>("invalidName"), nullptr);
+    typeName("b", false);
+    EXPECT_EQ(find<QLabel>("invalidName"), nullptr);
+    EXPECT_TRUE(saveButton()->isEnabled());
+    typeName("", true);
+    EXPECT_NE(find<QLabel>("invalidName"), nullptr) << "emptied by the person";
+    EXPECT_EQ(nameField(), field) << "the field stays the same widget throughout";
+}
+
 TEST_F(ProfileEditorTest, SaveTrimsPhonesKeepsSocialSpacesAndDropsBlankRows)
 {
     ProfileEditModel model;

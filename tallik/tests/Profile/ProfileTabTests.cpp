@@ -141,6 +141,10 @@ TEST_F(ProfileTabTests, FlowsAddStartsWithTheTemplateChooser)
     ASSERT_TRUE(chooser);
     EXPECT_TRUE(labels(chooser).contains("New flow"));
     grab(window.get(), "profile-flow-templates");
+    // The intro shows all its lines.
+    auto* intro = chooser->findChild<QLabel*>("flow.templates.intro");
+    ASSERT_TRUE(intro);
+    EXPECT_GE(intro->height(), intro->heightForWidth(intro->width()));
     // "Start from scratch" asks nothing of the service and opens the form with template 0.
     chooser->tapTile(0);
     settle();

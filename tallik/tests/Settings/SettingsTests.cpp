@@ -487,6 +487,9 @@ TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
     QDir().mkpath(vb.userDir());
     vb.updateVbImages();
     ASSERT_EQ(vb.tiles().size(), 7u); // none, blur, four pictures, add
+    bool labelled = false;
+    for (auto* l : vb.findChildren<QLabel*>()) labelled = labelled || l->text() == "Virtual background:";
+    EXPECT_TRUE(labelled);
     vb.show();
     for (int width : {450, 330, 220}) {
         vb.resize(width, 180);

@@ -44,6 +44,12 @@ namespace DevService::Chat {
 
 namespace {
 
+// "First Last", or the one that is there.
+std::string displayNameOf(const std::string& first, const std::string& last)
+{
+    return first + (last.empty() || first.empty() ? "" : " ") + last;
+}
+
 std::string randomToken()
 {
     unsigned char b[12];
@@ -309,12 +315,17 @@ std::optional<User> Module::accountUser(const std::string& login, const std::str
 {
     auto account = m_accounts.byChatToken(login, token);
     if (!account) return std::nullopt;
-    if (auto id = m_accounts.chatUser(account->subscriptionId)) return m_store.userById(*id);
+    if (auto id = m_accounts.chatUser(account->subscriptionId)) {
+        // A profile renamed since the last login is the name the session starts with.
+        auto linked = m_store.userById(*id);
+        if (!linked) return std::nullopt;
+        return withAccountNames(*linked, *account);
+    }
     User u;
     u.login = "account:" + std::to_string(account->subscriptionId);
     u.firstName = account->firstName;
     u.lastName = account->lastName;
-    u.displayName = u.firstName + (u.lastName.empty() || u.firstName.empty() ? "" : " ") + u.lastName;
+    u.displayName = displayNameOf(u.firstName, u.lastName);
     u.phone = account->phone;
     u.email = account->email;
     // The client signs in with the subscription id as its own user id: the chat user takes that id
@@ -333,6 +344,26 @@ std::optional<User> Module::accountUser(const std::string& login, const std::str
         }
     });
     return u;
+}
+
+User Module::withAccountNames(User user, const Account& account)
+{
+    if (user.firstName == account.firstName && user.lastName == account.lastName) return user;
+    user.firstName = account.firstName;
+    user.lastName = account.lastName;
+    user.displayName = displayNameOf(user.firstName, user.lastName);
+    m_profiles->update(user, m_objects.userExtras(user.id));
+    return user;
+}
+
+void Module::followAccountNames(int64_t subscriptionId)
+{
+    onIo([&] {
+        auto id = m_accounts.chatUser(subscriptionId);
+        auto account = m_accounts.byId(subscriptionId);
+        if (!id || !account) return;
+        if (auto user = m_store.userById(*id)) withAccountNames(*user, *account);
+    });
 }
 
 Module::LoginRequest Module::readLogin(const std::string& b)

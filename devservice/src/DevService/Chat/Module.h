@@ -108,6 +108,9 @@ public:
     // The profile JSON text a user's records carry (biography, avatar, phone numbers), as the
     // user's own profile update stores it.
     void setUserProfile(uint64_t userId, const std::string& profile);
+    // The account's names (its main subscription's) on its chat user, pushed to whoever follows
+    // the user when they changed; nothing for an account without a chat user.
+    void followAccountNames(int64_t subscriptionId);
     // The access word the user's records carry (UserExtras::access).
     void setUserAccess(uint64_t userId, uint64_t access);
     struct Demo {
@@ -260,6 +263,8 @@ private:
     // The chat user of the web API's account when login is its subscription id and token the
     // session's chat token (the user is created on the account's first login).
     std::optional<User> accountUser(const std::string& login, const std::string& token);
+    // user with account's names; told to the followers when they changed.
+    User withAccountNames(User user, const Account& account);
 
     // Requests and client events (Requests.cpp, Rooms.cpp). bytes is the whole packet, its length
     // checked against the type's fixed part.

@@ -147,14 +147,14 @@ void ServiceApi::onRequest(Connection& c, const std::string& b)
             w.balance += static_cast<int64_t>(amount) * kCent;
             save(account, w);
         } else {
-            e.str(KeyUrl, "https://127.0.0.1/pay?amount=" + std::to_string(amount));
+            e.str(KeyUrl, m.m_server.baseUrl() + "/pay?amount=" + std::to_string(amount));
         }
         break;
     case WalletSetAutoTopUp:
         w.autoTopUpAmount = static_cast<uint32_t>(amount);
         save(account, w);
         break;
-    case CreditCardAdd: e.str(KeyUrl, "https://127.0.0.1/card"); break;
+    case CreditCardAdd: e.str(KeyUrl, m.m_server.baseUrl() + "/card"); break;
     case CreditCardDel:
         w.hasCard = false;
         w.cardType = w.cardName = w.cardText163 = w.cardText164 = "";

@@ -49,6 +49,7 @@ void Module::patchSubscription(const HttpRequest& req, HttpResponse& res)
     auto body = bodyObject(req, res);
     if (!body) return;
     Store& st = m_server.store();
+    const bool renamed = *id == caller->subscriptionId && (body->contains("first_name") || body->contains("last_name"));
     for (const char* key : {"country_id", "first_name", "last_name", "email", "bio", "avatar_url"}) {
         auto it = body->find(key);
         if (it == body->end()) continue;
@@ -65,7 +66,13 @@ void Module::patchSubscription(const HttpRequest& req, HttpResponse& res)
     if (auto c = body->find("customizations"); c != body->end() && c->is_object() && c->contains("deny_search_by_name"))
         st.exec("UPDATE webapi_subscriptions SET deny_search = ? WHERE id = ?",
                 {int64_t(textOf(*c, "deny_search_by_name") == "on" ? 1 : 0), *id});
+    if (renamed && m_accountRename) m_accountRename(*id);
     reply(res, 200, {{"retcode", 0}, {"subscription", m_ui->subscription(*id)}});
+}
+
+void Module::onAccountRename(std::function<void(int64_t subscriptionId)> hook)
+{
+    m_server.call([&] { m_accountRename = std::move(hook); });
 }
 
 void Module::phoneNumber(const HttpRequest& req, HttpResponse& res)

@@ -1,5 +1,6 @@
 #include "DevService/WebApi/Module.h"
 
+#include "DevService/WebApi/BrowserPages.h"
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/DownloadHost.h"
 #include "DevService/WebApi/FlowRoutes.h"
@@ -262,6 +263,8 @@ void Module::installRoutes()
     // Groups with the company directory, and running calls' visual call flow.
     GroupRoutes::install(*this);
     IvrCallRoutes::install(*this);
+    // The pages the client opens in the browser.
+    BrowserPages::install(m_server);
 }
 
 // ---- knobs ----

@@ -133,6 +133,9 @@ public:
         std::function<void(int64_t subscriptionId, const std::string& e164)> converted;
     };
     void setNumberHooks(NumberHooks hooks);
+    // The hook hears, on the I/O thread, the id of each account whose own (main) subscription's
+    // names a profile update changed.
+    void onAccountRename(std::function<void(int64_t subscriptionId)> hook);
 
 private:
     friend class UiRoutes;
@@ -149,6 +152,7 @@ private:
     friend class GroupRoutes;
     std::function<void(const GroupChange&)> m_groupChange; // I/O thread
     NumberHooks m_numberHooks;                             // I/O thread
+    std::function<void(int64_t)> m_accountRename;          // I/O thread
     friend class IvrCallRoutes;
 
     friend class BrokerRoutes; // the outside-service brokers, installed by the outside host

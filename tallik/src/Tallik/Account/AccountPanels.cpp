@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStringList>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -207,7 +208,10 @@ void LinkedDevicesPanel::read()
 
 QString LinkedDevicesPanel::placeLine(const TKD::TkdDeviceSession& d)
 {
-    return d.city + ", " + (d.state.isEmpty() ? d.country : d.state) + ", IP " + d.ip;
+    // What the service does not know is left out, with its comma.
+    QStringList parts{d.city, d.state.isEmpty() ? d.country : d.state, d.ip.isEmpty() ? QString() : "IP " + d.ip};
+    parts.removeAll(QString());
+    return parts.join(", ");
 }
 
 QWidget* LinkedDevicesPanel::row(const TKD::TkdDeviceSession& device, bool current)

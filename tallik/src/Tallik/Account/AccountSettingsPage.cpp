@@ -30,7 +30,7 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QW
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(0);
     column->setAlignment(Qt::AlignTop);
     auto section = [&](const QString& caption, QWidget* child, int bottom) {
@@ -38,6 +38,7 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController& controller, QW
         o.caption = caption;
         o.child = child;
         o.noPadding = true;
+        o.titleType = Widgets::PanelTitleType::noTitle; // the caption names the card: no title row
         o.bottomMargin = bottom;
         column->addWidget(Widgets::Panel::navSection(m_ctx, o));
     };

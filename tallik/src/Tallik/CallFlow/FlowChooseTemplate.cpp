@@ -200,9 +200,14 @@ QWidget* FlowChooseTemplate::tiles()
 {
     auto* box = FlowUi::vbox(16);
     auto* layout = static_cast<QVBoxLayout*>(box->layout());
-    layout->addWidget(centred("You can choose one of the ready-made templates or create your own custom call flow",
-                              Widgets::KitFont::regular(15), KitColors::darkText, 450),
-                      0, Qt::AlignHCenter);
+    // Centred by its layout, a wrapped label gets one line's height: it is given its width and the
+    // height of all its lines.
+    QLabel* intro = centred("You can choose one of the ready-made templates or create your own custom call flow",
+                            Widgets::KitFont::regular(15), KitColors::darkText, 450);
+    intro->setObjectName("flow.templates.intro");
+    intro->setFixedWidth(450);
+    intro->setMinimumHeight(intro->heightForWidth(450));
+    layout->addWidget(intro, 0, Qt::AlignHCenter);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
     QPointer<FlowChooseTemplate> self(this);

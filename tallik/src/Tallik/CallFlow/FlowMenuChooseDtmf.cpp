@@ -1,5 +1,6 @@
 #include "Tallik/CallFlow/FlowMenuChooseDtmf.h"
 
+#include "TKD/UiContext.h"
 #include "TKL/Utils/FlowModelUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -10,8 +11,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +25,28 @@ namespace KitColors = Widgets::KitColors;
 using TKL::Utils::FlowModelUtils;
 
 namespace {
+
+// A key of the dial pad typed on the keyboard (0-9, * and #) picks that key, as its tap does.
+class TypedKeys : public QObject {
+public:
+    TypedKeys(QWidget* page, std::function<void(int key)> pick) : QObject(page), m_pick(std::move(pick))
+    {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() != 1 || !QStringLiteral("0123456789*#").contains(text)) return false;
+        m_pick(FlowModelUtils::letterToKey(text));
+        return true;
+    }
+
+private:
+    std::function<void(int)> m_pick;
+};
 
 class KeyCircle : public QWidget {
 public:
@@ -157,7 +182,17 @@ QWidget* FlowMenuChooseDtmf::createWidget(Utils::ViewController&, QWidget* paren
         Widgets::Link::attach(row, {tapper(key)});
         layout->addWidget(row);
     }
-    return scrollContent(body, parent);
+    QWidget* page = scrollContent(body, parent);
+    page->setFocusPolicy(Qt::StrongFocus);
+    new TypedKeys(page, [weak](int key) {
+        if (auto s = std::static_pointer_cast<FlowMenuChooseDtmf>(weak.lock())) s->tap(key);
+    });
+    // The keys typed go to the pad once it shows.
+    QPointer<QWidget> shown(page);
+    m_ctx.scheduler().after(0, [shown] {
+        if (shown) shown->setFocus(Qt::OtherFocusReason);
+    });
+    return page;
 }
 
 } // namespace Tallik::CallFlow

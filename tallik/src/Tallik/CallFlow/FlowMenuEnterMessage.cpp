@@ -6,6 +6,8 @@
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikPrompt.h"
 
+#include <QVBoxLayout>
+
 namespace Tallik::CallFlow {
 
 using TKL::Ivr::IvrPrompt;
@@ -28,19 +30,19 @@ bool FlowMenuEnterMessage::canApply() const
 void FlowMenuEnterMessage::setPrompt(const IvrPrompt& prompt)
 {
     m_prompt.copy(prompt);
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 void FlowMenuEnterMessage::setPendingAudio(std::optional<QString> file)
 {
     m_pendingAudio = std::move(file);
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 void FlowMenuEnterMessage::setPendingRecording(std::optional<QString> file)
 {
     m_pendingRecording = std::move(file);
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 QWidget* FlowMenuEnterMessage::createWidget(Utils::ViewController&, QWidget* parent)
@@ -60,7 +62,12 @@ QWidget* FlowMenuEnterMessage::createWidget(Utils::ViewController&, QWidget* par
         },
         m_options, m_prompt);
     editor->setObjectName("flow.message.editor");
-    return scrollContent(editor, parent);
+    // The editor scrolls itself: inside the page's scroll area it would get a box too low to show it.
+    auto* page = new QWidget(parent);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 30, 16, 0);
+    column->addWidget(editor);
+    return page;
 }
 
 QWidget* FlowMenuEnterMessage::rightButton(QWidget* parent)

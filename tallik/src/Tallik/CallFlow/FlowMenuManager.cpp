@@ -62,6 +62,7 @@ std::optional<IvrWidget> FlowMenuManager::flowForId(int64_t flowId)
         if (!json.is_object()) throw TallikRest::JsonTypeError("the configuration is not an object");
         IvrWidget w{flowId, IvrRootConfig::fromJson(json)};
         m_flows.push_back(w);
+        m_saved.insert_or_assign(flowId, w);
         return w;
     } catch (const std::exception& e) {
         m_ctx.log.error("FlowMenuManager::flowForId Parsing failed " + QString::fromUtf8(e.what()));
@@ -78,6 +79,8 @@ void FlowMenuManager::finalizeFlow(int64_t flowId)
 {
     if (!holds(flowId)) return;
     std::erase_if(m_flows, [&](const IvrWidget& w) { return w.widgetId == flowId; });
+    m_saved.erase(flowId);
+    m_sent.erase(flowId);
     m_ctx.log.info("FlowMenuManager::finalize " + QString::number(flowId));
 }
 
@@ -87,6 +90,18 @@ std::optional<QString> FlowMenuManager::configurationText(const IvrWidget& flow)
     const Json back = Json::parse(text, nullptr, false);
     if (back.is_discarded() || !back.is_object()) return std::nullopt;
     return QString::fromStdString(text);
+}
+
+uint64_t FlowMenuManager::listen(Listener listener)
+{
+    const uint64_t id = ++m_serial;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void FlowMenuManager::unlisten(uint64_t id)
+{
+    m_listeners.erase(id);
 }
 
 void FlowMenuManager::updateFlow(IvrWidget flow)
@@ -100,12 +115,28 @@ void FlowMenuManager::updateFlow(IvrWidget flow)
         m_ctx.log.error("FlowMenuManager::update " + QString::number(id) + " has no configuration to send");
         return;
     }
+    const uint64_t serial = ++m_serial;
+    m_sent[id] = serial;
     TKD::UiContext& ctx = m_ctx;
-    m_backend.send(id, *text, [&ctx, alive = std::weak_ptr<bool>(m_alive)](const std::optional<TKD::TallikError>& e) {
-        auto live = alive.lock();
-        if (!live || !*live || !e) return;
-        Widgets::TallikWarningDialog::showError(ctx, kUpdateFailed, *e);
-    });
+    m_backend.send(id, *text,
+                   [this, &ctx, id, serial, flow,
+                    alive = std::weak_ptr<bool>(m_alive)](const std::optional<TKD::TallikError>& e) {
+                       auto live = alive.lock();
+                       if (!live || !*live) return;
+                       if (!e) {
+                           if (holds(id)) m_saved.insert_or_assign(id, flow);
+                           return;
+                       }
+                       // Unsaved is never shown as saved: the record goes back to what the service holds.
+                       if (m_sent[id] == serial && holds(id)) {
+                           std::erase_if(m_flows, [&](const IvrWidget& w) { return w.widgetId == id; });
+                           if (auto saved = m_saved.find(id); saved != m_saved.end()) m_flows.push_back(saved->second);
+                           const auto listeners = m_listeners;
+                           for (const auto& [key, listener] : listeners)
+                               if (listener) listener(id);
+                       }
+                       Widgets::TallikWarningDialog::showError(ctx, kUpdateFailed, *e);
+                   });
     m_ctx.log.info("FlowMenuManager::update " + QString::number(id));
 }
 

@@ -45,13 +45,13 @@ void FlowVoicemail::setEnabled(bool on)
 void FlowVoicemail::setGreeting(const IvrPrompt& prompt)
 {
     m_voicemail.welcome = prompt;
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 void FlowVoicemail::setPending(FlowPromptUpload::Pending pending)
 {
     m_pending = std::move(pending);
-    update();
+    updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
 void FlowVoicemail::apply()

@@ -12,6 +12,8 @@
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace Tallik::CloudFiles {
@@ -93,6 +95,9 @@ void DropBoxLoginScreen::login()
                 self->rebuild();
             });
         });
+    m_linking->onOpened = [self] {
+        if (self) self->rebuild();
+    };
     m_linking->start();
     rebuild();
 }
@@ -142,6 +147,25 @@ void DropBoxLoginScreen::rebuild()
                                     QColor::fromRgba(KitColors::accent));
         wait->setObjectName("dropBoxWaiting");
         column->addWidget(wait, 0, Qt::AlignHCenter);
+        // Without a browser to open it, the person opens the address by hand.
+        if (const QString address = m_linking->authorizeAddress(); !address.isEmpty()) {
+            auto* hint = KitLabel::make("If your browser did not open, open this address:", KitFont::regular(13),
+                                        QColor::fromRgba(KitColors::grey));
+            hint->setAlignment(Qt::AlignHCenter);
+            column->addWidget(hint, 0, Qt::AlignHCenter);
+            auto* shown = KitLabel::make(address, KitFont::regular(13), QColor::fromRgba(KitColors::darkText));
+            shown->setObjectName("dropBoxAddress");
+            shown->setTextFormat(Qt::PlainText);
+            shown->setWordWrap(true);
+            shown->setAlignment(Qt::AlignHCenter);
+            shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            column->addWidget(shown);
+            auto* copy = new Groups::GroupTap(
+                KitLabel::make("Copy address", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
+                [address] { QGuiApplication::clipboard()->setText(address); });
+            copy->setObjectName("dropBoxCopyAddress");
+            column->addWidget(copy, 0, Qt::AlignHCenter);
+        }
     }
     column->addStretch();
 }

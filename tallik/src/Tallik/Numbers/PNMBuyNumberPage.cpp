@@ -83,15 +83,15 @@ void PNMBuyNumberPage::startRequest()
         [this, alive, request] {
             if (!alive.lock() || request != m_request) return;
             m_search.ended(request->countries());
-            update();
+            refresh();
         },
         [this, alive, request](const TKD::Zaz::Api::ZazError& e) {
             if (!alive.lock() || request != m_request) return;
             m_search.ended(std::nullopt);
-            TallikWarningDialog::showError(m_ctx, "Fail get available phone numbers", e);
-            update();
+            TallikWarningDialog::showError(m_ctx, "Failed to get available phone numbers", e);
+            refresh();
         });
-    update();
+    refresh();
 }
 
 void PNMBuyNumberPage::onTimer()
@@ -103,7 +103,7 @@ void PNMBuyNumberPage::onTimer()
         startRequest();
         return;
     }
-    if (countdown != m_search.countdown() || before != m_search.viewMoreEnabled()) update();
+    if (countdown != m_search.countdown() || before != m_search.viewMoreEnabled()) refresh();
 }
 
 void PNMBuyNumberPage::chooseCountry(const QString& iso)
@@ -112,6 +112,7 @@ void PNMBuyNumberPage::chooseCountry(const QString& iso)
     m_search.setCountry(iso);
     m_digits.clear();
     startRequest();
+    update(); // the flag, the name and the emptied digits
 }
 
 void PNMBuyNumberPage::showCountries(QWidget* anchor)
@@ -215,9 +216,38 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
         if (!weak.lock()) return;
         const bool flips = t.isEmpty() != m_digits.isEmpty();
         m_digits = t;
-        if (flips) update();
+        if (flips) refresh();
     });
     l->addWidget(field, 0, Qt::AlignHCenter);
+    auto* results = new QWidget;
+    results->setObjectName("pnmBuyResults");
+    m_results = results;
+    l->addWidget(results, 1);
+    fillResults(results);
+    return box;
+}
+
+void PNMBuyNumberPage::refresh()
+{
+    if (!m_results) return update();
+    // In place, below the digits field: the field keeps the focus and the keys typed meanwhile.
+    QWidget* old = m_results;
+    auto* results = new QWidget;
+    results->setObjectName("pnmBuyResults");
+    delete old->parentWidget()->layout()->replaceWidget(old, results);
+    old->hide();
+    old->deleteLater();
+    m_results = results;
+    fillResults(results);
+    results->show();
+}
+
+void PNMBuyNumberPage::fillResults(QWidget* results)
+{
+    auto* l = new QVBoxLayout(results);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     if (m_digits.isEmpty()) {
         l->addWidget(text("Featured numbers", 14, KitColors::grey));
     } else {
@@ -272,7 +302,6 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     });
     more->setObjectName("pnmViewMore");
     l->addWidget(more);
-    return box;
 }
 
 PNMByNumberConfirmPage::PNMByNumberConfirmPage(TKD::UiContext& ctx, ZazPNMAvailableNumber number,

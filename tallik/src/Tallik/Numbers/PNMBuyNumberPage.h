@@ -9,6 +9,9 @@
 #include "Tallik/Numbers/PNMDialog.h"
 #include "Tallik/Numbers/PurchaseSearch.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 
@@ -37,7 +40,12 @@ public:
     int64_t openCountryList() const { return m_countryList; }
 
 private:
+    // Makes again what follows the digits field: the match type, the offers and "View more".
+    void refresh();
+    void fillResults(QWidget* results);
+
     TKD::UiContext& m_ctx;
+    QPointer<QWidget> m_results;
     bool m_assignToSelf;
     OnAdded m_onAdded;
     PurchaseSearch m_search;

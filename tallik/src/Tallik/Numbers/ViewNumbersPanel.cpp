@@ -16,7 +16,7 @@ using namespace Widgets;
 
 QString ViewNumbersPanel::caption(const TKD::TkdSubscription& subscription)
 {
-    return subscription.category == TKD::TkdSubscription::Persona ? "Persona numbers" : "Flow numbers";
+    return subscription.category == TKD::TkdSubscription::CallFlow ? "Flow numbers" : "Persona numbers";
 }
 
 ViewNumbersPanel::ViewNumbersPanel(TKD::UiContext& ctx, const TKD::TkdSubscription& subscription, int topMargin,

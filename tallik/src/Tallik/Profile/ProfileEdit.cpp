@@ -190,7 +190,24 @@ QWidget* ProfileEdit::buildNameEditor(Utils::ProfileEditor& e)
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
     h->addWidget(e.buildNameEditor(), 1, Qt::AlignTop);
+    QWidget* box = buildBadge();
+    m_badge = box;
+    h->addWidget(box, 0, Qt::AlignTop);
+    return row;
+}
 
+void ProfileEdit::refreshBadge()
+{
+    if (!m_badge || !m_badge->parentWidget() || !m_badge->parentWidget()->layout()) return update();
+    QWidget* fresh = buildBadge();
+    delete m_badge->parentWidget()->layout()->replaceWidget(m_badge, fresh);
+    m_badge->hide();
+    m_badge->deleteLater();
+    m_badge = fresh;
+}
+
+QWidget* ProfileEdit::buildBadge()
+{
     const Badge shown = badge();
     const QSize size(kBadgeContent, kBadgeContent);
     QWidget* content = nullptr;
@@ -229,8 +246,7 @@ QWidget* ProfileEdit::buildNameEditor(Utils::ProfileEditor& e)
     auto* round = new Widgets::RoundBox(content, QMargins(pad, pad, pad, pad), kBadgeRadius, fill, std::nullopt);
     round->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(round);
-    h->addWidget(box, 0, Qt::AlignTop);
-    return row;
+    return box;
 }
 
 std::vector<QWidget*> ProfileEdit::buildUGCEditor()
@@ -292,7 +308,7 @@ void ProfileEdit::handleNameChanged()
     const QString typed = editedName();
     if (identity.hasVerifiedNameMatching(typed)) {
         cancelNameCheck(); // a check started on an earlier key would only repeat the answer
-        update();
+        refreshBadge();
         return;
     }
     if (!verifiedLike(identity.status())) return;
@@ -304,11 +320,11 @@ void ProfileEdit::handleNameChanged()
             if (!weak.lock()) return;
             cancelNameCheck();
             m_nameWillBeVerified = verified;
-            update();
+            refreshBadge();
         });
-        update(); // the check runs: the badge waits on it
+        refreshBadge(); // the check runs: the badge waits on it
     });
-    update();
+    refreshBadge();
 }
 
 QString ProfileEdit::deleteText() const

@@ -11,7 +11,9 @@
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Utils/ProfileEditorMixin.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
@@ -45,8 +47,8 @@ public:
     void onDelete() override;
     void onPageDispose() override;
     void onPageActivated() override;
-    void onIdentityDataUpdate() override { update(); }
-    void onVerificationStatusUpdate() override { update(); }
+    void onIdentityDataUpdate() override { refreshBadge(); }
+    void onVerificationStatusUpdate() override { refreshBadge(); }
 
     Badge badge() const;
     bool nameWillBeVerified() const { return m_nameWillBeVerified; }
@@ -54,6 +56,9 @@ public:
 
 private:
     QString editedName() const;
+    // The badge beside the name; refreshBadge makes it again in place, the name field keeps the focus.
+    QWidget* buildBadge();
+    void refreshBadge();
     void onBadgeTap(QWidget* badge);
     void showVerifiedNames(QWidget* badge);
     void cancelNameCheck();
@@ -65,6 +70,7 @@ private:
     bool m_observing = false;
     bool m_nameWillBeVerified = false;
     TKD::Scheduler::Id m_nameCheck = 0;
+    QPointer<QWidget> m_badge;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
 };

@@ -39,7 +39,7 @@ ProfileManageSubscription::ProfileManageSubscription(TKD::UiContext& ctx, TKD::T
 
 QString ProfileManageSubscription::title() const
 {
-    return m_subscription.category == TKD::TkdSubscription::Persona ? "Manage persona" : "Manage flow";
+    return isFlow() ? "Manage flow" : "Manage persona";
 }
 
 void ProfileManageSubscription::onPageActivated()
@@ -50,6 +50,10 @@ void ProfileManageSubscription::onPageActivated()
     if (m_listener) return;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const uint64_t id = m_subscription.subscriptionId;
+    if (isFlow())
+        m_flowListener = CallFlow::FlowMenuManager::shared(m_ctx).listen([weak, id](int64_t flowId) {
+            if (auto s = weak.lock(); s && flowId == int64_t(id)) s->update();
+        });
     m_listener = list->createListener([this, weak, id](uint64_t changed) {
         if (changed != id || !weak.lock()) return;
         auto l = TKD::TkdSubscriptionList::current(m_ctx);
@@ -67,6 +71,8 @@ void ProfileManageSubscription::unlisten()
 {
     if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
     m_listener.reset();
+    if (m_flowListener) CallFlow::FlowMenuManager::shared(m_ctx).unlisten(m_flowListener);
+    m_flowListener = 0;
 }
 
 void ProfileManageSubscription::onPageDeactivated()

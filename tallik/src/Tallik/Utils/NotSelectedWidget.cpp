@@ -1,6 +1,7 @@
 #include "Tallik/Utils/NotSelectedWidget.h"
 
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,19 +16,14 @@ QWidget* NotSelectedWidget::build(const QString& title, const QString& hint, QWi
     column->addStretch(1);
     auto* t = new QLabel(title);
     t->setObjectName("title");
-    QFont f = t->font();
-    f.setPixelSize(24);
-    f.setWeight(QFont::DemiBold);
-    t->setFont(f);
+    t->setFont(Widgets::KitFont::semibold(24));
     t->setAlignment(Qt::AlignCenter);
     t->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::darkText));
     column->addWidget(t);
     column->addSpacing(6);
     auto* h = new QLabel(hint);
     h->setObjectName("hint");
-    f.setPixelSize(16);
-    f.setWeight(QFont::Normal);
-    h->setFont(f);
+    h->setFont(Widgets::KitFont::regular(16));
     h->setAlignment(Qt::AlignCenter);
     h->setWordWrap(true);
     h->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::grey));

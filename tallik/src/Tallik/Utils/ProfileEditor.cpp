@@ -239,9 +239,14 @@ QWidget* ProfileEditor::buildInfo(double animation)
     if (sections & sectionName) {
         titled("Name");
         add(m_host.buildNameEditor(*this));
-        if (strictNameCheck && !m_nameValid) {
-            gap(6);
-            add(columnText("invalidName", invalidNameMessage(), 14, KitColors::red));
+        if (strictNameCheck) {
+            auto* box = new QWidget;
+            box->setObjectName("invalidNameBox");
+            auto* boxColumn = new QVBoxLayout(box);
+            boxColumn->setContentsMargins(0, 0, 0, 0);
+            m_invalidNameBox = box;
+            add(box);
+            showNameRule();
         }
         gap(kSectionGap);
     }
@@ -319,6 +324,21 @@ void ProfileEditor::setAvatarFile(const QString& file)
     update();
 }
 
+void ProfileEditor::showNameRule()
+{
+    if (!m_invalidNameBox) return;
+    auto* shown = m_invalidNameBox->findChild<QLabel*>("invalidName");
+    // An empty name is not yet wrong: the rule shows once the person has typed.
+    const bool untouched = !m_nameEdited && (!m_name || m_name->text().isEmpty());
+    if (m_nameValid || untouched) {
+        delete shown;
+        m_invalidNameBox->layout()->setContentsMargins(0, 0, 0, 0);
+    } else if (!shown) {
+        m_invalidNameBox->layout()->setContentsMargins(0, 6, 0, 0);
+        m_invalidNameBox->layout()->addWidget(columnText("invalidName", invalidNameMessage(), 14, KitColors::red));
+    }
+}
+
 bool ProfileEditor::isValidName(const QString& text) const
 {
     return strictNameCheck ? TallikUtils::CommonUtils::isValidName(text) : !text.trimmed().isEmpty();
@@ -335,9 +355,10 @@ QWidget* ProfileEditor::buildNameEditor()
     const bool valid = isValidName(m_name->text());
     if (valid != m_nameValid) {
         m_nameValid = valid;
-        // Never update the page while it is being built.
+        // The title bar is built before the body: its Save button follows on the next turn.
         m_ctx.scheduler().after(0, [weak = alive(), this] {
-            if (!weak.expired()) update();
+            if (weak.expired()) return;
+            if (auto page = m_host.editorPage()) page->updateTitle();
         });
     }
     return buildLineEditor(m_name, "Name", true);
@@ -372,10 +393,16 @@ QWidget* ProfileEditor::buildLineEditor(const std::shared_ptr<TextController>& c
     if (nameField) {
         QObject::connect(field, &QLineEdit::textEdited, field, [weak = alive(), this](const QString& text) {
             if (weak.expired()) return;
+            const bool edited = !m_nameEdited;
+            m_nameEdited = true;
             const bool valid = isValidName(text);
-            if (valid != m_nameValid) {
+            // In place: a rebuild would take the field, and the focus, from under the typing.
+            if (valid != m_nameValid || edited) {
+                const bool flips = valid != m_nameValid;
                 m_nameValid = valid;
-                update();
+                showNameRule();
+                if (flips)
+                    if (auto page = m_host.editorPage()) page->updateTitle();
             }
             m_host.handleNameChanged();
         });

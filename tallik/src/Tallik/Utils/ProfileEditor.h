@@ -13,7 +13,9 @@
 #include "Tallik/Utils/SocialIdEdit.h"
 #include "Tallik/Utils/TextController.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include <memory>
@@ -120,12 +122,16 @@ private:
     // Owner of the callbacks that may come after the editor is gone.
     TKD::Lifetime::Token alive() const { return m_lifetime.token(); }
     QWidget* sectionTitle(const QString& text);
+    // The strict name rule's message under the name field, shown while the name fails it.
+    void showNameRule();
 
     TKD::UiContext& m_ctx;
     ProfileEditorHost& m_host;
     TKD::Lifetime m_lifetime;
     bool m_nameValid = false;
+    bool m_nameEdited = false;
     int m_phoneEditorSerial = 0;
+    QPointer<QWidget> m_invalidNameBox;
     std::shared_ptr<TextController> m_name;
     std::shared_ptr<TextController> m_bio;
     std::shared_ptr<TextController> m_email;

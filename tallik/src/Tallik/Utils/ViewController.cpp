@@ -138,6 +138,33 @@ void ViewController::onPageChanged(const ViewPage* page)
     if (!m_pages.empty() && page == currentPage().get()) _onPageChanged();
 }
 
+void ViewController::onPageTitleChanged(const ViewPage* page)
+{
+    if (m_pages.empty() || page != currentPage().get() || page != m_titlePage || !m_titleBar) return;
+    auto* row = m_titleBar->findChild<QHBoxLayout*>("titleRow");
+    if (!row) return;
+    ViewPage& top = *currentPage();
+    auto swap = [&](QPointer<QWidget>& slot, QWidget* made) {
+        if (!slot) return;
+        QWidget* fresh = titleSlot(made);
+        row->replaceWidget(slot, fresh);
+        slot->hide();
+        slot->deleteLater();
+        slot = fresh;
+        fresh->show();
+    };
+    swap(m_titleLeft, top.leftButton(m_titleBar));
+    swap(m_titleRight, top.rightButton(m_titleBar));
+}
+
+QWidget* ViewController::titleSlot(QWidget* button)
+{
+    if (button) return button;
+    auto* empty = new QWidget;
+    empty->setFixedSize(kTitleButtonSlot, kTitleButtonSlot);
+    return empty;
+}
+
 void ViewController::activate()
 {
     if (m_active) return;
@@ -188,15 +215,14 @@ QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
     auto* bar = new QFrame(parent);
     bar->setObjectName("titleBar");
     auto* row = new QHBoxLayout;
+    row->setObjectName("titleRow");
     row->setSpacing(0);
-    auto slot = [&](QWidget* button) -> QWidget* {
-        if (button) return button;
-        auto* empty = new QWidget;
-        empty->setFixedSize(kTitleButtonSlot, kTitleButtonSlot);
-        return empty;
-    };
-    QWidget* left = slot(top.leftButton(bar));
-    QWidget* right = slot(top.rightButton(bar));
+    QWidget* left = titleSlot(top.leftButton(bar));
+    QWidget* right = titleSlot(top.rightButton(bar));
+    m_titlePage = &top;
+    m_titleBar = bar;
+    m_titleLeft = left;
+    m_titleRight = right;
     const QString title = top.title();
     row->addWidget(left);
     if (type != ViewPageTitleType::tiny) {
@@ -240,6 +266,7 @@ QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
 QWidget* ViewController::createWidgetWithTitle(QWidget* context, ViewPageTitleType type)
 {
     ViewPage& top = *currentPage();
+    m_titlePage = nullptr;
     if (top.hideTitleBar()) return createWidget(context);
     const ViewPageTitleType fixed = top.fixPageTitleType(type);
     top.setTitleType(fixed);

@@ -52,6 +52,8 @@ public:
     std::shared_ptr<ViewControllerListener> createListener(std::function<void()> callback);
     void delListener(const std::shared_ptr<ViewControllerListener>& listener);
     void onPageChanged(const ViewPage* page);
+    // The shown page's title-bar buttons are made again in place; its body stays.
+    void onPageTitleChanged(const ViewPage* page);
     void _onPageChanged();
     void _doRemovePage(ViewPage& page);
 
@@ -69,6 +71,7 @@ public:
     QWidget* context() const { return m_context; }
 
 private:
+    static QWidget* titleSlot(QWidget* button);
     void retireTop();
     void deactivatePages();
 
@@ -77,6 +80,11 @@ private:
     QPointer<QWidget> m_context;
     TKD::UiContext& m_ctx;
     bool m_active = false;
+    // The title bar last built, the page it was built for and its button slots.
+    const ViewPage* m_titlePage = nullptr;
+    QPointer<QWidget> m_titleBar;
+    QPointer<QWidget> m_titleLeft;
+    QPointer<QWidget> m_titleRight;
 };
 
 } // namespace Tallik::Utils

@@ -49,6 +49,11 @@ void ViewPage::update()
     if (m_controller) m_controller->onPageChanged(this);
 }
 
+void ViewPage::updateTitle()
+{
+    if (m_controller) m_controller->onPageTitleChanged(this);
+}
+
 void ViewPage::popPage()
 {
     if (m_controller) m_controller->popPage(this);

@@ -48,8 +48,11 @@ public:
     void onInitState() { ++m_useCount; }
     void onDisposeState();
 
-    // What a page offers its screen code.
+    // What a page offers its screen code. update() rebuilds the page's widgets: never call it while
+    // a field of the page may hold the focus; change those widgets in place and call updateTitle()
+    // for the title bar's buttons.
     void update();
+    void updateTitle();
     void popPage();
     void popToThisPage();
     void replaceThisPage(std::shared_ptr<ViewPage> page);

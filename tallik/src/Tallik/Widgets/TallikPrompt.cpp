@@ -83,6 +83,12 @@ TallikPrompt::TallikPrompt(TKD::UiContext& ctx, OnPrompt onPromptChanged, OnFile
     m_customField = new PromptTextField(m_prompt.text, hint, false);
     m_customField->onEdited = [this](const QString& text) {
         m_prompt.text = text;
+        // Typing a message chooses it: the text is what the caller will hear.
+        if (m_prompt.prefer != kCustom) {
+            if (m_onAudioFile) m_onAudioFile(std::nullopt);
+            if (m_onRecordedFile) m_onRecordedFile(std::nullopt);
+            m_prompt.prefer = kCustom;
+        }
         report();
         rebuild();
     };

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace Tallik::Widgets {
@@ -18,6 +19,29 @@ namespace Tallik::Widgets {
 namespace {
 constexpr int kWidth = 350;
 constexpr int kPadding = 24;
+
+// Enter or Return on the dialog or anything in it presses its one button.
+class EnterPresses : public QObject {
+public:
+    EnterPresses(QWidget* dialog, std::function<void()> press) : QObject(dialog), m_press(std::move(press))
+    {
+        dialog->installEventFilter(this);
+        for (QWidget* w : dialog->findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        m_press();
+        return true;
+    }
+
+private:
+    std::function<void()> m_press;
+};
 } // namespace
 
 TallikWarningDialog::TallikWarningDialog(TKD::UiContext& ctx, const QString& title, const QString& subTitle,
@@ -65,6 +89,8 @@ TallikWarningDialog::TallikWarningDialog(TKD::UiContext& ctx, const QString& tit
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
     setFixedWidth(kWidth);
+    setFocusPolicy(Qt::StrongFocus);
+    new EnterPresses(this, [this] { close_(); });
 }
 
 void TallikWarningDialog::close_()
@@ -87,7 +113,7 @@ std::optional<TallikWarningDialog::Standard> TallikWarningDialog::standardFor(co
 {
     if (e.type == TKD::TallikError::Network)
         return Standard{
-            "Nerwork error",
+            "Network error",
             "It appears you are not connected to the Internet,\nplease check the connection and try again."};
     if (e.type == TKD::TallikError::HttpStatus)
         return Standard{"Error", "We are experiencing technical difficulties,\nplease try again later."};

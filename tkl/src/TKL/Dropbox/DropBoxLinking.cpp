@@ -48,9 +48,11 @@ void DropBoxLinking::start()
                 return end(false);
             }
             m_ctx.tkd.openUrl(uri);
+            m_address = uri;
             DropBoxUtil::of(m_ctx).addObserver(this);
             m_observing = true;
             m_timer = m_ctx.scheduler().every(kPollMs, [this] { poll(); });
+            if (onOpened) onOpened();
         },
         [this](TallikServerRequest&, const TSRError&) { end(false); });
 }

@@ -24,6 +24,10 @@ public:
     void start();
     void stop();
     bool isPolling() const { return m_timer != 0; }
+    // The authorize address handed to the browser (empty before), for a person whose browser did
+    // not open to copy; onOpened hears when it is had.
+    const QString& authorizeAddress() const { return m_address; }
+    std::function<void()> onOpened;
 
     void onDropBoxState() override;
     void onDropBoxSignState() override;
@@ -37,6 +41,7 @@ private:
     Service m_service;
     TallikWsServerRequest::TokenSource m_token;
     QString m_baseUrl;
+    QString m_address;
     std::function<void(bool)> m_ended;
     std::shared_ptr<TallikServerRequest> m_authLink;
     uint64_t m_timer = 0;
