@@ -44,7 +44,7 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: devservice [run] [--data-dir DIR] [--port N]\n"
+    std::cerr << "usage: devservice [run] [--data-dir DIR] [--port N] [--sbc-expiry-ms N]\n"
                  "       devservice qr-approve SESSION-ID [--subscription N] [--data-dir DIR]\n"
                  "       devservice gallery-chat USER USER [--data-dir DIR]\n";
 }
@@ -125,6 +125,7 @@ int main(int argc, char** argv)
         sbcSettings.gatewayUrl = rtpGateway.url();
         sbcSettings.stunAddress = opt.host + ":" + std::to_string(stun.port());
         sbcSettings.bridge = &bridge;
+        if (cl.sbcExpiryMs) sbcSettings.detachedExpiryMs = cl.sbcExpiryMs;
         // Screen shares go to the data network's server, under the host's server certificate.
         sbcSettings.dataNet.address = opt.host;
         sbcSettings.dataNet.port = dataNet.port();
@@ -139,6 +140,10 @@ int main(int argc, char** argv)
                                                const std::string& number) {
             const auto leg = phoneCalls.callLeg(dialString, key, number);
             return DevService::Sbc::Settings::LegMember{leg.userId, leg.callId};
+        };
+        // A party whose leg the SBC lost for good hangs up as of the moment its link went.
+        sbcSettings.legExpired = [&phoneCalls](const DevService::Sbc::Settings::LegMember& leg, uint64_t detachedMs) {
+            phoneCalls.legLost(leg.memberId, DevService::Chat::PhoneCalls::nowSeconds() - detachedMs / 1000);
         };
         // The session border controller of calls, plain and TLS, on free ports.
         DevService::Sbc::Server sbc(server, sbcSettings);

@@ -64,6 +64,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, Server::Opt
                 return cl;
             }
             cl.subscription = static_cast<int64_t>(*id);
+        } else if (a == "--sbc-expiry-ms" && hasValue && cl.command == "run") {
+            const std::string& text = args[++i];
+            auto ms = decimal(text);
+            if (!ms || *ms == 0) {
+                cl.error = "--sbc-expiry-ms " + text + ": not a number of milliseconds (from 1)";
+                return cl;
+            }
+            cl.sbcExpiryMs = *ms;
         } else if (a == "--data-dir" && hasValue) {
             cl.options.dataDir = args[++i];
         } else if (a == "--port" && hasValue) {
@@ -74,7 +82,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, Server::Opt
                 return cl;
             }
             cl.options.port = *port;
-        } else if (a == "--data-dir" || a == "--port" || (a == "--subscription" && cl.command == "qr-approve")) {
+        } else if (a == "--data-dir" || a == "--port" || (a == "--subscription" && cl.command == "qr-approve") ||
+                   (a == "--sbc-expiry-ms" && cl.command == "run")) {
             cl.error = a + ": a value is missing";
             return cl;
         } else {

@@ -19,9 +19,13 @@ struct CommandLine {
     std::string command = "run";
     std::string operand, secondOperand;
     int64_t subscription = 0;
+    // "--sbc-expiry-ms N" (run): how long a call's SBC session may stay without a link before it
+    // expires and its call ends; 0: the SBC's own time.
+    uint64_t sbcExpiryMs = 0;
 
     // Reads an optional command, then "--data-dir DIR", "--port N" (N a decimal 0-65535; 0: any
-    // free port) and, for qr-approve, "--subscription N", over the defaults in options.
+    // free port), for run "--sbc-expiry-ms N" (N from 1) and, for qr-approve, "--subscription N",
+    // over the defaults in options.
     static CommandLine parse(const std::vector<std::string>& args, Server::Options defaults);
 };
 

@@ -1,6 +1,7 @@
 // The SBC expires a session that stays without a link longer than the client's reconnect guard
 // (on a manual clock): until then it can be resumed, after it its room hears NOTIFY-DROP and it is
-// gone; sessions with a link never expire.
+// gone; sessions with a link never expire. An expired call leg names its party and how long it was
+// without a link, so that the service ends that party's call.
 #include "SbcDial.h"
 #include "SBCInfo.h"
 #include "TestSupport/TempDir.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -63,6 +66,103 @@ TEST(SbcExpiry, ADetachedSessionExpiresAfterItsTimeOnly)
     sbc->redirectUpgrades(403, "", 0);
     b->terminateCall(-1);
     ASSERT_TRUE(pumpUntil([&] { return b->reached(7); }));
+    a.reset();
+    b.reset();
+    TestSupport::drain(voiptest::serviceLoop());
+    sbc.reset();
+}
+
+// A call leg that expires is told with its party (as callMember named it) and the time it spent
+// without a link; its peer, which kept its link, is not.
+TEST(SbcExpiry, AnExpiredCallLegNamesItsPartyAndItsTimeWithoutALink)
+{
+    TestSupport::TempDir dir("tk-sbc-expiry-leg");
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> webApi;
+    ASSERT_TRUE(TestSupport::startQuietWebApi(server, webApi, dir.path));
+    const std::string dialString = "room91_123456", key = "00112233445566778899aabbccddeeff";
+    std::atomic<uint64_t> clock{5000};
+    std::mutex lock;
+    std::vector<std::pair<DevService::Sbc::Settings::LegMember, uint64_t>> expired;
+    DevService::Sbc::Settings settings;
+    settings.clock = [&clock] { return clock.load(); };
+    settings.detachedExpiryMs = 60000;
+    settings.callLine = [&](const std::string& d, const std::string& k) { return d == dialString && k == key; };
+    settings.callMember = [&](const std::string&, const std::string&, const std::string& number) {
+        return number == "+15550101" ? DevService::Sbc::Settings::LegMember{41, 0x5001}
+                                     : DevService::Sbc::Settings::LegMember{42, 0x5002};
+    };
+    settings.legExpired = [&](const DevService::Sbc::Settings::LegMember& leg, uint64_t detachedMs) {
+        std::lock_guard<std::mutex> g(lock);
+        expired.emplace_back(leg, detachedMs);
+    };
+    auto sbc = std::make_unique<DevService::Sbc::Server>(*server, settings);
+    sbc->setDetachedExpiry(3000);
+    voiptest::serviceLoop();
+
+    auto leg = [&](const char* number) {
+        auto c = std::make_unique<RecordingClient>();
+        c->addMedia({{1, qv::MediaState{1, 0, 9}}});
+        qv::VoIPClient::LineInfo li;
+        li.sbcUrl = sbc->url();
+        li.toNumber = dialString;
+        li.userName = number;
+        li.userEmail = number; // the leg's own number
+        li.userToken = key;
+        c->startCall(li, "test");
+        return c;
+    };
+    auto a = leg("+15550101");
+    auto b = leg("+15550102");
+    ASSERT_TRUE(pumpUntil([&] { return a->reached(4) && b->reached(4); }));
+    auto info = a->session()->sbcInfo();
+    uint32_t sidA = 0;
+    {
+        std::lock_guard<std::mutex> g(info->lock);
+        sidA = info->sid;
+    }
+
+    sbc->redirectUpgrades(403, "", 1000);
+    sbc->dropTcp(sidA);
+    ASSERT_TRUE(pumpUntil([&] { return !sbc->session(sidA).connected; }));
+    clock += 2999;
+    sbc->expireDetached();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_TRUE(expired.empty()) << "not before the expiry time set";
+    }
+    clock += 1;
+    sbc->expireDetached();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        ASSERT_EQ(expired.size(), 1u);
+        EXPECT_EQ(expired[0].first.userId, 41u);
+        EXPECT_EQ(expired[0].first.memberId, 0x5001u);
+        EXPECT_EQ(expired[0].second, 3000u);
+    }
+    sbc->expireDetached();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_EQ(expired.size(), 1u) << "told once";
+    }
+
+    // B hangs up: its stopped session expires in its time but lost no leg.
+    sbc->redirectUpgrades(403, "", 0);
+    auto infoB = b->session()->sbcInfo();
+    uint32_t sidB = 0;
+    {
+        std::lock_guard<std::mutex> g(infoB->lock);
+        sidB = infoB->sid;
+    }
+    b->terminateCall(-1);
+    ASSERT_TRUE(pumpUntil([&] { return b->reached(7) && !sbc->session(sidB).connected; }));
+    clock += 3000;
+    sbc->expireDetached();
+    EXPECT_EQ(sbc->expiredSessions(), 2u);
+    {
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_EQ(expired.size(), 1u) << "a stopped leg is no lost leg";
+    }
     a.reset();
     b.reset();
     TestSupport::drain(voiptest::serviceLoop());

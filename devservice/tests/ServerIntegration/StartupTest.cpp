@@ -52,6 +52,36 @@ TEST(DevServiceCommandLine, PortsOutsideTheRangeOrNotDecimalAreRefused)
     EXPECT_EQ(DevService::CommandLine::parse({"--data-dir", "/x"}, {"/default"}).options.dataDir, "/x");
 }
 
+TEST(DevServiceCommandLine, TheSbcExpiryIsAPositiveNumberOfMillisecondsForRunOnly)
+{
+    struct Case {
+        std::vector<std::string> args;
+        uint64_t ms;       // taken value (0: the SBC's own)
+        const char* error; // part of the error text; empty: taken
+    };
+    const Case cases[] = {
+        {{}, 0, ""},
+        {{"--sbc-expiry-ms", "3000"}, 3000, ""},
+        {{"run", "--sbc-expiry-ms", "1"}, 1, ""},
+        {{"--sbc-expiry-ms", "0"}, 0, "--sbc-expiry-ms 0: not a number of milliseconds"},
+        {{"--sbc-expiry-ms", "-5"}, 0, "--sbc-expiry-ms -5: not a number"},
+        {{"--sbc-expiry-ms", "3s"}, 0, "--sbc-expiry-ms 3s: not a number"},
+        {{"--sbc-expiry-ms"}, 0, "--sbc-expiry-ms: a value is missing"},
+        {{"qr-approve", "ab12", "--sbc-expiry-ms", "9"}, 0, "unknown argument --sbc-expiry-ms"},
+    };
+    for (const Case& c : cases) {
+        const auto cl = DevService::CommandLine::parse(c.args, {"/default"});
+        std::string label;
+        for (const auto& a : c.args) label += a + " ";
+        if (*c.error) {
+            EXPECT_NE(cl.error.find(c.error), std::string::npos) << label << ": " << cl.error;
+            continue;
+        }
+        EXPECT_EQ(cl.error, "") << label;
+        EXPECT_EQ(cl.sbcExpiryMs, c.ms) << label;
+    }
+}
+
 TEST(DevServiceCommandLine, PrintedWordsAreQuotedForTheShellWhenNeeded)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -233,3 +233,50 @@ TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom
     EXPECT_EQ(typeOf(answers(c, rid++).at(0)), 1u);
     EXPECT_TRUE(calls.calls(svc.id("alice")).empty());
 }
+
+// A party whose media leg is lost for good hangs up as of the moment its link went: both calls
+// close, the lost party's record runs from the answer to that moment, the other party's is an
+// answered call too; a lost leg of a call that is over changes nothing.
+TEST(PhoneCallsRouted, APartyWhoseLegIsLostHangsUpAsOfTheMomentItsLinkWent)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+    ChatClient a(svc.server), b(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+    const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
+    PhoneCalls& calls = svc.chat->phoneCalls();
+
+    a.write(phoneCall(2, PhoneCalls::Start, 0, Body().u32(121, 1).str(40, "7").str(134, "+1 555 0102")));
+    ASSERT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+    const uint64_t outgoing = next(a).callId;
+    const uint64_t incoming = next(b).callId;
+    b.write(phoneCall(3, PhoneCalls::Accept, incoming));
+    ASSERT_EQ(typeOf(answers(b, 3).at(0)), 1u);
+    const auto answered = calls.call(outgoing);
+    ASSERT_TRUE(answered.has_value());
+    ASSERT_NE(answered->answeredAt, 0u);
+
+    calls.legLost(outgoing, answered->answeredAt + 90);
+    Cmd closed;
+    do closed = next(b);
+    while (closed.command != PhoneCalls::Close && !closed.bytes.empty());
+    EXPECT_EQ(closed.command, PhoneCalls::Close);
+    EXPECT_EQ(closed.callId, incoming);
+    EXPECT_TRUE(calls.calls(alice).empty());
+    EXPECT_TRUE(calls.calls(bob).empty());
+    const auto aCalls = svc.chat->callHistory().calls(alice);
+    const auto bCalls = svc.chat->callHistory().calls(bob);
+    ASSERT_EQ(aCalls.size(), 1u);
+    ASSERT_EQ(bCalls.size(), 1u);
+    EXPECT_EQ(aCalls[0].status, 1u);
+    EXPECT_EQ(aCalls[0].duration, 90u) << "from the answer to the moment the link went";
+    EXPECT_EQ(bCalls[0].status, 1u);
+    EXPECT_EQ(bCalls[0].flags & DevService::Chat::CallHistory::kAlertFlag, 0u);
+
+    calls.legLost(outgoing, answered->answeredAt + 95);
+    calls.legLost(incoming, answered->answeredAt + 95);
+    EXPECT_EQ(svc.chat->callHistory().calls(alice).size(), 1u);
+    EXPECT_EQ(svc.chat->callHistory().calls(bob).size(), 1u);
+}

@@ -188,6 +188,9 @@ private:
             const auto leg = calls.callLeg(dialString, key, number);
             return DevService::Sbc::Settings::LegMember{leg.userId, leg.callId};
         };
+        s.legExpired = [&calls](const DevService::Sbc::Settings::LegMember& leg, uint64_t detachedMs) {
+            calls.legLost(leg.memberId, DevService::Chat::PhoneCalls::nowSeconds() - detachedMs / 1000);
+        };
         return s;
     }
 };

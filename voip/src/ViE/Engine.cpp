@@ -136,7 +136,9 @@ void Engine::threadMain(bool primary)
     }
     m_timer.cancel();
     m_loop.restart();
-    m_loop.run(); // drains queued tasks and the cancelled waits
+    // Runs the queued tasks and the cancelled waits; waits still armed (a call's renderer ticks
+    // until its channel stops) are left to the loop's end, so a stop never waits on them.
+    m_loop.poll();
 }
 
 void Engine::init()

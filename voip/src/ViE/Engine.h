@@ -3,8 +3,10 @@
 // primary worker "  VIE  " and, while the primary's start-up task is more than the start limit
 // (10 s) late, a backup worker " VIE#2 " on the same loop; the one-second channel timer; the device
 // manager and monitor; the channel and render-frame registries. Tasks and workers hold strong
-// references, so the engine outlives shutdown() until they are done. Synchronous device calls wait
-// at most 10 s for the loop (then answer empty with a log line) and are refused on the workers.
+// references, so the engine outlives shutdown() until they are done; shutdown() runs what is queued
+// and leaves waits that are still armed (a live channel's renderer timer) unrun. Synchronous device
+// calls wait at most 10 s for the loop (then answer empty with a log line) and are refused on the
+// workers.
 
 #include "Media/Video/VideoFrame.h"
 #include "ViE/Device.h"

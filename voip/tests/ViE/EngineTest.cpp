@@ -253,3 +253,38 @@ TEST_F(ViEEngine, ChannelsAreNumberedOnceAndCallsGetTheThreeLayersLimits)
     EXPECT_EQ(call->GetBitrateConfig().start_bitrate_bps, 1608000);
     EXPECT_EQ(call->GetBitrateConfig().max_bitrate_bps, 1608000);
 }
+
+// A wait that re-arms itself on the loop (as a live call's renderer does) does not hold up the
+// shutdown; what was queued before it still runs.
+TEST_F(ViEEngine, ShutdownReturnsWhileAWaitOnTheLoopIsStillArmed)
+{
+    Engine::startup({});
+    Engine* engine = Engine::instance();
+    ASSERT_TRUE(engine->ready());
+    struct Ticking {
+        explicit Ticking(boost::asio::io_context& loop) : timer(loop) {}
+        boost::asio::steady_timer timer;
+        std::atomic<int> ticks{0};
+    };
+    auto ticking = std::make_shared<Ticking>(engine->eventLoop());
+    auto arm = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weakArm = arm;
+    *arm = [ticking, weakArm] {
+        ticking->timer.expires_after(std::chrono::milliseconds(20));
+        ticking->timer.async_wait([ticking, weakArm](const boost::system::error_code& ec) {
+            if (ec) return;
+            ++ticking->ticks;
+            if (auto again = weakArm.lock()) (*again)();
+        });
+    };
+    boost::asio::post(engine->eventLoop(), [arm] { (*arm)(); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return ticking->ticks.load() >= 2; }));
+
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([done] {
+        Engine::shutdown();
+        *done = true;
+    }).detach();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return done->load(); }, std::chrono::seconds(5)))
+        << "the shutdown waits on the armed timer";
+}

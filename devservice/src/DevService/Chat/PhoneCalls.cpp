@@ -355,11 +355,8 @@ void PhoneCalls::onRequest(Connection& c, const std::string& b)
         toOwner(c.userId, Status, call->id, Established);
         return;
     case Hungup:
-        drop(*call);
         if (request) m.replyOk(c, b);
-        toOwner(c.userId, Close, call->id);
-        // The line of an announced call falls silent.
-        if (!call->room.empty() && m_announcer) m_announcer(call->room + "_" + call->accessCode, false);
+        hangUp(*call, nowSeconds());
         return;
     case DropMember:
         if (request) m.replyOk(c, b);

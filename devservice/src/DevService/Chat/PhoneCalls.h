@@ -29,6 +29,8 @@
 // ends both.
 // A routed call that ends leaves a record in the call history of each party (PhoneCallsHistory.cpp):
 // answered, or for the callee a missed call (with its alert unless the callee declined it).
+// A party whose media leg the SBC lost for good (legLost) hangs up as of the moment its link went:
+// the other party hears of it as of any hang-up.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 
@@ -104,6 +106,9 @@ public:
     void close(uint64_t callId);
     // The service forgets the call without telling the client.
     void forget(uint64_t callId);
+    // The party of callId lost its media leg at lostAt (seconds since 1970, when the SBC last had
+    // its link): its call ends as if it had hung up then; nothing when the call is over.
+    void legLost(uint64_t callId, uint64_t lostAt);
     // A START for a call number the client never asked for.
     void announceStart(uint64_t owner, uint64_t callId, uint32_t number);
     std::optional<Call> call(uint64_t callId);
@@ -131,6 +136,8 @@ public:
     Leg callLeg(const std::string& dialString, const std::string& key, const std::string& number);
 
     void onRequest(Connection& c, const std::string& request);
+    // Seconds since 1970, now.
+    static uint64_t nowSeconds();
     // A new session gets the record of each of its user's live calls.
     void onLogin(Connection& c);
 
@@ -151,9 +158,12 @@ private:
     bool lobbyOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
     // The host's accept of its host-lobby call into keepId: the joiner takes keepId's line.
     bool admit(Connection& c, const std::string& request, Call& hostCall, uint64_t keepId);
-    // The call-history record of a routed call that ends; endedHere: its owner hung up.
-    void logEnded(const Call& call, bool endedHere);
-    static uint64_t nowSeconds();
+    // The owner ends call at endedAt (seconds since 1970): it closes, a lobby pair ends both calls,
+    // a routed call leaves its history record and ends the last party left in its room, an
+    // announced line falls silent.
+    void hangUp(const Call& call, uint64_t endedAt);
+    // The call-history record of a routed call that ends at endedAt; endedHere: its owner hung up.
+    void logEnded(const Call& call, bool endedHere, uint64_t endedAt);
     // A media line's key (hex of that many random bytes) and six-digit access code.
     static std::string randomHex(size_t bytes);
     static std::string randomCode();

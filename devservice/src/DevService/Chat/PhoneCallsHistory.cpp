@@ -21,7 +21,7 @@ uint64_t PhoneCalls::nowSeconds()
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
-void PhoneCalls::logEnded(const Call& call, bool endedHere)
+void PhoneCalls::logEnded(const Call& call, bool endedHere, uint64_t endedAt)
 {
     CallRecord r;
     r.peerId = call.peerUid;
@@ -30,10 +30,9 @@ void PhoneCalls::logEnded(const Call& call, bool endedHere)
     r.peerNumber = call.peerNumber;
     r.time = call.startedAt;
     r.direction = call.direction;
-    const uint64_t now = nowSeconds();
     if (call.answeredAt != 0) {
         r.status = Answered;
-        r.duration = static_cast<uint32_t>(now > call.answeredAt ? now - call.answeredAt : 0);
+        r.duration = static_cast<uint32_t>(endedAt > call.answeredAt ? endedAt - call.answeredAt : 0);
     } else if (call.direction == 1 && endedHere) {
         r.status = Declined;
     } else {

@@ -49,21 +49,14 @@ void PhoneCalls::waitInLobby(Connection& c, const std::string& b, const Request&
 
 bool PhoneCalls::lobbyOnCall(Connection& c, const std::string& b, const Request& r, Call& call)
 {
-    auto other = find(call.linked);
     switch (r.command) {
     case Accept:
         // Only the host's merge admits; the host's plain accept is an ordinary routed answer.
         if (call.direction != 1 || r.value == 0 || r.value == call.id) return false;
         return admit(c, b, call, r.value);
     case Hungup:
-        // The joiner gives up or the host declines: both calls end, neither is a missed call.
         if (Wire::requestId(b) != 0) m.replyOk(c, b);
-        drop(call);
-        toOwner(call.owner, Close, call.id);
-        if (other) {
-            drop(*other);
-            toOwner(other->owner, Close, other->id);
-        }
+        hangUp(call, nowSeconds());
         return true;
     default: return false;
     }

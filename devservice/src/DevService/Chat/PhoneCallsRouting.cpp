@@ -212,20 +212,10 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
             toOwner(other->owner, Status, other->id, Established);
         }
         return true;
-    case Hungup: {
+    case Hungup:
         if (request) m.replyOk(c, b);
-        drop(call);
-        toOwner(call.owner, Close, call.id);
-        logEnded(call, true);
-        // The last party left in the room has no one to talk to: its call ends too.
-        const std::vector<Call> rest = liveInRoom(call.room);
-        if (rest.size() == 1) {
-            drop(rest[0]);
-            toOwner(rest[0].owner, Close, rest[0].id);
-            logEnded(rest[0], false);
-        }
+        hangUp(call, nowSeconds());
         return true;
-    }
     case Upgrade:
         if (request) m.replyOk(c, b);
         call.type = 2;
@@ -244,7 +234,7 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
         // The other party stays in the room; the transferor leaves and the target rings in.
         drop(call);
         toOwner(call.owner, Close, call.id);
-        logEnded(call, true);
+        logEnded(call, true, nowSeconds());
         other->linked = ring(target, *other);
         store(*other);
         memberLine(*other, other->linked, target, Ringing);
@@ -252,6 +242,40 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
     }
     default: return false;
     }
+}
+
+void PhoneCalls::hangUp(const Call& call, uint64_t endedAt)
+{
+    drop(call);
+    toOwner(call.owner, Close, call.id);
+    if (call.lobby) {
+        // The joiner gives up or the host declines: both calls end, neither is a missed call.
+        if (auto other = find(call.linked)) {
+            drop(*other);
+            toOwner(other->owner, Close, other->id);
+        }
+        return;
+    }
+    if (!call.linked) {
+        // The line of an announced call falls silent.
+        if (!call.room.empty() && m_announcer) m_announcer(call.room + "_" + call.accessCode, false);
+        return;
+    }
+    logEnded(call, true, endedAt);
+    // The last party left in the room has no one to talk to: its call ends too.
+    const std::vector<Call> rest = liveInRoom(call.room);
+    if (rest.size() == 1) {
+        drop(rest[0]);
+        toOwner(rest[0].owner, Close, rest[0].id);
+        logEnded(rest[0], false, nowSeconds());
+    }
+}
+
+void PhoneCalls::legLost(uint64_t callId, uint64_t lostAt)
+{
+    m.onIo([&] {
+        if (auto call = find(callId)) hangUp(*call, lostAt);
+    });
 }
 
 std::vector<PhoneCalls::Call> PhoneCalls::liveInRoom(const std::string& room)

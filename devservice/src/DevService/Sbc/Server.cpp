@@ -248,15 +248,27 @@ void Server::sweep()
         Session* s = find(sid);
         if (!s) continue;
         std::cerr << "sbc: session " << sid << " expired without a link\n";
+        // A leg its client stopped, or whose party has a live leg again, lost nothing.
+        bool lost = s->memberId && !s->ended;
+        for (const auto& [other, o] : m_sessions)
+            lost = lost && !(other != sid && o.memberId == s->memberId && !o.ended && o.link);
+        const Settings::LegMember leg{s->userId, s->memberId};
+        const uint64_t detached = t - s->detachedSince;
         leave(*s);
         m_sessions.erase(sid);
         ++m_expired;
+        if (lost && m_settings.legExpired) m_settings.legExpired(leg, detached);
     }
 }
 
 void Server::expireDetached()
 {
     m_host.call([this] { sweep(); });
+}
+
+void Server::setDetachedExpiry(uint64_t ms)
+{
+    m_host.call([&] { m_settings.detachedExpiryMs = ms; });
 }
 
 uint32_t Server::expiredSessions() const

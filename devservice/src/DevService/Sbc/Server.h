@@ -15,9 +15,10 @@
 // in the settings every answer places the caller's audio in the bridge (its room, sid, rtpKey,
 // the negotiated suite and codec) and names the participant's port; leaving takes it out again.
 // A session without a link for detachedExpiryMs (longer than the client's 52 s reconnect guard)
-// expires: it leaves its room and the bridge and can no longer be resumed; a sweep runs every
-// second. The records of the views (RT lines, responses, upgrade targets, duplicates) keep the
-// latest 256 entries of at most 1 KiB each. Knobs and views may be called from any thread while the host runs (they hop onto its
+// expires: it leaves its room and the bridge and can no longer be resumed, and a call leg's party
+// is told to legExpired; a sweep runs every second. The records of the views (RT lines, responses,
+// upgrade targets, duplicates) keep the latest 256 entries of at most 1 KiB each. Knobs and views
+// may be called from any thread while the host runs (they hop onto its
 // I/O thread); destroy this before the host and the bridge.
 #include "DevService/AccountStore.h"
 #include "DevService/Listener.h"
@@ -75,6 +76,9 @@ struct Settings {
     uint32_t firstConferenceId = 1001;
     // How long a session may stay without a link before it expires.
     uint64_t detachedExpiryMs = 60000;
+    // A call leg whose party callMember named expired, after detachedMs without a link (the
+    // service ends that party's call).
+    std::function<void(const LegMember& leg, uint64_t detachedMs)> legExpired;
     // Monotonic milliseconds (tests set a manual clock and call expireDetached).
     std::function<uint64_t()> clock;
     // The data network's server that answers' screen-share lines name (port 0: those lines are
@@ -144,6 +148,8 @@ public:
     void sendRT(uint32_t sid, const std::string& text);
     // Runs the expiry sweep now (it also runs every second).
     void expireDetached();
+    // From now on a detached session expires after ms without a link.
+    void setDetachedExpiry(uint64_t ms);
     // Direct-path orchestration for rooms of exactly two members in a call.
     void enableP2P(bool on);
     void p2pStop(const std::string& room, const std::string& media);
