@@ -15,7 +15,7 @@
 #include "DP/Packets/Factory.h"
 #include "DP/Packets/KVPacket.h"
 #include "FuzzLog.h"
-#include "StandIns.h"
+#include "FuzzDoubles.h"
 #include "common_net/FuzzStream.h"
 
 #include <cstdint>

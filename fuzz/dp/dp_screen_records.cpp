@@ -10,7 +10,7 @@
 #include "DP/QorvaneSDM.h"
 #include "DP/RDataManager.h"
 #include "FuzzLog.h"
-#include "StandIns.h"
+#include "FuzzDoubles.h"
 #include "Protocols/IProtocol.h"
 #include "common_net/FuzzStream.h"
 

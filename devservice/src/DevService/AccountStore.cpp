@@ -3,6 +3,8 @@
 #include "DevService/Decimal.h"
 #include "DevService/WebApi/Crypto.h"
 
+#include <nlohmann/json.hpp>
+
 namespace DevService {
 
 namespace {
@@ -57,6 +59,23 @@ std::optional<uint64_t> AccountStore::chatUser(int64_t subscriptionId)
     auto rows = m_store.query("SELECT user_id FROM chat_accounts WHERE subscription_id = ?", {subscriptionId});
     if (rows.empty()) return std::nullopt;
     return static_cast<uint64_t>(Store::integer(rows[0][0]));
+}
+
+bool AccountStore::findableByName(uint64_t userId)
+{
+    const bool hasRules =
+        !m_store.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'webapi_access_controls'").empty();
+    if (!hasRules) return true;
+    auto rows = m_store.query("SELECT c.json FROM chat_accounts a JOIN webapi_access_controls c "
+                              "ON c.id = a.subscription_id WHERE a.user_id = ?",
+                              {static_cast<int64_t>(userId)});
+    if (rows.empty()) return true;
+    const nlohmann::json rules = nlohmann::json::parse(Store::text(rows[0][0]), nullptr, false);
+    if (!rules.is_object()) return false;
+    const auto summary = rules.find("summary");
+    if (summary == rules.end() || !summary->is_object()) return true;
+    const auto find = summary->find("find_by_name");
+    return find == summary->end() || (find->is_string() && find->get<std::string>() == "allow");
 }
 
 void AccountStore::linkChatUser(int64_t subscriptionId, uint64_t userId)

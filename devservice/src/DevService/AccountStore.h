@@ -28,6 +28,9 @@ public:
     // The chat user of an account, once linked.
     std::optional<uint64_t> chatUser(int64_t subscriptionId);
     void linkChatUser(int64_t subscriptionId, uint64_t userId);
+    // Whether a name search may find the chat user: its account's privacy rule "find_by_name" is
+    // "allow" (Everybody; also when the account stored none, or the user has no account).
+    bool findableByName(uint64_t userId);
 
 private:
     bool hasWebApi();

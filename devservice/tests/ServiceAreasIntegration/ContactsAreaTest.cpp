@@ -226,4 +226,52 @@ TEST(ContactsArea, SuggestionsLeaveOutTheCallersBookAndPushesReachTheOwner)
     EXPECT_EQ(lists[0]->value, le64(1) + le64(2));
 }
 
+TEST(ContactsArea, ATextFindsTheAccountsWhoseFindByNameIsEverybody)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t alice = svc.id("alice");
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    auto suggested = [&](uint32_t rid, const char* text) {
+        a.write(contactCmd(rid, Contacts::Suggest, 0, Body().str(15, text)));
+        std::vector<uint64_t> users;
+        const auto es = entries(answers(a, rid).at(0), 16);
+        for (const Entry* user : all(es, 65)) users.push_back(user->num());
+        return users;
+    };
+    // Bob's account keeps "Contacts and Community"; Carol's "Everybody".
+    DevService::Store& store = svc.server.store();
+    store.execScript("CREATE TABLE IF NOT EXISTS webapi_access_controls(id INTEGER PRIMARY KEY, json TEXT NOT NULL);");
+    store.exec("INSERT INTO chat_accounts(subscription_id, user_id) VALUES(9002, ?)", {int64_t(svc.id("bob"))});
+    store.exec("INSERT INTO chat_accounts(subscription_id, user_id) VALUES(9003, ?)", {int64_t(svc.id("carol"))});
+    store.exec(R"(INSERT INTO webapi_access_controls(id, json) VALUES(9002, '{"summary":{"find_by_name":"contacts"}}'))");
+    store.exec(R"(INSERT INTO webapi_access_controls(id, json) VALUES(9003, '{"summary":{"find_by_name":"allow"}}'))");
+
+    const struct {
+        const char* text;
+        std::vector<uint64_t> users;
+    } cases[] = {
+        {"car", {svc.id("carol")}},                 // part of a first name, any case
+        {"DEMO", {svc.id("carol")}},                // the caller and Bob are left out
+        {"bob", {}},                                // findable by his contacts only
+        {"ca", {}},                                 // too short to search
+        {"zzz", {}},
+    };
+    uint32_t rid = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(suggested(++rid, c.text), c.users);
+    }
+    a.write(contactCmd(++rid, Contacts::Suggest, 0, Body().str(15, "carol")));
+    const auto es = entries(answers(a, rid).at(0), 16);
+    EXPECT_EQ(str(find(es, 8)), "Carol");
+    EXPECT_EQ(str(find(es, 9)), "Demo");
+    EXPECT_EQ(find(es, 26)->num(), 0u) << "no address-book id";
+
+    // Once Carol is in Alice's book her name is the book's own entry.
+    svc.chat->contacts().put(alice, named("Carol", svc.id("carol")));
+    EXPECT_EQ(suggested(++rid, "carol"), std::vector<uint64_t>{});
+}
+
 } // namespace

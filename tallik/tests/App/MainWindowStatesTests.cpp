@@ -4,11 +4,14 @@
 #include "TKD/TkdCallSession.h"
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/App/MWLeftPanelButton.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/MainWindowView.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Widgets/FadeText.h"
 
 #include <QMouseEvent>
 
@@ -112,9 +115,26 @@ TEST_F(MainWindowStates, TheContactCardOpensAsTheSecondPage)
 {
     startSignedIn();
     MainWindowView::instance(*ctx).showContactInfo(nullptr);
+    EXPECT_EQ(MainWindowView::instance(*ctx).pages().size(), 1u) << "no contact, no card";
+    TKD::Zaz::ZazContact::SyntheticFields fields;
+    fields.displayName = "Ann Smith";
+    fields.callNumber = fields.defaultNumber = "+15550100";
+    fields.acl1 = 0x1110; // Call allowed; Message, Video and Meeting hidden
+    MainWindowView::instance(*ctx).showContactInfo(TKD::Zaz::ZazContact::synthetic(*ctx, fields));
     turn();
-    EXPECT_EQ(MainWindowView::instance(*ctx).pages().size(), 2u);
-    EXPECT_NE(content().shown()->findChild<QWidget*>("page.contactInfo"), nullptr);
+    ASSERT_EQ(MainWindowView::instance(*ctx).pages().size(), 2u);
+    auto* card = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(MainWindowView::instance(*ctx).currentPage().get());
+    ASSERT_NE(card, nullptr);
+    QWidget* shown = content().shown();
+    ASSERT_NE(shown->findChild<QWidget*>("page.contactInfo"), nullptr);
+    auto* name = shown->findChild<Tallik::Widgets::FadeText*>("cardTitle");
+    ASSERT_NE(name, nullptr) << "the card's own title";
+    EXPECT_EQ(name->text(), "Ann Smith");
+    EXPECT_NE(shown->findChild<QWidget*>("action.Call"), nullptr);
+    EXPECT_EQ(shown->findChild<QWidget*>("action.Message"), nullptr);
+    EXPECT_TRUE(shown->objectName() == "callBars" || shown->findChild<QWidget*>("callBars"))
+        << "a pushed page sits under the call bars";
+    grab("main_window_contact_card");
 }
 
 } // namespace AppTest

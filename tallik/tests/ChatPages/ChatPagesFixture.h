@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKDFake/Core.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "UiSupport/TitledPage.h"
 #include "Tallik/Utils/ViewController.h"
 
 #include <QVBoxLayout>
@@ -94,7 +94,7 @@ protected:
         TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
         m_stack = std::make_unique<Tallik::Utils::ViewController>(ctx(),
-                                                                  std::make_shared<Tallik::App::MWStandInPage>("chat"));
+                                                                  std::make_shared<UiSupport::TitledPage>("chat"));
         m_area = new PageArea(*m_stack, root());
         m_area->setGeometry(0, 0, 900, 700);
         onWhite(*m_area);

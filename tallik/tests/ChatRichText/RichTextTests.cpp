@@ -13,7 +13,7 @@
 #include "Tallik/Chat/Messages/MsgUIState.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
-#include "Tallik/Chat/StandIns/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ TEST_F(RichText, AMentionTapOpensTheContactPageButNotFromASearchResult)
     auto shown = item(message({{"@Bob", kMention, 42}}));
     span(*shown, "@Bob").onTap();
     ASSERT_EQ(pages.pages().size(), 2u);
-    auto* page = dynamic_cast<Tallik::Chat::StandIns::ContactInfoPage*>(pages.currentPage().get());
+    auto* page = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages.currentPage().get());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->contact()->userId(), 42u);
 }

@@ -10,7 +10,10 @@
 #include "Tallik/Chat/ChatScreenHooks.h"
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/ChatWidget.h"
-#include "Tallik/Chat/StandIns/StandInPage.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Chat/GroupChatInfoPage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/LinesLabel.h"
@@ -358,7 +361,10 @@ TEST_F(ChatScreen, TheAddMemberPageOfAPrivateChatIsTheNewChatPageWithItsBase)
     std::shared_ptr<TKD::Zaz::ZazChat> base;
     ChatScreenHooks::of(ctx()).newChatPage = [&base](const ChatScreenHooks::ChatPtr& chat) {
         base = chat;
-        return std::make_shared<StandIns::StandInPage>("newChat", "New chat");
+        struct Page : Tallik::Utils::ViewPage {
+            QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+        };
+        return std::make_shared<Page>();
     };
     auto chat = makeChat({.type = 1});
     select(chat);
@@ -370,25 +376,34 @@ TEST_F(ChatScreen, TheAddMemberPageOfAPrivateChatIsTheNewChatPageWithItsBase)
 
 TEST_F(ChatScreen, TheProfileOfAChatIsTheContactTheGroupChatInfoOrTheGroupPage)
 {
+    enum class Page { contact, groupChat, group };
     struct Case {
         const char* name;
         ChatFacts facts;
-        const char* page;
+        Page page;
     };
     const Case cases[] = {
-        {"private", {.type = 1, .peer = 2}, "contactInfo"},
-        {"group", {.type = 2, .peer = 0}, "groupChatInfo"},
-        {"group_linked", {.type = 2, .peer = 0, .group = 7}, "groupView"},
+        {"private", {.type = 1, .peer = 2}, Page::contact},
+        {"group", {.type = 2, .peer = 0}, Page::groupChat},
+        {"group_linked", {.type = 2, .peer = 0, .group = 7}, Page::group},
     };
     auto& pages = ChatViewController::instance(ctx());
     for (const Case& c : cases) {
-        select(makeChat(c.facts));
+        auto chat = makeChat(c.facts);
+        select(chat);
         ChatWidget w(ctx());
         w.openChatProfile();
         ASSERT_EQ(pages.pages().size(), 2u) << c.name;
-        auto* page = dynamic_cast<StandIns::StandInPage*>(pages.currentPage().get());
-        ASSERT_NE(page, nullptr) << c.name;
-        EXPECT_EQ(page->name(), c.page) << c.name;
+        Tallik::Utils::ViewPage* top = pages.currentPage().get();
+        auto* contact = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(top);
+        auto* groupChat = dynamic_cast<GroupChatInfoPage*>(top);
+        auto* group = dynamic_cast<Tallik::Groups::GroupViewPage*>(top);
+        EXPECT_EQ(contact != nullptr, c.page == Page::contact) << c.name;
+        EXPECT_EQ(groupChat != nullptr, c.page == Page::groupChat) << c.name;
+        EXPECT_EQ(group != nullptr, c.page == Page::group) << c.name;
+        if (contact) EXPECT_EQ(contact->contact()->userId(), 2u) << "the peer's card";
+        if (groupChat) EXPECT_EQ(groupChat->chat, chat) << "the chat's own info";
+        if (group) EXPECT_TRUE(group->group()) << "the users list's record of the chat's group";
         pages.popToHome();
     }
 }
@@ -509,7 +524,8 @@ TEST_F(ChatScreen, TheTabShowsTheFrameWithTheHooksAndItsGrabs)
     QTest::mouseClick(tab->newChatButton(), Qt::LeftButton, {}, QPoint(30, 30));
     turn();
     EXPECT_EQ(ChatViewController::instance(ctx()).pages().size(), 2u);
-    EXPECT_NE(find("page.newChat"), nullptr);
+    EXPECT_NE(find("newChatPage"), nullptr) << "the new-chat page itself";
+    EXPECT_NE(find("pickerBox"), nullptr);
     select(makeChat({.type = 2, .peer = 0, .members = 12, .hasCall = 1, .name = "Design team"}));
     turn();
     QCoreApplication::processEvents();

@@ -7,7 +7,7 @@
 #include "Tallik/Chat/Links/ServiceLinkActions.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
-#include "Tallik/Chat/StandIns/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 
 #include <gtest/gtest.h>
 
@@ -151,10 +151,10 @@ TEST_F(ServiceLinkTaps, AChatLinkOpensTheChatForItsNumberAndABareOneShowsTheCont
     EXPECT_EQ(pages.pages().size(), 1u) << "a search context opens no page";
     ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/4242", false);
     ASSERT_EQ(pages.pages().size(), 2u);
-    auto* page = dynamic_cast<Tallik::Chat::StandIns::ContactInfoPage*>(pages.currentPage().get());
+    auto* page = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages.currentPage().get());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->contact()->userId(), 77u);
-    EXPECT_EQ(page->title(), "Bob Stone");
+    EXPECT_EQ(page->contact()->displayName(), "Bob Stone");
 }
 
 TEST_F(ServiceLinkTaps, AChatLinkOfAKnownNumberSelectsThePrivateChatWithItsUser)

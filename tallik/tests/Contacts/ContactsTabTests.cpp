@@ -1,7 +1,7 @@
 #include "ContactsFixture.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
-#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Contacts/CntWidget.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
@@ -153,9 +153,16 @@ TEST_F(ContactsTab, ATapOpensTheCardHighlightsItsRowAndASecondTapReplacesTheCard
     EXPECT_NE(pages().currentPage().get(), card) << "a new card replaces the open one";
 
     list().tapRow(3);
-    EXPECT_NE(dynamic_cast<Tallik::Chat::StandIns::GroupViewPage*>(pages().currentPage().get()), nullptr);
-    EXPECT_EQ(dynamic_cast<Tallik::Chat::StandIns::GroupViewPage*>(pages().currentPage().get())->info().groupId, 77u);
+    auto* group = dynamic_cast<Tallik::Groups::GroupViewPage*>(pages().currentPage().get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->group());
+    EXPECT_EQ(group->group()->groupId, 77u);
     settle();
+    auto* groupName = tab().rightPane()->findChild<QLabel*>("groupViewName");
+    ASSERT_NE(groupName, nullptr) << "the group page itself shows";
+    EXPECT_EQ(groupName->text(), group->group()->info.displayName());
+    EXPECT_FALSE(groupName->text().isEmpty());
+    grab(tab(), "contacts-tab-group");
     for (QWidget* r : shown<QWidget>(*list().rowsBox(), "contactRow"))
         EXPECT_FALSE(r->property("selected").toBool()) << "no row is highlighted under a group page";
 

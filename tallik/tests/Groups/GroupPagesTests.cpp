@@ -95,9 +95,11 @@ TEST_F(GroupPagesTest, TheInvitePageSendsThePickedServiceUsersInOrderAndClosesBe
     struct Case {
         std::vector<uint64_t> picked;
         std::vector<std::string> sent;
+        uint64_t numberUser = 0; // the user a telephone contact's number was looked up as
     } cases[] = {
-        {{20, 0, 30}, {"20", "30"}}, // the telephone contact is left out
-        {{0}, {}},                   // nobody to invite: the request goes without ids
+        {{20, 0, 30}, {"20", "30"}},     // the telephone contact is left out
+        {{0}, {}},                       // nobody to invite: the request goes without ids
+        {{0}, {"40"}, 40},               // the telephone contact's number belongs to user 40
     };
     for (const Case& c : cases) {
         http().sent.clear();
@@ -117,7 +119,7 @@ TEST_F(GroupPagesTest, TheInvitePageSendsThePickedServiceUsersInOrderAndClosesBe
         auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
         page->selectionState().model = model;
         EXPECT_FALSE(act(*page)); // nothing picked
-        for (uint64_t uid : c.picked) model->addContact(contact(uid, "Someone"), uid);
+        for (uint64_t uid : c.picked) model->addContact(contact(uid, "Someone"), uid ? uid : c.numberUser);
         ASSERT_TRUE(act(*page, true));
         EXPECT_EQ(stack().pages().size(), 1u); // closed at once
         ASSERT_EQ(http().sent.size(), 1u);

@@ -484,3 +484,36 @@ TEST_F(GroupScreensTest, InTheAccessPreviewTheLimitsAloneDecideChatJoinAndTheMen
         stack.dispose();
     }
 }
+
+TEST_F(GroupScreensTest, AnOpenGroupPageLoadsTheUsersRequestsOnceNotOnEveryRedraw)
+{
+    GroupsWidget tab(ctx());
+    tab.resize(1000, 640);
+    tab.show();
+    auto mine = [this] {
+        size_t n = 0;
+        for (size_t i = 0; i < http().sent.size(); ++i)
+            if (path(i).rfind("tallik/invites?", 0) == 0 && path(i).find("type=request") != std::string::npos) ++n;
+        return n;
+    };
+    auto answerAll = [this] {
+        for (auto& s : http().sent)
+            if (!s->done->done()) s->answer(200, invites({}));
+    };
+    auto turns = [this, &answerAll](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock().advance(200);
+            QCoreApplication::processEvents();
+            answerAll();
+        }
+    };
+    turns(3);
+    ASSERT_EQ(mine(), 1u) << "the list loads the user's requests when made";
+    QWidget* list = tab.list();
+    auto& stack = GroupsViewController::instance(ctx());
+    stack.setSecondPage(std::make_shared<GroupViewPage>(ctx(), group(12, "Team")), true);
+    turns(10);
+    EXPECT_EQ(mine(), 1u) << "the page's redraws ask for nothing again";
+    EXPECT_EQ(tab.list(), list) << "the list lives on across page changes";
+    stack.popToHome();
+}

@@ -1,7 +1,10 @@
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
-#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Meetings/MeetingWidget.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeCardSize.h"
 #include "Tallik/Home/HomeView.h"
@@ -12,6 +15,9 @@
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/SearchInput.h"
+#include "TKDFake/MeetingsFake.h"
+
+#include <QTest>
 
 #include <QLabel>
 
@@ -101,7 +107,10 @@ TEST_F(HomeTab, AResultOpensAGroupPageOrAContactCardAndAnotherPersonaStartsOver)
 {
     type("a");
     home().openEntry(2);
-    EXPECT_NE(dynamic_cast<Tallik::Chat::StandIns::GroupViewPage*>(pages().currentPage().get()), nullptr);
+    auto* group = dynamic_cast<Tallik::Groups::GroupViewPage*>(pages().currentPage().get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->group());
+    EXPECT_NE(group->group()->groupId, 0u);
     home().openEntry(0);
     ASSERT_EQ(pages().pages().size(), 2u);
     EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages().currentPage().get()), nullptr);
@@ -168,4 +177,59 @@ TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)
     join->join();
     turn();
     EXPECT_EQ(layer().items().size(), items - 1);
+}
+
+TEST_F(HomeTab, TheHomeViewListsThePersonasMeetingsAndItsUsersGroups)
+{
+    TKDFake::Meetings::MeetingWorld world;
+    int manager = 0, user = 0, users = 0, groupCard = 0;
+    tkd_zaz_mm_Link link{};
+    TKD_FAKE_ON(tkd_zaz_per_meetings, [&manager](void*) -> void* { return &manager; });
+    TKD_FAKE_ON(tkd_zaz_mm_setLink, [&link](void*, const tkd_zaz_mm_Link* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_per_user, [&user](void*) -> void* { return &user; });
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [&users](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_user_groupsCount, [](void*) -> uint32_t { return 3; });
+    // A zero id in the user's groups adds nothing.
+    TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t i) -> uint64_t { return i == 1 ? 0 : 70 + i; });
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [&groupCard](void*, uint64_t) -> void* { return &groupCard; });
+    // The persona's lists are made with it: a new client model makes the persona again.
+    auto& state = TKD::Zaz::ZazState::of(ctx());
+    state.init(state.client()->handle());
+    auto persona = state.selectedPersona();
+    ASSERT_TRUE(persona);
+    ASSERT_TRUE(persona->meetings()) << "the persona's meetings model";
+    ASSERT_NE(link.onMeetingAdded, nullptr);
+
+    auto* view = home().findChild<HomeView*>("homeView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->findChild<QWidget*>("home.meetings"), nullptr) << "no meetings, no row";
+    TKDFake::Meetings::FakeMeeting& weekly =
+        world.add({.id = 5, .hostId = ChatPages::kMe, .title = "Weekly", .accessCode = "123456",
+                   .url = "https://meet.test/j/5", .meHost = 1});
+    link.onMeetingAdded(int32_t(link.index), TKDFake::Handle{&weekly});
+    clock().advance(1); // the view redraws on the next turn
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rows drawn before
+    auto* row = view->findChild<QWidget*>("home.meetings");
+    ASSERT_NE(row, nullptr) << "a meeting added shows the meetings row";
+    EXPECT_NE(view->findChild<QLabel*>("homeSection.Scheduled meetings"), nullptr);
+    // The tiles by name: the widget classes carry no meta-object of their own.
+    const auto tiles = row->findChildren<QWidget*>("meetingTile");
+    ASSERT_EQ(tiles.size(), 1);
+    auto* title = tiles[0]->findChild<Tallik::Widgets::FadeText*>("meetingTileTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Weekly");
+
+    auto* groups = view->findChild<QWidget*>("home.groups");
+    ASSERT_NE(groups, nullptr);
+    EXPECT_NE(view->findChild<QLabel*>("homeSection.Groups"), nullptr);
+    const auto groupTiles = groups->findChildren<QWidget*>("groupTile");
+    ASSERT_EQ(groupTiles.size(), 2) << "groups 70 and 72";
+    grab(home(), "home-tab-meetings-groups");
+    QTest::mouseClick(groupTiles[1], Qt::LeftButton);
+    ASSERT_EQ(pages().pages().size(), 2u);
+    auto* page = dynamic_cast<Tallik::Groups::GroupViewPage*>(pages().currentPage().get());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->group());
+    EXPECT_EQ(page->group()->groupId, 72u);
 }

@@ -2,7 +2,7 @@
 // default rates, typed rates capped at one dollar, the store that closes the page, a refused store
 // that keeps the edits, and the question on leaving unsaved changes.
 #include "Profile/ProfileFixture.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "UiSupport/TitledPage.h"
 #include "Tallik/Privacy/PremiumTollPage.h"
 #include "Tallik/Widgets/AmountLineEdit.h"
 #include "Tallik/Widgets/RoundLink.h"

@@ -310,7 +310,7 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageShowsItsNumbersPanel)
 TEST_F(ProfileEditPageTest, ThePageAndThoseAboveItCloseWhenItsSubscriptionLeaves)
 {
     open();
-    area->pushPage(std::make_shared<Tallik::App::MWStandInPage>("Above"));
+    area->pushPage(std::make_shared<UiSupport::TitledPage>("Above"));
     settle();
     ASSERT_EQ(area->pages().size(), 3u);
     TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 7); // another one

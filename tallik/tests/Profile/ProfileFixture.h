@@ -4,7 +4,7 @@
 // PNG into the build folder.
 #include "UiSupport/UiFixture.h"
 #include "TKDFake/Core.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "UiSupport/TitledPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
@@ -55,7 +55,7 @@ protected:
     // page pushed above a stand-in home page of the area, shown in the window.
     void openAbove(std::shared_ptr<Tallik::Utils::ViewPage> page)
     {
-        showPage(std::make_shared<Tallik::App::MWStandInPage>("Subscription"));
+        showPage(std::make_shared<UiSupport::TitledPage>("Subscription"));
         window->show();
         area->pushPage(std::move(page));
         settle();

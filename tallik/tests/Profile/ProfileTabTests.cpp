@@ -2,7 +2,7 @@
 // rule, the log-out question, and the subscriptions list pages it opens.
 #include "Profile/ProfileFixture.h"
 #include "TKD/TkdWallet.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "UiSupport/TitledPage.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/CallFlow/FlowChooseTemplate.h"
 #include "Tallik/CloudFiles/IntegrationsPage.h"

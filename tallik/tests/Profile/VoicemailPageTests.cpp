@@ -2,7 +2,7 @@
 // answer replaces edits, apply waits for the service and closes on success, and a refusal shows
 // "Voicemail update failed" and keeps the page with its edits.
 #include "Profile/ProfileFixture.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "UiSupport/TitledPage.h"
 #include "Tallik/Profile/ProfileVoicemail.h"
 #include "Tallik/Utils/SubscriptionController.h"
 #include "Tallik/Widgets/LinesLabel.h"

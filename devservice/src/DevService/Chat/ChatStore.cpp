@@ -5,6 +5,8 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -157,6 +159,28 @@ std::optional<User> ChatStore::userByPhoneDigits(const std::string& digits)
         if (digitsOf(x.phone) == digits) return x;
     }
     return std::nullopt;
+}
+
+std::vector<User> ChatStore::usersNamed(const std::string& text, size_t limit)
+{
+    auto lower = [](std::string v) {
+        std::transform(v.begin(), v.end(), v.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        return v;
+    };
+    const std::string wanted = lower(text);
+    std::vector<User> found;
+    if (wanted.empty()) return found;
+    for (const auto& r : m_store.query(std::string(kUserCols) + "ORDER BY id")) {
+        if (found.size() >= limit) break;
+        User x = userFrom(r);
+        for (const std::string* name : {&x.displayName, &x.firstName, &x.lastName})
+            if (lower(*name).find(wanted) != std::string::npos) {
+                found.push_back(std::move(x));
+                break;
+            }
+    }
+    return found;
 }
 
 std::optional<User> ChatStore::checkLogin(const std::string& login, const std::string& token)

@@ -67,6 +67,8 @@ public:
     std::optional<User> userByLogin(const std::string& login);
     std::optional<User> userById(uint64_t id);
     std::optional<User> userByPhoneDigits(const std::string& digits);
+    // Users whose display, first or last name holds text (ASCII case ignored), by id, at most limit.
+    std::vector<User> usersNamed(const std::string& text, size_t limit);
     // The user when the token matches the stored hash.
     std::optional<User> checkLogin(const std::string& login, const std::string& token);
 

@@ -20,6 +20,7 @@ namespace {
 enum Key : uint32_t {
     KeyNewId = 4,
     KeyFirstName = 8,
+    KeyText = 15,
     KeyLastName = 9,
     KeyVersion = 13,
     KeyId = 26,
@@ -36,6 +37,10 @@ enum Key : uint32_t {
     KeyRemoved = 104,
     KeyUids = 152,
 };
+
+// A name search needs three characters (as the client asks) and answers at most twenty users.
+constexpr size_t kNameSearchMin = 3;
+constexpr size_t kNameSearchMax = 20;
 
 nlohmann::json toJson(const ContactRecord& r, uint64_t changed)
 {
@@ -247,23 +252,37 @@ void Contacts::sync(Connection& c, const std::string& b, uint64_t from)
 void Contacts::suggest(Connection& c, const std::string& b)
 {
     const auto req = Wire::readKV(b, UCP::PKT::ContactCmd::kFixedSize);
-    std::string number;
+    std::string number, text;
     for (UCP::PKT::KVCursor cur(*req); cur.hasEntry(); cur.nextSibling()) {
         if (cur.id() == KeyPhone && !cur.isGroupOpen()) {
             cur.copyString(number);
             number = digitsOf(number);
+        } else if (cur.id() == KeyText && !cur.isGroupOpen()) {
+            cur.copyString(text);
         }
     }
     // Suggestions are people and numbers outside the caller's book: the client lists the book's
     // own entries itself, and an echoed entry would show a second time as an unnamed suggestion.
-    // Users are not looked up by name, so a text alone suggests nobody.
+    // A text finds the users whose names hold it and whose privacy lets anybody find them by name.
     Entries e;
+    const Book book = load(c.userId);
+    auto inBook = [&](auto&& holds) {
+        return std::any_of(book.contacts.begin(), book.contacts.end(),
+                           [&](const auto& entry) { return holds(entry.second.first); });
+    };
+    if (number.empty() && text.size() >= kNameSearchMin) {
+        for (const User& u : m.m_store.usersNamed(text, kNameSearchMax)) {
+            if (u.id == c.userId || !m.m_accounts.findableByName(u.id)) continue;
+            if (inBook([&](const ContactRecord& r) { return r.userId == u.id; })) continue;
+            ContactRecord r;
+            r.userId = u.id;
+            r.firstName = u.firstName.empty() && u.lastName.empty() ? u.displayName : u.firstName;
+            r.lastName = u.lastName;
+            r.access = m.m_objects.userExtras(u.id).access;
+            writeRecord(e, r);
+        }
+    }
     if (!number.empty()) {
-        const Book book = load(c.userId);
-        auto inBook = [&](auto&& holds) {
-            return std::any_of(book.contacts.begin(), book.contacts.end(),
-                               [&](const auto& entry) { return holds(entry.second.first); });
-        };
         if (auto u = m.m_store.userByPhoneDigits(number)) {
             if (!inBook([&](const ContactRecord& r) { return r.userId == u->id; })) {
                 ContactRecord r;

@@ -1,13 +1,42 @@
 #include "DevService/WebApi/GroupRoster.h"
 
+#include "DevService/Chat/Control.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Roster.h"
 #include "DevService/WebApi/Module.h"
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>
 
 namespace DevService::WebApi {
+
+namespace {
+
+// The invitee's bell: a message of the assistant (user 0) in the invitee's assistant chat that
+// names the group, the invite and who sent it.
+void noticeInvite(Chat::Module& chat, const Module::GroupChange& change, uint64_t invitee)
+{
+    std::string from;
+    if (auto sender = chat.user("account:" + std::to_string(change.originator))) from = sender->displayName;
+    Chat::Injection notice;
+    notice.chat = Chat::Module::privateChatId(0, invitee);
+    notice.appMeta = nlohmann::json{{"type", "HubInviteInvitationPending"},
+                                    {"invite_id", change.inviteId},
+                                    {"group_id", change.groupId},
+                                    {"group_name", change.name},
+                                    {"user_subscription_id", change.originator},
+                                    {"user_name", from}}
+                         .dump();
+    try {
+        chat.control().inject(notice);
+    } catch (const std::invalid_argument&) {
+        // The invitee's chat refuses the assistant: the invite stays listed by the web API.
+    }
+}
+
+} // namespace
 
 void mirrorGroupsToRoster(Module& web, const std::shared_ptr<Chat::Module>& chat)
 {
@@ -18,6 +47,7 @@ void mirrorGroupsToRoster(Module& web, const std::shared_ptr<Chat::Module>& chat
         auto user = c->user("account:" + std::to_string(change.member));
         if (!user) return;
         const auto id = static_cast<uint64_t>(change.groupId);
+        if (change.invited) return noticeInvite(*c, change, user->id);
         if (change.created) {
             Chat::RosterGroup group;
             group.id = id;

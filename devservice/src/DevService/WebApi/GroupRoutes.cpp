@@ -210,10 +210,14 @@ void GroupRoutes::install(Module& m)
                       members.push_back(*sid);
                   }
               }
-              for (int64_t member : members)
+              const std::string name = Store::text(g.st.query("SELECT name FROM webapi_groups WHERE id = ?", {*id})[0][0]);
+              for (int64_t member : members) {
                   g.st.exec("INSERT INTO webapi_group_invites(group_id, member, originator, status, created_at) "
                             "VALUES(?, ?, ?, ?, ?)",
                             {*id, member, caller, kPending, static_cast<int64_t>(m.now())});
+                  const int64_t invite = g.st.lastInsertId();
+                  if (m.m_groupChange) m.m_groupChange({*id, member, false, name, {}, true, invite, caller});
+              }
               reply(res, 200, {{"retcode", 0}});
           });
     route("GET", "/tallik/groups/*/invites", [](Groups& g, int64_t caller, const HttpRequest& req, HttpResponse& res) {

@@ -117,11 +117,16 @@ public:
     // Groups (GroupRoutes.cpp). Knobs: a group of owner named name, and an invitation of member
     // into it from originator, each giving its id. The hook hears, on the I/O thread, each group a
     // caller made (member: its owner) and each member who joined one by an answered invite.
+    // A group made (created, its owner as member), a member who joined, or (invited) a member the
+    // group's owner (originator) invited by the invite of that id.
     struct GroupChange {
         int64_t groupId = 0;
         int64_t member = 0;
         bool created = false;
         std::string name, description;
+        bool invited = false;
+        int64_t inviteId = 0;
+        int64_t originator = 0;
     };
     int64_t putGroup(int64_t owner, const std::string& name);
     int64_t putGroupInvite(int64_t groupId, int64_t member, int64_t originator);

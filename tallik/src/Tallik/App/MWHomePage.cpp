@@ -1,6 +1,5 @@
 #include "Tallik/App/MWHomePage.h"
 
-#include "Tallik/App/MWStandInPage.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/PhoneWidget.h"
@@ -19,31 +18,24 @@ namespace Tallik::App {
 
 MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 
-QWidget* MWHomePage::createWidget(Utils::ViewController& controller, QWidget* parent)
-{
-    const MWPage page = MWState::page(m_ctx);
-    if (page == MWPage::phone) return pageWidget(controller, parent);
-    // Every other tab shows the active call's bar above its page.
-    return new Calls::CallBarWidget(m_ctx, pageWidget(controller, nullptr), true, parent);
-}
-
-QWidget* MWHomePage::pageWidget(Utils::ViewController&, QWidget* parent)
+QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
     Notifications::NotificationsWiring::install(m_ctx);
     Numbers::PNMPage::installHook(m_ctx);
     Settings::UpdateDialog::init(m_ctx);
+    // The tabs wrap their own pages in the call bars; the phone tab shows its calls itself.
     if (page == MWPage::chat) {
         Chat::ChatScreenWiring::install(m_ctx);
         return new Chat::ChatMainWidget(m_ctx, parent);
     }
     if (page == MWPage::phone) return new Calls::PhoneWidget(m_ctx, parent);
     if (page == MWPage::contacts) return new Contacts::CntWidget(m_ctx, parent);
-    if (page == MWPage::home) return new Home::HomeWidget(m_ctx, parent);
     if (page == MWPage::profile) return new Profile::ProfileWidget(m_ctx, parent);
     if (page == MWPage::groups) return new Groups::GroupsWidget(m_ctx, parent);
-    if (page == MWPage::settings) return new Settings::SettingsWidget(m_ctx, parent);
-    return MWStandInPage::placeholder(nameOf(page), parent);
+    if (page == MWPage::settings)
+        return new Calls::CallBarWidget(m_ctx, new Settings::SettingsWidget(m_ctx, nullptr), true, parent);
+    return new Home::HomeWidget(m_ctx, parent);
 }
 
 } // namespace Tallik::App

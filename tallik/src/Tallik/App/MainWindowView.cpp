@@ -2,7 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWHomePage.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Utils/RootViewController.h"
 
@@ -19,14 +20,13 @@ MainWindowView& MainWindowView::instance(TKD::UiContext& ctx)
 QWidget* MainWindowView::createHomeContent(QWidget* context)
 {
     if (pages().size() <= 1) return createWidget(context);
-    // The call bar above pushed pages comes with the call screens.
     Utils::RootViewController::deactivateCurrent(m_ctx);
-    return createWidgetWithTitle(context);
+    return new Calls::CallBarWidget(m_ctx, createWidgetWithTitle(nullptr), true, context);
 }
 
-void MainWindowView::showContactInfo(const std::shared_ptr<TKD::Zaz::ZazContact>&)
+void MainWindowView::showContactInfo(const std::shared_ptr<TKD::Zaz::ZazContact>& contact)
 {
-    setSecondPage(std::make_shared<MWStandInPage>("contactInfo"));
+    if (contact) setSecondPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact));
 }
 
 void MainWindowView::showPhoneNumberManager()

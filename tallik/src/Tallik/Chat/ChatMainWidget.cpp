@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Chat/ChatScreenHooks.h"
 #include "Tallik/Chat/ChatViewController.h"
-#include "Tallik/Chat/StandIns/CallBarWidget.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Widgets/HorizontalSplitter.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/RoundLink.h"
@@ -70,7 +70,7 @@ ChatMainWidget::ChatMainWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(p
     auto* splitter = new Widgets::HorizontalSplitter(m_left, m_right, ctx.single<TabState>().splitter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new StandIns::CallBarWidget(splitter, true));
+    layout->addWidget(new Calls::CallBarWidget(ctx, splitter, true));
     rebuildRight();
 }
 

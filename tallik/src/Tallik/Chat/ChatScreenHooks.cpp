@@ -2,7 +2,9 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
-#include "Tallik/Chat/StandIns/StandInPage.h"
+#include "Tallik/Chat/AddMemberPage.h"
+#include "Tallik/Chat/GroupChatInfoPage.h"
+#include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Widgets/Avatar2.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -39,10 +41,10 @@ ChatScreenHooks::ChatScreenHooks(TKD::UiContext& ctx)
         w->setParent(parent);
         return w;
     };
-    newChatPage = [](const ChatPtr&) { return std::make_shared<StandIns::StandInPage>("newChat", "New chat"); };
-    addMemberPage = [](const ChatPtr&) { return std::make_shared<StandIns::StandInPage>("addMember", "Add member"); };
-    groupChatInfoPage = [](const ChatPtr&) {
-        return std::make_shared<StandIns::StandInPage>("groupChatInfo", "Group chat info");
+    newChatPage = [&ctx](const ChatPtr& base) -> PagePtr { return std::make_shared<NewChatPage>(ctx, base); };
+    addMemberPage = [&ctx](const ChatPtr& chat) -> PagePtr { return std::make_shared<AddMemberPage>(ctx, chat); };
+    groupChatInfoPage = [&ctx](const ChatPtr& chat) -> PagePtr {
+        return std::make_shared<GroupChatInfoPage>(ctx, chat);
     };
     editChatProfile = [&ctx](const ChatPtr&) { ctx.log.debug("Edit chat profile: not available yet"); };
 }

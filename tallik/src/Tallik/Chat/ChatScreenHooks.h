@@ -1,8 +1,8 @@
 #pragma once
 // Tallik::Chat::ChatScreenHooks: the window's seams of the chat tab towards screens that other
 // areas build: the history and the editor in the chat screen's frame, the chats list in the left
-// pane, the chat's avatar and the chat pages. Each starts as a stand-in (an empty widget or a
-// titled page); the owning area sets its own when it comes. The history and editor makers get the
+// pane, the chat's avatar and the chat pages. The pages start as the chat tab's own; the frame's
+// children and the left pane start empty until the chat screen's wiring sets them. The history and editor makers get the
 // widget they made before (null at first) and may return it, following the new chat.
 #include "Tallik/Utils/ViewPage.h"
 

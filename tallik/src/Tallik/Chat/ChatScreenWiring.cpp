@@ -10,11 +10,9 @@
 #include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/ChatsListHooks.h"
-#include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/NewPollWidget.h"
-#include "Tallik/Chat/GroupChatInfoPage.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/CopySelectionHistoryAction.h"
 #include "Tallik/Chat/History/ZazChatChain.h"
@@ -27,8 +25,8 @@
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
-#include "Tallik/Chat/NewChatPage.h"
-#include "Tallik/Chat/StandIns/ContactInfoPage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Contacts/SendInvoice.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include <QPointer>
@@ -140,15 +138,6 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
     screen.chatAvatar = [&ctx](const ChatScreenHooks::ChatPtr& chat, int width, int height, QWidget* parent) {
         return ChatAvatar::build(ctx, chat, height, width, {}, parent);
     };
-    screen.newChatPage = [&ctx](const ChatScreenHooks::ChatPtr& base) -> ChatScreenHooks::PagePtr {
-        return std::make_shared<NewChatPage>(ctx, base);
-    };
-    screen.addMemberPage = [&ctx](const ChatScreenHooks::ChatPtr& chat) -> ChatScreenHooks::PagePtr {
-        return std::make_shared<AddMemberPage>(ctx, chat);
-    };
-    screen.groupChatInfoPage = [&ctx](const ChatScreenHooks::ChatPtr& chat) -> ChatScreenHooks::PagePtr {
-        return std::make_shared<GroupChatInfoPage>(ctx, chat);
-    };
     screen.editChatProfile = [&ctx](const ChatScreenHooks::ChatPtr& chat) {
         if (chat) ChatEditProfileWidget::show(ctx, chat);
     };
@@ -165,9 +154,13 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
     actions.openUrl = [&ctx](const QString& url) { Links::UrlCheck::open(ctx, url); };
     actions.showContactPage = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
         if (contact)
-            ChatViewController::instance(ctx).setSecondPage(std::make_shared<StandIns::ContactInfoPage>(contact));
+            ChatViewController::instance(ctx).setSecondPage(std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
     };
 
+    // The add menu's invoice entry: the contacts' "Request money" dialog, its amount in cents.
+    ctx.single<AddMenuActions>().sendInvoiceDialog = [&ctx](AddMenuActions::InvoiceReport report) {
+        Contacts::SendInvoice::show(ctx, std::move(report));
+    };
     // The add menu's poll entry: the new-poll dialog, whose poll joins the draft's strip.
     ctx.single<AddMenuActions>().poll = [&ctx](EditorAttachmentsList& strip, TKD::Zaz::ZazChat&) {
         NewPollWidget::addNewPoll(ctx,

@@ -15,9 +15,9 @@
 #include "Tallik/Chat/ChatSearchState.h"
 #include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/ChatViewController.h"
-#include "Tallik/Chat/StandIns/CallStart.h"
-#include "Tallik/Chat/StandIns/ContactInfoPage.h"
-#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Calls/CallStart.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
@@ -420,12 +420,12 @@ void ChatWidget::openChatProfile()
         const std::shared_ptr<ZazContact> contact = peerContact();
         if (!contact || !contact->isValidObj()) return;
         contact->loadFullInfo();
-        pages.pushPage(std::make_shared<StandIns::ContactInfoPage>(contact));
+        pages.pushPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact));
     } else if (!chat->hasGroup()) {
         pages.pushPage(ChatScreenHooks::of(m_ctx).groupChatInfoPage(chat));
     } else if (const std::shared_ptr<ZazPersona> persona = ZazState::of(m_ctx).selectedPersona();
                persona && persona->usersList()) {
-        pages.pushPage(std::make_shared<StandIns::GroupViewPage>(persona->usersList()->groupInfo(chat->groupId())));
+        pages.pushPage(std::make_shared<Groups::GroupViewPage>(m_ctx, persona->usersList()->groupInfo(chat->groupId())));
     }
 }
 
@@ -433,7 +433,7 @@ void ChatWidget::startCall()
 {
     const std::shared_ptr<ZazChat> chat = m_shownChat;
     if (!chat) return;
-    using StandIns::CallStart;
+    using Calls::CallStart;
     if (chat->kind() == ZazChat::Type::Private) {
         std::shared_ptr<ZazContact> contact = peerContact();
         if (contact && !contact->isValidObj()) contact.reset();

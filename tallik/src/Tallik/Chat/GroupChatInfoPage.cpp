@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
-#include "Tallik/App/MWStandInPage.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/ChatProfileEditor.h"
 #include "Tallik/Chat/ContactsPickerLayout.h"
@@ -312,8 +312,7 @@ void GroupChatInfoPage::showContact(uint64_t uid)
     auto contact = contactOf(uid);
     if (!contact->isValidObj() || !controller()) return;
     contact->loadFullInfo();
-    // The contact card comes with the contacts screens.
-    controller()->pushPage(std::make_shared<App::MWStandInPage>("contactInfo"));
+    controller()->pushPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact));
 }
 
 void GroupChatInfoPage::call(uint64_t uid, bool isMeet)

@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Chat/ContactsPickerLayout.h"
-#include "Tallik/Chat/StandIns/CallBarWidget.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Contacts/ContactsList.h"
 #include "Tallik/Contacts/ContactsViewController.h"
 #include "Tallik/Widgets/HorizontalSplitter.h"
@@ -44,7 +44,7 @@ CntWidget::CntWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_
     auto* splitter = new Widgets::HorizontalSplitter(left, m_right, ctx.single<TabState>().splitter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Chat::StandIns::CallBarWidget(splitter, true));
+    layout->addWidget(new Calls::CallBarWidget(ctx, splitter, true));
     rebuildRight();
 }
 

@@ -45,8 +45,11 @@ void GroupInvitePage::_inviteUsers()
 {
     if (!m_group || _selectionState.isEmpty()) return;
     std::vector<QString> ids;
-    for (const auto& entry : _selectionState.model->selection())
-        if (entry.contact && entry.contact->userId() > 0) ids.push_back(QString::number(entry.contact->userId()));
+    // An address-book contact picked by its number carries the number's user in its entry.
+    for (const auto& entry : _selectionState.model->selection()) {
+        const uint64_t uid = entry.contact && entry.contact->userId() > 0 ? entry.contact->userId() : entry.userId;
+        if (entry.contact && uid > 0) ids.push_back(QString::number(uid));
+    }
     GroupInviteController::of(m_ctx).inviteUsers(QString::number(m_group->groupId), ids);
 }
 

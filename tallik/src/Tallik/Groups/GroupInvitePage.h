@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Groups::GroupInvitePage: "Invite to your Group": the contact picker (GroupInviteView) and
 // the round "next" button, active once a contact is picked, which sends the invitations of the
-// picked service users through GroupInviteController and closes the page at once.
+// picked service users (a telephone contact's by the user of its number) through
+// GroupInviteController and closes the page at once.
 #include "Tallik/Groups/GroupPage.h"
 
 #include <memory>

@@ -15,6 +15,8 @@ GroupInviteView::GroupInviteView(TKD::UiContext& ctx, std::shared_ptr<GroupInvit
     o.model = page->selectionState().model;
     o.filterType = kFilterType;
     o.withModeSelector = false;
+    // A telephone contact is chosen with the service user of its number, so the invitation reaches them.
+    o.resolveNumbers = true;
     o.onModelChanged = [weak = std::weak_ptr<GroupInvitePage>(page)](const Contacts::ContactsPickerWidget::Model& m) {
         auto self = weak.lock();
         if (!self) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Groups::GroupInviteView: the body of the invitation page: the favourites-first contact
-// picker, at most 500 px wide, over the page's selection; each change of the selection is stored in
-// the page and updates it, so its "next" button follows.
+// picker, at most 500 px wide, over the page's selection (a telephone contact is picked with the
+// user its number belongs to); each change of the selection is stored in the page and updates it,
+// so its "next" button follows.
 #include <QWidget>
 
 #include <memory>

@@ -208,6 +208,13 @@ void GroupsList::showSections(const Sections& sections)
     rebuildList();
 }
 
+void GroupsList::setSelectedId(std::optional<uint64_t> id)
+{
+    if (m_options.selectedId == id) return;
+    m_options.selectedId = id;
+    scheduleRebuild();
+}
+
 void GroupsList::scheduleRebuild()
 {
     if (m_rebuildPending) return;

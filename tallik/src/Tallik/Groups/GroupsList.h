@@ -57,6 +57,8 @@ public:
     // Shows sections at once (the models' on the next rebuild).
     void showSections(const Sections& sections);
     const Sections& sections() const { return m_sections; }
+    // The highlighted group follows the tab's open group page (rows redrawn on the next turn).
+    void setSelectedId(std::optional<uint64_t> id);
     static QString& searchText(TKD::UiContext& ctx);
 
     void onMyPendingRequestsLoaded() override { _findGroups(searchText(m_ctx)); }

@@ -4,7 +4,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Chat/StandIns/CallBarWidget.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Groups/GroupCreatePage.h"
 #include "Tallik/Profile/ViewSwap.h"
 #include "Tallik/Groups/GroupInviteController.h"
@@ -12,7 +12,6 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/Groups/GroupsViewController.h"
-#include "Tallik/Widgets/ClearLayout.h"
 #include "Tallik/Widgets/HorizontalSplitter.h"
 
 #include <QPointer>
@@ -44,7 +43,7 @@ GroupsWidget::GroupsWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(paren
     auto* splitter = new Widgets::HorizontalSplitter(m_left, m_right, ctx.single<TabState>().splitter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Chat::StandIns::CallBarWidget(splitter, true));
+    layout->addWidget(new Calls::CallBarWidget(ctx, splitter, true));
     rebuild();
 }
 
@@ -57,8 +56,28 @@ GroupsWidget::~GroupsWidget()
 
 void GroupsWidget::rebuild()
 {
-    Widgets::clearLayout(m_left->layout());
     GroupsViewController& pages = GroupsViewController::instance(m_ctx);
+    std::optional<uint64_t> selected;
+    if (auto group = pages.selectedGroup()) selected = group->groupId;
+    // The list keeps its state (and its one load of the user's requests) across page changes.
+    if (m_list)
+        m_list->setSelectedId(selected);
+    else
+        buildList(selected);
+    // The new page is made while the old one still shows, so a field being typed into keeps the
+    // focus when its page redraws (the create page does as its name becomes valid).
+    std::vector<QPointer<QWidget>> old;
+    while (QLayoutItem* item = m_right->layout()->takeAt(0)) {
+        if (QWidget* w = item->widget()) old.emplace_back(w);
+        delete item;
+    }
+    QWidget* page = pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::small);
+    m_right->layout()->addWidget(page);
+    Profile::ViewSwap::replace(old, page);
+}
+
+void GroupsWidget::buildList(std::optional<uint64_t> selected)
+{
     GroupsList::Options o;
     TKD::UiContext& ctx = m_ctx;
     o.onSelect = [&ctx](const ZazGroupInfo& g) {
@@ -70,19 +89,9 @@ void GroupsWidget::rebuild()
         stack.pushPage(std::make_shared<GroupMembersPage>(ctx, g));
     };
     o.onCreate = [&ctx] { GroupsViewController::instance(ctx).pushPage(std::make_shared<GroupCreatePage>(ctx)); };
-    if (auto selected = pages.selectedGroup()) o.selectedId = selected->groupId;
+    o.selectedId = selected;
     m_list = new GroupsList(ctx, o, m_left);
     m_left->layout()->addWidget(m_list);
-    // The new page is made while the old one still shows, so a field being typed into keeps the
-    // focus when its page redraws (the create page does as its name becomes valid).
-    std::vector<QPointer<QWidget>> old;
-    while (QLayoutItem* item = m_right->layout()->takeAt(0)) {
-        if (QWidget* w = item->widget()) old.emplace_back(w);
-        delete item;
-    }
-    QWidget* page = pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::small);
-    m_right->layout()->addWidget(page);
-    Profile::ViewSwap::replace(old, page);
 }
 
 void GroupsWidget::onGroupCreated(const QString& groupId)

@@ -1,15 +1,18 @@
 #pragma once
 // Tallik::Groups::GroupsWidget: the Groups tab: the groups list at the left and the tab's page
 // stack at the right in a splitter (the side pane 340 wide unless the configuration remembers a
-// width), under the call bar. A group just created opens once the users list has its record.
+// width), under the call bar. The list is made once; a page change redraws the page and moves the
+// list's selection. A group just created opens once the users list has its record.
 // Named "page.groups".
 #include "Tallik/Groups/GroupInvitesListenerMixin.h"
+#include "Tallik/Groups/GroupsList.h"
 #include "Tallik/Widgets/SplitterState.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace TKD::Zaz {
@@ -37,6 +40,7 @@ private:
         Widgets::SplitterState splitter;
     };
     void rebuild();
+    void buildList(std::optional<uint64_t> selected);
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<Utils::ViewControllerListener> m_pagesListener;
@@ -44,7 +48,7 @@ private:
     std::set<uint64_t> m_toOpen;
     QWidget* m_left = nullptr;
     QWidget* m_right = nullptr;
-    QWidget* m_list = nullptr;
+    GroupsList* m_list = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

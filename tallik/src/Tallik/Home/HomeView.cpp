@@ -5,6 +5,8 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazMeetingsManager.h"
+#include "TKD/Zaz/ZazUsersList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
@@ -14,10 +16,14 @@
 #include "Tallik/Home/ContactsRow.h"
 #include "Tallik/Home/HomeCardSize.h"
 #include "Tallik/Home/HomeViewController.h"
-#include "Tallik/Home/InviteToMeetingPage.h"
+#include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Home/JoinMeeting.h"
+#include "Tallik/Meetings/InviteToMeetingDialog.h"
+#include "Tallik/Meetings/MeetingWidget.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/HorizontalScrollBox.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -96,12 +102,61 @@ HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), 
         m_list->addListener(this);
         listensToContacts = true;
     }
+    auto changed = [alive = std::weak_ptr<bool>(m_alive), this](const std::shared_ptr<TKD::Zaz::ZazMeeting>&) {
+        if (!alive.expired()) scheduleRebuild();
+    };
+    m_meetingsListener = TKD::Zaz::ZazMeetingsManager::addListener(ctx, changed, changed, changed);
+    m_usersListener = TKD::Zaz::ZazUsersList::createListener(
+        ctx,
+        [alive = std::weak_ptr<bool>(m_alive), this](tkd_zaz_user*) {
+            if (alive.expired()) return;
+            reloadGroups();
+            scheduleRebuild();
+        },
+        [alive = std::weak_ptr<bool>(m_alive), this](uint64_t) {
+            if (!alive.expired()) scheduleRebuild();
+        });
+    reloadGroups();
     rebuild();
 }
 
 HomeView::~HomeView()
 {
+    *m_alive = false;
+    // The rows go while their scroll controllers (members) still live.
+    delete takeWidget();
     if (m_list) m_list->delListener(this);
+    TKD::Zaz::ZazMeetingsManager::removeListener(m_ctx, m_meetingsListener);
+    TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
+}
+
+void HomeView::scheduleRebuild()
+{
+    if (m_rebuildPending) return;
+    m_rebuildPending = true;
+    m_ctx.scheduler().after(0, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.expired()) return;
+        m_rebuildPending = false;
+        rebuild();
+    });
+}
+
+std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> HomeView::meetings() const
+{
+    auto persona = ZazState::of(m_ctx).selectedPersona();
+    if (!persona || !persona->meetings()) return {};
+    return persona->meetings()->meetings();
+}
+
+void HomeView::reloadGroups()
+{
+    m_groups.clear();
+    auto persona = ZazState::of(m_ctx).selectedPersona();
+    if (!persona) return;
+    auto user = persona->user();
+    if (!user || !user->handle() || !persona->usersList()) return;
+    for (uint32_t i = 0; i < user->groupsCount(); ++i)
+        if (const uint64_t id = user->groupId(i)) m_groups.push_back(persona->usersList()->groupInfo(id));
 }
 
 QString HomeView::emptyText()
@@ -150,12 +205,10 @@ void HomeView::showScheduleMenu(QWidget* anchor)
                 session->showErrorWithoutNumber();
                 return;
             }
-            // The invite-to-meeting dialog comes with the meeting screens; its page shows here.
             auto persona = ZazState::of(ctx).selectedPersona();
             auto user = persona ? PersonaHeader::userOf(ctx, *persona) : nullptr;
-            HomeViewController::instance(ctx).pushPage(std::make_shared<InviteToMeetingPage>(
-                ctx, persona ? persona->uid() : 0, user ? user->name() : QString(), 0,
-                session->selectedNumber()->e164));
+            Meetings::InviteToMeetingDialog::show(ctx, persona ? persona->uid() : 0,
+                                                  user ? user->name() : QString(), session->selectedNumber()->e164);
         },
         "assets/img/share2.svg");
     items.emplace_back(
@@ -246,17 +299,62 @@ QWidget* HomeView::regulars(QSizeF card)
         {.baseHeight = 185, .showActions = true, .paddingBottom = 7 * k, .closingWidget = addContactCard(card)});
 }
 
+QWidget* HomeView::scrollRow(Widgets::RowScrollController& scroll, const QString& key, double itemWidth,
+                            double height, int count, std::function<QWidget*(int)> item)
+{
+    HorizontalScrollBox::Config c;
+    c.itemWidth = itemWidth;
+    c.height = height;
+    c.itemCount = count;
+    c.storageKey = key;
+    c.itemBuilder = std::move(item);
+    auto* box = new HorizontalScrollBox(m_ctx, scroll, std::move(c));
+    box->setObjectName("home." + key);
+    return box;
+}
+
+QWidget* HomeView::meetingsRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>>& meetings)
+{
+    TKD::UiContext& ctx = m_ctx;
+    return scrollRow(m_meetingsScroll, "meetings", 390, 98, static_cast<int>(meetings.size()),
+                     [&ctx, meetings](int i) -> QWidget* {
+                         const auto& meeting = meetings.at(static_cast<size_t>(i));
+                         return new Meetings::MeetingWidget(ctx, Meetings::MeetingWidget::valuesOf(meeting), meeting);
+                     });
+}
+
+QWidget* HomeView::groupsRow()
+{
+    TKD::UiContext& ctx = m_ctx;
+    auto open = [&ctx](const std::optional<TKD::Zaz::ZazGroupInfo>& group, const std::optional<Groups::GroupWidget::Invite>&) {
+        if (group) HomeViewController::instance(ctx).pushPage(std::make_shared<Groups::GroupViewPage>(ctx, group));
+    };
+    return scrollRow(m_groupsScroll, "groups", 345, 162, static_cast<int>(m_groups.size()),
+                     [&ctx, open, groups = m_groups](int i) -> QWidget* {
+                         Groups::GroupWidget::Options o;
+                         o.width = 345;
+                         o.withShadow = true;
+                         return new Groups::GroupWidget(ctx, groups.at(static_cast<size_t>(i)), open, o);
+                     });
+}
+
 void HomeView::rebuild()
 {
     Chat::ContactsPickerLayout::clear(m_column);
     m_builtFor = viewport()->size();
-    const double reference = kReference;
+    const auto scheduled = meetings();
+    const double reference = scheduled.empty() ? kReference : kReferenceWithMeetings;
     const double available = std::max<double>(viewport()->height(), reference);
     widget()->setMinimumHeight(static_cast<int>(reference));
     const double width = viewport()->width();
     const auto& suggested = ZazState::of(m_ctx).suggestedFilter();
     const bool withSuggested = suggested && suggested->size() > 0;
     m_column->addWidget(topButtons());
+    if (!scheduled.empty()) {
+        m_column->addSpacing(40);
+        m_column->addWidget(sectionTitle("Scheduled meetings"));
+        m_column->addWidget(meetingsRow(scheduled));
+    }
     if (withSuggested)
         m_column->addStretch(1);
     else
@@ -277,6 +375,10 @@ void HomeView::rebuild()
         m_column->addStretch(1);
     } else {
         m_column->addSpacing(30);
+    }
+    if (!m_groups.empty()) {
+        m_column->addWidget(sectionTitle("Groups"));
+        m_column->addWidget(groupsRow());
     }
     m_column->addStretch(1);
     // Shown now rather than on the deferred show of a visible parent, so a grab right after sees them.

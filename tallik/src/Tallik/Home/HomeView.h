@@ -1,11 +1,18 @@
 #pragma once
 // Tallik::Home::HomeView: the home page's view: "Host meeting now", "Schedule meeting" (a menu)
-// and "Join meeting"; then the persona's regular contacts as a row of tiles closed by the
-// add-contact card (or the empty and syncing texts), and the suggested contacts. Never laid out
-// lower than the reference height; card sizes follow the height.
+// and "Join meeting"; the persona's scheduled meetings as a row of meeting tiles; the persona's
+// regular contacts as a row of tiles closed by the add-contact card (or the empty and syncing
+// texts), the suggested contacts, and the groups of the persona's user as a row of group tiles (a
+// tap pushes the group's page). Never laid out lower than the reference height (a higher one with
+// meetings); card sizes follow the height. Follows the meetings and the users list while it lives.
 #include "TKD/Zaz/ZazAContactsList.h"
+#include "TKD/Zaz/ZazGroupInfo.h"
+#include "Tallik/Widgets/RowScrollController.h"
 
 #include <QScrollArea>
+#include <QString>
+
+#include <functional>
 #include <QSizeF>
 
 namespace TKD {
@@ -13,6 +20,12 @@ class UiContext;
 }
 
 class QVBoxLayout;
+
+namespace TKD::Zaz {
+class ZazMeeting;
+struct ZazMeetinsListener;
+struct ZazUsersListListener;
+} // namespace TKD::Zaz
 
 namespace Tallik::Home {
 
@@ -29,6 +42,11 @@ public:
 
     void hostMeetingNow();
     void showScheduleMenu(QWidget* anchor);
+    // The selected persona's meetings, in the meetings model's order.
+    std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> meetings() const;
+    // The groups of the selected persona's user, read again.
+    void reloadGroups();
+    const std::vector<TKD::Zaz::ZazGroupInfo>& groups() const { return m_groups; }
 
 protected:
     bool isMounted() const override { return true; }
@@ -39,8 +57,21 @@ private:
     QWidget* topButtons();
     QWidget* regulars(QSizeF card);
     QWidget* addContactCard(QSizeF card);
+    // A horizontally scrolling row of count items, named "home.<key>", its offset kept under key.
+    QWidget* scrollRow(Widgets::RowScrollController& scroll, const QString& key, double itemWidth, double height,
+                       int count, std::function<QWidget*(int)> item);
+    QWidget* meetingsRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>>& meetings);
+    QWidget* groupsRow();
+    void scheduleRebuild();
 
     TKD::UiContext& m_ctx;
+    std::vector<TKD::Zaz::ZazGroupInfo> m_groups;
+    Widgets::RowScrollController m_meetingsScroll{m_ctx};
+    Widgets::RowScrollController m_groupsScroll{m_ctx};
+    std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_meetingsListener;
+    std::shared_ptr<TKD::Zaz::ZazUsersListListener> m_usersListener;
+    bool m_rebuildPending = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QVBoxLayout* m_column = nullptr;
     QSize m_builtFor;
     std::shared_ptr<TKD::Zaz::ZazAContactsList> m_list;

@@ -8,8 +8,8 @@
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Chat/ContactsPickerLayout.h"
-#include "Tallik/Chat/StandIns/CallBarWidget.h"
-#include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeViewController.h"
@@ -115,7 +115,7 @@ HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     column->addWidget(m_pageArea, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Chat::StandIns::CallBarWidget(content, true));
+    layout->addWidget(new Calls::CallBarWidget(m_ctx, content, true));
 
     m_popup = new QWidget(this);
     m_popup->setObjectName("homeResults");
@@ -268,7 +268,7 @@ void HomeWidget::openEntry(uint32_t index)
         TKD::Zaz::ZazGroupInfo group;
         group.groupId = contact->userInfo().groupId;
         group.info = contact->userInfo();
-        pages.setSecondPage(std::make_shared<Chat::StandIns::GroupViewPage>(group), true);
+        pages.setSecondPage(std::make_shared<Groups::GroupViewPage>(m_ctx, group), true);
         return;
     }
     pages.setSecondPage(std::make_shared<Contacts::ContactInfoPage>(m_ctx, contact), true);

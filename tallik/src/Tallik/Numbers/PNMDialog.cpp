@@ -14,7 +14,6 @@ PNMDialog::PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home)
     : m_ctx(ctx), m_pages(std::make_unique<Utils::ViewController>(ctx, home))
 {
     setObjectName("pnmDialog");
-    setFixedSize(kWidth, kHeight);
     if (auto* p = dynamic_cast<PNMDialogPage*>(home.get())) p->setDialog(this);
     QPointer<PNMDialog> self(this);
     m_listener = m_pages->createListener([self] {
@@ -48,7 +47,24 @@ void PNMDialog::rebuild()
     for (const auto& page : m_pages->pages())
         if (auto* p = dynamic_cast<PNMDialogPage*>(page.get())) p->setDialog(this);
     Widgets::clearLayout(layout());
-    layout()->addWidget(m_pages->createWidgetWithTitle(this, Utils::ViewPageTitleType::small));
+    // The kit's dialog frame: the top page's title centred without a border, its back button on a
+    // pushed page, and the close button, which closes the dialog from any page.
+    Utils::ViewPage& top = *m_pages->currentPage();
+    Widgets::DialogWidgetOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.titleCentered = true;
+    o.titleBorder = false;
+    o.leftButton = top.leftButton(nullptr);
+    QPointer<PNMDialog> self(this);
+    o.doClose = [self] {
+        if (self) self->close();
+        return true;
+    };
+    auto* frame = new Widgets::DialogWidget(m_ctx, m_pages->createWidget(nullptr), top.title(), std::move(o), this);
+    m_frame = frame;
+    setFixedSize(frame->sizeIn(QSize(10000, 10000)));
+    layout()->addWidget(frame);
 }
 
 void PNMDialogPage::popPageOrCloseDialog()

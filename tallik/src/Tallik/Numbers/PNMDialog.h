@@ -1,5 +1,6 @@
 #pragma once
-// Tallik::Numbers::PNMDialog: the numbers dialog: a modal dialog of the overlay layer with a page
+// Tallik::Numbers::PNMDialog: the numbers dialog: a modal dialog of the overlay layer in the kit's
+// dialog frame (600 x 600, the top page's title, its back button, the close button) with a page
 // stack of its own (home page given), rebuilt whenever the stack changes. PNMDialogPage is the base
 // of its pages: popPageOrCloseDialog pops the page, or closes the dialog for the home page.
 #include "Tallik/Utils/ViewPage.h"
@@ -22,7 +23,7 @@ namespace Tallik::Numbers {
 class PNMDialog : public QWidget {
 public:
     static constexpr int kWidth = 600;
-    static constexpr int kHeight = 640;
+    static constexpr int kHeight = 600;
     PNMDialog(TKD::UiContext& ctx, std::shared_ptr<Utils::ViewPage> home);
     ~PNMDialog() override;
     // Shows a new dialog with home as its home page.

@@ -1,6 +1,6 @@
 #include "Tallik/Profile/ProfileWidget.h"
 
-#include "Tallik/Chat/StandIns/CallBarWidget.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Profile/ProfileViewController.h"
 #include "Tallik/Profile/ViewSwap.h"
 
@@ -29,7 +29,7 @@ void ProfileWidget::rebuild()
     // The new view is made while the old one still shows, so a focused field hands its focus on.
     QPointer<QWidget> old = m_body;
     auto* view = ProfileViewController::instance(m_ctx).createWidgetWithTitle(this);
-    m_body = new Chat::StandIns::CallBarWidget(view, true, this);
+    m_body = new Calls::CallBarWidget(m_ctx, view, true, this);
     if (old) layout()->removeWidget(old);
     layout()->addWidget(m_body);
     ViewSwap::replace({old}, m_body);

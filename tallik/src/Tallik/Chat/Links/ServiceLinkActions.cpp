@@ -12,13 +12,13 @@
 #include "Tallik/Chat/Links/LinkEntries.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
-#include "Tallik/Chat/StandIns/CallStart.h"
-#include "Tallik/Chat/StandIns/ContactInfoPage.h"
+#include "Tallik/Calls/CallStart.h"
+#include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Utils/PhoneNumber.h"
 
 namespace Tallik::Chat::Links {
 
-using StandIns::CallStart;
+using Calls::CallStart;
 
 void ServiceLinkActions::applyTallikLinkAction(TKD::UiContext& ctx, const QString& address, bool searchContext,
                                                QString action)
@@ -71,7 +71,7 @@ void ServiceLinkActions::showContactPage(TKD::UiContext& ctx, uint64_t userId, b
     if (!contact || !contact->isValidObj()) return;
     contact->loadFullInfo();
     if (searchContext) return;
-    ChatViewController::instance(ctx).setSecondPage(std::make_shared<StandIns::ContactInfoPage>(contact));
+    ChatViewController::instance(ctx).setSecondPage(std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
 }
 
 void ServiceLinkActions::openDefaultUrl(TKD::UiContext& ctx, const QString& address, bool searchContext, Rebuild item)

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins of the DP fuzz targets: a node that is never released for good and a stream whose
+// Doubles of the DP fuzz targets: a node that is never released for good and a stream whose
 // packets to the server and seeders are dropped.
 #include "DP/BaseNode.h"
 #include "DP/BaseStream.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Tallik::Chat::StandIns::CallStart: stands in for the call screens' call start until they come:
-// writes each request to the debug log ("Call start ..."), then hands it to the window's user
-// session when one runs (none: no call).
+// Tallik::Calls::CallStart: the chat screens' call start: writes each request to the debug log
+// ("Call start ..."; a meeting's access code masked), then hands it to the window's user session
+// when one runs (none: no call).
 #include "TKD/TkdUserSession.h"
 
 #include <QString>
@@ -12,7 +12,7 @@ namespace TKD {
 class UiContext;
 }
 
-namespace Tallik::Chat::StandIns {
+namespace Tallik::Calls {
 
 class CallStart {
 public:
@@ -21,4 +21,4 @@ public:
     static void connectToChatCall(TKD::UiContext& ctx, const QString& chatNumber);
 };
 
-} // namespace Tallik::Chat::StandIns
+} // namespace Tallik::Calls

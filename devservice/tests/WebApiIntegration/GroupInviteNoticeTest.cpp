@@ -1,0 +1,59 @@
+// A group invitation the owner sends through the web API reaches the invitee's bell: the
+// assistant's message in the invitee's assistant chat names the invite, the group and its sender.
+#include "ChatIntegration/ChatTestSupport.h"
+#include "DevService/Chat/Control.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/WebApi/GroupRoster.h"
+#include "WebApiIntegration/WebApiSupport.h"
+
+namespace WebApiTest {
+namespace {
+
+struct GroupInviteNotice : WebApi {
+    void beforeStart() override
+    {
+        DevService::Chat::Settings cs;
+        cs.announceDemo = false;
+        chat = DevService::Chat::install(*server, cs);
+        DevService::WebApi::mirrorGroupsToRoster(*api, chat);
+    }
+    // Signs the account in to the chat server once, which gives it its chat user.
+    uint64_t chatUser(int64_t subscription)
+    {
+        ChatTest::ChatClient c(*server);
+        c.login("/chat", std::to_string(subscription), api->issueTokens(subscription).wsToken);
+        auto user = chat->user("account:" + std::to_string(subscription));
+        return user ? user->id : 0;
+    }
+    std::shared_ptr<DevService::Chat::Module> chat;
+};
+
+TEST_F(GroupInviteNotice, AnInvitedAccountHearsOfItInItsAssistantChat)
+{
+    const int64_t owner = api->demoSubscriptionId();
+    ASSERT_NE(chatUser(owner), 0u);
+    const std::string token = api->issueTokens(owner).accessToken;
+    Json made = send(http::verb::post, "/api/v4/tallik/groups", {{"name", "Ops"}}, token).json();
+    ASSERT_EQ(made["retcode"], 0) << made.dump();
+    const int64_t gid = made["group"]["id"].get<int64_t>();
+    const Json invitee = signUp("+15551230081");
+    const int64_t member = invitee["subscription"]["id"].get<int64_t>();
+    const uint64_t memberUser = chatUser(member);
+    ASSERT_NE(memberUser, 0u);
+
+    Json sent = send(http::verb::post, "/api/v4/tallik/groups/" + std::to_string(gid) + "/invites/bulk",
+                     {{"invites", Json::array({{{"subscription_id", std::to_string(member)}}})}}, token)
+                    .json();
+    ASSERT_EQ(sent["retcode"], 0) << sent.dump();
+    const auto notices = chat->control().history(DevService::Chat::Module::privateChatId(0, memberUser));
+    ASSERT_FALSE(notices.empty()) << "the invitee's assistant chat";
+    const std::string entries = notices.back().entries;
+    for (const std::string part : {std::string("HubInviteInvitationPending"), std::string("\"group_name\":\"Ops\""),
+                                   "\"group_id\":" + std::to_string(gid), "\"user_subscription_id\":" + std::to_string(owner)})
+        EXPECT_NE(entries.find(part), std::string::npos) << part;
+    // The owner, who sent it, hears nothing.
+    EXPECT_TRUE(chat->control().history(DevService::Chat::Module::privateChatId(0, chatUser(owner))).empty());
+}
+
+} // namespace
+} // namespace WebApiTest
