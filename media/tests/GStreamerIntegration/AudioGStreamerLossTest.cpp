@@ -138,6 +138,12 @@ std::string writeVoice(TestSupport::TempDir& dir, size_t samples)
     return path;
 }
 
+} // namespace
+
+#ifdef TK_MEDIA_OPUS
+
+namespace {
+
 bool carriesFec(const std::vector<uint8_t>& wire)
 {
     const RtpPacket p = parsed(wire);
@@ -145,8 +151,6 @@ bool carriesFec(const std::vector<uint8_t>& wire)
 }
 
 } // namespace
-
-#ifdef TK_MEDIA_OPUS
 
 // GStreamer's opusenc with in-band FEC, every seventh packet lost: each lost packet whose successor
 // carries FEC is rebuilt from it, the others are concealed, and none plays as a silent gap.
