@@ -1,7 +1,7 @@
 # The UI module's assets: tallik_assets builds <build>/assets/ (img/, img/flags/, fonts/,
 # licenses/) from assets/icons.map and the npm packages that scripts/setup.sh installs into
 # assets/node_modules; tk_ui_assets_into copies that folder to <dir>/data/assets, beside the
-# program and its UI module (data/libapp.so).
+# program and its UI module (data/libapp.so), with the call sounds (TallikSounds.cmake) in sounds/.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Svg)
 
 set(TK_ASSETS_SRC ${PROJECT_SOURCE_DIR}/assets)
@@ -27,8 +27,9 @@ function(tk_ui_assets_into dir var)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}/data/assets
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TK_ASSETS_OUT} ${dir}/data/assets
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TK_SOUNDS_OUT} ${dir}/data/assets/sounds
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${TK_ASSETS_STAMP} tallik_assets
+    DEPENDS ${TK_ASSETS_STAMP} tallik_assets ${TK_SOUNDS_STAMP} tallik_sounds
     COMMENT "Copying the UI assets to ${dir}/data/assets")
   set(${var} ${stamp} PARENT_SCOPE)
 endfunction()

@@ -1,6 +1,8 @@
 #include "AssetFixture.h"
 #include "TallikUtils/CountryData.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -75,6 +77,24 @@ TEST_F(AssetStoreTest, EveryCountryOfTheTablesHasAFlag)
         EXPECT_EQ(name, "assets/img/flags/" + QString::fromStdString(iso).toLower() + ".svg");
         EXPECT_NE(store().renderer(name), nullptr);
     }
+}
+
+TEST_F(AssetStoreTest, TheCallSoundsLieInTheSoundsFolderOfTheAssets)
+{
+    const QString made = QString(TK_BINARY_DIR) + "/sounds";
+    int files = 0;
+    for (QDirIterator it(made, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++files) {
+        const QFileInfo source(it.next());
+        const QString rel = QDir(made).relativeFilePath(source.filePath());
+        SCOPED_TRACE(rel.toStdString());
+        const QFileInfo installed(store().root() + "/sounds/" + rel);
+        ASSERT_TRUE(installed.isFile());
+        EXPECT_EQ(installed.size(), source.size());
+    }
+    EXPECT_GE(files, 22) << "ringing, connection, ringback, start and end of talk, the conference tones, the "
+                            "speaker test and twelve keys";
+    for (const char* file : {"ringback.wav", "ringing.wav", "dialpad/pound.wav", "dialpad/star.wav"})
+        EXPECT_TRUE(QFileInfo(store().root() + "/sounds/" + file).isFile()) << file;
 }
 
 TEST_F(AssetStoreTest, NamesThatLeaveTheFolderHaveNoFile)

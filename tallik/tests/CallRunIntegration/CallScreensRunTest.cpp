@@ -1,10 +1,11 @@
 // The call screens between two real programs, driven as a person would: A dials B from the dial
-// pad, B's incoming-call window names A and B accepts, both show the in-call screen with the other
-// as title, A holds from More (its first button turns to Unhold, B hears A no more) and resumes
-// (B hears A again), A's keypad sends key tones the bridge decodes, A hangs up and both screens
-// close, A's Phone tab showing the dialler again; both Phone tabs list the call in their recents,
-// and a call B misses has its alert cleared by B's shown Phone tab. A quick reply declines a call
-// and shows in A's chat with B. Grabs of each step: <build>/grabs/e2e_callui_*.png.
+// pad and reads "Calling…" while B's incoming-call window names A; B accepts, both show the
+// in-call screen with the other as title, A holds from More (its first button turns to Unhold, B
+// hears A no more) and resumes (B hears A again), A's keypad sends key tones the bridge decodes, A
+// hangs up and both screens close, A's Phone tab showing the dialler again; both Phone tabs list
+// the call in their recents, and a call B misses has its alert cleared by B's shown Phone tab. A
+// quick reply declines a call and shows in A's chat with B. Grabs of each step:
+// <build>/grabs/e2e_callui_*.png.
 #include "CallRun.h"
 
 #include "DevService/Chat/CallHistory.h"
@@ -41,6 +42,10 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     const std::optional<ChatRun::Control> caller = b.waitFor("incomingCallCaller", ringing);
     ASSERT_TRUE(caller.has_value()) << TwoPrograms::probes(b);
     ASSERT_FALSE(caller->text.empty());
+    // A reads "Calling…" where the call time goes while B rings.
+    const int dialling = TwoPrograms::waitWindowShowing(a, "callTime");
+    ASSERT_NE(dialling, 0) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitForText("callTime", "Calling…", dialling)) << TwoPrograms::probes(a);
     grabBoth(run, "02_ringing");
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
 
@@ -53,6 +58,7 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     EXPECT_TRUE(b.waitForText("callTitle", caller->text, screenB)) << TwoPrograms::probes(b);
     ASSERT_TRUE(a.waitUntil([&] { return run.bothLegsInOneRoom(); }, CallRun::kCallWait)) << a.log() << b.log();
     ASSERT_TRUE(a.waitForText("callMute", "Mute", screenA)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitForText("callTime", "00:", screenA)) << "the call time once B answered: " << TwoPrograms::probes(a);
     grabBoth(run, "03_in_call");
 
     // A holds from More: its first button becomes Unhold; resuming gives Mute back.

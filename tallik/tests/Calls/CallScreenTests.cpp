@@ -95,6 +95,44 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
 }
 
+TEST_F(CallScreen, AnOutgoingCallReadsCallingUntilItIsConnected)
+{
+    uint32_t direction = 2;
+    TKD_FAKE_ON(tkd_csb_callDirection, [&direction](void*) { return direction; });
+    TKDFake::CallBridge::FakeCall& c = active(2, 0x4);
+    CallWidget screen(*ctx);
+    screen.resize(560, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto time = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QLabel* l : screen.findChildren<QLabel*>("callTime"))
+            if (l->isVisibleTo(&screen)) return l->text();
+        return QString("no time shown");
+    };
+    EXPECT_EQ(time(), "Calling…");
+    now = 9'000;
+    clock()->advance(CallWidget::kTimeTickMs);
+    EXPECT_EQ(time(), "Calling…") << "no call time while the far end rings";
+    grab(screen, "in-call-calling");
+
+    c.state.status = 5;
+    c.state.sessionFlags = 0x104;
+    c.fireStateChanged();
+    clock()->advance(CallWidget::kTimeTickMs);
+    EXPECT_EQ(time(), "00:08");
+
+    // An answered incoming call, and a group call, read their time before the talk starts.
+    for (const auto& [dir, phoneFlags] : {std::pair<uint32_t, uint32_t>{1, kActive}, {2, kActive | 0x20}}) {
+        direction = dir;
+        c.state.phoneCallFlags = phoneFlags;
+        c.state.sessionFlags = 0x4;
+        c.fireStateChanged();
+        clock()->advance(CallWidget::kTimeTickMs);
+        EXPECT_EQ(time(), "00:00") << dir << " " << phoneFlags;
+    }
+}
+
 TEST_F(CallScreen, TheIvrIdOfAJoinedTwoPartyCallStartsThePollAndZeroStopsIt)
 {
     TKDFake::CallBridge::FakeCall& c = active(5);

@@ -188,7 +188,8 @@ void Application::startVoipService()
     LOG_DBG("Start VOIP service ...");
     Hooks::VoipService* voip = voipService();
     if (!voip || !m_engine) return;
-    std::string root = exeDir + "/data/" + uiAssetFolder() + "/assets";
+    const std::string folder = uiAssetFolder();
+    const std::string root = exeDir + "/data/" + (folder.empty() ? "" : folder + "/") + "assets";
     voip->setAudioCodec(2);
     voip->start(*m_engine, root);
     voip->setResourceFolders("krisp", "sounds");

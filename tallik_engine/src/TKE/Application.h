@@ -126,8 +126,9 @@ protected:
     virtual Hooks::DataNetwork* dataNetwork() { return nullptr; }
     // Posts startVoipService to the engine thread when there is a VoIP service.
     virtual void launchVoipStart();
-    // The folder of the UI's assets below exeDir + "/data/".
-    virtual std::string uiAssetFolder() { return "app"; }
+    // The folder below exeDir + "/data/" that holds the UI's "assets" folder; empty for
+    // data/assets itself, where the UI module reads its assets and the build puts the sounds.
+    virtual std::string uiAssetFolder() { return {}; }
 
     // Engine thread: the VoIP service's start.
     void startVoipService();

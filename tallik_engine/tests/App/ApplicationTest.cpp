@@ -355,7 +355,7 @@ TEST_F(ApplicationTest, StartsAndStopsServicesInOrder)
         };
         EXPECT_EQ(started, expectedStart);
 
-        const std::vector<std::string> expectedVoip = {"voip.codec 2", "voip.start engine on engine /opt/tallik/data/app/assets",
+        const std::vector<std::string> expectedVoip = {"voip.codec 2", "voip.start engine on engine /opt/tallik/data/assets",
                                                        "voip.folders krisp sounds"};
         EXPECT_EQ(app.j.with("voip."), expectedVoip);
         EXPECT_EQ(app.j.with("media.r"), std::vector<std::string>{"media.refresh"});

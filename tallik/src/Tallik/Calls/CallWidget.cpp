@@ -111,7 +111,14 @@ QString CallWidget::numberText() const
 
 QString CallWidget::timeText() const
 {
+    if (m_call && m_call->isValid() && isCalling(*m_call)) return QStringLiteral("Calling…");
     return CallScale::timeText(m_call ? m_call->duration() : 0);
+}
+
+bool CallWidget::isCalling(const TKD::TkdCallSessionImpl& call)
+{
+    return call.spcCallDirection() == kOutgoing && !call.isConference() &&
+           !(call.sessionFlags() & TKD::TkdCallSessionImpl::kStarted);
 }
 
 std::shared_ptr<TKD::TkdCallSessionImpl> CallWidget::activeCall() const

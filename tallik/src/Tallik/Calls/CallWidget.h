@@ -38,6 +38,8 @@ class CallWidget : public QWidget, public TKD::TkdCallSessionListenerMixin, publ
 public:
     static constexpr int kTimeTickMs = 250;
     static constexpr QRgb kHangupRed = 0xFFE5484D;
+    // The call direction of an outgoing call (spcCallDirection).
+    static constexpr uint32_t kOutgoing = 2;
 
     explicit CallWidget(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~CallWidget() override;
@@ -60,7 +62,9 @@ public:
     VisualIvr::VisualIvrCallPanel& ivrPanel() { return *m_ivr; }
     QString titleText() const;
     QString numberText() const;
+    // The call time; "Calling…" while an outgoing two-party call has not started.
     QString timeText() const;
+    static bool isCalling(const TKD::TkdCallSessionImpl& call);
     void setKeypadShown(bool shown);
     void rebuild();
     // Bit 0x2 of the local participant's state flags.

@@ -1,0 +1,147 @@
+// The call sounds the build makes (<build>/sounds), each played by the voice engine from its sounds folder to a null
+// sink of a PulseAudio server of the test's own, and heard on that sink's monitor: every frequency of
+// the sound's steps is there, and no frequency of the other sounds that this one lacks.
+#include "Media/Audio/Devices/PulseAudioDeviceModule.h"
+#include "VoE/AudioCheckChannel.h"
+#include "VoE/DeviceManager.h"
+#include "VoE/Engine.h"
+#include "VoIPService.h"
+
+#include "../../../assets/tool/CallSounds.h"
+#include "../../../media/tests/TestTone.h"
+#include "TestSupport/PulseServer.h"
+#include "TestSupport/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using Media::Audio::Devices::PulseAudioDeviceModule;
+using TestSupport::waitFor;
+
+// Keeps what one source records (mono, 48 kHz expected) and finds tones in 100 ms windows.
+class Ear final : public Media::Audio::AudioTransport {
+public:
+    int32_t recordedDataAvailable(const int16_t* samples, size_t samplesPerChannel, size_t, size_t channels,
+                                  uint32_t rate, uint32_t, int32_t, uint32_t, bool, uint32_t& newMicLevel) override
+    {
+        newMicLevel = 0;
+        std::lock_guard<std::mutex> g(m_lock);
+        m_rate = int(rate);
+        for (size_t i = 0; i < samplesPerChannel; ++i) m_pcm.push_back(samples[i * channels]);
+        return 0;
+    }
+    int32_t needMorePlayData(size_t, size_t, size_t, uint32_t, int16_t*, size_t& samplesOut, int64_t*,
+                             int64_t*) override
+    {
+        samplesOut = 0;
+        return 0;
+    }
+    void pullRenderData(int, int, size_t, size_t, int16_t*, int64_t*, int64_t*) override {}
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_pcm.clear();
+    }
+    size_t samples()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_pcm.size();
+    }
+    // The largest share of hz in a window of 100 ms, over the windows loud enough to be a tone.
+    double loudest(double hz)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        const size_t window = size_t(m_rate / 10), step = size_t(m_rate / 100);
+        double best = 0;
+        for (size_t at = 0; at + window <= m_pcm.size(); at += step) {
+            double energy = 0;
+            for (size_t i = at; i < at + window; ++i) energy += double(m_pcm[i]) * m_pcm[i];
+            if (std::sqrt(energy / double(window)) < 500) continue;
+            best = std::max(best, MediaTest::toneShare(m_pcm.data() + at, window, m_rate, hz));
+        }
+        return best;
+    }
+
+private:
+    std::mutex m_lock;
+    int m_rate = 48000;
+    std::vector<int16_t> m_pcm;
+};
+
+std::set<double> frequencies(const CallSounds::Sound& sound)
+{
+    std::set<double> out;
+    for (const auto& s : sound.steps)
+        for (double hz : {s.hz1, s.hz2})
+            if (hz > 0) out.insert(hz);
+    return out;
+}
+
+TEST(CallSoundsPlaybackTest, EachSoundIsHeardOnTheSpeakerWithItsOwnTones)
+{
+    TestSupport::PulseServer pulse("tk-call-sounds");
+    ASSERT_TRUE(pulse.ready());
+    ASSERT_FALSE(pulse.pactl("load-module module-null-sink sink_name=spk").empty());
+    const std::string address = pulse.address();
+    qv::VoE::DeviceManager::setModuleFactory(
+        [address]() -> qv::VoE::DeviceManager::Module { return makeRef<PulseAudioDeviceModule>(address); });
+    qv::VoE::Engine::createInstance();
+    ASSERT_TRUE(qv::VoE::Engine::sharedInstance()->isStarted());
+
+    // As the application sets it: the sounds folder below the assets root.
+    const std::filesystem::path sounds = std::filesystem::path(TK_BINARY_DIR) / "sounds";
+    qv::ResourcesManager& resources = qv::VoIPService::instance().getResourcesManager();
+    resources.setRoot(sounds.parent_path().string());
+    resources.setSoundsFolder(sounds.filename().string());
+
+    auto ear = std::make_unique<Ear>();
+    auto adm = makeRef<PulseAudioDeviceModule>(address);
+    ASSERT_EQ(adm->init(), 0);
+    adm->registerAudioCallback(ear.get());
+    int16_t monitor = -1;
+    for (int i = 0; i < adm->recordingDevices(); ++i) {
+        std::string name, guid;
+        adm->recordingDeviceName(uint16_t(i), name, guid);
+        if (guid == "spk.monitor") monitor = int16_t(i);
+    }
+    ASSERT_GE(monitor, 0);
+    adm->setRecordingDevice(uint16_t(monitor));
+    adm->initRecording();
+    adm->startRecording();
+
+    const auto all = CallSounds::all();
+    std::set<double> everyTone;
+    for (const auto& s : all) everyTone.merge(frequencies(s));
+    for (const CallSounds::Sound& sound : all) {
+        ASSERT_TRUE(std::filesystem::exists(sounds / sound.file)) << sound.file;
+        const std::set<double> own = frequencies(sound);
+        ear->clear();
+        const int32_t player = qv::VoE::playFile("spk", std::string(sound.file), false, 1.0f, false);
+        ASSERT_NE(player, 0) << sound.file;
+        EXPECT_TRUE(waitFor([&] {
+            for (double hz : own)
+                if (ear->loudest(hz) < 0.3) return false;
+            return true;
+        })) << sound.file << " is heard";
+        qv::VoE::stopPlayer(player);
+        for (double hz : everyTone) {
+            bool near = false;
+            for (double o : own) near = near || std::abs(o - hz) < 30;
+            if (!near) EXPECT_LT(ear->loudest(hz), 0.1) << sound.file << " has no " << hz << " Hz";
+        }
+    }
+
+    adm->stopRecording();
+    adm->registerAudioCallback(nullptr);
+    qv::VoE::Engine::destroyInstance();
+    qv::VoE::DeviceManager::setModuleFactory({});
+}
+
+} // namespace
