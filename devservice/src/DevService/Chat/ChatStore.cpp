@@ -159,6 +159,16 @@ std::optional<User> ChatStore::userByPhoneDigits(const std::string& digits)
     return std::nullopt;
 }
 
+std::vector<User> ChatStore::usersNamed(const std::string& text, size_t limit)
+{
+    std::vector<User> out;
+    if (text.empty()) return out;
+    for (const auto& r : m_store.query(std::string(kUserCols) + "WHERE instr(upper(display), upper(?1)) > 0 ORDER BY id LIMIT ?2",
+                                       {text, int64_t(limit)}))
+        out.push_back(userFrom(r));
+    return out;
+}
+
 std::optional<User> ChatStore::checkLogin(const std::string& login, const std::string& token)
 {
     auto rows = m_store.query("SELECT token_hash FROM chat_users WHERE login = ?", {login});

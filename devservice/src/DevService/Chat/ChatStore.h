@@ -67,6 +67,8 @@ public:
     std::optional<User> userByLogin(const std::string& login);
     std::optional<User> userById(uint64_t id);
     std::optional<User> userByPhoneDigits(const std::string& digits);
+    // Up to limit users whose display name holds text, ignoring the case of ASCII letters.
+    std::vector<User> usersNamed(const std::string& text, size_t limit);
     // The user when the token matches the stored hash.
     std::optional<User> checkLogin(const std::string& login, const std::string& token);
 

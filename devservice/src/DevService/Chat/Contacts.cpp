@@ -25,6 +25,7 @@ enum Key : uint32_t {
     KeyId = 26,
     KeyFlags = 56,
     KeyUserId = 65,
+    KeyText = 15,
     KeyPhone = 71,
     KeyGroupId = 76,
     KeyRecord = 93,
@@ -36,6 +37,8 @@ enum Key : uint32_t {
     KeyRemoved = 104,
     KeyUids = 152,
 };
+
+constexpr size_t kNameSuggestionMin = 3, kNameSuggestionsMax = 20;
 
 nlohmann::json toJson(const ContactRecord& r, uint64_t changed)
 {
@@ -247,39 +250,47 @@ void Contacts::sync(Connection& c, const std::string& b, uint64_t from)
 void Contacts::suggest(Connection& c, const std::string& b)
 {
     const auto req = Wire::readKV(b, UCP::PKT::ContactCmd::kFixedSize);
-    std::string number;
+    std::string number, text;
     for (UCP::PKT::KVCursor cur(*req); cur.hasEntry(); cur.nextSibling()) {
         if (cur.id() == KeyPhone && !cur.isGroupOpen()) {
             cur.copyString(number);
             number = digitsOf(number);
         }
+        if (cur.id() == KeyText && !cur.isGroupOpen()) cur.copyString(text);
     }
     // Suggestions are people and numbers outside the caller's book: the client lists the book's
     // own entries itself, and an echoed entry would show a second time as an unnamed suggestion.
-    // Users are not looked up by name, so a text alone suggests nobody.
+    // A text of three characters or more suggests the users whose name holds it.
     Entries e;
+    const Book book = load(c.userId);
+    auto inBook = [&](auto&& holds) {
+        return std::any_of(book.contacts.begin(), book.contacts.end(),
+                           [&](const auto& entry) { return holds(entry.second.first); });
+    };
+    auto userInBook = [&](uint64_t userId) {
+        return inBook([&](const ContactRecord& r) { return r.userId == userId; });
+    };
+    auto writeUser = [&](const User& u, const std::string& phone) {
+        ContactRecord r;
+        r.userId = u.id;
+        r.firstName = u.firstName;
+        r.lastName = u.lastName;
+        if (!phone.empty()) r.phones = {phone};
+        r.access = m.m_objects.userExtras(u.id).access;
+        writeRecord(e, r);
+    };
     if (!number.empty()) {
-        const Book book = load(c.userId);
-        auto inBook = [&](auto&& holds) {
-            return std::any_of(book.contacts.begin(), book.contacts.end(),
-                               [&](const auto& entry) { return holds(entry.second.first); });
-        };
         if (auto u = m.m_store.userByPhoneDigits(number)) {
-            if (!inBook([&](const ContactRecord& r) { return r.userId == u->id; })) {
-                ContactRecord r;
-                r.userId = u->id;
-                r.firstName = u->firstName;
-                r.lastName = u->lastName;
-                r.phones = {"+" + number};
-                r.access = m.m_objects.userExtras(u->id).access;
-                writeRecord(e, r);
-            }
+            if (!userInBook(u->id)) writeUser(*u, "+" + number);
         } else if (!inBook([&](const ContactRecord& r) {
                        return std::any_of(r.phones.begin(), r.phones.end(),
                                           [&](const std::string& p) { return digitsOf(p) == number; });
                    })) {
             writeNumberOnly(e, number);
         }
+    } else if (text.size() >= kNameSuggestionMin) {
+        for (const User& u : m.m_store.usersNamed(text, kNameSuggestionsMax))
+            if (u.id != c.userId && !userInBook(u.id)) writeUser(u, u.phone);
     }
     m_knobs.answerOk(m, c, b, Suggest, e.bytes());
 }

@@ -2,10 +2,11 @@
 // DevService::Chat::Contacts: the address books of the chat server, one per owner (an account's
 // user or a persona), persisted in the store. ContactCmd requests: 1 sync from a version (one or
 // more Ok packets with records 93, removed ids 104, 103 for a whole book and the version 13 in
-// the last), 2 suggestions for a number, outside the caller's book (the number's service user
-// with the user's access word when the book does not hold that user; a number that is no user's
-// nor in the book as a record of the number alone; the book's own entries are never echoed and a
-// text suggests nobody), 3 the members of a roster group, 7 add (a user
+// the last), 2 suggestions for a number or a text, outside the caller's book (the number's service
+// user with the user's access word when the book does not hold that user; a number that is no
+// user's nor in the book as a record of the number alone; for a text of three characters or more
+// the other users whose name holds it; the book's own entries are never echoed), 3 the members of
+// a roster group, 7 add (a user
 // or a record; the new id in 4), 5/6 favourite on/off, 8 delete, 9 save, 10 request to connect,
 // 11 apply a connect request (fixed-part flags bit 0: accept), 12 the persona is ready (no
 // answer). Tests put contacts, push records and suggested lists, refuse or split answers. Knobs

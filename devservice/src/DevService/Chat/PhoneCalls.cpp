@@ -358,6 +358,7 @@ void PhoneCalls::onRequest(Connection& c, const std::string& b)
         drop(*call);
         if (request) m.replyOk(c, b);
         toOwner(c.userId, Close, call->id);
+        endInvitations(*call);
         // The line of an announced call falls silent.
         if (!call->room.empty() && m_announcer) m_announcer(call->room + "_" + call->accessCode, false);
         return;
