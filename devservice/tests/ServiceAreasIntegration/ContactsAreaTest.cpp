@@ -169,6 +169,8 @@ TEST(ContactsArea, SuggestionsLeaveOutTheCallersBookAndPushesReachTheOwner)
         {"a telephone contact's number", 71, "+15550100", 0, nullptr},
         {"the number of a user in the book", 71, "+15550103", 0, nullptr},
         {"the number of a user outside the book", 71, "+15550102", svc.id("bob"), nullptr},
+        {"the name of a user outside the book", 15, "BOB", svc.id("bob"), nullptr},
+        {"a name too short to look users up by", 15, "BO", 0, nullptr},
         {"a number of no user nor of the book", 71, "+12125550199", 0, "12125550199"},
     };
     uint32_t rid = 100;

@@ -1,6 +1,7 @@
 // Meetings through the chat server: a meeting start to the own number hosts a room, established
-// at once as a group call; a meeting start to the host's number joins that room with the host as
-// the established member; one to a user who hosts nothing is an ordinary routed call.
+// at once as a group call; a meeting start to the host's number joins that room (for a host
+// without a lobby, at once) with the host as the established member; one to a user who hosts
+// nothing is an ordinary routed call; an invitation from the meeting call is an ordinary one.
 #include "PhoneCallPackets.h"
 
 #include "DevService/Chat/PhoneCalls.h"
@@ -15,21 +16,36 @@ Body meetingStart(const char* callNumber, const char* own, const char* to)
     return Body().u32(121, 2).str(40, callNumber).str(120, own).str(134, to);
 }
 
+// Alice, Bob and Carol signed in, with routed calls on a media line.
+struct ThreeUsers {
+    TempDir dir;
+    Service svc{dir.path};
+    ChatClient a{svc.server}, b{svc.server}, c{svc.server};
+    ThreeUsers()
+    {
+        svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+        a.login("/chat", "alice", svc.token("alice"));
+        b.login("/chat", "bob", svc.token("bob"));
+        c.login("/chat", "carol", svc.token("carol"));
+    }
+    // Alice hosts a meeting: its START (its INFO comes next).
+    Cmd host()
+    {
+        a.write(phoneCall(2, PhoneCalls::Start, 0, meetingStart("7", "+15550101", "+15550101")));
+        EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
+        return next(a);
+    }
+};
+
 } // namespace
 
 TEST(PhoneCallsMeeting, AMeetingToTheOwnNumberIsHostedAndAMeetingToTheHostsNumberJoinsItsRoom)
 {
-    TempDir dir;
-    Service svc(dir.path);
-    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
-    ChatClient a(svc.server), b(svc.server), c(svc.server);
-    a.login("/chat", "alice", svc.token("alice"));
-    b.login("/chat", "bob", svc.token("bob"));
-    c.login("/chat", "carol", svc.token("carol"));
+    ThreeUsers u;
+    Service& svc = u.svc;
+    ChatClient &a = u.a, &b = u.b, &c = u.c;
 
-    a.write(phoneCall(2, PhoneCalls::Start, 0, meetingStart("7", "+15550101", "+15550101")));
-    EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
-    const Cmd hosted = next(a);
+    const Cmd hosted = u.host();
     ASSERT_EQ(hosted.command, PhoneCalls::Start);
     const Cmd aInfo = next(a);
     ASSERT_EQ(aInfo.command, PhoneCalls::Info);
@@ -42,6 +58,8 @@ TEST(PhoneCallsMeeting, AMeetingToTheOwnNumberIsHostedAndAMeetingToTheHostsNumbe
     ASSERT_FALSE(la.did.empty());
     EXPECT_TRUE(svc.chat->phoneCalls().isCallLine(la.dialString(), la.key));
 
+    // Alice's meetings have no lobby: Bob goes straight in.
+    svc.chat->phoneCalls().setLobby(svc.id("alice"), false);
     b.write(phoneCall(3, PhoneCalls::Start, 0, meetingStart("8", "+15550102", "+15550101")));
     EXPECT_EQ(typeOf(answers(b, 3).at(0)), 1u);
     EXPECT_EQ(next(b).command, PhoneCalls::Start);
@@ -64,4 +82,51 @@ TEST(PhoneCallsMeeting, AMeetingToTheOwnNumberIsHostedAndAMeetingToTheHostsNumbe
     ASSERT_EQ(ring.command, PhoneCalls::Info);
     EXPECT_EQ(find(entries(ring.bytes, 48), 48)->num() & 0xF, 1u) << "incoming";
     EXPECT_NE(lineOf(ring).did, la.did);
+}
+
+// Alice hosts and invites Bob and Carol from her meeting call (a start on it): each rings with an
+// ordinary incoming group call on the meeting's line, not with a joiner at a lobby of their own.
+// Bob's accepted invitation is in the room; Carol's, still ringing, ends with Alice's call.
+TEST(PhoneCallsMeeting, AnInvitationRingsAsAnOrdinaryGroupCallIntoTheRoomAndEndsWithItsInviter)
+{
+    ThreeUsers u;
+    Service& svc = u.svc;
+    ChatClient &a = u.a, &b = u.b, &c = u.c;
+    const Cmd hosted = u.host();
+    const Line room = lineOf(next(a));
+
+    const struct {
+        ChatClient* invitee;
+        const char* number;
+        uint32_t rid;
+    } invites[] = {{&b, "+15550102", 3}, {&c, "+15550103", 4}};
+    std::vector<uint64_t> rung;
+    for (const auto& inv : invites) {
+        a.write(phoneCall(inv.rid, PhoneCalls::Start, hosted.callId,
+                          Body().str(40, "9").str(120, "+15550101").str(134, inv.number)));
+        EXPECT_EQ(typeOf(answers(a, inv.rid).at(0)), 1u);
+        const Cmd ring = next(*inv.invitee);
+        ASSERT_EQ(ring.command, PhoneCalls::Info);
+        const uint64_t attributes = find(entries(ring.bytes, 48), 48)->num();
+        EXPECT_EQ(attributes & 0xF, 1u) << "incoming";
+        EXPECT_EQ((attributes >> 4) & 0xF, 1u) << "an ordinary call, not a meeting joiner";
+        EXPECT_EQ((attributes >> 8) & 0xF, 2u) << "a group call";
+        EXPECT_EQ((attributes >> 12) & 0xF, 2u) << "ringing";
+        EXPECT_EQ(lineOf(ring).did, room.did) << "the meeting's room";
+        EXPECT_EQ(lineOf(ring).key, room.key);
+        rung.push_back(ring.callId);
+        if (rung.size() == 1) {
+            b.write(phoneCall(5, PhoneCalls::Accept, rung[0]));
+            EXPECT_EQ(next(b).command, PhoneCalls::Connected);
+            EXPECT_EQ(next(b).value, 3u);
+            ASSERT_TRUE(svc.chat->phoneCalls().call(rung[0]));
+            EXPECT_EQ(svc.chat->phoneCalls().call(rung[0])->status, 3u);
+        }
+    }
+
+    a.write(phoneCall(6, PhoneCalls::Hungup, hosted.callId));
+    const Cmd closed = next(c);
+    EXPECT_EQ(closed.command, PhoneCalls::Close);
+    EXPECT_EQ(closed.callId, rung[1]);
+    EXPECT_FALSE(svc.chat->phoneCalls().call(rung[1]));
 }

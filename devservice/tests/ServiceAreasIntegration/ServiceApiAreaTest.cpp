@@ -98,4 +98,20 @@ TEST(ServiceApiArea, InviteInfoLinksAndRefusals)
     EXPECT_EQ(str(find(entries(answers(a, 6).at(0), 16), 85)), svc.server.baseUrl() + "/card");
 }
 
+// Without dial-ins set, the invite info still lists one US number, and its link is on the
+// server's web port.
+TEST(ServiceApiArea, InviteInfoLinksToTheWebPortWithAUsDialInUntilNumbersAreSet)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    a.write(api(2, ServiceApi::InviteInfo, Body().u64(65, 101)));
+    const auto info = entries(answers(a, 2).at(0), 16);
+    EXPECT_EQ(str(find(info, 85)), "https://127.0.0.1:" + std::to_string(svc.server.port()) + "/meet/101");
+    EXPECT_EQ(groups(info, 71), 1u);
+    EXPECT_EQ(str(find(info, 97)), "US");
+    EXPECT_EQ(str(find(info, 98)), "+12025550100");
+}
+
 } // namespace

@@ -3,7 +3,8 @@
 // third, C "Carol", each on a display, in a home and with a PulseAudio server of its own (A 1 kHz,
 // B 1.5 kHz, C 2 kHz) and the synthetic camera in a tint of its own (A red, B green, C blue); the
 // three are in one roster group. A hosts a meeting from the home page, B and C join it through
-// "Join meeting" and its lobby (C, with the meeting's lobby on, waits until A admits it); the chat
+// "Join meeting" and its lobby (B while A auto-accepts guests; C, with that cleared on A's attendee
+// page, waits until A admits it); the chat
 // server puts every admitted meeting leg into the host's room of the SBC's bridge. Which camera a tile shows is read off a grab of the screen: the tint of the tile's
 // picture above its counter band.
 #include "CallRunIntegration/CallRun.h"
@@ -80,6 +81,24 @@ public:
         const int lobby = waitWindowShowing(side, "lobbyAskToJoin");
         ASSERT_NE(lobby, 0) << probes(side) << side.log();
         ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("lobbyAskToJoin", lobby));
+    }
+
+    // A, on the attendee page of its conference window, ticks or clears "Auto-accept guests"; done
+    // once A's main window, which admits the guests, has taken it.
+    void setAutoAccept(int window, bool on) const
+    {
+        const std::string line = std::string("Set auto accept host lobby group to ") + (on ? "0" : "null");
+        const auto seen = [&] {
+            const std::string log = a.log();
+            size_t n = 0;
+            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+            return n;
+        };
+        const size_t before = seen();
+        ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendees.autoAccept", window));
+        // The main window's lobby and then the conference window's each log it.
+        ASSERT_TRUE(a.waitUntil([&] { return seen() >= before + 2; }, CallRun::kCallWait))
+            << probes(a) << a.log();
     }
 
     // The SBC's legs in a call, by room.

@@ -1,7 +1,7 @@
 // Three real programs hold a meeting: A hosts it from the home page and its conference window
-// opens; B and C join through "Join meeting" and the lobby's "Ask to join": B goes straight in, and
-// with the meeting's lobby then on C waits in its lobby until A admits it from the waiting callers
-// of its attendee page; the three legs share
+// opens; B and C join through "Join meeting" and the lobby's "Ask to join": with "Auto-accept
+// guests" ticked on A's attendee page B goes straight in, and with it cleared C waits in the
+// meeting's lobby until A admits it from the waiting callers of its attendee page; the three legs share
 // one room of the SBC and every conference window shows the conference screen with its gallery;
 // A and B hear C, and A, who hosts, mutes C from its attendee list: C's screen shows the
 // microphone muted, A's list marks C, and neither A nor B hears C any more; B raises its hand and
@@ -21,6 +21,17 @@ namespace {
 
 using ThreePrograms = ConfRun::Run;
 
+// A hosts from its home page: its conference window (conf) opens on the conference screen, its
+// leg alone in a room.
+void hostMeeting(ThreePrograms& run, int& conf)
+{
+    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(run.a.clickWhenShown("homeHostMeeting"));
+    conf = ThreePrograms::waitWindowShowing(run.a, "confGallery");
+    ASSERT_NE(conf, 0) << ThreePrograms::probes(run.a) << run.a.log();
+    ASSERT_TRUE(run.a.waitUntil([&] { return run.legsInRoomOf(1) == 1; }, CallRun::kCallWait)) << run.a.log();
+}
+
 TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
 {
     ThreePrograms run;
@@ -30,12 +41,15 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     auto& c = run.c;
 
     // A hosts: its conference window opens on the conference screen, its leg alone in a room.
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.home"));
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("homeHostMeeting"));
-    const int confA = ThreePrograms::waitWindowShowing(a, "confGallery");
-    ASSERT_NE(confA, 0) << ThreePrograms::probes(a) << a.log();
-    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(1) == 1; }, CallRun::kCallWait)) << a.log();
+    int confA = 0;
+    ASSERT_NO_FATAL_FAILURE(hostMeeting(run, confA));
     run.grabAll("01_hosted");
+
+    // Joiners of A's meeting wait in its lobby; A's attendee page lets guests in automatically.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
+    ASSERT_NO_FATAL_FAILURE(run.setAutoAccept(confA, true));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
+    EXPECT_TRUE(a.waitGone("confSidePanel", confA)) << ThreePrograms::probes(a);
 
     // B joins from its home page through the lobby and goes straight in.
     ASSERT_NO_FATAL_FAILURE(run.join(b, "Demo"));
@@ -43,13 +57,13 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
         << run.inCall().size() << " legs\n"
         << a.log() << b.log();
 
-    // A's meeting now has a lobby: C asks to join and waits there, its window telling it so, and
-    // A's attendee page lists C among the waiting callers; A accepts C from the row's menu.
-    run.chat->phoneCalls().setLobby(run.demoUser, true);
+    // A stops letting guests in: C asks to join and waits in the lobby, its window telling it so,
+    // and A's attendee page lists C among the waiting callers; A accepts C from the row's menu.
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
+    ASSERT_NO_FATAL_FAILURE(run.setAutoAccept(confA, false));
     ASSERT_NO_FATAL_FAILURE(run.join(c, "Demo"));
     const int lobbyC = ThreePrograms::waitWindowShowing(c, "lobbyWaiting");
     ASSERT_NE(lobbyC, 0) << ThreePrograms::probes(c) << c.log();
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
     const auto waiting = ThreePrograms::waitWithText(a, "hostLobbyName", "Carol", confA);
     ASSERT_TRUE(waiting) << ThreePrograms::probes(a) << a.log();
     EXPECT_EQ(run.legsInRoomOf(3), 0u) << "C is not in the meeting's room while it waits";
@@ -177,6 +191,61 @@ TEST(ConfRun, AHostsAMeetingBAndCJoinAndEveryConferenceWindowShowsTheGallery)
     EXPECT_EQ(speakerB, std::vector<uint32_t>{ThreePrograms::kTintA})
         << ThreePrograms::hex(speakerB) << "\n" << ThreePrograms::probes(b);
     run.grabAll("06_a_speaks");
+}
+
+// A hosts and invites B from the invite page of its conference window: B's program rings with an
+// incoming call (no lobby banner of its own), B accepts it and its leg is in A's room.
+TEST(ConfRun, AnInvitationFromTheMeetingRingsTheInviteeWhoAcceptsItIntoTheRoom)
+{
+    ThreePrograms run;
+    ASSERT_NO_FATAL_FAILURE(run.signInAll());
+    auto& a = run.a;
+    auto& b = run.b;
+
+    // B's "Join meeting" picker finds A by A's number.
+    const auto demo = run.chat->user("account:" + std::to_string(run.demoId));
+    ASSERT_TRUE(demo);
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.home"));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("homeJoinMeeting"));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("pickerSearch"));
+    b.type(demo->phone);
+    EXPECT_TRUE(b.waitForText("rowTitle", "Demo")) << ThreePrograms::probes(b);
+    run.grabAll("07_join_by_number");
+    b.xdotool({"key", "Escape"});
+    EXPECT_TRUE(b.waitGone("joinMeeting")) << ThreePrograms::probes(b);
+
+    int confA = 0;
+    ASSERT_NO_FATAL_FAILURE(hostMeeting(run, confA));
+
+    // The attendee page's "Invite", its "Contacts" tab (the second), Bob picked, "Invite".
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendeesButton", confA));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confAttendees.invite", confA));
+    std::vector<ChatRun::Control> tabs;
+    ASSERT_TRUE(a.waitUntil(
+        [&] {
+            tabs = ThreePrograms::named(a, "tab", confA);
+            for (const ChatRun::Control& t : ThreePrograms::named(a, "tabSelected", confA)) tabs.push_back(t);
+            std::stable_sort(tabs.begin(), tabs.end(), [](const auto& x, const auto& y) { return x.x < y.x; });
+            return tabs.size() == 3;
+        },
+        CallRun::kCallWait))
+        << ThreePrograms::probes(a);
+    a.click(tabs[1]);
+    const auto bob = ThreePrograms::waitWithText(a, "rowTitle", "Bob", confA);
+    ASSERT_TRUE(bob) << ThreePrograms::probes(a);
+    a.click(*bob);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confInvite.invite", confA));
+
+    const int ringing = ThreePrograms::waitWindowShowing(b, "incomingCallAccept");
+    ASSERT_NE(ringing, 0) << ThreePrograms::probes(b) << b.log();
+    run.grabAll("08_invited");
+    EXPECT_FALSE(b.find("topCallBars")) << "an invitation is no caller waiting at B's lobby";
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("incomingCallAccept", ringing));
+    ASSERT_TRUE(a.waitUntil([&] { return run.legsInRoomOf(2) == 2; }, CallRun::kCallWait))
+        << run.inCall().size() << " legs\n"
+        << a.log() << b.log();
+    EXPECT_FALSE(b.find("topCallBars")) << ThreePrograms::probes(b);
+    run.grabAll("09_invitee_in");
 }
 
 } // namespace

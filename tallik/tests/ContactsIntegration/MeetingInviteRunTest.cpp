@@ -70,7 +70,7 @@ TEST(MeetingInviteRun, TheInvitePagePreselectsTheUsNumbersAndCopiesTheExactInvit
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("inviteCopy"));
     ASSERT_TRUE(run.waitForText("inviteCopy", "Copied to clipboard!")) << DesktopTest::readFile(run.probeFile());
     EXPECT_EQ(clipboard(run), "Demo User is inviting you to join Tallik Phone Meeting.\n\n"
-                              "Meeting link: https://127.0.0.1/meet/1\n\n"
+                              "Meeting link: " + run.server->baseUrl() + "/meet/1\n\n"
                               "To call by phone use any of the numbers below and enter 1 when prompted.\n"
                               "United States: +12125550123\n");
     run.stop();

@@ -171,8 +171,15 @@ TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)
     ASSERT_NE(join->picker(), nullptr);
     ASSERT_GT(join->picker()->rowCount(), 0);
     EXPECT_TRUE(join->picker()->findChildren<QLabel*>("abcLetter").isEmpty()) << "rows without letters";
+    // The button's middle, where its fill shows: the kit's disabled fill until a pick.
+    const auto fill = [&] {
+        QWidget* b = join->joinButton();
+        return b->grab().toImage().pixelColor(b->width() / 6, b->height() / 2);
+    };
+    const QColor idle = fill();
     join->picker()->tapRow(0);
     EXPECT_TRUE(join->joinButton()->isEnabled()) << "a tapped row picks";
+    EXPECT_NE(fill().rgba(), idle.rgba()) << "Join is drawn enabled only with a pick";
     EXPECT_EQ(join->model()->selection().size(), 1u);
     join->join();
     turn();

@@ -26,6 +26,7 @@ enum Key : uint32_t {
     KeyId = 26,
     KeyFlags = 56,
     KeyUserId = 65,
+    KeyText = 15,
     KeyPhone = 71,
     KeyGroupId = 76,
     KeyRecord = 93,
@@ -270,10 +271,22 @@ void Contacts::suggest(Connection& c, const std::string& b)
         return std::any_of(book.contacts.begin(), book.contacts.end(),
                            [&](const auto& entry) { return holds(entry.second.first); });
     };
+    auto userInBook = [&](uint64_t userId) {
+        return inBook([&](const ContactRecord& r) { return r.userId == userId; });
+    };
+    auto writeUser = [&](const User& u, const std::string& phone) {
+        ContactRecord r;
+        r.userId = u.id;
+        r.firstName = u.firstName;
+        r.lastName = u.lastName;
+        if (!phone.empty()) r.phones = {phone};
+        r.access = m.m_objects.userExtras(u.id).access;
+        writeRecord(e, r);
+    };
     if (number.empty() && text.size() >= kNameSearchMin) {
         for (const User& u : m.m_store.usersNamed(text, kNameSearchMax)) {
             if (u.id == c.userId || !m.m_accounts.findableByName(u.id)) continue;
-            if (inBook([&](const ContactRecord& r) { return r.userId == u.id; })) continue;
+            if (userInBook(u.id)) continue;
             ContactRecord r;
             r.userId = u.id;
             r.firstName = u.firstName.empty() && u.lastName.empty() ? u.displayName : u.firstName;
@@ -284,15 +297,7 @@ void Contacts::suggest(Connection& c, const std::string& b)
     }
     if (!number.empty()) {
         if (auto u = m.m_store.userByPhoneDigits(number)) {
-            if (!inBook([&](const ContactRecord& r) { return r.userId == u->id; })) {
-                ContactRecord r;
-                r.userId = u->id;
-                r.firstName = u->firstName;
-                r.lastName = u->lastName;
-                r.phones = {"+" + number};
-                r.access = m.m_objects.userExtras(u->id).access;
-                writeRecord(e, r);
-            }
+            if (!userInBook(u->id)) writeUser(*u, "+" + number);
         } else if (!inBook([&](const ContactRecord& r) {
                        return std::any_of(r.phones.begin(), r.phones.end(),
                                           [&](const std::string& p) { return digitsOf(p) == number; });

@@ -189,7 +189,7 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         mt.info.valueTwo = given.valueTwo;
         mt.info.valueThree = c.userId;
         mt.info.textThree = std::to_string(100000 + mt.id * 7919 % 900000);
-        mt.info.textFour = "https://127.0.0.1/meet/" + mt.info.textThree;
+        mt.info.textFour = m.m_server.baseUrl() + "/meet/" + mt.info.textThree;
         mt.info.valueFour = 1;
         mt.info.valueFive = 1;
         all[mt.id] = mt;

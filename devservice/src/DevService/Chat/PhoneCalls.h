@@ -12,7 +12,8 @@
 // both records carry the same media line (the SBC URL set with setLine, the room as the dial string,
 // an access code and a key), the callee's accept connects both, a hang-up closes the call and, when
 // one party is left in the room, that party's call too, an upgrade makes both group calls, an add
-// (a start on a call) or a transfer to another signed-in user rings that user into the same room,
+// (a start on a call, also on a meeting call: an invitation) or a transfer to another signed-in user
+// rings that user into the same room with an ordinary call, which ends with its inviter's call,
 // an accept of one call into another of the same owner (a merge) moves the first call's other
 // party into the second's room.
 // With an announcer set (setAnnouncer) and a line, a start to a number of no signed-in user is a
@@ -20,8 +21,9 @@
 // STATUS established) and the announcer plays into its room until the call is hung up.
 // A meeting start (intent 2) to the caller's own number hosts a meeting: a room of its own, the
 // call (a group call) established at once. A meeting start to the number of a signed-in user who
-// hosts one joins that room, established at once, with the host as its member (PhoneCallsRouting.cpp).
-// A host whose meetings have a lobby (setLobby) lets joiners in one by one (PhoneCallsLobby.cpp):
+// hosts one joins that room (PhoneCallsRouting.cpp) through the host's lobby (PhoneCallsLobby.cpp),
+// or, for a host whose meetings have none (setLobby), established at once with the host as its member.
+// The lobby lets joiners in one by one:
 // the joiner's call rings on a line of its own with the host as a ringing member, the host's
 // sessions get an incoming meeting call linked to it (the host-lobby call), and the host's accept
 // of that call into its meeting call (a merge) admits the joiner: its call takes the meeting's line
@@ -118,8 +120,9 @@ public:
     ReplyKnobs& knobs() { return m_knobs; }
     // The SBC URL routed calls name in their media line.
     void setLine(const std::string& sbcUrl);
-    // On: the meetings host hosts keep each joiner in their lobby until the host admits it; off
-    // (the default): joiners go straight in. For joins after the call.
+    // On (the default): the meetings host hosts keep each joiner in their lobby until the host
+    // admits it (the host's program does so at once for a meeting it auto-accepts); off: joiners
+    // go straight in. For joins after the call.
     void setLobby(uint64_t host, bool on);
     // Starts (true) or stops the recorded announcement in the room of a dial string; set before
     // calls, from any thread; none: numbers of no signed-in user stay scripted without media.
@@ -147,6 +150,8 @@ private:
     bool routeOnCall(Connection& c, const std::string& request, const Request& r, Call& call);
     // An accept of call into another call of its owner (a merge): the other party joins keepId's room.
     bool mergeInto(Connection& c, const std::string& request, Call& call, uint64_t keepId);
+    // Closes the calls that inviter's call still rings into its room (missed for their owners).
+    void endInvitations(const Call& inviter);
     // The live calls of every owner in that room.
     std::vector<Call> liveInRoom(const std::string& room);
     // A start to a number of no signed-in user answered by the announcement; false without one.
@@ -171,8 +176,9 @@ private:
     std::optional<Call> hostedMeeting(uint64_t host);
     // The signed-in user (not caller) whose phone number has these digits, or 0.
     uint64_t signedInCallee(uint64_t caller, const std::string& number);
-    // Rings callee with an incoming call linked to from (same room); returns its id.
-    uint64_t ring(uint64_t callee, Call& from);
+    // Rings callee with an incoming call of that intent linked to from (same room); returns its id.
+    uint64_t ring(uint64_t callee, Call& from, uint32_t intent);
+    static constexpr uint32_t kOrdinary = 1;
     // The member line of memberCall's user to the owner of to.
     void memberLine(const Call& to, uint64_t memberCall, uint64_t user, uint32_t status);
     std::map<uint64_t, Call> load(uint64_t owner);
@@ -193,7 +199,7 @@ private:
     std::map<uint64_t, uint64_t> m_owners; // call id → owner, I/O thread
     std::string m_sbcUrl;                  // I/O thread
     Announcer m_announcer;                 // I/O thread
-    std::set<uint64_t> m_lobbyHosts;       // hosts whose meetings have a lobby, I/O thread
+    std::set<uint64_t> m_openHosts;        // hosts whose meetings have no lobby, I/O thread
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;
     std::vector<Request> m_requests;

@@ -18,9 +18,9 @@ void PhoneCalls::setLobby(uint64_t host, bool on)
 {
     m.onIo([&] {
         if (on)
-            m_lobbyHosts.insert(host);
+            m_openHosts.erase(host);
         else
-            m_lobbyHosts.erase(host);
+            m_openHosts.insert(host);
     });
 }
 
@@ -33,7 +33,7 @@ void PhoneCalls::waitInLobby(Connection& c, const std::string& b, const Request&
     started.lobby = true;
     started.status = Ringing;
     // The host's sessions ring with the host-lobby call: an incoming meeting call on that line.
-    started.linked = ring(meeting.owner, started);
+    started.linked = ring(meeting.owner, started, started.intent);
     if (auto hostCall = find(started.linked)) {
         hostCall->lobby = true;
         store(*hostCall);

@@ -124,14 +124,14 @@ uint64_t PhoneCalls::signedInCallee(uint64_t caller, const std::string& number)
     return online ? user->id : 0;
 }
 
-uint64_t PhoneCalls::ring(uint64_t callee, Call& from)
+uint64_t PhoneCalls::ring(uint64_t callee, Call& from, uint32_t intent)
 {
     auto caller = m.m_store.userById(from.owner);
     Call in;
     in.id = m.newStamp();
     in.owner = callee;
     in.direction = 1;
-    in.intent = from.intent;
+    in.intent = intent;
     in.type = from.type;
     in.peerUid = from.owner;
     in.peerNumber = caller ? caller->phone : from.ownNumber;
@@ -162,14 +162,15 @@ bool PhoneCalls::routeStart(Connection& c, const std::string& b, const Request& 
     if (!callee) return false;
     const bool request = Wire::requestId(b) != 0;
     if (r.callId != 0) {
-        // A further member of a routed call: ring the user into the same room.
+        // A further member of a routed call: ring the user into the same room, also from a meeting
+        // call: an invitation is an ordinary group call, not a joiner waiting at the user's lobby.
         auto call = find(r.callId);
         if (!call || call->owner != c.userId || call->room.empty()) return false;
         if (request) m.replyOk(c, b);
         call->type = 2;
         store(*call);
         sendInfo(*call);
-        memberLine(*call, ring(callee, *call), callee, Ringing);
+        memberLine(*call, ring(callee, *call, kOrdinary), callee, Ringing);
         return true;
     }
     if (request) m.replyOk(c, b);
@@ -179,7 +180,7 @@ bool PhoneCalls::routeStart(Connection& c, const std::string& b, const Request& 
     started.key = randomHex(16);
     if (auto user = m.m_store.userById(callee)) started.peerName = user->displayName;
     started.peerUid = callee;
-    started.linked = ring(callee, started);
+    started.linked = ring(callee, started, started.intent);
     store(started);
     toOwner(c.userId, Start, started.id, 0, 0, Entries().str(KeyCallNumber, r.number).bytes());
     sendInfo(started);
@@ -235,7 +236,7 @@ bool PhoneCalls::routeOnCall(Connection& c, const std::string& b, const Request&
         drop(call);
         toOwner(call.owner, Close, call.id);
         logEnded(call, true, nowSeconds());
-        other->linked = ring(target, *other);
+        other->linked = ring(target, *other, kOrdinary);
         store(*other);
         memberLine(*other, other->linked, target, Ringing);
         return true;
@@ -248,6 +249,7 @@ void PhoneCalls::hangUp(const Call& call, uint64_t endedAt)
 {
     drop(call);
     toOwner(call.owner, Close, call.id);
+    endInvitations(call);
     if (call.lobby) {
         // The joiner gives up or the host declines: both calls end, neither is a missed call.
         if (auto other = find(call.linked)) {
@@ -276,6 +278,16 @@ void PhoneCalls::legLost(uint64_t callId, uint64_t lostAt)
     m.onIo([&] {
         if (auto call = find(callId)) hangUp(*call, lostAt);
     });
+}
+
+void PhoneCalls::endInvitations(const Call& inviter)
+{
+    for (const Call& invited : liveInRoom(inviter.room))
+        if (invited.linked == inviter.id && invited.direction == 1 && !invited.accepted) {
+            drop(invited);
+            toOwner(invited.owner, Close, invited.id);
+            logEnded(invited, false, nowSeconds());
+        }
 }
 
 std::vector<PhoneCalls::Call> PhoneCalls::liveInRoom(const std::string& room)
@@ -340,7 +352,7 @@ bool PhoneCalls::routeMeeting(Connection& c, const std::string& b, const Request
         started.key = meeting->key;
         started.peerUid = host;
         if (auto u = m.m_store.userById(host)) started.peerName = u->displayName;
-        if (m_lobbyHosts.count(host)) {
+        if (!m_openHosts.count(host)) {
             waitInLobby(c, b, r, started, *meeting);
             return true;
         }

@@ -113,7 +113,7 @@ void ServiceApi::onRequest(Connection& c, const std::string& b)
     switch (command) {
     case InviteInfo: {
         const std::string id = std::to_string(room);
-        e.str(KeyUrl, "https://127.0.0.1/meet/" + id).str(KeyAccessCode, id.substr(id.size() > 6 ? id.size() - 6 : 0));
+        e.str(KeyUrl, m.m_server.baseUrl() + "/meet/" + id).str(KeyAccessCode, id.substr(id.size() > 6 ? id.size() - 6 : 0));
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::string& n : m_dialIns) {
             e.group(KeyNumber);

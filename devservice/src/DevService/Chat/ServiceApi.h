@@ -1,6 +1,6 @@
 #pragma once
 // DevService::Chat::ServiceApi: the service API requests over the chat session (APIRequest): 1 the
-// invite info of a conference room, 2 the user behind a meeting link's access code, 3 the wallet,
+// invite info of a conference room (its link on the server's web port, its dial-in numbers), 2 the user behind a meeting link's access code, 3 the wallet,
 // 4 a top-up (charged at once from the stored card when the fixed-part flag bit 0 is set, else a
 // payment page), 5 the automatic top-up, 6 a payment page for a new card, 7 removing the card.
 // One wallet per account (its own user, also for requests of its personas), persisted in the
@@ -46,6 +46,8 @@ public:
     void putWallet(uint64_t userId, const Wallet& w);
     Wallet wallet(uint64_t userId);
     // Dial-in numbers (international forms) of every invite info; "US:+1…" names the country too.
+    // One US number until set.
+    static constexpr const char* kDefaultDialIn = "US:+12025550100";
     void setDialIns(std::vector<std::string> numbers);
     // The user (and status) behind an access code of a meeting link.
     void putAccessCode(const std::string& code, uint64_t userId, uint64_t value145, uint32_t status);
@@ -65,7 +67,7 @@ private:
         uint32_t status = 0;
     };
     std::mutex m_mutex;
-    std::vector<std::string> m_dialIns;
+    std::vector<std::string> m_dialIns{kDefaultDialIn};
     std::map<std::string, Link> m_links;
 };
 

@@ -26,6 +26,7 @@ public:
 
     int selected() const { return m_selected; }
     int hovered() const { return m_hovered; }
+    bool isHovering() const { return m_hovering; }
     Animation animation() const { return m_animation; }
     bool isExpanded(int index) const { return index == m_selected || index == m_hovered; }
 

@@ -246,27 +246,57 @@ void CallBarWidget::tapTop(int index)
 
 void CallBarWidget::enterTop(int index)
 {
-    if (index == m_flex.selected()) return;
+    if (m_rebuilding || index == m_flex.selected()) return;
+    if (index == m_flex.hovered() && m_flex.isHovering()) return;
     m_flex.enter(index);
     animate();
 }
 
 void CallBarWidget::leaveTop(int index)
 {
+    if (m_rebuilding) return;
     m_flex.leave(index);
-    rebuildTop();
+    rebuildTopLater();
 }
 
 void CallBarWidget::openLobby()
 {
     m_lobbyClosed = false;
-    rebuildTop();
+    rebuildTopLater();
     QPointer<CallBarWidget> self = this;
     HostLobbyOverlay::open(m_ctx, [self] {
         if (!self) return;
         self->m_lobbyClosed = true;
-        self->rebuildTop();
+        self->rebuildTopLater();
     });
+}
+
+void CallBarWidget::rebuildTopLater()
+{
+    if (m_rebuildQueued) return;
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildQueued = false;
+            rebuildTop();
+        },
+        Qt::QueuedConnection);
+}
+
+void CallBarWidget::squareHover()
+{
+    m_squareQueued = false;
+    if (!m_top) return;
+    const QString prefix = "topCallBar";
+    for (QWidget* bar : m_top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->objectName().startsWith(prefix)) continue;
+        const int index = bar->objectName().mid(prefix.size()).toInt();
+        if (index == m_flex.hovered() && m_flex.isHovering() && !bar->underMouse())
+            leaveTop(index);
+        else if (bar->underMouse())
+            enterTop(index);
+    }
 }
 
 void CallBarWidget::animate()
@@ -285,6 +315,22 @@ void CallBarWidget::animate()
 
 void CallBarWidget::rebuildTop()
 {
+    if (m_rebuilding) {
+        rebuildTopLater();
+        return;
+    }
+    m_rebuilding = true;
+    struct Done {
+        CallBarWidget* self;
+        ~Done()
+        {
+            self->m_rebuilding = false;
+            if (self->m_top && !self->m_squareQueued) {
+                self->m_squareQueued = true;
+                QMetaObject::invokeMethod(self, [s = self] { s->squareHover(); }, Qt::QueuedConnection);
+            }
+        }
+    } done{this};
     if (m_top) {
         m_top->hide();
         m_top->deleteLater();

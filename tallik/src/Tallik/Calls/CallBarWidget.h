@@ -6,7 +6,11 @@
 // active-call changes. Above it, a row of top bars (80 high) for calls that wait for the user: the
 // host lobby's callers and calls on the user's other devices, at most two, sharing the width by
 // CallBarFlex; only an expanded bar shows its texts, only the selected one its button ("Connect"
-// for another device's call, the chevron that opens the host-lobby panel). GUI thread only.
+// for another device's call, the chevron that opens the host-lobby panel). The row is never rebuilt
+// inside its own rebuild: hiding the old row and showing the new one under a resting pointer makes
+// Qt send the bars enter and leave events, which are not the pointer's moves; they are ignored, a
+// rebuild asked for meanwhile runs after it, and the hover is then squared with the bar under the
+// pointer. GUI thread only.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Calls/CallBarFlex.h"
@@ -42,6 +46,8 @@ public:
     static QString lobbyTitle(const QString& name, bool guest, size_t count);
     void checkCalls();
     void rebuildTop();
+    // Rebuilds the row once the event loop is back (several asks, one rebuild).
+    void rebuildTopLater();
     void tapTop(int index);
     void enterTop(int index);
     void leaveTop(int index);
@@ -57,12 +63,17 @@ private:
     QWidget* m_child;
     bool m_showActiveCall;
     void animate();
+    // Hover as the pointer stands: on the non-selected bar under it, off when it left the hovered one.
+    void squareHover();
 
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_top;
     CallBarFlex m_flex;
     uint64_t m_tick = 0;
     bool m_lobbyClosed = true;
+    bool m_rebuilding = false;
+    bool m_rebuildQueued = false;
+    bool m_squareQueued = false;
     std::shared_ptr<TKD::TkdCSCListener> m_collections;
 };
 

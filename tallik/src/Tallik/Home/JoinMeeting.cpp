@@ -44,18 +44,9 @@ JoinMeeting::JoinMeeting(TKD::UiContext& ctx, QWidget* parent)
     };
     m_picker = new Contacts::ContactsPickerWidget(ctx, std::move(picker));
     column->addWidget(m_picker, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    ButtonTextOptions look;
-    look.width = 120;
-    m_join = Button::withText(
-        [self] {
-            if (self) self->join();
-        },
-        "Join", look);
-    m_join->setObjectName("joinButton");
-    row->addWidget(m_join);
-    column->addLayout(row);
+    m_joinRow = new QHBoxLayout;
+    m_joinRow->addStretch(1);
+    column->addLayout(m_joinRow);
     refreshJoin();
 }
 
@@ -71,8 +62,29 @@ JoinMeeting* JoinMeeting::show(TKD::UiContext& ctx)
 
 void JoinMeeting::refreshJoin()
 {
-    m_selected = m_model && m_model->isNotEmpty();
-    m_join->setEnabled(m_selected);
+    const bool selected = m_model && m_model->isNotEmpty();
+    if (m_join && selected == m_selected) return;
+    m_selected = selected;
+    // Without a pick the button has no action: the kit draws it in its disabled colours.
+    QPointer<JoinMeeting> self(this);
+    std::function<void()> onTap;
+    if (selected)
+        onTap = [self] {
+            if (self) self->join();
+        };
+    ButtonTextOptions look;
+    look.width = 120;
+    QWidget* button = Button::withText(std::move(onTap), "Join", look);
+    button->setObjectName("joinButton");
+    button->setEnabled(selected);
+    if (m_join) {
+        m_joinRow->replaceWidget(m_join, button);
+        m_join->hide();
+        m_join->deleteLater();
+    } else {
+        m_joinRow->addWidget(button);
+    }
+    m_join = button;
 }
 
 void JoinMeeting::join()

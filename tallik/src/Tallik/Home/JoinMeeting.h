@@ -1,7 +1,10 @@
 #pragma once
 // Tallik::Home::JoinMeeting: the "Join meeting" dialog: a picker of one service user (busy
-// contacts first, in the general contact picker) and "Join", which closes the dialog and starts a meeting call to the one picked.
+// contacts first, in the general contact picker) and "Join", which closes the dialog and starts a
+// meeting call to the one picked; while nothing is picked "Join" is drawn disabled and does nothing.
 #include <QWidget>
+
+class QHBoxLayout;
 
 #include <memory>
 
@@ -40,6 +43,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_model;
     Contacts::ContactsPickerWidget* m_picker = nullptr;
     QWidget* m_join = nullptr;
+    QHBoxLayout* m_joinRow = nullptr;
     bool m_selected = false;
 };
 
