@@ -26,7 +26,6 @@ enum Key : uint32_t {
     KeyId = 26,
     KeyFlags = 56,
     KeyUserId = 65,
-    KeyText = 15,
     KeyPhone = 71,
     KeyGroupId = 76,
     KeyRecord = 93,
