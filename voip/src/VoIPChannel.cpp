@@ -127,6 +127,24 @@ void VoIPChannel::onNoticeTimeout(uint64_t generation)
     failNotice(10);
 }
 
+void VoIPChannel::onOfferRefused()
+{
+    if (m_queue.empty()) return;
+    if (m_queue.front().type() != Notice::Start || m_callState >= 4) {
+        failNotice(10);
+        return;
+    }
+    // Nothing queued behind the start is sent: the call ends here.
+    std::deque<Notice> queue = std::move(m_queue);
+    m_queue.clear();
+    ++m_generation;
+    m_busy = false;
+    m_pendingOffer.reset();
+    queue.front().reply(5);
+    for (size_t i = 1; i < queue.size(); ++i) queue[i].reply(4);
+    hangUp();
+}
+
 void VoIPChannel::failNotice(int32_t code)
 {
     if (m_queue.empty()) return;

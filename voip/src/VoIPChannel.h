@@ -43,6 +43,9 @@ public:
 
     // From the transport.
     void onAnswer(const std::shared_ptr<MediaSet>& answer);
+    // A final refusal of the offer in progress: its notice fails (10); a refused first offer fails
+    // the start (5) and ends the call, as no call can follow it.
+    void onOfferRefused();
     void onOffer(const std::shared_ptr<MediaSet>& offer);
     void onRTMessage(const std::string& text);
     void onChatMessage(const std::string& from, const std::string& to, const std::string& text,

@@ -344,7 +344,7 @@ void WSChannel::onResponse(int32_t status, const std::string& body)
     } else {
         // The notice fails instead of keeping the queue waiting for an answer that will not come.
         LOG_FLT("WSChannel::onResponse() - bad response status %i", status);
-        failNotice(10);
+        onOfferRefused();
     }
 }
 

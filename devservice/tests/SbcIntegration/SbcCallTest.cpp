@@ -221,7 +221,8 @@ TEST_F(SbcCall, TheRtLinesASessionKeepsAreBounded)
 }
 
 // A client that offers plain RTP (no crypto line) is answered 488 by an SBC
-// that was not started with plain media allowed: no answer, no bridge port, no call.
+// that was not started with plain media allowed: no answer, no bridge port, no call; the client's
+// start fails and its call ends without a hang-up.
 TEST_F(SbcCall, AnOfferWithoutCryptoIsRefused)
 {
     struct PlainOffers {
@@ -235,8 +236,10 @@ TEST_F(SbcCall, AnOfferWithoutCryptoIsRefused)
     EXPECT_NE(v.lastOffer.find("RTP/AVP"), std::string::npos) << v.lastOffer;
     EXPECT_TRUE(v.lastAnswer.empty()) << v.lastAnswer;
     EXPECT_FALSE(v.inCall);
+    ASSERT_TRUE(pumpUntil([&] { return c->reached(7); }));
     EXPECT_FALSE(c->reached(4));
-    hangUp(c);
+    EXPECT_EQ(c->startResults, (std::vector<int32_t>{1, 5}));
+    c.reset();
 }
 
 TEST_F(SbcCall, ACallLegWithoutAUserIsTakenOnlyWithItsCallsKeyForItsDialString)

@@ -1,5 +1,6 @@
 // The notice queue of a call's channel: one notice in progress, RT responses matched by id,
-// bounded resends, time-outs that fail a notice instead of stalling the queue, DTMF codes.
+// bounded resends, time-outs that fail a notice instead of stalling the queue, DTMF codes, a refused
+// first offer that ends the call.
 #include "../Common/ServiceFixture.h"
 #include "VoIPChannel.h"
 #include "VoIPSession.h"
@@ -167,6 +168,41 @@ TEST_F(VoIPChannelQueue, RefusedAfterHangUp)
     EXPECT_TRUE(channel->sent.empty());
     ASSERT_TRUE(pumpUntil([&] { return !client->messageResults.empty(); }));
     EXPECT_EQ(client->messageResults[0], 4);
+}
+
+TEST_F(VoIPChannelQueue, ARefusedFirstOfferFailsTheStartAndEndsTheCall)
+{
+    ASSERT_EQ(channel->offers.size(), 1u);
+    channel->doNotify(rt("A 1")); // waits behind the start
+    EXPECT_EQ(channel->queued(), 2u);
+    channel->onOfferRefused();
+    EXPECT_EQ(channel->queued(), 0u);
+    EXPECT_FALSE(channel->busy());
+    EXPECT_TRUE(channel->sent.empty());
+    EXPECT_EQ(channel->closes, 1);
+    EXPECT_EQ(channel->callState(), 6);
+    ASSERT_TRUE(pumpUntil([&] {
+        return !client->startResults.empty() && !client->messageResults.empty() && client->reached(6);
+    }));
+    EXPECT_EQ(client->startResults, std::vector<int32_t>{5});
+    EXPECT_EQ(client->messageResults, std::vector<int32_t>{4});
+}
+
+TEST_F(VoIPChannelQueue, ARefusedLaterOfferFailsItsNoticeAndTheCallGoesOn)
+{
+    connect();
+    qv::Notice update(qv::Notice::Update, client->session());
+    update.setIntAttr("set_media", 1);
+    update.mediaStates()[1] = qv::MediaState{1, 0, 9};
+    update.mediaStates()[4] = qv::MediaState{4, 0, -1};
+    channel->doNotify(update);
+    ASSERT_EQ(channel->offers.size(), 2u);
+    channel->doNotify(rt("A 1"));
+    channel->onOfferRefused();
+    EXPECT_EQ(channel->closes, 0);
+    EXPECT_EQ(channel->callState(), 4);
+    ASSERT_EQ(channel->sent.size(), 1u) << "the next notice goes";
+    EXPECT_EQ(channel->sent[0], "A 1");
 }
 
 TEST_F(VoIPChannelQueue, UnchangedMediaSendsNoOffer)

@@ -47,8 +47,9 @@ protected:
 private:
     // Loop: starts the load and its deadline.
     void io_start(const std::string& url);
-    // Loop: the host of the session's chat server URL; empty without one.
-    std::string io_serviceHost() const;
+    // Loop: the web origin of the session's chat server (its wss URL read as https, ws as http);
+    // empty without one.
+    std::string io_serviceOrigin() const;
     void postDone();
 
     MsgPreProcessor* m_owner;
