@@ -31,11 +31,15 @@ bool isPublicV4(const boost::asio::ip::address_v4& a) noexcept
 
 } // namespace
 
-HTTPPeerPolicy HTTPPeerPolicy::forService(const std::string& serviceURL)
+HTTPPeerPolicy HTTPPeerPolicy::forService(const std::string& serviceHost)
 {
     HTTPPeerPolicy policy;
-    std::string origin = serviceURL.empty() ? std::string() : originOf(serviceURL);
-    if (!origin.empty()) policy.trustedOrigins.push_back(std::move(origin));
+    if (serviceHost.empty()) return policy;
+    boost::system::error_code ec;
+    const boost::asio::ip::address literal = boost::asio::ip::make_address(serviceHost, ec);
+    if (Protocols::HTTP::TextParts::equalsNoCase(serviceHost, "localhost") || (!ec && literal.is_loopback()))
+        policy.trustedHosts = {"localhost", "127.0.0.1", "::1"};
+    policy.trustedHosts.push_back(serviceHost);
     return policy;
 }
 
@@ -46,11 +50,10 @@ bool HTTPPeerPolicy::allowsScheme(const Protocols::HTTP::URL& url) const
     return TP::equalsNoCase(scheme, "https") || (!httpsOnly && TP::equalsNoCase(scheme, "http"));
 }
 
-bool HTTPPeerPolicy::isTrusted(const Protocols::HTTP::URL& url) const
+bool HTTPPeerPolicy::isTrusted(std::string_view host) const
 {
-    const std::string origin = originOf(url);
-    for (const std::string& o : trustedOrigins)
-        if (!origin.empty() && o == origin) return true;
+    for (const std::string& h : trustedHosts)
+        if (Protocols::HTTP::TextParts::equalsNoCase(h, host)) return true;
     return false;
 }
 

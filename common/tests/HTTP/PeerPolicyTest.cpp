@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,9 +53,10 @@ TEST(PeerPolicyTest, OnlyPublicAddressesArePublic)
             << c.address;
 }
 
-TEST(PeerPolicyTest, Schemes)
+TEST(PeerPolicyTest, SchemesAndTrustedHosts)
 {
     ASIO::HTTPPeerPolicy policy;
+    policy.trustedHosts = {"Service.Example"};
     EXPECT_TRUE(policy.allowsScheme(Protocols::HTTP::URL("HTTPS://a.example/x")));
     EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("http://a.example/x")));
     EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("file://a.example/x")));
@@ -62,35 +64,27 @@ TEST(PeerPolicyTest, Schemes)
     policy.httpsOnly = false;
     EXPECT_TRUE(policy.allowsScheme(Protocols::HTTP::URL("http://a.example/x")));
     EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("ftp://a.example/x")));
+    EXPECT_TRUE(policy.isTrusted("service.example"));
+    EXPECT_FALSE(policy.isTrusted("service.example.evil"));
 }
 
-TEST(PeerPolicyTest, TheServiceIsTrustedByItsSchemeHostAndPortAlone)
+TEST(PeerPolicyTest, AServiceOnLoopbackTrustsTheLoopbackNamesOnly)
 {
     const struct {
         const char* service;
-        const char* url;
-        bool trusted;
+        std::vector<std::string> trusted;
     } cases[] = {
-        {"https://Service.Example", "https://service.example/a", true},
-        {"https://service.example", "https://service.example:443/a", true},
-        {"https://service.example", "https://service.example:8443/a", false},
-        {"https://service.example", "http://service.example/a", false},
-        {"https://service.example", "https://service.example.evil/a", false},
-        {"https://127.0.0.1:9443", "https://127.0.0.1:9443/a", true},
-        {"https://127.0.0.1:9443", "https://127.0.0.1:9444/a", false},
-        {"https://127.0.0.1:9443", "https://localhost:9443/a", false},
-        {"https://127.0.0.1:9443", "https://[::1]:9443/a", false},
-        {"https://127.0.0.1:9443", "https://127.0.0.2:9443/a", false},
-        {"https://localhost:9443", "https://127.0.0.1:9443/a", false},
-        {"https://[::1]:9443/ucp", "https://[::1]:9443/a", true},
-        {"", "https://127.0.0.1/a", false},
-        {"wss://127.0.0.1:9443/ucp", "https://127.0.0.1:9443/a", false},
-        {"127.0.0.1", "https://127.0.0.1/a", false},
+        {"", {}},
+        {"service.example", {"service.example"}},
+        {"127.0.0.1", {"localhost", "127.0.0.1", "::1", "127.0.0.1"}},
+        {"::1", {"localhost", "127.0.0.1", "::1", "::1"}},
+        {"LocalHost", {"localhost", "127.0.0.1", "::1", "LocalHost"}},
+        {"10.0.0.1", {"10.0.0.1"}},
     };
     for (const auto& c : cases) {
         const ASIO::HTTPPeerPolicy policy = ASIO::HTTPPeerPolicy::forService(c.service);
         EXPECT_TRUE(policy.httpsOnly) << c.service;
-        EXPECT_EQ(policy.isTrusted(Protocols::HTTP::URL(c.url)), c.trusted) << c.service << " " << c.url;
+        EXPECT_EQ(policy.trustedHosts, c.trusted) << c.service;
     }
 }
 

@@ -120,12 +120,12 @@ protected:
         service.reset();
     }
 
-    // The page's own origin is the service's unless the test names another.
+    // The service is on loopback unless the test names another host.
     RefObj::Ptr<RecordingLoader> load(const std::string& url, uint32_t timeout = OGMetaLoader::kDefaultTimeout,
-                                      const std::string& service = {})
+                                      const std::string& serviceHost = "127.0.0.1")
     {
         auto loader = makeRef<RecordingLoader>(loop, timeout);
-        loader->setServiceOrigin(service.empty() ? url : service);
+        loader->setServiceHost(serviceHost);
         loader->start(url);
         return loader;
     }
@@ -277,25 +277,21 @@ TEST_F(PageOrigin, LinksToAddressesThatAreNotPublicAreNeverAsked)
     const struct {
         const char* name;
         std::string url;
-        std::string service;
+        const char* serviceHost;
         bool completed;
         size_t firstAsked, insideAsked;
     } cases[] = {
-        {"loopback address, service elsewhere", first.url("/page"), "https://service.test", false, 0, 0},
-        {"a name for loopback, service elsewhere", first.url("/page", "localhost"), "https://service.test", false, 0, 0},
-        {"private address, service on loopback", inside.url("/page"), first.url("/"), false, 0, 0},
-        {"redirect to a private address", first.url("/to-inside"), first.url("/"), false, 1, 0},
-        {"an ftp link", "ftp://127.0.0.1:" + std::to_string(first.port()) + "/page", first.url("/"), false, 0, 0},
-        {"the service's host on another port", first.url("/page"), "http://127.0.0.1:1/", false, 0, 0},
-        {"another name for the service's loopback host", first.url("/page", "localhost"), first.url("/"), false, 0, 0},
-        {"the service's host and port in another scheme", first.url("/page"),
-         "https://127.0.0.1:" + std::to_string(first.port()) + "/", false, 0, 0},
-        {"the service's own origin", first.url("/page"), first.url("/"), true, 1, 0},
+        {"loopback address, service elsewhere", first.url("/page"), "service.test", false, 0, 0},
+        {"a name for loopback, service elsewhere", first.url("/page", "localhost"), "service.test", false, 0, 0},
+        {"private address, service on loopback", inside.url("/page"), "127.0.0.1", false, 0, 0},
+        {"redirect to a private address", first.url("/to-inside"), "127.0.0.1", false, 1, 0},
+        {"an ftp link", "ftp://127.0.0.1:" + std::to_string(first.port()) + "/page", "127.0.0.1", false, 0, 0},
+        {"loopback address of a service on loopback", first.url("/page"), "127.0.0.1", true, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t firstBefore = first.requests().size(), insideBefore = inside.requests().size();
-        auto loader = load(c.url, OGMetaLoader::kDefaultTimeout, c.service);
+        auto loader = load(c.url, OGMetaLoader::kDefaultTimeout, c.serviceHost);
         ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return loader->ended(); }));
         EXPECT_EQ(loader->completed, c.completed ? 1 : 0);
         EXPECT_EQ(loader->ogTitle, c.completed ? "Inside" : "");

@@ -327,8 +327,7 @@ ASIO::HTTPPeerPolicy ImageCache::peerPolicy(const ImageData& image) const
 {
     ASIO::HTTPPeerPolicy policy = TKD::peerPolicy(image.storageBound() ? TKD::URLKind::Attachment : TKD::URLKind::Peer);
     policy.httpsOnly = m_options.httpsOnly;
-    policy.trustedOrigins.insert(policy.trustedOrigins.end(), m_options.trustedOrigins.begin(),
-                                 m_options.trustedOrigins.end());
+    policy.trustedHosts.insert(policy.trustedHosts.end(), m_options.trustedHosts.begin(), m_options.trustedHosts.end());
     return policy;
 }
 

@@ -1,7 +1,10 @@
 #include "TKD/PeerPolicy.h"
 
+#include "Protocols/HTTP/URL.h"
 #include "TKE/Settings.h"
 #include "ZAZ/UI/Attachments/StorageOrigins.h"
+
+#include <exception>
 
 namespace TKD {
 
@@ -28,9 +31,18 @@ bool isStorageKind(URLKind kind) noexcept
     return kind != URLKind::Peer;
 }
 
+std::string hostOfAuthority(const std::string& authority)
+{
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        return close == std::string::npos ? std::string() : authority.substr(1, close - 1);
+    }
+    return authority.substr(0, authority.find(':'));
+}
+
 ASIO::HTTPPeerPolicy peerPolicy()
 {
-    return ASIO::HTTPPeerPolicy::forService(TKE::Settings::current().webOrigin());
+    return ASIO::HTTPPeerPolicy::forService(hostOfAuthority(TKE::Settings::current().webHost));
 }
 
 ASIO::HTTPPeerPolicy peerPolicy(URLKind kind)
@@ -40,7 +52,12 @@ ASIO::HTTPPeerPolicy peerPolicy(URLKind kind)
         policy.originsOnly = true;
         policy.origins = ZAZ::UI::StorageOrigins::all();
         // The storage is the service's own: its addresses are not checked.
-        policy.trustedOrigins.insert(policy.trustedOrigins.end(), policy.origins.begin(), policy.origins.end());
+        for (const std::string& origin : policy.origins) {
+            try {
+                policy.trustedHosts.push_back(Protocols::HTTP::URL(origin).connectHost());
+            } catch (const std::exception&) {
+            }
+        }
     }
     return policy;
 }

@@ -26,5 +26,7 @@ ASIO::HTTPPeerPolicy peerPolicy(URLKind kind);
 bool mayLoad(URLKind kind, const std::string& url);
 // The most bytes a download of the kind may take (the announced size may bound it further).
 uint64_t maxBytesOf(URLKind kind) noexcept;
+// The host of a "host", "host:port", "[v6]" or "[v6]:port" text (without brackets).
+std::string hostOfAuthority(const std::string& authority);
 
 } // namespace TKD

@@ -1,7 +1,7 @@
 #include "ZAZ/UI/Chats/LinkPreviewParser.h"
 
 #include "Log/Log.h"
-#include "ASIO/HTTPPeerPolicy.h"
+#include "Protocols/HTTP/URL.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/Transport.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 
 namespace ZAZ::UI {
 
@@ -28,22 +29,21 @@ void LinkPreviewParser::load(const std::string& url)
     m_netClient->postToIO([self, url] { self->io_start(url); });
 }
 
-std::string LinkPreviewParser::io_serviceOrigin() const
+std::string LinkPreviewParser::io_serviceHost() const
 {
     ZAZ::Client* session = m_netClient->session();
     if (!session || !session->impl()) return {};
-    std::string url = session->impl()->transport().settings().url;
-    if (url.rfind("wss://", 0) == 0)
-        url.replace(0, 3, "https");
-    else if (url.rfind("ws://", 0) == 0)
-        url.replace(0, 2, "http");
-    return ASIO::HTTPPeerPolicy::originOf(url);
+    try {
+        return Protocols::HTTP::URL(session->impl()->transport().settings().url).connectHost();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 void LinkPreviewParser::io_start(const std::string& url)
 {
-    // The chat server's origin is the service's own; any other must be public.
-    setServiceOrigin(io_serviceOrigin());
+    // The chat server's host is the service's own; any other host must be public.
+    setServiceHost(io_serviceHost());
     start(url);
     if (!m_timeoutSeconds || isFinished()) return;
     const uint64_t ms = std::min<uint64_t>(uint64_t{m_timeoutSeconds} * 1000, UINT32_MAX);

@@ -47,9 +47,8 @@ protected:
 private:
     // Loop: starts the load and its deadline.
     void io_start(const std::string& url);
-    // Loop: the web origin of the session's chat server (its wss URL read as https, ws as http);
-    // empty without one.
-    std::string io_serviceOrigin() const;
+    // Loop: the host of the session's chat server URL; empty without one.
+    std::string io_serviceHost() const;
     void postDone();
 
     MsgPreProcessor* m_owner;

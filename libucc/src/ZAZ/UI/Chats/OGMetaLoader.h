@@ -28,9 +28,9 @@ public:
     explicit OGMetaLoader(ASIO::EventLoop& loop, uint32_t timeoutSeconds = kDefaultTimeout);
     ~OGMetaLoader() override;
 
-    // The service's own origin (scheme, host and port of serviceURL): trusted as
-    // HTTPPeerPolicy::forService says. Before start; none by default, so every host must be public.
-    void setServiceOrigin(const std::string& serviceURL);
+    // The service's own host (without port): trusted as HTTPPeerPolicy::forService says. Before
+    // start; none by default, so every host must be public.
+    void setServiceHost(const std::string& host);
     // Loads url; a URL that cannot be loaded is logged and reported by onFailure, posted.
     void start(const std::string& url);
     // "scheme://host" of url (no user, port, path or query; controls as '?'), for log lines.
