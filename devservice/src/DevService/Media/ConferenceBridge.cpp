@@ -621,7 +621,7 @@ public:
         if (p.decoder && p.decoder->Decode(header.payload, header.payloadSize, pcm)) p.level = levelOf(pcm);
         noteSpeaker(p);
         auto& room = rooms[p.room];
-        if (room.size() <= 2 && !announced(room)) {
+        if (relays(room)) {
             p.pending.clear();
             for (uint32_t other : room)
                 if (other != p.sid) relay(*participants[other], p, clear[1] & 0x80, header);
@@ -681,6 +681,21 @@ public:
         return false;
     }
 
+    // Whether the room's packets go from one member to the other as they came: two members who
+    // speak one codec and no announcer. Members of different codecs are mixed, which transcodes.
+    bool relays(const std::vector<uint32_t>& members) const
+    {
+        if (members.size() > 2 || announced(members)) return false;
+        int32_t payload = -1;
+        for (uint32_t sid : members) {
+            auto it = participants.find(sid);
+            if (it == participants.end()) continue;
+            if (payload >= 0 && it->second->payloadType != payload) return false;
+            payload = it->second->payloadType;
+        }
+        return true;
+    }
+
     // Samples of 20 ms of a participant's decoded audio (an announcer's clip is 16 kHz).
     static size_t frameSamples(const Participant& p)
     {
@@ -692,8 +707,7 @@ public:
     {
         std::lock_guard<std::mutex> guard(lock);
         for (auto& [name, members] : rooms) {
-            const bool announcing = announced(members);
-            if (members.size() < 3 && !announcing) continue;
+            if (relays(members)) continue;
             // Each sender's next 20 ms, in the order they arrived: packets that came in one tick
             // wait for the next instead of being squeezed into one frame (which raises their pitch
             // and leaves the next frame empty). Announcers speak the next 20 ms of their clip.
