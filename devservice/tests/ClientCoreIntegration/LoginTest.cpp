@@ -108,7 +108,7 @@ TEST_F(AccountLogin, TheChatUserTakesTheAccountsRenamedProfileAtOnceAndAtTheNext
 
     // The profile update's hook: the chat user follows at once.
     rename("Dana", "Q");
-    chat->followAccountNames(sub);
+    server->call([&] { chat->followAccountNames(sub); });
     EXPECT_EQ(chat->user(own)->displayName, "Dana Q");
     EXPECT_EQ(chat->user(own)->firstName, "Dana");
 

@@ -48,7 +48,8 @@ TEST_F(WebApiWithChat, AConvertedNumberIsListedOnTheMainPersonaAndSignsTheAccoun
     const auto tk = api->issueTokens(sub, "dev-c");
     ChatTest::ChatClient c(*server);
     c.login("/chat", std::to_string(sub), tk.wsToken);
-    const uint64_t user = chat->user("account:" + std::to_string(sub)).value().id;
+    // The chat module lives on the server's I/O thread: the test reads it there.
+    const uint64_t user = server->call([&] { return chat->user("account:" + std::to_string(sub)).value().id; });
 
     const std::string converted = "+447700900123";
     ASSERT_EQ(smart(converted).json()["retcode"], 0);
@@ -56,7 +57,7 @@ TEST_F(WebApiWithChat, AConvertedNumberIsListedOnTheMainPersonaAndSignsTheAccoun
                      {{"phone_number", converted}, {"code", api->verificationCode(converted).value()}}, tk.accessToken)
                     .json();
     ASSERT_EQ(conv["retcode"], 0) << conv.dump();
-    const auto book = chat->numbers().numbers(user);
+    const auto book = server->call([&] { return chat->numbers().numbers(user); });
     ASSERT_EQ(book.size(), 1u);
     EXPECT_EQ(book[0].type, 1u) << "a converted number";
     EXPECT_EQ(book[0].international, converted);
