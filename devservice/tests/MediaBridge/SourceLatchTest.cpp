@@ -161,18 +161,20 @@ TEST_F(SourceLatch, ANewAddressIsTakenOnceItsPacketAuthenticates)
 
 TEST_F(SourceLatch, GatewayFramesThatDoNotAuthenticateLeaveTheMediaOnUdp)
 {
-    std::atomic<int> replies{0};
-    auto reply = [&](bool, const uint8_t*, size_t) { ++replies; };
+    // The bridge keeps the reply for the gateway path and may still call it from its thread after
+    // the test's last step: the counter it touches outlives the test.
+    auto replies = std::make_shared<std::atomic<int>>(0);
+    auto reply = [replies](bool, const uint8_t*, size_t) { ++*replies; };
     const std::vector<uint8_t> junk = {0x80, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 21};
     for (int i = 0; i < 3; ++i) bridge.onGatewayPacket(a.sid, false, junk.data(), junk.size(), reply);
     expectMediaStaysWith(a, b, stranger);
-    EXPECT_EQ(replies.load(), 0);
+    EXPECT_EQ(replies->load(), 0);
     // An authenticated packet through the gateway moves it there.
     const std::vector<uint8_t> real = a.packet();
     bridge.onGatewayPacket(a.sid, false, real.data(), real.size(), reply);
     ASSERT_TRUE(TestSupport::waitFor([&] {
         b.send();
-        return replies.load() > 0;
+        return replies->load() > 0;
     }));
 }
 
