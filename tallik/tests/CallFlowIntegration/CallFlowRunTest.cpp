@@ -195,7 +195,8 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown(row));
     ASSERT_TRUE(run.waitFor("flow.menu.option.2")) << logLines(run, "FlowMenuManager") << logLines(run, "onfiguration");
 
-    // A refused write shows the error and keeps the edit on screen.
+    // A refused write shows the error and puts the stored configuration back on screen: nothing
+    // unsaved looks saved.
     run.webApi->refuseNextWidgetPuts(1);
     ASSERT_NO_FATAL_FAILURE(run.clickWhenShown("roundDots"));
     ASSERT_NO_FATAL_FAILURE(clickText(run, "menuText", "Add menu"));
@@ -206,7 +207,8 @@ TEST(CallFlowRun, AFlowFromScratchGetsAMenuAndAGoToOption)
     ASSERT_TRUE(run.waitForText("warningTitle", "Failed to apply menu")) << DesktopTest::readFile(run.probeFile());
     run.grab("e2e-callflow-04-refused");
     EXPECT_EQ(configurationOf(run, flow)["ivrs"].size(), 2u);
-    EXPECT_TRUE(withText(run, "flow.menu.name", "Support")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.waitUntil([&] { return !withText(run, "flow.menu.name", "Support"); }))
+        << DesktopTest::readFile(run.probeFile());
 }
 
 TEST(CallFlowRun, ADirectionsOptionFindsTheAddressStoresItsMapAndTheWorkingHours)
