@@ -17,7 +17,9 @@ set(scratch ${CORPUS}.tmp)
 file(REMOVE_RECURSE ${scratch})
 file(MAKE_DIRECTORY ${scratch})
 # Every UBSan report ends the run, as a crash or a leak does: a recovered report would pass.
+# ASan leaves out what it finds inside the libraries asan.supp names (faults of dependencies).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${scratch} UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+                        ASAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/asan.supp
                         ${EXE} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10
                         -print_final_stats=0 ${options} ${CORPUS}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)

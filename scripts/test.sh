@@ -17,6 +17,6 @@ bash scripts/build.sh build
 CC=clang CXX=clang++ TK_TARGET="fuzz_all sanitized_tests" bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON \
   -DTK_FUZZ_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 (cd build-fuzz && ctest -j"$(nproc)" -L fuzz --output-on-failure) || rc=$?
-(cd build-fuzz && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+(cd build-fuzz && ASAN_OPTIONS=detect_leaks=0:suppressions="$root/fuzz/asan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest -j"$(nproc)" -LE fuzz --output-on-failure --timeout 900 --repeat until-pass:2) || rc=$?
 exit ${rc:-0}

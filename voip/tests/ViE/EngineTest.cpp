@@ -267,18 +267,27 @@ TEST_F(ViEEngine, ShutdownReturnsWhileAWaitOnTheLoopIsStillArmed)
         std::atomic<int> ticks{0};
     };
     auto ticking = std::make_shared<Ticking>(engine->eventLoop());
+    const std::weak_ptr<Ticking> watch = ticking;
     auto arm = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakArm = arm;
     *arm = [ticking, weakArm] {
+        auto self = weakArm.lock();
         ticking->timer.expires_after(std::chrono::milliseconds(20));
-        ticking->timer.async_wait([ticking, weakArm](const boost::system::error_code& ec) {
+        ticking->timer.async_wait([ticking, self](const boost::system::error_code& ec) {
             if (ec) return;
             ++ticking->ticks;
-            if (auto again = weakArm.lock()) (*again)();
+            if (self) (*self)();
         });
     };
     boost::asio::post(engine->eventLoop(), [arm] { (*arm)(); });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return ticking->ticks.load() >= 2; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        const auto t = watch.lock();
+        return t && t->ticks.load() >= 2;
+    }));
+    // From here the loop's pending wait alone holds the timer, which goes with the loop: a timer
+    // destroyed after its loop would reach into services that are gone.
+    ticking.reset();
+    arm.reset();
 
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread([done] {
