@@ -10,7 +10,8 @@ bash scripts/build.sh build
 # A failed test runs again, up to three times in all: runs of the real program still fail now and
 # then under load (a sign-in click that does nothing, a file that does not open within its bound,
 # one heap fault in a test process), not yet found; a test that fails three times fails the run.
-(cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:3) || rc=$?
+(cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --resource-spec-file "$root/cmake/TestResources.json" \
+  --repeat until-pass:3) || rc=$?
 # The fuzz build's sanitized libraries (ASan + UBSan) also run the tests of the native layers below
 # the UI: use after free, overflows and undefined behaviour fail them there. A failed test runs
 # once more, since the slower build shifts the timing of tests that race across connections.

@@ -23,9 +23,7 @@
 #include "DevService/Sbc/Server.h"
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/ControlCommands.h"
-#include "DevService/WebApi/AccountNames.h"
-#include "DevService/WebApi/GroupRoster.h"
-#include "DevService/WebApi/NumberLink.h"
+#include "DevService/WebApi/ChatLinks.h"
 #include "DevService/WebApi/EventRoutes.h"
 #include "DevService/WebApi/Module.h"
 #include "DevService/WebApi/OutsideHost.h"
@@ -165,9 +163,7 @@ int main(int argc, char** argv)
         DevService::WebApi::addControlCommands(control, *webApi);
         chat->control().setFileStore(DevService::Chat::storageFiles(storage));
         DevService::Chat::addGalleryCommand(control, *chat);
-        DevService::WebApi::mirrorGroupsToRoster(*webApi, chat);
-        DevService::WebApi::linkNumbersToChat(*webApi, chat);
-        DevService::WebApi::mirrorAccountNamesToChat(*webApi, chat);
+        DevService::WebApi::linkToChat(*webApi, chat);
 
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"

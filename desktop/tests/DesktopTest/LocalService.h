@@ -12,7 +12,7 @@
 #include "DevService/Storage/Module.h"
 #include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/Module.h"
-#include "DevService/WebApi/NumberLink.h"
+#include "DevService/WebApi/ChatLinks.h"
 
 #include <filesystem>
 #include <functional>

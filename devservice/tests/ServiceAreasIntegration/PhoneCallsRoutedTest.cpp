@@ -9,14 +9,24 @@
 using namespace AreaTest;
 using DevService::Chat::PhoneCalls;
 
+namespace {
+
+// The service routes calls over one media line; alice and bob are signed in.
+void signInAliceAndBob(Service& svc, ChatClient& a, ChatClient& b)
+{
+    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+}
+
+} // namespace
+
 TEST(PhoneCallsRouted, ACallToASignedInUserRingsItAndConnectsBothIntoOneRoom)
 {
     TempDir dir;
     Service svc(dir.path);
-    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
     ChatClient a(svc.server), b(svc.server), c(svc.server);
-    a.login("/chat", "alice", svc.token("alice"));
-    b.login("/chat", "bob", svc.token("bob"));
+    signInAliceAndBob(svc, a, b);
     c.login("/chat", "carol", svc.token("carol"));
 
     a.write(phoneCall(2, PhoneCalls::Start, 0,
@@ -130,10 +140,8 @@ TEST(PhoneCallsRouted, AnEndedCallLeavesARecordInTheCallHistoryOfBothParties)
         SCOPED_TRACE(k.name);
         TempDir dir;
         Service svc(dir.path);
-        svc.chat->phoneCalls().setLine("wss://localhost:5061/");
         ChatClient a(svc.server), b(svc.server);
-        a.login("/chat", "alice", svc.token("alice"));
-        b.login("/chat", "bob", svc.token("bob"));
+        signInAliceAndBob(svc, a, b);
         const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
 
         a.write(phoneCall(2, PhoneCalls::Start, 0,
@@ -185,10 +193,8 @@ TEST(PhoneCallsRouted, AcceptingOneCallIntoAnotherMovesItsOtherPartyIntoThatRoom
 {
     TempDir dir;
     Service svc(dir.path);
-    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
     ChatClient a(svc.server), b(svc.server), c(svc.server);
-    a.login("/chat", "alice", svc.token("alice"));
-    b.login("/chat", "bob", svc.token("bob"));
+    signInAliceAndBob(svc, a, b);
     c.login("/chat", "carol", svc.token("carol"));
     PhoneCalls& calls = svc.chat->phoneCalls();
 
@@ -241,10 +247,8 @@ TEST(PhoneCallsRouted, APartyWhoseLegIsLostHangsUpAsOfTheMomentItsLinkWent)
 {
     TempDir dir;
     Service svc(dir.path);
-    svc.chat->phoneCalls().setLine("wss://localhost:5061/");
     ChatClient a(svc.server), b(svc.server);
-    a.login("/chat", "alice", svc.token("alice"));
-    b.login("/chat", "bob", svc.token("bob"));
+    signInAliceAndBob(svc, a, b);
     const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
     PhoneCalls& calls = svc.chat->phoneCalls();
 

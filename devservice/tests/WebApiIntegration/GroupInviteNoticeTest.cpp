@@ -1,32 +1,12 @@
 // A group invitation the owner sends through the web API reaches the invitee's bell: the
 // assistant's message in the invitee's assistant chat names the invite, the group and its sender.
-#include "ChatIntegration/ChatTestSupport.h"
 #include "DevService/Chat/Control.h"
-#include "DevService/Chat/Module.h"
-#include "DevService/WebApi/GroupRoster.h"
-#include "WebApiIntegration/WebApiSupport.h"
+#include "WebApiIntegration/WebApiWithChat.h"
 
 namespace WebApiTest {
 namespace {
 
-struct GroupInviteNotice : WebApi {
-    void beforeStart() override
-    {
-        DevService::Chat::Settings cs;
-        cs.announceDemo = false;
-        chat = DevService::Chat::install(*server, cs);
-        DevService::WebApi::mirrorGroupsToRoster(*api, chat);
-    }
-    // Signs the account in to the chat server once, which gives it its chat user.
-    uint64_t chatUser(int64_t subscription)
-    {
-        ChatTest::ChatClient c(*server);
-        c.login("/chat", std::to_string(subscription), api->issueTokens(subscription).wsToken);
-        auto user = chat->user("account:" + std::to_string(subscription));
-        return user ? user->id : 0;
-    }
-    std::shared_ptr<DevService::Chat::Module> chat;
-};
+using GroupInviteNotice = WebApiWithChat;
 
 TEST_F(GroupInviteNotice, AnInvitedAccountHearsOfItInItsAssistantChat)
 {
@@ -45,14 +25,18 @@ TEST_F(GroupInviteNotice, AnInvitedAccountHearsOfItInItsAssistantChat)
                      {{"invites", Json::array({{{"subscription_id", std::to_string(member)}}})}}, token)
                     .json();
     ASSERT_EQ(sent["retcode"], 0) << sent.dump();
-    const auto notices = chat->control().history(DevService::Chat::Module::privateChatId(0, memberUser));
+    const auto notices =
+        server->call([&] { return chat->control().history(DevService::Chat::Module::privateChatId(0, memberUser)); });
     ASSERT_FALSE(notices.empty()) << "the invitee's assistant chat";
     const std::string entries = notices.back().entries;
     for (const std::string part : {std::string("HubInviteInvitationPending"), std::string("\"group_name\":\"Ops\""),
                                    "\"group_id\":" + std::to_string(gid), "\"user_subscription_id\":" + std::to_string(owner)})
         EXPECT_NE(entries.find(part), std::string::npos) << part;
     // The owner, who sent it, hears nothing.
-    EXPECT_TRUE(chat->control().history(DevService::Chat::Module::privateChatId(0, chatUser(owner))).empty());
+    const uint64_t ownerUser = chatUser(owner);
+    EXPECT_TRUE(
+        server->call([&] { return chat->control().history(DevService::Chat::Module::privateChatId(0, ownerUser)); })
+            .empty());
 }
 
 } // namespace

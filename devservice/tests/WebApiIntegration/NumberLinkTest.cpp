@@ -1,29 +1,14 @@
 // The web API's numbers on the chat server's number book: a converted number and a number sold
 // from the pool.
 #include "ServiceAreasIntegration/AreaTestSupport.h"
-#include "WebApiSupport.h"
+#include "WebApiIntegration/WebApiWithChat.h"
 
 #include "DevService/Chat/Numbers.h"
-#include "DevService/WebApi/NumberLink.h"
 
 namespace WebApiTest {
 namespace {
 
-struct WebApiWithChat : WebApi {
-    void beforeStart() override
-    {
-        DevService::Chat::Settings cs;
-        cs.announceDemo = false;
-        chat = DevService::Chat::install(*server, cs);
-        DevService::WebApi::linkNumbersToChat(*api, chat);
-    }
-    void TearDown() override
-    {
-        server->stop();
-        chat.reset();
-        api.reset();
-        server.reset();
-    }
+struct NumberLink : WebApiWithChat {
     // The profile the account's chat user logs in with.
     std::string profileAtLogin(int64_t sub)
     {
@@ -39,10 +24,9 @@ struct WebApiWithChat : WebApi {
                     {{"phone_number", phone}, {"code", api->verificationCode(phone).value_or("")}, {"device_id", "d"}})
             .json();
     }
-    std::shared_ptr<DevService::Chat::Module> chat;
 };
 
-TEST_F(WebApiWithChat, AConvertedNumberIsListedOnTheMainPersonaAndSignsTheAccountInWhileASoldNumberCannot)
+TEST_F(NumberLink, AConvertedNumberIsListedOnTheMainPersonaAndSignsTheAccountInWhileASoldNumberCannot)
 {
     const int64_t sub = api->demoSubscriptionId();
     const auto tk = api->issueTokens(sub, "dev-c");

@@ -9,7 +9,7 @@
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/Roster.h"
-#include "DevService/WebApi/GroupRoster.h"
+#include "DevService/WebApi/ChatLinks.h"
 #include "DevService/WebApi/UiRoutes.h"
 
 #include <gtest/gtest.h>

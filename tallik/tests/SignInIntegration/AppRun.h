@@ -207,10 +207,12 @@ public:
     {
         auto c = waitFor(name, window);
         ASSERT_TRUE(c) << name << " never showed\n" << DesktopTest::readFile(probeFile(window));
-        // Pages fade and slide in: click once the control has kept its place for a moment.
+        // Pages fade and slide in, and a page may be laid out again when an answer it waits for
+        // comes: click once the control has kept its place for a moment.
         for (int i = 0; i < 50; ++i) {
             waitForChange(std::chrono::milliseconds(300));
-            const auto now = find(name, window);
+            auto now = find(name, window);
+            if (!now) now = waitFor(name, window);
             ASSERT_TRUE(now) << name << " went away\n" << DesktopTest::readFile(probeFile(window));
             const bool still = now->x == c->x && now->y == c->y && now->w == c->w && now->h == c->h;
             c = now;

@@ -54,22 +54,29 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         return m_pcm.size();
     }
-    // The largest share of hz in a window of 100 ms, over the windows loud enough to be a tone.
+    // The largest share of hz in a window of 100 ms, over the windows that sound fills from end to
+    // end. A window that catches only a few ms of a tone at the sound's start or end sees it spread
+    // over tens of Hz, which would read as a neighbouring tone.
     double loudest(double hz)
     {
         std::lock_guard<std::mutex> g(m_lock);
-        const size_t window = size_t(m_rate / 10), step = size_t(m_rate / 100);
+        const size_t window = size_t(m_rate / 10), step = size_t(m_rate / 100), edge = size_t(m_rate / 100);
         double best = 0;
         for (size_t at = 0; at + window <= m_pcm.size(); at += step) {
-            double energy = 0;
-            for (size_t i = at; i < at + window; ++i) energy += double(m_pcm[i]) * m_pcm[i];
-            if (std::sqrt(energy / double(window)) < 500) continue;
+            if (rms(at, window) < 500 || rms(at, edge) < 500 || rms(at + window - edge, edge) < 500) continue;
             best = std::max(best, MediaTest::toneShare(m_pcm.data() + at, window, m_rate, hz));
         }
         return best;
     }
 
 private:
+    double rms(size_t at, size_t n) const
+    {
+        double energy = 0;
+        for (size_t i = at; i < at + n; ++i) energy += double(m_pcm[i]) * m_pcm[i];
+        return std::sqrt(energy / double(n));
+    }
+
     std::mutex m_lock;
     int m_rate = 48000;
     std::vector<int16_t> m_pcm;

@@ -1,4 +1,4 @@
-#include "DevService/WebApi/GroupRoster.h"
+#include "DevService/WebApi/ChatLinks.h"
 
 #include "DevService/Chat/Control.h"
 #include "DevService/Chat/Module.h"

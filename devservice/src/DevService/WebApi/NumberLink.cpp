@@ -1,4 +1,4 @@
-#include "DevService/WebApi/NumberLink.h"
+#include "DevService/WebApi/ChatLinks.h"
 
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Numbers.h"

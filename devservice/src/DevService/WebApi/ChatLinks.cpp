@@ -1,4 +1,4 @@
-#include "DevService/WebApi/AccountNames.h"
+#include "DevService/WebApi/ChatLinks.h"
 
 #include "DevService/Chat/Module.h"
 #include "DevService/WebApi/Module.h"
@@ -11,6 +11,13 @@ void mirrorAccountNamesToChat(Module& web, const std::shared_ptr<Chat::Module>& 
     web.onAccountRename([weak](int64_t subscriptionId) {
         if (auto c = weak.lock()) c->followAccountNames(subscriptionId);
     });
+}
+
+void linkToChat(Module& web, const std::shared_ptr<Chat::Module>& chat)
+{
+    mirrorGroupsToRoster(web, chat);
+    linkNumbersToChat(web, chat);
+    mirrorAccountNamesToChat(web, chat);
 }
 
 } // namespace DevService::WebApi
