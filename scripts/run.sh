@@ -88,6 +88,9 @@ else
 fi
 sed -n 's/^devservice: web API demo account \([^ ]*\).*/devservice: demo account \1 (its code is printed here too)/p' "$run/devservice.out"
 echo "devservice: web API on port $web, its log in $run/devservice.out"
+# The verification codes devservice issues, here as it issues them.
+tail -n +1 -F --pid=$$ "$run/devservice.out" 2>/dev/null | grep --line-buffered "^devservice: verification code" &
+pids+=($!)
 "$layout/tallik" "$@" &
 pids+=($!)
 first=$!
