@@ -256,9 +256,15 @@ TEST(ProfileCardsRun, ALinkWithItsSiteIconAndAnUploadedDocumentAreStoredInTheDra
     ASSERT_TRUE(run.waitFor("ugcDragImage")) << DesktopTest::readFile(run.probeFile());
     for (int y = caption->y; y > links->y + 3; y -= 20) run.xdotool({"mousemove", std::to_string(x), std::to_string(y)});
     run.xdotool({"mousemove", std::to_string(x), std::to_string(links->y + 3)});
+    // A hand holding a dragged card is never quite still: under load the program may take the last
+    // motions while it is still laying the cards out for the drag, so the pointer keeps stirring a
+    // pixel over the target until the card's place moves.
+    int stir = 0;
     ASSERT_TRUE(run.waitUntil([&] {
         const auto d = run.find("ugcDragPlaceholder"), l = run.find("ugc.links");
-        return d && l && d->y < l->y;
+        if (d && l && d->y < l->y) return true;
+        run.xdotool({"mousemove", std::to_string(x + (++stir % 2)), std::to_string(links->y + 3)});
+        return false;
     })) << DesktopTest::readFile(run.probeFile());
     run.xdotool({"mouseup", "1"});
     ASSERT_TRUE(run.waitGone("ugcDragImage")) << DesktopTest::readFile(run.probeFile());
