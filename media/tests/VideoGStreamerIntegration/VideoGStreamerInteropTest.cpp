@@ -79,6 +79,7 @@ struct Codec {
     const char* name;
     const char* gstDecode; // depayloader and decoder
     const char* gstEncode; // encoder and payloader (the payloader's properties follow)
+    const char* payOptions = "picture-id-mode=15-bit"; // the payloader's, for a plain run
 };
 
 class VideoGStreamerCodecs : public VideoGStreamerInterop, public ::testing::WithParamInterface<Codec> {};
@@ -91,6 +92,17 @@ INSTANTIATE_TEST_SUITE_P(Vpx, VideoGStreamerCodecs,
                                            Codec{VideoCodecType::kVP9, "VP9", "rtpvp9depay ! vp9dec",
                                                  "vp9enc deadline=1 cpu-used=8 target-bitrate=600000 ! rtpvp9pay"}),
                          [](const ::testing::TestParamInfo<Codec>& info) { return std::string(info.param.name); });
+
+#ifdef TK_MEDIA_H264
+// H.264 in packetization mode 1: FFmpeg's decoder takes our stream, GStreamer's OpenH264 encoder
+// (several slices a picture) sends us its.
+INSTANTIATE_TEST_SUITE_P(H264, VideoGStreamerCodecs,
+                         ::testing::Values(Codec{VideoCodecType::kH264, "H264",
+                                                 "rtph264depay ! h264parse ! avdec_h264",
+                                                 "openh264enc bitrate=600000 rate-control=bitrate num-slices=4 ! rtph264pay mtu=1000",
+                                                 "config-interval=-1 aggregate-mode=zero-latency"}),
+                         [](const ::testing::TestParamInfo<Codec>& info) { return std::string(info.param.name); });
+#endif
 
 TEST_P(VideoGStreamerCodecs, GStreamerDecodesOurSimulcastLayer)
 {
@@ -234,7 +246,7 @@ TEST_P(VideoGStreamerCodecs, OurReceiveStreamDecodesGStreamer)
     TestSupport::TempDir dir("tk-video");
     I420Buffer::Ptr reference = gstReference(dir);
     ASSERT_TRUE(reference);
-    const Received r = receiveFromGStreamer(GetParam(), "picture-id-mode=15-bit", 60);
+    const Received r = receiveFromGStreamer(GetParam(), GetParam().payOptions, 60);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.errors, 0);
     EXPECT_GE(r.delivered, 60);
