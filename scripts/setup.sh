@@ -18,7 +18,7 @@ pkgs=(
   libqrencode-dev zbar-tools
   fonts-noto-color-emoji fonts-noto-cjk
   libspandsp-dev libspeexdsp-dev libopus-dev libwebrtc-audio-processing-dev libpulse-dev libasound2-dev
-  libsrtp2-dev libvpx-dev libturbojpeg0-dev libv4l-dev libudev-dev libxdamage-dev libxrandr-dev libxtst-dev
+  libsrtp2-dev libvpx-dev libopenh264-dev libturbojpeg0-dev libv4l-dev libudev-dev libxdamage-dev libxrandr-dev libxtst-dev
   libxcomposite-dev libxfixes-dev libxext-dev libxres-dev libxrender-dev libpng-dev
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav espeak-ng sox
 )

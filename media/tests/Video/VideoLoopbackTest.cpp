@@ -1,5 +1,6 @@
 #include "Media/RTP/RtpPacket.h"
 #include "Media/Streams/Call.h"
+#include "Media/Video/H264Payload.h"
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/TestPattern.h"
 #include "Media/Video/Vp8Descriptor.h"
@@ -121,7 +122,10 @@ constexpr int kRates[3] = {200000, 600000, 1800000};
 
 class VideoLoopback : public ::testing::Test {
 protected:
-    explicit VideoLoopback(double drop = 0.03, double reorder = 0.03) : rtp(drop, reorder, 7), back(0, 0, 8) {}
+    explicit VideoLoopback(double drop = 0.03, double reorder = 0.03, VideoCodecType codec = VideoCodecType::kVP8)
+        : rtp(drop, reorder, 7), back(0, 0, 8), m_codec(codec)
+    {
+    }
 
     void SetUp() override
     {
@@ -134,6 +138,7 @@ protected:
         VideoSendStream::Config send;
         send.rtp.ssrcs.assign(std::begin(kSsrcs), std::end(kSsrcs));
         send.send_transport = &rtp;
+        send.codec = m_codec;
         VideoSendStream::EncoderConfig encoder;
         for (int i = 0; i < 3; ++i) encoder.streams.push_back({kSizes[i][0], kSizes[i][1], 30, kRates[i], true});
         stream = sender->CreateVideoSendStream(send, encoder);
@@ -144,6 +149,7 @@ protected:
             r.rtp.local_ssrc = 0x9000 + uint32_t(i);
             r.rtcp_send_transport = &back;
             r.renderer = renderers.back().get();
+            r.codec = m_codec;
             receives.push_back(receiver->CreateVideoReceiveStream(r));
         }
     }
@@ -167,11 +173,78 @@ protected:
         sendFrame(n);
         std::map<uint32_t, bool> key;
         for (size_t i = before; i < rtp.sent.size(); ++i) {
+            const auto& payload = rtp.sent[i].payload;
+            if (key.count(rtp.sent[i].ssrc)) continue; // the frame's first packet tells
+            if (m_codec == VideoCodecType::kH264) {
+                H264Payload p;
+                if (parseH264Payload(payload.data(), payload.size(), p) && p.frameStart)
+                    key[rtp.sent[i].ssrc] = p.keyFrame;
+                continue;
+            }
             Vp8Payload p;
-            if (parseVp8Payload(rtp.sent[i].payload.data(), rtp.sent[i].payload.size(), p) && p.frameStart)
-                key[rtp.sent[i].ssrc] = p.keyFrame;
+            if (parseVp8Payload(payload.data(), payload.size(), p) && p.frameStart) key[rtp.sent[i].ssrc] = p.keyFrame;
         }
         return key;
+    }
+
+    // 90 frames through the lossy, reordering pipe: every layer decodes them all at its size.
+    void decodeThroughLossAndReordering()
+    {
+        stream->Start();
+        for (auto* r : receives) r->Start();
+        constexpr uint32_t kFrames = 90;
+        for (uint32_t n = 0; n < kFrames; ++n) sendFrame(n);
+        ASSERT_GE(rtp.droppedOriginals, 5) << rtp.sent.size();
+
+        const auto sendStats = stream->GetStats();
+        uint64_t retransmitted = 0;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const Renderer& r = *renderers[size_t(i)];
+            EXPECT_EQ(r.width, kSizes[i][0]);
+            EXPECT_EQ(r.height, kSizes[i][1]);
+            // Every frame but possibly the last two (a loss in the last is revealed by no later packet;
+            // one in the last but one maybe by fewer packets than the reordering allowance waits for).
+            EXPECT_GE(r.frames, int(kFrames) - 2);
+            EXPECT_EQ(r.unknown, 0);
+            EXPECT_GE(r.minPsnr, 30.0);
+            // The counter read back rises by one a frame.
+            for (size_t f = 1; f < r.counters.size(); ++f) EXPECT_EQ(r.counters[f], r.counters[f - 1] + 1);
+            const auto recv = receives[size_t(i)]->GetStats();
+            EXPECT_GT(recv.nack_packets_sent, 0u);
+            EXPECT_EQ(recv.decode_errors, 0u);
+            const auto& sub = sendStats.substreams[size_t(i)];
+            EXPECT_EQ(sub.ssrc, kSsrcs[i]);
+            EXPECT_EQ(sub.frames_encoded, kFrames);
+            EXPECT_EQ(sub.nacked_sequences, recv.nacked_sequences);
+            EXPECT_GT(sub.reports_received, 0u);
+            retransmitted += sub.retransmitted_packets;
+        }
+        // Each lost packet was asked for and sent again (a resend may be lost too and is asked again).
+        EXPECT_GE(retransmitted, uint64_t(rtp.droppedOriginals) - 3);
+    }
+
+    // FIR numbers from one requester for the middle layer: a new number makes its next frame a key
+    // frame, a repeated one does not.
+    void firMakesAKeyFrameOncePerRequestNumber()
+    {
+        stream->Start();
+        for (auto* r : receives) r->Start();
+        for (uint32_t n = 0; n < 3; ++n) sendFrame(n);
+        const auto fir = [this](uint8_t number) {
+            std::vector<uint8_t> bytes;
+            RtcpFeedback::writeFir(bytes, 0x9001, kSsrcs[1], number);
+            sender->Receiver()->DeliverPacket(MediaType::VIDEO, bytes.data(), bytes.size(), -1);
+        };
+        const std::map<uint32_t, bool> none{{0x1000, false}, {0x2000, false}, {0x3000, false}};
+        const std::map<uint32_t, bool> middle{{0x1000, false}, {0x2000, true}, {0x3000, false}};
+        fir(1);
+        EXPECT_EQ(keyFramesOfNextFrame(3), middle);
+        fir(1); // the same request again
+        EXPECT_EQ(keyFramesOfNextFrame(4), none);
+        fir(2);
+        EXPECT_EQ(keyFramesOfNextFrame(5), middle);
+        EXPECT_EQ(stream->GetStats().substreams[1].fir_received, 2u);
     }
 
     SimClock clock;
@@ -181,6 +254,9 @@ protected:
     std::vector<VideoReceiveStream*> receives;
     std::map<uint32_t, I420Buffer::Ptr> sources;
     std::vector<std::unique_ptr<Renderer>> renderers;
+
+private:
+    VideoCodecType m_codec;
 };
 
 class CleanLoopback : public VideoLoopback {
@@ -188,43 +264,29 @@ protected:
     CleanLoopback() : VideoLoopback(0, 0) {}
 };
 
+class H264Loopback : public VideoLoopback {
+protected:
+    H264Loopback() : VideoLoopback(0.03, 0.03, VideoCodecType::kH264) {}
+};
+
+class H264CleanLoopback : public VideoLoopback {
+protected:
+    H264CleanLoopback() : VideoLoopback(0, 0, VideoCodecType::kH264) {}
+};
+
 } // namespace
 
 TEST_F(VideoLoopback, ThreeLayersDecodeThroughLossAndReordering)
 {
-    stream->Start();
-    for (auto* r : receives) r->Start();
-    constexpr uint32_t kFrames = 90;
-    for (uint32_t n = 0; n < kFrames; ++n) sendFrame(n);
-    ASSERT_GE(rtp.droppedOriginals, 5) << rtp.sent.size();
-
-    const auto sendStats = stream->GetStats();
-    uint64_t retransmitted = 0;
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const Renderer& r = *renderers[size_t(i)];
-        EXPECT_EQ(r.width, kSizes[i][0]);
-        EXPECT_EQ(r.height, kSizes[i][1]);
-        // Every frame but possibly the last two (a loss in the last is revealed by no later packet; one
-        // in the last but one maybe by fewer packets than the reordering allowance waits for).
-        EXPECT_GE(r.frames, int(kFrames) - 2);
-        EXPECT_EQ(r.unknown, 0);
-        EXPECT_GE(r.minPsnr, 30.0);
-        // The counter read back rises by one a frame.
-        for (size_t f = 1; f < r.counters.size(); ++f) EXPECT_EQ(r.counters[f], r.counters[f - 1] + 1);
-        const auto recv = receives[size_t(i)]->GetStats();
-        EXPECT_GT(recv.nack_packets_sent, 0u);
-        EXPECT_EQ(recv.decode_errors, 0u);
-        const auto& sub = sendStats.substreams[size_t(i)];
-        EXPECT_EQ(sub.ssrc, kSsrcs[i]);
-        EXPECT_EQ(sub.frames_encoded, kFrames);
-        EXPECT_EQ(sub.nacked_sequences, recv.nacked_sequences);
-        EXPECT_GT(sub.reports_received, 0u);
-        retransmitted += sub.retransmitted_packets;
-    }
-    // Each lost packet was asked for and sent again (a resend may be lost too and is asked again).
-    EXPECT_GE(retransmitted, uint64_t(rtp.droppedOriginals) - 3);
+    decodeThroughLossAndReordering();
 }
+
+#ifdef TK_MEDIA_H264
+TEST_F(H264Loopback, ThreeLayersDecodeThroughLossAndReordering)
+{
+    decodeThroughLossAndReordering();
+}
+#endif
 
 TEST_F(CleanLoopback, PliMakesTheNextFrameOfItsLayerAKeyFrame)
 {
@@ -273,24 +335,15 @@ TEST_F(CleanLoopback, InactiveLayerSendsNothingAndRestartsWithAKeyFrame)
 
 TEST_F(CleanLoopback, FirMakesAKeyFrameOncePerRequestNumber)
 {
-    stream->Start();
-    for (auto* r : receives) r->Start();
-    for (uint32_t n = 0; n < 3; ++n) sendFrame(n);
-    const auto fir = [this](uint8_t number) {
-        std::vector<uint8_t> bytes;
-        RtcpFeedback::writeFir(bytes, 0x9001, kSsrcs[1], number);
-        sender->Receiver()->DeliverPacket(MediaType::VIDEO, bytes.data(), bytes.size(), -1);
-    };
-    const std::map<uint32_t, bool> none{{0x1000, false}, {0x2000, false}, {0x3000, false}};
-    const std::map<uint32_t, bool> middle{{0x1000, false}, {0x2000, true}, {0x3000, false}};
-    fir(1);
-    EXPECT_EQ(keyFramesOfNextFrame(3), middle);
-    fir(1); // the same request again
-    EXPECT_EQ(keyFramesOfNextFrame(4), none);
-    fir(2);
-    EXPECT_EQ(keyFramesOfNextFrame(5), middle);
-    EXPECT_EQ(stream->GetStats().substreams[1].fir_received, 2u);
+    firMakesAKeyFrameOncePerRequestNumber();
 }
+
+#ifdef TK_MEDIA_H264
+TEST_F(H264CleanLoopback, FirMakesAKeyFrameOncePerRequestNumber)
+{
+    firMakesAKeyFrameOncePerRequestNumber();
+}
+#endif
 
 TEST_F(CleanLoopback, RtpTimestampsStepByExactlyThreeThousandAtThirtyFrames)
 {

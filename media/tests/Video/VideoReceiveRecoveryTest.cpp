@@ -4,10 +4,11 @@
 #include "Media/RTP/RtpPacket.h"
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/TestPattern.h"
+#include "Media/Video/H264Payload.h"
 #include "Media/Video/VideoReceiveStream.h"
 #include "Media/Video/Vp8Packetizer.h"
 #include "Media/Video/Vp9Packetizer.h"
-#include "Media/Video/VpxEncoder.h"
+#include "Media/Video/VideoEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +89,13 @@ protected:
         config.codec = codec;
         stream = std::make_unique<VideoReceiveStream>(config, clock, "receiver-cname");
         stream->Start();
-        VpxEncoder::Settings s;
+        VideoEncoder::Settings s;
         s.width = kWidth;
         s.height = kHeight;
         s.target_bitrate_bps = 400000;
         s.codec = codec;
-        encoder = std::make_unique<VpxEncoder>();
-        ASSERT_TRUE(encoder->Init(s));
+        encoder = VideoEncoder::Create(codec);
+        ASSERT_TRUE(encoder && encoder->Init(s));
         feedback.nacked.clear();
         feedback.pliAtMs.clear();
         m_pliSeen = 0;
@@ -119,7 +120,9 @@ protected:
             std::vector<std::vector<uint8_t>> payloads;
             std::optional<uint16_t> id;
             if (m_ids != Ids::None) id = uint16_t(pictureId & 0x7fff);
-            if (m_codec == VideoCodecType::kVP9) {
+            if (m_codec == VideoCodecType::kH264) {
+                payloads = H264Packetizer::Packetize(e.data.data(), e.data.size(), 600);
+            } else if (m_codec == VideoCodecType::kVP9) {
                 Vp9Descriptor d;
                 d.pictureId = id;
                 d.interPicture = !e.keyFrame;
@@ -174,7 +177,7 @@ protected:
     Renderer renderer;
     std::map<uint32_t, I420Buffer::Ptr> sources;
     std::unique_ptr<VideoReceiveStream> stream;
-    std::unique_ptr<VpxEncoder> encoder;
+    std::unique_ptr<VideoEncoder> encoder;
     std::map<uint16_t, RtpPacket> sent;
     std::function<bool(uint16_t)> lost, lostAgain;
     bool answerNack = true;
@@ -337,3 +340,35 @@ TEST_F(VideoReceiveRecovery, ReorderingWithinTheAllowanceIsNoLossAndTheReportsCa
     ASSERT_FALSE(feedback.cnames.empty());
     for (const auto& c : feedback.cnames) EXPECT_EQ(c, "receiver-cname");
 }
+
+#ifdef TK_MEDIA_H264
+TEST_F(VideoReceiveRecovery, H264LossIsRepairedByNackOrEndsInAPliAndNoBrokenPictureIsShown)
+{
+    const struct {
+        const char* name;
+        bool answerNack;
+    } cases[] = {{"NACKs answered", true}, {"NACKs unanswered", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(VideoCodecType::kH264, Ids::None);
+        answerNack = c.answerNack;
+        lost = randomLoss(0.05, 7);
+        lostAgain = randomLoss(0.05, 8);
+        for (uint32_t n = 0; n < 150; ++n) sendFrame(n);
+        const auto stats = stream->GetStats();
+        EXPECT_EQ(stats.bad_packets, 0u);
+        EXPECT_GE(stats.nacked_sequences, 3u);
+        EXPECT_GE(renderer.minPsnr, 30.0);
+        if (c.answerNack) {
+            EXPECT_GE(stats.frames_decoded, 140u);
+        } else {
+            EXPECT_GE(stats.pli_sent, 1u);
+            EXPECT_GE(stats.key_frames_decoded, 2u);
+            EXPECT_GE(stats.frames_decoded, 30u);
+        }
+        sources.clear();
+        sent.clear();
+        renderer.minPsnr = 99.0;
+    }
+}
+#endif

@@ -1,3 +1,4 @@
+#include "Media/RTP/RtcpPacket.h"
 #include "Media/Streams/Call.h"
 #include "Media/Video/TestPattern.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -79,6 +81,7 @@ struct Codec {
     const char* name;
     const char* gstDecode; // depayloader and decoder
     const char* gstEncode; // encoder and payloader (the payloader's properties follow)
+    const char* payOptions = "picture-id-mode=15-bit"; // the payloader's, for a plain run
 };
 
 class VideoGStreamerCodecs : public VideoGStreamerInterop, public ::testing::WithParamInterface<Codec> {};
@@ -91,6 +94,17 @@ INSTANTIATE_TEST_SUITE_P(Vpx, VideoGStreamerCodecs,
                                            Codec{VideoCodecType::kVP9, "VP9", "rtpvp9depay ! vp9dec",
                                                  "vp9enc deadline=1 cpu-used=8 target-bitrate=600000 ! rtpvp9pay"}),
                          [](const ::testing::TestParamInfo<Codec>& info) { return std::string(info.param.name); });
+
+#ifdef TK_MEDIA_H264
+// H.264 in packetization mode 1: FFmpeg's decoder takes our stream, GStreamer's OpenH264 encoder
+// (several slices a picture) sends us its.
+INSTANTIATE_TEST_SUITE_P(H264, VideoGStreamerCodecs,
+                         ::testing::Values(Codec{VideoCodecType::kH264, "H264",
+                                                 "rtph264depay ! h264parse ! avdec_h264",
+                                                 "openh264enc bitrate=600000 rate-control=bitrate num-slices=4 ! rtph264pay mtu=1000",
+                                                 "config-interval=-1 aggregate-mode=zero-latency"}),
+                         [](const ::testing::TestParamInfo<Codec>& info) { return std::string(info.param.name); });
+#endif
 
 TEST_P(VideoGStreamerCodecs, GStreamerDecodesOurSimulcastLayer)
 {
@@ -234,7 +248,7 @@ TEST_P(VideoGStreamerCodecs, OurReceiveStreamDecodesGStreamer)
     TestSupport::TempDir dir("tk-video");
     I420Buffer::Ptr reference = gstReference(dir);
     ASSERT_TRUE(reference);
-    const Received r = receiveFromGStreamer(GetParam(), "picture-id-mode=15-bit", 60);
+    const Received r = receiveFromGStreamer(GetParam(), GetParam().payOptions, 60);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.errors, 0);
     EXPECT_GE(r.delivered, 60);
@@ -290,26 +304,48 @@ TEST_F(VideoGStreamerInterop, OurReceiveStreamFollowsGStreamersPictureIds)
 
 namespace {
 
-// Our receiver's RTCP to the peer's RTCP port.
-class RtcpToPeer final : public Transport {
+// Our RTP and RTCP to a port of the peer, less the RTP packets a plan loses.
+class ToPeer final : public Transport {
 public:
-    RtcpToPeer(const UdpSocket& socket, uint16_t port) : m_socket(socket)
+    ToPeer(const UdpSocket& socket, uint16_t port) : m_socket(socket)
     {
         m_to.sin_family = AF_INET;
         m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         m_to.sin_port = htons(port);
     }
-    bool SendRtp(const uint8_t*, size_t, const PacketOptions&) override { return false; }
-    bool SendRtcp(const uint8_t* packet, size_t length) override
+    bool SendRtp(const uint8_t* packet, size_t length, const PacketOptions&) override
+    {
+        if (lose && lose()) {
+            ++lost;
+            return true;
+        }
+        return send(packet, length);
+    }
+    bool SendRtcp(const uint8_t* packet, size_t length) override { return send(packet, length); }
+    std::function<bool()> lose;
+    int lost = 0;
+
+private:
+    bool send(const uint8_t* packet, size_t length)
     {
         return ::sendto(m_socket.fd(), packet, length, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&m_to),
                         sizeof m_to) == ssize_t(length);
     }
-
-private:
     const UdpSocket& m_socket;
     sockaddr_in m_to{};
 };
+
+} // namespace
+
+namespace {
+
+// True for an RTCP compound that says goodbye for ssrc.
+bool isByeOf(const uint8_t* packet, size_t size, uint32_t ssrc)
+{
+    Media::RTP::RtcpPacket rtcp;
+    if (Media::RTP::RtcpPacket::parse(packet, size, rtcp) != Media::RTP::ParseError::None) return false;
+    return std::find(rtcp.byeSsrcs.begin(), rtcp.byeSsrcs.end(), ssrc) != rtcp.byeSsrcs.end();
+}
 
 } // namespace
 
@@ -331,7 +367,7 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
         UdpSocket probe;
         rtcpPort = probe.port;
     }
-    RtcpToPeer toPeer(socket, rtcpPort);
+    ToPeer toPeer(socket, rtcpPort);
     auto call = Call::Create({});
     Collector collector;
     VideoReceiveStream::Config config;
@@ -352,6 +388,11 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
     ASSERT_TRUE(gst.started());
     std::mt19937 random(5);
     int dropped = 0;
+    // The sender is done once its RTP session says goodbye (after its last packet). The pipeline
+    // itself need not end: its RTP session forwards the end of the stream to the RTCP sink only
+    // when the goodbye leaves after the stream's end has been marked on its pad, and under load
+    // the goodbye can go first; then it is stopped here.
+    bool bye = false;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto quietSince = std::chrono::steady_clock::now();
     for (;;) {
@@ -361,6 +402,7 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
             uint8_t buffer[2048];
             const ssize_t got = ::recv(socket.fd(), buffer, sizeof buffer, 0);
             const bool rtcp = got > 1 && buffer[1] >= 192 && buffer[1] <= 223;
+            bye |= rtcp && isByeOf(buffer, size_t(got), kGstSsrc);
             // After the first second, 5 % of the RTP is lost on the way.
             if (got > 0 && !rtcp && collector.frames.size() > 30 &&
                 std::uniform_real_distribution<double>(0, 1)(random) < 0.05) {
@@ -371,9 +413,10 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
             quietSince = now;
         }
         gst.poll(0);
-        if ((gst.exited() && now - quietSince > std::chrono::milliseconds(300)) || now > limit) break;
+        if (((bye || gst.exited()) && now - quietSince > std::chrono::milliseconds(300)) || now > limit) break;
     }
-    EXPECT_EQ(gst.exitCode(), 0) << gst.output();
+    ASSERT_TRUE(bye || (gst.exited() && gst.exitCode() == 0)) << gst.output();
+    if (gst.exited()) EXPECT_EQ(gst.exitCode(), 0) << gst.output();
     EXPECT_GT(dropped, 5) << receive->GetStats().packets_received;
     const auto stats = receive->GetStats();
     EXPECT_GE(stats.pli_sent, 1u);
@@ -395,4 +438,67 @@ TEST_F(VideoGStreamerInterop, Vp8WithoutPictureIdsUnderLossShowsNoBrokenFrame)
     }
     EXPECT_GE(shown, 10);
     EXPECT_GE(worst, clean - 3.0) << "clean " << clean << ", shown after the loss began " << shown;
+}
+
+// A receiver that asks for key frames with FIR only: GStreamer's depayloader asks for all headers
+// after a loss, and its RTP session (AVPF, the stream's caps offering ccm fir) sends that as a FIR,
+// never a PLI. The new request after the loss is answered with a key frame.
+TEST_F(VideoGStreamerInterop, GStreamerAskingOnlyByFirGetsAKeyFrame)
+{
+    TestSupport::TempDir dir("tk-video");
+    const std::string out = dir.file("decoded.yuv");
+    UdpSocket socket;
+    uint16_t port = 0;
+    {
+        UdpSocket probe;
+        port = probe.port;
+    }
+    auto call = Call::Create({});
+    ToPeer transport(socket, port);
+    VideoSendStream::Config config;
+    config.rtp.ssrcs = {kLayerSsrcs[0]};
+    config.send_transport = &transport;
+    VideoSendStream::EncoderConfig encoder;
+    encoder.streams = {{320, 240, 30, 600000, true}};
+    VideoSendStream* send = call->CreateVideoSendStream(config, encoder);
+    send->Start();
+    MediaTest::GstProcess gst(
+        "rtpbin name=b rtp-profile=avpf udpsrc address=127.0.0.1 port=" + std::to_string(port) +
+        " caps=application/x-rtp,media=video,clock-rate=90000,encoding-name=VP8,payload=96,rtcp-fb-ccm-fir=(boolean)true ! b.recv_rtp_sink_0"
+        " b. ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec ! video/x-raw,format=I420"
+        " ! filesink location=" + out + " b.send_rtcp_src_0 ! udpsink host=127.0.0.1 port=" +
+        std::to_string(socket.port) + " sync=false async=false");
+    ASSERT_TRUE(gst.started());
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!udpPortBound(port) && std::chrono::steady_clock::now() < limit) gst.poll(5);
+    // One packet of frame 40 is lost; the next frames are sent until the key frame asked for came.
+    uint32_t n = 0;
+    bool losing = false;
+    transport.lose = [&] { return std::exchange(losing, false); };
+    int framesAfterKey = -1;
+    uint32_t keysBefore = 0;
+    while (std::chrono::steady_clock::now() < limit && framesAfterKey < 30) {
+        pollfd p{socket.fd(), POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0) {
+            uint8_t buffer[2048];
+            const ssize_t got = ::recv(socket.fd(), buffer, sizeof buffer, 0);
+            if (got > 0) send->DeliverRtcp(buffer, size_t(got));
+        }
+        VideoFrame frame;
+        frame.buffer = TestPattern::Draw(320, 240, n);
+        frame.timestamp_us = int64_t(n) * 1000000 / 30;
+        losing = n == 40;
+        if (losing) keysBefore = send->GetStats().substreams[0].key_frames; // a late start may have asked too
+        send->OnFrame(frame);
+        if (framesAfterKey >= 0) ++framesAfterKey;
+        if (framesAfterKey < 0 && n > 40 && send->GetStats().substreams[0].key_frames > keysBefore) framesAfterKey = 0;
+        ++n;
+        gst.poll(33);
+    }
+    const auto stats = send->GetStats().substreams[0];
+    EXPECT_EQ(transport.lost, 1);
+    EXPECT_GE(stats.fir_received, 1u);
+    EXPECT_EQ(stats.pli_received, 0u);
+    EXPECT_GT(stats.key_frames, keysBefore) << "frames sent " << n;
+    EXPECT_EQ(framesAfterKey, 30) << gst.output();
 }

@@ -35,11 +35,10 @@ void ReceiveStream::start(const Parameters& parameters)
         } else {
             uint32_t codec = CODEC_VP8, width = 0, height = 0;
             if (parameters.p2p && !readP2PCodecOverride(codec, width, height)) codec = CODEC_VP8;
-            // H.264 is not decoded here: the send side never offers it either.
-            if (codec == CODEC_H264) codec = CODEC_VP8;
+            codec = availableCodec(codec); // as the send side falls back
             if (!parameters.call) throw VoIPException("Failed to create video receive stream");
             Media::Video::VideoReceiveStream::Config config;
-            config.codec = codec == CODEC_VP9 ? Media::Video::VideoCodecType::kVP9 : Media::Video::VideoCodecType::kVP8;
+            config.codec = videoCodecType(codec);
             config.rtp.payload_type = codecPayloadType(codec);
             config.rtp.remote_ssrc = parameters.remoteSsrc;
             config.rtp.local_ssrc = parameters.localSsrc;

@@ -132,14 +132,13 @@ void SendStream::startSending()
     LOG_INF(" Starting send stream for channel(id=%u): flows_mask=%d ...", m_channelId, m_flowsMask);
     if (m_encoderStream) throw VoIPException("Video send stream already exists");
     Media::Video::VideoSendStream::Config config;
-    uint32_t codec = m_encoderParams.codec;
-    if (codec == CODEC_H264) {
-        // The media layer encodes VP8 and VP9 only: never label another codec's pictures H264.
-        LOG_WRN("Codec H264 is not offered, sending VP8");
-        codec = CODEC_VP8;
+    uint32_t codec = availableCodec(m_encoderParams.codec);
+    if (codec != m_encoderParams.codec) {
+        // Never label another codec's pictures with a codec this build cannot encode.
+        LOG_WRN("Codec %s is not built, sending VP8", codecName(m_encoderParams.codec));
     }
     config.rtp.payload_type = codecPayloadType(codec);
-    config.codec = codec == CODEC_VP9 ? Media::Video::VideoCodecType::kVP9 : Media::Video::VideoCodecType::kVP8;
+    config.codec = videoCodecType(codec);
     config.rtp.max_packet_size = 1200;
     config.send_transport = this;
     Media::Video::VideoSendStream::EncoderConfig encoder;

@@ -80,6 +80,24 @@ MediaCodecType codecToMediaCodecType(uint32_t codec)
     }
 }
 
+uint32_t availableCodec(uint32_t codec)
+{
+    using Media::Video::VideoCodecType;
+    if (codec == CODEC_VP9) return CODEC_VP9;
+    if (codec == CODEC_H264 && Media::Video::videoCodecAvailable(VideoCodecType::kH264)) return CODEC_H264;
+    return CODEC_VP8;
+}
+
+Media::Video::VideoCodecType videoCodecType(uint32_t codec)
+{
+    using Media::Video::VideoCodecType;
+    switch (availableCodec(codec)) {
+    case CODEC_VP9: return VideoCodecType::kVP9;
+    case CODEC_H264: return VideoCodecType::kH264;
+    default: return VideoCodecType::kVP8;
+    }
+}
+
 const char* qualityTypeName(int32_t quality)
 {
     switch (quality) {

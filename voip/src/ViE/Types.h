@@ -3,6 +3,7 @@
 // capabilities, stream sources, the statistics records of channels, and the P2P codec override.
 // Nothing here locks; a record is guarded by whoever holds it.
 
+#include "Media/Video/VideoCodecType.h"
 #include "Media/Video/VideoType.h"
 
 #include <cstdint>
@@ -49,6 +50,11 @@ Media::Video::VideoType pixelFormatToVideoType(uint32_t format);
 const char* codecName(uint32_t codec);
 int codecPayloadType(uint32_t codec);
 MediaCodecType codecToMediaCodecType(uint32_t codec);
+// The codec the media layer of this build carries for a codec: itself, or VP8 for a codec it was
+// built without (or an unknown one).
+uint32_t availableCodec(uint32_t codec);
+// The media layer's type of an available codec.
+Media::Video::VideoCodecType videoCodecType(uint32_t codec);
 
 const char* qualityTypeName(int32_t quality);
 int flowCodeForQualityType(int32_t quality);

@@ -238,6 +238,21 @@ TEST_F(ReceiveStreamTest, ThePeerToPeerCodecOverrideOnlyCountsWithPeerToPeer)
     }
 }
 
+TEST_F(ReceiveStreamTest, PeerToPeerH264IsReceivedAsH264)
+{
+    TestSupport::ScopedEnv codec{"ZN_P2P_CODEC", "H264_HD"};
+    if (!Media::Video::videoCodecAvailable(Media::Video::VideoCodecType::kH264)) GTEST_SKIP() << "built without H.264";
+    auto stream = make();
+    auto p = parameters();
+    p.p2p = true;
+    stream->start(p);
+    EXPECT_EQ(stream->codec(), uint32_t(CODEC_H264));
+    ASSERT_TRUE(stream->mediaStream());
+    EXPECT_EQ(stream->mediaStream()->GetConfig().rtp.payload_type, 122);
+    EXPECT_EQ(stream->mediaStream()->GetConfig().codec, Media::Video::VideoCodecType::kH264);
+    stream->stop();
+}
+
 TEST_F(ReceiveStreamTest, AFailedStartLeavesTheStreamStoppedAndThrows)
 {
     auto stream = make();

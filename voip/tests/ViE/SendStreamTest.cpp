@@ -492,36 +492,52 @@ TEST_F(ViESendStream, AnExternalStillPictureIsShownAndPushedAgainEveryTick)
     EXPECT_TRUE(log.has(Log::INF, " Stopping external capture module ..."));
 }
 
-TEST_F(ViESendStream, PeerToPeerVp9FromTheOverrideIsSentAsVp9)
+TEST_F(ViESendStream, PeerToPeerCodecFromTheOverrideIsSentInThatCodec)
 {
-    ScopedEnv codec{"ZN_P2P_CODEC", "VP9_HD"};
-    auto call = Media::Streams::Call::Create({});
-    auto peer = Media::Streams::Call::Create({});
-    Direct wire(*peer);
-    Layer top;
-    Media::Video::VideoReceiveStream::Config rc;
-    rc.rtp.remote_ssrc = SendStream::layerSsrc(0, 5);
-    rc.rtp.payload_type = 121;
-    rc.codec = Media::Video::VideoCodecType::kVP9;
-    rc.renderer = &top;
-    auto* receive = peer->CreateVideoReceiveStream(rc);
-    receive->Start();
-    settings.ownerId = 5;
-    settings.call = call.get();
-    settings.transport = &wire;
-    settings.p2p = true;
-    onLoop([&] {
-        stream = std::make_shared<SendStream>(1, nullptr, nullptr);
-        stream->configure(settings);
-        stream->setEnabledFlows(1);
-    });
-    EXPECT_EQ(stream->encoderParams().codec, uint32_t(CODEC_VP9));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return top.count() >= 10; }));
-    onLoop([&] { stream->stopAndReset(); });
-    EXPECT_EQ(top.width, 1280);
-    EXPECT_EQ(receive->GetStats().bad_packets, 0u);
-    std::lock_guard lock(top.mutex);
-    for (size_t f = 1; f < top.counters.size(); ++f) EXPECT_GT(top.counters[f], top.counters[f - 1]);
+    const struct {
+        const char* override;
+        uint32_t codec;
+        int payloadType;
+        Media::Video::VideoCodecType type;
+    } cases[] = {
+        {"VP9_HD", CODEC_VP9, 121, Media::Video::VideoCodecType::kVP9},
+        {"H264_HD", CODEC_H264, 122, Media::Video::VideoCodecType::kH264},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.override);
+        if (!Media::Video::videoCodecAvailable(c.type)) continue;
+        ScopedEnv codec{"ZN_P2P_CODEC", c.override};
+        auto call = Media::Streams::Call::Create({});
+        auto peer = Media::Streams::Call::Create({});
+        Direct wire(*peer);
+        Layer top;
+        Media::Video::VideoReceiveStream::Config rc;
+        rc.rtp.remote_ssrc = SendStream::layerSsrc(0, 5);
+        rc.rtp.payload_type = c.payloadType;
+        rc.codec = c.type;
+        rc.renderer = &top;
+        auto* receive = peer->CreateVideoReceiveStream(rc);
+        receive->Start();
+        settings.ownerId = 5;
+        settings.call = call.get();
+        settings.transport = &wire;
+        settings.p2p = true;
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+            stream->configure(settings);
+            stream->setEnabledFlows(1);
+        });
+        EXPECT_EQ(stream->encoderParams().codec, c.codec);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return top.count() >= 10; }));
+        onLoop([&] {
+            stream->stopAndReset();
+            stream.reset();
+        });
+        EXPECT_EQ(top.width, 1280);
+        EXPECT_EQ(receive->GetStats().bad_packets, 0u);
+        std::lock_guard lock(top.mutex);
+        for (size_t f = 1; f < top.counters.size(); ++f) EXPECT_GT(top.counters[f], top.counters[f - 1]);
+    }
 }
 
 TEST_F(ViESendStream, PeerToPeerTakesTheOverrideSizeOrTheLargestOfferedBelowIt)

@@ -1,5 +1,6 @@
 #include "Media/Video/FrameAssembler.h"
 
+#include "Media/Video/H264Payload.h"
 #include "Media/Video/Vp8Descriptor.h"
 #include "Media/Video/Vp9Descriptor.h"
 
@@ -19,6 +20,14 @@ int64_t FrameAssembler::Unwrap(uint16_t sequence)
 
 bool FrameAssembler::parse(const uint8_t* payload, size_t size, Packet& p) const
 {
+    if (m_codec == VideoCodecType::kH264) {
+        H264Payload parsed;
+        if (!parseH264Payload(payload, size, parsed)) return false;
+        p.frameStart = parsed.frameStart;
+        p.keyFrame = parsed.keyFrame;
+        p.bytes = std::move(parsed.bytes);
+        return true;
+    }
     if (m_codec == VideoCodecType::kVP9) {
         Vp9Payload parsed;
         if (!parseVp9Payload(payload, size, parsed)) return false;
@@ -63,11 +72,14 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
     if (it == m_packets.end()) return true;
 
     // Back to the frame's first packet, through consecutive packets of the same timestamp.
+    const bool h264 = m_codec == VideoCodecType::kH264;
     auto first = it;
-    while (!first->second.frameStart) {
-        if (first == m_packets.begin()) return true;
-        auto prev = std::prev(first);
-        if (prev->first != first->first - 1 || prev->second.timestamp != timestamp) return true;
+    for (;;) {
+        const auto prev = first == m_packets.begin() ? m_packets.end() : std::prev(first);
+        const bool joined = prev != m_packets.end() && prev->first == first->first - 1 &&
+                            prev->second.timestamp == timestamp;
+        if (first->second.frameStart && !(h264 && joined && !prev->second.marker)) break;
+        if (!joined) return true;
         first = prev;
     }
     // On to its marker.
@@ -76,20 +88,20 @@ bool FrameAssembler::Insert(int64_t sequence, uint32_t timestamp, bool marker, c
         auto next = std::next(last);
         if (next == m_packets.end() || next->first != last->first + 1 || next->second.timestamp != timestamp)
             return true;
-        if (next->second.frameStart) return true; // a new frame before this one's marker
+        if (next->second.frameStart && !h264) return true; // a new frame before this one's marker
         last = next;
     }
     AssembledFrame frame;
     frame.rtpTimestamp = timestamp;
     frame.pictureId = first->second.pictureId;
     frame.longPictureId = first->second.longPictureId;
-    frame.keyFrame = first->second.keyFrame;
     frame.width = first->second.width;
     frame.height = first->second.height;
     frame.firstSequence = first->first;
     frame.lastSequence = last->first;
     for (auto at = first;; ++at) {
         frame.data.insert(frame.data.end(), at->second.bytes.begin(), at->second.bytes.end());
+        frame.keyFrame |= at->second.keyFrame;
         if (at == last) break;
     }
     m_packets.erase(first, std::next(last));

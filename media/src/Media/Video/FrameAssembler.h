@@ -1,8 +1,10 @@
 #pragma once
-// Media::Video::FrameAssembler: puts the VP8 (or VP9) packets of one SSRC back together into frames.
-// A frame is complete when every sequence number from its start (VP8: S = 1, PID = 0; VP9: B) to its
-// marker packet of
-// the same timestamp is there; packets may come in any order and twice. Packets far behind the
+// Media::Video::FrameAssembler: puts the VP8 (VP9, H.264) packets of one SSRC back together into frames.
+// A frame is complete when every sequence number from its start (VP8: S = 1, PID = 0; VP9: B; H.264:
+// an access unit's first NAL unit) to its marker packet of the same timestamp is there. In H.264 many
+// packets of one access unit look like a start (SPS, PPS, SEI each begin one): a packet that follows
+// one of the same timestamp without a marker belongs to that one's frame. A frame is a key frame when
+// any of its packets says so. Packets may come in any order and twice. Packets far behind the
 // newest are dropped, and so is the store when it grows past its bound. Not thread-safe.
 
 #include "Media/Video/VideoCodecType.h"

@@ -6,7 +6,7 @@
 namespace Media::Video {
 
 VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clock, std::string callCname)
-    : m_config(config), m_clock(clock), m_assembler(config.codec), m_decoder(config.codec),
+    : m_config(config), m_clock(clock), m_assembler(config.codec), m_decoder(VideoDecoder::Create(config.codec)),
       m_cname(config.rtp.c_name.empty() ? std::move(callCname) : config.rtp.c_name)
 {
     m_stats.remote_ssrc = config.rtp.remote_ssrc;
@@ -190,7 +190,7 @@ void VideoReceiveStream::decode(const AssembledFrame& frame, int64_t nowMs)
         requestKeyFrame(nowMs, false);
         return;
     }
-    I420Buffer::Ptr picture = m_decoder.Decode(frame.data.data(), frame.data.size());
+    I420Buffer::Ptr picture = m_decoder ? m_decoder->Decode(frame.data.data(), frame.data.size()) : nullptr;
     if (!picture) {
         ++m_stats.decode_errors;
         m_waitingForKey = true;

@@ -1,5 +1,5 @@
 #pragma once
-// Media::Video::VideoReceiveStream: one incoming VP8 (or VP9) stream (one SSRC) of a call. RTP from
+// Media::Video::VideoReceiveStream: one incoming VP8 (VP9, H.264) stream (one SSRC) of a call. RTP from
 // the call (any one thread at a time) is counted, put back into frames and decoded in order; the
 // decoded frames go to the renderer on that thread. A frame is decoded only when it follows the last
 // one decoded (by picture id, unwrapped by the width its M bit gives, or, without picture ids, by
@@ -21,9 +21,10 @@
 #include "Media/Streams/Transport.h"
 #include "Media/Video/FrameAssembler.h"
 #include "Media/Video/VideoSinkInterface.h"
-#include "Media/Video/VpxDecoder.h"
+#include "Media/Video/VideoDecoder.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,7 +62,7 @@ public:
     struct Stats {
         uint32_t remote_ssrc = 0;
         uint64_t packets_received = 0; // retransmissions and duplicates included
-        uint64_t bad_packets = 0;      // wrong payload type or VP8 payload refused
+        uint64_t bad_packets = 0;      // wrong payload type or payload refused
         uint32_t frames_assembled = 0;
         uint32_t frames_decoded = 0;
         uint32_t key_frames_decoded = 0;
@@ -125,7 +126,7 @@ private:
     bool m_started = false;
     RTP::ReceiveStatistics m_statistics{90000};
     FrameAssembler m_assembler;
-    VpxDecoder m_decoder;
+    std::unique_ptr<VideoDecoder> m_decoder; // null for a codec this build does not have
     std::optional<int64_t> m_highestSequence;
     std::map<int64_t, Missing> m_missing;
     // By unwrapped picture id, or by first sequence number in a stream without picture ids.

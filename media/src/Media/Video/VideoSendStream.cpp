@@ -1,6 +1,7 @@
 #include "Media/Video/VideoSendStream.h"
 
 #include "Media/RTP/RtpPacket.h"
+#include "Media/Video/H264Payload.h"
 #include "Media/Video/RtcpFeedback.h"
 #include "Media/Video/Vp8Packetizer.h"
 #include "Media/Video/Vp9Packetizer.h"
@@ -53,15 +54,15 @@ void VideoSendStream::configureLayers(const EncoderConfig& encoder)
             continue;
         }
         if (resize) {
-            auto e = std::make_unique<VpxEncoder>();
-            VpxEncoder::Settings s;
+            auto e = VideoEncoder::Create(m_config.codec);
+            VideoEncoder::Settings s;
             s.width = wanted.width;
             s.height = wanted.height;
             s.max_framerate = wanted.max_framerate;
             s.target_bitrate_bps = wanted.target_bitrate_bps;
             s.threads = m_config.encoder_threads;
             s.codec = m_config.codec;
-            if (!e->Init(s)) {
+            if (!e || !e->Init(s)) {
                 ++m_encoderErrors;
                 e.reset();
             }
@@ -138,7 +139,9 @@ void VideoSendStream::sendFrame(Layer& layer, const EncodedFrame& encoded, uint3
     std::lock_guard lock(m_sendMutex);
     const size_t room = m_config.rtp.max_packet_size > kRtpHeader ? m_config.rtp.max_packet_size - kRtpHeader : 0;
     std::vector<std::vector<uint8_t>> payloads;
-    if (m_config.codec == VideoCodecType::kVP9) {
+    if (m_config.codec == VideoCodecType::kH264) {
+        payloads = H264Packetizer::Packetize(encoded.data.data(), encoded.data.size(), room);
+    } else if (m_config.codec == VideoCodecType::kVP9) {
         Vp9Descriptor descriptor;
         descriptor.pictureId = layer.pictureId;
         descriptor.interPicture = !encoded.keyFrame;

@@ -1,7 +1,8 @@
 #pragma once
-// Media::Video::VideoSendStream: the outgoing video of a call in up to three VP8 (or VP9) simulcast layers,
-// lowest first, one SSRC each. Frames come in through OnFrame (the capture side's thread): each
-// active layer scales the frame to its size, encodes it and sends it in RFC 7741 packets; every
+// Media::Video::VideoSendStream: the outgoing video of a call in up to three VP8 (VP9, H.264) simulcast
+// layers, lowest first, one SSRC each. Frames come in through OnFrame (the capture side's thread): each
+// active layer scales the frame to its size, encodes it and sends it in RFC 7741 (RFC 9628, RFC 6184
+// packetization mode 1) packets; every
 // packet stays 5 s in the layer's history and is sent again on NACK. A PLI, and a FIR whose request
 // number differs from its sender's last one, make the next frame of its layer a key frame. RTP
 // timestamps are the capture time on the 90 kHz clock, rounded to the nearest tick. An SR compound per layer leaves about every rtcp_report_interval_ms.
@@ -12,7 +13,7 @@
 #include "Media/Streams/Transport.h"
 #include "Media/Video/PacketHistory.h"
 #include "Media/Video/VideoSinkInterface.h"
-#include "Media/Video/VpxEncoder.h"
+#include "Media/Video/VideoEncoder.h"
 
 #include <array>
 #include <atomic>
@@ -103,7 +104,7 @@ private:
     struct Layer {
         uint32_t ssrc = 0;
         VideoStream stream;
-        std::unique_ptr<VpxEncoder> encoder;
+        std::unique_ptr<VideoEncoder> encoder;
         std::atomic<bool> keyFrameRequested{true};
         // Below under m_sendMutex.
         uint16_t sequence = 0;

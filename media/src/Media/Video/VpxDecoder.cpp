@@ -25,14 +25,6 @@ VpxDecoder::VpxDecoder(VideoCodecType codec) : m_context(std::make_unique<Contex
 
 VpxDecoder::~VpxDecoder() = default;
 
-I420Buffer::Ptr VpxDecoder::Decode(const uint8_t* data, size_t size)
-{
-    const I420Buffer::Ptr lent = DecodeLent(data, size);
-    if (!lent) return nullptr;
-    return I420Buffer::Copy(lent->width(), lent->height(), lent->dataY(), lent->strideY(), lent->dataU(),
-                            lent->strideU(), lent->dataV(), lent->strideV());
-}
-
 I420Buffer::Ptr VpxDecoder::DecodeLent(const uint8_t* data, size_t size)
 {
     if (!m_context->open || data == nullptr || size == 0) return nullptr;
