@@ -136,6 +136,10 @@ int main(int argc, char** argv)
         sbcSettings.callLine = [&phoneCalls](const std::string& dialString, const std::string& key) {
             return phoneCalls.isCallLine(dialString, key);
         };
+        // A signed-in user's leg without its call's key enters only the room of a call of its own.
+        sbcSettings.party = [&phoneCalls](uint64_t chatUser, const std::string& room) {
+            return phoneCalls.isParty(chatUser, room);
+        };
         sbcSettings.callMember = [&phoneCalls](const std::string& dialString, const std::string& key,
                                                const std::string& number) {
             const auto leg = phoneCalls.callLeg(dialString, key, number);

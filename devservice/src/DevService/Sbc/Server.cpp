@@ -241,6 +241,7 @@ void Server::armSweep()
 void Server::sweep()
 {
     const uint64_t t = now();
+    m_strikes.forgetOld(t);
     std::vector<uint32_t> gone;
     for (auto& [sid, s] : m_sessions)
         if (!s.link && s.detachedSince && t - s.detachedSince >= m_settings.detachedExpiryMs) gone.push_back(sid);
@@ -362,9 +363,20 @@ void Server::onHello(Session& s, const std::map<std::string, std::string>& a)
     const std::string room = get("toNumber").empty() ? get("to") : get("toNumber");
     const std::string token = get("userToken");
     const std::string userName = get("userName").empty() ? get("fromName") : get("userName");
-    const bool callLeg = !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
-    if (hasControl(userName) || hasControl(number) || hasControl(room) ||
-        (m_settings.checkToken && !callLeg && !m_accounts.byChatToken(number, token))) {
+    const uint64_t t = now();
+    const bool shutOut = m_strikes.shutOut(number, t);
+    bool taken = !shutOut && !hasControl(userName) && !hasControl(number) && !hasControl(room);
+    const bool callLeg = taken && !token.empty() && m_settings.callLine && m_settings.callLine(room, token);
+    if (taken && !callLeg && m_settings.checkToken) {
+        const auto account = m_accounts.byChatToken(number, token);
+        taken = account.has_value();
+        if (taken && m_settings.party) {
+            const uint64_t user = m_accounts.chatUser(account->subscriptionId).value_or(0);
+            taken = m_settings.party(user, room);
+        }
+    }
+    if (!taken) {
+        if (!shutOut) m_strikes.refused(number, t);
         ++m_refusedHellos;
         sendBody(s, Xfl::element("stoped", {{"reason", "forbidden"}}));
         if (s.link) s.link->close();

@@ -4,7 +4,9 @@
 // "ws2sip.new" opens a WS2SIP session, "ws2sip.<sid>?key=<key>" resumes one (key checked; with
 // "&mode=replace" the old link gets "<replaced/>"), and frames the client has not acknowledged are
 // sent again on the new link. Every client frame is acknowledged, every "<ack>" answered with one.
-// hello → welcome (the user token checked against the accounts, or a call leg's key against its call), invite → 180 → 200 (conference
+// hello → welcome (the user token checked against the accounts and, with Settings::party, the room
+// against the user's calls, or a call leg's key against its call; refusals of one number are slowed,
+// HelloStrikes.h), invite → 180 → 200 (conference
 // session id below 2^28, one crypto line of an offered suite, every offered media kept), rooms by
 // the dialled number with NOTIFY-JOIN / NOTIFY-ENDOFJOINING / NOTIFY-DROP, a RESPONSE for every RT
 // request line, and the direct-path orchestration of two members (P2P-PROBE, relayed P2P-INFO and
@@ -22,6 +24,7 @@
 // I/O thread); destroy this before the host and the bridge.
 #include "DevService/AccountStore.h"
 #include "DevService/Listener.h"
+#include "DevService/Sbc/HelloStrikes.h"
 #include "DevService/Sbc/Link.h"
 #include "DevService/Sbc/ScreenShare.h"
 #include "DevService/Sbc/Sdp.h"
@@ -64,6 +67,11 @@ struct Settings {
     // A call's media leg names no user: its hello carries the call's dial string and key instead of
     // a user's chat token. Set: true when key is the key of a live call dialled with dialString.
     std::function<bool(const std::string& dialString, const std::string& key)> callLine;
+    // Set: a leg signed in with a user's chat token enters only a room its user is a party of: true
+    // when the chat user (the account's, 0 when it has none) has a live call dialled with room.
+    // Unset: any signed-in account enters any room (set-ups of the SBC alone). A missing and a
+    // forbidden room are refused alike.
+    std::function<bool(uint64_t chatUser, const std::string& room)> party;
     // Who a taken call leg is: its user and its phone-call member id (the party's call id, as the
     // other parties' member records name it), from the dial string, key and the leg's own number;
     // zeros when unknown. Set: NOTIFY-JOIN carries both (words 19 and 22).
@@ -259,6 +267,7 @@ private:
     uint32_t m_refusedHellos = 0, m_refusedUpgrades = 0, m_malformed = 0, m_expired = 0;
     boost::asio::steady_timer m_sweepTimer;
     ScreenShare m_screens;
+    HelloStrikes m_strikes;
 };
 
 } // namespace DevService::Sbc
